@@ -1,0 +1,68 @@
+// The one seam between the program and the kernel.
+//
+// Everything that touches a device node, an ioctl, the physical-memory map,
+// the dynamic loader, or the clock used for retries and time-outs goes
+// through Platform::current(). The absolute kernel paths (/sys, /proc, /dev,
+// /etc, /var/log, /var/lock, /tmp, /usr/share) are placed under the current
+// root with Platform::path(). The shipped program links the Linux kernel
+// (root ""); the test suite links a simulated one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace Platform {
+
+class Kernel {
+public:
+    virtual ~Kernel() = default;
+
+    // The folder every absolute kernel path is placed under ("" on Linux).
+    virtual const std::string& root() const = 0;
+
+    // Device-node and file I/O. Paths are full paths, already placed under
+    // the root with path(). Results and errno follow the POSIX calls.
+    virtual int open(const std::string& path, int flags, mode_t mode = 0) = 0;
+    virtual int close(int fd) = 0;
+    virtual int ioctl(int fd, unsigned long request, void* argument) = 0;
+    virtual ssize_t read(int fd, void* buffer, size_t length) = 0;
+    virtual ssize_t write(int fd, const void* buffer, size_t length) = 0;
+    virtual ssize_t pread(int fd, void* buffer, size_t length, off_t offset) = 0;
+    virtual ssize_t pwrite(int fd, const void* buffer, size_t length, off_t offset) = 0;
+    virtual int mknod(const std::string& path, mode_t mode, dev_t device) = 0;
+    virtual int unlink(const std::string& path) = 0;
+    virtual int stat(const std::string& path, struct stat& info) = 0;
+    virtual int lstat(const std::string& path, struct stat& info) = 0;
+
+    // Copies `length` bytes of physical memory at `address` (a read-only
+    // map of /dev/mem). False when the memory cannot be mapped.
+    virtual bool readPhysicalMemory(uint64_t address, void* buffer, size_t length) = 0;
+
+    // True when the shared library at `path` can be loaded.
+    virtual bool sharedLibraryPresent(const std::string& path) = 0;
+
+    // Suspends the calling thread.
+    virtual void sleepMicroseconds(uint64_t microseconds) = 0;
+    // A clock that only moves forward, for time-outs and retries.
+    virtual uint64_t monotonicMicroseconds() = 0;
+    // Seconds since the epoch, for time stamps.
+    virtual std::time_t wallClock() = 0;
+    // Processor time used by the process, in clock() units.
+    virtual std::clock_t processorClock() = 0;
+};
+
+// The kernel this program runs on. Defined once per executable: the shipped
+// program links the Linux definition, the tests the simulated one.
+Kernel& current();
+
+// An absolute kernel path ("/sys/bus/pci/devices") placed under the root.
+std::string path(const std::string& absolute);
+
+// Milliseconds as a thread sleep through the current kernel.
+void sleepMilliseconds(unsigned int milliseconds);
+
+} // namespace Platform

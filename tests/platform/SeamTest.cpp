@@ -1,0 +1,196 @@
+#include "platform/Kernel.h"
+#include "platform/LinuxKernel.h"
+#include "tests/sim/SimKernel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+// A node that answers one ioctl by writing its request number back.
+class EchoDevice : public Sim::Device {
+public:
+    int ioctl(unsigned long request, void* argument, int& error) override
+    {
+        if (request != 0x1234) {
+            error = ENOTTY;
+            return -1;
+        }
+        *static_cast<unsigned long*>(argument) = request + 1;
+        return 0;
+    }
+    ssize_t read(void* buffer, size_t length, off_t offset, int&) override
+    {
+        const std::string data = "abcdef";
+        if (offset >= static_cast<off_t>(data.size()))
+            return 0;
+        const size_t n = std::min(length, data.size() - static_cast<size_t>(offset));
+        std::memcpy(buffer, data.data() + offset, n);
+        return static_cast<ssize_t>(n);
+    }
+};
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+TEST(Seam, PathsArePlacedUnderTheSimulatedRoot)
+{
+    Sim::Environment sim;
+    EXPECT_EQ(Platform::path("/sys/bus/pci"), sim->root() + "/sys/bus/pci");
+    sim->addFile("/sys/bus/pci/devices/0000:01:00.0/vendor", "0x9005\n");
+    EXPECT_EQ(readAll(Platform::path("/sys/bus/pci/devices/0000:01:00.0/vendor")), "0x9005");
+}
+
+TEST(Seam, EachEnvironmentHasItsOwnRoot)
+{
+    std::string first;
+    {
+        Sim::Environment sim;
+        first = sim->root();
+        sim->addFile("/etc/mtab", "x");
+        EXPECT_TRUE(sim->exists("/etc/mtab"));
+    }
+    Sim::Environment sim;
+    EXPECT_NE(sim->root(), first);
+    EXPECT_FALSE(sim->exists("/etc/mtab"));
+}
+
+TEST(Seam, IoctlOnAFakeNodeReachesItsDevice)
+{
+    Sim::Environment sim;
+    sim->addNode("/dev/sg3", std::make_shared<EchoDevice>());
+    Platform::Kernel& k = Platform::current();
+    const int fd = k.open(Platform::path("/dev/sg3"), O_RDWR);
+    ASSERT_GE(fd, 0);
+    unsigned long value = 0;
+    EXPECT_EQ(k.ioctl(fd, 0x1234, &value), 0);
+    EXPECT_EQ(value, 0x1235u);
+    EXPECT_EQ(k.ioctl(fd, 0x9999, &value), -1);
+    EXPECT_EQ(errno, ENOTTY);
+
+    char buffer[4] = {};
+    EXPECT_EQ(k.read(fd, buffer, 4), 4);
+    EXPECT_EQ(std::string(buffer, 4), "abcd");
+    EXPECT_EQ(k.read(fd, buffer, 4), 2); // the position moved on
+    EXPECT_EQ(k.pread(fd, buffer, 2, 1), 2);
+    EXPECT_EQ(std::string(buffer, 2), "bc");
+
+    EXPECT_EQ(k.close(fd), 0);
+    EXPECT_EQ(sim->openDescriptors(), 0u);
+    EXPECT_EQ(k.ioctl(fd, 0x1234, &value), -1);
+    EXPECT_EQ(errno, EBADF);
+
+    const auto calls = sim->calls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[0].what, "open");
+    EXPECT_EQ(calls[0].path, "/dev/sg3");
+    EXPECT_EQ(calls[1].what, "ioctl");
+    EXPECT_EQ(calls[1].request, 0x1234u);
+}
+
+TEST(Seam, MissingNodesAndRefusedOpensFailLikeTheKernel)
+{
+    Sim::Environment sim;
+    Platform::Kernel& k = Platform::current();
+    EXPECT_EQ(k.open(Platform::path("/dev/sg9"), O_RDWR), -1);
+    EXPECT_EQ(errno, ENOENT);
+
+    sim->addNode("/dev/sg1", std::make_shared<EchoDevice>());
+    sim->failOpen("/dev/sg1", EACCES);
+    EXPECT_EQ(k.open(Platform::path("/dev/sg1"), O_RDWR), -1);
+    EXPECT_EQ(errno, EACCES);
+}
+
+TEST(Seam, MknodForARegisteredNumberOpensToItsDevice)
+{
+    Sim::Environment sim;
+    Platform::Kernel& k = Platform::current();
+    const dev_t number = makedev(250, 0);
+    sim->addCharacterDevice(number, std::make_shared<EchoDevice>());
+
+    const std::string node = Platform::path("/dev/aac0");
+    ASSERT_EQ(k.mknod(node, S_IFCHR | 0600, number), 0);
+    EXPECT_EQ(k.mknod(node, S_IFCHR | 0600, number), -1);
+    EXPECT_EQ(errno, EEXIST);
+
+    struct stat info {};
+    ASSERT_EQ(k.stat(node, info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_EQ(info.st_rdev, number);
+
+    const int fd = k.open(node, O_RDWR);
+    unsigned long value = 0;
+    EXPECT_EQ(k.ioctl(fd, 0x1234, &value), 0);
+    k.close(fd);
+
+    ASSERT_EQ(k.unlink(node), 0);
+    EXPECT_EQ(k.open(node, O_RDWR), -1);
+}
+
+TEST(Seam, SleepsMoveTheVirtualClockWithoutWaiting)
+{
+    Sim::Environment sim;
+    Platform::Kernel& k = Platform::current();
+    const uint64_t before = k.monotonicMicroseconds();
+    const std::time_t wall = k.wallClock();
+    for (int i = 0; i < 60; ++i)
+        Platform::sleepMilliseconds(2000); // a full BMIC retry budget
+    EXPECT_EQ(k.monotonicMicroseconds() - before, 120000000u);
+    EXPECT_EQ(k.wallClock() - wall, 120);
+    EXPECT_EQ(sim->sleptMicroseconds(), 120000000u);
+}
+
+TEST(Seam, PhysicalMemoryAndLibrariesComeFromTheModel)
+{
+    Sim::Environment sim;
+    Platform::Kernel& k = Platform::current();
+    sim->setPhysicalMemory(0xF0000, {'_', 'S', 'M', '_', 1, 2});
+    unsigned char bytes[3] = {};
+    EXPECT_TRUE(k.readPhysicalMemory(0xF0001, bytes, 3));
+    EXPECT_EQ(bytes[0], 'S');
+    EXPECT_FALSE(k.readPhysicalMemory(0xF0004, bytes, 3)); // runs past the image
+    EXPECT_FALSE(k.readPhysicalMemory(0x1000, bytes, 1));
+
+    EXPECT_FALSE(k.sharedLibraryPresent("/usr/lib64/libx.so"));
+    sim->addSharedLibrary("/usr/lib64/libx.so");
+    EXPECT_TRUE(k.sharedLibraryPresent("/usr/lib64/libx.so"));
+}
+
+TEST(Seam, LinuxKernelReadsRealFilesAndKeepsTheEmptyRoot)
+{
+    Platform::LinuxKernel real;
+    EXPECT_EQ(real.root(), "");
+    char name[] = "/tmp/veldran-seam-XXXXXX";
+    const int made = ::mkstemp(name);
+    ASSERT_GE(made, 0);
+    ASSERT_EQ(::write(made, "xyz", 3), 3);
+    ::close(made);
+
+    const int fd = real.open(name, O_RDONLY);
+    ASSERT_GE(fd, 0);
+    char buffer[3];
+    EXPECT_EQ(real.pread(fd, buffer, 3, 0), 3);
+    EXPECT_EQ(real.ioctl(fd, 0x1234, nullptr), -1); // a file has no such ioctl
+    EXPECT_EQ(real.close(fd), 0);
+    struct stat info {};
+    EXPECT_EQ(real.lstat(name, info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(real.unlink(name), 0);
+
+    const uint64_t t0 = real.monotonicMicroseconds();
+    real.sleepMicroseconds(1000);
+    EXPECT_GE(real.monotonicMicroseconds() - t0, 1000u);
+    EXPECT_FALSE(real.sharedLibraryPresent("/nonexistent/libnothing.so"));
+}
+
+} // namespace

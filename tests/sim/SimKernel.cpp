@@ -1,0 +1,469 @@
+#include "tests/sim/SimKernel.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace Sim {
+
+namespace {
+
+std::string makeTemporaryRoot()
+{
+    std::string pattern = (fs::temp_directory_path() / "veldran-sim-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (::mkdtemp(buffer.data()) == nullptr)
+        throw std::runtime_error("cannot create the simulated root");
+    return std::string(buffer.data());
+}
+
+} // namespace
+
+Kernel::Kernel() : root_(makeTemporaryRoot())
+{
+    for (const char* dir : {"/sys", "/proc", "/dev", "/etc", "/var/log", "/var/lock", "/tmp", "/usr/share"})
+        addDirectory(dir);
+}
+
+Kernel::~Kernel()
+{
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+std::string Kernel::full(const std::string& path) const
+{
+    if (!path.empty() && path[0] == '/')
+        return root_ + path;
+    return root_ + "/" + path;
+}
+
+std::string Kernel::kernelPath(const std::string& fullPath) const
+{
+    if (fullPath.size() > root_.size() && fullPath.compare(0, root_.size(), root_) == 0 &&
+        fullPath[root_.size()] == '/')
+        return fs::path(fullPath.substr(root_.size())).lexically_normal().string();
+    return "";
+}
+
+void Kernel::record(const std::string& what, const std::string& path, unsigned long request, uint64_t value)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    calls_.push_back(Call{what, path, request, value});
+}
+
+void Kernel::addDirectory(const std::string& path) { fs::create_directories(full(path)); }
+
+void Kernel::addFile(const std::string& path, const std::string& contents)
+{
+    const fs::path target(full(path));
+    fs::create_directories(target.parent_path());
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out << contents;
+    if (!out)
+        throw std::runtime_error("cannot write simulated file " + path);
+}
+
+void Kernel::addSymlink(const std::string& path, const std::string& target)
+{
+    const fs::path link(full(path));
+    fs::create_directories(link.parent_path());
+    std::error_code ignored;
+    fs::remove(link, ignored);
+    // An absolute target points inside the simulated root.
+    fs::create_symlink(!target.empty() && target[0] == '/' ? full(target) : target, link);
+}
+
+void Kernel::removePath(const std::string& path)
+{
+    std::error_code ignored;
+    fs::remove_all(full(path), ignored);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    nodes_.erase(fs::path(path).lexically_normal().string());
+}
+
+std::string Kernel::readFile(const std::string& path) const
+{
+    std::ifstream in(full(path), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool Kernel::exists(const std::string& path) const
+{
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(full(path), ignored));
+}
+
+void Kernel::addNode(const std::string& path, std::shared_ptr<Device> device, dev_t number)
+{
+    addFile(path, "");
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    nodes_[fs::path(path).lexically_normal().string()] = Node{std::move(device), number};
+}
+
+void Kernel::addCharacterDevice(dev_t number, std::shared_ptr<Device> device)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    characterDevices_[number] = std::move(device);
+}
+
+void Kernel::failOpen(const std::string& path, int error)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    const std::string key = fs::path(path).lexically_normal().string();
+    if (error == 0)
+        openFailures_.erase(key);
+    else
+        openFailures_[key] = error;
+}
+
+void Kernel::setPhysicalMemory(uint64_t address, std::vector<unsigned char> bytes)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    memory_[address] = std::move(bytes);
+}
+
+void Kernel::addSharedLibrary(const std::string& path)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    libraries_.push_back(path);
+}
+
+std::vector<Kernel::Call> Kernel::calls() const
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return calls_;
+}
+
+void Kernel::clearCalls()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    calls_.clear();
+}
+
+size_t Kernel::openDescriptors() const
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return open_.size();
+}
+
+uint64_t Kernel::sleptMicroseconds() const
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return slept_;
+}
+
+void Kernel::advanceClock(uint64_t microseconds)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    clock_ += microseconds;
+}
+
+const std::string& Kernel::root() const { return root_; }
+
+int Kernel::open(const std::string& path, int flags, mode_t mode)
+{
+    const std::string kpath = kernelPath(path);
+    std::shared_ptr<Device> device;
+    int fd = -1;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        record("open", kpath.empty() ? path : kpath, 0, static_cast<uint64_t>(flags));
+        auto failure = openFailures_.find(kpath);
+        if (failure != openFailures_.end()) {
+            errno = failure->second;
+            return -1;
+        }
+        auto node = nodes_.find(kpath);
+        if (node != nodes_.end()) {
+            if (!fs::exists(full(kpath))) { // the node was removed from the tree
+                nodes_.erase(node);
+            } else {
+                device = node->second.device;
+                fd = nextDescriptor_++;
+                open_[fd] = Open{kpath, device, 0};
+            }
+        }
+    }
+    if (device) {
+        device->opened(flags);
+        return fd;
+    }
+    return ::open(path.c_str(), flags, mode);
+}
+
+int Kernel::close(int fd)
+{
+    std::shared_ptr<Device> device;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        auto it = open_.find(fd);
+        if (it == open_.end()) {
+            if (fd >= FirstDescriptor) {
+                errno = EBADF;
+                return -1;
+            }
+        } else {
+            record("close", it->second.path);
+            device = it->second.device;
+            open_.erase(it);
+        }
+    }
+    if (device) {
+        device->closed();
+        return 0;
+    }
+    return ::close(fd);
+}
+
+std::shared_ptr<Device> Kernel::deviceOf(int fd, off_t** position)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto it = open_.find(fd);
+    if (it == open_.end())
+        return nullptr;
+    if (position != nullptr)
+        *position = &it->second.position;
+    return it->second.device;
+}
+
+int Kernel::ioctl(int fd, unsigned long request, void* argument)
+{
+    std::shared_ptr<Device> device = deviceOf(fd, nullptr);
+    if (!device) {
+        if (fd >= FirstDescriptor) {
+            errno = EBADF;
+            return -1;
+        }
+        // A real file (a regular file under the root) has no ioctls here.
+        errno = ENOTTY;
+        return -1;
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        record("ioctl", open_[fd].path, request);
+    }
+    int error = 0;
+    const int result = device->ioctl(request, argument, error);
+    if (result < 0)
+        errno = error;
+    return result;
+}
+
+ssize_t Kernel::read(int fd, void* buffer, size_t length)
+{
+    off_t* position = nullptr;
+    std::shared_ptr<Device> device = deviceOf(fd, &position);
+    if (!device)
+        return fd >= FirstDescriptor ? (errno = EBADF, -1) : ::read(fd, buffer, length);
+    int error = 0;
+    const ssize_t n = device->read(buffer, length, *position, error);
+    if (n < 0) {
+        errno = error;
+        return n;
+    }
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    *position += n;
+    return n;
+}
+
+ssize_t Kernel::write(int fd, const void* buffer, size_t length)
+{
+    off_t* position = nullptr;
+    std::shared_ptr<Device> device = deviceOf(fd, &position);
+    if (!device)
+        return fd >= FirstDescriptor ? (errno = EBADF, -1) : ::write(fd, buffer, length);
+    int error = 0;
+    const ssize_t n = device->write(buffer, length, *position, error);
+    if (n < 0) {
+        errno = error;
+        return n;
+    }
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    *position += n;
+    return n;
+}
+
+ssize_t Kernel::pread(int fd, void* buffer, size_t length, off_t offset)
+{
+    std::shared_ptr<Device> device = deviceOf(fd, nullptr);
+    if (!device)
+        return fd >= FirstDescriptor ? (errno = EBADF, -1) : ::pread(fd, buffer, length, offset);
+    int error = 0;
+    const ssize_t n = device->read(buffer, length, offset, error);
+    if (n < 0)
+        errno = error;
+    return n;
+}
+
+ssize_t Kernel::pwrite(int fd, const void* buffer, size_t length, off_t offset)
+{
+    std::shared_ptr<Device> device = deviceOf(fd, nullptr);
+    if (!device)
+        return fd >= FirstDescriptor ? (errno = EBADF, -1) : ::pwrite(fd, buffer, length, offset);
+    int error = 0;
+    const ssize_t n = device->write(buffer, length, offset, error);
+    if (n < 0)
+        errno = error;
+    return n;
+}
+
+int Kernel::mknod(const std::string& path, mode_t mode, dev_t device)
+{
+    const std::string kpath = kernelPath(path);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    record("mknod", kpath.empty() ? path : kpath, 0, static_cast<uint64_t>(device));
+    if (kpath.empty()) {
+        errno = EACCES; // nothing outside the simulated root is touched
+        return -1;
+    }
+    if (exists(kpath)) {
+        errno = EEXIST;
+        return -1;
+    }
+    if (!fs::exists(fs::path(path).parent_path())) {
+        errno = ENOENT;
+        return -1;
+    }
+    std::ofstream(path, std::ios::binary).flush();
+    std::shared_ptr<Device> answer;
+    if (S_ISCHR(mode)) {
+        auto it = characterDevices_.find(device);
+        if (it != characterDevices_.end())
+            answer = it->second;
+    }
+    if (answer)
+        nodes_[kpath] = Node{answer, device};
+    else
+        nodes_[kpath] = Node{std::make_shared<Device>(), device};
+    return 0;
+}
+
+int Kernel::unlink(const std::string& path)
+{
+    const std::string kpath = kernelPath(path);
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        record("unlink", kpath.empty() ? path : kpath);
+        nodes_.erase(kpath);
+    }
+    return ::unlink(path.c_str());
+}
+
+int Kernel::stat(const std::string& path, struct stat& info)
+{
+    const int result = ::stat(path.c_str(), &info);
+    if (result == 0) {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        std::error_code ignored;
+        const std::string kpath = kernelPath(fs::canonical(path, ignored).string());
+        auto node = nodes_.find(kpath.empty() ? kernelPath(path) : kpath);
+        if (node != nodes_.end()) {
+            info.st_mode = (info.st_mode & ~S_IFMT) | S_IFCHR;
+            info.st_rdev = node->second.number;
+        }
+    }
+    return result;
+}
+
+int Kernel::lstat(const std::string& path, struct stat& info)
+{
+    const int result = ::lstat(path.c_str(), &info);
+    if (result == 0 && S_ISREG(info.st_mode)) {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        auto node = nodes_.find(kernelPath(path));
+        if (node != nodes_.end()) {
+            info.st_mode = (info.st_mode & ~S_IFMT) | S_IFCHR;
+            info.st_rdev = node->second.number;
+        }
+    }
+    return result;
+}
+
+bool Kernel::readPhysicalMemory(uint64_t address, void* buffer, size_t length)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (buffer == nullptr || length == 0)
+        return false;
+    for (const auto& [start, bytes] : memory_) {
+        if (address >= start && address - start <= bytes.size() && length <= bytes.size() - (address - start)) {
+            std::memcpy(buffer, bytes.data() + (address - start), length);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Kernel::sharedLibraryPresent(const std::string& path)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    for (const auto& library : libraries_)
+        if (library == path)
+            return true;
+    return false;
+}
+
+void Kernel::sleepMicroseconds(uint64_t microseconds)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        record("sleep", "", 0, microseconds);
+        clock_ += microseconds;
+        slept_ += microseconds;
+    }
+    // Let other threads run, as a real sleep would.
+    std::this_thread::yield();
+}
+
+uint64_t Kernel::monotonicMicroseconds()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return clock_;
+}
+
+std::time_t Kernel::wallClock()
+{
+    // A fixed moment (2026-01-01 00:00:00 UTC) moved on by the virtual clock.
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return static_cast<std::time_t>(1767225600 + clock_ / 1000000);
+}
+
+std::clock_t Kernel::processorClock() { return ::clock(); }
+
+namespace {
+
+std::atomic<Kernel*> installed{nullptr};
+
+Kernel& processDefault()
+{
+    static Kernel kernel;
+    return kernel;
+}
+
+} // namespace
+
+Kernel& active()
+{
+    Kernel* kernel = installed.load();
+    return kernel != nullptr ? *kernel : processDefault();
+}
+
+Environment::Environment() : kernel_(std::make_unique<Kernel>()), previous_(installed.exchange(kernel_.get())) {}
+
+Environment::~Environment() { installed.store(previous_); }
+
+} // namespace Sim

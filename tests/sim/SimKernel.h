@@ -1,0 +1,140 @@
+// The simulated kernel: a temporary root folder holding a fake sysfs,
+// procfs, /dev and /etc made of real files and symlinks, device nodes that
+// open to simulated devices, a virtual clock, an image of physical memory
+// and a set of loadable libraries.
+//
+// Regular files and folders under the root are real: the program's own
+// file-system code walks them unchanged. Node paths registered with
+// addNode() (or made with mknod() for a registered major/minor) open to
+// descriptors that dispatch ioctl, read and write to their Sim::Device.
+#pragma once
+
+#include "platform/Kernel.h"
+#include "tests/sim/SimDevice.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Sim {
+
+class Kernel : public Platform::Kernel {
+public:
+    // Creates a fresh temporary root; removes it again on destruction.
+    Kernel();
+    ~Kernel() override;
+    Kernel(const Kernel&) = delete;
+    Kernel& operator=(const Kernel&) = delete;
+
+    // --- building the simulated machine (paths are absolute kernel paths)
+    void addDirectory(const std::string& path);
+    void addFile(const std::string& path, const std::string& contents);
+    void addSymlink(const std::string& path, const std::string& target);
+    void removePath(const std::string& path);
+    std::string readFile(const std::string& path) const;
+    bool exists(const std::string& path) const;
+
+    // A node that opens to `device`. A placeholder file marks it in the tree.
+    void addNode(const std::string& path, std::shared_ptr<Device> device,
+                 dev_t number = 0);
+    // A device answering for character device `number`: a node made with
+    // mknod() for that number opens to it.
+    void addCharacterDevice(dev_t number, std::shared_ptr<Device> device);
+    // Fails every open of `path` with `error` (e.g. EACCES), 0 to clear.
+    void failOpen(const std::string& path, int error);
+
+    void setPhysicalMemory(uint64_t address, std::vector<unsigned char> bytes);
+    void addSharedLibrary(const std::string& path);
+
+    // --- what the program did
+    struct Call {
+        std::string what; // "open", "close", "ioctl", "mknod", "unlink", "sleep"
+        std::string path; // kernel path where one applies
+        unsigned long request = 0;
+        uint64_t value = 0;
+    };
+    std::vector<Call> calls() const;
+    void clearCalls();
+    size_t openDescriptors() const;
+    uint64_t sleptMicroseconds() const;
+    void advanceClock(uint64_t microseconds);
+
+    // --- Platform::Kernel
+    const std::string& root() const override;
+    int open(const std::string& path, int flags, mode_t mode = 0) override;
+    int close(int fd) override;
+    int ioctl(int fd, unsigned long request, void* argument) override;
+    ssize_t read(int fd, void* buffer, size_t length) override;
+    ssize_t write(int fd, const void* buffer, size_t length) override;
+    ssize_t pread(int fd, void* buffer, size_t length, off_t offset) override;
+    ssize_t pwrite(int fd, const void* buffer, size_t length, off_t offset) override;
+    int mknod(const std::string& path, mode_t mode, dev_t device) override;
+    int unlink(const std::string& path) override;
+    int stat(const std::string& path, struct stat& info) override;
+    int lstat(const std::string& path, struct stat& info) override;
+    bool readPhysicalMemory(uint64_t address, void* buffer, size_t length) override;
+    bool sharedLibraryPresent(const std::string& path) override;
+    void sleepMicroseconds(uint64_t microseconds) override;
+    uint64_t monotonicMicroseconds() override;
+    std::time_t wallClock() override;
+    std::clock_t processorClock() override;
+
+    // Simulated descriptors start here, far above any real descriptor.
+    static constexpr int FirstDescriptor = 100000;
+
+private:
+    struct Node {
+        std::shared_ptr<Device> device;
+        dev_t number = 0;
+    };
+    struct Open {
+        std::string path;
+        std::shared_ptr<Device> device;
+        off_t position = 0;
+    };
+
+    std::string full(const std::string& path) const;
+    // The kernel path of a full path under the root, or "" when outside it.
+    std::string kernelPath(const std::string& full) const;
+    void record(const std::string& what, const std::string& path,
+                unsigned long request = 0, uint64_t value = 0);
+    std::shared_ptr<Device> deviceOf(int fd, off_t** position);
+
+    std::string root_;
+    mutable std::recursive_mutex mutex_;
+    std::map<std::string, Node> nodes_;
+    std::map<dev_t, std::shared_ptr<Device>> characterDevices_;
+    std::map<std::string, int> openFailures_;
+    std::map<int, Open> open_;
+    int nextDescriptor_ = FirstDescriptor;
+    std::map<uint64_t, std::vector<unsigned char>> memory_;
+    std::vector<std::string> libraries_;
+    std::vector<Call> calls_;
+    uint64_t clock_ = 0;
+    uint64_t slept_ = 0;
+};
+
+// The simulated kernel in force for the test that holds it: installs a new
+// Sim::Kernel on construction and puts the previous one back on destruction.
+// Without one, Platform::current() is a process-wide Sim::Kernel.
+class Environment {
+public:
+    Environment();
+    ~Environment();
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+
+    Kernel& kernel() { return *kernel_; }
+    Kernel* operator->() { return kernel_.get(); }
+
+private:
+    std::unique_ptr<Kernel> kernel_;
+    Kernel* previous_;
+};
+
+// The simulated kernel Platform::current() answers with.
+Kernel& active();
+
+} // namespace Sim
