@@ -1,0 +1,72 @@
+// A buffered file writer with an advisory whole-file lock, and a scope
+// guard that holds such a lock. The library's debug files and the back
+// ends' monitor logs are written through them. Nothing here throws; every
+// operation does nothing (or returns 0/false) while the writer is closed.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+class osFileWriter {
+public:
+    // Permissions of a file that an Open creates: owner read and write only.
+    static constexpr unsigned CreateMode = 0600;
+
+    osFileWriter() = default;
+    osFileWriter(const char* path, const char* mode) { Open(path, mode); }
+    ~osFileWriter() { Close(); }
+    osFileWriter(const osFileWriter&) = delete;
+    osFileWriter& operator=(const osFileWriter&) = delete;
+
+    // Opens `path` (a full path) with a stdio mode text ("r", "r+", "w",
+    // "w+", "a", "a+", each optionally with "b"). A file that is created
+    // gets CreateMode whatever the umask. True when a stream is open
+    // afterwards; called on closed writers only.
+    bool Open(const char* path, const char* mode);
+    void Close();
+    bool IsOpen() const { return stream != nullptr; }
+
+    // Writes `len` bytes as one block; the number of bytes accepted.
+    unsigned Write(const void* data, unsigned len);
+    // Writes `text` as data (never expanded); the number of bytes accepted.
+    unsigned WriteText(const char* text);
+    int Printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    int VPrintf(const char* fmt, va_list args);
+    void Flush();
+    // Moves to the end of the file so the next write appends, also in "r+".
+    void SeekEnd();
+    // Size of the open file; 0 when closed or when the query fails.
+    uint64_t Size() const;
+
+    // Size of the named file, links followed; 0 when it cannot be queried.
+    static uint64_t Size(const char* path);
+    // True when the named file can be queried; its size then goes to `size`.
+    static bool Exists(const char* path, uint64_t* size);
+    static bool Exists(const char* path) { return Exists(path, nullptr); }
+
+    // Exclusive advisory lock on the whole file, waiting until granted.
+    void Lock();
+    void UnLock();
+
+    FILE* stream = nullptr;
+    int fd = -1;
+};
+
+// Holds the exclusive advisory lock of a file from construction to
+// destruction. It does not own the descriptor; -1 means no file.
+class osFileLockGrabber {
+public:
+    explicit osFileLockGrabber(int descriptor) : fd(descriptor) { Lock(); }
+    explicit osFileLockGrabber(osFileWriter& writer) : fd(writer.fd) { Lock(); }
+    explicit osFileLockGrabber(osFileWriter* writer) : fd(writer ? writer->fd : -1) { Lock(); }
+    explicit osFileLockGrabber(FILE* stream);
+    ~osFileLockGrabber() { UnLock(); }
+    osFileLockGrabber(const osFileLockGrabber&) = delete;
+    osFileLockGrabber& operator=(const osFileLockGrabber&) = delete;
+
+    void Lock();
+    void UnLock();
+
+    int fd;
+};
