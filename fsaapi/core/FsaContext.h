@@ -1,0 +1,76 @@
+// The state of one open adapter, behind its adapter handle.
+#pragma once
+
+#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/os/FaosMutex.h"
+#include "fsaapi/os/FauxCommContext.h"
+
+#include <cstdint>
+
+// The general event callback: (handle, event, value, caller's value).
+typedef FSA_STATUS (*FSA_EVENT_CALLBACK)(FSA_HANDLE handle, uint32_t event, uint32_t value, uint64_t argument);
+
+struct FSA_HANDLE_TABLE_ENTRY {
+    FSA_HANDLE handle;
+    uint32_t serial0; // first word of adapterSerial
+    uint32_t serial1; // second word of adapterSerial
+};
+
+class FSAAPI_CONTEXT {
+public:
+    FSAAPI_CONTEXT();
+    virtual ~FSAAPI_CONTEXT();
+    FSAAPI_CONTEXT(const FSAAPI_CONTEXT&) = delete;
+    FSAAPI_CONTEXT& operator=(const FSAAPI_CONTEXT&) = delete;
+
+    // Frees the per-call scratch buffer under its own mutex.
+    void releaseScratch();
+
+    uint32_t m_openState = 0;
+    FSA_HANDLE m_hAdapter = nullptr;
+    FSA_ACCESS m_access = FSA_ACC_READ_ONLY;
+
+    FSA_EVENT_CALLBACK m_eventCallback = nullptr;
+    uint32_t m_eventMask = 0; // bit 1: deliver the adapter-closed event
+    uint64_t m_eventCallbackArg = 0;
+
+    uint32_t m_scsiMethod = 0;
+    uint32_t m_callerApiBuild = 0;
+
+    static constexpr unsigned HandleTableCapacity = 16;
+    FSA_HANDLE_TABLE_ENTRY m_handleTable[HandleTableCapacity] = {};
+    uint32_t m_handleTableCount = 0;
+
+    uint32_t m_callerOwnsEventThread = 0;
+
+    // Non-zero while the controller's I/O is paused.
+    uint32_t m_paused = 0;
+
+    FSA_GENERAL_INFO2 m_generalInfo;
+
+    // Held for the whole of a public call (open modes other than 2 and 6).
+    CMutexHandle* m_apiMutex = nullptr;
+    // Non-zero while a call is inside the adapter.
+    uint32_t m_busy = 0;
+
+    FAUX_COMM_CONTEXT* m_osComm = nullptr;
+
+    // A malloc'ed buffer any call may leave here; freed at the end of every
+    // public call.
+    void* m_scratch = nullptr;
+    CMutexHandle* m_scratchMutex = nullptr;
+
+    // Always 0 here; a remote context cannot be closed.
+    uint32_t m_remote = 0;
+
+    uint8_t m_raid6Options[340] = {};
+
+    unsigned char* m_connectorMap = nullptr; // malloc'ed
+    uint32_t m_connectorMapLength = 0;
+    uint32_t m_driverSupportsJbod = 0;
+
+    // The dynamic adapter properties as they arrived (word 44 re-encoded).
+    uint8_t m_dynAdapterProps[480] = {};
+};
