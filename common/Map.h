@@ -1,0 +1,94 @@
+// Ordered map over a list of (key, value) pairs.
+//
+// Entries stand in ascending Compare order; a key is looked up by a linear
+// walk comparing keys for equality, with a one-entry cache of the key
+// inserted last (or looked up last through the constant find).
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+#include "common/Algorithms.h"
+#include "common/Convertible.h"
+#include "common/Pair.h"
+#include "common/SortedList.h"
+
+namespace Common {
+
+template <class K, class V, class Compare = Common::less<K>>
+class map : public Convertible {
+    struct KeyOf {
+        static const K& key(const pair<K, V>& entry) { return entry.first; }
+    };
+    using Entries = SortedList<K, pair<K, V>, KeyOf, Compare>;
+
+public:
+    using key_type = K;
+    using mapped_type = V;
+    using value_type = pair<K, V>;
+    using size_type = std::size_t;
+    using key_compare = Compare;
+    using iterator = typename Entries::iterator;
+    using const_iterator = typename Entries::const_iterator;
+
+    iterator begin() { return m_entries.begin(); }
+    iterator end() { return m_entries.end(); }
+    const_iterator begin() const { return m_entries.begin(); }
+    const_iterator end() const { return m_entries.end(); }
+    size_type size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+
+    // The entry of the key, or end. Leaves the cache as it was.
+    iterator find(const K& key) { return m_entries.find(key); }
+    // The entry of the key, or end. Remembers the key and the answer, so a
+    // repeated lookup of the same key, present or absent, needs no walk.
+    const_iterator find(const K& key) const { return m_entries.find(key); }
+    size_type count(const K& key) const { return find(key) == end() ? 0 : 1; }
+
+    // A present key gets the pair's value: (its entry, false). A new key is
+    // linked before the first entry whose key is not less than it: (the new
+    // entry, true).
+    pair<iterator, bool> insert(const value_type& entry)
+    {
+        iterator found = m_entries.find(entry.first);
+        if (found != end()) {
+            found->second = entry.second;
+            return pair<iterator, bool>(found, false);
+        }
+        return pair<iterator, bool>(m_entries.add(entry), true);
+    }
+
+    // The value of the key, inserting a default value for a new key.
+    V& operator[](const K& key)
+    {
+        iterator found = m_entries.find(key);
+        if (found == end())
+            found = m_entries.add(value_type(key, V()));
+        return found->second;
+    }
+
+    iterator erase(const_iterator position) { return m_entries.erase(position); }
+    size_type erase(const K& key) { return m_entries.erase(key); }
+    void clear() { m_entries.clear(); }
+
+    friend void swap(map& a, map& b) { a.m_entries.swap(b.m_entries); }
+
+private:
+    Entries m_entries;
+};
+
+// Same entries in the same order.
+template <class K, class V, class C>
+auto operator==(const map<K, V, C>& a, const map<K, V, C>& b)
+    -> decltype(std::declval<const pair<K, V>&>() == std::declval<const pair<K, V>&>(), true)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+template <class K, class V, class C>
+auto operator!=(const map<K, V, C>& a, const map<K, V, C>& b) -> decltype(a == b)
+{
+    return !(a == b);
+}
+
+} // namespace Common
