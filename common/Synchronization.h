@@ -1,4 +1,4 @@
-// The locks, timer and sleep of the framework in one include.
+// The locks, threads, timer and sleep of the framework in one include.
 #pragma once
 
 #include "common/IpcKey.h"
@@ -8,4 +8,5 @@
 #include "common/RecursiveProcessMutex.h"
 #include "common/ScopedMutexLock.h"
 #include "common/Sleep.h"
+#include "common/Thread.h"
 #include "common/Timer.h"

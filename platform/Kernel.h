@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <pthread.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -53,6 +54,11 @@ public:
     virtual std::time_t wallClock() = 0;
     // Processor time used by the process, in clock() units.
     virtual std::clock_t processorClock() = 0;
+
+    // Starts a thread with default attributes running entry(argument) and
+    // stores its identity in `thread`. 0, or the error number of
+    // pthread_create (then `thread` is not set).
+    virtual int startThread(pthread_t& thread, void* (*entry)(void*), void* argument);
 };
 
 // The kernel this program runs on. Defined once per executable: the shipped

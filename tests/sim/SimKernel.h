@@ -45,6 +45,9 @@ public:
     // Fails every open of `path` with `error` (e.g. EACCES), 0 to clear.
     void failOpen(const std::string& path, int error);
 
+    // Fails every thread start with `error` (e.g. EAGAIN), 0 to clear.
+    void failThreadStart(int error);
+
     void setPhysicalMemory(uint64_t address, std::vector<unsigned char> bytes);
     void addSharedLibrary(const std::string& path);
 
@@ -80,6 +83,7 @@ public:
     uint64_t monotonicMicroseconds() override;
     std::time_t wallClock() override;
     std::clock_t processorClock() override;
+    int startThread(pthread_t& thread, void* (*entry)(void*), void* argument) override;
 
     // Simulated descriptors start here, far above any real descriptor.
     static constexpr int FirstDescriptor = 100000;
@@ -114,6 +118,7 @@ private:
     std::vector<Call> calls_;
     uint64_t clock_ = 0;
     uint64_t slept_ = 0;
+    int threadStartFailure_ = 0;
 };
 
 // The simulated kernel in force for the test that holds it: installs a new
