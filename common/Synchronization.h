@@ -9,4 +9,5 @@
 #include "common/ScopedMutexLock.h"
 #include "common/Sleep.h"
 #include "common/Thread.h"
+#include "common/ThreadGroup.h"
 #include "common/Timer.h"
