@@ -6,10 +6,12 @@
 #pragma once
 
 #include "common/ByteOrder.h"
+#include "common/SharedPtr.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
@@ -85,6 +87,18 @@ T toNumber(const std::string& s)
 // Decimal text ("%u").
 std::string toString(const unsigned char& value);
 std::string toString(const unsigned int& value);
+
+// The object's address and the use count in lower-case hexadecimal,
+// "%llx:%lx".
+template <typename T>
+std::string toString(const Common::shared_ptr<T>& pointer)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%llx:%lx",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(pointer.get())),
+                  static_cast<unsigned long>(pointer.use_count()));
+    return text;
+}
 
 // Upper-case hexadecimal, two digits per byte, most significant byte first,
 // zero-padded to the full width of T.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -56,6 +58,14 @@ TEST(ConversionTest, DecimalAndHexadecimalTexts)
 {
     EXPECT_EQ(Conversion::toString(static_cast<unsigned char>(255)), "255");
     EXPECT_EQ(Conversion::toString(4294967295u), "4294967295");
+
+    Common::shared_ptr<int> number(new int(5));
+    Common::shared_ptr<int> second = number;
+    char expected[48];
+    std::snprintf(expected, sizeof expected, "%llx:2",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(number.get())));
+    EXPECT_EQ(Conversion::toString(number), expected);
+    EXPECT_EQ(Conversion::toString(Common::shared_ptr<int>()), "0:1");
 
     EXPECT_EQ(Conversion::hexToString(static_cast<unsigned short>(2571)), "0A0B");
     EXPECT_EQ(Conversion::hexToString(static_cast<char>(-1)), "FF");

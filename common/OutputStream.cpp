@@ -1,0 +1,64 @@
+#include "common/OutputStream.h"
+
+#include "common/Conversion.h"
+
+#include <cstring>
+#include <string>
+
+namespace Common {
+
+OutputStream& OutputStream::operator<<(const char* text)
+{
+    if (text != nullptr) {
+        const unsigned long length = std::strlen(text);
+        Accept(text, length);
+    }
+    return *this;
+}
+
+OutputStreamToFile::OutputStreamToFile(const char* path, const bool& append)
+{
+    Open(path, append);
+}
+
+OutputStreamToFile::OutputStreamToFile(const bool& append)
+{
+    Open((moduleName() + ".log").c_str(), append);
+}
+
+OutputStreamToFile::~OutputStreamToFile()
+{
+    Close();
+}
+
+void OutputStreamToFile::Open(const char* path, const bool& append)
+{
+    Close();
+    if (path != nullptr)
+        m_file = std::fopen(path, append ? "ab" : "wb");
+}
+
+void OutputStreamToFile::Close()
+{
+    if (m_file != nullptr) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+}
+
+void OutputStreamToFile::Accept(const char* data, const unsigned long& length)
+{
+    if (m_file == nullptr || data == nullptr || length == 0)
+        return;
+    std::fwrite(data, 1, length, m_file);
+    std::fflush(m_file);
+}
+
+void OutputStreamToConsole::Accept(const char* data, const unsigned long& length)
+{
+    if (data != nullptr)
+        std::fwrite(data, 1, strnlen(data, length), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace Common
