@@ -1,0 +1,13 @@
+// An attribute: a name and its value.
+#pragma once
+
+#include <string>
+
+#include "common/Pair.h"
+#include "core/AttributeValue.h"
+
+namespace Core {
+
+using Attribute = Common::pair<std::string, AttributeValue>;
+
+} // namespace Core

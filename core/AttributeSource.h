@@ -1,0 +1,65 @@
+// The attribute bag that every device, operation result, filter result and
+// capability node is built on: one value per name, kept in ascending byte
+// order of the names.
+//
+// Lookups remember the last name looked up, so testing hasAttribute and then
+// reading getValueFor of the same name costs one scan. That memory makes even
+// the const members writers: a bag shared between threads is guarded by its
+// owner's lock.
+#pragma once
+
+#include <string>
+
+#include "common/Map.h"
+#include "core/Attribute.h"
+#include "core/AttributeSubscriber.h"
+
+namespace Core {
+
+class AttributeSource : public AttributeSubscriber {
+public:
+    using AttributeMap = Common::map<std::string, AttributeValue>;
+    using const_iterator = AttributeMap::const_iterator;
+
+    AttributeSource() = default;
+    AttributeSource(const AttributeSource& other) = default;
+    AttributeSource& operator=(const AttributeSource& other);
+    ~AttributeSource() override = default;
+
+    // Sets the attribute: adds it in name order, or replaces the value of the
+    // entry of the same name in place.
+    void Receive(const Attribute& attribute) override;
+    // Merges another bag: every attribute of it, in its order, through this
+    // bag's virtual Receive (so a class that overrides Receive sees each).
+    void Receive(const AttributeSource& other);
+
+    // Removes the named attribute; an absent name changes nothing.
+    void Clear(const std::string& name) override;
+    // Removes every attribute.
+    void Clear();
+
+    bool hasAttribute(const std::string& name) const;
+    // The value's text; empty text when the name is absent.
+    std::string getValueFor(const std::string& name) const;
+    // A copy of the typed value; a value holding the empty text when absent.
+    AttributeValue getPublicValueFor(const std::string& name) const;
+    // Present and its text equals `text` byte for byte.
+    bool hasAttributeAndIs(const std::string& name, const std::string& text) const;
+
+    // Two-state attributes: ATTR_NAME_<stem> has the values
+    // ATTR_VALUE_<stem>_TRUE and ATTR_VALUE_<stem>_FALSE. Only the tail after
+    // the first (length of the name + 1) characters is compared.
+    bool hasAttributeAndIsTrue(const std::string& name) const;
+    bool hasAttributeAndIsFalse(const std::string& name) const;
+
+    // The attributes in ascending name order.
+    const_iterator beginAttribute() const;
+    const_iterator endAttribute() const;
+
+private:
+    bool hasAttributeAndEndsWith(const std::string& name, const char* tail) const;
+
+    AttributeMap m_attributes;
+};
+
+} // namespace Core

@@ -1,0 +1,38 @@
+#include "core/AttributeValue.h"
+
+namespace Core {
+
+AttributeValue::AttributeValue() : m_value(std::string()) {}
+
+AttributeValue::AttributeValue(const char* text) : m_value(std::string(text == nullptr ? "" : text)) {}
+
+AttributeValue::AttributeValue(char* text) : AttributeValue(static_cast<const char*>(text)) {}
+
+AttributeValue::AttributeValue(const std::string& text) : m_value(text) {}
+
+std::string AttributeValue::text() const
+{
+    return m_value.toString();
+}
+
+std::string AttributeValue::toString() const
+{
+    return text();
+}
+
+bool AttributeValue::operator==(const char* other) const
+{
+    return text() == (other == nullptr ? "" : other);
+}
+
+bool AttributeValue::operator==(const std::string& other) const
+{
+    return text() == other;
+}
+
+bool AttributeValue::operator==(const AttributeValue& other) const
+{
+    return m_value == other.m_value;
+}
+
+} // namespace Core

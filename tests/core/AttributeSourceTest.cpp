@@ -1,0 +1,242 @@
+// Attribute values, the attribute bag and publishing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/Map.h"
+#include "core/AttributePublisher.h"
+#include "core/AttributeSource.h"
+#include "core/KAVUModVocabulary.h"
+
+namespace {
+
+using Core::Attribute;
+using Core::AttributeSource;
+using Core::AttributeValue;
+
+std::vector<std::string> namesOf(const AttributeSource& bag)
+{
+    std::vector<std::string> names;
+    for (auto it = bag.beginAttribute(); it != bag.endAttribute(); ++it)
+        names.push_back(it->first);
+    return names;
+}
+
+// A bag that records what a merge pushes through its virtual Receive.
+class RecordingSource : public AttributeSource {
+public:
+    using AttributeSource::Receive;
+    void Receive(const Attribute& attribute) override
+    {
+        received.push_back(attribute.first);
+        AttributeSource::Receive(attribute);
+    }
+    std::vector<std::string> received;
+};
+
+TEST(AttributeVocabulary, TextsEqualTheirNames)
+{
+    namespace K = Interface::KAVUMod;
+    EXPECT_STREQ("ATTR_NAME_TYPE", K::Device::ATTR_NAME_TYPE);
+    EXPECT_STREQ("ATTR_VALUE_TYPE_MOD_ROOT", K::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT);
+    EXPECT_STREQ("ATTR_NAME_STATUS", K::OperationReturn::ATTR_NAME_STATUS);
+    EXPECT_STREQ("ATTR_VALUE_STATUS_SUCCESS", K::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+    EXPECT_STREQ("ATTR_VALUE_INSTANCE_RANGE_CLOSED", K::Capability::ATTR_VALUE_INSTANCE_RANGE_CLOSED);
+    // The same text under two types names one attribute.
+    EXPECT_EQ(std::string(K::Device::ATTR_NAME_UNIQUE_ID), K::OperationReturn::ATTR_NAME_UNIQUE_ID);
+}
+
+TEST(AttributeValue, TextForms)
+{
+    const struct {
+        AttributeValue value;
+        const char* text;
+    } cases[] = {
+        {AttributeValue(), ""},
+        {AttributeValue("abc"), "abc"},
+        {AttributeValue(static_cast<const char*>(nullptr)), ""},
+        {AttributeValue(std::string("x y")), "x y"},
+        {AttributeValue(1.5), "1.500000"},
+        {AttributeValue(-3), "-3"},
+        {AttributeValue(static_cast<unsigned short>(512)), "512"},
+        {AttributeValue(18446744073709551615ull), "18446744073709551615"},
+        {AttributeValue(Common::map<std::string, AttributeValue>()), ""},
+        {AttributeValue(Attribute("a", AttributeValue("b"))), ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.text, c.value.text());
+        EXPECT_EQ(c.text, c.value.toString());
+        EXPECT_TRUE(c.value == c.text);
+    }
+}
+
+TEST(AttributeValue, TextComparisonIsExactAndTypedComparisonIsByType)
+{
+    EXPECT_FALSE(AttributeValue(5) == "05");
+    EXPECT_FALSE(AttributeValue("abc") == "ABC");
+    EXPECT_FALSE(AttributeValue("abc") == "abc ");
+    // Equal texts of different types are different values.
+    EXPECT_TRUE(AttributeValue(5u) == "5");
+    EXPECT_FALSE(AttributeValue(5u) == AttributeValue("5"));
+    EXPECT_TRUE(AttributeValue(5u) == AttributeValue(5u));
+    EXPECT_TRUE(AttributeValue("5") == AttributeValue(std::string("5")));
+}
+
+TEST(AttributeValue, CopiesAreDeepAndTypedValuesReadBackExactly)
+{
+    AttributeValue original(static_cast<unsigned int>(7));
+    AttributeValue copy = original;
+    original = AttributeValue("changed");
+    EXPECT_EQ("7", copy.text());
+    EXPECT_TRUE(copy.holds<unsigned int>());
+    EXPECT_EQ(7u, copy.get<unsigned int>());
+    // Another type reads as the default, not a converted value.
+    EXPECT_EQ(0, copy.get<unsigned short>());
+}
+
+TEST(AttributeSource, EntriesStandInAscendingByteOrder)
+{
+    AttributeSource bag;
+    bag.Receive(Attribute("ATTR_NAME_TYPE", "t"));
+    bag.Receive(Attribute("ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM", "m"));
+    bag.Receive(Attribute("ATTR_NAME_CARDINALITY", "c"));
+    bag.Receive(Attribute("ATTR_NAME_Cardinality", "lower case sorts after upper case"));
+    EXPECT_EQ((std::vector<std::string>{"ATTR_NAME_CARDINALITY", "ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM",
+                                        "ATTR_NAME_Cardinality", "ATTR_NAME_TYPE"}),
+              namesOf(bag));
+}
+
+TEST(AttributeSource, SettingANameAgainReplacesItsValueInPlace)
+{
+    AttributeSource bag;
+    bag.Receive(Attribute("A", "1"));
+    bag.Receive(Attribute("B", "2"));
+    bag.Receive(Attribute("A", "3"));
+    EXPECT_EQ((std::vector<std::string>{"A", "B"}), namesOf(bag));
+    EXPECT_EQ("3", bag.getValueFor("A"));
+}
+
+TEST(AttributeSource, LookupsOfAbsentAndEmptyAttributes)
+{
+    AttributeSource bag;
+    bag.Receive(Attribute("EMPTY", ""));
+    bag.Receive(Attribute("NAME", "value"));
+
+    EXPECT_EQ("", bag.getValueFor("ABSENT"));
+    EXPECT_FALSE(bag.hasAttribute("ABSENT"));
+    EXPECT_FALSE(bag.hasAttributeAndIs("ABSENT", ""));
+    EXPECT_TRUE(bag.hasAttribute("EMPTY"));
+    EXPECT_TRUE(bag.hasAttributeAndIs("EMPTY", ""));
+    // Names differ by case, not equal.
+    EXPECT_FALSE(bag.hasAttribute("name"));
+    EXPECT_FALSE(bag.hasAttributeAndIs("NAME", "Value"));
+    EXPECT_TRUE(bag.hasAttributeAndIs("NAME", "value"));
+    // The lookup memory must not answer for another name.
+    EXPECT_TRUE(bag.hasAttribute("NAME"));
+    EXPECT_FALSE(bag.hasAttribute("NAMES"));
+    EXPECT_EQ("value", bag.getValueFor("NAME"));
+}
+
+TEST(AttributeSource, ClearRemovesOneOrAll)
+{
+    AttributeSource bag;
+    bag.Receive(Attribute("A", "1"));
+    bag.Receive(Attribute("B", "2"));
+    EXPECT_TRUE(bag.hasAttribute("A"));
+    bag.Clear("A");
+    EXPECT_FALSE(bag.hasAttribute("A"));
+    EXPECT_EQ("", bag.getValueFor("A"));
+    bag.Clear("ABSENT");
+    EXPECT_EQ((std::vector<std::string>{"B"}), namesOf(bag));
+    bag.Clear();
+    EXPECT_FALSE(bag.hasAttribute("B"));
+    EXPECT_TRUE(namesOf(bag).empty());
+}
+
+TEST(AttributeSource, TwoStateTestsCompareOnlyTheTail)
+{
+    const std::string name = "ATTR_NAME_IO_BYPASS_SUPPORTED";
+    const struct {
+        const char* value;
+        bool isTrue;
+        bool isFalse;
+    } cases[] = {
+        {"ATTR_VALUE_IO_BYPASS_SUPPORTED_TRUE", true, false},
+        {"ATTR_VALUE_IO_BYPASS_SUPPORTED_FALSE", false, true},
+        // Another stem of the same length still counts: only the tail matters.
+        {"ATTR_VALUE_IO_BYPASS_SUPPORTEX_TRUE", true, false},
+        {"ATTR_VALUE_IO_BYPASS_SUPPORTED_TRUE_X", false, false},
+        {"ATTR_VALUE_IO_BYPASS_SUPPORTED_true", false, false},
+        {"ATTR_VALUE_IO_BYPASS_SUPPORTED", false, false}, // exactly name + 1 long
+        {"_TRUE", false, false},                          // shorter than the name
+        {"", false, false},
+    };
+    for (const auto& c : cases) {
+        AttributeSource bag;
+        bag.Receive(Attribute(name, c.value));
+        EXPECT_EQ(c.isTrue, bag.hasAttributeAndIsTrue(name)) << c.value;
+        EXPECT_EQ(c.isFalse, bag.hasAttributeAndIsFalse(name)) << c.value;
+    }
+    AttributeSource empty;
+    EXPECT_FALSE(empty.hasAttributeAndIsTrue(name));
+    EXPECT_FALSE(empty.hasAttributeAndIsFalse(name));
+}
+
+TEST(AttributeSource, PublicValuesAreIndependentTypedCopies)
+{
+    AttributeSource bag;
+    bag.Receive(Attribute("COUNT", static_cast<unsigned short>(3)));
+    AttributeValue value = bag.getPublicValueFor("COUNT");
+    bag.Receive(Attribute("COUNT", static_cast<unsigned short>(4)));
+    EXPECT_TRUE(value.holds<unsigned short>());
+    EXPECT_EQ(3, value.get<unsigned short>());
+
+    AttributeValue absent = bag.getPublicValueFor("ABSENT");
+    EXPECT_TRUE(absent.holds<std::string>());
+    EXPECT_EQ("", absent.text());
+}
+
+TEST(AttributeSource, CopiesAndMergesAreIndependentOfTheirSource)
+{
+    AttributeSource source;
+    source.Receive(Attribute("A", "1"));
+    AttributeSource copy(source);
+    AttributeSource assigned;
+    assigned.Receive(Attribute("OLD", "x"));
+    assigned = source;
+    assigned = assigned;
+    source.Receive(Attribute("A", "2"));
+    EXPECT_EQ("1", copy.getValueFor("A"));
+    EXPECT_EQ("1", assigned.getValueFor("A"));
+    EXPECT_FALSE(assigned.hasAttribute("OLD"));
+
+    // A merge goes through the virtual Receive, in the other bag's order,
+    // replaces same names and keeps the rest.
+    RecordingSource target;
+    target.Receive(Attribute("A", "old"));
+    target.Receive(Attribute("KEEP", "k"));
+    target.received.clear();
+    source.Receive(Attribute("B", "3"));
+    target.Receive(source);
+    EXPECT_EQ((std::vector<std::string>{"A", "B"}), target.received);
+    EXPECT_EQ("2", target.getValueFor("A"));
+    EXPECT_EQ("k", target.getValueFor("KEEP"));
+}
+
+TEST(AttributePublisher, EmptyTextIsDroppedUnlessForced)
+{
+    AttributeSource bag;
+    bag.Receive(Attribute("NAME", "earlier"));
+    Core::AttributePublisher::Publish(bag, Attribute("NAME", ""), false);
+    EXPECT_EQ("earlier", bag.getValueFor("NAME"));
+    Core::AttributePublisher::Publish(bag, Attribute("MAP", Common::map<std::string, AttributeValue>()), false);
+    EXPECT_FALSE(bag.hasAttribute("MAP"));
+
+    Core::AttributePublisher::Publish(bag, Attribute("NAME", "later"), false);
+    EXPECT_EQ("later", bag.getValueFor("NAME"));
+    Core::AttributePublisher::Publish(bag, Attribute("NAME", ""), true);
+    EXPECT_TRUE(bag.hasAttributeAndIs("NAME", ""));
+}
+
+} // namespace
