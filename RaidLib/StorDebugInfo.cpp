@@ -1,0 +1,292 @@
+#include "RaidLib/StorDebugInfo.h"
+
+#include "RaidLib/OsThreadLocker.h"
+#include "RaidLib/StorDebug.h"
+#include "RaidLib/StorTimeInfo.h"
+#include "RaidLib/UnixLocker.h"
+#include "platform/Kernel.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <pthread.h>
+#include <sys/stat.h>
+
+namespace {
+
+// Adapter types whose lock file names the process locks of families 7 and 12.
+constexpr int Family7LockType = 512;
+constexpr int Family12LockType = 1792;
+
+unsigned threadNumber()
+{
+    return static_cast<unsigned>(static_cast<uint64_t>(pthread_self()) & 0xffffffffu);
+}
+
+const char* baseName(const char* path)
+{
+    if (path == nullptr)
+        return "???";
+    if (const char* slash = std::strrchr(path, '/'))
+        return slash + 1;
+    if (const char* backslash = std::strrchr(path, '\\'))
+        return backslash + 1;
+    return path;
+}
+
+const char* scopeName(const char* name) { return name != nullptr ? name : "???" "()"; }
+
+void writeDateLine(osFileWriter& file, const StorTimeInfo& now)
+{
+    file.Printf("%04X | %s %02d%s%04d (tz=%d)\n", threadNumber(), now.DayOfWeekAbbrev(), now.day,
+                now.MonthAbbrev(), now.year, now.minutesWest);
+}
+
+void writeTimePrefix(osFileWriter& file, const StorTimeInfo& now)
+{
+    file.Printf("%04X | %02d:%02d:%02d.%03d %8.8s: ", threadNumber(), now.hour, now.minute,
+                now.second, now.millisecond, pNexlorAppName);
+}
+
+void writeIndent(osFileWriter& file, size_t depth)
+{
+    file.WriteText(pSkipTime);
+    for (size_t i = 0; i < depth; ++i)
+        file.WriteText("    ");
+}
+
+} // namespace
+
+StorDebugInfo::StorDebugInfo(EnumNexlorType type, osThreadLocker* locker)
+    : libType(type), threadLocker(locker)
+{
+    if (threadLocker == nullptr)
+        threadLocker = new (std::nothrow) osThreadLocker();
+    if (type == 7)
+        processLocker = new (std::nothrow) UnixLocker(Family7LockType, nullptr);
+    else if (type == 12)
+        processLocker = new (std::nothrow) UnixLocker(Family12LockType, nullptr);
+    if (libType < 0 || libType >= StorDebugFamilies || libType == 3 || libType == 4)
+        libType = NEXLOR_TYPE_UNKNOWN;
+
+    std::snprintf(gStorDebugFilePath, sizeof gStorDebugFilePath, "%s",
+                  Platform::path("/var/log/").c_str());
+    const std::string base = std::string(gStorDebugFilePath) + storDebugFilePrefix[libType];
+    errorPath = base + "error.txt";
+    tracePath = base + "trace.txt";
+    configPath = base + "config.xml";
+    eventPath = base + "events.txt";
+}
+
+StorDebugInfo::~StorDebugInfo()
+{
+    if (threadLocker != pNexlorGlobalThreadLocker)
+        delete threadLocker;
+    delete processLocker;
+}
+
+bool StorDebugInfo::FlagsEnabled(uint64_t mask) const
+{
+    return ((defaultFlags | runtimeFlags) & mask) == mask;
+}
+
+size_t StorDebugInfo::traceDepth() const
+{
+    std::lock_guard<std::recursive_mutex> guard(state_);
+    return traceStack_.size();
+}
+
+// Only the thread that holds the thread lock changes the stack, so it may
+// test for an outermost scope before it takes the process lock, and the
+// process lock is waited for without blocking other threads' prints.
+void StorDebugInfo::TraceStackPush(uint64_t mask, const char* name)
+{
+    name = scopeName(name);
+    if (threadLocker != nullptr)
+        threadLocker->Lock();
+    const bool outermost = traceDepth() == 0;
+    if (outermost && processLocker != nullptr)
+        processLocker->getLock();
+    std::lock_guard<std::recursive_mutex> guard(state_);
+    uint64_t size = 0;
+    if (outermost && !traceFile_.IsOpen() && osFileWriter::Exists(tracePath.c_str(), &size) &&
+        size <= TraceFileLimit && traceFile_.Open(tracePath.c_str(), "r+"))
+        runtimeFlags |= TraceMask;
+    TracePrintf(mask, outermost, "%s IN", name);
+    try {
+        traceStack_.push_back(name);
+    } catch (...) {
+    }
+}
+
+void StorDebugInfo::TraceStackPop(uint64_t mask, const char* name)
+{
+    name = scopeName(name);
+    bool outermost = false;
+    {
+        std::lock_guard<std::recursive_mutex> guard(state_);
+        if (!traceStack_.empty())
+            traceStack_.pop_back();
+        TracePrintf(mask, false, "%s OUT", name);
+        outermost = traceStack_.empty();
+        if (outermost && (runtimeFlags & TraceMask)) {
+            runtimeFlags &= ~TraceMask;
+            traceFile_.Close();
+        }
+    }
+    if (outermost && processLocker != nullptr)
+        processLocker->releaseLock();
+    if (threadLocker != nullptr)
+        threadLocker->UnLock();
+}
+
+void StorDebugInfo::writeTraceLineStart(osFileWriter& file, size_t depth)
+{
+    StorTimeInfo now(false);
+    writeTimePrefix(file, now);
+    for (size_t level = 0; level < depth; ++level) {
+        if (level < sizeof debugAlignChars)
+            file.Printf("%c   ", debugAlignChars[level]);
+        else
+            file.WriteText("|   ");
+    }
+}
+
+void StorDebugInfo::TraceVPrintf(uint64_t mask, const char* fmt, va_list args, bool dateLine)
+{
+    std::lock_guard<std::recursive_mutex> guard(state_);
+    if (!traceFile_.IsOpen() || !FlagsEnabled(mask) || fmt == nullptr)
+        return;
+    osFileLockGrabber fileLock(traceFile_);
+    traceFile_.SeekEnd();
+    if (dateLine)
+        writeDateLine(traceFile_, StorTimeInfo(false));
+    writeTraceLineStart(traceFile_, traceStack_.size());
+    traceFile_.VPrintf(fmt, args);
+    traceFile_.WriteText("\n");
+    traceFile_.Flush();
+}
+
+void StorDebugInfo::TracePrintf(uint64_t mask, bool dateLine, const char* fmt, ...)
+{
+    try {
+        va_list args;
+        va_start(args, fmt);
+        TraceVPrintf(mask, fmt, args, dateLine);
+        va_end(args);
+    } catch (...) {
+    }
+}
+
+bool StorDebugInfo::openErrorFile()
+{
+    if (errorFile_.IsOpen())
+        return true;
+    return osFileWriter::Size(errorPath.c_str()) <= ErrorFileLimit &&
+           errorFile_.Open(errorPath.c_str(), "a+");
+}
+
+void StorDebugInfo::writeMessageLine(size_t depth, const char* fmt, va_list args)
+{
+    writeIndent(errorFile_, depth);
+    errorFile_.VPrintf(fmt, args);
+    errorFile_.WriteText("\n");
+}
+
+void StorDebugInfo::ErrorVPrintf(const char* file, int line, const char* fmt, va_list args)
+{
+    std::lock_guard<std::recursive_mutex> guard(state_);
+    if (!FlagsEnabled(ErrorMask) || fmt == nullptr)
+        return;
+    if (openErrorFile()) {
+        {
+            osFileLockGrabber fileLock(errorFile_);
+            errorFile_.SeekEnd();
+            StorTimeInfo now(false);
+            writeDateLine(errorFile_, now);
+            writeTimePrefix(errorFile_, now);
+            errorFile_.Printf("%s: Line #: %d\n", baseName(file), line);
+            for (size_t level = 0; level < traceStack_.size(); ++level) {
+                writeIndent(errorFile_, level);
+                errorFile_.WriteText(traceStack_[level]);
+                errorFile_.WriteText("\n");
+            }
+            va_list copy;
+            va_copy(copy, args);
+            writeMessageLine(traceStack_.size(), fmt, copy);
+            va_end(copy);
+            errorFile_.Flush();
+        }
+        errorFile_.Close();
+    }
+    TraceVPrintf(TraceMask, fmt, args, false);
+}
+
+void StorDebugInfo::ExtraErrorVPrintf(const char* fmt, va_list args)
+{
+    std::lock_guard<std::recursive_mutex> guard(state_);
+    if (!FlagsEnabled(ErrorMask) || fmt == nullptr)
+        return;
+    if (openErrorFile()) {
+        {
+            osFileLockGrabber fileLock(errorFile_);
+            errorFile_.SeekEnd();
+            va_list copy;
+            va_copy(copy, args);
+            writeMessageLine(traceStack_.size(), fmt, copy);
+            va_end(copy);
+            errorFile_.Flush();
+        }
+        errorFile_.Close();
+    }
+    TraceVPrintf(TraceMask, fmt, args, false);
+}
+
+void StorDebugInfo::EventPrintf(const char* text)
+{
+    if (text == nullptr)
+        return;
+    std::lock_guard<std::recursive_mutex> guard(state_);
+    uint64_t size = 0;
+    if (!eventFile_.IsOpen() && osFileWriter::Exists(eventPath.c_str(), &size) &&
+        size <= EventFileLimit)
+        eventFile_.Open(eventPath.c_str(), "r+");
+    if (!eventFile_.IsOpen())
+        return;
+    osFileLockGrabber fileLock(eventFile_);
+    eventFile_.SeekEnd();
+    if (eventFile_.Size() <= EventWriteLimit) {
+        eventFile_.WriteText(text);
+        eventFile_.Flush();
+        return;
+    }
+    eventFile_.WriteText("<!-- File size limit exceeded.  Event logging stopped. -->\n");
+    eventFile_.Flush();
+    fileLock.UnLock();
+    eventFile_.Close();
+}
+
+void StorDebugInfo::ConfigPrintf(const char* text)
+{
+    std::lock_guard<std::recursive_mutex> guard(state_);
+    if (!FlagsEnabled(ConfigMask) || text == nullptr)
+        return;
+    if (!configFile_.IsOpen() && !configFile_.Open(configPath.c_str(), "w+"))
+        return;
+    // The file holds the whole configuration: keep it private even when it
+    // was left readable by an earlier version.
+    ::fchmod(configFile_.fd, osFileWriter::CreateMode);
+    {
+        osFileLockGrabber fileLock(configFile_);
+        StorTimeInfo now(false);
+        configFile_.WriteText("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n");
+        configFile_.Printf("<!-- %s %02d%s%04d (tz=%d) -->\n", now.DayOfWeekAbbrev(), now.day,
+                           now.MonthAbbrev(), now.year, now.minutesWest);
+        configFile_.Printf("<!-- %02d:%02d:%02d.%03d %8.8s: -->\n", now.hour, now.minute,
+                           now.second, now.millisecond, pNexlorAppName);
+        configFile_.WriteText(text);
+        configFile_.WriteText("\n");
+        configFile_.Flush();
+    }
+    configFile_.Close();
+}

@@ -1,0 +1,88 @@
+// The debug context of one library family: its error, trace, events and
+// configuration files under the debug directory, the stack of open traced
+// scopes, and the locks that serialise its traced operations.
+//
+//   error file   created by the first error entry; written while it holds
+//                at most ErrorFileLimit bytes
+//   trace file   written only when it already exists (an empty file made
+//                by hand switches tracing on) and is at most TraceFileLimit
+//                bytes when an outermost scope opens it
+//   events file  likewise switched on by its existence
+//   config file  rewritten with the newest configuration XML
+//
+// Every file the context creates is private to its owner (mode 0600).
+#pragma once
+
+#include "RaidLib/NexlorType.h"
+#include "RaidLib/OsFileWriter.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class osThreadLocker;
+class Locker;
+class UnixLocker;
+
+class StorDebugInfo {
+public:
+    static constexpr uint64_t ErrorFileLimit = 1048575;
+    static constexpr uint64_t TraceFileLimit = 10485759;
+    static constexpr uint64_t EventFileLimit = 10485759;
+    static constexpr uint64_t EventWriteLimit = 10485760;
+
+    // Output kinds: error entries and the configuration file are always
+    // enabled; trace output while the trace file is open.
+    static constexpr uint64_t ErrorMask = 0x1;
+    static constexpr uint64_t TraceMask = 0x20;
+    static constexpr uint64_t ConfigMask = 0x1000000;
+    static constexpr uint64_t DefaultFlags = ErrorMask | ConfigMask;
+
+    // A null `locker` gives the context a thread lock of its own.
+    StorDebugInfo(EnumNexlorType type, osThreadLocker* locker);
+    ~StorDebugInfo();
+    StorDebugInfo(const StorDebugInfo&) = delete;
+    StorDebugInfo& operator=(const StorDebugInfo&) = delete;
+
+    // True when every bit of `mask` is enabled (a mask of 0 always is).
+    bool FlagsEnabled(uint64_t mask) const;
+
+    // Scope entry and exit: the entry holds the thread lock (and, for an
+    // outermost scope, the process lock) until the matching exit.
+    void TraceStackPush(uint64_t mask, const char* name);
+    void TraceStackPop(uint64_t mask, const char* name);
+
+    void TraceVPrintf(uint64_t mask, const char* fmt, va_list args, bool dateLine);
+    void TracePrintf(uint64_t mask, bool dateLine, const char* fmt, ...)
+        __attribute__((format(printf, 4, 5)));
+    void ErrorVPrintf(const char* file, int line, const char* fmt, va_list args);
+    void ExtraErrorVPrintf(const char* fmt, va_list args);
+    // Event and configuration texts are written as data.
+    void EventPrintf(const char* text);
+    void ConfigPrintf(const char* text);
+
+    size_t traceDepth() const;
+
+    EnumNexlorType libType;
+    osThreadLocker* threadLocker = nullptr;
+    UnixLocker* processLocker = nullptr;
+    std::string errorPath, tracePath, configPath, eventPath;
+    uint64_t defaultFlags = DefaultFlags;
+    uint64_t runtimeFlags = 0;
+
+private:
+    // Writes the time prefix and the level markers of `depth` scopes.
+    void writeTraceLineStart(osFileWriter& file, size_t depth);
+    // Opens the error file when it is small enough; false when it is not.
+    bool openErrorFile();
+    // The error entry's message line (or an extra error line) at `depth`.
+    void writeMessageLine(size_t depth, const char* fmt, va_list args);
+
+    // Guards the stack and the files against threads that print outside a
+    // traced scope of the family while another thread is inside one.
+    mutable std::recursive_mutex state_;
+    std::vector<const char*> traceStack_;
+    osFileWriter errorFile_, traceFile_, configFile_, eventFile_;
+};

@@ -1,0 +1,26 @@
+#include "RaidLib/StorDebugTracer.h"
+
+#include "RaidLib/StorDebug.h"
+#include "RaidLib/StorDebugInfo.h"
+
+StorDebugTracer::StorDebugTracer(EnumNexlorType type, uint64_t mask, const char* name)
+    : name(name), mask(mask)
+{
+    try {
+        StorDebugInfo* context = StorDebugContext(type);
+        if (context == nullptr || disableDebugLog)
+            return;
+        debugInfo = context;
+        context->TraceStackPush(mask, name);
+    } catch (...) {
+    }
+}
+
+StorDebugTracer::~StorDebugTracer()
+{
+    try {
+        if (debugInfo != nullptr)
+            debugInfo->TraceStackPop(mask, name);
+    } catch (...) {
+    }
+}
