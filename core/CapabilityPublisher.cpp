@@ -1,0 +1,12 @@
+#include "core/CapabilityPublisher.h"
+
+#include "core/Capability.h"
+
+namespace Core {
+
+Common::shared_ptr<Capability> CapabilityPublisher::getCapabilityPtr(Common::shared_ptr<Device>)
+{
+    return Common::shared_ptr<Capability>(new Capability());
+}
+
+} // namespace Core
