@@ -1,0 +1,285 @@
+#include "common/Algorithms.h"
+#include "common/Bitset.h"
+#include "common/List.h"
+#include "common/Map.h"
+#include "common/Set.h"
+#include "common/Stack.h"
+#include "common/Vector.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+template <class Container>
+std::vector<typename Container::value_type> items(const Container& c)
+{
+    return std::vector<typename Container::value_type>(c.begin(), c.end());
+}
+
+template <class K, class V>
+std::vector<K> keys(const Common::map<K, V>& m)
+{
+    std::vector<K> result;
+    for (const auto& entry : m)
+        result.push_back(entry.first);
+    return result;
+}
+
+// A key that counts its equality tests, which shows when a lookup walks.
+struct CountedKey {
+    int value;
+    static int comparisons;
+};
+int CountedKey::comparisons = 0;
+bool operator==(const CountedKey& a, const CountedKey& b)
+{
+    ++CountedKey::comparisons;
+    return a.value == b.value;
+}
+bool operator<(const CountedKey& a, const CountedKey& b) { return a.value < b.value; }
+
+TEST(ListTest, KeepsInsertionOrderAndStablePositions)
+{
+    Common::list<int> never;
+    EXPECT_EQ(never.size(), 0u);
+    EXPECT_TRUE(never.begin() == never.end());
+
+    Common::list<int> l;
+    l.push_back(1);
+    l.push_back(3);
+    Common::list<int>::iterator three = l.begin();
+    ++three;
+    Common::list<int>::iterator two = l.insert(three, 2);
+    l.push_back(4);
+    EXPECT_EQ(*two, 2);
+    EXPECT_EQ(*three, 3);
+    EXPECT_EQ(items(l), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(l.size(), 4u);
+
+    Common::list<int> copy(l);
+    l.erase(two);
+    l.remove(4);
+    EXPECT_EQ(*three, 3);
+    EXPECT_EQ(items(l), (std::vector<int>{1, 3}));
+    EXPECT_EQ(items(copy), (std::vector<int>{1, 2, 3, 4}));
+    copy = l;
+    EXPECT_TRUE(copy == l);
+    Common::list<int>::const_iterator last = --copy.end();
+    EXPECT_EQ(*last, 3);
+}
+
+TEST(MapTest, KeepsKeysInAscendingOrderAndReplacesOnInsert)
+{
+    Common::map<int, std::string> m;
+    EXPECT_TRUE(m.insert(Common::pair<int, std::string>(5, "five")).second);
+    EXPECT_TRUE(m.insert(Common::pair<int, std::string>(1, "one")).second);
+    EXPECT_TRUE(m.insert(Common::pair<int, std::string>(3, "three")).second);
+    EXPECT_EQ(keys(m), (std::vector<int>{1, 3, 5}));
+
+    Common::pair<Common::map<int, std::string>::iterator, bool> again =
+        m.insert(Common::pair<int, std::string>(3, "drei"));
+    EXPECT_FALSE(again.second);
+    EXPECT_EQ(again.first->second, "drei");
+    EXPECT_EQ(m.size(), 3u);
+
+    EXPECT_EQ(m[4], "");
+    m[0] = "zero";
+    EXPECT_EQ(keys(m), (std::vector<int>{0, 1, 3, 4, 5}));
+    EXPECT_EQ(m.find(0)->second, "zero");
+
+    Common::map<int, std::string> copy(m);
+    EXPECT_EQ(m.erase(3), 1u);
+    EXPECT_EQ(m.erase(3), 0u);
+    EXPECT_TRUE(m.find(3) == m.end());
+    EXPECT_EQ(copy.find(3)->second, "drei");
+    EXPECT_TRUE(copy != m);
+    m.clear();
+    EXPECT_TRUE(m.empty());
+}
+
+TEST(MapTest, TextKeysOrderByteWiseWithPrefixesFirst)
+{
+    Common::map<std::string, int> m;
+    for (const char* key : {"b", "ab", "a", "B", "\xe9"})
+        m[key] = 1;
+    EXPECT_EQ(keys(m), (std::vector<std::string>{"B", "a", "ab", "b", "\xe9"}));
+}
+
+TEST(MapTest, CustomOrderPlacesBeforeTheFirstKeyNotLess)
+{
+    struct Greater {
+        bool operator()(int a, int b) const { return a > b; }
+    };
+    Common::map<int, int, Greater> m;
+    for (int key : {2, 9, 4})
+        m[key] = key;
+    std::vector<int> order;
+    for (const auto& entry : m)
+        order.push_back(entry.first);
+    EXPECT_EQ(order, (std::vector<int>{9, 4, 2}));
+}
+
+TEST(MapTest, TheOneEntryCacheAnswersRepeatedLookupsWithoutAWalk)
+{
+    Common::map<CountedKey, int> m;
+    for (int k : {1, 2, 3, 4})
+        m.insert(Common::pair<CountedKey, int>(CountedKey{k}, k));
+    const Common::map<CountedKey, int>& bag = m;
+
+    struct Step {
+        const char* what;
+        bool constant;
+        int key;
+        bool found;
+        int comparisons;
+    };
+    // After the inserts the cache holds key 4.
+    const Step steps[] = {
+        {"last inserted key from the cache", false, 4, true, 1},
+        {"absent key walks all entries", true, 9, false, 1 + 4},
+        {"the same absent key from the cache", true, 9, false, 1},
+        {"non-constant lookup walks", false, 2, true, 1 + 2},
+        {"and leaves the cache alone", true, 9, false, 1},
+        {"constant lookup walks and remembers", true, 3, true, 1 + 3},
+        {"remembered present key", true, 3, true, 1},
+    };
+    for (const Step& step : steps) {
+        CountedKey::comparisons = 0;
+        bool found = step.constant ? bag.find(CountedKey{step.key}) != bag.end()
+                                   : m.find(CountedKey{step.key}) != m.end();
+        EXPECT_EQ(found, step.found) << step.what;
+        EXPECT_EQ(CountedKey::comparisons, step.comparisons) << step.what;
+    }
+
+    // Removing an entry clears the cache: the removed key is not found.
+    m.erase(CountedKey{3});
+    EXPECT_TRUE(bag.find(CountedKey{3}) == bag.end());
+    m[CountedKey{9}] = 9;
+    EXPECT_EQ(bag.find(CountedKey{9})->second, 9);
+}
+
+TEST(SetTest, KeepsUniqueKeysInOrder)
+{
+    Common::set<std::string> s;
+    EXPECT_TRUE(s.insert("pear").second);
+    EXPECT_TRUE(s.insert("apple").second);
+    EXPECT_FALSE(s.insert("pear").second);
+    EXPECT_EQ(items(s), (std::vector<std::string>{"apple", "pear"}));
+    EXPECT_TRUE(s.find("Pear") == s.end());
+    EXPECT_EQ(*s.find("pear"), "pear");
+    EXPECT_EQ(s.count("apple"), 1u);
+    EXPECT_EQ(s.erase("apple"), 1u);
+    EXPECT_TRUE(s.find("apple") == s.end());
+    EXPECT_EQ(s.size(), 1u);
+}
+
+TEST(VectorTest, ElementsStayUnderTheirPositions)
+{
+    Common::vector<std::string> v;
+    EXPECT_TRUE(v.empty());
+    v.push_back("a");
+    const std::string& first = v[0];
+    for (int i = 0; i < 100; ++i)
+        v.push_back("b");
+    EXPECT_EQ(first, "a");
+    EXPECT_EQ(v.size(), 101u);
+    Common::vector<std::string>::iterator it = v.begin();
+    EXPECT_EQ(*it, "a");
+    EXPECT_EQ(it[1], "b");
+    EXPECT_EQ(v.end() - v.begin(), 101);
+    EXPECT_THROW(v.at(101), std::out_of_range);
+    v.clear();
+    EXPECT_TRUE(v.begin() == v.end());
+}
+
+TEST(StackTest, TopIsTheNewestAndFrontTheOldest)
+{
+    Common::stack<unsigned short> s;
+    for (unsigned short drive : {7, 8, 9})
+        s.push(drive);
+    EXPECT_EQ(s.top(), 9);
+    s.pop();
+    EXPECT_EQ(s.top(), 8);
+    EXPECT_EQ(s.front(), 7);
+    s.pop_front();
+    EXPECT_EQ(s.front(), 8);
+    EXPECT_EQ(s.size(), 1u);
+}
+
+TEST(BitsetTest, HoldsAFixedNumberOfBits)
+{
+    Common::bitset<512> pages;
+    pages.set(0x2F);
+    pages.set(511);
+    EXPECT_TRUE(pages.test(0x2F));
+    EXPECT_FALSE(pages.test(0x30));
+    EXPECT_EQ(pages.count(), 2u);
+}
+
+TEST(SortTest, ExchangeSortOrdersAndExchangesEqualNeighbours)
+{
+    auto less = [](int a, int b) { return a < b; };
+    struct Case {
+        std::vector<int> input, sorted;
+    };
+    const Case cases[] = {
+        {{}, {}}, {{1}, {1}}, {{2, 1}, {1, 2}}, {{3, 1, 2}, {1, 2, 3}}, {{5, 4, 3, 2, 1}, {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        Common::list<int> l;
+        for (int v : c.input)
+            l.push_back(v);
+        Common::sort(l.begin(), l.end(), less);
+        EXPECT_EQ(items(l), c.sorted);
+    }
+
+    // Equal keys are exchanged on every comparison: three equal values end
+    // reversed, two equal values after a smaller one end swapped.
+    using Tagged = Common::pair<int, char>;
+    auto byKey = [](const Tagged& a, const Tagged& b) { return a.first < b.first; };
+    Common::list<Tagged> equal;
+    for (char tag : {'a', 'b', 'c'})
+        equal.push_back(Tagged(1, tag));
+    Common::sort(equal.begin(), equal.end(), byKey);
+    std::string order;
+    for (const Tagged& t : equal)
+        order += t.second;
+    EXPECT_EQ(order, "cba");
+
+    // Only the range between the positions is sorted.
+    Common::list<int> partial;
+    for (int v : {9, 3, 2, 1})
+        partial.push_back(v);
+    Common::sort(++partial.begin(), partial.end(), less);
+    EXPECT_EQ(items(partial), (std::vector<int>{9, 1, 2, 3}));
+}
+
+TEST(AlgorithmsTest, MinSwapAndSearches)
+{
+    int a = 1, b = 1, c = 0;
+    EXPECT_EQ(&Common::min(a, b), &b);
+    EXPECT_EQ(&Common::min(c, b), &c);
+
+    std::string x = "x", y = "y";
+    Common::swap(x, y);
+    EXPECT_EQ(x + y, "yx");
+
+    Common::list<std::string> handles;
+    for (const char* h : {"/dev/sg0", "/dev/sg1", "/dev/sg0"})
+        handles.push_back(h);
+    EXPECT_TRUE(Common::find(handles.begin(), handles.end(), std::string("/dev/sg0")) == handles.begin());
+    EXPECT_TRUE(Common::find(handles.begin(), handles.end(), std::string("/dev/sg")) == handles.end());
+    auto second = Common::find_if(handles.begin(), handles.end(),
+                                  [](const std::string& h) { return h.back() == '1'; });
+    EXPECT_EQ(*second, "/dev/sg1");
+
+    std::vector<size_t> lengths;
+    Common::transform(handles.begin(), handles.end(), std::back_inserter(lengths),
+                      [](const std::string& h) { return h.size(); });
+    EXPECT_EQ(lengths, (std::vector<size_t>{8, 8, 8}));
+}
+
+} // namespace
