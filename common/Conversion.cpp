@@ -1,4 +1,4 @@
-// Part 1.103: string, number and byte-order conversions.
+// String, number and byte-order conversions.
 #include "common/Conversion.h"
 
 #include <algorithm>

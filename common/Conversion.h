@@ -1,4 +1,4 @@
-// Part 1.103: string, number and byte-order conversions.
+// String, number and byte-order conversions.
 //
 // The Common string functions, the Conversion namespace and (through
 // ByteOrder.h) the byte-order templates. All are pure functions without

@@ -1,12 +1,10 @@
 #include "common/Streams.h"
 
-#include "tests/sim/SimKernel.h"
+#include "tests/common/FileFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -19,25 +17,7 @@ std::string pattern(unsigned long length)
     return bytes;
 }
 
-class StreamsTest : public ::testing::Test {
-protected:
-    std::string file(const std::string& name) { return sim->root() + "/tmp/" + name; }
-
-    std::string read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-
-    void write(const std::string& path, const std::string& bytes)
-    {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-
-    Sim::Environment sim;
-};
+using StreamsTest = FileFixture;
 
 TEST_F(StreamsTest, BufferStoresBlocksAndJoinsThemOnDemand)
 {
