@@ -1,0 +1,230 @@
+// Operations: kinds, pass masks, arguments, contexts, filters and the
+// default visit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Capability.h"
+#include "core/DeviceOperation.h"
+#include "core/Filter.h"
+#include "core/KAVUModVocabulary.h"
+#include "core/OperationContext.h"
+
+namespace {
+
+using Core::Attribute;
+using Core::AttributeValue;
+using Core::DeviceOperation;
+using Core::FilterReturn;
+using Core::OperationContext;
+namespace Reason = Interface::KAVUMod::UnavailableOperationReason;
+
+class StubOperation : public DeviceOperation {
+public:
+    StubOperation(const char* name = "OPERATION_STUB", EnOperationType type = OPERATION_TYPE_WRITE,
+                  unsigned int modifier = 7)
+        : DeviceOperation(modifier), m_name(name), m_type(type)
+    {
+    }
+    std::string nameImpl() const override { return m_name; }
+    EnOperationType eTypeImpl() const override { return m_type; }
+
+private:
+    std::string m_name;
+    EnOperationType m_type;
+};
+
+DeviceOperation::Argument argument(DeviceOperation::EnAction action, const std::string& name, const AttributeValue& value)
+{
+    return DeviceOperation::Argument(action, Attribute(name, value));
+}
+
+DeviceOperation::Argument absolute(const std::string& name, const AttributeValue& value)
+{
+    return argument(DeviceOperation::ACTION_ABSOLUTE, name, value);
+}
+
+std::vector<std::string> argumentsOf(const DeviceOperation& operation)
+{
+    std::vector<std::string> texts;
+    for (auto it = operation.beginArgument(); it != operation.endArgument(); ++it)
+        texts.push_back(std::to_string(it->first) + ":" + it->second.first + "=" + it->second.second.text());
+    return texts;
+}
+
+TEST(DeviceOperation, NameKindAndPassMask)
+{
+    const struct {
+        unsigned int modifier;
+        bool topDown, association, bottomUp;
+    } cases[] = {
+        {0, false, false, false}, {1, true, false, false}, {2, true, false, false},
+        {7, true, true, false},   {8, false, false, true}, {15, true, true, true},
+    };
+    for (const auto& c : cases) {
+        StubOperation operation("OPERATION_READ_X", DeviceOperation::OPERATION_TYPE_READ, c.modifier);
+        EXPECT_EQ(c.modifier, operation.typeModifier());
+        EXPECT_EQ(c.topDown, operation.runsTopDown()) << c.modifier;
+        EXPECT_EQ(c.association, operation.runsInAssociationPass()) << c.modifier;
+        EXPECT_EQ(c.bottomUp, operation.runsBottomUp()) << c.modifier;
+    }
+    StubOperation read("OPERATION_X", DeviceOperation::OPERATION_TYPE_READ);
+    StubOperation write("OPERATION_X", DeviceOperation::OPERATION_TYPE_WRITE);
+    EXPECT_EQ("OPERATION_X", read.name());
+    EXPECT_EQ(DeviceOperation::OPERATION_TYPE_READ, read.eType());
+    EXPECT_FALSE(read == write);
+    EXPECT_TRUE(write == StubOperation("OPERATION_X", DeviceOperation::OPERATION_TYPE_WRITE, 0));
+}
+
+TEST(DeviceOperation, SettingReplacesOnlyAnIdenticalArgument)
+{
+    StubOperation operation;
+    operation.SetArgument(absolute("ATTR_NAME_UNIQUE_ID", "drive1"));
+    operation.SetArgument(absolute("ATTR_NAME_UNIQUE_ID", "drive2"));
+    operation.SetArgument(absolute("ATTR_NAME_OTHER", "x"));
+    operation.SetArgument(absolute("ATTR_NAME_UNIQUE_ID", "drive1"));
+    operation.SetArgument(argument(DeviceOperation::ACTION_RELATIVE_ALTERNATIVE, "ATTR_NAME_UNIQUE_ID", "drive2"));
+    // Equal text but another type is another value.
+    operation.SetArgument(absolute("ATTR_NAME_OTHER", static_cast<unsigned int>(5)));
+    operation.SetArgument(absolute("ATTR_NAME_OTHER", "5"));
+    EXPECT_EQ((std::vector<std::string>{"8:ATTR_NAME_UNIQUE_ID=drive2", "8:ATTR_NAME_OTHER=x",
+                                        "8:ATTR_NAME_UNIQUE_ID=drive1", "4:ATTR_NAME_UNIQUE_ID=drive2",
+                                        "8:ATTR_NAME_OTHER=5", "8:ATTR_NAME_OTHER=5"}),
+              argumentsOf(operation));
+    // Lookups by name take the first entry, whatever its action.
+    EXPECT_EQ("drive2", operation.getArgValue("ATTR_NAME_UNIQUE_ID"));
+    EXPECT_TRUE(operation.hasArgumentAndIs("ATTR_NAME_OTHER", "x"));
+
+    // Clearing needs the same action, name and typed value.
+    operation.ClearArgument(argument(DeviceOperation::ACTION_RELATIVE_DEFAULT, "ATTR_NAME_UNIQUE_ID", "drive2"));
+    operation.ClearArgument(absolute("ATTR_NAME_OTHER", static_cast<unsigned short>(5)));
+    EXPECT_EQ(6u, argumentsOf(operation).size());
+    operation.ClearArgument(absolute("ATTR_NAME_OTHER", static_cast<unsigned int>(5)));
+    operation.ClearArgument(absolute("ATTR_NAME_UNIQUE_ID", "drive2"));
+    EXPECT_EQ((std::vector<std::string>{"8:ATTR_NAME_OTHER=x", "8:ATTR_NAME_UNIQUE_ID=drive1",
+                                        "4:ATTR_NAME_UNIQUE_ID=drive2", "8:ATTR_NAME_OTHER=5"}),
+              argumentsOf(operation));
+    operation.ClearArgumentList();
+    EXPECT_TRUE(argumentsOf(operation).empty());
+}
+
+TEST(DeviceOperation, MissingAndEmptyArguments)
+{
+    StubOperation operation;
+    operation.SetArgument(absolute("ATTR_NAME_EMPTY", ""));
+    operation.SetArgument(absolute("ATTR_NAME_COUNT", static_cast<unsigned short>(9)));
+
+    EXPECT_FALSE(operation.hasArgument("ATTR_NAME_ABSENT"));
+    EXPECT_EQ("", operation.getArgValue("ATTR_NAME_ABSENT"));
+    EXPECT_FALSE(operation.hasArgumentAndIs("ATTR_NAME_ABSENT", ""));
+    EXPECT_TRUE(operation.getArgAnyValue("ATTR_NAME_ABSENT") == "");
+
+    EXPECT_TRUE(operation.hasArgument("ATTR_NAME_EMPTY"));
+    EXPECT_EQ("", operation.getArgValue("ATTR_NAME_EMPTY"));
+    EXPECT_TRUE(operation.hasArgumentAndIs("ATTR_NAME_EMPTY", ""));
+    EXPECT_FALSE(operation.hasArgument("attr_name_empty"));
+
+    AttributeValue count = operation.getArgAnyValue("ATTR_NAME_COUNT");
+    EXPECT_TRUE(count.holds<unsigned short>());
+    EXPECT_EQ(9, count.get<unsigned short>());
+}
+
+TEST(DeviceOperation, ContextIsSharedAndEmptyUntilSet)
+{
+    StubOperation operation;
+    EXPECT_FALSE(operation.getOperationContext());
+
+    Common::shared_ptr<OperationContext> context(new OperationContext(OperationContext::REENUMERATE_CONTEXT_TOP_DOWN));
+    EXPECT_TRUE(context->isReenumerateContext());
+    EXPECT_FALSE(context->isBottomUpReenumerateContext());
+    operation.SetOperationContext(context);
+    context->SetReenumerateContext(OperationContext::REENUMERATE_CONTEXT_BOTTOM_UP);
+    EXPECT_TRUE(operation.getOperationContext()->isBottomUpReenumerateContext());
+    context->SetReenumerateContext(static_cast<OperationContext::EnOperationReenumerateContext>(0));
+    EXPECT_FALSE(operation.getOperationContext()->isReenumerateContext());
+
+    const std::string item = OperationContext::ATTR_NAME_REENUMERATE_SOURCE_DEVICE_ID;
+    EXPECT_EQ("ATTR_NAME_REENUMERATE_SOURCE_DEVICE_ID", item);
+    EXPECT_FALSE(context->hasContextItem(item));
+    EXPECT_EQ("", context->getContextItemValue(item));
+    context->addContextItem(item, "first");
+    context->addContextItem(item, "second");
+    EXPECT_TRUE(context->hasContextItem(item));
+    EXPECT_EQ("second", context->getContextItemValue(item));
+}
+
+TEST(DeviceOperation, DefaultFilterAndCapability)
+{
+    StubOperation operation;
+    Common::shared_ptr<Core::Filter> filter = operation.pFilter();
+    ASSERT_TRUE(filter);
+    EXPECT_NE(filter.get(), operation.pFilter().get());
+    FilterReturn answer = filter->applyImpl(Common::shared_ptr<Core::Device>());
+    EXPECT_TRUE(answer.isAvailable());
+    EXPECT_TRUE(answer.beginAttribute() == answer.endAttribute());
+
+    Common::shared_ptr<Core::Capability> capability = operation.getCapabilityPtr(Common::shared_ptr<Core::Device>());
+    ASSERT_TRUE(capability);
+    EXPECT_NE(capability.get(), operation.getCapabilityPtr(Common::shared_ptr<Core::Device>()).get());
+    EXPECT_TRUE(capability->beginChild() == capability->endChild());
+}
+
+TEST(FilterReturn, ReasonCommentAndAdvice)
+{
+    FilterReturn answer;
+    EXPECT_TRUE(answer);
+    answer.Comment("a comment");
+    answer.Advice("an advice");
+    EXPECT_TRUE(answer.isAvailable());
+    answer = Reason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE;
+    EXPECT_FALSE(answer.isAvailable());
+    answer = "ATTR_VALUE_UNAVAILABLE_REASON_SECOND";
+    answer.Comment("another comment");
+    EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_SECOND", answer.getValueFor(Reason::ATTR_NAME_UNAVAILABLE_REASON));
+    EXPECT_EQ("another comment", answer.getValueFor(Reason::ATTR_NAME_UNAVAILABLE_REASON_COMMENT));
+    EXPECT_EQ("an advice", answer.getValueFor(Reason::ATTR_NAME_FIX_ADVICE));
+
+    // A chained filter's answer is taken over whole: flag and attributes.
+    FilterReturn takenOver;
+    takenOver = answer;
+    EXPECT_FALSE(takenOver);
+    EXPECT_EQ("an advice", takenOver.getValueFor(Reason::ATTR_NAME_FIX_ADVICE));
+
+    answer = true;
+    EXPECT_TRUE(answer);
+    EXPECT_FALSE(answer.hasAttribute(Reason::ATTR_NAME_UNAVAILABLE_REASON));
+    answer = false;
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(Reason::ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN, answer.getValueFor(Reason::ATTR_NAME_UNAVAILABLE_REASON));
+    answer = static_cast<const char*>(nullptr);
+    EXPECT_TRUE(answer.hasAttributeAndIs(Reason::ATTR_NAME_UNAVAILABLE_REASON, ""));
+}
+
+// The device side of the dispatch is installed by the device node; a stand-in
+// records what it was handed.
+Core::VisitorDevice* s_visited = nullptr;
+Core::OperationReturn recordingDispatch(Core::Device&, Core::VisitorDevice& visitor)
+{
+    s_visited = &visitor;
+    return Core::OperationReturn("ATTR_VALUE_STATUS_DISPATCHED");
+}
+
+TEST(VisitorDevice, DefaultVisitHandsTheVisitorToTheDevice)
+{
+    namespace Status = Interface::KAVUMod::OperationReturn;
+    StubOperation operation;
+    alignas(std::max_align_t) unsigned char storage[64] = {};
+    Core::Device& device = *reinterpret_cast<Core::Device*>(storage);
+
+    Core::VisitorDevice::SetDeviceDispatch(nullptr);
+    EXPECT_TRUE(operation.visit(device).hasAttributeAndIs(Status::ATTR_NAME_STATUS,
+                                                          Status::ATTR_VALUE_STATUS_PERFORM_NOT_REACHABLE));
+    Core::VisitorDevice::SetDeviceDispatch(&recordingDispatch);
+    Core::OperationReturn result = operation.visit(device);
+    Core::VisitorDevice::SetDeviceDispatch(nullptr);
+    EXPECT_EQ("ATTR_VALUE_STATUS_DISPATCHED", result.getValueFor(Status::ATTR_NAME_STATUS));
+    EXPECT_EQ(static_cast<Core::VisitorDevice*>(&operation), s_visited);
+}
+
+} // namespace
