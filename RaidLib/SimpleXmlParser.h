@@ -65,6 +65,8 @@ public:
 private:
     enum class Step { ReturnTrue, ReturnFalse, InContent, InTag };
 
+    // Puts the cursor at `position` with no token state.
+    void moveTo(char* position);
     static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
     // Advances over whitespace; false when that reaches the end.
     bool skipSpace();
