@@ -5,3 +5,4 @@
 #include "common/InputStream.h"
 #include "common/OutputStream.h"
 #include "common/OutputStreamToBuffer.h"
+#include "common/OutputStreamToLog.h"

@@ -1,3 +1,4 @@
+#include "common/DebugLogger.h"
 #include "common/Streams.h"
 
 #include "tests/common/FileFixture.h"
@@ -112,6 +113,26 @@ TEST_F(StreamsTest, ConsoleOutputStopsAtTheFirstZeroByteAndNeverPastTheLength)
     console.Accept("x\0yz", four);
     console << "!";
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "abx!");
+}
+
+TEST_F(StreamsTest, LogOutputWritesCommandTraceLinesAsText)
+{
+    auto trace = new Common::OutputStreamToBuffer;
+    Common::DebugLogger::RegisterDebugOutputStream(Common::DebugLogger::CommandMask,
+                                                   Common::shared_ptr<Common::OutputStream>(trace));
+    // A log stream that is itself registered must not feed on its own lines.
+    Common::shared_ptr<Common::OutputStream> log(new Common::OutputStreamToLog);
+    Common::DebugLogger::RegisterDebugOutputStream(Common::DebugLogger::CommandMask, log);
+
+    const unsigned long length = 8;
+    log->Accept("50% %s\0xyz", length);
+    const std::string lines = trace->buffer();
+    Common::DebugLogger::UnRegisterAllDebugOutputStreams();
+
+    ASSERT_EQ(lines.front(), '[');
+    const std::string::size_type text = lines.find("] ");
+    ASSERT_NE(text, std::string::npos);
+    EXPECT_EQ(lines.substr(text + 2), "50% %s\n");
 }
 
 TEST_F(StreamsTest, FileInputByCharacterLineAndBuffer)
