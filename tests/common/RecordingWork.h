@@ -5,6 +5,7 @@
 #include "common/Thread.h"
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -60,5 +61,14 @@ private:
 
 // What a Work records when it has run to its end.
 const std::vector<std::string> RanAndExited{"run", "exit"};
+
+// A fresh Work for a detached thread, kept until the process ends: the
+// thread may still be leaving it when the test is over.
+inline Work& lastingWork(bool heldBack)
+{
+    static std::vector<std::unique_ptr<Work>> kept;
+    kept.emplace_back(new Work(heldBack));
+    return *kept.back();
+}
 
 } // namespace Testing

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -247,9 +248,31 @@ TEST_F(LockFiles, UnusableFoldersAreRefused)
     }
 }
 
-TEST_F(LockFiles, FolderComesFromTheEnvironment)
+// The variable is read once per process, so its folder lasts as long.
+class LockFilesFolder {
+public:
+    LockFilesFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "veldran-locks-XXXXXX").string();
+        if (::mkdtemp(&pattern[0]) != nullptr)
+            path = pattern;
+        std::ofstream(path + "/array.lock");
+    }
+    ~LockFilesFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+TEST(LockFilesEnvironment, FolderComesFromTheVariable)
 {
-    ASSERT_EQ(::setenv("TBXXE_LOCK_FILES_DIR", (folder + "/").c_str(), 1), 0);
+    static LockFilesFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const key_t expected = ipcNameToUnixKeyFullPath((folder.path + "/array.lock").c_str());
+    ASSERT_NE(expected, -1);
+    ASSERT_EQ(::setenv("TBXXE_LOCK_FILES_DIR", (folder.path + "/").c_str(), 1), 0);
     EXPECT_EQ(ipcNameToUnixKey("array.lock"), expected);
     ::unsetenv("TBXXE_LOCK_FILES_DIR");
 }

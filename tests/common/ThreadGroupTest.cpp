@@ -59,7 +59,7 @@ TEST(ThreadGroup, RemoveAndClearLeaveTheThreadsToTheCaller)
 
 TEST(ThreadGroup, DestroyingTheGroupDetachesUnjoinedThreads)
 {
-    static Work work(true);
+    Work& work = Testing::lastingWork(true);
     {
         ThreadGroup group;
         group.Add(new Thread(work));

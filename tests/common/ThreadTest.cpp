@@ -39,8 +39,7 @@ TEST(Thread, EqualityNeedsTheSameAttachedThread)
 
 TEST(Thread, DestroyingAnUnjoinedThreadLetsItRunOn)
 {
-    // Static: the detached thread may still be leaving it when the test ends.
-    static Work work(true);
+    Work& work = Testing::lastingWork(true);
     {
         Thread thread(work);
         work.waitForEvents(1);
@@ -51,7 +50,7 @@ TEST(Thread, DestroyingAnUnjoinedThreadLetsItRunOn)
 
 TEST(Thread, LaunchedWorkRunsUnjoined)
 {
-    static Work work;
+    Work& work = Testing::lastingWork(false);
     ASSERT_TRUE(Thread::Launch(work));
     EXPECT_EQ(work.waitForEvents(2), RanAndExited);
 }
