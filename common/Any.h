@@ -189,7 +189,9 @@ public:
             return *held;
         return T();
     }
-    template <class T>
+    // Not for bool: a test of an Any would read a held bool, not whether
+    // something is held (use empty or get<bool>).
+    template <class T, class = std::enable_if_t<!std::is_same<T, bool>::value>>
     explicit operator T() const { return get<T>(); }
 
     // The held value when it is exactly a T, else null.

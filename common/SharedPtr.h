@@ -23,6 +23,7 @@ public:
 
     // No object, a count of its own.
     shared_ptr() : m_ptr(static_cast<T*>(nullptr), NullDelete()) {}
+    shared_ptr(std::nullptr_t) : shared_ptr() {}
 
     // Takes ownership of the object with a new count of 1. The object is
     // freed with plain deletion (through its virtual destructor for class

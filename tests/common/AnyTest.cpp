@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -79,6 +80,8 @@ TEST(AnyTest, ConversionNeedsExactlyTheHeldType)
     EXPECT_EQ(Common::Any().get<std::string>(), "");
     EXPECT_TRUE(number.type() == typeid(unsigned int));
     EXPECT_TRUE(Common::Any().type() == typeid(void));
+    static_assert(!std::is_constructible<bool, Common::Any>::value, "an Any is not tested as a bool");
+    EXPECT_TRUE(Common::Any(true).get<bool>());
 
     Common::map<std::string, int> record;
     record["a"] = 1;

@@ -31,6 +31,9 @@ TEST(SharedPtrTest, DefaultPointerOwnsACountOfOneAndDeletesNothing)
     EXPECT_EQ(empty.use_count(), 1);
     EXPECT_EQ(copy.use_count(), 1);
     EXPECT_TRUE(copy == empty);
+    Common::shared_ptr<Tracked> none(nullptr);
+    EXPECT_EQ(none.use_count(), 1);
+    EXPECT_TRUE(none == nullptr);
 }
 
 TEST(SharedPtrTest, TheLastShareDeletesTheObjectOnce)
