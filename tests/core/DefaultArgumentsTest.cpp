@@ -7,6 +7,7 @@
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
 #include "core/KAVUModVocabulary.h"
+#include "tests/core/OperationArguments.h"
 
 namespace {
 
@@ -40,14 +41,6 @@ CapabilityPtr addInstance(const CapabilityPtr& parent, const char* value, bool i
     CapabilityPtr node(new CapabilityInstance(value, isDefault, false));
     parent->Subscribe(node);
     return node;
-}
-
-std::vector<std::string> argumentsOf(const DeviceOperation& operation)
-{
-    std::vector<std::string> texts;
-    for (auto it = operation.beginArgument(); it != operation.endArgument(); ++it)
-        texts.push_back(std::to_string(it->first) + ":" + it->second.first + "=" + it->second.second.text());
-    return texts;
 }
 
 void give(DeviceOperation& operation, const char* name, const char* value)

@@ -9,6 +9,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
+#include "tests/core/OperationArguments.h"
 #include "core/OperationContext.h"
 
 namespace {
@@ -43,14 +44,6 @@ DeviceOperation::Argument argument(DeviceOperation::EnAction action, const std::
 DeviceOperation::Argument absolute(const std::string& name, const AttributeValue& value)
 {
     return argument(DeviceOperation::ACTION_ABSOLUTE, name, value);
-}
-
-std::vector<std::string> argumentsOf(const DeviceOperation& operation)
-{
-    std::vector<std::string> texts;
-    for (auto it = operation.beginArgument(); it != operation.endArgument(); ++it)
-        texts.push_back(std::to_string(it->first) + ":" + it->second.first + "=" + it->second.second.text());
-    return texts;
 }
 
 TEST(DeviceOperation, NameKindAndPassMask)
