@@ -39,7 +39,7 @@ key_t ipcNameToUnixKeyInDirectory(const std::string& directory, const char* name
             return refuse(EINVAL);
         struct stat info;
         if (Platform::current().stat(directory, info) != 0)
-            return refuse(ENOENT);
+            return refuse(errno);
         if (!S_ISDIR(info.st_mode))
             return refuse(ENOTDIR);
         path = directory;
