@@ -1,0 +1,149 @@
+#include "transport/DeviceHandle.h"
+
+#include "common/Conversion.h"
+#include "transport/DeviceAddress.h"
+
+#include <cstring>
+
+namespace Core {
+namespace SysMod {
+
+void toPropertyTable(const std::string& handle, std::string (&table)[HandleFieldCount])
+{
+    for (std::string& field : table)
+        field.clear();
+    const std::string separator(HandleSeparator);
+    std::size_t index = 0;
+    std::string::size_type position = 0;
+    for (;;) {
+        const std::string::size_type next = handle.find(separator, position);
+        if (index < HandleFieldCount)
+            table[index] = handle.substr(position, next == std::string::npos ? std::string::npos : next - position);
+        ++index;
+        if (next == std::string::npos || index >= HandleFieldCount)
+            break;
+        position = next + separator.size();
+    }
+}
+
+std::string toDeviceInfo(const std::string (&table)[HandleFieldCount])
+{
+    std::string handle;
+    for (std::size_t i = 0; i < HandleFieldCount; ++i) {
+        if (i != 0)
+            handle += HandleSeparator;
+        handle += table[i];
+    }
+    return handle;
+}
+
+std::string handleField(const std::string& handle, std::size_t index)
+{
+    std::string table[HandleFieldCount];
+    toPropertyTable(handle, table);
+    return index < HandleFieldCount ? table[index] : std::string();
+}
+
+std::string getDeviceUniqueKey(const std::string& handle)
+{
+    return handleField(handle, HandleField::UniqueKey);
+}
+
+unsigned short getDeviceIndex(const std::string& handle)
+{
+    return Conversion::toNumber<unsigned short>(handleField(handle, HandleField::DeviceIndex));
+}
+
+bool isSameDevice(const std::string& first, const std::string& second)
+{
+    std::string a[HandleFieldCount];
+    std::string b[HandleFieldCount];
+    toPropertyTable(first, a);
+    toPropertyTable(second, b);
+    return a[HandleField::UniqueKey] == b[HandleField::UniqueKey] &&
+           a[HandleField::Address] == b[HandleField::Address];
+}
+
+unsigned char getDeviceBusIndex(const std::string& handle)
+{
+    std::string table[HandleFieldCount];
+    toPropertyTable(handle, table);
+    const std::string& address = table[HandleField::Address];
+    if (!addressHasForm(address, "CISS"))
+        return 0;
+    unsigned char lun[8];
+    lunFromCissAddress(address, lun);
+    const std::string& type = table[HandleField::DeviceType];
+    if (type == "EXTERNAL_LOGICAL_DEVICE" || type == "LOCAL_LOGICAL_DEVICE")
+        return lun[2];
+    return static_cast<unsigned char>(lun[3] & 0x3F);
+}
+
+unsigned short getDeviceType(const std::string& handle)
+{
+    const std::string type = handleField(handle, HandleField::DeviceType);
+    if (type == "SEP")
+        return 6;
+    if (type == "EXPANDER")
+        return 5;
+    if (type == "PHYSICAL_DRIVE")
+        return 0;
+    if (type == "TAPE_DRIVE")
+        return 1;
+    return 8;
+}
+
+namespace {
+
+// The SAS address text of an address field: after the phy's colon for a
+// "CSMI:" address; the hex digits of a "CISS:" address when allowed.
+std::string sasAddressText(const std::string& address, bool cissToo)
+{
+    if (addressHasForm(address, "CSMI")) {
+        const CsmiAddressParts parts = splitCsmiAddress(address);
+        return parts.hasColon ? parts.sasAddress : std::string();
+    }
+    if (cissToo && addressHasForm(address, "CISS"))
+        return addressBody(address);
+    return std::string();
+}
+
+unsigned char phyOf(const std::string& address)
+{
+    if (!addressHasForm(address, "CSMI"))
+        return 0;
+    const CsmiAddressParts parts = splitCsmiAddress(address);
+    return parts.hasColon ? Conversion::toNumber<unsigned char>(parts.phy) : 0;
+}
+
+} // namespace
+
+std::string getSasAddress(const std::string& handle)
+{
+    return sasAddressText(handleField(handle, HandleField::Address), true);
+}
+
+void getSasAddress(const std::string& handle, unsigned char* out)
+{
+    Conversion::stringToArray<unsigned char>(getSasAddress(handle), out, 8);
+}
+
+std::string getParentSasAddress(const std::string& handle)
+{
+    return sasAddressText(handleField(handle, HandleField::ParentAddress), false);
+}
+
+unsigned char getPhyIdentifier(const std::string& handle)
+{
+    return phyOf(handleField(handle, HandleField::Address));
+}
+
+unsigned char getParentPhyIdentifier(const std::string& handle)
+{
+    return phyOf(handleField(handle, HandleField::ParentAddress));
+}
+
+bool isCellBasedSystem() { return false; }
+
+} // namespace SysMod
+} // namespace Core
