@@ -150,6 +150,8 @@ std::string formatDate(unsigned year, unsigned month, unsigned day)
 
 std::string dateToString(const unsigned char* bytes)
 {
+    if (bytes == nullptr)
+        return std::string();
     return formatDate((static_cast<unsigned>(bytes[0]) << 8) | bytes[1], bytes[2], bytes[3]);
 }
 
@@ -160,6 +162,8 @@ std::string dateToString(unsigned int value)
 
 std::string toIpV4String(const unsigned char* bytes)
 {
+    if (bytes == nullptr)
+        return std::string();
     char text[20];
     std::snprintf(text, sizeof text, "%d.%d.%d.%d", bytes[0], bytes[1], bytes[2], bytes[3]);
     return text;
@@ -174,6 +178,8 @@ std::string toIpV4String(unsigned int value)
 
 bool ipToNumber(unsigned char* out, const std::string& s)
 {
+    if (out == nullptr)
+        return false;
     int parts[4] = {0, 0, 0, 0};
     const int read = std::sscanf(s.c_str(), "%d.%d.%d.%d", &parts[0], &parts[1], &parts[2], &parts[3]);
     bool valid = read == 4;
@@ -187,6 +193,8 @@ bool ipToNumber(unsigned char* out, const std::string& s)
 
 std::string MacToString(const unsigned char* mac)
 {
+    if (mac == nullptr)
+        return std::string();
     char text[18];
     std::snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", mac[0], mac[1], mac[2], mac[3], mac[4],
                   mac[5]);
@@ -211,8 +219,9 @@ unsigned char clampPercentage(const unsigned char& percentage)
 
 unsigned long stringToIndex(const char* const* first, const char* const* last, const char* text)
 {
-    const char* const* found =
-        std::find_if(first, last, [text](const char* entry) { return std::strcmp(entry, text) == 0; });
+    const char* const* found = std::find_if(first, last, [text](const char* entry) {
+        return entry != nullptr && text != nullptr && std::strcmp(entry, text) == 0;
+    });
     return static_cast<unsigned long>(found - first);
 }
 

@@ -180,6 +180,7 @@ std::string hexToVersion(const unsigned char* bytes, unsigned short count);
 
 // year "-" month "-" day; the year from the big-endian bytes 0-1, month
 // byte 2, day byte 3, month and day with a leading "0" when 9 or less.
+// The functions that read a byte field give the empty text for a null one.
 std::string dateToString(const unsigned char* bytes);
 // The same for 0xYYYYMMDD.
 std::string dateToString(unsigned int value);
@@ -200,7 +201,7 @@ std::string MacToString(const unsigned char* mac);
 unsigned char clampPercentage(const unsigned char& percentage);
 
 // Index of the first entry of [first, last) equal to `text` (strcmp); the
-// number of entries when none is.
+// number of entries when none is. Null entries match nothing.
 unsigned long stringToIndex(const char* const* first, const char* const* last, const char* text);
 unsigned long stringToIndex(const char* const* first, const char* const* last, const std::string& text);
 

@@ -166,6 +166,12 @@ TEST(ConversionTest, VersionDateAddressAndMacTexts)
 
     const unsigned char mac[] = {0, 17, 34, 170, 187, 204};
     EXPECT_EQ(Conversion::MacToString(mac), "00:11:22:AA:BB:CC");
+
+    // Null fields give nothing rather than a crash.
+    EXPECT_EQ(Conversion::MacToString(nullptr), "");
+    EXPECT_EQ(Conversion::dateToString(static_cast<const unsigned char*>(nullptr)), "");
+    EXPECT_EQ(Conversion::toIpV4String(static_cast<const unsigned char*>(nullptr)), "");
+    EXPECT_FALSE(Conversion::ipToNumber(nullptr, "1.2.3.4"));
 }
 
 TEST(ConversionTest, PercentageIndexAndLeastCommonMultiple)
@@ -175,10 +181,11 @@ TEST(ConversionTest, PercentageIndexAndLeastCommonMultiple)
     for (unsigned i = 0; i < sizeof in; ++i)
         EXPECT_EQ(Conversion::clampPercentage(in[i]), out[i]) << int(in[i]);
 
-    const char* const names[] = {"alpha", "beta", "Beta"};
-    EXPECT_EQ(Conversion::stringToIndex(names, names + 3, "Beta"), 2ul);
-    EXPECT_EQ(Conversion::stringToIndex(names, names + 3, std::string("beta")), 1ul);
-    EXPECT_EQ(Conversion::stringToIndex(names, names + 3, "gamma"), 3ul);
+    const char* const names[] = {"alpha", nullptr, "beta", "Beta"};
+    EXPECT_EQ(Conversion::stringToIndex(names, names + 4, "Beta"), 3ul);
+    EXPECT_EQ(Conversion::stringToIndex(names, names + 4, std::string("beta")), 2ul);
+    EXPECT_EQ(Conversion::stringToIndex(names, names + 4, "gamma"), 4ul);
+    EXPECT_EQ(Conversion::stringToIndex(names, names + 4, static_cast<const char*>(nullptr)), 4ul);
 
     EXPECT_EQ(Conversion::LCM<unsigned int>(0, 0), 1u);
     EXPECT_EQ(Conversion::LCM<unsigned int>(0, 9), 9u);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -101,6 +103,19 @@ TEST_F(StreamsTest, FileOutputAppendsOrTruncatesAndDropsWhenClosed)
     Common::OutputStreamToFile missing(file("no/such/dir").c_str(), false);
     EXPECT_FALSE(missing.isOpen());
     missing << "dropped";
+
+    // Without a path: the module's log file in the working directory.
+    char* saved = getcwd(nullptr, 0);
+    ASSERT_EQ(chdir(file("").c_str()), 0);
+    {
+        Common::OutputStreamToFile first(false);
+        first << "one ";
+        Common::OutputStreamToFile second(true);
+        second << "two";
+    }
+    ASSERT_EQ(chdir(saved), 0);
+    std::free(saved);
+    EXPECT_EQ(read(file("application.exe.log")), "one two");
 }
 
 TEST_F(StreamsTest, ConsoleOutputStopsAtTheFirstZeroByteAndNeverPastTheLength)
