@@ -4,6 +4,7 @@
 #pragma once
 
 #include "fsaapi/core/FsaApiFrame.h"
+#include "fsaapi/core/FsaFib.h"
 #include "platform/Kernel.h"
 #include "tests/sim/AacAdapter.h"
 #include "tests/sim/SimKernel.h"
