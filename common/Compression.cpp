@@ -63,15 +63,15 @@ bool deflate(shared_ptr<InputStream> in, shared_ptr<OutputStream> out)
             stream.avail_in = static_cast<uInt>(piece);
             offset += piece;
         }
-        const int status = step(Z_NO_FLUSH);
-        failed = status != Z_OK && status != Z_BUF_ERROR;
+        failed = step(Z_NO_FLUSH) != Z_OK;
     }
 
     bool finished = false;
     while (!failed && !finished) {
+        // Every step has fresh room, so anything but progress is a failure.
         const int status = step(Z_FINISH);
         finished = status == Z_STREAM_END;
-        failed = status != Z_OK && status != Z_BUF_ERROR && !finished;
+        failed = status != Z_OK && !finished;
     }
 
     const bool released = deflateEnd(&stream) == Z_OK;
