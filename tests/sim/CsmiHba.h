@@ -1,0 +1,57 @@
+// A CSMI host bus adapter's control node: answers driver information,
+// controller configuration and status, phy information, SMP pass-through
+// to the model's expanders, SSP pass-through to the model's SAS devices and
+// the pause and resume of background activity. Each request is kept as it
+// arrived (header fields and the whole buffer).
+#pragma once
+
+#include "tests/sim/SimDevice.h"
+#include "tests/sim/StorageModel.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Sim {
+
+class CsmiHba : public Device {
+public:
+    struct Record {
+        uint32_t controlCode = 0;
+        uint32_t controllerNumber = 0;
+        uint32_t length = 0;
+        uint32_t timeout = 0;
+        uint16_t direction = 0;
+        std::vector<uint8_t> bytes; // the buffer as sent, `length` bytes
+    };
+
+    explicit CsmiHba(std::shared_ptr<StorageModel> model) : model_(std::move(model)) {}
+    int ioctl(unsigned long request, void* argument, int& error) override;
+
+    std::vector<Record> records() const;
+    void clearRecords();
+
+    // Answer bodies (after the 20-byte header) of the identification requests.
+    std::vector<uint8_t> driverInfo;
+    std::vector<uint8_t> controllerConfig;
+    std::vector<uint8_t> controllerStatus;
+    // ReturnCode of every answer (0 success); and the ReturnCode of an SSP
+    // request to an address the model does not hold.
+    uint32_t returnCode = 0;
+    static constexpr uint32_t NoDevice = 1;
+    // Control codes whose ioctl fails with this errno.
+    std::vector<uint32_t> failing;
+    int failErrno = EIO;
+
+private:
+    void answerPhyInfo(unsigned char* buffer, uint32_t length);
+    void answerSmp(unsigned char* buffer, uint32_t length);
+    uint32_t answerSsp(unsigned char* buffer, uint32_t length);
+
+    std::shared_ptr<StorageModel> model_;
+    mutable std::mutex mutex_;
+    std::vector<Record> records_;
+};
+
+} // namespace Sim

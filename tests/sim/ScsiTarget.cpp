@@ -1,0 +1,51 @@
+#include "tests/sim/ScsiTarget.h"
+
+namespace Sim {
+
+ScsiAnswer ScsiTarget::execute(const ScsiExchange& exchange)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        exchanges_.push_back(exchange);
+    }
+    return answer(exchange);
+}
+
+std::vector<ScsiExchange> ScsiTarget::exchanges() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return exchanges_;
+}
+
+void ScsiTarget::clearExchanges()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    exchanges_.clear();
+}
+
+void ScriptedTarget::on(uint8_t opcode, Handler handler) { handlers_[opcode] = std::move(handler); }
+
+void ScriptedTarget::answerAll(ScsiAnswer answer) { default_ = std::move(answer); }
+
+ScsiAnswer ScriptedTarget::answer(const ScsiExchange& exchange)
+{
+    if (!exchange.cdb.empty()) {
+        auto it = handlers_.find(exchange.cdb[0]);
+        if (it != handlers_.end())
+            return it->second(exchange);
+    }
+    return default_;
+}
+
+std::vector<uint8_t> fixedSense(uint8_t key, uint8_t asc, uint8_t ascq)
+{
+    std::vector<uint8_t> sense(18, 0);
+    sense[0] = 0x70;
+    sense[2] = key;
+    sense[7] = 10;
+    sense[12] = asc;
+    sense[13] = ascq;
+    return sense;
+}
+
+} // namespace Sim
