@@ -1,0 +1,3 @@
+#include "RaidLib/RaidObjectInterface.h"
+
+std::atomic<uint64_t> globalRaidObjectCounter{0};

@@ -1,0 +1,149 @@
+#include "tests/RaidLib/FakeBackEnd.h"
+
+#include <stdexcept>
+
+namespace RaidLibTest {
+
+namespace {
+constexpr uint64_t U = Addr::Unset;
+constexpr uint64_t UC = Addr::UnsetChunk;
+} // namespace
+
+FakeObject::FakeObject(std::vector<std::string> names, const Addr& addr,
+                       std::shared_ptr<Log> log)
+    : classNames(std::move(names)), address(addr), log_(std::move(log))
+{
+    ++globalRaidObjectCounter;
+}
+
+FakeObject::~FakeObject() { --globalRaidObjectCounter; }
+
+bool FakeObject::isInstanceOf(const char* className) const
+{
+    for (const std::string& name : classNames)
+        if (name == className)
+            return true;
+    return false;
+}
+
+RaidObjectInterface* FakeObject::getChild(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= children.size())
+        return nullptr;
+    return children[static_cast<size_t>(index)].get();
+}
+
+RaidObjectInterface* FakeObject::getChild(const Addr& addr, bool recursive) const
+{
+    for (const auto& child : children)
+        if (child->address.IsEqual(addr))
+            return child.get();
+    if (recursive)
+        for (const auto& child : children)
+            if (RaidObjectInterface* found = child->getChild(addr, true))
+                return found;
+    return nullptr;
+}
+
+FakeObject* FakeObject::add(std::vector<std::string> names, const Addr& addr)
+{
+    children.push_back(std::make_unique<FakeObject>(std::move(names), addr, log_));
+    return children.back().get();
+}
+
+Ret FakeObject::operate()
+{
+    ++calls;
+    return operation();
+}
+
+FakeSystem::FakeSystem(int n, const FakePlan& plan, std::shared_ptr<Log> log)
+    : FakeObject({"System"}, Addr(), std::move(log)), number(n), plan_(plan)
+{
+}
+
+FakeSystem::~FakeSystem() { log_->push_back("deleted System " + std::to_string(number)); }
+
+void FakeSystem::addController(uint64_t adapter)
+{
+    FakeObject* controller = add({"Adapter", "RaidObject"}, Addr(adapter));
+    controller->add({"Array"}, Addr(adapter, 0, U, U, U, UC, U, U))
+        ->add({"BasicLogicalDrive", "LogicalDrive"}, Addr(adapter, U, 1, U, U, UC, U, U));
+    controller->add({"SASChannel", "Channel"}, Addr(adapter, U, U, 0, U, UC, U, U))
+        ->add({"HardDrive", "PhysicalDevice"}, Addr(adapter, U, U, 0, 3, UC, U, U));
+}
+
+void FakeSystem::buildChildren(Nexlor* library, Ret& result)
+{
+    log_->push_back("System " + std::to_string(number) + " buildChildren");
+    builtThrough = library;
+    if (plan_.buildThrows)
+        throw std::runtime_error("discovery failed");
+    FakeSystem* target = proxy_ != nullptr ? dynamic_cast<FakeSystem*>(proxy_) : this;
+    for (uint64_t adapter : plan_.controllers)
+        target->addController(adapter);
+    result = plan_.buildStatus;
+}
+
+void FakeSystem::buildChildrenForSingleAdapter(Nexlor* library, unsigned long adapter,
+                                               Ret& result)
+{
+    log_->push_back("System " + std::to_string(number) + " buildChildrenForSingleAdapter " +
+                    std::to_string(adapter));
+    builtThrough = library;
+    addController(adapter);
+    result = plan_.buildStatus;
+}
+
+unsigned long FakeSystem::getControllerCount(Nexlor*, Ret& result)
+{
+    result = plan_.countStatus;
+    return plan_.controllerCount;
+}
+
+void FakeSystem::disableDebugLogging(Ret& result)
+{
+    log_->push_back("System " + std::to_string(number) + " disableDebugLogging");
+    result = plan_.disableStatus;
+}
+
+RaidObjectInterface* FakeSystem::getAdapter(unsigned long index) const
+{
+    return getChild(static_cast<int>(index));
+}
+
+std::string FakeSystem::writeTreeXml(bool userConfigOnly) const
+{
+    std::string text = userConfigOnly ? "<System user=\"1\">" : "<System>";
+    for (const auto& child : children)
+        text += "<Controller controllerID=\"" + std::to_string(child->address.getAdapterID()) + "\"/>";
+    return text + "</System>";
+}
+
+SystemInterface* FakeLibrary::newSystem()
+{
+    if (newSystemThrows)
+        throw std::bad_alloc();
+    if (newSystemFails)
+        return nullptr;
+    return new FakeSystem(++systemsMade, plan, log_);
+}
+
+Ret FakeLibrary::setLogicalDriveName(const Addr& addrIN)
+{
+    return forward("Nexlor::setLogicalDriveName()", addrIN, {"LogicalDrive"},
+                   [](RaidObjectInterface& object) {
+                       return dynamic_cast<FakeObject&>(object).operate();
+                   });
+}
+
+Ret FakeLibrary::identifyDevice(const Addr& addrIN)
+{
+    return forward("Nexlor::identifyDevice()", addrIN,
+                   {"PhysicalDevice", "LogicalDrive", "Array", "Channel"},
+                   [](RaidObjectInterface& object) {
+                       return dynamic_cast<FakeObject&>(object).operate();
+                   });
+}
+
+} // namespace RaidLibTest

@@ -1,0 +1,103 @@
+// A small fake back end for the library object: a System that builds a
+// fixed tree of controllers, arrays, logical drives, channels and drives,
+// objects whose own operation is scripted, and a library object that
+// creates such Systems. Everything it does is written to a shared log.
+#pragma once
+
+#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/RaidObjectInterface.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace RaidLibTest {
+
+using Log = std::vector<std::string>;
+
+class FakeObject : public virtual RaidObjectInterface {
+public:
+    FakeObject(std::vector<std::string> classNames, const Addr& address,
+                std::shared_ptr<Log> log);
+    ~FakeObject() override;
+
+    bool isInstanceOf(const char* className) const override;
+    RaidObjectInterface* getChild(int index) const override;
+    RaidObjectInterface* getChild(const Addr& addr, bool recursive) const override;
+
+    // Adds a child and returns it.
+    FakeObject* add(std::vector<std::string> classNames, const Addr& address);
+
+    // The object's own operation as the plug-in calls it.
+    Ret operate();
+
+    std::vector<std::string> classNames;
+    Addr address;
+    std::vector<std::unique_ptr<FakeObject>> children;
+    std::function<Ret()> operation = [] { return Ret(0); };
+    int calls = 0;
+
+protected:
+    std::shared_ptr<Log> log_;
+};
+
+// What the next Systems do when asked.
+struct FakePlan {
+    std::vector<uint64_t> controllers = {0, 1}; // built by buildChildren
+    Ret buildStatus = Ret(0);
+    bool buildThrows = false;
+    unsigned long controllerCount = 2;
+    Ret countStatus = Ret(0);
+    Ret disableStatus = Ret(0);
+};
+
+class FakeSystem : public FakeObject, public SystemInterface {
+public:
+    FakeSystem(int number, const FakePlan& plan, std::shared_ptr<Log> log);
+    ~FakeSystem() override;
+
+    void buildChildren(Nexlor* library, Ret& result) override;
+    void buildChildrenForSingleAdapter(Nexlor* library, unsigned long adapter,
+                                       Ret& result) override;
+    unsigned long getControllerCount(Nexlor* library, Ret& result) override;
+    void disableDebugLogging(Ret& result) override;
+    unsigned long getNumAdapters() const override { return children.size(); }
+    RaidObjectInterface* getAdapter(unsigned long index) const override;
+    void setProxySystem(SystemInterface* proxy) override { proxy_ = proxy; }
+    std::string writeTreeXml(bool userConfigOnly) const override;
+
+    // A controller with an array holding logical drive 1, and a channel 0
+    // holding drive 3.
+    void addController(uint64_t adapter);
+
+    int number;
+    Nexlor* builtThrough = nullptr;
+
+private:
+    FakePlan plan_;
+    SystemInterface* proxy_ = nullptr;
+};
+
+class FakeLibrary : public NexlorPlugin {
+public:
+    explicit FakeLibrary(std::shared_ptr<Log> log) : NexlorPlugin(NEXLOR_TYPE_QOR), log_(log) {}
+
+    SystemInterface* newSystem() override;
+
+    // Two plug-in operations in the standard frame.
+    Ret setLogicalDriveName(const Addr& addrIN);
+    Ret identifyDevice(const Addr& addrIN);
+
+    FakeSystem* current() const { return dynamic_cast<FakeSystem*>(curSystem.get()); }
+
+    FakePlan plan;
+    bool newSystemFails = false;
+    bool newSystemThrows = false;
+    int systemsMade = 0;
+
+private:
+    std::shared_ptr<Log> log_;
+};
+
+} // namespace RaidLibTest
