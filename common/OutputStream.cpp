@@ -3,7 +3,9 @@
 #include "common/Conversion.h"
 
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 
 namespace Common {
 
@@ -34,8 +36,17 @@ OutputStreamToFile::~OutputStreamToFile()
 void OutputStreamToFile::Open(const char* path, const bool& append)
 {
     Close();
-    if (path != nullptr)
-        m_file = std::fopen(path, append ? "ab" : "wb");
+    if (path == nullptr)
+        return;
+    // Never follow a symbolic link planted where the file should be: the
+    // debug and XML files may be written by root in the working directory.
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+    const int fd = ::open(path, flags, 0600);
+    if (fd < 0)
+        return;
+    m_file = ::fdopen(fd, append ? "ab" : "wb");
+    if (m_file == nullptr)
+        ::close(fd);
 }
 
 void OutputStreamToFile::Close()

@@ -100,6 +100,18 @@ TEST_F(StreamsTest, FileOutputAppendsOrTruncatesAndDropsWhenClosed)
     }
     EXPECT_EQ(read(path), std::string("a\0", 2));
 
+    // A symbolic link where the file should be is refused, not followed.
+    const std::string victim = file("victim.txt");
+    write(victim, "keep");
+    const std::string planted = file("planted.log");
+    ASSERT_EQ(symlink(victim.c_str(), planted.c_str()), 0);
+    for (const bool append : {true, false}) {
+        Common::OutputStreamToFile out(planted.c_str(), append);
+        EXPECT_FALSE(out.isOpen());
+        out << "overwrite";
+    }
+    EXPECT_EQ(read(victim), "keep");
+
     Common::OutputStreamToFile missing(file("no/such/dir").c_str(), false);
     EXPECT_FALSE(missing.isOpen());
     missing << "dropped";
