@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/DebugLogger.h"
 #include "core/DeviceOperation.h"
 #include "core/DeviceOperationCreator.h"
 
@@ -29,6 +30,9 @@ void copyName(char* field, const std::string& name)
     std::memcpy(field, name.c_str(), name.size() + 1);
 }
 
+// The framework core's progress lines.
+constexpr int kLogMask = 4;
+
 } // namespace
 
 SchemaRegistry& SchemaRegistry::instance()
@@ -52,8 +56,13 @@ int SchemaRegistry::findSchemaType(const char* typeName) const
 
 void SchemaRegistry::registerSchema(const std::string& typeName, OperationList* operations)
 {
-    if (!fits(typeName, kTypeNameSize) || findSchemaType(typeName.c_str()) != -1 || m_nextFreeType >= kMaxTypes)
+    if (fits(typeName, kTypeNameSize) && findSchemaType(typeName.c_str()) != -1)
         return;
+    if (!fits(typeName, kTypeNameSize) || m_nextFreeType >= kMaxTypes) {
+        Common::DebugLogger::Log(kLogMask, "Schema type not registered (name too long or table full): %s",
+                                 typeName.c_str());
+        return;
+    }
     copyName(m_types[m_nextFreeType].typeName, typeName);
     m_types[m_nextFreeType].pOperations = operations;
     ++m_nextFreeType;
@@ -84,8 +93,11 @@ void SchemaRegistry::registerOperation(const std::string& typeName,
     const std::string operationName = operationNameOf(creator.get());
     if (!creator || isDeclared(typeName, operationName))
         return;
-    if (!fits(typeName, kNameSize) || !fits(operationName, kNameSize) || m_nextFreeDependency >= kMaxDependencies)
+    if (!fits(typeName, kNameSize) || !fits(operationName, kNameSize) || m_nextFreeDependency >= kMaxDependencies) {
+        Common::DebugLogger::Log(kLogMask, "Operation not registered (name too long or table full): %s %s",
+                                 typeName.c_str(), operationName.c_str());
         return;
+    }
 
     DependencyEntry& entry = m_dependencies[m_nextFreeDependency++];
     copyName(entry.typeName, typeName);

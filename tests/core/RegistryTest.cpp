@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/DebugLogger.h"
+#include "common/OutputStream.h"
 #include "core/DeviceOperation.h"
 #include "core/DeviceOperationCreator.h"
 #include "core/OperationRegistry.h"
@@ -158,6 +160,23 @@ TEST_F(SchemaRegistryTest, TablesRefuseWhatDoesNotFit)
     EXPECT_TRUE(otherList.empty());
     registry->enableOperation("TYPE_2", kDiscover);
     EXPECT_EQ((std::vector<std::string>{kDiscover}), namesIn(otherList));
+}
+
+TEST_F(SchemaRegistryTest, RefusalsAreWrittenToTheDebugLog)
+{
+    struct Capture : Common::OutputStream {
+        void Accept(const char* data, const unsigned long& length) override { text.append(data, length); }
+        std::string text;
+    };
+    Capture* capture = new Capture();
+    Common::DebugLogger::RegisterDebugOutputStream(4, Common::shared_ptr<Common::OutputStream>(capture));
+    registry->registerSchema(std::string(SchemaRegistry::kTypeNameSize, 'T'), &arrayOps);
+    registry->registerOperation(std::string(SchemaRegistry::kNameSize, 'P'), creator<WriteOperation>(), false);
+    const std::string logged = capture->text;
+    Common::DebugLogger::UnRegisterAllDebugOutputStreams();
+    EXPECT_NE(std::string::npos, logged.find("Schema type not registered"));
+    EXPECT_NE(std::string::npos, logged.find(std::string("Operation not registered (name too long or table full): ") +
+                                             std::string(SchemaRegistry::kNameSize, 'P') + " " + kWrite));
 }
 
 TEST_F(SchemaRegistryTest, MissingCreatorsAndOperationsAreIgnored)
