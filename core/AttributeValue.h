@@ -34,6 +34,8 @@ public:
     AttributeValue(const T& value) : m_value(value)
     {
     }
+    // The held value of an Any as it stands; an empty Any holds nothing.
+    explicit AttributeValue(const Common::Any& value) : m_value(value) {}
     AttributeValue(const AttributeValue& other) = default;
     AttributeValue& operator=(const AttributeValue& other) = default;
     ~AttributeValue() override = default;

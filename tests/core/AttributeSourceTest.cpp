@@ -93,6 +93,13 @@ TEST(AttributeValue, CopiesAreDeepAndTypedValuesReadBackExactly)
     EXPECT_EQ(7u, copy.get<unsigned int>());
     // Another type reads as the default, not a converted value.
     EXPECT_EQ(0, copy.get<unsigned short>());
+
+    // A value made from an empty Any holds nothing and reads as empty text.
+    AttributeValue nothing{Common::Any()};
+    EXPECT_FALSE(nothing.hasValue());
+    EXPECT_TRUE(AttributeValue().hasValue());
+    EXPECT_EQ("", nothing.text());
+    EXPECT_TRUE(AttributeValue(Common::Any(2.5)) == AttributeValue(2.5));
 }
 
 TEST(AttributeSource, EntriesStandInAscendingByteOrder)

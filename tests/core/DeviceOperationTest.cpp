@@ -98,6 +98,9 @@ TEST(DeviceOperation, SettingReplacesOnlyAnIdenticalArgument)
     EXPECT_EQ((std::vector<std::string>{"8:ATTR_NAME_OTHER=x", "8:ATTR_NAME_UNIQUE_ID=drive1",
                                         "4:ATTR_NAME_UNIQUE_ID=drive2", "8:ATTR_NAME_OTHER=5"}),
               argumentsOf(operation));
+    // An argument without a value clears nothing.
+    operation.ClearArgument(absolute("ATTR_NAME_OTHER", AttributeValue(Common::Any())));
+    EXPECT_EQ(4u, argumentsOf(operation).size());
     operation.ClearArgumentList();
     EXPECT_TRUE(argumentsOf(operation).empty());
 }
