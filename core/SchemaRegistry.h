@@ -47,7 +47,8 @@ public:
     void registerOperation(const std::string& typeName, Common::shared_ptr<DeviceOperationCreatorBase> creator,
                            bool automatic);
     // Enables a declared operation for a type: places one instance, made by
-    // the first creator of that name, unless the type's list holds one.
+    // the first creator of that name, unless the type's list holds one. This
+    // is what Core::Device::RegisterOperation does for the front ends.
     void enableOperation(const std::string& typeName, const std::string& operationName);
 
 private:
