@@ -21,8 +21,8 @@ constexpr size_t Header = 20;
 
 void copyBody(unsigned char* buffer, uint32_t length, const std::vector<uint8_t>& body)
 {
-    if (length > Header && !body.empty())
-        std::memcpy(buffer + Header, body.data(), std::min<size_t>(body.size(), length - Header));
+    if (length > Header)
+        copyUpTo(buffer + Header, length - Header, body);
 }
 
 Address8 addressAt(const unsigned char* p, size_t offset)
@@ -169,16 +169,14 @@ uint32_t CsmiHba::answerSsp(unsigned char* buffer, uint32_t length)
     // (a command that moves data both ways reads it back from there).
     uint32_t moved = (flags & 2) ? dataLength : 0;
     if (!answer.dataIn.empty()) {
-        const uint32_t in = std::min<uint32_t>(dataLength, static_cast<uint32_t>(answer.dataIn.size()));
-        std::memcpy(buffer + Data, answer.dataIn.data(), in);
+        const uint32_t in = static_cast<uint32_t>(copyUpTo(buffer + Data, dataLength, answer.dataIn));
         moved = std::max(moved, in);
     }
     buffer[97] = answer.status;
     if (!answer.sense.empty()) {
         buffer[96] = 2;
-        const size_t n = std::min<size_t>(answer.sense.size(), 256);
+        const size_t n = copyUpTo(buffer + 100, 256, answer.sense);
         putBe16(buffer, 98, static_cast<uint16_t>(n));
-        std::memcpy(buffer + 100, answer.sense.data(), n);
     } else if (moved != 0) {
         buffer[96] = 1;
     }

@@ -2,8 +2,11 @@
 // request buffer whose size they know.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace Sim {
 
@@ -30,6 +33,15 @@ inline void putBe16(unsigned char* p, size_t offset, uint16_t value)
 {
     p[offset] = static_cast<unsigned char>(value >> 8);
     p[offset + 1] = static_cast<unsigned char>(value);
+}
+
+// Copies at most `room` bytes of `bytes` to `target`; the number copied.
+inline size_t copyUpTo(unsigned char* target, size_t room, const std::vector<uint8_t>& bytes)
+{
+    const size_t n = std::min(room, bytes.size());
+    if (target != nullptr && n != 0)
+        std::memcpy(target, bytes.data(), n);
+    return target != nullptr ? n : 0;
 }
 
 } // namespace Sim

@@ -1,0 +1,96 @@
+#include "tests/sim/CissDevice.h"
+
+#include "tests/sim/SimBytes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <linux/cciss_ioctl.h>
+
+namespace Sim {
+
+template <typename Command>
+int CissDevice::passthrough(unsigned long request, Command& command, uint32_t mallocSize)
+{
+    Record record;
+    record.request = request;
+    std::memcpy(record.lun.data(), command.LUN_info.LunAddrBytes, 8);
+    std::memcpy(&record.type, &command.Request.Type, 1);
+    record.timeout = command.Request.Timeout;
+    record.cdb.assign(command.Request.CDB, command.Request.CDB + std::min<int>(command.Request.CDBLen, 16));
+    record.bufferSize = command.buf_size;
+    record.mallocSize = mallocSize;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        records_.push_back(record);
+    }
+    std::memset(&command.error_info, 0, sizeof command.error_info);
+    if ((record.type & 0x07) == 1) // a message: taken by the controller
+        return 0;
+    const uint8_t direction = static_cast<uint8_t>(record.type >> 6);
+    std::shared_ptr<ScsiTarget> target = model_->atLun(record.lun);
+    if (!target) {
+        command.error_info.CommandStatus = InvalidCommand;
+        return 0;
+    }
+    ScsiExchange exchange;
+    exchange.via = "ciss";
+    exchange.cdb = record.cdb;
+    exchange.lun = record.lun;
+    exchange.timeoutMilliseconds = record.timeout * 1000u;
+    exchange.senseLength = sizeof command.error_info.SenseInfo;
+    if (direction == 1 && command.buf != nullptr)
+        exchange.dataOut.assign(command.buf, command.buf + command.buf_size);
+    if (direction == 2)
+        exchange.dataInLength = command.buf_size;
+    const ScsiAnswer answer = target->execute(exchange);
+    if (answer.failErrno != 0)
+        return -answer.failErrno;
+    if (answer.takesMilliseconds > exchange.timeoutMilliseconds) {
+        command.error_info.CommandStatus = CommandTimedOut;
+        return 0;
+    }
+    if (direction == 2 && command.buf != nullptr) {
+        copyUpTo(command.buf, command.buf_size, answer.dataIn);
+    }
+    command.error_info.ScsiStatus = answer.status;
+    command.error_info.CommandStatus = answer.commandStatus;
+    const size_t senseBytes = copyUpTo(command.error_info.SenseInfo, sizeof command.error_info.SenseInfo, answer.sense);
+    command.error_info.SenseLen = static_cast<uint8_t>(senseBytes);
+    return 0;
+}
+
+int CissDevice::ioctl(unsigned long request, void* argument, int& error)
+{
+    int result = 0;
+    if (request == CCISS_PASSTHRU && argument != nullptr) {
+        result = passthrough(request, *static_cast<IOCTL_Command_struct*>(argument), 0);
+    } else if (request == CCISS_BIG_PASSTHRU && argument != nullptr) {
+        auto& command = *static_cast<BIG_IOCTL_Command_struct*>(argument);
+        result = passthrough(request, command, command.malloc_size);
+    } else if (request == CCISS_REGNEWD) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++registrations_;
+    } else {
+        error = ENOTTY;
+        return -1;
+    }
+    if (result < 0) {
+        error = -result;
+        return -1;
+    }
+    return 0;
+}
+
+std::vector<CissDevice::Record> CissDevice::records() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return records_;
+}
+
+unsigned CissDevice::registrations() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return registrations_;
+}
+
+} // namespace Sim
