@@ -1,0 +1,31 @@
+// BMIC controller commands packed into a 10-byte CDB and sent by the path
+// of the adapter kind.
+#pragma once
+
+#include "transport/OpenDeviceNode.h"
+#include "transport/TransferType.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Core {
+namespace SysMod {
+
+// The BMIC CDB: 0x26 read / 0x27 otherwise, drive index, block (big-endian),
+// opcode, transfer length (block count, else data length), drive index high.
+void buildBmicCdb(unsigned char (&cdb)[10], Interface::SysMod::Command::EnTransferType transfer, uint8_t opcode,
+                  uint16_t driveIndex, uint32_t block, uint32_t dataLength, uint32_t blockCount);
+
+class BMICCommandHandler {
+public:
+    bool SendBMICCommand(OpenDeviceNode& node, uint16_t kind, const std::string& address,
+                         Interface::SysMod::Command::EnTransferType transfer, uint8_t opcode, uint16_t driveIndex,
+                         uint32_t block, unsigned char* data, uint32_t dataLength, uint32_t timeoutSeconds,
+                         unsigned char* sense, uint32_t senseLength, uint8_t& scsiStatus, uint16_t& commandStatus,
+                         uint32_t blockCount);
+
+    uint32_t error = 0;
+};
+
+} // namespace SysMod
+} // namespace Core
