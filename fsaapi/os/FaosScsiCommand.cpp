@@ -1,0 +1,130 @@
+#include "fsaapi/os/FaosScsiCommand.h"
+
+#include "fsaapi/core/FsaApiFrame.h"
+#include "fsaapi/core/FsaFib.h"
+#include "fsaapi/os/FauxScsiGeneric.h"
+#include "platform/Kernel.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+// The raw request record of FSACTL_SEND_RAW_SRB.
+enum : uint32_t {
+    SRB_FUNCTION = 0,
+    SRB_CHANNEL = 4,
+    SRB_TARGET = 8,
+    SRB_LUN = 12,
+    SRB_TIMEOUT = 16,
+    SRB_FLAGS = 20,
+    SRB_REQUEST_SIZE = 24,
+    SRB_RETRY_LIMIT = 28,
+    SRB_CDB_LENGTH = 32,
+    SRB_CDB = 36,
+    SRB_SEGMENTS = 52,
+    SRB_DATA_ADDRESS = 56,
+    SRB_DATA_LENGTH = 64,
+};
+enum : uint32_t {
+    REPLY_STATUS = 0,
+    REPLY_REQUEST_STATUS = 4,
+    REPLY_SCSI_STATUS = 8,
+    REPLY_TRANSFERRED = 12,
+    REPLY_SENSE_LENGTH = 16,
+    REPLY_SENSE = 20,
+};
+constexpr uint32_t SRB_FLAG_DATA_IN = 0x40;
+constexpr uint32_t SRB_FLAG_DATA_OUT = 0x80;
+constexpr uint32_t SRB_REPLY_SIZE = 52;
+constexpr uint32_t SRB_MAX_SENSE = 32;
+
+bool isAtaSecurityFreeze(const FSA_SCSI_COMMAND& command)
+{
+    return command.cdbLength == 12 && command.cdb[0] == 0xA1 && command.cdb[9] == 0xF4;
+}
+
+FSA_STATUS sendRawRequest(FSAAPI_CONTEXT* context, const FSA_SCSI_COMMAND& command, uint32_t channel, uint32_t target,
+                          uint32_t lun)
+{
+    const bool withData = command.direction != FSA_SCSI_NO_DATA;
+    if (withData && (command.data == nullptr || command.dataLength == 0))
+        return FSA_STS_BAD_PARAMETER;
+    if (context->m_osComm == nullptr || context->m_osComm->fd < 0)
+        return FSA_STS_UX_IOCTL_FAILED;
+    const uint32_t requestSize = withData ? 68 : 56;
+    unsigned char record[68 + SRB_REPLY_SIZE] = {};
+    FsaByteWriter out(record, requestSize + SRB_REPLY_SIZE);
+    out.u32(SRB_FUNCTION, 0);
+    out.u32(SRB_CHANNEL, channel);
+    out.u32(SRB_TARGET, target);
+    out.u32(SRB_LUN, lun);
+    out.u32(SRB_TIMEOUT, 0);
+    out.u32(SRB_FLAGS, command.direction == FSA_SCSI_DATA_IN ? SRB_FLAG_DATA_IN
+                     : command.direction == FSA_SCSI_DATA_OUT ? SRB_FLAG_DATA_OUT
+                                                              : 0);
+    out.u32(SRB_REQUEST_SIZE, requestSize);
+    out.u32(SRB_RETRY_LIMIT, 0);
+    out.u32(SRB_CDB_LENGTH, command.cdbLength);
+    out.copy(SRB_CDB, command.cdb, command.cdbLength);
+    if (withData) {
+        out.u32(SRB_SEGMENTS, 1);
+        out.u64(SRB_DATA_ADDRESS, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(command.data)));
+        out.u32(SRB_DATA_LENGTH, command.dataLength);
+    }
+    if (Platform::current().ioctl(context->m_osComm->fd, FSACTL_SEND_RAW_SRB, record) != 0)
+        return errno == ENOTTY ? FSA_STS_RAW_SRB_NOT_SUPPORTED : FSA_STS_UX_IOCTL_FAILED;
+    const FsaByteReader reply(record + requestSize, SRB_REPLY_SIZE);
+    if (reply.u32(REPLY_STATUS) != 0)
+        return FSA_STS_FAILURE;
+    if (command.transferred != nullptr)
+        *command.transferred = std::min(reply.u32(REPLY_TRANSFERRED), withData ? command.dataLength : 0u);
+    if (command.scsiStatus != nullptr)
+        *command.scsiStatus = reply.u32(REPLY_SCSI_STATUS);
+    if (command.requestStatus != nullptr)
+        *command.requestStatus = reply.u32(REPLY_REQUEST_STATUS);
+    if (command.senseWanted != 0) {
+        const uint32_t length = std::min({reply.u32(REPLY_SENSE_LENGTH), command.senseBufferSize, SRB_MAX_SENSE});
+        reply.copy(REPLY_SENSE, command.senseBuffer, length);
+        if (command.senseLength != nullptr)
+            *command.senseLength = length;
+    }
+    return FSA_STS_SUCCESS;
+}
+
+} // namespace
+
+FSA_STATUS faux_SendScsiCommand(FSAAPI_CONTEXT* context, const FSA_SCSI_COMMAND& command)
+{
+    if (command.senseWanted != 0 && (command.senseBuffer == nullptr || command.senseBufferSize == 0))
+        return FSA_STS_BAD_PARAMETER;
+    if (context == nullptr || command.device == nullptr || command.cdb == nullptr || command.cdbLength == 0 ||
+        command.cdbLength > FSA_SCSI_MAX_CDB || command.direction > FSA_SCSI_DATA_OUT)
+        return FSA_STS_BAD_PARAMETER;
+    const FSA_STORAGE_DEVICE& device = *command.device;
+    const int host = context->m_osComm != nullptr ? context->m_osComm->scsiHostNumber : -1;
+    const bool osAddress = device.addressKind != 0;
+    const uint32_t channel = osAddress ? device.osChannel : device.bus;
+    const uint32_t target = osAddress ? device.osTarget : device.target;
+    const uint32_t lun = osAddress ? device.osLun : device.lun;
+    const FauxScsiAddress address{host, static_cast<int>(osAddress ? channel : channel + 1), static_cast<int>(target),
+                                  static_cast<int>(lun)};
+
+    if (!isAtaSecurityFreeze(command) && (command.direction == FSA_SCSI_NO_DATA || command.data != nullptr)) {
+        const std::string node = faux_FindScsiGenericNode(address);
+        if (!node.empty() && faux_SendScsiGeneric(node, command))
+            return FSA_STS_SUCCESS;
+    }
+    return sendRawRequest(context, command, channel, target, lun);
+}
+
+FSA_STATUS faos_SendScsiCommand(FSAAPI_CONTEXT* context, const FSA_STORAGE_DEVICE* device, uint32_t cdbLength,
+                                const unsigned char* cdb, uint32_t* transferred, void* data, uint32_t dataLength,
+                                uint32_t direction, int senseWanted, uint32_t* senseLength, unsigned char* senseBuffer,
+                                uint32_t senseBufferSize, uint32_t* scsiStatus, uint32_t* requestStatus)
+{
+    const FSA_SCSI_COMMAND command{device,      cdbLength,   cdb,         transferred,     data,
+                                   dataLength,  direction,   senseWanted, senseLength,     senseBuffer,
+                                   senseBufferSize, scsiStatus, requestStatus};
+    return FsaApiBoundary([&] { return faux_SendScsiCommand(context, command); });
+}

@@ -1,0 +1,123 @@
+#include "fsaapi/os/FauxScsiGeneric.h"
+
+#include "fsaapi/os/FauxTextFile.h"
+#include "platform/Kernel.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <scsi/sg.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr unsigned SgTimeoutMilliseconds = 60000;
+
+// Masked SCSI statuses of the SG_IO header.
+enum : unsigned char {
+    MaskedGood = 0x00,
+    MaskedConditionGood = 0x02,
+    MaskedBusy = 0x04,
+    MaskedIntermediateGood = 0x08,
+    MaskedIntermediateConditionGood = 0x0A,
+    MaskedCommandTerminated = 0x11,
+    MaskedQueueFull = 0x14,
+};
+
+uint32_t requestStatusOf(unsigned char masked)
+{
+    switch (masked) {
+    case MaskedGood:
+    case MaskedConditionGood:
+    case MaskedIntermediateGood:
+    case MaskedIntermediateConditionGood:
+        return FSA_SCSI_REQUEST_GOOD;
+    case MaskedBusy:
+    case MaskedQueueFull:
+        return FSA_SCSI_REQUEST_BUSY;
+    case MaskedCommandTerminated:
+        return FSA_SCSI_REQUEST_TERMINATED;
+    default:
+        return FSA_SCSI_REQUEST_CHECK;
+    }
+}
+
+bool nodeExists(const std::string& node)
+{
+    struct stat info;
+    return Platform::current().stat(node, info) == 0;
+}
+
+bool answersFor(const std::string& node, const FauxScsiAddress& address)
+{
+    Platform::Kernel& kernel = Platform::current();
+    const int fd = kernel.open(node, O_RDONLY);
+    if (fd < 0)
+        return false;
+    sg_scsi_id id{};
+    const bool match = kernel.ioctl(fd, SG_GET_SCSI_ID, &id) == 0 && id.host_no == address.host &&
+                       id.channel == address.channel && id.scsi_id == address.target && id.lun == address.lun;
+    kernel.close(fd);
+    return match;
+}
+
+} // namespace
+
+std::string faux_FindScsiGenericNode(const FauxScsiAddress& address)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%d:%d:%d:%d", address.host, address.channel, address.target, address.lun);
+    std::string dev;
+    if (faux_ReadTextFile(Platform::path(std::string("/sys/class/scsi_device/") + name + "/device/generic/dev"), 10, dev)) {
+        int major = 0, minor = 0;
+        if (std::sscanf(dev.c_str(), "%d:%d", &major, &minor) != 2 || minor < 0)
+            return "";
+        return Platform::path("/dev/sg" + std::to_string(minor));
+    }
+    for (int n = 0;; ++n) {
+        const std::string node = Platform::path("/dev/sg" + std::to_string(n));
+        if (!nodeExists(node))
+            return "";
+        if (answersFor(node, address))
+            return node;
+    }
+}
+
+bool faux_SendScsiGeneric(const std::string& node, const FSA_SCSI_COMMAND& command)
+{
+    Platform::Kernel& kernel = Platform::current();
+    const bool dataIn = command.direction == FSA_SCSI_DATA_IN;
+    const int fd = kernel.open(node, dataIn ? O_RDONLY : O_RDWR);
+    if (fd < 0)
+        return false;
+    unsigned char cdb[FSA_SCSI_MAX_CDB];
+    std::memcpy(cdb, command.cdb, command.cdbLength);
+    sg_io_hdr_t header{};
+    header.interface_id = 'S';
+    header.dxfer_direction = command.direction == FSA_SCSI_NO_DATA ? SG_DXFER_NONE
+                           : dataIn                               ? SG_DXFER_TO_FROM_DEV
+                                                                  : SG_DXFER_TO_DEV;
+    header.cmd_len = static_cast<unsigned char>(command.cdbLength);
+    header.cmdp = cdb;
+    header.dxferp = command.direction == FSA_SCSI_NO_DATA ? nullptr : command.data;
+    header.dxfer_len = command.direction == FSA_SCSI_NO_DATA ? 0 : command.dataLength;
+    unsigned char sense[32] = {};
+    header.sbp = command.senseBuffer != nullptr ? command.senseBuffer : sense;
+    const uint32_t senseRoom = command.senseBuffer != nullptr ? command.senseBufferSize : sizeof sense;
+    header.mx_sb_len = static_cast<unsigned char>(senseRoom > 255 ? 255 : senseRoom);
+    header.timeout = SgTimeoutMilliseconds;
+    const int result = kernel.ioctl(fd, SG_IO, &header);
+    kernel.close(fd);
+    if (result < 0)
+        return false;
+    const uint32_t residual = header.resid > 0 ? static_cast<uint32_t>(header.resid) : 0;
+    if (command.transferred != nullptr)
+        *command.transferred = residual < header.dxfer_len ? header.dxfer_len - residual : 0;
+    if (command.requestStatus != nullptr)
+        *command.requestStatus = requestStatusOf(header.masked_status);
+    if (command.scsiStatus != nullptr)
+        *command.scsiStatus = header.status;
+    if (command.senseLength != nullptr)
+        *command.senseLength = header.sb_len_wr <= header.mx_sb_len ? header.sb_len_wr : header.mx_sb_len;
+    return true;
+}
