@@ -1,5 +1,9 @@
 #include "fsaapi/adapter/FsaAdapterType.h"
 
+#include "fsaapi/core/FsaBytes.h"
+
+#include <cstring>
+
 namespace {
 
 // A platform code, the OEM code that selects `type` (any when -1), and
@@ -114,4 +118,19 @@ uint32_t FsaProcessorTypeFromCodes(uint32_t processor, uint32_t subCode)
     default:
         return 6;
     }
+}
+
+FSA_ADAPTER_TYPE FsaDeriveAdapterType(const FsaByteReader& adapter, const FsaByteReader* supplement, uint32_t oemType,
+                                      char (&text)[21])
+{
+    std::memset(text, 0, sizeof text);
+    FSA_ADAPTER_TYPE type = TranslatePLATtoAT(adapter.u32(0), adapter.u32(84));
+    if (supplement != nullptr) {
+        if (type == 0)
+            type = FSA_AT_SUPPLEMENT_ONLY;
+        supplement->copy(0, text, 19);
+    }
+    if (text[0] == '\0')
+        std::strncpy(text, TranslateAdapterTypeToText(type, oemType), 20);
+    return type;
 }

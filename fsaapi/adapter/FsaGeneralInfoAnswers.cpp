@@ -54,14 +54,9 @@ void FsaApplyAdapterInfo(FSA_GENERAL_INFO2& info, const FsaByteReader& adapter, 
 void FsaApplyAdapterType(FSA_GENERAL_INFO2& info, const FsaByteReader& adapter, const FsaByteReader* supplement,
                          uint32_t oemType)
 {
-    info.adapterType = TranslatePLATtoAT(adapter.u32(0), adapter.u32(84));
-    char text[20] = {};
-    if (supplement != nullptr) {
-        if (info.adapterType == 0)
-            info.adapterType = FSA_AT_SUPPLEMENT_ONLY;
-        supplement->copy(0, text, 19);
-    }
-    setTypeText(info, text[0] != '\0' ? text : TranslateAdapterTypeToText(info.adapterType, oemType));
+    char text[21];
+    info.adapterType = FsaDeriveAdapterType(adapter, supplement, oemType, text);
+    setTypeText(info, text);
 }
 
 void FsaApplySupplementOptions(FSA_GENERAL_INFO2& info, const FsaByteReader& supplement)

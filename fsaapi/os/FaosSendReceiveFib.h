@@ -12,6 +12,10 @@ class FSAAPI_CONTEXT;
 // driver did not execute the request.
 FSA_STATUS faos_SendReceiveFIB(FSAAPI_CONTEXT* context, void* fib, uint32_t size);
 
+// Sends the FIB of `size` bytes on the adapter node `fd` with `xferState`
+// in its header: 1, or 479 when the ioctl failed.
+FSA_STATUS faux_SendFibOnDescriptor(int fd, void* fib, uint32_t size, uint32_t xferState);
+
 // This OS reports no FIB or pass-through limits: 31.
 FSA_STATUS faos_GetMaxPassthroughAndMaxFibSize(FSAAPI_CONTEXT* context);
 

@@ -45,11 +45,13 @@ uint16_t AacAdapter::Request::command() const
     return static_cast<uint16_t>(bytes[4] | (bytes[5] << 8));
 }
 
-uint32_t AacAdapter::Request::payloadWord(size_t offset) const
+uint32_t AacAdapter::Request::headerWord(size_t offset) const
 {
     std::vector<unsigned char> copy = bytes;
-    return Aac::Bytes(copy).u32(Aac::HeaderSize + offset);
+    return Aac::Bytes(copy).u32(offset);
 }
+
+uint32_t AacAdapter::Request::payloadWord(size_t offset) const { return headerWord(Aac::HeaderSize + offset); }
 
 std::vector<AacAdapter::Request> AacAdapter::requests() const
 {

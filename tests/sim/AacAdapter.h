@@ -63,6 +63,7 @@ public:
         std::vector<unsigned char> bytes; // the argument as the driver received it
         uint16_t command() const;         // FIB command, 0 for other ioctls
         uint32_t payloadWord(size_t offset) const;
+        uint32_t headerWord(size_t offset) const;
     };
     std::vector<Request> requests() const;
     std::vector<Request> fibs(uint16_t command) const;
