@@ -1,0 +1,460 @@
+#include "core/Device.h"
+
+#include "core/DeviceAssociation.h"
+#include "core/DeviceEventPublisher.h"
+#include "core/DeviceLock.h"
+#include "core/DeviceOperation.h"
+#include "core/KAVUModVocabulary.h"
+#include "core/OperationContext.h"
+#include "core/OperationRegistry.h"
+#include "core/SchemaRegistry.h"
+#include "core/VisitorDevice.h"
+
+namespace Core {
+
+namespace {
+
+using Interface::KAVUMod::Device::ATTR_NAME_UNIQUE_ID;
+using Interface::KAVUMod::UnavailableOperationReason::ATTR_NAME_OPERATION_NAME;
+
+const DeviceList& noChildren()
+{
+    static const DeviceList empty;
+    return empty;
+}
+
+OperationReturn dispatchToDevice(Device& device, VisitorDevice& visitor)
+{
+    return device.performImpl(visitor);
+}
+
+void publishUniqueId(Device& device)
+{
+    AttributePublisher::Publish(device, Attribute(ATTR_NAME_UNIQUE_ID, device.toString()), false);
+}
+
+} // namespace
+
+// Created in this order at start-up and released in reverse at exit.
+Common::shared_ptr<OperationContext> Device::DefaultOperationContext(
+    new OperationContext(OperationContext::REENUMERATE_CONTEXT_TOP_DOWN));
+Common::shared_ptr<DeviceEventPublisher> Device::OnBeforeReenumerateEventPublisher(new DeviceEventPublisher());
+Common::shared_ptr<Common::Synchronization::ProcessMutex> Device::reenumMutex(
+    new Common::Synchronization::ProcessMutex());
+
+Device::Device() : m_pLock(new Common::Synchronization::RecursiveProcessMutex())
+{
+    VisitorDevice::SetDeviceDispatch(&dispatchToDevice);
+}
+
+Device::Device(const Device& other)
+    : AttributePublisher(other),
+      AttributeSource(other),
+      DeviceSubscriber(other),
+      DeviceAssociationSubscriber(other),
+      OperationSource(other),
+      m_pLock(new Common::Synchronization::RecursiveProcessMutex()),
+      m_sharesParentLock(other.m_sharesParentLock)
+{
+    VisitorDevice::SetDeviceDispatch(&dispatchToDevice);
+}
+
+Device::~Device()
+{
+    ResultList ignored;
+    DeleteAssociations(ignored, false);
+    DeviceLock lock(m_pLock);
+    ClearUnavailableOperationReasons();
+}
+
+// Identity and state
+
+bool Device::isValid() const
+{
+    DeviceLock lock(m_pLock);
+    return !m_deleted;
+}
+
+bool Device::isDeletable() const
+{
+    return true;
+}
+
+std::string Device::toString() const
+{
+    DeviceLock lock(m_pLock);
+    return toStringImpl();
+}
+
+bool Device::operator==(const Device&) const
+{
+    return true;
+}
+
+void Device::UpdateWith(Common::shared_ptr<Device>) {}
+
+// Tree
+
+bool Device::hasParent() const
+{
+    DeviceLock lock(m_pLock);
+    return m_pParent != nullptr;
+}
+
+Common::shared_ptr<Device> Device::pParent() const
+{
+    DeviceLock lock(m_pLock);
+    return m_pParent == nullptr ? Common::shared_ptr<Device>() : m_pParent->getDevicePtr();
+}
+
+Common::shared_ptr<Device> Device::getDevicePtr() const
+{
+    DeviceLock lock(m_pLock);
+    if (m_pParent == nullptr)
+        return Common::shared_ptr<Device>();
+    for (ChildIterator it = m_pParent->beginChild(); it != m_pParent->endChild(); ++it) {
+        if (it->get() == this)
+            return *it;
+    }
+    return Common::shared_ptr<Device>();
+}
+
+Device::ChildIterator Device::beginChild() const
+{
+    return noChildren().begin();
+}
+
+Device::ChildIterator Device::endChild() const
+{
+    return noChildren().end();
+}
+
+bool Device::addChildImpl(Common::shared_ptr<Device>)
+{
+    return false;
+}
+
+Device::ChildIterator Device::removeChildImpl(Common::shared_ptr<Device>)
+{
+    return noChildren().end();
+}
+
+bool Device::hasChild(Common::shared_ptr<Device> device) const
+{
+    DeviceLock lock(m_pLock);
+    return device && findDevice(beginChild(), endChild(), device) != endChild();
+}
+
+Device::ChildIterator Device::findDevice(ChildIterator begin, ChildIterator end,
+                                         Common::shared_ptr<Device> device) const
+{
+    if (!device)
+        return end;
+    for (ChildIterator it = begin; it != end; ++it) {
+        if (*device == **it)
+            return it;
+    }
+    return end;
+}
+
+bool Device::isChild(const Device* device) const
+{
+    for (ChildIterator it = beginChild(); it != endChild(); ++it) {
+        if (it->get() == device)
+            return true;
+    }
+    return false;
+}
+
+bool Device::isSelfOrAncestor(const Device* device) const
+{
+    for (const Device* d = this; d != nullptr; d = d->m_pParent) {
+        if (d == device)
+            return true;
+    }
+    return false;
+}
+
+void Device::detachChildren()
+{
+    DeviceLock lock(m_pLock);
+    for (ChildIterator it = beginChild(); it != endChild(); ++it) {
+        if ((*it)->m_pParent == this)
+            (*it)->m_pParent = nullptr;
+    }
+}
+
+void Device::adoptLock(const Lock& lock)
+{
+    // Descendants that adopted this device's lock follow it to the new one,
+    // so a subtree attached or cloned in one piece runs under one lock.
+    for (ChildIterator it = beginChild(); it != endChild(); ++it) {
+        if ((*it)->m_sharesParentLock)
+            (*it)->adoptLock(lock);
+    }
+    m_pLock = lock;
+}
+
+void Device::Accept(VisitorDevice& visitor)
+{
+    DeviceLock lock(m_pLock);
+    for (ChildIterator it = beginChild(); it != endChild(); ++it) {
+        Common::shared_ptr<Device> child = *it;
+        child->Accept(visitor);
+    }
+    visitor.visit(*this);
+}
+
+bool Device::receive(Common::shared_ptr<Device> child)
+{
+    DeviceLock lock(m_pLock);
+    // Attaching a device below itself would make the tree a cycle.
+    if (!child || isSelfOrAncestor(child.get()))
+        return false;
+
+    ChildIterator existing = findDevice(beginChild(), endChild(), child);
+    if (existing == endChild()) {
+        if (!addChildImpl(child))
+            return false;
+        child->m_deleted = false;
+        if (child->m_sharesParentLock && child->m_pLock.get() != m_pLock.get())
+            child->adoptLock(m_pLock);
+        child->m_pParent = this;
+        publishUniqueId(*child);
+        return true;
+    }
+
+    Common::shared_ptr<Device> twin = *existing;
+    DeviceLock twinLock(twin->m_pLock);
+    twin->m_deleted = false;
+    twin->UpdateWith(child);
+    twin->AttributeSource::Receive(static_cast<const AttributeSource&>(*child));
+    publishUniqueId(*twin);
+    return false;
+}
+
+Device::ChildIterator Device::clear(Common::shared_ptr<Device> child)
+{
+    DeviceLock lock(m_pLock);
+    if (!isChild(child.get()))
+        return endChild();
+    DeviceLock childLock(child->m_pLock);
+    ClearChildrenFor(child);
+    child->m_pParent = nullptr;
+    // A device out of the tree drops its own associations: two removed
+    // devices listing each other would otherwise keep each other alive.
+    ResultList ignored;
+    child->DeleteAssociations(ignored, false);
+    return removeChildImpl(child);
+}
+
+void Device::ClearChildrenFor(Common::shared_ptr<Device> device)
+{
+    if (!device)
+        return;
+    DeviceLock lock(device->m_pLock);
+    ChildIterator it = device->beginChild();
+    while (it != device->endChild()) {
+        Common::shared_ptr<Device> child = *it;
+        child->m_deleted = true;
+        it = device->clear(child);
+    }
+}
+
+Common::shared_ptr<Device> Device::clone() const
+{
+    DeviceLock lock(m_pLock);
+    Common::shared_ptr<Device> copy = cloneImpl();
+    if (!copy)
+        return copy;
+    copy->m_pParent = nullptr;
+    copy->m_associations = AssociationList();
+    for (ChildIterator it = copy->beginChild(); it != copy->endChild();)
+        it = copy->removeChildImpl(*it);
+
+    for (ChildIterator it = beginChild(); it != endChild(); ++it) {
+        Common::shared_ptr<Device> childCopy = (*it)->clone();
+        if (!childCopy || !copy->addChildImpl(childCopy))
+            continue;
+        childCopy->m_pParent = copy.get();
+        if (childCopy->m_sharesParentLock)
+            childCopy->adoptLock(copy->m_pLock);
+    }
+    return copy;
+}
+
+// Associations
+
+AssociationList::const_iterator Device::beginAssociation() const
+{
+    DeviceLock lock(m_pLock);
+    return m_associations.begin();
+}
+
+AssociationList::const_iterator Device::endAssociation() const
+{
+    DeviceLock lock(m_pLock);
+    return m_associations.end();
+}
+
+bool Device::hasAssociation(const std::string& name) const
+{
+    return getAssociation(name).get() != nullptr;
+}
+
+Common::shared_ptr<DeviceAssociation> Device::getAssociation(const std::string& name) const
+{
+    DeviceLock lock(m_pLock);
+    for (AssociationList::const_iterator it = m_associations.begin(); it != m_associations.end(); ++it) {
+        if ((*it)->name() == name)
+            return *it;
+    }
+    return Common::shared_ptr<DeviceAssociation>();
+}
+
+void Device::removeAssociation(const std::string& name)
+{
+    DeviceLock lock(m_pLock);
+    Common::shared_ptr<DeviceAssociation> association = getAssociation(name);
+    if (association)
+        clear(association);
+}
+
+bool Device::receive(Common::shared_ptr<DeviceAssociation> association)
+{
+    DeviceLock lock(m_pLock);
+    if (!association)
+        return false;
+    removeAssociation(association->name());
+    if (association->beginDevice() == association->endDevice())
+        return false;
+    m_associations.push_back(association);
+    return true;
+}
+
+AssociationList::const_iterator Device::clear(Common::shared_ptr<DeviceAssociation> association)
+{
+    DeviceLock lock(m_pLock);
+    for (AssociationList::const_iterator it = m_associations.begin(); it != m_associations.end(); ++it) {
+        if (it->get() == association.get())
+            return m_associations.erase(it);
+    }
+    return m_associations.end();
+}
+
+void Device::DeleteAssociations(ResultList& results, bool recursive)
+{
+    DeviceLock lock(m_pLock);
+    AssociationList::const_iterator it = m_associations.begin();
+    while (it != m_associations.end()) {
+        Common::shared_ptr<DeviceAssociation> association = *it;
+        it = clear(association);
+    }
+    if (!recursive)
+        return;
+    for (ChildIterator child = beginChild(); child != endChild(); ++child)
+        (*child)->DeleteAssociations(results, true);
+}
+
+// Operations and reasons
+
+void Device::refreshPendingWriteOperations() const
+{
+    // Registering pending write operations fills the lists on first demand;
+    // to the reader the device's lists are complete either way.
+    if (m_writeOperationsPending)
+        const_cast<Device*>(this)->RefreshWriteOperations();
+}
+
+OperationList::const_iterator Device::beginOperation() const
+{
+    DeviceLock lock(m_pLock);
+    refreshPendingWriteOperations();
+    return m_operations.begin();
+}
+
+OperationList::const_iterator Device::endOperation() const
+{
+    DeviceLock lock(m_pLock);
+    return m_operations.end();
+}
+
+bool Device::hasOperation(const std::string& name) const
+{
+    return getOperation(name).get() != nullptr;
+}
+
+Common::shared_ptr<DeviceOperation> Device::getOperation(const std::string& name) const
+{
+    DeviceLock lock(m_pLock);
+    refreshPendingWriteOperations();
+    for (OperationList::const_iterator it = m_operations.begin(); it != m_operations.end(); ++it) {
+        if (*it && (*it)->name() == name)
+            return *it;
+    }
+    return Common::shared_ptr<DeviceOperation>();
+}
+
+Device::ReasonList::const_iterator Device::beginUnavailableOperationReason() const
+{
+    DeviceLock lock(m_pLock);
+    refreshPendingWriteOperations();
+    return m_unavailableOperationReasons.begin();
+}
+
+Device::ReasonList::const_iterator Device::endUnavailableOperationReason() const
+{
+    DeviceLock lock(m_pLock);
+    return m_unavailableOperationReasons.end();
+}
+
+bool Device::hasUnavailableOperationReason(const std::string& name) const
+{
+    return getUnavailableOperationReason(name).get() != nullptr;
+}
+
+Common::shared_ptr<AttributeSource> Device::getUnavailableOperationReason(const std::string& name) const
+{
+    DeviceLock lock(m_pLock);
+    refreshPendingWriteOperations();
+    for (ReasonList::const_iterator it = m_unavailableOperationReasons.begin();
+         it != m_unavailableOperationReasons.end(); ++it) {
+        if ((*it)->getValueFor(ATTR_NAME_OPERATION_NAME) == name)
+            return *it;
+    }
+    return Common::shared_ptr<AttributeSource>();
+}
+
+void Device::ClearUnavailableOperationReasons()
+{
+    m_unavailableOperationReasons.clear();
+}
+
+OperationList Device::registeredOperations() const
+{
+    const OperationRegistry* registry = dynamic_cast<const OperationRegistry*>(this);
+    if (registry == nullptr)
+        return OperationList();
+    OperationList operations;
+    for (OperationList::const_iterator it = registry->beginRegisteredOperation();
+         it != registry->endRegisteredOperation(); ++it) {
+        if (*it)
+            operations.push_back(*it);
+    }
+    return operations;
+}
+
+bool Device::sharesLockWith(const Device& other) const
+{
+    DeviceLock lock(m_pLock);
+    return m_pLock.get() == other.m_pLock.get();
+}
+
+// Registration
+
+void Device::RegisterOperation(const std::string& typeName, const std::string& operationName)
+{
+    SchemaRegistry::instance().enableOperation(typeName, operationName);
+}
+
+} // namespace Core

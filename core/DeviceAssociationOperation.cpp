@@ -1,0 +1,115 @@
+#include "core/DeviceAssociationOperation.h"
+
+#include "core/Device.h"
+#include "core/DeviceAssociation.h"
+#include "core/DeviceFinder.h"
+#include "core/KAVUModVocabulary.h"
+
+namespace Core {
+
+namespace {
+
+using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
+
+// Top down, association pass.
+constexpr unsigned int kAssociationTypeModifier = 0x7;
+
+} // namespace
+
+DeviceAssociationOperation::AssociationPredicate::AssociationPredicate(const std::string& name,
+                                                                       unsigned int directionBits)
+    : m_associationName(name), m_directionBits(directionBits)
+{
+}
+
+DeviceAssociationOperation::DeviceAssociationOperation(const std::string& candidateType)
+    : DeviceOperation(kAssociationTypeModifier), m_candidateType(candidateType)
+{
+}
+
+void DeviceAssociationOperation::AddAssociationFor(const std::string& name, Common::shared_ptr<Device> device,
+                                                   Common::shared_ptr<Device> associate)
+{
+    if (!device || !associate)
+        return;
+    Common::shared_ptr<DeviceAssociation> association = device->getAssociation(name);
+    if (association) {
+        if (!association->lists(associate.get()))
+            association->receive(associate);
+        return;
+    }
+    association = Common::shared_ptr<DeviceAssociation>(new DeviceAssociation(name));
+    association->receive(associate);
+    device->receive(association);
+}
+
+Common::shared_ptr<Device> DeviceAssociationOperation::searchStart(Common::shared_ptr<Device> device,
+                                                                   Common::shared_ptr<Device> start)
+{
+    if (start)
+        return start;
+    DeviceFinder rootFinder(device);
+    rootFinder.AddAttribute(Attribute(ATTR_NAME_TYPE, Interface::KAVUMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT));
+    return rootFinder.find(DeviceFinder::UP);
+}
+
+unsigned int DeviceAssociationOperation::DoBuild(Common::shared_ptr<Device> device, const AssociationPredicate* rule,
+                                                 const std::string& type, Common::shared_ptr<Device> start)
+{
+    if (!device || rule == nullptr)
+        return 0;
+    start = searchStart(device, start);
+    if (!start)
+        return 0;
+
+    DeviceFinder candidateFinder(start);
+    candidateFinder.AddAttribute(Attribute(ATTR_NAME_TYPE, type));
+    DeviceList candidates;
+    candidateFinder.find(candidates, DeviceFinder::DOWN);
+
+    unsigned int links = 0;
+    for (DeviceList::const_iterator it = candidates.begin(); it != candidates.end(); ++it) {
+        if (!(*rule)(device, *it))
+            continue;
+        if (rule->directionBits() & STORE_ON_DEVICE) {
+            AddAssociationFor(rule->associationName(), device, *it);
+            ++links;
+        }
+        if (rule->directionBits() & STORE_ON_CANDIDATE) {
+            AddAssociationFor(rule->associationName(), *it, device);
+            ++links;
+        }
+    }
+    return links;
+}
+
+unsigned int DeviceAssociationOperation::buildAssociations(Common::shared_ptr<Device> device,
+                                                           const PredicateList& rules,
+                                                           Common::shared_ptr<Device> start)
+{
+    if (!device)
+        return 0;
+    start = searchStart(device, start);
+    if (!start)
+        return 0;
+    unsigned int links = 0;
+    for (PredicateList::const_iterator it = rules.begin(); it != rules.end(); ++it)
+        links += DoBuild(device, *it, m_candidateType, start);
+    return links;
+}
+
+unsigned int DeviceAssociationOperation::buildAssociation(Common::shared_ptr<Device> device,
+                                                          const AssociationPredicate& rule, const std::string& type,
+                                                          Common::shared_ptr<Device> start)
+{
+    return DoBuild(device, &rule, type, start);
+}
+
+unsigned int DeviceAssociationOperation::buildAssociation(Common::shared_ptr<Device> device,
+                                                          const AssociationPredicate& rule,
+                                                          Common::shared_ptr<Device> start)
+{
+    return DoBuild(device, &rule, m_candidateType, start);
+}
+
+} // namespace Core

@@ -1,0 +1,135 @@
+#include "core/DeviceFinder.h"
+
+#include "core/Device.h"
+#include "core/Filter.h"
+#include "core/KAVUModVocabulary.h"
+
+namespace Core {
+
+DeviceFinder::DeviceFinder(Common::shared_ptr<Device> start) : m_pStart(start) {}
+
+void DeviceFinder::AddAttribute(const Attribute& attribute)
+{
+    m_attributes.insert(attribute);
+}
+
+void DeviceFinder::AddOperation(const std::string& name)
+{
+    m_operations.push_back(name);
+}
+
+void DeviceFinder::AddAssociation(const std::string& name)
+{
+    m_associations.push_back(name);
+}
+
+void DeviceFinder::AddFilter(Common::shared_ptr<Filter> filter)
+{
+    m_filters.push_back(filter);
+}
+
+bool DeviceFinder::attributesMatch(const Device& device) const
+{
+    for (auto it = m_attributes.begin(); it != m_attributes.end(); ++it) {
+        if (!device.hasAttribute(it->first) || device.getValueFor(it->first) != it->second.text())
+            return false;
+    }
+    return true;
+}
+
+bool DeviceFinder::operationsMatch(const Device& device) const
+{
+    for (auto it = m_operations.begin(); it != m_operations.end(); ++it) {
+        if (!device.hasOperation(*it))
+            return false;
+    }
+    return true;
+}
+
+bool DeviceFinder::filtersMatch(Common::shared_ptr<Device> device) const
+{
+    using Interface::KAVUMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON;
+    for (auto it = m_filters.begin(); it != m_filters.end(); ++it) {
+        if (!*it)
+            return false;
+        const FilterReturn answer = (*it)->applyImpl(device);
+        if (!answer.m_available || answer.hasAttribute(ATTR_NAME_UNAVAILABLE_REASON))
+            return false;
+    }
+    return true;
+}
+
+bool DeviceFinder::associationsMatch(const Device& device) const
+{
+    for (auto it = m_associations.begin(); it != m_associations.end(); ++it) {
+        if (!device.hasAssociation(*it))
+            return false;
+    }
+    return true;
+}
+
+bool DeviceFinder::isMatchFound(Common::shared_ptr<Device> device) const
+{
+    return device && attributesMatch(*device) && operationsMatch(*device) && filtersMatch(device) &&
+           associationsMatch(*device);
+}
+
+Common::shared_ptr<Device> DeviceFinder::find(EnDirection direction) const
+{
+    return find(m_pStart, direction);
+}
+
+void DeviceFinder::find(DeviceList& found, EnDirection direction) const
+{
+    recursiveFind(m_pStart, found, direction);
+}
+
+Common::shared_ptr<Device> DeviceFinder::find(Common::shared_ptr<Device> device, EnDirection direction) const
+{
+    if (!device || !device->isValid())
+        return Common::shared_ptr<Device>();
+    if (isMatchFound(device))
+        return device;
+    if (direction == UP)
+        return device->hasParent() ? find(device->pParent(), direction) : Common::shared_ptr<Device>();
+    if (direction == DOWN) {
+        for (Device::ChildIterator it = device->beginChild(); it != device->endChild(); ++it) {
+            Common::shared_ptr<Device> match = find(*it, direction);
+            if (match)
+                return match;
+        }
+    }
+    return Common::shared_ptr<Device>();
+}
+
+void DeviceFinder::recursiveFind(Common::shared_ptr<Device> device, DeviceList& found, EnDirection direction) const
+{
+    if (!device || !device->isValid())
+        return;
+    findFrom(device, found, direction);
+}
+
+void DeviceFinder::findFrom(Common::shared_ptr<Device> device, DeviceList& found, EnDirection direction) const
+{
+    if (isMatchFound(device))
+        found.push_back(device);
+    if (direction == UP) {
+        if (device->hasParent())
+            recursiveFind(device->pParent(), found, direction);
+    } else if (direction == DOWN) {
+        for (Device::ChildIterator it = device->beginChild(); it != device->endChild(); ++it)
+            recursiveFind(*it, found, direction);
+    }
+}
+
+DeletedDeviceFinder::DeletedDeviceFinder(Common::shared_ptr<Device> start) : DeviceFinder(start) {}
+
+void DeletedDeviceFinder::recursiveFind(Common::shared_ptr<Device> device, DeviceList& found,
+                                        EnDirection direction) const
+{
+    if (!device)
+        return;
+    findFrom(device, found, direction);
+}
+
+} // namespace Core

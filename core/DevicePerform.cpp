@@ -1,0 +1,76 @@
+// Performing an operation: the single entry through which anything is done
+// to a device.
+
+#include <cstdio>
+#include <string>
+
+#include "common/DebugLogger.h"
+#include "common/Timer.h"
+#include "core/Device.h"
+#include "core/DeviceLock.h"
+#include "core/DeviceOperation.h"
+#include "core/KAVUModVocabulary.h"
+#include "core/KAVUModule.h"
+#include "core/PerformTime.h"
+
+namespace Core {
+
+namespace {
+
+namespace Result = Interface::KAVUMod::OperationReturn;
+
+// Empties the operation's arguments on every way out, so the next caller of
+// the shared operation object starts from nothing even when the operation
+// threw.
+class ArgumentsClearedOnExit {
+public:
+    explicit ArgumentsClearedOnExit(DeviceOperation& operation) : m_operation(operation) {}
+    ~ArgumentsClearedOnExit() { m_operation.ClearArgumentList(); }
+    ArgumentsClearedOnExit(const ArgumentsClearedOnExit&) = delete;
+    ArgumentsClearedOnExit& operator=(const ArgumentsClearedOnExit&) = delete;
+
+private:
+    DeviceOperation& m_operation;
+};
+
+void logResult(const OperationReturn& result)
+{
+    for (AttributeSource::const_iterator it = result.beginAttribute(); it != result.endAttribute(); ++it) {
+        const std::string line = it->first + " = " + it->second.text();
+        Common::DebugLogger::LogMessage(Common::DebugLogger::CommandMask, line.c_str(), true, true);
+    }
+    Common::DebugLogger::LogCommand("%s", "");
+}
+
+} // namespace
+
+OperationReturn Device::perform(Common::shared_ptr<DeviceOperation> operation)
+{
+    DeviceLock lock(m_pLock);
+    if (!operation) {
+        OperationReturn refused(Result::ATTR_VALUE_STATUS_FAILURE);
+        Publish(refused, Attribute(Result::ATTR_NAME_UNIQUE_ID, toString()), false);
+        return refused;
+    }
+
+    Common::Synchronization::Timer timer;
+    OperationReturn result(Result::ATTR_VALUE_STATUS_DEVICE_DELETED);
+    {
+        ArgumentsClearedOnExit clearArguments(*operation);
+        if (!m_deleted) {
+            Common::DebugLogger::LogCommand("%s %s", "Performing Operation: ", operation->name().c_str());
+            result = operation->visit(*this);
+        }
+    }
+
+    Publish(result, Attribute(Result::ATTR_NAME_UNIQUE_ID, toString()), false);
+    Publish(result, Attribute(Result::ATTR_NAME_OPERATION_NAME, operation->name()), false);
+    const bool profiling = Interface::KAVUMod::profilingEnabled();
+    if (profiling)
+        publishPerformTime(result, timer);
+    if (!result || profiling)
+        logResult(result);
+    return result;
+}
+
+} // namespace Core

@@ -1,0 +1,115 @@
+// Which operations a device offers: the filter rule that records the reason
+// of every withheld operation, and the registration of write operations at
+// the end of a re-enumeration or on first demand.
+
+#include "common/DebugLogger.h"
+#include "core/Device.h"
+#include "core/DeviceLock.h"
+#include "core/DeviceOperation.h"
+#include "core/Filter.h"
+#include "core/KAVUModVocabulary.h"
+
+namespace Core {
+
+namespace {
+
+using Interface::KAVUMod::UnavailableOperationReason::ATTR_NAME_OPERATION_NAME;
+
+// Lines of the filter trace.
+constexpr int kFilterLogMask = 0x1004;
+
+} // namespace
+
+bool Device::isAvailable(DeviceOperation& operation, Common::shared_ptr<Device> device, bool recordReason)
+{
+    Common::shared_ptr<Filter> filter = operation.pFilter();
+    if (!filter)
+        return true;
+    FilterReturn answer = filter->applyImpl(device);
+    if (answer.m_available)
+        return true;
+    if (recordReason) {
+        Publish(answer, Attribute(ATTR_NAME_OPERATION_NAME, operation.name()), false);
+        m_unavailableOperationReasons.push_back(
+            Common::shared_ptr<AttributeSource>(new AttributeSource(static_cast<const AttributeSource&>(answer))));
+    }
+    return false;
+}
+
+void Device::RegisterWriteOperationsFor(Common::shared_ptr<Device> device, const ReenumeratePredicate& predicate,
+                                        ResultList& results)
+{
+    if (!device)
+        return;
+    DeviceLock lock(device->m_pLock);
+    device->m_writeOperationsPending = true;
+    if (!predicate.deferWriteOperationRegistration())
+        device->RegisterWriteOperations(results, predicate);
+    if (!predicate.canReenumerateChildrenFor(device, true))
+        return;
+    for (ChildIterator it = device->beginChild(); it != device->endChild(); ++it)
+        RegisterWriteOperationsFor(*it, predicate, results);
+}
+
+void Device::RegisterWriteOperations(ResultList&, const ReenumeratePredicate& predicate)
+{
+    DeviceLock lock(m_pLock);
+    if (!m_writeOperationsPending)
+        return;
+    // Filters need the device's handle; a device out of the tree (a removed
+    // one) offers no write operation and keeps them pending.
+    Common::shared_ptr<Device> self = getDevicePtr();
+    if (!self)
+        return;
+    const OperationList operations = registeredOperations();
+    for (OperationList::const_iterator it = operations.begin(); it != operations.end(); ++it) {
+        Common::shared_ptr<DeviceOperation> operation = *it;
+        if (!operation || operation->eType() != DeviceOperation::OPERATION_TYPE_WRITE)
+            continue;
+        const std::string name = operation->name();
+        if (!predicate.canRegisterWriteOperationsFor(self, name))
+            continue;
+        Common::DebugLogger::Log(kFilterLogMask, "Apply filter for operation: %s", name.c_str());
+        if (isAvailable(*operation, self, true)) {
+            operation->ClearArgumentList();
+            operation->SetOperationContext(DefaultOperationContext);
+            m_operations.push_back(operation);
+        }
+    }
+    m_writeOperationsPending = false;
+}
+
+void Device::RefreshWriteOperations()
+{
+    ResultList ignored;
+    RegisterWriteOperations(ignored, ReenumeratePredicate());
+}
+
+void Device::RefreshOperations()
+{
+    DeviceLock lock(m_pLock);
+    if (!m_writeOperationsPending) {
+        // Keep the read and discover operations and their reasons, in
+        // registration order; write operations and every other reason go.
+        const OperationList operations = registeredOperations();
+        OperationList kept;
+        ReasonList keptReasons;
+        for (OperationList::const_iterator it = operations.begin(); it != operations.end(); ++it) {
+            Common::shared_ptr<DeviceOperation> operation = *it;
+            if (!operation || (operation->eType() != DeviceOperation::OPERATION_TYPE_READ &&
+                               operation->eType() != DeviceOperation::OPERATION_TYPE_DISCOVER))
+                continue;
+            const std::string name = operation->name();
+            if (hasOperation(name))
+                kept.push_back(operation);
+            else if (hasUnavailableOperationReason(name))
+                keptReasons.push_back(getUnavailableOperationReason(name));
+        }
+        m_operations = kept;
+        m_unavailableOperationReasons = keptReasons;
+        m_writeOperationsPending = true;
+    }
+    RefreshWriteOperations();
+}
+
+} // namespace Core
