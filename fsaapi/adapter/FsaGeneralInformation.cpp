@@ -6,6 +6,7 @@
 #include "fsaapi/core/FsaApiFrame.h"
 #include "fsaapi/core/FsaFibTransport.h"
 #include "fsaapi/core/FsaHandleLookups.h"
+#include "fsaapi/os/FaosSendReceiveFib.h"
 #include "fsaapi/os/FaosServices.h"
 
 #include <cstring>
@@ -36,14 +37,7 @@ void refreshStaticPart(FSAAPI_CONTEXT* context)
         if (sent == FSA_STS_SUCCESS)
             FsaApplySupplementOptions(info, FsaFibAnswer(fib.bytes, FSA_FIB_SIZE));
     }
-    if (FsaBit(info.fsaSupportedOptions, FSA_OPT_ENVIRONMENT_INFO)) {
-        FsaFibPrepare(fib.bytes, FSA_FIB_SIZE, AdapterEnvironmentInfo, 4);
-        FsaFibPayload(fib.bytes, FSA_FIB_SIZE).u32(0, 1);
-        if (FsaInternalSendReceiveFib(context, fib.bytes, 0, FSA_FIB_SIZE) == FSA_STS_SUCCESS)
-            FsaApplyEnvironmentInfo(info, FsaFibAnswer(fib.bytes, FSA_FIB_SIZE));
-        else
-            info.fsaSupportedOptions &= ~(1u << FSA_OPT_ENVIRONMENT_INFO);
-    }
+    FsaInternalReadEnvironmentInfo(context);
     FsaInternalReadMfgSerial(context);
     if (info.adapterSerial[0] == 0) {
         FsaSendInformationFib(context, RequestAdapterInfo, 4, fib.bytes, 0);
@@ -81,6 +75,71 @@ FSA_STATUS FsaSendInformationFib(FSAAPI_CONTEXT* context, uint16_t command, uint
 {
     FsaFibPrepare(fib, FSA_FIB_SIZE, command, payloadSize);
     return FsaInternalSendReceiveFib(context, fib, throwOnError, FSA_FIB_SIZE);
+}
+
+void FsaInternalReadAdapterInformation(FSAAPI_CONTEXT* context)
+{
+    FSA_GENERAL_INFO2& info = context->m_generalInfo;
+    _FIB adapterFib;
+    FsaSendInformationFib(context, RequestAdapterInfo, 4, adapterFib.bytes, 1);
+    const FsaByteReader adapter = FsaFibAnswer(adapterFib.bytes, FSA_FIB_SIZE);
+    _FIB supplementFib;
+    const bool haveSupplement = FsaBit(adapter.u32(80), FSA_OPT_SUPPLEMENT_INFO);
+    if (haveSupplement)
+        FsaSendInformationFib(context, RequestSupplementAdapterInfo, 4, supplementFib.bytes, 1);
+    const FsaByteReader supplement = FsaFibAnswer(supplementFib.bytes, FSA_FIB_SIZE);
+
+    FsaApplyAdapterInfo(info, adapter, faos_OsAndDriverSupport64BitLBA(context) != 0);
+    if (faos_GetMaxPassthroughAndMaxFibSize(context) != FSA_STS_SUCCESS) {
+        info.maxFibSize = 0;
+        info.maxPassthroughBufferSize = 262144;
+    }
+    FsaApplyAdapterType(info, adapter, haveSupplement ? &supplement : nullptr, faos_GetOEMWithNoContext());
+    FsaApplySupplementInfo(info, haveSupplement ? &supplement : nullptr);
+    info.fsaOem = FsaOemKindFromCode(adapter.u32(84));
+    if (FsaBit(info.fsaSupportedOptions2, FSA_OPT2_SUPPLEMENT_EXT)) {
+        _FIB extension;
+        if (FsaSendInformationFib(context, RequestSupplementAdapterInfoExt, 4, extension.bytes, 0) == FSA_STS_SUCCESS) {
+            FsaFibAnswer(extension.bytes, FSA_FIB_SIZE).copy(0, info.supplementExtension, sizeof info.supplementExtension);
+            info.fsaSupportedOptions2 |= 1u << FSA_OPT2_SUPPLEMENT_EXT;
+        }
+    }
+}
+
+void FsaInternalReadEnvironmentInfo(FSAAPI_CONTEXT* context)
+{
+    FSA_GENERAL_INFO2& info = context->m_generalInfo;
+    if (!FsaBit(info.fsaSupportedOptions, FSA_OPT_ENVIRONMENT_INFO))
+        return;
+    _FIB fib;
+    FsaFibPrepare(fib.bytes, FSA_FIB_SIZE, AdapterEnvironmentInfo, 4);
+    FsaFibPayload(fib.bytes, FSA_FIB_SIZE).u32(0, 1);
+    if (FsaInternalSendReceiveFib(context, fib.bytes, 0, FSA_FIB_SIZE) == FSA_STS_SUCCESS)
+        FsaApplyEnvironmentInfo(info, FsaFibAnswer(fib.bytes, FSA_FIB_SIZE));
+    else
+        info.fsaSupportedOptions &= ~(1u << FSA_OPT_ENVIRONMENT_INFO);
+}
+
+void FsaInternalReadPowerBackup(FSAAPI_CONTEXT* context)
+{
+    constexpr unsigned PowerBackupOption = 5; // fsaSupportedOptions4
+    if (!FsaBit(context->m_generalInfo.fsaSupportedOptions4, PowerBackupOption))
+        return;
+    _FIB fib;
+    if (FsaSendInformationFib(context, RequestPowerBackupInfo, FSA_FIB_PAYLOAD_SIZE, fib.bytes, 0) == FSA_STS_SUCCESS)
+        FsaApplyPowerBackup(context->m_generalInfo, FsaFibAnswer(fib.bytes, FSA_FIB_SIZE));
+}
+
+void FsaInternalApplySerialAtOpen(FSAAPI_CONTEXT* context, const FsaByteReader& miscStatus)
+{
+    FSA_GENERAL_INFO2& info = context->m_generalInfo;
+    FsaInternalReadMfgSerial(context);
+    if (info.adapterSerial[0] != 0)
+        return;
+    info.fsaSupportedOptions2 &= ~(1u << FSA_OPT2_MFG_SERIAL);
+    info.fsaLongSerialNum = 0;
+    info.adapterSerial[0] = miscStatus.u32(24);
+    info.adapterSerial[1] = miscStatus.u32(28);
 }
 
 bool FsaInternalReadMfgSerial(FSAAPI_CONTEXT* context)

@@ -34,6 +34,19 @@ FSA_STATUS FsaSendInformationFib(FSAAPI_CONTEXT* context, uint16_t command, uint
 // and the long serial on success; bit 25 and the long serial cleared
 // otherwise. True when it gave a serial number.
 bool FsaInternalReadMfgSerial(FSAAPI_CONTEXT* context);
+// The adapter's identity at open: RequestAdapterInfo and, when offered,
+// RequestSupplementAdapterInfo (both raise their failure), the extended
+// supplement, and the record's fields from them; the OEM kind and the FIB
+// limits this OS reports.
+void FsaInternalReadAdapterInformation(FSAAPI_CONTEXT* context);
+// AdapterEnvironmentInfo when offered; a failure withdraws the option.
+void FsaInternalReadEnvironmentInfo(FSAAPI_CONTEXT* context);
+// FIB 916 when fsaSupportedOptions4 bit 5 is set: the power-backup fields.
+void FsaInternalReadPowerBackup(FSAAPI_CONTEXT* context);
+// The serial-number rule at open: GetMfgPcbaSN, else words 24 and 28 of
+// the miscellaneous status.
+void FsaInternalApplySerialAtOpen(FSAAPI_CONTEXT* context, const FsaByteReader& miscStatus);
+
 // The RAID limits from fresh container options (raises the request's
 // failure): false when the adapter reports more than 128 members.
 bool FsaInternalReadRaidLimits(FSAAPI_CONTEXT* context);

@@ -41,7 +41,13 @@ bool FsaAccessNeedsLock(FSA_ACCESS access)
 
 CLock::CLock(const char* name) : m_number(faux_NextWrappingId(lockNumbers)), m_path(lockPath(name)) {}
 
-CLock::~CLock() { CloseLock(); }
+CLock::~CLock()
+{
+    try {
+        CloseLock();
+    } catch (FSA_STATUS) {
+    }
+}
 
 void CLock::CreateLock()
 {
@@ -98,8 +104,10 @@ void CLock::CloseLock()
 {
     if (m_fd < 0)
         return;
-    Platform::current().close(m_fd);
+    const int closed = Platform::current().close(m_fd);
     m_fd = -1;
+    if (closed != 0)
+        FsaThrow(FSA_STS_UX_LOCK_CLOSE);
 }
 
 FSA_ADAPTER_AVAIL_TYPE CLock::fcntlLock(int command, short type)
@@ -203,7 +211,12 @@ void CAdapterLockHandler::ReleaseAdapter(const char* name)
         return;
     if (--held->m_holders > 0)
         return;
-    held->ReleaseLock();
+    try {
+        held->ReleaseLock();
+    } catch (FSA_STATUS) {
+        remove(held);
+        throw;
+    }
     remove(held);
 }
 

@@ -8,6 +8,10 @@
 #include "fsaapi/os/FauxCommContext.h"
 
 #include <cstdint>
+#include <list>
+#include <vector>
+
+class CSemaHandle;
 
 // The general event callback: (handle, event, value, caller's value).
 typedef FSA_STATUS (*FSA_EVENT_CALLBACK)(FSA_HANDLE handle, uint32_t event, uint32_t value, uint64_t argument);
@@ -16,6 +20,17 @@ struct FSA_HANDLE_TABLE_ENTRY {
     FSA_HANDLE handle;
     uint32_t serial0; // first word of adapterSerial
     uint32_t serial1; // second word of adapterSerial
+};
+
+// The cache-change notification: called when the adapter's partition and
+// logical-drive caches were marked stale.
+typedef void (*FSA_CACHE_CHANGE_CALLBACK)(FSA_HANDLE handle, uint64_t value);
+
+// One entry of the cache of logical-drive unique identifiers.
+struct FSA_CONTAINER_UID {
+    uint32_t containerNumber;
+    uint32_t uniqueId;
+    uint32_t adapterSerial;
 };
 
 class FSAAPI_CONTEXT {
@@ -39,10 +54,24 @@ public:
     uint32_t m_scsiMethod = 0;
     uint32_t m_callerApiBuild = 0;
 
+    uint32_t m_cacheChanged = 0;
+    uint64_t m_cacheChangeValue = 0;
+    FSA_CACHE_CHANGE_CALLBACK m_cacheChangeCallback = nullptr;
+
     static constexpr unsigned HandleTableCapacity = 16;
     FSA_HANDLE_TABLE_ENTRY m_handleTable[HandleTableCapacity] = {};
     uint32_t m_handleTableCount = 0;
 
+    // Event-thread state.
+    uint32_t m_threadStarted = 0;
+    void* m_pollChannel = nullptr;
+    void* m_threadChannel = nullptr;
+    uint32_t m_threadWaiting = 0;
+    uint64_t m_threadId = 0;
+    uint32_t m_threadStopRequested = 0;
+    CSemaHandle* m_stopSemaphore = nullptr;
+    CSemaHandle* m_threadDoneSemaphore = nullptr;
+    CSemaHandle* m_threadStartedSemaphore = nullptr;
     uint32_t m_callerOwnsEventThread = 0;
 
     // Non-zero while the controller's I/O is paused.
@@ -56,6 +85,15 @@ public:
     uint32_t m_busy = 0;
 
     FAUX_COMM_CONTEXT* m_osComm = nullptr;
+
+    // The cache of logical-drive unique identifiers, under its own mutex.
+    std::vector<FSA_CONTAINER_UID> m_containerUids;
+    CMutexHandle* m_containerUidMutex = nullptr;
+
+    // Adapter-initiated FIBs waiting for the event machinery, under their mutex.
+    std::list<std::vector<unsigned char>> m_aifQueue;
+    uint64_t m_aifQueueWord = 0;
+    CMutexHandle* m_aifQueueMutex = nullptr;
 
     // A malloc'ed buffer any call may leave here; freed at the end of every
     // public call.

@@ -57,6 +57,53 @@ TEST_F(GeneralInfoTest, AdapterInformationFillsRevisionsSizesAndProcessor)
         EXPECT_EQ(FsaProcessorTypeFromCodes(codes.first, codes.second), type);
 }
 
+TEST_F(GeneralInfoTest, IdentityAtOpenComesFromTheAnswers)
+{
+    model().options = (1u << FSA_OPT_SUPPLEMENT_INFO) | (1u << FSA_OPT_ENVIRONMENT_INFO) | (1u << FSA_OPT_64BIT_LBA);
+    model().options2 = (1u << FSA_OPT2_SUPPLEMENT_EXT) | (1u << FSA_OPT2_MFG_SERIAL);
+    model().options4 = 1u << 5;
+    model().supplementExtension[15] = 0x77;
+    model().powerBackupBits = 0x2D; // state 5, flags 3 and 5
+    model().powerBackupLevel = 9;
+    model().oemCode = 3;
+    FsaInternalReadAdapterInformation(adapter.context.get());
+    FsaInternalReadEnvironmentInfo(adapter.context.get());
+    FsaInternalReadPowerBackup(adapter.context.get());
+    unsigned char misc[48] = {};
+    FsaInternalApplySerialAtOpen(adapter.context.get(), FsaByteReader(misc, sizeof misc));
+
+    EXPECT_EQ(info().fsaSupportedOptions, model().options);
+    EXPECT_EQ(info().fsaSupportedOptions2, model().options2);
+    EXPECT_EQ(info().supplementVersion, 15u);
+    EXPECT_EQ(info().fsaOem, 4u);
+    EXPECT_EQ(info().maxPassthroughBufferSize, 262144u);
+    EXPECT_EQ(info().maxFibSize, 0u);
+    EXPECT_EQ(info().supplementExtension[15], 0x77);
+    EXPECT_EQ(info().heatSensorTemperature, model().temperature);
+    EXPECT_EQ(info().heatSensorThresholdHi, model().temperatureHigh);
+    EXPECT_EQ(info().backupState, 5u);
+    EXPECT_EQ(info().backupFlag3, 1u);
+    EXPECT_EQ(info().backupFlag5, 1u);
+    EXPECT_EQ(info().backupLevel, 9u);
+    EXPECT_EQ(info().worldWideName, model().worldWideName);
+    EXPECT_EQ(info().flashFirmwareBootRevision.BN, 4099u);
+    EXPECT_EQ(std::string(info().vpdAssemblyPn, 8), "ASSY0001");
+    EXPECT_EQ(info().adapterSerial[0], model().mfgSerial[0]);
+    EXPECT_EQ(info().fsaLongSerialNum, model().longSerial);
+
+    // Without a manufacturing serial the miscellaneous status gives it.
+    model().answersMfgSerial = false;
+    info().adapterSerial[0] = 0;
+    FsaByteWriter(misc, sizeof misc).u32(24, 0xABCD);
+    FsaInternalApplySerialAtOpen(adapter.context.get(), FsaByteReader(misc, sizeof misc));
+    EXPECT_EQ(info().adapterSerial[0], 0xABCDu);
+    EXPECT_FALSE(FsaBit(info().fsaSupportedOptions2, FSA_OPT2_MFG_SERIAL));
+
+    // A supplement that cannot be read ends the identity read.
+    adapter.adapter->failFib(RequestSupplementAdapterInfo, EIO);
+    EXPECT_THROW(FsaInternalReadAdapterInformation(adapter.context.get()), FSA_STATUS);
+}
+
 TEST_F(GeneralInfoTest, SupplementFieldsFollowItsVersion)
 {
     struct Row {
