@@ -58,6 +58,11 @@ bool FMRegularFile::FindLine(const std::string& prefix, std::string& line, unsig
     return false;
 }
 
+bool FMRegularFile::NextLine(std::string& line)
+{
+    return file != nullptr && readPiece(file, line);
+}
+
 void FMRegularFile::FindClose()
 {
     if (file != nullptr) {

@@ -24,6 +24,9 @@ public:
     // begins with `prefix`; an empty prefix matches nothing.
     bool FindLine(const std::string& prefix, std::string& line, unsigned long offset);
     void FindClose();
+    // The next line (a piece of at most 79 characters) of the stream that
+    // FindOpen opened; false at the end or without a stream.
+    bool NextLine(std::string& line);
 
     std::FILE* file = nullptr;
 };
