@@ -69,13 +69,8 @@ FSAAPI_CONTEXT* FsaApiFrameEnter(FSA_HANDLE handle, const FsaCallNeeds& needs)
 
 void FsaApiFrameCheckOption(const FSAAPI_CONTEXT* context, const FsaCallNeeds& needs)
 {
-    uint32_t word = 0;
-    if (needs.optionWord != nullptr)
-        word = context->m_generalInfo.*needs.optionWord;
-    else if (needs.optionWord2 != nullptr)
-        word = context->m_generalInfo.*needs.optionWord2;
-    else
+    if (needs.optionWord == nullptr)
         return;
-    if (!FsaBit(word, needs.optionBit))
+    if (!FsaBit(context->m_generalInfo.*needs.optionWord, needs.optionBit))
         FsaThrow(FSA_STS_NOT_SUPPORTED);
 }

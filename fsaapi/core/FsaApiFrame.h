@@ -25,8 +25,7 @@ struct FsaCallNeeds {
     FsaCallKind kind = FsaCallKind::Read;
     bool pauseCheck = true;
     // The option bit the adapter must offer (31 otherwise); none when null.
-    uint32_t FSA_GENERAL_INFO::*optionWord = nullptr;
-    uint32_t FSA_GENERAL_INFO2::*optionWord2 = nullptr;
+    uint32_t FSA_GENERAL_INFO2::*optionWord = nullptr;
     unsigned optionBit = 0;
 };
 

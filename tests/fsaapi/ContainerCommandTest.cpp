@@ -1,4 +1,5 @@
 #include "fsaapi/container/CtSendReceiveFib.h"
+#include "fsaapi/core/FsaFibTransport.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,33 @@ TEST_F(ContainerCommandTest, PagedAnswerLargerThanTheBufferIsCutAndNothingIsSent
     ASSERT_EQ(send(&p0, small), FSA_STS_SUCCESS);
     EXPECT_EQ(p0, 226u);
     EXPECT_EQ(subcommandsSent(), (std::vector<uint32_t>{Subcommand, 84}));
+}
+
+TEST_F(ContainerCommandTest, GivenPagedAnswerIsFetchedWithItsHandle)
+{
+    Sim::AacContainerAnswer answer;
+    answer.paging = Sim::AacContainerAnswer::Paging::NoDataIn201;
+    answer.data = pattern(600);
+    script(answer);
+    // The first answer arrives through a FIB of the caller's own.
+    _FIB given;
+    FsaFibPrepare(given.bytes, FSA_FIB_SIZE, ContainerCommand, 480);
+    FsaFibPayload(given.bytes, FSA_FIB_SIZE).u32(0, VM_ContainerConfig);
+    FsaFibPayload(given.bytes, FSA_FIB_SIZE).u32(4, Subcommand);
+    ASSERT_EQ(FsaInternalSendReceiveFib(adapter.context.get(), given.bytes, 0, FSA_FIB_SIZE), FSA_STS_SUCCESS);
+    const uint32_t handle = FsaFibAnswer(given.bytes, FSA_FIB_SIZE).u32(20);
+    adapter.adapter->clearRequests();
+
+    std::vector<unsigned char> buffer(600);
+    uint32_t p0 = 0;
+    const CT_GIVEN_ANSWER held{given.bytes, FSA_FIB_SIZE};
+    ASSERT_EQ(CT_SendReceiveFIB(adapter.context.get(), CT_CONTINUE_DATA, &p0, nullptr, nullptr, nullptr, 0, buffer.data(),
+                                600, 0, VM_ContainerConfig, &held),
+              FSA_STS_SUCCESS);
+    EXPECT_EQ(subcommandsSent(), (std::vector<uint32_t>{83, 83, 84}));
+    EXPECT_EQ(adapter.adapter->containerRequests().at(0).pageHandle, handle);
+    EXPECT_EQ(buffer, answer.data);
+    EXPECT_EQ(p0, 218u);
 }
 
 TEST_F(ContainerCommandTest, AnswerAnnouncingTooManyPagesIsRefused)
