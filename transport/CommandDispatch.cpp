@@ -193,7 +193,9 @@ bool SendSMPCommandEx(OpenDeviceNode& node, PropertyTable& table, SMPRequest& re
     const bool result = scsi.SendSMPCommand(node, adapterKind(table), table[HandleField::Address],
                                             table[HandleField::ParentAddress], table[HandleField::DeviceType],
                                             request);
-    request.lowLevelError = node.error;
+    // The node's errno when it did not open; the errno of a send that failed
+    // otherwise, so a frame that never left is not read as delivered.
+    request.lowLevelError = node.error != 0 ? node.error : result ? 0 : scsi.error;
     return result;
 }
 

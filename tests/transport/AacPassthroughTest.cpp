@@ -250,9 +250,16 @@ TEST_F(AacPath, SmpFramesToAnExpander)
     EXPECT_EQ(sent[48 + 1015], 0xAB);
     EXPECT_EQ(sent[48 + 1016], 0x00); // 1016 request bytes at most
 
+    adapter->failIoctl(Sim::Aac::SendRawSrb, EIO, 1);
+    EXPECT_FALSE(SendSMPCommand(expander, request));
+    EXPECT_EQ(request.lowLevelError, static_cast<uint32_t>(EIO));
+    const std::string gone = handleWith({{4, "/dev/aac5"}, {20, "1"}, {23, "EXPANDER"}});
+    EXPECT_FALSE(SendSMPCommand(gone, request));
+    EXPECT_EQ(request.lowLevelError, static_cast<uint32_t>(ENOENT));
+
     const std::string bmic = handleWith({{4, "/dev/aac0"}, {20, "0"}, {23, "EXPANDER"}});
     EXPECT_FALSE(SendSMPCommand(bmic, request));
-    EXPECT_EQ(srb->records().size(), 1u);
+    EXPECT_EQ(srb->records().size(), 1u); // the failed ioctl never reached the firmware
 }
 
 TEST_F(AacPath, LogicalDriveBlocksAndTheLogicalLunReport)

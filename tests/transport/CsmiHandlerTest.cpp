@@ -61,6 +61,10 @@ TEST_F(CsmiHandler, APathWithoutTheMarkerSendsControllerNumberMinusOne)
     CSMICommandHandler handler(false);
     ASSERT_TRUE(handler.SendControllerStatusCommand(node));
     EXPECT_EQ(hba->records().at(0).controllerNumber, 0xFFFFFFFFu);
+    // The BR configuration request is prepared but never sent.
+    EXPECT_FALSE(handler.SendBRControllerConfigCommand(node));
+    EXPECT_EQ(Sim::le32At(handler.buffer, Csmi::HeaderLength), 188u);
+    EXPECT_EQ(hba->records().size(), 1u);
 }
 
 TEST_F(CsmiHandler, AClosedNodeSendsNothing)
