@@ -53,8 +53,12 @@ void CLock::CreateLock()
 {
     const std::string directory = Platform::path("/var/lock");
     struct stat info;
-    if (::stat(directory.c_str(), &info) != 0 && ::mkdir(directory.c_str(), 0775) != 0 && errno != EEXIST)
-        FsaThrow(errno == EACCES ? FSA_STS_UX_NO_PERMISSION : FSA_STS_UX_LOCK_CREATE);
+    if (::stat(directory.c_str(), &info) != 0) {
+        if (::mkdir(directory.c_str(), 0775) == 0)
+            ::chmod(directory.c_str(), 0775); // whatever the process's mask
+        else if (errno != EEXIST)
+            FsaThrow(errno == EACCES ? FSA_STS_UX_NO_PERMISSION : FSA_STS_UX_LOCK_CREATE);
+    }
     Platform::Kernel& kernel = Platform::current();
     // A new file only: never through a planted link, never someone else's file.
     const int fd = kernel.open(m_path, O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);

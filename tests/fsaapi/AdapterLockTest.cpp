@@ -58,6 +58,7 @@ TEST_F(AdapterLockTest, ReadWriteOpenCreatesThePrivateLockFile)
     struct stat directory, file;
     ASSERT_EQ(::stat(kernelPath("/var/lock").c_str(), &directory), 0);
     ASSERT_EQ(::stat(kernelPath("/var/lock/.aac0lock").c_str(), &file), 0);
+    EXPECT_EQ(directory.st_mode & 0777, 0775u);
     EXPECT_EQ(file.st_mode & 0777, 0600u);
     EXPECT_EQ(sim->readFile("/var/lock/.aac0lock"), Platform::path("/var/lock/.aac0lock"));
     EXPECT_EQ(holder.QuerryAdapter("aac0"), FSA_AVL_READ_WRITE);

@@ -60,64 +60,82 @@ TEST_F(ApiFrameTest, TableGrowsByTenAndDeletionMovesTheLastEntry)
     EXPECT_EQ(UtilGetContextFromHandle(opened[10]->m_hAdapter), opened[10]);
 }
 
-// Every open mode against every kind of call, as one table.
-TEST_F(ApiFrameTest, OpenModesDecideWhichCallsRun)
+// The frame's checks in one table: handle, open mode against the kind of
+// call, pause, and option; each refusal comes before the work.
+TEST_F(ApiFrameTest, FrameChecksDecideWhetherTheWorkRuns)
 {
     struct Row {
         FSA_ACCESS access;
-        FSA_STATUS read, write, raw;
+        FsaCallKind kind;
+        bool knownHandle = true;
+        bool paused = false;
+        bool pauseCheck = true;
+        bool needsOption = false;
+        bool hasOption = false;
+        FSA_STATUS expected = FSA_STS_SUCCESS;
     };
-    const Row rows[] = {
-        {FSA_ACC_READ_ONLY, 1, 122, 124},     {FSA_ACC_READ_WRITE, 1, 1, 1},
-        {FSA_ACC_LL_READ_ONLY, 1, 122, 124},  {FSA_ACC_LL_READ_WRITE, 1, 1, 1},
-        {FSA_ACC_SNAPSHOT, 1, 122, 124},      {FSA_ACC_LL_SNAPSHOT, 1, 122, 124},
-        {FSA_ACC_UTILITY, 1, 1, 1},           {FSA_ACC_UNKNOWN, 123, 122, 124},
-        {FSA_AAC_CLUSTER_MANAGER, 123, 122, 124}, {FSA_AAC_LL_CLUSTER_MANAGER, 123, 122, 124},
+    std::vector<Row> rows;
+    // Modes against read, write and raw-FIB calls.
+    const FSA_STATUS modes[][3] = {
+        {1, 122, 124}, {1, 1, 1}, {1, 122, 124}, {1, 1, 1}, {1, 122, 124},
+        {1, 122, 124}, {1, 1, 1}, {123, 122, 124}, {123, 122, 124}, {123, 122, 124},
     };
+    const FsaCallKind kinds[] = {FsaCallKind::Read, FsaCallKind::Write, FsaCallKind::RawFib};
+    for (FSA_ACCESS access = 0; access < 10; ++access)
+        for (int k = 0; k < 3; ++k) {
+            Row row{access, kinds[k]};
+            row.expected = modes[access][k];
+            rows.push_back(row);
+        }
+    auto special = [&](Row row) { rows.push_back(row); };
+    Row unknown{FSA_ACC_READ_WRITE, FsaCallKind::Read};
+    unknown.knownHandle = false;
+    unknown.expected = FSA_STS_INVALID_HANDLE;
+    special(unknown);
+    Row paused{FSA_ACC_READ_WRITE, FsaCallKind::Read};
+    paused.paused = true;
+    paused.expected = FSA_STS_CONTROLLER_PAUSED;
+    special(paused);
+    Row pausedWrongMode = paused; // the mode is checked first
+    pausedWrongMode.access = FSA_ACC_READ_ONLY;
+    pausedWrongMode.kind = FsaCallKind::Write;
+    pausedWrongMode.expected = FSA_STS_NEEDS_READ_WRITE;
+    special(pausedWrongMode);
+    Row pauseIgnored = paused;
+    pauseIgnored.pauseCheck = false;
+    pauseIgnored.expected = FSA_STS_SUCCESS;
+    special(pauseIgnored);
+    Row missingOption{FSA_ACC_READ_WRITE, FsaCallKind::Write};
+    missingOption.needsOption = true;
+    missingOption.expected = FSA_STS_NOT_SUPPORTED;
+    special(missingOption);
+    Row offeredOption = missingOption;
+    offeredOption.hasOption = true;
+    offeredOption.expected = FSA_STS_SUCCESS;
+    special(offeredOption);
+
     for (const Row& row : rows) {
         FSAAPI_CONTEXT* context = add(row.access);
-        const std::pair<FsaCallKind, FSA_STATUS> calls[] = {
-            {FsaCallKind::Read, row.read}, {FsaCallKind::Write, row.write}, {FsaCallKind::RawFib, row.raw}};
-        for (const auto& [kind, expected] : calls) {
-            int ran = 0;
-            FsaCallNeeds needs;
-            needs.kind = kind;
-            const FSA_STATUS status = FsaApiCall("Test", context->m_hAdapter, needs, [&](FSAAPI_CONTEXT*) {
-                ++ran;
-                return FSA_STS_SUCCESS;
-            });
-            EXPECT_EQ(status, expected) << "mode " << row.access << " kind " << static_cast<int>(kind);
-            EXPECT_EQ(ran, expected == FSA_STS_SUCCESS ? 1 : 0);
-            EXPECT_EQ(context->m_busy, 0u);
-            EXPECT_EQ(context->m_apiMutex->locked(), 0);
+        context->m_paused = row.paused ? 1 : 0;
+        context->m_generalInfo.fsaSupportedOptions2 = row.hasOption ? 1u << FSA_OPT2_LARGE_TRANSFER : 0;
+        FsaCallNeeds needs;
+        needs.kind = row.kind;
+        needs.pauseCheck = row.pauseCheck;
+        if (row.needsOption) {
+            needs.optionWord = &FSA_GENERAL_INFO::fsaSupportedOptions2;
+            needs.optionBit = FSA_OPT2_LARGE_TRANSFER;
         }
+        int ran = 0;
+        const FSA_HANDLE handle = row.knownHandle ? context->m_hAdapter : FsaHandleFromNumber(99);
+        const FSA_STATUS status = FsaApiCall("Test", handle, needs, [&](FSAAPI_CONTEXT*) {
+            ++ran;
+            return FSA_STS_SUCCESS;
+        });
+        EXPECT_EQ(status, row.expected) << "mode " << row.access << " kind " << static_cast<int>(row.kind);
+        EXPECT_EQ(ran, row.expected == FSA_STS_SUCCESS ? 1 : 0);
+        EXPECT_EQ(context->m_busy, 0u);
+        EXPECT_EQ(context->m_apiMutex->locked(), 0);
     }
-}
-
-TEST_F(ApiFrameTest, UnknownHandlePauseAndMissingOptionRefuseBeforeTheWork)
-{
-    FSAAPI_CONTEXT* context = add(FSA_ACC_READ_WRITE);
-    int ran = 0;
-    auto body = [&](FSAAPI_CONTEXT*) {
-        ++ran;
-        return FSA_STS_SUCCESS;
-    };
-    EXPECT_EQ(FsaApiCall("Test", FsaHandleFromNumber(99), FsaCallNeeds{}, body), FSA_STS_INVALID_HANDLE);
-
-    context->m_paused = 1;
-    EXPECT_EQ(FsaApiCall("Test", context->m_hAdapter, FsaCallNeeds{}, body), FSA_STS_CONTROLLER_PAUSED);
-    FsaCallNeeds noPauseCheck;
-    noPauseCheck.pauseCheck = false;
-    EXPECT_EQ(FsaApiCall("Test", context->m_hAdapter, noPauseCheck, body), FSA_STS_SUCCESS);
-    context->m_paused = 0;
-
-    FsaCallNeeds largeTransfer;
-    largeTransfer.optionWord = &FSA_GENERAL_INFO::fsaSupportedOptions2;
-    largeTransfer.optionBit = FSA_OPT2_LARGE_TRANSFER;
-    EXPECT_EQ(FsaApiCall("Test", context->m_hAdapter, largeTransfer, body), FSA_STS_NOT_SUPPORTED);
-    context->m_generalInfo.fsaSupportedOptions2 = 1u << FSA_OPT2_LARGE_TRANSFER;
-    EXPECT_EQ(FsaApiCall("Test", context->m_hAdapter, largeTransfer, body), FSA_STS_SUCCESS);
-    EXPECT_EQ(ran, 2);
 }
 
 TEST_F(ApiFrameTest, ThrownStatusIsReturnedAndEverythingIsReleased)
