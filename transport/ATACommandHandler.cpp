@@ -30,7 +30,7 @@ bool ATACommandHandler::ConvertToSCSIRequest(const ATARequest& request, unsigned
         return false;
     const unsigned char* r = request.registers;
     const bool dataIn = request.transfer == TransferIn;
-    const bool dataOut = request.transfer == TransferOut || request.transfer == TransferInOut;
+    const bool dataOut = writesData(request.transfer);
     std::memset(cdb, 0, 16);
     cdb[0] = 0x85;
     cdb[1] = dataIn ? 0x09 : dataOut ? 0x0B : 0x07;

@@ -24,7 +24,7 @@ bool SCSICommandHandler::sendWrappedSsp(OpenDeviceNode& node, const std::string&
                                         uint8_t& scsiStatus)
 {
     namespace Ssp = Aac::WrappedSsp;
-    const bool moves = transfer == TransferIn || transfer == TransferOut || transfer == TransferInOut;
+    const bool moves = movesData(transfer);
     if (cdb == nullptr || cdbLength > 16 || (moves && dataLength != 0 && data == nullptr) ||
         dataLength > 0xFFFF - Ssp::Overhead) { // the buffer size travels in 16 bits
         error = EINVAL;
@@ -53,13 +53,13 @@ bool SCSICommandHandler::sendWrappedSsp(OpenDeviceNode& node, const std::string&
     else if (transfer == TransferNone)
         flags = 4;
     wire.setLe32(Ssp::Flags, flags);
-    if (transfer == TransferOut || transfer == TransferInOut)
+    if (writesData(transfer))
         wire.copyIn(Ssp::Data, data, dataLength);
     wire.setLe32(Ssp::DataLength, dataLength);
 
     if (!sendWrappedCsmiBuffer(node, bus, target, lun, Ssp::CdbControlCode, storage.data(), size, scsiStatus, error))
         return false;
-    if (transfer == TransferIn || transfer == TransferInOut)
+    if (readsData(transfer))
         wire.copyOut(Ssp::Data, data, dataLength);
     if (wire.u8(Ssp::DataPresent) == 2 && sense != nullptr && senseLength != 0) {
         const uint32_t responseLength = wire.be16(Ssp::ResponseLength);

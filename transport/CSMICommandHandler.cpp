@@ -92,7 +92,7 @@ bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTran
     if (logging)
         BeginLogPTCSMICommand(address.phy, address.sasAddress, transfer, cdb, cdbLength, dataLength, senseLength);
     bool result = false;
-    const bool moves = transfer == TransferIn || transfer == TransferOut || transfer == TransferInOut;
+    const bool moves = movesData(transfer);
     if (!node.isOpen()) {
         error = node.error;
     } else if (cdb == nullptr || cdbLength > 16 || (moves && dataLength != 0 && data == nullptr) ||
@@ -105,7 +105,7 @@ bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTran
         uint32_t flags = 0;
         if (transfer == TransferIn) {
             flags = Csmi::Ssp::FlagRead;
-        } else if (transfer == TransferOut || transfer == TransferInOut) {
+        } else if (writesData(transfer)) {
             flags = Csmi::Ssp::FlagWrite;
             wire.copyIn(Csmi::Ssp::Data, data, dataLength);
             wire.setLe16(Csmi::HeaderDirection, 1);
@@ -127,7 +127,7 @@ bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTran
                 transportLog(LogMask::Csmi, "CSMIPT Failed. Code 0x%08X", returnCode);
             } else {
                 const uint32_t dataBytes = wire.le32(Csmi::Ssp::DataBytes);
-                if (transfer == TransferIn || transfer == TransferInOut)
+                if (readsData(transfer))
                     wire.copyOut(Csmi::Ssp::Data, data, std::min(dataBytes, dataLength));
                 dataLength = std::min(dataBytes, dataLength);
                 transportLog(LogMask::Csmi, "BSSPStatus = 0x%02X", wire.u8(Csmi::Ssp::SspStatus));

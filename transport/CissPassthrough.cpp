@@ -73,7 +73,7 @@ bool CSMICommandHandler::SendCISSPassthruCommand(OpenDeviceNode& node, const uns
     uint8_t direction = DirectionNone;
     if (transfer == TransferIn)
         direction = DirectionRead;
-    else if (transfer == TransferOut || transfer == TransferInOut)
+    else if (writesData(transfer))
         direction = DirectionWrite;
     if (dataLength == 0)
         direction = DirectionNone;

@@ -70,7 +70,7 @@ bool SCSICommandHandler::sendSgIo(OpenDeviceNode& node, EnTransferType transfer,
                                   uint32_t timeoutSeconds, unsigned char* sense, uint32_t senseLength,
                                   uint8_t& scsiStatus)
 {
-    const bool moves = transfer == TransferIn || transfer == TransferOut || transfer == TransferInOut;
+    const bool moves = movesData(transfer);
     if (cdb == nullptr || cdbLength == 0 || cdbLength > 16 || (moves && dataLength != 0 && data == nullptr)) {
         error = EINVAL;
         return false;

@@ -72,8 +72,8 @@ bool sendBsg(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& ou
     header.request = pointerValue(exchange.cdb);
     header.max_response_len = exchange.sense == nullptr ? 0 : exchange.senseLength;
     header.response = pointerValue(exchange.sense);
-    const bool in = exchange.transfer == TransferIn || exchange.transfer == TransferInOut;
-    const bool out = exchange.transfer == TransferOut || exchange.transfer == TransferInOut;
+    const bool in = readsData(exchange.transfer);
+    const bool out = writesData(exchange.transfer);
     if (in) {
         header.din_xfer_len = exchange.dataLength;
         header.din_xferp = pointerValue(exchange.data);

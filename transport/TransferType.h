@@ -16,6 +16,11 @@ enum EnTransferType : uint32_t {
     TransferNone = 5          // no data
 };
 
+// Data moves from the device (In, InOut), to it (Out, InOut), or either.
+inline bool readsData(EnTransferType transfer) { return transfer == TransferIn || transfer == TransferInOut; }
+inline bool writesData(EnTransferType transfer) { return transfer == TransferOut || transfer == TransferInOut; }
+inline bool movesData(EnTransferType transfer) { return readsData(transfer) || writesData(transfer); }
+
 } // namespace Command
 } // namespace SysMod
 } // namespace Interface
