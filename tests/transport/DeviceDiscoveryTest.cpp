@@ -2,6 +2,7 @@
 #include "tests/sim/CsmiHba.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/transport/HandleBuilder.h"
+#include "tests/transport/LogCapture.h"
 #include "transport/DeviceDiscovery.h"
 
 #include <gtest/gtest.h>
@@ -280,6 +281,20 @@ TEST_F(CsmiDiscovery, PhysExpandersAndEndDevicesBecomeHandles)
             smp.push_back(record.bytes[37]);
     EXPECT_EQ(smp, (std::vector<uint32_t>{0x00, 0x10, 0x10, 0x10, 0x10, 0x10}));
     EXPECT_GE(sim->sleptMicroseconds(), 5u * 50000u);
+}
+
+TEST_F(CsmiDiscovery, TheWalkIsLogged)
+{
+    TransportTest::LogCapture log(8);
+    PhysicalDeviceMap devices;
+    DiscoverUnmaskedPhysicalDevices(handle, devices);
+    for (const char* line : {"Entered DiscoverUnmaskedPhysicalDevices", "Entered DiscoverCSMIPhysicalDevices.",
+                             "CSMI GetPhysInfo returns 4 phys", "Phy 0: End device.", "Phy 1: Expander.",
+                             "Phy 3: Unknown or not connected.", "Expander reports 5 phys",
+                             "Direct Access Device. Product ID: DISK ONE", "Sequential Access Device. Product ID: TAPE",
+                             "SES Device. Product ID: SES", "DiscoverCSMIPhysicalDevices discovered 4 devices",
+                             "DiscoverUnmaskedPhysicalDevices discovered 4 devices"})
+        EXPECT_TRUE(log.has(line)) << line;
 }
 
 TEST_F(CsmiDiscovery, ALoopBackToAWalkedExpanderEndsTheWalk)
