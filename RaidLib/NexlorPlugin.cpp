@@ -71,6 +71,13 @@ Ret NexlorPlugin::pluginBadParameter(const char* what)
     return badParameter(what, __LINE__, MethodsSource);
 }
 
+Ret NexlorPlugin::pluginNotSupported(const char* what, long value)
+{
+    StorErrorPrintf(libType, MethodsSource, __LINE__, "*** Not Supported: %s, value=%ld ***", what,
+                    value);
+    return Ret(-1);
+}
+
 void NexlorPlugin::frameException(Ret& result)
 {
     exceptionCaught(result, __LINE__, MethodsSource);

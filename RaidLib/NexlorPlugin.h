@@ -13,11 +13,22 @@
 #pragma once
 
 #include "RaidLib/Addr.h"
+#include "RaidLib/AddrCollection.h"
+#include "RaidLib/Buffer.h"
+#include "RaidLib/ChunkSpec.h"
+#include "RaidLib/LogicalDriveSpec.h"
+#include "RaidLib/ModelTypes.h"
 #include "RaidLib/Nexlor.h"
 #include "RaidLib/RaidObjectInterface.h"
 #include "RaidLib/StorDebugTracer.h"
 
 #include <initializer_list>
+#include <vector>
+
+class AdapterOperations;
+class ArrayOperations;
+class HardDriveOperations;
+class LogicalDriveOperations;
 
 // The text of the wrong-class failure.
 extern const char* const pInvalidObjectString;
@@ -30,6 +41,168 @@ public:
     // Builds a new current tree whose controllers are filed under `proxy`,
     // discovering them through `library`.
     Ret getSystemConfigWithProxy(SystemInterface* proxy, Nexlor* library);
+
+    // Logical drives.
+    virtual Ret deleteLogicalDrive(const Addr& addrIN);
+    virtual Ret setLogicalDriveName(const Addr& addrIN, const char* name);
+    virtual Ret setLogicalDriveCache(const Addr& addrIN, EnumLogicalDriveCacheMode read,
+                                     EnumLogicalDriveCacheMode write);
+    virtual Ret initializeLogicalDrive(const Addr& addrIN, EnumInitMethod method,
+                                       EnumPriorityLevel priority);
+    // true: synchronize, false: verify.
+    virtual Ret synchronizeLogicalDrive(const Addr& addrIN, bool synchronize);
+    virtual Ret setStripeSize(const Addr& addrIN, EnumStripeSize size);
+    virtual Ret increaseLogicalDriveSize(const Addr& addrIN, const std::vector<ChunkSpec>& chunks,
+                                         EnumPriorityLevel priority);
+    virtual Ret modifyLogicalDrive(const Addr& addrIN, const LogicalDriveSpec& spec);
+    virtual Ret setLogicalDriveBootable(const Addr& addrIN, bool bootable,
+                                        EnumBootVolumeType type);
+    virtual Ret setLogicalDriveState(const Addr& addrIN, EnumLogicalDeviceState state,
+                                     EnumLogicalDeviceFOCmd command, unsigned long value);
+    virtual Ret setPMLogicalDriveEnabled(const Addr& addrIN, bool enable);
+    virtual Ret setPMLogicalDriveTimers(const Addr& addrIN, unsigned long first,
+                                        unsigned long second, unsigned long third);
+    virtual Ret createSnapshot(const Addr& addrIN, const Addr& target, bool flag);
+    virtual Ret removeSnapshot(const Addr& addrIN);
+    virtual Ret containerSwapDrives(const Addr& addrIN);
+    virtual Ret setArrayAccelerator(const Addr& addrIN, bool enable);
+    virtual Ret reenableLogicalDrive(const Addr& addrIN);
+    virtual Ret moveLogicalDriveToArray(const Addr& addrIN, AddrCollection& drives);
+
+    // Arrays.
+    virtual Ret deleteArray(const Addr& addrIN);
+    virtual Ret setSpareType(const Addr& addrIN, EnumSpareType type);
+    virtual Ret consolidateSpace(const Addr& addrIN);
+    virtual Ret setSSDLintra(const Addr& addrIN, bool enable);
+    virtual Ret modifyArray(const Addr& addrIN, EnumModifyArrayType type, AddrCollection& drives,
+                            bool flag);
+    virtual Ret splitMirrorBackup(const Addr& addrIN, EnumSplitMirrorAction action);
+
+    // Logical drives of a controller, tasks, erase and boot flag of a hard
+    // drive, configuration mode of an SES-2 enclosure device.
+    virtual Ret createLogicalDrive(const Addr& addrIN, const LogicalDriveSpec& spec,
+                                   bool skipInitialization);
+    virtual Ret deleteMultipleLogicalDrives(const Addr& addrIN,
+                                            std::vector<unsigned int>& logicalDrives,
+                                            EnumDeleteAllLDForceOption force, bool flag);
+    // On a hard drive: the drive task for the task type. On a logical
+    // drive: Clear, Build/Verify and Verify; other types are not supported.
+    virtual Ret startTask(const Addr& addrIN, EnumTaskType type, EnumErasePattern pattern,
+                          char* data);
+    virtual Ret setHardDriveBootable(const Addr& addrIN, EnumBootVolumeType type);
+    virtual Ret enableEraseDrive(const Addr& addrIN);
+    virtual Ret stopEraseDrive(const Addr& addrIN);
+    virtual Ret setConfigurationMode(const Addr& addrIN, unsigned int mode);
+
+    // Controller settings and parameters.
+    virtual Ret setLatency(const Addr& addrIN, EnumLatencySetting latency);
+    virtual Ret setPowerMode(const Addr& addrIN, EnumPowerMode mode);
+    virtual Ret setQueueDepth(const Addr& addrIN, EnumQueueDepth depth);
+    virtual Ret setConsistencyCheckMode(const Addr& addrIN, EnumConsistencyCheckMode mode,
+                                        unsigned int delay);
+    virtual Ret setConfigurationToDefault(const Addr& addrIN);
+    virtual Ret clearRisConfigOnController(const Addr& addrIN);
+    virtual Ret setBootController(const Addr& addrIN);
+    virtual Ret setSpareActivationMode(const Addr& addrIN, bool mode);
+    virtual Ret setCacheRatio(const Addr& addrIN, unsigned int readPercent,
+                              unsigned int writePercent);
+    virtual Ret setParallelSurfaceScanCount(const Addr& addrIN, unsigned int count);
+    virtual Ret setMNPDelay(const Addr& addrIN, unsigned int delay);
+    virtual Ret setRebuildPriority(const Addr& addrIN, EnumPriorityLevel priority);
+    virtual Ret setExpandPriority(const Addr& addrIN, EnumPriorityLevel priority);
+    virtual Ret setWaitForCacheRoom(const Addr& addrIN, bool enable);
+    virtual Ret setNoBatteryWriteCache(const Addr& addrIN, bool enable);
+    virtual Ret setRAID1WriteBuffering(const Addr& addrIN, bool enable);
+    virtual Ret setConsistencyCheckInconsistencyEventNotification(const Addr& addrIN, bool enable);
+    virtual Ret setDegradedPerformanceOptimization(const Addr& addrIN, bool enable);
+    virtual Ret setInconsistencyRepairPolicy(const Addr& addrIN, bool enable);
+    virtual Ret setElevatorSort(const Addr& addrIN, bool enable);
+    virtual Ret setPostPromptTimeOut(const Addr& addrIN, unsigned int seconds);
+    virtual Ret getPbsiConfiguration(const Addr& addrIN, _PBSI_REQ_RESP_STRUCT& pbsi);
+    virtual Ret setPbsiConfiguration(const Addr& addrIN, _PBSI_REQ_RESP_STRUCT& pbsi);
+    virtual Ret setErrorTunableProfile(const Addr& addrIN, EnumErrorTunableProfile profile);
+    virtual Ret setErrorTunableParam(const Addr& addrIN, ERROR_TUNABLE_PARAM_STRUCT* list);
+    virtual Ret getErrorTunableParam(const Addr& addrIN, EnumErrorTunableProfile profile,
+                                     ERROR_TUNABLE_PARAM_STRUCT* list);
+    virtual Ret setGlobalMaxSASPhyLinkRate(const Addr& addrIN, EnumGlobalMaxSASPhyLinkRate rate);
+    virtual Ret setMonitorLogSeverityLevel(const Addr& addrIN, EnumHistoryBufferLogSevLevel level);
+    virtual Ret setGlobalPhysicalDevicesWriteCachePolicy(
+        const Addr& addrIN, EnumGlobalPhysicalDevicesWriteCachePolicy policy);
+    virtual Ret setDDRCachePreservation(const Addr& addrIN, bool enable);
+    virtual Ret setFunctionalMode(const Addr& addrIN, EnumFunctionalMode mode);
+    virtual Ret setConnectorFunctionalMode(const Addr& addrIN, unsigned int connector,
+                                           EnumConnFunctionalMode mode);
+    virtual Ret SetPerfModeParameters(const Addr& addrIN, EnumPerformanceMode mode,
+                                      PERF_MODE_PARAMS& params);
+    virtual Ret GetPerfModeParameters(const Addr& addrIN, EnumPerformanceMode mode,
+                                      PERF_MODE_PARAMS& params);
+    virtual Ret setPerformanceMode(const Addr& addrIN, EnumPerformanceMode mode);
+    virtual Ret setDefaultLDTaskPriority(const Addr& addrIN, EnumPriorityLevel priority,
+                                         bool flag);
+    virtual Ret setPMControllerSpinupLimits(const Addr& addrIN, unsigned long internal,
+                                            unsigned long external);
+    virtual Ret setPMControllerStayAwakePeriod(const Addr& addrIN, unsigned long start,
+                                               unsigned long end, unsigned long days,
+                                               unsigned char flags);
+    virtual Ret setControllerPhysicalDriveCache(const Addr& addrIN, EnumHardDriveCacheMode first,
+                                                EnumHardDriveCacheMode second);
+    virtual Ret setAutoFailover(const Addr& addrIN, bool enable);
+    virtual Ret setDataScrubActive(const Addr& addrIN, bool active);
+    virtual Ret setDataScrubRate(const Addr& addrIN, EnumPriorityLevel rate);
+    virtual Ret setDataScrubRate(const Addr& addrIN, unsigned long rate);
+    virtual Ret setCopyBack(const Addr& addrIN, bool enable);
+    virtual Ret setSataNCQ(const Addr& addrIN, bool enable);
+    virtual Ret setStatisticDataCollectionMode(const Addr& addrIN, bool enable);
+    virtual Ret getControllerConfiguration(const Addr& addrIN, Buffer& configuration);
+    // The source is accepted and not passed on.
+    virtual Ret setControllerConfiguration(const Addr& addrIN, EnumConfigurationSource source,
+                                           const Buffer& configuration);
+
+    // The SSD cache pool.
+    virtual Ret startTembraCoherencyCheck(const Addr& addrIN);
+    virtual Ret enableTembraCoherencyCheck(const Addr& addrIN, bool enable);
+    virtual Ret setTembraWrite(const Addr& addrIN, bool enable);
+    virtual Ret addDriveToTembraPool(const Addr& addrIN, AddrCollection& drives);
+    virtual Ret removeDriveFromTembraPool(const Addr& addrIN, AddrCollection& drives);
+    virtual Ret clearTembraPool(const Addr& addrIN);
+    virtual Ret getTembraContainerList(const Addr& addrIN, int* first, int* second);
+    virtual Ret setTembraFlushAndFetchRate(const Addr& addrIN, unsigned long rate);
+    virtual Ret setDirtyPageThresholdValue(const Addr& addrIN, unsigned long threshold);
+    virtual Ret setTembraRWFactor(const Addr& addrIN, unsigned long readFactor,
+                                  unsigned long writeFactor);
+    virtual Ret setTembraPreferredCache(const Addr& addrIN, EnumTembraPreferredSetting setting);
+    // A controller or a logical drive.
+    virtual Ret isTembraHasDirtyData(const Addr& addrIN);
+    // On a logical drive: both settings. On a controller only "disable"
+    // (1), for every logical drive.
+    virtual Ret setPreferredTembraWriteCache(const Addr& addrIN,
+                                             EnumTembraWriteCachePreferredSetting setting,
+                                             EnumTembraWriteCachePolicySetting policy);
+
+    // Controller maintenance, statistics, diagnostics and firmware.
+    virtual Ret resetController(const Addr& addrIN);
+    virtual Ret isControllerPaused(const Addr& addrIN, bool& paused);
+    virtual Ret pauseResumeIO(const Addr& addrIN, unsigned long request);
+    virtual Ret clearControllerNvsRam(const Addr& addrIN);
+    virtual Ret clearPPITable(const Addr& addrIN);
+    virtual Ret startBatteryCalibration(const Addr& addrIN);
+    virtual Ret startControllerDiagnostic(const Addr& addrIN, EnumAdapterDiagType type);
+    virtual Ret runDiagnosticTest(const Addr& addrIN, EnumHardwareType hardware,
+                                  EnumHardwareDiagSubTask task,
+                                  void (*status)(HARDWARE_DIAG_STATUS_STRUCT*));
+    // The first flag always goes to the controller as false.
+    virtual Ret upgradeControllerFirmware(const Addr& addrIN, const char* imageFile, bool first,
+                                          bool second);
+    virtual Ret updateOstquinDeviceProperties(const Addr& addrIN);
+    virtual Ret resetStatisticsCounters(const Addr& addrIN);
+    // The raw statistics of a back-end controller ("QorAdapter") into
+    // `buffer`, at most `length` bytes; -2 without a buffer.
+    virtual Ret getControllerStats(const Addr& addrIN, char* buffer, unsigned long length);
+    virtual Ret getSmartStats(const Addr& addrIN, char* buffer, unsigned long& length);
+    virtual Ret getSASSmartStats(const Addr& addrIN, char* buffer, unsigned long& length);
+    // Writes the diagnostic report files into `directory`, which must hold
+    // its terminating NUL within `length` bytes (else -2).
+    virtual Ret getDiagnosticData(const Addr& addrIN, char* directory, unsigned long length);
 
 protected:
     // Runs `operation(object)` on the object at `addrIN` when it is an
@@ -50,6 +223,41 @@ protected:
         return result;
     }
 
+    // The frame with the class test for `className` and the call on the
+    // object's Operations interface; an object that answers to the class
+    // name without offering the interface is of the wrong class too.
+    template <class Operations, class Call>
+    Ret forwardTo(const char* traceName, const Addr& addrIN, const char* className, Call&& call)
+    {
+        return forward(traceName, addrIN, {className}, [&](RaidObjectInterface& object) {
+            return callAs<Operations>(object, call);
+        });
+    }
+    template <class Operations, class Call>
+    Ret callAs(RaidObjectInterface& object, Call& call)
+    {
+        if (Operations* operations = dynamic_cast<Operations*>(&object))
+            return call(*operations);
+        return pluginBadParameter(pInvalidObjectString);
+    }
+    template <class Call> Ret onAdapter(const char* traceName, const Addr& addrIN, Call&& call)
+    {
+        return forwardTo<AdapterOperations>(traceName, addrIN, "Adapter", call);
+    }
+    template <class Call>
+    Ret onLogicalDrive(const char* traceName, const Addr& addrIN, Call&& call)
+    {
+        return forwardTo<LogicalDriveOperations>(traceName, addrIN, "LogicalDrive", call);
+    }
+    template <class Call> Ret onArray(const char* traceName, const Addr& addrIN, Call&& call)
+    {
+        return forwardTo<ArrayOperations>(traceName, addrIN, "Array", call);
+    }
+    template <class Call> Ret onHardDrive(const char* traceName, const Addr& addrIN, Call&& call)
+    {
+        return forwardTo<HardDriveOperations>(traceName, addrIN, "HardDrive", call);
+    }
+
     // The frame's look-up: the object at `addrIN` when there is a current
     // tree, the address names an object and the object is an instance of
     // one of `classes`; otherwise null with the failure in `result`.
@@ -57,5 +265,8 @@ protected:
                                        std::initializer_list<const char*> classes, Ret& result);
     // A parameter check of an operation failed: -2 and its error line.
     Ret pluginBadParameter(const char* what);
+    // An operation that the addressed object does not offer for the given
+    // value: -1 and its error line.
+    Ret pluginNotSupported(const char* what, long value);
     void frameException(Ret& result);
 };

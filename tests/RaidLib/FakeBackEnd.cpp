@@ -1,5 +1,7 @@
 #include "tests/RaidLib/FakeBackEnd.h"
 
+#include "tests/RaidLib/FakeObjects.h"
+
 #include <stdexcept>
 
 namespace RaidLibTest {
@@ -45,12 +47,6 @@ RaidObjectInterface* FakeObject::getChild(const Addr& addr, bool recursive) cons
     return nullptr;
 }
 
-FakeObject* FakeObject::add(std::vector<std::string> names, const Addr& addr)
-{
-    children.push_back(std::make_unique<FakeObject>(std::move(names), addr, log_));
-    return children.back().get();
-}
-
 Ret FakeObject::operate()
 {
     ++calls;
@@ -66,11 +62,18 @@ FakeSystem::~FakeSystem() { log_->push_back("deleted System " + std::to_string(n
 
 void FakeSystem::addController(uint64_t adapter)
 {
-    FakeObject* controller = add({"Adapter", "RaidObject"}, Addr(adapter));
-    controller->add({"Array"}, Addr(adapter, 0, U, U, U, UC, U, U))
-        ->add({"BasicLogicalDrive", "LogicalDrive"}, Addr(adapter, U, 1, U, U, UC, U, U));
-    controller->add({"SASChannel", "Channel"}, Addr(adapter, U, U, 0, U, UC, U, U))
-        ->add({"HardDrive", "PhysicalDevice"}, Addr(adapter, U, U, 0, 3, UC, U, U));
+    std::vector<std::string> classes = {"Adapter", "RaidObject"};
+    if (adapter == 1)
+        classes.insert(classes.begin(), "QorAdapter");
+    FakeObject* controller = add<FakeAdapter>(classes, Addr(adapter));
+    controller->add<FakeArray>({"Array"}, Addr(adapter, 0, U, U, U, UC, U, U))
+        ->add<FakeLogicalDrive>({"BasicLogicalDrive", "LogicalDrive"},
+                                Addr(adapter, U, 1, U, U, UC, U, U));
+    FakeObject* channel =
+        controller->add({"SASChannel", "Channel"}, Addr(adapter, U, U, 0, U, UC, U, U));
+    channel->add<FakeHardDrive>({"HardDrive", "PhysicalDevice"}, Addr(adapter, U, U, 0, 3, UC, U, U));
+    channel->add<FakeSES2Device>({"SES2EnclosureDevice", "PhysicalDevice"},
+                                 Addr(adapter, U, U, 0, 4, UC, U, U));
 }
 
 void FakeSystem::buildChildren(Nexlor* library, Ret& result)
@@ -127,14 +130,6 @@ SystemInterface* FakeLibrary::newSystem()
     if (newSystemFails)
         return nullptr;
     return new FakeSystem(++systemsMade, plan, log_);
-}
-
-Ret FakeLibrary::setLogicalDriveName(const Addr& addrIN)
-{
-    return forward("Nexlor::setLogicalDriveName()", addrIN, {"LogicalDrive"},
-                   [](RaidObjectInterface& object) {
-                       return dynamic_cast<FakeObject&>(object).operate();
-                   });
 }
 
 Ret FakeLibrary::identifyDevice(const Addr& addrIN)

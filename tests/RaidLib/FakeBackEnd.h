@@ -6,6 +6,7 @@
 
 #include "RaidLib/NexlorPlugin.h"
 #include "RaidLib/RaidObjectInterface.h"
+#include "tests/RaidLib/FakeCallText.h"
 
 #include <functional>
 #include <memory>
@@ -26,17 +27,30 @@ public:
     RaidObjectInterface* getChild(int index) const override;
     RaidObjectInterface* getChild(const Addr& addr, bool recursive) const override;
 
-    // Adds a child and returns it.
-    FakeObject* add(std::vector<std::string> classNames, const Addr& address);
+    // Adds a child of the given fake type and returns it.
+    template <class Fake = FakeObject>
+    Fake* add(std::vector<std::string> names, const Addr& addr)
+    {
+        children.push_back(std::make_unique<Fake>(std::move(names), addr, log_));
+        return static_cast<Fake*>(children.back().get());
+    }
 
     // The object's own operation as the plug-in calls it.
     Ret operate();
+    // A call of one of the object's named operations: kept in lastCall
+    // and answered by operate().
+    template <class... Args> Ret record(const char* name, Args&&... args)
+    {
+        lastCall = callText(name, args...);
+        return operate();
+    }
 
     std::vector<std::string> classNames;
     Addr address;
     std::vector<std::unique_ptr<FakeObject>> children;
     std::function<Ret()> operation = [] { return Ret(0); };
     int calls = 0;
+    std::string lastCall;
 
 protected:
     std::shared_ptr<Log> log_;
@@ -67,8 +81,9 @@ public:
     void setProxySystem(SystemInterface* proxy) override { proxy_ = proxy; }
     std::string writeTreeXml(bool userConfigOnly) const override;
 
-    // A controller with an array holding logical drive 1, and a channel 0
-    // holding drive 3.
+    // A controller with an array 0 holding logical drive 1, and a channel 0
+    // holding hard drive 3 and SES-2 enclosure device 4. Controller 1 is of
+    // the back end's class ("QorAdapter"), the others plain "Adapter"s.
     void addController(uint64_t adapter);
 
     int number;
@@ -85,8 +100,7 @@ public:
 
     SystemInterface* newSystem() override;
 
-    // Two plug-in operations in the standard frame.
-    Ret setLogicalDriveName(const Addr& addrIN);
+    // A plug-in operation in the standard frame with several classes.
     Ret identifyDevice(const Addr& addrIN);
 
     FakeSystem* current() const { return dynamic_cast<FakeSystem*>(curSystem.get()); }

@@ -35,7 +35,7 @@ protected:
 
 TEST_F(PluginFrame, NoCurrentTreeIsABadParameter)
 {
-    Ret r = library->setLogicalDriveName(LogicalDrive1);
+    Ret r = library->setLogicalDriveName(LogicalDrive1, "data");
     EXPECT_EQ(r.ReturnCode, -2);
     EXPECT_EQ(r.SignedReturnValue, 0);
     EXPECT_THAT(errors(), HasSubstr("NexlorMethods: Line #: "));
@@ -52,7 +52,7 @@ TEST_F(PluginFrame, FindsGrandchildrenAndPassesTheirStatusOnWhole)
     failure.ErrorData1 = -1;
     object(LogicalDrive1).operation = [&] { return failure; };
 
-    EXPECT_EQ(library->setLogicalDriveName(LogicalDrive1), failure);
+    EXPECT_EQ(library->setLogicalDriveName(LogicalDrive1, "data"), failure);
     EXPECT_EQ(object(LogicalDrive1).calls, 1);
     EXPECT_EQ(library->identifyDevice(Drive3), Ret(0)) << "a drive under a channel";
     EXPECT_EQ(object(Drive3).calls, 1);
@@ -77,7 +77,7 @@ TEST_F(PluginFrame, UnknownAddressIsNotFoundWithEveryDigitOfItsIds)
 TEST_F(PluginFrame, WrongClassIsRefusedBeforeTheObjectIsCalled)
 {
     library->getSystemConfig();
-    Ret r = library->setLogicalDriveName(Drive3);
+    Ret r = library->setLogicalDriveName(Drive3, "data");
     EXPECT_EQ(r.ReturnCode, -2);
     EXPECT_EQ(r.SignedReturnValue, 0);
     EXPECT_EQ(object(Drive3).calls, 0);
@@ -90,7 +90,7 @@ TEST_F(PluginFrame, ExceptionsBecomeMinus13AndTheScopeIsClosed)
 {
     library->getSystemConfig();
     object(LogicalDrive1).operation = []() -> Ret { throw std::runtime_error("lost"); };
-    EXPECT_EQ(library->setLogicalDriveName(LogicalDrive1), Ret(-13));
+    EXPECT_EQ(library->setLogicalDriveName(LogicalDrive1, "data"), Ret(-13));
     EXPECT_THAT(errors(), HasSubstr("*** Exception Caught ***"));
     EXPECT_EQ(storDebugInfo[NEXLOR_TYPE_QOR]->traceDepth(), 0u);
     EXPECT_THAT(file("qortrace.txt"), HasSubstr("Nexlor::setLogicalDriveName() OUT"));

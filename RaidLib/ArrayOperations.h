@@ -1,0 +1,20 @@
+// The operations of an array of the tree that the plug-in calls. The
+// object model's Array implements this interface, answering Ret(-1) (not
+// supported); the back end's array overrides them.
+#pragma once
+
+#include "RaidLib/AddrCollection.h"
+#include "RaidLib/ModelTypes.h"
+#include "RaidLib/Ret.h"
+
+class ArrayOperations {
+public:
+    virtual ~ArrayOperations() = default;
+
+    virtual Ret deleteArray() = 0;
+    virtual Ret splitMirrorBackup(EnumSplitMirrorAction action) = 0;
+    virtual Ret setSpareType(EnumSpareType type) = 0;
+    virtual Ret consolidateSpace() = 0;
+    virtual Ret setSSDLintra(bool enable) = 0;
+    virtual Ret modifyArray(EnumModifyArrayType type, AddrCollection& drives, bool flag) = 0;
+};
