@@ -1,0 +1,144 @@
+#include "tests/sim/BmicController.h"
+
+#include <algorithm>
+
+namespace Sim {
+
+namespace {
+
+constexpr uint8_t BmicRead = 0x26;
+constexpr uint8_t BmicWrite = 0x27;
+
+uint32_t be32(const std::vector<uint8_t>& cdb, size_t offset)
+{
+    return (uint32_t(cdb[offset]) << 24) | (uint32_t(cdb[offset + 1]) << 16) | (uint32_t(cdb[offset + 2]) << 8) |
+           cdb[offset + 3];
+}
+
+} // namespace
+
+void BmicController::setBlock(uint8_t opcode, std::vector<uint8_t> bytes)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    blocks_[opcode] = std::move(bytes);
+}
+
+void BmicController::setBlock(uint8_t opcode, uint32_t parameter, uint16_t driveIndex, std::vector<uint8_t> bytes)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    specificBlocks_[blockKey(opcode, parameter, driveIndex)] = std::move(bytes);
+}
+
+void BmicController::onRead(uint8_t opcode, Reader reader)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    readers_[opcode] = std::move(reader);
+}
+
+void BmicController::injectFault(Fault fault, unsigned times)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    fault_ = std::move(fault);
+    faultsLeft_ = times;
+}
+
+void BmicController::clearFaults() { injectFault(Fault(), 0); }
+
+std::vector<BmicController::Request> BmicController::requests() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+}
+
+void BmicController::clearRequests()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    requests_.clear();
+}
+
+uint64_t BmicController::blockKey(uint8_t opcode, uint32_t parameter, uint16_t driveIndex)
+{
+    return uint64_t(opcode) | (uint64_t(parameter) << 8) | (uint64_t(driveIndex) << 40);
+}
+
+std::vector<uint8_t> BmicController::read(const Request& request, bool& known) const
+{
+    known = true;
+    auto reader = readers_.find(request.opcode);
+    if (reader != readers_.end())
+        return reader->second(request);
+    auto specific = specificBlocks_.find(blockKey(request.opcode, request.parameter, request.driveIndex));
+    if (specific != specificBlocks_.end())
+        return specific->second;
+    auto block = blocks_.find(request.opcode);
+    if (block != blocks_.end())
+        return block->second;
+    known = false;
+    return {};
+}
+
+ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
+{
+    ScsiAnswer answer;
+    const std::vector<uint8_t>& cdb = exchange.cdb;
+    if (cdb.size() < 10 || (cdb[0] != BmicRead && cdb[0] != BmicWrite)) {
+        answer.status = 2;
+        answer.sense = fixedSense(5, 0x20, 0); // invalid command operation code
+        answer.commandStatus = 1;
+        return answer;
+    }
+    Request request;
+    request.via = exchange.via;
+    request.cdb = cdb;
+    request.opcode = cdb[6];
+    request.parameter = be32(cdb, 2);
+    request.driveIndex = static_cast<uint16_t>(cdb[1] | (cdb[9] << 8));
+    request.length = (uint32_t(cdb[7]) << 8) | cdb[8];
+    request.dataOut = exchange.dataOut;
+    if (cdb[0] == BmicRead) {
+        request.direction = Direction::In;
+        request.bufferSize = exchange.dataInLength;
+    } else {
+        request.direction = exchange.dataOut.empty() ? Direction::None : Direction::Out;
+        request.bufferSize = static_cast<uint32_t>(exchange.dataOut.size());
+    }
+
+    std::lock_guard<std::mutex> lock(mutex_);
+    requests_.push_back(request);
+    bool known = true;
+    std::vector<uint8_t> data;
+    if (request.direction == Direction::In) {
+        data = read(request, known);
+        if (!known) {
+            answer.status = 2;
+            answer.sense = fixedSense(5, 0x24, 0); // invalid field in CDB
+            answer.commandStatus = 1;
+            return answer;
+        }
+    }
+    if (faultsLeft_ != 0) {
+        if (faultsLeft_ != Forever)
+            --faultsLeft_;
+        answer.failErrno = fault_.failErrno;
+        answer.status = fault_.scsiStatus;
+        answer.sense = fault_.sense;
+        answer.commandStatus = fault_.commandStatus;
+        if (fault_.commandStatus == 2)
+            data.resize(std::min<size_t>(data.size(), fault_.dataLength));
+        if (fault_.scsiStatus != 0)
+            data.clear();
+    }
+    answer.dataIn = std::move(data);
+    return answer;
+}
+
+BmicController::Fault checkCondition(uint8_t key, uint8_t asc, uint8_t ascq)
+{
+    BmicController::Fault fault;
+    fault.scsiStatus = 2;
+    fault.sense = fixedSense(key, asc, ascq);
+    fault.commandStatus = 1; // target status
+    return fault;
+}
+
+} // namespace Sim

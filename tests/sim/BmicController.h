@@ -1,0 +1,95 @@
+// A simulated array controller answering BMIC reads (CDB 26h) and writes
+// (27h): one model of a controller (its unit limits, physical drives,
+// arrays and logical drives, and the data blocks it answers with), reached
+// through the cciss pass-through or SG_IO front ends. Every BMIC request is
+// recorded; faults can be injected for the next commands.
+#pragma once
+
+#include "tests/sim/ScsiTarget.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace Sim {
+
+class BmicController : public ScsiTarget {
+public:
+    enum class Direction { In, Out, None };
+
+    // One BMIC request as it arrived.
+    struct Request {
+        std::string via;
+        std::vector<uint8_t> cdb;
+        Direction direction = Direction::None;
+        uint8_t opcode = 0;
+        uint32_t parameter = 0;   // CDB bytes 2 to 5
+        uint16_t driveIndex = 0;  // CDB byte 1 (low) and 9 (high)
+        uint32_t length = 0;      // CDB bytes 7 and 8
+        uint32_t bufferSize = 0;  // room for data in, or bytes out
+        std::vector<uint8_t> dataOut;
+    };
+
+    // An answer the next commands get instead of the model's.
+    struct Fault {
+        int failErrno = 0;           // the pass-through itself fails
+        uint8_t scsiStatus = 0;      // 2: CHECK CONDITION with `sense`
+        std::vector<uint8_t> sense;
+        uint16_t commandStatus = 0;  // CISS command status (2 underrun, 3 overrun)
+        uint32_t dataLength = 0;     // bytes of the model's answer still moved (underrun)
+    };
+    static constexpr unsigned Forever = ~0u;
+
+    struct PhysicalDrive {
+        uint16_t index = 0;
+        uint64_t blocks = 0;
+    };
+    struct LogicalDrive {
+        uint16_t number = 0;
+        uint64_t blocks = 0;
+        std::vector<uint16_t> drives; // physical drive indexes
+    };
+
+    // --- the model
+    uint16_t maxLogicalUnits = 32;
+    uint16_t maxPhysicalUnits = 128;
+    std::vector<PhysicalDrive> physicalDrives;
+    std::vector<LogicalDrive> logicalDrives;
+    // The block a read of `opcode` answers with, for any parameter and
+    // drive index unless a more specific one is set.
+    void setBlock(uint8_t opcode, std::vector<uint8_t> bytes);
+    void setBlock(uint8_t opcode, uint32_t parameter, uint16_t driveIndex, std::vector<uint8_t> bytes);
+    // A reader computed from the model for every read of `opcode`.
+    using Reader = std::function<std::vector<uint8_t>(const Request&)>;
+    void onRead(uint8_t opcode, Reader reader);
+
+    // --- faults
+    void injectFault(Fault fault, unsigned times = 1);
+    void clearFaults();
+
+    // --- what the controller was sent
+    std::vector<Request> requests() const;
+    void clearRequests();
+
+protected:
+    ScsiAnswer answer(const ScsiExchange& exchange) override;
+
+private:
+    static uint64_t blockKey(uint8_t opcode, uint32_t parameter, uint16_t driveIndex);
+    std::vector<uint8_t> read(const Request& request, bool& known) const;
+
+    mutable std::mutex mutex_;
+    std::vector<Request> requests_;
+    std::map<uint8_t, std::vector<uint8_t>> blocks_;
+    std::map<uint64_t, std::vector<uint8_t>> specificBlocks_;
+    std::map<uint8_t, Reader> readers_;
+    Fault fault_;
+    unsigned faultsLeft_ = 0;
+};
+
+// Sense data of CHECK CONDITION for a fault.
+BmicController::Fault checkCondition(uint8_t key, uint8_t asc, uint8_t ascq);
+
+} // namespace Sim

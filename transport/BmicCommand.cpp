@@ -1,0 +1,93 @@
+#include "transport/BmicCommand.h"
+
+#include "common/DebugLogger.h"
+#include "common/Sleep.h"
+#include "transport/WireBytes.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr unsigned char CheckCondition = 2;
+constexpr unsigned char NotReady = 2;
+constexpr unsigned char IllegalRequest = 5;
+constexpr unsigned char UnitAttention = 6;
+constexpr unsigned char LogicalUnitNotReady = 4;
+constexpr unsigned short DataUnderrun = 2;
+constexpr unsigned short DataOverrun = 3;
+
+} // namespace
+
+bool BmicCommand::callsForRetry(unsigned char scsiStatus, const unsigned char* sense, std::size_t senseLength)
+{
+    if (scsiStatus != CheckCondition)
+        return false;
+    const Core::SysMod::WireBytes bytes(const_cast<unsigned char*>(sense), senseLength);
+    const unsigned char key = bytes.u8(2) & 0x0F;
+    const unsigned char asc = bytes.u8(12);
+    return key == UnitAttention || ((key == NotReady || key == IllegalRequest) && asc == LogicalUnitNotReady);
+}
+
+bool BmicCommand::operator()(BMICDevice& device)
+{
+    m_reached = true;
+    m_lowLevelStatus = 0;
+    m_commandStatus = 0;
+    m_scsiStatus = 0;
+    m_senseKey = 0;
+    m_asc = 0;
+    m_ascq = 0;
+
+    unsigned char sense[SenseBufferLength] = {};
+    m_request.sense = sense;
+    m_request.senseLength = SenseBufferLength;
+    m_request.timeout = m_timeout;
+
+    PreProcessCommand();
+
+    bool sent = false;
+    unsigned int attempts = 0;
+    bool retry = false;
+    do {
+        m_request.lowLevelError = 0;
+        m_request.commandStatus = 0;
+        m_request.scsiStatus = 0;
+        std::memset(sense, 0, sizeof sense);
+        sent = sendCommand(device);
+        ++attempts;
+        retry = callsForRetry(m_request.scsiStatus, sense, sizeof sense);
+        if (retry && m_maxRetries != 0) {
+            Common::DebugLogger::LogCommand("BMIC COMMAND RETRY");
+            Common::Synchronization::Sleep(RetryDelayMilliseconds);
+        }
+    } while (retry && attempts <= m_maxRetries);
+
+    PostProcessCommand();
+
+    // The sense buffer ends with this call: leave no pointer to it behind.
+    const Core::SysMod::WireBytes senseBytes(sense, m_request.senseLength);
+    m_request.sense = nullptr;
+    m_request.senseLength = 0;
+
+    if (m_request.lowLevelError != 0) {
+        m_lowLevelStatus = static_cast<int>(m_request.lowLevelError);
+        m_reached = false;
+        return false;
+    }
+    if (m_request.commandStatus == 0 && m_request.scsiStatus == 0) {
+        if (!sent) {
+            // Nothing came back, not even an error: the command never left.
+            m_lowLevelStatus = NotDeliveredStatus;
+            m_reached = false;
+        }
+        return sent;
+    }
+    m_commandStatus = m_request.commandStatus;
+    m_scsiStatus = m_request.scsiStatus;
+    if (senseBytes.size() > 1) {
+        m_senseKey = senseBytes.u8(2) & 0x0F;
+        m_asc = senseBytes.u8(12);
+        m_ascq = senseBytes.u8(13);
+    }
+    return m_commandStatus == DataUnderrun || m_commandStatus == DataOverrun;
+}

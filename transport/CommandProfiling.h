@@ -1,0 +1,20 @@
+// Command profiling: when on, every transport writes one line with the
+// processor time its command took.
+#pragma once
+
+#include "common/Timer.h"
+
+#include <string>
+
+namespace Interface {
+namespace CommandMod {
+
+// Set once by the command module's initialisation.
+extern bool m_enableProfiling;
+bool profilingEnabled();
+
+} // namespace CommandMod
+} // namespace Interface
+
+// The timer's elapsed seconds as "%f" text.
+std::string commandTimeText(const Common::Synchronization::Timer& timer);

@@ -1,0 +1,37 @@
+#include "transport/ConcreteBMICDevice.h"
+
+#include "common/DebugLogger.h"
+#include "transport/BmicCommand.h"
+#include "transport/CommandCache.h"
+#include "transport/CommandProfiling.h"
+
+namespace {
+constexpr int BmicTimingMask = 16;
+}
+
+ConcreteBMICDevice::ConcreteBMICDevice(const std::string& handle, const unsigned short& maxLogicalUnits,
+                                       const unsigned short& maxPhysicalUnits)
+    : m_handle(handle), m_maxLogicalUnits(maxLogicalUnits), m_maxPhysicalUnits(maxPhysicalUnits)
+{
+}
+
+bool ConcreteBMICDevice::sendBMICCommand(BmicCommand& command) const
+{
+    const Common::Synchronization::Timer timer;
+    auto& request = command.Request();
+    const bool sent = ProcessBMICCommand(m_handle, request, command.PassThrough(), command.NoCache());
+    if (Interface::CommandMod::profilingEnabled())
+        Common::DebugLogger::Log(BmicTimingMask, "BMIC Opcode 0x%02X took %s seconds", request.opcode,
+                                 commandTimeText(timer).c_str());
+    return sent && request.scsiStatus == 0;
+}
+
+unsigned int ConcreteBMICDevice::readSizeFromCacheFor(const unsigned char& commandCode)
+{
+    return m_readSizes[commandCode];
+}
+
+void ConcreteBMICDevice::WriteSizeToCacheFor(const unsigned char& commandCode, const unsigned int& size)
+{
+    m_readSizes[commandCode] = size;
+}
