@@ -20,3 +20,77 @@ void readElementAttributes(SimpleXmlParser& parser, const char* element,
             attributes.Append(parser.getAttrName(), parser.getAttrValue());
     } while (parser.parseNext());
 }
+
+void readFlag(const XmlAttributeList_C& list, const char* name, bool& field)
+{
+    if (list.Exists(name))
+        field = list.GetBool(name);
+}
+
+void readTrueFalse(const XmlAttributeList_C& list, const char* name, bool& field)
+{
+    const char* value = list.GetValue(name);
+    if (std::strcmp(value, "true") == 0)
+        field = true;
+    else if (std::strcmp(value, "false") == 0)
+        field = false;
+}
+
+void readEnabledDisabled(const XmlAttributeList_C& list, const char* name, bool& field)
+{
+    const char* value = list.GetValue(name);
+    if (std::strcmp(value, "Enabled") == 0)
+        field = true;
+    else if (std::strcmp(value, "Disabled") == 0)
+        field = false;
+}
+
+std::string attributeText(const XmlAttributeList_C& list, const char* name)
+{
+    static const struct {
+        const char* reference;
+        char character;
+    } references[] = {{"&quot;", '"'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&lt;", '<'}, {"&gt;", '>'}};
+    const char* value = list.GetValue(name);
+    std::string text;
+    text.reserve(std::strlen(value));
+    while (*value != '\0') {
+        bool replaced = false;
+        if (*value == '&') {
+            for (const auto& entry : references) {
+                size_t length = std::strlen(entry.reference);
+                if (std::strncmp(value, entry.reference, length) == 0) {
+                    text += entry.character;
+                    value += length;
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced)
+            text += *value++;
+    }
+    return text;
+}
+
+void readText(const XmlAttributeList_C& list, const char* name, std::string& field)
+{
+    if (list.Exists(name))
+        field = attributeText(list, name);
+}
+
+void copyBoundedText(char* target, size_t size, const char* text)
+{
+    if (size == 0)
+        return;
+    size_t length = text == nullptr ? 0 : strnlen(text, size - 1);
+    if (length != 0)
+        std::memmove(target, text, length);
+    target[length] = '\0';
+}
+
+void readBoundedText(const XmlAttributeList_C& list, const char* name, char* field, size_t size)
+{
+    if (list.Exists(name))
+        copyBoundedText(field, size, attributeText(list, name).c_str());
+}

@@ -4,11 +4,13 @@
 // moves past it.
 #pragma once
 
+#include "RaidLib/XmlAttributeList.h"
+
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 class SimpleXmlParser;
-class XmlAttributeList_C;
 
 // True when the parser's current element is named `name`.
 bool atElement(const SimpleXmlParser& parser, const char* name);
@@ -20,13 +22,58 @@ bool atElement(const SimpleXmlParser& parser, const char* name);
 void readElementAttributes(SimpleXmlParser& parser, const char* element,
                            XmlAttributeList_C& attributes);
 
-// Copies `text` into a fixed buffer of N bytes, keeping at most N - 1
+// Copies `text` into a buffer of `size` bytes, keeping at most size - 1
 // characters and the terminating zero; a null text gives an empty one.
+void copyBoundedText(char* target, size_t size, const char* text);
 template <size_t N>
 void copyBoundedText(char (&target)[N], const char* text)
 {
-    size_t length = text == nullptr ? 0 : strnlen(text, N - 1);
-    if (length != 0)
-        std::memcpy(target, text, length);
-    target[length] = '\0';
+    copyBoundedText(target, N, text);
+}
+
+// Reading one attribute of an element into a field; each leaves the field
+// unchanged when the attribute is absent.
+
+// The leading signed decimal number of the value.
+template <class T>
+void readSigned(const XmlAttributeList_C& list, const char* name, T& field)
+{
+    if (list.Exists(name))
+        field = static_cast<T>(list.GetLong(name));
+}
+
+// The leading unsigned decimal number of the value.
+template <class T>
+void readUnsigned(const XmlAttributeList_C& list, const char* name, T& field)
+{
+    if (list.Exists(name))
+        field = static_cast<T>(list.GetULong(name));
+}
+
+// The value read as a floating-point number; the field keeps the low bits.
+template <class T>
+void readFloating(const XmlAttributeList_C& list, const char* name, T& field)
+{
+    if (list.Exists(name))
+        field = static_cast<T>(list.GetU64(name));
+}
+
+// True for a value beginning with 't', 'T' or '1', false otherwise.
+void readFlag(const XmlAttributeList_C& list, const char* name, bool& field);
+// Exactly "true" or "false"; any other value leaves the flag.
+void readTrueFalse(const XmlAttributeList_C& list, const char* name, bool& field);
+// Exactly "Enabled" or "Disabled"; any other value leaves the flag.
+void readEnabledDisabled(const XmlAttributeList_C& list, const char* name, bool& field);
+// The value of a text attribute with the five character references the
+// writer produces ("&quot;", "&amp;", "&apos;", "&lt;", "&gt;") turned
+// back into their characters, so that a text reads back as it was written;
+// any other "&" stays as it is. Empty when the attribute is absent.
+std::string attributeText(const XmlAttributeList_C& list, const char* name);
+void readText(const XmlAttributeList_C& list, const char* name, std::string& field);
+// Into a buffer of `size` bytes, keeping at most size - 1 characters.
+void readBoundedText(const XmlAttributeList_C& list, const char* name, char* field, size_t size);
+template <size_t N>
+void readBoundedText(const XmlAttributeList_C& list, const char* name, char (&field)[N])
+{
+    readBoundedText(list, name, field, N);
 }

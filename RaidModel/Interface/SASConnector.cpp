@@ -40,23 +40,19 @@ SASConnector::SASConnector(SimpleXmlParser& parser)
     readNumber("deviceID", deviceID);
     readNumber("devID", deviceID);
     readNumber("laneID", laneID);
-    if (attributes.Exists("SASaddress"))
-        setSASaddress(attributes.GetValue("SASaddress"));
-    if (attributes.Exists("SASAddress"))
-        setSASaddress(attributes.GetValue("SASAddress"));
+    readBoundedText(attributes, "SASaddress", SASaddress);
+    readBoundedText(attributes, "SASAddress", SASaddress);
     readNumber("phyID", phyID);
     readNumber("connectorID", connectorID);
     readNumber("connectorType", connectorType);
-    if (attributes.Exists("connectorName"))
-        setConnectorName(attributes.GetValue("connectorName"));
+    readBoundedText(attributes, "connectorName", connectorName);
     readFlag("bHBACapable", bHBACapable);
     readFlag("bRAIDCapable", bRAIDCapable);
     readFlag("bTransitMode", bTransitMode);
     readMode("functionalMode", functionalMode);
     readMode("pendingFunctionalMode", pendingFunctionalMode);
     readFlag("bConnectorModeChanged", bConnectorModeChanged);
-    if (attributes.Exists("connectorLocation"))
-        connectorLocation = attributes.GetValue("connectorLocation");
+    readText(attributes, "connectorLocation", connectorLocation);
 }
 
 SASConnector::~SASConnector()

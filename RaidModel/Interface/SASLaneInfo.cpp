@@ -25,8 +25,7 @@ SASLaneInfo::SASLaneInfo(SimpleXmlParser& parser)
         deviceID = static_cast<uint32_t>(attributes.GetLong("deviceID"));
     if (attributes.Exists("laneID"))
         laneID = static_cast<uint32_t>(attributes.GetLong("laneID"));
-    if (attributes.Exists("SASaddress"))
-        setSASaddress(attributes.GetValue("SASaddress"));
+    readBoundedText(attributes, "SASaddress", SASaddress);
     if (attributes.Exists("phyID"))
         phyID = static_cast<uint32_t>(attributes.GetLong("phyID"));
 }

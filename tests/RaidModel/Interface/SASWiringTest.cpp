@@ -76,7 +76,7 @@ TEST(SASConnectorXml, ReadsItsFieldsUnderBothNamesAndSkipsNestedLanes)
     EXPECT_EQ(read.getFunctionalMode(), CONN_MODE_HBA);
     EXPECT_EQ(read.getPendingFunctionalMode(), CONN_MODE_RAID_HIDE_RAW);
     EXPECT_TRUE(read.isConnectorModeChanged());
-    EXPECT_EQ(read.getConnectorLocation(), "Internal &amp; front");
+    EXPECT_EQ(read.getConnectorLocation(), "Internal & front") << "references read back as written";
     EXPECT_EQ(read.getAddr().getChannelID(), 2u) << "shared names also reach the address";
     EXPECT_EQ(read.getChildCount(), 0u);
     EXPECT_EQ(read.getLaneCount(), 0u);

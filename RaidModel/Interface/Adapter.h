@@ -1,0 +1,322 @@
+// The model's controller: one node per RAID controller or host bus adapter,
+// directly below the System root. Channels, arrays, logical drives, SAS phys
+// and SAS connectors hang below it, drives and enclosures below its
+// channels. It keeps typed lists of its descendants, stamps its controller
+// ID and family on every node added below it, holds its capability flags,
+// and declares every operation a real controller offers; those refuse here
+// (return code -1) and the back ends override what a family supports.
+#pragma once
+
+#include "RaidLib/AddrCollection.h"
+#include "RaidLib/Ret.h"
+#include "RaidModel/Interface/AdapterProperties.h"
+#include "RaidModel/Interface/ModelEnums.h"
+#include "RaidModel/Interface/ModelRecords.h"
+#include "RaidModel/Interface/RaidObject.h"
+#include "RaidModel/Interface/RaidSupportInfo.h"
+#include "common/SharedPtr.h"
+
+#include <string>
+#include <vector>
+
+class AdapterFeatures;
+class SASConnector;
+class SASPhy;
+class SimpleXmlParser;
+namespace Core {
+class Device;
+}
+
+class Adapter : public RaidObject, public AdapterProperties {
+public:
+    Adapter();
+    // The arguments after `controllerID` fill adapterStatus, the four version
+    // texts (a null text gives an empty one), physicalSlot, unattended and
+    // the seven basic limits from maxLogicalDrives to maxControllers.
+    Adapter(int adapterType, unsigned long controllerID, EnumControllerStatus status,
+            char* biosVersion, char* firmwareVersion, char* driverVersion, char* kavuApiVersion,
+            int physicalSlot, bool unattended, int maxLogicalDrives, int maxArrays,
+            int maxSpannedArrays, int maxChannels, int maxID, int maxDevicesPerArray,
+            int maxControllers);
+    // Reads a "Controller" element and everything inside it; the parser
+    // stands on the element's first step.
+    explicit Adapter(SimpleXmlParser& parser);
+    // A detached copy: no parent, no children, empty typed lists.
+    Adapter(const Adapter& other);
+    // Copies the identity and a subset of the settings; the tree links and
+    // the lists stay.
+    Adapter& operator=(const Adapter& other);
+    ~Adapter() override;
+
+    bool isInstanceOf(const char* name) const override;
+    const char* typeName() const override;
+    const char* serializedName() const override;
+    void writeTo(Writer* writer) const override;
+    void writeToXML(Writer* writer) const override;
+    // Stamps the controller's ID and family on `descendant` and files it in
+    // the typed lists.
+    void descendantAdded(RaidObject* descendant) override;
+    // Takes a node that is about to be deleted out of every list that
+    // refers to it.
+    void descendantRemoved(RaidObject* descendant) override;
+
+    // The element reader behind the XML constructor.
+    virtual void build(SimpleXmlParser& parser);
+    // Type, controller ID, status, the BIOS, firmware and driver versions
+    // and the physical slot all equal.
+    virtual bool operator==(const Adapter& other) const;
+    bool operator!=(const Adapter& other) const { return !(*this == other); }
+
+    // --- Controller operations; each refuses here with return code -1. ---
+    virtual Ret getProgress(Progress& progress);
+    virtual Ret getProgress(ProgressCollection& collection);
+    virtual Ret setDefective();
+    virtual Ret setAttendanceMode(bool attended);
+    virtual Ret deleteAllArrays();
+    virtual Ret resetAdapterRaidConfig();
+    virtual Ret scanForDrives(bool asynchronous);
+    virtual Ret abortTask(unsigned long taskID);
+    virtual Ret setTaskPriority(unsigned long taskID, EnumPriorityLevel priority);
+    virtual Ret setBiosMenu(EnumBiosMode mode);
+    virtual Ret getEvents(std::string& events);
+    virtual Ret getEvents(unsigned long fromEvent, std::string& events);
+    virtual Ret getEvents(unsigned long fromEvent, std::vector<GenericRecord>& events);
+    virtual Ret getEvents(StorEventCollection& events);
+    virtual Ret getEvents(unsigned long fromEvent, StorEventCollection& events);
+    // The limit selected by `limit`; 0 for a value that names none.
+    virtual int getLimit(Limit limit) const;
+    // Stores limits 1 to 7 and 10; ignores every other.
+    virtual void setLimit(Limit limit, int value);
+    virtual Ret createLogicalDrive(const LogicalDriveSpec& spec, bool quick);
+    virtual Ret identifyDevice(bool start);
+    virtual Ret getConfiguration(Buffer& configuration);
+    virtual Ret setConfiguration(const Buffer& configuration);
+    virtual Ret getControllerLog(EnumLogTypeRequest type, char* buffer, unsigned long& length,
+                                 bool clear, unsigned int flags, EnumHardwareType hardware);
+    virtual Ret getControllerLog(EnumLogTypeRequest type, char* xmlBuffer,
+                                 unsigned long& xmlLength, char* csvBuffer,
+                                 unsigned long& csvLength, bool clear, EnumHardwareType hardware);
+    virtual Ret clearControllerLog(EnumLogTypeRequest type, unsigned int first,
+                                   unsigned int second, EnumDeviceLogErrorCounter counter);
+    virtual Ret invokeCPLDCommand(EnumCpldCommand command, EnumUARTControlSubCommand sub);
+    virtual Ret seepromUpdate(char* imagePath, bool force);
+    virtual Ret startUARTConsole();
+    virtual Ret invokeSetBiosParamsCommand(EnumSetBiosParamsCommand command, bool enable,
+                                           int value);
+    virtual Ret invokeSetBootDevice(char* device);
+    virtual Ret getControllerInternalLogInfo(unsigned int log, int* first, int* second,
+                                             char* name, unsigned char* data,
+                                             unsigned long length);
+    virtual Ret getDiagnosticDataBuffer(char* first, unsigned long* firstLength, char* second,
+                                        unsigned long* secondLength);
+    virtual Ret getControllerInternalLogData(unsigned int log, unsigned char* data,
+                                             unsigned long length);
+    virtual Ret getAdapterStats(char* buffer);
+    virtual Ret setDataScrubActive(bool active);
+    virtual Ret setDataScrubRate(EnumPriorityLevel rate);
+    virtual Ret setDataScrubRate(unsigned long days);
+    virtual Ret pauseResumeIO(unsigned long pause);
+    virtual Ret testAllSpares();
+    virtual Ret updateOstquinDeviceProperties();
+    virtual Ret upgradeControllerFirmware(const char* imagePath, bool force, bool activate);
+    virtual Ret startControllerDiagnostic(EnumAdapterDiagType type);
+    virtual Ret setCopyBack(bool enable);
+    virtual Ret setTembraWrite(bool enable);
+    virtual Ret setTembraBgCheck(bool enable);
+    virtual Ret startBatteryCalibration();
+    virtual Ret setAlarmState(EnumAlarmState state);
+    virtual Ret isPaused(bool& paused);
+    virtual Ret clearPPITable();
+    // The controller's cache and installed memory sizes; 0 here.
+    virtual uint64_t getCacheMemory() const;
+    virtual uint64_t getInstalledMemory() const;
+    // The flags of the controller's feature set; without one every flag
+    // reads 0 and setting does nothing.
+    virtual void setFeature(FeatureEnum index, int value);
+    virtual int getFeature(FeatureEnum index);
+    virtual Ret setAutoFailoverEnabled(bool enable);
+    virtual Ret resetController();
+    virtual Ret setPhysicalDriveCache(EnumHardDriveCacheMode sasMode,
+                                      EnumHardDriveCacheMode sataMode);
+    virtual Ret getSmartStats(char* buffer, unsigned long& length);
+    virtual Ret getSASSmartStats(char* buffer, unsigned long& length);
+    virtual Ret setDefaultLDTaskPriority(EnumPriorityLevel priority, bool applyToAll);
+    virtual Ret setPerformanceMode(EnumPerformanceMode mode);
+    virtual Ret setPMStayAwakePeriod(unsigned long start, unsigned long stop, unsigned long enable,
+                                     unsigned char days);
+    virtual Ret setPMSpinupLimits(unsigned long internal, unsigned long external);
+    virtual Ret setPMUTCToLocalTimeDiff(long difference);
+    virtual Ret clearNvsRam();
+    virtual Ret initializeHardDriveSet(AddrCollection& drives, bool quick);
+    virtual Ret protectHardDriveSet(AddrCollection& drives, bool protect, bool force);
+    virtual Ret addDriveToTembraPool(AddrCollection& drives);
+    virtual Ret removeDriveFromTembraPool(AddrCollection& drives);
+    virtual Ret clearTembraPool();
+    virtual Ret setTembraFlushAndFetchRate(unsigned long rate);
+    virtual Ret setDirtyPageThresholdValue(unsigned long value);
+    virtual Ret setTembraRWFactor(unsigned long readFactor, unsigned long writeFactor);
+    virtual Ret setTembraWriteDisableAll();
+    virtual Ret getTembraContainerList(int* containers, int* count);
+    virtual Ret getTembraMaxSize(unsigned long long* size);
+    virtual Ret setSataNCQ(bool enable);
+    virtual Ret StartTembraCoherencyCheck();
+    virtual Ret setStatisticDataCollectionMode(bool enable);
+    virtual Ret resetStatisticsCounters();
+    virtual Ret isTembraHasDirtyData();
+    virtual Ret setFunctionalMode(EnumFunctionalMode mode);
+    virtual Ret setConnectorFunctionalMode(unsigned int connectorID, EnumConnFunctionalMode mode);
+    virtual Ret updateControllerSASPhyErrorLogInfo();
+    virtual Ret clearControllerSASPhyErrorLogInfo(AddrCollection* phys);
+    virtual Ret uninitializeHardDriveSet(AddrCollection& drives);
+    virtual Ret GetPerfModeParameters(EnumPerformanceMode mode, PERF_MODE_PARAMS& parameters);
+    virtual Ret SetPerfModeParameters(EnumPerformanceMode mode, PERF_MODE_PARAMS& parameters);
+    virtual Ret smpPassThrough(unsigned char phy, unsigned int expander, SmpCommand& command,
+                               unsigned int requestLength, unsigned int responseLength);
+    virtual Ret getExpanderCount();
+    virtual Ret setDDRCachePreservation(bool enable);
+    virtual Ret setGlobalPhysicalDevicesWriteCachePolicy(
+        EnumGlobalPhysicalDevicesWriteCachePolicy policy);
+    virtual Ret setFairnessMode(EnumFairnessMode mode);
+    virtual Ret setFairnessParameters(FairnessParamDetails& parameters);
+    virtual Ret setMonitorLogSeverityLevel(EnumHistoryBufferLogSevLevel level);
+    virtual Ret setGlobalMaxSASPhyLinkRate(EnumGlobalMaxSASPhyLinkRate rate);
+    virtual Ret getErrorTunableParam(EnumErrorTunableProfile profile,
+                                     ERROR_TUNABLE_PARAM_STRUCT* parameters);
+    virtual Ret setErrorTunableParam(ERROR_TUNABLE_PARAM_STRUCT* parameters);
+    virtual Ret setErrorTunableProfile(EnumErrorTunableProfile profile);
+    // True when at least one RAID level with redundancy is supported.
+    virtual bool isRedundantRaidLevelSupported();
+    virtual Ret deleteMultipleLogicalDrives(std::vector<unsigned int>& logicalDrives,
+                                            EnumDeleteAllLDForceOption force, bool wait);
+    virtual Ret setPostPromptTimeOut(unsigned int seconds);
+    virtual Ret setElevatorSort(bool enable);
+    virtual Ret setInconsistencyRepairPolicy(bool enable);
+    virtual Ret setDegradedPerformanceOptimization(bool enable);
+    virtual Ret setConsistencyCheckInconsistencyEventNotification(bool enable);
+    virtual Ret setRAID1WriteBuffering(bool enable);
+    virtual Ret setNoBatteryWriteCache(bool enable);
+    virtual Ret setWaitForCacheRoom(bool enable);
+    virtual Ret setExpandPriority(EnumPriorityLevel priority);
+    virtual Ret setRebuildPriority(EnumPriorityLevel priority);
+    virtual Ret setMNPDelay(unsigned int minutes);
+    virtual Ret setParallelSurfaceScanCount(unsigned int count);
+    virtual Ret setCacheRatio(unsigned int readPercent, unsigned int writePercent);
+    virtual Ret setSpareActivationMode(bool enable);
+    virtual Ret setBootController();
+    virtual Ret clearRisConfigOnController();
+    virtual Ret setConfigurationToDefault();
+    virtual Ret setConsistencyCheckMode(EnumConsistencyCheckMode mode, unsigned int delay);
+    virtual Ret setQueueDepth(EnumQueueDepth depth);
+    virtual Ret setPowerMode(EnumPowerMode mode);
+    virtual Ret setLatency(EnumLatencySetting latency);
+    virtual Ret getDiagnosticData(char* buffer);
+    virtual Ret runDiagnosticTest(EnumHardwareType hardware, EnumHardwareDiagSubTask task,
+                                  void (*status)(HARDWARE_DIAG_STATUS_STRUCT*));
+    virtual Ret getPhyPCIDfeInfo(_DFE_RESP_STRUCT& info, unsigned int phy);
+    virtual Ret getPCISerdesInfo(_SERDES_REQ_RESP_STRUCT& info);
+    virtual Ret setPCISerdesInfo(_SERDES_REQ_RESP_STRUCT& info);
+    virtual Ret setPbsiConfiguration(_PBSI_REQ_RESP_STRUCT& configuration);
+    virtual Ret getPbsiConfiguration(_PBSI_REQ_RESP_STRUCT& configuration);
+    virtual Ret executeBackupUnitOperation(EnumBackupUnitCommand command,
+                                           EnumBackupUnitSubComamnd sub,
+                                           BuOperationResponseStruct& response);
+    virtual Ret setVerifyWrite(EnumVerifyWriteSetting setting);
+
+    // --- Identity ---
+    // Stores the type and sets the family of the controller's address from it.
+    void setAdapterType(EnumAdapterType type);
+    void setTotalDDRCachePreservedPercentage(unsigned int percentage)
+    {
+        ddrCachePreservedTotalPercentage = percentage;
+    }
+    void setPrimaryBootVolume(const char* text) { primaryBootVolume = text == nullptr ? "" : text; }
+    void setSecondaryBootVolume(const char* text)
+    {
+        secondaryBootVolume = text == nullptr ? "" : text;
+    }
+    uint32_t getNumberOfExpanders() const { return numberOfExpanders; }
+    void setNumberOfExpanders(uint32_t count) { numberOfExpanders = count; }
+    const Common::shared_ptr<Core::Device>& getFrameworkDevice() const { return frameworkDevice; }
+    void setFrameworkDevice(const Common::shared_ptr<Core::Device>& device)
+    {
+        frameworkDevice = device;
+    }
+    AdapterFeatures* getFeatures() const { return features; }
+
+    // --- Descendants by index, in the order they were filed; null past the end ---
+    RaidObject* getChannel(unsigned long index) const { return nodeAt(channels, index); }
+    RaidObject* getSCSIChannel(unsigned long index) const { return nodeAt(scsiChannels, index); }
+    RaidObject* getSASChannel(unsigned long index) const { return nodeAt(sasChannels, index); }
+    RaidObject* getSATAChannel(unsigned long index) const { return nodeAt(sataChannels, index); }
+    RaidObject* getLogicalDrive(unsigned long index) const { return nodeAt(logicalDrives, index); }
+    RaidObject* getArray(unsigned long index) const { return nodeAt(arrays, index); }
+    RaidObject* getHardDrive(unsigned long index) const { return nodeAt(hardDrives, index); }
+    RaidObject* getEnclosure(unsigned long index) const { return nodeAt(enclosures, index); }
+    RaidObject* getSES2EnclosureDevice(unsigned long index) const
+    {
+        return nodeAt(ses2EnclosureDevices, index);
+    }
+    RaidObject* getPhysicalDevice(unsigned long index) const
+    {
+        return nodeAt(physicalDevices, index);
+    }
+    RaidObject* getOtherPhysicalDevice(unsigned long index) const
+    {
+        return nodeAt(otherPhysicalDevices, index);
+    }
+    SASConnector* getSASConnector(unsigned long index) const;
+    // Files an array the caller has added below the controller.
+    void addArray(RaidObject* array) { arrays.push_back(array); }
+    // The controller's own SAS phys, as the back end files them.
+    void addSASPhy(SASPhy* phy) { sasPhys.push_back(phy); }
+    const std::vector<SASPhy*>& getControllerSASPhys() const { return sasPhys; }
+    const std::vector<RaidSupportInfo>& getRaidSupportInfo() const { return raidSupportInfo; }
+    void addRaidSupportInfo(const RaidSupportInfo& info) { raidSupportInfo.push_back(info); }
+
+    // --- Connector modes of the first connector with that connector ID;
+    // for an ID no connector has: mode 0 and not in transit. ---
+    EnumConnFunctionalMode getConnectorFuncMode(unsigned int connectorID) const;
+    EnumConnFunctionalMode getConnectorPendingFuncMode(unsigned int connectorID) const;
+    bool isConnectorInTransitMode(int connectorID);
+
+protected:
+    static RaidObject* nodeAt(const RaidObjectList& list, unsigned long index)
+    {
+        return index < list.size() ? list[index] : nullptr;
+    }
+    const SASConnector* findConnector(unsigned int connectorID) const;
+    // The reader's steps after the element: fields, expanders, RAID levels.
+    void readFields();
+    void readOnBoardExpanders();
+    void appendRaidSupportInfo();
+    // The text of the "onBoardExpanders" attribute; empty when no slot is
+    // in use.
+    std::string onBoardExpandersText() const;
+    // The run of settings both writers write in the same order, from
+    // "degradedPerformanceOptimization" to "parallelConsistencyCheckCount".
+    void writeSharedSettings(Writer* writer) const;
+
+    // Typed lists of descendants; the tree owns the nodes. The node classes
+    // of channels, drives, enclosures, logical drives and arrays are filed
+    // by their class names.
+    std::vector<RaidSupportInfo> raidSupportInfo;
+    RaidObjectList channels;
+    RaidObjectList scsiChannels;
+    RaidObjectList sasChannels;
+    RaidObjectList sataChannels;
+    RaidObjectList hardDrives;
+    RaidObjectList logicalDrives;
+    RaidObjectList enclosures;
+    RaidObjectList ses2EnclosureDevices;
+    RaidObjectList physicalDevices;
+    RaidObjectList otherPhysicalDevices;
+    std::vector<SASConnector*> sasConnectors;
+    RaidObjectList arrays;
+
+    Common::shared_ptr<Core::Device> frameworkDevice;
+    uint32_t numberOfExpanders = 0;
+    std::vector<SASPhy*> sasPhys;
+    // Owned; created by the XML reader. A back end may answer getFeature
+    // and setFeature from flags of its own instead.
+    AdapterFeatures* features = nullptr;
+};

@@ -1,0 +1,276 @@
+#include "XmlFixture.h"
+
+#include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/AdapterFeatures.h"
+#include "RaidModel/Interface/SASConnector.h"
+#include "RaidModel/Interface/SASPhy.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A controller read from `xml`; its children go with it.
+struct ReadController {
+    explicit ReadController(const std::string& xml) : text(xml), adapter(text.start()) {}
+    ~ReadController() { adapter.deleteAllChildren(); }
+    XmlText text;
+    Adapter adapter;
+};
+
+std::string controllerAttributes(const Adapter& adapter, bool userConfig)
+{
+    char* text = nullptr;
+    XMLWriter writer(&text);
+    if (userConfig)
+        adapter.writeToXML(&writer);
+    else
+        adapter.writeTo(&writer);
+    return text == nullptr ? std::string() : text;
+}
+
+bool writes(const std::string& attributes, const char* name)
+{
+    return attributes.find(std::string(" ") + name + "=\"") != std::string::npos;
+}
+
+TEST(AdapterXml, EmptyElementGivesOnlyTheSimpleVolumeRecord)
+{
+    ReadController read("<Controller typeName=\"Adapter\" controllerID=\"3\"/><Next/>");
+    EXPECT_EQ(read.adapter.getChildCount(), 0u);
+    EXPECT_EQ(read.adapter.getAddr().getAdapterID(), 3u);
+    ASSERT_NE(read.adapter.getFeatures(), nullptr);
+    EXPECT_EQ(controllerAttributes(Adapter(), false).find("feat"), std::string::npos);
+    for (int i = 0; i < featMaxIndex; ++i)
+        EXPECT_EQ(read.adapter.getFeature(static_cast<FeatureEnum>(i)), 0);
+    ASSERT_EQ(read.adapter.getRaidSupportInfo().size(), 1u);
+    const RaidSupportInfo& simple = read.adapter.getRaidSupportInfo()[0];
+    EXPECT_EQ(simple.raidLevel, RAID_SIMPLE_VOLUME);
+    EXPECT_EQ(simple.minMembers, 1u);
+    EXPECT_EQ(simple.maxMembers, 1u);
+    ASSERT_TRUE(read.text.parser.parseNext());
+    EXPECT_STREQ(read.text.parser.getTagName(), "Next") << "the reader stops at its end";
+}
+
+TEST(AdapterXml, BuildsRaidLevelRecordsWithTheirMigrations)
+{
+    ReadController read("<Controller featRaid5=\"1\" maxRaid5Members=\"16\" minStripeSize=\"16\" "
+                        "maxStripeSize=\"1024\" maxDedicatedSparesPerLogicalDrive=\"2\" "
+                        "featExpandRaid5=\"1\" featMorphRaid5ToRaid6=\"1\" featRaid1=\"1\" "
+                        "featRaid6=\"1\" featMorphRaid6ToRaid5EE=\"1\" featMorphRaid6ToRaid6=\"1\"/>");
+    const std::vector<RaidSupportInfo>& records = read.adapter.getRaidSupportInfo();
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].raidLevel, RAID_1);
+    EXPECT_EQ(records[0].maxMembers, 2u);
+    EXPECT_EQ(records[0].maxStripeSize, 1) << "RAID 1 takes no stripe sizes";
+    const RaidSupportInfo& raid5 = records[1];
+    EXPECT_EQ(raid5.raidLevel, RAID_5);
+    EXPECT_EQ(raid5.minMembers, 3u);
+    EXPECT_EQ(raid5.maxMembers, 16u);
+    EXPECT_EQ(raid5.maxDedicatedSpares, 2u);
+    EXPECT_EQ(raid5.minStripeSize, 16);
+    EXPECT_EQ(raid5.maxStripeSize, 1024);
+    EXPECT_EQ(raid5.migrationLevels, (std::vector<EnumRaidLevel>{RAID_5, RAID_6}));
+    EXPECT_EQ(records[2].raidLevel, RAID_SIMPLE_VOLUME);
+    EXPECT_EQ(records[3].raidLevel, RAID_6);
+    EXPECT_EQ(records[3].migrationLevels, (std::vector<EnumRaidLevel>{RAID_6}))
+        << "a RAID 6 record never looks at a migration to RAID 5EE";
+}
+
+TEST(AdapterXml, WritersKeepTheirOwnAttributeSets)
+{
+    Adapter adapter;
+    std::string full = controllerAttributes(adapter, false);
+    std::string user = controllerAttributes(adapter, true);
+    for (const char* name : {"controllerStatus", "physicalSlot", "controllerWWN", "maxLogicalDrives",
+                             "pcietype", "maxPassthroughBufferSize"}) {
+        EXPECT_TRUE(writes(full, name)) << name;
+        EXPECT_FALSE(writes(user, name)) << name;
+    }
+    for (const char* name : {"firmwareBootVersion", "bsuperCapSerialNumber"}) {
+        EXPECT_FALSE(writes(full, name)) << name;
+        EXPECT_TRUE(writes(user, name)) << name;
+    }
+    EXPECT_FALSE(writes(full, "onBoardExpanders"));
+    EXPECT_FALSE(writes(full, "extendedLimitVersion"));
+    const std::string tail = " maxPassthroughBufferSize=\"262144\" verifyWriteSetting=\"-1\"";
+    EXPECT_EQ(full.substr(full.size() - tail.size()), tail);
+    adapter.setExtendedLimitVersion(1);
+    adapter.setMaxArraysPerDrive(8);
+    full = controllerAttributes(adapter, false);
+    EXPECT_NE(full.find(" extendedLimitVersion=\"1\" maxRaid0PerAdapter=\"0\""), std::string::npos);
+    EXPECT_NE(full.find(" maxArraysPerDrive=\"8\" maxPassthroughBufferSize="), std::string::npos);
+}
+
+TEST(AdapterXml, FlagsReadBackWhatTheWriterWrote)
+{
+    // Each flag written by the full tree and read back: the two that used
+    // to come back under other names included.
+    Adapter written;
+    written.setAutoFailoverEnabled(false);  // refused: the field stays true
+    EXPECT_TRUE(written.getAutoFailoverEnabled());
+    ReadController defaults("<Controller autoFailoverEnabled=\"false\" "
+                            "ddrCachePreservationEnabled=\"true\"/>");
+    EXPECT_FALSE(defaults.adapter.getAutoFailoverEnabled());
+    EXPECT_TRUE(defaults.adapter.getDdrCachePreservationEnabled());
+
+    struct Case {
+        const char* attributes;
+        bool autoFailover;
+        bool ddrPreservation;
+    };
+    const Case cases[] = {
+        {"automaticFailOver=\"false\"", false, false},
+        {"automaticFailOver=\"false\" autoFailoverEnabled=\"true\"", true, false},
+        {"ddrCachePreservationEnabled=\"Enabled\"", true, true},
+        {"ddrCachePreservationEnabled=\"Disabled\" autoFailoverEnabled=\"yes\"", true, false},
+    };
+    for (const Case& c : cases) {
+        ReadController read(std::string("<Controller ") + c.attributes + "/>");
+        EXPECT_EQ(read.adapter.getAutoFailoverEnabled(), c.autoFailover) << c.attributes;
+        EXPECT_EQ(read.adapter.getDdrCachePreservationEnabled(), c.ddrPreservation)
+            << c.attributes;
+    }
+}
+
+TEST(AdapterXml, ReadsEachKindOfValue)
+{
+    ReadController read(
+        "<Controller defaultLDTaskPriority=\"3\" rebuildPriority=\"1\" unattended=\"True\" "
+        "sataNCQEnabled=\"True\" sataNCQSupported=\"true\" longSerialNum=\"5\" "
+        "fsaLongSerialNum=\"6\" biosVersion=\"0123456789012345678901234567890123456789\" "
+        "pmStayAwakeDays=\"300\" maxChannels=\"8\" maxGlobalSpares=\"4\" buildNum=\"-1\" "
+        "cacheRatio=\"25/75\" serialNumber=\"SN1\" physicalSlot=\"2x\" batStatus=\"x\"/>");
+    const Adapter& a = read.adapter;
+    EXPECT_EQ(a.getDefaultLDTaskPriority(), 0) << "3 leaves the priority";
+    EXPECT_TRUE(a.isUnattended());
+    EXPECT_FALSE(a.getSataNCQEnabled()) << "true/false flags need the exact word";
+    EXPECT_TRUE(a.getSataNCQSupported());
+    EXPECT_EQ(a.getLongSerialNum(), 6u);
+    EXPECT_STREQ(a.getBiosVersion(), "0123456789012345678901234567890");
+    EXPECT_EQ(a.getPmStayAwakeDays(), 300 % 256);
+    EXPECT_EQ(a.getLimit(LIMIT_MAX_CHANNELS), 8);
+    EXPECT_EQ(a.getLimit(LIMIT_MAX_GLOBAL_SPARES), 4);
+    EXPECT_EQ(a.getBuildNum(), UINT64_MAX);
+    EXPECT_EQ(a.getCacheRatio(), "25/75");
+    EXPECT_STREQ(a.getSerialNumber(), "SN1");
+    EXPECT_EQ(a.getPhysicalSlot(), 2);
+    EXPECT_EQ(a.getBatStatus(), 0);
+    EXPECT_EQ(a.getHardwareRevision(), "") << "texts start empty in a controller read from XML";
+
+    ReadController priority("<Controller defaultLDTaskPriority=\"2\"/>");
+    EXPECT_EQ(priority.adapter.getDefaultLDTaskPriority(), 2);
+}
+
+TEST(AdapterXml, OnBoardExpandersRoundTripAndNeverOverrunTheirSlots)
+{
+    struct Case {
+        const char* value;
+        const char* writtenBack;
+    };
+    const Case cases[] = {
+        {"500605b0000272bf,500605b0000272ff", "500605b0000272bf,500605b0000272ff"},
+        {"500605B0000272BF", "500605b0000272bf"},
+        {"0000000000000000,0102030405060708", "0102030405060708"},
+        {"1111111111111111,2222222222222222,3333333333333333,4444444444444444",
+         "1111111111111111,2222222222222222"},
+        {"12zz567890abcdef", "1200000000000000"},
+        {"1234,", "1234000000000000"},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        ReadController read(std::string("<Controller onBoardExpanders=\"") + c.value + "\"/>");
+        std::string attributes = controllerAttributes(read.adapter, false);
+        size_t at = attributes.find(" onBoardExpanders=\"");
+        if (c.writtenBack == nullptr) {
+            EXPECT_EQ(at, std::string::npos) << c.value;
+            continue;
+        }
+        ASSERT_NE(at, std::string::npos) << c.value;
+        EXPECT_EQ(attributes.substr(at + 19, std::strlen(c.writtenBack) + 1),
+                  std::string(c.writtenBack) + "\"")
+            << c.value;
+    }
+    std::string longValue(300, '1');
+    ReadController overlong("<Controller onBoardExpanders=\"" + longValue + "\"/>");
+    EXPECT_EQ(overlong.adapter.getOnBoardExpander(0)[7], 0x11);
+    EXPECT_EQ(overlong.adapter.getOnBoardExpander(1)[0], 0);
+    EXPECT_EQ(overlong.adapter.getOnBoardExpander(2), nullptr);
+}
+
+TEST(AdapterXml, FeatureFlagsComeWithAScsiChannelOrAConnector)
+{
+    const char* flags = "featRaid5=\"1\" featBrisnelController=\"1\"";
+    ReadController sata(std::string("<Controller ") + flags +
+                        "><Channel typeName=\"SATAChannel\"/></Controller>");
+    EXPECT_EQ(sata.adapter.getFeature(featRaid5), 0) << "a SATA controller keeps all flags 0";
+    ReadController scsi(std::string("<Controller ") + flags +
+                        "><Channel typeName=\"QorSCSIChannel\" channelID=\"0\"/></Controller>");
+    EXPECT_EQ(scsi.adapter.getFeature(featRaid5), 1);
+    ReadController sas(std::string("<Controller ") + flags +
+                       "><SASConnector connectorID=\"0\"/></Controller>");
+    EXPECT_EQ(sas.adapter.getFeature(featBrisnelController), 1);
+}
+
+TEST(AdapterXml, ReadsPhysAndConnectorsAsChildrenAndStampsThem)
+{
+    ReadController read(
+        "<Controller typeName=\"QorAdapter\" nexlorType=\"9\" controllerID=\"1\">\n"
+        "  <SASPhy typeName=\"SASPhy\" phyID=\"0\" SASaddress=\"A\"/>\n"
+        "  <Unknown><SASPhy phyID=\"1\"/></Unknown>\n"
+        "  <SASConnector connectorID=\"2\" connectorName=\"CN2\">"
+        "<SASLaneInfo laneID=\"0\"/></SASConnector>\n"
+        "  <LogicalDrive logicalDriveID=\"0\"/>\n"
+        "</Controller>");
+    const Adapter& a = read.adapter;
+    ASSERT_EQ(a.getChildCount(), 3u) << "two phys and a connector; no class reads the others yet";
+    EXPECT_TRUE(a.getChild(0)->isInstanceOf("SASPhy"));
+    EXPECT_EQ(a.getChild(1)->getAddr().getSASPhyID(), 1u) << "found inside an unknown element";
+    ASSERT_NE(a.getSASConnector(0), nullptr);
+    EXPECT_STREQ(a.getSASConnector(0)->getConnectorName(), "CN2");
+    EXPECT_EQ(a.getSASConnector(0)->getAddr().getAdapterID(), 1u);
+    EXPECT_EQ(a.getChild(0)->getAddr().getNexlorType(), 9);
+    EXPECT_EQ(a.getSASPhys().size(), 2u);
+}
+
+TEST(AdapterXml, MalformedElementThrowsAndLeavesNothingBehind)
+{
+    for (const char* xml : {"<Controller><SASPhy phyID=1/></Controller>",
+                            "<Controller a=\"1\"><SASConnector / ></Controller>"}) {
+        std::string text = xml;
+        SimpleXmlParser parser(&text[0], text.size());
+        parser.parseNext();
+        uint64_t before = globalRaidObjectCounter;
+        std::unique_ptr<Adapter> adapter;
+        EXPECT_THROW(adapter.reset(new Adapter(parser)), SimpleXmlException) << xml;
+        EXPECT_EQ(globalRaidObjectCounter, before) << xml;
+    }
+}
+
+TEST(AdapterXml, ControllerWrittenAndReadBackWritesTheSameText)
+{
+    char version[] = "9.8.7";
+    Adapter source(1280, 2, static_cast<EnumControllerStatus>(1), version, version, version,
+                   version, 4, true, 64, 32, 8, 4, 16, 128, 1);
+    source.setHardwareRevision("B 10% / 90%");
+    source.setPrimaryBootVolume("Logical Drive 1 <boot> & \"main\"");
+    source.setMaxParallelConsistencyCheckCount(2);
+    uint8_t expander[8] = {0x50, 0x06, 0x05, 0xb0, 0, 0x02, 0x72, 0xbf};
+    source.setOnBoardExpander(1, expander);
+    auto* phy = new SASPhy(3, "500605B0000272BF", 8, 0, 2, "", 0, 0, {}, SAS_LINK_6_GBPS, {}, {},
+                           {}, {}, 1, false, 0, {}, 0, 0, 0, 0, 0);
+    source.addChild(phy);
+    auto* connector = new SASConnector();
+    connector->setConnectorID(0);
+    connector->setConnectorLocation("Internal");
+    source.addChild(connector);
+
+    std::string first = fullTree(source);
+    ReadController read(first);
+    EXPECT_EQ(fullTree(read.adapter), first);
+    EXPECT_EQ(read.adapter.getPrimaryBootVolume(), "Logical Drive 1 <boot> & \"main\"");
+    source.deleteAllChildren();
+}
+
+}  // namespace
