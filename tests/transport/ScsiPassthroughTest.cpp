@@ -301,6 +301,18 @@ TEST_F(CissPath, StatusesAndAtMost32SenseBytesComeBack)
     EXPECT_EQ(sense[32], 0x00);
 }
 
+TEST_F(CissPath, ACommandThatOutlastsItsTimeoutComesBackWithTheControllersStatus)
+{
+    Sim::ScsiAnswer slow;
+    slow.takesMilliseconds = 45000;
+    controller->answerAll(slow);
+    std::vector<unsigned char> data(16);
+    ASSERT_TRUE(send("/dev/cciss/c0d0", TransferIn, 10, data)); // 10 s is raised to 30 s
+    EXPECT_EQ(commandStatus, Sim::CissDevice::CommandTimedOut);
+    EXPECT_TRUE(send("/dev/cciss/c0d0", TransferIn, 60, data));
+    EXPECT_EQ(commandStatus, 0);
+}
+
 TEST_F(CissPath, OverBsgTheTimeoutIsAtLeast30SecondsAndTheTransportStatusIsTheCommandStatus)
 {
     Sim::ScsiAnswer answer;
