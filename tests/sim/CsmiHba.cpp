@@ -184,6 +184,40 @@ uint32_t CsmiHba::answerSsp(unsigned char* buffer, uint32_t length)
     return 0;
 }
 
+void CsmiHba::setIdentity(const Identity& identity)
+{
+    auto text = [](std::vector<uint8_t>& body, size_t offset, const std::string& value, size_t room) {
+        std::copy_n(value.begin(), std::min(value.size(), room - 1), body.begin() + offset);
+    };
+    // Driver information: name (81), description (81), four revisions and
+    // the interface's major and minor revision.
+    driverInfo.assign(176, 0);
+    text(driverInfo, 0, identity.driverName, 81);
+    text(driverInfo, 81, identity.driverDescription, 81);
+    for (int i = 0; i < 4; ++i)
+        putLe16(driverInfo.data(), 162 + 2 * i, identity.driverRevision[i]);
+    putLe16(driverInfo.data(), 170, 0);
+    putLe16(driverInfo.data(), 172, 82);
+    // Controller configuration: slot at 16, the PCI bus address at 20, the
+    // serial number (81) at 52, firmware and BIOS revisions from 134.
+    controllerConfig.assign(180, 0);
+    putLe16(controllerConfig.data(), 16, identity.slot);
+    controllerConfig[18] = 5; // a SAS controller
+    controllerConfig[19] = 3; // on a PCI bus
+    controllerConfig[20] = identity.pciBus;
+    controllerConfig[21] = identity.pciDevice;
+    controllerConfig[22] = identity.pciFunction;
+    text(controllerConfig, 52, identity.serialNumber, 81);
+    for (int i = 0; i < 4; ++i) {
+        putLe16(controllerConfig.data(), 134 + 2 * i, identity.firmwareRevision[i]);
+        putLe16(controllerConfig.data(), 142 + 2 * i, identity.biosRevision[i]);
+    }
+    // Controller status: status and offline reason.
+    controllerStatus.assign(36, 0);
+    putLe32(controllerStatus.data(), 0, identity.status);
+    putLe32(controllerStatus.data(), 4, identity.offlineReason);
+}
+
 std::vector<CsmiHba::Record> CsmiHba::records() const
 {
     std::lock_guard<std::mutex> lock(mutex_);

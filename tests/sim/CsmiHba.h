@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <mutex>
 #include <vector>
 
@@ -31,6 +32,22 @@ public:
 
     std::vector<Record> records() const;
     void clearRecords();
+
+    // The adapter as the identification requests describe it.
+    struct Identity {
+        std::string driverName = "mpt2sas";
+        std::string driverDescription = "SAS host adapter driver";
+        uint16_t driverRevision[4] = {20, 100, 0, 0}; // major, minor, build, release
+        uint16_t slot = 0xFFFF;                       // 0xFFFF: no slot number
+        uint8_t pciBus = 0, pciDevice = 0, pciFunction = 0;
+        std::string serialNumber;
+        uint16_t firmwareRevision[4] = {0, 0, 0, 0};
+        uint16_t biosRevision[4] = {0, 0, 0, 0};
+        uint32_t status = 1; // 1 good, 2 failed, 3 offline, 4 powered off
+        uint32_t offlineReason = 0;
+    };
+    // Lays the identity out in the three answer bodies below.
+    void setIdentity(const Identity& identity);
 
     // Answer bodies (after the 20-byte header) of the identification requests.
     std::vector<uint8_t> driverInfo;

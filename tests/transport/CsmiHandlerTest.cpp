@@ -55,6 +55,27 @@ TEST_F(CsmiHandler, IdentificationRequestsCarryTheControllerNumberAndAnswerInPla
     }
 }
 
+TEST_F(CsmiHandler, TheIdentityLandsAfterTheHeader)
+{
+    Sim::CsmiHba::Identity identity;
+    identity.pciBus = 0x41;
+    identity.pciDevice = 0x02;
+    identity.serialNumber = "SN123";
+    identity.status = 3;
+    hba->setIdentity(identity);
+    OpenDeviceNode node(std::string("/dev/mpt2ctl:CSMIDEVID:0"), false);
+    CSMICommandHandler handler(false);
+    ASSERT_TRUE(handler.SendHBAControllerConfigCommand(node));
+    EXPECT_EQ(handler.answer()[20], 0x41);
+    EXPECT_EQ(handler.answer()[21], 0x02);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(handler.answer() + 52)), "SN123");
+    ASSERT_TRUE(handler.SendControllerStatusCommand(node));
+    EXPECT_EQ(Sim::le32At(handler.answer(), 0), 3u);
+    ASSERT_TRUE(handler.SendDriverInfoCommand(node));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(handler.answer())), "mpt2sas");
+    EXPECT_EQ(handler.answer()[175], 0); // the answer stays within its 196 bytes
+}
+
 TEST_F(CsmiHandler, APathWithoutTheMarkerSendsControllerNumberMinusOne)
 {
     OpenDeviceNode node(std::string("/dev/mpt2ctl"), false);
