@@ -51,7 +51,7 @@ bool SCSICommandHandler::SendSCSICommand(OpenDeviceNode& node, uint16_t kind, co
             uint8_t srbStatus = 0;
             const bool sent = SendQORSCSIPassthrough(node, bus, target, lun, cdbLength, cdb, transferred, data,
                                                      dataLength, transfer, senseReturned, sense, senseLength,
-                                                     scsiStatus, srbStatus);
+                                                     scsiStatus, srbStatus, &error);
             if (sent)
                 dataLength = transferred;
             return sent;

@@ -151,6 +151,9 @@ TEST_F(AacPath, ScsiAndBmicCommandsOnTheControllerGoAsRawSrbs)
     request.commandStatus = 5;
     ASSERT_TRUE(SendSCSICommand(controllerHandle(), request));
     EXPECT_EQ(request.commandStatus, 0);
+    adapter->failIoctl(Sim::Aac::SendRawSrb, EBUSY, 1);
+    EXPECT_FALSE(SendSCSICommand(controllerHandle(), request));
+    EXPECT_EQ(request.lowLevelError, static_cast<uint32_t>(EBUSY)); // not delivered
     const std::string other = handleWith({{4, "/dev/aac0"}, {20, "1"}, {21, "CSMI:1:00"}});
     EXPECT_FALSE(SendSCSICommand(other, request));
 }
