@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/KAVUModule.h"
 #include "tests/core/TreeStubs.h"
 
 namespace {
@@ -22,21 +21,9 @@ using TreeStubs::Drive;
 using TreeStubs::LogCapture;
 using TreeStubs::make;
 using TreeStubs::makeOperation;
+using TreeStubs::ProfilingSwitch;
 using TreeStubs::StubOperation;
 namespace Result = Interface::KAVUMod::OperationReturn;
-
-// Profiling is a process-wide switch; each test leaves it as it found it.
-class ProfilingSwitch {
-public:
-    explicit ProfilingSwitch(bool on) : m_was(Interface::KAVUMod::m_enableProfiling)
-    {
-        Interface::KAVUMod::m_enableProfiling = on;
-    }
-    ~ProfilingSwitch() { Interface::KAVUMod::m_enableProfiling = m_was; }
-
-private:
-    bool m_was;
-};
 
 void setArgument(DeviceOperation& operation, const char* name, const char* value)
 {

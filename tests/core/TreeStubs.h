@@ -16,6 +16,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
+#include "core/KAVUModule.h"
 #include "core/OperationContext.h"
 #include "core/OperationRegistry.h"
 #include "core/TypedVisit.h"
@@ -198,6 +199,21 @@ public:
     }
     using Core::DeviceOperation::visit;
     int visits = 0;
+};
+
+// Profiling is a process-wide switch; a test leaves it as it found it.
+class ProfilingSwitch {
+public:
+    explicit ProfilingSwitch(bool on) : m_was(Interface::KAVUMod::m_enableProfiling)
+    {
+        Interface::KAVUMod::m_enableProfiling = on;
+    }
+    ~ProfilingSwitch() { Interface::KAVUMod::m_enableProfiling = m_was; }
+    ProfilingSwitch(const ProfilingSwitch&) = delete;
+    ProfilingSwitch& operator=(const ProfilingSwitch&) = delete;
+
+private:
+    bool m_was;
 };
 
 // The debug log of a test: every line with the given mask, without its
