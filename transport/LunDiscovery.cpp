@@ -9,6 +9,7 @@
 #include "transport/TransportLog.h"
 #include "transport/WireBytes.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Interface {
@@ -48,8 +49,10 @@ bool sendReport(const std::string& handle, uint8_t opcode, uint8_t format, std::
     return Command::SendSCSICommand(handle, request);
 }
 
-// The two-pass report: the list length first, then the whole list. The
-// entry count is taken from the first answer; `reply` holds the list.
+// The two-pass report: the list length first, then the whole list; `reply`
+// holds the list. The entries counted are those of the first answer that
+// the second one still reports (a list that shrank in between leaves no
+// zero-filled entries behind).
 uint32_t reportLuns(const std::string& handle, uint8_t opcode, uint8_t format, std::vector<unsigned char>& reply)
 {
     reply.assign(ReportHeader, 0);
@@ -62,7 +65,8 @@ uint32_t reportLuns(const std::string& handle, uint8_t opcode, uint8_t format, s
     reply.assign(listLength + ReportHeader, 0);
     if (!sendReport(handle, opcode, format, reply))
         return 0;
-    return count;
+    const uint32_t reported = WireBytes(reply.data(), reply.size()).be32(0);
+    return std::min<uint32_t>(count, static_cast<uint32_t>(reported / EntrySize));
 }
 
 std::string lunText(const unsigned char* lun) { return "CISS:" + Conversion::arrayToString(lun, 8, ""); }

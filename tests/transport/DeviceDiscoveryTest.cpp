@@ -137,6 +137,23 @@ TEST_F(ControllerDiscovery, AnEmptyOrFailedReportMakesNothing)
     EXPECT_EQ(DiscoverBrisnelPhysicalDevices(handle, devices), 0);
 }
 
+TEST_F(ControllerDiscovery, AListThatShrankBetweenThePassesLeavesNoEmptyEntries)
+{
+    int calls = 0;
+    controller->on(0xC3, [&calls](const Sim::ScsiExchange& e) {
+        std::vector<LunEntry> entries(++calls == 1 ? 3 : 1);
+        for (LunEntry& entry : entries) {
+            entry.lun = {0, 0, 0, 0, 0, 0, 0x05, 0x01};
+            entry.deviceType = 2;
+        }
+        return lunReport(entries, e);
+    });
+    PhysicalDeviceMap devices;
+    EXPECT_EQ(DiscoverBrisnelPhysicalDevices(handle, devices), 1);
+    EXPECT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0].size(), 1u);
+}
+
 TEST_F(ControllerDiscovery, LogicalEntriesAreLocalOrExternal)
 {
     std::vector<uint8_t> identifier(16);
