@@ -8,11 +8,13 @@
 // and the caller frees the result with delete[] or freeBuffer.
 #pragma once
 
+#include "RaidLib/ModelTypes.h"
 #include "RaidLib/NexlorType.h"
 #include "RaidLib/RefSystem.h"
 #include "RaidLib/Ret.h"
 
 #include <functional>
+#include <vector>
 
 class RaidObjectInterface;
 class SystemInterface;
@@ -54,6 +56,18 @@ public:
     RaidObjectInterface* getAdapter(unsigned long index) const;
     Ret freeBuffer(void* buffer);
 
+    // Replays a saved configuration: builds one System from the XML text
+    // (`buffersize` bytes at *pXmlIN) and one from the controllers, makes
+    // the live one current and has the back end compare the two and apply
+    // the saved configuration; its status comes back whole. Progress and
+    // failures are appended to `logFile` as time-stamped lines. The
+    // caller's text is only read: the parsed System keeps a copy of its own.
+    Ret playConfig(char** pXmlIN, long buffersize, EnumForceOption force, char* logFile,
+                   bool slotIDFlag);
+    // The local date and time as 26 characters (asctime's 24 and two
+    // blanks) and a NUL, in a buffer of at least 27 bytes.
+    char* getTime(char* buffer);
+
     EnumNexlorType getLibType() const { return libType; }
 
 protected:
@@ -76,5 +90,8 @@ protected:
 
     EnumNexlorType libType;
     RefSystem curSystem;
+    // The text the parsed System was built from: its attribute lists point
+    // into it, so it goes only when that System is replaced.
+    std::vector<char> parsedText;
     RefSystem newParsedSystem;
 };

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "RaidLib/Addr.h"
+#include "RaidLib/ModelTypes.h"
 #include "RaidLib/OsThreadLocker.h"
 #include "RaidLib/Ret.h"
 
@@ -22,6 +23,7 @@
 #include <string>
 
 class Nexlor;
+class SimpleXmlParser;
 
 class RaidObjectInterface {
 public:
@@ -57,6 +59,17 @@ public:
     virtual unsigned long getControllerCount(Nexlor* library, Ret& result) = 0;
     // Stops the firmware API's own trace files.
     virtual void disableDebugLogging(Ret& result) = 0;
+
+    // Builds the tree from configuration XML: the System element's
+    // attributes and a controller for each "Controller" element. Parser
+    // errors pass to the caller.
+    virtual void buildChildren(SimpleXmlParser& parser) = 0;
+    // Called on the live System: compares the configuration `parsed` (read
+    // from XML) with `live` and applies it to the controllers, appending
+    // time-stamped lines to the file `logFile`. Only the back end's System
+    // can; any other answers -1 (not supported).
+    virtual Ret compareConfig(Nexlor* library, SystemInterface& parsed, SystemInterface& live,
+                              char* logFile, EnumForceOption force, bool slotIDFlag);
 
     // The controller list, ordered by controller number.
     virtual unsigned long getNumAdapters() const = 0;

@@ -1,6 +1,10 @@
 #include "tests/RaidLib/FakeBackEnd.h"
 
+#include "RaidLib/SimpleXmlParser.h"
 #include "tests/RaidLib/FakeObjects.h"
+
+#include <cstdio>
+#include <cstring>
 
 #include <stdexcept>
 
@@ -108,6 +112,37 @@ void FakeSystem::disableDebugLogging(Ret& result)
 {
     log_->push_back("System " + std::to_string(number) + " disableDebugLogging");
     result = plan_.disableStatus;
+}
+
+void FakeSystem::buildChildren(SimpleXmlParser& parser)
+{
+    while (parser.parseNext()) {
+        if (parser.getTagName() == nullptr || std::strcmp(parser.getTagName(), "Controller") != 0)
+            continue;
+        if (parser.getAttrName() == nullptr)
+            continue;
+        if (std::strcmp(parser.getAttrName(), "controllerID") == 0) {
+            add<FakeAdapter>({"Adapter"}, Addr(parser.getULONG()));
+            log_->push_back("System " + std::to_string(number) + " parsed Controller " +
+                            parser.getAttrValue());
+        }
+        if (std::strcmp(parser.getAttrName(), "name") == 0)
+            parsedNames.push_back(parser.getAttrValue());
+    }
+}
+
+Ret FakeSystem::compareConfig(Nexlor*, SystemInterface& parsed, SystemInterface& live,
+                              char* logFile, EnumForceOption force, bool slotIDFlag)
+{
+    log_->push_back("System " + std::to_string(number) + " compareConfig parsed " +
+                    std::to_string(dynamic_cast<FakeSystem&>(parsed).number) + " live " +
+                    std::to_string(dynamic_cast<FakeSystem&>(live).number) + " force " +
+                    std::to_string(static_cast<int>(force)) + (slotIDFlag ? " slots" : ""));
+    if (FILE* file = std::fopen(logFile, "a")) {
+        std::fputs("compared\n", file);
+        std::fclose(file);
+    }
+    return plan_.compareStatus;
 }
 
 RaidObjectInterface* FakeSystem::getAdapter(unsigned long index) const

@@ -64,6 +64,7 @@ struct FakePlan {
     unsigned long controllerCount = 2;
     Ret countStatus = Ret(0);
     Ret disableStatus = Ret(0);
+    Ret compareStatus = Ret(0); // what compareConfig answers
 };
 
 class FakeSystem : public FakeObject, public SystemInterface {
@@ -76,6 +77,12 @@ public:
                                        Ret& result) override;
     unsigned long getControllerCount(Nexlor* library, Ret& result) override;
     void disableDebugLogging(Ret& result) override;
+    // A controller for each "Controller" element, its "controllerID" and
+    // "name" kept as the parser hands them out (pointers into the text).
+    void buildChildren(SimpleXmlParser& parser) override;
+    // Logs the call and appends a line of its own to the log file.
+    Ret compareConfig(Nexlor* library, SystemInterface& parsed, SystemInterface& live,
+                      char* logFile, EnumForceOption force, bool slotIDFlag) override;
     unsigned long getNumAdapters() const override { return children.size(); }
     RaidObjectInterface* getAdapter(unsigned long index) const override;
     void setProxySystem(SystemInterface* proxy) override { proxy_ = proxy; }
@@ -88,6 +95,7 @@ public:
 
     int number;
     Nexlor* builtThrough = nullptr;
+    std::vector<const char*> parsedNames;
 
 private:
     FakePlan plan_;
@@ -104,6 +112,7 @@ public:
     Ret identifyDevice(const Addr& addrIN);
 
     FakeSystem* current() const { return dynamic_cast<FakeSystem*>(curSystem.get()); }
+    FakeSystem* parsed() const { return dynamic_cast<FakeSystem*>(newParsedSystem.get()); }
 
     FakePlan plan;
     bool newSystemFails = false;
