@@ -7,7 +7,9 @@
 // (return code -1) and the back ends override what a family supports.
 #pragma once
 
+#include "RaidLib/AdapterOperations.h"
 #include "RaidLib/AddrCollection.h"
+#include "RaidLib/Buffer.h"
 #include "RaidLib/Ret.h"
 #include "RaidModel/Interface/AdapterProperties.h"
 #include "RaidModel/Interface/ModelEnums.h"
@@ -27,7 +29,9 @@ namespace Core {
 class Device;
 }
 
-class Adapter : public RaidObject, public AdapterProperties {
+// The library's plug-in reaches the controller operations through
+// AdapterOperations.
+class Adapter : public RaidObject, public AdapterProperties, public AdapterOperations {
 public:
     Adapter();
     // The arguments after `controllerID` fill adapterStatus, the four version
@@ -111,7 +115,8 @@ public:
                                         unsigned long* secondLength);
     virtual Ret getControllerInternalLogData(unsigned int log, unsigned char* data,
                                              unsigned long length);
-    virtual Ret getAdapterStats(char* buffer);
+    // The raw statistics into `buffer`, at most `length` bytes.
+    virtual Ret getAdapterStats(char* buffer, unsigned long length);
     virtual Ret setDataScrubActive(bool active);
     virtual Ret setDataScrubRate(EnumPriorityLevel rate);
     virtual Ret setDataScrubRate(unsigned long days);
@@ -209,7 +214,9 @@ public:
     virtual Ret setQueueDepth(EnumQueueDepth depth);
     virtual Ret setPowerMode(EnumPowerMode mode);
     virtual Ret setLatency(EnumLatencySetting latency);
-    virtual Ret getDiagnosticData(char* buffer);
+    // The diagnostic report files into `directory`, a text of at most
+    // `length` bytes with its terminating zero.
+    virtual Ret getDiagnosticData(char* directory, unsigned long length);
     virtual Ret runDiagnosticTest(EnumHardwareType hardware, EnumHardwareDiagSubTask task,
                                   void (*status)(HARDWARE_DIAG_STATUS_STRUCT*));
     virtual Ret getPhyPCIDfeInfo(_DFE_RESP_STRUCT& info, unsigned int phy);
@@ -242,6 +249,8 @@ public:
         frameworkDevice = device;
     }
     AdapterFeatures* getFeatures() const { return features; }
+    // The response of the last SMP pass-through.
+    Buffer* getSMPResponseBuffer() { return &smpResponseBuffer; }
 
     // --- Descendants by index, in the order they were filed; null past the end ---
     RaidObject* getChannel(unsigned long index) const { return nodeAt(channels, index); }
@@ -315,6 +324,7 @@ protected:
 
     Common::shared_ptr<Core::Device> frameworkDevice;
     uint32_t numberOfExpanders = 0;
+    Buffer smpResponseBuffer;
     std::vector<SASPhy*> sasPhys;
     // Owned; created by the XML reader. A back end may answer getFeature
     // and setFeature from flags of its own instead.

@@ -84,7 +84,7 @@ Ret Adapter::getControllerInternalLogData(unsigned int, unsigned char*, unsigned
     return notSupported();
 }
 
-Ret Adapter::getAdapterStats(char*) { return notSupported(); }
+Ret Adapter::getAdapterStats(char*, unsigned long) { return notSupported(); }
 
 Ret Adapter::setDataScrubActive(bool) { return notSupported(); }
 
@@ -271,7 +271,7 @@ Ret Adapter::setPowerMode(EnumPowerMode) { return notSupported(); }
 
 Ret Adapter::setLatency(EnumLatencySetting) { return notSupported(); }
 
-Ret Adapter::getDiagnosticData(char*) { return notSupported(); }
+Ret Adapter::getDiagnosticData(char*, unsigned long) { return notSupported(); }
 
 Ret Adapter::runDiagnosticTest(EnumHardwareType, EnumHardwareDiagSubTask,
                                void (*)(HARDWARE_DIAG_STATUS_STRUCT*)) {

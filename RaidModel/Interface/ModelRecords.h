@@ -4,9 +4,7 @@
 
 #include <vector>
 
-class Buffer;
 class GenericRecord;
-class LogicalDriveSpec;
 class Progress;
 class ProgressCollection;
 class SmpCommand;

@@ -55,6 +55,15 @@ TEST(AdapterOperations, EveryBaseOperationRefusesAndTouchesNothing)
     EXPECT_TRUE(adapter.getAutoFailoverEnabled()) << "the refusal stores nothing";
     EXPECT_EQ(adapter.getCacheMemory(), 0u);
     EXPECT_EQ(adapter.getInstalledMemory(), 0u);
+
+    // The library finds a controller in the tree as a RaidObjectInterface
+    // and reaches its operations through AdapterOperations.
+    RaidObjectInterface* found = &adapter;
+    auto* operationsOfFound = dynamic_cast<AdapterOperations*>(found);
+    ASSERT_NE(operationsOfFound, nullptr);
+    EXPECT_EQ(operationsOfFound->getAdapterStats(buffer, sizeof buffer), Ret(-1));
+    EXPECT_EQ(operationsOfFound->setSataNCQ(true), Ret(-1));
+    EXPECT_STREQ(buffer, "abc");
 }
 
 // A controller with nodes of the classes it files by name.
