@@ -33,54 +33,43 @@ bool readBool(const char* text)
 }  // namespace
 
 XmlAttributeList_C::XmlAttributeList_C(unsigned long initialEntries, unsigned long growthEntries)
-    : growth_(growthEntries == 0 ? 1 : growthEntries)
+    : entries_(initialEntries * EntrySize, (growthEntries == 0 ? 1 : growthEntries) * EntrySize)
 {
-    reserveEntries(initialEntries);
-}
-
-void XmlAttributeList_C::reserveEntries(unsigned long entries)
-{
-    if (entries > entries_.capacity())
-        entries_.reserve(entries);
 }
 
 void XmlAttributeList_C::setInitElements(unsigned long entries)
 {
-    reserveEntries(entries);
-    growth_ = 1;
+    entries_.AllocTo(entries * EntrySize);
+    entries_.SetGrowBy(EntrySize);
 }
 
 void XmlAttributeList_C::setInitElements(unsigned long entries, unsigned long growthEntries)
 {
-    growth_ = growthEntries == 0 ? 1 : growthEntries;
-    reserveEntries(entries);
+    entries_.SetGrowBy((growthEntries == 0 ? 1 : growthEntries) * EntrySize);
+    entries_.AllocTo(entries * EntrySize);
 }
 
 void XmlAttributeList_C::Append(const char* name, const char* value)
 {
     if (name == nullptr)
         return;
-    if (entries_.size() == entries_.capacity()) {
-        // Grow to the next multiple of the growth step.
-        unsigned long wanted = Count() + 1;
-        reserveEntries((wanted + growth_ - 1) / growth_ * growth_);
-    }
-    entries_.push_back({name, value == nullptr ? "" : value});
+    // A pair that finds no room even after growing is dropped.
+    entries_.Insert(-1, SimpleXmlAttribute_S{name, value == nullptr ? "" : value});
 }
 
 const SimpleXmlAttribute_S* XmlAttributeList_C::find(const char* name) const
 {
     if (name == nullptr)
         return nullptr;
-    for (const SimpleXmlAttribute_S& entry : entries_)
-        if (std::strcmp(entry.name, name) == 0)
-            return &entry;
+    for (uint64_t i = 0; i < entries_.count; ++i)
+        if (std::strcmp(entries_.storage[i].name, name) == 0)
+            return &entries_.storage[i];
     return nullptr;
 }
 
 const char* XmlAttributeList_C::valueAt(unsigned long index) const
 {
-    return index < entries_.size() ? entries_[index].value : nullptr;
+    return index < entries_.count ? entries_.storage[index].value : nullptr;
 }
 
 bool XmlAttributeList_C::Exists(const char* name) const { return find(name) != nullptr; }
@@ -99,7 +88,7 @@ const char* XmlAttributeList_C::GetValue(unsigned long index) const
 
 const char* XmlAttributeList_C::GetName(unsigned long index) const
 {
-    return index < entries_.size() ? entries_[index].name : nullptr;
+    return index < entries_.count ? entries_.storage[index].name : nullptr;
 }
 
 long XmlAttributeList_C::GetLong(const char* name) const

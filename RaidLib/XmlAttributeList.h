@@ -3,8 +3,9 @@
 // attributes while it is read and looks them up by name afterwards.
 #pragma once
 
+#include "RaidLib/ByRefArray.h"
+
 #include <cstdint>
-#include <vector>
 
 struct SimpleXmlAttribute_S {
     const char* name;
@@ -14,8 +15,11 @@ struct SimpleXmlAttribute_S {
 class XmlAttributeList_C {
 public:
     // Room for `initialEntries` pairs, growing by `growthEntries` pairs at a
-    // time (0 counts as 1).
+    // time (0 counts as 1). Running out of memory while growing throws
+    // DynamicBufferException.
     XmlAttributeList_C(unsigned long initialEntries, unsigned long growthEntries);
+    XmlAttributeList_C(const XmlAttributeList_C&) = delete;
+    XmlAttributeList_C& operator=(const XmlAttributeList_C&) = delete;
 
     // Makes room for `entries` pairs, then grows one pair at a time.
     void setInitElements(unsigned long entries);
@@ -26,8 +30,12 @@ public:
     // empty text. Names may repeat.
     void Append(const char* name, const char* value);
 
-    unsigned long Count() const { return static_cast<unsigned long>(entries_.size()); }
-    unsigned long Capacity() const { return static_cast<unsigned long>(entries_.capacity()); }
+    unsigned long Count() const { return static_cast<unsigned long>(entries_.count); }
+    // Room, in pairs.
+    unsigned long Capacity() const
+    {
+        return static_cast<unsigned long>(entries_.capacity / EntrySize);
+    }
 
     // Lookups by name find the first pair of exactly that name; lookups by
     // index treat an index at or beyond Count() as a missing attribute.
@@ -52,8 +60,7 @@ public:
 private:
     const SimpleXmlAttribute_S* find(const char* name) const;
     const char* valueAt(unsigned long index) const;
-    void reserveEntries(unsigned long entries);
+    static constexpr unsigned long EntrySize = sizeof(SimpleXmlAttribute_S);
 
-    std::vector<SimpleXmlAttribute_S> entries_;
-    unsigned long growth_ = 1;
+    ByRefArray_TC<SimpleXmlAttribute_S> entries_;
 };
