@@ -1,0 +1,202 @@
+// Finding devices up and down the tree by attributes, operations, filters
+// and associations, with and without the devices marked deleted.
+#include <gtest/gtest.h>
+
+#include "core/DeviceAssociation.h"
+#include "core/DeviceFinder.h"
+#include "core/ModRoot.h"
+#include "tests/core/TreeStubs.h"
+
+namespace {
+
+using Common::shared_ptr;
+using Core::Attribute;
+using Core::DeletedDeviceFinder;
+using Core::Device;
+using Core::DeviceFinder;
+using Core::DeviceList;
+using TreeStubs::Controller;
+using TreeStubs::Drive;
+using TreeStubs::make;
+namespace DeviceNames = Interface::KAVUMod::Device;
+namespace Names = TreeStubs::Names;
+
+Attribute typeIs(const char* type)
+{
+    return Attribute(DeviceNames::ATTR_NAME_TYPE, type);
+}
+
+std::vector<std::string> ids(const DeviceList& devices)
+{
+    std::vector<std::string> result;
+    for (auto it = devices.begin(); it != devices.end(); ++it)
+        result.push_back((*it)->toString());
+    return result;
+}
+
+// root
+//   SC:1: SD:1 (with SD:11 below it), SD:2
+//   SC:2: SD:3
+class DeviceFinderTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = (new Schema::ModRoot())->getDevicePtr();
+        root->receive(controller1);
+        root->receive(controller2);
+        controller1->receive(drive1);
+        controller1->receive(drive2);
+        drive1->receive(drive11);
+        controller2->receive(drive3);
+    }
+
+    shared_ptr<Device> root;
+    shared_ptr<Device> controller1 = make<Controller>(1);
+    shared_ptr<Device> controller2 = make<Controller>(2);
+    shared_ptr<Device> drive1 = make<Drive>(1);
+    shared_ptr<Device> drive2 = make<Drive>(2);
+    shared_ptr<Device> drive3 = make<Drive>(3);
+    shared_ptr<Device> drive11 = make<Drive>(11);
+};
+
+TEST_F(DeviceFinderTree, DownWalksDepthFirstParentsBeforeChildren)
+{
+    DeviceFinder finder(root);
+    finder.AddAttribute(typeIs(Names::ATTR_VALUE_TYPE_STUB_DRIVE));
+    EXPECT_EQ(drive1.get(), finder.find(DeviceFinder::DOWN).get());
+    DeviceList all;
+    finder.find(all, DeviceFinder::DOWN);
+    EXPECT_EQ(std::vector<std::string>({"SD:1", "SD:11", "SD:2", "SD:3"}), ids(all));
+    // A second search appends again.
+    finder.find(all, DeviceFinder::DOWN);
+    EXPECT_EQ(8u, all.size());
+}
+
+TEST_F(DeviceFinderTree, UpEndsAtTheRoot)
+{
+    DeviceFinder fromDrive(drive11);
+    fromDrive.AddAttribute(typeIs(Interface::KAVUMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT));
+    EXPECT_EQ(root.get(), fromDrive.find(DeviceFinder::UP).get());
+    DeviceFinder fromRoot(root);
+    fromRoot.AddAttribute(typeIs(Interface::KAVUMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT));
+    EXPECT_EQ(root.get(), fromRoot.find(DeviceFinder::UP).get());
+
+    DeviceFinder controllers(drive11);
+    controllers.AddAttribute(typeIs(Names::ATTR_VALUE_TYPE_STUB_CONTROLLER));
+    DeviceList found;
+    controllers.find(found, DeviceFinder::UP);
+    EXPECT_EQ(std::vector<std::string>({"SC:1"}), ids(found));
+}
+
+TEST_F(DeviceFinderTree, WithoutCriteriaEveryDeviceMatches)
+{
+    DeviceFinder finder(drive1);
+    EXPECT_EQ(drive1.get(), finder.find(DeviceFinder::UP).get());
+    DeviceList down;
+    DeviceFinder(controller1).find(down, DeviceFinder::DOWN);
+    EXPECT_EQ(std::vector<std::string>({"SC:1", "SD:1", "SD:11", "SD:2"}), ids(down));
+    // Any other direction looks at the start device only.
+    DeviceList only;
+    DeviceFinder(controller1).find(only, static_cast<DeviceFinder::EnDirection>(0));
+    EXPECT_EQ(std::vector<std::string>({"SC:1"}), ids(only));
+    EXPECT_FALSE(DeviceFinder(shared_ptr<Device>()).find(DeviceFinder::DOWN));
+}
+
+TEST_F(DeviceFinderTree, AttributeCriteriaCompareTexts)
+{
+    drive2->Receive(Attribute("ATTR_NAME_LABEL", ""));
+    drive3->Receive(Attribute("ATTR_NAME_LABEL", "x"));
+    DeviceFinder empty(root);
+    empty.AddAttribute(Attribute("ATTR_NAME_LABEL", ""));
+    DeviceList found;
+    empty.find(found, DeviceFinder::DOWN);
+    EXPECT_EQ(std::vector<std::string>({"SD:2"}), ids(found));
+
+    DeviceFinder replaced(root);
+    replaced.AddAttribute(Attribute(Names::ATTR_NAME_NUMBER, "1"));
+    replaced.AddAttribute(Attribute(Names::ATTR_NAME_NUMBER, "3"));
+    replaced.AddAttribute(typeIs(Names::ATTR_VALUE_TYPE_STUB_DRIVE));
+    EXPECT_EQ(drive3.get(), replaced.find(DeviceFinder::DOWN).get());
+    EXPECT_FALSE(replaced.isMatchFound(drive1));
+}
+
+class NotDrive2 : public Core::Filter {
+public:
+    Core::FilterReturn applyImpl(shared_ptr<Device> device) const override
+    {
+        Core::FilterReturn answer;
+        if (device->toString() == "SD:2")
+            answer = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE";
+        return answer;
+    }
+};
+
+TEST_F(DeviceFinderTree, OperationFilterAndAssociationCriteria)
+{
+    shared_ptr<Core::DeviceAssociation> association(new Core::DeviceAssociation("ASSOCIATION_DATA_DRIVE"));
+    association->receive(drive1);
+    drive2->receive(association);
+    drive3->receive(association);
+
+    DeviceFinder associated(root);
+    associated.AddAssociation("ASSOCIATION_DATA_DRIVE");
+    associated.AddFilter(shared_ptr<Core::Filter>(new NotDrive2()));
+    DeviceList found;
+    associated.find(found, DeviceFinder::DOWN);
+    EXPECT_EQ(std::vector<std::string>({"SD:3"}), ids(found));
+
+    // Operation criteria look at the operations offered now: none yet.
+    DeviceFinder offering(root);
+    offering.AddOperation("OPERATION_READ_STUB");
+    offering.AddOperation("OPERATION_READ_STUB");
+    EXPECT_FALSE(offering.find(DeviceFinder::DOWN));
+
+    shared_ptr<TreeStubs::StubOperation> read =
+        TreeStubs::makeOperation("OPERATION_READ_STUB", Core::DeviceOperation::OPERATION_TYPE_READ, 0);
+    Drive::sm_operations.push_back(read);
+    drive3->Reset(); // lists the drive's read operations
+    Drive::sm_operations.clear();
+    EXPECT_EQ(drive3.get(), offering.find(DeviceFinder::DOWN).get());
+}
+
+TEST_F(DeviceFinderTree, DeletedDevicesAndTheirSubtreesAreSkipped)
+{
+    // Mark drive 1 deleted while it stays attached, as between the stale
+    // marking and the removal of a top-down pass.
+    shared_ptr<Device> stale = make<Drive>(1);
+    shared_ptr<Device> detachedParent = make<Controller>(5);
+    detachedParent->receive(stale);
+    shared_ptr<Device> staleChild = make<Drive>(7);
+    stale->receive(staleChild);
+    detachedParent->ClearChildrenFor(detachedParent); // stale is now marked deleted
+    ASSERT_FALSE(stale->isValid());
+    stale->receive(staleChild);
+    controller2->addChildImpl(stale); // hung back without receive: keeps the mark
+
+    DeviceList live;
+    DeviceFinder(root).find(live, DeviceFinder::DOWN);
+    EXPECT_EQ(std::vector<std::string>({root->toString(), "SC:1", "SD:1", "SD:11", "SD:2", "SC:2", "SD:3"}),
+              ids(live));
+
+    DeviceList withDeleted;
+    DeletedDeviceFinder(root).find(withDeleted, DeviceFinder::DOWN);
+    EXPECT_EQ(std::vector<std::string>({root->toString(), "SC:1", "SD:1", "SD:11", "SD:2", "SC:2", "SD:3", "SD:1",
+                                        "SD:7"}),
+              ids(withDeleted));
+
+    DeletedDeviceFinder firstOf(controller2);
+    firstOf.AddAttribute(Attribute(Names::ATTR_NAME_NUMBER, "7"));
+    EXPECT_FALSE(firstOf.find(DeviceFinder::DOWN));
+
+    // A deleted start finds nothing, except the deleted finder's list.
+    EXPECT_FALSE(DeviceFinder(stale).find(DeviceFinder::UP));
+    DeviceList fromStale;
+    DeviceFinder(stale).find(fromStale, DeviceFinder::DOWN);
+    EXPECT_TRUE(fromStale.empty());
+    EXPECT_FALSE(DeletedDeviceFinder(stale).find(DeviceFinder::DOWN));
+    DeletedDeviceFinder(stale).find(fromStale, DeviceFinder::DOWN);
+    EXPECT_EQ(std::vector<std::string>({"SD:1", "SD:7"}), ids(fromStale));
+    controller2->removeChildImpl(stale);
+}
+
+} // namespace
