@@ -8,6 +8,7 @@ namespace {
 
 constexpr uint8_t BmicRead = 0x26;
 constexpr uint8_t BmicWrite = 0x27;
+constexpr uint8_t Inquiry = 0x12;
 
 uint32_t be32(const std::vector<uint8_t>& cdb, size_t offset)
 {
@@ -81,6 +82,14 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
 {
     ScsiAnswer answer;
     const std::vector<uint8_t>& cdb = exchange.cdb;
+    if (cdb.size() == 6 && cdb[0] == Inquiry && (cdb[1] & 1) != 0 && cdb[2] == 0x80) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<uint8_t> page = {0, 0x80, 0, static_cast<uint8_t>(serialNumber.size())};
+        page.insert(page.end(), serialNumber.begin(), serialNumber.end());
+        page.resize(std::min<size_t>(page.size(), cdb[4]));
+        answer.dataIn = page;
+        return answer;
+    }
     if (cdb.size() < 10 || (cdb[0] != BmicRead && cdb[0] != BmicWrite)) {
         answer.status = 2;
         answer.sense = fixedSense(5, 0x20, 0); // invalid command operation code

@@ -1,5 +1,5 @@
 // A simulated array controller answering BMIC reads (CDB 26h) and writes
-// (27h): one model of a controller (its unit limits, physical drives,
+// (27h), and INQUIRY for its serial number page: one model of a controller (its unit limits, physical drives,
 // arrays and logical drives, and the data blocks it answers with), reached
 // through the cciss pass-through or SG_IO front ends. Every BMIC request is
 // recorded; faults can be injected for the next commands.
@@ -55,6 +55,7 @@ public:
     // --- the model
     uint16_t maxLogicalUnits = 32;
     uint16_t maxPhysicalUnits = 128;
+    std::string serialNumber;       // answered in INQUIRY page 80h
     std::vector<PhysicalDrive> physicalDrives;
     std::vector<LogicalDrive> logicalDrives;
     // The block a read of `opcode` answers with, for any parameter and
