@@ -4,6 +4,7 @@
 // creates such Systems. Everything it does is written to a shared log.
 #pragma once
 
+#include "RaidLib/FilterSortKeys.h"
 #include "RaidLib/NexlorPlugin.h"
 #include "RaidLib/RaidObjectInterface.h"
 #include "tests/RaidLib/FakeCallText.h"
@@ -17,7 +18,7 @@ namespace RaidLibTest {
 
 using Log = std::vector<std::string>;
 
-class FakeObject : public virtual RaidObjectInterface {
+class FakeObject : public virtual RaidObjectInterface, public FilterSortKeys {
 public:
     FakeObject(std::vector<std::string> classNames, const Addr& address,
                 std::shared_ptr<Log> log);
@@ -26,6 +27,10 @@ public:
     bool isInstanceOf(const char* className) const override;
     RaidObjectInterface* getChild(int index) const override;
     RaidObjectInterface* getChild(const Addr& addr, bool recursive) const override;
+
+    const Addr& getSortAddress() const override { return address; }
+    const FilterSortKeys* getSortChannel() const override { return channel; }
+    int64_t getSortNumber() const override { return sortNumber; }
 
     // Adds a child of the given fake type and returns it.
     template <class Fake = FakeObject>
@@ -51,6 +56,8 @@ public:
     std::function<Ret()> operation = [] { return Ret(0); };
     int calls = 0;
     std::string lastCall;
+    const FakeObject* channel = nullptr; // of a physical device
+    int64_t sortNumber = 0;
 
 protected:
     std::shared_ptr<Log> log_;

@@ -1,0 +1,207 @@
+#include "RaidLib/FilterCollection.h"
+
+#include "RaidLib/FilterSortKeys.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+namespace {
+
+using Key = std::pair<uint64_t, uint64_t>;
+// Objects without sort keys come after all others.
+const Key NoKeys = {UINT64_MAX, UINT64_MAX};
+
+const FilterSortKeys* keysOf(const RaidObjectInterface* object)
+{
+    return dynamic_cast<const FilterSortKeys*>(object);
+}
+
+// A signed number as an unsigned one of the same order.
+uint64_t ordered(int64_t value) { return static_cast<uint64_t>(value) ^ (1ULL << 63); }
+
+template <class KeyOf> bool lessBy(const RaidObjectInterface* a, const RaidObjectInterface* b, KeyOf key)
+{
+    const FilterSortKeys* ka = keysOf(a);
+    const FilterSortKeys* kb = keysOf(b);
+    return (ka ? key(*ka) : NoKeys) < (kb ? key(*kb) : NoKeys);
+}
+
+Key byAddress(uint64_t (Addr::*id)() const, const FilterSortKeys& k)
+{
+    return {(k.getSortAddress().*id)(), 0};
+}
+
+struct SortOrder {
+    const char* typeName;
+    RaidObjectCompare compare;
+};
+
+constexpr SortOrder SortTable[] = {
+    {"Adapter", compareAdapters},
+    {"PhysicalDevice", comparePhysicalDevices},
+    {"CDROMDrive", comparePhysicalDevices},
+    {"Enclosure", comparePhysicalDevices},
+    {"HardDrive", comparePhysicalDevices},
+    {"OtherDevice", comparePhysicalDevices},
+    {"TapeDrive", comparePhysicalDevices},
+    {"Array", compareArrays},
+    {"LogicalDrive", compareLogicalDrives},
+    {"BasicLogicalDrive", compareLogicalDrives},
+    {"Chunk", compareChunks},
+    {"Channel", compareChannels},
+    {"SATAChannel", compareChannels},
+    {"SCSIChannel", compareChannels},
+    {"PreservedLogicalDrive", comparePreservedLogicalDrive},
+    {"SASPhy", compareSASPhy},
+    {"SASLaneInfo", compareSASLaneInfo},
+    {"SASConnector", compareSASConenctor},
+};
+
+} // namespace
+
+bool compareAdapters(const RaidObjectInterface* a, const RaidObjectInterface* b)
+{
+    return lessBy(a, b, [](const FilterSortKeys& k) { return byAddress(&Addr::getAdapterID, k); });
+}
+
+bool comparePhysicalDevices(const RaidObjectInterface* a, const RaidObjectInterface* b)
+{
+    return lessBy(a, b, [](const FilterSortKeys& k) {
+        const FilterSortKeys* channel = k.getSortChannel();
+        const Addr& own = k.getSortAddress();
+        uint64_t channelID =
+            channel != nullptr ? channel->getSortAddress().getChannelID() : own.getChannelID();
+        return Key{channelID, own.getDeviceID()};
+    });
+}
+
+bool compareArrays(const RaidObjectInterface* a, const RaidObjectInterface* b)
+{
+    return lessBy(a, b, [](const FilterSortKeys& k) { return byAddress(&Addr::getArrayID, k); });
+}
+
+bool compareLogicalDrives(const RaidObjectInterface* a, const RaidObjectInterface* b)
+{
+    return lessBy(a, b,
+                  [](const FilterSortKeys& k) { return byAddress(&Addr::getLogicalDriveID, k); });
+}
+
+bool compareChunks(const RaidObjectInterface* a, const RaidObjectInterface* b)
+{
+    return lessBy(a, b, [](const FilterSortKeys& k) {
+        return Key{k.getSortAddress().getChannelID(), k.getSortAddress().getDeviceID()};
+    });
+}
+
+bool compareChannels(const RaidObjectInterface* a, const RaidObjectInterface* b)
+{
+    return lessBy(a, b, [](const FilterSortKeys& k) { return byAddress(&Addr::getChannelID, k); });
+}
+
+bool compareSASPhy(const RaidObjectInterface* a, const RaidObjectInterface* b)
+{
+    return lessBy(a, b, [](const FilterSortKeys& k) { return byAddress(&Addr::getSASPhyID, k); });
+}
+
+bool comparePreservedLogicalDrive(const RaidObjectInterface* a, const RaidObjectInterface* b)
+{
+    return lessBy(a, b, [](const FilterSortKeys& k) {
+        return Key{static_cast<uint32_t>(k.getSortNumber()), 0};
+    });
+}
+
+bool compareSASLaneInfo(const RaidObjectInterface* a, const RaidObjectInterface* b)
+{
+    return comparePreservedLogicalDrive(a, b); // both by an unsigned 32-bit number
+}
+
+bool compareSASConenctor(const RaidObjectInterface* a, const RaidObjectInterface* b)
+{
+    return lessBy(a, b, [](const FilterSortKeys& k) {
+        return Key{ordered(static_cast<int32_t>(k.getSortNumber())), 0};
+    });
+}
+
+RaidObjectCompare sortOrderFor(const char* typeName)
+{
+    if (typeName == nullptr)
+        return nullptr;
+    for (const SortOrder& order : SortTable)
+        if (std::strcmp(order.typeName, typeName) == 0)
+            return order.compare;
+    return nullptr;
+}
+
+FilterCollection::FilterCollection(RaidObjectInterface* rootObject) : root(rootObject)
+{
+    resetFilters();
+}
+
+FilterCollection& FilterCollection::resetFilters()
+{
+    resultSet.clear();
+    if (root == nullptr)
+        return *this;
+    resultSet.push_back(root);
+    // The end moves as children are appended: level order.
+    for (size_t i = 0; i < resultSet.size(); ++i) {
+        RaidObjectInterface* parent = resultSet[i];
+        for (int c = 0; RaidObjectInterface* child = parent->getChild(c); ++c)
+            resultSet.push_back(child);
+    }
+    repackResultSet();
+    return *this;
+}
+
+template <class Keep> void FilterCollection::keepOnly(Keep keep)
+{
+    for (RaidObjectInterface*& entry : resultSet)
+        if (entry != nullptr && !keep(entry))
+            entry = nullptr;
+}
+
+FilterCollection& FilterCollection::apply(RaidFilter* filter)
+{
+    std::unique_ptr<RaidFilter> owned(filter);
+    if (owned)
+        keepOnly([&](RaidObjectInterface* object) { return owned->matches(object); });
+    owned.reset();
+    repackResultSet();
+    return *this;
+}
+
+FilterCollection& FilterCollection::apply(const char* typeName, bool sortSet)
+{
+    keepOnly([&](RaidObjectInterface* object) {
+        return typeName != nullptr && object->isInstanceOf(typeName);
+    });
+    repackResultSet();
+    if (sortSet)
+        sort(sortOrderFor(typeName));
+    return *this;
+}
+
+void FilterCollection::sort(RaidObjectCompare compare)
+{
+    if (compare != nullptr && !resultSet.empty())
+        std::sort(resultSet.begin(), resultSet.end(), compare);
+}
+
+RaidObjectInterface* FilterCollection::elementAt(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= resultSet.size())
+        return nullptr;
+    return resultSet[static_cast<size_t>(index)];
+}
+
+void FilterCollection::repackResultSet()
+{
+    repackList.clear();
+    for (RaidObjectInterface* entry : resultSet)
+        if (entry != nullptr)
+            repackList.push_back(entry);
+    resultSet.swap(repackList);
+    repackList.clear();
+}
