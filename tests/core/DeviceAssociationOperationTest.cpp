@@ -16,6 +16,7 @@ using Core::Device;
 using Core::DeviceAssociationOperation;
 using TreeStubs::Controller;
 using TreeStubs::Drive;
+using TreeStubs::associatedIds;
 using TreeStubs::make;
 namespace Names = TreeStubs::Names;
 
@@ -46,16 +47,6 @@ public:
 private:
     std::set<unsigned int> m_numbers;
 };
-
-std::vector<std::string> listed(const Device& device, const char* name)
-{
-    std::vector<std::string> ids;
-    shared_ptr<Core::DeviceAssociation> association = device.getAssociation(name);
-    for (auto it = association ? association->beginDevice() : Core::DeviceList::const_iterator();
-         association && it != association->endDevice(); ++it)
-        ids.push_back((*it)->toString());
-    return ids;
-}
 
 // root
 //   SC:1: SD:3, SD:1, SD:2
@@ -106,7 +97,7 @@ TEST_F(AssociationOperation, SidesFollowTheDirectionBits)
         EXPECT_EQ(c.onDevice, array->hasAssociation(kDataDrive)) << c.bits;
         EXPECT_EQ(c.onCandidate, drive(2)->hasAssociation(kDataDrive)) << c.bits;
         if (c.onCandidate)
-            EXPECT_EQ(std::vector<std::string>({"SC:1"}), listed(*drive(2), kDataDrive));
+            EXPECT_EQ(std::vector<std::string>({"SC:1"}), associatedIds(*drive(2), kDataDrive));
         // A device never holds an empty association.
         EXPECT_FALSE(drive(1)->hasAssociation(kDataDrive));
     }
@@ -122,13 +113,13 @@ TEST_F(AssociationOperation, CandidatesComeInTreeOrderOnceEach)
         rules.push_back(rule);
 
     EXPECT_EQ(8u, operation.buildAssociations(array, rules, shared_ptr<Device>()));
-    EXPECT_EQ(std::vector<std::string>({"SD:3", "SD:1", "SD:2", "SD:4"}), listed(*array, kDataDrive));
-    EXPECT_EQ(std::vector<std::string>({"SD:4"}), listed(*array, kSpareDrive));
+    EXPECT_EQ(std::vector<std::string>({"SD:3", "SD:1", "SD:2", "SD:4"}), associatedIds(*array, kDataDrive));
+    EXPECT_EQ(std::vector<std::string>({"SD:4"}), associatedIds(*array, kSpareDrive));
 
     // Running again confirms the same links without listing anything twice.
     EXPECT_EQ(8u, operation.buildAssociations(array, rules, shared_ptr<Device>()));
-    EXPECT_EQ(std::vector<std::string>({"SD:3", "SD:1", "SD:2", "SD:4"}), listed(*array, kDataDrive));
-    EXPECT_EQ(std::vector<std::string>({"SC:1"}), listed(*drive(3), kDataDrive));
+    EXPECT_EQ(std::vector<std::string>({"SD:3", "SD:1", "SD:2", "SD:4"}), associatedIds(*array, kDataDrive));
+    EXPECT_EQ(std::vector<std::string>({"SC:1"}), associatedIds(*drive(3), kDataDrive));
 }
 
 TEST_F(AssociationOperation, OnlyValidCandidatesOfTheTypeBelowTheStart)

@@ -17,6 +17,7 @@ using Core::DeviceFinder;
 using Core::DeviceList;
 using TreeStubs::Controller;
 using TreeStubs::Drive;
+using TreeStubs::idsOf;
 using TreeStubs::make;
 namespace DeviceNames = Interface::KAVUMod::Device;
 namespace Names = TreeStubs::Names;
@@ -24,14 +25,6 @@ namespace Names = TreeStubs::Names;
 Attribute typeIs(const char* type)
 {
     return Attribute(DeviceNames::ATTR_NAME_TYPE, type);
-}
-
-std::vector<std::string> ids(const DeviceList& devices)
-{
-    std::vector<std::string> result;
-    for (auto it = devices.begin(); it != devices.end(); ++it)
-        result.push_back((*it)->toString());
-    return result;
 }
 
 // root
@@ -66,7 +59,7 @@ TEST_F(DeviceFinderTree, DownWalksDepthFirstParentsBeforeChildren)
     EXPECT_EQ(drive1.get(), finder.find(DeviceFinder::DOWN).get());
     DeviceList all;
     finder.find(all, DeviceFinder::DOWN);
-    EXPECT_EQ(std::vector<std::string>({"SD:1", "SD:11", "SD:2", "SD:3"}), ids(all));
+    EXPECT_EQ(std::vector<std::string>({"SD:1", "SD:11", "SD:2", "SD:3"}), idsOf(all));
     // A second search appends again.
     finder.find(all, DeviceFinder::DOWN);
     EXPECT_EQ(8u, all.size());
@@ -85,7 +78,7 @@ TEST_F(DeviceFinderTree, UpEndsAtTheRoot)
     controllers.AddAttribute(typeIs(Names::ATTR_VALUE_TYPE_STUB_CONTROLLER));
     DeviceList found;
     controllers.find(found, DeviceFinder::UP);
-    EXPECT_EQ(std::vector<std::string>({"SC:1"}), ids(found));
+    EXPECT_EQ(std::vector<std::string>({"SC:1"}), idsOf(found));
 }
 
 TEST_F(DeviceFinderTree, WithoutCriteriaEveryDeviceMatches)
@@ -94,11 +87,11 @@ TEST_F(DeviceFinderTree, WithoutCriteriaEveryDeviceMatches)
     EXPECT_EQ(drive1.get(), finder.find(DeviceFinder::UP).get());
     DeviceList down;
     DeviceFinder(controller1).find(down, DeviceFinder::DOWN);
-    EXPECT_EQ(std::vector<std::string>({"SC:1", "SD:1", "SD:11", "SD:2"}), ids(down));
+    EXPECT_EQ(std::vector<std::string>({"SC:1", "SD:1", "SD:11", "SD:2"}), idsOf(down));
     // Any other direction looks at the start device only.
     DeviceList only;
     DeviceFinder(controller1).find(only, static_cast<DeviceFinder::EnDirection>(0));
-    EXPECT_EQ(std::vector<std::string>({"SC:1"}), ids(only));
+    EXPECT_EQ(std::vector<std::string>({"SC:1"}), idsOf(only));
     EXPECT_FALSE(DeviceFinder(shared_ptr<Device>()).find(DeviceFinder::DOWN));
 }
 
@@ -110,7 +103,7 @@ TEST_F(DeviceFinderTree, AttributeCriteriaCompareTexts)
     empty.AddAttribute(Attribute("ATTR_NAME_LABEL", ""));
     DeviceList found;
     empty.find(found, DeviceFinder::DOWN);
-    EXPECT_EQ(std::vector<std::string>({"SD:2"}), ids(found));
+    EXPECT_EQ(std::vector<std::string>({"SD:2"}), idsOf(found));
 
     DeviceFinder replaced(root);
     replaced.AddAttribute(Attribute(Names::ATTR_NAME_NUMBER, "1"));
@@ -143,7 +136,7 @@ TEST_F(DeviceFinderTree, OperationFilterAndAssociationCriteria)
     associated.AddFilter(shared_ptr<Core::Filter>(new NotDrive2()));
     DeviceList found;
     associated.find(found, DeviceFinder::DOWN);
-    EXPECT_EQ(std::vector<std::string>({"SD:3"}), ids(found));
+    EXPECT_EQ(std::vector<std::string>({"SD:3"}), idsOf(found));
 
     // Operation criteria look at the operations offered now: none yet.
     DeviceFinder offering(root);
@@ -176,13 +169,13 @@ TEST_F(DeviceFinderTree, DeletedDevicesAndTheirSubtreesAreSkipped)
     DeviceList live;
     DeviceFinder(root).find(live, DeviceFinder::DOWN);
     EXPECT_EQ(std::vector<std::string>({root->toString(), "SC:1", "SD:1", "SD:11", "SD:2", "SC:2", "SD:3"}),
-              ids(live));
+              idsOf(live));
 
     DeviceList withDeleted;
     DeletedDeviceFinder(root).find(withDeleted, DeviceFinder::DOWN);
     EXPECT_EQ(std::vector<std::string>({root->toString(), "SC:1", "SD:1", "SD:11", "SD:2", "SC:2", "SD:3", "SD:1",
                                         "SD:7"}),
-              ids(withDeleted));
+              idsOf(withDeleted));
 
     DeletedDeviceFinder firstOf(controller2);
     firstOf.AddAttribute(Attribute(Names::ATTR_NAME_NUMBER, "7"));
@@ -195,7 +188,7 @@ TEST_F(DeviceFinderTree, DeletedDevicesAndTheirSubtreesAreSkipped)
     EXPECT_TRUE(fromStale.empty());
     EXPECT_FALSE(DeletedDeviceFinder(stale).find(DeviceFinder::DOWN));
     DeletedDeviceFinder(stale).find(fromStale, DeviceFinder::DOWN);
-    EXPECT_EQ(std::vector<std::string>({"SD:1", "SD:7"}), ids(fromStale));
+    EXPECT_EQ(std::vector<std::string>({"SD:1", "SD:7"}), idsOf(fromStale));
     controller2->removeChildImpl(stale);
 }
 

@@ -18,6 +18,7 @@ using Core::Device;
 using Core::DeviceAssociation;
 using TreeStubs::Controller;
 using TreeStubs::Drive;
+using TreeStubs::childIds;
 using TreeStubs::make;
 using TreeStubs::PlainDevice;
 namespace DeviceNames = Interface::KAVUMod::Device;
@@ -30,14 +31,6 @@ shared_ptr<DeviceAssociation> associationOf(const std::string& name, std::vector
     for (const shared_ptr<Device>& device : devices)
         association->receive(device);
     return association;
-}
-
-std::vector<std::string> childIds(const Device& device)
-{
-    std::vector<std::string> ids;
-    for (auto it = device.beginChild(); it != device.endChild(); ++it)
-        ids.push_back((*it)->toString());
-    return ids;
 }
 
 // A controller with two drives; the first drive has a drive of its own.

@@ -20,23 +20,14 @@ using Core::Device;
 using Core::OperationReturn;
 using TreeStubs::Controller;
 using TreeStubs::Drive;
+using TreeStubs::associatedIds;
+using TreeStubs::childIds;
 using TreeStubs::StubSystem;
 namespace Ops = TreeStubs::Ops;
 namespace Result = Interface::KAVUMod::OperationReturn;
 namespace Reason = Interface::KAVUMod::UnavailableOperationReason;
 
 using Reenumeration = StubSystem;
-
-std::vector<std::string> associatedIds(const Device& device, const char* name)
-{
-    std::vector<std::string> ids;
-    shared_ptr<Core::DeviceAssociation> association = device.getAssociation(name);
-    if (!association)
-        return ids;
-    for (auto it = association->beginDevice(); it != association->endDevice(); ++it)
-        ids.push_back((*it)->toString());
-    return ids;
-}
 
 TEST_F(Reenumeration, RediscoveredDevicesMergeAndStaleOnesGo)
 {

@@ -174,13 +174,6 @@ protected:
             names.push_back((*it)->name());
         return names;
     }
-    static std::vector<std::string> childIds(const Device& device)
-    {
-        std::vector<std::string> ids;
-        for (auto it = device.beginChild(); it != device.endChild(); ++it)
-            ids.push_back((*it)->toString());
-        return ids;
-    }
     static std::vector<std::string> resultNames(const Device::ResultList& results)
     {
         std::vector<std::string> names;

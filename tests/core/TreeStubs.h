@@ -12,6 +12,7 @@
 #include "common/DebugLogger.h"
 #include "common/OutputStreamToBuffer.h"
 #include "common/SharedPtr.h"
+#include "core/DeviceAssociation.h"
 #include "core/DeviceComposite.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
@@ -200,6 +201,31 @@ public:
     using Core::DeviceOperation::visit;
     int visits = 0;
 };
+
+// Identifiers of devices, in list order.
+inline std::vector<std::string> idsOf(Core::DeviceList::const_iterator begin, Core::DeviceList::const_iterator end)
+{
+    std::vector<std::string> ids;
+    for (auto it = begin; it != end; ++it)
+        ids.push_back((*it)->toString());
+    return ids;
+}
+inline std::vector<std::string> idsOf(const Core::DeviceList& devices)
+{
+    return idsOf(devices.begin(), devices.end());
+}
+inline std::vector<std::string> childIds(const Core::Device& device)
+{
+    return idsOf(device.beginChild(), device.endChild());
+}
+// The devices of the named association; none when the device lacks it.
+inline std::vector<std::string> associatedIds(const Core::Device& device, const std::string& name)
+{
+    Common::shared_ptr<Core::DeviceAssociation> association = device.getAssociation(name);
+    if (!association)
+        return std::vector<std::string>();
+    return idsOf(association->beginDevice(), association->endDevice());
+}
 
 // Profiling is a process-wide switch; a test leaves it as it found it.
 class ProfilingSwitch {
