@@ -6,7 +6,8 @@
 // start tag, attribute, empty-element end or end tag, and every name and
 // value it hands out points into the text, terminated by a NUL the parser
 // wrote over the byte that followed it. It does not validate, does not
-// track nesting, reports no character content and decodes no references.
+// track nesting and reports no character content; in attribute values it
+// turns the five references the XML writer produces back into characters.
 // The caller owns the text and keeps it alive (and writable) while the
 // parser, the delivered pointers and any attribute list built from them
 // are in use; a text can be parsed only once.
@@ -82,6 +83,8 @@ private:
     Step readEndTag();
     Step readAttribute();
     Step readSlash();
+    // Decodes the references in [from, to) in place; the new end.
+    static char* decodeReferences(char* from, char* to);
 
     char* begin = nullptr;
     char* end = nullptr;

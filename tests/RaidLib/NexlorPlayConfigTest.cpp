@@ -47,7 +47,7 @@ TEST_F(Playback, ParsesTheSavedConfigurationAndHandsBothSystemsToTheBackEnd)
     applied.UnsignedReturnValue = 3;
     library->plan.compareStatus = applied;
     const std::string xml =
-        "<System version=\"1\">\n  <Controller controllerID=\"3\" name=\"Lab\" />\n</System>\n";
+        "<System version=\"1\">\n  <Controller controllerID=\"3\" name=\"R&amp;D &lt;lab&gt;\" />\n</System>\n";
 
     EXPECT_EQ(play(xml, logPath.data()), applied) << "the back end's status comes back whole";
     EXPECT_EQ(std::string(text.begin(), text.end()), xml) << "the caller's text is only read";
@@ -65,7 +65,7 @@ TEST_F(Playback, ParsesTheSavedConfigurationAndHandsBothSystemsToTheBackEnd)
     // outlives the caller's buffer.
     std::vector<char>().swap(text);
     ASSERT_EQ(library->parsed()->parsedNames.size(), 1u);
-    EXPECT_STREQ(library->parsed()->parsedNames[0], "Lab");
+    EXPECT_STREQ(library->parsed()->parsedNames[0], "R&D <lab>") << "read back as it was written";
 }
 
 TEST_F(Playback, AFailedComparisonStillLeavesTheLiveTreeCurrent)

@@ -61,7 +61,7 @@ TEST(SimpleXmlParser, DeliversTokenSequences)
         {"<Empty/>", {"SE/ Empty"}},
         {"<Empty />", {"SE/ Empty"}},
         {"<One a=\"1\"/>", {"SA One a=1", "E/ One"}},
-        {"<T a = \"x y\"\n\tb=\"&amp;<>=\"></T>", {"SA T a=x y", "A T b=&amp;<>=", "/ T"}},
+        {"<T a = \"x y\"\n\tb=\"&amp;<>=\"></T>", {"SA T a=x y", "A T b=&<>=", "/ T"}},
         {"<T a=\"it's\" b='say \"hi\"'/>", {"SA T a=it's", "A T b=say \"hi\"", "E/ T"}},
         {"<A>text > with gt<B/>more</A>", {"S A", "SE/ B", "/ A"}},
         {"<A></A  junk here>after<B/>", {"S A", "/ A", "SE/ B"}},
@@ -81,6 +81,21 @@ TEST(SimpleXmlParser, TruncatedTextsEndWithoutThrowing)
         {"<A></A", {"S A"}},
         {"<A/", {}},
         {"<", {}},
+    };
+    for (const TokenCase& c : cases)
+        EXPECT_EQ(tokens(c.xml), c.expected) << c.xml;
+}
+
+// Values as the XML writer escapes them read back as they were written.
+TEST(SimpleXmlParser, DecodesTheWritersReferencesInValues)
+{
+    const TokenCase cases[] = {
+        {"<LogicalDrive name=\"Tom &amp; Jerry&apos;s &lt;raid&gt; &quot;x&quot;\"/>",
+         {"SA LogicalDrive name=Tom & Jerry's <raid> \"x\"", "E/ LogicalDrive"}},
+        {"<A v=\"&amp;lt;\"/>", {"SA A v=&lt;", "E/ A"}},
+        {"<A v='&amp;&amp;'/>", {"SA A v=&&", "E/ A"}},
+        {"<A v=\"AT&T &nbsp; &#38; &amp\"/>", {"SA A v=AT&T &nbsp; &#38; &amp", "E/ A"}},
+        {"<A v=\"&am\" w=\"&gt\"/>", {"SA A v=&am", "A A w=&gt", "E/ A"}},
     };
     for (const TokenCase& c : cases)
         EXPECT_EQ(tokens(c.xml), c.expected) << c.xml;
