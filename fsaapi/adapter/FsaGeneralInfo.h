@@ -201,4 +201,18 @@ enum : unsigned {
     FSA_OPT2_LARGE_TRANSFER = 17,     // fsaSupportedOptions2
     FSA_OPT2_MFG_SERIAL = 25,         // fsaSupportedOptions2
     FSA_OPT3_HISTORY_LOG_LEVEL = 25,  // fsaSupportedOptions3
+    FSA_OPT_EXPANDER_BUS_A = 13,      // fsaSupportedOptions (with 14: bus 1 is an expander bus)
+    FSA_OPT_EXPANDER_BUS_B = 14,      // fsaSupportedOptions
+    FSA_OPT_CONNECTOR_MODE = 25,      // fsaSupportedOptions
+    FSA_OPT2_DRIVE_CACHE_POLICY = 2,  // fsaSupportedOptions2: per-drive write cache
+    FSA_OPT2_SW_METADATA = 3,         // fsaSupportedOptions2: drive metadata sector; pass-through while paused
+    FSA_OPT2_SECURE_ERASE = 6,        // fsaSupportedOptions2
+    FSA_OPT2_FIRMWARE_BLINK = 18,     // fsaSupportedOptions2
+    FSA_OPT2_WIDE_HANDLES = 21,       // fsaSupportedOptions2: wide device handles
+    FSA_OPT2_JBOD = 27,               // fsaSupportedOptions2
+    FSA_OPT2_SPM_PARAMETERS = 29,     // fsaSupportedOptions2
+    FSA_OPT3_CONFIG_SNAPSHOT = 3,     // fsaSupportedOptions3
+    FSA_OPT3_64BIT_SLICES = 4,        // fsaSupportedOptions3
+    FSA_OPT3_THIRD_COUNT = 28,        // fsaSupportedOptions3
+    FSA_OPT4_POWER_BACKUP = 5,        // fsaSupportedOptions4
 };

@@ -1,6 +1,7 @@
 #include "fsaapi/container/CtAdapterRequests.h"
 
 #include "fsaapi/container/CtSendReceiveFib.h"
+#include "fsaapi/container/CtStatusMaps.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
 #include "fsaapi/core/FsaContext.h"
 
@@ -10,7 +11,6 @@ namespace {
 
 constexpr uint32_t CT_STATUS_OPTIONS_OK = 192;
 constexpr uint32_t CT_STATUS_MISC_OK = 205;
-constexpr uint32_t CT_STATUS_NOT_FOUND = 219;
 
 // One throwing container command with no parameters; the CT status.
 uint32_t readInto(FSAAPI_CONTEXT* context, uint32_t subcommand, void* answer, uint32_t size)
@@ -74,12 +74,7 @@ void CT_GetControllerDeviceCachePolicy(FSAAPI_CONTEXT* context, uint32_t* first,
     uint32_t status = 0, flags = 0;
     CT_SendReceiveFIB(context, CT_GET_CONTROLLER_DEVICE_CACHE_POLICY, &status, &flags, nullptr, nullptr, 0, nullptr, 0, 1,
                       VM_ContainerConfig);
-    if (status == CT_STATUS_NOT_FOUND)
-        FsaThrow(FSA_STS_DEVICE_NOT_FOUND);
-    if (status == CT_STATUS_NO_DATA)
-        FsaThrow(FSA_STS_NOT_SUPPORTED);
-    if (status != CT_STATUS_OK)
-        FsaThrow(FSA_STS_CT_BAD_STATUS);
+    CtRaiseDeviceStatus(status, 0);
     if (first != nullptr)
         *first = (flags >> 1) & 1u;
     if (second != nullptr)

@@ -16,6 +16,9 @@ enum : uint32_t {
     CT_CONTAINER_OPTIONS = 73,
     CT_GET_MISC_STATUS = 87,
     CT_CONTAINER_OPTIONS_500 = 217,
+    CT_SET_DEVICE_CACHE_POLICY = 203,
+    CT_GET_DEVICE_CACHE_POLICY = 204,
+    CT_SET_CONTROLLER_DEVICE_CACHE_POLICY = 238,
     CT_GET_CONTROLLER_DEVICE_CACHE_POLICY = 239,
 };
 
@@ -37,3 +40,7 @@ FSA_STATUS CT_ContainerParams500(FSAAPI_CONTEXT* context, unsigned char (&parame
 void CT_GetMiscStatus(FSAAPI_CONTEXT* context, unsigned char (&status)[CT_MISC_STATUS_SIZE]);
 // The two flags of the controller's device write-cache policy.
 void CT_GetControllerDeviceCachePolicy(FSAAPI_CONTEXT* context, uint32_t* first, uint32_t* second);
+void CT_SetControllerDeviceCachePolicy(FSAAPI_CONTEXT* context, uint32_t first, uint32_t second);
+// Whether drive `device` has its write cache on.
+void CT_GetDeviceCachePolicy(FSAAPI_CONTEXT* context, uint32_t device, uint32_t* enabledOut);
+void CT_SetDeviceCachePolicy(FSAAPI_CONTEXT* context, uint32_t device, uint32_t enable);

@@ -57,6 +57,10 @@ public:
     uint32_t m_cacheChanged = 0;
     uint64_t m_cacheChangeValue = 0;
     FSA_CACHE_CHANGE_CALLBACK m_cacheChangeCallback = nullptr;
+    // Non-zero while the cached partitions and logical drives may be trusted.
+    uint32_t m_cacheValid = 0;
+    // Set once the read-write open was announced to the adapter.
+    uint32_t m_updateEventsSent = 0;
 
     static constexpr unsigned HandleTableCapacity = 16;
     FSA_HANDLE_TABLE_ENTRY m_handleTable[HandleTableCapacity] = {};

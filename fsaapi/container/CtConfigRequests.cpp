@@ -1,0 +1,227 @@
+#include "fsaapi/container/CtConfigRequests.h"
+
+#include "fsaapi/container/CtInvalidateCache.h"
+#include "fsaapi/container/CtSendReceiveFib.h"
+#include "fsaapi/core/FsaApiEntryExit.h"
+#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/FsaHandleTable.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t CT_STATUS_MBR_READ = 132;
+constexpr uint32_t CT_STATUS_PAUSED = 173;
+constexpr uint32_t CT_STATUS_RELEASED = 174;
+constexpr uint32_t CT_STATUS_RELEASED_CHANGED = 175;
+constexpr uint32_t CT_STATUS_PAUSE_REFUSED = 432;
+constexpr uint32_t CT_STATUS_UID_NOT_FOUND = 12;
+constexpr uint32_t CT_STATUS_UID_NO_CONTAINER = 194;
+constexpr uint32_t NVSRAM_CLEAR = 10;
+
+constexpr FSA_STATUS FSA_STS_COMMIT_FAILED = 37;
+constexpr FSA_STATUS FSA_STS_PAUSE_FAILED = 115;
+constexpr FSA_STATUS FSA_STS_RELEASE_FAILED = 116;
+constexpr FSA_STATUS FSA_STS_PAUSE_REFUSED = 669;
+
+// One throwing request whose answer is the CT status word: that word.
+uint32_t statusWord(FSAAPI_CONTEXT* context, uint32_t subcommand, uint32_t param0 = 0, uint32_t* param1 = nullptr,
+                    uint32_t* param2 = nullptr, void* answer = nullptr, uint32_t answerSize = 0)
+{
+    uint32_t status = param0;
+    CT_SendReceiveFIB(context, subcommand, &status, param1, param2, nullptr, 0, answer, answerSize, 1, VM_ContainerConfig);
+    return status;
+}
+
+} // namespace
+
+uint32_t CT_GetSliceCount(FSAAPI_CONTEXT* context)
+{
+    FsaApiEntryExit trace("CT_GetSliceCount");
+    return statusWord(context, CT_GET_SLICE_COUNT);
+}
+
+uint32_t CT_GetScsiMethod(FSAAPI_CONTEXT* context)
+{
+    FsaApiEntryExit trace("CT_GetScsiMethod");
+    return statusWord(context, CT_GET_SCSI_METHOD);
+}
+
+void CT_ReConfig(FSAAPI_CONTEXT* context, uint32_t container)
+{
+    FsaApiEntryExit trace("CT_ReConfig");
+    statusWord(context, CT_RECONFIG, container);
+    CT_InvalidateCache(context);
+}
+
+uint32_t CT_GetConfigAge(FSAAPI_CONTEXT* context)
+{
+    FsaApiEntryExit trace("CT_GetConfigAge");
+    return statusWord(context, CT_READ_CONFIG_AGE);
+}
+
+uint32_t CT_GetPartitionTableSize(FSAAPI_CONTEXT* context)
+{
+    FsaApiEntryExit trace("CT_GetPartitionTableSize");
+    return statusWord(context, CT_GET_PARTITION_COUNT);
+}
+
+bool CT_ReadMBR(FSAAPI_CONTEXT* context, uint32_t slice, SliceMBR* bootRecord)
+{
+    FsaApiEntryExit trace("CT_ReadMBR");
+    SliceMBR local;
+    SliceMBR& out = bootRecord != nullptr ? *bootRecord : local;
+    std::memset(&out, 0, sizeof out);
+    const uint32_t size = FsaBit(context->m_generalInfo.fsaSupportedOptions3, FSA_OPT3_64BIT_SLICES) ? 48 : 40;
+    return statusWord(context, CT_READ_MBR, slice, nullptr, nullptr, &out, size) == CT_STATUS_MBR_READ;
+}
+
+int CT_MbrExists(FSAAPI_CONTEXT* context, uint32_t slice)
+{
+    FsaApiEntryExit trace("CT_MbrExists");
+    SliceMBR record;
+    bool read = false;
+    try {
+        read = CT_ReadMBR(context, slice, &record);
+    } catch (FSA_STATUS) {
+        read = false;
+    }
+    if (!read)
+        return 2;
+    return record.fsaCookie == FSA_SLICE_MBR_COOKIE ? 1 : 0;
+}
+
+void CT_WriteMBR(FSAAPI_CONTEXT* context, uint32_t slice, uint32_t value)
+{
+    FsaApiEntryExit trace("CT_WriteMBR");
+    statusWord(context, CT_WRITE_MBR, slice, nullptr, &value);
+}
+
+void CT_PartitionEntryZero(FSAAPI_CONTEXT* context, uint32_t entry)
+{
+    FsaApiEntryExit trace("CT_PartitionEntryZero");
+    statusWord(context, CT_ZERO_PAR_ENTRY, entry);
+}
+
+void CT_GetSerialNumber(FSAAPI_CONTEXT* context, SerialNumberT* number)
+{
+    FsaApiEntryExit trace("CT_GetSerialNumber");
+    SerialNumberT local;
+    statusWord(context, CT_READ_SERIAL_NUMBER, 0, nullptr, nullptr, number != nullptr ? number : &local,
+               sizeof(SerialNumberT));
+}
+
+FSA_STATUS CT_GetContainerSerialNumber(FSA_HANDLE handle, uint32_t container, uint32_t* idOut)
+{
+    FsaApiEntryExit trace("CT_GetContainerSerialNumber");
+    FSAAPI_CONTEXT* context = UtilGetContextFromHandle(handle);
+    if (context == nullptr)
+        return FSA_STS_CONTAINER_NOT_FOUND;
+    uint32_t status = container;
+    uint32_t id = idOut != nullptr ? *idOut : 0;
+    const FSA_STATUS sent = CT_SendReceiveFIB(context, CT_CID_TO_32BITS_UID, &status, &id, nullptr, nullptr, 0, nullptr,
+                                              0, 0, VM_ContainerConfig);
+    if (sent != FSA_STS_SUCCESS)
+        return sent;
+    if (status == CT_STATUS_UID_NOT_FOUND || status == CT_STATUS_UID_NO_CONTAINER)
+        return FSA_STS_CONTAINER_NOT_FOUND;
+    if (idOut != nullptr)
+        *idOut = id;
+    return FSA_STS_SUCCESS;
+}
+
+FSA_STATUS CT_GetContainerUIDFromPartition(FSAAPI_CONTEXT* context, const void* partition, uint32_t* idOut,
+                                           uint32_t value)
+{
+    FsaApiEntryExit trace("CT_GetContainerUIDFromPartition");
+    if (partition == nullptr)
+        return FSA_STS_BAD_PARAMETER;
+    uint32_t selector = value;
+    uint32_t id = idOut != nullptr ? *idOut : 0;
+    const FSA_STATUS sent = CT_SendReceiveFIB(context, CT_PAR_TO_32BITS_UID, &selector, &id, nullptr, partition,
+                                              CT_PARTITION_RECORD_SIZE, nullptr, 0, 0, VM_ContainerConfig);
+    if (sent == FSA_STS_SUCCESS && idOut != nullptr)
+        *idOut = id;
+    return sent;
+}
+
+void CT_UpdateEvents(FSAAPI_CONTEXT* context)
+{
+    FsaApiEntryExit trace("CT_UpdateEvents");
+    if (context->m_updateEventsSent != 0 ||
+        (context->m_access != FSA_ACC_READ_WRITE && context->m_access != FSA_ACC_LL_READ_WRITE))
+        return;
+    statusWord(context, CT_OPEN_READ_WRITE);
+    context->m_updateEventsSent = 1;
+}
+
+void CT_CommitConfig(FSAAPI_CONTEXT* context)
+{
+    FsaApiEntryExit trace("CT_CommitConfig");
+    if (statusWord(context, CT_COMMIT_CONFIG, 0) != CT_STATUS_OK)
+        FsaThrow(FSA_STS_COMMIT_FAILED);
+}
+
+void CT_PauseIo(FSAAPI_CONTEXT* context, uint32_t a, uint32_t b, uint32_t c)
+{
+    FsaApiEntryExit trace("CT_PauseIo");
+    const uint32_t status = statusWord(context, CT_PAUSE_IO, a, &b, &c);
+    if (status == CT_STATUS_PAUSED)
+        return;
+    FsaThrow(status == CT_STATUS_PAUSE_REFUSED ? FSA_STS_PAUSE_REFUSED : FSA_STS_PAUSE_FAILED);
+}
+
+void CT_ReleaseIo(FSAAPI_CONTEXT* context)
+{
+    FsaApiEntryExit trace("CT_ReleaseIo");
+    const uint32_t status = statusWord(context, CT_RELEASE_IO);
+    if (status == CT_STATUS_RELEASED)
+        return;
+    if (status == CT_STATUS_RELEASED_CHANGED) {
+        CT_InvalidateCache(context);
+        return;
+    }
+    FsaThrow(FSA_STS_RELEASE_FAILED);
+}
+
+void CT_GetOemId(FSAAPI_CONTEXT* context, uint32_t* idOut)
+{
+    FsaApiEntryExit trace("CT_GetOemId");
+    uint32_t id = idOut != nullptr ? *idOut : 0;
+    const FSA_STATUS sent =
+        CT_SendReceiveFIB(context, CT_GET_EE_OEM_ID, &id, nullptr, nullptr, nullptr, 0, nullptr, 0, 0, VM_ContainerConfig);
+    if (sent != FSA_STS_SUCCESS) {
+        if (idOut != nullptr)
+            *idOut = 0;
+        FsaThrow(sent);
+    }
+    if (idOut != nullptr)
+        *idOut = id;
+}
+
+FSA_STATUS CT_ClearControllerNvsRam(FSAAPI_CONTEXT* context)
+{
+    FsaApiEntryExit trace("CT_ClearControllerNvsRam");
+    uint32_t status = 0;
+    return CT_SendReceiveFIB(context, NVSRAM_CLEAR, &status, nullptr, nullptr, nullptr, 0, nullptr, 0, 0,
+                             VM_SasNvsramAccess);
+}
+
+void CT_GetGenerationId(FSAAPI_CONTEXT* context, tag_FSA_GENERATION* generation)
+{
+    const uint32_t age = CT_GetConfigAge(context);
+    if (generation != nullptr)
+        generation->value = age;
+}
+
+bool CT_IsGenerationEqual(const tag_FSA_GENERATION* a, const tag_FSA_GENERATION* b)
+{
+    return a != nullptr && b != nullptr && a->value == b->value;
+}
+
+bool CT_IsGenerationCurrent(FSAAPI_CONTEXT* context, const tag_FSA_GENERATION* generation)
+{
+    tag_FSA_GENERATION current{0};
+    CT_GetGenerationId(context, &current);
+    return CT_IsGenerationEqual(&current, generation);
+}
