@@ -17,9 +17,15 @@
 
 #include <vector>
 
+class RaidObjectInterface;
+
 class AdapterOperations {
 public:
     virtual ~AdapterOperations() = default;
+
+    // The physical device at `index` of the controller's list of physical
+    // devices; null when `index` is not below the list's size.
+    virtual RaidObjectInterface* getPhysicalDevice(unsigned long index) const = 0;
 
     // Logical drives.
     virtual Ret createLogicalDrive(const LogicalDriveSpec& spec, bool skipInitialization) = 0;

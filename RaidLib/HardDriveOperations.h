@@ -1,5 +1,5 @@
 // The operations of a hard drive of the tree that the plug-in's task,
-// boot and erase operations call. The object model's HardDrive implements
+// boot, erase and ATA password operations call. The object model's HardDrive implements
 // this interface, answering Ret(-1) (not supported); the back end's hard
 // drive overrides them.
 #pragma once
@@ -17,4 +17,6 @@ public:
     virtual Ret setBootable(EnumBootVolumeType type) = 0;
     virtual Ret enableEraseDrive() = 0;
     virtual Ret stopEraseDrive() = 0;
+    virtual Ret setATASecurePassword(const char* password) = 0;
+    virtual Ret clearATASecurePassword(const char* password) = 0;
 };

@@ -94,6 +94,13 @@ public:
     virtual Ret stopEraseDrive(const Addr& addrIN);
     virtual Ret setConfigurationMode(const Addr& addrIN, unsigned int mode);
 
+    // Physical devices. A hard drive's ATA security password is set (or
+    // cleared); it is only passed on, never traced or logged.
+    virtual Ret configureATAPassword(const Addr& addrIN, const char* password, bool set);
+    // On a physical device: its own; on a controller: every physical device
+    // of it, each called, the result the last failure (Ret(0) when none).
+    virtual Ret setITNexusLossTime(const Addr& addrIN, unsigned short time);
+
     // Controller settings and parameters.
     virtual Ret setLatency(const Addr& addrIN, EnumLatencySetting latency);
     virtual Ret setPowerMode(const Addr& addrIN, EnumPowerMode mode);

@@ -1,5 +1,6 @@
 // Fake objects of the tree for the plug-in's operations: a controller,
-// an array, a logical drive, a hard drive and an SES-2 enclosure device,
+// an array, a logical drive, a hard drive and an SES-2 enclosure device
+// (both physical devices),
 // each offering the operations the plug-in calls on its kind. Every call
 // is kept as text in lastCall (see FakeCallText.h) and answered by the
 // object's scripted operation. The out-arguments that a controller fills
@@ -11,6 +12,7 @@
 #include "RaidLib/ArrayOperations.h"
 #include "RaidLib/HardDriveOperations.h"
 #include "RaidLib/LogicalDriveOperations.h"
+#include "RaidLib/PhysicalDeviceOperations.h"
 #include "RaidLib/SES2EnclosureDeviceOperations.h"
 #include "tests/RaidLib/FakeBackEnd.h"
 
@@ -21,6 +23,16 @@ namespace RaidLibTest {
 class FakeAdapter : public FakeObject, public AdapterOperations {
 public:
     using FakeObject::FakeObject;
+
+    // The physical devices on the controller's channels, in tree order.
+    RaidObjectInterface* getPhysicalDevice(unsigned long index) const override
+    {
+        for (const auto& channel : children)
+            for (const auto& device : channel->children)
+                if (device->isInstanceOf("PhysicalDevice") && index-- == 0)
+                    return device.get();
+        return nullptr;
+    }
 
     Ret createLogicalDrive(const LogicalDriveSpec& spec, bool skipInitialization) override
     {
@@ -343,9 +355,19 @@ public:
     }
 };
 
-class FakeHardDrive : public FakeObject, public HardDriveOperations {
+class FakePhysicalDevice : public FakeObject, public PhysicalDeviceOperations {
 public:
     using FakeObject::FakeObject;
+
+    Ret setITNexusLossTime(unsigned short time) override
+    {
+        return record("setITNexusLossTime", time);
+    }
+};
+
+class FakeHardDrive : public FakePhysicalDevice, public HardDriveOperations {
+public:
+    using FakePhysicalDevice::FakePhysicalDevice;
 
     Ret startTask(EnumHardDriveTask task, EnumErasePattern pattern, char* data) override
     {
@@ -354,11 +376,19 @@ public:
     Ret setBootable(EnumBootVolumeType type) override { return record("setBootable", type); }
     Ret enableEraseDrive() override { return record("enableEraseDrive"); }
     Ret stopEraseDrive() override { return record("stopEraseDrive"); }
+    Ret setATASecurePassword(const char* password) override
+    {
+        return record("setATASecurePassword", password);
+    }
+    Ret clearATASecurePassword(const char* password) override
+    {
+        return record("clearATASecurePassword", password);
+    }
 };
 
-class FakeSES2Device : public FakeObject, public SES2EnclosureDeviceOperations {
+class FakeSES2Device : public FakePhysicalDevice, public SES2EnclosureDeviceOperations {
 public:
-    using FakeObject::FakeObject;
+    using FakePhysicalDevice::FakePhysicalDevice;
 
     Ret setConfigurationMode(unsigned int mode) override
     {

@@ -216,6 +216,15 @@ TEST_F(PluginOperations, EachOperationReachesItsObjectsCall)
          "enableEraseDrive()"},
         {"Nexlor::stopEraseDrive()", HardDrive3, Array0,
          [](NexlorPlugin& p, const Addr& a) { return p.stopEraseDrive(a); }, "stopEraseDrive()"},
+        {"Nexlor::configureATAPassword()", HardDrive3, Enclosure4,
+         [](NexlorPlugin& p, const Addr& a) { return p.configureATAPassword(a, "pw", true); },
+         "setATASecurePassword(\"pw\")"},
+        {"Nexlor::configureATAPassword()", HardDrive3, Array0,
+         [](NexlorPlugin& p, const Addr& a) { return p.configureATAPassword(a, "pw", false); },
+         "clearATASecurePassword(\"pw\")"},
+        {"Nexlor::setITNexusLossTime()", Enclosure4, Array0,
+         [](NexlorPlugin& p, const Addr& a) { return p.setITNexusLossTime(a, 90); },
+         "setITNexusLossTime(90)"},
         {"Nexlor::setConfigurationMode()", Enclosure4, HardDrive3,
          [](NexlorPlugin& p, const Addr& a) { return p.setConfigurationMode(a, 2); },
          "setConfigurationMode(2)"},
@@ -580,6 +589,27 @@ TEST_F(PluginOperations, StartTaskTranslatesTaskTypesForEachKindOfObject)
     EXPECT_THAT(errors(),
                 HasSubstr("*** Not Supported: task type for a logical drive, value=13 ***"));
     EXPECT_THAT(file("qortrace.txt"), HasSubstr("Nexlor::startTask() OUT"));
+}
+
+TEST_F(PluginOperations, ITNexusLossTimeOfAControllerReachesEveryDevice)
+{
+    object(HardDrive3).operation = [] { return Ret(-1); };
+    Ret r = library->setITNexusLossTime(Controller1, 30);
+    EXPECT_EQ(r, reply) << "the last device that failed";
+    EXPECT_EQ(takeCalls(),
+              (std::vector<std::string>{"setITNexusLossTime(30)", "setITNexusLossTime(30)"}));
+
+    object(Enclosure4).operation = [] { return Ret(0); };
+    EXPECT_EQ(library->setITNexusLossTime(Controller1, 30), Ret(-1)) << "a failure stays";
+    object(HardDrive3).operation = [] { return Ret(0); };
+    EXPECT_EQ(library->setITNexusLossTime(Controller1, 30), Ret(0));
+
+    library->current()->add<FakeAdapter>({"Adapter"}, Addr(8));
+    takeCalls();
+    EXPECT_EQ(library->setITNexusLossTime(Addr(8), 30), Ret(0)) << "no devices";
+    EXPECT_TRUE(takeCalls().empty());
+    EXPECT_EQ(library->setITNexusLossTime(LogicalDrive1, 30).ReturnCode, -2)
+        << "neither a device nor a controller";
 }
 
 TEST_F(PluginOperations, ControllerWideSsdWriteCacheCanOnlyBeSwitchedOff)
