@@ -6,11 +6,14 @@
 // then the bottom-up reads (children before parents), and last the write
 // operations whose filters pass are registered.
 
+#include "common/Conversion.h"
 #include "common/DebugLogger.h"
+#include "common/OutputStream.h"
 #include "common/ScopedMutexLock.h"
 #include "common/Timer.h"
 #include "core/Device.h"
 #include "core/DeviceEventPublisher.h"
+#include "core/DeviceFactory.h"
 #include "core/DeviceLock.h"
 #include "core/DeviceOperation.h"
 #include "core/KAVUModVocabulary.h"
@@ -18,6 +21,7 @@
 #include "core/OperationContext.h"
 #include "core/PerformTime.h"
 #include "core/ReenumeratePredicates.h"
+#include "core/VisitorDebugXML.h"
 
 namespace Core {
 
@@ -49,6 +53,20 @@ OperationReturn summaryOf(const Device& device, const char* status)
     AttributePublisher::Publish(summary, Attribute(Result::ATTR_NAME_OPERATION_NAME, OPERATION_DEVICE_INTERFACE),
                                 false);
     return summary;
+}
+
+// The whole tree from the root, whatever device was re-enumerated, into
+// the file named after the module with ".xml", in the working directory.
+void writeDebugXMLFile()
+{
+    Common::shared_ptr<Common::OutputStreamToFile> file(
+        new Common::OutputStreamToFile((Common::moduleName() + ".xml").c_str(), false));
+    const Common::shared_ptr<Common::OutputStream> stream(file);
+    VisitorDebugXML visitor(stream);
+    Common::shared_ptr<Device> root = DeviceFactory().pRoot();
+    if (root)
+        visitor.visit(*root);
+    file->Close();
 }
 
 bool isReadOrDiscover(const DeviceOperation& operation)
@@ -132,6 +150,8 @@ Device::ResultList Device::DoReenumerate(const ReenumeratePredicate& predicate)
     BottomUpReenumerateFor(self, predicate, results, context);
     Common::DebugLogger::Log(kProgressLogMask, "RegisterWriteOperations");
     RegisterWriteOperationsFor(self, predicate, results);
+    if (Interface::KAVUMod::debugXMLFileEnabled())
+        writeDebugXMLFile();
 
     // A discovery that failed confirmed nothing, so part of the tree may
     // have gone with it: the run as a whole failed.
