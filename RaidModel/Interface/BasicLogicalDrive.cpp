@@ -1,0 +1,272 @@
+#include "RaidModel/Interface/BasicLogicalDrive.h"
+
+#include "RaidLib/SimpleXmlParser.h"
+#include "RaidLib/StorDebugTracer.h"
+#include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/Chunk.h"
+#include "RaidModel/Interface/ClassName.h"
+#include "RaidModel/Interface/ElementReader.h"
+#include "RaidModel/Interface/LogicalDriveText.h"
+
+#include <strings.h>
+
+namespace {
+
+constexpr unsigned long LogicalDriveAttributeCount = 64;
+
+int32_t sizeUnitOf(const char* text)
+{
+    if (strcasecmp(text, "MB") == 0)
+        return 0;
+    if (strcasecmp(text, "GB") == 0)
+        return 1;
+    if (strcasecmp(text, "TB") == 0)
+        return 2;
+    return 3;
+}
+
+}  // namespace
+
+BasicLogicalDrive::BasicLogicalDrive() = default;
+
+BasicLogicalDrive::BasicLogicalDrive(Adapter* adapterIN, Array* arrayIN, unsigned long id,
+                                     EnumLogicalDeviceState stateIN, EnumRaidLevel raidLevelIN,
+                                     unsigned long long dataSpaceIN,
+                                     unsigned long long paritySpaceIN, bool blockedAccessIN,
+                                     EnumLogicalDriveCacheMode writeCacheModeIN,
+                                     bool lastDriveInArrayIN, bool osPartition)
+    : LogicalDrive(adapterIN, arrayIN, id, stateIN, raidLevelIN, dataSpaceIN, paritySpaceIN,
+                   blockedAccessIN, writeCacheModeIN, lastDriveInArrayIN, osPartition)
+{
+    StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask,
+                          "BasicLogicalDrive::BasicLogicalDrive(Adapter *, ...)");
+}
+
+BasicLogicalDrive::BasicLogicalDrive(const BasicLogicalDrive& other) : LogicalDrive(other) {}
+
+BasicLogicalDrive::BasicLogicalDrive(Adapter* controller, SimpleXmlParser& parser)
+{
+    StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask,
+                          "BasicLogicalDrive::BasicLogicalDrive(Adapter *, SimpleXmlParser &)");
+    adapter = controller;
+    attributes.setInitElements(LogicalDriveAttributeCount);
+    BasicLogicalDrive::build(parser);
+}
+
+BasicLogicalDrive::~BasicLogicalDrive()
+{
+    StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask,
+                          "BasicLogicalDrive::~BasicLogicalDrive()");
+}
+
+bool BasicLogicalDrive::isInstanceOf(const char* name) const
+{
+    return isClassName(name, "BasicLogicalDrive") || LogicalDrive::isInstanceOf(name);
+}
+
+const char* BasicLogicalDrive::typeName() const { return "BasicLogicalDrive"; }
+
+const char* BasicLogicalDrive::serializedName() const { return "LogicalDrive"; }
+
+void BasicLogicalDrive::build(SimpleXmlParser& parser)
+{
+    unsigned long starts = 0;
+    do {
+        if (atElement(parser, "LogicalDrive")) {
+            if (parser.isTagEnd())
+                break;
+            if (parser.isTagStart() && ++starts > 1) {
+                auto* nested = new BasicLogicalDrive(adapter, parser);
+                addChild(nested);
+                secondLevelLogicalDrives.push_back(nested);
+                adoptNested(nested);
+                continue;
+            }
+            if (parser.getAttrName() != nullptr) {
+                attributes.Append(parser.getAttrName(), parser.getAttrValue());
+                if (std::strcmp(parser.getAttrName(), "logicalDriveID") == 0)
+                    address.setLogicalDriveID(attributes.GetULong("logicalDriveID"));
+            }
+        } else if (atElement(parser, "Chunk")) {
+            readChunk(parser);
+        }
+    } while (parser.parseNext());
+    initBaseAttributes();
+    readAttributes();
+}
+
+void BasicLogicalDrive::adoptNested(BasicLogicalDrive* nested)
+{
+    RaidObjectList chunks;
+    nested->getChildren(chunks, "Chunk", false, true);
+    for (RaidObject* node : chunks) {
+        auto* chunk = static_cast<Chunk*>(node);
+        chunk->setConsumer(this);
+        chunk->setProvider(nested);
+    }
+}
+
+void BasicLogicalDrive::readChunk(SimpleXmlParser& parser)
+{
+    if (adapter != nullptr && adapter->getFeature(featBrisnelController) == 1) {
+        addChild(new Chunk(this, nullptr, parser, nullptr));
+        return;
+    }
+    auto* chunk = new Chunk(nullptr, this, parser);
+    if (adapter != nullptr) {
+        RaidObjectList drives;
+        adapter->getChildren(drives, "HardDrive", true, true);
+        for (RaidObject* drive : drives) {
+            RaidObjectList driveChunks;
+            drive->getChildren(driveChunks, "Chunk", false, true);
+            for (RaidObject* node : driveChunks)
+                if (node->getAddr().IsEqual2(chunk->getAddr())) {
+                    static_cast<Chunk*>(node)->setConsumer(this);
+                    chunk->setProvider(drive);
+                }
+        }
+    }
+    addChild(chunk);
+}
+
+void BasicLogicalDrive::readAttributes()
+{
+    const XmlAttributeList_C& a = attributes;
+    auto has = [&a](const char* name) { return a.Exists(name); };
+    if (has("state"))
+        state = static_cast<EnumLogicalDeviceState>(a.GetLong("state"));
+    if (has("subState"))
+        subState = static_cast<EnumLogicalDeviceSubState>(a.GetLong("subState"));
+    if (has("raidLevel"))
+        raidLevel = static_cast<EnumRaidLevel>(a.GetLong("raidLevel"));
+    if (has("userSizeInput"))
+        userSizeInput = a.GetBool("userSizeInput");
+    if (has("size"))
+        size = parseSavedSize(a.GetValue("size"));
+    if (has("sizeUnit"))
+        sizeUnit = sizeUnitOf(a.GetValue("sizeUnit"));
+    if (has("dataSpace"))
+        dataSpace = a.GetU64("dataSpace");
+    if (has("paritySpace"))
+        paritySpace = a.GetU64("paritySpace");
+    if (has("blockedAccess"))
+        blockedAccess = a.GetBool("blockedAccess");
+    if (has("writeCacheMode"))
+        writeCacheMode = static_cast<EnumLogicalDriveCacheMode>(a.GetLong("writeCacheMode"));
+    if (has("readCacheMode"))
+        readCacheMode = static_cast<EnumLogicalDriveCacheMode>(a.GetLong("readCacheMode"));
+    if (has("initMethod"))
+        initMethod = static_cast<EnumInitMethod>(a.GetLong("initMethod"));
+    if (has("writeCacheSetting"))
+        writeCacheSetting = static_cast<EnumLogicalDriveCacheMode>(a.GetLong("writeCacheSetting"));
+    if (has("readCacheSetting"))
+        readCacheSetting = static_cast<EnumLogicalDriveCacheMode>(a.GetLong("readCacheSetting"));
+    if (has("lastDriveInArray"))
+        lastDriveInArray = a.GetBool("lastDriveInArray");
+    if (has("OSPartition"))
+        OSPartition = a.GetBool("OSPartition");
+    if (has("hasPartition"))
+        hasPartition = static_cast<EnumLogicalDriveHasPartition>(a.GetLong("hasPartition"));
+    if (has("stripeSize"))
+        stripeSize = static_cast<EnumStripeSize>(a.GetLong("stripeSize"));
+    if (has("osDiskNumber"))
+        osDiskNumber = static_cast<int32_t>(a.GetLong("osDiskNumber"));
+    if (has("uniqueID"))
+        uniqueID = parseUniqueID(a.GetValue("uniqueID"));
+    if (has("taskPriority"))
+        taskPriority = static_cast<EnumPriorityLevel>(a.GetLong("taskPriority"));
+    if (has("bTaskInProgress"))
+        bTaskInProgress = a.GetBool("bTaskInProgress");
+    if (has("snapshotType"))
+        snapshotType = static_cast<int32_t>(a.GetLong("snapshotType"));
+    if (snapshotType != 0) {
+        snapshotBUMode = a.GetBool("snapshotBUMode");
+        snapshotBUComplete = a.GetBool("snapshotBUComplete");
+        snapshotPartnerID = a.GetULong("snapshotPartnerID");
+        snapshotCapacityUsed = a.GetULong("snapshotCapacityUsed");
+    }
+    if (has("raid5EEState"))
+        raid5EEState = static_cast<EnumRaid5EEState>(a.GetLong("raid5EEState"));
+    if (has("numMissingMembers"))
+        numMissingMembers = static_cast<int32_t>(a.GetLong("numMissingMembers"));
+    if (has("morphType"))
+        morphType = static_cast<EnumLDMorphType>(a.GetLong("morphType"));
+    if (has("morphPartnerID"))
+        morphPartnerID = static_cast<int32_t>(a.GetLong("morphPartnerID"));
+    if (has("name"))
+        setName(a.GetValue("name"));
+    if (has("logicalName"))
+        setName(a.GetValue("logicalName"));
+    struct Counter {
+        const char* name;
+        int32_t LogicalDrive::*field;
+    };
+    if (has("TembraPreferredSetting"))
+        TembraPreferredSetting =
+            static_cast<EnumTembraPreferredSetting>(a.GetULong("TembraPreferredSetting"));
+    if (has("TembraWriteCachePreferredSetting"))
+        TembraWriteCachePreferredSetting = static_cast<EnumTembraWriteCachePreferredSetting>(
+            a.GetULong("TembraWriteCachePreferredSetting"));
+    if (has("readCacheMode"))
+        readCacheMode = static_cast<EnumLogicalDriveCacheMode>(a.GetULong("readCacheMode"));
+    if (has("TembraWriteCacheSetting"))
+        TembraWriteCacheSetting = static_cast<int32_t>(a.GetULong("TembraWriteCacheSetting"));
+    if (has("TembraWriteCachePolicySetting"))
+        TembraWriteCachePolicySetting = static_cast<EnumTembraWriteCachePolicySetting>(
+            a.GetULong("TembraWriteCachePolicySetting"));
+    if (has("TembraSetting"))
+        TembraSetting = static_cast<int32_t>(a.GetULong("TembraSetting"));
+    if (has("pmStandbyTimer"))
+        pmStandbyTimer = a.GetULong("pmStandbyTimer");
+    if (has("pmOffTimer"))
+        pmOffTimer = a.GetULong("pmOffTimer");
+    if (has("pmVerifyTimer"))
+        pmVerifyTimer = a.GetULong("pmVerifyTimer");
+    if (has("pmState"))
+        pmState = static_cast<EnumLogicalDevicePMState>(a.GetULong("pmState"));
+    if (has("pmEnabled"))
+        pmEnabled = a.GetBool("pmEnabled");
+    if (has("isTembra"))
+        isTembra = a.GetBool("isTembra");
+    static const Counter tembraCounters[] = {
+        {"TembraWCNoBattery", &LogicalDrive::TembraWCNoBattery},
+        {"TembraWCNonRedundant", &LogicalDrive::TembraWCNonRedundant},
+        {"TembraWCProtected", &LogicalDrive::TembraWCProtected},
+    };
+    for (const Counter& counter : tembraCounters)
+        if (has(counter.name))
+            this->*counter.field = static_cast<int32_t>(a.GetULong(counter.name));
+    if (has("blockSize"))
+        blockSize = a.GetULong("blockSize") & 0xffffffffULL;
+    if (has("arrayID"))
+        arrayID = a.GetULong("arrayID");
+    if (has("defaultName"))
+        name = a.GetValue("defaultName");
+    struct Text {
+        const char* name;
+        std::string LogicalDrive::*field;
+    };
+    static const Text texts[] = {
+        {"brisnelLDStatus", &LogicalDrive::brisnelLDStatus},
+        {"heads", &LogicalDrive::heads},
+        {"sectorsPerTrack", &LogicalDrive::sectorsPerTrack},
+        {"cylinders", &LogicalDrive::cylinders},
+    };
+    for (const Text& text : texts)
+        if (has(text.name))
+            this->*text.field = a.GetValue(text.name);
+    if (has("fullStripeSize"))
+        fullStripeSize = static_cast<int32_t>(a.GetULong("fullStripeSize"));
+    if (has("multiDomainStatus"))
+        multiDomainStatus = a.GetValue("multiDomainStatus");
+    if (has("caching"))
+        caching = a.GetBool("caching");
+    static const Text lastTexts[] = {
+        {"mountPoints", &LogicalDrive::mountPoints},
+        {"driveType", &LogicalDrive::driveType},
+        {"logicalDeviceAccelerationMethod", &LogicalDrive::logicalDeviceAccelerationMethod},
+    };
+    for (const Text& text : lastTexts)
+        if (has(text.name))
+            this->*text.field = a.GetValue(text.name);
+}

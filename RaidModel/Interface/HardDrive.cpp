@@ -1,0 +1,298 @@
+#include "RaidModel/Interface/HardDrive.h"
+
+#include "RaidLib/StorDebug.h"
+#include "RaidLib/StorDebugTracer.h"
+#include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/Array.h"
+#include "RaidModel/Interface/Chunk.h"
+#include "RaidModel/Interface/ClassName.h"
+#include "RaidModel/Interface/LogicalDrive.h"
+#include "RaidModel/Interface/NodeLists.h"
+
+#include <new>
+
+namespace {
+constexpr FeatureEnum featDriveErrorCounterSupport = static_cast<FeatureEnum>(318);
+}
+
+HardDrive::HardDrive()
+    : PhysicalDevice(nullptr, nullptr, 0, DEVICE_TYPE_HARD_DRIVE, nullptr, nullptr, nullptr,
+                     nullptr, PD_STATE_READY, nullptr)
+{
+    StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask, "HardDrive::HardDrive()");
+}
+
+HardDrive::HardDrive(Adapter* adapterIN, Channel* channelIN, unsigned long deviceID,
+                     unsigned long long sizeIN, EnumPhysicalDeviceState stateIN, char* vendorIN,
+                     char* modelIN, char* serialNumberIN, char* firmwareLevelIN, bool pfaErrorIN,
+                     EnumHardDriveCacheMode writeCacheEnableIN, bool writeCacheEnableSupportedIN,
+                     bool selfTestSupportedIN, bool OSPartitionInfoIN, char* fruNumberIN,
+                     bool pfaSupportedIN)
+    : PhysicalDevice(adapterIN, channelIN, deviceID, DEVICE_TYPE_HARD_DRIVE, vendorIN, modelIN,
+                     serialNumberIN, firmwareLevelIN, stateIN, fruNumberIN),
+      size(sizeIN), pfaError(pfaErrorIN), writeCacheEnable(writeCacheEnableIN),
+      writeCacheEnableSupported(writeCacheEnableSupportedIN),
+      selfTestSupported(selfTestSupportedIN), OSPartitionInfo(OSPartitionInfoIN),
+      pfaSupported(pfaSupportedIN)
+{
+    StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask,
+                          "HardDrive::HardDrive(Adapter *, ...)");
+    setReportedTextsNotApplicable();
+}
+
+void HardDrive::setReportedTextsNotApplicable()
+{
+    for (std::string* text :
+         {&rotationalSpeed, &currentTemperature, &maximumTemperature, &phyCount,
+          &driveAuthenticationStatus, &usageRemaining, &powerOnHours,
+          &estimatedLifeRemainingBasedOnWorkloadToDate, &connectorName})
+        *text = NotApplicableText;
+}
+
+HardDrive::HardDrive(const HardDrive& other)
+    : PhysicalDevice(other.adapter, other.channel, other.getDeviceID(), DEVICE_TYPE_HARD_DRIVE,
+                     other.vendor, other.model, other.serialNumber, other.firmwareLevel,
+                     other.state, other.fruNumber)
+{
+    StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask,
+                          "HardDrive::HardDrive(const HardDrive &)");
+    copyDriveFields(other);
+}
+
+HardDrive::HardDrive(Adapter* adapterIN, Channel* channelIN, const HardDrive& other)
+    : PhysicalDevice(adapterIN, channelIN, other.getDeviceID(), DEVICE_TYPE_HARD_DRIVE,
+                     other.vendor, other.model, other.serialNumber, other.firmwareLevel,
+                     other.state, other.fruNumber)
+{
+    StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask,
+                          "HardDrive::HardDrive(const HardDrive &)");
+    copyDriveFields(other);
+}
+
+void HardDrive::copyDriveFields(const HardDrive& other)
+{
+    size = other.size;
+    pfaError = other.pfaError;
+    writeCacheEnable = other.writeCacheEnable;
+    writeCacheEnableSupported = other.writeCacheEnableSupported;
+    selfTestSupported = other.selfTestSupported;
+    OSPartitionInfo = other.OSPartitionInfo;
+    pfaSupported = other.pfaSupported;
+    pfaEnabled = other.pfaEnabled;
+    spareType = other.spareType;
+    try {
+        spareList = other.spareList;
+    } catch (const std::bad_alloc&) {
+        StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__,
+                        "*** Resource Error: pSpareList = new int[spareListSize]; ***");
+        spareList.clear();
+    }
+    isCandidateSpare = other.isCandidateSpare;
+    enclosureID = other.enclosureID;
+    slotID = other.slotID;
+    jbod = other.jbod;
+    rawDevice = other.rawDevice;
+    pmState = other.pmState;
+    pmSupportedState = other.pmSupportedState;
+    nonSpinning = other.nonSpinning;
+    TembraCapable = other.TembraCapable;
+    TembraAssigned = other.TembraAssigned;
+    sataNCQEnabled = other.sataNCQEnabled;
+    ataSecuritySupport = other.ataSecuritySupport;
+    isOSPartitionPresent = other.isOSPartitionPresent;
+    blockSize = other.blockSize;
+    multiLUNDevice = other.multiLUNDevice;
+    numberOfLuns = other.numberOfLuns;
+    temperatureIsSupported = other.temperatureIsSupported;
+    recentTemperature = other.recentTemperature;
+    senseKey4Count = other.senseKey4Count;
+    mediumErrorCount = other.mediumErrorCount;
+    parityErrorCount = other.parityErrorCount;
+    linkFailureCount = other.linkFailureCount;
+    abortedCmdCount = other.abortedCmdCount;
+    smartWarningCount = other.smartWarningCount;
+    connectorID = other.connectorID;
+    taskInProgress = false;
+    connectorName.clear();
+}
+
+HardDrive& HardDrive::operator=(const HardDrive& other)
+{
+    if (this == &other)
+        return *this;
+    PhysicalDevice::operator=(other);
+    size = other.size;
+    pfaError = other.pfaError;
+    writeCacheEnable = other.writeCacheEnable;
+    writeCacheEnableSupported = other.writeCacheEnableSupported;
+    selfTestSupported = other.selfTestSupported;
+    OSPartitionInfo = other.OSPartitionInfo;
+    pfaSupported = other.pfaSupported;
+    pfaEnabled = other.pfaEnabled;
+    spareType = other.spareType;
+    enclosureID = other.enclosureID;
+    slotID = other.slotID;
+    jbod = other.jbod;
+    rawDevice = other.rawDevice;
+    blockSize = other.blockSize;
+    return *this;
+}
+
+HardDrive::~HardDrive()
+{
+    StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask, "HardDrive::~HardDrive()");
+    releasePlaceholders();
+}
+
+void HardDrive::releasePlaceholders()
+{
+    for (LogicalDrive* placeholder : placeholderLogicalDrives) {
+        dropEntry(assignedLogicalDrives, placeholder);
+        delete placeholder;
+    }
+    placeholderLogicalDrives.clear();
+    for (Array* placeholder : placeholderArrays) {
+        dropEntry(assignedArrays, placeholder);
+        delete placeholder;
+    }
+    placeholderArrays.clear();
+}
+
+std::vector<unsigned long> HardDrive::takePlaceholderLogicalDrives()
+{
+    std::vector<unsigned long> numbers;
+    for (LogicalDrive* placeholder : placeholderLogicalDrives) {
+        numbers.push_back(static_cast<unsigned long>(placeholder->getAddr().getLogicalDriveID()));
+        delete placeholder;
+    }
+    placeholderLogicalDrives.clear();
+    assignedLogicalDrives.clear();
+    return numbers;
+}
+
+bool HardDrive::isInstanceOf(const char* name) const
+{
+    return isClassName(name, "HardDrive") || PhysicalDevice::isInstanceOf(name);
+}
+
+const char* HardDrive::typeName() const { return "HardDrive"; }
+
+const char* HardDrive::serializedName() const { return "HardDrive"; }
+
+void HardDrive::descendantAdded(RaidObject* descendant)
+{
+    PhysicalDevice::descendantAdded(descendant);
+    if (descendant->isInstanceOf("Chunk"))
+        chunkVector.push_back(static_cast<Chunk*>(descendant));
+}
+
+void HardDrive::descendantRemoved(RaidObject* descendant)
+{
+    PhysicalDevice::descendantRemoved(descendant);
+    dropEntry(chunkVector, descendant);
+}
+
+Ret HardDrive::readSector(unsigned long, unsigned long, char**) { return Ret(-1); }
+Ret HardDrive::spin(bool) { return Ret(-1); }
+Ret HardDrive::format() { return Ret(-1); }
+Ret HardDrive::setWriteCacheEnable(bool) { return Ret(-1); }
+Ret HardDrive::setPhysicalDriveCache(EnumHardDriveCacheMode) { return Ret(-1); }
+Ret HardDrive::initializeHardDrive() { return Ret(-1); }
+Ret HardDrive::downHardDrive(bool) { return Ret(-1); }
+Ret HardDrive::startDiskDiagnostic(EnumDiskDiagType) { return Ret(-1); }
+Ret HardDrive::abortDiskDiagnostic() { return Ret(-1); }
+Ret HardDrive::getDiskDiagnosticProgress(DISK_DIAGNOSTIC_STATE&) { return Ret(-1); }
+Ret HardDrive::getDiskDiagnosticResults(DISK_DIAGNOSTIC_STATE&) { return Ret(-1); }
+Ret HardDrive::startTask(EnumHardDriveTask, EnumErasePattern, char*) { return Ret(-1); }
+Ret HardDrive::getProgress(Progress&) { return Ret(-1); }
+Ret HardDrive::setBootable(EnumBootVolumeType) { return Ret(-1); }
+unsigned int HardDrive::getPfaWarn() { return 0; }
+Ret HardDrive::createGlobalHotSpare() { return Ret(-1); }
+Ret HardDrive::createAssignedHotSpare(const AddrCollection&, EnumSpareType) { return Ret(-1); }
+Ret HardDrive::createAssignedHotSpare(LogicalDrive*) { return Ret(-1); }
+Ret HardDrive::createCandidateHotSpare() { return Ret(-1); }
+Ret HardDrive::deleteHotSpare() { return Ret(-1); }
+Ret HardDrive::deleteAssignedHotSpare(const AddrCollection&) { return Ret(-1); }
+Ret HardDrive::createJBOD() { return Ret(-1); }
+Ret HardDrive::deleteJBOD() { return Ret(-1); }
+Ret HardDrive::upgradeSATADriveFirmware(const char*, unsigned long, unsigned char)
+{
+    return Ret(-1);
+}
+Ret HardDrive::GetSataIdentifyWord(unsigned long, unsigned long*) { return Ret(-1); }
+Ret HardDrive::setATASecurePassword(const char*) { return Ret(-1); }
+Ret HardDrive::clearATASecurePassword(const char*) { return Ret(-1); }
+Ret HardDrive::getSmartInfoById(char*, char*, unsigned long&) { return Ret(-1); }
+Ret HardDrive::SetWearOutParams(unsigned long, unsigned long, unsigned long) { return Ret(-1); }
+Ret HardDrive::enableEraseDrive() { return Ret(-1); }
+Ret HardDrive::stopEraseDrive() { return Ret(-1); }
+
+bool HardDrive::operator==(const HardDrive& other) const
+{
+    return PhysicalDevice::operator==(other) && size == other.size &&
+           pfaError == other.pfaError && writeCacheEnable == other.writeCacheEnable &&
+           writeCacheEnableSupported == other.writeCacheEnableSupported &&
+           selfTestSupported == other.selfTestSupported &&
+           OSPartitionInfo == other.OSPartitionInfo;
+}
+
+Chunk* HardDrive::getChunk(unsigned long index) const { return listEntry(chunkVector, index); }
+
+LogicalDrive* HardDrive::getAssignedLogicalDrive(unsigned long index) const
+{
+    return listEntry(assignedLogicalDrives, index);
+}
+
+Array* HardDrive::getArray() const
+{
+    return assignedArrays.empty() ? nullptr : assignedArrays.front();
+}
+
+bool HardDrive::controllerHas(FeatureEnum flag) const
+{
+    return adapter != nullptr && adapter->getFeature(flag) == 1;
+}
+
+Ret HardDrive::getDriveErrorCounters(_DEVICE_ERROR_COUNTERS& counters)
+{
+    if (!controllerHas(featDriveErrorCounterSupport))
+        return Ret(-1);
+    counters.hardwareErrors = senseKey4Count;
+    counters.mediumErrors = mediumErrorCount;
+    counters.parityErrors = parityErrorCount;
+    counters.linkFailures = linkFailureCount;
+    counters.abortedCommands = abortedCmdCount;
+    counters.smartWarnings = smartWarningCount;
+    return Ret(0);
+}
+
+void HardDrive::addAssignedLogical(LogicalDrive* logicalDrive)
+{
+    StorDebugTracer trace(address.getNexlorType(), StorDebugTracer::Operation,
+                          "HardDrive::addAssignedLogical(LogicalDrive *pLogicalDriveIN)");
+    if (logicalDrive == nullptr)
+        return;
+    for (const LogicalDrive* recorded : assignedLogicalDrives)
+        if (recorded->getAddr().IsEqual2(logicalDrive->getAddr()))
+            return;
+    assignedLogicalDrives.push_back(logicalDrive);
+    logicalDrive->recordAssignedSpare(this);
+    if (state != PD_STATE_FAILED && state != PD_STATE_REBUILDING && state != PD_STATE_PARTITIONED)
+        state = PD_STATE_HOT_SPARE;
+    spareType = SPARE_DEDICATED;
+    // The assignment covers the drive past its first 128 blocks; a drive no
+    // larger than that gets an empty extent.
+    const unsigned long long length = size > SpareChunkStart ? size - SpareChunkStart : 0;
+    addChild(new Chunk(this, logicalDrive, SpareChunkStart, length, CHUNK_TYPE_SPARE_ASSIGNMENT, 0,
+                       CHUNK_STATE_PRESENT, UnsetValue, UnsetValue));
+    logicalDrive->addChild(new Chunk(this, logicalDrive, SpareChunkStart, length,
+                                     CHUNK_TYPE_SPARE_ASSIGNMENT, 0, CHUNK_STATE_PRESENT,
+                                     UnsetValue, UnsetValue));
+    try {
+        spareList.push_back(
+            static_cast<int32_t>(logicalDrive->getAddr().getLogicalDriveID() & 0xffffffffULL));
+    } catch (const std::bad_alloc&) {
+        StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__,
+                        "*** Resource Error: pSpareList = new int[spareListSize]; ***");
+    }
+}
