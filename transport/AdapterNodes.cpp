@@ -6,9 +6,8 @@
 #include "transport/FMRegularFile.h"
 #include "transport/FMSymLink.h"
 #include "transport/OpenDeviceNode.h"
-#include "transport/SCSICommandHandler.h"
+#include "transport/VpdInquiry.h"
 #include "transport/TransportLog.h"
-#include "transport/WireBytes.h"
 
 #include <cstdio>
 #include <linux/cciss_ioctl.h>
@@ -22,9 +21,6 @@ using namespace Core::SysMod;
 namespace {
 
 constexpr std::size_t BlockPrefixLength = 12; // "block:cciss!"
-constexpr std::size_t InquiryLength = 96;
-constexpr std::size_t SerialOffset = 4;
-constexpr std::size_t SerialMax = InquiryLength - SerialOffset;
 
 std::string childName(FMDirectory& directory, const std::string& pattern)
 {
@@ -130,30 +126,22 @@ void readDriverVersion(OpenDeviceNode& node, std::string (&record)[HandleFieldCo
 
 void readSerialNumber(OpenDeviceNode& node, std::string (&record)[HandleFieldCount])
 {
-    const unsigned char cdb[6] = {0x12, 0x01, 0x80, 0x00, InquiryLength, 0x00};
-    unsigned char data[InquiryLength] = {};
-    unsigned char sense[32] = {};
-    uint32_t length = sizeof data;
-    uint32_t senseLength = sizeof sense;
-    uint8_t status = 0;
-    SCSICommandHandler scsi;
-    const bool sent = scsi.SendSCSICommand(node, StorageAdapterBmic, record[HandleField::Address],
-                                           record[HandleField::ParentAddress], "ARRAY_CONTROLLER",
-                                           Interface::SysMod::Command::TransferIn, cdb, sizeof cdb, data, length, 0,
-                                           sense, senseLength, status);
-    if (!sent) {
+    InquiryTarget target;
+    target.kind = StorageAdapterBmic;
+    target.address = record[HandleField::Address];
+    target.parentAddress = record[HandleField::ParentAddress];
+    target.deviceKind = "ARRAY_CONTROLLER";
+    std::vector<uint8_t> page;
+    uint32_t error = 0;
+    if (!inquireVpdPage(node, target, 0x80, page, error)) {
         transportLog(LogMask::Discovery, "SCSI Inquiry command failed. Code: %d. BaseID: %s. Node: %s",
-                     static_cast<int>(scsi.error), record[HandleField::UniqueKey].c_str(),
+                     static_cast<int>(error), record[HandleField::UniqueKey].c_str(),
                      record[HandleField::NodePath].c_str());
         return;
     }
-    const WireBytes page(data, std::min<std::size_t>(length, sizeof data));
-    const std::size_t pageLength = page.u8(3);
-    if (pageLength <= 4)
-        return;
-    const std::size_t take = std::min({pageLength, SerialMax, page.size() > SerialOffset ? page.size() - SerialOffset : 0});
-    record[HandleField::SerialNumber] =
-        Common::Trim(std::string(reinterpret_cast<const char*>(data + SerialOffset), take));
+    const std::string serial = serialNumberOf(page);
+    if (!serial.empty())
+        record[HandleField::SerialNumber] = serial;
 }
 
 } // namespace

@@ -1,0 +1,212 @@
+#include "tests/sim/FakeSysfs.h"
+#include "tests/sim/SgDevice.h"
+#include "tests/sim/SimKernel.h"
+#include "tests/transport/HandleBuilder.h"
+#include "transport/DeviceHandle.h"
+#include "transport/StorageVolumeDiscovery.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+using namespace Interface::SysMod::Discovery;
+using Core::SysMod::handleField;
+using TransportTest::handleWith;
+
+namespace {
+
+// A disk answering the supported-pages and serial-number INQUIRY, the
+// format-device and rigid-geometry mode pages and READ CAPACITY(16).
+std::shared_ptr<Sim::ScriptedTarget> scsiDisk(const std::string& serial, size_t modeSenseBytes = 64)
+{
+    auto disk = std::make_shared<Sim::ScriptedTarget>();
+    disk->on(0x12, [serial](const Sim::ScsiExchange& e) {
+        Sim::ScsiAnswer answer;
+        if (e.cdb[2] == 0x00)
+            answer.dataIn = {0, 0, 0, 3, 0x00, 0x80, 0x83};
+        else if (e.cdb[2] == 0x80) {
+            answer.dataIn = {0, 0x80, 0, static_cast<uint8_t>(serial.size())};
+            answer.dataIn.insert(answer.dataIn.end(), serial.begin(), serial.end());
+        }
+        return answer;
+    });
+    disk->on(0x5A, [modeSenseBytes](const Sim::ScsiExchange& e) {
+        Sim::ScsiAnswer answer;
+        answer.dataIn.assign(64, 0);
+        answer.dataIn[8] = e.cdb[2];
+        if (e.cdb[2] == 3) {
+            answer.dataIn[19] = 63;                          // sectors per track
+            answer.dataIn[20] = 0x02;                        // 512-byte sectors
+        } else {
+            answer.dataIn[12] = 0x10;                        // 16 cylinders
+            answer.dataIn[13] = 255;                         // heads
+        }
+        answer.dataIn.resize(modeSenseBytes);
+        return answer;
+    });
+    disk->on(0x9E, [](const Sim::ScsiExchange&) {
+        Sim::ScsiAnswer answer;
+        answer.dataIn.assign(32, 0);
+        answer.dataIn[10] = 0x02; // 512-byte logical blocks
+        answer.dataIn[13] = 3;    // eight per physical block
+        return answer;
+    });
+    return disk;
+}
+
+class VolumeDiscovery : public ::testing::Test {
+protected:
+    VolumeDiscovery()
+    {
+        Sim::Kernel& k = sim.kernel();
+        Sim::PciFunction ahci{"0000:00:1f.2", "0x010601", "0xabcd", "0x0303", "0xabcd", "0x0c03", "ahci"};
+        adapterFolder = Sim::addPciFunction(k, ahci);
+        const std::string host = Sim::addScsiHost(k, adapterFolder + "/ata1", "host0", "ahci");
+        sda = Sim::addBlockDevice(k, Sim::addScsiDevice(k, host, "0:0:0:0", "0"), {"sda", "1000", "0", "ATA", "Disk One", ""});
+        Sim::addPartition(k, sda, "sda1", "2048", "500");
+        Sim::addPartition(k, sda, "sda2", "4096", "400");
+        Sim::addPartition(k, sda, "sda3", "8192", "100");
+        Sim::addBlockDevice(k, Sim::addScsiDevice(k, host, "0:0:1:0", "0"), {"sdb", "2000", "1", "USB", "Stick", ""});
+        Sim::addBlockDevice(k, Sim::addScsiDevice(k, host, "0:0:2:0", "0"), {"sdc", "0", "1", "Card", "Reader", ""});
+        Sim::addBlockDevice(k, Sim::addScsiDevice(k, host, "0:0:3:0", "0"), {"sdf", "3000", "0", "", "", "UID-F"});
+        sim->addNode("/dev/sda", std::make_shared<Sim::SgDevice>(scsiDisk("  SN-A ")));
+        sim->addFile("/etc/mtab", "/dev/sda1 / ext4 rw 0 0\n/dev/sdaa1 /data ext4 rw 0 0\n"
+                                  "/dev/sda1 /also ext4 rw 0 0\n");
+        sim->addFile("/etc/fstab", "/dev/sda2 swap swap defaults 0 0\n/dev/sda3 /home ext4 defaults 0 2\n");
+    }
+
+    std::string adapter(const std::string& driver, const std::string& type = "DUMB_HBA")
+    {
+        return handleWith({{2, "010601"}, {3, sim->root() + adapterFolder}, {11, driver}, {23, type}});
+    }
+    static std::string byName(const Common::list<std::string>& volumes, const std::string& node)
+    {
+        for (const std::string& v : volumes)
+            if (handleField(v, 4) == node)
+                return v;
+        return std::string();
+    }
+
+    Sim::Environment sim;
+    std::string adapterFolder;
+    std::string sda;
+};
+
+TEST_F(VolumeDiscovery, ListsTheAdaptersDisksWithTheirSlots)
+{
+    Common::list<std::string> volumes;
+    EXPECT_EQ(2u, DiscoverStorageVolumes(adapter("ahci"), volumes));
+    const std::string disk = byName(volumes, "/dev/sda");
+    ASSERT_FALSE(disk.empty());
+    const std::map<std::size_t, std::string> slots = {
+        {3, sim->root() + sda}, {6, "SN-A"}, {11, "ahci"}, {16, "/dev/sda"}, {18, ""},
+        {22, "SCSIPT"}, {25, "ATA     Disk One"}, {26, "YES"}};
+    for (const auto& slot : slots)
+        EXPECT_EQ(slot.second, handleField(disk, slot.first)) << "slot " << slot.first;
+
+    // A node that does not open keeps the in-use text unknown.
+    const std::string unopened = byName(volumes, "/dev/sdf");
+    EXPECT_EQ("UID-F", handleField(unopened, 18));
+    EXPECT_EQ("/dev/sdf", handleField(unopened, 25));
+    EXPECT_EQ("UNKNOWN", handleField(unopened, 26));
+    EXPECT_EQ("OTHER", handleField(unopened, 22));
+
+    EXPECT_EQ("/,/also", s_PartitionMountMap["/dev/sda1"]);
+    EXPECT_EQ("swap", s_PartitionMountMap["/dev/sda2"]);
+    EXPECT_EQ(0u, s_PartitionMountMap.count("/dev/sda3"));
+}
+
+TEST_F(VolumeDiscovery, FiltersByAdapterDriverAndFolder)
+{
+    Sim::Kernel& k = sim.kernel();
+    // host20's disk is not host2's, although its folder name begins alike.
+    Sim::addScsiHost(k, "/sys/devices/platform", "host2", "iscsi_tcp");
+    const std::string host20 = Sim::addScsiHost(k, "/sys/devices/platform", "host20", "iscsi_tcp");
+    Sim::addBlockDevice(k, Sim::addScsiDevice(k, host20, "20:0:0:0", "0"), {"sde", "10", "0", "N", "Disk", ""});
+    struct Case {
+        std::string adapter;
+        std::vector<std::string> nodes;
+    } const cases[] = {
+        {adapter("ahci"), {"/dev/sda", "/dev/sdf"}},
+        {adapter("aacraid"), {"/dev/sda", "/dev/sdb", "/dev/sdf"}}, // removable disks count behind aacraid
+        {adapter("nvme"), {}},
+        {handleWith({{3, sim->root() + "/sys/devices/platform/host2"}, {11, "iscsi_tcp"}}), {}},
+        {handleWith({{3, sim->root() + host20}, {11, "iscsi_tcp"}}), {"/dev/sde"}},
+        {handleWith({{11, "ahci"}}), {}}, // an adapter without a folder owns nothing
+    };
+    for (const Case& c : cases) {
+        Common::list<std::string> volumes;
+        DiscoverStorageVolumes(c.adapter, volumes);
+        std::vector<std::string> nodes;
+        for (const std::string& v : volumes)
+            nodes.push_back(handleField(v, 4));
+        std::sort(nodes.begin(), nodes.end());
+        EXPECT_EQ(c.nodes, nodes) << handleField(c.adapter, 11) << " " << handleField(c.adapter, 3);
+    }
+}
+
+TEST_F(VolumeDiscovery, InterfaceTextFollowsTheAdapterType)
+{
+    struct Case {
+        std::string driver, type, text;
+    } const cases[] = {{"zksa", "ARRAY_CONTROLLER", "RAID"}, {"mpt2sas", "CSMI_HBA", "SCSI"},
+                       {"ahci", "DUMB_HBA", "SCSIPT"}};
+    for (const Case& c : cases) {
+        Common::list<std::string> volumes;
+        DiscoverStorageVolumes(adapter(c.driver, c.type), volumes);
+        EXPECT_EQ(c.text, handleField(byName(volumes, "/dev/sda"), 22)) << c.type;
+    }
+}
+
+TEST_F(VolumeDiscovery, ExtentsAreTheMountedPartitionsAndAWholeDiskFileSystem)
+{
+    Common::list<std::string> volumes;
+    DiscoverStorageVolumes(adapter("ahci"), volumes);
+    Common::list<StorageExtentInfo> extents;
+    EXPECT_EQ(2u, DiscoverStorageExtents(byName(volumes, "/dev/sda"), extents));
+    std::map<uint32_t, StorageExtentInfo> byNumber;
+    for (const StorageExtentInfo& e : extents)
+        byNumber[e.partition] = e;
+    EXPECT_EQ(2048u, byNumber[1].start);
+    EXPECT_EQ(500u, byNumber[1].size);
+    EXPECT_EQ("/,/also", byNumber[1].mountPoints);
+    EXPECT_EQ("UNKNOWN", byNumber[1].type);
+    EXPECT_EQ("swap", byNumber[2].mountPoints);
+
+    sim->addFile("/etc/mtab", "/dev/sdf /raw xfs rw 0 0\n");
+    DiscoverStorageVolumes(adapter("ahci"), volumes);
+    EXPECT_EQ(1u, DiscoverStorageExtents(byName(volumes, "/dev/sdf"), extents));
+    EXPECT_EQ(0u, extents.front().partition);
+    EXPECT_EQ(3000u, extents.front().size);
+    EXPECT_EQ("/raw", extents.front().mountPoints);
+}
+
+TEST_F(VolumeDiscovery, ScsiVolumeMeasuresFromModePagesAndReadCapacity)
+{
+    const std::string volume = handleWith({{3, sim->root() + sda}, {4, "/dev/sda"}, {22, "SCSI"}});
+    StorageVolumeInformation info;
+    EXPECT_TRUE(GetStorageVolumeInformation(volume, info));
+    using Info = StorageVolumeInformation;
+    EXPECT_EQ(Info::Size | Info::LogicalSectorSize | Info::PhysicalSectorSize | Info::Cylinders | Info::Heads |
+                  Info::SectorsPerTrack,
+              info.mask);
+    EXPECT_EQ(1000u, info.size);
+    EXPECT_EQ(63u, info.sectorsPerTrack);
+    EXPECT_EQ(512u, info.logicalSectorSize);
+    EXPECT_EQ(4096u, info.physicalSectorSize);
+    EXPECT_EQ(16u, info.cylinders);
+    EXPECT_EQ(255u, info.heads);
+
+    // Mode pages cut short set nothing of theirs.
+    sim->addNode("/dev/sda", std::make_shared<Sim::SgDevice>(scsiDisk("X", 12)));
+    EXPECT_TRUE(GetStorageVolumeInformation(volume, info));
+    EXPECT_EQ(Info::Size | Info::PhysicalSectorSize, info.mask);
+
+    // Without a node only the mask is cleared.
+    EXPECT_TRUE(GetStorageVolumeInformation(handleWith({{3, sim->root() + sda}, {4, "/dev/sdz"}}), info));
+    EXPECT_EQ(0u, info.mask);
+}
+
+} // namespace
