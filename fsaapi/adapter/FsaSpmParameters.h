@@ -1,0 +1,45 @@
+// Reading the parameters of a tunable performance mode (SPM).
+#pragma once
+
+#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/core/FsaTypes.h"
+
+#include <cstdint>
+
+class FSAAPI_CONTEXT;
+
+constexpr uint32_t AAC_SPM_SIZE = 96;
+constexpr uint32_t PERF_MODE_PARAMS_SIZE = 64;
+constexpr uint32_t VM_GetSPMParameters = 28;
+constexpr uint32_t VM_SetSPMParameters = 29;
+
+// The 96-byte wire record of a performance mode's parameters.
+struct AAC_SPM {
+    unsigned char bytes[AAC_SPM_SIZE];
+};
+enum : uint32_t {
+    SPM_STATUS = 0,
+    SPM_VERSION = 4,
+    SPM_MODE = 5,
+    SPM_FLAGS = 6,
+    SPM_MASK = 8,
+    SPM_VALUES = 28,
+};
+
+// The caller's 64-byte block of a performance mode's parameters.
+struct PERF_MODE_PARAMS {
+    unsigned char bytes[PERF_MODE_PARAMS_SIZE];
+};
+enum : uint32_t {
+    PERF_FLAGS = 0,
+    PERF_MODE = 2,
+    PERF_STATUS = 4,
+    PERF_MASK = 8,
+    PERF_VALUES = 16,
+};
+
+// Reads the parameters of the record's mode into the record: 1, 31, the
+// transport's status after one resend, 656, 72 or 654.
+FSA_STATUS SendGetSPMParametersFib(FSAAPI_CONTEXT* context, AAC_SPM* record);
+FSA_STATUS FsaGetSPMParameters(FSA_HANDLE handle, PERF_MODE_PARAMS* block);
+FSA_STATUS FsaGetSPMParametersDefault(FSA_HANDLE handle, PERF_MODE_PARAMS* block);
