@@ -23,6 +23,11 @@ class ModRoot;
 class VisitorModRoot {
 public:
     virtual Core::OperationReturn visit(ModRoot& root) = 0;
+
+protected:
+    // Operations are owned and deleted as operations, never through this
+    // interface.
+    ~VisitorModRoot() = default;
 };
 
 class ModRoot : public Common::CloneableInherit<Core::DeviceComposite, Common::shared_ptr<Core::Device>, ModRoot>,

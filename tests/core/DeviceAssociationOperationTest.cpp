@@ -96,8 +96,9 @@ TEST_F(AssociationOperation, SidesFollowTheDirectionBits)
         EXPECT_EQ(c.links, operation.buildAssociation(array, rule, shared_ptr<Device>())) << c.bits;
         EXPECT_EQ(c.onDevice, array->hasAssociation(kDataDrive)) << c.bits;
         EXPECT_EQ(c.onCandidate, drive(2)->hasAssociation(kDataDrive)) << c.bits;
-        if (c.onCandidate)
+        if (c.onCandidate) {
             EXPECT_EQ(std::vector<std::string>({"SC:1"}), associatedIds(*drive(2), kDataDrive));
+        }
         // A device never holds an empty association.
         EXPECT_FALSE(drive(1)->hasAssociation(kDataDrive));
     }
