@@ -238,6 +238,8 @@ void BasicLogicalDrive::readAttributes()
             this->*counter.field = static_cast<int32_t>(a.GetULong(counter.name));
     if (has("blockSize"))
         blockSize = a.GetULong("blockSize") & 0xffffffffULL;
+    else if (has("BlockSize"))
+        blockSize = a.GetULong("BlockSize") & 0xffffffffULL;
     if (has("arrayID"))
         arrayID = a.GetULong("arrayID");
     if (has("defaultName"))
@@ -261,12 +263,20 @@ void BasicLogicalDrive::readAttributes()
         multiDomainStatus = a.GetValue("multiDomainStatus");
     if (has("caching"))
         caching = a.GetBool("caching");
+    // The last five are written by the full tree and read back as well, so
+    // that a saved tree comes back as it was written.
     static const Text lastTexts[] = {
         {"mountPoints", &LogicalDrive::mountPoints},
         {"driveType", &LogicalDrive::driveType},
         {"logicalDeviceAccelerationMethod", &LogicalDrive::logicalDeviceAccelerationMethod},
+        {"backupCreationTimeStamp", &LogicalDrive::backupCreationTimeStamp},
+        {"volumeUniqueID", &LogicalDrive::volumeUniqueID},
+        {"driveLetter", &LogicalDrive::driveLetter},
+        {"unixmountpoint", &LogicalDrive::unixmountpoint},
     };
     for (const Text& text : lastTexts)
         if (has(text.name))
             this->*text.field = a.GetValue(text.name);
+    if (has("bootType"))
+        bootType = static_cast<EnumBootVolumeType>(a.GetLong("bootType"));
 }

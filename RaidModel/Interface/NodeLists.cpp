@@ -1,20 +1,16 @@
 #include "RaidModel/Interface/NodeLists.h"
 
-#include <deque>
+#include "RaidLib/FilterCollection.h"
 
 RaidObjectList breadthFirst(const RaidObject* root, const char* typeName)
 {
     RaidObjectList found;
     if (root == nullptr)
         return found;
-    std::deque<const RaidObject*> pending{root};
-    while (!pending.empty()) {
-        const RaidObject* node = pending.front();
-        pending.pop_front();
-        if (node->isInstanceOf(typeName))
-            found.push_back(const_cast<RaidObject*>(node));
-        for (unsigned long i = 0; i < node->getChildCount(); ++i)
-            pending.push_back(node->getChild(static_cast<int>(i)));
-    }
+    FilterCollection collection(const_cast<RaidObject*>(root));
+    collection.apply(typeName, false);
+    for (int i = 0; i < collection.size(); ++i)
+        if (auto* node = dynamic_cast<RaidObject*>(collection.elementAt(i)))
+            found.push_back(node);
     return found;
 }

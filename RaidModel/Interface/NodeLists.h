@@ -26,6 +26,6 @@ void dropEntry(std::vector<T*>& list, const RaidObject* node)
                list.end());
 }
 
-// `root` and every node below it in breadth-first order that answers to
-// `typeName`.
+// `root` and every node below it in level order (the library's filtered
+// collection) that answers to `typeName`.
 RaidObjectList breadthFirst(const RaidObject* root, const char* typeName);

@@ -1,0 +1,135 @@
+// Logical drives read from configuration XML, nested ones included, with
+// their chunks linked to the drives read before them.
+#include "DeviceFixtures.h"
+#include "XmlFixture.h"
+
+#include "RaidModel/Interface/BasicLogicalDrive.h"
+#include "RaidModel/Interface/Chunk.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+std::unique_ptr<BasicLogicalDrive> readLogical(Adapter* controller, XmlText& text)
+{
+    auto drive = std::make_unique<BasicLogicalDrive>(controller, text.start());
+    return drive;
+}
+
+TEST(BasicLogicalDrive, ReadsAttributesInTheirOrder)
+{
+    FlagController controller(0);
+    struct Case {
+        const char* attributes;
+        const char* name;
+        int32_t sizeUnit;
+    };
+    const Case cases[] = {
+        {"sizeUnit=\"gb\" name=\"a\" logicalName=\"b\"", "b", 1},
+        {"sizeUnit=\"PB\" name=\"a\" defaultName=\"c\"", "c", 3},
+        {"name=\"a\"", "a", 0},
+    };
+    for (const Case& c : cases) {
+        XmlText text(std::string("<LogicalDrive logicalDriveID=\"4\" ") + c.attributes + "/>");
+        auto drive = readLogical(&controller, text);
+        EXPECT_STREQ(drive->getName(), c.name);
+        EXPECT_EQ(drive->sizeUnit, c.sizeUnit);
+        EXPECT_EQ(drive->getAddr().getLogicalDriveID(), 4u);
+    }
+    XmlText snapshot("<LogicalDrive snapshotType=\"2\" blockSize=\"4294967808\" "
+                     "uniqueID=\"00001A2B\" size=\"-1\"/>");
+    auto drive = readLogical(&controller, snapshot);
+    EXPECT_EQ(drive->snapshotPartnerID, 0u);
+    EXPECT_EQ(drive->blockSize, 512u);
+    EXPECT_EQ(drive->getUniqueID(), 0x1A2Bu);
+    EXPECT_EQ(drive->size, 0xffffffffULL);
+}
+
+TEST(BasicLogicalDrive, NestedDrivesBecomeChildrenWhoseChunksTheOuterConsumes)
+{
+    FlagController controller(0);
+    XmlText text("<LogicalDrive logicalDriveID=\"9\">"
+                 "<LogicalDrive logicalDriveID=\"1\"><Chunk logicalDriveID=\"1\" chunkID=\"0\" "
+                 "startSector=\"0\" numSectors=\"10\"/></LogicalDrive>"
+                 "<Other name=\"ignored\"/>"
+                 "<LogicalDrive logicalDriveID=\"2\"/>"
+                 "</LogicalDrive>");
+    auto outer = readLogical(&controller, text);
+    ASSERT_EQ(outer->getSecondLevelLogicalVector().size(), 2u);
+    LogicalDrive* nested = outer->getSecondLevelLogicalVector()[0];
+    EXPECT_EQ(nested->getAddr().getLogicalDriveID(), 1u);
+    EXPECT_EQ(outer->getSecondLevelLogicalVector()[1]->getAddr().getLogicalDriveID(), 2u);
+    EXPECT_STREQ(outer->getName(), "");
+    Chunk* chunk = static_cast<Chunk*>(nested->getChild(0));
+    EXPECT_EQ(chunk->getConsumer(), outer.get());
+    EXPECT_EQ(chunk->getProviderLogical(), nested);
+    EXPECT_EQ(outer->getLogicalDriveChunk(0), chunk);
+    outer->deleteAllChildren();
+}
+
+TEST(BasicLogicalDrive, ChunksLinkByAddressOrStayOnTheDriveItselfByFamily)
+{
+    for (bool framework : {false, true}) {
+        FlagController controller(0, framework);
+        HardDrive* disk = controller.addDrive(controller.addSASChannel(1), 4, 1000);
+        auto* diskChunk = new Chunk(disk, nullptr, 0, 100, CHUNK_TYPE_LOGICAL_MEMBER, 0,
+                                    CHUNK_STATE_PRESENT, 0, 0);
+        disk->addChild(diskChunk);
+        XmlText text("<LogicalDrive logicalDriveID=\"0\"><Chunk controllerID=\"0\" "
+                     "channelID=\"1\" deviceID=\"4\" chunkID=\"0\" startSector=\"0\" "
+                     "numSectors=\"100\"/></LogicalDrive>");
+        auto logical = readLogical(&controller, text);
+        Chunk* chunk = static_cast<Chunk*>(logical->getChild(0));
+        if (framework) {
+            EXPECT_EQ(chunk->getProvider(), logical.get());
+            EXPECT_EQ(chunk->getConsumer(), nullptr);
+            EXPECT_EQ(logical->getHardDrive(0), nullptr);
+            EXPECT_EQ(diskChunk->getConsumer(), nullptr);
+        } else {
+            EXPECT_EQ(chunk->getProviderHardDrive(), disk);
+            EXPECT_EQ(diskChunk->getConsumer(), logical.get());
+            EXPECT_EQ(logical->getHardDrive(0), disk);
+        }
+        logical->deleteAllChildren();
+    }
+}
+
+TEST(BasicLogicalDrive, ElementWrittenAndReadBackIsUnchanged)
+{
+    FlagController controller(0);
+    BasicLogicalDrive drive(&controller, nullptr, 3, LD_STATE_DEGRADED, RAID_5, 4096000, 2048000,
+                            false, LD_CACHE_ON, true, false);
+    drive.setName("data & logs");
+    drive.uniqueID = 0xDEADBEEF;
+    drive.snapshotType = 1;
+    drive.snapshotPartnerID = 2;
+    drive.morphType = static_cast<EnumLDMorphType>(3);
+    drive.isTembra = true;
+    drive.TembraWCNoBattery = 2;
+    drive.pmEnabled = true;
+    drive.pmOffTimer = 30;
+    drive.blockSize = 4096;
+    drive.bootType = BOOT_PRIMARY;
+    drive.volumeUniqueID = "vol-1";
+    std::string written = fullTree(drive);
+    XmlText text(written);
+    auto back = readLogical(&controller, text);
+    EXPECT_EQ(fullTree(*back), written);
+}
+
+TEST(BasicLogicalDrive, UserConfigurationSizeIsReadAsTheRequestedSize)
+{
+    FlagController controller(0);
+    BasicLogicalDrive drive(&controller, nullptr, 3, LD_STATE_OPTIMAL, RAID_5, 3000000, 0, false,
+                            LD_CACHE_ON, true, false);
+    XmlText text(userTree(drive));
+    auto back = readLogical(&controller, text);
+    EXPECT_EQ(back->size, 1464u);
+    EXPECT_EQ(back->sizeUnit, 0);
+    EXPECT_EQ(back->getDataSpace(), 0u);
+}
+
+}  // namespace
