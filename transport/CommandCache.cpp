@@ -15,6 +15,7 @@ Common::map<std::string, _CACHE_STATE> g_cacheStateMap;
 
 namespace {
 
+constexpr uint16_t DataUnderrun = 2;
 constexpr uint16_t DataOverrun = 3;
 
 _CACHE_STATE* entryFor(const std::string& handle)
@@ -62,6 +63,17 @@ bool serve(Request& request, const Stored& stored)
     }
     request.lowLevelError = 0;
     return true;
+}
+
+// Only a good answer is kept: a CHECK CONDITION or a rejected command
+// served again would hide the controller's next answer (and defeat the
+// retries of unit attention).
+template <typename Request>
+bool worthKeeping(bool sent, bool noCache, const Request& request)
+{
+    return sent && !noCache && request.scsiStatus == 0 &&
+           (request.commandStatus == 0 || request.commandStatus == DataUnderrun ||
+            request.commandStatus == DataOverrun);
 }
 
 template <typename Request, typename Stored>
@@ -221,7 +233,7 @@ bool ProcessBMICCommand(const std::string& handle, BMICRequest& request, bool pa
         serve(request, found->second))
         return true;
     const bool sent = SendBMICCommand(handle, request);
-    if (sent && !noCache) {
+    if (worthKeeping(sent, noCache, request)) {
         _BMIC_READ_CACHE& stored = entry->bmicReads[key];
         keep(request, stored);
         stored.cdbLength = request.blockCount;
@@ -245,7 +257,7 @@ bool ProcessSCSICommand(const std::string& handle, SCSIRequest& request, bool pa
     if (found != entry->scsiReads.end() && serve(request, found->second))
         return true;
     const bool sent = SendSCSICommand(handle, request);
-    if (sent && !noCache)
+    if (worthKeeping(sent, noCache, request))
         keep(request, entry->scsiReads[key]);
     return sent;
 }
