@@ -1,0 +1,29 @@
+// The Linux kernel seam for tests that look at the real machine without
+// touching it: files outside /dev open for reading only, device nodes do
+// not open at all, and nothing is written, made, removed or sent an ioctl.
+#pragma once
+
+#include "platform/LinuxKernel.h"
+
+namespace Sim {
+
+class ReadOnlyLinuxKernel : public Platform::LinuxKernel {
+public:
+    int open(const std::string& path, int flags, mode_t mode = 0) override;
+    int ioctl(int fd, unsigned long request, void* argument) override;
+    ssize_t write(int fd, const void* buffer, size_t length) override;
+    ssize_t pwrite(int fd, const void* buffer, size_t length, off_t offset) override;
+    int mknod(const std::string& path, mode_t mode, dev_t device) override;
+    int unlink(const std::string& path) override;
+    // Sleeps cost no time.
+    void sleepMicroseconds(uint64_t microseconds) override;
+
+    // How many times the code tried to touch the machine.
+    unsigned refused() const { return refused_; }
+
+private:
+    int refuse();
+    unsigned refused_ = 0;
+};
+
+} // namespace Sim
