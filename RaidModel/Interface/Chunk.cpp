@@ -197,7 +197,9 @@ PhysicalDevice* Chunk::getPhysicalDevice()
 {
     if (providerHardDrive != nullptr)
         return providerHardDrive;
-    const RaidObject* controller = owningController(this);
+    const RaidObject* controller = getParent();
+    while (controller != nullptr && !controller->isInstanceOf("Adapter"))
+        controller = controller->getParent();
     if (controller == nullptr)
         return nullptr;
     RaidObject* found = getRoot()->getObject(

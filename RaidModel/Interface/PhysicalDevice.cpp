@@ -212,8 +212,12 @@ void PhysicalDevice::readDeviceElement(SimpleXmlParser& parser, const char* elem
         if (atElement(parser, name.c_str())) {
             if (parser.isTagEnd())
                 break;
-            if (parser.getAttrName() != nullptr)
+            if (parser.getAttrName() != nullptr) {
                 attributes.Append(parser.getAttrName(), parser.getAttrValue());
+                // The phys read later in the element take it.
+                if (std::strcmp(parser.getAttrName(), "deviceID") == 0)
+                    address.setDeviceID(attributes.GetULong("deviceID"));
+            }
         } else if (atElement(parser, "SASPhy")) {
             addChild(new SASPhy(parser));
         }
