@@ -2,6 +2,13 @@
 
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Interface/AdapterFeatures.h"
+#include "RaidModel/Interface/Array.h"
+#include "RaidModel/Interface/Channel.h"
+#include "RaidModel/Interface/Enclosure.h"
+#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/LogicalDrive.h"
+#include "RaidModel/Interface/NodeLists.h"
+#include "RaidModel/Interface/PhysicalDevice.h"
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/SASConnector.h"
 #include "RaidModel/Interface/SASPhy.h"
@@ -35,14 +42,6 @@ constexpr FeatureEnum redundantLevelFlags[] = {
     featRaid1, featRaid4,  featRaid5,   featRaid10,  featRaid50,   featRaid5EE,
     featRaid1E, featRaid6, featRaid60, featRaid6RS, featRaid60RS,
 };
-
-template <class T>
-void forget(std::vector<T*>& list, const RaidObject* node)
-{
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [node](T* entry) { return static_cast<RaidObject*>(entry) == node; }),
-               list.end());
-}
 
 bool sameText(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
@@ -151,27 +150,28 @@ void Adapter::descendantAdded(RaidObject* d)
     d->getAddr().setNexlorType(address.getNexlorType());
 
     if (d->isInstanceOf("Channel")) {
-        channels.push_back(d);
+        channels.push_back(static_cast<Channel*>(d));
         if (d->isInstanceOf("SCSIChannel"))
-            scsiChannels.push_back(d);
+            scsiChannels.push_back(static_cast<SCSIChannel*>(d));
         else if (d->isInstanceOf("SASChannel"))
-            sasChannels.push_back(d);
+            sasChannels.push_back(static_cast<SASChannel*>(d));
         else if (d->isInstanceOf("SATAChannel"))
-            sataChannels.push_back(d);
+            sataChannels.push_back(static_cast<SATAChannel*>(d));
     } else if (d->isInstanceOf("LogicalDrive")) {
         // A logical drive nested in another one is not listed.
         if (d->getParent() == nullptr || !d->getParent()->isInstanceOf("LogicalDrive"))
-            logicalDrives.push_back(d);
+            logicalDrives.push_back(static_cast<LogicalDrive*>(d));
     } else if (d->isInstanceOf("PhysicalDevice")) {
-        physicalDevices.push_back(d);
+        auto* device = static_cast<PhysicalDevice*>(d);
+        physicalDevices.push_back(device);
         if (d->isInstanceOf("HardDrive"))
-            hardDrives.push_back(d);
+            hardDrives.push_back(static_cast<HardDrive*>(d));
         else if (d->isInstanceOf("Enclosure"))
-            enclosures.push_back(d);
+            enclosures.push_back(static_cast<Enclosure*>(d));
         else if (d->isInstanceOf("SES2EnclosureDevice"))
             ses2EnclosureDevices.push_back(d);
         else
-            otherPhysicalDevices.push_back(d);
+            otherPhysicalDevices.push_back(device);
     } else if (d->isInstanceOf("SASConnector")) {
         sasConnectors.push_back(static_cast<SASConnector*>(d));
     }
@@ -180,17 +180,24 @@ void Adapter::descendantAdded(RaidObject* d)
 void Adapter::descendantRemoved(RaidObject* d)
 {
     RaidObject::descendantRemoved(d);
-    for (RaidObjectList* list :
-         {&channels, &scsiChannels, &sasChannels, &sataChannels, &hardDrives, &logicalDrives,
-          &enclosures, &ses2EnclosureDevices, &physicalDevices, &otherPhysicalDevices, &arrays})
-        forget(*list, d);
-    forget(sasConnectors, d);
-    forget(sasPhys, d);
+    dropEntry(channels, d);
+    dropEntry(scsiChannels, d);
+    dropEntry(sasChannels, d);
+    dropEntry(sataChannels, d);
+    dropEntry(hardDrives, d);
+    dropEntry(logicalDrives, d);
+    dropEntry(enclosures, d);
+    dropEntry(ses2EnclosureDevices, d);
+    dropEntry(physicalDevices, d);
+    dropEntry(otherPhysicalDevices, d);
+    dropEntry(arrays, d);
+    dropEntry(sasConnectors, d);
+    dropEntry(sasPhys, d);
 }
 
 SASConnector* Adapter::getSASConnector(unsigned long index) const
 {
-    return index < sasConnectors.size() ? sasConnectors[index] : nullptr;
+    return listEntry(sasConnectors, index);
 }
 
 const SASConnector* Adapter::findConnector(unsigned int connectorID) const

@@ -14,6 +14,8 @@
 #include "RaidModel/Interface/AdapterProperties.h"
 #include "RaidModel/Interface/ModelEnums.h"
 #include "RaidModel/Interface/ModelRecords.h"
+#include "RaidModel/Interface/NodeLists.h"
+#include "RaidModel/Interface/PhysicalDevice.h"
 #include "RaidModel/Interface/RaidObject.h"
 #include "RaidModel/Interface/RaidSupportInfo.h"
 #include "common/SharedPtr.h"
@@ -22,6 +24,14 @@
 #include <vector>
 
 class AdapterFeatures;
+class Array;
+class Channel;
+class Enclosure;
+class HardDrive;
+class LogicalDrive;
+class SASChannel;
+class SATAChannel;
+class SCSIChannel;
 class SASConnector;
 class SASPhy;
 class SimpleXmlParser;
@@ -253,29 +263,33 @@ public:
     Buffer* getSMPResponseBuffer() { return &smpResponseBuffer; }
 
     // --- Descendants by index, in the order they were filed; null past the end ---
-    RaidObject* getChannel(unsigned long index) const { return nodeAt(channels, index); }
-    RaidObject* getSCSIChannel(unsigned long index) const { return nodeAt(scsiChannels, index); }
-    RaidObject* getSASChannel(unsigned long index) const { return nodeAt(sasChannels, index); }
-    RaidObject* getSATAChannel(unsigned long index) const { return nodeAt(sataChannels, index); }
-    RaidObject* getLogicalDrive(unsigned long index) const { return nodeAt(logicalDrives, index); }
-    RaidObject* getArray(unsigned long index) const { return nodeAt(arrays, index); }
-    RaidObject* getHardDrive(unsigned long index) const { return nodeAt(hardDrives, index); }
-    RaidObject* getEnclosure(unsigned long index) const { return nodeAt(enclosures, index); }
+    Channel* getChannel(unsigned long index) const { return listEntry(channels, index); }
+    SCSIChannel* getSCSIChannel(unsigned long index) const { return listEntry(scsiChannels, index); }
+    SASChannel* getSASChannel(unsigned long index) const { return listEntry(sasChannels, index); }
+    SATAChannel* getSATAChannel(unsigned long index) const { return listEntry(sataChannels, index); }
+    LogicalDrive* getLogicalDrive(unsigned long index) const
+    {
+        return listEntry(logicalDrives, index);
+    }
+    Array* getArray(unsigned long index) const { return listEntry(arrays, index); }
+    HardDrive* getHardDrive(unsigned long index) const { return listEntry(hardDrives, index); }
+    Enclosure* getEnclosure(unsigned long index) const { return listEntry(enclosures, index); }
+    // SES-2 enclosure devices are filed by their class name.
     RaidObject* getSES2EnclosureDevice(unsigned long index) const
     {
-        return nodeAt(ses2EnclosureDevices, index);
+        return listEntry(ses2EnclosureDevices, index);
     }
-    RaidObject* getPhysicalDevice(unsigned long index) const
+    PhysicalDevice* getPhysicalDevice(unsigned long index) const
     {
-        return nodeAt(physicalDevices, index);
+        return listEntry(physicalDevices, index);
     }
-    RaidObject* getOtherPhysicalDevice(unsigned long index) const
+    PhysicalDevice* getOtherPhysicalDevice(unsigned long index) const
     {
-        return nodeAt(otherPhysicalDevices, index);
+        return listEntry(otherPhysicalDevices, index);
     }
     SASConnector* getSASConnector(unsigned long index) const;
     // Files an array the caller has added below the controller.
-    void addArray(RaidObject* array) { arrays.push_back(array); }
+    void addArray(Array* array) { arrays.push_back(array); }
     // The controller's own SAS phys, as the back end files them.
     void addSASPhy(SASPhy* phy) { sasPhys.push_back(phy); }
     const std::vector<SASPhy*>& getControllerSASPhys() const { return sasPhys; }
@@ -289,15 +303,16 @@ public:
     bool isConnectorInTransitMode(int connectorID);
 
 protected:
-    static RaidObject* nodeAt(const RaidObjectList& list, unsigned long index)
-    {
-        return index < list.size() ? list[index] : nullptr;
-    }
     const SASConnector* findConnector(unsigned int connectorID) const;
-    // The reader's steps after the element: fields, expanders, RAID levels.
+    // Constructs the channel a "Channel" element's "typeName" names; null
+    // for a kind the model has no class for.
+    RaidObject* readChannel(SimpleXmlParser& parser);
+    // The reader's steps after the element: fields, expanders, RAID levels
+    // and the dedicated spares' links to their logical drives.
     void readFields();
     void readOnBoardExpanders();
     void appendRaidSupportInfo();
+    void linkDedicatedSpares();
     // The text of the "onBoardExpanders" attribute; empty when no slot is
     // in use.
     std::string onBoardExpandersText() const;
@@ -305,22 +320,20 @@ protected:
     // "degradedPerformanceOptimization" to "parallelConsistencyCheckCount".
     void writeSharedSettings(Writer* writer) const;
 
-    // Typed lists of descendants; the tree owns the nodes. The node classes
-    // of channels, drives, enclosures, logical drives and arrays are filed
-    // by their class names.
+    // Typed lists of descendants; the tree owns the nodes.
     std::vector<RaidSupportInfo> raidSupportInfo;
-    RaidObjectList channels;
-    RaidObjectList scsiChannels;
-    RaidObjectList sasChannels;
-    RaidObjectList sataChannels;
-    RaidObjectList hardDrives;
-    RaidObjectList logicalDrives;
-    RaidObjectList enclosures;
+    std::vector<Channel*> channels;
+    std::vector<SCSIChannel*> scsiChannels;
+    std::vector<SASChannel*> sasChannels;
+    std::vector<SATAChannel*> sataChannels;
+    std::vector<HardDrive*> hardDrives;
+    std::vector<LogicalDrive*> logicalDrives;
+    std::vector<Enclosure*> enclosures;
     RaidObjectList ses2EnclosureDevices;
-    RaidObjectList physicalDevices;
-    RaidObjectList otherPhysicalDevices;
+    std::vector<PhysicalDevice*> physicalDevices;
+    std::vector<PhysicalDevice*> otherPhysicalDevices;
     std::vector<SASConnector*> sasConnectors;
-    RaidObjectList arrays;
+    std::vector<Array*> arrays;
 
     Common::shared_ptr<Core::Device> frameworkDevice;
     uint32_t numberOfExpanders = 0;

@@ -2,6 +2,10 @@
 
 #include "RaidLib/SimpleXmlParser.h"
 #include "RaidModel/Interface/AdapterFeatures.h"
+#include "RaidModel/Interface/Array.h"
+#include "RaidModel/Interface/BasicLogicalDrive.h"
+#include "RaidModel/Interface/Channel.h"
+#include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/ElementReader.h"
 #include "RaidModel/Interface/SASConnector.h"
 #include "RaidModel/Interface/SASPhy.h"
@@ -48,15 +52,13 @@ void Adapter::build(SimpleXmlParser& parser)
             else if (std::strcmp(name, "controllerID") == 0)
                 address.setAdapterID(attributes.GetULong(attributes.Count() - 1));
         } else if (std::strcmp(tag, "Channel") == 0) {
-            // The capability flags come with a controller's SCSI channels and
-            // its connectors. Channels themselves, logical drives and arrays
-            // are node classes of their own that this reader does not build:
-            // their elements pass step by step.
-            const char* name = parser.getAttrName();
-            if (name != nullptr && std::strcmp(name, "typeName") == 0 &&
-                std::strstr(parser.getAttrValue() == nullptr ? "" : parser.getAttrValue(),
-                            "SCSIChannel") != nullptr)
-                features->initFromXML(attributes);
+            addChild(readChannel(parser));
+        } else if (std::strcmp(tag, "LogicalDrive") == 0 && parser.isTagStart()) {
+            addChild(new BasicLogicalDrive(this, parser));
+        } else if (std::strcmp(tag, "Array") == 0 && parser.isTagStart()) {
+            auto* array = new Array(this, parser);
+            addChild(array);
+            arrays.push_back(array);
         } else if (std::strcmp(tag, "SASPhy") == 0 && parser.isTagStart()) {
             addChild(new SASPhy(parser));
         } else if (std::strcmp(tag, "SASConnector") == 0 && parser.isTagStart()) {
@@ -68,6 +70,45 @@ void Adapter::build(SimpleXmlParser& parser)
     readFields();
     readOnBoardExpanders();
     appendRaidSupportInfo();
+    linkDedicatedSpares();
+}
+
+RaidObject* Adapter::readChannel(SimpleXmlParser& parser)
+{
+    // The channel is read from its "typeName" step on; its other steps
+    // before that pass, and so does a channel of a kind the model lacks.
+    const char* name = parser.getAttrName();
+    if (name == nullptr || std::strcmp(name, "typeName") != 0)
+        return nullptr;
+    const char* kind = parser.getAttrValue() == nullptr ? "" : parser.getAttrValue();
+    if (std::strstr(kind, "SCSIChannel") != nullptr) {
+        // The capability flags come with a controller's SCSI channels and
+        // with its connectors.
+        features->initFromXML(attributes);
+        return new SCSIChannel(this, parser);
+    }
+    if (std::strstr(kind, "SATAChannel") != nullptr)
+        return new SATAChannel(this, parser);
+    if (std::strstr(kind, "SASChannel") != nullptr)
+        return new SASChannel(this, parser);
+    return nullptr;
+}
+
+void Adapter::linkDedicatedSpares()
+{
+    RaidObjectList drives;
+    getChildren(drives, "HardDrive", true, true);
+    RaidObjectList topLevel;
+    getChildren(topLevel, "LogicalDrive", false, true);
+    for (RaidObject* node : drives) {
+        auto* drive = static_cast<HardDrive*>(node);
+        if (drive->getSpareType() != SPARE_DEDICATED)
+            continue;
+        for (unsigned long id : drive->takePlaceholderLogicalDrives())
+            for (RaidObject* logicalDrive : topLevel)
+                if (logicalDrive->getAddr().getLogicalDriveID() == id)
+                    drive->addAssignedLogical(static_cast<LogicalDrive*>(logicalDrive));
+    }
 }
 
 void Adapter::readFields()

@@ -1,8 +1,10 @@
 #include "RaidModel/Interface/RaidObject.h"
 
 #include "RaidLib/StorDebugTracer.h"
+#include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/ElementReader.h"
+#include "RaidModel/Interface/LogicalDrive.h"
 #include "RaidModel/Interface/SASPhy.h"
 #include "RaidModel/Interface/Writer.h"
 
@@ -207,9 +209,9 @@ RaidObject* RaidObject::findLogicalDrive(const Addr& addr)
     RaidObjectList drives;
     getRoot()->getChildren(drives, "LogicalDrive", true, true);
     for (RaidObject* drive : drives) {
-        const RaidObject* controller = owningController(drive);
+        const Adapter* controller = static_cast<LogicalDrive*>(drive)->getAdapter();
         if (controller != nullptr &&
-            controller->address.getAdapterID() == addr.getAdapterID() &&
+            controller->getAddr().getAdapterID() == addr.getAdapterID() &&
             drive->address.getLogicalDriveID() == addr.getLogicalDriveID())
             return drive;
     }

@@ -3,10 +3,10 @@
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/ElementReader.h"
+#include "RaidModel/Interface/NodeLists.h"
 #include "RaidModel/Interface/SASLaneInfo.h"
 #include "RaidModel/Interface/Writer.h"
 
-#include <algorithm>
 
 namespace {
 constexpr unsigned long ConnectorAttributeCount = 64;
@@ -104,16 +104,12 @@ void SASConnector::writeToXML(Writer* writer) const
 void SASConnector::descendantRemoved(RaidObject* descendant)
 {
     RaidObject::descendantRemoved(descendant);
-    lanes.erase(std::remove_if(lanes.begin(), lanes.end(),
-                               [descendant](SASLaneInfo* lane) {
-                                   return static_cast<RaidObject*>(lane) == descendant;
-                               }),
-                lanes.end());
+    dropEntry(lanes, descendant);
 }
 
 SASLaneInfo* SASConnector::getSASLaneInfo(unsigned int index) const
 {
-    return index < lanes.size() ? lanes[index] : nullptr;
+    return listEntry(lanes, index);
 }
 
 void SASConnector::setSASaddress(const char* text) { copyBoundedText(SASaddress, text); }

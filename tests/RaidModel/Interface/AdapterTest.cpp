@@ -3,6 +3,12 @@
 #include "RaidLib/SimpleXmlParser.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/AdapterFeatures.h"
+#include "RaidModel/Interface/Array.h"
+#include "RaidModel/Interface/BasicLogicalDrive.h"
+#include "RaidModel/Interface/Channel.h"
+#include "RaidModel/Interface/Enclosure.h"
+#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/TapeDrive.h"
 #include "RaidModel/Interface/SASConnector.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +72,7 @@ TEST(AdapterOperations, EveryBaseOperationRefusesAndTouchesNothing)
     EXPECT_STREQ(buffer, "abc");
 }
 
-// A controller with nodes of the classes it files by name.
+// A controller below a root, with the node classes it files.
 class AdapterLists : public ::testing::Test {
 protected:
     AdapterLists()
@@ -78,9 +84,9 @@ protected:
     }
     ~AdapterLists() override { system.deleteAllChildren(); }
 
-    NamedNode* add(RaidObject& parent, const char* name, std::vector<std::string> also)
+    template <class T>
+    T* add(RaidObject& parent, T* node)
     {
-        auto* node = new NamedNode(name, std::move(also));
         parent.addChild(node);
         return node;
     }
@@ -91,17 +97,16 @@ protected:
 
 TEST_F(AdapterLists, FilesDescendantsByClassAndStampsThem)
 {
-    NamedNode* sas = add(*adapter, "SASChannel", {"Channel"});
-    auto* drive = new NamedNode("HardDrive", {"PhysicalDevice"});
-    drive->at(99);  // whatever it held before, the controller's ID wins
+    SASChannel* sas = add(*adapter, new SASChannel());
+    auto* drive = new HardDrive();
+    drive->getAddr().setAdapterID(99);  // whatever it held before, the controller's ID wins
     sas->addChild(drive);
-    NamedNode* tape = add(*sas, "TapeDrive", {"PhysicalDevice"});
-    NamedNode* enclosure = add(*sas, "SES2EnclosureDevice", {"PhysicalDevice"});
-    NamedNode* array = add(*adapter, "Array", {});
-    NamedNode* outer = add(*array, "LD", {"LogicalDrive"});
-    NamedNode* nested = add(*outer, "LD", {"LogicalDrive"});
-    auto* connector = new SASConnector();
-    adapter->addChild(connector);
+    TapeDrive* tape = add(*sas, new TapeDrive());
+    Enclosure* enclosure = add(*sas, new Enclosure());
+    Array* array = add(*adapter, new Array());
+    BasicLogicalDrive* outer = add(*array, new BasicLogicalDrive());
+    BasicLogicalDrive* nested = add(*outer, new BasicLogicalDrive());
+    SASConnector* connector = add(*adapter, new SASConnector());
 
     EXPECT_EQ(adapter->getChannel(0), sas);
     EXPECT_EQ(adapter->getSASChannel(0), sas);
@@ -109,7 +114,8 @@ TEST_F(AdapterLists, FilesDescendantsByClassAndStampsThem)
     EXPECT_EQ(adapter->getPhysicalDevice(0), drive);
     EXPECT_EQ(adapter->getHardDrive(0), drive);
     EXPECT_EQ(adapter->getOtherPhysicalDevice(0), tape);
-    EXPECT_EQ(adapter->getSES2EnclosureDevice(0), enclosure);
+    EXPECT_EQ(adapter->getEnclosure(0), enclosure);
+    EXPECT_EQ(adapter->getPhysicalDevice(2), enclosure);
     EXPECT_EQ(adapter->getPhysicalDevice(3), nullptr);
     EXPECT_EQ(adapter->getLogicalDrive(0), outer);
     EXPECT_EQ(adapter->getLogicalDrive(1), nullptr) << "a nested logical drive is not listed";
@@ -122,13 +128,12 @@ TEST_F(AdapterLists, FilesDescendantsByClassAndStampsThem)
 
 TEST_F(AdapterLists, DeletedNodesLeaveEveryList)
 {
-    NamedNode* sata = add(*adapter, "SATAChannel", {"Channel"});
-    add(*sata, "HardDrive", {"PhysicalDevice"});
-    NamedNode* keep = add(*adapter, "SCSIChannel", {"Channel"});
-    NamedNode* ld = add(*adapter, "LD", {"LogicalDrive"});
-    adapter->addArray(add(*adapter, "Array", {}));
-    auto* connector = new SASConnector();
-    adapter->addChild(connector);
+    SATAChannel* sata = add(*adapter, new SATAChannel());
+    add(*sata, new HardDrive());
+    SCSIChannel* keep = add(*adapter, new SCSIChannel());
+    BasicLogicalDrive* ld = add(*adapter, new BasicLogicalDrive());
+    adapter->addArray(add(*adapter, new Array()));
+    SASConnector* connector = add(*adapter, new SASConnector());
 
     adapter->deleteChild(sata);
     adapter->deleteChild(ld);
@@ -136,9 +141,9 @@ TEST_F(AdapterLists, DeletedNodesLeaveEveryList)
     adapter->deleteChild(adapter->getArray(0));
     // Every lookup either finds a live node or nothing; a dangling entry
     // would be caught by the sanitizer here.
-    for (RaidObject* node : {adapter->getChannel(0), adapter->getSCSIChannel(0)})
-        EXPECT_EQ(node, keep);
-    EXPECT_TRUE(adapter->getChannel(0)->isInstanceOf("Channel"));
+    ASSERT_EQ(adapter->getChannel(0), keep);
+    EXPECT_EQ(adapter->getSCSIChannel(0), keep);
+    EXPECT_TRUE(adapter->getSCSIChannel(0)->isInstanceOf("SCSIChannel"));
     EXPECT_EQ(adapter->getChannel(1), nullptr);
     EXPECT_EQ(adapter->getSATAChannel(0), nullptr);
     EXPECT_EQ(adapter->getHardDrive(0), nullptr);

@@ -2,6 +2,10 @@
 
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/AdapterFeatures.h"
+#include "RaidModel/Interface/Array.h"
+#include "RaidModel/Interface/Channel.h"
+#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/LogicalDrive.h"
 #include "RaidModel/Interface/SASConnector.h"
 #include "RaidModel/Interface/SASPhy.h"
 
@@ -224,8 +228,10 @@ TEST(AdapterXml, ReadsPhysAndConnectorsAsChildrenAndStampsThem)
         "  <LogicalDrive logicalDriveID=\"0\"/>\n"
         "</Controller>");
     const Adapter& a = read.adapter;
-    ASSERT_EQ(a.getChildCount(), 3u) << "two phys and a connector; no class reads the others yet";
+    ASSERT_EQ(a.getChildCount(), 4u) << "two phys, a connector and a logical drive";
     EXPECT_TRUE(a.getChild(0)->isInstanceOf("SASPhy"));
+    ASSERT_NE(a.getLogicalDrive(0), nullptr);
+    EXPECT_EQ(a.getLogicalDrive(0)->getAdapter(), &a);
     EXPECT_EQ(a.getChild(1)->getAddr().getSASPhyID(), 1u) << "found inside an unknown element";
     ASSERT_NE(a.getSASConnector(0), nullptr);
     EXPECT_STREQ(a.getSASConnector(0)->getConnectorName(), "CN2");
@@ -234,10 +240,47 @@ TEST(AdapterXml, ReadsPhysAndConnectorsAsChildrenAndStampsThem)
     EXPECT_EQ(a.getSASPhys().size(), 2u);
 }
 
+TEST(AdapterXml, ReadsChannelsArraysAndLogicalDrivesAndLinksDedicatedSpares)
+{
+    ReadController read(
+        "<Controller typeName=\"Adapter\" controllerID=\"0\">\n"
+        "  <Channel typeName=\"SASChannel\" channelID=\"0\">\n"
+        "    <HardDrive typeName=\"HardDrive\" deviceID=\"4\" spareType=\"2\" "
+        "assignedTo=\"0,1\"/>\n"
+        "    <HardDrive typeName=\"HardDrive\" deviceID=\"5\"/>\n"
+        "  </Channel>\n"
+        "  <Channel typeName=\"FibreChannel\" channelID=\"1\"><HardDrive deviceID=\"9\"/>"
+        "</Channel>\n"
+        "  <Array typeName=\"Array\" arrayID=\"0\"/>\n"
+        "  <LogicalDrive typeName=\"LogicalDrive\" logicalDriveID=\"0\"/>\n"
+        "  <LogicalDrive typeName=\"LogicalDrive\" logicalDriveID=\"1\"/>\n"
+        "</Controller>");
+    const Adapter& a = read.adapter;
+    ASSERT_NE(a.getSASChannel(0), nullptr);
+    EXPECT_EQ(a.getChannel(1), nullptr) << "a channel kind without a class is passed over";
+    ASSERT_NE(a.getHardDrive(1), nullptr);
+    EXPECT_EQ(a.getHardDrive(2), nullptr) << "nor are the drives inside it read";
+    EXPECT_EQ(a.getHardDrive(0)->getAddr().getChannelID(), 0u);
+    ASSERT_NE(a.getArray(0), nullptr);
+    EXPECT_EQ(a.getArray(1), nullptr);
+
+    HardDrive* spare = a.getHardDrive(0);
+    ASSERT_EQ(spare->getAssignedLogicalDriveCount(), 2u);
+    EXPECT_EQ(spare->getAssignedLogicalDrive(0), a.getLogicalDrive(0));
+    EXPECT_EQ(spare->getAssignedLogicalDrive(1), a.getLogicalDrive(1));
+    for (unsigned long i = 0; i < 2; ++i) {
+        ASSERT_NE(a.getLogicalDrive(i)->getAssignedSpare(0), nullptr) << i;
+        EXPECT_EQ(a.getLogicalDrive(i)->getAssignedSpare(0), spare) << i;
+    }
+    EXPECT_EQ(a.getHardDrive(1)->getAssignedLogicalDriveCount(), 0u);
+}
+
 TEST(AdapterXml, MalformedElementThrowsAndLeavesNothingBehind)
 {
     for (const char* xml : {"<Controller><SASPhy phyID=1/></Controller>",
-                            "<Controller a=\"1\"><SASConnector / ></Controller>"}) {
+                            "<Controller a=\"1\"><SASConnector / ></Controller>",
+                            "<Controller><LogicalDrive logicalDriveID=\"0\"><Chunk / >"
+                            "</LogicalDrive></Controller>"}) {
         std::string text = xml;
         SimpleXmlParser parser(&text[0], text.size());
         parser.parseNext();

@@ -1,5 +1,7 @@
 #include "TestNodes.h"
 
+#include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/LogicalDrive.h"
 #include "RaidModel/Interface/XMLWriter.h"
 
 #include <gtest/gtest.h>
@@ -98,18 +100,22 @@ TEST_F(ObjectTree, LooksUpByAddressLevelByLevelAndInPreOrder)
 TEST_F(ObjectTree, LogicalDriveAddressesAreFoundTreeWideByTheirController)
 {
     // Two controllers, each with logical drive 0; the second's hangs under
-    // an array. Logical drives carry only their own id here.
-    NamedNode* first = add(root, "Ctl", {"Adapter"});
-    first->at(0);
-    NamedNode* second = add(root, "Ctl", {"Adapter"});
-    second->at(1);
-    NamedNode* ldOfFirst = add(*first, "LD", {"LogicalDrive"});
-    ldOfFirst->getAddr().setLogicalDriveID(0);
+    // an array.
+    auto* first = new Adapter();
+    first->getAddr().setAdapterID(0);
+    root.addChild(first);
+    auto* second = new Adapter();
+    second->getAddr().setAdapterID(1);
+    root.addChild(second);
+    auto* ldOfFirst = new LogicalDrive(first, 0);
+    first->addChild(ldOfFirst);
     NamedNode* array = add(*second, "Arr");
-    NamedNode* ldOfSecond = add(*array, "LD", {"LogicalDrive"});
-    ldOfSecond->getAddr().setLogicalDriveID(0);
-    NamedNode* orphan = add(root, "LD", {"LogicalDrive"});
-    orphan->at(7, 0);
+    auto* ldOfSecond = new LogicalDrive(second, 0);
+    array->addChild(ldOfSecond);
+    auto* orphan = new LogicalDrive();  // no controller
+    orphan->getAddr().setAdapterID(7);
+    orphan->getAddr().setLogicalDriveID(0);
+    root.addChild(orphan);
 
     Addr ldAddress(1, Addr::Unset, 0, Addr::Unset, Addr::Unset, Addr::UnsetChunk, Addr::Unset,
                    Addr::Unset);

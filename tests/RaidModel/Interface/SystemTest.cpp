@@ -2,6 +2,7 @@
 #include "XmlFixture.h"
 
 #include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/LogicalDrive.h"
 #include "RaidModel/Interface/SASConnector.h"
 #include "RaidModel/Interface/SASPhy.h"
 #include "RaidModel/Interface/System.h"
@@ -173,11 +174,9 @@ TEST(SystemLookup, FindsNodesByAddressAcrossControllers)
     system.addChild(one);
     auto* array = new NamedNode("Array");
     one->addChild(array);
-    auto* driveOfOne = new NamedNode("LD", {"LogicalDrive"});
-    driveOfOne->getAddr().setLogicalDriveID(0);
+    auto* driveOfOne = new LogicalDrive(one, 0);
     array->addChild(driveOfOne);
-    auto* driveOfZero = new NamedNode("LD", {"LogicalDrive"});
-    driveOfZero->getAddr().setLogicalDriveID(0);
+    auto* driveOfZero = new LogicalDrive(zero, 0);
     zero->addChild(driveOfZero);
     auto* connector = new SASConnector();
     one->addChild(connector);
