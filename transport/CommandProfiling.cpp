@@ -1,5 +1,7 @@
 #include "transport/CommandProfiling.h"
 
+#include "common/DebugLogger.h"
+
 #include <cstdio>
 
 namespace Interface {
@@ -17,4 +19,12 @@ std::string commandTimeText(const Common::Synchronization::Timer& timer)
     char text[153] = {};
     std::snprintf(text, sizeof text, "%f", static_cast<double>(timer.elapsedSeconds()));
     return text;
+}
+
+void logCommandTime(const Common::Synchronization::Timer& timer, int mask, const std::string& what)
+{
+    if (!Interface::CommandMod::profilingEnabled())
+        return;
+    const std::string seconds = commandTimeText(timer);
+    Common::DebugLogger::Log(mask, "%s took %s seconds", what.c_str(), seconds.c_str());
 }

@@ -18,3 +18,7 @@ bool profilingEnabled();
 
 // The timer's elapsed seconds as "%f" text.
 std::string commandTimeText(const Common::Synchronization::Timer& timer);
+
+// With profiling on, writes "<what> took <seconds> seconds" with `mask`
+// (the command trace of LogCommand when it is 1).
+void logCommandTime(const Common::Synchronization::Timer& timer, int mask, const std::string& what);

@@ -1,9 +1,10 @@
 #include "transport/ConcreteBMICDevice.h"
 
-#include "common/DebugLogger.h"
 #include "transport/BmicCommand.h"
 #include "transport/CommandCache.h"
 #include "transport/CommandProfiling.h"
+
+#include <cstdio>
 
 namespace {
 constexpr int BmicTimingMask = 16;
@@ -20,9 +21,9 @@ bool ConcreteBMICDevice::sendBMICCommand(BmicCommand& command) const
     const Common::Synchronization::Timer timer;
     auto& request = command.Request();
     const bool sent = ProcessBMICCommand(m_handle, request, command.PassThrough(), command.NoCache());
-    if (Interface::CommandMod::profilingEnabled())
-        Common::DebugLogger::Log(BmicTimingMask, "BMIC Opcode 0x%02X took %s seconds", request.opcode,
-                                 commandTimeText(timer).c_str());
+    char what[32];
+    std::snprintf(what, sizeof what, "BMIC Opcode 0x%02X", request.opcode);
+    logCommandTime(timer, BmicTimingMask, what);
     return sent && request.scsiStatus == 0;
 }
 

@@ -1,0 +1,81 @@
+#include "transport/ConcreteTransports.h"
+
+#include "common/DebugLogger.h"
+#include "common/Timer.h"
+#include "transport/CommandCache.h"
+#include "transport/CommandEntryPoints.h"
+#include "transport/CommandProfiling.h"
+#include "transport/TransportPassThrough.h"
+
+#include <cstdio>
+
+using namespace Interface::SysMod::Command;
+using Common::Synchronization::Timer;
+
+namespace {
+
+constexpr int CommandTrace = Common::DebugLogger::CommandMask;
+
+std::string withCode(const char* what, unsigned code)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%s 0x%02X", what, code & 0xFF);
+    return text;
+}
+
+} // namespace
+
+bool ConcreteSCSIDevice::sendSCSIRequest(SCSIRequest& request, bool passThrough, bool noCache) const
+{
+    const Timer timer;
+    const bool sent = ProcessSCSICommand(m_handle, request, passThrough, noCache);
+    logCommandTime(timer, CommandTrace, withCode("SCSI Command", request.cdb != nullptr ? request.cdb[0] : 0));
+    return sent && request.scsiStatus == 0;
+}
+
+bool ConcreteSCSIDevice::sendSMPRequest(SMPRequest& request) const
+{
+    const Timer timer;
+    const bool sent = ProcessSMPCommand(m_handle, request);
+    logCommandTime(timer, CommandTrace, withCode("SMP Command", request.function));
+    return sent;
+}
+
+bool ConcreteSCSIDevice::CanSendSMPCommand() const
+{
+    return Interface::SysMod::Command::CanSendSMPCommand(m_handle);
+}
+
+bool ConcreteSCSIDevice::rescanScsiBus() const { return ProcessRegNewDisk(m_handle); }
+
+bool ConcreteATADevice::sendATARequest(ATARequest& request, bool passThrough, bool noCache) const
+{
+    const Timer timer;
+    const bool sent = ProcessATACommand(m_handle, request, passThrough, noCache);
+    logCommandTime(timer, CommandTrace, "ATA Command");
+    return sent;
+}
+
+bool ConcreteNVMEDevice::sendNVMERequest(NVMERequest& request) const
+{
+    const Timer timer;
+    const bool sent = ProcessNVMECommand(m_handle, request);
+    logCommandTime(timer, CommandTrace, "NVME Command");
+    return sent;
+}
+
+bool ConcreteLogicalIODevice::sendLogicalIORequest(LogicalIORequest& request) const
+{
+    const Timer timer;
+    const bool sent = ProcessLogicalIOCommand(m_handle, request);
+    logCommandTime(timer, CommandTrace, "Logical IO Command");
+    return sent && request.lowLevelError == 0;
+}
+
+bool ConcreteCSMIDevice::sendCSMICommand(CSMIRequest& request) const
+{
+    const Timer timer;
+    const bool sent = ProcessCSMICommand(m_handle, request);
+    logCommandTime(timer, CommandTrace, "CSMI Command");
+    return sent;
+}
