@@ -47,30 +47,9 @@ void readEnabledDisabled(const XmlAttributeList_C& list, const char* name, bool&
 
 std::string attributeText(const XmlAttributeList_C& list, const char* name)
 {
-    static const struct {
-        const char* reference;
-        char character;
-    } references[] = {{"&quot;", '"'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&lt;", '<'}, {"&gt;", '>'}};
-    const char* value = list.GetValue(name);
-    std::string text;
-    text.reserve(std::strlen(value));
-    while (*value != '\0') {
-        bool replaced = false;
-        if (*value == '&') {
-            for (const auto& entry : references) {
-                size_t length = std::strlen(entry.reference);
-                if (std::strncmp(value, entry.reference, length) == 0) {
-                    text += entry.character;
-                    value += length;
-                    replaced = true;
-                    break;
-                }
-            }
-        }
-        if (!replaced)
-            text += *value++;
-    }
-    return text;
+    // The parser has already turned the writer's character references back
+    // into characters; decoding again would change a saved "&lt;" into "<".
+    return std::string(list.GetValue(name));
 }
 
 void readText(const XmlAttributeList_C& list, const char* name, std::string& field)

@@ -64,10 +64,8 @@ void readFlag(const XmlAttributeList_C& list, const char* name, bool& field);
 void readTrueFalse(const XmlAttributeList_C& list, const char* name, bool& field);
 // Exactly "Enabled" or "Disabled"; any other value leaves the flag.
 void readEnabledDisabled(const XmlAttributeList_C& list, const char* name, bool& field);
-// The value of a text attribute with the five character references the
-// writer produces ("&quot;", "&amp;", "&apos;", "&lt;", "&gt;") turned
-// back into their characters, so that a text reads back as it was written;
-// any other "&" stays as it is. Empty when the attribute is absent.
+// The value of a text attribute as the parser hands it out (the parser
+// decodes the writer's character references once). Empty when absent.
 std::string attributeText(const XmlAttributeList_C& list, const char* name);
 void readText(const XmlAttributeList_C& list, const char* name, std::string& field);
 // Into a buffer of `size` bytes, keeping at most size - 1 characters.

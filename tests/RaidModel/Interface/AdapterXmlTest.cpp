@@ -297,7 +297,8 @@ TEST(AdapterXml, ControllerWrittenAndReadBackWritesTheSameText)
     Adapter source(1280, 2, static_cast<EnumControllerStatus>(1), version, version, version,
                    version, 4, true, 64, 32, 8, 4, 16, 128, 1);
     source.setHardwareRevision("B 10% / 90%");
-    source.setPrimaryBootVolume("Logical Drive 1 <boot> & \"main\"");
+    // A text that itself holds a character reference reads back as written.
+    source.setPrimaryBootVolume("Logical Drive 1 <boot> & \"main\" &lt;x&gt;");
     source.setMaxParallelConsistencyCheckCount(2);
     uint8_t expander[8] = {0x50, 0x06, 0x05, 0xb0, 0, 0x02, 0x72, 0xbf};
     source.setOnBoardExpander(1, expander);
@@ -312,7 +313,7 @@ TEST(AdapterXml, ControllerWrittenAndReadBackWritesTheSameText)
     std::string first = fullTree(source);
     ReadController read(first);
     EXPECT_EQ(fullTree(read.adapter), first);
-    EXPECT_EQ(read.adapter.getPrimaryBootVolume(), "Logical Drive 1 <boot> & \"main\"");
+    EXPECT_EQ(read.adapter.getPrimaryBootVolume(), "Logical Drive 1 <boot> & \"main\" &lt;x&gt;");
     source.deleteAllChildren();
 }
 
