@@ -109,6 +109,9 @@ public:
 
     uint8_t m_raid6Options[340] = {};
 
+    // Per bus: 0 absent, 1 present, 2 an expander bus (set at open).
+    uint32_t m_busMode[10] = {};
+
     unsigned char* m_connectorMap = nullptr; // malloc'ed
     uint32_t m_connectorMapLength = 0;
     uint32_t m_driverSupportsJbod = 0;

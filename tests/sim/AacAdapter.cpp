@@ -302,6 +302,9 @@ bool AacAdapter::answerModelFib(Aac::Fib& fib)
             out.u32(12, m.longSerial);
         }
         return true;
+    case Aac::RequestConnectorMap:
+        answerConnectorMap(fib);
+        return true;
     case Aac::PowerBackupInfo:
         out.u32(0, 0);
         out.u8(4, m.powerBackupBits);

@@ -93,6 +93,19 @@ public:
     // data placed in the last chunk's answer.
     using LargeTransferHandler = std::function<std::vector<unsigned char>(uint32_t requestCode, const std::vector<unsigned char>& data)>;
     void setLargeTransferHandler(LargeTransferHandler handler);
+    // Device control requests (VM_Ioctl container FIBs) as decoded.
+    struct DeviceControl {
+        uint32_t scsiMethod = 0;
+        uint32_t handle = 0;
+        uint32_t command = 0;
+        std::vector<unsigned char> data; // Size - 20 bytes
+    };
+    std::vector<DeviceControl> deviceControls() const;
+    // Answers control command `command`: rewrites the data in place and
+    // returns the ioctl status (0 for success).
+    using DeviceControlHandler = std::function<uint32_t(const DeviceControl& request, Aac::Bytes data)>;
+    void setDeviceControlHandler(uint32_t command, DeviceControlHandler handler);
+
     // The status each chunk answer carries (default: 1, and 6 for the last).
     void setChunkStatuses(std::vector<uint32_t> statuses);
     // The large-transfer data assembled so far, and the chunks that failed
@@ -110,6 +123,9 @@ private:
     AacContainerAnswer modelContainerAnswer(const AacContainerRequest& request);
     void writeContainerAnswer(Aac::Fib& fib, const AacContainerRequest& request, const AacContainerAnswer& answer);
     void answerPage(Aac::Fib& fib, const AacContainerRequest& request);
+    void answerDeviceControl(Aac::Fib& fib);
+    void answerSetDynamicProperties(Aac::Fib& fib);
+    void answerConnectorMap(Aac::Fib& fib);
     uint32_t capacity(const Aac::Fib& fib) const { return fib.senderSize() - 64u; }
     bool shouldFail(std::map<unsigned long, std::pair<int, int>>& failures, unsigned long key, int& error);
 
@@ -124,6 +140,8 @@ private:
     RawSrbHandler rawSrbHandler_;
     LargeTransferHandler largeTransferHandler_;
     std::vector<uint32_t> chunkStatuses_;
+    std::vector<DeviceControl> deviceControls_;
+    std::map<uint32_t, DeviceControlHandler> deviceControlHandlers_;
 
     // The paged answer in progress.
     struct Paging {
@@ -155,6 +173,8 @@ enum : uint32_t {
     AacCtGetControllerDeviceCachePolicy = 239,
 };
 constexpr uint32_t AacVmContainerConfig = 2;
+constexpr uint32_t AacVmIoctl = 3;
 constexpr uint32_t AacVmGetDynAdapProps = 25;
+constexpr uint32_t AacVmSetDynAdapProps = 26;
 
 } // namespace Sim

@@ -151,6 +151,23 @@ struct AacAdapterModel {
 
     // Dynamic adapter properties: the 480-byte answer (word 0 is its status).
     std::array<unsigned char, 480> dynamicProperties{};
+
+    // The answer to a set-dynamic-properties request: its status word and
+    // its detail code.
+    uint32_t setPropertiesStatus = 0;
+    uint32_t setPropertiesDetail = 0;
+
+    // Buses as the enhanced bus information reports them; with
+    // `enhancedBusInfo` clear the adapter only knows the older request.
+    uint32_t busCount = 2;
+    uint32_t devicesPerBus = 16;
+    uint32_t busInfoVersion = 4;
+    bool enhancedBusInfo = true;
+
+    // RequestConnectorMap: the connector and lane counts and the map bytes
+    // after the 20-byte head (an empty map answers status 0).
+    uint8_t connectors = 0, lanes = 0;
+    std::vector<unsigned char> connectorMap;
 };
 
 } // namespace Sim

@@ -86,6 +86,15 @@ void AacAdapter::answerContainerCommand(Aac::Fib& fib)
     const size_t dataSize = std::min<size_t>(fib.size() > 32 ? fib.size() - 32u : 0u, in.size() - 32);
     request.data.assign(in.data() + 32, in.data() + 32 + dataSize);
     containerRequests_.push_back(request);
+    if (request.vmCommand == AacVmIoctl) {
+        answerDeviceControl(fib);
+        return;
+    }
+    if (request.vmCommand == AacVmSetDynAdapProps &&
+        containerHandlers_.find({request.vmCommand, request.subcommand}) == containerHandlers_.end()) {
+        answerSetDynamicProperties(fib);
+        return;
+    }
 
     if (request.vmCommand == AacVmContainerConfig &&
         (request.subcommand == AacCtContinueData || request.subcommand == AacCtStopData) && paging_.active) {
