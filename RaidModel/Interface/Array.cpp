@@ -178,13 +178,37 @@ void Array::build(SimpleXmlParser& parser)
                     address.setArrayID(attributes.GetULong("arrayID"));
             }
         } else if (atElement(parser, "Chunk")) {
-            auto* chunk = new Chunk(this, nullptr, parser, nullptr);
+            // The array's own chunks are used by the array, as they were
+            // when they were written.
+            auto* chunk = new Chunk(this, nullptr, parser, this);
             linkChunk(chunk);
             addChild(chunk);
         }
     } while (parser.parseNext());
     initBaseAttributes();
     readTexts();
+    readSizes();
+}
+
+void Array::readSizes()
+{
+    // Read back as well, so that a saved array comes back as it was written.
+    if (attributes.Exists("size"))
+        size = attributes.GetU64("size");
+    if (attributes.Exists("freeSpace"))
+        freeSpace = attributes.GetU64("freeSpace");
+    if (attributes.Exists("totalSize"))
+        totalSize = attributes.GetU64("totalSize");
+    if (attributes.Exists("nestedLevel"))
+        nestedLevel = static_cast<int>(attributes.GetLong("nestedLevel"));
+    if (attributes.Exists("stripeSize"))
+        stripeSize = static_cast<int>(attributes.GetLong("stripeSize"));
+    if (attributes.Exists("accelarationMode"))
+        accelarationMode = attributes.GetBool("accelarationMode");
+    for (int level = 0; level < RaidLevelFeatureCount; ++level)
+        if (attributes.Exists(FeatureSupportForArrayStrings[level]))
+            raidLevelFeatures[level] =
+                static_cast<int32_t>(attributes.GetLong(FeatureSupportForArrayStrings[level]));
 }
 
 void Array::linkChunk(Chunk* chunk)

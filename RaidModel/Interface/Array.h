@@ -36,7 +36,8 @@ public:
     Array(Adapter* adapter, unsigned long arrayID, unsigned long long size,
           unsigned long long freeSpace, int nestedLevel);
     // Reads an "Array" element with its chunks, linking each chunk to the
-    // drive already read below `adapter` that provides it.
+    // drive already read below `adapter` that provides it (the same start
+    // sector on the same drive).
     Array(Adapter* adapter, SimpleXmlParser& parser);
     // A detached copy of the controller, arrayID, sizes, nesting and stripe.
     Array(const Array& other);
@@ -95,6 +96,7 @@ protected:
     void linkChunk(Chunk* chunk);
     void writeAttributes(Writer* writer, bool withTotalSize) const;
     void readTexts();
+    void readSizes();
 
     Adapter* adapter = nullptr;
     unsigned long long size = 0;

@@ -266,6 +266,18 @@ Ret HardDrive::getDriveErrorCounters(_DEVICE_ERROR_COUNTERS& counters)
     return Ret(0);
 }
 
+bool HardDrive::hasSpareRecord(const std::vector<Chunk*>& chunks,
+                               const LogicalDrive* logicalDrive) const
+{
+    for (const Chunk* chunk : chunks)
+        if (chunk->getChunkType() == CHUNK_TYPE_SPARE_ASSIGNMENT &&
+            chunk->getAddr().getChannelID() == address.getChannelID() &&
+            chunk->getAddr().getDeviceID() == address.getDeviceID() &&
+            (chunk->getConsumer() == logicalDrive || chunk->getParent() == logicalDrive))
+            return true;
+    return false;
+}
+
 void HardDrive::addAssignedLogical(LogicalDrive* logicalDrive)
 {
     StorDebugTracer trace(address.getNexlorType(), StorDebugTracer::Operation,
@@ -281,13 +293,17 @@ void HardDrive::addAssignedLogical(LogicalDrive* logicalDrive)
         state = PD_STATE_HOT_SPARE;
     spareType = SPARE_DEDICATED;
     // The assignment covers the drive past its first 128 blocks; a drive no
-    // larger than that gets an empty extent.
+    // larger than that gets an empty extent. A configuration read back
+    // carries the two records already: they are not made twice.
     const unsigned long long length = size > SpareChunkStart ? size - SpareChunkStart : 0;
-    addChild(new Chunk(this, logicalDrive, SpareChunkStart, length, CHUNK_TYPE_SPARE_ASSIGNMENT, 0,
-                       CHUNK_STATE_PRESENT, UnsetValue, UnsetValue));
-    logicalDrive->addChild(new Chunk(this, logicalDrive, SpareChunkStart, length,
-                                     CHUNK_TYPE_SPARE_ASSIGNMENT, 0, CHUNK_STATE_PRESENT,
-                                     UnsetValue, UnsetValue));
+    if (!hasSpareRecord(chunkVector, logicalDrive))
+        addChild(new Chunk(this, logicalDrive, SpareChunkStart, length,
+                           CHUNK_TYPE_SPARE_ASSIGNMENT, 0, CHUNK_STATE_PRESENT, UnsetValue,
+                           UnsetValue));
+    if (!hasSpareRecord(logicalDrive->getHardDriveChunkVector(), logicalDrive))
+        logicalDrive->addChild(new Chunk(this, logicalDrive, SpareChunkStart, length,
+                                         CHUNK_TYPE_SPARE_ASSIGNMENT, 0, CHUNK_STATE_PRESENT,
+                                         UnsetValue, UnsetValue));
     try {
         spareList.push_back(
             static_cast<int32_t>(logicalDrive->getAddr().getLogicalDriveID() & 0xffffffffULL));

@@ -223,6 +223,9 @@ protected:
     void readOwnAttributes();
     void readSpareAssignments(const char* text);
     void releasePlaceholders();
+    // True when `chunks` hold the assignment record of this drive for
+    // `logicalDrive`.
+    bool hasSpareRecord(const std::vector<Chunk*>& chunks, const LogicalDrive* logicalDrive) const;
 
     std::vector<Chunk*> chunkVector;
     std::vector<LogicalDrive*> assignedLogicalDrives;

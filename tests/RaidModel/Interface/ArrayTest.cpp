@@ -40,10 +40,11 @@ TEST(Array, WritesDefaultsAndOnlyTheFlagsThatAreSet)
     EXPECT_EQ(full.find("feat"), full.rfind("feat"));
 }
 
-TEST(Array, ReadsItsTextsButNotItsSizes)
+TEST(Array, ReadsItsTextsSizesAndFlags)
 {
     XmlText text("<Array arrayID=\"2\" size=\"99\" stripeSize=\"256\" arrayName=\"data\" "
-                 "unalignedLogicals=\"No\" unUsedSpace=\"1024\" spareCount=\"3\"/>");
+                 "unalignedLogicals=\"No\" unUsedSpace=\"1024\" spareCount=\"3\" "
+                 "featRaid6Support=\"1\" accelarationMode=\"false\"/>");
     auto array = readArray(nullptr, text);
     EXPECT_EQ(array->getAddr().getArrayID(), 2u);
     EXPECT_EQ(array->arrayName, "data");
@@ -51,8 +52,11 @@ TEST(Array, ReadsItsTextsButNotItsSizes)
     EXPECT_EQ(array->unUsedSpace, 1024u);
     EXPECT_EQ(array->getSpareCount(), 3u);
     EXPECT_EQ(array->status, "");
-    EXPECT_EQ(array->getSize(), 0u);
-    EXPECT_EQ(array->getStripeSize(), 0);
+    EXPECT_EQ(array->getSize(), 99u);
+    EXPECT_EQ(array->getStripeSize(), 256);
+    EXPECT_EQ(array->getRaidLevelFeature(RAID_6), 1);
+    EXPECT_FALSE(array->accelarationMode);
+    EXPECT_EQ(array->getFreeSpace(), 0u);
 }
 
 // Two arrays share one drive: each chunk of the drive is consumed by the

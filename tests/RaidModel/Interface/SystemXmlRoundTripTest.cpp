@@ -1,0 +1,180 @@
+// A whole configuration with controllers, channels, drives, tape, a SAF-TE
+// enclosure, arrays, logical drives (a nested one among them) and a
+// dedicated spare is written, read back and written again unchanged.
+#include "XmlFixture.h"
+
+#include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/Array.h"
+#include "RaidModel/Interface/BasicLogicalDrive.h"
+#include "RaidModel/Interface/Channel.h"
+#include "RaidModel/Interface/Chunk.h"
+#include "RaidModel/Interface/Enclosure.h"
+#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/OtherDevice.h"
+#include "RaidModel/Interface/SASPhy.h"
+#include "RaidModel/Interface/SafteConfig.h"
+#include "RaidModel/Interface/SafteItems.h"
+#include "RaidModel/Interface/System.h"
+#include "RaidModel/Interface/TapeDrive.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class TestSystem : public System {
+public:
+    TestSystem() : System(static_cast<EnumNexlorType>(9)) {}
+    void buildChildren(Nexlor*, Ret& result) override { result = Ret(0); }
+    using System::buildChildren;
+    unsigned long getControllerCount(Nexlor* library, Ret& result) override
+    {
+        return System::getControllerCount(library, result);
+    }
+};
+
+HardDrive* addDrive(Adapter* controller, Channel* channel, unsigned long id,
+                    unsigned long long size)
+{
+    char vendor[] = "VENDOR";
+    char model[] = "MODEL 1";
+    std::string serial = "SN" + std::to_string(id);
+    auto* drive = new HardDrive(controller, channel, id, size, PD_STATE_READY, vendor, model,
+                                &serial[0], vendor, false, static_cast<EnumHardDriveCacheMode>(1),
+                                true, true, false, model, true);
+    drive->setWwn0(0x5000C500 + id);
+    drive->setEnclosureID(0);
+    drive->setSlotID(id);
+    drive->blockSize = 512;
+    channel->addChild(drive);
+    drive->addChild(new SASPhy(0, "5000C50000000001", 0, 8, 0, "500605B000000001", 8, 0, {},
+                               SAS_LINK_12_GBPS, {}, {}, {}, {}, 0, false, 0, {}, 0, 0, 0, 0, 0));
+    return drive;
+}
+
+// An extent of `drive` used by `logical`, recorded below both, as a back
+// end records it; the logical drive's record is consumed by `consumer`.
+void addMember(HardDrive* drive, LogicalDrive* logical, unsigned long long start,
+               unsigned long long count, LogicalDrive* consumer)
+{
+    logical->addChild(new Chunk(drive, consumer, start, count, CHUNK_TYPE_LOGICAL_MEMBER, 0,
+                                CHUNK_STATE_PRESENT, UnsetValue, UnsetValue));
+    drive->addChild(new Chunk(drive, logical, start, count, CHUNK_TYPE_LOGICAL_MEMBER, 0,
+                              CHUNK_STATE_PRESENT, UnsetValue, UnsetValue));
+}
+
+void buildController(TestSystem& system, unsigned long id)
+{
+    char version[] = "7.1.0";
+    auto* controller = new Adapter(1280, id, {}, version, version, version, version, 3, false,
+                                   64, 64, 8, 16, 128, 128, 8);
+    system.addChild(controller);
+
+    auto* sas = new SASChannel(controller, 0, static_cast<EnumSpeed>(403));
+    controller->addChild(sas);
+    HardDrive* first = addDrive(controller, sas, 0, 2000000);
+    HardDrive* second = addDrive(controller, sas, 1, 2000000);
+    HardDrive* spare = addDrive(controller, sas, 2, 2000000);
+    auto* tape = new TapeDrive(controller, sas, 5, "TAPE", "LTO", "T1", "1.0", "F");
+    sas->addChild(tape);
+    char none[] = "";
+    auto* printer = new OtherDevice(controller, sas, 6, DEVICE_TYPE_PRINTER, none, none, none,
+                                    none, none);
+    sas->addChild(printer);
+
+    auto* scsi = new SCSIChannel(controller, 1, 7, static_cast<EnumSpeed>(7));
+    controller->addChild(scsi);
+    char text[] = "SAFTE";
+    auto* enclosure = new Enclosure(controller, scsi, 8, text, text, text, text, PD_STATE_READY,
+                                    text);
+    scsi->addChild(enclosure);
+    auto* config = new SafteConfig();
+    config->setFanCount(1);
+    enclosure->addChild(config);
+    new SafteFan(enclosure, SafteFan::OK, 0);
+    new SafteSlot(enclosure, 3, 1, 0);
+
+    auto* array = new Array(controller, 0, 4000000, 0, 0);
+    array->arrayName = "A";
+    controller->addChild(array);
+    controller->addArray(array);
+    array->setRaidLevelFeature(RAID_1, 1);
+    array->setStripeSize(256);
+
+    auto* mirror = new BasicLogicalDrive(controller, array, 0, LD_STATE_OPTIMAL, RAID_1, 1000000,
+                                         1000000, false, LD_CACHE_ON, false, false);
+    mirror->setName("mirror");
+    mirror->uniqueID = 0xCAFE;
+    controller->addChild(mirror);
+    addMember(first, mirror, 0, 1000000, mirror);
+    addMember(second, mirror, 0, 1000000, mirror);
+    // The array uses the drives' extents of the mirror.
+    for (HardDrive* drive : {first, second}) {
+        array->addChild(new Chunk(drive, array, nullptr, 0, 1000000, CHUNK_TYPE_LOGICAL_MEMBER, 0,
+                                  CHUNK_STATE_PRESENT, UnsetValue, UnsetValue));
+        drive->getChunk(0)->setArrayConsumer(array);
+    }
+
+    auto* outer = new BasicLogicalDrive(controller, nullptr, 1, LD_STATE_OPTIMAL, RAID_10, 0, 0,
+                                        false, LD_CACHE_ON, false, false);
+    controller->addChild(outer);
+    auto* nested = new BasicLogicalDrive(controller, nullptr, 2, LD_STATE_OPTIMAL, RAID_0, 0, 0,
+                                         false, LD_CACHE_ON, false, false);
+    outer->addChild(nested);
+    // The nested drive's extent is consumed by the drive above it.
+    addMember(first, nested, 1000000, 500000, outer);
+
+    spare->addAssignedLogical(mirror);
+}
+
+TEST(SystemXmlRoundTrip, WholeConfigurationIsWrittenUnchanged)
+{
+    TestSystem original;
+    buildController(original, 0);
+    buildController(original, 1);
+    std::string written = original.writeTreeXml(false);
+    ASSERT_NE(written.find("<Printer "), std::string::npos);
+    ASSERT_NE(written.find("<Fan "), std::string::npos);
+    ASSERT_NE(written.find(" assignedTo=\"0\""), std::string::npos);
+
+    XmlText text(written);
+    TestSystem replayed;
+    replayed.buildChildren(text.parser);
+    EXPECT_EQ(replayed.writeTreeXml(false), written);
+
+    // The links the readers make: the array's chunks reach their drives,
+    // the logical drive lists its members and its spare.
+    auto* controller = static_cast<Adapter*>(replayed.getChild(0));
+    ASSERT_NE(controller, nullptr);
+    auto* array = static_cast<Array*>(controller->getArray(0));
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(array->getDataHardDrives().size(), 2u);
+    auto* mirror = static_cast<LogicalDrive*>(controller->getLogicalDrive(0));
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_EQ(mirror->getHardDriveVector().size(), 3u);
+    EXPECT_NE(mirror->getAssignedSpare(0), nullptr);
+}
+
+TEST(SystemXmlRoundTrip, UserConfigurationReadsBackItsSettings)
+{
+    TestSystem original;
+    buildController(original, 0);
+    std::string saved = original.writeTreeXml(true);
+    XmlText text(saved);
+    TestSystem played;
+    played.buildChildren(text.parser);
+    auto* controller = static_cast<Adapter*>(played.getChild(0));
+    ASSERT_NE(controller, nullptr);
+    auto* drive = static_cast<HardDrive*>(controller->getHardDrive(0));
+    ASSERT_NE(drive, nullptr);
+    EXPECT_EQ(drive->getSize(), 2000000u);
+    EXPECT_EQ(drive->getSlotID(), 0u);
+    auto* mirror = static_cast<LogicalDrive*>(controller->getLogicalDrive(0));
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_STREQ(mirror->getName(), "mirror");
+    EXPECT_EQ(mirror->size, 488u);
+    EXPECT_EQ(mirror->getRaidLevel(), RAID_1);
+}
+
+}  // namespace
