@@ -1,6 +1,8 @@
 // A simulated array controller answering BMIC reads (CDB 26h) and writes
-// (27h), and INQUIRY for its serial number page: one model of a controller (its unit limits, physical drives,
-// arrays and logical drives, and the data blocks it answers with), reached
+// (27h), and INQUIRY for its serial number page. Its model is the data
+// blocks it answers with, by command code and by command code, parameter
+// and drive index, or computed by a reader; the decoders of controller,
+// drive and logical-drive data grow it with their layouts. It is reached
 // through the cciss pass-through or SG_IO front ends. Every BMIC request is
 // recorded; faults can be injected for the next commands.
 #pragma once
@@ -42,22 +44,8 @@ public:
     };
     static constexpr unsigned Forever = ~0u;
 
-    struct PhysicalDrive {
-        uint16_t index = 0;
-        uint64_t blocks = 0;
-    };
-    struct LogicalDrive {
-        uint16_t number = 0;
-        uint64_t blocks = 0;
-        std::vector<uint16_t> drives; // physical drive indexes
-    };
-
     // --- the model
-    uint16_t maxLogicalUnits = 32;
-    uint16_t maxPhysicalUnits = 128;
     std::string serialNumber;       // answered in INQUIRY page 80h
-    std::vector<PhysicalDrive> physicalDrives;
-    std::vector<LogicalDrive> logicalDrives;
     // The block a read of `opcode` answers with, for any parameter and
     // drive index unless a more specific one is set.
     void setBlock(uint8_t opcode, std::vector<uint8_t> bytes);

@@ -117,6 +117,21 @@ TEST_F(BmicCommandTest, OutcomeFollowsCommandStatusAndDelivery)
     EXPECT_EQ(2, shortRead.wCommandStatus());
     EXPECT_STREQ("ATTR_VALUE_STATUS_SUCCESS", shortRead.statusDescription());
 
+    BmicController::Fault overrun;
+    overrun.commandStatus = 3;
+    rig.controller->injectFault(overrun);
+    SenseControllerCommand<SenseMNPStatisticsTrait> longRead;
+    EXPECT_TRUE(longRead(device));
+    EXPECT_EQ(3, longRead.wCommandStatus());
+
+    BmicController::Fault invalid;
+    invalid.commandStatus = 4;
+    rig.controller->injectFault(invalid);
+    SenseControllerCommand<SenseMNPStatisticsTrait> refused;
+    EXPECT_FALSE(refused(device));
+    EXPECT_TRUE(refused.reached());
+    EXPECT_STREQ("ATTR_VALUE_STATUS_FAILURE", refused.statusDescription());
+
     BmicController::Fault lost;
     lost.failErrno = EIO;
     rig.controller->injectFault(lost);

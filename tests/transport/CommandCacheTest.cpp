@@ -169,7 +169,7 @@ TEST_F(CommandCache, DisabledEntriesAndSwitchingOffEmptyEverything)
 
 TEST_F(CommandCache, ScsiKeyIgnoresTheAllocationLength)
 {
-    const std::string handle = handleWith({{3, "/sys/disk"}, {21, "CSMI:0:5000C50000000001"}});
+    const std::string handle = handleWith({{3, "/sys/disk"}, {21, "CSMI:0:5ABCDEF000000001"}});
     const unsigned char inquiry36[6] = {0x12, 0, 0, 0, 36, 0};
     const unsigned char inquiry96[6] = {0x12, 0, 0, 0, 96, 0};
     const unsigned char page80[6] = {0x12, 1, 0x80, 0, 96, 0};
@@ -180,9 +180,9 @@ TEST_F(CommandCache, ScsiKeyIgnoresTheAllocationLength)
     EXPECT_TRUE(MAKE_SCSI_KEY(handle, read16a, 16) == MAKE_SCSI_KEY(handle, read16b, 16));
     const _SCSI_KEY key = MAKE_SCSI_KEY(handle, inquiry36, 6);
     EXPECT_EQ(0x53, key.bytes[0]);
-    EXPECT_EQ(0x50, key.bytes[1]);
+    EXPECT_EQ(0x5A, key.bytes[1]);
     EXPECT_EQ(0x01, key.bytes[8]);
-    EXPECT_FALSE(MAKE_SCSI_KEY(handleWith({{21, "CSMI:0:5000C50000000002"}}), inquiry36, 6) == key);
+    EXPECT_FALSE(MAKE_SCSI_KEY(handleWith({{21, "CSMI:0:5ABCDEF000000002"}}), inquiry36, 6) == key);
 
     BMICRequest bmic;
     bmic.opcode = 0x15;

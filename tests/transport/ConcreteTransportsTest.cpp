@@ -164,7 +164,7 @@ TEST_F(ConcreteTransports, ScsiResultNeedsGoodStatusAndCsmiSendsThePauseControl)
 
     auto hba = std::make_shared<Sim::CsmiHba>(std::make_shared<Sim::StorageModel>());
     sim->addNode("/dev/mpt2ctl", hba);
-    ConcreteCSMIDevice adapter(handleWith({{4, "/dev/mpt2ctl:CSMIDEVID:0"}, {21, "CSMI:0:5000C50000000001"}}));
+    ConcreteCSMIDevice adapter(handleWith({{4, "/dev/mpt2ctl:CSMIDEVID:0"}, {21, "CSMI:0:5ABCDEF000000001"}}));
     Interface::SysMod::Command::CSMIRequest pause;
     pause.pause = true;
     EXPECT_TRUE(adapter.sendCSMICommand(pause));
