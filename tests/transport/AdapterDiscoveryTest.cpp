@@ -151,8 +151,10 @@ TEST_F(AdapterDiscovery, SortsAMachineIntoFourListsWithTheirSlotTexts)
 TEST_F(AdapterDiscovery, RefusedAndUnreachableControllersAreNotListedAsControllers)
 {
     Sim::Kernel& k = sim.kernel();
-    // A cciss controller whose node does not open is dropped.
+    // A cciss controller whose node does not open is dropped, and so is an
+    // aacraid controller without a control node.
     Sim::addPciFunction(k, {});
+    Sim::addPciFunction(k, {"0000:08:00.0", "0x010400", "0xabcd", "0x0606", "0xabcd", "0x0f06", "aacraid"});
     // A virtual RAID host refused by the predicate is a generic adapter.
     Sim::addScsiHost(k, "/sys/devices/platform", "host4", "zkvr");
     predicate.refused = "zkvr";
