@@ -8,6 +8,7 @@
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "RaidModel/Interface/NodeLists.h"
+#include "RaidModel/Interface/Progress.h"
 
 #include <new>
 
@@ -205,6 +206,12 @@ Ret HardDrive::getDiskDiagnosticProgress(DISK_DIAGNOSTIC_STATE&) { return Ret(-1
 Ret HardDrive::getDiskDiagnosticResults(DISK_DIAGNOSTIC_STATE&) { return Ret(-1); }
 Ret HardDrive::startTask(EnumHardDriveTask, EnumErasePattern, char*) { return Ret(-1); }
 Ret HardDrive::getProgress(Progress&) { return Ret(-1); }
+
+Ret HardDrive::getProgress(ProgressCollection& collection)
+{
+    return fileProgress(collection, [this](Progress& record) { return getProgress(record); });
+}
+
 Ret HardDrive::setBootable(EnumBootVolumeType) { return Ret(-1); }
 unsigned int HardDrive::getPfaWarn() { return 0; }
 Ret HardDrive::createGlobalHotSpare() { return Ret(-1); }

@@ -79,6 +79,9 @@ public:
     virtual Ret getDiskDiagnosticResults(DISK_DIAGNOSTIC_STATE& state);
     virtual Ret startTask(EnumHardDriveTask task, EnumErasePattern pattern, char* argument);
     virtual Ret getProgress(Progress& progress);
+    // Fills a new record through getProgress(Progress&) and, when that
+    // succeeds, files a copy in `collection`; returns that result.
+    virtual Ret getProgress(ProgressCollection& collection);
     virtual Ret setBootable(EnumBootVolumeType type);
     // The number of SMART warnings; 0 here.
     virtual unsigned int getPfaWarn();

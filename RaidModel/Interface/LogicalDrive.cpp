@@ -6,6 +6,7 @@
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/LogicalDriveText.h"
 #include "RaidModel/Interface/NodeLists.h"
+#include "RaidModel/Interface/Progress.h"
 #include "RaidModel/Interface/Writer.h"
 
 LogicalDrive::LogicalDrive()
@@ -266,6 +267,12 @@ Ret LogicalDrive::synchronize() { return Ret(-1); }
 Ret LogicalDrive::verify() { return Ret(-1); }
 Ret LogicalDrive::rebuild() { return Ret(-1); }
 Ret LogicalDrive::getProgress(Progress&) { return Ret(-1); }
+
+Ret LogicalDrive::getProgress(ProgressCollection& collection)
+{
+    return fileProgress(collection, [this](Progress& record) { return getProgress(record); });
+}
+
 Ret LogicalDrive::initialize() { return Ret(-1); }
 
 Ret LogicalDrive::setName(const char* text)

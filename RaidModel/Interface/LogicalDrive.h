@@ -63,6 +63,9 @@ public:
     virtual Ret verify();
     virtual Ret rebuild();
     virtual Ret getProgress(Progress& progress);
+    // Fills a new record through getProgress(Progress&) and, when that
+    // succeeds, files a copy in `collection`; returns that result.
+    virtual Ret getProgress(ProgressCollection& collection);
     virtual Ret initialize();
     // Stores the name (a null text gives an empty one); succeeds.
     virtual Ret setName(const char* name);
