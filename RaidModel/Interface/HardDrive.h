@@ -224,6 +224,7 @@ protected:
     // The gaps of [0, size) between `chunks`, as new address-only chunks.
     std::vector<Chunk*> holesBetween(const std::vector<Chunk*>& chunks) const;
     void readOwnAttributes();
+    std::string accessNameText() const;
     void readSpareAssignments(const char* text);
     void releasePlaceholders();
     // True when `chunks` hold the assignment record of this drive for

@@ -198,10 +198,16 @@ void HardDrive::readSpareAssignments(const char* text)
     }
 }
 
+std::string HardDrive::accessNameText() const
+{
+    // The back ends fill the array directly: it need not end with a zero.
+    return std::string(hardDriveAccessName, strnlen(hardDriveAccessName, AccessNameSize));
+}
+
 void HardDrive::writeTo(Writer* writer) const
 {
     PhysicalDevice::writeTo(writer);
-    writer->writeString("physicalDriveName", hardDriveAccessName);
+    writer->writeString("physicalDriveName", accessNameText().c_str());
     writer->writeBlockT("size", size);
     writer->writeBool("pfaError", pfaError);
     writer->writeBool("pfaSupported", pfaSupported);
@@ -243,7 +249,7 @@ void HardDrive::writeTo(Writer* writer) const
 void HardDrive::writeToXML(Writer* writer) const
 {
     PhysicalDevice::writeToXML(writer);
-    writer->writeString("physicalDriveName", hardDriveAccessName);
+    writer->writeString("physicalDriveName", accessNameText().c_str());
     writer->writeBlockT("size", size);
     writer->writeInt("bootType", bootType);
     writer->writeInt("driveConfigType", driveConfigType);

@@ -93,14 +93,18 @@ void SafteStatus::clearFields()
 
 bool SafteStatus::initFieldsFromData(const SafteConfig* config, const char* page, size_t length)
 {
-    if (config == nullptr || page == nullptr || length < config->getStatusLength())
+    if (config == nullptr || page == nullptr)
         return false;
     const int fans = config->getFanCount();
     const int supplies = config->getPowerSupplyCount();
     const int slots = config->getDeviceSlotCount();
     const int sensors = config->getTempSensorCount();
-    // The counts are 8-bit on the page, so the length test above also
-    // covers every byte read here.
+    // Counted in full, not in the 16 bits of the status length: counts read
+    // from a saved file may be as large as 16 bits allow.
+    const size_t needed = static_cast<size_t>(fans) + static_cast<size_t>(supplies) +
+                          static_cast<size_t>(slots) + static_cast<size_t>(sensors) + 5;
+    if (length < needed)
+        return false;
     const auto* cursor = reinterpret_cast<const unsigned char*>(page);
     readEntries(cursor, fans, fanStatus, FanCapacity);
     readEntries(cursor, supplies, powerSupplyStatus, PowerSupplyCapacity);

@@ -173,3 +173,21 @@ TEST(SafteTempSensor, RawTemperatureIsOffsetByTen)
 }
 
 }  // namespace
+
+namespace {
+
+// Counts from a saved file can sum past 16 bits: the page must still hold
+// every byte they lay out.
+TEST(SafteStatus, CountsBeyondSixteenBitsOfLengthAreRefused)
+{
+    SafteConfig record;
+    record.setFanCount(65535);
+    record.setPowerSupplyCount(2);
+    EXPECT_EQ(record.getStatusLength(), 6);
+    SafteStatus status;
+    std::string page(8, '\0');
+    EXPECT_FALSE(status.initFieldsFromData(&record, page.data(), page.size()));
+    EXPECT_EQ(status.getFanCount(), -1);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -135,6 +136,18 @@ TEST(HardDriveXml, DriveWrittenAndReadBackKeepsItsAttributes)
     back->setChannel(drive->getChannel());
     EXPECT_EQ(fullTree(*back), written);
     EXPECT_EQ(back->getSataMultiplierPort(), UnsetValue);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HardDriveXml, AccessNameFilledToTheBrimIsWrittenWithinItsArray)
+{
+    HardDrive drive;
+    std::memset(drive.getHardDriveAccessName(), 'a', HardDrive::AccessNameSize);
+    std::string full = fullTree(drive);
+    EXPECT_NE(full.find(" physicalDriveName=\"" + std::string(32, 'a') + "\""), std::string::npos);
 }
 
 }  // namespace
