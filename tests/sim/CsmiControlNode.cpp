@@ -38,19 +38,4 @@ std::vector<uint32_t> CsmiControlNode::requested() const
     return requested_;
 }
 
-std::vector<uint8_t> csmiControllerConfig(uint8_t bus, uint8_t device, uint8_t function, uint16_t slot,
-                                          const std::string& serial)
-{
-    std::vector<uint8_t> body(180, 0);
-    putLe16(body.data(), 16, slot);
-    body[20] = bus;
-    body[21] = device;
-    body[22] = function;
-    std::copy(serial.begin(), serial.end(), body.begin() + 52);
-    const uint16_t revisions[8] = {2, 5, 10, 1, 7, 3, 0, 9}; // firmware, then BIOS
-    for (int i = 0; i < 8; ++i)
-        putLe16(body.data(), 134 + 2 * i, revisions[i]);
-    return body;
-}
-
 } // namespace Sim

@@ -23,8 +23,4 @@ private:
     std::vector<uint32_t> requested_;
 };
 
-// A controller-configuration answer body at this PCI bus, device, function.
-std::vector<uint8_t> csmiControllerConfig(uint8_t bus, uint8_t device, uint8_t function, uint16_t slot,
-                                          const std::string& serial);
-
 } // namespace Sim

@@ -85,11 +85,15 @@ protected:
     std::shared_ptr<Sim::CsmiHba> csmiAdapter(uint8_t bus, uint16_t slot, const std::string& serial)
     {
         auto hba = std::make_shared<Sim::CsmiHba>(std::make_shared<Sim::StorageModel>());
-        hba->controllerConfig = Sim::csmiControllerConfig(bus, 0, 0, slot, serial);
-        hba->driverInfo.assign(176, 0);
-        const uint8_t revision[8] = {1, 0, 2, 0, 3, 0, 4, 0};
-        std::copy(revision, revision + 8, hba->driverInfo.begin() + 162);
-        hba->controllerStatus = {1, 0, 0, 0};
+        Sim::CsmiHba::Identity identity;
+        identity.pciBus = bus;
+        identity.slot = slot;
+        identity.serialNumber = serial;
+        const uint16_t driver[4] = {1, 2, 3, 4}, firmware[4] = {2, 5, 10, 1}, bios[4] = {7, 3, 0, 9};
+        std::copy(driver, driver + 4, identity.driverRevision);
+        std::copy(firmware, firmware + 4, identity.firmwareRevision);
+        std::copy(bios, bios + 4, identity.biosRevision);
+        hba->setIdentity(identity);
         return hba;
     }
 
