@@ -1,5 +1,9 @@
 // The guard every API function opens with its own name for the whole of
-// its run: it records the calling thread and the call's name.
+// its run. It writes the call trace "/var/log/fsaapi.txt" when that file
+// exists (readable and writable): an "In" line at entry and an "Out" line
+// at exit, indented by the calling thread's nesting depth, and free lines
+// from inside the call. Nothing is ever created, and no failure of tracing
+// reaches the caller.
 #pragma once
 
 #include <cstdint>
@@ -7,12 +11,18 @@
 class FsaApiEntryExit {
 public:
     explicit FsaApiEntryExit(const char* name);
-    ~FsaApiEntryExit() = default;
+    ~FsaApiEntryExit();
     FsaApiEntryExit(const FsaApiEntryExit&) = delete;
     FsaApiEntryExit& operator=(const FsaApiEntryExit&) = delete;
 
     const char* name() const { return m_name; }
     uint64_t threadId() const { return m_threadId; }
+
+    // One trace line with `text` after the call's name.
+    void logToFile(const char* text) const;
+    // One formatted trace line (cut at 511 characters). Texts that come from
+    // the adapter are passed as arguments, never as the format.
+    void logToFileV(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
     static constexpr unsigned MaxNameLength = 255;
 
@@ -20,3 +30,10 @@ private:
     uint64_t m_threadId;
     char m_name[MaxNameLength + 1];
 };
+
+// Turns both trace files off for the rest of the process.
+void FsaDisableDebugLogs();
+bool FsaDebugLogsDisabled();
+// Writes a time-stamped formatted line to the call trace: the characters
+// written, or 0.
+int FsaDebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,6 +1,7 @@
 #include "fsaapi/os/FaosSendReceiveFib.h"
 
 #include "fsaapi/core/FsaApiEntryExit.h"
+#include "fsaapi/core/FsaApiFibDebugger.h"
 #include "fsaapi/core/FsaContext.h"
 #include "fsaapi/core/FsaFib.h"
 #include "platform/Kernel.h"
@@ -26,6 +27,7 @@ FSA_STATUS faos_SendReceiveFIB(FSAAPI_CONTEXT* context, void* fib, uint32_t size
 {
     if (context == nullptr || context->m_osComm == nullptr)
         return FSA_STS_UX_IOCTL_FAILED;
+    FsaApiFibDebugger trace(fib, size);
     return faux_SendFibOnDescriptor(context->m_osComm->fd, fib, size, FIB_XFER_STATE_SEND);
 }
 
