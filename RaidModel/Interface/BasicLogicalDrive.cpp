@@ -1,6 +1,7 @@
 #include "RaidModel/Interface/BasicLogicalDrive.h"
 
 #include "RaidLib/SimpleXmlParser.h"
+#include "RaidLib/StorDebug.h"
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Chunk.h"
@@ -13,6 +14,21 @@
 namespace {
 
 constexpr unsigned long LogicalDriveAttributeCount = 64;
+
+// Passes over the element the parser stands on, with everything inside it;
+// the parser ends on its end step.
+void skipElement(SimpleXmlParser& parser, const char* name)
+{
+    unsigned long open = 0;
+    do {
+        if (!atElement(parser, name))
+            continue;
+        if (parser.isTagStart())
+            ++open;
+        if (parser.isTagEnd() && --open == 0)
+            return;
+    } while (parser.parseNext());
+}
 
 int32_t sizeUnitOf(const char* text)
 {
@@ -45,6 +61,13 @@ BasicLogicalDrive::BasicLogicalDrive(Adapter* adapterIN, Array* arrayIN, unsigne
 BasicLogicalDrive::BasicLogicalDrive(const BasicLogicalDrive& other) : LogicalDrive(other) {}
 
 BasicLogicalDrive::BasicLogicalDrive(Adapter* controller, SimpleXmlParser& parser)
+    : BasicLogicalDrive(controller, parser, 0)
+{
+}
+
+BasicLogicalDrive::BasicLogicalDrive(Adapter* controller, SimpleXmlParser& parser,
+                                     unsigned depth)
+    : nestingDepth(depth)
 {
     StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask,
                           "BasicLogicalDrive::BasicLogicalDrive(Adapter *, SimpleXmlParser &)");
@@ -73,15 +96,13 @@ void BasicLogicalDrive::build(SimpleXmlParser& parser)
     unsigned long starts = 0;
     do {
         if (atElement(parser, "LogicalDrive")) {
-            if (parser.isTagEnd())
-                break;
+            // A nested element may begin and end on one step ("/>").
             if (parser.isTagStart() && ++starts > 1) {
-                auto* nested = new BasicLogicalDrive(adapter, parser);
-                addChild(nested);
-                secondLevelLogicalDrives.push_back(nested);
-                adoptNested(nested);
+                readNested(parser);
                 continue;
             }
+            if (parser.isTagEnd())
+                break;
             if (parser.getAttrName() != nullptr) {
                 attributes.Append(parser.getAttrName(), parser.getAttrValue());
                 if (std::strcmp(parser.getAttrName(), "logicalDriveID") == 0)
@@ -93,6 +114,23 @@ void BasicLogicalDrive::build(SimpleXmlParser& parser)
     } while (parser.parseNext());
     initBaseAttributes();
     readAttributes();
+}
+
+void BasicLogicalDrive::readNested(SimpleXmlParser& parser)
+{
+    if (nestingDepth >= MaxNestingDepth) {
+        // Logical drives nest a level or two; a saved file that nests them
+        // deeper is not followed down, so that reading it stays bounded.
+        StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__,
+                        "*** Bad Parameter: %s, paramValue=%d ***", "nested logical drive",
+                        static_cast<int>(nestingDepth + 1));
+        skipElement(parser, "LogicalDrive");
+        return;
+    }
+    auto* nested = new BasicLogicalDrive(adapter, parser, nestingDepth + 1);
+    addChild(nested);
+    secondLevelLogicalDrives.push_back(nested);
+    adoptNested(nested);
 }
 
 void BasicLogicalDrive::adoptNested(BasicLogicalDrive* nested)

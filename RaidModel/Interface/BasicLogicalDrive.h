@@ -27,9 +27,17 @@ public:
 
     virtual void build(SimpleXmlParser& parser);
 
+    // How deep logical-drive elements are followed inside one another.
+    static constexpr unsigned MaxNestingDepth = 8;
+
 private:
+    BasicLogicalDrive(Adapter* controller, SimpleXmlParser& parser, unsigned depth);
+    void readNested(SimpleXmlParser& parser);
     // The nested drive's chunks are consumed by this drive.
     void adoptNested(BasicLogicalDrive* nested);
     void readChunk(SimpleXmlParser& parser);
     void readAttributes();
+
+    // The number of logical-drive elements this one is nested in.
+    unsigned nestingDepth = 0;
 };

@@ -70,6 +70,34 @@ TEST(BasicLogicalDrive, NestedDrivesBecomeChildrenWhoseChunksTheOuterConsumes)
     outer->deleteAllChildren();
 }
 
+TEST(BasicLogicalDrive, EmptyNestedElementsAndDeepNestingStayBounded)
+{
+    FlagController controller(0);
+    XmlText empty("<LogicalDrive logicalDriveID=\"9\"><LogicalDrive/><LogicalDrive/>"
+                  "</LogicalDrive>");
+    auto outer = readLogical(&controller, empty);
+    EXPECT_EQ(outer->getSecondLevelLogicalVector().size(), 2u);
+    outer->deleteAllChildren();
+
+    std::string deep;
+    for (int i = 0; i < 200; ++i)
+        deep += "<LogicalDrive logicalDriveID=\"" + std::to_string(i) + "\">";
+    for (int i = 0; i < 200; ++i)
+        deep += "</LogicalDrive>";
+    deep += "<After/>";
+    XmlText text(deep);
+    auto top = readLogical(&controller, text);
+    EXPECT_EQ(top->getAddr().getLogicalDriveID(), 0u);
+    unsigned levels = 0;
+    for (LogicalDrive* level = top.get(); !level->getSecondLevelLogicalVector().empty();
+         level = level->getSecondLevelLogicalVector()[0])
+        ++levels;
+    EXPECT_EQ(levels, BasicLogicalDrive::MaxNestingDepth);
+    ASSERT_TRUE(text.parser.parseNext());
+    EXPECT_STREQ(text.parser.getTagName(), "After");
+    top->deleteAllChildren();
+}
+
 TEST(BasicLogicalDrive, ChunksLinkByAddressOrStayOnTheDriveItselfByFamily)
 {
     for (bool framework : {false, true}) {
