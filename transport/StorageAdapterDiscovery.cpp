@@ -27,6 +27,9 @@ bool StorageAdapterDiscoveryPredicate::CanDiscoverStorageAdapter(const std::stri
 
 namespace {
 
+// Field 20 holds the adapter kind every command path dispatches on.
+std::string kindText(EnStorageAdapterType kind) { return std::to_string(static_cast<int>(kind)); }
+
 struct WhiteListRow {
     const char* driver;
     EnStorageAdapterType kind;
@@ -142,31 +145,31 @@ unsigned discoverPciFunctions(Common::list<std::string>& controllers, Common::li
         switch (kind) {
         case StorageAdapterBmic:
             record[HandleField::DeviceType] = "ARRAY_CONTROLLER";
-            record[HandleField::AdapterKind] = "0";
+            record[HandleField::AdapterKind] = kindText(StorageAdapterBmic);
             record[HandleField::Address] = ControllerAddress;
             record[IoBypass] = driver == "cciss" ? "NO" : ioBypassStatus(directory);
             break;
         case StorageAdapterAac:
             record[HandleField::DeviceType] = "ARRAY_CONTROLLER";
-            record[HandleField::AdapterKind] = "1";
+            record[HandleField::AdapterKind] = kindText(StorageAdapterAac);
             record[IoBypass] = "NO";
             break;
         case StorageAdapterCsmi:
             if (nodeFound || driver == "mpt2sas") {
-                record[HandleField::AdapterKind] = "2";
+                record[HandleField::AdapterKind] = kindText(StorageAdapterCsmi);
                 record[HandleField::DeviceType] = "CSMI_HBA";
             } else {
-                record[HandleField::AdapterKind] = "5";
+                record[HandleField::AdapterKind] = kindText(StorageAdapterGeneric);
                 record[HandleField::DeviceType] = "DUMB_HBA";
                 kind = StorageAdapterGeneric;
             }
             break;
         case StorageAdapterNvme:
-            record[HandleField::AdapterKind] = "5";
+            record[HandleField::AdapterKind] = kindText(StorageAdapterNvme);
             record[HandleField::DeviceType] = "NVME_DEVICE";
             break;
         default:
-            record[HandleField::AdapterKind] = "5";
+            record[HandleField::AdapterKind] = kindText(StorageAdapterGeneric);
             record[HandleField::DeviceType] = "DUMB_HBA";
             kind = StorageAdapterGeneric;
             break;

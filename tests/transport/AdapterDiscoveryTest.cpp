@@ -4,7 +4,9 @@
 #include "tests/sim/FakeSysfs.h"
 #include "tests/sim/SgDevice.h"
 #include "tests/sim/SimKernel.h"
+#include "tests/sim/NvmeDevice.h"
 #include "transport/AdapterNodes.h"
+#include "transport/CommandEntryPoints.h"
 #include "transport/DeviceHandle.h"
 #include "transport/PciDescriptions.h"
 #include "transport/StorageAdapterDiscovery.h"
@@ -82,9 +84,10 @@ protected:
         hba.driver = "mpt2sas";
         return Sim::addPciFunction(sim.kernel(), hba);
     }
-    std::shared_ptr<Sim::CsmiHba> csmiAdapter(uint8_t bus, uint16_t slot, const std::string& serial)
+    std::shared_ptr<Sim::CsmiHba> csmiAdapter(uint8_t bus, uint16_t slot, const std::string& serial,
+                                              std::shared_ptr<Sim::StorageModel> model = nullptr)
     {
-        auto hba = std::make_shared<Sim::CsmiHba>(std::make_shared<Sim::StorageModel>());
+        auto hba = std::make_shared<Sim::CsmiHba>(model ? model : std::make_shared<Sim::StorageModel>());
         Sim::CsmiHba::Identity identity;
         identity.pciBus = bus;
         identity.slot = slot;
@@ -142,7 +145,7 @@ TEST_F(AdapterDiscovery, SortsAMachineIntoFourListsWithTheirSlotTexts)
                  {14, "NO"}, {15, "0001030102"}, {20, "0"}, {21, "CISS:0000000000000000"},
                  {23, "ARRAY_CONTROLLER"}});
     expectSlots(lists.nvme.front(), {{0, "ABCD0202"}, {3, root(nvme)}, {4, "/dev/nvme0"}, {15, "0000040000"},
-                                     {16, root(nvme)}, {17, "NVMe Thing"}, {20, "5"}, {23, "NVME_DEVICE"}});
+                                     {16, root(nvme)}, {17, "NVMe Thing"}, {20, "4"}, {23, "NVME_DEVICE"}});
     expectSlots(recordWith(lists.other, 11, "ahci"),
                 {{2, "010601"}, {15, "0000001F02"}, {17, "Adapter: Acme Storage"}, {20, "5"}, {23, "DUMB_HBA"}});
     expectSlots(recordWith(lists.other, 11, "mystery"), {{2, "ff0000"}, {17, "Late Device"}, {23, "DUMB_HBA"}});
@@ -196,7 +199,7 @@ TEST_F(AdapterDiscovery, CsmiNodesAreMatchedByLocationUntilEveryAdapterHasOne)
     EXPECT_EQ((std::vector<uint32_t>{0, 0, 0, 1, 1, 1}), node->requested());
     expectSlots(recordWith(lists.csmi, 3, root(first)),
                 {{4, "/dev/mpt2ctl:CSMIDEVID:1"}, {5, "S:3"}, {6, "FIRST"}, {7, "2.5-10.1"}, {8, "7.3-0.9"},
-                 {9, "OK"}, {13, "1.2.3.4"}, {15, "0000050000"}, {20, "2"}, {23, "CSMI_HBA"}});
+                 {9, "OK"}, {13, "1.2.3.4"}, {15, "0000050000"}, {20, "3"}, {23, "CSMI_HBA"}});
     expectSlots(recordWith(lists.csmi, 6, "SECOND"), {{5, ""}, {4, "/dev/mpt2ctl:CSMIDEVID:0"}});
 }
 
@@ -316,6 +319,46 @@ TEST_F(AdapterDiscovery, IoBypassStatusOfABmicDriverOtherThanCciss)
         ASSERT_EQ(1u, lists.controllers.size());
         EXPECT_EQ(c.status, handleField(lists.controllers.front(), 14));
     }
+}
+
+// The kind discovery writes into a record is the one the command paths
+// dispatch on: a discovered NVMe device takes the NVMe admin path and a
+// discovered CSMI adapter the CSMI path, each reaching its own node.
+TEST_F(AdapterDiscovery, DiscoveredCsmiAndNvmeAdaptersReachTheirOwnPaths)
+{
+    Sim::Kernel& k = sim.kernel();
+    const std::string nvmePath = Sim::addPciFunction(k, {"0000:04:00.0", "0x010802", "0xabcd", "0x0202", "0xabcd",
+                                                         "0x0b02", "nvme"});
+    k.addDirectory(nvmePath + "/block/nvme0n1");
+    auto nvme = std::make_shared<Sim::NvmeDevice>();
+    nvme->on(0x06, [](const nvme_admin_cmd&) { return Sim::NvmeDevice::Answer(); });
+    k.addNode("/dev/nvme0", nvme);
+
+    addMpt2sas("0000:05:00.0");
+    auto model = std::make_shared<Sim::StorageModel>();
+    auto ownTarget = std::make_shared<Sim::ScriptedTarget>();
+    model->attachSas(Sim::Address8{}, ownTarget); // phy 0, address 0: the adapter's own BMIC target
+    auto node = std::make_shared<Sim::CsmiControlNode>();
+    node->attach(0, csmiAdapter(5, 3, "FIRST", model));
+    k.addNode("/dev/mpt2ctl", node);
+
+    const Lists lists = discover();
+    ASSERT_EQ(1u, lists.nvme.size());
+    ASSERT_EQ(1u, lists.csmi.size());
+    EXPECT_EQ(std::to_string(StorageAdapterNvme), handleField(lists.nvme.front(), 20));
+    EXPECT_EQ(std::to_string(StorageAdapterCsmi), handleField(lists.csmi.front(), 20));
+
+    Interface::SysMod::Command::NVMERequest identify;
+    identify.command.opcode = 0x06;
+    EXPECT_TRUE(Interface::SysMod::Command::SendNVMECommand(lists.nvme.front(), identify));
+    EXPECT_EQ(1u, nvme->commands().size());
+
+    const size_t before = node->requested().size();
+    Interface::SysMod::Command::BMICRequest bmic;
+    bmic.transfer = Interface::SysMod::Command::TransferNone;
+    EXPECT_TRUE(Interface::SysMod::Command::SendBMICCommand(lists.csmi.front(), bmic));
+    EXPECT_EQ(before + 1, node->requested().size()) << "the BMIC request went out through the CSMI node";
+    EXPECT_EQ(1u, nvme->commands().size()) << "and not through the NVMe one";
 }
 
 } // namespace
