@@ -143,12 +143,7 @@ void Enclosure::build(SimpleXmlParser& parser)
         if (atElement(parser, "Enclosure")) {
             if (parser.isTagEnd())
                 break;
-            if (parser.getAttrName() != nullptr) {
-                attributes.Append(parser.getAttrName(), parser.getAttrValue());
-                // The items read later in the element take this deviceID.
-                if (std::strcmp(parser.getAttrName(), "deviceID") == 0)
-                    address.setDeviceID(attributes.GetULong("deviceID"));
-            }
+            collectDeviceAttribute(parser);
         } else if (!parser.isTagStart()) {
             continue;
         } else if (atElement(parser, "SafteConfig")) {

@@ -70,7 +70,7 @@ HardDrive::HardDrive(Adapter* adapterIN, Channel* channelIN, const HardDrive& ot
     copyDriveFields(other);
 }
 
-void HardDrive::copyDriveFields(const HardDrive& other)
+void HardDrive::copySettings(const HardDrive& other)
 {
     size = other.size;
     pfaError = other.pfaError;
@@ -81,6 +81,16 @@ void HardDrive::copyDriveFields(const HardDrive& other)
     pfaSupported = other.pfaSupported;
     pfaEnabled = other.pfaEnabled;
     spareType = other.spareType;
+    enclosureID = other.enclosureID;
+    slotID = other.slotID;
+    jbod = other.jbod;
+    rawDevice = other.rawDevice;
+    blockSize = other.blockSize;
+}
+
+void HardDrive::copyDriveFields(const HardDrive& other)
+{
+    copySettings(other);
     try {
         spareList = other.spareList;
     } catch (const std::bad_alloc&) {
@@ -89,10 +99,6 @@ void HardDrive::copyDriveFields(const HardDrive& other)
         spareList.clear();
     }
     isCandidateSpare = other.isCandidateSpare;
-    enclosureID = other.enclosureID;
-    slotID = other.slotID;
-    jbod = other.jbod;
-    rawDevice = other.rawDevice;
     pmState = other.pmState;
     pmSupportedState = other.pmSupportedState;
     nonSpinning = other.nonSpinning;
@@ -101,7 +107,6 @@ void HardDrive::copyDriveFields(const HardDrive& other)
     sataNCQEnabled = other.sataNCQEnabled;
     ataSecuritySupport = other.ataSecuritySupport;
     isOSPartitionPresent = other.isOSPartitionPresent;
-    blockSize = other.blockSize;
     multiLUNDevice = other.multiLUNDevice;
     numberOfLuns = other.numberOfLuns;
     temperatureIsSupported = other.temperatureIsSupported;
@@ -122,20 +127,7 @@ HardDrive& HardDrive::operator=(const HardDrive& other)
     if (this == &other)
         return *this;
     PhysicalDevice::operator=(other);
-    size = other.size;
-    pfaError = other.pfaError;
-    writeCacheEnable = other.writeCacheEnable;
-    writeCacheEnableSupported = other.writeCacheEnableSupported;
-    selfTestSupported = other.selfTestSupported;
-    OSPartitionInfo = other.OSPartitionInfo;
-    pfaSupported = other.pfaSupported;
-    pfaEnabled = other.pfaEnabled;
-    spareType = other.spareType;
-    enclosureID = other.enclosureID;
-    slotID = other.slotID;
-    jbod = other.jbod;
-    rawDevice = other.rawDevice;
-    blockSize = other.blockSize;
+    copySettings(other);
     return *this;
 }
 

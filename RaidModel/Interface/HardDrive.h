@@ -217,6 +217,9 @@ public:
 
 protected:
     void setReportedTextsNotApplicable();
+    // The size, health, cache, spare, position, pass-through and block-size
+    // settings: what a refresh takes from another reading of the drive.
+    void copySettings(const HardDrive& other);
     // The fields both copy constructors take from `other`.
     void copyDriveFields(const HardDrive& other);
     // True when the drive's controller has the flag set to 1.

@@ -95,12 +95,7 @@ void HardDrive::build(SimpleXmlParser& parser)
         if (std::strstr(element, serializedName()) != nullptr) {
             if (parser.isTagEnd())
                 break;
-            if (parser.getAttrName() != nullptr) {
-                attributes.Append(parser.getAttrName(), parser.getAttrValue());
-                // Chunks and phys read later in the element take it.
-                if (std::strcmp(parser.getAttrName(), "deviceID") == 0)
-                    address.setDeviceID(attributes.GetULong("deviceID"));
-            }
+            collectDeviceAttribute(parser);
         } else if (std::strcmp(element, "Chunk") == 0) {
             addChild(framework ? new Chunk(this, nullptr, parser, nullptr)
                                : new Chunk(this, nullptr, parser));

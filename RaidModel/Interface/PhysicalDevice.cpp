@@ -205,6 +205,15 @@ void PhysicalDevice::build()
     unsupportedDeviceReason = attributes.GetULong("unsupportedDeviceReason");
 }
 
+void PhysicalDevice::collectDeviceAttribute(const SimpleXmlParser& parser)
+{
+    if (parser.getAttrName() == nullptr)
+        return;
+    attributes.Append(parser.getAttrName(), parser.getAttrValue());
+    if (std::strcmp(parser.getAttrName(), "deviceID") == 0)
+        address.setDeviceID(attributes.GetULong("deviceID"));
+}
+
 void PhysicalDevice::readDeviceElement(SimpleXmlParser& parser, const char* element)
 {
     const std::string name = element;
@@ -212,12 +221,7 @@ void PhysicalDevice::readDeviceElement(SimpleXmlParser& parser, const char* elem
         if (atElement(parser, name.c_str())) {
             if (parser.isTagEnd())
                 break;
-            if (parser.getAttrName() != nullptr) {
-                attributes.Append(parser.getAttrName(), parser.getAttrValue());
-                // The phys read later in the element take it.
-                if (std::strcmp(parser.getAttrName(), "deviceID") == 0)
-                    address.setDeviceID(attributes.GetULong("deviceID"));
-            }
+            collectDeviceAttribute(parser);
         } else if (atElement(parser, "SASPhy")) {
             addChild(new SASPhy(parser));
         }

@@ -146,6 +146,10 @@ protected:
                       const char* serialNumber, const char* firmwareLevel,
                       EnumPhysicalDeviceState state, const char* fruNumber);
     void copyIdentity(const PhysicalDevice& other);
+    // Appends the attribute the parser's step carries, if any; a "deviceID"
+    // is taken into the address at once, so that the children read later
+    // in the element take it.
+    void collectDeviceAttribute(const SimpleXmlParser& parser);
     // Reads the element named `element` that the parser stands on: its
     // attributes and its SAS phys, then build().
     void readDeviceElement(SimpleXmlParser& parser, const char* element);
