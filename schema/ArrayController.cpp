@@ -1,0 +1,115 @@
+#include "schema/ArrayController.h"
+
+#include "core/KAVUModVocabulary.h"
+#include "core/TypedVisit.h"
+#include "schema/ArrayControllerVocabulary.h"
+#include "schema/ArrayVocabulary.h"
+#include "transport/WireBytes.h"
+
+namespace Schema {
+
+namespace Vocabulary = Interface::StorageMod::ArrayController;
+using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
+
+namespace {
+
+// Where the support flags lie in the identify-controller reply.
+constexpr std::size_t YetMoreControllerFlags = 184; // 32-bit
+constexpr std::size_t FeaturesSupportedByte5 = 118 + 5;
+constexpr std::size_t MoreControllerFlags = 145;
+
+void readBit(const Core::SysMod::WireBytes& reply, std::size_t offset, unsigned bit, bool& flag)
+{
+    if (reply.has(offset, 1))
+        flag = (reply.u8(offset) >> bit) & 1u;
+}
+
+} // namespace
+
+ArrayController::ArrayController(const std::string& handle, const bool&, const unsigned short& maxLogicalUnits,
+                                 const unsigned short& maxPhysicalUnits, const std::string& key)
+    : ConcreteBMICDevice(handle, maxLogicalUnits, maxPhysicalUnits), ConcreteSCSIDevice(handle), m_key(key)
+{
+    Receive(Core::Attribute(ATTR_NAME_TYPE, Vocabulary::ATTR_VALUE_TYPE_ARRAY_CONTROLLER));
+}
+
+void ArrayController::InitializeSupport(const Common::copy_ptr<_IDENTIFY_CONTROLLER>& identify)
+{
+    const Core::SysMod::WireBytes reply(identify.bytes(), identify.size());
+    if (reply.has(YetMoreControllerFlags, 4))
+        m_allowRAID56 = (reply.le32(YetMoreControllerFlags) & 1u) == 0;
+    readBit(reply, FeaturesSupportedByte5, 1, m_allowNWayMirror);
+    readBit(reply, MoreControllerFlags, 6, m_extendedDrivemapSupport);
+    readBit(reply, MoreControllerFlags, 7, m_over2TBSupport);
+    readBit(reply, MoreControllerFlags, 5, m_sasFeatureSupport);
+    readBit(reply, MoreControllerFlags, 4, m_splitMirrorSupport);
+}
+
+void ArrayController::SetControllerStatusNotOk(const std::string& reason)
+{
+    Receive(Core::Attribute(Vocabulary::ATTR_NAME_STATUS, Vocabulary::ATTR_VALUE_STATUS_NOT_OK));
+    Receive(Core::Attribute(Vocabulary::ATTR_NAME_CONTROLLER_STATE, reason));
+}
+
+bool ArrayController::isTessivController() const
+{
+    return hasAttributeAndIs(Vocabulary::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY,
+                             Vocabulary::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_STELLIX);
+}
+
+std::string ArrayController::toStringImpl() const
+{
+    return "AC:" + m_key;
+}
+
+bool ArrayController::operator==(const Core::Device& other) const
+{
+    const ArrayController* controller = dynamic_cast<const ArrayController*>(&other);
+    return controller != nullptr && controller->m_key == m_key;
+}
+
+Core::OperationReturn ArrayController::performImpl(Core::VisitorDevice& visitor)
+{
+    return Core::TypedVisit<VisitorArrayController>(visitor, *this);
+}
+
+void ArrayController::UpdateWith(Common::shared_ptr<Core::Device> newer)
+{
+    Clear();
+    const ArrayController* controller = dynamic_cast<const ArrayController*>(newer.get());
+    if (controller == nullptr)
+        return;
+    m_allowRAID56 = controller->m_allowRAID56;
+    m_allowNWayMirror = controller->m_allowNWayMirror;
+    m_extendedDrivemapSupport = controller->m_extendedDrivemapSupport;
+    m_over2TBSupport = controller->m_over2TBSupport;
+    m_sasFeatureSupport = controller->m_sasFeatureSupport;
+    m_splitMirrorSupport = controller->m_splitMirrorSupport;
+    m_transformationMemorySize = controller->m_transformationMemorySize;
+    m_powerlessTransformSupport = controller->m_powerlessTransformSupport;
+}
+
+bool ArrayController::addChildImpl(Common::shared_ptr<Core::Device> child)
+{
+    if (isLogical(child))
+        return DeviceComposite::addChildImpl(child);
+    // Take the arrays off, append the child, put the arrays back in order.
+    Core::DeviceList arrays;
+    for (ChildIterator it = beginChild(); it != endChild(); ++it) {
+        if (isLogical(*it))
+            arrays.push_back(*it);
+    }
+    for (const Common::shared_ptr<Core::Device>& array : arrays)
+        DeviceComposite::removeChildImpl(array);
+    DeviceComposite::addChildImpl(child);
+    for (const Common::shared_ptr<Core::Device>& array : arrays)
+        DeviceComposite::addChildImpl(array);
+    return true;
+}
+
+bool isLogical(const Common::shared_ptr<Core::Device>& device)
+{
+    return device && device->hasAttributeAndIs(ATTR_NAME_TYPE, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY);
+}
+
+} // namespace Schema

@@ -1,0 +1,43 @@
+#include "schema/ControllerFinders.h"
+
+#include "core/DeviceFinder.h"
+#include "core/KAVUModVocabulary.h"
+#include "schema/ArrayControllerVocabulary.h"
+#include "schema/FailedArrayControllerVocabulary.h"
+#include "schema/HostBusAdapterVocabulary.h"
+
+#include <initializer_list>
+
+namespace {
+
+Common::shared_ptr<Core::Device> firstUpwardOfType(const Common::shared_ptr<Core::Device>& device,
+                                                   std::initializer_list<const char*> types)
+{
+    if (!device)
+        return Common::shared_ptr<Core::Device>();
+    for (const char* type : types) {
+        Core::DeviceFinder finder(device);
+        finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE, type));
+        Common::shared_ptr<Core::Device> found = finder.find(Core::DeviceFinder::UP);
+        if (found)
+            return found;
+    }
+    return Common::shared_ptr<Core::Device>();
+}
+
+} // namespace
+
+Common::shared_ptr<Core::Device> arrayControllerFinder(Common::shared_ptr<Core::Device> device)
+{
+    return firstUpwardOfType(device,
+                             {Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+                              Interface::StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER});
+}
+
+Common::shared_ptr<Core::Device> storageSystemFinder(Common::shared_ptr<Core::Device> device)
+{
+    return firstUpwardOfType(device,
+                             {Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+                              Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA,
+                              Interface::StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER});
+}

@@ -1,0 +1,16 @@
+// The two upward searches that find the controller a device belongs to.
+// Each try walks from the device itself up to the root; the first try that
+// finds a device ends the search.
+#pragma once
+
+#include "common/SharedPtr.h"
+#include "core/Device.h"
+
+// The nearest array controller at or above `device`, else the nearest
+// failed array controller; empty when there is neither.
+Common::shared_ptr<Core::Device> arrayControllerFinder(Common::shared_ptr<Core::Device> device);
+
+// The device's storage system: the nearest array controller at or above
+// `device`, else the nearest host bus adapter, else the nearest failed
+// array controller; empty when there is none.
+Common::shared_ptr<Core::Device> storageSystemFinder(Common::shared_ptr<Core::Device> device);

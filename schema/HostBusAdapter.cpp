@@ -1,0 +1,57 @@
+#include "schema/HostBusAdapter.h"
+
+#include "common/List.h"
+#include "core/AttributeValue.h"
+#include "core/KAVUModVocabulary.h"
+#include "core/TypedVisit.h"
+#include "schema/HostBusAdapterVocabulary.h"
+
+namespace Schema {
+
+using namespace Interface::StorageMod::HostBusAdapter;
+
+HostBusAdapter::HostBusAdapter(const std::string& handle) : ConcreteSCSIDevice(handle)
+{
+    Receive(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE, ATTR_VALUE_TYPE_HBA));
+}
+
+std::string HostBusAdapter::toStringImpl() const
+{
+    const std::string prefix = "HBA:";
+    if (hasAttribute(ATTR_NAME_WWN_PORT))
+        return prefix + getValueFor(ATTR_NAME_WWN_PORT);
+    if (hasAttribute(ATTR_NAME_SAS_ADDRESS)) {
+        using ValueList = Common::list<Core::AttributeValue>;
+        const Core::AttributeValue value = getPublicValueFor(ATTR_NAME_SAS_ADDRESS);
+        const ValueList addresses = value.holds<ValueList>() ? value.get<ValueList>() : ValueList();
+        return prefix + (addresses.empty() ? std::string() : addresses.begin()->text());
+    }
+    const char* const location[] = {ATTR_NAME_PCI_DOMAIN, ATTR_NAME_PCI_BUS, ATTR_NAME_PCI_DEVICE};
+    bool located = hasAttribute(ATTR_NAME_PCI_FUNCTION);
+    std::string pci;
+    for (const char* part : location) {
+        if (hasAttribute(part)) {
+            pci += getValueFor(part) + "_";
+            located = true;
+        }
+    }
+    if (located)
+        return prefix + pci + getValueFor(ATTR_NAME_PCI_FUNCTION);
+    for (const char* name : {ATTR_NAME_DEVICE_ID, ATTR_NAME_SUBSYSTEM_ID, ATTR_NAME_MARKETING_NAME}) {
+        if (hasAttribute(name))
+            return prefix + getValueFor(name);
+    }
+    return prefix + ":Fallthru:";
+}
+
+bool HostBusAdapter::operator==(const Core::Device& other) const
+{
+    return dynamic_cast<const HostBusAdapter*>(&other) != nullptr && other.toString() == toString();
+}
+
+Core::OperationReturn HostBusAdapter::performImpl(Core::VisitorDevice& visitor)
+{
+    return Core::TypedVisit<VisitorHostBusAdapter>(visitor, *this);
+}
+
+} // namespace Schema

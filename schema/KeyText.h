@@ -1,0 +1,15 @@
+// The owner form of a key text: the key text of the device's storage
+// system (found from its parent), a prefix beginning with a comma, and the
+// device's own number. A device that hangs below no storage system keys as
+// the prefix and number alone.
+#pragma once
+
+#include "core/Device.h"
+
+#include <string>
+
+namespace Schema {
+
+std::string storageSystemKeyText(const Core::Device& device, const char* prefix, const std::string& number);
+
+} // namespace Schema

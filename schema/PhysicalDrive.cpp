@@ -1,0 +1,67 @@
+#include "schema/PhysicalDrive.h"
+
+#include "core/KAVUModVocabulary.h"
+#include "core/TypedVisit.h"
+#include "schema/CodeText.h"
+#include "schema/KeyText.h"
+#include "schema/PhysicalDriveVocabulary.h"
+
+namespace Schema {
+
+using namespace Interface::StorageMod::PhysicalDrive;
+using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
+
+namespace {
+
+constexpr CodeText DriveTypeTexts[] = {
+    {PhysicalDrive::DATA_DRIVE, ATTR_VALUE_DRIVE_TYPE_DATA},
+    {PhysicalDrive::SPARE_DRIVE, ATTR_VALUE_DRIVE_TYPE_SPARE},
+    {PhysicalDrive::UNASSIGNED_DRIVE, ATTR_VALUE_DRIVE_TYPE_UNASSIGNED},
+    {PhysicalDrive::HBA_MODE_DRIVE, ATTR_VALUE_DRIVE_TYPE_HBA_MODE},
+    {PhysicalDrive::HBA_MODE_PENDING_DRIVE, ATTR_VALUE_DRIVE_TYPE_HBA_MODE_PENDING},
+    {PhysicalDrive::BARE_ARRAY_DATA_DRIVE, ATTR_VALUE_DRIVE_TYPE_DATA},
+    {PhysicalDrive::BARE_ARRAY_SPARE_DRIVE, ATTR_VALUE_DRIVE_TYPE_SPARE},
+    {PhysicalDrive::NATIVE_4K_DRIVE, ATTR_VALUE_DRIVE_TYPE_4KN},
+};
+
+} // namespace
+
+PhysicalDrive::PhysicalDrive(const std::string& handle, const unsigned short& number, const EnDriveType& type)
+    : ConcreteSCSIDevice(handle), ConcreteATADevice(handle), m_number(number), m_type(type)
+{
+    Receive(Core::Attribute(ATTR_NAME_TYPE, ATTR_VALUE_TYPE_PHYSICAL_DRIVE));
+    Receive(Core::Attribute(ATTR_NAME_DEVICE_NUMBER, std::to_string(number)));
+    if (const char* text = textOfCode(DriveTypeTexts, type, nullptr))
+        Receive(Core::Attribute(ATTR_NAME_DRIVE_TYPE, text));
+}
+
+std::string PhysicalDrive::toStringImpl() const
+{
+    return storageSystemKeyText(*this, ",PD:", getValueFor(ATTR_NAME_DEVICE_NUMBER));
+}
+
+bool PhysicalDrive::operator==(const Core::Device& other) const
+{
+    const PhysicalDrive* drive = dynamic_cast<const PhysicalDrive*>(&other);
+    return drive != nullptr && drive->m_number == m_number;
+}
+
+Core::OperationReturn PhysicalDrive::performImpl(Core::VisitorDevice& visitor)
+{
+    return Core::TypedVisit<VisitorPhysicalDrive>(visitor, *this);
+}
+
+void PhysicalDrive::UpdateWith(Common::shared_ptr<Core::Device> newer)
+{
+    Clear();
+    if (const PhysicalDrive* drive = dynamic_cast<const PhysicalDrive*>(newer.get()))
+        m_type = drive->m_type;
+}
+
+PhysicalDrive4KN::PhysicalDrive4KN(const std::string& handle, const unsigned short& number, const EnDriveType& type)
+    : PhysicalDrive(handle, number, type)
+{
+    Receive(Core::Attribute(ATTR_NAME_TYPE, ATTR_VALUE_TYPE_PHYSICAL_DRIVE4KN));
+}
+
+} // namespace Schema
