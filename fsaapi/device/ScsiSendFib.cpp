@@ -72,7 +72,12 @@ FSA_STATUS controlRequest(FSAAPI_CONTEXT* context, uint32_t handle, uint32_t com
         return sent;
     const FsaByteReader answer = FsaFibAnswer(fib.bytes, FSA_FIB_SIZE);
     answer.copy(CONTROL_DATA, data, length);
-    return mapIoctlStatus(answer.u32(CONTROL_VM_COMMAND), command, answer);
+    const FSA_STATUS status = mapIoctlStatus(answer.u32(CONTROL_VM_COMMAND), command, answer);
+    // Task requests may carry a password: nothing of the request stays behind.
+    volatile unsigned char* wipe = fib.bytes;
+    for (size_t i = 0; i < sizeof fib.bytes; ++i)
+        wipe[i] = 0;
+    return status;
 }
 
 } // namespace

@@ -79,6 +79,7 @@ void AacAdapter::clearRequests()
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     requests_.clear();
     containerRequests_.clear();
+    deviceControls_.clear();
 }
 
 void AacAdapter::failIoctl(unsigned long request, int error, int count)
