@@ -71,7 +71,8 @@ Array::Array(Adapter* adapterIN, unsigned long arrayID, unsigned long long sizeI
              unsigned long long freeSpaceIN, int nestedLevelIN)
     : adapter(adapterIN), size(sizeIN), freeSpace(freeSpaceIN), nestedLevel(nestedLevelIN)
 {
-    StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask, "Array::Array(Adapter *, ...)");
+    StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask,
+                          "Array::Array(Adapter *, ...)");
     address.setArrayID(arrayID);
     setTexts("");
 }
@@ -89,7 +90,8 @@ Array::Array(const Array& other)
     : RaidObject(), adapter(other.adapter), size(other.size), freeSpace(other.freeSpace),
       nestedLevel(other.nestedLevel), stripeSize(other.stripeSize)
 {
-    StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask, "Array::Array(const Array &)");
+    StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask,
+                          "Array::Array(const Array &)");
     address.setArrayID(other.address.getArrayID());
     setTexts("");
 }

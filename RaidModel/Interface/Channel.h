@@ -48,7 +48,10 @@ public:
     Adapter* getAdapter() const { return adapter; }
     EnumSpeed getTransferSpeed() const { return transferSpeed; }
     EnumChannelType getChannelType() const { return channelType; }
-    unsigned long getChannelID() const { return static_cast<unsigned long>(address.getChannelID()); }
+    unsigned long getChannelID() const
+    {
+        return static_cast<unsigned long>(address.getChannelID());
+    }
 
     RaidObject* getHardDrive(unsigned long i) const { return entryAt(hardDrives, i); }
     RaidObject* getEnclosure(unsigned long i) const { return entryAt(enclosures, i); }

@@ -228,7 +228,9 @@ protected:
     std::vector<Chunk*> holesBetween(const std::vector<Chunk*>& chunks) const;
     void readOwnAttributes();
     std::string accessNameText() const;
+    void readWrittenOnlyAttributes();
     void readSpareAssignments(const char* text);
+    void readConnectorIDs(const char* text);
     void releasePlaceholders();
     // True when `chunks` hold the assignment record of this drive for
     // `logicalDrive`.

@@ -71,6 +71,26 @@ std::string listAttribute(const char* name, const List& list, Value value, bool 
 
 int32_t asInt(int32_t value) { return value; }
 
+// Calls `use` with each decimal number of a comma-separated list, from the
+// front: the list ends at the first place without a number or without a
+// comma after the number (so a trailing comma ends it too).
+template <class Use>
+void forEachListNumber(const char* text, Use use)
+{
+    const char* cursor = text;
+    while (cursor != nullptr && *cursor != '\0') {
+        errno = 0;
+        char* end = nullptr;
+        long number = std::strtol(cursor, &end, 10);
+        if (end == cursor || errno != 0)
+            return;
+        use(number);
+        if (*end != ',')
+            return;
+        cursor = end + 1;
+    }
+}
+
 }  // namespace
 
 HardDrive::HardDrive(Adapter* adapterIN, Channel* channelIN, SimpleXmlParser& parser)
@@ -163,18 +183,48 @@ void HardDrive::readOwnAttributes()
     if (a.Exists("hdConnFunctionalMode"))
         hdConnFunctionalMode = static_cast<EnumConnFunctionalMode>(
             static_cast<uint32_t>(a.GetULong("hdConnFunctionalMode")));
+    readWrittenOnlyAttributes();
+}
+
+void HardDrive::readWrittenOnlyAttributes()
+{
+    // What the full tree writes beyond the attributes a playback needs is
+    // read back too, so that a saved tree comes back as it was written.
+    const XmlAttributeList_C& a = attributes;
+    if (a.Exists("physicalDriveName"))
+        copyBoundedText(hardDriveAccessName, a.GetValue("physicalDriveName"));
+    if (a.Exists("bootType"))
+        bootType = static_cast<EnumBootVolumeType>(a.GetLong("bootType"));
+    if (a.Exists("numOfUsableBlocks"))
+        numOfUsableBlocks = a.GetU64("numOfUsableBlocks");
+    if (a.Exists("driveConfigType"))
+        driveConfigType = static_cast<EnumPDConfigurationType>(a.GetLong("driveConfigType"));
+    if (a.Exists("connectorIDVec"))
+        readConnectorIDs(a.GetValue("connectorIDVec"));
+    if (a.Exists("multiLUNDevice"))
+        multiLUNDevice = a.GetBool("multiLUNDevice");
+    if (a.Exists("numberOfLuns"))
+        numberOfLuns = static_cast<uint32_t>(a.GetULong("numberOfLuns"));
+    if (a.Exists("temperatureIsSupported"))
+        temperatureIsSupported = a.GetBool("temperatureIsSupported");
+    if (a.Exists("recentTemperature"))
+        recentTemperature = static_cast<int32_t>(a.GetLong("recentTemperature"));
+    for (const DriveCounter& counter : ErrorCounters)
+        if (a.Exists(counter.name))
+            this->*counter.field = static_cast<uint32_t>(a.GetULong(counter.name));
+}
+
+void HardDrive::readConnectorIDs(const char* text)
+{
+    connectorIDVec.clear();
+    forEachListNumber(
+        text, [this](long number) { connectorIDVec.push_back(static_cast<int32_t>(number)); });
 }
 
 void HardDrive::readSpareAssignments(const char* text)
 {
     const bool framework = controllerHas(featBrisnelController);
-    const char* cursor = text;
-    while (cursor != nullptr && *cursor != '\0') {
-        errno = 0;
-        char* end = nullptr;
-        long number = std::strtol(cursor, &end, 10);
-        if (end == cursor || errno != 0)
-            break;
+    forEachListNumber(text, [this, framework](long number) {
         if (framework) {
             auto* placeholder = new Array(nullptr, static_cast<unsigned long>(number), 0, 0, 1);
             placeholderArrays.push_back(placeholder);
@@ -187,10 +237,7 @@ void HardDrive::readSpareAssignments(const char* text)
             placeholderLogicalDrives.push_back(placeholder);
             assignedLogicalDrives.push_back(placeholder);
         }
-        if (*end != ',')
-            break;
-        cursor = end + 1;
-    }
+    });
 }
 
 std::string HardDrive::accessNameText() const
@@ -225,12 +272,14 @@ void HardDrive::writeTo(Writer* writer) const
         writer->writeRawString(listAttribute("assignedTo", spareList, asInt, false).c_str());
     if (controllerHas(featBrisnelController) && !assignedArrays.empty())
         writer->writeRawString(
-            listAttribute("assignedTo", assignedArrays,
-                          [](const Array* a) { return static_cast<int32_t>(a->getAddr().getArrayID()); },
-                          true)
+            listAttribute(
+                "assignedTo", assignedArrays,
+                [](const Array* a) { return static_cast<int32_t>(a->getAddr().getArrayID()); },
+                true)
                 .c_str());
     if (!connectorIDVec.empty())
-        writer->writeRawString(listAttribute("connectorIDVec", connectorIDVec, asInt, false).c_str());
+        writer->writeRawString(
+            listAttribute("connectorIDVec", connectorIDVec, asInt, false).c_str());
     writer->writeInt("enclosureID", static_cast<int>(enclosureID));
     writer->writeInt("slotID", static_cast<int>(slotID));
     writer->writeBool("multiLUNDevice", multiLUNDevice);
@@ -259,9 +308,10 @@ void HardDrive::writeToXML(Writer* writer) const
     if (controllerHas(featBrisnelController) && !assignedArrays.empty() &&
         state == PD_STATE_HOT_SPARE)
         writer->writeRawString(
-            listAttribute("assignedTo", assignedArrays,
-                          [](const Array* a) { return static_cast<int32_t>(a->getAddr().getArrayID()); },
-                          false)
+            listAttribute(
+                "assignedTo", assignedArrays,
+                [](const Array* a) { return static_cast<int32_t>(a->getAddr().getArrayID()); },
+                false)
                 .c_str());
     if (enclosureID != UnsetId)
         writer->writeULong("enclosureID", enclosureID);

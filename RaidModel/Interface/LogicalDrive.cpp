@@ -328,11 +328,13 @@ void LogicalDrive::writePowerTimers(Writer* writer) const
 
 void LogicalDrive::writeCacheSettings(Writer* writer) const
 {
-    writer->writeULong("TembraPreferredSetting", static_cast<unsigned long>(TembraPreferredSetting));
+    writer->writeULong("TembraPreferredSetting",
+                       static_cast<unsigned long>(TembraPreferredSetting));
     writer->writeULong("TembraSetting", static_cast<unsigned long>(TembraSetting));
     writer->writeULong("TembraWriteCachePreferredSetting",
                        static_cast<unsigned long>(TembraWriteCachePreferredSetting));
-    writer->writeULong("TembraWriteCacheSetting", static_cast<unsigned long>(TembraWriteCacheSetting));
+    writer->writeULong("TembraWriteCacheSetting",
+                       static_cast<unsigned long>(TembraWriteCacheSetting));
     writer->writeULong("TembraWriteCachePolicySetting",
                        static_cast<unsigned long>(TembraWriteCachePolicySetting));
     writer->writeULong("TembraWCProtected", static_cast<unsigned long>(TembraWCProtected));
@@ -342,7 +344,8 @@ void LogicalDrive::writeCachingDriveSettings(Writer* writer) const
 {
     if (isTembra) {
         writer->writeULong("TembraWCNoBattery", static_cast<unsigned long>(TembraWCNoBattery));
-        writer->writeULong("TembraWCNonRedundant", static_cast<unsigned long>(TembraWCNonRedundant));
+        writer->writeULong("TembraWCNonRedundant",
+                           static_cast<unsigned long>(TembraWCNonRedundant));
     }
 }
 
@@ -433,7 +436,8 @@ void LogicalDrive::writeToXML(Writer* writer) const
     writeCacheSettings(writer);
     writeGeometry(writer);
     // Sign-extended, as the user configuration has always carried it.
-    writer->writeULong("fullStripeSize", static_cast<unsigned long>(static_cast<long>(fullStripeSize)));
+    writer->writeULong("fullStripeSize",
+                       static_cast<unsigned long>(static_cast<long>(fullStripeSize)));
     writeDescription(writer);
     writeCachingDriveSettings(writer);
 }

@@ -202,6 +202,10 @@ void PhysicalDevice::build()
     I_T_nexusLossTimeChangeable = attributes.GetBool("I_T_nexusLossTimeChangeable");
     interfaceType = static_cast<EnumChannelType>(attributes.GetULong("interfaceType"));
     sataPort = static_cast<int32_t>(attributes.GetLong("sataPort"));
+    // Read back as well, so that a saved device keeps its location; a file
+    // without it leaves the port multiplier unset.
+    if (attributes.Exists("sataMultiplierPort"))
+        sataMultiplierPort = static_cast<int32_t>(attributes.GetLong("sataMultiplierPort"));
     unsupportedDeviceReason = attributes.GetULong("unsupportedDeviceReason");
 }
 

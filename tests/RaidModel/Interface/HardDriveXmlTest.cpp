@@ -131,11 +131,25 @@ TEST(HardDriveXml, DriveWrittenAndReadBackKeepsItsAttributes)
     drive->jbod = true;
     drive->powerOnHours = "1234";
     drive->brisnelHDStatus = "OK";
+    drive->setSataMultiplierPort(1);
+    drive->setSataPort(2);
+    std::strcpy(drive->getHardDriveAccessName(), "/dev/sdb");
+    drive->numOfUsableBlocks = 99;
+    drive->setConnectorIDVec(0);
+    drive->setConnectorIDVec(3);
+    drive->numberOfLuns = 2;
+    drive->recentTemperature = -5;
+    drive->abortedCmdCount = 7;
+    drive->bootType = BOOT_SECONDARY;
     std::string written = fullTree(*drive);
     auto back = readDrive(&controller, written);
     back->setChannel(drive->getChannel());
     EXPECT_EQ(fullTree(*back), written);
-    EXPECT_EQ(back->getSataMultiplierPort(), UnsetValue);
+    EXPECT_NE(written.find(" connectorIDVec=\"0,3\""), std::string::npos);
+
+    XmlText withoutPort("<HardDrive sataPort=\"2\"/>");
+    HardDrive older(&controller, nullptr, withoutPort.start());
+    EXPECT_EQ(older.getSataMultiplierPort(), UnsetValue);
 }
 
 }  // namespace
