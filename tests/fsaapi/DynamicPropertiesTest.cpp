@@ -1,6 +1,8 @@
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
 
+#include "tests/fsaapi/TestTimeZone.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,31 +12,6 @@
 
 namespace {
 
-// A time zone for the test's duration.
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone)
-    {
-        const char* old = std::getenv("TZ");
-        had_ = old != nullptr;
-        if (had_)
-            old_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZone()
-    {
-        if (had_)
-            setenv("TZ", old_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool had_;
-    std::string old_;
-};
 
 class DynamicPropertiesTest : public ::testing::Test {
 protected:
@@ -216,7 +193,7 @@ TEST_F(DynamicPropertiesTest, AdapterClockFollowsTheHost)
         return FsaSyncTimeStructs(adapter.context.get());
     };
     {
-        TimeZone zone("UTC0");
+        TestTimeZone zone("UTC0");
         EXPECT_EQ(sync(1u << 3, host + 400, 60), FSA_STS_SUCCESS);
         ASSERT_EQ(sent().size(), 1u);
         EXPECT_EQ(word(sent()[0], 36), 16u);
@@ -239,7 +216,7 @@ TEST_F(DynamicPropertiesTest, AdapterClockFollowsTheHost)
         EXPECT_EQ(word(sent()[0], 36), 17u);
     }
     {
-        TimeZone zone("XST-13:01"); // 781 minutes ahead of UTC
+        TestTimeZone zone("XST-13:01"); // 781 minutes ahead of UTC
         EXPECT_EQ(sync(1u << 4, host + 5000, 0), FSA_STS_SUCCESS);
         EXPECT_TRUE(sent().empty());
     }

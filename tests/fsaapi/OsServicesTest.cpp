@@ -2,6 +2,8 @@
 #include "fsaapi/os/FaosServices.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
 
+#include "tests/fsaapi/TestTimeZone.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -180,36 +182,11 @@ TEST_F(OsScsiTest, RawRequestFailures)
     EXPECT_EQ(Sim::Aac::Bytes(rawRecords.back()).size(), 108u);
 }
 
-// Sets TZ for one test and puts it back.
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone)
-    {
-        const char* old = std::getenv("TZ");
-        had_ = old != nullptr;
-        if (had_)
-            old_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZone()
-    {
-        if (had_)
-            setenv("TZ", old_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool had_;
-    std::string old_;
-};
 
 TEST(OsServicesTest, LocalBiasFollowsDaylightSavingTime)
 {
     Sim::Environment sim; // the clock starts at 2026-01-01
-    TimeZone zone("XST-2XDT,M3.5.0,M10.5.0/3");
+    TestTimeZone zone("XST-2XDT,M3.5.0,M10.5.0/3");
     int64_t seconds = 0;
     int32_t bias = 0;
     ASSERT_EQ(faos_GetEpochTimeAndBias(0, &seconds, &bias), 0);
