@@ -13,7 +13,7 @@
 #include <string>
 
 // The sends of SCSI requests (through the command cache) and SMP frames.
-class ConcreteSCSIDevice {
+class ConcreteSCSIDevice : public SCSIDevice {
 public:
     explicit ConcreteSCSIDevice(const std::string& handle) : m_handle(handle) {}
     std::string handle() const { return m_handle; }
@@ -22,44 +22,50 @@ public:
     // True when sent and ended with SCSI status 0.
     bool sendSCSIRequest(Interface::SysMod::Command::SCSIRequest& request, bool passThrough, bool noCache) const;
     bool sendSMPRequest(Interface::SysMod::Command::SMPRequest& request) const;
-    bool CanSendSMPCommand() const;
+    bool CanSendSMPCommand() const override;
     // Asks the driver to register new logical disks.
-    bool rescanScsiBus() const;
+    bool rescanScsiBus() const override;
     // No limit is known: 0.
-    std::size_t bufferSizeLimit() const { return 0; }
+    std::size_t bufferSizeLimit() const override { return 0; }
+    // The record's request with its cache flags.
+    bool sendSCSICommand(ScsiCommand& command) const override;
+    bool sendSMPCommand(SMPCommand& command) const override;
 
 private:
     std::string m_handle;
 };
 
-class ConcreteATADevice {
+class ConcreteATADevice : public ATADevice {
 public:
     explicit ConcreteATADevice(const std::string& handle) : m_handle(handle) {}
     std::string Handle() const { return m_handle; }
     void UpdateHandle(const std::string& handle) { m_handle = handle; }
     bool sendATARequest(Interface::SysMod::Command::ATARequest& request, bool passThrough, bool noCache) const;
+    bool sendATACommand(ATACommand& command) const override;
 
 private:
     std::string m_handle;
 };
 
-class ConcreteNVMEDevice {
+class ConcreteNVMEDevice : public NVMEDevice {
 public:
     explicit ConcreteNVMEDevice(const std::string& handle) : m_handle(handle) {}
     std::string Handle() const { return m_handle; }
     void UpdateHandle(const std::string& handle) { m_handle = handle; }
     bool sendNVMERequest(Interface::SysMod::Command::NVMERequest& request) const;
+    bool sendNVMECommand(NVMECommand& command) const override;
 
 private:
     std::string m_handle;
 };
 
-class ConcreteLogicalIODevice {
+class ConcreteLogicalIODevice : public LogicalIODevice {
 public:
     explicit ConcreteLogicalIODevice(const std::string& handle) : m_handle(handle) {}
     std::string handle() const { return m_handle; }
     // True when sent and its status is 0.
     bool sendLogicalIORequest(Interface::SysMod::Command::LogicalIORequest& request) const;
+    bool sendLogicalIOCommand(LogicalIOCommand& command) const override;
 
 private:
     std::string m_handle;
