@@ -64,6 +64,15 @@ public:
     // Clears every attribute and takes over a newer drive's type code.
     void UpdateWith(Common::shared_ptr<Core::Device> newer) override;
 
+    // Sends identify physical drive (0x15) for `number` through
+    // `transport` (a controller or a device that forwards to one). Whatever
+    // the outcome, `response` becomes a copy of the command's data buffer;
+    // trust it only when the returned status is success. `device` plays no
+    // part.
+    static Core::OperationReturn identifyPhysicalDrive(Common::shared_ptr<Core::Device> device, BMICDevice& transport,
+                                                       const unsigned short& number,
+                                                       Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& response);
+
     // Code-to-text maps of identify-reply fields.
     static std::string interfaceType(const unsigned char& code);
     // interfaceType of the device type byte, with SATA and SAS drives

@@ -1,0 +1,31 @@
+#include "schema/DeviceCommandReturn.h"
+
+#include "core/AttributePublisher.h"
+#include "core/KAVUModVocabulary.h"
+
+#include <string>
+
+using namespace Interface::KAVUMod::OperationReturn;
+
+void DeviceCommandReturn::publishFailure(const SCSIStatus& command, Core::OperationReturn& result)
+{
+    if (command.i32LowLevelStatus() != 0) {
+        result.Receive(Core::Attribute(ATTR_NAME_LOW_LEVEL_STATUS, std::to_string(command.i32LowLevelStatus())));
+    } else {
+        result.Receive(Core::Attribute(ATTR_NAME_SCSI_COMMAND_STATUS, std::to_string(command.wCommandStatus())));
+        result.Receive(Core::Attribute(ATTR_NAME_SCSI_STATUS, std::to_string(command.bScsiStatus())));
+        result.Receive(Core::Attribute(ATTR_NAME_SCSI_SENSE_KEY, std::to_string(command.bSenseKey())));
+        result.Receive(Core::Attribute(ATTR_NAME_SCSI_ASC, std::to_string(command.bASC())));
+        result.Receive(Core::Attribute(ATTR_NAME_SCSI_ASCQ, std::to_string(command.bASCQ())));
+    }
+    const char* description = command.hasStatusDescription() ? command.statusDescription() : nullptr;
+    result.Receive(Core::Attribute(ATTR_NAME_STATUS, description != nullptr && *description != '\0'
+                                                         ? description
+                                                         : ATTR_VALUE_STATUS_FAILURE));
+}
+
+void DeviceCommandReturn::ArgumentProblem(const char* status, const char* argumentName, Core::OperationReturn& result)
+{
+    Core::AttributePublisher::Publish(result, Core::Attribute(ATTR_NAME_STATUS, status), false);
+    Core::AttributePublisher::Publish(result, Core::Attribute(ATTR_NAME_ARGUMENT_NAME, argumentName), false);
+}
