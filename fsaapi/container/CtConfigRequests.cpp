@@ -3,6 +3,7 @@
 #include "fsaapi/container/CtInvalidateCache.h"
 #include "fsaapi/container/CtSendReceiveFib.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
+#include "fsaapi/core/FsaBytes.h"
 #include "fsaapi/core/FsaContext.h"
 #include "fsaapi/core/FsaHandleTable.h"
 
@@ -39,6 +40,52 @@ uint32_t CT_GetSliceCount(FSAAPI_CONTEXT* context)
 {
     FsaApiEntryExit trace("CT_GetSliceCount");
     return statusWord(context, CT_GET_SLICE_COUNT);
+}
+
+void CT_GetSliceInfo(FSAAPI_CONTEXT* context, uint32_t slice, uint64_t* size, uint64_t* maxSize, uint64_t* start,
+                     uint32_t* handle, uint32_t* a, uint32_t* b)
+{
+    FsaApiEntryExit trace("CT_GetSliceInfo");
+    unsigned char answer[32] = {};
+    statusWord(context, CT_GET_SLICE_INFO, slice, nullptr, nullptr, answer, sizeof answer);
+    const FsaByteReader in(answer, sizeof answer);
+    uint64_t sliceSize = in.u32(24), sliceMax = in.u32(28), sliceStart = in.u32(4);
+    const uint32_t device = in.u32(12);
+    if (FsaBit(context->m_generalInfo.fsaSupportedOptions3, FSA_OPT3_64BIT_SLICES)) {
+        sliceStart = 0;
+        CT_GetSliceInfoNew64(context, slice, &sliceSize, &sliceMax, device);
+    }
+    auto store = [](auto* out, auto value) {
+        if (out != nullptr)
+            *out = value;
+    };
+    store(size, sliceSize);
+    store(maxSize, sliceMax);
+    store(start, sliceStart);
+    store(handle, device);
+    store(a, in.u32(8));
+    store(b, in.u32(20));
+}
+
+void CT_GetSliceInfoNew64(FSAAPI_CONTEXT* context, uint32_t slice, uint64_t* size, uint64_t* maxSize, uint32_t handle)
+{
+    FsaApiEntryExit trace("2TB: CT_GetSliceInfoNew64");
+    uint64_t sliceSize = 0, sliceMax = 0;
+    if (context->m_qorIoConfig != nullptr) {
+        for (const auto& phyDev : context->m_qorIoConfig->m_phyDevs) {
+            if (phyDev->id() != handle)
+                continue;
+            sliceSize = phyDev->reader().u64(PHYDEV_SLICE_SIZE);
+            sliceMax = phyDev->reader().u64(PHYDEV_MAX_SLICE_SIZE);
+            trace.logToFileV("for Slice:%u, handle:%#x SliceSize:%llu MaxSliceSize:%llu", slice, handle,
+                             static_cast<unsigned long long>(sliceSize), static_cast<unsigned long long>(sliceMax));
+            break;
+        }
+    }
+    if (size != nullptr)
+        *size = sliceSize;
+    if (maxSize != nullptr)
+        *maxSize = sliceMax;
 }
 
 uint32_t CT_GetScsiMethod(FSAAPI_CONTEXT* context)

@@ -20,6 +20,7 @@ enum : uint32_t {
     CT_ZERO_PAR_ENTRY = 14,
     CT_READ_MBR = 15,
     CT_RECONFIG = 34,
+    CT_GET_SLICE_INFO = 63,
     CT_GET_SCSI_METHOD = 64,
     CT_PAUSE_IO = 65,
     CT_RELEASE_IO = 66,
@@ -50,6 +51,15 @@ struct tag_FSA_GENERATION {
 constexpr uint32_t CT_PARTITION_RECORD_SIZE = 420;
 
 uint32_t CT_GetSliceCount(FSAAPI_CONTEXT* context);
+// The description of `slice`: its start, size and largest size (64 bits
+// wide), its device handle and the two further words `a` (answer word 8)
+// and `b` (word 20). On adapters with 64-bit slice sizes the sizes come
+// from the configuration snapshot and the start is 0.
+void CT_GetSliceInfo(FSAAPI_CONTEXT* context, uint32_t slice, uint64_t* size, uint64_t* maxSize, uint64_t* start,
+                     uint32_t* handle, uint32_t* a, uint32_t* b);
+// The 64-bit slice sizes of the snapshot's physical device `handle`; both 0
+// when the snapshot has no such device.
+void CT_GetSliceInfoNew64(FSAAPI_CONTEXT* context, uint32_t slice, uint64_t* size, uint64_t* maxSize, uint32_t handle);
 uint32_t CT_GetScsiMethod(FSAAPI_CONTEXT* context);
 // Re-reads the configuration of `container` and drops the cached configuration.
 void CT_ReConfig(FSAAPI_CONTEXT* context, uint32_t container);

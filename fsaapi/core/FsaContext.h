@@ -2,6 +2,7 @@
 #pragma once
 
 #include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/core/FsaQorIoConfig.h"
 #include "fsaapi/core/FsaStatus.h"
 #include "fsaapi/core/FsaTypes.h"
 #include "fsaapi/os/FaosMutex.h"
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
 
 class CSemaHandle;
@@ -42,6 +44,13 @@ public:
 
     // Frees the per-call scratch buffer under its own mutex.
     void releaseScratch();
+
+    // The configuration snapshot (created on first use): a full read, or a
+    // re-read of the device at 1-based `position`. 31 when the adapter does
+    // not describe itself this way, 91 when the snapshot cannot be made.
+    FSA_STATUS GetQorIoConfig();
+    FSA_STATUS GetSinglePhyDevConfig(uint32_t deviceId, uint32_t position);
+    FSA_STATUS GetSingleLogDevConfig(uint32_t logDevId, uint32_t position);
 
     uint32_t m_openState = 0;
     FSA_HANDLE m_hAdapter = nullptr;
@@ -115,6 +124,10 @@ public:
     unsigned char* m_connectorMap = nullptr; // malloc'ed
     uint32_t m_connectorMapLength = 0;
     uint32_t m_driverSupportsJbod = 0;
+
+    // The logical-device lists and the configuration snapshot built on them.
+    FsaQorIoContainerLists m_qorIoLists;
+    std::unique_ptr<FsaQorIoAdapterConfig> m_qorIoConfig;
 
     // The dynamic adapter properties as they arrived (word 44 re-encoded).
     uint8_t m_dynAdapterProps[480] = {};

@@ -161,6 +161,7 @@ FSA_STATUS initialise(FSAAPI_CONTEXT* context, uint32_t callerBuild)
     }
     readConnectorMap(context);
     FsaInternalReadPowerBackup(context);
+    context->GetQorIoConfig(); // the open goes on whatever the snapshot gives
     if (context->m_access == FSA_ACC_READ_ONLY || context->m_access == FSA_ACC_READ_WRITE ||
         context->m_access == FSA_ACC_SNAPSHOT) {
         context->m_threadStarted = 0;
