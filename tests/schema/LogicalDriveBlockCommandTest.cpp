@@ -1,9 +1,11 @@
-// Block 0 of a logical drive read and written through the controller, from
-// the logical-drive node: sizes learned per controller, the count bytes.
+// Blocks of a logical drive from its node: block 0 read and written
+// through the controller (sizes learned per controller, the count bytes),
+// and any block through the drive's own operating-system handle.
 #include "tests/schema/SchemaTree.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/transport/BmicControllerRig.h"
 #include "transport/BmicCommandTemplates.h"
+#include "transport/LogicalIOCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,28 @@ TEST_F(LogicalDriveBlockCommandTest, AWriteSendsItsBufferAndTheCountBytesCarryAn
     EXPECT_EQ(0x00, lastRequest().cdb[7]);
     EXPECT_EQ(0x01, lastRequest().cdb[8]);
     EXPECT_EQ(512u, lastRequest().dataOut.size());
+}
+
+TEST_F(LogicalDriveBlockCommandTest, BlocksOfTheVolumeGoThroughTheDrivesOwnHandle)
+{
+    auto volume = std::make_shared<Sim::ScriptedTarget>();
+    rig.model->attachLun(Sim::Address8{0x05, 0x00, 0x00, 0x40}, volume);
+    volume->on(0x88, [](const Sim::ScsiExchange&) {
+        Sim::ScsiAnswer answer;
+        answer.dataIn.assign(512, 0x6B);
+        return answer;
+    });
+    const std::string handle = TransportTest::handleWith(
+        {{4, "/dev/cciss/c0d0"}, {20, "0"}, {21, "CISS:0500004000000000"}, {24, "CISS:0000000000000000"}});
+    auto own = attach(ac, make<Schema::LogicalDrive>(7, handle));
+    std::vector<unsigned char> block(512, 0);
+    LogicalIOCommand read(false, block.data(), 512, own->logicalDriveBlockSize(), 0x20);
+    EXPECT_TRUE(read(*own));
+    ASSERT_EQ(1u, volume->exchanges().size());
+    EXPECT_EQ(0x88, volume->exchanges()[0].cdb[0]);
+    EXPECT_EQ(0x20, volume->exchanges()[0].cdb[9]);
+    EXPECT_EQ(0x6B, block[511]);
+    EXPECT_TRUE(rig.controller->requests().empty());
 }
 
 } // namespace
