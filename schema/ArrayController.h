@@ -14,6 +14,7 @@
 #include "transport/ConcreteBMICDevice.h"
 #include "transport/ConcreteTransports.h"
 
+#include <cstddef>
 #include <string>
 
 namespace Schema {
@@ -71,6 +72,11 @@ public:
     void UpdateWith(Common::shared_ptr<Core::Device> newer) override;
     // Arrays go last; every other child goes before the first array.
     bool addChildImpl(Common::shared_ptr<Core::Device> child) override;
+
+    // The recovery question of a one-button encryption setup: 255
+    // printable characters and the terminating zero.
+    static constexpr std::size_t QuestionSize = 256;
+    static const char WriteSetEncryptionOneButtonSetupQuestion[QuestionSize];
 
     // Code-to-text maps of controller and drive codes.
     static std::string vornSupport(const unsigned char& code);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 using namespace SchemaTest;
@@ -116,6 +117,14 @@ TEST(ArrayControllerState, NotOkStatusAndFirmwareFamily)
     ac->Receive(Core::Attribute(Vocabulary::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY,
                                 Vocabulary::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_STELLIX));
     EXPECT_TRUE(ac->isTessivController());
+}
+
+TEST(ArrayControllerState, TheOneButtonQuestionFillsItsFieldWithPrintableText)
+{
+    const char* question = Schema::ArrayController::WriteSetEncryptionOneButtonSetupQuestion;
+    ASSERT_EQ(255u, std::strlen(question));
+    for (std::size_t i = 0; i < 255; ++i)
+        EXPECT_TRUE(question[i] >= 0x20 && question[i] <= 0x7E) << i;
 }
 
 TEST(ArrayControllerCodeMaps, CodesGiveTheirTextsAndUnknownCodesTheDefault)
