@@ -1,0 +1,42 @@
+// The device identification VPD page (83h) decoded: the list of its
+// identification descriptors, and a volume's NAA and vendor-specific
+// identifiers picked out of it.
+#pragma once
+
+#include "common/List.h"
+#include "transport/ScsiCommand.h"
+#include "transport/ScsiResponses.h"
+
+#include <string>
+
+struct IdentificationDescriptor {
+    unsigned char codeSet = 0;
+    unsigned char designatorType = 0;
+    unsigned char association = 0;
+    unsigned char designatorLength = 0;
+    std::string designator; // as received
+};
+
+class VPDPage83 : public ScsiCommand {
+public:
+    static constexpr unsigned Length = 157;
+    using const_iterator = Common::list<IdentificationDescriptor>::const_iterator;
+
+    VPDPage83() = default;
+    bool sendCommand(SCSIDevice& device) override;
+    const_iterator begin() const { return m_descriptors.begin(); }
+    const_iterator end() const { return m_descriptors.end(); }
+
+private:
+    Common::list<IdentificationDescriptor> m_descriptors;
+};
+
+class VolumeIdentification : public ScsiCommand {
+public:
+    explicit VolumeIdentification(_VolumeIdentifier& identifier) : m_identifier(&identifier) {}
+    // True when the page was read and the NAA identifier is not all zero.
+    bool sendCommand(SCSIDevice& device) override;
+
+private:
+    _VolumeIdentifier* m_identifier;
+};
