@@ -39,6 +39,9 @@ public:
     ArrayController(const ArrayController& other) = default;
     ~ArrayController() override = default;
 
+    // The controller's handle (both transports hold the same text).
+    using ConcreteBMICDevice::handle;
+
     // The six support flags from the identify-controller reply; a flag
     // whose byte lies beyond a short reply keeps its value.
     void InitializeSupport(const Common::copy_ptr<_IDENTIFY_CONTROLLER>& identify);

@@ -39,6 +39,9 @@ public:
     LogicalDrive(const LogicalDrive& other) = default;
     ~LogicalDrive() override = default;
 
+    // The drive's handle (both transports hold the same text).
+    using ConcreteSCSIDevice::handle;
+
     // "ATTR_NAME_DRIVE_NUMBER" read as a number; 0 when absent.
     unsigned short logicalDriveNumber() const;
     // "ATTR_NAME_BLOCK_SIZE" read as a number; 512 when absent.
