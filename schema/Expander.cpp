@@ -1,0 +1,40 @@
+#include "schema/Expander.h"
+
+#include "core/KAVUModVocabulary.h"
+#include "core/TypedVisit.h"
+#include "schema/ExpanderVocabulary.h"
+#include "schema/KeyText.h"
+#include "transport/DeviceHandle.h"
+
+namespace Schema {
+
+using namespace Interface::StorageMod::Expander;
+
+Expander::Expander(const std::string& handle) : ConcreteSCSIDevice(handle)
+{
+    Receive(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE, ATTR_VALUE_TYPE_EXPANDER));
+    Receive(Core::Attribute(ATTR_NAME_DEVICE_NUMBER, std::to_string(bmicIndex())));
+}
+
+unsigned short Expander::bmicIndex() const
+{
+    return Core::SysMod::getDeviceIndex(handle());
+}
+
+std::string Expander::toStringImpl() const
+{
+    return storageSystemKeyText(*this, ",E:", std::to_string(bmicIndex()));
+}
+
+bool Expander::operator==(const Core::Device& other) const
+{
+    const Expander* expander = dynamic_cast<const Expander*>(&other);
+    return expander != nullptr && Core::SysMod::isSameDevice(handle(), expander->handle());
+}
+
+Core::OperationReturn Expander::performImpl(Core::VisitorDevice& visitor)
+{
+    return Core::TypedVisit<VisitorExpander>(visitor, *this);
+}
+
+} // namespace Schema

@@ -1,0 +1,45 @@
+#include "schema/NonBrisnelPhysicalDrive.h"
+
+#include "core/KAVUModVocabulary.h"
+#include "core/TypedVisit.h"
+#include "schema/NonBrisnelPhysicalDriveVocabulary.h"
+#include "transport/DeviceHandle.h"
+
+namespace Schema {
+
+NonBrisnelPhysicalDrive::NonBrisnelPhysicalDrive(const std::string& driveHandle, const std::string& nvmeHandle)
+    : ConcreteSCSIDevice(driveHandle), ConcreteATADevice(driveHandle), ConcreteCSMIDevice(driveHandle),
+      ConcreteNVMEDevice(nvmeHandle)
+{
+    Receive(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE,
+                            Interface::StorageMod::NonBrisnelPhysicalDrive::ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE));
+}
+
+std::string NonBrisnelPhysicalDrive::toStringImpl() const
+{
+    if (!m_uniqueIdentifier.empty())
+        return "NONBRPD:" + m_uniqueIdentifier;
+    using namespace Core::SysMod;
+    return "NONBRPD:<unidentified " + getDeviceUniqueKey(handle()) + " " + handleField(handle(), HandleField::Address) +
+           ">";
+}
+
+bool NonBrisnelPhysicalDrive::operator==(const Core::Device& other) const
+{
+    const NonBrisnelPhysicalDrive* drive = dynamic_cast<const NonBrisnelPhysicalDrive*>(&other);
+    if (drive == nullptr || drive->m_uniqueIdentifier != m_uniqueIdentifier)
+        return false;
+    return !m_uniqueIdentifier.empty() || Core::SysMod::isSameDevice(handle(), drive->handle());
+}
+
+Core::OperationReturn NonBrisnelPhysicalDrive::performImpl(Core::VisitorDevice& visitor)
+{
+    return Core::TypedVisit<VisitorNonBrisnelPhysicalDrive>(visitor, *this);
+}
+
+void NonBrisnelPhysicalDrive::UpdateWith(Common::shared_ptr<Core::Device>)
+{
+    Clear();
+}
+
+} // namespace Schema

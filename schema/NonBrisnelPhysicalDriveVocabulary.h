@@ -1,0 +1,15 @@
+// The storage module's attribute names and values of drives the operating
+// system reaches directly.
+#pragma once
+
+#include "core/VocabularyText.h"
+
+namespace Interface {
+namespace StorageMod {
+namespace NonBrisnelPhysicalDrive {
+
+VOCABULARY_TEXT(ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE)
+
+} // namespace NonBrisnelPhysicalDrive
+} // namespace StorageMod
+} // namespace Interface

@@ -1,0 +1,23 @@
+// The storage module's attribute names and values of enclosure processors.
+#pragma once
+
+#include "core/VocabularyText.h"
+
+namespace Interface {
+namespace StorageMod {
+namespace SEP {
+
+VOCABULARY_TEXT(ATTR_VALUE_TYPE_SEP)
+VOCABULARY_TEXT(ATTR_NAME_DEVICE_NUMBER)
+VOCABULARY_TEXT(ATTR_NAME_PRODUCT_ID)
+VOCABULARY_TEXT(ATTR_NAME_FIRMWARE_REVISION)
+
+VOCABULARY_TEXT(ATTR_VALUE_SEP_TYPE_SIMPLE)
+VOCABULARY_TEXT(ATTR_VALUE_SEP_TYPE_DIRECT_SGPIO)
+VOCABULARY_TEXT(ATTR_VALUE_SEP_TYPE_SGPIO_OVER_SMP)
+VOCABULARY_TEXT(ATTR_VALUE_SEP_TYPE_SSP)
+VOCABULARY_TEXT(ATTR_VALUE_SEP_TYPE_DIRECT_I2C)
+
+} // namespace SEP
+} // namespace StorageMod
+} // namespace Interface
