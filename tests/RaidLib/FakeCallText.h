@@ -107,7 +107,7 @@ inline std::string show(const Addr& addr)
 template <class... Args> std::string callText(const char* name, Args&&... args)
 {
     std::string text = std::string(name) + "(";
-    const char* separator = "";
+    [[maybe_unused]] const char* separator = "";
     ((text += separator, text += show(args), separator = ", "), ...);
     return text + ")";
 }

@@ -53,8 +53,9 @@ TEST(BmicCommandTable, SampledRowsCarryTheirCodeSizeAndLengthField)
     for (const BmicTraitRecord& row : BmicCommandTable) {
         names.insert(row.name);
         // A length field always lies inside the answer it describes.
-        if (row.sizeField != NoSizeField)
+        if (row.sizeField != NoSizeField) {
             EXPECT_LE(row.sizeField + 4, row.payloadSize) << row.name;
+        }
     }
     EXPECT_EQ(98u, names.size());
 }
