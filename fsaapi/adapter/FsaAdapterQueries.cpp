@@ -45,12 +45,12 @@ void copyRaid6Fields(const unsigned char* from, unsigned char* to)
 
 } // namespace
 
-bool FsaInternalIsAdapterPaused(FSAAPI_CONTEXT* context)
+int FsaIsAdapterPaused(FSAAPI_CONTEXT* context)
 {
     FsaApiEntryExit trace("FsaIsAdapterPaused");
     _FIB fib;
     FsaSendInformationFib(context, IsAdapterPaused, 4, fib.bytes, 1);
-    return FsaFibAnswer(fib.bytes, FSA_FIB_SIZE).u8(0) != 0;
+    return FsaFibAnswer(fib.bytes, FSA_FIB_SIZE).u8(0) != 0 ? 1 : 0;
 }
 
 FSA_STATUS FsaIsAdapterPaused(FSA_HANDLE handle, int* paused)
@@ -58,7 +58,7 @@ FSA_STATUS FsaIsAdapterPaused(FSA_HANDLE handle, int* paused)
     return FsaApiCall("FsaIsAdapterPaused", handle, withoutPauseCheck(), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (paused == nullptr)
             return FSA_STS_BAD_PARAMETER;
-        *paused = FsaInternalIsAdapterPaused(context) ? 1 : 0;
+        *paused = FsaIsAdapterPaused(context);
         return FSA_STS_SUCCESS;
     });
 }

@@ -31,9 +31,9 @@ enum : uint32_t {
     RAID6_EXTRA_ENTRIES = 212,
 };
 
-// Whether the adapter's I/O is paused (IsAdapterPaused): raises the
+// 1 when the adapter's I/O is paused (IsAdapterPaused), else 0; raises the
 // transport's failure.
-bool FsaInternalIsAdapterPaused(FSAAPI_CONTEXT* context);
+int FsaIsAdapterPaused(FSAAPI_CONTEXT* context);
 
 // The read-call frame without the pause check; `*paused` 1 or 0.
 FSA_STATUS FsaIsAdapterPaused(FSA_HANDLE handle, int* paused);

@@ -109,7 +109,7 @@ FSA_STATUS initialise(FSAAPI_CONTEXT* context, uint32_t callerBuild)
     info.apiRevision = FSA_REVISION{0, 4, 4, 7, FSA_API_BUILD};
     info.osType = faos_GetOSType();
     info.accessMode = context->m_access;
-    if (FsaInternalIsAdapterPaused(context))
+    if (FsaIsAdapterPaused(context))
         return FSA_STS_ADAPTER_PAUSED_AT_OPEN;
     faos_CheckAdapterAccess(context, context->m_access);
     const FSA_STATUS revision = checkRevision(context);
