@@ -46,7 +46,7 @@ public:
     EnumPriorityLevel taskPriority;  // 0 low, 1 medium, 2 high, 3 medium-high
     bool ssdCacheDrive;              // the drive is the SSD cache itself
 
-    // Set by whoever fills the specification for the back end it targets.
+    // Set by whoever fills this record for the back end it targets.
     int32_t blockSize = 0;           // bytes per block of the members: 512 or 4096
     int32_t driveKind = 0;           // 0, 2 ordinary; 1 the SSD cache
     int32_t sectors = 0;             // 32 or 63
