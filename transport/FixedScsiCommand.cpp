@@ -40,6 +40,7 @@ FixedScsiCommand::FixedScsiCommand(FixedScsiCommandId id, unsigned char* data, s
 
 bool FixedScsiCommand::sendCommand(SCSIDevice& device)
 {
+    m_received = 0;
     if (m_row.length > m_size)
         return false;
     unsigned char cdb[sizeof m_row.cdb];
@@ -61,5 +62,6 @@ bool FixedScsiCommand::sendCommand(SCSIDevice& device)
     }
     for (uint8_t i = 0; i < m_row.conversionCount; ++i)
         convertToHostOrder(m_data, valid, m_row.conversions[i].offset, m_row.conversions[i].width);
+    m_received = valid;
     return true;
 }

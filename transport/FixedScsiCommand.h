@@ -50,9 +50,12 @@ public:
     // sends nothing).
     FixedScsiCommand(FixedScsiCommandId id, unsigned char* data, std::size_t size);
     bool sendCommand(SCSIDevice& device) override;
+    // The bytes of the last good answer (0 before one arrived).
+    std::size_t received() const { return m_received; }
 
 private:
     const FixedScsiCommandRow& m_row;
+    std::size_t m_received = 0;
     unsigned char* m_data;
     std::size_t m_size;
 };

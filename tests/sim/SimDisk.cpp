@@ -150,6 +150,22 @@ ScsiAnswer SimDisk::answerAta(const ScsiExchange& exchange)
     const std::vector<uint8_t>& cdb = exchange.cdb;
     if (cdb.size() < 16)
         return illegalRequest();
+    ScsiAnswer answer = answerAtaCommand(exchange);
+    // Without CK_COND a command that ended well returns GOOD; one that ended
+    // with ERR returns its registers as ABORTED COMMAND.
+    const bool error = answer.sense.size() > 21 && (answer.sense[21] & 0x01) != 0;
+    if ((cdb[2] & 0x20) == 0 && !error) {
+        answer.status = 0;
+        answer.sense.clear();
+    } else if (error) {
+        answer.sense[1] = 0x0B;
+    }
+    return answer;
+}
+
+ScsiAnswer SimDisk::answerAtaCommand(const ScsiExchange& exchange)
+{
+    const std::vector<uint8_t>& cdb = exchange.cdb;
     // Output registers in result order: error, count 15:8, count 7:0,
     // LBA 31:24, 7:0, 39:32, 15:8, 47:40, 23:16, device, status.
     std::vector<uint8_t> out(11, 0);

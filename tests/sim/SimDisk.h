@@ -64,6 +64,7 @@ protected:
 
 private:
     ScsiAnswer answerAta(const ScsiExchange& exchange);
+    ScsiAnswer answerAtaCommand(const ScsiExchange& exchange);
     ScsiAnswer answerBlocks(const ScsiExchange& exchange, uint64_t lba, uint32_t count, bool write);
 };
 

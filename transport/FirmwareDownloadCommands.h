@@ -1,0 +1,154 @@
+// Firmware images to drives, tapes and enclosure processors: WRITE BUFFER
+// (10) and ATA DOWNLOAD MICROCODE through ATA PASS-THROUGH (16), whole or in
+// chunks. Images are checked before the first command goes out, so a
+// download is never left half done because of the image or the chunk size.
+#pragma once
+
+#include "common/ProcessMutex.h"
+#include "transport/ScsiCommand.h"
+
+#include <cstdint>
+
+// A record whose CDB is kept in it, because it is sent several times.
+template <std::size_t CdbLength>
+class KeptCdbCommand : public ScsiCommand {
+public:
+    const unsigned char* cdb() const { return m_cdb; }
+    bool sendCommand(SCSIDevice& device) override { return sendOnce(device); }
+
+protected:
+    // One send of the CDB as it stands.
+    bool sendOnce(SCSIDevice& device)
+    {
+        Request().cdb = m_cdb;
+        Request().cdbLength = CdbLength;
+        return ScsiCommand::sendCommand(device);
+    }
+    unsigned char m_cdb[CdbLength] = {};
+};
+
+// WRITE BUFFER (10).
+class SCSIWriteBuffer : public KeptCdbCommand<10> {
+public:
+    static constexpr unsigned MaxField = 0xFFFFFF; // offset and length are 24 bits
+
+    SCSIWriteBuffer(unsigned char mode, unsigned char* buffer, const unsigned& length, unsigned char bufferId);
+    // Data and length into the request, offset and length into the CDB;
+    // false (nothing changed) when either does not fit its 24 bits.
+    bool setIOBuffer(unsigned char* data, const unsigned& length, unsigned offset);
+};
+
+// Sends an image in chunks of `chunkSize` through `send(offset, length)`;
+// false at the first failed chunk or for a chunk size of 0 (nothing sent).
+template <class Send>
+bool sendInChunks(unsigned length, unsigned chunkSize, Send send)
+{
+    if (chunkSize == 0)
+        return false;
+    unsigned offset = 0;
+    while (length - offset >= chunkSize) {
+        if (!send(offset, chunkSize))
+            return false;
+        offset += chunkSize;
+    }
+    return offset == length || send(offset, length - offset);
+}
+
+class FlashPhysicalDriveFirmware : public SCSIWriteBuffer {
+public:
+    enum EnFlashType {
+        VendorSpecific = 1,
+        DownloadAndActivate = 4,
+        DownloadSaveAndActivate = 5,
+        DownloadWithOffsetsAndActivate = 6,
+        DownloadWithOffsetsSaveAndActivate = 7,
+        DownloadWithOffsetsSaveDeferActivate = 14,
+        ActivateDeferred = 15
+    };
+    FlashPhysicalDriveFirmware(const EnFlashType& type, unsigned char* image, const unsigned& length,
+                               const unsigned& chunkSize, unsigned char bufferId);
+    bool sendCommand(SCSIDevice& device) override;
+
+private:
+    EnFlashType m_type;
+    unsigned char* m_image;
+    unsigned m_length;
+    unsigned m_chunkSize;
+};
+
+// Enclosure processors: chunks are sent under one process-wide lock and
+// retried on unit attention and a full task set.
+class FlashSESFirmware : public SCSIWriteBuffer {
+public:
+    enum EnFlashType {
+        VendorSpecific = 1,
+        DownloadSaveAndActivate = 5,
+        DownloadWithOffsetsSaveAndActivate = 7,
+        DownloadWithOffsetsSaveDeferActivate = 14,
+        ActivateDeferred = 15,
+        TextImageSaveAndActivate = 0x107,
+        TextImageSaveDeferActivate = 0x10E
+    };
+    static constexpr unsigned MaxUnitAttentions = 10;
+    static constexpr unsigned MaxQueueFull = 12000;
+    static constexpr unsigned RetryPauseMilliseconds = 50;
+    // A chunk of text records grows while it holds at most this many bytes.
+    static constexpr unsigned TextChunkLimit = 0x2BFF;
+
+    FlashSESFirmware(const EnFlashType& type, unsigned char* image, const unsigned& length,
+                     const unsigned& chunkSize, const unsigned char& bufferId);
+    // True when every command of the download ended well.
+    bool sendCommand(SCSIDevice& device) override;
+    // One WRITE BUFFER with its retries; on failure the additional status
+    // holds the information field of the sense data.
+    bool trySendCommand(SCSIDevice& device);
+    unsigned addtionalStatus() const { return m_additionalStatus; }
+
+    static void lock();
+    static void unlock();
+
+private:
+    bool sendChunked(SCSIDevice& device);
+    bool sendTextImage(SCSIDevice& device);
+
+    EnFlashType m_type;
+    unsigned char* m_image;
+    unsigned m_length;
+    unsigned m_chunkSize;
+    unsigned m_additionalStatus = 0;
+
+    static Common::Synchronization::ProcessMutex flashMutex;
+};
+
+// ATA DOWNLOAD MICROCODE in ATA PASS-THROUGH (16), PIO data-out, counted in
+// 512-byte blocks.
+class SCSIATADownloadMicrocode : public KeptCdbCommand<16> {
+public:
+    static constexpr unsigned BlockSize = 512;
+    static constexpr unsigned MaxBytes = 0xFFFF * BlockSize; // 16-bit block count and offset
+
+    SCSIATADownloadMicrocode(unsigned char subcommand, unsigned char* image, const unsigned& length);
+    // False (nothing changed) unless length and offset are whole blocks
+    // the CDB can count.
+    bool setIOBuffer(unsigned char* data, const unsigned& length, unsigned offset);
+};
+
+class FlashATAPhysicalDriveFirmware : public SCSIATADownloadMicrocode {
+public:
+    enum EnFlashType {
+        DownloadWithOffsetsSave = 3,
+        DownloadAndSave = 7,
+        DownloadWithOffsetsSaveForFuture = 14,
+        Activate = 15
+    };
+    FlashATAPhysicalDriveFirmware(unsigned char* image, const unsigned& length, const unsigned& chunkSize);
+    FlashATAPhysicalDriveFirmware(const EnFlashType& type, unsigned char* image, const unsigned& length,
+                                  const unsigned& chunkSize);
+    bool sendCommand(SCSIDevice& device) override;
+
+private:
+    EnFlashType m_type;
+    unsigned char* m_image;
+    unsigned m_length;
+    unsigned m_chunkSize;
+};
