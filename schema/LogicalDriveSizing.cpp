@@ -8,7 +8,7 @@
 #include "core/KAVUModVocabulary.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
-#include "schema/DriveMap.h"
+#include "schema/LogicalDriveRecordMaps.h"
 #include "schema/LogicalDriveConfigVocabulary.h"
 #include "transport/WireBytes.h"
 
@@ -25,7 +25,6 @@ namespace {
 constexpr unsigned long long HeadsPerCylinder = 255;
 constexpr unsigned long long TwoGigaBlocks = 0x80000000ull;
 constexpr unsigned long long Extended32 = 0xFFFFFFFFull;
-constexpr unsigned short SmallPhysicalUnits = 128;
 constexpr unsigned short DefaultStripeAlignment = 512;
 
 unsigned short stripeSizeOf(const Core::Device& controller, const char* name)
@@ -114,21 +113,12 @@ bool LogicalDrive::greaterThan2TiBRequirement(BMICDevice& transport,
     if (!record.has(0, Field::OffsetToExtendedSpareAssignmentMap + 2))
         return false;
 
-    // The data-drive map: the extended one where its offset field points
-    // for controllers of many drives, the fixed one otherwise. An offset
-    // from the record must leave the whole map inside the record.
-    const unsigned short units = transport.maxPhysicalUnits();
-    std::size_t mapOffset = Field::BigDriveAssignmentMap;
-    std::size_t mapBytes = Field::BigMapBytes;
-    if (units > SmallPhysicalUnits) {
-        mapOffset = record.le16(Field::OffsetToExtendedDriveAssignmentMap);
-        mapBytes = (units + 7u) / 8u;
-    }
-    if (!record.has(mapOffset, mapBytes))
+    // The data-drive map; an offset from the record must leave the whole
+    // map inside the record.
+    PhysicalDriveMap dataDrives;
+    if (!recordDriveMap(record, transport.maxPhysicalUnits(), Field::BigDriveAssignmentMap,
+                        Field::OffsetToExtendedDriveAssignmentMap, dataDrives))
         return false;
-    PhysicalDriveMap dataDrives(mapBytes);
-    for (std::size_t i = 0; i < mapBytes; ++i)
-        dataDrives.setByteAt(i, record.u8(mapOffset + i));
 
     const std::string level = faultTolerance(static_cast<unsigned char>(record.le16(Field::FaultToleranceMode)),
                                              record.u8(Field::DataDistributionMode),

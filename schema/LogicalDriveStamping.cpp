@@ -5,7 +5,7 @@
 #include "schema/LogicalDrive.h"
 
 #include "platform/Kernel.h"
-#include "schema/DriveMap.h"
+#include "schema/LogicalDriveRecordMaps.h"
 #include "schema/LogicalDriveConfigVocabulary.h"
 #include "transport/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
@@ -18,7 +18,6 @@ using Core::SysMod::WireBytes;
 
 namespace {
 
-constexpr unsigned short SmallPhysicalUnits = 128;
 constexpr std::size_t BootBlockBytes = 512;
 constexpr std::size_t DiskSignature = 440;
 
@@ -43,23 +42,6 @@ std::tm localNow()
     std::tm local = {};
     localtime_r(&now, &local);
     return local;
-}
-
-// The spare-drive map of the record, or false when it lies beyond it.
-bool spareMapOf(const WireBytes& record, unsigned short units, PhysicalDriveMap& spares)
-{
-    std::size_t offset = Field::BigSpareAssignmentMap;
-    std::size_t bytes = Field::BigMapBytes;
-    if (units > SmallPhysicalUnits) {
-        offset = record.le16(Field::OffsetToExtendedSpareAssignmentMap);
-        bytes = (units + 7u) / 8u;
-    }
-    if (!record.has(offset, bytes))
-        return false;
-    spares = PhysicalDriveMap(bytes);
-    for (std::size_t i = 0; i < bytes; ++i)
-        spares.setByteAt(i, record.u8(offset + i));
-    return true;
 }
 
 // The version by the first rule that holds; false when a rule cannot be
@@ -113,7 +95,8 @@ bool versionOf(const Common::shared_ptr<Core::Device>& controller, BMICDevice& t
         return true;
     }
     PhysicalDriveMap spares;
-    if (!spareMapOf(record, transport.maxPhysicalUnits(), spares))
+    if (!recordDriveMap(record, transport.maxPhysicalUnits(), Field::BigSpareAssignmentMap,
+                        Field::OffsetToExtendedSpareAssignmentMap, spares))
         return false;
     if (spares.count() >= 2)
         version = SparesVersion;
