@@ -1,7 +1,6 @@
 #include "transport/AllowedControllerPolicy.h"
 
 #include "common/Conversion.h"
-#include "common/Map.h"
 
 namespace Interface {
 namespace SysMod {
@@ -112,6 +111,8 @@ std::string AllowedControllerPolicy::controllerNameToFamilyString(const std::str
     auto it = policy.nameToFamily.find(name);
     return it != policy.nameToFamily.end() ? it->second : std::string();
 }
+
+const Common::map<std::string, std::string>& AllowedControllerPolicy::controllerIdMap() { return state().idToName; }
 
 void AllowedControllerPolicy::setGenericControllerSupport(bool on) { state().genericSupport = on; }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/CompoundList.h"
+#include "common/Map.h"
 
 #include <string>
 
@@ -62,6 +63,8 @@ public:
     static std::string controllerNameToFamilyString(const std::string& name);
     static bool searchStaticTableForName(const std::string& firstId, const std::string& secondId, std::string& name);
     static bool searchStaticTableForFamily(const std::string& name, std::string& family);
+    // The first id to name map, filled on first use of the lookups.
+    static const Common::map<std::string, std::string>& controllerIdMap();
 
     // The generic-controller capability switch; off at start.
     static void setGenericControllerSupport(bool on);

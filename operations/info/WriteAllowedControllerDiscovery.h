@@ -1,0 +1,38 @@
+// The operation on the root device that sets which controllers the
+// framework discovers, and the controller identification it answers for
+// everyone. The policy itself lives with adapter discovery, which reads it.
+#pragma once
+
+#include "core/CapabilityPublisher.h"
+#include "core/DeviceOperation.h"
+#include "core/ModRoot.h"
+
+#include <string>
+
+namespace Operations {
+
+class WriteAllowedControllerDiscovery : public Schema::VisitorModRoot,
+                                        public Core::DeviceOperation,
+                                        public Core::CapabilityPublisher {
+public:
+    static constexpr const char* Name = "OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY";
+    static constexpr const char* MaskTypeArgument = "ATTR_NAME_MASK_TYPE";
+    static constexpr const char* ControllerNameArgument = "ATTR_NAME_CONTROLLER_NAME";
+
+    WriteAllowedControllerDiscovery() : Core::DeviceOperation(7) {}
+
+    // Replaces the policy with the mask type and the absolute controller
+    // names given; always succeeds.
+    Core::OperationReturn visit(Schema::ModRoot& root) override;
+    Common::shared_ptr<Core::Capability> getCapabilityPtr(Common::shared_ptr<Core::Device> device) override;
+    std::string nameImpl() const override { return Name; }
+    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
+
+    static bool isControllerEnabled(const std::string& name);
+    static std::string controllerIDTostring(const std::string& subsystemId, const std::string& pciId);
+    static std::string controllerNameToFamilyString(const std::string& name);
+    static bool searchStaticTableForName(const std::string& firstId, const std::string& secondId, std::string& name);
+    static bool searchStaticTableForFamily(const std::string& name, std::string& family);
+};
+
+} // namespace Operations
