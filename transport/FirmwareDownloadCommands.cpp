@@ -44,7 +44,7 @@ SCSIWriteBuffer::SCSIWriteBuffer(unsigned char mode, unsigned char* buffer, cons
 
 bool SCSIWriteBuffer::setIOBuffer(unsigned char* data, const unsigned& length, unsigned offset)
 {
-    if (length > MaxField || offset > MaxField)
+    if (!acceptBuffer(length <= MaxField && offset <= MaxField))
         return false;
     SCSIRequest& request = Request();
     request.data = data;
@@ -218,7 +218,7 @@ SCSIATADownloadMicrocode::SCSIATADownloadMicrocode(unsigned char subcommand, uns
 
 bool SCSIATADownloadMicrocode::setIOBuffer(unsigned char* data, const unsigned& length, unsigned offset)
 {
-    if (length % BlockSize != 0 || offset % BlockSize != 0 || length > MaxBytes || offset > MaxBytes)
+    if (!acceptBuffer(length % BlockSize == 0 && offset % BlockSize == 0 && length <= MaxBytes && offset <= MaxBytes))
         return false;
     SCSIRequest& request = Request();
     request.transfer = TransferOut;

@@ -17,14 +17,28 @@ public:
     bool sendCommand(SCSIDevice& device) override { return sendOnce(device); }
 
 protected:
-    // One send of the CDB as it stands.
+    // One send of the CDB as it stands; nothing goes out while the last
+    // buffer given did not fit the CDB.
     bool sendOnce(SCSIDevice& device)
     {
+        if (m_bufferRefused)
+            return false;
         Request().cdb = m_cdb;
         Request().cdbLength = CdbLength;
         return ScsiCommand::sendCommand(device);
     }
+    // Records the outcome of a buffer change; a refused one leaves no data.
+    bool acceptBuffer(bool fits)
+    {
+        m_bufferRefused = !fits;
+        if (!fits) {
+            Request().data = nullptr;
+            Request().dataLength = 0;
+        }
+        return fits;
+    }
     unsigned char m_cdb[CdbLength] = {};
+    bool m_bufferRefused = false;
 };
 
 // WRITE BUFFER (10).

@@ -50,6 +50,9 @@ TEST_F(FirmwareDownload, DriveImagesGoWholeOrInChunksByType)
         {"whole image", T::DownloadSaveAndActivate, 10000, 4096, true, {{0, 10000}}},
         {"activate", T::ActivateDeferred, 0, 0, true, {{0, 0}}},
         {"chunk size 0", T::DownloadWithOffsetsAndActivate, 10000, 0, false, {}},
+        // Never read: an image the 24-bit length cannot describe sends nothing.
+        {"whole image past 24 bits", T::DownloadSaveAndActivate, 0x1000000, 0, false, {}},
+        {"chunks past 24 bits", T::DownloadWithOffsetsAndActivate, 0x1000000, 4096, false, {}},
         {"unknown type", static_cast<T::EnFlashType>(2), 10000, 4096, false, {}},
     };
     for (const Case& c : cases) {
