@@ -239,3 +239,26 @@ TEST_F(Iterators, LogicalDevicesAskForAMaskedDriveOnlyWhenTheReportLacksIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Iterators, VolumesComeFromTheAdapterAndAnUnknownVolumeHasNoExtents)
+{
+    const std::string adapter = handleWith({{3, "/sys/c7"}, {4, "/dev/sg7"}, {20, "5"}});
+    SetCommandCacheState(true);
+    InsertCacheState(adapter);
+    SetCacheStateForDevice(adapter, true);
+    _CACHE_STATE& kept = g_cacheStateMap[Core::SysMod::getDeviceUniqueKey(adapter)];
+    kept.storageVolumes.push_back("volume a");
+    kept.storageVolumes.push_back("volume b");
+    kept.storageVolumesFilled = true;
+    StorageVolumeIterator volumes(adapter);
+    EXPECT_EQ((std::vector<std::string>{"volume a", "volume b"}),
+              std::vector<std::string>(volumes.volumes.begin(), volumes.volumes.end()));
+
+    StorageExtentIterator extents(handleWith({{3, "/sys/block/sdz"}, {4, "/dev/sdz"}}));
+    EXPECT_EQ(0u, extents.size());
+    EXPECT_TRUE(extents.beginExtent() == extents.endExtent());
+}
+
+} // namespace
