@@ -5,6 +5,7 @@
 #include "core/KAVUModVocabulary.h"
 #include "core/TypedVisit.h"
 #include "schema/HostBusAdapterVocabulary.h"
+#include "transport/DeviceHandle.h"
 
 namespace Schema {
 
@@ -41,7 +42,10 @@ std::string HostBusAdapter::toStringImpl() const
         if (hasAttribute(name))
             return prefix + getValueFor(name);
     }
-    return prefix + ":Fallthru:";
+    // Nothing identifies the adapter: its handle's adapter key (the whole
+    // handle when that is empty) keeps two such adapters apart.
+    const std::string adapterKey = Core::SysMod::getDeviceUniqueKey(handle());
+    return prefix + ":Fallthru:" + (adapterKey.empty() ? handle() : adapterKey);
 }
 
 bool HostBusAdapter::operator==(const Core::Device& other) const

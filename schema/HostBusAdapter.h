@@ -35,7 +35,7 @@ public:
     // "HBA:" and the first identifying attribute present: the WWN port,
     // the first SAS address, the PCI location ("domain_bus_device_function"
     // of the parts present), the device ID, the subsystem ID, the marketing
-    // name; ":Fallthru:" without any of them.
+    // name; without any of them ":Fallthru:" and the handle's adapter key.
     std::string toStringImpl() const override;
     // Another host bus adapter with the same key text.
     bool operator==(const Core::Device& other) const override;

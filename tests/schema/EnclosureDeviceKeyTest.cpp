@@ -69,6 +69,15 @@ TEST(HandleKeyedDevices, KeyedByStorageSystemAndBmicIndexKnownByHandle)
     });
 }
 
+TEST(HandleKeyedDevices, AdaptersWithoutIdentityAreKeptApartByTheirHandles)
+{
+    auto first = make<Schema::HostBusAdapter>(deviceHandle("/sys/devices/pci0000:00/0000:00:05.0", 0, ""));
+    auto second = make<Schema::HostBusAdapter>(deviceHandle("/sys/devices/pci0000:00/0000:00:06.0", 0, ""));
+    EXPECT_NE(first->toString(), second->toString());
+    EXPECT_FALSE(*second == *first);
+    EXPECT_TRUE(*make<Schema::HostBusAdapter>(deviceHandle("/sys/devices/pci0000:00/0000:00:05.0", 0, "")) == *first);
+}
+
 TEST(HandleKeyedDevices, RediscoveredExpanderKeepsItsOwnHandle)
 {
     DevicePtr root = newRoot();

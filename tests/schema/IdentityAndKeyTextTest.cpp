@@ -74,7 +74,7 @@ TEST(HostBusAdapterIdentity, KeyedByTheFirstIdentifyingAttribute)
         {"device ID", adapter({{Hba::ATTR_NAME_DEVICE_ID, "D"}, {Hba::ATTR_NAME_MARKETING_NAME, "M"}}), "HBA:D"},
         {"subsystem ID", adapter({{Hba::ATTR_NAME_SUBSYSTEM_ID, "S"}, {Hba::ATTR_NAME_MARKETING_NAME, "M"}}), "HBA:S"},
         {"marketing name", adapter({{Hba::ATTR_NAME_MARKETING_NAME, "M"}}), "HBA:M"},
-        {"nothing", adapter({}), "HBA::Fallthru:"},
+        {"nothing", adapter({}), "HBA::Fallthru:hba-handle"},
     });
     expectIdentities({
         {"same PCI location", adapter({{Hba::ATTR_NAME_PCI_BUS, "5"}}), adapter({{Hba::ATTR_NAME_PCI_BUS, "5"}}), true},
