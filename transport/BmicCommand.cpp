@@ -30,13 +30,7 @@ bool BmicCommand::callsForRetry(unsigned char scsiStatus, const unsigned char* s
 
 bool BmicCommand::operator()(BMICDevice& device)
 {
-    m_reached = true;
-    m_lowLevelStatus = 0;
-    m_commandStatus = 0;
-    m_scsiStatus = 0;
-    m_senseKey = 0;
-    m_asc = 0;
-    m_ascq = 0;
+    resetOutcome();
 
     unsigned char sense[SenseBufferLength] = {};
     m_request.sense = sense;
@@ -70,16 +64,12 @@ bool BmicCommand::operator()(BMICDevice& device)
     m_request.senseLength = 0;
 
     if (m_request.lowLevelError != 0) {
-        m_lowLevelStatus = static_cast<int>(m_request.lowLevelError);
-        m_reached = false;
+        markNotDelivered(static_cast<int>(m_request.lowLevelError));
         return false;
     }
     if (m_request.commandStatus == 0 && m_request.scsiStatus == 0) {
-        if (!sent) {
-            // Nothing came back, not even an error: the command never left.
-            m_lowLevelStatus = NotDeliveredStatus;
-            m_reached = false;
-        }
+        if (!sent) // nothing came back, not even an error: the command never left
+            markNotDelivered(NotDeliveredStatus);
         return sent;
     }
     m_commandStatus = m_request.commandStatus;

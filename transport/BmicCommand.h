@@ -14,9 +14,6 @@ public:
     static constexpr unsigned char DefaultMaxRetries = 60;
     static constexpr unsigned int RetryDelayMilliseconds = 2000;
     static constexpr std::size_t SenseBufferLength = 32;
-    // The low-level status of a command the transport did not deliver
-    // without naming an error (a device without a BMIC path, say).
-    static constexpr int NotDeliveredStatus = -1;
 
     BmicCommand() = default;
     ~BmicCommand() override = default;

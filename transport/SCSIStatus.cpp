@@ -1,5 +1,7 @@
 #include "transport/SCSIStatus.h"
 
+#include <cstring>
+
 #include "core/KAVUModVocabulary.h"
 #include "transport/CommandModVocabulary.h"
 
@@ -99,8 +101,29 @@ const SCSIStatus::StatusDescription* SCSIStatus::matchingDescription() const
     return nullptr;
 }
 
+void SCSIStatus::resetOutcome()
+{
+    m_reached = true;
+    m_lowLevelStatus = 0;
+    m_commandStatus = 0;
+    m_scsiStatus = 0;
+    m_senseKey = 0;
+    m_asc = 0;
+    m_ascq = 0;
+    std::memset(m_senseKeySpecific, 0, sizeof m_senseKeySpecific);
+    m_incompleteAnswer = false;
+}
+
+void SCSIStatus::markNotDelivered(int lowLevelStatus)
+{
+    m_lowLevelStatus = lowLevelStatus;
+    m_reached = false;
+}
+
 const char* SCSIStatus::statusDescription() const
 {
+    if (m_reached && m_incompleteAnswer)
+        return DEFAULT_FAILURE;
     if (m_reached) {
         const StatusDescription* entry = matchingDescription();
         return entry != nullptr ? entry->text : DEFAULT_FAILURE;

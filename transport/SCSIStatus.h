@@ -64,9 +64,21 @@ public:
     static void AddStatusDescription(const int& lowLevelStatus, const char* text);
     static void RemoveStatusDescription(const int& lowLevelStatus);
 
+    // Low-level status of a command that never left: nothing came back,
+    // not even an error.
+    static constexpr int NotDeliveredStatus = -1;
+
 protected:
     // The first matching entry of the status list, or null.
     const StatusDescription* matchingDescription() const;
+
+    // A fresh outcome before a command is sent: delivered, all words zero.
+    void resetOutcome();
+    // The command did not reach the controller or device.
+    void markNotDelivered(int lowLevelStatus);
+    // The command was delivered but answered with fewer bytes than the
+    // record needs: its status word is a failure whatever the words say.
+    void markIncompleteAnswer() { m_incompleteAnswer = true; }
 
     bool m_reached = false;
     int m_lowLevelStatus = 0;
@@ -76,6 +88,7 @@ protected:
     unsigned char m_asc = 0;
     unsigned char m_ascq = 0;
     unsigned char m_senseKeySpecific[3] = {};
+    bool m_incompleteAnswer = false;
 };
 
 // The lists, with their initial entries added on first use.

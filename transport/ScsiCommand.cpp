@@ -8,14 +8,7 @@ using namespace Interface::SysMod::Command;
 
 bool ScsiCommand::operator()(SCSIDevice& device)
 {
-    m_reached = true;
-    m_lowLevelStatus = 0;
-    m_commandStatus = 0;
-    m_scsiStatus = 0;
-    m_senseKey = 0;
-    m_asc = 0;
-    m_ascq = 0;
-    std::memset(m_senseKeySpecific, 0, sizeof m_senseKeySpecific);
+    resetOutcome();
     m_shortResponse = false;
 
     unsigned char sense[SenseBufferLength] = {};
@@ -39,12 +32,18 @@ bool ScsiCommand::operator()(SCSIDevice& device)
         m_request.senseLength = 0;
     }
     if (m_request.lowLevelError != 0) {
-        m_lowLevelStatus = static_cast<int>(m_request.lowLevelError);
-        m_reached = false;
+        markNotDelivered(static_cast<int>(m_request.lowLevelError));
         return false;
     }
-    if (m_request.commandStatus == 0 && m_request.scsiStatus == 0)
+    if (m_shortResponse)
+        markIncompleteAnswer();
+    if (m_request.commandStatus == 0 && m_request.scsiStatus == 0) {
+        // A record that refused before sending, or a send that failed
+        // without any status: the command never left.
+        if (!sent && !m_shortResponse)
+            markNotDelivered(NotDeliveredStatus);
         return sent && !m_shortResponse;
+    }
     m_commandStatus = m_request.commandStatus;
     m_scsiStatus = m_request.scsiStatus;
     // The transports leave the capacity in the length; never read past it.

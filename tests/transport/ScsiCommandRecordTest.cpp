@@ -143,6 +143,9 @@ TEST_F(ScsiRecords, LengthsTheCdbCannotCarrySendNothing)
     for (const Case& c : cases) {
         std::unique_ptr<ScsiCommand> command = c.make();
         EXPECT_FALSE((*command)(rig.device)) << c.name;
+        // A command that never left reads as not delivered, not as success.
+        EXPECT_FALSE(command->reached()) << c.name;
+        EXPECT_STRNE(SCSIStatus::DEFAULT_SUCCESS, command->statusDescription()) << c.name;
     }
     EXPECT_TRUE(rig.disk->exchanges().empty());
 }
@@ -178,8 +181,11 @@ TEST_F(ScsiRecords, CapacityIsConvertedOnlyFromAWholeAnswer)
     for (const Case& c : cases) {
         rig.disk->pending.push_back(answerWith(c.answer));
         READ_CAPACITY_10 capacity;
-        EXPECT_EQ(c.result, SCSIReadCapacity10(0, capacity)(rig.device)) << c.name;
+        SCSIReadCapacity10 command(0, capacity);
+        EXPECT_EQ(c.result, command(rig.device)) << c.name;
         EXPECT_EQ(c.result ? 0x01010101u : 0u, capacity.blockLength) << c.name;
+        // A truncated answer is delivered but its status word is a failure.
+        EXPECT_EQ(c.result, std::string(SCSIStatus::DEFAULT_SUCCESS) == command.statusDescription()) << c.name;
     }
 }
 
