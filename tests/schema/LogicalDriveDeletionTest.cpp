@@ -221,6 +221,17 @@ TEST_F(DeletionTest, ARefusedCachingDestroyIsReportedAndNothingIsDeleted)
     EXPECT_EQ(1u, commands().size());
 }
 
+TEST_F(DeletionTest, APrimaryWhoseCacheLunIsGoneIsStillUnpairedAndDeleted)
+{
+    auto primary = addDrive(addArray(0), 0, 100);
+    primary->Receive(Core::Attribute(Config::ATTR_NAME_CACHING_ASSOCIATION,
+                                     Config::ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN));
+    primary->Receive(Core::Attribute(Config::ATTR_NAME_CACHE_LUN, "9"));
+    ASSERT_TRUE(deleteAt(primary, false));
+    EXPECT_EQ((std::vector<std::string>{"C0:3/9", "50:0", "51:0"}), commands());
+    EXPECT_TRUE(spoiled(0));
+}
+
 TEST_F(DeletionTest, NotConfiguredDrivesAndCacheLunsKeepTheirPartitionTables)
 {
     auto a0 = addArray(0);

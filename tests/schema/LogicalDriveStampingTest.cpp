@@ -53,6 +53,7 @@ TEST(Stamp, VersionByTheNewestFeatureInUse)
         {"nothing", 1, 0, 0, 0, false, 4},
         {"size", 1, 1000, 0, 0, false, 5},
         {"two spares", 2, 1000, 0, 0, false, 7},
+        {"full 32-sector geometry", 1, 1000, F::ParamTable + 14, 32, false, 8},
         {"more than 2^32 blocks", 1, 0x100000000ull, 0, 0, false, 9},
         {"blocks per drive beyond 32 bits", 1, 3 * 0x100000000ull, 0, 0, false, 10},
         {"parity initialization", 1, 1000, F::ParityInitializationFlags, 0x01, false, 11},
