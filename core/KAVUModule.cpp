@@ -1,5 +1,11 @@
 #include "core/KAVUModule.h"
 
+#include "common/SharedPtr.h"
+#include "core/EventSourceCreator.h"
+#include "core/EventSourceKAVUModTreeDelta.h"
+#include "core/EventSourceRegistry.h"
+#include "core/KAVUModVocabulary.h"
+
 namespace Interface {
 namespace KAVUMod {
 
@@ -49,6 +55,11 @@ void InitializeModule(const bool& enableDebugXMLFile, const bool& enableProfilin
     sModuleInitialized = true;
     m_enableDebugXMLFile = enableDebugXMLFile;
     m_enableProfiling = enableProfiling;
+    // Only the creator is registered: the source itself is made by the first
+    // event broker that names it.
+    Core::RegisterEventSource(
+        EventSourceTreeDelta::EVENT_SOURCE_KAVUMOD_TREE_DELTA,
+        Common::shared_ptr<Core::EventSourceCreatorBase>(new Core::EventSourceCreator<EventSourceKAVUModTreeDelta>()));
 }
 
 } // namespace KAVUMod

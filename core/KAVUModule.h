@@ -19,7 +19,8 @@ extern bool m_enableProfiling;
 bool debugXMLFileEnabled();
 bool profilingEnabled();
 
-// Runs once per process: copies the switches (debug XML, then profiling).
+// Runs once per process: copies the switches (debug XML, then profiling)
+// and registers the creator of the tree-delta event source.
 // Later calls change nothing, whatever they pass.
 void InitializeModule(const bool& enableDebugXMLFile, const bool& enableProfiling);
 
