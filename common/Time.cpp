@@ -1,4 +1,4 @@
-#include "core/EventTimeStamp.h"
+#include "common/Time.h"
 
 #include <cstdio>
 #include <cstring>
