@@ -23,19 +23,6 @@ const DeviceList& noChildren()
     return empty;
 }
 
-OperationReturn dispatchToDevice(Device& device, VisitorDevice& visitor)
-{
-    return device.performImpl(visitor);
-}
-
-// Visitors reach a device's own dispatch through this hook; it is set once,
-// before the first device can be visited.
-void installDeviceDispatch()
-{
-    static const bool installed = (VisitorDevice::SetDeviceDispatch(&dispatchToDevice), true);
-    (void)installed;
-}
-
 void publishUniqueId(Device& device)
 {
     AttributePublisher::Publish(device, Attribute(ATTR_NAME_UNIQUE_ID, device.toString()), false);
@@ -52,7 +39,6 @@ Common::shared_ptr<Common::Synchronization::ProcessMutex> Device::reenumMutex(
 
 Device::Device() : m_pLock(new Common::Synchronization::RecursiveProcessMutex())
 {
-    installDeviceDispatch();
 }
 
 Device::Device(const Device& other)
@@ -64,7 +50,6 @@ Device::Device(const Device& other)
       m_pLock(new Common::Synchronization::RecursiveProcessMutex()),
       m_sharesParentLock(other.m_sharesParentLock)
 {
-    installDeviceDispatch();
 }
 
 Device::~Device()

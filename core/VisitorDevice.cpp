@@ -1,25 +1,13 @@
 #include "core/VisitorDevice.h"
 
-#include "core/KAVUModVocabulary.h"
+#include "core/Device.h"
 
 namespace Core {
 
-namespace {
-
-VisitorDevice::DeviceDispatch s_deviceDispatch = nullptr;
-
-} // namespace
-
-void VisitorDevice::SetDeviceDispatch(DeviceDispatch dispatch)
-{
-    s_deviceDispatch = dispatch;
-}
-
 OperationReturn VisitorDevice::visit(Device& device)
 {
-    if (s_deviceDispatch == nullptr)
-        return OperationReturn(Interface::KAVUMod::OperationReturn::ATTR_VALUE_STATUS_PERFORM_NOT_REACHABLE);
-    return s_deviceDispatch(device, *this);
+    // The device's own dispatch calls back the visit of its concrete type.
+    return device.performImpl(*this);
 }
 
 } // namespace Core

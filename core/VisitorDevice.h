@@ -12,12 +12,6 @@ class Device;
 
 class VisitorDevice {
 public:
-    // The device's side of the dispatch: runs the device's performImpl with
-    // the visitor. The device node installs it, before any device can be
-    // visited.
-    using DeviceDispatch = OperationReturn (*)(Device& device, VisitorDevice& visitor);
-    static void SetDeviceDispatch(DeviceDispatch dispatch);
-
     virtual ~VisitorDevice() = default;
 
     // Hands this visitor to the device, which calls back the visit of its

@@ -10,6 +10,7 @@
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
 #include "tests/core/OperationArguments.h"
+#include "tests/core/TreeStubs.h"
 #include "core/OperationContext.h"
 
 namespace {
@@ -197,30 +198,21 @@ TEST(FilterReturn, ReasonCommentAndAdvice)
     EXPECT_TRUE(answer.hasAttributeAndIs(Reason::ATTR_NAME_UNAVAILABLE_REASON, ""));
 }
 
-// The device side of the dispatch is installed by the device node; a stand-in
-// records what it was handed.
-Core::VisitorDevice* s_visited = nullptr;
-Core::OperationReturn recordingDispatch(Core::Device&, Core::VisitorDevice& visitor)
-{
-    s_visited = &visitor;
-    return Core::OperationReturn("ATTR_VALUE_STATUS_DISPATCHED");
-}
-
+// The default visit hands the visitor to the device, whose own dispatch
+// calls back the typed visit of its class, or answers "not reachable".
 TEST(VisitorDevice, DefaultVisitHandsTheVisitorToTheDevice)
 {
     namespace Status = Interface::KAVUMod::OperationReturn;
-    StubOperation operation;
-    alignas(std::max_align_t) unsigned char storage[64] = {};
-    Core::Device& device = *reinterpret_cast<Core::Device*>(storage);
+    Common::shared_ptr<Core::Device> controller = TreeStubs::make<TreeStubs::Controller>(1);
+    Common::shared_ptr<Core::Device> drive = TreeStubs::make<TreeStubs::Drive>(2);
+    TreeStubs::DriveOnlyOperation operation;
+    Core::VisitorDevice& visitor = operation;
 
-    Core::VisitorDevice::SetDeviceDispatch(nullptr);
-    EXPECT_TRUE(operation.visit(device).hasAttributeAndIs(Status::ATTR_NAME_STATUS,
-                                                          Status::ATTR_VALUE_STATUS_PERFORM_NOT_REACHABLE));
-    Core::VisitorDevice::SetDeviceDispatch(&recordingDispatch);
-    Core::OperationReturn result = operation.visit(device);
-    Core::VisitorDevice::SetDeviceDispatch(nullptr);
-    EXPECT_EQ("ATTR_VALUE_STATUS_DISPATCHED", result.getValueFor(Status::ATTR_NAME_STATUS));
-    EXPECT_EQ(static_cast<Core::VisitorDevice*>(&operation), s_visited);
+    EXPECT_TRUE(visitor.visit(*controller).hasAttributeAndIs(Status::ATTR_NAME_STATUS,
+                                                             Status::ATTR_VALUE_STATUS_PERFORM_NOT_REACHABLE));
+    EXPECT_EQ(0, operation.visits);
+    visitor.visit(*drive);
+    EXPECT_EQ(1, operation.visits);
 }
 
 } // namespace
