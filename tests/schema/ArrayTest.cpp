@@ -27,8 +27,9 @@ TEST(ArrayAttributes, SpareRebuildModeOnlyForKnownSpareTypes)
         EXPECT_EQ(ATTR_VALUE_TYPE_ARRAY, a->getValueFor(ATTR_NAME_TYPE));
         EXPECT_EQ("0", a->getValueFor(ATTR_NAME_ARRAY_NUMBER));
         EXPECT_EQ(c.mode != nullptr ? 3 : 2, std::distance(a->beginAttribute(), a->endAttribute())) << c.spareType;
-        if (c.mode != nullptr)
+        if (c.mode != nullptr) {
             EXPECT_EQ(c.mode, a->getValueFor(ATTR_NAME_SPARE_REBUILD_MODE));
+        }
     }
 }
 

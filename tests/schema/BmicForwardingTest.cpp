@@ -117,7 +117,9 @@ TEST_F(BmicForwardingTest, AFailedIdentifyPublishesTheCommandsStatusAndStillFill
     EXPECT_FALSE(result.hasAttribute(ATTR_NAME_LOW_LEVEL_STATUS));
     EXPECT_EQ(2560u, response.size());
 
-    rig.controller->injectFault(BmicController::Fault{5});
+    BmicController::Fault unreachable;
+    unreachable.failErrno = 5;
+    rig.controller->injectFault(unreachable);
     const Core::OperationReturn lost = Schema::PhysicalDrive::identifyPhysicalDrive(DevicePtr(), *pd, 1, response);
     EXPECT_FALSE(lost);
     EXPECT_TRUE(lost.hasAttribute(ATTR_NAME_LOW_LEVEL_STATUS));

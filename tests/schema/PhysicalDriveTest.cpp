@@ -36,8 +36,9 @@ TEST(PhysicalDriveAttributes, TheDriveTypeCodeIsKeptAndPublishedByItsTable)
         EXPECT_EQ("260", d->getValueFor(ATTR_NAME_DEVICE_NUMBER)) << c.code;
         EXPECT_EQ(ATTR_VALUE_TYPE_PHYSICAL_DRIVE, d->getValueFor(ATTR_NAME_TYPE)) << c.code;
         EXPECT_EQ(c.published != nullptr, d->hasAttribute(ATTR_NAME_DRIVE_TYPE)) << c.code;
-        if (c.published != nullptr)
+        if (c.published != nullptr) {
             EXPECT_EQ(c.published, d->getValueFor(ATTR_NAME_DRIVE_TYPE)) << c.code;
+        }
     }
     Schema::PhysicalDrive4KN native("h", 3, PhysicalDrive::NATIVE_4K_DRIVE);
     EXPECT_EQ(ATTR_VALUE_TYPE_PHYSICAL_DRIVE4KN, native.getValueFor(ATTR_NAME_TYPE));
