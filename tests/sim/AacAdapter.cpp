@@ -147,9 +147,24 @@ bool AacAdapter::shouldFail(std::map<unsigned long, std::pair<int, int>>& failur
     return true;
 }
 
-int AacAdapter::ioctl(unsigned long request, void* argument, int& error)
+void AacAdapter::setIoctlHandler(unsigned long request, IoctlHandler handler)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    ioctlHandlers_[request] = std::move(handler);
+}
+
+int AacAdapter::ioctl(unsigned long request, void* argument, int& error)
+{
+    std::unique_lock<std::recursive_mutex> lock(mutex_);
+    auto own = ioctlHandlers_.find(request);
+    if (own != ioctlHandlers_.end()) {
+        requests_.push_back(Request{request, {}});
+        if (shouldFail(ioctlFailures_, request, error) || shouldFail(ioctlFailures_, 0, error))
+            return -1;
+        IoctlHandler handler = own->second;
+        lock.unlock(); // a handler may take its own locks or wait
+        return handler(argument, error);
+    }
     if (argument == nullptr) {
         error = EFAULT;
         return -1;

@@ -93,6 +93,12 @@ public:
     // data placed in the last chunk's answer.
     using LargeTransferHandler = std::function<std::vector<unsigned char>(uint32_t requestCode, const std::vector<unsigned char>& data)>;
     void setLargeTransferHandler(LargeTransferHandler handler);
+    // Answers ioctl `request` on the node before anything else (the argument
+    // may be a plain value rather than a pointer, and may be null); returns
+    // what the ioctl returns, setting `error` on -1. The call is recorded
+    // without bytes.
+    using IoctlHandler = std::function<int(void* argument, int& error)>;
+    void setIoctlHandler(unsigned long request, IoctlHandler handler);
     // Device control requests (VM_Ioctl container FIBs) as decoded.
     struct DeviceControl {
         uint32_t scsiMethod = 0;
@@ -139,6 +145,7 @@ private:
     std::map<std::pair<uint32_t, uint32_t>, ContainerHandler> containerHandlers_;
     RawSrbHandler rawSrbHandler_;
     LargeTransferHandler largeTransferHandler_;
+    std::map<unsigned long, IoctlHandler> ioctlHandlers_;
     std::vector<uint32_t> chunkStatuses_;
     std::vector<DeviceControl> deviceControls_;
     std::map<uint32_t, DeviceControlHandler> deviceControlHandlers_;
