@@ -14,6 +14,9 @@
 #include <vector>
 
 class CSemaHandle;
+class CTaskCallbackManager;
+class FSA_BLINK_MANAGER;
+struct FsaPartitionCache;
 
 // The general event callback: (handle, event, value, caller's value).
 typedef FSA_STATUS (*FSA_EVENT_CALLBACK)(FSA_HANDLE handle, uint32_t event, uint32_t value, uint64_t argument);
@@ -131,4 +134,12 @@ public:
 
     // The dynamic adapter properties as they arrived (word 44 re-encoded).
     uint8_t m_dynAdapterProps[480] = {};
+
+    // The job-progress callbacks, made with the context.
+    std::shared_ptr<CTaskCallbackManager> m_taskCallbacks;
+    // The software drive blink of this adapter, made by the open.
+    std::shared_ptr<FSA_BLINK_MANAGER> m_blinkManager;
+    // The sorted partitions, free stretches and logical-drive identifiers,
+    // made on first use; trusted while m_cacheValid is set.
+    std::shared_ptr<FsaPartitionCache> m_partitionCache;
 };
