@@ -1,0 +1,53 @@
+// Checks that the device operations run on their arguments before they
+// build a request: the channel mode of the devices named, firmware jobs on
+// a drive, and the logical drives that use a drive.
+//
+// A failed check raises its FSA_STATUS (the API's internal failure), so the
+// calling API function stops at the first failed check.
+#pragma once
+
+#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/core/FsaTypes.h"
+
+#include <cstdint>
+
+class FSAAPI_CONTEXT;
+
+// The kind of bus a channel is, as the context's per-bus table m_busMode
+// holds it (filled at open).
+typedef uint32_t FSAAPI_CHANNEL_MODE;
+enum : FSAAPI_CHANNEL_MODE {
+    FSA_CHANNEL_MODE_NONE = 0,     // no such bus
+    FSA_CHANNEL_MODE_SCSI = 1,     // a bus of drives
+    FSA_CHANNEL_MODE_EXPANDER = 2, // the expander bus
+};
+
+// How a check reports a failure: 0 raises the status, any other value
+// returns it as the check's result.
+typedef uint32_t FSA_THROW_MODE;
+enum : FSA_THROW_MODE {
+    FSA_THROW_ON_FAILURE = 0,
+    FSA_RETURN_ON_FAILURE = 1,
+};
+
+// The kinds PCK_ScsiDeviceIs tests, as bits.
+enum : uint32_t {
+    PCK_DEVICE_HAS_TASK = 1u << 0, // a firmware job runs on the device
+};
+
+// Every one of the `count` devices lies on a bus below the adapter's bus
+// count whose channel mode is `mode`; a count of 0 passes. Raises 7 for a
+// missing context or array (before the count is looked at), 36 for a bus
+// out of range, 28 for a device on a bus of another mode. Returns 1.
+FSA_STATUS PCK_ValidateChannelMode(const FSAAPI_CONTEXT* context, FSAAPI_CHANNEL_MODE mode,
+                                   const FSA_STORAGE_DEVICE* devices, uint32_t count);
+
+// 1 when one of the `kinds` applies to device `deviceHandle` (with `mode`
+// 0 that raises 270 instead), 0 when none does.
+int PCK_ScsiDeviceIs(FSAAPI_CONTEXT* context, uint32_t deviceHandle, uint32_t kinds, FSA_THROW_MODE mode);
+
+// Makes sure no logical drive uses device `deviceHandle`: while one does,
+// raises 137 unless `removeAllowed` is set, else deletes it (`forced`
+// deletes unconditionally). The partition cache is refreshed on every way
+// out. Raises 91 when the working lists cannot be made. Returns 1.
+FSA_STATUS PCK_CheckAndRemoveActiveCtrs(FSAAPI_CONTEXT* context, uint32_t deviceHandle, int removeAllowed, int forced);
