@@ -50,12 +50,7 @@ protected:
     template <typename Body>
     static FSA_STATUS raised(Body&& body)
     {
-        try {
-            body();
-        } catch (FSA_STATUS status) {
-            return status;
-        }
-        return FSA_STS_SUCCESS;
+        return FsaRaisedStatus(body);
     }
 
     Sim::Environment sim;

@@ -48,3 +48,16 @@ struct FsaTestAdapter {
     std::shared_ptr<Sim::AacAdapter> adapter;
     std::unique_ptr<FSAAPI_CONTEXT> context;
 };
+
+// The status `body` raises as the API's internal failure, or 1 when it
+// raises none.
+template <typename Body>
+FSA_STATUS FsaRaisedStatus(Body&& body)
+{
+    try {
+        body();
+    } catch (FSA_STATUS status) {
+        return status;
+    }
+    return FSA_STS_SUCCESS;
+}

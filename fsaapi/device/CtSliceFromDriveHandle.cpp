@@ -1,0 +1,71 @@
+#include "fsaapi/device/CtSliceFromDriveHandle.h"
+
+#include "fsaapi/container/CtSendReceiveFib.h"
+#include "fsaapi/core/FsaApiEntryExit.h"
+#include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/core/FsaContext.h"
+
+namespace {
+
+constexpr uint32_t SLICE_ANSWER_SIZE = 32;
+constexpr uint32_t SLICE_ANSWER_ADAPTER = 8;
+constexpr uint32_t SLICE_ANSWER_HANDLE = 12;
+constexpr uint32_t SLICE_ANSWER_KIND = 20;
+constexpr int NO_SLICE = -1;
+
+void clearFlag(int* outFlag)
+{
+    if (outFlag != nullptr)
+        *outFlag = 0;
+}
+
+int noSlice(int mustExist)
+{
+    if (mustExist != 0)
+        FsaThrow(FSA_STS_DEVICE_NOT_FOUND);
+    return NO_SLICE;
+}
+
+} // namespace
+
+int CT_GetSliceFromDriveHandle(FSAAPI_CONTEXT* context, int handle, int mustExist, int* outFlag)
+{
+    FsaApiEntryExit trace("CT_GetSliceFromDriveHandle");
+    if (FsaBit(context->m_generalInfo.fsaSupportedOptions3, FSA_OPT3_64BIT_SLICES))
+        return CT_GetNewSliceFromDriveHandle(context, handle, mustExist, outFlag);
+    clearFlag(outFlag);
+    unsigned char answer[SLICE_ANSWER_SIZE] = {};
+    uint32_t slice = static_cast<uint32_t>(handle);
+    const FSA_STATUS status = CT_SendReceiveFIB(context, CT_GET_SLICE_FROM_DEVT, &slice, nullptr, nullptr, nullptr, 0,
+                                                answer, sizeof answer, 0, VM_ContainerConfig);
+    if (status != FSA_STS_SUCCESS) {
+        if (mustExist != 0)
+            FsaThrow(status);
+        return NO_SLICE;
+    }
+    if (static_cast<int>(slice) == NO_SLICE)
+        return noSlice(mustExist);
+    const FsaByteReader in(answer, sizeof answer);
+    // The adapter serial number names the adapter that owns the slice.
+    if (outFlag != nullptr && in.u32(SLICE_ANSWER_ADAPTER) == context->m_generalInfo.adapterSerial[0] &&
+        in.u32(SLICE_ANSWER_HANDLE) == static_cast<uint32_t>(handle))
+        *outFlag = in.u32(SLICE_ANSWER_KIND) == CT_SLICE_KIND_JBOD ? 1 : 0;
+    return static_cast<int>(slice);
+}
+
+int CT_GetNewSliceFromDriveHandle(FSAAPI_CONTEXT* context, int handle, int mustExist, int* outFlag)
+{
+    FsaApiEntryExit trace("CT_GetNewSliceFromDriveHandle");
+    clearFlag(outFlag);
+    if (context->m_qorIoConfig != nullptr) {
+        const auto& devices = context->m_qorIoConfig->m_phyDevs;
+        for (size_t position = 0; position < devices.size(); ++position) {
+            if (devices[position]->id() != static_cast<uint32_t>(handle))
+                continue;
+            const uint32_t slice = static_cast<uint32_t>(position);
+            trace.logToFileV("for dh = %u slice = %u", static_cast<uint32_t>(handle), slice);
+            return static_cast<int>(slice);
+        }
+    }
+    return noSlice(mustExist);
+}
