@@ -1,8 +1,9 @@
-// Reading one partition record of the adapter's partition table, in any of
-// the three answer generations.
+// Reading the adapter's partition table: one entry, the partitions of one
+// drive, or the whole table in the controller's memory, in any of the three
+// answer generations, and turning the records into partition-cache elements.
 #pragma once
 
-#include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/partitions/FsaPartitionRecords.h"
 
 #include <cstdint>
 
@@ -10,24 +11,14 @@ class FSAAPI_CONTEXT;
 
 enum : uint32_t {
     CT_GET_PARTITION_INFO = 3,
+    CT_GET_PARTITION_TABLE = 85,
+    CT_GET_DISK_PARTITIONS = 86,
+    CT_GET_PARTITION_TABLE_2 = 198,
     CT_GET_PARTITION_INFO_2 = 199,
+    CT_GET_DISK_PARTITIONS_2 = 200,
+    CT_GET_PARTITION_TABLE_500 = 212,
     CT_GET_PARTITION_INFO_500 = 213,
-};
-
-constexpr uint32_t FSA_PARTITION_RECORD_SIZE = 420;
-
-// Offsets of the partition record.
-enum : uint32_t {
-    PARTITION_START_SECTOR32 = 24,
-    PARTITION_SECTOR_COUNT32 = 28,
-    PARTITION_SLICE = 40,
-    PARTITION_START_SECTOR = 256,
-    PARTITION_SECTOR_COUNT = 264,
-};
-
-struct Partition {
-    unsigned char bytes[FSA_PARTITION_RECORD_SIZE];
-    FsaByteReader reader() const { return FsaByteReader(bytes, sizeof bytes); }
+    CT_GET_DISK_PARTITIONS_500 = 214,
 };
 
 // Reads partition-table entry `entry`, newest answer first; an older answer
@@ -35,3 +26,17 @@ struct Partition {
 // and length are taken from their 32-bit forms. Raises the exchange's
 // failure, or 39 for a CT status other than 68.
 void CT_GetPartitionInMemory(FSAAPI_CONTEXT* context, uint32_t entry, Partition* partition);
+// Reads the `count` on-disk partition records of `slice` into `partitions`.
+// Raises 39 when no generation answers, 91 when memory runs out.
+void CT_GetDiskPartitions(FSAAPI_CONTEXT* context, uint32_t slice, Partition* partitions, uint32_t count);
+// Reads the first `count` records of the in-memory partition table. Raises
+// the exchange's failure, 39 for a CT status other than 202, 91 when memory
+// runs out.
+void CT_GetPartitionsInMemory(FSAAPI_CONTEXT* context, Partition* partitions, uint32_t count);
+
+// The same reads as cache elements: each element cleared, the record at its
+// start, start and length completed as for one entry.
+void CT_GetPCEsForDiskPartitions(FSAAPI_CONTEXT* context, uint32_t slice, FSA_PARTITION_CACHE_ELEMENT* elements,
+                                 uint32_t count);
+void CT_GetPCEsForPartitionsInMemory(FSAAPI_CONTEXT* context, FSA_PARTITION_CACHE_ELEMENT* elements,
+                                     uint32_t count);
