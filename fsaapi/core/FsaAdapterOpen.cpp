@@ -228,9 +228,10 @@ FSA_STATUS FsaCloseAdapter(FSA_HANDLE handle)
         FsaCloseLocalAdapter(context);
         return FSA_STS_SUCCESS;
     });
-    if ((context->m_eventMask & EVENT_MASK_CLOSED) != 0 && context->m_eventCallback != nullptr) {
+    const FSA_EVENT_CALLBACK callback = context->m_eventCallback.load();
+    if ((context->m_eventMask & EVENT_MASK_CLOSED) != 0 && callback != nullptr) {
         FsaApiEntryExit callbackTrace("callback-from-FsaRegisterGeneralCallback");
-        if (context->m_eventCallback(handle, EVENT_ADAPTER_CLOSED, 0, context->m_eventCallbackArg) == 0)
+        if (callback(handle, EVENT_ADAPTER_CLOSED, nullptr, context->m_eventCallbackArg.load()) == 0)
             context->m_eventMask &= ~EVENT_MASK_CLOSED;
     }
     UtilDeleteHandle(handle);

@@ -8,6 +8,7 @@
 #include "fsaapi/os/FaosMutex.h"
 #include "fsaapi/os/FauxCommContext.h"
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -18,8 +19,9 @@ class CTaskCallbackManager;
 class FSA_BLINK_MANAGER;
 struct FsaPartitionCache;
 
-// The general event callback: (handle, event, value, caller's value).
-typedef FSA_STATUS (*FSA_EVENT_CALLBACK)(FSA_HANDLE handle, uint32_t event, uint32_t value, uint64_t argument);
+// The general event callback: (handle, event code, the event's details or
+// null, the caller's value). Returning 0 unsubscribes it from that event.
+typedef int (*FSA_EVENT_CALLBACK)(FSA_HANDLE handle, uint32_t event, void* details, void* argument);
 
 struct FSA_HANDLE_TABLE_ENTRY {
     FSA_HANDLE handle;
@@ -59,9 +61,11 @@ public:
     FSA_HANDLE m_hAdapter = nullptr;
     FSA_ACCESS m_access = FSA_ACC_READ_ONLY;
 
-    FSA_EVENT_CALLBACK m_eventCallback = nullptr;
-    uint32_t m_eventMask = 0; // bit 1: deliver the adapter-closed event
-    uint64_t m_eventCallbackArg = 0;
+    // The general event callback, the events it wants and its value; the
+    // event thread reads them while a caller may register anew.
+    std::atomic<FSA_EVENT_CALLBACK> m_eventCallback{nullptr};
+    std::atomic<uint32_t> m_eventMask{0}; // bit 1: deliver the adapter-closed event
+    std::atomic<void*> m_eventCallbackArg{nullptr};
 
     uint32_t m_scsiMethod = 0;
     uint32_t m_callerApiBuild = 0;
@@ -78,13 +82,14 @@ public:
     FSA_HANDLE_TABLE_ENTRY m_handleTable[HandleTableCapacity] = {};
     uint32_t m_handleTableCount = 0;
 
-    // Event-thread state.
-    uint32_t m_threadStarted = 0;
-    void* m_pollChannel = nullptr;
-    void* m_threadChannel = nullptr;
-    uint32_t m_threadWaiting = 0;
+    // Event-thread state, shared between the caller and the event thread.
+    std::atomic<uint32_t> m_threadStarted{0};
+    // The AIF channels of FsaPollForEvent and of the event thread.
+    std::atomic<FAUX_AIF_CHANNEL*> m_pollChannel{nullptr};
+    std::atomic<FAUX_AIF_CHANNEL*> m_threadChannel{nullptr};
+    std::atomic<uint32_t> m_threadWaiting{0};
     uint64_t m_threadId = 0;
-    uint32_t m_threadStopRequested = 0;
+    std::atomic<uint32_t> m_threadStopRequested{0};
     CSemaHandle* m_stopSemaphore = nullptr;
     CSemaHandle* m_threadDoneSemaphore = nullptr;
     CSemaHandle* m_threadStartedSemaphore = nullptr;
