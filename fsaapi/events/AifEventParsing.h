@@ -31,7 +31,7 @@ constexpr size_t AIF_EXPANDED_EVENT_OFFSET = 4;
 // Decodes the `recordSize` bytes of an event record. Returns true when the
 // event is accepted, false when it is rejected (a fail-over change of a
 // logical-drive number above the adapter's highest one); a rejected record
-// leaves the code and details as decoded and the group kind 0.
+// gives FSA_EM_FAILOVER_CHANGE with zero details and group kind 0.
 // `secondContext` is optional: when given, its adapter serial, unique
 // identifier cache and device addressing are used instead of `context`'s.
 bool ParseAifEventNotifyFib(FSAAPI_CONTEXT* context, FSAAPI_CONTEXT* secondContext, const void* record,
