@@ -17,6 +17,9 @@ class FSAAPI_CONTEXT;
 constexpr uint32_t FSA_PARTITION_RECORD_SIZE = 420;
 constexpr uint32_t FSA_PARTITION_RECORD_SIZE_2 = 196;
 constexpr uint32_t FSA_PARTITION_RECORD_SIZE_1 = 160;
+// The most partition records one read asks for: a partition-table size or
+// an on-disk partition count above it is a broken answer.
+constexpr uint32_t FSA_MAX_PARTITION_RECORDS = 16384;
 
 // Offsets of the partition record.
 enum : uint32_t {
