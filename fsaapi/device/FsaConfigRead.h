@@ -19,6 +19,8 @@ FSA_STATUS FsaStartGetConfig(FSA_HANDLE handle);
 // `device`. The frame's refusals (9, 123, 129) come back in place of a
 // position; callers compare the result with the list length.
 int FsaGetDeviceIndex(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device, int next);
+// The same lookup for a call already inside the adapter's frame.
+int FsaSnapshotDeviceIndex(const FSAAPI_CONTEXT* context, const FSA_STORAGE_DEVICE* device, int next);
 
 // The snapshot entry whose device identifier is `deviceHandle`, or null.
 FsaQorIoPhyDevInfo* FsaGetPhyDevFromHandle(FSAAPI_CONTEXT* context, uint32_t deviceHandle);
