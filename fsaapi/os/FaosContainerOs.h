@@ -101,6 +101,7 @@ int faux_CtrGetInstanceBusTargetLunAndDiskDeviceName(FSAAPI_CONTEXT* context, ui
 // "/dev/<disk>" of container `ctr` in `buffer`, or an empty text when the
 // number is not below the container limit or no disk was found. The text
 // is the kernel's name of the disk; open it through Platform::path.
+// Throws 479 when the driver cannot be asked.
 char* faos_ContainerSpecialFile(FSAAPI_CONTEXT* context, const char* ignored, char* buffer, size_t bufferSize,
                                 uint32_t ctr);
 // "/dev/<name>" in `buffer`; empty when the name is empty, is not a plain
@@ -144,7 +145,9 @@ void faos_ReReadPartitionTable(FSAAPI_CONTEXT* context, uint32_t ctr);
 void faux_ReReadPartitionTable(FSAAPI_CONTEXT* context, uint32_t ctr);
 
 // Resets the adapter through the SCSI host's reset file (or the older
-// procfs file): 1, or 162 when a reset file exists but cannot be opened.
+// procfs file): 1; 162 when a reset file exists but cannot be opened or
+// does not take the request; 31 when the driver offers neither file (no
+// reset took place).
 FSA_STATUS faux_ResetController(FSAAPI_CONTEXT* context);
 // The instance, or 99 when it is -1.
 int faux_getAdapterInstance(const char* adapterName, int instance);
