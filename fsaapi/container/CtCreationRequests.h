@@ -4,6 +4,7 @@
 // preparing them.
 #pragma once
 
+#include "fsaapi/container/CtPackedDateTime.h"
 #include "fsaapi/core/FsaStatus.h"
 #include "fsaapi/core/FsaTypes.h"
 
@@ -30,14 +31,6 @@ struct _ContainerCreationInfo {
     uint32_t creatorId2;   // serial number, high half
 };
 static_assert(sizeof(_ContainerCreationInfo) == 16, "creation stamp is 16 bytes");
-
-// Local date and time packed as month | day << 4 | hour << 10 |
-// minute << 16 | second << 22, and the year minus 1900.
-struct CtPackedDateTime {
-    uint32_t packed;
-    uint32_t yearSince1900;
-};
-CtPackedDateTime CtPackDateTime();
 
 // The description of the newest creation request, as many bytes as the
 // creation calls fill (the largest description is 1068 bytes).
