@@ -74,6 +74,23 @@ TEST_F(DiskTest, NoSpecialFileWithoutADiskOrForANameThatIsNotAPlainFileName)
     EXPECT_STREQ(faux_ContainerSpecialFile(buffer, 8, 0, 0, 0, 0, "sdc"), ""); // does not fit
 }
 
+TEST_F(DiskTest, AContainerTheDriverDoesNotPresentIsLeftAlone)
+{
+    Sim::addScsiHostScanFile(sim.kernel(), 99);
+    Sim::addProcScsiFile(sim.kernel(), "");
+
+    int instance = 0, bus = 0, target = 0, lun = 0;
+    char name[16];
+    faux_CtrGetInstanceBusTargetLunAndDiskDeviceName(context(), 4, &instance, &bus, &target, &lun, name, sizeof name);
+    EXPECT_EQ(instance, 99);
+    EXPECT_EQ(target, -1);
+    EXPECT_STREQ(name, "");
+    EXPECT_EQ(faux_ExposeCtrToOs(context(), 4, 0), 0);
+    EXPECT_EQ(faux_UnExposeCtrToOs(context(), 4), 0);
+    EXPECT_EQ(sim->readFile("/sys/class/scsi_host/host99/scan"), "");
+    EXPECT_EQ(sim->readFile("/proc/scsi/scsi"), "");
+}
+
 TEST_F(DiskTest, ContainersAtOrBeyondTheLimitAreNotAddressed)
 {
     addDisk("sdc", 2, 0, 3);
