@@ -1,5 +1,6 @@
 #include "fsaapi/device/CtSliceFromDriveHandle.h"
 
+#include "fsaapi/container/CtConfigRequests.h"
 #include "fsaapi/container/CtSendReceiveFib.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
 #include "fsaapi/core/FsaBytes.h"
@@ -68,4 +69,14 @@ int CT_GetNewSliceFromDriveHandle(FSAAPI_CONTEXT* context, int handle, int mustE
         }
     }
     return noSlice(mustExist);
+}
+
+bool SCSI_hasDosPartition(FSAAPI_CONTEXT* context, int slice)
+{
+    FsaApiEntryExit trace("SCSI_hasDosPartition");
+    if (slice < 0)
+        return false;
+    uint32_t type = 0;
+    CT_GetSliceInfo(context, static_cast<uint32_t>(slice), nullptr, nullptr, nullptr, nullptr, nullptr, &type);
+    return type == CT_SLICE_TYPE_DOS;
 }

@@ -25,3 +25,9 @@ int CT_GetSliceFromDriveHandle(FSAAPI_CONTEXT* context, int handle, int mustExis
 // configuration snapshot whose identifier is `handle`. None gives -1, or
 // raises 12 when `mustExist` is non-zero; `outFlag` (may be null) is set to 0.
 int CT_GetNewSliceFromDriveHandle(FSAAPI_CONTEXT* context, int handle, int mustExist, int* outFlag);
+
+// The slice type of a slice holding a DOS partition.
+constexpr uint32_t CT_SLICE_TYPE_DOS = 3;
+
+// True when `slice` is a slice (not negative) whose type is a DOS partition.
+bool SCSI_hasDosPartition(FSAAPI_CONTEXT* context, int slice);

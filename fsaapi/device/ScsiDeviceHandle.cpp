@@ -73,3 +73,21 @@ uint32_t SCSI_GetInternalID(const FSAAPI_CONTEXT* context, const FSA_STORAGE_DEV
         return FSA_NO_DEVICE_HANDLE;
     return handle;
 }
+
+FSA_HANDLE FsaApiOwningAdapterHandle(const FSAAPI_CONTEXT* context, const FSA_STORAGE_DEVICE* device)
+{
+    if (context == nullptr || device == nullptr)
+        return nullptr;
+    const uint32_t count = context->m_handleTableCount < FSAAPI_CONTEXT::HandleTableCapacity
+                               ? context->m_handleTableCount
+                               : FSAAPI_CONTEXT::HandleTableCapacity;
+    for (uint32_t i = 0; i < count; ++i) {
+        const FSA_HANDLE_TABLE_ENTRY& entry = context->m_handleTable[i];
+        if (entry.serial0 != device->adapterSerial)
+            continue;
+        if (entry.serial0 != context->m_generalInfo.adapterSerial[0])
+            return entry.handle;
+        return nullptr;
+    }
+    return nullptr;
+}

@@ -25,3 +25,8 @@ uint32_t FsaApiGetDevtFromBLT(const FSAAPI_CONTEXT* context, uint32_t bus, uint3
 void SCSI_GetStandardID(const FSAAPI_CONTEXT* context, FSA_STORAGE_DEVICE* out, uint32_t handle);
 // The handle of `device`, or -1 for a device the adapter cannot name.
 uint32_t SCSI_GetInternalID(const FSAAPI_CONTEXT* context, const FSA_STORAGE_DEVICE* device);
+
+// The handle of the other open adapter that owns `device` (by the serial
+// number in its word 12), through which a device call is made instead;
+// null when the device belongs to this adapter or to none known.
+FSA_HANDLE FsaApiOwningAdapterHandle(const FSAAPI_CONTEXT* context, const FSA_STORAGE_DEVICE* device);

@@ -68,3 +68,42 @@ TEST_F(SliceLookupTest, SnapshotAdaptersTakeTheSliceFromThePhysicalDeviceList)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SliceLookupTest, OnlyASliceOfTypeThreeHoldsADosPartition)
+{
+    addDrive(1, 2, 3);
+    addDrive(2, 3, 6);
+    installDrives();
+    EXPECT_TRUE(SCSI_hasDosPartition(context(), 2));
+    EXPECT_FALSE(SCSI_hasDosPartition(context(), 3));
+    adapter.adapter->clearRequests();
+    EXPECT_FALSE(SCSI_hasDosPartition(context(), -1));
+    EXPECT_TRUE(adapter.adapter->containerRequests().empty());
+}
+
+TEST_F(SliceLookupTest, ADeviceOfAnotherOpenAdapterIsCalledThroughThatAdaptersHandle)
+{
+    FSA_HANDLE other = FsaHandleFromNumber(0x9999);
+    adapter->m_handleTable[0] = {adapter.handle(), Serial, 0};
+    adapter->m_handleTable[1] = {other, Serial + 1, 0};
+    adapter->m_handleTable[2] = {nullptr, Serial + 2, 0};
+    adapter->m_handleTableCount = 3;
+    const FSA_STORAGE_DEVICE own = drive(1);
+    FSA_STORAGE_DEVICE foreign = drive(1);
+    foreign.adapterSerial = Serial + 1;
+    FSA_STORAGE_DEVICE unopened = drive(1);
+    unopened.adapterSerial = Serial + 2;
+    FSA_STORAGE_DEVICE unknown = drive(1);
+    unknown.adapterSerial = Serial + 3;
+    EXPECT_EQ(FsaApiOwningAdapterHandle(context(), &own), nullptr);
+    EXPECT_EQ(FsaApiOwningAdapterHandle(context(), &foreign), other);
+    EXPECT_EQ(FsaApiOwningAdapterHandle(context(), &unopened), nullptr);
+    EXPECT_EQ(FsaApiOwningAdapterHandle(context(), &unknown), nullptr);
+    // Entries beyond the count are not looked at.
+    adapter->m_handleTableCount = 1;
+    EXPECT_EQ(FsaApiOwningAdapterHandle(context(), &foreign), nullptr);
+}
+
+} // namespace
