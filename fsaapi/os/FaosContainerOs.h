@@ -116,8 +116,9 @@ void faos_ExposeCtrToOs(FSAAPI_CONTEXT* context, uint32_t ctr, int flag);
 // /proc/scsi/scsi: the result of closing the file written, or 0 when the
 // number is beyond the limit or neither file can be opened.
 int faux_ExposeCtrToOs(FSAAPI_CONTEXT* context, uint32_t ctr, int flag);
-// Makes the kernel drop the disk through /proc/scsi/scsi: the result of
-// closing the file written, or 0.
+// Makes the kernel drop the disk through /proc/scsi/scsi, or through the
+// SCSI device's sysfs delete file when the list cannot be opened or does
+// not take the line: the result of closing the file written, or 0.
 int faos_UnExposeCtrToOs(FSAAPI_CONTEXT* context, uint32_t ctr);
 int faux_UnExposeCtrToOs(FSAAPI_CONTEXT* context, uint32_t ctr);
 

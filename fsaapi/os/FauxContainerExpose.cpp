@@ -50,15 +50,14 @@ bool writeKernelFile(const char* absolute, const std::string& line, int& result)
     return true;
 }
 
-// The line "scsi <verb>-single-device" of the disk written to the kernel's
-// SCSI list: the result of closing it, or 0 when it cannot be opened.
-int writeProcScsi(const char* verb, const DiskAddress& address)
+// Writes the line "scsi <verb>-single-device" of the disk to the kernel's
+// SCSI list, as writeKernelFile.
+bool writeProcScsi(const char* verb, const DiskAddress& address, int& result)
 {
     char line[96];
     std::snprintf(line, sizeof line, "scsi %s-single-device %d %d %d %d\n", verb, address.instance, 0, address.target,
                   address.lun);
-    int result = 0;
-    return writeKernelFile("/proc/scsi/scsi", line, result) ? result : 0;
+    return writeKernelFile("/proc/scsi/scsi", line, result);
 }
 
 } // namespace
@@ -75,9 +74,9 @@ int faux_ExposeCtrToOs(FSAAPI_CONTEXT* context, uint32_t ctr, int flag)
     std::snprintf(scan, sizeof scan, "/sys/class/scsi_host/host%d/scan", address.instance);
     std::snprintf(line, sizeof line, "%d %d %d\n", address.bus, address.target, address.lun);
     int result = 0;
-    if (writeKernelFile(scan, line, result))
+    if (writeKernelFile(scan, line, result) || writeProcScsi("add", address, result))
         return result;
-    return writeProcScsi("add", address);
+    return 0;
 }
 
 void faos_ExposeCtrToOs(FSAAPI_CONTEXT* context, uint32_t ctr, int flag)
@@ -93,7 +92,19 @@ int faux_UnExposeCtrToOs(FSAAPI_CONTEXT* context, uint32_t ctr)
     DiskAddress address;
     if (!placedAddress(context, ctr, address))
         return 0;
-    return writeProcScsi("remove", address);
+    int result = 0;
+    const bool listOpened = writeProcScsi("remove", address, result);
+    if (listOpened && result == 0)
+        return result;
+    // Kernels whose SCSI list takes no commands drop a device through its
+    // own delete file.
+    char remove[96];
+    std::snprintf(remove, sizeof remove, "/sys/class/scsi_device/%d:%d:%d:%d/device/delete", address.instance,
+                  address.bus, address.target, address.lun);
+    int removed = 0;
+    if (writeKernelFile(remove, "1", removed))
+        return removed;
+    return listOpened ? result : 0;
 }
 
 int faos_UnExposeCtrToOs(FSAAPI_CONTEXT* context, uint32_t ctr)

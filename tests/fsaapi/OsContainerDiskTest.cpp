@@ -182,6 +182,11 @@ TEST_F(DiskTest, WithoutAScanFileTheKernelsScsiListTakesTheLines)
     EXPECT_EQ(faux_ExposeCtrToOs(adapter.context.get(), 3, 0), 0);
     EXPECT_EQ(faux_UnExposeCtrToOs(adapter.context.get(), 3), 0);
     EXPECT_FALSE(sim->exists("/proc/scsi/scsi"));
+
+    // Without the list, the SCSI device's own delete file drops the disk.
+    sim->addFile("/sys/class/scsi_device/2:0:3:0/device/delete", "");
+    EXPECT_EQ(faux_UnExposeCtrToOs(adapter.context.get(), 3), 0);
+    EXPECT_EQ(sim->readFile("/sys/class/scsi_device/2:0:3:0/device/delete"), "1");
 }
 
 TEST_F(DiskTest, ChangeCompletionAndRestoringExposeTheContainerAgain)
