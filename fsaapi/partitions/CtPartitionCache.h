@@ -14,6 +14,11 @@
 class FSAAPI_CONTEXT;
 struct FIND_CT_TO_DELETE_STRUCT;
 
+enum : FSA_STATUS {
+    FSA_STS_NO_PARTITION_WITH_SPACE = 107,    // none within two levels of logical drives
+    FSA_STS_CONTAINER_WITHOUT_PARTITIONS = 128,
+};
+
 // Refreshes the partition list and the logical-drive identifier list from
 // the controller unless the cache is valid; takes the API mutex as a
 // public call does. Returns 1; raises 91 when memory runs out, or the
