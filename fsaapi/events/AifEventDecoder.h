@@ -14,9 +14,10 @@ class FSAAPI_CONTEXT;
 
 class AifEventDecoder {
 public:
-    AifEventDecoder(FSAAPI_CONTEXT* context, FSAAPI_CONTEXT* secondContext, const void* record, size_t size)
-        : context(context), lookup(secondContext != nullptr ? secondContext : context), bytes(record),
-          size(record != nullptr ? size : 0), record(record, size), details{}, out(details.bytes, sizeof details.bytes)
+    AifEventDecoder(FSAAPI_CONTEXT* first, FSAAPI_CONTEXT* second, const void* recordBytes, size_t recordSize)
+        : context(first), lookup(second != nullptr ? second : first), bytes(recordBytes),
+          size(recordBytes != nullptr ? recordSize : 0), record(recordBytes, recordSize), details{},
+          out(details.bytes, sizeof details.bytes)
     {
     }
     AifEventDecoder(const AifEventDecoder&) = delete;
