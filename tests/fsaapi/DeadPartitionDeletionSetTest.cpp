@@ -1,7 +1,6 @@
 #include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/AacDeadPartitions.h"
+#include "tests/fsaapi/DeadPartitionWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -10,24 +9,15 @@
 
 namespace {
 
-constexpr uint32_t Serial = 0x00C0FFEE;
-
 enum : uint32_t { Volume = 1, Mirror = 2, Stripe = 3, Raid5 = 4, Raid6 = 18 };
 
 // Drives 1 to 4 (targets on bus 0, narrow handles equal to the target) and
 // logical drives spread over them; each logical drive's UID is 0x100 more
 // than its number.
-class DeletionSet : public ::testing::Test {
+class DeletionSet : public ::testing::Test, protected DeadPartitionWorld {
 protected:
-    DeletionSet()
-    {
-        FSA_GENERAL_INFO2& info = adapter->m_generalInfo;
-        info.adapterSerial[0] = Serial;
-        info.fsaNumberOfBuses = 1;
-        info.fsaDevicesAvailablePerBus = 15;
-        for (uint32_t handle = 1; handle <= 4; ++handle)
-            set.addDrive(handle);
-    }
+    DeletionSet() : DeadPartitionWorld(4) {}
+
     // Logical drive `number` of `type` with member i on drive drives[i].
     void spread(uint16_t number, uint32_t type, std::vector<uint32_t> drives, uint32_t deadMap = 0)
     {
@@ -49,7 +39,7 @@ protected:
         std::vector<FSA_STORAGE_DEVICE> devices;
         for (uint32_t handle : drives) {
             FSA_STORAGE_DEVICE device{};
-            SCSI_GetStandardID(adapter.context.get(), &device, handle);
+            SCSI_GetStandardID(context(), &device, handle);
             devices.push_back(device);
         }
         std::vector<tag_FSA_CONTAINER> lost(room, tag_FSA_CONTAINER{7, 7, 7});
@@ -57,13 +47,11 @@ protected:
         uint32_t lostCount = 99;
         uint32_t keptCount = 99;
         Lists lists;
-        try {
-            lists.status = CT_FindContainersToDeleteByDisk(
-                adapter.context.get(), devices.data(), static_cast<uint32_t>(devices.size()), lost.data(), &lostCount,
-                room * sizeof(tag_FSA_CONTAINER), kept.data(), &keptCount, room * sizeof(tag_FSA_CONTAINER));
-        } catch (FSA_STATUS status) {
-            lists.status = status;
-        }
+        lists.status = DeadPartitionStatusOf([&] {
+            return CT_FindContainersToDeleteByDisk(context(), devices.data(), static_cast<uint32_t>(devices.size()),
+                                                   lost.data(), &lostCount, room * sizeof(tag_FSA_CONTAINER),
+                                                   kept.data(), &keptCount, room * sizeof(tag_FSA_CONTAINER));
+        });
         EXPECT_LE(lostCount, room);
         EXPECT_LE(keptCount, room);
         for (uint32_t i = 0; i < std::min(lostCount, room); ++i) {
@@ -78,11 +66,6 @@ protected:
             EXPECT_EQ(lost[i].containerNumber, 0u);
         return lists;
     }
-
-    Sim::Environment sim;
-    FsaTestAdapter adapter{sim.kernel()};
-    Sim::AacPartitionTable table{*adapter.adapter};
-    Sim::AacPartitionSet set{*adapter.adapter, table, Serial};
 };
 
 using Numbers = std::vector<uint32_t>;

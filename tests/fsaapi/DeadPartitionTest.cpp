@@ -1,7 +1,6 @@
 #include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/AacDeadPartitions.h"
+#include "tests/fsaapi/DeadPartitionWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -9,36 +8,15 @@
 
 namespace {
 
-constexpr uint32_t Serial = 0x00C0FFEE;
 constexpr uint32_t CtZeroPartitionEntry = 14;
 constexpr uint32_t CtReconfig = 34;
 constexpr uint32_t CtSetDead = 72;
 constexpr uint32_t CtGetContainerCount = 4;
 
-template <typename Body>
-FSA_STATUS raised(Body&& body)
-{
-    try {
-        return body();
-    } catch (FSA_STATUS status) {
-        return status;
-    }
-}
-
-// An adapter whose drives are named by narrow handles: drive t is target
-// t on bus 0, handle t.
-class DeadPartitions : public ::testing::Test {
+// Four drives, handles 1 to 4.
+class DeadPartitions : public ::testing::Test, protected DeadPartitionWorld {
 protected:
-    DeadPartitions()
-    {
-        FSA_GENERAL_INFO2& info = adapter->m_generalInfo;
-        info.adapterSerial[0] = Serial;
-        info.fsaNumberOfBuses = 1;
-        info.fsaDevicesAvailablePerBus = 15;
-        for (uint32_t handle = 1; handle <= 4; ++handle)
-            set.addDrive(handle);
-    }
-    FSAAPI_CONTEXT* context() { return adapter.context.get(); }
+    DeadPartitions() : DeadPartitionWorld(4) {}
     std::vector<Sim::AacContainerRequest> sent(uint32_t subcommand)
     {
         return Sim::containerRequestsOf(*adapter.adapter, subcommand);
@@ -59,10 +37,6 @@ protected:
     }
     uint64_t sleptSince() { return sim.kernel().sleptMicroseconds() - slept; }
 
-    Sim::Environment sim;
-    FsaTestAdapter adapter{sim.kernel()};
-    Sim::AacPartitionTable table{*adapter.adapter};
-    Sim::AacPartitionSet set{*adapter.adapter, table, Serial};
     uint64_t slept = 0;
 };
 
@@ -90,7 +64,7 @@ TEST_F(DeadPartitions, FailingThePartitionAtOnePlace)
     };
     for (const Case& c : cases) {
         forget();
-        EXPECT_EQ(raised([&] { return CT_SetDeadPartition(context(), c.drive, c.start, c.count); }), c.expected)
+        EXPECT_EQ(DeadPartitionStatusOf([&] { return CT_SetDeadPartition(context(), c.drive, c.start, c.count); }), c.expected)
             << "drive " << c.drive << " at " << c.start;
         EXPECT_EQ(changes(), c.changes) << "drive " << c.drive << " at " << c.start;
         EXPECT_EQ(sleptSince(), c.expected == 1 ? 5000000u : 0u);
@@ -105,7 +79,7 @@ TEST_F(DeadPartitions, FailedRequestIsReportedAndTheCacheDropped)
 {
     set.add(Sim::AacPlacedPartition(0, 1, 2, 128, 1000));
     set.setDeadStatus = 0;
-    EXPECT_EQ(raised([&] { return CT_SetDeadPartition(context(), 1, 128, 1000); }), 351);
+    EXPECT_EQ(DeadPartitionStatusOf([&] { return CT_SetDeadPartition(context(), 1, 128, 1000); }), 351);
     EXPECT_EQ(adapter->m_cacheValid, 0u);
 }
 
@@ -126,7 +100,7 @@ TEST_F(DeadPartitions, FailingEveryPartitionOfADrive)
     set.add(Sim::AacPlacedPartition(2, 6, 1, 228, 100));
     adapter->m_cacheValid = 0;
     forget();
-    EXPECT_EQ(raised([&] { return CT_SetDeadPartitions(context(), 3); }), 350);
+    EXPECT_EQ(DeadPartitionStatusOf([&] { return CT_SetDeadPartitions(context(), 3); }), 350);
     EXPECT_EQ(changes(), (Changes{{CtSetDead, 6}}));
     EXPECT_EQ(sleptSince(), 5000000u);
 }
@@ -148,7 +122,7 @@ TEST_F(DeadPartitions, ClearingThePartitionAtOnePlace)
     };
     for (const Case& c : cases) {
         forget();
-        EXPECT_EQ(raised([&] { return CT_ClearDeadPartition(context(), 1, c.start, c.count); }), c.expected) << c.start;
+        EXPECT_EQ(DeadPartitionStatusOf([&] { return CT_ClearDeadPartition(context(), 1, c.start, c.count); }), c.expected) << c.start;
         EXPECT_EQ(changes(), c.changes) << c.start;
     }
 }
@@ -180,7 +154,7 @@ protected:
 TEST_F(DeadPartitionRemoval, ClearsTheUnlockedThenReportsTheLocked)
 {
     forget();
-    EXPECT_EQ(raised([&] { return CT_RemoveDeadPartitions(context(), 1, nullptr); }), 285);
+    EXPECT_EQ(DeadPartitionStatusOf([&] { return CT_RemoveDeadPartitions(context(), 1, nullptr); }), 285);
     EXPECT_EQ(changes(), (Changes{{CtZeroPartitionEntry, raid5}, {CtReconfig, 0}}));
 
     // A partition not live in memory and on disk is dead; a dead bit of
@@ -211,7 +185,7 @@ TEST_F(DeadPartitionRemoval, DriveWithoutPartitionTableChangesNothing)
     set.add(Sim::AacPlacedPartition(bare, 6, 4, 128, 1000).memberAt(0).deadMembers(0x1).memoryOnly());
     set.add(Sim::AacPlacedPartition(bare, 7, 4, 1128, 1000).memberAt(2).deadMembers(0x4).memoryOnly());
     forget();
-    EXPECT_EQ(raised([&] { return CT_RemoveDeadPartitions(context(), 7, nullptr); }), 28);
+    EXPECT_EQ(DeadPartitionStatusOf([&] { return CT_RemoveDeadPartitions(context(), 7, nullptr); }), 28);
     EXPECT_EQ(changes(), Changes{});
 }
 
@@ -236,7 +210,7 @@ TEST_F(DeadPartitions, PartitionLimitCountsOwnAndSharedPartitions)
         FSA_STATUS expected;
     } const cases[] = {{0, 1}, {1, 1}, {2, 528}, {0xFFFFFFFF, 528}};
     for (const Case& c : cases)
-        EXPECT_EQ(raised([&] { return CT_CheckMaxNumberOfPartitions(context(), c.adding); }), c.expected) << c.adding;
+        EXPECT_EQ(DeadPartitionStatusOf([&] { return CT_CheckMaxNumberOfPartitions(context(), c.adding); }), c.expected) << c.adding;
     EXPECT_EQ(changes(), Changes{});
 }
 

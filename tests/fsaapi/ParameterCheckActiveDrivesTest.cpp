@@ -1,27 +1,19 @@
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/AacDeadPartitions.h"
+#include "tests/fsaapi/DeadPartitionWorld.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr uint32_t Serial = 0x00C0FFEE;
 constexpr uint32_t CtGetPartitionTable500 = 212;
 constexpr uint32_t CtDestroyContainer = 17;
 
 // Drive 1 carries a RAID 0 with drive 2; drive 3 carries nothing.
-class ActiveDrivesCheck : public ::testing::Test {
+class ActiveDrivesCheck : public ::testing::Test, protected DeadPartitionWorld {
 protected:
-    ActiveDrivesCheck()
+    ActiveDrivesCheck() : DeadPartitionWorld(3)
     {
-        FSA_GENERAL_INFO2& info = adapter->m_generalInfo;
-        info.adapterSerial[0] = Serial;
-        info.fsaNumberOfBuses = 1;
-        info.fsaDevicesAvailablePerBus = 15;
-        for (uint32_t handle = 1; handle <= 3; ++handle)
-            set.addDrive(handle);
         for (uint16_t i = 0; i < 2; ++i)
             set.add(Sim::AacPlacedPartition(i, 1, 3, 128, 1000).memberAt(i));
     }
@@ -29,25 +21,17 @@ protected:
     // the refresh on the way out.
     FSA_STATUS check(uint32_t drive, int removeAllowed, int forced)
     {
-        CT_UpdateCache(adapter.context.get());
+        CT_UpdateCache(context());
         tableReads = table->asked[CtGetPartitionTable500];
         return raw(drive, removeAllowed, forced);
     }
     FSA_STATUS raw(uint32_t drive, int removeAllowed, int forced)
     {
-        try {
-            return PCK_CheckAndRemoveActiveCtrs(adapter.context.get(), drive, removeAllowed, forced);
-        } catch (FSA_STATUS status) {
-            return status;
-        }
+        return DeadPartitionStatusOf([&] { return PCK_CheckAndRemoveActiveCtrs(context(), drive, removeAllowed, forced); });
     }
     // The partition cache was built again from the adapter on the way out.
     bool refreshed() { return adapter->m_cacheValid != 0 && table->asked[CtGetPartitionTable500] == tableReads + 1; }
 
-    Sim::Environment sim;
-    FsaTestAdapter adapter{sim.kernel()};
-    Sim::AacPartitionTable table{*adapter.adapter};
-    Sim::AacPartitionSet set{*adapter.adapter, table, Serial};
     unsigned tableReads = 0;
 };
 
