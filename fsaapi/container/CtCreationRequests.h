@@ -78,9 +78,9 @@ void CT_SetDateTimeInfo(QORIO_CREATE_HEADER_S* header);
 void CT_GenCreateInfo(FSAAPI_CONTEXT* context, _ContainerCreationInfo* stamp);
 
 // The usable size of a RAID-6 of `members` drives over `size` bytes, by
-// the adapter's geometry table. 6 (and a size of 0) when the table has no
-// geometry for that many members, 7 for a member count the table does
-// not cover or a divisor of 0, 9 for a handle of no open adapter.
+// the adapter's geometry table. 6 (and a size of 0) when the table gives
+// no stripe unit for that many members, 7 for a member count the table
+// does not cover or a divisor of 0, 9 for a handle of no open adapter.
 FSA_STATUS CT_GetRaid6Size(FSA_HANDLE handle, uint32_t members, uint64_t size, uint64_t* usableOut, uint64_t divisor);
 
 // A drive offset in blocks of `blockSize`; all ones stays all ones.
