@@ -196,9 +196,9 @@ FSA_STATUS CT_FindContainersToDeleteByDisk(FSAAPI_CONTEXT* context, const FSA_ST
         (survivors == nullptr && survivorSize != 0))
         FsaThrow(FSA_STS_BAD_PARAMETER);
 
-    CT_UpdateCache(context);
     deleteList.clear();
     surviveList.clear();
+    CT_UpdateCache(context);
     if (deviceCount == 0)
         return FSA_STS_SUCCESS;
 
