@@ -2,6 +2,7 @@
 // functions fail or clear them.
 #pragma once
 
+#include "fsaapi/device/ScsiDeviceHandle.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"
 
 #include <cstdint>
@@ -10,13 +11,15 @@
 class FSAAPI_CONTEXT;
 
 // True when cache entry `element` is a partition on drive `deviceHandle`.
+// No handle names no drive, though entries without a drive carry it too.
 // Free stretches are not partitions, and an entry without a start sector
 // names its drive by device handle only for a pass-through drive: the
 // others carry a member logical drive's number there.
 inline bool CtEntryOnDrive(const FSA_PARTITION_CACHE_ELEMENT& element, uint32_t deviceHandle)
 {
     constexpr uint32_t passThroughType = 8;
-    if (FsaPceKindIsFree(element.entryKind) || element.partition.slice() != deviceHandle)
+    if (deviceHandle == FSA_NO_DEVICE_HANDLE || FsaPceKindIsFree(element.entryKind) ||
+        element.partition.slice() != deviceHandle)
         return false;
     return element.entryKind != FSA_PCE_NO_START || element.partition.containerType() == passThroughType;
 }

@@ -131,10 +131,14 @@ TEST_F(DeletionSet, AMirrorInsideAVolumeListsTheVolume)
     EXPECT_EQ(without({1, 2}).lost, (Numbers{9}));
 }
 
-TEST_F(DeletionSet, OtherAdaptersPartitionsAreNotCounted)
+TEST_F(DeletionSet, OnlyThisAdaptersPartitionsOnTheDrivesCount)
 {
     spread(1, Volume, {1});
     set.add(Sim::AacPlacedPartition(0, 2, Volume, 5128, 1000).ownedBy(0x1234));
+    // A volume over logical drives 1 and 3: its entries carry the member
+    // drives' numbers where a partition names its drive.
+    for (uint32_t member : {1u, 3u})
+        set.add(Sim::AacPlacedPartition(member, 9, Volume, 0, 1000).memoryOnly());
     const Lists lists = without({1});
     EXPECT_EQ(lists.lost, (Numbers{1}));
     EXPECT_TRUE(lists.kept.empty());
