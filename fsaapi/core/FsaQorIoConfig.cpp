@@ -3,6 +3,7 @@
 #include "fsaapi/container/CtSendReceiveFib.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
 #include "fsaapi/core/FsaContext.h"
+#include "fsaapi/partitions/CtUpdateContainerLists.h"
 
 #include <algorithm>
 #include <cstring>
@@ -163,6 +164,9 @@ void FsaQorIoAdapterConfig::place(std::unique_ptr<FsaQorIoLogDevInfo> logDev, bo
 FSA_STATUS FsaQorIoAdapterConfig::GetLogDevInfo()
 {
     FsaApiEntryExit trace("FsaQorIoAdapterConfig::GetLogDevInfo");
+    // The lists as the adapter has them now; an adapter without them keeps
+    // none, and the snapshot holds its physical devices only.
+    CT_UpdateContainerLists(m_context);
     const FsaQorIoContainerLists& lists = m_context->m_qorIoLists;
     if (!lists.available)
         return FSA_STS_SUCCESS; // an adapter without the lists: physical devices only

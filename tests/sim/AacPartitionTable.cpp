@@ -33,7 +33,9 @@ enum : uint32_t {
     CtGetDiskPartitions500 = 214,
     CtGetContainerList = 229,
     CtGetLogDevInfo = 234,
+    CtCachePool = 254,
 };
+constexpr uint32_t CachePoolContainerList = 13;
 
 AacContainerAnswer status(uint32_t ctStatus)
 {
@@ -253,7 +255,7 @@ AacPartitionTable::AacPartitionTable(AacAdapter& adapter)
         if (found == model->drives.end() || !found->second.exists)
             return withData(0, std::move(data));
         Aac::Bytes out(data);
-        const AacLogicalDrive& drive = found->second;
+        const AacTableDrive& drive = found->second;
         out.u32(0, static_cast<uint32_t>(drive.members.size()));
         for (size_t i = 0; i < drive.members.size() && i < 128; ++i)
             out.u32(20 + 4 * i, drive.members[i]);
@@ -278,6 +280,14 @@ AacPartitionTable::AacPartitionTable(AacAdapter& adapter)
             out.u32(8 + 4 * i, list[i]);
         answer.data = std::move(data);
         return answer;
+    });
+    on(CtCachePool, [model](const AacContainerRequest& request) {
+        if (request.parameters[0] != CachePoolContainerList)
+            return refused();
+        std::vector<unsigned char> data(4 * (model->ssdCacheDrives.size() + 1), 0);
+        for (size_t i = 0; i < model->ssdCacheDrives.size(); ++i)
+            Aac::Bytes(data).u32(4 * i, model->ssdCacheDrives[i]);
+        return withData(218, std::move(data));
     });
     on(CtGetLogDevInfo, [model](const AacContainerRequest& request) {
         AacContainerAnswer answer = status(218);

@@ -43,7 +43,7 @@ struct AacPartitionSlice {
     int64_t announcedCount = -1;   // the boot record's partition count; -1: onDisk.size()
 };
 
-struct AacLogicalDrive {
+struct AacTableDrive {
     uint32_t type = 1;                  // firmware type code (the CT status of the answer)
     std::vector<uint32_t> members;      // partition-table entries, 0 = none
     bool exists = true;
@@ -67,7 +67,7 @@ struct AacPartitionTableModel {
     // any are left (for a configuration that changes between reads).
     std::vector<std::vector<AacPartitionRecord>> laterTables;
 
-    std::map<uint32_t, AacLogicalDrive> drives;
+    std::map<uint32_t, AacTableDrive> drives;
     // CT_CID_TO_32BITS_UID: logical drive -> identifier (none: not found).
     std::map<uint32_t, uint32_t> serialUids;
     // CT_PAR_TO_32BITS_UID: owner number (selector 0 first, 1 second owner)
@@ -84,6 +84,8 @@ struct AacPartitionTableModel {
     std::map<uint32_t, std::vector<unsigned char>> logDevInfo;
     uint32_t listStatus = 218;
     std::set<uint32_t> logDevInfoRefused; // CT_GET_LOGDEV_INFO answers 219 for these
+    // The SSD-cache logical drives of the cache-pool request's list.
+    std::vector<uint32_t> ssdCacheDrives;
 
     // The drives' metadata sectors (384 bytes) by device handle.
     std::map<uint32_t, std::vector<unsigned char>> swSectors;
