@@ -5,6 +5,7 @@
 #include "fsaapi/aif/FsaTaskRecords.h"
 #include "fsaapi/core/FsaStatus.h"
 
+#include <atomic>
 #include <cstdint>
 
 class CMutexHandle;
@@ -56,7 +57,7 @@ public:
     uint32_t Capacity = 0;
     ProgressCallbackInfo* Entries = nullptr;
     CSemaHandle* Semaphore = nullptr;
-    uint32_t WaitedTaskId = 0;
+    std::atomic<uint32_t> WaitedTaskId{0};
     CMutexHandle* Mutex = nullptr;
 
     static constexpr uint32_t GrowthStep = 5;

@@ -1,6 +1,8 @@
 #include "fsaapi/core/FsaAdapterOpen.h"
 
 #include "fsaapi/adapter/FsaAdapterName.h"
+#include "fsaapi/aif/AifChannel.h"
+#include "fsaapi/aif/AifThread.h"
 #include "fsaapi/adapter/FsaStatusText.h"
 #include "fsaapi/core/FsaApiFrame.h"
 #include "fsaapi/core/FsaWideString.h"
@@ -66,9 +68,43 @@ void wipe(char* buffer, size_t size)
         p[i] = 0;
 }
 
+void closeChannelQuietly(FSAAPI_CONTEXT* context, std::atomic<FAUX_AIF_CHANNEL*>& slot)
+{
+    FAUX_AIF_CHANNEL* channel = slot.exchange(nullptr);
+    if (channel == nullptr)
+        return;
+    try {
+        faos_CloseAIFReceiveChannel(context, channel);
+    } catch (FSA_STATUS) {
+        // The entry is free again whatever the driver said.
+    }
+}
+
+// Ends the event thread this process started for the context.
+void stopEventThread(FSAAPI_CONTEXT* context)
+{
+    if (context->m_callerOwnsEventThread != 0 || context->m_threadStarted == 0)
+        return;
+    try {
+        AIF_StopThreadProcessing(context);
+    } catch (FSA_STATUS) {
+    }
+}
+
+bool startsEventThread(FSA_ACCESS access)
+{
+    return access == FSA_ACC_READ_ONLY || access == FSA_ACC_READ_WRITE || access == FSA_ACC_SNAPSHOT;
+}
+
 // Undoes a failed open: nothing stays behind.
 void discard(FSAAPI_CONTEXT* context)
 {
+    stopEventThread(context);
+    if (context->m_osComm != nullptr) {
+        closeChannelQuietly(context, context->m_threadChannel);
+        closeChannelQuietly(context, context->m_pollChannel);
+    }
+    context->m_blinkManager.reset();
     try {
         faos_CloseChannelToAdapter(context);
     } catch (FSA_STATUS) {
@@ -135,6 +171,16 @@ FSA_STATUS openAdapter(const wchar_t* name, const wchar_t* domainArgument, uint3
     if (initialised != FSA_STS_SUCCESS) {
         discard(context);
         return initialised;
+    }
+    if (startsEventThread(context->m_access)) {
+        try {
+            // A driver that refuses the thread an event channel leaves the
+            // adapter usable without the thread (AIF_StartThreadProcessing 0).
+            AIF_StartThreadProcessing(context);
+        } catch (FSA_STATUS status) {
+            discard(context);
+            return status;
+        }
     }
     FSA_GENERAL_INFO2& info = context->m_generalInfo;
     copyName(info.adapterName, sizeof info.adapterName / sizeof(wchar_t), adapter);
@@ -224,6 +270,9 @@ FSA_STATUS FsaCloseAdapter(FSA_HANDLE handle)
     FSAAPI_CONTEXT* context = UtilGetContextFromHandle(handle);
     if (context == nullptr)
         return FSA_STS_INVALID_HANDLE;
+    stopEventThread(context);
+    if (context->m_osComm != nullptr)
+        closeChannelQuietly(context, context->m_pollChannel);
     const FSA_STATUS result = FsaApiBoundary([&] {
         FsaCloseLocalAdapter(context);
         return FSA_STS_SUCCESS;

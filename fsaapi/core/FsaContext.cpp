@@ -1,5 +1,8 @@
 #include "fsaapi/core/FsaContext.h"
 
+#include "fsaapi/aif/CTaskCallbackManager.h"
+#include "fsaapi/os/FaosSemaphore.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -14,6 +17,15 @@ void destroyQuietly(CMutexHandle* mutex)
     }
 }
 
+void destroyQuietly(CSemaHandle*& semaphore)
+{
+    try {
+        faos_DestroySemaphore(semaphore);
+    } catch (FSA_STATUS) {
+    }
+    semaphore = nullptr;
+}
+
 } // namespace
 
 FSAAPI_CONTEXT::FSAAPI_CONTEXT()
@@ -22,10 +34,17 @@ FSAAPI_CONTEXT::FSAAPI_CONTEXT()
     m_containerUidMutex = faos_CreateMutex("uid");
     m_aifQueueMutex = faos_CreateMutex("aifQueue");
     m_scratchMutex = faos_CreateMutex("scratch");
+    m_taskCallbacks = std::make_shared<CTaskCallbackManager>();
 }
 
 FSAAPI_CONTEXT::~FSAAPI_CONTEXT()
 {
+    m_taskCallbacks.reset(); // removes every entry first
+    // What an event machinery that was never stopped leaves (no thread runs
+    // by now: the close stops the thread it started).
+    destroyQuietly(m_threadStartedSemaphore);
+    destroyQuietly(m_threadDoneSemaphore);
+    destroyQuietly(m_stopSemaphore);
     destroyQuietly(m_apiMutex);
     releaseScratch();
     destroyQuietly(m_scratchMutex);
