@@ -3,31 +3,15 @@
 #pragma once
 
 #include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/partitions/FsaPpiEntry.h"
 
 #include <cstdint>
 #include <vector>
 
 class FSAAPI_CONTEXT;
 
-constexpr uint32_t FSA_PPI_ENTRY_SIZE = 16;
-constexpr uint32_t FSA_PPI_NO_DEVICE = 0xFFFF;
-
-// One entry of the PPI table.
-struct FSA_PPI_ENTRY {
-    uint32_t word0;
-    uint32_t word1;
-    uint32_t deviceHandle; // 0xFFFF: none
-    uint8_t count;         // entries of the group this entry heads
-    uint8_t flags;         // bit 7: missing; bits 0-3: entry kind
-    uint8_t reserved[2];
-};
-static_assert(sizeof(FSA_PPI_ENTRY) == FSA_PPI_ENTRY_SIZE, "PPI entry is 16 bytes");
-
-constexpr uint8_t FSA_PPI_FLAG_MISSING = 0x80;
-constexpr uint8_t FSA_PPI_KIND_MASK = 0x0F;
-
-// The adapter's PPI table as its requests left it, and the list of missing
-// drives built from it (FsaPartitionCache of the context).
+// The adapter's PPI table as the PPI requests leave it, and the list of
+// missing drives built from it; both are kept with the partition cache.
 std::vector<FSA_PPI_ENTRY>& CT_PpiTable(FSAAPI_CONTEXT* context);
 const std::vector<FSA_PPI_ENTRY>& CT_MissingDiskList(FSAAPI_CONTEXT* context);
 

@@ -3,6 +3,7 @@
 #include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/container/CtConfigRequests.h"
 #include "fsaapi/container/CtContainerRecord.h"
+#include "fsaapi/container/CtInvalidateCache.h"
 #include "fsaapi/container/CtPartitionRead.h"
 #include "fsaapi/container/CtSoftwareSector.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
@@ -205,6 +206,17 @@ uint32_t CT_UpdateCache(FSAAPI_CONTEXT* context)
     context->m_cacheValid = 1;
     rebuildContainerUids(context, cache.entries);
     return 1;
+}
+
+FSA_STATUS FsaForcePartitionCacheUpdate(FSA_HANDLE handle)
+{
+    FsaCallNeeds needs;
+    needs.kind = FsaCallKind::Read;
+    return FsaApiCall("FsaForcePartitionCacheUpdate", handle, needs, [](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+        CT_InvalidateCache(context);
+        CT_UpdateCache(context);
+        return FSA_STS_SUCCESS;
+    });
 }
 
 uint32_t CTGetUid(FSAAPI_CONTEXT* context, uint32_t container, uint32_t* uid)

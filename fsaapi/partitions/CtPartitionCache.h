@@ -6,6 +6,7 @@
 
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/core/FsaTypes.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"
 
 #include <cstdint>
@@ -24,6 +25,11 @@ enum : FSA_STATUS {
 // public call does. Returns 1; raises 91 when memory runs out, or the
 // failure of a request.
 uint32_t CT_UpdateCache(FSAAPI_CONTEXT* context);
+
+// Drops the adapter's cached configuration and rebuilds it at once: 1, 9
+// (unknown handle), 123 (open mode outside 0 to 6), or the failure of a
+// request.
+FSA_STATUS FsaForcePartitionCacheUpdate(FSA_HANDLE handle);
 
 // The context's partition cache, created empty and invalid on first use
 // (raises 91 when it cannot be made).

@@ -7,6 +7,7 @@
 
 #include "fsaapi/core/FsaBytes.h"
 #include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/partitions/FsaPpiEntry.h"
 
 #include <cstdint>
 #include <vector>
@@ -222,4 +223,9 @@ struct FsaPartitionCache {
     // The address that enumeration returned last.
     FSA_PARTITION lastPartition = {};
     CMutexHandle* mutex = nullptr;
+
+    // The adapter's PPI table, and the drives it expects that are missing
+    // (sorted by device handle).
+    std::vector<FSA_PPI_ENTRY> ppiTable;
+    std::vector<FSA_PPI_ENTRY> missingDisks;
 };

@@ -85,6 +85,14 @@ TEST_F(CachePartitionTest, RefreshIsKeptUntilInvalidatedAndRebuildsTheIdentifier
     EXPECT_EQ(cache.count(), 2u);
     EXPECT_EQ(cache.cursor, -1);
     EXPECT_EQ(adapter->m_containerUids.size(), 1u);
+
+    // The public refresh reads the adapter again even while the cache is valid.
+    seen = 0;
+    ASSERT_EQ(FsaForcePartitionCacheUpdate(adapter.handle()), FSA_STS_SUCCESS);
+    EXPECT_EQ(tableReads(), 3u);
+    EXPECT_EQ(seen, 0x55u);
+    EXPECT_EQ(adapter->m_cacheValid, 1u);
+    EXPECT_EQ(FsaForcePartitionCacheUpdate(FsaHandleFromNumber(777)), FSA_STS_INVALID_HANDLE);
 }
 
 TEST_F(CachePartitionTest, AFailedRefreshLeavesTheCacheStaleAndEmpty)
