@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -106,6 +107,22 @@ TEST_F(CachePartitionTest, AFailedRefreshLeavesTheCacheStaleAndEmpty)
     EXPECT_EQ(CT_GetPartitionCache(context()).count(), 0u);
     EXPECT_EQ(faux_locked(CT_GetPartitionCacheMutex(context())), 0) << "the cache mutex is released";
     EXPECT_EQ(adapter->m_busy, 0u);
+}
+
+TEST_F(CachePartitionTest, ARefreshInsideAnotherCallLeavesThatCallsBufferAlone)
+{
+    add(1, 128);
+    adapter->m_busy = 1; // a public call of this context is running
+    void* buffer = std::malloc(32);
+    adapter->m_scratch = buffer;
+    CT_UpdateCache(context());
+    EXPECT_EQ(adapter->m_scratch, buffer);
+    EXPECT_EQ(adapter->m_busy, 1u) << "the outer call still owns the adapter";
+
+    adapter->m_busy = 0;
+    CT_InvalidateCache(context());
+    CT_UpdateCache(context());
+    EXPECT_EQ(adapter->m_scratch, nullptr) << "freed at the end of an outermost call";
 }
 
 TEST_F(CachePartitionTest, UniqueIdentifierOfALogicalDrive)
