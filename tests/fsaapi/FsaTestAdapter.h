@@ -61,3 +61,13 @@ FSA_STATUS FsaRaisedStatus(Body&& body)
     }
     return FSA_STS_SUCCESS;
 }
+
+// The controller address (bus, target, LUN) of a physical device.
+inline FSA_STORAGE_DEVICE FsaTestDeviceAddress(uint32_t bus, uint32_t target, uint32_t lun)
+{
+    FSA_STORAGE_DEVICE device{};
+    device.bus = bus;
+    device.target = target;
+    device.lun = lun;
+    return device;
+}
