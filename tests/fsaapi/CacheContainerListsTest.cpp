@@ -141,4 +141,28 @@ TEST_F(CacheContainerListsTest, RefreshGivesOfflineDevicesNumbersNoOtherDeviceSh
     EXPECT_EQ(lists.maxContainers, 8u);
 }
 
+TEST_F(CacheContainerListsTest, ConfigurationSnapshotReadsTheListsAsTheAdapterHasThemNow)
+{
+    adapter->m_generalInfo.fsaSupportedOptions3 |= 1u << 3;
+    adapter.adapter->setContainerHandler(2, CT_GET_LOGDEV_SEGMENT64_LIST, [](const Sim::AacContainerRequest&) {
+        Sim::AacContainerAnswer answer;
+        answer.result2 = 218;
+        answer.data.assign(8, 0);
+        return answer;
+    });
+    table->onlineList = {2};
+    table->serialUids = {{2, 0x52}};
+    table->logDevInfo[0x52] = AacPartitionTable::logDevRecord(0x52, 2);
+    table->offlineList = {0xA0};
+    table->logDevInfo[0xA0] = AacPartitionTable::logDevRecord(0xA0, 2);
+
+    adapter->GetQorIoConfig();
+    ASSERT_NE(adapter->m_qorIoConfig, nullptr);
+    const FsaQorIoAdapterConfig& config = *adapter->m_qorIoConfig;
+    ASSERT_EQ(config.m_firstLevel.size(), 2u);
+    EXPECT_EQ(config.m_firstLevel[0]->id(), 0x52u);
+    EXPECT_EQ(config.m_firstLevel[1]->id(), 0xA0u);
+    EXPECT_EQ(FsaByteReader(config.m_firstLevel[1]->m_record, 432).u32(20), 0u) << "renumbered past the online drive";
+}
+
 } // namespace
