@@ -45,6 +45,9 @@ public:
     // FSA_BLINK_WORKER_ARGUMENT, freed by the worker.
     static void* FAB_WorkerRoutine(void* argument);
 
+    // UnlinkAndFreeEntry for a caller that already holds Mutex.
+    void unlinkAndFreeOnWorker(tag_Blinker_Control_Entry* entry);
+
     // Workers still running, under Mutex.
     uint32_t WorkerCount = 0;
     tag_Blinker_Control_Entry* Head = nullptr;
