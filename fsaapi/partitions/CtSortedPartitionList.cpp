@@ -37,6 +37,15 @@ void reserveOrThrow(std::vector<T>& list, size_t size)
     }
 }
 
+List sizedList(size_t size)
+{
+    try {
+        return List(size);
+    } catch (const std::bad_alloc&) {
+        FsaThrow(FSA_STS_OUT_OF_MEMORY);
+    }
+}
+
 // Appends, growing the list by 10 entries whenever it is full.
 void push(List& list, const Element& element)
 {
@@ -119,12 +128,7 @@ private:
         if (tableSize > FSA_MAX_PARTITION_RECORDS)
             FsaThrow(FSA_STS_BAD_ADAPTER_ANSWER);
         reserveOrThrow(candidates_, static_cast<size_t>(tableSize) + 1);
-        List scratch;
-        try {
-            scratch.resize(static_cast<size_t>(tableSize) + 1);
-        } catch (const std::bad_alloc&) {
-            FsaThrow(FSA_STS_OUT_OF_MEMORY);
-        }
+        List scratch = sizedList(static_cast<size_t>(tableSize) + 1);
         CT_GetPCEsForPartitionsInMemory(context_, scratch.data(), tableSize);
         for (uint32_t index = 1; index < tableSize; ++index) {
             Element element = scratch[index];
@@ -152,12 +156,7 @@ private:
             const uint32_t count = bootRecord.partitionCount;
             if (count > FSA_MAX_PARTITION_RECORDS)
                 FsaThrow(FSA_STS_BAD_ADAPTER_ANSWER);
-            List onDisk;
-            try {
-                onDisk.resize(count);
-            } catch (const std::bad_alloc&) {
-                FsaThrow(FSA_STS_OUT_OF_MEMORY);
-            }
+            List onDisk = sizedList(count);
             CT_GetPCEsForDiskPartitions(context_, slice, onDisk.data(), count);
             for (Element& element : onDisk) {
                 const Partition& partition = element.partition;
