@@ -1,18 +1,13 @@
 #include "fsaapi/os/FauxDiskQuery.h"
 
-#include "fsaapi/core/FsaApiEntryExit.h"
 #include "fsaapi/core/FsaBytes.h"
 #include "fsaapi/core/FsaContext.h"
+#include "fsaapi/os/FauxDebugFile.h"
+#include "fsaapi/os/FauxDebugPrinters.h"
 #include "platform/Kernel.h"
 
 #include <cerrno>
 #include <fcntl.h>
-
-namespace {
-
-const char* trueFalse(uint32_t value) { return value != 0 ? "TRUE" : "FALSE"; }
-
-} // namespace
 
 FauxDescriptor::~FauxDescriptor() { close(); }
 
@@ -57,10 +52,7 @@ bool faux_QueryDisk(FSAAPI_CONTEXT* context, uint32_t ctr, UNIX_QUERY_DISK& quer
 
 void faux_TraceQueryDisk(const char* title, const UNIX_QUERY_DISK& query)
 {
-    FsaApiEntryExit trace("fauxPrint_UnixQueryDisk");
-    trace.logToFileV("%s: ctr=%d, Instance=%d, Bus=%d, Target=%d, Lun=%d, Valid=%s, Locked=%s, Deleted=%s\n", title,
-                     query.containerNumber, query.instance, query.bus, query.target, query.lun, trueFalse(query.valid),
-                     trueFalse(query.locked), trueFalse(query.deleted));
+    fauxPrint_UnixQueryDisk(FAUX_DBG_DRIVER, 3, title, &query);
 }
 
 bool faux_IsPlainDiskName(const std::string& name)
