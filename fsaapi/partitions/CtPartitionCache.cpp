@@ -230,22 +230,28 @@ uint32_t CTGetUid(FSAAPI_CONTEXT* context, uint32_t container, uint32_t* uid)
         out = serialNumber;
         return 1;
     }
-    CT_UpdateCache(context);
     uint32_t adapterSerial = 0;
     if (!ownSerial(context, adapterSerial))
         return 0;
-    FsaPartitionCacheLock lock(context);
-    for (const FSA_PARTITION_CACHE_ELEMENT& element : lock.entries()) {
-        const Partition& partition = element.partition;
-        uint32_t selector = 0;
-        if (FsaPceKindIsFree(element.entryKind) || partition.ownerSerial() != adapterSerial ||
-            !uidSelectorFor(partition, container, selector))
-            continue;
-        uint32_t found = 0;
-        if (CT_GetContainerUIDFromPartition(context, partition.bytes, &found, selector) != FSA_STS_SUCCESS)
-            return 0;
-        out = found;
-        return 1;
+    // The answer is found or not: a cache that cannot be read finds none
+    // (callers include the event thread, which has no one to raise to).
+    try {
+        CT_UpdateCache(context);
+        FsaPartitionCacheLock lock(context);
+        for (const FSA_PARTITION_CACHE_ELEMENT& element : lock.entries()) {
+            const Partition& partition = element.partition;
+            uint32_t selector = 0;
+            if (FsaPceKindIsFree(element.entryKind) || partition.ownerSerial() != adapterSerial ||
+                !uidSelectorFor(partition, container, selector))
+                continue;
+            uint32_t found = 0;
+            if (CT_GetContainerUIDFromPartition(context, partition.bytes, &found, selector) != FSA_STS_SUCCESS)
+                return 0;
+            out = found;
+            return 1;
+        }
+    } catch (FSA_STATUS status) {
+        trace.logToFileV("no identifier for container %u: status %d", container, status);
     }
     return 0;
 }

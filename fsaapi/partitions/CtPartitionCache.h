@@ -57,7 +57,7 @@ private:
 
 // The unique identifier of logical drive `container`: the firmware's serial
 // number of it, else through the partition cache. 1 with `*uid` set, or 0
-// with `*uid` 0.
+// with `*uid` 0 (also when the cache cannot be read). Never raises.
 uint32_t CTGetUid(FSAAPI_CONTEXT* context, uint32_t container, uint32_t* uid);
 
 // The in-memory partition that holds the data of logical drive `container`

@@ -165,6 +165,13 @@ TEST_F(CachePartitionTest, UniqueIdentifierOfALogicalDrive)
             }
         EXPECT_EQ(selector, c.selector);
     }
+
+    // A cache that cannot be read finds no identifier, and raises nothing.
+    CT_InvalidateCache(context());
+    table->refused = {212, 198, 85};
+    uid = 1;
+    EXPECT_EQ(FsaRaisedStatus([&] { EXPECT_EQ(CTGetUid(context(), 5, &uid), 0u); }), FSA_STS_SUCCESS);
+    EXPECT_EQ(uid, 0u);
 }
 
 TEST_F(CachePartitionTest, PartitionOfALogicalDrive)
