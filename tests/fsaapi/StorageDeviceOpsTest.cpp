@@ -4,6 +4,7 @@
 #include "fsaapi/device/ScsiSendFib.h"
 #include "tests/fsaapi/StorageDeviceOpsTestFixture.h"
 #include "tests/sim/AacDeadPartitions.h"
+#include "tests/sim/AacJobService.h"
 
 #include <cstring>
 
@@ -127,6 +128,26 @@ TEST_F(DeviceOperationsTest, VerifyAndZeroSendTheirTasksUnlessTheDriveHoldsData)
     Sim::Aac::Bytes record(const_cast<std::vector<unsigned char>&>(verify[0].data));
     EXPECT_EQ(record.u32(8), 1u);
     EXPECT_EQ(record.u32(12), handleOf(drive(1)));
+}
+
+TEST_F(DeviceOperationsTest, AFirmwareJobOnTheDriveHoldsBackEveryTask)
+{
+    answerTasks();
+    answerControls(0, 0);
+    info().fsaSupportedOptions2 |= 1u << FSA_OPT2_SECURE_ERASE;
+    Sim::AacJobService jobs{*adapter.adapter};
+    Sim::AacJob verify;
+    verify.id = 3;
+    verify.type = 2;
+    verify.target = handleOf(drive(1));
+    jobs.add(verify);
+    FSA_SDO_DATA data{};
+    for (uint32_t operation : {FSA_SDO_VERIFY, FSA_SDO_VERIFY_REPLACE, FSA_SDO_ZERO_UNLESS_DOS, FSA_SDO_ZERO_UNUSED,
+                               FSA_SDO_ZERO_DELETING, FSA_SDO_SECURE_ERASE})
+        EXPECT_EQ(run(operation, drive(1), &data), 270) << operation;
+    EXPECT_TRUE(taskKinds().empty());
+    EXPECT_EQ(run(FSA_SDO_VERIFY, drive(3)), FSA_STS_SUCCESS);
+    EXPECT_EQ(run(FSA_SDO_FORCE_DOWN_DEVICE, drive(1)), FSA_STS_SUCCESS);
 }
 
 TEST_F(DeviceOperationsTest, ADriveALogicalDriveUsesIsNeitherZeroedNorTakenDown)
