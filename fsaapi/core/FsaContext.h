@@ -123,6 +123,9 @@ public:
 
     // Always 0 here; a remote context cannot be closed.
     uint32_t m_remote = 0;
+    // 1 when no host driver presents the adapter's logical drives; the open
+    // leaves it 0 and nothing here sets it.
+    uint32_t m_noHostDriver = 0;
 
     uint8_t m_raid6Options[340] = {};
 
