@@ -11,6 +11,7 @@
 #include "fsaapi/core/FsaBytes.h"
 #include "fsaapi/core/FsaContext.h"
 #include "fsaapi/device/CtSliceFromDriveHandle.h"
+#include "fsaapi/device/FsaBlinkManager.h"
 #include "fsaapi/device/FsaDeviceCodes.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
 #include "fsaapi/device/ScsiSendFib.h"
@@ -285,7 +286,7 @@ FsaDeviceInfoStep describeDisk(FSAAPI_CONTEXT* context, int next, uint32_t handl
     info->blockSize = answer.u32(4);
     FsaStorageDeviceSplit64(size, &info->capacityALow, &info->capacityAHigh);
     FsaStorageDeviceSplit64(maxSize, &info->capacityBLow, &info->capacityBHigh);
-    info->blinking = 0; // the software blink state is not read yet
+    info->blinking = context->m_blinkManager != nullptr && context->m_blinkManager->IsDriveBlinking(&info->device) ? 1 : 0;
     info->writeCacheState = writeCacheState(context, handle);
     if (slice == NO_SLICE) {
         if (next == 0) {

@@ -1,3 +1,4 @@
+#include "fsaapi/device/FsaBlinkManager.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
 #include "tests/sim/AacBusModel.h"
@@ -133,6 +134,21 @@ TEST_F(StorageDeviceInfoProbeTest, TaskActiveWhileAJobRunsOnTheDisk)
         ASSERT_EQ(read(address(0, target, 0), info), FSA_STS_SUCCESS);
         EXPECT_EQ(info.taskActive, expected[target]) << "target " << target;
     }
+}
+
+TEST_F(StorageDeviceInfoProbeTest, BlinkingAsTheBlinkManagerKnowsIt)
+{
+    disk(0, 0);
+    disk(1, 1);
+    adapter->m_blinkManager = std::make_shared<FSA_BLINK_MANAGER>();
+    const FSA_STORAGE_DEVICE blinked = address(0, 1, 0);
+    ASSERT_EQ(adapter->m_blinkManager->BlinkDrive(adapter.context.get(), &blinked, -1), 1);
+    for (uint32_t target : {0u, 1u}) {
+        FSA_STORAGE_DEVICE_INFO info{};
+        ASSERT_EQ(read(address(0, target, 0), info), FSA_STS_SUCCESS);
+        EXPECT_EQ(info.blinking, target) << "target " << target;
+    }
+    adapter->m_blinkManager.reset(); // stops the worker before the adapter goes
 }
 
 TEST_F(StorageDeviceInfoProbeTest, DisksThatHoldNoUsableSpace)
