@@ -6,6 +6,7 @@
 #include "fsaapi/adapter/FsaStatusText.h"
 #include "fsaapi/core/FsaApiFrame.h"
 #include "fsaapi/core/FsaWideString.h"
+#include "fsaapi/device/FsaBlinkManager.h"
 #include "fsaapi/os/FaosAdapterChannel.h"
 #include "fsaapi/os/FaosSemaphore.h"
 #include "fsaapi/os/FaosServices.h"
@@ -172,6 +173,12 @@ FSA_STATUS openAdapter(const wchar_t* name, const wchar_t* domainArgument, uint3
         discard(context);
         return initialised;
     }
+    try {
+        context->m_blinkManager = std::make_shared<FSA_BLINK_MANAGER>();
+    } catch (...) {
+        discard(context);
+        return FSA_STS_OUT_OF_MEMORY;
+    }
     if (startsEventThread(context->m_access)) {
         try {
             // A driver that refuses the thread an event channel leaves the
@@ -259,6 +266,7 @@ int PasswdCallbackWrapper(wchar_t* user, wchar_t* password, void* wrapper)
 void FsaCloseLocalAdapter(FSAAPI_CONTEXT* context)
 {
     FsaApiEntryExit trace("FsaCloseLocalAdapter");
+    context->m_blinkManager.reset(); // stops and waits for every blink worker
     if (context->m_remote != 0)
         FsaThrow(FSA_STS_REMOTE_CONTEXT);
     faos_CloseChannelToAdapter(context);

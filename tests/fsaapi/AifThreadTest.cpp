@@ -117,6 +117,7 @@ TEST_F(AifThreadTest, ThreadRunsInModesZeroOneAndFourOnly)
         ASSERT_EQ(open(row.access), FSA_STS_SUCCESS) << row.access;
         EXPECT_EQ(channels.openedCount() - before, row.thread ? 1u : 0u) << row.access;
         EXPECT_EQ(context()->m_threadStarted, row.thread ? 1u : 0u) << row.access;
+        EXPECT_NE(context()->m_blinkManager, nullptr) << row.access;
         EXPECT_EQ(FsaCloseAdapter(handle), FSA_STS_SUCCESS);
         EXPECT_TRUE(channels.openChannels().empty()) << row.access;
     }
