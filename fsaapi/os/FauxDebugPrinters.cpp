@@ -16,43 +16,11 @@ struct FAUX_NAME {
     const char* name;
 };
 
-constexpr FAUX_NAME FibCommandNames[] = {
-    {1, "TestCommandResponse"},
-    {2, "TestAdapterCommand"},
-    {100, "LastTestCommand"},
-    {101, "ReinitHostNormCommandQueue"},
-    {102, "ReinitHostHighCommandQueue"},
-    {103, "ReinitHostHighRespQueue"},
-    {104, "ReinitHostNormRespQueue"},
-    {105, "ReinitAdapNormCommandQueue"},
-    {107, "ReinitAdapHighCommandQueue"},
-    {108, "ReinitAdapHighRespQueue"},
-    {109, "ReinitAdapNormRespQueue"},
-    {110, "InterfaceShutdown"},
-    {120, "DmaCommandFib"},
-    {121, "StartProfile"},
-    {122, "TermProfile"},
-    {123, "SpeedTest"},
-    {124, "TakeABreakPt"},
-    {125, "RequestPerfData"},
-    {126, "SetInterruptDefTimer"},
-    {127, "SetInterruptDefCount"},
-    {128, "GetInterruptDefStatus"},
-    {129, "LastCommCommand"},
-    {300, "NuFileSystem"},
-    {301, "UFS"},
-    {302, "HostFileSystem"},
-    {303, "LastFileSystemCommand"},
-    {500, "ContainerCommand"},
-    {550, "ClusterCommand"},
-    {600, "ScsiPortCommand"},
-    {700, "AifRequest"},
-    {701, "CheckRevision"},
-    {702, "FsaHostShutdown"},
-    {703, "RequestAdapterInfo"},
-    {704, "IsAdapterPaused"},
-    {709, "LastMiscCommand"},
-};
+// The FIB commands the debug lines name; the names are the code-name
+// table's.
+constexpr uint32_t NamedFibCommands[] = {1,   2,   100, 101, 102, 103, 104, 105, 107, 108, 109, 110,
+                                         120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 300, 301,
+                                         302, 303, 500, 550, 600, 700, 701, 702, 703, 704, 709};
 
 constexpr FAUX_NAME StructTypeNames[] = {{1, "TFib"}, {2, "TQe"}, {3, "TCtPerf"}};
 
@@ -115,7 +83,10 @@ const char* fauxAscii_FSA_FIBStructType(uint32_t type)
 
 const char* fauxAscii_FSA_FIBCommand(uint32_t command)
 {
-    return nameOf(FibCommandNames, command, "unknown FIB_COMMAND");
+    for (uint32_t named : NamedFibCommands)
+        if (named == command)
+            return FSA_API_XLATE_FIB_CMD(command);
+    return "unknown FIB_COMMAND";
 }
 
 const char* fauxAscii_FSA_TFibCommand(const _FIB* fib)

@@ -1,21 +1,19 @@
 #include "fsaapi/os/FauxStrings.h"
 
-char* FA_strupr(char* text)
+namespace {
+
+// Moves each byte from `first` to `last` by `shift`, in place.
+char* shiftRange(char* text, char first, char last, int shift)
 {
     if (text == nullptr)
         return text;
     for (char* c = text; *c != '\0'; ++c)
-        if (*c >= 'a' && *c <= 'z')
-            *c = static_cast<char>(*c - 'a' + 'A');
+        if (*c >= first && *c <= last)
+            *c = static_cast<char>(*c + shift);
     return text;
 }
 
-char* FA_strlwr(char* text)
-{
-    if (text == nullptr)
-        return text;
-    for (char* c = text; *c != '\0'; ++c)
-        if (*c >= 'A' && *c <= 'Z')
-            *c = static_cast<char>(*c - 'A' + 'a');
-    return text;
-}
+} // namespace
+
+char* FA_strupr(char* text) { return shiftRange(text, 'a', 'z', 'A' - 'a'); }
+char* FA_strlwr(char* text) { return shiftRange(text, 'A', 'Z', 'a' - 'A'); }
