@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int32_t START_WAIT_MILLISECONDS = 180000;
+
 void destroySemaphore(CSemaHandle*& semaphore)
 {
     CSemaHandle* doomed = semaphore;
@@ -28,6 +30,10 @@ void destroySemaphore(CSemaHandle*& semaphore)
 // one (a post of the done semaphore, left for the stop to take).
 int waitForThreadAnswer(FSAAPI_CONTEXT* context)
 {
+    // While the cache-change notification is on the thread does not post:
+    // the OS layer's bounded wait then ends the start with 490.
+    if (context->m_cacheChanged != 0)
+        return faos_WaitForSemaphore(context->m_threadStartedSemaphore, START_WAIT_MILLISECONDS);
     for (;;) {
         if (context->m_threadStartedSemaphore->count() > 0) {
             faos_WaitForSemaphore(context->m_threadStartedSemaphore, -1);

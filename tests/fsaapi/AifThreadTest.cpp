@@ -5,6 +5,7 @@
 #include "fsaapi/aif/FsaEventPoll.h"
 #include "fsaapi/aif/FsaTasks.h"
 #include "tests/fsaapi/AifTestWorld.h"
+#include "tests/fsaapi/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,39 @@ TEST_F(AifThreadTest, FileSystemChangeIsBroadcastAndComesBackAsAnEvent)
     EXPECT_EQ(event.details.word(0), 3u); // the container address
     EXPECT_EQ(event.details.word(2), context()->m_generalInfo.adapterSerial[0]);
     EXPECT_EQ(FtaNotifyFormatComplete(handle, 3), FSA_STS_SUCCESS);
+}
+
+TEST(AifStartStopTest, StartTwiceStopAndTheRefusedStartSignal)
+{
+    Sim::Environment sim;
+    FsaTestAdapter t{sim.kernel()};
+    Sim::AacAifChannels channels{*t.adapter};
+    FSAAPI_CONTEXT* context = t.context.get();
+
+    ASSERT_EQ(AIF_StartThreadProcessing(context), 1);
+    EXPECT_EQ(AIF_StartThreadProcessing(context), 1); // already running: no second thread
+    EXPECT_EQ(channels.openedCount(), 1u);
+    AIF_StopThreadProcessing(context);
+    EXPECT_EQ(context->m_threadStarted, 0u);
+    EXPECT_EQ(context->m_threadDoneSemaphore, nullptr);
+    EXPECT_TRUE(channels.openChannels().empty());
+
+    // With the cache-change notification on, the thread gives no start
+    // signal: the start ends with 490 and the stop still ends the thread.
+    context->m_cacheChanged = 1;
+    EXPECT_THROW(
+        {
+            try {
+                AIF_StartThreadProcessing(context);
+            } catch (FSA_STATUS status) {
+                EXPECT_EQ(status, FSA_STS_UX_SEMA_WAIT);
+                throw;
+            }
+        },
+        FSA_STATUS);
+    AIF_StopThreadProcessing(context);
+    EXPECT_TRUE(channels.openChannels().empty());
+    EXPECT_EQ(context->m_threadStartedSemaphore, nullptr);
 }
 
 } // namespace
