@@ -1,4 +1,4 @@
-// Reading the parameters of a tunable performance mode (SPM).
+// Reading and setting the parameters of a tunable performance mode (SPM).
 #pragma once
 
 #include "fsaapi/core/FsaStatus.h"
@@ -43,3 +43,20 @@ enum : uint32_t {
 FSA_STATUS SendGetSPMParametersFib(FSAAPI_CONTEXT* context, AAC_SPM* record);
 FSA_STATUS FsaGetSPMParameters(FSA_HANDLE handle, PERF_MODE_PARAMS* block);
 FSA_STATUS FsaGetSPMParametersDefault(FSA_HANDLE handle, PERF_MODE_PARAMS* block);
+
+// Statuses of setting a mode's parameters.
+enum : FSA_STATUS {
+    FSA_STS_SPM_NOT_TUNABLE = 655,   // the mode is not user-tunable
+    FSA_STS_SPM_BAD_MASK = 657,      // the mask names parameters that do not exist
+    FSA_STS_SPM_EMPTY_MASK = 658,    // the mask names no parameter
+};
+// The parameter bits a set request may carry: 0-7 and 32-44.
+constexpr uint64_t SPM_SETTABLE_MASK = 0x00001FFF000000FFull;
+
+// Sends `record` as the parameters of its mode: 1, 31 without SPM support,
+// the transport's status after one resend, 72 when the adapter refuses.
+FSA_STATUS SendSetSPMParametersFib(FSAAPI_CONTEXT* context, const AAC_SPM* record);
+// Sets the parameters of the block's mode (byte 2) named by its mask from
+// its values, once the adapter reports the mode as user-tunable: 1, 7 for
+// a null block, the read's status, 655, 657, 658, or the write's status.
+FSA_STATUS FsaSetSPMParameters(FSA_HANDLE handle, const PERF_MODE_PARAMS* block);
