@@ -35,8 +35,8 @@ private:
     CMutexHandle* mutex_;
 };
 
-// Takes `mutex` on a worker thread, where nothing may be raised: a wait
-// that runs out is tried again.
+// Takes `mutex` where nothing may be raised (a worker thread, the
+// destructor): a wait that runs out is tried again.
 class PatientMutexHold {
 public:
     explicit PatientMutexHold(CMutexHandle* mutex) : mutex_(mutex)
@@ -103,22 +103,25 @@ FSA_BLINK_MANAGER::FSA_BLINK_MANAGER()
 FSA_BLINK_MANAGER::~FSA_BLINK_MANAGER()
 {
     FsaApiEntryExit trace("FSA_BLINK_MANAGER::~FSA_BLINK_MANAGER");
-    try {
+    // The workers use this manager to the end: it is not freed while one
+    // runs, however long a mutex wait takes.
+    {
+        PatientMutexHold hold(Mutex);
+        for (tag_Blinker_Control_Entry* entry = Head; entry != nullptr; entry = entry->Next)
+            entry->Remaining = 0;
+    }
+    for (;;) {
         {
-            MutexHold hold(Mutex);
-            for (tag_Blinker_Control_Entry* entry = Head; entry != nullptr; entry = entry->Next)
-                entry->Remaining = 0;
+            PatientMutexHold hold(Mutex);
+            if (WorkerCount == 0)
+                break;
         }
-        faos_WaitForAndGetMutex(Mutex);
-        while (WorkerCount != 0) {
-            faos_ReleaseMutex(Mutex);
-            faos_Sleep(STOP_POLL_MILLISECONDS);
-            faos_WaitForAndGetMutex(Mutex);
-        }
-        faos_ReleaseMutex(Mutex);
+        faos_Sleep(STOP_POLL_MILLISECONDS);
+    }
+    try {
         faos_DestroyMutex(Mutex);
     } catch (...) {
-        // A destructor raises nothing; the mutex failures are traced.
+        // A destructor raises nothing.
     }
 }
 
