@@ -5,6 +5,7 @@
 #include "fsaapi/core/FsaApiEntryExit.h"
 #include "fsaapi/core/FsaBytes.h"
 #include "fsaapi/core/FsaContext.h"
+#include "fsaapi/os/FauxDebugFile.h"
 #include "fsaapi/os/FauxDiskQuery.h"
 #include "platform/Kernel.h"
 
@@ -30,8 +31,8 @@ FSA_CONTAINER_USAGE faos_CtrGetUsage(FSAAPI_CONTEXT* context, uint32_t ctr)
     UNIX_QUERY_DISK query{};
     int error = 0;
     if (!faux_QueryDisk(context, ctr, query, error)) {
-        trace.logToFileV("-- faos_CtrGetUsage, Failed ioctl:FSACTL_QUERY_DISK, errno=%d:%s\n", error,
-                         std::strerror(error));
+        FsaUxDbgFilePrintf(FAUX_DBG_IOCTL, 1, "-- faos_CtrGetUsage, Failed ioctl:FSACTL_QUERY_DISK, errno=%d:%s\n",
+                           error, std::strerror(error));
         FsaThrow(FSA_STS_UX_IOCTL_FAILED);
     }
     if (query.locked != 0)
@@ -76,8 +77,9 @@ void faos_CtrRemovalComplete(FSAAPI_CONTEXT* context, uint32_t ctr, int failed, 
             Platform::sleepMilliseconds(DeleteRetryMilliseconds);
             continue;
         }
-        trace.logToFileV("-- faos_CtrRemovalComplete, Failed ioctl:FSACTL_DELETE_DISK, errno=%d:%s\n", error,
-                         std::strerror(error));
+        FsaUxDbgFilePrintf(FAUX_DBG_IOCTL, 1,
+                           "-- faos_CtrRemovalComplete, Failed ioctl:FSACTL_DELETE_DISK, errno=%d:%s\n", error,
+                           std::strerror(error));
         FsaThrow(FSA_STS_UX_IOCTL_FAILED);
     }
     faux_UnExposeCtrToOs(context, ctr);

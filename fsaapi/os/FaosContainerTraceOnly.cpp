@@ -2,29 +2,40 @@
 // only writes its trace line and gives its fixed answer.
 #include "fsaapi/os/FaosContainerOs.h"
 
-#include "fsaapi/core/FsaApiEntryExit.h"
+#include "fsaapi/os/FauxDebugFile.h"
 
 namespace {
 
-// The trace of an entry point whose work this platform does not have.
+// The debug line of an entry point whose work this platform does not have.
 void traceMissing(const char* function)
 {
-    FsaApiEntryExit trace(function);
-    trace.logToFileV("-- %s: %s() is missing\n", "faos", function);
+    FsaUxDbgFilePrintf(FAUX_DBG_MISSED, 1, "-- %s: %s() is missing\n", "faos", function);
+}
+
+// The debug line of an entry point that only gives its fixed answer.
+void traceEntry(const char* function, uint32_t ctr)
+{
+    FsaUxDbgFilePrintf(FAUX_DBG_DRIVER, 2, "-- %s: ctr=%u\n", function, ctr);
+}
+
+// The same for an entry point given a drive letter.
+void traceLetter(const char* function, char letter)
+{
+    FsaUxDbgFilePrintf(FAUX_DBG_DRIVER, 2, "-- %s: letter=%d\n", function, letter);
 }
 
 } // namespace
 
 void faos_ExposeExtendedContainer(FSAAPI_CONTEXT* context, uint32_t ctr)
 {
-    FsaApiEntryExit trace("faos_ExposeExtendedContainer");
+    traceEntry("faos_ExposeExtendedContainer", ctr);
     (void)context;
     (void)ctr;
 }
 
 int faos_GetMaxExtensionForFileSys(FSAAPI_CONTEXT* context, uint32_t ctr, uint64_t* max)
 {
-    FsaApiEntryExit trace("faos_GetMaxExtensionForFileSys");
+    traceEntry("faos_GetMaxExtensionForFileSys", ctr);
     (void)context;
     (void)ctr;
     if (max != nullptr)
@@ -34,7 +45,7 @@ int faos_GetMaxExtensionForFileSys(FSAAPI_CONTEXT* context, uint32_t ctr, uint64
 
 int faos_DoesFileSystemNotTakeUpFullContainer(FSAAPI_CONTEXT* context, uint32_t ctr, int usage)
 {
-    FsaApiEntryExit trace("faos_DoesFileSystemNotTakeUpFullContainer");
+    traceEntry("faos_DoesFileSystemNotTakeUpFullContainer", ctr);
     (void)context;
     (void)ctr;
     (void)usage;
@@ -96,7 +107,7 @@ void faos_ResumeContainerIO(FSAAPI_CONTEXT* context, uint32_t ctr)
 
 int faos_CtrIsSystemDevice(FSAAPI_CONTEXT* context, uint32_t ctr)
 {
-    FsaApiEntryExit trace("faos_CtrIsSystemDevice");
+    traceEntry("faos_CtrIsSystemDevice", ctr);
     (void)context;
     (void)ctr;
     return 0;
@@ -104,7 +115,7 @@ int faos_CtrIsSystemDevice(FSAAPI_CONTEXT* context, uint32_t ctr)
 
 int faos_DrvLtrIsSystemDevice(FSAAPI_CONTEXT* context, char letter)
 {
-    FsaApiEntryExit trace("faos_DrvLtrIsSystemDevice");
+    traceLetter("faos_DrvLtrIsSystemDevice", letter);
     (void)context;
     (void)letter;
     return 0;
@@ -112,7 +123,7 @@ int faos_DrvLtrIsSystemDevice(FSAAPI_CONTEXT* context, char letter)
 
 int faos_CtrIsSystemBootDevice(FSAAPI_CONTEXT* context, char letter)
 {
-    FsaApiEntryExit trace("faos_CtrIsSystemBootDevice");
+    traceLetter("faos_CtrIsSystemBootDevice", letter);
     (void)context;
     (void)letter;
     return 0;
@@ -120,7 +131,7 @@ int faos_CtrIsSystemBootDevice(FSAAPI_CONTEXT* context, char letter)
 
 int faos_CtrIsSystemBootDevice(FSAAPI_CONTEXT* context, uint32_t ctr)
 {
-    FsaApiEntryExit trace("faos_CtrIsSystemBootDevice");
+    traceEntry("faos_CtrIsSystemBootDevice", ctr);
     (void)context;
     (void)ctr;
     return 0;
@@ -128,7 +139,7 @@ int faos_CtrIsSystemBootDevice(FSAAPI_CONTEXT* context, uint32_t ctr)
 
 int faos_CtrIsSystemBootDevice(FSAAPI_CONTEXT* context, uint32_t ctr, uint32_t drive)
 {
-    FsaApiEntryExit trace("faos_CtrIsSystemBootDevice");
+    traceEntry("faos_CtrIsSystemBootDevice", ctr);
     (void)context;
     (void)ctr;
     (void)drive;
@@ -137,7 +148,7 @@ int faos_CtrIsSystemBootDevice(FSAAPI_CONTEXT* context, uint32_t ctr, uint32_t d
 
 int faos_CtrValid(FSAAPI_CONTEXT* context, uint32_t ctr)
 {
-    FsaApiEntryExit trace("faos_CtrValid");
+    traceEntry("faos_CtrValid", ctr);
     (void)context;
     (void)ctr;
     return 1;
@@ -145,7 +156,7 @@ int faos_CtrValid(FSAAPI_CONTEXT* context, uint32_t ctr)
 
 FAOS_CTR_CHANGE_BASE* faos_PrepareCtrForChange(FSAAPI_CONTEXT* context, uint32_t ctr)
 {
-    FsaApiEntryExit trace("faos_PrepareCtrForChange");
+    traceEntry("faos_PrepareCtrForChange", ctr);
     (void)context;
     (void)ctr;
     return nullptr;

@@ -1,8 +1,10 @@
 #include "fsaapi/os/FaosMutex.h"
 
 #include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/os/FauxDebugFile.h"
 #include "platform/Kernel.h"
 
+#include <cerrno>
 #include <new>
 
 namespace {
@@ -24,14 +26,20 @@ uint32_t faux_NextWrappingId(std::atomic<uint32_t>& counter)
 CMutexHandle* CMutexHandle::createMutex(const char* name)
 {
     CMutexHandle* mutex = new (std::nothrow) CMutexHandle();
-    if (mutex == nullptr)
-        FsaThrow(FSA_STS_UX_MUTEX_CREATE);
-    mutex->Id = faux_NextWrappingId(mutexIds);
-    mutex->Name = name != nullptr ? name : "";
-    if (pthread_mutex_init(&mutex->Mutex, nullptr) != 0) {
-        delete mutex;
+    if (mutex == nullptr) {
+        faux_TraceFailure(FAUX_DBG_MUTEX, "CMutexHandle::createMutex", "new", ENOMEM);
         FsaThrow(FSA_STS_UX_MUTEX_CREATE);
     }
+    mutex->Id = faux_NextWrappingId(mutexIds);
+    mutex->Name = name != nullptr ? name : "";
+    const int result = pthread_mutex_init(&mutex->Mutex, nullptr);
+    if (result != 0) {
+        delete mutex;
+        faux_TraceFailure(FAUX_DBG_MUTEX, "CMutexHandle::createMutex", "pthread_mutex_init", result);
+        FsaThrow(FSA_STS_UX_MUTEX_CREATE);
+    }
+    FsaUxDbgFilePrintf(FAUX_DBG_MUTEX, 4, "-- CMutexHandle::createMutex: Id=%u, Name='%s'\n", mutex->Id,
+                       mutex->Name.c_str());
     return mutex;
 }
 
@@ -39,10 +47,14 @@ int CMutexHandle::destroyMutex(CMutexHandle* mutex)
 {
     if (mutex == nullptr)
         return 0;
+    FsaUxDbgFilePrintf(FAUX_DBG_MUTEX, 4, "-- CMutexHandle::destroyMutex: Id=%u, Name='%s'\n", mutex->Id,
+                       mutex->Name.c_str());
     const int result = pthread_mutex_destroy(&mutex->Mutex);
     delete mutex;
-    if (result != 0)
+    if (result != 0) {
+        faux_TraceFailure(FAUX_DBG_MUTEX, "CMutexHandle::destroyMutex", "pthread_mutex_destroy", result);
         FsaThrow(FSA_STS_UX_MUTEX_DESTROY);
+    }
     return 1;
 }
 
@@ -50,35 +62,57 @@ int CMutexHandle::waitForAndGetMutex()
 {
     const std::thread::id self = std::this_thread::get_id();
     if (Owner.load() == self) {
-        ++LockCount;
+        const uint32_t count = ++LockCount;
+        FsaUxDbgFilePrintf(FAUX_DBG_MUTEX, 5,
+                           "-- CMutexHandle::waitForAndGetMutex: Id=%u, Name='%s', again, LockCount=%u\n", Id,
+                           Name.c_str(), count);
         return 1;
     }
+    const bool wasLocked = Locked.load() != 0;
     unsigned elapsed = 0;
     while (pthread_mutex_trylock(&Mutex) != 0) {
-        if (elapsed >= WaitLimitMilliseconds)
+        if (elapsed >= WaitLimitMilliseconds) {
+            FsaUxDbgFilePrintf(FAUX_DBG_MUTEX, 1,
+                               "-- CMutexHandle::waitForAndGetMutex: Id=%u, Name='%s', not taken in %u ms\n", Id,
+                               Name.c_str(), elapsed);
             FsaThrow(FSA_STS_UX_MUTEX_GET_LOCK);
+        }
         Platform::sleepMilliseconds(PollMilliseconds);
         elapsed += PollMilliseconds;
     }
     Locked = 1;
     LockCount = 1;
     Owner = self;
+    FsaUxDbgFilePrintf(FAUX_DBG_MUTEX, 5, "-- CMutexHandle::waitForAndGetMutex: Id=%u, Name='%s', taken (%s), %u ms\n",
+                       Id, Name.c_str(), wasLocked ? "was locked" : "was free", elapsed);
     return 1;
 }
 
 int CMutexHandle::releaseMutex()
 {
-    if (Owner.load() != std::this_thread::get_id())
+    if (Owner.load() != std::this_thread::get_id()) {
+        FsaUxDbgFilePrintf(FAUX_DBG_MUTEX, 5, "-- CMutexHandle::releaseMutex: Id=%u, Name='%s', %s\n", Id, Name.c_str(),
+                           Locked.load() != 0 ? "held by another thread" : "held by nobody");
         return 0;
+    }
     if (LockCount.load() > 1) {
-        --LockCount;
+        const uint32_t count = --LockCount;
+        FsaUxDbgFilePrintf(FAUX_DBG_MUTEX, 5, "-- CMutexHandle::releaseMutex: Id=%u, Name='%s', LockCount=%u\n", Id,
+                           Name.c_str(), count);
         return 1;
     }
+    // Once unlocked the object may be taken and destroyed by another
+    // thread: only the copied number is traced after that.
+    const uint32_t id = Id;
     Owner = std::thread::id();
     LockCount = 0;
     Locked = 0;
-    if (pthread_mutex_unlock(&Mutex) != 0)
+    const int result = pthread_mutex_unlock(&Mutex);
+    if (result != 0) {
+        faux_TraceFailure(FAUX_DBG_MUTEX, "CMutexHandle::releaseMutex", "pthread_mutex_unlock", result);
         FsaThrow(FSA_STS_UX_MUTEX_RELEASE);
+    }
+    FsaUxDbgFilePrintf(FAUX_DBG_MUTEX, 5, "-- CMutexHandle::releaseMutex: Id=%u, released\n", id);
     return 1;
 }
 

@@ -2,8 +2,10 @@
 
 #include "fsaapi/core/FsaStatus.h"
 #include "fsaapi/os/FaosMutex.h"
+#include "fsaapi/os/FauxDebugFile.h"
 #include "platform/Kernel.h"
 
+#include <cerrno>
 #include <new>
 
 namespace {
@@ -15,13 +17,18 @@ std::atomic<uint32_t> semaphoreIds{0};
 CSemaHandle* CSemaHandle::CreateSemaphore()
 {
     CSemaHandle* semaphore = new (std::nothrow) CSemaHandle();
-    if (semaphore == nullptr)
-        FsaThrow(FSA_STS_UX_SEMA_CREATE);
-    semaphore->Id = faux_NextWrappingId(semaphoreIds);
-    if (sem_init(&semaphore->Semaphore, 0, 0) != 0) {
-        delete semaphore;
+    if (semaphore == nullptr) {
+        faux_TraceFailure(FAUX_DBG_SEMA, "CSemaHandle::CreateSemaphore", "new", ENOMEM);
         FsaThrow(FSA_STS_UX_SEMA_CREATE);
     }
+    semaphore->Id = faux_NextWrappingId(semaphoreIds);
+    if (sem_init(&semaphore->Semaphore, 0, 0) != 0) {
+        const int error = errno;
+        delete semaphore;
+        faux_TraceFailure(FAUX_DBG_SEMA, "CSemaHandle::CreateSemaphore", "sem_init", error);
+        FsaThrow(FSA_STS_UX_SEMA_CREATE);
+    }
+    FsaUxDbgFilePrintf(FAUX_DBG_SEMA, 4, "-- CSemaHandle::CreateSemaphore: Id=%u\n", semaphore->Id);
     return semaphore;
 }
 
@@ -29,30 +36,42 @@ int CSemaHandle::DestroySemaphore(CSemaHandle* semaphore)
 {
     if (semaphore == nullptr)
         return 1;
+    FsaUxDbgFilePrintf(FAUX_DBG_SEMA, 4, "-- CSemaHandle::DestroySemaphore: Id=%u\n", semaphore->Id);
     const int result = sem_destroy(&semaphore->Semaphore);
+    const int error = errno;
     delete semaphore;
-    if (result != 0)
+    if (result != 0) {
+        faux_TraceFailure(FAUX_DBG_SEMA, "CSemaHandle::DestroySemaphore", "sem_destroy", error);
         FsaThrow(FSA_STS_UX_SEMA_DESTROY);
+    }
     return 1;
 }
 
 int CSemaHandle::SetSemaphore()
 {
-    if (sem_post(&Semaphore) != 0)
+    FsaUxDbgFilePrintf(FAUX_DBG_SEMA, 5, "-- CSemaHandle::SetSemaphore: Id=%u\n", Id);
+    if (sem_post(&Semaphore) != 0) {
+        faux_TraceFailure(FAUX_DBG_SEMA, "CSemaHandle::SetSemaphore", "sem_post", errno);
         FsaThrow(FSA_STS_UX_SEMA_POST);
+    }
     return 1;
 }
 
 int CSemaHandle::WaitForSemaphore(uint32_t limitMilliseconds)
 {
+    FsaUxDbgFilePrintf(FAUX_DBG_SEMA, 5, "-- CSemaHandle::WaitForSemaphore: Id=%u, limit=%u ms\n", Id,
+                       limitMilliseconds);
     if (limitMilliseconds == 0)
         return 1;
     uint64_t elapsed = 0;
     while (sem_trywait(&Semaphore) != 0) {
         Platform::sleepMilliseconds(PollMilliseconds);
         elapsed += PollMilliseconds;
-        if (elapsed >= limitMilliseconds)
+        if (elapsed >= limitMilliseconds) {
+            FsaUxDbgFilePrintf(FAUX_DBG_SEMA, 1, "-- CSemaHandle::WaitForSemaphore: Id=%u, no post in %u ms\n", Id,
+                               limitMilliseconds);
             FsaThrow(FSA_STS_UX_SEMA_WAIT);
+        }
     }
     return 1;
 }
@@ -66,7 +85,7 @@ int CSemaHandle::count()
 
 int CSemaHandle::ResetSemaphore()
 {
-    (void)count();
+    FsaUxDbgFilePrintf(FAUX_DBG_SEMA, 3, "-- CSemaHandle::ResetSemaphore: Id=%u, count=%d\n", Id, count());
     return 1;
 }
 
@@ -84,14 +103,20 @@ int faos_WaitForSemaphore(CSemaHandle* semaphore, int32_t milliseconds)
 pthread_t faos_CreateThread(void* (*body)(void*), void* argument)
 {
     pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0)
+    const int prepared = pthread_attr_init(&attributes);
+    if (prepared != 0) {
+        faux_TraceFailure(FAUX_DBG_THREAD, "faos_CreateThread", "pthread_attr_init", prepared);
         FsaThrow(FSA_STS_UX_THREAD_CREATE);
+    }
     pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
     pthread_t thread;
     const int result = pthread_create(&thread, &attributes, body, argument);
     pthread_attr_destroy(&attributes);
-    if (result != 0)
+    if (result != 0) {
+        faux_TraceFailure(FAUX_DBG_THREAD, "faos_CreateThread", "pthread_create", result);
         FsaThrow(FSA_STS_UX_THREAD_CREATE);
+    }
+    FsaUxDbgFilePrintf(FAUX_DBG_THREAD, 3, "-- faos_CreateThread: started\n");
     return thread;
 }
 

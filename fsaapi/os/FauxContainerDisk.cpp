@@ -6,6 +6,7 @@
 #include "fsaapi/core/FsaApiEntryExit.h"
 #include "fsaapi/core/FsaBytes.h"
 #include "fsaapi/core/FsaContext.h"
+#include "fsaapi/os/FauxDebugFile.h"
 #include "fsaapi/os/FauxDiskQuery.h"
 #include "platform/Kernel.h"
 
@@ -122,9 +123,10 @@ int faux_CtrGetInstanceBusTargetLunAndDiskDeviceName(FSAAPI_CONTEXT* context, ui
     }
     faux_TraceQueryDisk("faux_CtrGetInstanceBusTargetLunAndDiskDeviceName", query);
     if (!answered) {
-        trace.logToFileV("-- faux_CtrGetInstanceBusTargetLunAndDiskDeviceName, Failed ioctl:FSACTL_QUERY_DISK, "
-                         "errno=%d:%s\n",
-                         error, std::strerror(error));
+        FsaUxDbgFilePrintf(FAUX_DBG_IOCTL, 1,
+                           "-- faux_CtrGetInstanceBusTargetLunAndDiskDeviceName, Failed ioctl:FSACTL_QUERY_DISK, "
+                           "errno=%d:%s\n",
+                           error, std::strerror(error));
         FsaThrow(FSA_STS_UX_IOCTL_FAILED);
     }
 

@@ -201,6 +201,18 @@ void FsaUxDbgFilePrintf(uint64_t module, int level, const char* format, ...)
     }
 }
 
+void faux_TraceFailure(uint64_t module, const char* function, const char* operation, int error)
+{
+    FsaUxDbgFilePrintf(module, 1, "-- %s, Failed %s, errno=%d:%s\n", function != nullptr ? function : "",
+                       operation != nullptr ? operation : "", error, std::strerror(error));
+}
+
+void faos_OutputDebugString(const char* text)
+{
+    if (text != nullptr)
+        FsaUxDbgFilePrintf(FAUX_DBG_DEBUG, 1, "%s", text);
+}
+
 void FsaUxDbgFileSetLevel(int level)
 {
     if (level >= 0 && level <= FAUX_DBG_LEVEL_MAX)

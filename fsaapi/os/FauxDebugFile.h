@@ -63,6 +63,13 @@ constexpr const char* FAUX_DBG_DEFAULT_NAME = "/tmp/dbg.api";
 // a function name. Nothing is reported and nothing is thrown.
 void FsaUxDbgFilePrintf(uint64_t module, int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
+// The line of a failed operation that a thrown status follows:
+// "-- <function>, Failed <operation>, errno=%d:%s\n" at level 1.
+void faux_TraceFailure(uint64_t module, const char* function, const char* operation, int error);
+
+// Passes `text` to the debug file as one line's text (module DEBUG, level 1).
+void faos_OutputDebugString(const char* text);
+
 // The settings. Levels outside 0 to 5 are not taken.
 void FsaUxDbgFileSetLevel(int level);
 int FsaUxDbgFileGetLevel();
