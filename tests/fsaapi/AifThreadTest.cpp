@@ -4,6 +4,7 @@
 #include "fsaapi/aif/CTaskCallbackManager.h"
 #include "fsaapi/aif/FsaEventPoll.h"
 #include "fsaapi/aif/FsaTasks.h"
+#include "fsaapi/os/FaosSemaphore.h"
 #include "tests/fsaapi/AifTestWorld.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
 
@@ -142,8 +143,9 @@ TEST_F(AifThreadTest, DroppedThreadChannelEndsTheThreadAndTheCloseStillReturns)
     ASSERT_EQ(open(), FSA_STS_SUCCESS);
     ASSERT_EQ(channels.openChannels().size(), 1u);
     channels.drop(channels.openChannels()[0]);
-    // The thread's get ends with the channel; it does not open another.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The thread's get ends with the channel, and so does the thread: it
+    // opens no other.
+    EXPECT_TRUE(eventually([&] { return context()->m_threadDoneSemaphore->count() > 0; }));
     EXPECT_EQ(channels.openedCount(), 1u);
     EXPECT_EQ(FsaCloseAdapter(handle), FSA_STS_SUCCESS);
 }
