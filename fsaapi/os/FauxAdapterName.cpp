@@ -1,6 +1,7 @@
 #include "fsaapi/os/FauxAdapterName.h"
 
 #include "fsaapi/os/FaosServices.h"
+#include "fsaapi/os/FauxStrings.h"
 #include "platform/Kernel.h"
 
 #include <cctype>
@@ -55,8 +56,9 @@ void faux_mbAdapterNameFromWide(const wchar_t* wide, char* buffer, size_t size)
         return;
     size_t i = 0;
     for (; i + 1 < size && wide[i] != 0; ++i)
-        buffer[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(wide[i])));
+        buffer[i] = static_cast<char>(static_cast<unsigned char>(wide[i]));
     buffer[i] = '\0';
+    FA_strlwr(buffer);
 }
 
 void faux_mbFullAdapterName(const char* name, char* buffer, size_t size)
@@ -67,8 +69,7 @@ void faux_mbFullAdapterName(const char* name, char* buffer, size_t size)
     if (size <= 100 || name == nullptr)
         return;
     std::string lower(name);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    FA_strlwr(&lower[0]);
     const std::string path = Platform::path("/dev") + "/" + lower;
     if (path.size() >= size)
         return;
