@@ -1,9 +1,9 @@
 #include "fsaapi/core/FsaAdapterOpen.h"
 
 #include "fsaapi/adapter/FsaAdapterName.h"
+#include "fsaapi/adapter/FsaStatusText.h"
 #include "fsaapi/aif/AifChannel.h"
 #include "fsaapi/aif/AifThread.h"
-#include "fsaapi/adapter/FsaStatusText.h"
 #include "fsaapi/core/FsaApiFrame.h"
 #include "fsaapi/core/FsaWideString.h"
 #include "fsaapi/device/FsaBlinkManager.h"
