@@ -1,5 +1,5 @@
 // The container entry points that have no work on this platform: each
-// only writes its trace line and gives its fixed answer.
+// writes its line to the OS layer's debug file and gives its fixed answer.
 #include "fsaapi/os/FaosContainerOs.h"
 
 #include "fsaapi/os/FauxDebugFile.h"
@@ -30,14 +30,12 @@ void faos_ExposeExtendedContainer(FSAAPI_CONTEXT* context, uint32_t ctr)
 {
     traceEntry("faos_ExposeExtendedContainer", ctr);
     (void)context;
-    (void)ctr;
 }
 
 int faos_GetMaxExtensionForFileSys(FSAAPI_CONTEXT* context, uint32_t ctr, uint64_t* max)
 {
     traceEntry("faos_GetMaxExtensionForFileSys", ctr);
     (void)context;
-    (void)ctr;
     if (max != nullptr)
         *max = 0;
     return -1;
@@ -47,7 +45,6 @@ int faos_DoesFileSystemNotTakeUpFullContainer(FSAAPI_CONTEXT* context, uint32_t 
 {
     traceEntry("faos_DoesFileSystemNotTakeUpFullContainer", ctr);
     (void)context;
-    (void)ctr;
     (void)usage;
     return 0;
 }
@@ -109,7 +106,6 @@ int faos_CtrIsSystemDevice(FSAAPI_CONTEXT* context, uint32_t ctr)
 {
     traceEntry("faos_CtrIsSystemDevice", ctr);
     (void)context;
-    (void)ctr;
     return 0;
 }
 
@@ -117,7 +113,6 @@ int faos_DrvLtrIsSystemDevice(FSAAPI_CONTEXT* context, char letter)
 {
     traceLetter("faos_DrvLtrIsSystemDevice", letter);
     (void)context;
-    (void)letter;
     return 0;
 }
 
@@ -125,7 +120,6 @@ int faos_CtrIsSystemBootDevice(FSAAPI_CONTEXT* context, char letter)
 {
     traceLetter("faos_CtrIsSystemBootDevice", letter);
     (void)context;
-    (void)letter;
     return 0;
 }
 
@@ -133,7 +127,6 @@ int faos_CtrIsSystemBootDevice(FSAAPI_CONTEXT* context, uint32_t ctr)
 {
     traceEntry("faos_CtrIsSystemBootDevice", ctr);
     (void)context;
-    (void)ctr;
     return 0;
 }
 
@@ -141,7 +134,6 @@ int faos_CtrIsSystemBootDevice(FSAAPI_CONTEXT* context, uint32_t ctr, uint32_t d
 {
     traceEntry("faos_CtrIsSystemBootDevice", ctr);
     (void)context;
-    (void)ctr;
     (void)drive;
     return 0;
 }
@@ -150,7 +142,6 @@ int faos_CtrValid(FSAAPI_CONTEXT* context, uint32_t ctr)
 {
     traceEntry("faos_CtrValid", ctr);
     (void)context;
-    (void)ctr;
     return 1;
 }
 
@@ -158,6 +149,5 @@ FAOS_CTR_CHANGE_BASE* faos_PrepareCtrForChange(FSAAPI_CONTEXT* context, uint32_t
 {
     traceEntry("faos_PrepareCtrForChange", ctr);
     (void)context;
-    (void)ctr;
     return nullptr;
 }

@@ -12,6 +12,7 @@ namespace {
 // The front end's functions, read by the handler (lock-free loads).
 std::atomic<FAUX_FRONT_END_FUNCTION> exitFunction{nullptr};
 std::atomic<FAUX_FRONT_END_FUNCTION> resetFunction{nullptr};
+static_assert(std::atomic<FAUX_FRONT_END_FUNCTION>::is_always_lock_free, "read inside a signal handler");
 
 void setAction(int signal, void (*handler)(int))
 {
