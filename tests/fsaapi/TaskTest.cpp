@@ -294,6 +294,15 @@ TEST_F(TaskTest, ProgressRegistrationReportsAtOnceAndRemovalEmptiesTheManager)
     EXPECT_EQ(log.calls[1].task, 72u);
     ASSERT_EQ(FsaGetTaskProgress(t.handle(), 72, 10, ProgressCalls::record, &log), FSA_STS_SUCCESS);
     EXPECT_EQ(t->m_taskCallbacks->count(), 2u);
+    // The array grows five entries at a time; removing one task keeps the others.
+    for (uint32_t task : {73u, 74u, 73u, 75u})
+        t->m_taskCallbacks->AddCallback({task, ProgressCalls::record, 10, 0, &log});
+    EXPECT_EQ(t->m_taskCallbacks->count(), 6u);
+    EXPECT_EQ(t->m_taskCallbacks->Capacity, 10u);
+    ASSERT_EQ(FsaGetTaskProgress(t.handle(), 73, 0, nullptr, nullptr), FSA_STS_SUCCESS);
+    EXPECT_EQ(t->m_taskCallbacks->count(), 4u);
+    for (uint32_t i = 0; i < t->m_taskCallbacks->Count; ++i)
+        EXPECT_NE(t->m_taskCallbacks->Entries[i].TaskId, 73u);
     ASSERT_EQ(FsaGetTaskProgress(t.handle(), 0, 0, nullptr, nullptr), FSA_STS_SUCCESS);
     EXPECT_EQ(t->m_taskCallbacks->count(), 0u);
     EXPECT_EQ(t->m_taskCallbacks->Entries, nullptr);
