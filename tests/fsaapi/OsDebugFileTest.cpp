@@ -87,6 +87,7 @@ TEST_F(OsDebugFile, LineCarriesProcessThreadAndModuleAndIsCreatedPrivate)
     FsaUxDbgFilePrintf(FAUX_DBG_SIGNAL, 1, "-- %s\n", "cut");
     FsaUxDbgFilePrintf(FAUX_DBG_MISSED, 1, "-- %s: %s() is missing\n", "faos", "faos_FillHandleArray");
     FsaUxDbgFilePrintf(FAUX_DBG_LATER, 1, "ignored %s %s\n", "faos", "faos_Later");
+    faos_OutputDebugString("100%s %n done\n"); // a text, never a format
     const std::string text = contents();
     const std::string pid = std::to_string(::getpid());
     EXPECT_NE(text.find(pid + " "), std::string::npos) << text;
@@ -95,6 +96,7 @@ TEST_F(OsDebugFile, LineCarriesProcessThreadAndModuleAndIsCreatedPrivate)
     EXPECT_NE(text.find(" MISSE -- faos: faos_FillHandleArray() is missing\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" LATER -- faos: faos_Later() is put off\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("ignored"), std::string::npos);
+    EXPECT_NE(text.find(" DEBUG 100%s %n done\n"), std::string::npos) << text;
 
     struct stat info;
     ASSERT_EQ(::stat((sim->root() + DebugFile).c_str(), &info), 0);
