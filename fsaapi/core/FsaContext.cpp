@@ -39,6 +39,9 @@ FSAAPI_CONTEXT::FSAAPI_CONTEXT()
 
 FSAAPI_CONTEXT::~FSAAPI_CONTEXT()
 {
+    // Blink workers read through this context: stop and wait for them before
+    // anything they use goes.
+    m_blinkManager.reset();
     m_taskCallbacks.reset(); // removes every entry first
     // What an event machinery that was never stopped leaves (no thread runs
     // by now: the close stops the thread it started).

@@ -74,7 +74,8 @@ public:
     uint64_t m_cacheChangeValue = 0;
     FSA_CACHE_CHANGE_CALLBACK m_cacheChangeCallback = nullptr;
     // Non-zero while the cached partitions and logical drives may be trusted.
-    uint32_t m_cacheValid = 0;
+    // (The event thread clears it while callers read and set it.)
+    std::atomic<uint32_t> m_cacheValid{0};
     // Set once the read-write open was announced to the adapter.
     uint32_t m_updateEventsSent = 0;
 

@@ -1,6 +1,7 @@
 #include "fsaapi/device/FsaScsiPassThrough.h"
 
 #include "fsaapi/core/FsaApiFrame.h"
+#include "fsaapi/device/ScsiDeviceHandle.h"
 #include "fsaapi/os/FaosScsiCommand.h"
 
 namespace {
@@ -85,18 +86,13 @@ FSA_STATUS FsaSendScsiCommand(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* devic
             return FSA_STS_CONTROLLER_PAUSED;
         if (device == nullptr)
             return FSA_STS_BAD_PARAMETER;
-        const uint32_t count = context->m_handleTableCount < FSAAPI_CONTEXT::HandleTableCapacity
-                                   ? context->m_handleTableCount
-                                   : FSAAPI_CONTEXT::HandleTableCapacity;
-        for (uint32_t i = 0; i < count; ++i) {
-            const FSA_HANDLE_TABLE_ENTRY& entry = context->m_handleTable[i];
-            if (entry.serial0 != device->adapterSerial)
-                continue;
-            if (entry.serial0 != info.adapterSerial[0] && entry.handle != nullptr)
-                return FsaSendScsiCommand(entry.handle, device, cdbLength, cdb, transferred, data, dataLength, direction,
-                                          senseWanted, senseLength, senseBuffer, senseBufferSize, scsiStatus,
-                                          requestStatus);
-            break;
+        const FSA_HANDLE owner = FsaApiOwningAdapterHandle(context, device);
+        if (owner != nullptr) {
+            const FsaForwardScope forward;
+            if (!forward.allowed())
+                return FSA_STS_INVALID_HANDLE;
+            return FsaSendScsiCommand(owner, device, cdbLength, cdb, transferred, data, dataLength, direction,
+                                      senseWanted, senseLength, senseBuffer, senseBufferSize, scsiStatus, requestStatus);
         }
         if (device->bus >= info.fsaNumberOfBuses || cdbLength == 0 || cdb == nullptr || transferred == nullptr ||
             scsiStatus == nullptr)

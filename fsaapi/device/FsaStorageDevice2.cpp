@@ -23,10 +23,6 @@ constexpr uint32_t NEXUS_MODE_QUERY = 0;
 constexpr uint32_t NEXUS_ANSWER_NO_DEVICE = 2;
 constexpr uint32_t CONTROL_WORDS_SIZE = 8;
 
-// Forwarded calls in progress on this thread: a device whose owner's table
-// sends it on again is refused instead of looping.
-thread_local uint32_t forwardDepth = 0;
-
 bool needsSlice(uint32_t operation)
 {
     return operation != FSA_SDO_ENABLE_DEVICE && operation != FSA_SDO_NEXUS_MODE_1 &&
@@ -172,12 +168,9 @@ FSA_STATUS FsaStorageDevice2(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device
 
         const FSA_HANDLE owner = FsaApiOwningAdapterHandle(context, device);
         if (owner != nullptr) {
-            if (forwardDepth >= FSAAPI_CONTEXT::HandleTableCapacity)
+            const FsaForwardScope forward;
+            if (!forward.allowed())
                 return FSA_STS_INVALID_HANDLE;
-            ++forwardDepth;
-            struct DepthRelease {
-                ~DepthRelease() { --forwardDepth; }
-            } release;
             return FsaStorageDevice2(owner, device, operation, data, inOut);
         }
 

@@ -91,3 +91,19 @@ FSA_HANDLE FsaApiOwningAdapterHandle(const FSAAPI_CONTEXT* context, const FSA_ST
     }
     return nullptr;
 }
+
+namespace {
+thread_local uint32_t forwardDepth = 0;
+}
+
+FsaForwardScope::FsaForwardScope() : entered_(forwardDepth < FSAAPI_CONTEXT::HandleTableCapacity)
+{
+    if (entered_)
+        ++forwardDepth;
+}
+
+FsaForwardScope::~FsaForwardScope()
+{
+    if (entered_)
+        --forwardDepth;
+}

@@ -30,3 +30,18 @@ uint32_t SCSI_GetInternalID(const FSAAPI_CONTEXT* context, const FSA_STORAGE_DEV
 // number in its word 12), through which a device call is made instead;
 // null when the device belongs to this adapter or to none known.
 FSA_HANDLE FsaApiOwningAdapterHandle(const FSAAPI_CONTEXT* context, const FSA_STORAGE_DEVICE* device);
+
+// One forwarded device call on this thread. Handle tables that send a device
+// on from adapter to adapter without end are cut off: past as many nested
+// forwards as the table has entries, `allowed()` is false.
+class FsaForwardScope {
+public:
+    FsaForwardScope();
+    ~FsaForwardScope();
+    FsaForwardScope(const FsaForwardScope&) = delete;
+    FsaForwardScope& operator=(const FsaForwardScope&) = delete;
+    bool allowed() const { return entered_; }
+
+private:
+    bool entered_;
+};

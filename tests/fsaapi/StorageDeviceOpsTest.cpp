@@ -1,7 +1,9 @@
 #include "fsaapi/device/CtSliceFromDriveHandle.h"
 #include "fsaapi/device/FsaStorageDevice2.h"
+#include "fsaapi/device/FsaScsiPassThrough.h"
 #include "fsaapi/device/ScsiDeviceTasks.h"
 #include "fsaapi/device/ScsiSendFib.h"
+#include "fsaapi/os/FaosScsiCommand.h"
 #include "tests/fsaapi/StorageDeviceOpsTestFixture.h"
 #include "tests/sim/AacDeadPartitions.h"
 #include "tests/sim/AacJobService.h"
@@ -325,6 +327,12 @@ TEST_F(DeviceOperationsTest, ADeviceOfAnotherAdapterIsForwardedAndALoopOfForward
     // call round for ever.
     adapter->m_handleTable[1].handle = adapter.handle();
     EXPECT_EQ(run(FSA_SDO_FORCE_DOWN_DEVICE, foreign), FSA_STS_INVALID_HANDLE);
+    // The pass-through forwards the same way and is cut off the same way.
+    const unsigned char testUnitReady[6] = {};
+    uint32_t transferred = 0, senseLength = 0, scsiStatus = 0, requestStatus = 0;
+    EXPECT_EQ(FsaSendScsiCommand(adapter.handle(), &foreign, 6, testUnitReady, &transferred, nullptr, 0,
+                                 FSA_SCSI_NO_DATA, 0, &senseLength, nullptr, 0, &scsiStatus, &requestStatus),
+              FSA_STS_INVALID_HANDLE);
     UtilDeleteHandle(other.m_hAdapter);
 }
 
