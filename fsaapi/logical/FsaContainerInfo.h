@@ -9,6 +9,7 @@
 #pragma once
 
 #include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/core/FsaStatus.h"
 #include "fsaapi/core/FsaTypes.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"
 
@@ -29,6 +30,14 @@ constexpr uint32_t FSA_CONTAINER_INFO_MIN_SIZE = FSA_CONTAINER_INFO_HEAD_SIZE + 
 constexpr uint32_t FSA_CONTAINER_INFO_SHARED_HEAD_SIZE = 484;
 
 constexpr uint32_t FSA_CONTAINER_NONE = 0xFFFFFFFFu;
+
+// Statuses of the logical-drive information calls.
+enum : FSA_STATUS {
+    FSA_STS_INFO_BUFFER_TOO_SMALL = 5,   // the buffer cannot hold the record and its members
+    FSA_STS_NO_SUCH_PARTITION = 13,      // no such partition, or no further one
+    FSA_STS_NO_MORE_CONTAINERS = 17,     // no further logical drive
+    FSA_STS_UNKNOWN_CONTAINER_TYPE = 61, // a firmware type the record cannot describe
+};
 
 // Type codes of a logical drive (containerType, extendedContainerType).
 enum : uint32_t {
