@@ -102,20 +102,15 @@ int faos_WaitForSemaphore(CSemaHandle* semaphore, int32_t milliseconds)
 
 pthread_t faos_CreateThread(void* (*body)(void*), void* argument)
 {
-    pthread_attr_t attributes;
-    const int prepared = pthread_attr_init(&attributes);
-    if (prepared != 0) {
-        faux_TraceFailure(FAUX_DBG_THREAD, "faos_CreateThread", "pthread_attr_init", prepared);
-        FsaThrow(FSA_STS_UX_THREAD_CREATE);
-    }
-    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
     pthread_t thread;
-    const int result = pthread_create(&thread, &attributes, body, argument);
-    pthread_attr_destroy(&attributes);
+    const int result = Platform::current().startThread(thread, body, argument);
     if (result != 0) {
         faux_TraceFailure(FAUX_DBG_THREAD, "faos_CreateThread", "pthread_create", result);
         FsaThrow(FSA_STS_UX_THREAD_CREATE);
     }
+    // Nobody joins these threads: they end by themselves and free what
+    // they used.
+    pthread_detach(thread);
     FsaUxDbgFilePrintf(FAUX_DBG_THREAD, 3, "-- faos_CreateThread: started\n");
     return thread;
 }

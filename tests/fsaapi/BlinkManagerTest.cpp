@@ -151,6 +151,15 @@ TEST_F(BlinkManagerTest, AnUnknownDriveIsRefusedWithTheLookupsStatus)
     EXPECT_EQ(FsaRaisedStatus([&] { manager().BlinkDrive(context(), nullptr, 5); }), FSA_STS_BAD_PARAMETER);
 }
 
+TEST_F(BlinkManagerTest, AWorkerThatCannotStartIsRefusedAndLeavesNoEntry)
+{
+    sim.kernel().failThreadStart(EAGAIN);
+    const FSA_STORAGE_DEVICE device = drive(1);
+    EXPECT_EQ(FsaRaisedStatus([&] { manager().BlinkDrive(context(), &device, -1); }), 493);
+    EXPECT_EQ(workers(), 0u);
+    EXPECT_FALSE(blinking(1));
+}
+
 TEST_F(BlinkManagerTest, NoBlinkReadIsSentWhileACallHoldsTheAdapter)
 {
     const unsigned lookup = lookupReads(1);
