@@ -10,19 +10,11 @@ namespace {
 
 constexpr FSA_STATUS FSA_STS_CHANNEL_NOT_FOUND = 36;
 
-FsaCallNeeds writeCall(bool pauseCheck)
-{
-    FsaCallNeeds needs;
-    needs.kind = FsaCallKind::Write;
-    needs.pauseCheck = pauseCheck;
-    return needs;
-}
-
 } // namespace
 
 FSA_STATUS FsaResetScsiBus(FSA_HANDLE handle, uint32_t bus)
 {
-    return FsaApiCall("FsaResetScsiBus", handle, writeCall(false), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+    return FsaApiCall("FsaResetScsiBus", handle, FsaCallNeeds{FsaCallKind::Write, false}, [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         EnhancedGetBusInfo_CSS busInfo;
         // Without the bus count no bus can be told to exist.
         const FSA_STATUS read = SCSI_GetBusInfo(context, &busInfo);
@@ -40,7 +32,7 @@ FSA_STATUS FsaResetScsiBus(FSA_HANDLE handle, uint32_t bus)
 
 FSA_STATUS FsaResetScsiBusEx(FSA_HANDLE handle, uint32_t index, uint32_t bus)
 {
-    return FsaApiCall("FsaResetScsiBusEx", handle, writeCall(true), [&](FSAAPI_CONTEXT*) -> FSA_STATUS {
+    return FsaApiCall("FsaResetScsiBusEx", handle, FsaCallNeeds{FsaCallKind::Write, true}, [&](FSAAPI_CONTEXT*) -> FSA_STATUS {
         FSA_HANDLE member = nullptr;
         const FSA_STATUS found = FsaGetHandleFromIndex(handle, index, &member);
         if (found != FSA_STS_SUCCESS)
@@ -51,6 +43,6 @@ FSA_STATUS FsaResetScsiBusEx(FSA_HANDLE handle, uint32_t index, uint32_t bus)
 
 FSA_STATUS FsaResetController(FSA_HANDLE handle)
 {
-    return FsaApiCall("FsaResetController", handle, writeCall(true),
+    return FsaApiCall("FsaResetController", handle, FsaCallNeeds{FsaCallKind::Write, true},
                       [&](FSAAPI_CONTEXT* context) { return faux_ResetController(context); });
 }

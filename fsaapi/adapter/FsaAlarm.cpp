@@ -70,10 +70,8 @@ FSA_STATUS runAlarm(FSAAPI_CONTEXT* context, uint32_t operation, FSA_ALARM_STATE
 
 FSA_STATUS FsaAlarm(FSA_HANDLE handle, uint32_t operation, FSA_ALARM_STATE* record)
 {
-    FsaCallNeeds needs;
-    if (operation == FSA_ALARM_OP_SET_ENABLED || operation == FSA_ALARM_OP_SOUND)
-        needs.kind = FsaCallKind::Write;
-    return FsaApiCall("FsaAlarm", handle, needs, [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+    const bool changes = operation == FSA_ALARM_OP_SET_ENABLED || operation == FSA_ALARM_OP_SOUND;
+    return FsaApiCall("FsaAlarm", handle, FsaCallNeeds{changes ? FsaCallKind::Write : FsaCallKind::Read}, [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (record == nullptr)
             return FSA_STS_BAD_PARAMETER;
         return runAlarm(context, operation, *record);

@@ -18,13 +18,6 @@ constexpr uint32_t HOST_OS_NOTIFYING = 10;
 constexpr unsigned PNP_NO_WINDOW_WAIT_MILLISECONDS = 20000;
 constexpr unsigned PNP_ARRIVAL_SETTLE_MILLISECONDS = 15000;
 
-FsaCallNeeds callOf(FsaCallKind kind)
-{
-    FsaCallNeeds needs;
-    needs.kind = kind;
-    return needs;
-}
-
 // The user-interface callbacks stored by handle. Handles are never reused
 // while the process runs, so an entry cannot be taken for another adapter's.
 std::mutex& callbackMutex()
@@ -40,7 +33,7 @@ std::map<uint64_t, FSA_UI_THREAD_CALLBACK>& callbacks()
 
 FSA_STATUS storeCallback(FSA_HANDLE handle, const FSA_UI_THREAD_CALLBACK& values)
 {
-    return FsaApiCall("FsaSetUiThreadCallBack", handle, callOf(FsaCallKind::Read), [&](FSAAPI_CONTEXT*) -> FSA_STATUS {
+    return FsaApiCall("FsaSetUiThreadCallBack", handle, FsaCallNeeds{FsaCallKind::Read}, [&](FSAAPI_CONTEXT*) -> FSA_STATUS {
         std::lock_guard<std::mutex> lock(callbackMutex());
         callbacks()[FsaNumberFromHandle(handle)] = values;
         return FSA_STS_SUCCESS;
@@ -69,7 +62,7 @@ bool accessIn(FSA_ACCESS access, std::initializer_list<FSA_ACCESS> modes)
 FSA_STATUS FsaGetBusTargetLunFromDevHandle(FSA_HANDLE handle, uint32_t deviceHandle, uint32_t* bus,
                                            uint32_t* target, uint32_t* lun)
 {
-    return FsaApiCall("FsaGetBusTargetLunFromDevHandle", handle, callOf(FsaCallKind::Read),
+    return FsaApiCall("FsaGetBusTargetLunFromDevHandle", handle, FsaCallNeeds{FsaCallKind::Read},
                       [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
                           if (bus == nullptr || target == nullptr || lun == nullptr)
                               return FSA_STS_BAD_PARAMETER;
@@ -114,7 +107,7 @@ bool FsaGetUiThreadCallBack(FSA_HANDLE handle, FSA_UI_THREAD_CALLBACK* out)
 
 FSA_STATUS FsaExposeNewPhysicalSpace(FSA_HANDLE handle, uint32_t ctr)
 {
-    return FsaApiCall("FsaExposeNewPhysicalSpace", handle, callOf(FsaCallKind::Write),
+    return FsaApiCall("FsaExposeNewPhysicalSpace", handle, FsaCallNeeds{FsaCallKind::Write},
                       [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
                           faos_ExposeExtendedContainer(context, ctr);
                           return FSA_STS_SUCCESS;
@@ -123,7 +116,7 @@ FSA_STATUS FsaExposeNewPhysicalSpace(FSA_HANDLE handle, uint32_t ctr)
 
 FSA_STATUS FsaGetDriveLetterUsage(FSA_HANDLE handle, uint32_t* usage)
 {
-    return FsaApiCall("FsaGetDriveLetterUsage", handle, callOf(FsaCallKind::Read), [&](FSAAPI_CONTEXT*) -> FSA_STATUS {
+    return FsaApiCall("FsaGetDriveLetterUsage", handle, FsaCallNeeds{FsaCallKind::Read}, [&](FSAAPI_CONTEXT*) -> FSA_STATUS {
         (void)usage; // drive letters are not a notion of this host
         return FSA_STS_NOT_AVAILABLE_ON_OS;
     });
@@ -131,7 +124,7 @@ FSA_STATUS FsaGetDriveLetterUsage(FSA_HANDLE handle, uint32_t* usage)
 
 FSA_STATUS FsaGetDriveLetterUsageEx(FSA_HANDLE handle, uint32_t index, uint32_t* usage)
 {
-    return FsaApiCall("FsaGetDriveLetterUsageEx", handle, callOf(FsaCallKind::Read), [&](FSAAPI_CONTEXT*) -> FSA_STATUS {
+    return FsaApiCall("FsaGetDriveLetterUsageEx", handle, FsaCallNeeds{FsaCallKind::Read}, [&](FSAAPI_CONTEXT*) -> FSA_STATUS {
         FSA_HANDLE member = nullptr;
         const FSA_STATUS found = FsaGetHandleFromIndex(handle, index, &member);
         if (found != FSA_STS_SUCCESS)
@@ -142,7 +135,7 @@ FSA_STATUS FsaGetDriveLetterUsageEx(FSA_HANDLE handle, uint32_t index, uint32_t*
 
 FSA_STATUS FsaNTLinkForContainer(FSA_HANDLE handle, uint32_t operation, uintptr_t first, uintptr_t second)
 {
-    return FsaApiCall("FsaNTLinkForContainer", handle, callOf(FsaCallKind::Read),
+    return FsaApiCall("FsaNTLinkForContainer", handle, FsaCallNeeds{FsaCallKind::Read},
                       [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
                           const FSA_ACCESS access = context->m_access;
                           bool permitted = false;
@@ -165,7 +158,7 @@ FSA_STATUS FsaNTLinkForContainer(FSA_HANDLE handle, uint32_t operation, uintptr_
 FSA_STATUS FsaLinkForContainerExInternal(FSA_HANDLE handle, uint32_t serial, uint32_t operation, uintptr_t first,
                                          uintptr_t second)
 {
-    return FsaApiCall("FsaLinkForContainerExInternal", handle, callOf(FsaCallKind::Read),
+    return FsaApiCall("FsaLinkForContainerExInternal", handle, FsaCallNeeds{FsaCallKind::Read},
                       [&](FSAAPI_CONTEXT*) -> FSA_STATUS {
                           FSA_HANDLE member = nullptr;
                           const FSA_STATUS found = FsaGetHandleFromSerial(handle, serial, &member);

@@ -10,14 +10,6 @@
 
 namespace {
 
-FsaCallNeeds needs(FsaCallKind kind, bool pauseCheck)
-{
-    FsaCallNeeds result;
-    result.kind = kind;
-    result.pauseCheck = pauseCheck;
-    return result;
-}
-
 // Sends a pause with the paused flag set, which a refused pause clears
 // again: the adapter runs, so later calls must not be turned away.
 void pauseMarked(FSAAPI_CONTEXT* context, uint32_t seconds, uint32_t resumeOnly, uint32_t option)
@@ -49,7 +41,7 @@ void resume(FSAAPI_CONTEXT* context, bool paused, uint32_t option)
 
 FSA_STATUS internalPauseResumeIo(FSA_HANDLE handle, int32_t seconds, uint32_t option)
 {
-    return FsaApiCall("internalPauseResumeIo", handle, needs(FsaCallKind::Read, false),
+    return FsaApiCall("internalPauseResumeIo", handle, FsaCallNeeds{FsaCallKind::Read, false},
                       [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
                           const bool paused = FsaIsAdapterPaused(context) != 0;
                           if (seconds == 0) {
@@ -66,7 +58,7 @@ FSA_STATUS internalPauseResumeIo(FSA_HANDLE handle, int32_t seconds, uint32_t op
 
 FSA_STATUS FsaPauseResumeIo(FSA_HANDLE handle, int32_t seconds)
 {
-    return FsaApiCall("FsaPauseResumeIo", handle, needs(FsaCallKind::Write, false),
+    return FsaApiCall("FsaPauseResumeIo", handle, FsaCallNeeds{FsaCallKind::Write, false},
                       [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
                           // A copy: a member's call must not see the list change under it.
                           const uint32_t count =
@@ -97,7 +89,7 @@ FSA_STATUS FsaPauseResumeIoStatus(FSA_HANDLE handle, FSA_STATUS* status)
 
 FSA_STATUS FsaPauseResumeIoStatusEx(FSA_HANDLE handle, uint32_t index, FSA_STATUS* status)
 {
-    return FsaApiCall("FsaPauseResumeIoStatusEx", handle, needs(FsaCallKind::Write, true),
+    return FsaApiCall("FsaPauseResumeIoStatusEx", handle, FsaCallNeeds{FsaCallKind::Write, true},
                       [&](FSAAPI_CONTEXT*) -> FSA_STATUS {
                           FSA_HANDLE member = nullptr;
                           const FSA_STATUS found = FsaGetHandleFromIndex(handle, index, &member);
