@@ -9,8 +9,9 @@
 // The control command that resets one bus.
 constexpr uint32_t ResetBus = 22;
 
-// Resets bus `bus`: 36 when the adapter has no such bus; otherwise the
-// reset is sent and 1 returned whatever the adapter answers.
+// Resets bus `bus`: the failure of the bus-information read, 36 when the
+// adapter has no such bus; otherwise the reset is sent and 1 returned
+// whatever the adapter answers.
 FSA_STATUS FsaResetScsiBus(FSA_HANDLE handle, uint32_t bus);
 // The same on adapter `index` of the handle's adapter list.
 FSA_STATUS FsaResetScsiBusEx(FSA_HANDLE handle, uint32_t index, uint32_t bus);

@@ -31,6 +31,7 @@ FSA_STATUS FsaSetPMSpinupLimits(FSA_HANDLE handle, uint32_t first, uint32_t seco
 // Sets the daily stay-awake period from `start` to `end`. Adapters with the
 // newer form take `enable` (on when non-zero and start differs from end)
 // and the count's low seven bits; older ones only take the period, sent
-// when `enable` is -1 (92 otherwise, nothing sent). Returns 1 without
-// sending when the general information cannot be refreshed.
+// when `enable` is -1 (92 otherwise, nothing sent). Nothing is sent when
+// the general information cannot be refreshed; the refresh's status is
+// returned.
 FSA_STATUS FsaSetPMStayAwakePeriod(FSA_HANDLE handle, uint32_t start, uint32_t end, int32_t enable, uint32_t count);
