@@ -36,6 +36,10 @@ public:
         uint32_t operation = 0;
         uint32_t offset = 0;
         uint32_t length = 0;
+        bool operator==(const Operation& other) const
+        {
+            return operation == other.operation && offset == other.offset && length == other.length;
+        }
     };
     std::vector<Operation> operations() const;
     // The requests of `operation`, in order.

@@ -1,0 +1,305 @@
+#include "fsaapi/flash/FsaFlash.h"
+#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/sim/AacFlashImage.h"
+#include "tests/sim/AacFlashMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace Sim {
+void PrintTo(const AacFlashMemory::Operation& op, std::ostream* out)
+{
+    *out << std::hex << "{0x" << op.operation << ", " << std::dec << op.offset << ", " << op.length << "}";
+}
+} // namespace Sim
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using Flash = Sim::AacFlashMemory;
+
+constexpr uint32_t ID1 = 0x00A10005;
+constexpr uint32_t ID2 = 0x00B20006;
+constexpr uint32_t OPT_OTHER_KINDS = 1u << 16;
+constexpr uint32_t OPT_FORMAT_MARKER = 1u << 27;
+
+Bytes pattern(size_t length, unsigned seed)
+{
+    Bytes bytes(length);
+    for (size_t i = 0; i < length; ++i)
+        bytes[i] = static_cast<unsigned char>((i * 11 + seed * 29) & 0xFF);
+    return bytes;
+}
+
+class FlashUpdateTest : public ::testing::Test {
+protected:
+    // Writes the image of `spec` as one part file and reads it for the update.
+    void load(const Sim::AacFlashImageSpec& spec)
+    {
+        image = Sim::AacFlashImage(spec);
+        sim->addFile("/tmp/fw01.ufi", std::string(image.begin(), image.end()));
+        buffer = Bytes(image.size());
+        ASSERT_EQ(FsaCreateUFIfromFile(adapter.handle(), Platform::path("/tmp/fw01.ufi").c_str(), buffer.data()),
+                  FSA_STS_SUCCESS);
+    }
+    FSA_STATUS update(uint32_t mode, uint32_t flag = 0)
+    {
+        return FsaUpdateFlashImages(buffer.data(), mode, adapter.handle(), flag);
+    }
+    FSA_GENERAL_INFO2& info() { return adapter->m_generalInfo; }
+
+    Sim::Environment sim;
+    FsaTestAdapter adapter{sim.kernel()};
+    Flash flash{*adapter.adapter, ID1, ID2};
+    Bytes image;
+    Bytes buffer;
+};
+
+TEST_F(FlashUpdateTest, WriteWritesEachImageInChunksAndReadsItBack)
+{
+    const Bytes first = pattern(500, 1), second = pattern(224, 2), boot = pattern(10, 3);
+    Sim::AacFlashImageSpec spec;
+    spec.images = {{1, first}, {2, second}, {8, boot}};
+    load(spec);
+    info().fsaSupportedOptions |= OPT_OTHER_KINDS;
+    adapter.adapter->model().options |= OPT_OTHER_KINDS;
+    adapter.adapter->model().flashFirmware.build = 6001;
+    adapter.adapter->model().flashFirmwareBoot.build = 6002;
+
+    EXPECT_EQ(update(1, 1), FSA_STS_SUCCESS);
+
+    const std::vector<Flash::Operation> expected = {
+        {Flash::Identify, 0, 0},     {Flash::Begin, 0, 500},        {Flash::WriteChunk, 0, 224},
+        {Flash::WriteChunk, 224, 224}, {Flash::WriteChunk, 448, 52}, {Flash::EndWrite, 0, 0},
+        {Flash::ReadChunk, 0, 224},  {Flash::ReadChunk, 224, 224},  {Flash::ReadChunk, 448, 52},
+        {Flash::BeginSecond, 0, 224}, {Flash::WriteChunk, 0, 224},  {Flash::EndWrite, 0, 0},
+        {Flash::ReadChunkSecond, 0, 224}, {Flash::BeginBoot, 0, 10}, {Flash::WriteChunk, 0, 10},
+        {Flash::EndWrite, 0, 0},     {Flash::ReadChunk, 0, 10},
+    };
+    EXPECT_EQ(flash.operations(), expected);
+    const std::vector<Flash::Written> written = flash.written();
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[0].begin, Flash::Begin);
+    EXPECT_EQ(written[0].bytes, first);
+    EXPECT_EQ(written[1].bytes, second);
+    EXPECT_EQ(written[2].bytes, boot);
+    for (const auto& request : adapter.adapter->deviceControls())
+        EXPECT_EQ(request.handle, Flash::DeviceHandle);
+    // The adapter's new flash revisions are taken.
+    EXPECT_EQ(info().flashFirmwareRevision.BN, 6001u);
+    EXPECT_EQ(info().flashFirmwareBootRevision.BN, 6002u);
+}
+
+TEST_F(FlashUpdateTest, ImageKindChoosesItsOperationsOrIsSkipped)
+{
+    struct Case {
+        uint32_t kind;
+        uint32_t flag;
+        bool otherKinds;
+        uint32_t begin; // 0: neither written nor compared
+        uint32_t readBack;
+    } cases[] = {
+        {4, 1, false, Flash::Begin, Flash::ReadChunk},
+        {16, 0, false, Flash::Begin, Flash::ReadChunk},
+        {6, 1, false, Flash::BeginSecond, Flash::ReadChunkSecond},
+        {12, 0, false, Flash::Begin, Flash::ReadChunk},
+        {26, 1, false, Flash::BeginBoot, Flash::ReadChunk},
+        {3, 1, true, Flash::BeginBoot, Flash::ReadChunk},
+        {0, 0, true, Flash::Begin, Flash::ReadChunk},
+        {0, 1, false, 0, 0},
+        {21, 0, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Sim::AacFlashImageSpec spec;
+        spec.images = {{c.kind, pattern(30, c.kind)}};
+        load(spec);
+        info().fsaSupportedOptions = c.otherKinds ? OPT_OTHER_KINDS : 0;
+        Flash fresh(*adapter.adapter, ID1, ID2);
+        EXPECT_EQ(update(1, c.flag), FSA_STS_SUCCESS) << c.kind;
+        std::vector<Flash::Operation> expected = {{Flash::Identify, 0, 0}};
+        if (c.begin != 0)
+            expected.insert(expected.end(), {{c.begin, 0, 30}, {Flash::WriteChunk, 0, 30}, {Flash::EndWrite, 0, 0},
+                                             {c.readBack, 0, 30}});
+        EXPECT_EQ(fresh.operations(), expected) << c.kind;
+    }
+}
+
+TEST_F(FlashUpdateTest, OtherAdapterIsRefusedForWritingAndOnlyCompared)
+{
+    const Bytes first = pattern(300, 1), second = pattern(100, 2);
+    Sim::AacFlashImageSpec spec;
+    spec.identity2 = ID2 + 0x10000;
+    spec.images = {{1, first}, {2, second}, {1, pattern(50, 3)}};
+    load(spec);
+    flash.setContents(Flash::ReadChunk, first);
+
+    EXPECT_EQ(update(1), FSA_STS_FLASH_WRONG_ADAPTER);
+    EXPECT_EQ(flash.operations(), (std::vector<Flash::Operation>{{Flash::Identify, 0, 0}}));
+
+    // Compare only: the first image matches, the second differs and ends it.
+    EXPECT_EQ(update(0), FSA_STS_FLASH_COMPARE_DIFFERS);
+    EXPECT_TRUE(flash.written().empty());
+    EXPECT_TRUE(flash.operations(Flash::WriteChunk).empty());
+    EXPECT_EQ(flash.operations(Flash::ReadChunkSecond).size(), 1u);
+    EXPECT_EQ(flash.operations(Flash::ReadChunk).size(), 2u);
+}
+
+TEST_F(FlashUpdateTest, DifferenceOutcomeDependsOnTheMode)
+{
+    Sim::AacFlashImageSpec spec;
+    spec.images = {{1, pattern(400, 1)}, {2, pattern(40, 2)}};
+    struct Case {
+        uint32_t mode;
+        FSA_STATUS expected;
+        size_t written;
+    } cases[] = {
+        {1, FSA_STS_FLASH_VERIFY_FAILED, 1}, // stops after the first image
+        {3, FSA_STS_SUCCESS, 2},             // writes everything, differences ignored
+        {0, FSA_STS_FLASH_COMPARE_DIFFERS, 0},
+        {2, FSA_STS_SUCCESS, 0},
+    };
+    for (const Case& c : cases) {
+        load(spec);
+        Flash fresh(*adapter.adapter, ID1, ID2);
+        fresh.corruptReadBack(300);
+        EXPECT_EQ(update(c.mode), c.expected) << c.mode;
+        EXPECT_EQ(fresh.written().size(), c.written) << c.mode;
+    }
+    // Without a difference, compare only succeeds and writes nothing.
+    load(spec);
+    Flash same(*adapter.adapter, ID1, ID2);
+    same.setContents(Flash::ReadChunk, spec.images[0].bytes);
+    same.setContents(Flash::ReadChunkSecond, spec.images[1].bytes);
+    EXPECT_EQ(update(0), FSA_STS_SUCCESS);
+    EXPECT_TRUE(same.written().empty());
+}
+
+TEST_F(FlashUpdateTest, BuildMustBeNewerThanTheAdapterTypeAccepts)
+{
+    struct Case {
+        uint32_t adapterType;
+        uint32_t build;
+        FSA_STATUS expected;
+    } cases[] = {
+        {12, 4526, FSA_STS_FLASH_BUILD_TOO_OLD}, {12, 4527, FSA_STS_SUCCESS},
+        {8, 3060, FSA_STS_FLASH_BUILD_TOO_OLD},  {10, 3061, FSA_STS_SUCCESS},
+        {13, 2971, FSA_STS_FLASH_BUILD_TOO_OLD}, {9, 2972, FSA_STS_SUCCESS},
+        {5, 1, FSA_STS_SUCCESS},
+    };
+    for (const Case& c : cases) {
+        Sim::AacFlashImageSpec spec;
+        spec.build = c.build;
+        spec.images = {{1, pattern(20, 1)}};
+        load(spec);
+        info().adapterType = c.adapterType;
+        Flash fresh(*adapter.adapter, ID1, ID2);
+        EXPECT_EQ(update(1), c.expected) << c.adapterType << " " << c.build;
+        EXPECT_EQ(fresh.written().empty(), c.expected != FSA_STS_SUCCESS);
+        // Comparing is not held back by the build.
+        fresh.setContents(Flash::ReadChunk, spec.images[0].bytes);
+        EXPECT_EQ(update(0), FSA_STS_SUCCESS);
+    }
+}
+
+TEST_F(FlashUpdateTest, FailedRequestEndsTheUpdateWithItsStatus)
+{
+    Sim::AacFlashImageSpec spec;
+    spec.images = {{1, pattern(600, 1)}, {2, pattern(30, 2)}};
+    struct Case {
+        uint32_t operation;
+        uint32_t occurrence;
+        uint32_t status;
+        uint32_t detail;
+        FSA_STATUS expected;
+    } cases[] = {
+        {Flash::Identify, 1, 10004, 0, FSA_STS_FLASH_IDENTIFY_FAILED},
+        {Flash::Begin, 1, 10004, 0, FSA_STS_NOT_SUPPORTED},
+        {Flash::WriteChunk, 2, 5, 9, 745}, // the flash refused the code
+        {Flash::EndWrite, 1, 22, 0, FSA_STS_BAD_PARAMETER},
+        {Flash::ReadChunkSecond, 1, 10012, 0, 659},
+    };
+    for (const Case& c : cases) {
+        load(spec);
+        Flash fresh(*adapter.adapter, ID1, ID2);
+        fresh.failAt(c.operation, c.occurrence, c.status, c.detail);
+        EXPECT_EQ(update(1), c.expected) << std::hex << c.operation;
+        const std::vector<Flash::Operation> sent = fresh.operations();
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back().operation, c.operation) << std::hex << c.operation; // nothing after the failure
+    }
+}
+
+TEST_F(FlashUpdateTest, SubImageFormatIsCheckedBeforeAnythingIsSent)
+{
+    constexpr size_t marker = 0x240000;
+    struct Case {
+        const char* what;
+        size_t length;
+        bool markerPresent;
+        uint32_t format;
+        FSA_STATUS expected;
+    } cases[] = {
+        {"unsupported format", marker + 0x60, true, 0x00024655, FSA_STS_FLASH_BUILD_TOO_OLD},
+        {"format word past the end", marker + 0x20, true, 0, FSA_STS_FLASH_BUILD_TOO_OLD},
+        {"supported format", marker + 0x60, true, 0x00014655, FSA_STS_SUCCESS},
+        {"no marker", marker + 0x60, false, 0, FSA_STS_SUCCESS},
+        {"image too short", marker + 8, false, 0, FSA_STS_SUCCESS},
+    };
+    for (const Case& c : cases) {
+        Sim::AacFlashImageSpec spec;
+        spec.images = {{3, Bytes(c.length, 0)}}; // skipped without the option for other kinds
+        Bytes& bytes = spec.images[0].bytes;
+        const uint32_t words[] = {0xFF00FF00, 0xEEE1E111, 0xDDDD2222, 0xC5C5C5C5};
+        for (size_t i = 0; i < 4 && c.markerPresent; ++i)
+            Sim::AacFlashSetWord(bytes, marker + 4 * i, words[i]);
+        if (c.length >= marker + 0x54)
+            Sim::AacFlashSetWord(bytes, marker + 0x50, c.format);
+        load(spec);
+        info().fsaSupportedOptions = OPT_FORMAT_MARKER;
+        Flash fresh(*adapter.adapter, ID1, ID2);
+        EXPECT_EQ(update(1), c.expected) << c.what;
+        EXPECT_EQ(fresh.operations().empty(), c.expected != FSA_STS_SUCCESS) << c.what;
+    }
+}
+
+TEST_F(FlashUpdateTest, OnlyTheUnchangedImageReadLastIsSent)
+{
+    // Nothing read (a failed read forgets what was read before).
+    Bytes scratch(128);
+    EXPECT_EQ(FsaCreateUFIfromFile(adapter.handle(), Platform::path("/tmp/none.ufi").c_str(), scratch.data()),
+              FSA_STS_UFI_OPEN_FAILED);
+    EXPECT_EQ(update(1), FSA_STS_UFI_INVALID);
+
+    Sim::AacFlashImageSpec spec;
+    spec.images = {{1, pattern(100, 1)}};
+    load(spec);
+    Bytes other = buffer;
+    EXPECT_EQ(FsaUpdateFlashImages(other.data(), 1, adapter.handle(), 0), FSA_STS_BAD_PARAMETER);
+    EXPECT_EQ(FsaUpdateFlashImages(nullptr, 1, adapter.handle(), 0), FSA_STS_BAD_PARAMETER);
+    buffer[Sim::AacFlashImageOffset(buffer, 0) + 5] ^= 1; // changed after it was read
+    EXPECT_EQ(update(1), FSA_STS_UFI_INVALID);
+    EXPECT_TRUE(flash.operations().empty());
+}
+
+TEST(FlashUpdateAccessTest, WritingNeedsAReadWriteOpenComparingDoesNot)
+{
+    Sim::Environment sim;
+    FsaTestAdapter adapter{sim.kernel(), FSA_ACC_READ_ONLY};
+    Flash flash{*adapter.adapter, ID1, ID2};
+    Sim::AacFlashImageSpec spec;
+    spec.images = {{1, pattern(50, 1)}};
+    const Bytes image = Sim::AacFlashImage(spec);
+    sim->addFile("/tmp/fw01.ufi", std::string(image.begin(), image.end()));
+    Bytes buffer(image.size());
+    ASSERT_EQ(FsaCreateUFIfromFile(adapter.handle(), Platform::path("/tmp/fw01.ufi").c_str(), buffer.data()),
+              FSA_STS_SUCCESS);
+    EXPECT_EQ(FsaUpdateFlashImages(buffer.data(), 1, adapter.handle(), 0), FSA_STS_NEEDS_READ_WRITE);
+    EXPECT_TRUE(flash.operations().empty());
+    flash.setContents(Flash::ReadChunk, spec.images[0].bytes);
+    EXPECT_EQ(FsaUpdateFlashImages(buffer.data(), 0, adapter.handle(), 0), FSA_STS_SUCCESS);
+}
+
+} // namespace
