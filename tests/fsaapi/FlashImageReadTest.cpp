@@ -21,11 +21,11 @@ Bytes pattern(size_t length, unsigned seed)
     return bytes;
 }
 
-Sim::AacFlashImageSpec twoImages()
+Sim::AacFlashImageRecipe twoImages()
 {
-    Sim::AacFlashImageSpec spec;
-    spec.images = {{1, pattern(1000, 1)}, {2, pattern(300, 2)}};
-    return spec;
+    Sim::AacFlashImageRecipe recipe;
+    recipe.images = {{1, pattern(1000, 1)}, {2, pattern(300, 2)}};
+    return recipe;
 }
 
 class FlashImageReadTest : public ::testing::Test {
@@ -105,9 +105,9 @@ TEST_F(FlashImageReadTest, SinglePartImageIsReadWithoutLookingForAnotherFile)
 
 TEST_F(FlashImageReadTest, SplitImageIsAssembledFromItsPartsInEitherCase)
 {
-    Sim::AacFlashImageSpec spec = twoImages();
-    spec.images.push_back({8, pattern(5000, 3)}); // more than one read of each part
-    Bytes image = Sim::AacFlashImage(spec);
+    Sim::AacFlashImageRecipe recipe = twoImages();
+    recipe.images.push_back({8, pattern(5000, 3)}); // more than one read of each part
+    Bytes image = Sim::AacFlashImage(recipe);
     const std::vector<std::string> parts = Sim::AacFlashImageParts(image, 3);
     write("FW01.UFI", parts[0]); // part 1 only in upper case
     write("FW02.ufi", parts[1]);
@@ -219,7 +219,7 @@ TEST_F(FlashImageReadTest, OemVariantOfTheDirectoryMustMatchTheAdapter)
     struct Case {
         const char* what;
         bool directory;
-        std::vector<Sim::AacFlashImageSpec::DirectoryEntry> entries;
+        std::vector<Sim::AacFlashImageRecipe::DirectoryEntry> entries;
         FSA_STATUS expected;
     } cases[] = {
         {"no directory", false, {}, FSA_STS_SUCCESS},
@@ -229,10 +229,10 @@ TEST_F(FlashImageReadTest, OemVariantOfTheDirectoryMustMatchTheAdapter)
         {"any OEM", true, {{0x5000, 255}}, FSA_STS_SUCCESS},
     };
     for (const Case& c : cases) {
-        Sim::AacFlashImageSpec spec = twoImages();
-        spec.directory = c.directory;
-        spec.entries = c.entries;
-        const Bytes image = Sim::AacFlashImage(spec);
+        Sim::AacFlashImageRecipe recipe = twoImages();
+        recipe.directory = c.directory;
+        recipe.entries = c.entries;
+        const Bytes image = Sim::AacFlashImage(recipe);
         write("fw01.ufi", image);
         EXPECT_EQ(read("fw01.ufi", image.size()), c.expected) << c.what;
         EXPECT_EQ(imageKept(), c.expected == FSA_STS_SUCCESS) << c.what;
@@ -241,11 +241,11 @@ TEST_F(FlashImageReadTest, OemVariantOfTheDirectoryMustMatchTheAdapter)
 
 TEST_F(FlashImageReadTest, DirectoryPointingOutsideTheImageIsRefused)
 {
-    Sim::AacFlashImageSpec spec = twoImages();
-    spec.directory = true;
-    spec.entries = {{0x5000, 1}};
+    Sim::AacFlashImageRecipe recipe = twoImages();
+    recipe.directory = true;
+    recipe.entries = {{0x5000, 1}};
     for (const uint64_t location : {uint64_t{0x100000}, ~uint64_t{0}}) {
-        Bytes image = Sim::AacFlashImage(spec);
+        Bytes image = Sim::AacFlashImage(recipe);
         const size_t entry = 76 + 20 * 2 + Sim::AacUfiFirstEntryLocation;
         Sim::AacFlashSetWord(image, entry, static_cast<uint32_t>(location));
         Sim::AacFlashSetWord(image, entry + 4, static_cast<uint32_t>(location >> 32));

@@ -36,10 +36,10 @@ Bytes pattern(size_t length, unsigned seed)
 
 class FlashUpdateTest : public ::testing::Test {
 protected:
-    // Writes the image of `spec` as one part file and reads it for the update.
-    void load(const Sim::AacFlashImageSpec& spec)
+    // Writes the image of `recipe` as one part file and reads it for the update.
+    void load(const Sim::AacFlashImageRecipe& recipe)
     {
-        image = Sim::AacFlashImage(spec);
+        image = Sim::AacFlashImage(recipe);
         sim->addFile("/tmp/fw01.ufi", std::string(image.begin(), image.end()));
         buffer = Bytes(image.size());
         ASSERT_EQ(FsaCreateUFIfromFile(adapter.handle(), Platform::path("/tmp/fw01.ufi").c_str(), buffer.data()),
@@ -61,9 +61,9 @@ protected:
 TEST_F(FlashUpdateTest, WriteWritesEachImageInChunksAndReadsItBack)
 {
     const Bytes first = pattern(500, 1), second = pattern(224, 2), boot = pattern(10, 3);
-    Sim::AacFlashImageSpec spec;
-    spec.images = {{1, first}, {2, second}, {8, boot}};
-    load(spec);
+    Sim::AacFlashImageRecipe recipe;
+    recipe.images = {{1, first}, {2, second}, {8, boot}};
+    load(recipe);
     info().fsaSupportedOptions |= OPT_OTHER_KINDS;
     adapter.adapter->model().options |= OPT_OTHER_KINDS;
     adapter.adapter->model().flashFirmware.build = 6001;
@@ -113,9 +113,9 @@ TEST_F(FlashUpdateTest, ImageKindChoosesItsOperationsOrIsSkipped)
         {21, 0, false, 0, 0},
     };
     for (const Case& c : cases) {
-        Sim::AacFlashImageSpec spec;
-        spec.images = {{c.kind, pattern(30, c.kind)}};
-        load(spec);
+        Sim::AacFlashImageRecipe recipe;
+        recipe.images = {{c.kind, pattern(30, c.kind)}};
+        load(recipe);
         info().fsaSupportedOptions = c.otherKinds ? OPT_OTHER_KINDS : 0;
         Flash fresh(*adapter.adapter, ID1, ID2);
         EXPECT_EQ(update(1, c.flag), FSA_STS_SUCCESS) << c.kind;
@@ -130,10 +130,10 @@ TEST_F(FlashUpdateTest, ImageKindChoosesItsOperationsOrIsSkipped)
 TEST_F(FlashUpdateTest, OtherAdapterIsRefusedForWritingAndOnlyCompared)
 {
     const Bytes first = pattern(300, 1), second = pattern(100, 2);
-    Sim::AacFlashImageSpec spec;
-    spec.identity2 = ID2 + 0x10000;
-    spec.images = {{1, first}, {2, second}, {1, pattern(50, 3)}};
-    load(spec);
+    Sim::AacFlashImageRecipe recipe;
+    recipe.identity2 = ID2 + 0x10000;
+    recipe.images = {{1, first}, {2, second}, {1, pattern(50, 3)}};
+    load(recipe);
     flash.setContents(Flash::ReadChunk, first);
 
     EXPECT_EQ(update(1), FSA_STS_FLASH_WRONG_ADAPTER);
@@ -149,8 +149,8 @@ TEST_F(FlashUpdateTest, OtherAdapterIsRefusedForWritingAndOnlyCompared)
 
 TEST_F(FlashUpdateTest, DifferenceOutcomeDependsOnTheMode)
 {
-    Sim::AacFlashImageSpec spec;
-    spec.images = {{1, pattern(400, 1)}, {2, pattern(40, 2)}};
+    Sim::AacFlashImageRecipe recipe;
+    recipe.images = {{1, pattern(400, 1)}, {2, pattern(40, 2)}};
     struct Case {
         uint32_t mode;
         FSA_STATUS expected;
@@ -162,17 +162,17 @@ TEST_F(FlashUpdateTest, DifferenceOutcomeDependsOnTheMode)
         {2, FSA_STS_SUCCESS, 0},
     };
     for (const Case& c : cases) {
-        load(spec);
+        load(recipe);
         Flash fresh(*adapter.adapter, ID1, ID2);
         fresh.corruptReadBack(300);
         EXPECT_EQ(update(c.mode), c.expected) << c.mode;
         EXPECT_EQ(fresh.written().size(), c.written) << c.mode;
     }
     // Without a difference, compare only succeeds and writes nothing.
-    load(spec);
+    load(recipe);
     Flash same(*adapter.adapter, ID1, ID2);
-    same.setContents(Flash::ReadChunk, spec.images[0].bytes);
-    same.setContents(Flash::ReadChunkSecond, spec.images[1].bytes);
+    same.setContents(Flash::ReadChunk, recipe.images[0].bytes);
+    same.setContents(Flash::ReadChunkSecond, recipe.images[1].bytes);
     EXPECT_EQ(update(0), FSA_STS_SUCCESS);
     EXPECT_TRUE(same.written().empty());
 }
@@ -190,24 +190,24 @@ TEST_F(FlashUpdateTest, BuildMustBeNewerThanTheAdapterTypeAccepts)
         {5, 1, FSA_STS_SUCCESS},
     };
     for (const Case& c : cases) {
-        Sim::AacFlashImageSpec spec;
-        spec.build = c.build;
-        spec.images = {{1, pattern(20, 1)}};
-        load(spec);
+        Sim::AacFlashImageRecipe recipe;
+        recipe.build = c.build;
+        recipe.images = {{1, pattern(20, 1)}};
+        load(recipe);
         info().adapterType = c.adapterType;
         Flash fresh(*adapter.adapter, ID1, ID2);
         EXPECT_EQ(update(1), c.expected) << c.adapterType << " " << c.build;
         EXPECT_EQ(fresh.written().empty(), c.expected != FSA_STS_SUCCESS);
         // Comparing is not held back by the build.
-        fresh.setContents(Flash::ReadChunk, spec.images[0].bytes);
+        fresh.setContents(Flash::ReadChunk, recipe.images[0].bytes);
         EXPECT_EQ(update(0), FSA_STS_SUCCESS);
     }
 }
 
 TEST_F(FlashUpdateTest, FailedRequestEndsTheUpdateWithItsStatus)
 {
-    Sim::AacFlashImageSpec spec;
-    spec.images = {{1, pattern(600, 1)}, {2, pattern(30, 2)}};
+    Sim::AacFlashImageRecipe recipe;
+    recipe.images = {{1, pattern(600, 1)}, {2, pattern(30, 2)}};
     struct Case {
         uint32_t operation;
         uint32_t occurrence;
@@ -222,7 +222,7 @@ TEST_F(FlashUpdateTest, FailedRequestEndsTheUpdateWithItsStatus)
         {Flash::ReadChunkSecond, 1, 10012, 0, 659},
     };
     for (const Case& c : cases) {
-        load(spec);
+        load(recipe);
         Flash fresh(*adapter.adapter, ID1, ID2);
         fresh.failAt(c.operation, c.occurrence, c.status, c.detail);
         EXPECT_EQ(update(1), c.expected) << std::hex << c.operation;
@@ -249,15 +249,15 @@ TEST_F(FlashUpdateTest, SubImageFormatIsCheckedBeforeAnythingIsSent)
         {"image too short", marker + 8, false, 0, FSA_STS_SUCCESS},
     };
     for (const Case& c : cases) {
-        Sim::AacFlashImageSpec spec;
-        spec.images = {{3, Bytes(c.length, 0)}}; // skipped without the option for other kinds
-        Bytes& bytes = spec.images[0].bytes;
+        Sim::AacFlashImageRecipe recipe;
+        recipe.images = {{3, Bytes(c.length, 0)}}; // skipped without the option for other kinds
+        Bytes& bytes = recipe.images[0].bytes;
         const uint32_t words[] = {0xFF00FF00, 0xEEE1E111, 0xDDDD2222, 0xC5C5C5C5};
         for (size_t i = 0; i < 4 && c.markerPresent; ++i)
             Sim::AacFlashSetWord(bytes, marker + 4 * i, words[i]);
         if (c.length >= marker + 0x54)
             Sim::AacFlashSetWord(bytes, marker + 0x50, c.format);
-        load(spec);
+        load(recipe);
         info().fsaSupportedOptions = OPT_FORMAT_MARKER;
         Flash fresh(*adapter.adapter, ID1, ID2);
         EXPECT_EQ(update(1), c.expected) << c.what;
@@ -273,9 +273,9 @@ TEST_F(FlashUpdateTest, OnlyTheUnchangedImageReadLastIsSent)
               FSA_STS_UFI_OPEN_FAILED);
     EXPECT_EQ(update(1), FSA_STS_UFI_INVALID);
 
-    Sim::AacFlashImageSpec spec;
-    spec.images = {{1, pattern(100, 1)}};
-    load(spec);
+    Sim::AacFlashImageRecipe recipe;
+    recipe.images = {{1, pattern(100, 1)}};
+    load(recipe);
     Bytes other = buffer;
     EXPECT_EQ(FsaUpdateFlashImages(other.data(), 1, adapter.handle(), 0), FSA_STS_BAD_PARAMETER);
     EXPECT_EQ(FsaUpdateFlashImages(nullptr, 1, adapter.handle(), 0), FSA_STS_BAD_PARAMETER);
@@ -289,16 +289,16 @@ TEST(FlashUpdateAccessTest, WritingNeedsAReadWriteOpenComparingDoesNot)
     Sim::Environment sim;
     FsaTestAdapter adapter{sim.kernel(), FSA_ACC_READ_ONLY};
     Flash flash{*adapter.adapter, ID1, ID2};
-    Sim::AacFlashImageSpec spec;
-    spec.images = {{1, pattern(50, 1)}};
-    const Bytes image = Sim::AacFlashImage(spec);
+    Sim::AacFlashImageRecipe recipe;
+    recipe.images = {{1, pattern(50, 1)}};
+    const Bytes image = Sim::AacFlashImage(recipe);
     sim->addFile("/tmp/fw01.ufi", std::string(image.begin(), image.end()));
     Bytes buffer(image.size());
     ASSERT_EQ(FsaCreateUFIfromFile(adapter.handle(), Platform::path("/tmp/fw01.ufi").c_str(), buffer.data()),
               FSA_STS_SUCCESS);
     EXPECT_EQ(FsaUpdateFlashImages(buffer.data(), 1, adapter.handle(), 0), FSA_STS_NEEDS_READ_WRITE);
     EXPECT_TRUE(flash.operations().empty());
-    flash.setContents(Flash::ReadChunk, spec.images[0].bytes);
+    flash.setContents(Flash::ReadChunk, recipe.images[0].bytes);
     EXPECT_EQ(FsaUpdateFlashImages(buffer.data(), 0, adapter.handle(), 0), FSA_STS_SUCCESS);
 }
 

@@ -64,41 +64,41 @@ void AacFlashSetWord(std::vector<unsigned char>& bytes, size_t offset, uint32_t 
         bytes[offset + i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-std::vector<unsigned char> AacFlashImage(const AacFlashImageSpec& spec)
+std::vector<unsigned char> AacFlashImage(const AacFlashImageRecipe& recipe)
 {
-    const size_t dataStart = AacUfiHeaderSize + AacUfiImageHeaderSize * spec.images.size();
-    size_t total = dataStart + (spec.directory ? DirectoryRegion : 0);
-    for (const auto& image : spec.images)
+    const size_t dataStart = AacUfiHeaderSize + AacUfiImageHeaderSize * recipe.images.size();
+    size_t total = dataStart + (recipe.directory ? DirectoryRegion : 0);
+    for (const auto& image : recipe.images)
         total += image.bytes.size();
     std::vector<unsigned char> out(total, 0);
     std::memcpy(out.data(), Signature, 24);
-    AacFlashSetWord(out, Id1Low, spec.identity1 & 0xFFFF);
-    AacFlashSetWord(out, Id1High, spec.identity1 >> 16);
-    AacFlashSetWord(out, Id2Low, spec.identity2 & 0xFFFF);
-    AacFlashSetWord(out, Id2High, spec.identity2 >> 16);
+    AacFlashSetWord(out, Id1Low, recipe.identity1 & 0xFFFF);
+    AacFlashSetWord(out, Id1High, recipe.identity1 >> 16);
+    AacFlashSetWord(out, Id2Low, recipe.identity2 & 0xFFFF);
+    AacFlashSetWord(out, Id2High, recipe.identity2 >> 16);
     AacFlashSetWord(out, TotalSize, static_cast<uint32_t>(total));
     AacFlashSetWord(out, PartNumber, 1);
     AacFlashSetWord(out, PartCount, 1);
-    AacFlashSetWord(out, ImageCount, static_cast<uint32_t>(spec.images.size()));
-    AacFlashSetWord(out, Build, spec.build);
+    AacFlashSetWord(out, ImageCount, static_cast<uint32_t>(recipe.images.size()));
+    AacFlashSetWord(out, Build, recipe.build);
 
     size_t at = dataStart;
-    if (spec.directory) {
+    if (recipe.directory) {
         std::memcpy(out.data() + at, DirectoryTitle, sizeof DirectoryTitle);
         uint64_t mask = 0;
-        for (size_t i = 0; i < spec.entries.size() && i < 32; ++i) {
+        for (size_t i = 0; i < recipe.entries.size() && i < 32; ++i) {
             mask |= uint64_t{1} << i;
             const size_t entry = at + 184 + 96 * i;
-            setWord64(out, entry, spec.entries[i].kind);
+            setWord64(out, entry, recipe.entries[i].kind);
             const size_t oemByte = at + DirectorySize + i;
             setWord64(out, entry + 8, oemByte - dataStart - OemIdOffset);
-            out[oemByte] = spec.entries[i].oemId;
+            out[oemByte] = recipe.entries[i].oemId;
         }
         setWord64(out, at + 136, mask);
         at += DirectoryRegion;
     }
-    for (size_t i = 0; i < spec.images.size(); ++i) {
-        const auto& image = spec.images[i];
+    for (size_t i = 0; i < recipe.images.size(); ++i) {
+        const auto& image = recipe.images[i];
         const size_t header = AacUfiHeaderSize + AacUfiImageHeaderSize * i;
         AacFlashSetWord(out, header, image.kind);
         AacFlashSetWord(out, header + 4, static_cast<uint32_t>(at));

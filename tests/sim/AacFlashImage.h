@@ -9,7 +9,7 @@
 
 namespace Sim {
 
-struct AacFlashImageSpec {
+struct AacFlashImageRecipe {
     uint32_t identity1 = 0x00A10005;
     uint32_t identity2 = 0x00B20006;
     uint32_t build = 5000;
@@ -36,7 +36,7 @@ constexpr size_t AacUfiFirstEntryLocation = 192;
 
 // The assembled image: the part header (part 1 of 1), the image headers,
 // the directory (when asked for) and the images' bytes, checksums sealed.
-std::vector<unsigned char> AacFlashImage(const AacFlashImageSpec& spec);
+std::vector<unsigned char> AacFlashImage(const AacFlashImageRecipe& recipe);
 
 // Where image `index` lies in an assembled image.
 size_t AacFlashImageOffset(const std::vector<unsigned char>& image, size_t index);
