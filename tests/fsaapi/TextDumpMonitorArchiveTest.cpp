@@ -1,0 +1,108 @@
+#include "fsaapi/dumps/MscMonitorArchive.h"
+#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/sim/AacDumpSources.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the callback saw: each text with the length stored just before it.
+struct Printed {
+    int32_t length = -1; // the dump's length word; the user pointer points here
+    std::vector<std::string> texts;
+    std::vector<int32_t> lengths;
+};
+
+void collect(const char* text, void* user)
+{
+    Printed* printed = static_cast<Printed*>(user); // the length word is its first member
+    printed->lengths.push_back(printed->length);
+    printed->texts.emplace_back(text, static_cast<size_t>(printed->length));
+}
+
+std::vector<unsigned char> bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+class TextDumpMonitorArchiveTest : public ::testing::Test {
+protected:
+    std::vector<std::string> dump(uint32_t flags = MSC_DUMP_MONITOR_ARCHIVE)
+    {
+        printed = Printed{};
+        MSC_DumpMonitorArchive(adapter.context.get(), flags, collect, &printed);
+        return printed.texts;
+    }
+
+    Sim::Environment sim;
+    FsaTestAdapter adapter{sim.kernel()};
+    Sim::AacDumpSources dumps{*adapter.adapter};
+    Printed printed;
+    const std::string banner = " ***      HISTORY BUFFER FROM CONTROLLER     ***\n";
+};
+
+TEST_F(TextDumpMonitorArchiveTest, PlainLinesAreNumberedAcrossChunks)
+{
+    dumps->historyLog = bytes("a\r\nb" "c\nef");
+    dumps->chunkLimit = 4;
+    const std::vector<std::string> expected = {
+        "\n\n", banner, "[01]: ", "a \n", "[02]: ", "b", "\n", // more chunks follow: b stays
+        "c\n", "\n",                                          // the last chunk drops its unfinished ef
+    };
+    EXPECT_EQ(dump(), expected);
+    for (size_t i = 0; i < printed.texts.size(); ++i)
+        EXPECT_EQ(static_cast<size_t>(printed.lengths[i]), std::strlen(printed.texts[i].c_str())) << i;
+    ASSERT_EQ(dumps->entryReads.size(), 2u);
+    EXPECT_EQ(dumps->entryReads[1], std::make_pair(4u, 432u));
+}
+
+TEST_F(TextDumpMonitorArchiveTest, LinesAreDataAndCutAtTheSegmentLimit)
+{
+    const std::string longLine(300, 'x');
+    dumps->historyLog = bytes("%s%n%x\n" + longLine + "\nend\n");
+    const std::vector<std::string> texts = dump();
+    ASSERT_EQ(texts.size(), 9u);
+    EXPECT_EQ(texts[3], "%s%n%x\n");
+    EXPECT_EQ(texts[5], std::string(255, 'x')) << "a long line loses its line feed";
+    EXPECT_EQ(texts[6], "[03]: ");
+    EXPECT_EQ(texts[7], "end\n");
+}
+
+TEST_F(TextDumpMonitorArchiveTest, ScrambledChunksPassUnchanged)
+{
+    dumps->encoding = 2;
+    std::vector<unsigned char> log(500);
+    for (size_t i = 0; i < log.size(); ++i)
+        log[i] = static_cast<unsigned char>('A' + i % 26);
+    log[10] = '\n';
+    dumps->historyLog = log;
+    const std::vector<std::string> texts = dump();
+    ASSERT_EQ(texts.size(), 2u) << "no banner, no line numbers";
+    EXPECT_EQ(printed.lengths, (std::vector<int32_t>{432, 68}));
+    EXPECT_EQ(texts[0] + texts[1], std::string(log.begin(), log.end()));
+}
+
+TEST_F(TextDumpMonitorArchiveTest, NothingWithoutTheFlagAnEmptyLogOrAFailingRead)
+{
+    dumps->historyLog = bytes("line\n");
+    EXPECT_TRUE(dump(0x7).empty());
+    EXPECT_TRUE(adapter.adapter->containerRequests().empty());
+
+    dumps->announcedLogSize = 0;
+    dumps->historyLog.clear();
+    EXPECT_TRUE(dump().empty());
+
+    dumps->historyLog = bytes("line\n");
+    dumps->failEntryReads = true;
+    EXPECT_EQ(dump(), (std::vector<std::string>{"\n\n", banner}));
+
+    // A log that announces more than it delivers ends at the first empty read.
+    dumps->failEntryReads = false;
+    dumps->announcedLogSize = 100000;
+    dumps->entryReads.clear();
+    dump();
+    EXPECT_EQ(dumps->entryReads.size(), 2u);
+}
+
+} // namespace
