@@ -97,7 +97,8 @@ public:
     uint32_t m_callerOwnsEventThread = 0;
 
     // Non-zero while the controller's I/O is paused.
-    uint32_t m_paused = 0;
+    // (Read by the status query without the API mutex.)
+    std::atomic<uint32_t> m_paused{0};
 
     FSA_GENERAL_INFO2 m_generalInfo;
 
