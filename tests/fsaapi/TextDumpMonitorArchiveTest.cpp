@@ -57,6 +57,17 @@ TEST_F(TextDumpMonitorArchiveTest, PlainLinesAreNumberedAcrossChunks)
     EXPECT_EQ(dumps->entryReads[1], std::make_pair(4u, 432u));
 }
 
+TEST_F(TextDumpMonitorArchiveTest, TheCallTraceMirrorsEveryPiece)
+{
+    sim->addFile("/var/log/fsaapi.txt", "");
+    dumps->historyLog = bytes("one\ntw" "o\nthree");
+    dumps->chunkLimit = 6;
+    dump();
+    const std::string trace = sim->readFile("/var/log/fsaapi.txt");
+    for (const char* line : {"obfuscationMethod:-1", "Newline:one", "Partial:tw", "Partial/Newline:o", "Partial:thre", "Partial:e"})
+        EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
+}
+
 TEST_F(TextDumpMonitorArchiveTest, LinesAreDataAndCutAtTheSegmentLimit)
 {
     const std::string longLine(300, 'x');
