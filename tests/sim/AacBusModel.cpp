@@ -84,7 +84,7 @@ void AacBusModel::State::writeProbe(const AacProbedDevice& device, Aac::Bytes da
     data.u8(44, device.removable ? 0x80 : 0);
     copyText(data, 60, device.vendorSpecific, 16);
     data.u32(76, device.identWord);
-    data.u8(80, device.ready ? 0x02 : 0);
+    data.u8(80, static_cast<uint8_t>((device.ready ? 0x02 : 0) | (device.smartCapable ? 0x01 : 0)));
     data.u32(92, device.bus);
     data.u32(96, device.target);
     data.u32(100, device.lun);

@@ -46,6 +46,7 @@ struct AacProbedDevice {
     uint32_t enclosure = 0;
     uint32_t fingerprint = 0;     // the answer to the fingerprint request
     bool answersProbe = true;
+    bool smartCapable = false;    // probe flag byte 80, bit 0
 };
 
 class AacBusModel {

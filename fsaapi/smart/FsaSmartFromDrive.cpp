@@ -1,0 +1,191 @@
+// A drive's SMART record on adapters without the configuration snapshot:
+// the drive's probe record, two readings of its failure-prediction mode
+// page and its device status, asked of the firmware one after the other.
+#include "fsaapi/smart/FsaSmartPaths.h"
+
+#include "fsaapi/core/FsaApiEntryExit.h"
+#include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/device/CtSliceFromDriveHandle.h"
+#include "fsaapi/device/FsaDeviceCodes.h"
+#include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/device/ScsiSendFib.h"
+
+#include <cstring>
+
+namespace {
+
+// Fields of the probe record.
+enum : uint32_t {
+    PROBE_PERIPHERAL = 36,
+    PROBE_FLAGS = 80,
+    PROBE_BUS = 92,
+    PROBE_TARGET = 96,
+    PROBE_LUN = 100,
+    PROBE_DEVICE_TYPE = 120,
+};
+enum : uint8_t {
+    PROBE_SMART_CAPABLE = 1u << 0, // PROBE_FLAGS
+    PROBE_MEDIA_READY = 1u << 1,   // PROBE_FLAGS
+    PERIPHERAL_TYPE = 0x1F,
+    TYPE_DIRECT_ACCESS = 0,
+};
+
+// The mode-page read of the drive: the request words and the answer bytes.
+enum : uint32_t {
+    MODE_PAGE_BUFFER_SIZE = 140,
+    MODE_PAGE_REQUEST_PAGE = 0,
+    MODE_PAGE_REQUEST_LENGTH = 8,
+    MODE_PAGE_LENGTH = 12,
+    SMART_FIRST_READING = 28,
+    SMART_SECOND_READING = 92,
+    SMART_FLAGS = 11,
+    SMART_STATUS = 12,
+    SMART_VALUE_C = 13,
+    SMART_VALUE_A = 17,
+    DEVICE_STATUS_SIZE = 8,
+    DEVICE_HANDLE_REQUEST_SIZE = 12,
+};
+constexpr uint32_t GET_HANDLE_FIRST = 1;
+constexpr uint32_t GET_HANDLE_NEXT = 2;
+constexpr int NO_SLICE = -1;
+
+uint32_t bit(uint8_t byte, unsigned n) { return (byte >> n) & 1u; }
+
+uint32_t bigEndian32(const FsaByteReader& in, size_t offset)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value = (value << 8) | in.u8(offset + i);
+    return value;
+}
+
+// The handle of the drive to read: the addressed one, or the one the
+// firmware names after it (the first one without an address).
+FSA_STATUS driveHandle(FSAAPI_CONTEXT* context, int next, const FSA_STORAGE_DEVICE* device, uint32_t* handle)
+{
+    uint32_t base = 0;
+    if (device != nullptr) {
+        base = SCSI_GetInternalID(context, device);
+        if (base == FSA_NO_DEVICE_HANDLE)
+            return FSA_STS_NO_MORE_DEVICES;
+    }
+    *handle = base;
+    if (next == 0)
+        return FSA_STS_SUCCESS;
+    unsigned char request[DEVICE_HANDLE_REQUEST_SIZE] = {};
+    FsaByteWriter out(request, sizeof request);
+    out.u32(0, base);
+    out.u32(4, base);
+    out.u32(8, device != nullptr ? GET_HANDLE_NEXT : GET_HANDLE_FIRST);
+    if (SCSI_sendfib(context, base, GetDeviceHandle, request, sizeof request, 0) != FSA_STS_SUCCESS)
+        return FSA_STS_NO_MORE_DEVICES;
+    *handle = out.reader().u32(0);
+    if (*handle == FSA_NO_DEVICE_HANDLE)
+        return FSA_STS_NO_MORE_DEVICES;
+    return FSA_STS_SUCCESS;
+}
+
+// One reading of the drive's failure-prediction page into `page`.
+bool readSmartPage(FSAAPI_CONTEXT* context, uint32_t handle, uint32_t reading, unsigned char (&page)[MODE_PAGE_BUFFER_SIZE])
+{
+    std::memset(page, 0, sizeof page);
+    FsaByteWriter out(page, sizeof page);
+    out.u32(MODE_PAGE_REQUEST_PAGE, reading);
+    out.u32(MODE_PAGE_REQUEST_LENGTH, MODE_PAGE_LENGTH);
+    return SCSI_sendfib(context, handle, ReadModePage, page, sizeof page, 0) == FSA_STS_SUCCESS;
+}
+
+void clearSecondReading(FSA_SMART_DATA* data)
+{
+    data->secondStatus = 0;
+    data->secondBit3 = 0;
+    data->secondBit0 = 0;
+    data->secondBit7 = 0;
+    data->secondValueSet = 0;
+    data->secondValueSet2 = 0;
+    data->secondBit2 = 0;
+}
+
+// The device status and the second reading of the page.
+void readSecond(FSAAPI_CONTEXT* context, uint32_t handle, FSA_SMART_DATA* data)
+{
+    unsigned char status[DEVICE_STATUS_SIZE] = {};
+    unsigned char page[MODE_PAGE_BUFFER_SIZE];
+    if (SCSI_sendfib(context, handle, GetDeviceStatus, status, sizeof status, 0) != FSA_STS_SUCCESS) {
+        clearSecondReading(data);
+        return;
+    }
+    data->smartValueB = FsaByteReader(status, sizeof status).u32(0);
+    if (!readSmartPage(context, handle, SMART_SECOND_READING, page)) {
+        clearSecondReading(data);
+        return;
+    }
+    const FsaByteReader in(page, sizeof page);
+    const uint8_t flags = in.u8(SMART_FLAGS);
+    data->secondStatus = (in.u8(SMART_STATUS) & 0x0Fu) != 0 ? 1 : 0;
+    data->secondBit3 = bit(flags, 3);
+    data->secondBit0 = bit(flags, 0);
+    data->secondBit7 = bit(flags, 7);
+    data->secondBit2 = bit(flags, 2);
+    data->secondValueSet = in.u8(SMART_VALUE_A) != 0 ? 1 : 0;
+    data->secondValueSet2 = in.u8(SMART_VALUE_C) != 0 ? 1 : 0;
+}
+
+// The SMART readings of a drive whose probe says it keeps them.
+void readSmart(FSAAPI_CONTEXT* context, uint32_t handle, const FsaByteReader& probe, FSA_SMART_DATA* data)
+{
+    const uint8_t flags = probe.u8(PROBE_FLAGS);
+    if ((flags & PROBE_SMART_CAPABLE) == 0 ||
+        CT_GetSliceFromDriveHandle(context, static_cast<int>(handle), 0, nullptr) == NO_SLICE)
+        return;
+    unsigned char page[MODE_PAGE_BUFFER_SIZE];
+    if (!readSmartPage(context, handle, SMART_FIRST_READING, page))
+        return;
+    if ((probe.u8(PROBE_PERIPHERAL) & PERIPHERAL_TYPE) != TYPE_DIRECT_ACCESS || (flags & PROBE_MEDIA_READY) == 0)
+        return;
+    const FsaByteReader in(page, sizeof page);
+    FsaSmartTakeFirstReading(data, in.u8(SMART_FLAGS), in.u8(SMART_STATUS));
+    data->smartValueC = bigEndian32(in, SMART_VALUE_C);
+    data->smartValueA = bigEndian32(in, SMART_VALUE_A);
+    readSecond(context, handle, data);
+}
+
+} // namespace
+
+FSA_STATUS FsaSmartFromDrive(FSAAPI_CONTEXT* context, int next, const FSA_STORAGE_DEVICE* device,
+                             FSA_SMART_DATA* data)
+{
+    FsaApiEntryExit trace("FsaSmartFromDrive");
+    uint32_t handle = FSA_NO_DEVICE_HANDLE;
+    const FSA_STATUS found = driveHandle(context, next, device, &handle);
+    if (found != FSA_STS_SUCCESS)
+        return found;
+    EnhancedGetDeviceProbeInfo_CSS probe;
+    const FSA_STATUS probed = SCSI_GetDeviceProbeInfo(context, handle, &probe);
+    if (probed != FSA_STS_SUCCESS) {
+        if (next != 0)
+            return probed;
+        data->device = *device;
+        return FSA_STS_DEVICE_NOT_FOUND;
+    }
+    const FsaByteReader in(probe.bytes, sizeof probe.bytes);
+    std::memset(data, 0, sizeof *data);
+    data->device.reserved = SCSI_GetDeviceProbeInfoIsSupported(&probe, PROBE_DEVICE_TYPE)
+                                ? TranslateFwDevTypeToFsaDevType(in.u32(PROBE_DEVICE_TYPE))
+                                : 0;
+    data->device.bus = in.u32(PROBE_BUS);
+    data->device.target = in.u32(PROBE_TARGET);
+    data->device.lun = in.u32(PROBE_LUN);
+    // A drive whose readings fail has no SMART data; that is no failure of
+    // the call.
+    try {
+        readSmart(context, handle, in, data);
+    } catch (FSA_STATUS) {
+        const FSA_STORAGE_DEVICE found = data->device;
+        std::memset(data, 0, sizeof *data);
+        data->device = found;
+    }
+    return probed;
+}
