@@ -5,7 +5,7 @@
 #include "fsaapi/container/CtLogRequests.h"
 #include "fsaapi/container/CtSendReceiveFib.h"
 #include "fsaapi/container/CtSoftwareSector.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/fsaapi/CtRequestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,43 +13,7 @@
 
 namespace {
 
-class AdapterRequestsTest : public ::testing::Test {
-protected:
-    // Answers `subcommand` with `ctStatus`, `result1` and `data`.
-    void answer(uint32_t subcommand, uint32_t ctStatus, std::vector<unsigned char> data = {}, uint32_t result1 = 0,
-                uint32_t vmStatus = 0)
-    {
-        Sim::AacContainerAnswer a;
-        a.ctStatus = ctStatus;
-        a.result1 = result1;
-        a.vmStatus = vmStatus;
-        a.data = std::move(data);
-        adapter.adapter->setContainerHandler(2, subcommand, [a](const Sim::AacContainerRequest&) { return a; });
-    }
-    std::vector<Sim::AacContainerRequest> sent(uint32_t subcommand) const
-    {
-        std::vector<Sim::AacContainerRequest> found;
-        for (const auto& request : adapter.adapter->containerRequests())
-            if (request.subcommand == subcommand)
-                found.push_back(request);
-        return found;
-    }
-    FSAAPI_CONTEXT* context() { return adapter.context.get(); }
-    // Runs `body` and returns what it raised, 1 when nothing.
-    template <typename Body>
-    FSA_STATUS raised(Body&& body)
-    {
-        try {
-            body();
-        } catch (FSA_STATUS status) {
-            return status;
-        }
-        return FSA_STS_SUCCESS;
-    }
-
-    Sim::Environment sim;
-    FsaTestAdapter adapter{sim.kernel()};
-};
+class AdapterRequestsTest : public CtRequestFixture {};
 
 TEST_F(AdapterRequestsTest, ContainerRecordNewestFirstAndTheOlderAnswerWidened)
 {
