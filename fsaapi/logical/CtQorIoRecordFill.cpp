@@ -4,6 +4,7 @@
 #include "fsaapi/container/CtContainerUsage.h"
 #include "fsaapi/container/CtSsdCachePool.h"
 #include "fsaapi/core/FsaContext.h"
+#include "fsaapi/logical/CtMoveCreationInfo.h"
 #include "fsaapi/logical/FsaContainerMembers.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
@@ -110,13 +111,7 @@ void CtFillFromQorIoRecord(FSAAPI_CONTEXT* context, const FsaByteReader& r, FSA_
     info->size = static_cast<uint64_t>(blockSize) * r.u64(QLD_NUM_BLOCKS);
     info->containerDelay = r.u32(QLD_TASK_PRIORITY);
     info->creationSerialNumber0 = serial;
-    const uint32_t packed = r.u32(QLD_CREATION_TIME);
-    info->creationMonth = static_cast<uint8_t>(packed & 0xF);
-    info->creationDay = static_cast<uint8_t>((packed >> 4) & 0x1F);
-    info->creationHour = static_cast<uint8_t>((packed >> 10) & 0x3F);
-    info->creationMinute = static_cast<uint8_t>((packed >> 16) & 0x3F);
-    info->creationSecond = static_cast<uint8_t>((packed >> 22) & 0x3F);
-    info->creationYear = static_cast<uint16_t>(r.u16(QLD_CREATION_YEAR) + 1900u);
+    CtSetCreationDate(info, r.u32(QLD_CREATION_TIME), r.u16(QLD_CREATION_YEAR));
     info->creationMethod = static_cast<uint8_t>(r.u32(QLD_CREATION_METHOD));
     info->chunkSize = r.u32(QLD_STRIPE_SIZE) * (blockSize == QORIO_SECTOR ? QORIO_SECTOR : QORIO_LARGE_SECTOR);
 

@@ -7,6 +7,7 @@ namespace Sim {
 namespace {
 
 enum : uint32_t {
+    CtContainerExists = 153,
     CtGetContainerInfo = 178,
     CtGetLogDevSegment64List = 249,
 };
@@ -53,6 +54,13 @@ AacContainerInfo::AacContainerInfo(AacAdapter& adapter, AacPartitionTable& table
             out.u64(at + 24, list[i].numBlocks);
         }
         return paged(model->segmentStatus, std::move(data));
+    });
+    adapter.setContainerHandler(AacVmContainerConfig, CtContainerExists, [model, drives](const AacContainerRequest& request) {
+        const uint32_t number = request.parameters[0];
+        auto found = drives->drives.find(number);
+        AacContainerAnswer answer;
+        answer.ctStatus = found != drives->drives.end() && found->second.exists && model->conflicting.count(number) == 0;
+        return answer;
     });
     adapter.setContainerHandler(AacVmContainerConfig, CtGetContainerInfo, [model, drives](const AacContainerRequest& request) {
         const uint32_t number = request.parameters[0];

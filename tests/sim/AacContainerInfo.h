@@ -2,8 +2,9 @@
 // information requests see them: the segment lists of QorIo logical
 // devices, and logical-drive descriptions with their flags, size, chunk
 // size and related drives on top of the partition table's drives.
-// install() answers CT_GET_LOGDEV_SEGMENT64_LIST, and CT_GET_CONTAINER_INFO
-// from the partition-table model's drives and these extra fields.
+// It answers CT_GET_LOGDEV_SEGMENT64_LIST, CT_CONTAINER_EXISTS, and
+// CT_GET_CONTAINER_INFO from the partition-table model's drives and these
+// extra fields.
 #pragma once
 
 #include "tests/sim/AacAdapter.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace Sim {
@@ -41,6 +43,8 @@ struct AacContainerInfoModel {
     uint32_t segmentStatus = 218; // QorIo status of the segment-list answer
     int64_t announcedSegments = -1; // the answer's count; -1: as many as listed
     std::map<uint32_t, AacContainerExtras> extras;
+    // Drives CT_CONTAINER_EXISTS reports as not usable.
+    std::set<uint32_t> conflicting;
 };
 
 class AacContainerInfo {
