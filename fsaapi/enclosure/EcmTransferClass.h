@@ -5,10 +5,10 @@
 #include <cstdint>
 
 enum class EcmTransferTarget {
-    None,         // nothing moves
-    DataArea,     // received into the record's data area
+    None,          // nothing moves
+    DataArea,      // received into the record's data area
     CallerReceive, // received into the caller's buffer
-    CallerSend,   // sent from the caller's buffer
+    CallerSend,    // sent from the caller's buffer
 };
 
 struct EcmTransfer {
