@@ -30,8 +30,12 @@ bool EcmChangesEnclosure(uint32_t command, uint32_t subcommand)
     case EM_GET_EMP_COUNT:
     case EM_GET_EMP_INFO:
     case EM_GET_SLOT_INFO:
-    case EM_SCSI:
         return false;
+    case EM_SCSI:
+        // Commands that send to the enclosure processor (control pages,
+        // buffers, new firmware) change it; inquiries and reads do not.
+        return subcommand == EM_SUB_SCSI_SEND_DIAGNOSTIC || subcommand == EM_SUB_SCSI_WRITE_BUFFER ||
+               subcommand == EM_SUB_SCSI_UPLOAD_FIRMWARE;
     default:
         return (subcommand & 0x40E0u) == 0;
     }

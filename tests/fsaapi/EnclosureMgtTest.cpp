@@ -106,6 +106,34 @@ TEST_F(EnclosureMgtTest, ChangingOperationsNeedWriteAccessAndReadsDoNot)
     EXPECT_EQ(emp.identifiedSlots, (std::set<uint32_t>{4}));
 }
 
+TEST_F(EnclosureMgtTest, ScsiCommandsThatSendToTheProcessorNeedWriteAccess)
+{
+    struct Case {
+        uint32_t subcommand;
+        bool changes;
+    } cases[] = {
+        {EM_SUB_SCSI_SEND_DIAGNOSTIC, true},    {EM_SUB_SCSI_WRITE_BUFFER, true},
+        {EM_SUB_SCSI_UPLOAD_FIRMWARE, true},    {EM_SUB_SCSI_RECEIVE_DIAGNOSTIC, false},
+        {EM_SUB_SCSI_INQUIRY, false},           {EM_SUB_SCSI_READ_BUFFER, false},
+        {EM_SUB_SCSI_TEST_UNIT_READY, false},   {EM_SUB_SCSI_REQUEST_SENSE, false},
+    };
+    for (const Case& c : cases) {
+        adapter->m_access = FSA_ACC_READ_ONLY;
+        enclosures->requests.clear();
+        std::vector<unsigned char> buffer(8);
+        const FSA_STATUS status = transfer(c.subcommand, 2, buffer);
+        if (c.changes) {
+            EXPECT_EQ(status, FSA_STS_NEEDS_READ_WRITE) << std::hex << c.subcommand;
+            EXPECT_TRUE(enclosures->requests.empty()) << std::hex << c.subcommand;
+        } else {
+            EXPECT_NE(status, FSA_STS_NEEDS_READ_WRITE) << std::hex << c.subcommand;
+        }
+    }
+    adapter->m_access = FSA_ACC_READ_WRITE;
+    std::vector<unsigned char> page(8);
+    EXPECT_EQ(transfer(EM_SUB_SCSI_SEND_DIAGNOSTIC, 2, page), FSA_STS_SUCCESS);
+}
+
 TEST_F(EnclosureMgtTest, RefusesBadRequestsWithoutSendingAnything)
 {
     std::vector<unsigned char> page(1985);
