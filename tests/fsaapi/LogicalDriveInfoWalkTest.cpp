@@ -55,7 +55,24 @@ protected:
         drive(2, 2, {2, 3}, 200);
         table->serialUids = {{0, 0x1000}, {2, 0x1002}, {3, 0x1003}};
     }
-    void addPartition(const AacPartitionRecord& record) { table->table.push_back(record); }
+    // Appends a partition-table entry and returns its index.
+    uint32_t addPartition(const AacPartitionRecord& record)
+    {
+        table->table.push_back(record);
+        return static_cast<uint32_t>(table->table.size() - 1);
+    }
+    const FSA_CONTAINER_INFO_EXTND& describe(uint32_t number, FSA_STATUS expected = FSA_STS_SUCCESS)
+    {
+        const tag_FSA_CONTAINER address{number, 0, 0};
+        EXPECT_EQ(get(0, &address), expected) << "drive " << number;
+        return *info();
+    }
+    tag_FSA_CONTAINER memberDrive(uint32_t index) const
+    {
+        tag_FSA_CONTAINER tag;
+        std::memcpy(&tag, buffer.data() + FsaContainerMemberOffset(index), sizeof tag);
+        return tag;
+    }
     Sim::AacContainerExtras& drive(uint32_t number, uint32_t type, std::vector<uint32_t> members, uint64_t sectors)
     {
         table->drives[number] = {type, std::move(members)};
@@ -135,7 +152,7 @@ TEST_F(LogicalDriveInfoWalkTest, DriveFieldsAndMembersComeFromItsPartitions)
     EXPECT_EQ(out.container.adapterSerial, Owner);
     EXPECT_EQ(out.containerType, FSA_CT_VOLUME);
     EXPECT_EQ(out.extendedContainerType, FSA_CT_VOLUME);
-    EXPECT_EQ(std::string(out.name), "volume zero");
+    EXPECT_EQ(std::string(out.name, strnlen(out.name, sizeof out.name)), "volume zero");
     EXPECT_EQ(out.readOnly, 1u);
     EXPECT_EQ(out.size, 100u * 512);
     EXPECT_EQ(out.blockSize, 512u);
@@ -149,7 +166,7 @@ TEST_F(LogicalDriveInfoWalkTest, DriveFieldsAndMembersComeFromItsPartitions)
     EXPECT_EQ(out.creationMethod, 2);
     EXPECT_EQ(out.morphContainer.containerNumber, FSA_CONTAINER_NONE);
     EXPECT_EQ(out.diskNumber, -1);
-    EXPECT_EQ(std::string(out.osDeviceName), "") << "no disk of the driver";
+    EXPECT_EQ(out.osDeviceName[0], '\0') << "no disk of the driver";
 
     FSA_STORAGE_DEVICE expected{};
     SCSI_GetStandardID(adapter.context.get(), &expected, 0x100);
@@ -174,6 +191,103 @@ TEST_F(LogicalDriveInfoWalkTest, SingleMemberVolumeOfAMirrorHalfIsAMirror)
     ASSERT_EQ(get(0, &zero), FSA_STS_SUCCESS);
     EXPECT_EQ(info()->containerType, FSA_CT_MIRROR);
     EXPECT_EQ(info()->mirrorStatus, 5u);
+}
+
+TEST_F(LogicalDriveInfoWalkTest, MirrorHalvesNameTheirPartners)
+{
+    struct Case {
+        uint32_t number;
+        uint32_t mirrorState;
+        uint16_t containerNumber, mirrorCtrNumber;
+        FSA_STATUS status;
+        uint32_t mirrorStatus, partner, slave;
+    } cases[] = {
+        {6, 4, 6, 7, FSA_STS_SUCCESS, 2, 7, 0},            // the master
+        {7, 3, 6, 7, FSA_STS_SUCCESS, 3, 6, 1},            // the slave half
+        {5, 4, 6, 7, FSA_STS_CONTAINER_NOT_FOUND, 0, 0, 0}, // names neither half: not reported
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        const uint32_t entry = addPartition(AacPartitionRecord::make(Owner, 1, c.containerNumber, 2, 2000 + 100 * c.number, 50)
+                                                .u32(PARTITION_MIRROR_STATE, c.mirrorState)
+                                                .u16(PARTITION_MIRROR_CTR_NUMBER, c.mirrorCtrNumber));
+        drive(c.number, 2, {entry}, 50);
+        const FSA_CONTAINER_INFO_EXTND& out = describe(c.number, c.status);
+        if (c.status != FSA_STS_SUCCESS)
+            continue;
+        EXPECT_EQ(out.mirrorStatus, c.mirrorStatus);
+        EXPECT_EQ(out.mirrorPartner.containerNumber, c.partner);
+        EXPECT_EQ(out.mirrorPartner.adapterSerial, Owner);
+        EXPECT_EQ(out.slaveHalfOfMirror, c.slave);
+    }
+}
+
+TEST_F(LogicalDriveInfoWalkTest, MorphsAndSnapshotsNameTheirRelatedDrives)
+{
+    const uint32_t part = addPartition(AacPartitionRecord::make(Owner, 1, 3, 7, 4000, 300));
+    Sim::AacContainerExtras& morph = drive(3, 7, {part}, 300);
+    morph.related[0] = 2; // source
+    morph.related[1] = 4; // destination
+    std::memcpy(drives->drives[2].label.data(), "the source", 10);
+    const FSA_CONTAINER_INFO_EXTND& moving = describe(3);
+    EXPECT_EQ(moving.containerType, FSA_CT_MORPH);
+    EXPECT_EQ(moving.morphStatus, 1u);
+    EXPECT_EQ(moving.taskInProgress, 1u);
+    EXPECT_EQ(moving.morphContainer.containerNumber, 3u);
+    EXPECT_EQ(moving.morphSource.containerNumber, 2u);
+    EXPECT_EQ(moving.morphSource.uniqueId, 0x1002u);
+    EXPECT_EQ(moving.morphDestination.containerNumber, 4u);
+    EXPECT_EQ(moving.morphLinkA.containerNumber, FSA_CONTAINER_NONE);
+    EXPECT_EQ(std::string(moving.name, strnlen(moving.name, sizeof moving.name)), "the source");
+    ASSERT_EQ(moving.numberOfElements, 2u);
+    EXPECT_EQ(memberDrive(0).containerNumber, 4u) << "the destination comes first";
+    EXPECT_EQ(memberDrive(1).containerNumber, 2u);
+
+    Sim::AacContainerExtras& snapshot = drive(4, 5, {}, 80);
+    snapshot.related[0] = 6; // the snapshot store
+    snapshot.related[3] = 2; // the drive it was taken of
+    snapshot.snapshotBytes[2] = 1;
+    const FSA_CONTAINER_INFO_EXTND& copy = describe(4);
+    EXPECT_EQ(copy.containerType, FSA_CT_SNAPSHOT_RW);
+    EXPECT_EQ(copy.snapshotSource.containerNumber, 2u);
+    EXPECT_EQ(copy.containerFlags & (FSA_CF_SS_FLAG0 | FSA_CF_SS_FLAG1), FSA_CF_SS_FLAG0);
+    EXPECT_EQ(copy.size, 80u * 512);
+    ASSERT_EQ(copy.numberOfElements, 1u);
+    EXPECT_EQ(memberDrive(0).containerNumber, 6u);
+
+    // A drive whose partition takes part in a morph as its destination.
+    const uint32_t entry = addPartition(AacPartitionRecord::make(Owner, 1, 5, 4, 3000, 50)
+                                            .u8(PARTITION_MORPH_CTR, 3).u8(PARTITION_MORPH_SOURCE_CTR, 2)
+                                            .u8(PARTITION_MORPH_DEST_CTR, 5));
+    drive(5, 4, {entry}, 50);
+    const FSA_CONTAINER_INFO_EXTND& destination = describe(5);
+    EXPECT_EQ(destination.containerType, FSA_CT_RAID5);
+    EXPECT_EQ(destination.morphStatus, 3u);
+    EXPECT_EQ(destination.morphContainer.containerNumber, 3u);
+    EXPECT_EQ(destination.morphSource.containerNumber, 2u);
+    EXPECT_EQ(destination.taskInProgress, 1u);
+}
+
+TEST_F(LogicalDriveInfoWalkTest, Raid5LayoutsAndACopybackPlaceholder)
+{
+    const uint32_t a = addPartition(AacPartitionRecord::make(Owner, 0, 5, 15, 3000, 100));
+    const uint32_t b = addPartition(AacPartitionRecord::make(Owner, 1, 5, 15, 3000, 100).u16(PARTITION_MEMBER_INDEX, 1));
+    Sim::AacContainerExtras& variant = drive(5, 15, {a, b}, 200);
+    variant.flags = (1u << 20) | (1u << 22);
+    variant.chunkSectors = 128;
+    variant.flagByte17 = 0x2; // a copyback runs
+    const FSA_CONTAINER_INFO_EXTND& out = describe(5);
+    EXPECT_EQ(out.containerType, FSA_CT_RAID5_VARIANT);
+    EXPECT_EQ(out.chunkSize, 128u * 512);
+    EXPECT_EQ(out.containerFlags & (FSA_CF_FLAGS1_BIT9 | FSA_CF_TASK_TYPE_9 | FSA_CF_TASK_TYPE_8),
+              FSA_CF_TASK_TYPE_9) << "bit 20 is taken before bit 22";
+    EXPECT_EQ(out.containerFlags & FSA_CF_COPYBACK, FSA_CF_COPYBACK);
+    ASSERT_EQ(out.numberOfElements, 3u) << "the copyback's target as one more member";
+    const FSA_PARTITION target = member(2);
+    EXPECT_EQ(target.device.reserved, FSA_MEMBER_KIND_PLACEHOLDER);
+    EXPECT_EQ(target.device.bus, 255u);
+    EXPECT_EQ(target.memberStart, 0u);
+    EXPECT_EQ(target.memberSize, 200u * 512 / (3 - 2)) << "the size over the members less two";
 }
 
 TEST_F(LogicalDriveInfoWalkTest, RefusalsAndBufferSizes)
