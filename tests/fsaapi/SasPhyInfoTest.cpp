@@ -58,9 +58,10 @@ TEST_F(AdapterSasPhyTest, RecordWithItsTwoNibbleBytes)
     ASSERT_EQ(FsaGetAdapterSasPhyInfo(adapter.handle(), 3, &info, 0), FSA_STS_SUCCESS);
     EXPECT_EQ(info.bytes[0], 0x0A);
     EXPECT_EQ(info.bytes[36], 0x05);
-    for (size_t i = 1; i < sizeof info.bytes; ++i)
+    for (size_t i = 1; i < sizeof info.bytes; ++i) {
         if (i != 36)
             EXPECT_EQ(info.bytes[i], record[i]) << "byte " << i;
+    }
 
     const auto sent = adapter.adapter->fibs(SasRequestPhyInfo);
     ASSERT_EQ(sent.size(), 1u);
