@@ -59,8 +59,9 @@ TEST_F(AdapterSasPhyTest, RecordWithItsTwoNibbleBytes)
     EXPECT_EQ(info.bytes[0], 0x0A);
     EXPECT_EQ(info.bytes[36], 0x05);
     for (size_t i = 1; i < sizeof info.bytes; ++i) {
-        if (i != 36)
-            EXPECT_EQ(info.bytes[i], record[i]) << "byte " << i;
+        if (i == 36)
+            continue;
+        EXPECT_EQ(info.bytes[i], record[i]) << "byte " << i;
     }
 
     const auto sent = adapter.adapter->fibs(SasRequestPhyInfo);
