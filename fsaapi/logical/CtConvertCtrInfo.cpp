@@ -83,12 +83,12 @@ void readSegments(FSAAPI_CONTEXT* context, const FsaByteReader& r, FSA_CONTAINER
     const FSA_STATUS sent = CT_SendReceiveFIB(context, CT_GET_LOGDEV_SEGMENT64_LIST, &words[0], &words[1], &words[2],
                                               nullptr, 0, buffer.data(), static_cast<uint32_t>(buffer.size()), 0,
                                               VM_ContainerConfig);
-    trace.logToFileV("CT_GET_LOGDEV_SEGMENT64_LIST  fsaStatus:%d  status:%u", sent, words[0]);
+    trace.logToFileV("CT_GET_LOGDEV_SEGMENT64_LIST  fsaStatus:%d  status:%d", sent, static_cast<int>(words[0]));
     if (sent != FSA_STS_SUCCESS || words[0] != CT_STATUS_OK)
         return;
     const FsaByteReader answer(buffer.data(), buffer.size());
     const uint32_t reported = answer.u32(4);
-    trace.logToFileV("number of segments:%u", reported);
+    trace.logToFileV("number of segments:%d", static_cast<int>(reported));
     const uint32_t count = std::min(reported, asked);
     FsaContainerMemberWriter members(info, infoSize);
     members.fill(children, 0xFF);
@@ -99,7 +99,7 @@ void readSegments(FSAAPI_CONTEXT* context, const FsaByteReader& r, FSA_CONTAINER
         const uint32_t index = answer.u16(at + 10);
         const uint64_t startBlock = answer.u64(at + 16);
         const uint64_t numBlocks = answer.u64(at + 24);
-        trace.logToFileV("index:%u  hPhyDev:%x   hLogDev:%x", index, hPhyDev, hLogDev);
+        trace.logToFileV("index:%d  hPhyDev:%x   hLogDev:%x", static_cast<int>(index), hPhyDev, hLogDev);
         trace.logToFileV("startBlock:%llu  numBlocks:%llu", static_cast<unsigned long long>(startBlock),
                          static_cast<unsigned long long>(numBlocks));
         if (index >= children)

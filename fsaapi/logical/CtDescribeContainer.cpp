@@ -134,6 +134,9 @@ private:
     uint32_t uidOf(uint32_t number) const;
     uint32_t recordWord(size_t offset) const { return record_.reader().u32(offset); }
     uint8_t recordByte(size_t offset) const { return record_.reader().u8(offset); }
+    // Read-only, locked, orphan-morph flags and the size; common() adds the
+    // chunk size, redundancy and quick initialisation.
+    void commonState();
     void common();
     void byType();
     void morph();
@@ -175,13 +178,18 @@ uint32_t Describer::uidOf(uint32_t number) const
     return uid;
 }
 
-void Describer::common()
+void Describer::commonState()
 {
     const uint32_t flags = recordWord(CTTYPE_FLAGS);
     info_->readOnly = (flags >> 28) & 1u;
     info_->locked = (flags >> 31) & 1u;
     info_->orphanMorph = (flags >> 7) & 1u;
     info_->size = record_.sizeBlocks() * SECTOR;
+}
+
+void Describer::common()
+{
+    commonState();
     info_->chunkSize = static_cast<uint32_t>(recordWord(CTTYPE_CHUNK_SIZE) * SECTOR);
     info_->raid5InitiallyRedundant = (first_.stateFlags() & (1u << 6)) == 0 ? 1 : 0;
     info_->containerIsQuickInit = (first_.mirrorState() & 0x80u) != 0 ? 1 : 0;
@@ -192,12 +200,7 @@ void Describer::byType()
     const uint32_t flags = recordWord(CTTYPE_FLAGS);
     switch (type_) {
     case CT_TYPE_VOLUME: {
-        const uint32_t chunk = info_->chunkSize, initially = info_->raid5InitiallyRedundant,
-                       quick = info_->containerIsQuickInit;
-        common();
-        info_->chunkSize = chunk;
-        info_->raid5InitiallyRedundant = initially;
-        info_->containerIsQuickInit = quick;
+        commonState();
         info_->containerType = FSA_CT_VOLUME;
         if (record_.memberCount() == 1 && (first_.stateFlags() & 0x100u) != 0) {
             info_->containerType = FSA_CT_MIRROR;
@@ -207,12 +210,12 @@ void Describer::byType()
     }
     case CT_TYPE_MIRROR:
     case CT_TYPE_MIRROR_VARIANT: {
-        const uint32_t chunk = info_->chunkSize;
-        common();
         const bool variant = type_ == CT_TYPE_MIRROR_VARIANT;
+        if (variant)
+            common();
+        else
+            commonState();
         info_->containerType = variant ? FSA_CT_RAID1E : FSA_CT_MIRROR;
-        if (!variant)
-            info_->chunkSize = chunk;
         info_->mirrorStatus = variant ? 4 : mirrorStatusOf(first_.mirrorState());
         const uint32_t state = first_.stateFlags();
         info_->raid5InitiallyRedundant =
@@ -250,9 +253,8 @@ void Describer::byType()
         }
         return;
     case CT_TYPE_PASS_THROUGH:
-        info_->readOnly = (flags >> 28) & 1u;
-        info_->locked = (flags >> 31) & 1u;
-        info_->size = record_.sizeBlocks() * SECTOR;
+        commonState();
+        info_->orphanMorph = 0;
         info_->containerType = FSA_CT_PASS_THROUGH;
         info_->chunkSize = 0;
         return;
@@ -527,8 +529,9 @@ CtDescribeResult Describer::run()
     const uint32_t firstEntry = record_.memberCount() != 0 ? record_.member(0) : 0;
     if (firstEntry != 0)
         CT_GetPartitionInMemory(context_, firstEntry, &first_);
-    trace_.logToFileV("%s - ctr:%u   partition:%u   devCookie:0x%x   PermFlags:0x%x\n", traceName(type_), n_,
-                      firstEntry, first_.devCookie(), first_.permFlags());
+    trace_.logToFileV("%s - ctr:%d   partition:%d   devCookie:0x%x   PermFlags:0x%x\n", traceName(type_),
+                      static_cast<int>(n_), static_cast<int>(firstEntry), first_.devCookie(),
+                      static_cast<unsigned>(first_.permFlags()));
     if ((first_.permFlags() & 0x1u) != 0)
         info_->containerFlags |= FSA_CF_FLAGS1_BIT8;
     if ((first_.permFlags() & 0x2u) != 0)
