@@ -8,6 +8,7 @@
 #include "fsaapi/core/FsaContext.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
 #include "fsaapi/logical/FsaContainerInfoQueries.h"
+#include "fsaapi/os/FaosContainerOs.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
 #include "tests/sim/AacContainerInfo.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -182,6 +184,26 @@ TEST_F(LogicalDriveInfoWalkTest, DriveFieldsAndMembersComeFromItsPartitions)
     EXPECT_EQ(info()->mirrorStatus, 1u);
     EXPECT_EQ(info()->numberOfElements, 2u);
     EXPECT_EQ(member(1).memberStart, 128u * 512);
+}
+
+TEST_F(LogicalDriveInfoWalkTest, DeviceNameOfTheDiskTheDriverPresents)
+{
+    Sim::AacPresentedDisk disk;
+    disk.instance = 2;
+    disk.target = 3;
+    disks.present(0, disk);
+    sim.kernel().addNode("/dev/sdc", std::make_shared<Sim::SdDiskNode>(2, 0, 3, 0));
+    const FSA_CONTAINER_INFO_EXTND& out = describe(0);
+    EXPECT_STREQ(out.osDeviceName, "/dev/sdc");
+    EXPECT_EQ(out.containerUsage, static_cast<uint32_t>(FSA_CU_UX_VALID));
+
+    // The extended call fills the name of the record it is given.
+    std::memset(buffer.data() + offsetof(FSA_CONTAINER_INFO_EXTND, osDeviceName), 'x', 48);
+    EXPECT_EQ(FsaGetExtendedInfo2(adapter.handle(), 0, nullptr, info(), WalkBuffer), FSA_STS_SUCCESS);
+    EXPECT_STREQ(info()->osDeviceName, "/dev/sdc");
+    info()->container.containerNumber = 2; // beyond the OS layer's limit
+    EXPECT_EQ(FsaGetExtendedInfo2(adapter.handle(), 0, nullptr, info(), WalkBuffer), FSA_STS_SUCCESS);
+    EXPECT_STREQ(info()->osDeviceName, "");
 }
 
 TEST_F(LogicalDriveInfoWalkTest, SingleMemberVolumeOfAMirrorHalfIsAMirror)
