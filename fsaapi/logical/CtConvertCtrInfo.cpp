@@ -83,8 +83,10 @@ void readSegments(FSAAPI_CONTEXT* context, const FsaByteReader& r, FSA_CONTAINER
     const FSA_STATUS sent = CT_SendReceiveFIB(context, CT_GET_LOGDEV_SEGMENT64_LIST, &words[0], &words[1], &words[2],
                                               nullptr, 0, buffer.data(), static_cast<uint32_t>(buffer.size()), 0,
                                               VM_ContainerConfig);
-    trace.logToFileV("CT_GET_LOGDEV_SEGMENT64_LIST  fsaStatus:%d  status:%d", sent, static_cast<int>(words[0]));
-    if (sent != FSA_STS_SUCCESS || words[0] != CT_STATUS_OK)
+    // The QorIo status comes back in the preset third word; the first word
+    // carries the record status of the list.
+    trace.logToFileV("CT_GET_LOGDEV_SEGMENT64_LIST  fsaStatus:%d  status:%d", sent, static_cast<int>(words[2]));
+    if (sent != FSA_STS_SUCCESS || words[2] != CT_STATUS_OK || words[0] != CT_STATUS_OK)
         return;
     const FsaByteReader answer(buffer.data(), buffer.size());
     const uint32_t reported = answer.u32(4);

@@ -53,7 +53,9 @@ AacContainerInfo::AacContainerInfo(AacAdapter& adapter, AacPartitionTable& table
             out.u64(at + 16, list[i].startBlock);
             out.u64(at + 24, list[i].numBlocks);
         }
-        return paged(model->segmentStatus, std::move(data));
+        answer = paged(model->segmentStatus, std::move(data));
+        answer.result2 = model->segmentStatus; // the QorIo status, in the third word as well
+        return answer;
     });
     adapter.setContainerHandler(AacVmContainerConfig, CtContainerExists, [model, drives](const AacContainerRequest& request) {
         const uint32_t number = request.parameters[0];
