@@ -50,6 +50,7 @@ void clear(FSA_SAS_PHY_DESCRIPTOR* first, FSA_SAS_PHY_DESCRIPTOR* second)
 FSA_STATUS fromSnapshotEntry(FSAAPI_CONTEXT* context, const FSA_STORAGE_DEVICE* device, FSA_SAS_PHY_DESCRIPTOR* first,
                              FSA_SAS_PHY_DESCRIPTOR* second)
 {
+    clear(first, second);
     const FsaQorIoPhyDevInfo* entry = FsaSnapshotEntryOf(context, device, 0);
     if (entry == nullptr)
         return FSA_STS_FAILURE;

@@ -153,6 +153,8 @@ TEST_F(DiskSasPhyTest, FromTheSnapshotEntry)
 
     info.device.target = 5;
     EXPECT_EQ(read(), FSA_STS_FAILURE) << "no entry for the drive";
+    EXPECT_TRUE(cleared(first));
+    EXPECT_TRUE(cleared(second));
     EXPECT_EQ(FsaNewGetDiskSasPhyInfo(adapter.handle(), nullptr, &first, &second), FSA_STS_BAD_PARAMETER);
 }
 
