@@ -2,11 +2,13 @@
 // descriptors, the dictionaries and the stored history data, all read with
 // the history-buffer exchange of subcommand 263.
 //
-// The in/out word (parameter 0) carries the request on the way in and the
-// adapter's status on the way out. Chunked reads put the type word in
-// parameter 1, the dictionary number in parameter 2, the chunk length in
-// parameter 3 (the length delivered on the way out) and the running offset
-// in parameter 4.
+// The in/out word (parameter 0) carries the request on the way in (0 the
+// buffer status, 1 a read by type word, 2 the history data) and the
+// adapter's status on the way out. The type word, which names the module
+// count, the descriptors or a dictionary of either kind, is parameter 1.
+// Dictionary and data chunks put the dictionary number in parameter 2, the
+// chunk length in parameter 3 (the length delivered on the way out) and the
+// running offset in parameter 4.
 #include "fsaapi/container/CtAdapterSettings.h"
 
 #include "fsaapi/container/CtLogRequests.h"
@@ -17,7 +19,8 @@
 namespace {
 
 enum : uint32_t {
-    HISTORY_READ_DICTIONARY = 1,
+    HISTORY_READ_STATUS = 0,
+    HISTORY_READ_BY_TYPE = 1,
     HISTORY_READ_DATA = 2,
 };
 
@@ -40,6 +43,7 @@ struct HistoryStatus {
 HistoryStatus readStatus(FSAAPI_CONTEXT* context)
 {
     HistoryStatus s;
+    s.status = HISTORY_READ_STATUS;
     CT_GetSmartLogStatus(context, &s.status, &s.kind, &s.word, &s.bufferSize, &s.dataLength, &s.clockRate,
                          CT_GET_SMART_LOG);
     return s;
@@ -72,7 +76,7 @@ FSA_STATUS readDictionary(FSAAPI_CONTEXT* context, uint32_t kind, uint32_t dicti
     while (offset < bufferSize) {
         const uint32_t length = std::min(bufferSize - offset, CT_HISTORY_CHUNK);
         const Chunk chunk =
-            readChunk(context, HISTORY_READ_DICTIONARY, DICTIONARY_TYPE[kind], dictionary, length, offset, buffer + offset);
+            readChunk(context, HISTORY_READ_BY_TYPE, DICTIONARY_TYPE[kind], dictionary, length, offset, buffer + offset);
         if (chunk.status != FSA_STS_SUCCESS)
             return chunk.status;
         // A chunk that delivers nothing would never finish the read.
@@ -125,8 +129,8 @@ FSA_STATUS FsaGetSmartHistoryModuleCount(FSA_HANDLE handle, uint32_t kind, uint3
             return FSA_STS_NOT_SUPPORTED;
         if (count == nullptr)
             return FSA_STS_BAD_PARAMETER;
-        uint32_t status = MODULE_COUNT_TYPE[kind];
-        uint32_t modules = 0;
+        uint32_t status = HISTORY_READ_BY_TYPE;
+        uint32_t modules = MODULE_COUNT_TYPE[kind];
         uint32_t extra = 0;
         CT_GetSmartLogModuleCount(context, &status, &modules, &extra, CT_GET_SMART_LOG);
         if (status != CT_STATUS_OK)
@@ -144,8 +148,8 @@ FSA_STATUS FsaGetSmartHistoryDescriptor(FSA_HANDLE handle, uint32_t kind, uint32
             return FSA_STS_NOT_SUPPORTED;
         if (size != 0 && descriptors == nullptr)
             return FSA_STS_BAD_PARAMETER;
-        uint32_t status = DESCRIPTOR_TYPE[kind];
-        uint32_t position = 0;
+        uint32_t status = HISTORY_READ_BY_TYPE;
+        uint32_t position = DESCRIPTOR_TYPE[kind];
         return CT_GetSmartHistoryLogDescriptor(context, &status, &position, size, descriptors, CT_GET_SMART_LOG);
     });
 }

@@ -1,5 +1,6 @@
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/sim/AacDedicatedFibPattern.h"
 #include "tests/sim/AacDedicatedFibAta.h"
 #include "tests/sim/AacDedicatedFibLog.h"
 #include "tests/sim/AacDedicatedFibSas.h"
@@ -7,17 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <numeric>
 #include <vector>
 
 namespace {
 
-std::vector<unsigned char> counting(size_t size, unsigned char first = 0)
-{
-    std::vector<unsigned char> bytes(size);
-    std::iota(bytes.begin(), bytes.end(), first);
-    return bytes;
-}
+using Sim::countingBytes;
 
 class DedicatedFibSasTest : public ::testing::Test {
 protected:
@@ -83,8 +78,8 @@ TEST_F(DedicatedFibSasTest, ExpanderStatusesReturnNothing)
 TEST_F(DedicatedFibSasTest, LongSmpFrameGoesInChunksAndItsResponseIsGathered)
 {
     setGenericSmp(true);
-    const std::vector<unsigned char> request = counting(1000);
-    expanders.smp = [](uint32_t, const std::vector<unsigned char>& frame) { return counting(600, frame[5]); };
+    const std::vector<unsigned char> request = countingBytes(1000);
+    expanders.smp = [](uint32_t, const std::vector<unsigned char>& frame) { return countingBytes(600, frame[5]); };
     std::vector<unsigned char> response(700, 0xEE);
     const uint32_t size = 700;
     EXPECT_EQ(FsaSendSMPCommand(adapter.handle(), 1, 1000, request.data(), response.data(), &size), FSA_STS_SUCCESS);
@@ -100,13 +95,13 @@ TEST_F(DedicatedFibSasTest, LongSmpFrameGoesInChunksAndItsResponseIsGathered)
     }
     ASSERT_EQ(expanders.frames.size(), 1u);
     EXPECT_EQ(expanders.frames[0].bytes, request);
-    EXPECT_EQ(std::vector<unsigned char>(response.begin(), response.begin() + 600), counting(600, 5));
+    EXPECT_EQ(std::vector<unsigned char>(response.begin(), response.begin() + 600), countingBytes(600, 5));
     EXPECT_EQ(response[600], 0xEE);
 }
 
 TEST_F(DedicatedFibSasTest, SmpLengthsAreCheckedAgainstCapabilityAndBuffer)
 {
-    const std::vector<unsigned char> request = counting(500);
+    const std::vector<unsigned char> request = countingBytes(500);
     std::vector<unsigned char> response(500);
     const uint32_t size500 = 500, size16 = 16;
     // Without the capability nothing above one chunk is sent.
@@ -121,7 +116,7 @@ TEST_F(DedicatedFibSasTest, SmpLengthsAreCheckedAgainstCapabilityAndBuffer)
     EXPECT_EQ(sent(), 0u);
 
     setGenericSmp(true);
-    expanders.smp = [](uint32_t, const std::vector<unsigned char>&) { return counting(600); };
+    expanders.smp = [](uint32_t, const std::vector<unsigned char>&) { return countingBytes(600); };
     std::fill(response.begin(), response.end(), 0xEE);
     EXPECT_EQ(FsaSendSMPCommand(adapter.handle(), 0, 16, request.data(), response.data(), &size500),
               FSA_STS_BUFFER_TOO_SMALL);
@@ -131,10 +126,10 @@ TEST_F(DedicatedFibSasTest, SmpLengthsAreCheckedAgainstCapabilityAndBuffer)
 TEST_F(DedicatedFibSasTest, IncompleteSmpTransfers)
 {
     setGenericSmp(true);
-    const std::vector<unsigned char> request = counting(1000);
+    const std::vector<unsigned char> request = countingBytes(1000);
     std::vector<unsigned char> response(1000);
     const uint32_t size = 1000;
-    expanders.smp = [](uint32_t, const std::vector<unsigned char>&) { return counting(900); };
+    expanders.smp = [](uint32_t, const std::vector<unsigned char>&) { return countingBytes(900); };
 
     expanders.stopAskingAfter = 2;
     EXPECT_EQ(FsaSendSMPCommand(adapter.handle(), 0, 1000, request.data(), response.data(), &size),
@@ -150,7 +145,7 @@ TEST_F(DedicatedFibSasTest, IncompleteSmpTransfers)
 TEST_F(DedicatedFibSasTest, TransportFailureInTheMiddleOfAFrame)
 {
     setGenericSmp(true);
-    const std::vector<unsigned char> request = counting(1000);
+    const std::vector<unsigned char> request = countingBytes(1000);
     std::vector<unsigned char> response(16);
     const uint32_t size = 16;
     adapter.adapter->failFib(910, EIO);
@@ -186,11 +181,11 @@ TEST_F(DedicatedFibLogTest, LogInformationRecord)
 
 TEST_F(DedicatedFibLogTest, InlineLogData)
 {
-    logs.logs[1] = counting(300);
+    logs.logs[1] = countingBytes(300);
     std::vector<unsigned char> buffer(400, 0xEE);
     EXPECT_EQ(FsaGetControllerInternalLogData(adapter.handle(), 1, buffer.data(), 299), FSA_STS_BUFFER_TOO_SMALL);
     EXPECT_EQ(FsaGetControllerInternalLogData(adapter.handle(), 1, buffer.data(), 400), FSA_STS_SUCCESS);
-    EXPECT_EQ(std::vector<unsigned char>(buffer.begin(), buffer.begin() + 300), counting(300));
+    EXPECT_EQ(std::vector<unsigned char>(buffer.begin(), buffer.begin() + 300), countingBytes(300));
     EXPECT_EQ(buffer[300], 0xEE);
     logs.logs[2] = {};
     EXPECT_EQ(FsaGetControllerInternalLogData(adapter.handle(), 2, buffer.data(), 400), FSA_STS_FAILURE);
@@ -198,20 +193,20 @@ TEST_F(DedicatedFibLogTest, InlineLogData)
 
 TEST_F(DedicatedFibLogTest, LargeLogDataIsFetchedInPages)
 {
-    logs.logs[4] = counting(1000, 7);
+    logs.logs[4] = countingBytes(1000, 7);
     std::vector<unsigned char> buffer(1100, 0xEE);
     EXPECT_EQ(FsaGetControllerInternalLogData(adapter.handle(), 4, buffer.data(), 999), FSA_STS_BUFFER_TOO_SMALL);
     EXPECT_TRUE(logs.pagesFetched.empty());
     EXPECT_EQ(FsaGetControllerInternalLogData(adapter.handle(), 4, buffer.data(), 1100), FSA_STS_SUCCESS);
     EXPECT_EQ(logs.pagesFetched, (std::vector<uint32_t>{0, 1, 2}));
     EXPECT_EQ(logs.stops, 1u);
-    EXPECT_EQ(std::vector<unsigned char>(buffer.begin(), buffer.begin() + 1000), counting(1000, 7));
+    EXPECT_EQ(std::vector<unsigned char>(buffer.begin(), buffer.begin() + 1000), countingBytes(1000, 7));
     EXPECT_EQ(buffer[1000], 0xEE);
 }
 
 TEST_F(DedicatedFibLogTest, BrokenLargeAnswersAreRefused)
 {
-    logs.logs[4] = counting(1000);
+    logs.logs[4] = countingBytes(1000);
     std::vector<unsigned char> buffer(1000);
     logs.announceZeroLength = true;
     EXPECT_EQ(FsaGetControllerInternalLogData(adapter.handle(), 4, buffer.data(), 1000),
@@ -239,7 +234,7 @@ protected:
 
 TEST_F(DedicatedFibAtaTest, SixteenByteReadBuildsTheCommandAndReadsBackRegisters)
 {
-    drive.readData = counting(256, 3);
+    drive.readData = countingBytes(256, 3);
     drive.registers = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9};
     FSA_ATA_REGISTERS registers{{0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C}, 5};
     std::vector<unsigned char> data(512, 0xEE);
@@ -261,7 +256,7 @@ TEST_F(DedicatedFibAtaTest, SixteenByteReadBuildsTheCommandAndReadsBackRegisters
     EXPECT_EQ(registers.is48Bit, 1u);
 
     EXPECT_EQ(length, 256u);
-    EXPECT_EQ(std::vector<unsigned char>(data.begin(), data.begin() + 256), counting(256, 3));
+    EXPECT_EQ(std::vector<unsigned char>(data.begin(), data.begin() + 256), countingBytes(256, 3));
     EXPECT_EQ(data[256], 0xEE);
     const std::array<uint8_t, 13> back = {0xA0, 0x11, 0xA2, 0xA1, 0xA4, 0xA3, 0xA6, 0xA5, 0xA8, 0xA7, 0xA9, 0x50, 0x1C};
     EXPECT_EQ(std::vector<uint8_t>(registers.registers, registers.registers + 13),
@@ -272,7 +267,7 @@ TEST_F(DedicatedFibAtaTest, TwelveByteWriteCarriesTheData)
 {
     drive.registers = {0xB0, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8, 0xB9};
     FSA_ATA_REGISTERS registers{{0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C}, 0};
-    std::vector<unsigned char> data = counting(64, 100);
+    std::vector<unsigned char> data = countingBytes(64, 100);
     uint32_t length = 64;
     EXPECT_EQ(FsaSendATACommand(adapter.handle(), &device, &registers, 5, FSA_ATA_TO_DEVICE, 1, data.data(), &length),
               FSA_STS_SUCCESS);

@@ -1,0 +1,95 @@
+#include "tests/sim/AacAdapterSettingsHistory.h"
+
+#include "tests/sim/SimBytes.h"
+
+#include <algorithm>
+
+namespace Sim {
+
+namespace {
+
+enum : size_t { P0 = 8, P1 = 12, P2 = 16, P3 = 20, P4 = 24, P5 = 28, Data = 32 };
+
+} // namespace
+
+AacSmartHistory::AacSmartHistory(AacAdapter& adapter)
+{
+    adapter.setFibHandler(Aac::ContainerCommand, [this](Aac::Fib& fib) { answer(fib); });
+}
+
+std::vector<unsigned char> AacSmartHistory::descriptors() const
+{
+    std::vector<unsigned char> table(modules.size() * 12, 0);
+    for (size_t i = 0; i < modules.size(); ++i) {
+        putLe32(table.data(), i * 12 + 4, modules[i].id);
+        putLe32(table.data(), i * 12 + 8, static_cast<uint32_t>(modules[i].dictionary.size() / 80));
+    }
+    return table;
+}
+
+void AacSmartHistory::answer(Aac::Fib& fib)
+{
+    const Aac::Bytes payload = fib.payload();
+    std::vector<uint32_t> words;
+    for (size_t offset : {P0, P1, P2, P3, P4, P5})
+        words.push_back(payload.u32(offset));
+    requests.push_back(words);
+    if (payload.u32(0) != 2 || payload.u32(4) != Subcommand) {
+        payload.u32(0, 22); // nothing else is answered here
+        return;
+    }
+    payload.u32(0, 0);
+    switch (words[0]) {
+    case 0:
+        payload.u32(P0, statusAnswer);
+        payload.u32(P4, kind);
+        payload.u32(P3, word);
+        payload.u32(P1, bufferSize);
+        payload.u32(P2, static_cast<uint32_t>(data.size()));
+        payload.u32(P5, clockRate);
+        return;
+    case 1:
+        answerTyped(payload);
+        return;
+    case 2:
+        payload.u32(P0, dataAnswer);
+        deliver(payload, data, words[4], words[3], P3);
+        return;
+    default:
+        payload.u32(P0, 226);
+    }
+}
+
+void AacSmartHistory::answerTyped(const Aac::Bytes& payload)
+{
+    const uint32_t type = payload.u32(P1);
+    payload.u32(P0, typedAnswer);
+    if (type == 0 || type == 3) {
+        payload.u32(P1, static_cast<uint32_t>(modules.size()));
+        return;
+    }
+    if (type == 1 || type == 4) {
+        const uint32_t offset = payload.u32(P3);
+        deliver(payload, descriptors(), offset, payload.u32(P2), P2);
+        payload.u32(P3, offset + payload.u32(P2));
+        return;
+    }
+    const auto module = std::find_if(modules.begin(), modules.end(),
+                                     [&](const Module& m) { return m.id == payload.u32(P2); });
+    if (module == modules.end()) {
+        payload.u32(P0, 226);
+        return;
+    }
+    deliver(payload, module->dictionary, payload.u32(P4), payload.u32(P3), P3);
+}
+
+void AacSmartHistory::deliver(const Aac::Bytes& payload, const std::vector<unsigned char>& source, uint32_t offset,
+                              uint32_t length, size_t lengthWord)
+{
+    const size_t start = std::min<size_t>(offset, source.size());
+    const size_t count = std::min<size_t>({length, chunkLimit, source.size() - start, payload.size() - Data});
+    payload.copy(Data, source.data() + start, count);
+    payload.u32(lengthWord, static_cast<uint32_t>(count));
+}
+
+} // namespace Sim
