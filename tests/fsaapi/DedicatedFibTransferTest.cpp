@@ -309,4 +309,18 @@ TEST_F(DedicatedFibAtaTest, BadArgumentsAreRefusedUnsent)
     EXPECT_EQ(drive.requests.size(), 1u);
 }
 
+TEST_F(DedicatedFibAtaTest, LargeTransferFailuresAreTheCallsResult)
+{
+    FSA_ATA_REGISTERS registers{{0x30}, 0};
+    uint32_t length = 0;
+    adapter.adapter->failFib(907, EIO);
+    EXPECT_EQ(FsaSendATACommand(adapter.handle(), &device, &registers, 0, FSA_ATA_NO_DATA, 0, nullptr, &length),
+              FSA_STS_UX_IOCTL_FAILED);
+    adapter->m_generalInfo.fsaSupportedOptions2 &= ~(1u << 17);
+    EXPECT_EQ(FsaSendATACommand(adapter.handle(), &device, &registers, 0, FSA_ATA_NO_DATA, 0, nullptr, &length),
+              FSA_STS_NOT_SUPPORTED);
+    EXPECT_EQ(registers.registers[0], 0x30);
+    EXPECT_TRUE(drive.requests.empty());
+}
+
 } // namespace
