@@ -323,4 +323,19 @@ TEST_F(DedicatedFibAtaTest, LargeTransferFailuresAreTheCallsResult)
     EXPECT_TRUE(drive.requests.empty());
 }
 
+TEST_F(DedicatedFibAtaTest, ReadReportsOnlyTheDataTheAnswerCarried)
+{
+    // The answer comes back in the request's last chunk, which is 16 bytes
+    // shorter than a full read's answer: the length says what arrived.
+    drive.readData = countingBytes(512, 9);
+    FSA_ATA_REGISTERS registers{};
+    std::vector<unsigned char> data(512, 0xEE);
+    uint32_t length = 512;
+    EXPECT_EQ(FsaSendATACommand(adapter.handle(), &device, &registers, 4, FSA_ATA_FROM_DEVICE, 0, data.data(), &length),
+              FSA_STS_SUCCESS);
+    EXPECT_EQ(length, 496u);
+    EXPECT_EQ(std::vector<unsigned char>(data.begin(), data.begin() + 496), countingBytes(496, 9));
+    EXPECT_EQ(data[496], 0xEE);
+}
+
 } // namespace
