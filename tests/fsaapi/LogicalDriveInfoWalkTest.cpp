@@ -413,6 +413,18 @@ TEST_F(LogicalDriveInfoWalkTest, SnapshotAdaptersAreDescribedFromTheSnapshot)
     tag_FSA_CONTAINER three_{3, 0, 0};
     ASSERT_EQ(FsaNewGetMostContainerInfo2(adapter.handle(), 0, &three_, info(), WalkBuffer), FSA_STS_SUCCESS);
     EXPECT_EQ(info()->containerType, FSA_CT_MIRROR) << "raidType 3 of the snapshot's own mapping";
+
+    // More members than the caller's buffer holds.
+    Sim::Aac::Bytes(table->logDevInfo[0x603]).u32(56, 3);
+    containers->segments[0x603] = {{0x01000001, 0xFFFFFFFF, 0, 0, 1}, {0x01000002, 0xFFFFFFFF, 1, 0, 1},
+                                   {0x01000003, 0xFFFFFFFF, 2, 0, 1}};
+    ASSERT_EQ(adapter->GetQorIoConfig(), FSA_STS_SUCCESS);
+    EXPECT_EQ(FsaNewGetMostContainerInfo2(adapter.handle(), 0, &three_, info(), FsaContainerInfoSizeFor(2)),
+              FSA_STS_INFO_BUFFER_TOO_SMALL);
+    EXPECT_EQ(FsaNewGetMostContainerInfo2(adapter.handle(), 0, &three_, info(), FsaContainerInfoSizeFor(3)),
+              FSA_STS_SUCCESS);
+    EXPECT_EQ(info()->numberOfElements, 3u);
+    EXPECT_EQ(FsaNewGetMostContainerInfo2(adapter.handle(), 0, nullptr, info(), WalkBuffer), FSA_STS_BAD_PARAMETER);
 }
 
 } // namespace
