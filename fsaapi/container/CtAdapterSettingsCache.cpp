@@ -70,7 +70,11 @@ FSA_STATUS FsaGetPreservedLogicalDriveInfo(FSA_HANDLE handle, FSA_PRESERVED_CACH
 
 FSA_STATUS FsaClearPreservedLogicalDriveCache(FSA_HANDLE handle, uint32_t container)
 {
-    return FsaApiCall("FsaClearPreservedLogicalDriveCache", handle, FsaCallNeeds{},
+    // Clearing throws away the data the adapter kept for a drive that lost
+    // its disks: only a read-write open may do it.
+    FsaCallNeeds needs;
+    needs.kind = FsaCallKind::Write;
+    return FsaApiCall("FsaClearPreservedLogicalDriveCache", handle, needs,
                       [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         std::vector<unsigned char> answer(SUMMARY_ANSWER_SIZE);
         uint32_t status = container;

@@ -107,6 +107,11 @@ TEST_F(AdapterSettingsStatsTest, ClearingThePreservedCache)
     EXPECT_EQ(cache.entries.size(), 1u);
     adapter.adapter->failFib(500, EIO);
     EXPECT_EQ(FsaClearPreservedLogicalDriveCache(adapter.handle(), 5), FSA_STS_UX_IOCTL_FAILED);
+    // A read-only open may look at the preserved data, not throw it away.
+    adapter->m_access = FSA_ACC_READ_ONLY;
+    const size_t before = sent(258).size();
+    EXPECT_EQ(FsaClearPreservedLogicalDriveCache(adapter.handle(), 3), FSA_STS_NEEDS_READ_WRITE);
+    EXPECT_EQ(sent(258).size(), before);
 }
 
 TEST_F(AdapterSettingsStatsTest, NvsRamClearAndDevicePolicy)
