@@ -39,11 +39,11 @@ protected:
         s.length = length;
         return s;
     }
-    FSA_STATUS check(const std::vector<FSA_STORAGE_DEVICE_SPACE>& spaces, int skipMinimum = 0)
+    FSA_STATUS check(const std::vector<FSA_STORAGE_DEVICE_SPACE>& spaces, int skipMinimum = 0, uint32_t blockSize = 512)
     {
         return DeadPartitionStatusOf([&] {
             return PCK_ValidateFreeSpace(context(), spaces.data(), static_cast<uint32_t>(spaces.size()), skipMinimum,
-                                         512);
+                                         blockSize);
         });
     }
 };
@@ -78,6 +78,15 @@ TEST_F(FreeSpaceCheck, SpacesAgainstTheDrivesFreeAreas)
 
     EXPECT_EQ(check({space(0, 2, 64 * KiB, 8 * MiB)}, 1), 1) << "minimum skipped";
     EXPECT_EQ(check({}, 1), 1) << "minimum skipped";
+}
+
+TEST_F(FreeSpaceCheck, CachePlacesAreInBlocksOfTheGivenSize)
+{
+    // With 4 KiB blocks drive 3's free area runs from 512 KiB for 64 MiB.
+    EXPECT_EQ(check({space(0, 3, 64 * KiB, 16 * MiB)}, 0, 4096), 149);
+    EXPECT_EQ(check({space(0, 3, 512 * KiB, 16 * MiB)}, 0, 4096), 1);
+    EXPECT_EQ(check({space(0, 3, 512 * KiB, 64 * MiB)}, 0, 4096), 1);
+    EXPECT_EQ(check({space(0, 3, 512 * KiB, 64 * MiB + 64 * KiB)}, 0, 4096), 149);
 }
 
 TEST_F(FreeSpaceCheck, BusOfAnotherModeIsRefused)
