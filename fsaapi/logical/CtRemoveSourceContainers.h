@@ -1,0 +1,30 @@
+// Checking the source drives of a new composite logical drive and taking
+// them out of the operating system's view to build it from them.
+#pragma once
+
+#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/core/FsaTypes.h"
+
+#include <cstdint>
+
+class FSAAPI_CONTEXT;
+
+enum : FSA_STATUS {
+    FSA_STS_SOURCE_CONTAINER_UNUSABLE = 421,
+};
+
+// 1 when each of the `count` logical drives at `addresses` exists and may
+// become part of a drive of type `newType`; 421 for the first that may
+// not; a raised status as it is.
+FSA_STATUS VerifySourceContainers(FSAAPI_CONTEXT* context, uint32_t newType, uint32_t count,
+                                  const tag_FSA_CONTAINER* addresses);
+
+// Builds the composite drive of `type` (2 or 3) from `count` member
+// logical drives: members leave the operating system's view and move to
+// high numbers, the drive is made, cleared unless `noBuild`, named when
+// `name` is given and shown to the operating system when `exposeToOs`.
+// Fills `newAddress` and returns 1; raises its failures (7 no members, 24
+// too many, 22 wrong type).
+FSA_STATUS FinishCreateSecondaryContainer(FSAAPI_CONTEXT* context, tag_FSA_CONTAINER* newAddress, uint32_t type,
+                                          const char* name, uint32_t count, const tag_FSA_CONTAINER* members,
+                                          uint32_t options, uint32_t noBuild, uint32_t exposeToOs);
