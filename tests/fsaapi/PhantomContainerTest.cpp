@@ -215,6 +215,25 @@ TEST_F(PhantomContainerTest, StripeOverMirrorsAndItsLowerDrives)
     EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](unsigned char b) { return b == 0; }));
 }
 
+TEST_F(PhantomContainerTest, StripeMembersThatAreMissingOrBelongElsewhere)
+{
+    table->partitionUids = {{1, 0x2001}};
+    // Only mirror 1 of stripe 6's two members is present.
+    for (uint16_t half = 0; half < 2; ++half)
+        add(member(half, 1, 2, half, 2).u32(68, 3).u16(72, 6).u16(76, 2).u16(80, 0));
+    ASSERT_TRUE(phantom(6));
+    EXPECT_EQ(info()->numberOfElements, 2u);
+    EXPECT_EQ(lowerOf(0).containerNumber, 1u);
+    EXPECT_EQ(lowerOf(1).containerNumber, FSA_CONTAINER_NONE);
+    EXPECT_EQ(info()->size, 2 * S * 512); // the missing member counts one share
+
+    // A partition of drive 1 that belongs to drive 8 takes it out as well.
+    add(member(2, 1, 2, 0, 0, 0x51, 5000).u32(68, 3).u16(72, 8).u16(76, 2));
+    adapter->m_cacheValid = 0;
+    ASSERT_TRUE(phantom(6));
+    EXPECT_EQ(lowerOf(0).containerNumber, FSA_CONTAINER_NONE);
+}
+
 TEST_F(PhantomContainerTest, HalfBuiltMorphListsItsLinks)
 {
     table->higherUids = {{3, 0x7777}};
