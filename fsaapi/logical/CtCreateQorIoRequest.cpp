@@ -52,6 +52,9 @@ uint32_t CtBuildQorIoCreateRequest(unsigned char* buffer, uint32_t bufferSize, c
         FsaThrow(FSA_STS_BAD_PARAMETER);
     FsaByteWriter out(buffer, length, FSA_STS_BAD_PARAMETER);
     std::memset(buffer, 0, length);
+    // The date goes in first: it is written as a 32-bit year, whose upper
+    // half is the stripe field written below.
+    CT_SetDateTimeInfo(reinterpret_cast<QORIO_CREATE_HEADER_S*>(buffer));
     out.u8(HDR_VERSION, QORIO_CREATE_VERSION);
     out.u8(HDR_INIT_METHOD, fields.initMethod);
     out.u8(HDR_READ_CACHE, fields.readCache);
@@ -69,7 +72,6 @@ uint32_t CtBuildQorIoCreateRequest(unsigned char* buffer, uint32_t bufferSize, c
     out.u8(HDR_CACHE_OPTION, fields.cacheOption);
     out.u8(HDR_EXT_WRITE_CACHE, fields.extWriteCache);
     out.u8(HDR_WRITE_BACK_MODE, fields.writeBackMode);
-    CT_SetDateTimeInfo(reinterpret_cast<QORIO_CREATE_HEADER_S*>(buffer));
 
     const size_t record = layout.sizedRecords ? QORIO_CREATE_SIZED_CHUNK_SIZE : QORIO_CREATE_CHUNK_SIZE;
     for (uint32_t i = 0; i < count; ++i) {

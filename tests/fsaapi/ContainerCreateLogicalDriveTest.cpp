@@ -2,6 +2,7 @@
 // simulated adapter with four empty drives: the checks that keep a bad
 // creation from reaching the controller, the request's bytes, and what
 // follows the request.
+#include "fsaapi/adapter/FsaAdapterQueries.h"
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/core/FsaBytes.h"
 #include "fsaapi/logical/FsaCreateContainer.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -19,9 +22,10 @@ namespace {
 constexpr uint64_t KiB = 1024;
 constexpr uint64_t MiB = 1024 * KiB;
 constexpr uint32_t CreateRequest = 237;
+constexpr uint64_t S = 16 * MiB / 512; // one default chunk in 512-byte blocks
 
-class CreateLogicalDrive : public ::testing::Test, protected DeadPartitionWorld {
-protected:
+class CreateLogicalDrive : public ::testing::Test, public DeadPartitionWorld {
+public:
     CreateLogicalDrive() : DeadPartitionWorld(8)
     {
         FSA_GENERAL_INFO2& info = adapter->m_generalInfo;
@@ -30,6 +34,12 @@ protected:
         info.maxLogicalDriveMembers = 16;
         info.fsaMaxContainerNumber = 7;
         info.fsaMaxAccessibleContainers = 6;
+        info.minStripeSize = 16 * KiB;
+        info.maxStripeSize = 1024 * KiB;
+        table.model().tableSize = 0;
+        // RAID-6 geometry for four members only: two data units of four.
+        adapter->m_raid6Options[RAID6_ENTRIES + 1] = 2;
+        adapter->m_raid6Options[RAID6_ENTRIES + 2] = 2;
         adapter->m_busMode[0] = 1;
         creation = Sim::AacCreationModel::install(*adapter.adapter);
         std::memcpy(name, "sixteen-chars-ab", 16);
@@ -75,6 +85,7 @@ protected:
     Sim::AacContainerInfo drives{*adapter.adapter, table};
     std::shared_ptr<Sim::AacCreationModel> creation;
     unsigned char name[16];
+    const unsigned char* nameArg = name;
     uint32_t cache[4] = {0, 0, 0, 0};
     tag_FSA_CONTAINER address{};
     std::vector<unsigned char> last;
@@ -97,6 +108,274 @@ TEST_F(CreateLogicalDrive, Raid5IsSentWithItsChunksInBlocks)
         EXPECT_EQ(in.u64(68 + 12 * i), 128u);
     }
     EXPECT_EQ(address.adapterSerial, Serial);
+}
+
+
+TEST_F(CreateLogicalDrive, LayoutsByTheirFewestChunksGroupsAndUsableSize)
+{
+    const struct {
+        int raidType;
+        unsigned groups, chunks;
+        FSA_STATUS status;
+        int sentType;
+        unsigned sentGroups;
+        uint64_t size;
+    } cases[] = {
+        {0, 1, 1, 1, 0, 0, S},       // a plain volume has no layout checks
+        {20, 1, 1, 1, 0, 0, S},      // unknown codes go as a plain volume
+        {2, 1, 1, 90},
+        {2, 1, 2, 1, 2, 0, 2 * S},
+        {3, 1, 2, 1, 3, 0, S},
+        {4, 1, 3, 90},
+        {4, 2, 4, 1, 4, 2, 2 * S},
+        {5, 1, 3, 1, 5, 0, 3 * S / 2},
+        {7, 1, 2, 90},
+        {7, 1, 3, 1, 7, 0, 2 * S},   // one group: one chunk of parity
+        {8, 2, 5, 90},
+        {8, 3, 6, 1, 8, 3, 3 * S},   // three groups: three chunks of parity
+        {9, 1, 4, 1, 9, 0, 2 * S},
+        {10, 2, 7, 90},
+        {11, 1, 4, 1, 11, 0, 2 * S},
+        {11, 1, 5, 6},               // no geometry for five members
+        {12, 2, 8, 1, 12, 2, 4 * S}, // twice the RAID-6 size of four
+        {13, 1, 4, 1, 13, 0, 2 * S},
+        {14, 2, 8, 1, 14, 2, 4 * S},
+    };
+    for (const auto& c : cases) {
+        adapter.adapter->clearRequests();
+        auto list = chunks(c.chunks);
+        ASSERT_EQ(create(c.raidType, c.groups, list), c.status) << "raidType " << c.raidType << ", " << c.chunks;
+        if (c.status != FSA_STS_SUCCESS) {
+            EXPECT_TRUE(sent().empty()) << "raidType " << c.raidType;
+            continue;
+        }
+        const FsaByteReader in = lastRequest();
+        EXPECT_EQ(in.u8(8), c.sentType) << "raidType " << c.raidType;
+        EXPECT_EQ(in.u16(28), c.sentGroups) << "raidType " << c.raidType;
+        EXPECT_EQ(in.u16(30), c.chunks) << "raidType " << c.raidType;
+        EXPECT_EQ(in.u64(32), c.size) << "raidType " << c.raidType;
+        EXPECT_EQ(in.u32(12), 0u) << "the lowest free number";
+    }
+}
+
+TEST_F(CreateLogicalDrive, SpannedVolumeRecordsCarryEachChunksLength)
+{
+    auto list = chunks(2);
+    list[1].length = 32 * MiB;
+    list[1].start = 128 * KiB;
+    ASSERT_EQ(create(1, 1, list), FSA_STS_SUCCESS);
+    const FsaByteReader in = lastRequest();
+    EXPECT_EQ(in.u64(32), 3 * S);
+    EXPECT_EQ(in.u32(64), 1u);
+    EXPECT_EQ(in.u64(68), 128u);
+    EXPECT_EQ(in.u64(76), S);
+    EXPECT_EQ(in.u32(84), 2u);
+    EXPECT_EQ(in.u64(88), 256u);
+    EXPECT_EQ(in.u64(96), 2 * S);
+    for (size_t at = 104; at < 104 + 64; ++at)
+        ASSERT_EQ(in.u8(at), 0) << "reserved byte " << at;
+}
+
+TEST_F(CreateLogicalDrive, BadCreationsAreRefusedBeforeAnythingIsSent)
+{
+    const struct {
+        const char* what;
+        std::function<void(CreateLogicalDrive&, FSA_CREATE_LD_OPTIONS&, int&, unsigned&, unsigned&)> change;
+        FSA_STATUS status;
+    } cases[] = {
+        {"stripe not a power of two of the smallest", [](auto&, auto& o, auto&, auto&, auto&) { o.stripeSize = 48 * KiB; }, 26},
+        {"more chunks than one drive takes", [](auto& t, auto&, auto&, auto&, auto&) { t.adapter->m_generalInfo.maxLogicalDriveMembers = 2; }, 24},
+        {"partition table full", [](auto& t, auto&, auto&, auto&, auto&) { t.table.model().tableSize = 62; }, 89},
+        {"every number taken", [](auto& t, auto&, auto&, auto&, auto&) {
+             for (uint32_t n = 0; n <= 7; ++n)
+                 t.table.model().drives[n].members = {1};
+         }, 17},
+        {"controller partition limit", [](auto& t, auto&, auto& raid, auto&, auto&) {
+             t.adapter.adapter->model().accessibleContainers = 4;
+             raid = 4; // four chunks and the drive above them
+         }, 528},
+        {"initialisation method 16", [](auto&, auto& o, auto&, auto&, auto&) { o.initMethod = 16; }, 7},
+        {"no name", [](auto& t, auto&, auto&, auto&, auto&) { t.nameArg = nullptr; }, 7},
+        {"no chunks", [](auto&, auto& o, auto&, auto&, auto&) { o.chunks = nullptr; }, 7},
+        {"no cache block", [](auto&, auto& o, auto&, auto&, auto&) { o.cacheParams = nullptr; }, 7},
+        {"chunk count 0", [](auto&, auto&, auto&, auto&, auto& count) { count = 0; }, 7},
+        {"group count 0", [](auto&, auto&, auto&, auto& groups, auto&) { groups = 0; }, 7},
+        {"more groups than chunks", [](auto&, auto&, auto&, auto& groups, auto&) { groups = 5; }, 7},
+        {"block size 1024", [](auto&, auto& o, auto&, auto&, auto&) { o.blockSize = 1024; }, 7},
+        {"parity larger than the chunks", [](auto&, auto& o, auto& raid, auto&, auto&) {
+             raid = 9; // two chunks of the first one's length
+             o.chunks[0].length = 256 * MiB;
+         }, 7},
+        {"a chunk inside a partition", [](auto& t, auto&, auto&, auto&, auto&) {
+             t.set.add(Sim::AacPlacedPartition(0, 7, 1, 128, MiB / 512));
+         }, 148},
+        {"read-only open", [](auto& t, auto&, auto&, auto&, auto&) { t.adapter->m_access = FSA_ACC_READ_ONLY; }, 122},
+    };
+    for (const auto& c : cases) {
+        CreateLogicalDrive& t = *this;
+        auto list = chunks(4);
+        FSA_CREATE_LD_OPTIONS o = options(list);
+        int raid = 7;
+        unsigned groups = 1, count = 4;
+        const tag_FSA_CONTAINER untouched{0xAAAA, 0xBBBB, 0xCCCC};
+        address = untouched;
+        nameArg = name;
+        c.change(t, o, raid, groups, count);
+        EXPECT_EQ(FsaCreateLogicalDrive(adapter.handle(), &address, raid, nameArg, groups, count, o), c.status) << c.what;
+        EXPECT_TRUE(sent().empty()) << c.what;
+        EXPECT_EQ(address.containerNumber, untouched.containerNumber) << c.what;
+        // Undo what the case changed for the next one.
+        adapter->m_access = FSA_ACC_READ_WRITE;
+        adapter->m_generalInfo.maxLogicalDriveMembers = 16;
+        adapter.adapter->model().accessibleContainers = 64;
+        table.model().tableSize = 0;
+        table.model().drives.clear();
+    }
+}
+
+TEST_F(CreateLogicalDrive, CacheBytesFollowTheBlockAndTheAdaptersCapabilities)
+{
+    constexpr uint32_t ExtWriteCache = 1u << 15; // fsaSupportedOptions3
+    constexpr uint32_t SsdWriteOption = 1u << 8; // ssdCacheStateBits
+    const struct {
+        uint32_t words[4];
+        uint32_t options3, ssdBits;
+        int writeBackMode;
+        uint8_t read, write, cacheOption, ext, mode;
+    } cases[] = {
+        {{1, 0, 0, 0}, 0, 0, 0, 1, 0, 0, 0, 0},
+        {{1, 0, 1, 0}, 0, 0, 0, 2, 0, 0, 0, 0},              // option asked, not offered
+        {{1, 0, 1, 0}, 0, SsdWriteOption, 0, 1, 0, 1, 0, 0}, // option asked and offered
+        {{0, 0, 1, 0}, 0, 0, 0, 0, 0, 0, 0, 0},              // no read cache: nothing to mark
+        {{0, 3, 0, 0}, 0, 0, 0, 0, 1, 0, 0, 0},              // bit 0 wins
+        {{0, 2, 0, 0}, 0, 0, 0, 0, 2, 0, 0, 0},
+        {{0, 0, 0, 1}, ExtWriteCache, 0, 3, 0, 0, 0, 1, 3},
+        {{0, 0, 0, 1}, ExtWriteCache, 0, 9, 0, 0, 0, 1, 0},
+        {{0, 0, 0, 1}, 0, 0, 3, 0, 0, 0, 0, 0},              // no extended write cache
+    };
+    for (const auto& c : cases) {
+        adapter.adapter->clearRequests();
+        std::memcpy(cache, c.words, sizeof cache);
+        adapter->m_generalInfo.fsaSupportedOptions3 = c.options3;
+        adapter->m_generalInfo.ssdCacheStateBits = c.ssdBits;
+        auto list = chunks(2);
+        FSA_CREATE_LD_OPTIONS o = options(list);
+        o.writeBackMode = c.writeBackMode;
+        ASSERT_EQ(create(3, 1, list, o), FSA_STS_SUCCESS);
+        const FsaByteReader in = lastRequest();
+        const std::string what = std::to_string(c.words[0]) + std::to_string(c.words[1]) + std::to_string(c.words[2]) +
+                                 std::to_string(c.words[3]) + " mode " + std::to_string(c.writeBackMode);
+        EXPECT_EQ(in.u8(2), c.read) << what;
+        EXPECT_EQ(in.u8(3), c.write) << what;
+        EXPECT_EQ(in.u8(56), c.cacheOption) << what;
+        EXPECT_EQ(in.u8(57), c.ext) << what;
+        EXPECT_EQ(in.u8(58), c.mode) << what;
+    }
+}
+
+TEST_F(CreateLogicalDrive, InitialisationPriorityNameAndStripe)
+{
+    const struct {
+        int initMethod, priority;
+        uint8_t sentMethod;
+        uint16_t sentPriority;
+    } cases[] = {{1, 0, 1, 0}, {4, 1, 4, 1}, {0, 2, 0, 2}, {5, 7, 0, 2}, {-1, -1, 0, 2}};
+    for (const auto& c : cases) {
+        adapter.adapter->clearRequests();
+        auto list = chunks(2);
+        FSA_CREATE_LD_OPTIONS o = options(list);
+        o.initMethod = c.initMethod;
+        o.priority = c.priority;
+        o.stripeSize = 256 * KiB;
+        ASSERT_EQ(create(2, 1, list, o), FSA_STS_SUCCESS);
+        const FsaByteReader in = lastRequest();
+        EXPECT_EQ(in.u8(1), c.sentMethod) << c.initMethod;
+        EXPECT_EQ(in.u16(10), c.sentPriority) << c.priority;
+        EXPECT_EQ(in.u16(26), 512) << "256 KiB in 512-byte blocks";
+        EXPECT_EQ(std::memcmp(last.data() + 40, "sixteen-chars-ab", 16), 0);
+        EXPECT_EQ(in.u8(56), 0) << "no terminator after the name";
+        EXPECT_EQ(in.u32(4), 0u);
+    }
+
+    // 4 KiB blocks: the stripe, starts and sizes in 4 KiB units; 32 is taken as KiB.
+    adapter.adapter->clearRequests();
+    auto list = chunks(2);
+    for (auto& chunk : list)
+        chunk.start = 512 * KiB;
+    FSA_CREATE_LD_OPTIONS o = options(list);
+    o.blockSize = 4096;
+    o.stripeSize = 32;
+    ASSERT_EQ(create(2, 1, list, o), FSA_STS_SUCCESS);
+    const FsaByteReader in = lastRequest();
+    EXPECT_EQ(in.u16(26), 8);
+    EXPECT_EQ(in.u64(68), 128u);
+    EXPECT_EQ(in.u64(32), 2 * 16 * MiB / 4096);
+}
+
+TEST_F(CreateLogicalDrive, RequestsBeyondOneExchangeAreNotSent)
+{
+    // 92 sized records fit the exchange, 93 do not.
+    FSA_GENERAL_INFO2& info = adapter->m_generalInfo;
+    info.maxLogicalDriveMembers = 128;
+    info.constantThirty = 300;
+    adapter.adapter->model().accessibleContainers = 256;
+    std::vector<FSA_STORAGE_DEVICE_SPACE> list(93);
+    for (uint32_t i = 0; i < list.size(); ++i) {
+        list[i].device = FsaTestDeviceAddress(0, i % 8 + 1, 0);
+        list[i].start = 64 * KiB + (i / 8) * MiB;
+        list[i].length = MiB;
+    }
+    EXPECT_EQ(create(1, 1, list), 522);
+    EXPECT_TRUE(sent().empty());
+    list.pop_back();
+    EXPECT_EQ(create(1, 1, list), FSA_STS_SUCCESS);
+    ASSERT_EQ(sent().size(), 1u);
+    const FsaByteReader in = lastRequest();
+    EXPECT_EQ(in.u16(30), 92);
+    EXPECT_EQ(in.u64(64 + 20 * 91 + 4), (64 * KiB + 11 * MiB) / 512);
+}
+
+TEST_F(CreateLogicalDrive, ARefusedCreationLeavesTheAddressAlone)
+{
+    creation->createdStatus = 219;
+    auto list = chunks(3);
+    address = tag_FSA_CONTAINER{0xAAAA, 0xBBBB, 0xCCCC};
+    FSA_CREATE_LD_OPTIONS o = options(list);
+    o.exposeToOs = 1;
+    EXPECT_EQ(create(7, 1, list, o), 522);
+    EXPECT_EQ(sent().size(), 1u);
+    EXPECT_EQ(address.containerNumber, 0xAAAAu);
+}
+
+TEST_F(CreateLogicalDrive, SsdCacheDriveTakesTheFirstHiddenNumber)
+{
+    auto list = chunks(2);
+    FSA_CREATE_LD_OPTIONS o = options(list);
+    o.tembraCache = 1;
+    o.exposeToOs = 1;
+    ASSERT_EQ(create(2, 1, list, o), FSA_STS_SUCCESS);
+    const FsaByteReader in = lastRequest();
+    EXPECT_EQ(in.u32(4), 4u);
+    EXPECT_EQ(in.u32(12), 0u) << "the request carries the free number";
+    EXPECT_EQ(address.containerNumber, 6u) << "the lowest number the host does not see";
+    EXPECT_EQ(address.adapterSerial, Serial);
+}
+
+TEST_F(CreateLogicalDrive, CommittingTheConfiguration)
+{
+    uint32_t status = 218;
+    adapter.adapter->setContainerHandler(Sim::AacVmContainerConfig, 152, [&](const Sim::AacContainerRequest&) {
+        Sim::AacContainerAnswer answer;
+        answer.ctStatus = status;
+        return answer;
+    });
+    EXPECT_EQ(FsaCommitDriveConfiguration(adapter.handle()), FSA_STS_SUCCESS);
+    status = 219;
+    EXPECT_EQ(FsaCommitDriveConfiguration(adapter.handle()), 37);
+    EXPECT_EQ(Sim::containerRequestsOf(*adapter.adapter, 152).size(), 2u);
+    adapter->m_access = FSA_ACC_READ_ONLY;
+    EXPECT_EQ(FsaCommitDriveConfiguration(adapter.handle()), 122);
+    EXPECT_EQ(Sim::containerRequestsOf(*adapter.adapter, 152).size(), 2u);
 }
 
 } // namespace
