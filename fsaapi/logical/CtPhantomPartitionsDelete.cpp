@@ -1,0 +1,40 @@
+// Clearing the partitions a hidden logical drive left behind.
+#include "fsaapi/logical/CtPhantomPartitionsDelete.h"
+
+#include "fsaapi/adapter/FsaGeneralInformation.h"
+#include "fsaapi/checks/CtDeadPartitions.h"
+#include "fsaapi/core/FsaApiFrame.h"
+#include "fsaapi/logical/CtContainerCacheChecks.h"
+#include "fsaapi/partitions/CtPartitionCache.h"
+
+#include <vector>
+
+FSA_STATUS deletePhantomContainerPartitions(FSA_HANDLE handle, uint32_t containerNumber)
+{
+    return FsaApiCall("deletePhantomContainerPartitions", handle, FsaCallNeeds{FsaCallKind::Write},
+                      [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+        FSA_GENERAL_INFO2 refreshed;
+        FsaGetGeneralInformation2Ex(handle, 0, &refreshed, 0);
+        CT_UpdateCache(context);
+        // A drive the host can reach is never cleared this way.
+        if (!CtContainerIsHidden(context, containerNumber))
+            return FSA_STS_CONTAINER_NOT_FOUND;
+
+        FsaPartitionCacheLock lock(context);
+        // Clearing a partition drops the cache, so the places are taken first.
+        struct Place {
+            uint32_t slice;
+            uint64_t start;
+            uint64_t count;
+        };
+        std::vector<Place> places;
+        for (const FSA_PARTITION_CACHE_ELEMENT& element : lock.entries()) {
+            const Partition& partition = element.partition;
+            if (partition.containerNumber() == containerNumber || partition.containerNumber2() == containerNumber)
+                places.push_back({partition.slice(), partition.startSector(), partition.sectorCount()});
+        }
+        for (const Place& place : places)
+            CT_ClearDeadPartition(context, place.slice, place.start, place.count);
+        return places.empty() ? FSA_STS_CONTAINER_NOT_FOUND : FSA_STS_SUCCESS;
+    });
+}
