@@ -9,11 +9,13 @@
 #include "tests/fsaapi/DeadPartitionWorld.h"
 #include "tests/sim/AacContainerInfo.h"
 #include "tests/sim/AacCreationCommands.h"
+#include "tests/sim/AacDiskNodes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,23 @@ public:
         return FsaCreateLogicalDrive(adapter.handle(), &address, raidType, name, groups,
                                      static_cast<unsigned>(list.size()), o);
     }
+    // Drives 0 and 6 presented by the driver on host 2, whose scan file
+    // (emptied) receives the address of a drive exposed.
+    void presentOnHost2()
+    {
+        adapter->m_osComm->scsiHostNumber = 2;
+        driver = std::make_unique<Sim::AacDiskDriver>(*adapter.adapter);
+        for (uint32_t number : {0u, 6u}) {
+            Sim::AacPresentedDisk disk;
+            disk.instance = 2;
+            disk.target = static_cast<int>(number);
+            driver->present(number, disk);
+        }
+        Sim::addScsiHostScanFile(sim.kernel(), 2);
+    }
+    const std::string scan = "/sys/class/scsi_host/host2/scan";
+    std::unique_ptr<Sim::AacDiskDriver> driver;
+
     std::vector<Sim::AacContainerRequest> sent() { return Sim::containerRequestsOf(*adapter.adapter, CreateRequest); }
     FsaByteReader lastRequest()
     {
@@ -335,8 +354,9 @@ TEST_F(CreateLogicalDrive, RequestsBeyondOneExchangeAreNotSent)
     EXPECT_EQ(in.u64(64 + 20 * 91 + 4), (64 * KiB + 11 * MiB) / 512);
 }
 
-TEST_F(CreateLogicalDrive, ARefusedCreationLeavesTheAddressAlone)
+TEST_F(CreateLogicalDrive, ARefusedCreationIsNeitherExposedNorAddressed)
 {
+    presentOnHost2();
     creation->createdStatus = 219;
     auto list = chunks(3);
     address = tag_FSA_CONTAINER{0xAAAA, 0xBBBB, 0xCCCC};
@@ -345,6 +365,7 @@ TEST_F(CreateLogicalDrive, ARefusedCreationLeavesTheAddressAlone)
     EXPECT_EQ(create(7, 1, list, o), 522);
     EXPECT_EQ(sent().size(), 1u);
     EXPECT_EQ(address.containerNumber, 0xAAAAu);
+    EXPECT_EQ(sim->readFile(scan), "");
 }
 
 TEST_F(CreateLogicalDrive, SsdCacheDriveTakesTheFirstHiddenNumber)
@@ -359,6 +380,29 @@ TEST_F(CreateLogicalDrive, SsdCacheDriveTakesTheFirstHiddenNumber)
     EXPECT_EQ(in.u32(12), 0u) << "the request carries the free number";
     EXPECT_EQ(address.containerNumber, 6u) << "the lowest number the host does not see";
     EXPECT_EQ(address.adapterSerial, Serial);
+}
+
+// The driver presents drives 0 and 6 on host 2; exposing one writes its
+// address to the host's scan file.
+TEST_F(CreateLogicalDrive, ExposingTheNewDriveToTheHost)
+{
+    presentOnHost2();
+
+    auto list = chunks(2);
+    FSA_CREATE_LD_OPTIONS o = options(list);
+    ASSERT_EQ(create(2, 1, list, o), FSA_STS_SUCCESS);
+    EXPECT_EQ(sim->readFile(scan), "") << "not asked to expose";
+
+    o.exposeToOs = 1;
+    ASSERT_EQ(create(2, 1, list, o), FSA_STS_SUCCESS);
+    EXPECT_EQ(sim->readFile(scan), "0 0 0\n");
+    EXPECT_EQ(address.containerNumber, 0u);
+
+    presentOnHost2();
+    o.tembraCache = 1;
+    ASSERT_EQ(create(2, 1, list, o), FSA_STS_SUCCESS);
+    EXPECT_EQ(address.containerNumber, 6u);
+    EXPECT_EQ(sim->readFile(scan), "") << "the SSD cache drive stays hidden";
 }
 
 TEST_F(CreateLogicalDrive, CommittingTheConfiguration)
