@@ -127,6 +127,7 @@ TEST_F(CreateLogicalDrive, Raid5IsSentWithItsChunksInBlocks)
         EXPECT_EQ(in.u64(68 + 12 * i), 128u);
     }
     EXPECT_EQ(address.adapterSerial, Serial);
+    EXPECT_EQ(adapter->m_cacheValid.load(), 0u) << "the partition cache is read again after a creation";
 }
 
 
