@@ -1,6 +1,7 @@
 #include "fsaapi/logical/FsaCreateContainer.h"
 
 #include "fsaapi/adapter/FsaGeneralInformation.h"
+#include "fsaapi/checks/CheckStatuses.h"
 #include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/checks/PckStripeChecks.h"
 #include "fsaapi/container/CtAdapterRequests.h"
@@ -123,8 +124,7 @@ CtCreateRequestFields headerFields(const FSA_GENERAL_INFO2& info, const FSA_CREA
     fields.createFlags = options.tembraCache != 0 ? CREATE_FLAG_SSD_CACHE : 0;
     fields.priority = options.priority == 0 ? 0 : (options.priority == 1 ? 1 : 2);
     fields.containerNumber = number;
-    const uint32_t stripeBlocks = options.stripeSize / options.blockSize;
-    fields.stripeBlocks = static_cast<uint16_t>(stripeBlocks > UINT16_MAX ? UINT16_MAX : stripeBlocks);
+    fields.stripeBlocks = static_cast<uint16_t>(options.stripeSize / options.blockSize);
     fields.groupCount = static_cast<uint16_t>(groups == 1 ? 0 : groups);
     fields.name = name;
     fields.cacheOption = ssdWriteAsked && ssdWriteOption ? 1 : 0;
@@ -144,6 +144,9 @@ FSA_STATUS createLogicalDrive(FSA_HANDLE handle, FSAAPI_CONTEXT* context, tag_FS
     const FSA_GENERAL_INFO2& info = context->m_generalInfo;
 
     PCK_ValidateUserChunkSize(context, &options.stripeSize);
+    // The request carries the stripe as a 16-bit count of blocks.
+    if (options.stripeSize / options.blockSize > UINT16_MAX)
+        FsaThrow(FsaCheckStatus::InvalidChunkSize);
     if (chunkCount > info.maxLogicalDriveMembers)
         FsaThrow(FSA_STS_TOO_MANY_MEMBERS);
     checkPartitionRoom(context, chunkCount);

@@ -204,6 +204,10 @@ TEST_F(CreateLogicalDrive, BadCreationsAreRefusedBeforeAnythingIsSent)
         FSA_STATUS status;
     } cases[] = {
         {"stripe not a power of two of the smallest", [](auto&, auto& o, auto&, auto&, auto&) { o.stripeSize = 48 * KiB; }, 26},
+        {"stripe beyond 16 bits of blocks, unchecked mode", [](auto& t, auto& o, auto&, auto&, auto&) {
+             t.adapter->m_generalInfo.controllerModeCode = 4;
+             o.stripeSize = 32 * MiB;
+         }, 26},
         {"more chunks than one drive takes", [](auto& t, auto&, auto&, auto&, auto&) { t.adapter->m_generalInfo.maxLogicalDriveMembers = 2; }, 24},
         {"partition table full", [](auto& t, auto&, auto&, auto&, auto&) { t.table.model().tableSize = 62; }, 89},
         {"every number taken", [](auto& t, auto&, auto&, auto&, auto&) {
@@ -246,6 +250,7 @@ TEST_F(CreateLogicalDrive, BadCreationsAreRefusedBeforeAnythingIsSent)
         EXPECT_EQ(address.containerNumber, untouched.containerNumber) << c.what;
         // Undo what the case changed for the next one.
         adapter->m_access = FSA_ACC_READ_WRITE;
+        adapter->m_generalInfo.controllerModeCode = 0;
         adapter->m_generalInfo.maxLogicalDriveMembers = 16;
         adapter.adapter->model().accessibleContainers = 64;
         table.model().tableSize = 0;
