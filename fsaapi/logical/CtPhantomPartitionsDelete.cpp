@@ -7,6 +7,8 @@
 #include "fsaapi/logical/CtContainerCacheChecks.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
 FSA_STATUS deletePhantomContainerPartitions(FSA_HANDLE handle, uint32_t containerNumber)
@@ -21,20 +23,21 @@ FSA_STATUS deletePhantomContainerPartitions(FSA_HANDLE handle, uint32_t containe
             return FSA_STS_CONTAINER_NOT_FOUND;
 
         FsaPartitionCacheLock lock(context);
-        // Clearing a partition drops the cache, so the places are taken first.
-        struct Place {
-            uint32_t slice;
-            uint64_t start;
-            uint64_t count;
-        };
-        std::vector<Place> places;
+        // Clearing a partition drops the cache, so the places are taken
+        // first; each place is cleared once, whichever entries show it.
+        std::vector<std::tuple<uint32_t, uint64_t, uint64_t>> places;
         for (const FSA_PARTITION_CACHE_ELEMENT& element : lock.entries()) {
             const Partition& partition = element.partition;
-            if (partition.containerNumber() == containerNumber || partition.containerNumber2() == containerNumber)
-                places.push_back({partition.slice(), partition.startSector(), partition.sectorCount()});
+            if (FsaPceKindIsFree(element.entryKind))
+                continue;
+            if (partition.containerNumber() != containerNumber && partition.containerNumber2() != containerNumber)
+                continue;
+            const auto place = std::make_tuple(partition.slice(), partition.startSector(), partition.sectorCount());
+            if (std::find(places.begin(), places.end(), place) == places.end())
+                places.push_back(place);
         }
-        for (const Place& place : places)
-            CT_ClearDeadPartition(context, place.slice, place.start, place.count);
+        for (const auto& place : places)
+            CT_ClearDeadPartition(context, std::get<0>(place), std::get<1>(place), std::get<2>(place));
         return places.empty() ? FSA_STS_CONTAINER_NOT_FOUND : FSA_STS_SUCCESS;
     });
 }
