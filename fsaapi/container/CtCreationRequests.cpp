@@ -190,7 +190,8 @@ void CT_SetDateTimeInfo(QORIO_CREATE_HEADER_S* header)
     const CtPackedDateTime now = CtPackDateTime();
     FsaByteWriter out(header->bytes, sizeof header->bytes);
     out.u32(QORIO_CREATE_DATE_TIME, now.packed);
-    out.u32(QORIO_CREATE_YEAR, now.yearSince1900);
+    // A 16-bit field: the stripe size follows it.
+    out.u16(QORIO_CREATE_YEAR, static_cast<uint16_t>(now.yearSince1900));
 }
 
 void CT_GenCreateInfo(FSAAPI_CONTEXT* context, _ContainerCreationInfo* stamp)

@@ -212,9 +212,12 @@ TEST_F(CtCreationRequestsTest, CreationStampsCarryLocalTimeAndTheSerialNumber)
     EXPECT_EQ(stamp.creatorId2, 0x88776655u);
 
     QORIO_CREATE_HEADER_S header{};
+    header.bytes[QORIO_CREATE_YEAR + 2] = 0x5A; // the stripe field after the year stays
     CT_SetDateTimeInfo(&header);
     EXPECT_EQ(Sim::le32At(header.bytes, QORIO_CREATE_DATE_TIME), packed);
-    EXPECT_EQ(Sim::le32At(header.bytes, QORIO_CREATE_YEAR), 125u);
+    EXPECT_EQ(header.bytes[QORIO_CREATE_YEAR], 125u);
+    EXPECT_EQ(header.bytes[QORIO_CREATE_YEAR + 1], 0u);
+    EXPECT_EQ(header.bytes[QORIO_CREATE_YEAR + 2], 0x5A);
 }
 
 TEST_F(CtCreationRequestsTest, Raid6UsableSizeFromTheGeometryTable)
