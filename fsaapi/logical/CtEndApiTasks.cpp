@@ -5,6 +5,7 @@
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/aif/AifTaskLists.h"
 #include "fsaapi/aif/CTaskCallbackManager.h"
+#include "fsaapi/aif/FsaTaskRecords.h"
 #include "fsaapi/aif/FsaTasks.h"
 #include "fsaapi/container/CtContainerRecord.h"
 #include "fsaapi/container/CtPartitionRead.h"
@@ -28,8 +29,8 @@ constexpr uint32_t NO_CONTAINER = 0xFFFFFFFFu;
 constexpr uint32_t TASK_STOP = 2;
 constexpr unsigned TASK_SETTLE_MS = 1000;
 
-// Copy, rebuild and morph tasks: the ones a deletion must not leave running.
-bool endsWithDrive(uint32_t jobType) { return jobType == 15 || jobType == 16 || jobType == 18; }
+// The task kinds a deletion must not leave running on a drive.
+bool endsWithDrive(uint32_t taskType) { return taskType == 15 || taskType == 16 || taskType == 18; }
 
 // Appends the tree of `container` to `list`.
 void appendTree(FSAAPI_CONTEXT* context, uint32_t container, std::vector<uint32_t>& list)
@@ -44,7 +45,9 @@ void endTasksOf(FSAAPI_CONTEXT* context, uint32_t container)
     AifJobDesc jobs[AIF_MAX_JOBS];
     const uint32_t count = AIF_GetTaskListForContainer(context, container, jobs);
     for (uint32_t i = 0; i < count && i < AIF_MAX_JOBS; ++i) {
-        if (!endsWithDrive(jobs[i].jobType))
+        FSA_TASK_DESCRIPTOR task{};
+        CB_JobDescToTaskDesc(context, &jobs[i], &task);
+        if (!endsWithDrive(task.TaskType))
             continue;
         if (FsaTask(context->m_hAdapter, jobs[i].jobId, TASK_STOP) != FSA_STS_SUCCESS)
             continue;
