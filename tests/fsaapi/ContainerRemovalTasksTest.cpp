@@ -140,4 +140,17 @@ TEST_F(ContainerRemovalTasksTest, SourceDrivesMustExistAndBeFreeOfJobsForAStripe
     EXPECT_EQ(VerifySourceContainers(adapter.context.get(), 3, 2, good), FSA_STS_SOURCE_CONTAINER_UNUSABLE);
 }
 
+
+TEST_F(ContainerRemovalTasksTest, AMorphingDrivesSourceDestinationAndItselfAreCovered)
+{
+    Sim::AacContainerExtras& morph = drive(6, 7, {add(AacPartitionRecord::make(Owner, 0x100, 6, 7, 328, 100))});
+    morph.related[0] = 1; // source
+    morph.related[1] = 2; // destination
+    jobs.add({41, 302, 6});
+    jobs.add({42, 301, 2});
+    jobs.add({43, 300, 1});
+    ASSERT_EQ(EndAllApiTasksOnContainer(adapter.context.get(), 6, 1), FSA_STS_SUCCESS);
+    EXPECT_EQ(finished(), (std::vector<uint32_t>{43, 42, 41}));
+}
+
 } // namespace
