@@ -2,6 +2,7 @@
 #include "fsaapi/logical/FsaForceOnlineContainer.h"
 
 #include "fsaapi/container/CtContainerList.h"
+#include "fsaapi/container/CtInvalidateCache.h"
 #include "fsaapi/container/CtSendReceiveFib.h"
 #include "fsaapi/core/FsaApiFrame.h"
 #include "fsaapi/core/FsaBytes.h"
@@ -76,6 +77,10 @@ FSA_STATUS FsaContainerForceOnline(FSA_HANDLE handle, const tag_FSA_CONTAINER* a
             return FSA_STS_CT_BAD_STATUS;
         if (answer.u32(4) != CT_ENABLE_RAID_ENHANCED)
             return FSA_STS_CT_BAD_RESPONSE;
-        return forceOnlineResult(answer.u32(8));
+        const FSA_STATUS result = forceOnlineResult(answer.u32(8));
+        // A drive brought back changes what the cached configuration says.
+        if (result == FSA_STS_SUCCESS)
+            CT_InvalidateCache(context);
+        return result;
     });
 }

@@ -119,7 +119,9 @@ TEST_F(ContainerRemovalTest, ForceOnlineSendsTheDriveTheCommandAndTheOfflineList
     adapter->m_generalInfo.fsaSupportedOptions2 = 1u << FSA_OPT2_QORIO_INTERFACE;
     table->listAge = 0x5A5A;
     const tag_FSA_CONTAINER drive = address(2);
+    adapter->m_cacheValid = 1;
     ASSERT_EQ(FsaContainerForceOnline(adapter.handle(), &drive, 7, 0x33), FSA_STS_SUCCESS);
+    EXPECT_EQ(adapter->m_cacheValid, 0u);
     const auto fibs = adapter.adapter->fibs(ContainerCommand);
     ASSERT_FALSE(fibs.empty());
     const auto& fib = fibs.back();
