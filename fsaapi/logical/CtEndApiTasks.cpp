@@ -69,6 +69,8 @@ static_assert(offsetof(FSA_CONTAINER_INFO_EXTND, morphLinkC) + sizeof(tag_FSA_CO
 uint32_t GetContainerTree(FSAAPI_CONTEXT* context, uint32_t containerNumber, uint32_t* list)
 {
     FsaApiEntryExit trace("GetContainerTree");
+    if (list == nullptr)
+        return 0;
     uint32_t count = 0;
     cttype record;
     if (CT_GetContainer(context, containerNumber, &record, nullptr)) {

@@ -13,7 +13,7 @@ constexpr uint32_t CT_CONTAINER_TREE_MAX = 129;
 
 // Writes to `list` (room for CT_CONTAINER_TREE_MAX entries) the existing
 // logical drives that are members of `containerNumber`, then the number
-// itself; returns the number of entries written.
+// itself; returns the number of entries written (0 without a list).
 uint32_t GetContainerTree(FSAAPI_CONTEXT* context, uint32_t containerNumber, uint32_t* list);
 
 // Reads the drive's information record (raising its failure; 91 when it
