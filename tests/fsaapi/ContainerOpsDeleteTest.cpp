@@ -1,0 +1,140 @@
+// Deleting a logical drive by operation code, end to end against the
+// simulated adapter: the refusals made before anything is sent, the
+// request that destroys the drive, and the host's disk removed only when
+// the drive really went.
+#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/logical/FsaContainerOps.h"
+#include "fsaapi/os/FaosContainerOs.h"
+#include "tests/fsaapi/DeadPartitionWorld.h"
+#include "tests/sim/AacContainerInfo.h"
+#include "tests/sim/AacContainerOps.h"
+#include "tests/sim/AacDiskNodes.h"
+#include "tests/sim/AacPartitionTable.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t CtDestroyContainer = 17;
+constexpr uint32_t CtZeroContainerSpace = 59;
+constexpr uint32_t CtPartitionEntryZero = 14;
+
+// Logical drive 1 is a RAID 0 on drives 1 and 2; logical drive 2 a simple
+// drive on drive 3, which the host driver presents as a disk.
+class ContainerOpsDelete : public ::testing::Test, protected DeadPartitionWorld {
+protected:
+    ContainerOpsDelete() : DeadPartitionWorld(3)
+    {
+        adapter.setLargeFibs(true);
+        FSA_GENERAL_INFO2& info = adapter->m_generalInfo;
+        info.maxLogicalDriveMembers = 16;
+        info.fsaMaxAccessibleContainers = 24;
+        info.fsaMaxContainerNumber = 31;
+        info.firmwareRevision.major = 5;
+        std::vector<uint32_t> raid;
+        for (uint16_t i = 0; i < 2; ++i)
+            raid.push_back(set.add(Sim::AacPlacedPartition(i, 1, 3, 128, 1000).memberAt(i)));
+        table->drives[1].members = raid;
+        table->drives[1].type = 3;
+        table->drives[2].members = {set.add(Sim::AacPlacedPartition(2, 2, 1, 128, 1000))};
+        for (uint32_t n : {1u, 2u})
+            table->serialUids[n] = 0x100 + n;
+
+        adapter->m_osComm->scsiHostNumber = 2;
+        sim->addNode("/dev/sdc", std::make_shared<Sim::SdDiskNode>(2, 0, 2, 0));
+        Sim::addProcScsiFile(sim.kernel(), "");
+        present(0);
+    }
+    void present(uint32_t open)
+    {
+        Sim::AacPresentedDisk disk;
+        disk.instance = 2;
+        disk.target = 2;
+        disk.locked = open;
+        driver.present(2, disk);
+    }
+    static tag_FSA_CONTAINER address(uint32_t n) { return {n, 0x100 + n, Serial}; }
+    std::vector<Sim::AacContainerRequest> sent(uint32_t sub) const
+    {
+        return Sim::containerRequestsOf(*adapter.adapter, sub);
+    }
+    FSA_STATUS run(uint32_t n, uint32_t code)
+    {
+        const tag_FSA_CONTAINER drive = address(n);
+        return FsaContainer(adapter.handle(), &drive, code, nullptr);
+    }
+
+    Sim::AacContainerInfo info{*adapter.adapter, table};
+    Sim::AacContainerOps ops{*adapter.adapter, table};
+    Sim::AacDiskDriver driver{*adapter.adapter};
+};
+
+TEST_F(ContainerOpsDelete, DeleteDestroysTheDriveByIdentifierAndRemovesItsDisk)
+{
+    ASSERT_EQ(run(2, 12), FSA_STS_SUCCESS);
+    ASSERT_EQ(ops->destroyed.size(), 1u);
+    EXPECT_EQ(ops->destroyed[0].identifier, 0x102u);
+    EXPECT_TRUE(ops->destroyed[0].byUid);
+    EXPECT_EQ(ops->destroyed[0].force, 0u);
+    EXPECT_EQ(table->drives.count(2), 0u);
+    // The disk's start is cleared first (the host sees a valid disk).
+    ASSERT_EQ(ops->cleared.size(), 1u);
+    EXPECT_EQ(ops->cleared[0], std::make_pair(2u, 64u));
+    EXPECT_EQ(driver.deleted(), std::vector<uint32_t>{2});
+}
+
+TEST_F(ContainerOpsDelete, OlderFirmwareDestroysByNumberAfterAConflictCheck)
+{
+    adapter->m_generalInfo.firmwareRevision.major = 2;
+    ASSERT_EQ(run(1, 13), FSA_STS_SUCCESS);
+    ASSERT_EQ(ops->destroyed.size(), 1u);
+    EXPECT_EQ(ops->destroyed[0].identifier, 1u);
+    EXPECT_FALSE(ops->destroyed[0].byUid);
+    EXPECT_EQ(ops->destroyed[0].force, 1u) << "operation 13 forces";
+}
+
+TEST_F(ContainerOpsDelete, ADriveInUseIsRefusedBeforeAnythingChanges)
+{
+    present(1); // the host has the disk open
+    struct Case {
+        uint32_t code;
+        FSA_STATUS expected;
+    } const cases[] = {
+        {10, 93},
+        {11, 93},
+        // Operation 12 does not ask about data, but the host will not let
+        // an open disk go without force.
+        {12, FSA_STS_UX_DISK_OPEN},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(run(2, c.code), c.expected) << c.code;
+    EXPECT_TRUE(sent(CtDestroyContainer).empty());
+    EXPECT_TRUE(sent(CtZeroContainerSpace).empty());
+    EXPECT_TRUE(driver.deleted().empty());
+    EXPECT_EQ(table->drives.count(2), 1u);
+
+    ASSERT_EQ(run(2, FSA_CO_DELETE_UNCONDITIONAL), FSA_STS_SUCCESS);
+    EXPECT_EQ(driver.deleted(), std::vector<uint32_t>{2});
+}
+
+TEST_F(ContainerOpsDelete, ARefusedDestroyLeavesTheHostDiskInPlace)
+{
+    ops->refuseDestroy = 3;
+    EXPECT_EQ(run(2, 12), 42);
+    EXPECT_EQ(table->drives.count(2), 1u);
+    EXPECT_TRUE(driver.deleted().empty()) << "the prepared removal is completed as failed";
+}
+
+TEST_F(ContainerOpsDelete, MissingDrivesAndUnknownCodesSendNothing)
+{
+    EXPECT_EQ(run(7, 12), FSA_STS_CONTAINER_NOT_FOUND);
+    for (uint32_t code : {24u, 31u, 0xFFFFFFFFu})
+        EXPECT_EQ(run(2, code), 92) << code;
+    EXPECT_TRUE(sent(CtDestroyContainer).empty());
+    EXPECT_TRUE(sent(CtPartitionEntryZero).empty());
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "tests/sim/AacContainerOps.h"
+
+#include "tests/sim/AacFib.h"
+
+namespace Sim {
+
+namespace {
+
+enum : uint32_t {
+    CtDestroyContainer = 17,
+    CtZeroContainerSpace = 59,
+};
+enum : uint32_t {
+    Destroyed = 59,
+    NoSuchDrive = 3,
+};
+constexpr uint32_t WholeDrive = 0xFFFFFFFFu;
+constexpr uint32_t ByUid = 2;
+
+AacContainerAnswer destroy(AacContainerOpsModel& model, AacPartitionTableModel& table,
+                           const AacContainerRequest& request)
+{
+    AacContainerAnswer answer;
+    const uint32_t identifier = request.parameters[0];
+    const bool byUid = request.parameters[2] == ByUid;
+    model.destroyed.push_back({identifier, request.parameters[1], byUid});
+    if (model.refuseDestroy != 0) {
+        answer.ctStatus = model.refuseDestroy;
+        return answer;
+    }
+    uint32_t number = identifier;
+    if (byUid) {
+        number = WholeDrive;
+        for (const auto& entry : table.serialUids)
+            if (entry.second == identifier)
+                number = entry.first;
+    }
+    auto drive = table.drives.find(number);
+    if (drive == table.drives.end()) {
+        answer.ctStatus = NoSuchDrive;
+        return answer;
+    }
+    table.drives.erase(drive);
+    table.serialUids.erase(number);
+    answer.ctStatus = Destroyed;
+    return answer;
+}
+
+} // namespace
+
+AacContainerOps::AacContainerOps(AacAdapter& adapter, AacPartitionTable& table)
+{
+    std::shared_ptr<AacContainerOpsModel> model = model_;
+    AacPartitionTableModel* drives = &table.model();
+    adapter.setContainerHandler(AacVmContainerConfig, CtDestroyContainer,
+                                [model, drives](const AacContainerRequest& request) {
+        return destroy(*model, *drives, request);
+    });
+    adapter.setContainerHandler(AacVmContainerConfig, CtZeroContainerSpace,
+                                [model](const AacContainerRequest& request) {
+        model->cleared.emplace_back(request.parameters[0], request.parameters[1]);
+        AacContainerAnswer answer;
+        answer.ctStatus = request.parameters[1] == WholeDrive ? model->clearWholeStatus : model->clearStartStatus;
+        return answer;
+    });
+}
+
+} // namespace Sim

@@ -1,0 +1,41 @@
+// The requests that destroy and clear logical drives of a simulated
+// adapter, over the partition table's drives: destroy (by number or by
+// unique identifier) and the zero-space request, each recorded.
+#pragma once
+
+#include "tests/sim/AacAdapter.h"
+#include "tests/sim/AacPartitionTable.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Sim {
+
+struct AacContainerOpsModel {
+    struct Destroy {
+        uint32_t identifier;
+        uint32_t force;
+        bool byUid;
+    };
+    std::vector<Destroy> destroyed;
+    // A CT status for every destroy request instead of doing it (0: none).
+    uint32_t refuseDestroy = 0;
+    // Zero-space requests: {drive, blocks}, and the answers given.
+    std::vector<std::pair<uint32_t, uint32_t>> cleared;
+    uint32_t clearStartStatus = 153;
+    uint32_t clearWholeStatus = 159;
+};
+
+class AacContainerOps {
+public:
+    AacContainerOps(AacAdapter& adapter, AacPartitionTable& table);
+
+    AacContainerOpsModel& model() { return *model_; }
+    AacContainerOpsModel* operator->() { return model_.get(); }
+
+private:
+    std::shared_ptr<AacContainerOpsModel> model_ = std::make_shared<AacContainerOpsModel>();
+};
+
+} // namespace Sim
