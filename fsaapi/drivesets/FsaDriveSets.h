@@ -23,7 +23,7 @@ constexpr uint32_t FSA_DRIVE_SET_MAX = 256;
 enum : unsigned {
     FSA_OPT2_INIT_DRIVE_SET = 10,     // fsaSupportedOptions2 0x400
     FSA_OPT3_DRIVE_PROTECTION = 5,    // fsaSupportedOptions3 0x20
-    FSA_OPT3_DIRTY_DATA_QUERY = 15,   // fsaSupportedOptions3 0x8000
+    FSA_OPT3_DIRTY_DATA_QUERY = FSA_OPT3_TEMBRA_WRITE_CACHE, // fsaSupportedOptions3 0x8000
 };
 
 // Statuses of the drive-set calls beyond the common ones.
