@@ -4,7 +4,9 @@
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/container/CtInvalidateCache.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
+#include "fsaapi/core/FsaContext.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/logical/FsaContainerOps.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 #include <memory>
@@ -36,19 +38,28 @@ FSA_STATUS PCK_CheckAndRemoveActiveCtrs(FSAAPI_CONTEXT* context, uint32_t device
     FSA_STORAGE_DEVICE device{};
     SCSI_GetStandardID(context, &device, deviceHandle);
     try {
-        uint32_t lostCount = 0;
-        uint32_t keptCount = 0;
-        CT_FindContainersToDeleteByDisk(context, &device, 1, lost.get(), &lostCount, LIST_BYTES, kept.get(), &keptCount,
-                                        LIST_BYTES);
-        if (lostCount != 0) {
+        const uint32_t operation = forced != 0 ? FSA_CO_DELETE_UNCONDITIONAL : 12;
+        bool deletedOne = false;
+        tag_FSA_CONTAINER deleted{};
+        for (;;) {
+            uint32_t lostCount = 0;
+            uint32_t keptCount = 0;
+            CT_FindContainersToDeleteByDisk(context, &device, 1, lost.get(), &lostCount, LIST_BYTES, kept.get(),
+                                            &keptCount, LIST_BYTES);
+            if (lostCount == 0)
+                break;
             if (removeAllowed == 0)
                 FsaThrow(FsaCheckStatus::ActiveContainersOnDisk);
-            // Deleting logical drives is not available yet: each listed
-            // drive would be deleted with logical-drive operation 12 (13
-            // when `forced`) and the lists rebuilt until none is left. A
-            // drive still in use is reported instead of being half removed.
-            (void)forced;
-            FsaThrow(FsaCheckStatus::NotImplemented);
+            const tag_FSA_CONTAINER first = lost[0];
+            // A drive the controller reported deleted but still lists would
+            // be deleted for ever: it is reported as still using the disk.
+            if (deletedOne && first.containerNumber == deleted.containerNumber && first.uniqueId == deleted.uniqueId)
+                FsaThrow(FsaCheckStatus::ActiveContainersOnDisk);
+            FsaReturnOrThrow(FsaContainer(context->m_hAdapter, &first, operation, nullptr), 1);
+            deleted = first;
+            deletedOne = true;
+            // The lists are read again from what the adapter has now.
+            refreshCache(context);
         }
     } catch (...) {
         lost.reset();

@@ -189,6 +189,16 @@ bool partnerGone(FSAAPI_CONTEXT* context, const InfoRecord& record)
     return readInfo(context, &partner, other) == FSA_STS_CONTAINER_NOT_FOUND;
 }
 
+// The drive's unique identifier as the controller knows it, else as the
+// record or the caller's address carry it.
+uint32_t driveUid(FSAAPI_CONTEXT* context, const FSA_CONTAINER_INFO_EXTND& info, const tag_FSA_CONTAINER& address)
+{
+    uint32_t uid = 0;
+    if (CTGetUid(context, address.containerNumber, &uid) != 0 && uid != 0)
+        return uid;
+    return info.container.uniqueId != 0 ? info.container.uniqueId : address.uniqueId;
+}
+
 FSA_STATUS deleteDrive(FSAAPI_CONTEXT* context, const tag_FSA_CONTAINER* address, uint32_t code,
                        CtOsChangeLedger& ledger)
 {
@@ -257,7 +267,7 @@ FSA_STATUS deleteDrive(FSAAPI_CONTEXT* context, const tag_FSA_CONTAINER* address
         }
     }
 
-    const uint32_t uid = info.container.uniqueId != 0 ? info.container.uniqueId : address->uniqueId;
+    const uint32_t uid = driveUid(context, info, *address);
     const bool secondOwner = info.parentContainer.containerNumber != FSA_CONTAINER_NONE &&
                              info.hasDriveMembers == 0;
     if (byPartitions && removeLiveEntries(context, number, uid, secondOwner)) {

@@ -1,6 +1,9 @@
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"
+#include "tests/sim/AacContainerInfo.h"
+#include "tests/sim/AacContainerOps.h"
+#include "tests/sim/AacDiskNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +12,25 @@ namespace {
 constexpr uint32_t CtGetPartitionTable500 = 212;
 constexpr uint32_t CtDestroyContainer = 17;
 
-// Drive 1 carries a RAID 0 with drive 2; drive 3 carries nothing.
-class ActiveDrivesCheck : public ::testing::Test, protected DeadPartitionWorld {
-protected:
-    ActiveDrivesCheck() : DeadPartitionWorld(3)
+// Drive 1 carries a RAID 0 (logical drive 1) with drive 2 and a simple
+// logical drive 2 after it; drive 3 carries nothing.
+struct ActiveDrives : DeadPartitionWorld {
+    ActiveDrives() : DeadPartitionWorld(3)
     {
+        adapter.setLargeFibs(true);
+        FSA_GENERAL_INFO2& info = adapter->m_generalInfo;
+        info.maxLogicalDriveMembers = 16;
+        info.fsaMaxAccessibleContainers = 24;
+        info.fsaMaxContainerNumber = 31;
+        info.firmwareRevision.major = 5;
+        std::vector<uint32_t> raid;
         for (uint16_t i = 0; i < 2; ++i)
-            set.add(Sim::AacPlacedPartition(i, 1, 3, 128, 1000).memberAt(i));
+            raid.push_back(set.add(Sim::AacPlacedPartition(i, 1, 3, 128, 1000).memberAt(i)));
+        table->drives[1].members = raid;
+        table->drives[1].type = 3;
+        table->drives[2].members = {set.add(Sim::AacPlacedPartition(0, 2, 1, 2000, 1000))};
+        for (uint32_t n : {1u, 2u})
+            table->serialUids[n] = 0x100 + n;
     }
     // The check on a cache that is up to date, so that any table read is
     // the refresh on the way out.
@@ -33,7 +48,12 @@ protected:
     bool refreshed() { return adapter->m_cacheValid != 0 && table->asked[CtGetPartitionTable500] == tableReads + 1; }
 
     unsigned tableReads = 0;
+    Sim::AacContainerInfo info{*adapter.adapter, table};
+    Sim::AacContainerOps ops{*adapter.adapter, table};
+    Sim::AacDiskDriver driver{*adapter.adapter}; // presents no disk
 };
+
+class ActiveDrivesCheck : public ::testing::Test, protected ActiveDrives {};
 
 TEST_F(ActiveDrivesCheck, UnusedDrivePasses)
 {
@@ -43,22 +63,50 @@ TEST_F(ActiveDrivesCheck, UnusedDrivePasses)
 
 TEST_F(ActiveDrivesCheck, UsedDriveIsRefusedAndNothingDeleted)
 {
-    struct Case {
-        int removeAllowed;
-        int forced;
-        FSA_STATUS expected;
-    } const cases[] = {
-        {0, 0, 137},
-        {0, 1, 137},
-        // Deleting the logical drive is not available: reported, not attempted.
-        {1, 0, 66},
-        {1, 1, 66},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(check(1, c.removeAllowed, c.forced), c.expected) << c.removeAllowed << c.forced;
-        EXPECT_TRUE(refreshed()) << c.removeAllowed << c.forced;
+    for (int forced : {0, 1}) {
+        EXPECT_EQ(check(1, 0, forced), 137) << forced;
+        EXPECT_TRUE(refreshed()) << forced;
     }
     EXPECT_TRUE(Sim::containerRequestsOf(*adapter.adapter, CtDestroyContainer).empty());
+}
+
+TEST_F(ActiveDrivesCheck, EveryLogicalDriveOnTheDriveIsDeletedInTurn)
+{
+    struct Case {
+        int forced;
+        uint32_t force;
+    } const cases[] = {{0, 0}, {1, 1}};
+    for (const Case& c : cases) {
+        ActiveDrives world;
+        EXPECT_EQ(world.check(1, 1, c.forced), 1) << c.forced;
+        EXPECT_NE(world.adapter->m_cacheValid, 0u) << "the cache is read again on the way out";
+        ASSERT_EQ(world.ops->destroyed.size(), 2u) << c.forced;
+        for (const auto& destroyed : world.ops->destroyed)
+            EXPECT_EQ(destroyed.force, c.force) << c.forced;
+        EXPECT_TRUE(world.table->drives.empty());
+    }
+}
+
+TEST_F(ActiveDrivesCheck, AFailedDeletionStopsTheRemoval)
+{
+    ops->refuseDestroy = 3;
+    EXPECT_EQ(check(1, 1, 0), 42);
+    EXPECT_TRUE(refreshed());
+    EXPECT_EQ(ops->destroyed.size(), 1u) << "nothing after the failure is tried";
+    EXPECT_EQ(table->drives.size(), 2u);
+}
+
+TEST_F(ActiveDrivesCheck, ADriveStillListedAfterItsDeletionIsNotDeletedAgain)
+{
+    // The controller answers the destroy as done but keeps the drive.
+    adapter.adapter->setContainerHandler(Sim::AacVmContainerConfig, CtDestroyContainer,
+                                         [](const Sim::AacContainerRequest&) {
+        Sim::AacContainerAnswer answer;
+        answer.ctStatus = 59;
+        return answer;
+    });
+    EXPECT_EQ(check(1, 1, 0), 137);
+    EXPECT_EQ(Sim::containerRequestsOf(*adapter.adapter, CtDestroyContainer).size(), 1u);
 }
 
 TEST_F(ActiveDrivesCheck, FailedCacheReadIsReported)

@@ -2,6 +2,9 @@
 
 #include "tests/sim/AacFib.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace Sim {
 
 namespace {
@@ -16,6 +19,41 @@ enum : uint32_t {
 };
 constexpr uint32_t WholeDrive = 0xFFFFFFFFu;
 constexpr uint32_t ByUid = 2;
+constexpr size_t RecordSlice = 40;
+constexpr size_t RecordContainer = 52;
+constexpr size_t RecordStart = 256;
+
+template <typename T>
+T field(const AacPartitionRecord& record, size_t offset)
+{
+    T value{};
+    std::memcpy(&value, record.bytes.data() + offset, sizeof value);
+    return value;
+}
+
+// The drive's partitions become free space: gone from the drives' on-disk
+// tables, their in-memory entries blank.
+void freePartitions(AacPartitionTableModel& table, const AacTableDrive& drive)
+{
+    for (uint32_t entry : drive.members) {
+        if (entry == 0 || entry >= table.table.size())
+            continue;
+        const AacPartitionRecord& record = table.table[entry];
+        const uint32_t slice = field<uint32_t>(record, RecordSlice);
+        const uint64_t start = field<uint64_t>(record, RecordStart);
+        const uint16_t owner = field<uint16_t>(record, RecordContainer);
+        if (slice < table.slices.size()) {
+            auto& onDisk = table.slices[slice].onDisk;
+            onDisk.erase(std::remove_if(onDisk.begin(), onDisk.end(),
+                                        [&](const AacPartitionRecord& r) {
+                                            return field<uint64_t>(r, RecordStart) == start &&
+                                                   field<uint16_t>(r, RecordContainer) == owner;
+                                        }),
+                         onDisk.end());
+        }
+        table.table[entry] = AacPartitionRecord();
+    }
+}
 
 AacContainerAnswer destroy(AacContainerOpsModel& model, AacPartitionTableModel& table,
                            const AacContainerRequest& request)
@@ -40,6 +78,7 @@ AacContainerAnswer destroy(AacContainerOpsModel& model, AacPartitionTableModel& 
         answer.ctStatus = NoSuchDrive;
         return answer;
     }
+    freePartitions(table, drive->second);
     table.drives.erase(drive);
     table.serialUids.erase(number);
     answer.ctStatus = Destroyed;

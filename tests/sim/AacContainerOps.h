@@ -1,6 +1,7 @@
 // The requests that destroy and clear logical drives of a simulated
 // adapter, over the partition table's drives: destroy (by number or by
-// unique identifier) and the zero-space request, each recorded.
+// unique identifier; its partitions become free space) and the zero-space
+// request, each recorded.
 #pragma once
 
 #include "tests/sim/AacAdapter.h"
