@@ -1,4 +1,6 @@
+#include "fsaapi/device/FsaPhysicalDeviceInfoRecord.h"
 #include "tests/fsaapi/DriveSetTestFixture.h"
+#include "tests/sim/AacPhyDevSnapshot.h"
 
 #include <functional>
 #include <string>
@@ -193,6 +195,41 @@ TEST_F(DriveSetTest, ProtectionRunsOnTheSetsSlices)
     uint8_t operation = 0;
     operationSlices(&operation);
     EXPECT_EQ(operation, QORIO_PHYDEV_UNPROTECT);
+}
+
+} // namespace
+
+namespace {
+
+// On adapters that describe themselves through the configuration snapshot
+// the handled drives' records take their location from it.
+TEST_F(DriveSetTest, HandledDrivesAreRelocatedFromTheSnapshot)
+{
+    info().fsaSupportedOptions2 |= 1u << FSA_OPT2_WIDE_HANDLES;
+    info().fsaSupportedOptions3 |= 1u << FSA_OPT3_CONFIG_SNAPSHOT;
+    Sim::AacPhyDevSnapshot snapshot(*adapter.adapter);
+    snapshot.put(Sim::AacPhyDevSnapshot::record(0, 1, 0));
+    std::vector<unsigned char> withOsAddress = Sim::AacPhyDevSnapshot::record(0, 6, 0);
+    Sim::Aac::Bytes out(withOsAddress);
+    out.u8(PHYDEV_FLAGS_B, PHYDEV_B_OS_ADDRESS);
+    out.u8(PHYDEV_FLAGS_C, PHYDEV_C_OS_ADDRESS);
+    out.u32(PHYDEV_OS_ADDRESS, 5);
+    out.u32(PHYDEV_OS_ADDRESS + 4, 7);
+    snapshot.put(withOsAddress);
+    pool->devices = {1}; // only the drive at target 6 is handled
+
+    auto set = drives({1, 6});
+    FSA_STORAGE_DEVICE* devices = set.data();
+    uint32_t count = 2;
+    EXPECT_EQ(FsaProtectStorageDeviceSet(adapter.handle(), &devices, &count, 0, 1), FSA_STS_SUCCESS);
+    EXPECT_EQ(operationSlices(), (std::vector<uint32_t>{0, 1}));
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(set[0].target, 6u);
+    EXPECT_EQ(set[0].addressKind, 1u);
+    EXPECT_EQ(set[0].osChannel, 5u);
+    EXPECT_EQ(set[0].osTarget, 7u);
+    EXPECT_EQ(set[1].target, 6u) << "a record past the handled count is left alone";
+    EXPECT_EQ(set[1].addressKind, 0u);
 }
 
 } // namespace
