@@ -5,6 +5,7 @@
 #include "fsaapi/core/FsaContext.h"
 #include "fsaapi/logical/FsaContainerOps.h"
 #include "fsaapi/os/FaosContainerOs.h"
+#include "tests/fsaapi/ContainerOpsWorld.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"
 #include "tests/sim/AacContainerInfo.h"
 #include "tests/sim/AacContainerOps.h"
@@ -29,20 +30,9 @@ protected:
     ContainerOpsDelete() : DeadPartitionWorld(3)
     {
         adapter.setLargeFibs(true);
-        FSA_GENERAL_INFO2& info = adapter->m_generalInfo;
-        info.maxLogicalDriveMembers = 16;
-        info.fsaMaxAccessibleContainers = 24;
-        info.fsaMaxContainerNumber = 31;
-        info.firmwareRevision.major = 5;
-        std::vector<uint32_t> raid;
-        for (uint16_t i = 0; i < 2; ++i)
-            raid.push_back(set.add(Sim::AacPlacedPartition(i, 1, 3, 128, 1000).memberAt(i)));
-        table->drives[1].members = raid;
-        table->drives[1].type = 3;
-        table->drives[2].members = {set.add(Sim::AacPlacedPartition(2, 2, 1, 128, 1000))};
-        for (uint32_t n : {1u, 2u})
-            table->serialUids[n] = 0x100 + n;
-
+        SetContainerOpsLimits(adapter->m_generalInfo);
+        PlaceLogicalDrive(table, set, 1, 3, {0, 1}, 128, 1000);
+        PlaceLogicalDrive(table, set, 2, 1, {2}, 128, 1000);
         adapter->m_osComm->scsiHostNumber = 2;
         sim->addNode("/dev/sdc", std::make_shared<Sim::SdDiskNode>(2, 0, 2, 0));
         Sim::addProcScsiFile(sim.kernel(), "");
@@ -56,7 +46,7 @@ protected:
         disk.locked = open;
         driver.present(2, disk);
     }
-    static tag_FSA_CONTAINER address(uint32_t n) { return {n, 0x100 + n, Serial}; }
+    static tag_FSA_CONTAINER address(uint32_t n) { return {n, ContainerOpsUid(n), Serial}; }
     std::vector<Sim::AacContainerRequest> sent(uint32_t sub) const
     {
         return Sim::containerRequestsOf(*adapter.adapter, sub);
@@ -76,7 +66,7 @@ TEST_F(ContainerOpsDelete, DeleteDestroysTheDriveByIdentifierAndRemovesItsDisk)
 {
     ASSERT_EQ(run(2, 12), FSA_STS_SUCCESS);
     ASSERT_EQ(ops->destroyed.size(), 1u);
-    EXPECT_EQ(ops->destroyed[0].identifier, 0x102u);
+    EXPECT_EQ(ops->destroyed[0].identifier, ContainerOpsUid(2));
     EXPECT_TRUE(ops->destroyed[0].byUid);
     EXPECT_EQ(ops->destroyed[0].force, 0u);
     EXPECT_EQ(table->drives.count(2), 0u);

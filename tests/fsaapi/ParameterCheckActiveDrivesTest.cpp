@@ -1,5 +1,6 @@
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
+#include "tests/fsaapi/ContainerOpsWorld.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"
 #include "tests/sim/AacContainerInfo.h"
 #include "tests/sim/AacContainerOps.h"
@@ -18,19 +19,9 @@ struct ActiveDrives : DeadPartitionWorld {
     ActiveDrives() : DeadPartitionWorld(3)
     {
         adapter.setLargeFibs(true);
-        FSA_GENERAL_INFO2& info = adapter->m_generalInfo;
-        info.maxLogicalDriveMembers = 16;
-        info.fsaMaxAccessibleContainers = 24;
-        info.fsaMaxContainerNumber = 31;
-        info.firmwareRevision.major = 5;
-        std::vector<uint32_t> raid;
-        for (uint16_t i = 0; i < 2; ++i)
-            raid.push_back(set.add(Sim::AacPlacedPartition(i, 1, 3, 128, 1000).memberAt(i)));
-        table->drives[1].members = raid;
-        table->drives[1].type = 3;
-        table->drives[2].members = {set.add(Sim::AacPlacedPartition(0, 2, 1, 2000, 1000))};
-        for (uint32_t n : {1u, 2u})
-            table->serialUids[n] = 0x100 + n;
+        SetContainerOpsLimits(adapter->m_generalInfo);
+        PlaceLogicalDrive(table, set, 1, 3, {0, 1}, 128, 1000);
+        PlaceLogicalDrive(table, set, 2, 1, {0}, 2000, 1000);
     }
     // The check on a cache that is up to date, so that any table read is
     // the refresh on the way out.
