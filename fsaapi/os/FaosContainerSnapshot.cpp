@@ -1,0 +1,55 @@
+#include "fsaapi/os/FaosContainerSnapshot.h"
+
+#include "fsaapi/container/CtMirrorRequests.h"
+#include "fsaapi/core/FsaApiEntryExit.h"
+#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/os/FaosContainerOs.h"
+#include "fsaapi/snapshots/CtMakeSnapshot.h"
+
+namespace {
+
+void snapshot(FSAAPI_CONTEXT* context, int kind, const FA_COPY_ON_WRITE& cow, uint32_t ctr, uint32_t second)
+{
+    const bool pause = cow.pause != 0;
+    if (pause) {
+        faos_PauseContainerIO(context, ctr);
+    } else {
+        faos_FlushDataOnContainer(context, ctr);
+        faos_FlushDataOnContainer(context, ctr);
+    }
+    struct Resume {
+        FSAAPI_CONTEXT* context;
+        uint32_t ctr;
+        bool paused;
+        ~Resume()
+        {
+            if (paused)
+                faos_ResumeContainerIO(context, ctr);
+        }
+    } resume{context, ctr, pause};
+    CT_MakeSnapshot(context, ctr, second, cow.hiddenNumber, cow.reserved, cow.flagged, 0, kind == FA_SNAPSHOT_KIND5);
+}
+
+} // namespace
+
+void faos_TakeContainerSnapshot(FSAAPI_CONTEXT* context, int kind, const FA_COPY_ON_WRITE* cow, uint32_t ctr,
+                                uint32_t second)
+{
+    FsaApiEntryExit trace("faos_TakeContainerSnapshot");
+    switch (kind) {
+    case FA_SPLIT_PRIMARY:
+        CT_Split(context, ctr, second);
+        return;
+    case FA_SPLIT_SECONDARY:
+        CT_SplitTwo(context, ctr, second);
+        return;
+    case FA_SNAPSHOT:
+    case FA_SNAPSHOT_KIND5:
+        if (cow == nullptr)
+            FsaThrow(FSA_STS_BAD_PARAMETER);
+        snapshot(context, kind, *cow, ctr, second);
+        return;
+    default:
+        FsaThrow(static_cast<FSA_STATUS>(31));
+    }
+}

@@ -1,0 +1,46 @@
+#include "tests/sim/AacSnapshotDrives.h"
+
+#include "tests/sim/SimBytes.h"
+
+namespace Sim {
+
+namespace {
+
+constexpr uint32_t DescriptionRequest = 178;
+constexpr uint32_t StatisticsRequest = 110;
+constexpr size_t DescriptionSize = 1160;
+
+} // namespace
+
+std::shared_ptr<AacSnapshotDrives> AacSnapshotDrives::install(AacAdapter& adapter)
+{
+    auto model = std::make_shared<AacSnapshotDrives>();
+    for (uint32_t subcommand : {DescriptionRequest, StatisticsRequest})
+        adapter.setContainerHandler(AacVmContainerConfig, subcommand,
+                                    [model](const AacContainerRequest& request) { return model->answer(request); });
+    return model;
+}
+
+AacContainerAnswer AacSnapshotDrives::answer(const AacContainerRequest& request) const
+{
+    AacContainerAnswer answer;
+    const auto found = drives.find(request.parameters[0]);
+    if (found == drives.end()) {
+        answer.ctStatus = 3;
+        return answer;
+    }
+    const AacSnapshotDrive& drive = found->second;
+    if (request.subcommand == StatisticsRequest) {
+        answer.ctStatus = drive.info.empty() ? 1 : 262;
+        answer.data = drive.info;
+        return answer;
+    }
+    answer.ctStatus = drive.type;
+    answer.data.assign(DescriptionSize, 0);
+    putLe32(answer.data.data(), 0, 1);
+    putLe32(answer.data.data(), 4, static_cast<uint32_t>(drive.sizeBlocks));
+    putLe32(answer.data.data(), 8, static_cast<uint32_t>(drive.sizeBlocks >> 32));
+    return answer;
+}
+
+} // namespace Sim
