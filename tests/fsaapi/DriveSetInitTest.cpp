@@ -1,5 +1,8 @@
 #include "fsaapi/device/FsaPhysicalDeviceInfoRecord.h"
 #include "tests/fsaapi/DriveSetTestFixture.h"
+#include "tests/sim/AacContainerInfo.h"
+#include "tests/sim/AacContainerOps.h"
+#include "tests/sim/AacDiskNodes.h"
 #include "tests/sim/AacPhyDevSnapshot.h"
 
 #include <functional>
@@ -230,6 +233,48 @@ TEST_F(DriveSetTest, HandledDrivesAreRelocatedFromTheSnapshot)
     EXPECT_EQ(set[0].osTarget, 7u);
     EXPECT_EQ(set[1].target, 6u) << "a record past the handled count is left alone";
     EXPECT_EQ(set[1].addressKind, 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The drive at target 7 carries the adapter's metadata and logical drive 1.
+// Taking it over removes the logical drive, but only once every drive of
+// the set has passed its checks.
+class DriveSetInUseTest : public DriveSetTest {
+protected:
+    DriveSetInUseTest()
+    {
+        adapter.setLargeFibs(true);
+        info().maxLogicalDriveMembers = 16;
+        info().fsaMaxAccessibleContainers = 24;
+        info().fsaMaxContainerNumber = 31;
+        info().firmwareRevision.major = 5;
+        addTableDrive(7, true);
+        pool->devices.insert(sliceOf[7]);
+        table->drives[1].members = {set.add(Sim::AacPlacedPartition(sliceOf[7], 1, 1, 2000, 1000))};
+        table->serialUids[1] = 0x101;
+    }
+    Sim::AacContainerInfo containers{*adapter.adapter, table};
+    Sim::AacContainerOps ops{*adapter.adapter, table};
+    Sim::AacDiskDriver driver{*adapter.adapter};
+};
+
+TEST_F(DriveSetInUseTest, LogicalDrivesGoOnlyWhenTheWholeSetMayBeTaken)
+{
+    auto refused = drives({7, 5});
+    FSA_STORAGE_DEVICE* devices = refused.data();
+    uint32_t count = 2;
+    EXPECT_EQ(FsaInitStorageDeviceSetForFsa(adapter.handle(), 1, 0, &devices, &count, 0, 0), FSA_STS_DEVICE_NOT_FOUND);
+    EXPECT_TRUE(ops->destroyed.empty());
+    EXPECT_EQ(table->drives.count(1), 1u);
+
+    auto taken = drives({7, 6});
+    devices = taken.data();
+    EXPECT_EQ(FsaInitStorageDeviceSetForFsa(adapter.handle(), 1, 0, &devices, &count, 0, 0), FSA_STS_SUCCESS);
+    EXPECT_EQ(ops->destroyed.size(), 1u);
+    EXPECT_EQ(table->drives.count(1), 0u);
 }
 
 } // namespace
