@@ -79,6 +79,10 @@ FSA_STATUS readState(FSA_HANDLE handle, FSAAPI_CONTEXT* context, FSA_NVRAM_INFO&
     else
         record.nvramState = nvram < NVRAM_STATE_UNKNOWN ? nvram : NVRAM_STATE_UNKNOWN;
     record.batteryState = batteryStateOf(in.u32(NVRAM_ANSWER_BATTERY_STATE));
+    // The adapter keeps these two beyond what one FIB answer carries: they
+    // are reported as 0 rather than left as the caller had them.
+    record.value3 = 0;
+    record.value4 = 0;
     return FSA_STS_SUCCESS;
 }
 

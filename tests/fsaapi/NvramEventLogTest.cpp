@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -147,12 +148,17 @@ TEST_F(NvramEventLogTest, ResetEmptiesTheLogOnAWritableHandle)
     EXPECT_EQ(FsaResetNvramEventLog(adapter.handle()), FSA_STS_NOT_SUPPORTED);
     EXPECT_EQ(nvram.resets, 0u);
     adapter->m_generalInfo.fsaSupportedOptions2 |= 0x10;
+    sim->addFile("/var/log/fsaapi.txt", "");
     ASSERT_EQ(FsaResetNvramEventLog(adapter.handle()), FSA_STS_SUCCESS);
     EXPECT_EQ(nvram.resets, 1u);
     ASSERT_EQ(read(fullCapacity()), FSA_STS_SUCCESS);
     EXPECT_EQ(entries[0].entryCount, 0);
     adapter.adapter->failFib(Sim::AacNvram::ResetLogCommand, 5, 1);
     EXPECT_NE(FsaResetNvramEventLog(adapter.handle()), FSA_STS_SUCCESS);
+    const std::string trace = sim->readFile("/var/log/fsaapi.txt");
+    const std::string success = "FsaResetNvramEventLog: <> return FSA_STS_SUCCESS";
+    EXPECT_NE(trace.find(success + "\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(success + " != fsaStatus"), std::string::npos) << trace;
 }
 
 } // namespace

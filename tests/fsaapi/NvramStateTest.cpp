@@ -63,10 +63,12 @@ TEST_F(NvramStateTest, StateCodesAreMappedAndOrphanedBuffersWin)
             leaveOrphans();
         nvram.nvramCode = c.nvramCode;
         nvram.batteryCode = c.batteryCode;
-        FSA_NVRAM_INFO record{9, 9, 0, 0, 0};
+        FSA_NVRAM_INFO record{9, 9, 9, 9, 0};
         ASSERT_EQ(run(FSA_NVO_GET_INFO, &record), FSA_STS_SUCCESS);
         EXPECT_EQ(record.nvramState, c.nvramState);
         EXPECT_EQ(record.batteryState, c.batteryState);
+        EXPECT_EQ(record.value3, 0u);
+        EXPECT_EQ(record.value4, 0u);
     }
     EXPECT_EQ(nvram.kinds, std::vector<uint32_t>(5, 30));
     EXPECT_EQ(nvram.subcommands, std::vector<uint32_t>(5, 1));
