@@ -132,9 +132,13 @@ TEST_F(NvramEventLogTest, RefusedLogsLeaveTheBufferUntouched)
         nvram.logStatus = nvram.logResult = nvram.announcedTotal = 0;
         nvram.log = log;
     }
-    adapter.adapter->failFib(Sim::AacNvram::EventLogCommand, 5, 1);
-    EXPECT_NE(read(fullCapacity()), FSA_STS_SUCCESS);
-    EXPECT_TRUE(untouched());
+    // The log FIB itself, or a page of its answer, fails in transport.
+    for (uint16_t command : {Sim::AacNvram::EventLogCommand, uint16_t{500}}) {
+        adapter.adapter->failFib(command, 5, 1);
+        EXPECT_NE(read(fullCapacity()), FSA_STS_SUCCESS) << command;
+        EXPECT_TRUE(untouched());
+    }
+    EXPECT_EQ(read(fullCapacity()), FSA_STS_SUCCESS);
     EXPECT_EQ(FsaGetNvramEventLog(adapter.handle(), nullptr, fullCapacity()), FSA_STS_BAD_PARAMETER);
 }
 
