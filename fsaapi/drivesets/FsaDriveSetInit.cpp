@@ -80,12 +80,12 @@ FSA_STATUS FsaInitStorageDeviceForFsa(FSA_HANDLE handle, uint32_t force, FSA_STO
             return FSA_STS_BAD_PARAMETER;
         const uint32_t internalId = SCSI_GetInternalID(context, device);
         PCK_ValidateChannelMode(context, FSA_CHANNEL_MODE_SCSI, device, 1);
+        // A drive without a slice is refused before any of its jobs is ended.
+        const uint32_t slice =
+            static_cast<uint32_t>(CT_GetSliceFromDriveHandle(context, static_cast<int>(internalId), 1, nullptr));
         if (stopJobs != 0 && DriveSetStopJobs(context, internalId) != 0)
             Platform::sleepMilliseconds(JOBS_SETTLE_MS);
         DriveSetRequireIdle(context, internalId);
-
-        const uint32_t slice =
-            static_cast<uint32_t>(CT_GetSliceFromDriveHandle(context, static_cast<int>(internalId), 1, nullptr));
         if (stopJobs == 0) {
             const int mbr = CT_MbrExists(context, slice);
             if (mbr == MBR_UNREADABLE)

@@ -184,6 +184,13 @@ TEST_F(DriveSetTest, OneDriveGetsItsBootRecordAndTheAdapterIsReconfigured)
     FSA_STORAGE_DEVICE expander = drive(2, 1);
     EXPECT_EQ(FsaInitStorageDeviceForFsa(adapter.handle(), 0, &expander, 0), 28);
     EXPECT_EQ(FsaInitStorageDeviceForFsa(adapter.handle(), 0, nullptr, 0), FSA_STS_BAD_PARAMETER);
+    // A drive without a slice keeps its jobs.
+    addDrive(9, -1);
+    installDrives();
+    jobs.add({0x71, handleOf(drive(9))});
+    FSA_STORAGE_DEVICE unknown = drive(9);
+    EXPECT_EQ(FsaInitStorageDeviceForFsa(adapter.handle(), 0, &unknown, 1), FSA_STS_DEVICE_NOT_FOUND);
+    EXPECT_TRUE(jobs.stopped().empty());
 }
 
 TEST_F(DriveSetTest, ProtectionRunsOnTheSetsSlices)
