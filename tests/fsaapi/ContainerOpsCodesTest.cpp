@@ -3,15 +3,9 @@
 // clearing requests' answers and the host-use query.
 #include "fsaapi/container/CtDriveRecordRequests.h"
 #include "fsaapi/core/FsaBytes.h"
-#include "fsaapi/core/FsaContext.h"
 #include "fsaapi/logical/CtClearFileSystem.h"
 #include "fsaapi/logical/FsaContainerOps.h"
-#include "fsaapi/os/FaosContainerOs.h"
 #include "tests/fsaapi/ContainerOpsWorld.h"
-#include "tests/fsaapi/DeadPartitionWorld.h"
-#include "tests/sim/AacContainerInfo.h"
-#include "tests/sim/AacContainerOps.h"
-#include "tests/sim/AacDiskNodes.h"
 #include "tests/sim/AacJobService.h"
 #include "tests/sim/AacLogicalDriveCommands.h"
 
@@ -31,23 +25,14 @@ constexpr size_t PhantomMemberCount = 56;
 
 // Logical drive 2 is a simple drive on drive 1, presented to the host as a
 // disk; logical drive 5 is left only as a partition on drive 2.
-class ContainerOpsCodes : public ::testing::Test, protected DeadPartitionWorld {
+class ContainerOpsCodes : public ::testing::Test, protected ContainerOpsWorld {
 protected:
-    ContainerOpsCodes() : DeadPartitionWorld(2)
+    ContainerOpsCodes() : ContainerOpsWorld(2)
     {
-        adapter.setLargeFibs(true);
-        SetContainerOpsLimits(adapter->m_generalInfo);
         PlaceLogicalDrive(table, set, 2, 1, {0}, 128, 1000);
         table->table[set.add(Sim::AacPlacedPartition(1, 5, 1, 128, 1000))].u16(PhantomMemberCount, 1);
         drives->drives[2]; // the state requests find drive 2
-
-        adapter->m_osComm->scsiHostNumber = 2;
-        sim->addNode("/dev/sdc", std::make_shared<Sim::SdDiskNode>(2, 0, 2, 0));
-        Sim::addProcScsiFile(sim.kernel(), "");
-        Sim::AacPresentedDisk disk;
-        disk.instance = 2;
-        disk.target = 2;
-        driver.present(2, disk);
+        presentDisk(2);
     }
     FSA_STATUS run(uint32_t code, FSA_CONTAINER_OP_ARGS* args = nullptr, uint32_t n = 2)
     {
@@ -71,10 +56,7 @@ protected:
         return codes;
     }
 
-    Sim::AacContainerInfo info{*adapter.adapter, table};
     std::shared_ptr<Sim::AacLogicalDriveModel> drives = Sim::AacLogicalDriveModel::install(*adapter.adapter);
-    Sim::AacContainerOps ops{*adapter.adapter, table};
-    Sim::AacDiskDriver driver{*adapter.adapter};
     Sim::AacJobService jobs{*adapter.adapter};
 };
 

@@ -2,19 +2,11 @@
 // simulated adapter: the refusals made before anything is sent, the
 // request that destroys the drive, and the host's disk removed only when
 // the drive really went.
-#include "fsaapi/core/FsaContext.h"
 #include "fsaapi/logical/FsaContainerOps.h"
-#include "fsaapi/os/FaosContainerOs.h"
 #include "tests/fsaapi/ContainerOpsWorld.h"
-#include "tests/fsaapi/DeadPartitionWorld.h"
-#include "tests/sim/AacContainerInfo.h"
-#include "tests/sim/AacContainerOps.h"
-#include "tests/sim/AacDiskNodes.h"
-#include "tests/sim/AacPartitionTable.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 namespace {
@@ -25,26 +17,13 @@ constexpr uint32_t CtPartitionEntryZero = 14;
 
 // Logical drive 1 is a RAID 0 on drives 1 and 2; logical drive 2 a simple
 // drive on drive 3, which the host driver presents as a disk.
-class ContainerOpsDelete : public ::testing::Test, protected DeadPartitionWorld {
+class ContainerOpsDelete : public ::testing::Test, protected ContainerOpsWorld {
 protected:
-    ContainerOpsDelete() : DeadPartitionWorld(3)
+    ContainerOpsDelete() : ContainerOpsWorld(3)
     {
-        adapter.setLargeFibs(true);
-        SetContainerOpsLimits(adapter->m_generalInfo);
         PlaceLogicalDrive(table, set, 1, 3, {0, 1}, 128, 1000);
         PlaceLogicalDrive(table, set, 2, 1, {2}, 128, 1000);
-        adapter->m_osComm->scsiHostNumber = 2;
-        sim->addNode("/dev/sdc", std::make_shared<Sim::SdDiskNode>(2, 0, 2, 0));
-        Sim::addProcScsiFile(sim.kernel(), "");
-        present(0);
-    }
-    void present(uint32_t open)
-    {
-        Sim::AacPresentedDisk disk;
-        disk.instance = 2;
-        disk.target = 2;
-        disk.locked = open;
-        driver.present(2, disk);
+        presentDisk(2);
     }
     static tag_FSA_CONTAINER address(uint32_t n) { return {n, ContainerOpsUid(n), Serial}; }
     std::vector<Sim::AacContainerRequest> sent(uint32_t sub) const
@@ -56,10 +35,6 @@ protected:
         const tag_FSA_CONTAINER drive = address(n);
         return FsaContainer(adapter.handle(), &drive, code, nullptr);
     }
-
-    Sim::AacContainerInfo info{*adapter.adapter, table};
-    Sim::AacContainerOps ops{*adapter.adapter, table};
-    Sim::AacDiskDriver driver{*adapter.adapter};
 };
 
 TEST_F(ContainerOpsDelete, DeleteDestroysTheDriveByIdentifierAndRemovesItsDisk)
@@ -88,7 +63,7 @@ TEST_F(ContainerOpsDelete, OlderFirmwareDestroysByNumberAfterAConflictCheck)
 
 TEST_F(ContainerOpsDelete, ADriveInUseIsRefusedBeforeAnythingChanges)
 {
-    present(1); // the host has the disk open
+    presentDisk(2, 1); // the host has the disk open
     struct Case {
         uint32_t code;
         FSA_STATUS expected;

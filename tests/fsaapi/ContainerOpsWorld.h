@@ -4,10 +4,18 @@
 #pragma once
 
 #include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/os/FaosContainerOs.h"
+#include "tests/fsaapi/DeadPartitionWorld.h"
+#include "tests/sim/AacContainerInfo.h"
+#include "tests/sim/AacContainerOps.h"
 #include "tests/sim/AacDeadPartitions.h"
+#include "tests/sim/AacDiskNodes.h"
 #include "tests/sim/AacPartitionTable.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 // Limits of an adapter with 24 reachable logical drives of up to 16
@@ -36,3 +44,33 @@ inline void PlaceLogicalDrive(Sim::AacPartitionTable& table, Sim::AacPartitionSe
     table->drives[number].type = type;
     table->serialUids[number] = ContainerOpsUid(number);
 }
+
+// An open adapter with `drives` drives (DeadPartitionWorld), the logical
+// drives' records, their destroy and clearing requests, and a host driver
+// (SCSI host 2) that presents the disks it is told of.
+struct ContainerOpsWorld : DeadPartitionWorld {
+    explicit ContainerOpsWorld(uint32_t drives) : DeadPartitionWorld(drives)
+    {
+        adapter.setLargeFibs(true);
+        SetContainerOpsLimits(adapter->m_generalInfo);
+        adapter->m_osComm->scsiHostNumber = 2;
+        Sim::addProcScsiFile(sim.kernel(), "");
+    }
+    // The host sees logical drive `container` as the disk at target
+    // `container` of host 2 (`open`: in use).
+    void presentDisk(uint32_t container, uint32_t open = 0)
+    {
+        const int target = static_cast<int>(container);
+        sim->addNode("/dev/sd" + std::string(1, static_cast<char>('a' + container)),
+                     std::make_shared<Sim::SdDiskNode>(2, 0, target, 0));
+        Sim::AacPresentedDisk disk;
+        disk.instance = 2;
+        disk.target = target;
+        disk.locked = open;
+        driver.present(container, disk);
+    }
+
+    Sim::AacContainerInfo info{*adapter.adapter, table};
+    Sim::AacContainerOps ops{*adapter.adapter, table};
+    Sim::AacDiskDriver driver{*adapter.adapter};
+};

@@ -1,10 +1,6 @@
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 #include "tests/fsaapi/ContainerOpsWorld.h"
-#include "tests/fsaapi/DeadPartitionWorld.h"
-#include "tests/sim/AacContainerInfo.h"
-#include "tests/sim/AacContainerOps.h"
-#include "tests/sim/AacDiskNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +11,9 @@ constexpr uint32_t CtDestroyContainer = 17;
 
 // Drive 1 carries a RAID 0 (logical drive 1) with drive 2 and a simple
 // logical drive 2 after it; drive 3 carries nothing.
-struct ActiveDrives : DeadPartitionWorld {
-    ActiveDrives() : DeadPartitionWorld(3)
+struct ActiveDrives : ContainerOpsWorld {
+    ActiveDrives() : ContainerOpsWorld(3)
     {
-        adapter.setLargeFibs(true);
-        SetContainerOpsLimits(adapter->m_generalInfo);
         PlaceLogicalDrive(table, set, 1, 3, {0, 1}, 128, 1000);
         PlaceLogicalDrive(table, set, 2, 1, {0}, 2000, 1000);
     }
@@ -39,9 +33,6 @@ struct ActiveDrives : DeadPartitionWorld {
     bool refreshed() { return adapter->m_cacheValid != 0 && table->asked[CtGetPartitionTable500] == tableReads + 1; }
 
     unsigned tableReads = 0;
-    Sim::AacContainerInfo info{*adapter.adapter, table};
-    Sim::AacContainerOps ops{*adapter.adapter, table};
-    Sim::AacDiskDriver driver{*adapter.adapter}; // presents no disk
 };
 
 class ActiveDrivesCheck : public ::testing::Test, protected ActiveDrives {};
