@@ -8,6 +8,9 @@ namespace {
 
 constexpr uint32_t DescriptionRequest = 178;
 constexpr uint32_t StatisticsRequest = 110;
+constexpr uint32_t ExistsRequest = 153;
+constexpr uint32_t MoveRequest = 21;
+constexpr uint32_t Moved = 64;
 constexpr size_t DescriptionSize = 1160;
 
 } // namespace
@@ -15,15 +18,35 @@ constexpr size_t DescriptionSize = 1160;
 std::shared_ptr<AacSnapshotDrives> AacSnapshotDrives::install(AacAdapter& adapter)
 {
     auto model = std::make_shared<AacSnapshotDrives>();
-    for (uint32_t subcommand : {DescriptionRequest, StatisticsRequest})
+    for (uint32_t subcommand : {DescriptionRequest, StatisticsRequest, ExistsRequest, MoveRequest})
         adapter.setContainerHandler(AacVmContainerConfig, subcommand,
                                     [model](const AacContainerRequest& request) { return model->answer(request); });
     return model;
 }
 
-AacContainerAnswer AacSnapshotDrives::answer(const AacContainerRequest& request) const
+AacContainerAnswer AacSnapshotDrives::answer(const AacContainerRequest& request)
 {
     AacContainerAnswer answer;
+    if (request.subcommand == ExistsRequest) {
+        answer.ctStatus = drives.count(request.parameters[0]) != 0 ? 1 : 0;
+        return answer;
+    }
+    if (request.subcommand == MoveRequest) {
+        if (refuseMoveTo.count(request.parameters[1]) != 0) {
+            answer.ctStatus = 3;
+            return answer;
+        }
+        const auto moving = drives.find(request.parameters[0]);
+        if (moving == drives.end() || drives.count(request.parameters[1]) != 0) {
+            answer.ctStatus = 3;
+            return answer;
+        }
+        const AacSnapshotDrive drive = moving->second;
+        drives.erase(moving);
+        drives[request.parameters[1]] = drive;
+        answer.ctStatus = Moved;
+        return answer;
+    }
     const auto found = drives.find(request.parameters[0]);
     if (found == drives.end()) {
         answer.ctStatus = 3;
@@ -40,6 +63,8 @@ AacContainerAnswer AacSnapshotDrives::answer(const AacContainerRequest& request)
     putLe32(answer.data.data(), 0, 1);
     putLe32(answer.data.data(), 4, static_cast<uint32_t>(drive.sizeBlocks));
     putLe32(answer.data.data(), 8, static_cast<uint32_t>(drive.sizeBlocks >> 32));
+    putLe32(answer.data.data(), 540, drive.related1);
+    putLe32(answer.data.data(), 544, drive.related2);
     return answer;
 }
 

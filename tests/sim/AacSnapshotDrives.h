@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace Sim {
@@ -15,17 +16,21 @@ struct AacSnapshotDrive {
     uint32_t type = 1;         // firmware type code; 5 and 6 are snapshot kinds
     uint64_t sizeBlocks = 0;
     std::vector<unsigned char> info; // the 96-byte statistics (empty: refused)
+    uint32_t related1 = 0;           // the related drives of the record (540, 544)
+    uint32_t related2 = 0;
 };
 
 class AacSnapshotDrives {
 public:
-    // Answers the description (178) and statistics (110) requests on `adapter`.
+    // Answers the description (178), statistics (110), existence (153) and
+    // renumbering (21) requests on `adapter`.
     static std::shared_ptr<AacSnapshotDrives> install(AacAdapter& adapter);
 
     std::map<uint32_t, AacSnapshotDrive> drives;
+    std::set<uint32_t> refuseMoveTo; // renumbering to these numbers is refused
 
 private:
-    AacContainerAnswer answer(const AacContainerRequest& request) const;
+    AacContainerAnswer answer(const AacContainerRequest& request);
 };
 
 } // namespace Sim
