@@ -78,8 +78,14 @@ FSA_STATUS readInfo(FSAAPI_CONTEXT* context, const tag_FSA_CONTAINER* address, I
     if (!record.bytes)
         return FSA_STS_OUT_OF_MEMORY;
     record.size = static_cast<uint32_t>(size);
-    return FsaGetContainerInfo2(context->m_hAdapter, 0, address,
-                                reinterpret_cast<FSA_CONTAINER_INFO_EXTND*>(record.bytes.get()), record.size);
+    auto* info = reinterpret_cast<FSA_CONTAINER_INFO_EXTND*>(record.bytes.get());
+    const FSA_STATUS status = FsaGetContainerInfo2(context->m_hAdapter, 0, address, info, record.size);
+    // A drive the controller no longer reports may live on as partitions:
+    // such a phantom is described from them.
+    if (status == FSA_STS_CONTAINER_NOT_FOUND && address != nullptr &&
+        CT_GetPhantomContainer2(context, address->containerNumber, info, record.size))
+        return FSA_STS_SUCCESS;
+    return status;
 }
 
 bool isSnapshotType(uint32_t type) { return type == FSA_CT_SNAPSHOT_RW || type == FSA_CT_SNAPSHOT_RO; }
@@ -236,11 +242,13 @@ FSA_STATUS deleteDrive(FSAAPI_CONTEXT* context, const tag_FSA_CONTAINER* address
     if ((code == 10 || code == 11) && (usage == FSA_CU_UNKNOWN || CtUsageHoldsData(usage)))
         return FSA_STS_CO_DRIVE_HOLDS_DATA;
 
-    const bool exists = PCK_ContainerIs(context, number, PCK_CTR_NOT_EXISTING, FSA_RETURN_ON_FAILURE) != 0;
+    // Whether the controller knows the drive: asked directly, since the
+    // state check also fails (as if the drive existed) for a number beyond
+    // the adapter's range, where only a phantom can be.
+    uint32_t type = 0;
+    cttype container;
+    const bool exists = CT_GetContainer(context, number, &container, &type);
     if (exists) {
-        uint32_t type = 0;
-        cttype container;
-        CT_GetContainer(context, number, &container, &type);
         // Removing a snapshot first needs the snapshot calls, which this
         // build does not have: nothing is sent for such a drive.
         if (isSnapshotType(type))

@@ -3,7 +3,9 @@
 // request that destroys the drive, and the host's disk removed only when
 // the drive really went.
 #include "fsaapi/logical/FsaContainerOps.h"
+#include "fsaapi/core/FsaBytes.h"
 #include "tests/fsaapi/ContainerOpsWorld.h"
+#include "tests/sim/AacJobService.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,9 @@ namespace {
 constexpr uint32_t CtDestroyContainer = 17;
 constexpr uint32_t CtZeroContainerSpace = 59;
 constexpr uint32_t CtPartitionEntryZero = 14;
+constexpr uint32_t CtReConfig = 34;
+constexpr uint32_t BroadcastEvent = 107;
+constexpr size_t MemberCountField = 56;
 
 // Logical drive 1 is a RAID 0 on drives 1 and 2; logical drive 2 a simple
 // drive on drive 3, which the host driver presents as a disk.
@@ -91,6 +96,32 @@ TEST_F(ContainerOpsDelete, ARefusedDestroyLeavesTheHostDiskInPlace)
     EXPECT_EQ(run(2, 12), 42);
     EXPECT_EQ(table->drives.count(2), 1u);
     EXPECT_TRUE(driver.deleted().empty()) << "the prepared removal is completed as failed";
+}
+
+TEST_F(ContainerOpsDelete, AHiddenDriveLeftAsPartitionsIsRemovedEntryByEntry)
+{
+    // Hidden drive 25 survives only as live partitions on drives 1 and 3;
+    // it lies beyond the numbers the host driver presents.
+    adapter->m_generalInfo.fsaMaxContainerNumber = 24;
+    std::vector<uint32_t> entries;
+    for (uint32_t slice : {0u, 2u}) {
+        entries.push_back(set.add(Sim::AacPlacedPartition(slice, 25, 1, 5000, 1000)));
+        table->table[entries.back()].u16(MemberCountField, 1);
+    }
+    table->partitionUids[25] = ContainerOpsUid(25);
+    Sim::AacJobService jobs{*adapter.adapter};
+
+    ASSERT_EQ(run(25, 12), FSA_STS_SUCCESS);
+    EXPECT_EQ(ops->zeroedEntries, entries);
+    EXPECT_TRUE(ops->destroyed.empty()) << "the controller has no drive 25 to destroy";
+    EXPECT_EQ(sent(CtReConfig).size(), 1u);
+    std::vector<uint32_t> events;
+    for (const auto& request : jobs.requests())
+        if (request.code == BroadcastEvent)
+            events.push_back(FsaByteReader(request.payload.data(), request.payload.size()).u32(8));
+    EXPECT_EQ(events, std::vector<uint32_t>{0x40000}) << "the host hears the drive went";
+    // The other drives' partitions stay.
+    EXPECT_EQ(table->drives.size(), 2u);
 }
 
 TEST_F(ContainerOpsDelete, MissingDrivesAndUnknownCodesSendNothing)

@@ -12,6 +12,7 @@ namespace {
 enum : uint32_t {
     CtDestroyContainer = 17,
     CtZeroContainerSpace = 59,
+    CtZeroPartitionEntry = 14,
 };
 enum : uint32_t {
     Destroyed = 59,
@@ -31,28 +32,26 @@ T field(const AacPartitionRecord& record, size_t offset)
     return value;
 }
 
-// The drive's partitions become free space: gone from the drives' on-disk
-// tables, their in-memory entries blank.
-void freePartitions(AacPartitionTableModel& table, const AacTableDrive& drive)
+// Table entry `entry` becomes free space: gone from its drive's on-disk
+// table, its in-memory entry blank.
+void freeEntry(AacPartitionTableModel& table, uint32_t entry)
 {
-    for (uint32_t entry : drive.members) {
-        if (entry == 0 || entry >= table.table.size())
-            continue;
-        const AacPartitionRecord& record = table.table[entry];
-        const uint32_t slice = field<uint32_t>(record, RecordSlice);
-        const uint64_t start = field<uint64_t>(record, RecordStart);
-        const uint16_t owner = field<uint16_t>(record, RecordContainer);
-        if (slice < table.slices.size()) {
-            auto& onDisk = table.slices[slice].onDisk;
-            onDisk.erase(std::remove_if(onDisk.begin(), onDisk.end(),
-                                        [&](const AacPartitionRecord& r) {
-                                            return field<uint64_t>(r, RecordStart) == start &&
-                                                   field<uint16_t>(r, RecordContainer) == owner;
-                                        }),
-                         onDisk.end());
-        }
-        table.table[entry] = AacPartitionRecord();
+    if (entry == 0 || entry >= table.table.size())
+        return;
+    const AacPartitionRecord& record = table.table[entry];
+    const uint32_t slice = field<uint32_t>(record, RecordSlice);
+    const uint64_t start = field<uint64_t>(record, RecordStart);
+    const uint16_t owner = field<uint16_t>(record, RecordContainer);
+    if (slice < table.slices.size()) {
+        auto& onDisk = table.slices[slice].onDisk;
+        onDisk.erase(std::remove_if(onDisk.begin(), onDisk.end(),
+                                    [&](const AacPartitionRecord& r) {
+                                        return field<uint64_t>(r, RecordStart) == start &&
+                                               field<uint16_t>(r, RecordContainer) == owner;
+                                    }),
+                     onDisk.end());
     }
+    table.table[entry] = AacPartitionRecord();
 }
 
 AacContainerAnswer destroy(AacContainerOpsModel& model, AacPartitionTableModel& table,
@@ -78,7 +77,8 @@ AacContainerAnswer destroy(AacContainerOpsModel& model, AacPartitionTableModel& 
         answer.ctStatus = NoSuchDrive;
         return answer;
     }
-    freePartitions(table, drive->second);
+    for (uint32_t entry : drive->second.members)
+        freeEntry(table, entry);
     table.drives.erase(drive);
     table.serialUids.erase(number);
     answer.ctStatus = Destroyed;
@@ -94,6 +94,14 @@ AacContainerOps::AacContainerOps(AacAdapter& adapter, AacPartitionTable& table)
     adapter.setContainerHandler(AacVmContainerConfig, CtDestroyContainer,
                                 [model, drives](const AacContainerRequest& request) {
         return destroy(*model, *drives, request);
+    });
+    adapter.setContainerHandler(AacVmContainerConfig, CtZeroPartitionEntry,
+                                [model, drives](const AacContainerRequest& request) {
+        model->zeroedEntries.push_back(request.parameters[0]);
+        freeEntry(*drives, request.parameters[0]);
+        AacContainerAnswer answer;
+        answer.ctStatus = 0;
+        return answer;
     });
     adapter.setContainerHandler(AacVmContainerConfig, CtZeroContainerSpace,
                                 [model](const AacContainerRequest& request) {

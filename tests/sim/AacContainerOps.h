@@ -1,7 +1,7 @@
 // The requests that destroy and clear logical drives of a simulated
 // adapter, over the partition table's drives: destroy (by number or by
-// unique identifier; its partitions become free space) and the zero-space
-// request, each recorded.
+// unique identifier; its partitions become free space), the zeroing of one
+// partition-table entry and the zero-space request, each recorded.
 #pragma once
 
 #include "tests/sim/AacAdapter.h"
@@ -26,6 +26,8 @@ struct AacContainerOpsModel {
     std::vector<std::pair<uint32_t, uint32_t>> cleared;
     uint32_t clearStartStatus = 153;
     uint32_t clearWholeStatus = 159;
+    // Partition-table entries zeroed (each becomes free space).
+    std::vector<uint32_t> zeroedEntries;
 };
 
 class AacContainerOps {
