@@ -18,6 +18,10 @@ constexpr uint64_t CHECKS_SECOND = 0x40004450ull;
 constexpr FSA_STATUS FSA_STS_NO_SNAPSHOT_SUPPORT = static_cast<FSA_STATUS>(472);
 constexpr FSA_STATUS FSA_STS_OTHER_ADAPTER = static_cast<FSA_STATUS>(509);
 constexpr FSA_STATUS FSA_STS_NO_HIDDEN_NUMBER = static_cast<FSA_STATUS>(388);
+// The related drives of a snapshot pair's records that name the source and
+// the snapshot (the words at 540 and 544 name the hidden backing drives).
+constexpr uint32_t CTTYPE_PAIR_SOURCE = 548;
+constexpr uint32_t CTTYPE_PAIR_SNAPSHOT = 552;
 
 void checkBoth(FSAAPI_CONTEXT* context, uint32_t source, uint32_t snapshot, uint64_t tests)
 {
@@ -85,8 +89,8 @@ FSA_STATUS FsaSnapshotCreate(FSAAPI_CONTEXT* context, uint32_t operation, const 
         cttype record{};
         CT_GetContainer(context, from, &record, nullptr);
         const FsaByteReader in = record.reader();
-        pairOut[0] = addressOf(context, in.u32(CTTYPE_RELATED_1));
-        pairOut[1] = addressOf(context, in.u32(CTTYPE_RELATED_2));
+        pairOut[0] = addressOf(context, in.u32(CTTYPE_PAIR_SOURCE));
+        pairOut[1] = addressOf(context, in.u32(CTTYPE_PAIR_SNAPSHOT));
     }
     return FSA_STS_SUCCESS;
 }

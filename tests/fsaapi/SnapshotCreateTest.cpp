@@ -65,11 +65,12 @@ TEST_F(SnapshotCreateTest, TheSnapshotDriveIsMovedToAHiddenNumberForTheRequest)
 TEST_F(SnapshotCreateTest, ThePairIsNamedFromTheSourcesRecord)
 {
     adapter.setLargeFibs(true);
-    drives->drives[1].related1 = 15;
-    drives->drives[1].related2 = 2;
+    drives->drives[1].related[0] = 15; // the backing drive, not a drive of the pair
+    drives->drives[1].related[2] = 1;
+    drives->drives[1].related[3] = 2;
     tag_FSA_CONTAINER pair[2] = {};
     EXPECT_EQ(FsaSnapshotCreate(context(), FSA_SO_CREATE, at(1), at(2), pair), FSA_STS_SUCCESS);
-    EXPECT_EQ(pair[0].containerNumber, 15u);
+    EXPECT_EQ(pair[0].containerNumber, 1u);
     EXPECT_EQ(pair[1].containerNumber, 2u);
     EXPECT_EQ(pair[1].adapterSerial, Serial);
 }

@@ -63,8 +63,8 @@ AacContainerAnswer AacSnapshotDrives::answer(const AacContainerRequest& request)
     putLe32(answer.data.data(), 0, 1);
     putLe32(answer.data.data(), 4, static_cast<uint32_t>(drive.sizeBlocks));
     putLe32(answer.data.data(), 8, static_cast<uint32_t>(drive.sizeBlocks >> 32));
-    putLe32(answer.data.data(), 540, drive.related1);
-    putLe32(answer.data.data(), 544, drive.related2);
+    for (size_t word = 0; word < 4; ++word)
+        putLe32(answer.data.data(), 540 + 4 * word, drive.related[word]);
     return answer;
 }
 

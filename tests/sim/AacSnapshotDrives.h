@@ -16,8 +16,7 @@ struct AacSnapshotDrive {
     uint32_t type = 1;         // firmware type code; 5 and 6 are snapshot kinds
     uint64_t sizeBlocks = 0;
     std::vector<unsigned char> info; // the 96-byte statistics (empty: refused)
-    uint32_t related1 = 0;           // the related drives of the record (540, 544)
-    uint32_t related2 = 0;
+    uint32_t related[4] = {0, 0, 0, 0}; // the related drives of the record (540 to 552)
 };
 
 class AacSnapshotDrives {
