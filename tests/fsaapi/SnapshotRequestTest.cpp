@@ -1,3 +1,4 @@
+#include "fsaapi/container/CtMirrorRequests.h"
 #include "fsaapi/os/FaosContainerSnapshot.h"
 #include "fsaapi/snapshots/CtMakeSnapshot.h"
 #include "tests/fsaapi/CtRequestFixture.h"
@@ -53,6 +54,24 @@ TEST_F(SnapshotRequestTest, RefusalsAndUnknownKinds)
     EXPECT_EQ(raised([&] { faos_TakeContainerSnapshot(context(), 6, &cow, 3, 7); }), 31);
     EXPECT_EQ(raised([&] { faos_TakeContainerSnapshot(context(), FA_SNAPSHOT, nullptr, 3, 7); }), 7);
     EXPECT_EQ(sentCount(), 0u);
+}
+
+TEST_F(SnapshotRequestTest, SplitKindsSplitTheMirror)
+{
+    struct Case {
+        int kind;
+        uint32_t subcommand;
+    };
+    for (const Case& c : {Case{FA_SPLIT_PRIMARY, CT_SPLIT}, Case{FA_SPLIT_SECONDARY, CT_SPLIT2}}) {
+        SCOPED_TRACE(c.kind);
+        adapter.adapter->clearRequests();
+        answer(c.subcommand, 134);
+        faos_TakeContainerSnapshot(context(), c.kind, nullptr, 3, 9);
+        const Sim::AacContainerRequest split = sentOnce(c.subcommand);
+        EXPECT_EQ(split.parameters[0], 3u);
+        EXPECT_EQ(split.parameters[1], 9u);
+        EXPECT_TRUE(sent(CT_MAKE_SNAPSHOT).empty());
+    }
 }
 
 } // namespace
