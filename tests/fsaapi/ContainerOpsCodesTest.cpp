@@ -2,6 +2,7 @@
 // simulated adapter: their state requests, the argument block, the
 // clearing requests' answers and the host-use query.
 #include "fsaapi/container/CtDriveRecordRequests.h"
+#include "fsaapi/container/CtSoftwareSector.h"
 #include "fsaapi/core/FsaBytes.h"
 #include "fsaapi/logical/CtClearFileSystem.h"
 #include "fsaapi/logical/FsaContainerOps.h"
@@ -174,6 +175,32 @@ TEST_F(ContainerOpsCodes, UnbuiltOperationsSendNothing)
         EXPECT_EQ(run(code), 66) << code;
     EXPECT_TRUE(jobs.requests().empty());
     EXPECT_EQ(sent(CtZeroContainerSpace), 0u);
+}
+
+TEST_F(ContainerOpsCodes, DroppingTheCandidateSpareMarkKeepsOrRebuildsTheSector)
+{
+    adapter->m_generalInfo.fsaSupportedOptions2 |= 1u << FSA_OPT2_SW_METADATA;
+    const uint32_t tagged = 1, untagged = 2;
+    std::vector<unsigned char> sector(FSAAPI_SW_METADATA_SIZE, 0x5A);
+    std::memcpy(sector.data(), FSA_SW_METADATA_TAG, sizeof FSA_SW_METADATA_TAG);
+    FsaByteWriter(sector.data(), sector.size()).u32(20, 1);
+    table->swSectors[tagged] = sector;
+    table->swSectors[untagged] = std::vector<unsigned char>(FSAAPI_SW_METADATA_SIZE, 0x5A);
+
+    CT_ClrCandidateSpare(context(), tagged);
+    std::vector<unsigned char> expected = sector;
+    FsaByteWriter(expected.data(), expected.size()).u32(20, 0);
+    EXPECT_EQ(table->swSectors[tagged], expected) << "only the mark changes";
+
+    CT_ClrCandidateSpare(context(), untagged);
+    const std::vector<unsigned char>& rebuilt = table->swSectors[untagged];
+    ASSERT_EQ(rebuilt.size(), FSAAPI_SW_METADATA_SIZE);
+    EXPECT_EQ(std::memcmp(rebuilt.data(), FSA_SW_METADATA_TAG, sizeof FSA_SW_METADATA_TAG), 0);
+    const FsaByteReader fields(rebuilt.data(), rebuilt.size());
+    EXPECT_EQ(fields.u32(12), 1u);
+    EXPECT_EQ(fields.u32(16), 4u);
+    EXPECT_EQ(fields.u32(20), 0u);
+    EXPECT_EQ(fields.u8(100), 0u) << "the rest of a rebuilt sector is zero";
 }
 
 TEST_F(ContainerOpsCodes, HostUseOfADrive)

@@ -13,6 +13,7 @@ enum : uint32_t {
     CtDestroyContainer = 17,
     CtZeroContainerSpace = 59,
     CtZeroPartitionEntry = 14,
+    CtWriteSwSector = 209,
 };
 enum : uint32_t {
     Destroyed = 59,
@@ -20,6 +21,7 @@ enum : uint32_t {
 };
 constexpr uint32_t WholeDrive = 0xFFFFFFFFu;
 constexpr uint32_t ByUid = 2;
+constexpr size_t SwSectorBytes = 384;
 constexpr size_t RecordSlice = 40;
 constexpr size_t RecordContainer = 52;
 constexpr size_t RecordStart = 256;
@@ -101,6 +103,13 @@ AacContainerOps::AacContainerOps(AacAdapter& adapter, AacPartitionTable& table)
         freeEntry(*drives, request.parameters[0]);
         AacContainerAnswer answer;
         answer.ctStatus = 0;
+        return answer;
+    });
+    adapter.setContainerHandler(AacVmContainerConfig, CtWriteSwSector, [drives](const AacContainerRequest& request) {
+        const size_t length = std::min(request.data.size(), SwSectorBytes);
+        drives->swSectors[request.parameters[0]].assign(request.data.begin(), request.data.begin() + length);
+        AacContainerAnswer answer;
+        answer.ctStatus = 218;
         return answer;
     });
     adapter.setContainerHandler(AacVmContainerConfig, CtZeroContainerSpace,
