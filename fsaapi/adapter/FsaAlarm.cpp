@@ -38,7 +38,7 @@ FSA_STATUS runAlarm(FSAAPI_CONTEXT* context, uint32_t operation, FSA_ALARM_STATE
         if (record.state != 0 && record.state != 1)
             return FSA_STS_BAD_PARAMETER;
         _ALARM_INFO info{};
-        info.state = record.state == 1 ? FSA_ALARM_ENABLED : 0;
+        info.state = record.state == 1 ? static_cast<uint32_t>(FSA_ALARM_ENABLED) : 0u;
         CT_AlarmCmdIn(context, CT_ALARM_SET_STATE, &info);
         return FSA_STS_SUCCESS;
     }

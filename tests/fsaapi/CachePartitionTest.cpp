@@ -193,8 +193,9 @@ TEST_F(CachePartitionTest, PartitionOfALogicalDrive)
         SCOPED_TRACE(c.container);
         Partition partition;
         EXPECT_EQ(CT_GetPartitionForContainer(context(), c.container, 0, &partition, FSA_RETURN_ON_FAILURE), c.status);
-        if (c.status == 1)
+        if (c.status == 1) {
             EXPECT_EQ(partition.containerNumber(), c.owner);
+        }
         EXPECT_EQ(FsaRaisedStatus([&] { CT_GetPartitionForContainer(context(), c.container, 0, &partition, 0); }),
                   c.status);
     }

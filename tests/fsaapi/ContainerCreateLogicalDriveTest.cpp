@@ -143,20 +143,20 @@ TEST_F(CreateLogicalDrive, LayoutsByTheirFewestChunksGroupsAndUsableSize)
     } cases[] = {
         {0, 1, 1, 1, 0, 0, S},       // a plain volume has no layout checks
         {20, 1, 1, 1, 0, 0, S},      // unknown codes go as a plain volume
-        {2, 1, 1, 90},
+        {2, 1, 1, 90, 0, 0, 0},
         {2, 1, 2, 1, 2, 0, 2 * S},
         {3, 1, 2, 1, 3, 0, S},
-        {4, 1, 3, 90},
+        {4, 1, 3, 90, 0, 0, 0},
         {4, 2, 4, 1, 4, 2, 2 * S},
         {5, 1, 3, 1, 5, 0, 3 * S / 2},
-        {7, 1, 2, 90},
+        {7, 1, 2, 90, 0, 0, 0},
         {7, 1, 3, 1, 7, 0, 2 * S},   // one group: one chunk of parity
-        {8, 2, 5, 90},
+        {8, 2, 5, 90, 0, 0, 0},
         {8, 3, 6, 1, 8, 3, 3 * S},   // three groups: three chunks of parity
         {9, 1, 4, 1, 9, 0, 2 * S},
-        {10, 2, 7, 90},
+        {10, 2, 7, 90, 0, 0, 0},
         {11, 1, 4, 1, 11, 0, 2 * S},
-        {11, 1, 5, 6},               // no geometry for five members
+        {11, 1, 5, 6, 0, 0, 0},               // no geometry for five members
         {12, 2, 8, 1, 12, 2, 4 * S}, // twice the RAID-6 size of four
         {13, 1, 4, 1, 13, 0, 2 * S},
         {14, 2, 8, 1, 14, 2, 4 * S},

@@ -45,8 +45,9 @@ TEST_F(CtLogicalDriveStateTest, StateRequestsReachTheDriveAndRaiseTheirOwnFailur
         adapter.adapter->clearRequests();
         EXPECT_EQ(raised([&] { c.request(context(), 3); }), FSA_STS_SUCCESS);
         EXPECT_EQ(sentOnce(c.subcommand).parameters[0], 3u);
-        if (c.changed)
+        if (c.changed) {
             EXPECT_TRUE(c.changed(drive(3)));
+        }
         EXPECT_EQ(raised([&] { c.request(context(), 9); }), c.refused);
     }
 

@@ -104,8 +104,9 @@ TEST_F(DriveSetTest, SetWithADriveInUseChangesNothing)
             uint32_t count = 2;
             const FSA_STATUS status = FsaInitStorageDeviceSetForFsa(adapter.handle(), force, 0, &devices, &count, 0, 0);
             EXPECT_EQ(status, force != 0 ? c.withForce : c.withoutForce);
-            if (status != FSA_STS_SUCCESS)
+            if (status != FSA_STS_SUCCESS) {
                 EXPECT_EQ(changingRequests(), 0u);
+            }
         }
     }
 }
