@@ -22,6 +22,8 @@ constexpr uint32_t CtMirrorDelay = 25;
 constexpr uint32_t CtMoveContainer = 21;
 constexpr uint32_t CtZeroContainerSpace = 59;
 constexpr uint32_t BroadcastEvent = 107;
+constexpr uint32_t CtScrub = 61;
+constexpr uint32_t CtScrubNoFix = 141;
 constexpr size_t PhantomMemberCount = 56;
 
 // Logical drive 2 is a simple drive on drive 1, presented to the host as a
@@ -126,6 +128,21 @@ TEST_F(ContainerOpsCodes, SnapshotSlotsInUseBecomeAMask)
     FSA_CONTAINER_OP_ARGS other = word(9);
     EXPECT_EQ(run(30, &other), FSA_STS_BAD_PARAMETER);
     EXPECT_EQ(FsaByteReader(other.bytes, sizeof other.bytes).u64(16), 0u) << "cleared before the read";
+}
+
+TEST_F(ContainerOpsCodes, CheckingAndScrubbingNeedARedundantDrive)
+{
+    PlaceLogicalDrive(table, set, 3, 2, {1}, 4000, 1000); // a mirror
+    drives->drives[3].mirror = true;
+    EXPECT_EQ(run(23, nullptr, 2), 180) << "a simple drive has nothing to check";
+    EXPECT_EQ(sent(CtScrubNoFix), 0u);
+
+    ASSERT_EQ(run(23, nullptr, 3), FSA_STS_SUCCESS);
+    ASSERT_EQ(sent(CtScrubNoFix), 1u);
+    EXPECT_EQ(Sim::containerRequestsOf(*adapter.adapter, CtScrubNoFix)[0].parameters[0], 3u);
+    drives->drives[3].checking = false; // the check has finished
+    ASSERT_EQ(run(21, nullptr, 3), FSA_STS_SUCCESS);
+    EXPECT_EQ(sent(CtScrub), 1u);
 }
 
 TEST_F(ContainerOpsCodes, ClearingAnswersAndItsEvent)
