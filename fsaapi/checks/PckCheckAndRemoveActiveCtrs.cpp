@@ -38,7 +38,8 @@ FSA_STATUS PCK_CheckAndRemoveActiveCtrs(FSAAPI_CONTEXT* context, uint32_t device
     FSA_STORAGE_DEVICE device{};
     SCSI_GetStandardID(context, &device, deviceHandle);
     try {
-        const uint32_t operation = forced != 0 ? FSA_CO_DELETE_UNCONDITIONAL : 12;
+        // 12 deletes whatever the drive holds; 13 also forces it.
+        const uint32_t operation = forced != 0 ? static_cast<uint32_t>(FSA_CO_DELETE_UNCONDITIONAL) : 12u;
         bool deletedOne = false;
         tag_FSA_CONTAINER deleted{};
         for (;;) {
