@@ -41,9 +41,8 @@ void CT_WriteSWSector(FSAAPI_CONTEXT* context, uint32_t device, const FSAAPI_SW_
     exchangeSector(context, CT_WRITE_SW_SECTOR, device, sector, nullptr);
 }
 
-void CT_SetCandidateSpare(FSAAPI_CONTEXT* context, uint32_t device)
+void CtWriteCandidateSpareMark(FSAAPI_CONTEXT* context, uint32_t device, uint32_t mark)
 {
-    FsaApiEntryExit trace("CT_SetCandidateSpare");
     FSAAPI_SW_METADATA sector;
     CT_ReadSWSector(context, device, &sector);
     if (std::memcmp(sector.kindTag, FSA_SW_METADATA_TAG, sizeof sector.kindTag) != 0) {
@@ -52,6 +51,12 @@ void CT_SetCandidateSpare(FSAAPI_CONTEXT* context, uint32_t device)
         sector.layout = 1;
         sector.word = 4;
     }
-    sector.candidateSpare = 1;
+    sector.candidateSpare = mark;
     CT_WriteSWSector(context, device, &sector);
+}
+
+void CT_SetCandidateSpare(FSAAPI_CONTEXT* context, uint32_t device)
+{
+    FsaApiEntryExit trace("CT_SetCandidateSpare");
+    CtWriteCandidateSpareMark(context, device, 1);
 }

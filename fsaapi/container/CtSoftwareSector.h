@@ -28,3 +28,6 @@ void CT_ReadSWSector(FSAAPI_CONTEXT* context, uint32_t device, FSAAPI_SW_METADAT
 void CT_WriteSWSector(FSAAPI_CONTEXT* context, uint32_t device, const FSAAPI_SW_METADATA* sector);
 // Marks the drive a candidate spare, rebuilding a sector without the tag.
 void CT_SetCandidateSpare(FSAAPI_CONTEXT* context, uint32_t device);
+// Writes the candidate-spare mark (1 set, 0 clear) into the drive's sector,
+// rebuilding a sector that lacks the tag first.
+void CtWriteCandidateSpareMark(FSAAPI_CONTEXT* context, uint32_t device, uint32_t mark);

@@ -50,14 +50,5 @@ void CT_Zero(FSAAPI_CONTEXT* context, uint32_t container)
 void CT_ClrCandidateSpare(FSAAPI_CONTEXT* context, uint32_t device)
 {
     FsaApiEntryExit trace("CT_ClrCandidateSpare");
-    FSAAPI_SW_METADATA sector;
-    CT_ReadSWSector(context, device, &sector);
-    if (std::memcmp(sector.kindTag, FSA_SW_METADATA_TAG, sizeof sector.kindTag) != 0) {
-        std::memset(&sector, 0, sizeof sector);
-        std::memcpy(sector.kindTag, FSA_SW_METADATA_TAG, sizeof sector.kindTag);
-        sector.layout = 1;
-        sector.word = 4;
-    }
-    sector.candidateSpare = 0;
-    CT_WriteSWSector(context, device, &sector);
+    CtWriteCandidateSpareMark(context, device, 0);
 }
