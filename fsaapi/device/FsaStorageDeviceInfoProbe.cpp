@@ -2,6 +2,7 @@
 // snapshot: the device's probe record, its capacity, its slice and the
 // slice's boot record, asked of the firmware one request after the other.
 #include "fsaapi/device/FsaStorageDeviceInfoPaths.h"
+#include "fsaapi/device/ScsiDeviceWalk.h"
 
 #include "fsaapi/aif/AifTaskLists.h"
 #include "fsaapi/container/CtAdapterRequests.h"
@@ -55,9 +56,6 @@ enum : uint8_t {
 };
 enum : uint32_t {
     PROBE_ENCLOSURE_VERSION = 4,     // the enclosure value is carried above this version
-    GET_HANDLE_FIRST = 1,
-    GET_HANDLE_NEXT = 2,
-    DEVICE_HANDLE_REQUEST_SIZE = 12,
     CAPACITY_ANSWER_SIZE = 24,
     FINGERPRINT_SIZE = 4,
     FSA_OPT2_DIRECT_ACCESS_FLAG = 27, // fsaSupportedOptions2
@@ -130,17 +128,7 @@ FSA_STATUS deviceHandle(FSAAPI_CONTEXT* context, int next, const FSA_STORAGE_DEV
         *handle = base;
         return FSA_STS_SUCCESS;
     }
-    unsigned char request[DEVICE_HANDLE_REQUEST_SIZE] = {};
-    FsaByteWriter out(request, sizeof request);
-    out.u32(0, base);
-    out.u32(4, base);
-    out.u32(8, device != nullptr ? GET_HANDLE_NEXT : GET_HANDLE_FIRST);
-    if (SCSI_sendfib(context, base, GetDeviceHandle, request, sizeof request, 0) != FSA_STS_SUCCESS)
-        return FSA_STS_NO_MORE_DEVICES;
-    *handle = out.reader().u32(0);
-    if (*handle == FSA_NO_DEVICE_HANDLE)
-        return FSA_STS_NO_MORE_DEVICES;
-    return FSA_STS_SUCCESS;
+    return SCSI_WalkDeviceHandle(context, base, device == nullptr, handle);
 }
 
 void takeProbe(const FSAAPI_CONTEXT* context, const EnhancedGetDeviceProbeInfo_CSS& probe,

@@ -2,6 +2,7 @@
 // the drive's probe record, two readings of its failure-prediction mode
 // page and its device status, asked of the firmware one after the other.
 #include "fsaapi/smart/FsaSmartPaths.h"
+#include "fsaapi/device/ScsiDeviceWalk.h"
 
 #include "fsaapi/core/FsaApiEntryExit.h"
 #include "fsaapi/core/FsaBytes.h"
@@ -45,10 +46,7 @@ enum : uint32_t {
     SMART_VALUE_C = 13,
     SMART_VALUE_A = 17,
     DEVICE_STATUS_SIZE = 8,
-    DEVICE_HANDLE_REQUEST_SIZE = 12,
 };
-constexpr uint32_t GET_HANDLE_FIRST = 1;
-constexpr uint32_t GET_HANDLE_NEXT = 2;
 constexpr int NO_SLICE = -1;
 
 uint32_t bit(uint8_t byte, unsigned n) { return (byte >> n) & 1u; }
@@ -74,17 +72,7 @@ FSA_STATUS driveHandle(FSAAPI_CONTEXT* context, int next, const FSA_STORAGE_DEVI
     *handle = base;
     if (next == 0)
         return FSA_STS_SUCCESS;
-    unsigned char request[DEVICE_HANDLE_REQUEST_SIZE] = {};
-    FsaByteWriter out(request, sizeof request);
-    out.u32(0, base);
-    out.u32(4, base);
-    out.u32(8, device != nullptr ? GET_HANDLE_NEXT : GET_HANDLE_FIRST);
-    if (SCSI_sendfib(context, base, GetDeviceHandle, request, sizeof request, 0) != FSA_STS_SUCCESS)
-        return FSA_STS_NO_MORE_DEVICES;
-    *handle = out.reader().u32(0);
-    if (*handle == FSA_NO_DEVICE_HANDLE)
-        return FSA_STS_NO_MORE_DEVICES;
-    return FSA_STS_SUCCESS;
+    return SCSI_WalkDeviceHandle(context, base, device == nullptr, handle);
 }
 
 // One reading of the drive's failure-prediction page into `page`.
