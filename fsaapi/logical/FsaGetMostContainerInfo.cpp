@@ -2,6 +2,7 @@
 // configuration snapshot, from the container layer and its partitions, or
 // from the QorIo offline records.
 #include "fsaapi/logical/FsaContainerInfoQueries.h"
+#include "fsaapi/logical/CtPhantomContainer.h"
 
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/container/CtContainerList.h"
@@ -89,7 +90,9 @@ FSA_STATUS exactMode(FSAAPI_CONTEXT* context, uint32_t number, FSA_CONTAINER_INF
         startRecord(info);
         return convertRecord(context, record->data(), info, size, false, nullptr);
     }
-    return FSA_STS_CONTAINER_NOT_FOUND;
+    // A drive the container layer does not know may still exist as partitions.
+    startRecord(info);
+    return CT_GetPhantomContainer2(context, number, info, size) ? FSA_STS_SUCCESS : FSA_STS_CONTAINER_NOT_FOUND;
 }
 
 FSA_STATUS nextMode(FSAAPI_CONTEXT* context, uint32_t number, FSA_CONTAINER_INFO_EXTND* info, uint32_t size)
@@ -115,8 +118,14 @@ FSA_STATUS nextMode(FSAAPI_CONTEXT* context, uint32_t number, FSA_CONTAINER_INFO
             continue;
         }
         // A drive that conflicts is passed over: the walk goes on with the next number.
-        if (describeKnown(context, n, info, size) == Known::Described)
+        const Known known = describeKnown(context, n, info, size);
+        if (known == Known::Described)
             return FSA_STS_SUCCESS;
+        if (known == Known::Unknown) {
+            startRecord(info);
+            if (CT_GetPhantomContainer2(context, n, info, size))
+                return FSA_STS_SUCCESS;
+        }
     }
     return FSA_STS_NO_MORE_CONTAINERS;
 }

@@ -6,6 +6,7 @@
 #include "fsaapi/core/FsaContext.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
 #include "fsaapi/logical/CtPhantomContainer.h"
+#include "fsaapi/logical/FsaContainerInfoQueries.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
 #include "tests/sim/AacContainerInfo.h"
@@ -120,6 +121,26 @@ TEST_F(PhantomContainerTest, Raid5OfDrivePartitionsWithMissingMembers)
         }
         EXPECT_EQ(placeholders, c.placeholders);
     }
+}
+
+TEST_F(PhantomContainerTest, TheInformationCallsDescribeAPhantomByNumberAndInAWalk)
+{
+    // The controller does not report drive 3; only its partitions exist.
+    table->partitionUids = {{3, 0x3333}};
+    for (uint16_t index : {0, 1, 2})
+        add(member(index, 3, 4, index, 3));
+    adapter->m_cacheValid = 0;
+    tag_FSA_CONTAINER address{};
+    address.containerNumber = 3;
+    buffer.assign(4096, 0);
+    ASSERT_EQ(FsaGetMostContainerInfo2(adapter.handle(), 0, &address, info(), 4096), FSA_STS_SUCCESS);
+    EXPECT_EQ(info()->container.containerNumber, 3u);
+    EXPECT_EQ(info()->containerType, FSA_CT_RAID5);
+    buffer.assign(4096, 0);
+    ASSERT_EQ(FsaGetMostContainerInfo2(adapter.handle(), 1, nullptr, info(), 4096), FSA_STS_SUCCESS);
+    EXPECT_EQ(info()->container.containerNumber, 3u);
+    address.containerNumber = 5;
+    EXPECT_EQ(FsaGetMostContainerInfo2(adapter.handle(), 0, &address, info(), 4096), 11);
 }
 
 TEST_F(PhantomContainerTest, OnlyTheNewerOfTwoConfigurationsDescribesTheNumber)
