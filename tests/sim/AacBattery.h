@@ -1,6 +1,6 @@
 // The battery of a simulated adapter as its control commands report it:
 // the basic 24-byte answer, the extended 56-byte answer, the next
-// recondition date, the serial number, the specification word and the
+// recondition date, the serial number, the battery information word (command 256) and the
 // status report of boards whose firmware manages the battery alone, and
 // the new-battery notices received.
 #pragma once
