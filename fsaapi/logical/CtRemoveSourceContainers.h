@@ -18,13 +18,3 @@ enum : FSA_STATUS {
 // not; a raised status as it is.
 FSA_STATUS VerifySourceContainers(FSAAPI_CONTEXT* context, uint32_t newType, uint32_t count,
                                   const tag_FSA_CONTAINER* addresses);
-
-// Builds the composite drive of `type` (2 or 3) from `count` member
-// logical drives: members leave the operating system's view and move to
-// high numbers, the drive is made, cleared unless `noBuild`, named when
-// `name` is given and shown to the operating system when `exposeToOs`.
-// Fills `newAddress` and returns 1; raises its failures (7 no members, 24
-// too many, 22 wrong type).
-FSA_STATUS FinishCreateSecondaryContainer(FSAAPI_CONTEXT* context, tag_FSA_CONTAINER* newAddress, uint32_t type,
-                                          const char* name, uint32_t count, const tag_FSA_CONTAINER* members,
-                                          uint32_t options, uint32_t noBuild, uint32_t exposeToOs);

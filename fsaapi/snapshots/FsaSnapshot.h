@@ -1,6 +1,5 @@
-// Snapshots: a copy-on-write image of a logical drive made onto a second
-// logical drive, its removal, the size its backing drive needs and its
-// statistics.
+// Snapshots (copy-on-write images of a logical drive made onto a second
+// logical drive): the operation codes and the records of the snapshot calls.
 #pragma once
 
 #include "fsaapi/core/FsaStatus.h"
@@ -34,11 +33,3 @@ struct FSA_SNAPSHOT_SIZE {
 struct FSA_SNAPSHOT_STATS {
     uint32_t words[10];
 };
-
-// Runs `operation` on the logical drive `container`. `snapshotDrive` is
-// the drive the snapshot is made onto (create operations); `output` gets
-// the two drives of the new pair (two tag_FSA_CONTAINER, may be null), the
-// size estimate (3) or the statistics (4). `chunkBytes` is the chunk size
-// of the estimate.
-FSA_STATUS FsaSnapshot(FSA_HANDLE handle, uint32_t operation, const tag_FSA_CONTAINER* container,
-                       const tag_FSA_CONTAINER* snapshotDrive, void* output, uint32_t chunkBytes);
