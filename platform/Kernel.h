@@ -59,6 +59,9 @@ public:
     // stores its identity in `thread`. 0, or the error number of
     // pthread_create (then `thread` is not set).
     virtual int startThread(pthread_t& thread, void* (*entry)(void*), void* argument);
+
+    // The effective user of the process (0 is the administrator).
+    virtual uid_t effectiveUserId();
 };
 
 // The kernel this program runs on. Defined once per executable: the shipped

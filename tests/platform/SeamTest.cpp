@@ -194,3 +194,18 @@ TEST(Seam, LinuxKernelReadsRealFilesAndKeepsTheEmptyRoot)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Seam, LinuxAnswersTheProcessUserAndTheSimulatorRootUnlessSet)
+{
+    Platform::LinuxKernel host;
+    EXPECT_EQ(host.effectiveUserId(), ::geteuid());
+
+    Sim::Environment sim;
+    EXPECT_EQ(Platform::current().effectiveUserId(), 0u);
+    sim->setEffectiveUserId(1000);
+    EXPECT_EQ(Platform::current().effectiveUserId(), 1000u);
+}
+
+} // namespace

@@ -408,6 +408,18 @@ bool Kernel::readPhysicalMemory(uint64_t address, void* buffer, size_t length)
     return false;
 }
 
+void Kernel::setEffectiveUserId(uid_t user)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    effectiveUser_ = user;
+}
+
+uid_t Kernel::effectiveUserId()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return effectiveUser_;
+}
+
 bool Kernel::sharedLibraryPresent(const std::string& path)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);

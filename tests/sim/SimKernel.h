@@ -48,6 +48,9 @@ public:
     // Fails every thread start with `error` (e.g. EAGAIN), 0 to clear.
     void failThreadStart(int error);
 
+    // The effective user the simulated process runs as (root unless set).
+    void setEffectiveUserId(uid_t user);
+
     void setPhysicalMemory(uint64_t address, std::vector<unsigned char> bytes);
     void addSharedLibrary(const std::string& path);
 
@@ -84,6 +87,7 @@ public:
     std::time_t wallClock() override;
     std::clock_t processorClock() override;
     int startThread(pthread_t& thread, void* (*entry)(void*), void* argument) override;
+    uid_t effectiveUserId() override;
 
     // Simulated descriptors start here, far above any real descriptor.
     static constexpr int FirstDescriptor = 100000;
@@ -119,6 +123,7 @@ private:
     uint64_t clock_ = 0;
     uint64_t slept_ = 0;
     int threadStartFailure_ = 0;
+    uid_t effectiveUser_ = 0;
 };
 
 // The simulated kernel in force for the test that holds it: installs a new
