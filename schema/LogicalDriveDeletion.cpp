@@ -306,7 +306,7 @@ Core::OperationReturn LogicalDrive::deleteLuns(Core::Device& device, BMICDevice&
         if (LogicalDrive* drive = asLogicalDrive(*it))
             result = deleteOne(*drive, controller);
     }
-    if (Operations::WriteBusRescanType::isBusScanAllowed()) {
+    if (Operations::BusRescanSwitches::isBusScanAllowed()) {
         if (const ConcreteSCSIDevice* scsi = dynamic_cast<const ConcreteSCSIDevice*>(controllerDevice.get()))
             scsi->rescanScsiBus();
     }

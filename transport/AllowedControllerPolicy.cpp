@@ -1,6 +1,7 @@
 #include "transport/AllowedControllerPolicy.h"
 
 #include "common/Conversion.h"
+#include "transport/GlobalCapabilityMaskClass.h"
 
 namespace Interface {
 namespace SysMod {
@@ -13,7 +14,6 @@ struct PolicyState {
     Common::CompoundList names{false};
     Common::map<std::string, std::string> idToName;
     Common::map<std::string, std::string> nameToFamily;
-    bool genericSupport = false;
 };
 
 PolicyState& state()
@@ -98,7 +98,9 @@ std::string AllowedControllerPolicy::controllerIDTostring(const std::string& fir
     auto it = policy.idToName.find(firstId);
     if (it != policy.idToName.end())
         return it->second;
-    return policy.genericSupport ? std::string(PolicyText::GenericControllerName) : std::string();
+    if (Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableGenericControllerSupport)
+        return PolicyText::GenericControllerName;
+    return std::string();
 }
 
 std::string AllowedControllerPolicy::controllerNameToFamilyString(const std::string& name)
@@ -114,9 +116,15 @@ std::string AllowedControllerPolicy::controllerNameToFamilyString(const std::str
 
 const Common::map<std::string, std::string>& AllowedControllerPolicy::controllerIdMap() { return state().idToName; }
 
-void AllowedControllerPolicy::setGenericControllerSupport(bool on) { state().genericSupport = on; }
+void AllowedControllerPolicy::setGenericControllerSupport(bool on)
+{
+    Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableGenericControllerSupport = on;
+}
 
-bool AllowedControllerPolicy::genericControllerSupport() { return state().genericSupport; }
+bool AllowedControllerPolicy::genericControllerSupport()
+{
+    return Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableGenericControllerSupport;
+}
 
 } // namespace Discovery
 } // namespace SysMod

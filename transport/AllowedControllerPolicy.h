@@ -66,7 +66,8 @@ public:
     // The first id to name map, filled on first use of the lookups.
     static const Common::map<std::string, std::string>& controllerIdMap();
 
-    // The generic-controller capability switch; off at start.
+    // The generic-controller capability switch of the storage module
+    // (GlobalCapabilityMaskClass); off at start.
     static void setGenericControllerSupport(bool on);
     static bool genericControllerSupport();
 };

@@ -3,21 +3,37 @@
 #include "core/Capability.h"
 #include "core/KAVUModVocabulary.h"
 #include "core/OperationReturn.h"
+#include "operations/info/PolicyCapability.h"
+#include "schema/DeviceCommandReturn.h"
 #include "transport/AllowedControllerPolicy.h"
 
 namespace Operations {
 
 using Interface::SysMod::Discovery::AllowedControllerPolicy;
 namespace Text = Interface::SysMod::Discovery::PolicyText;
+using Interface::KAVUMod::OperationReturn::ATTR_VALUE_STATUS_ARGUMENT_INVALID;
+using Interface::KAVUMod::OperationReturn::ATTR_VALUE_STATUS_ARGUMENT_MISSING;
 
 Core::OperationReturn WriteAllowedControllerDiscovery::visit(Schema::ModRoot&)
 {
+    // A mask type other than the two would refuse every controller while
+    // reporting success, so it is refused here and the policy kept.
+    Core::OperationReturn result;
+    if (!hasArgument(MaskTypeArgument)) {
+        DeviceCommandReturn::ArgumentProblem(ATTR_VALUE_STATUS_ARGUMENT_MISSING, MaskTypeArgument, result);
+        return result;
+    }
+    const std::string maskType = getArgValue(MaskTypeArgument);
+    if (maskType != Text::MaskTypeEnabled && maskType != Text::MaskTypeDisabled) {
+        DeviceCommandReturn::ArgumentProblem(ATTR_VALUE_STATUS_ARGUMENT_INVALID, MaskTypeArgument, result);
+        return result;
+    }
     Common::CompoundList names(false);
     for (auto it = beginArgument(); it != endArgument(); ++it)
         if (it->first == ACTION_ABSOLUTE && it->second.first == ControllerNameArgument)
             names.Add(it->second.second.text());
-    AllowedControllerPolicy::setPolicy(getArgValue(MaskTypeArgument), names);
-    return Core::OperationReturn();
+    AllowedControllerPolicy::setPolicy(maskType, names);
+    return result;
 }
 
 Common::shared_ptr<Core::Capability> WriteAllowedControllerDiscovery::getCapabilityPtr(
@@ -27,24 +43,17 @@ Common::shared_ptr<Core::Capability> WriteAllowedControllerDiscovery::getCapabil
     Common::shared_ptr<Core::Capability> root(new Core::Capability());
     const std::string& maskType = AllowedControllerPolicy::maskType();
 
-    Common::shared_ptr<Core::Capability> mask(new CapabilityClass(
-        MaskTypeArgument, "ATTR_VALUE_INSTANCE_TYPE_STRING", "ATTR_VALUE_CARDINALITY_SINGLE",
-        "ATTR_VALUE_ACTION_ABSOLUTE", "ATTR_VALUE_INSTANCE_RANGE_CLOSED"));
-    mask->Subscribe(Common::shared_ptr<Core::Capability>(
-        new CapabilityInstance(Text::MaskTypeDisabled, true, maskType != Text::MaskTypeEnabled)));
-    mask->Subscribe(Common::shared_ptr<Core::Capability>(
-        new CapabilityInstance(Text::MaskTypeEnabled, false, maskType == Text::MaskTypeEnabled)));
+    Common::shared_ptr<Core::Capability> mask = PolicyCapability::closedStringClass(MaskTypeArgument);
+    PolicyCapability::addInstance(*mask, Text::MaskTypeDisabled, true, maskType != Text::MaskTypeEnabled);
+    PolicyCapability::addInstance(*mask, Text::MaskTypeEnabled, false, maskType == Text::MaskTypeEnabled);
     root->Subscribe(mask);
 
-    Common::shared_ptr<Core::Capability> names(new CapabilityClass(
-        ControllerNameArgument, "ATTR_VALUE_INSTANCE_TYPE_STRING", "ATTR_VALUE_CARDINALITY_MULTIPLE",
-        "ATTR_VALUE_ACTION_ABSOLUTE", "ATTR_VALUE_INSTANCE_RANGE_CLOSED"));
+    Common::shared_ptr<Core::Capability> names = PolicyCapability::closedStringClass(ControllerNameArgument, true);
     const Common::CompoundList& listed = AllowedControllerPolicy::controllerMaskList();
     for (const auto& entry : AllowedControllerPolicy::controllerIdMap())
-        names->Subscribe(Common::shared_ptr<Core::Capability>(
-            new CapabilityInstance(entry.second, false, listed.contains(entry.second))));
+        PolicyCapability::addInstance(*names, entry.second, false, listed.contains(entry.second));
     for (auto row = Interface::SysMod::Discovery::staticControllerMap(); row->subsystemVendor != 0; ++row)
-        names->Subscribe(Common::shared_ptr<Core::Capability>(new CapabilityInstance(row->name, false, false)));
+        PolicyCapability::addInstance(*names, row->name, false, false);
     root->Subscribe(names);
     return root;
 }

@@ -22,7 +22,9 @@ public:
     WriteAllowedControllerDiscovery() : Core::DeviceOperation(7) {}
 
     // Replaces the policy with the mask type and the absolute controller
-    // names given; always succeeds.
+    // names given. A missing mask type, or one that is neither ENABLED nor
+    // DISABLED, is refused ("ATTR_NAME_MASK_TYPE" missing or invalid) and
+    // the policy stays as it was.
     Core::OperationReturn visit(Schema::ModRoot& root) override;
     Common::shared_ptr<Core::Capability> getCapabilityPtr(Common::shared_ptr<Core::Device> device) override;
     std::string nameImpl() const override { return Name; }

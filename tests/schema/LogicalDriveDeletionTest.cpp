@@ -32,7 +32,7 @@ protected:
         config[11] = 0;
         sensedConfig = config;
     }
-    ~DeletionTest() override { Operations::WriteBusRescanType::setBusScanAllowed(true); }
+    ~DeletionTest() override { Operations::BusRescanSwitches::set(true, true); }
 
     Common::shared_ptr<Schema::Array> addArray(unsigned short number, bool cache = false)
     {
@@ -269,7 +269,7 @@ TEST_F(DeletionTest, BootEntriesNamingTheVolumeAreClearedWithOneWrite)
 
 TEST_F(DeletionTest, NoRescanWhenThePolicyForbidsIt)
 {
-    Operations::WriteBusRescanType::setBusScanAllowed(false);
+    Operations::BusRescanSwitches::set(false, false);
     addDrive(addArray(0), 0, 100);
     ASSERT_TRUE(deleteAt(volumes.ac));
     EXPECT_EQ(0u, volumes.rig.ciss->registrations());
