@@ -1,0 +1,34 @@
+// The storage module as the tests register it: once per test process, with
+// this layer's discoveries, the policy write of the root, and a stand-in
+// for the controller information read that publishes on every controller
+// whatever attributes a test sets (the controller's mode, its support
+// flags), so the discoveries that read them see a controller in that state.
+#pragma once
+
+#include "operations/discovery/StorageModule.h"
+
+#include <map>
+#include <string>
+
+namespace DiscoveryTest {
+
+// Registers the module once; every test that re-enumerates calls it.
+void registerModule();
+
+// The creators handed in beside this layer's own.
+Interface::StorageMod::OperationCreatorList handedInCreators();
+
+// What the stand-in read publishes on every controller; tests set and
+// clear it (ControllerState restores it).
+std::map<std::string, std::string>& controllerAttributes();
+
+class ControllerState {
+public:
+    explicit ControllerState(std::map<std::string, std::string> attributes)
+    {
+        controllerAttributes() = std::move(attributes);
+    }
+    ~ControllerState() { controllerAttributes().clear(); }
+};
+
+} // namespace DiscoveryTest
