@@ -1,0 +1,17 @@
+// The storage module's attribute names and values of controller ports.
+#pragma once
+
+#include "core/VocabularyText.h"
+
+namespace Interface {
+namespace StorageMod {
+namespace Port {
+
+VOCABULARY_TEXT(ATTR_VALUE_TYPE_PORT)
+VOCABULARY_TEXT(ATTR_NAME_PORT_ID)
+VOCABULARY_TEXT(ATTR_NAME_PORT_NAME)
+VOCABULARY_TEXT(ATTR_NAME_PORT_LOCATION)
+
+} // namespace Port
+} // namespace StorageMod
+} // namespace Interface
