@@ -1,0 +1,24 @@
+// Framework attribute values as the object model shows them: a device's
+// attribute read without throwing, and the display form of identifier texts
+// such as "ATTR_VALUE_STATUS_OK" (Ok).
+#pragma once
+
+#include "common/SharedPtr.h"
+
+#include <string>
+
+namespace Core {
+class Device;
+}
+
+// False, `value` untouched, for an empty device; false and `value` empty
+// when the device lacks `name`; otherwise the attribute's text and true.
+bool GetValueForAttribute(Common::shared_ptr<Core::Device> device, std::string name, std::string& value);
+// Blanks for underscores, the first character kept, the others lower case
+// except a letter after a blank from the third character on; the text ends
+// at its first character that is not printable.
+std::string readableText1(const std::string& text);
+// The display forms of an attribute's name (without "ATTR_NAME_") and of its
+// value (without the value prefix the name gives, when it holds it).
+void TranslateAttributesPair(const std::string& name, const std::string& value, std::string& nameOut,
+                             std::string& valueOut);
