@@ -25,6 +25,8 @@
 #include "fsaapi/logical/FsaContainerInfoQueries.h"
 #include "fsaapi/logical/FsaContainerOps.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
+#include "fsaapi/snapshots/FsaSnapshot.h"
+#include "fsaapi/snapshots/FsaSnapshotRemove.h"
 #include "fsaapi/windows/FsaNtContainerChecks.h"
 #include "fsaapi/windows/FsaWindowsHooks.h"
 
@@ -39,6 +41,8 @@ namespace {
 constexpr uint32_t BLOCK_BYTES = 512;
 constexpr uint32_t SEGMENTS_PER_REQUEST = 20;
 constexpr uint32_t SSD_LIST_ROOM = 256;
+// The word of a snapshot drive's description record that names its source.
+constexpr uint32_t CTTYPE_PAIR_SOURCE = 548;
 // fsaSupportedOptions3: the controller deletes stretches of drives in one request.
 constexpr uint32_t OPT3_DELETE_PARTITIONS = 1u << 3;
 
@@ -248,12 +252,6 @@ FSA_STATUS deleteDrive(FSAAPI_CONTEXT* context, const tag_FSA_CONTAINER* address
     uint32_t type = 0;
     cttype container;
     const bool exists = CT_GetContainer(context, number, &container, &type);
-    if (exists) {
-        // Removing a snapshot first needs the snapshot calls, which this
-        // build does not have: nothing is sent for such a drive.
-        if (isSnapshotType(type))
-            return FSA_STS_CO_NOT_IMPLEMENTED;
-    }
     const bool phantom = !exists && CT_PhantomOrRealExists(context, number, 0, 0);
     if (!exists && !phantom && !inSsdCacheList(context, number))
         return FSA_STS_CONTAINER_NOT_FOUND;
@@ -261,6 +259,18 @@ FSA_STATUS deleteDrive(FSAAPI_CONTEXT* context, const tag_FSA_CONTAINER* address
     // Every refusal is behind us; from here on the drive is changed.
     if (force != 0 && !hidden)
         FsaReturnOrThrow(EndAllApiTasksOnContainer(context, number, 1), 1);
+    if (exists && isSnapshotType(type)) {
+        // The pair is taken apart first, through its source; what is left
+        // at this number is then an ordinary drive.
+        tag_FSA_CONTAINER source = *address;
+        if (type == FSA_CT_SNAPSHOT_RO)
+            source.containerNumber = container.reader().u32(CTTYPE_PAIR_SOURCE);
+        FsaReturnOrThrow(FsaSnapshotRemove(context, code == FSA_CO_DELETE_UNCONDITIONAL ? FSA_SO_REMOVE_ALWAYS
+                                                                                          : FSA_SO_REMOVE,
+                                           source),
+                         1);
+        CT_InvalidateCache(context);
+    }
     const bool byPartitions = phantom;
     if (exists && PCK_ContainerIs(context, number, PCK_CTR_NO_SCRUB_TASK, FSA_RETURN_ON_FAILURE) == 0)
         ledger.prepareRemoval(number, 1, force, true);

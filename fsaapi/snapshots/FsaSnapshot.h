@@ -33,3 +33,13 @@ struct FSA_SNAPSHOT_SIZE {
 struct FSA_SNAPSHOT_STATS {
     uint32_t words[10];
 };
+
+// The snapshot calls by operation: `container` is the logical drive (the
+// source for the create operations), `second` the drive that becomes the
+// snapshot. `out` receives the new pair (two addresses; may be null) for
+// the create operations, the FSA_SNAPSHOT_SIZE for 3 and the
+// FSA_SNAPSHOT_STATS for 4. `chunkBytes` is the chunk of the size estimate.
+// Needs an open mode of 1 to 6 (123); creating and removing need one that
+// may write (122); 92 for an operation above 8.
+FSA_STATUS FsaSnapshot(FSA_HANDLE handle, uint32_t operation, const tag_FSA_CONTAINER* container,
+                       const tag_FSA_CONTAINER* second, void* out, uint32_t chunkBytes);

@@ -81,7 +81,8 @@ FSA_STATUS FsaSnapshotCreate(FSAAPI_CONTEXT* context, uint32_t operation, const 
         FsaCtrRemovalComplete(context, old, 1, removal);
         return status;
     }
-    const FSA_STATUS completed = FsaCtrRemovalComplete(context, old, 1, removal);
+    // The move succeeded: the old number's disk leaves the host.
+    const FSA_STATUS completed = FsaCtrRemovalComplete(context, old, 0, removal);
     if (completed != FSA_STS_SUCCESS)
         return completed;
     faos_ReReadPartitionTable(context, old);

@@ -2,38 +2,12 @@
 #include "fsaapi/snapshots/CtMakeSnapshot.h"
 #include "fsaapi/snapshots/FsaSnapshot.h"
 #include "fsaapi/snapshots/FsaSnapshotCreate.h"
-#include "tests/fsaapi/CtRequestFixture.h"
-#include "tests/sim/AacDiskNodes.h"
-#include "tests/sim/AacJobService.h"
-#include "tests/sim/AacPartitionTable.h"
-#include "tests/sim/AacSnapshotDrives.h"
+#include "tests/fsaapi/SnapshotFixture.h"
 #include "tests/sim/SimBytes.h"
 
 namespace {
 
-constexpr uint32_t Serial = 0x5E41A1;
-
-class SnapshotCreateTest : public CtRequestFixture {
-protected:
-    void SetUp() override
-    {
-        FSA_GENERAL_INFO2& info = context()->m_generalInfo;
-        info.fsaMaxAccessibleContainers = 8;
-        info.fsaMaxContainerNumber = 15;
-        info.fsaSupportedOptions |= 1;
-        info.adapterSerial[0] = Serial;
-        drives = Sim::AacSnapshotDrives::install(*adapter.adapter);
-        drives->drives[1] = {1, 1000, {}};
-        drives->drives[2] = {1, 1000, {}};
-        answer(CT_MAKE_SNAPSHOT, 232);
-    }
-    static tag_FSA_CONTAINER at(uint32_t number, uint32_t serial = Serial) { return {number, 0, serial}; }
-
-    std::shared_ptr<Sim::AacSnapshotDrives> drives;
-    Sim::AacPartitionTable table{*adapter.adapter};
-    Sim::AacJobService jobs{*adapter.adapter};
-    Sim::AacDiskDriver driver{*adapter.adapter};
-};
+using SnapshotCreateTest = SnapshotFixture;
 
 TEST_F(SnapshotCreateTest, TheSnapshotDriveIsMovedToAHiddenNumberForTheRequest)
 {

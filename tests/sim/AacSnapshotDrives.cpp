@@ -10,6 +10,8 @@ constexpr uint32_t DescriptionRequest = 178;
 constexpr uint32_t StatisticsRequest = 110;
 constexpr uint32_t ExistsRequest = 153;
 constexpr uint32_t MoveRequest = 21;
+constexpr uint32_t RemoveRequest = 105;
+constexpr uint32_t Removed = 234;
 constexpr uint32_t Moved = 64;
 constexpr size_t DescriptionSize = 1160;
 
@@ -18,7 +20,7 @@ constexpr size_t DescriptionSize = 1160;
 std::shared_ptr<AacSnapshotDrives> AacSnapshotDrives::install(AacAdapter& adapter)
 {
     auto model = std::make_shared<AacSnapshotDrives>();
-    for (uint32_t subcommand : {DescriptionRequest, StatisticsRequest, ExistsRequest, MoveRequest})
+    for (uint32_t subcommand : {DescriptionRequest, StatisticsRequest, ExistsRequest, MoveRequest, RemoveRequest})
         adapter.setContainerHandler(AacVmContainerConfig, subcommand,
                                     [model](const AacContainerRequest& request) { return model->answer(request); });
     return model;
@@ -50,6 +52,27 @@ AacContainerAnswer AacSnapshotDrives::answer(const AacContainerRequest& request)
     const auto found = drives.find(request.parameters[0]);
     if (found == drives.end()) {
         answer.ctStatus = 3;
+        return answer;
+    }
+    if (request.subcommand == RemoveRequest) {
+        // The snapshot drive goes; its source becomes an ordinary volume and
+        // the backing drive stays hidden where it is.
+        const AacSnapshotDrive removed = found->second;
+        if (removed.type != 6) {
+            answer.ctStatus = 3;
+            return answer;
+        }
+        drives.erase(found);
+        if (removalDropsBacking)
+            drives.erase(removed.related[0]);
+        const auto source = drives.find(removed.related[2]);
+        if (source != drives.end()) {
+            source->second.type = 1;
+            for (uint32_t& word : source->second.related)
+                word = 0;
+        }
+        removedSnapshots.push_back(request.parameters[0]);
+        answer.ctStatus = Removed;
         return answer;
     }
     const AacSnapshotDrive& drive = found->second;

@@ -21,12 +21,16 @@ struct AacSnapshotDrive {
 
 class AacSnapshotDrives {
 public:
-    // Answers the description (178), statistics (110), existence (153) and
-    // renumbering (21) requests on `adapter`.
+    // Answers the description (178), statistics (110), existence (153),
+    // renumbering (21) and snapshot removal (105) requests on `adapter`.
+    // Removal takes a snapshot drive (type 6): it goes, and its source
+    // (related word 548) becomes a volume.
     static std::shared_ptr<AacSnapshotDrives> install(AacAdapter& adapter);
 
     std::map<uint32_t, AacSnapshotDrive> drives;
     std::set<uint32_t> refuseMoveTo; // renumbering to these numbers is refused
+    std::vector<uint32_t> removedSnapshots; // snapshot drives removed, in order
+    bool removalDropsBacking = false;       // removal also drops the backing drive (related word 540)
 
 private:
     AacContainerAnswer answer(const AacContainerRequest& request);
