@@ -4,13 +4,14 @@
 
 #include "common/Conversion.h"
 #include "transport/CommandEntryPoints.h"
+#include "transport/ConcreteTransports.h"
 #include "transport/DeviceHandle.h"
+#include "transport/LunReports.h"
 #include "transport/StorageAdapterType.h"
 #include "transport/TransportLog.h"
 #include "transport/WireBytes.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace Interface {
 namespace SysMod {
@@ -20,53 +21,21 @@ using namespace Core::SysMod;
 
 namespace {
 
-constexpr uint8_t ReportPhysicalLuns = 0xC3;
-constexpr uint8_t ReportLogicalLuns = 0xC2;
 constexpr uint8_t ReportLogicalLunsAac = 0xC4;
-constexpr std::size_t ReportHeader = 8;
-constexpr std::size_t EntrySize = 24;
-// A list longer than this is no answer a controller gives.
-constexpr uint32_t LargestList = 24u * 65536u;
+constexpr uint32_t ReportTimeout = 1000;
 constexpr const char* ReversedIdentifierController = "7E5A91C4";
 
-bool sendReport(const std::string& handle, uint8_t opcode, uint8_t format, std::vector<unsigned char>& reply)
+// Runs one of the controller's LUN reports straight to the controller (no
+// command cache) and answers whether it was delivered and answered well.
+// The discovery takes the list whatever header byte 4 says.
+bool runReport(const std::string& handle, LunReportCommand& report)
 {
-    unsigned char cdb[12] = {};
-    cdb[0] = opcode;
-    cdb[1] = format;
-    const uint32_t length = static_cast<uint32_t>(reply.size());
-    cdb[6] = static_cast<unsigned char>(length >> 24);
-    cdb[7] = static_cast<unsigned char>(length >> 16);
-    cdb[8] = static_cast<unsigned char>(length >> 8);
-    cdb[9] = static_cast<unsigned char>(length);
-    Command::SCSIRequest request;
-    request.transfer = Command::TransferIn;
-    request.timeout = 1000;
-    request.cdb = cdb;
-    request.cdbLength = sizeof cdb;
-    request.data = reply.data();
-    request.dataLength = length;
-    return Command::SendSCSICommand(handle, request);
-}
-
-// The two-pass report: the list length first, then the whole list; `reply`
-// holds the list. The entries counted are those of the first answer that
-// the second one still reports (a list that shrank in between leaves no
-// zero-filled entries behind).
-uint32_t reportLuns(const std::string& handle, uint8_t opcode, uint8_t format, std::vector<unsigned char>& reply)
-{
-    reply.assign(ReportHeader, 0);
-    if (!sendReport(handle, opcode, format, reply))
-        return 0;
-    const uint32_t listLength = WireBytes(reply.data(), reply.size()).be32(0);
-    const uint32_t count = listLength / EntrySize;
-    if (count == 0 || listLength > LargestList)
-        return 0;
-    reply.assign(listLength + ReportHeader, 0);
-    if (!sendReport(handle, opcode, format, reply))
-        return 0;
-    const uint32_t reported = WireBytes(reply.data(), reply.size()).be32(0);
-    return std::min<uint32_t>(count, static_cast<uint32_t>(reported / EntrySize));
+    ConcreteSCSIDevice controller(handle);
+    report.PassThrough(true);
+    report.NoCache(true);
+    report.SetTimeout(ReportTimeout);
+    report.RequireFormatEcho(false);
+    return report(controller);
 }
 
 std::string lunText(const unsigned char* lun) { return "CISS:" + Conversion::arrayToString(lun, 8, ""); }
@@ -111,17 +80,15 @@ int DiscoverBrisnelPhysicalDevices(const std::string& handle, PhysicalDeviceMap&
     devices.clear();
     std::string table[HandleFieldCount];
     toPropertyTable(handle, table);
-    std::vector<unsigned char> reply;
-    const uint32_t entries = reportLuns(handle, ReportPhysicalLuns, 0x02, reply);
-    const WireBytes list(reply.data(), reply.size());
+    ReportPhysicalLunsType2 report;
+    if (!runReport(handle, report))
+        return 0;
     int count = 0;
-    for (uint32_t i = 0; i < entries; ++i) {
-        const std::size_t entry = ReportHeader + i * EntrySize;
-        if (!list.has(entry, EntrySize))
-            break;
-        const unsigned char* lun = reply.data() + entry;
-        const uint8_t deviceType = list.u8(entry + 16);
-        const uint8_t flags = list.u8(entry + 17);
+    for (const ExtendedLunEntry& item : report) {
+        const WireBytes entry(const_cast<unsigned char*>(item.bytes), sizeof item.bytes);
+        const unsigned char* lun = item.bytes;
+        const uint8_t deviceType = entry.u8(16);
+        const uint8_t flags = entry.u8(17);
         unsigned short key = deviceType;
         unsigned short number = 0;
         const char* word = "UNKNOWN";
@@ -172,19 +139,19 @@ unsigned DiscoverUnmaskedLogicalDevices(const std::string& handle, Common::list<
     std::string table[HandleFieldCount];
     toPropertyTable(handle, table);
     const bool aac = Conversion::toNumber<unsigned short>(table[HandleField::AdapterKind]) == StorageAdapterAac;
-    std::vector<unsigned char> reply;
-    const uint32_t entries = reportLuns(handle, aac ? ReportLogicalLunsAac : ReportLogicalLuns, 0x01, reply);
-    const WireBytes list(reply.data(), reply.size());
+    ReportLogicalLunsEx report(aac ? ReportLogicalLunsAac : 0xC2);
+    if (!runReport(handle, report))
+        return 0;
     const bool reversed = table[HandleField::PciSubsystemIdentity] == ReversedIdentifierController;
-    for (uint32_t i = 0; i < entries; ++i) {
-        const std::size_t entry = ReportHeader + i * EntrySize;
-        if (!list.has(entry, EntrySize))
-            break;
-        const unsigned char* lun = reply.data() + entry;
+    unsigned entries = 0;
+    for (const ExtendedLunEntry& item : report) {
+        ++entries;
+        const WireBytes entry(const_cast<unsigned char*>(item.bytes), sizeof item.bytes);
+        const unsigned char* lun = item.bytes;
         const unsigned short number = static_cast<unsigned short>(lun[0] + 256 * lun[1]);
-        const bool isExternal = list.u8(entry + 4) == 1;
+        const bool isExternal = entry.u8(4) == 1;
         unsigned char identifier[16];
-        list.copyOut(entry + 8, identifier, sizeof identifier);
+        entry.copyOut(8, identifier, sizeof identifier);
         if (isExternal && reversed) {
             for (std::size_t group = 0; group < sizeof identifier; group += 4) {
                 std::swap(identifier[group], identifier[group + 3]);

@@ -1,0 +1,28 @@
+// One simulated SCSI target on an sg node and the SCSI transport of its
+// handle.
+#pragma once
+
+#include "tests/sim/SgDevice.h"
+#include "tests/sim/SimKernel.h"
+#include "tests/transport/HandleBuilder.h"
+#include "transport/ConcreteTransports.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TransportTest {
+
+template <class Target>
+struct ScsiTargetRig {
+    ScsiTargetRig() { sim->addNode("/dev/sg2", std::make_shared<Sim::SgDevice>(target)); }
+
+    std::vector<Sim::ScsiExchange> exchanges() const { return target->exchanges(); }
+
+    Sim::Environment sim;
+    std::shared_ptr<Target> target = std::make_shared<Target>();
+    std::string handle = handleWith({{3, "/sys/target2"}, {4, "/dev/sg2"}, {20, "5"}});
+    ConcreteSCSIDevice device{handle};
+};
+
+} // namespace TransportTest
