@@ -57,6 +57,11 @@ enum EnumTembraWriteCachePolicySetting : int32_t;
 // Configuration playback.
 enum EnumForceOption : int32_t;
 
+// Enclosures.
+enum EnumAlarmState : int32_t;
+enum EnumSESPageCodes : int32_t;
+enum EnumSES2EnclosureUpgradeType : int32_t;
+
 struct _PBSI_REQ_RESP_STRUCT;
 struct ERROR_TUNABLE_PARAM_STRUCT;
 struct PERF_MODE_PARAMS;

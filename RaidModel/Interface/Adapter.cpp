@@ -12,6 +12,7 @@
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/SASConnector.h"
 #include "RaidModel/Interface/SASPhy.h"
+#include "RaidModel/Interface/SES2EnclosureDevice.h"
 
 #include <algorithm>
 #include <cstring>
@@ -169,7 +170,7 @@ void Adapter::descendantAdded(RaidObject* d)
         else if (d->isInstanceOf("Enclosure"))
             enclosures.push_back(static_cast<Enclosure*>(d));
         else if (d->isInstanceOf("SES2EnclosureDevice"))
-            ses2EnclosureDevices.push_back(d);
+            ses2EnclosureDevices.push_back(static_cast<SES2EnclosureDevice*>(d));
         else
             otherPhysicalDevices.push_back(device);
     } else if (d->isInstanceOf("SASConnector")) {
@@ -193,6 +194,12 @@ void Adapter::descendantRemoved(RaidObject* d)
     dropEntry(arrays, d);
     dropEntry(sasConnectors, d);
     dropEntry(sasPhys, d);
+    // Connectors and enclosure devices list each other, and connectors
+    // list the drives reached through them, without being their parents.
+    for (SASConnector* connector : sasConnectors)
+        connector->dropAttachedDevice(d);
+    for (SES2EnclosureDevice* device : ses2EnclosureDevices)
+        device->dropSASConnector(d);
 }
 
 SASConnector* Adapter::getSASConnector(unsigned long index) const

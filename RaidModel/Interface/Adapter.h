@@ -33,6 +33,7 @@ class SASChannel;
 class SATAChannel;
 class SCSIChannel;
 class SASConnector;
+class SES2EnclosureDevice;
 class SASPhy;
 class SimpleXmlParser;
 namespace Core {
@@ -274,10 +275,13 @@ public:
     Array* getArray(unsigned long index) const { return listEntry(arrays, index); }
     HardDrive* getHardDrive(unsigned long index) const { return listEntry(hardDrives, index); }
     Enclosure* getEnclosure(unsigned long index) const { return listEntry(enclosures, index); }
-    // SES-2 enclosure devices are filed by their class name.
-    RaidObject* getSES2EnclosureDevice(unsigned long index) const
+    SES2EnclosureDevice* getSES2EnclosureDevice(unsigned long index) const
     {
         return listEntry(ses2EnclosureDevices, index);
+    }
+    unsigned long getSES2EnclosureDeviceCount() const
+    {
+        return static_cast<unsigned long>(ses2EnclosureDevices.size());
     }
     PhysicalDevice* getPhysicalDevice(unsigned long index) const
     {
@@ -329,7 +333,7 @@ protected:
     std::vector<HardDrive*> hardDrives;
     std::vector<LogicalDrive*> logicalDrives;
     std::vector<Enclosure*> enclosures;
-    RaidObjectList ses2EnclosureDevices;
+    std::vector<SES2EnclosureDevice*> ses2EnclosureDevices;
     std::vector<PhysicalDevice*> physicalDevices;
     std::vector<PhysicalDevice*> otherPhysicalDevices;
     std::vector<SASConnector*> sasConnectors;

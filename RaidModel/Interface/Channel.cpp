@@ -9,6 +9,7 @@
 #include "RaidModel/Interface/NodeLists.h"
 #include "RaidModel/Interface/OpticalDrive.h"
 #include "RaidModel/Interface/OtherDevice.h"
+#include "RaidModel/Interface/SES2EnclosureDevice.h"
 #include "RaidModel/Interface/TapeDrive.h"
 #include "RaidModel/Interface/Writer.h"
 
@@ -22,10 +23,14 @@ constexpr unsigned long SATAChannelAttributeCount = 5;
 constexpr unsigned long SCSIChannelAttributeCount = 7;
 
 // The device an element of a channel stands for, read from the parser;
-// null for an element the channel does not read.
-RaidObject* readDevice(Adapter* adapter, Channel* channel, SimpleXmlParser& parser)
+// null for an element the channel does not read. Only SAS channels read
+// SES-2 enclosure devices.
+RaidObject* readDevice(Adapter* adapter, Channel* channel, SimpleXmlParser& parser,
+                       bool withEnclosureDevices)
 {
     const char* element = parser.getTagName();
+    if (withEnclosureDevices && std::strcmp(element, "SESEnclosureDevice") == 0)
+        return new SES2EnclosureDevice(adapter, channel, parser);
     if (std::strcmp(element, "HardDrive") == 0)
         return new HardDrive(adapter, channel, parser);
     if (std::strcmp(element, "TapeDrive") == 0)
@@ -136,6 +141,11 @@ void Channel::build()
 
 void Channel::readElement(Adapter* adapterIN, SimpleXmlParser& parser)
 {
+    readElement(adapterIN, parser, false);
+}
+
+void Channel::readElement(Adapter* adapterIN, SimpleXmlParser& parser, bool withEnclosureDevices)
+{
     adapter = adapterIN;
     do {
         if (parser.getTagName() == nullptr)
@@ -153,7 +163,8 @@ void Channel::readElement(Adapter* adapterIN, SimpleXmlParser& parser)
         }
         if (!parser.isTagStart())
             continue;
-        std::unique_ptr<RaidObject> device(readDevice(adapter, this, parser));
+        std::unique_ptr<RaidObject> device(
+            readDevice(adapter, this, parser, withEnclosureDevices));
         if (device != nullptr)
             addChild(device.release());
     } while (parser.parseNext());
@@ -228,7 +239,7 @@ void SASChannel::writeTo(Writer* writer) const { writeChannelAttributes(writer, 
 
 void SASChannel::build(Adapter* adapterIN, SimpleXmlParser& parser)
 {
-    readElement(adapterIN, parser);
+    readElement(adapterIN, parser, true);
 }
 
 bool SASChannel::operator==(const SASChannel& other) const

@@ -71,9 +71,11 @@ protected:
         return i < list.size() ? list[i] : nullptr;
     }
     // Reads the channel's element with its hard drives, tape, optical and
-    // other devices and enclosures; SES-2 enclosure device elements are
-    // passed over, as the model has no class for them yet.
+    // other devices and SAF-TE enclosures, and with `withEnclosureDevices`
+    // (SAS channels) its SES-2 enclosure devices; without it their elements
+    // are passed over.
     void readElement(Adapter* adapter, SimpleXmlParser& parser);
+    void readElement(Adapter* adapter, SimpleXmlParser& parser, bool withEnclosureDevices);
     void writeChannelAttributes(Writer* writer, const char* kind) const;
 
     RaidObjectList hardDrives;

@@ -43,6 +43,24 @@ enum EnumAlarmState : int32_t {
     ALARM_SOUNDING = 4,
 };
 
+// SES diagnostic page codes an SES-2 enclosure device reads and sends.
+enum EnumSESPageCodes : int32_t {
+    SES_PAGE_SUPPORTED_DIAGNOSTIC_PAGES = 0x00,
+    SES_PAGE_CONFIGURATION = 0x01,
+    SES_PAGE_ENCLOSURE_STATUS_CONTROL = 0x02,
+    SES_PAGE_STRING_IN_OUT = 0x04,
+    SES_PAGE_ELEMENT_DESCRIPTOR = 0x07,
+    SES_PAGE_ADDITIONAL_ELEMENT_STATUS = 0x0a,
+    SES_PAGE_DOWNLOAD_MICROCODE = 0x0e,
+};
+
+// The kind of image an SES-2 enclosure's firmware update loads.
+enum EnumSES2EnclosureUpgradeType : int32_t {
+    SES2_UPGRADE_EXPANDER_FIRMWARE = 1,
+    SES2_UPGRADE_MANUFACTURING_IMAGE = 2,
+    SES2_UPGRADE_CPLD_IMAGE = 3,
+};
+
 // The functional mode of a controller connector.
 enum EnumConnFunctionalMode : int32_t {
     CONN_MODE_RAID_EXPOSE_RAW = 0,

@@ -3,7 +3,9 @@
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/ElementReader.h"
+#include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/NodeLists.h"
+#include "RaidModel/Interface/SES2EnclosureDevice.h"
 #include "RaidModel/Interface/SASLaneInfo.h"
 #include "RaidModel/Interface/Writer.h"
 
@@ -105,6 +107,12 @@ void SASConnector::descendantRemoved(RaidObject* descendant)
 {
     RaidObject::descendantRemoved(descendant);
     dropEntry(lanes, descendant);
+}
+
+void SASConnector::dropAttachedDevice(const RaidObject* device)
+{
+    dropEntry(hardDrives, device);
+    dropEntry(ses2EnclosureDevices, device);
 }
 
 SASLaneInfo* SASConnector::getSASLaneInfo(unsigned int index) const

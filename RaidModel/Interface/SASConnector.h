@@ -38,6 +38,8 @@ public:
 
     void addHardDriveVector(HardDrive* drive) { hardDrives.push_back(drive); }
     void addEnclosureVector(SES2EnclosureDevice* device) { ses2EnclosureDevices.push_back(device); }
+    // Forgets a drive or enclosure device that is going away.
+    void dropAttachedDevice(const RaidObject* device);
     // Files a lane the back end has also added as a child.
     void addLane(SASLaneInfo* lane) { lanes.push_back(lane); }
     // The lane at `index`, or null.
