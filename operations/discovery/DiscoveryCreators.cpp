@@ -2,12 +2,15 @@
 // beside those of the higher layers.
 #include "operations/discovery/StorageModuleTypes.h"
 
+#include "operations/discovery/DiscoverArrayController.h"
+
 namespace Interface {
 namespace StorageMod {
 
 OperationCreatorList discoveryCreators()
 {
     OperationCreatorList creators;
+    creators.push_back(creatorOf<Operations::DiscoverArrayController>());
     return creators;
 }
 

@@ -9,6 +9,7 @@ namespace {
 constexpr uint8_t BmicRead = 0x26;
 constexpr uint8_t BmicWrite = 0x27;
 constexpr uint8_t Inquiry = 0x12;
+constexpr uint8_t PhysicalDeviceReport = 0xC3;
 
 uint32_t be32(const std::vector<uint8_t>& cdb, size_t offset)
 {
@@ -43,7 +44,64 @@ void BmicController::injectFault(Fault fault, unsigned times)
     faultsLeft_ = times;
 }
 
-void BmicController::clearFaults() { injectFault(Fault(), 0); }
+void BmicController::clearFaults()
+{
+    injectFault(Fault(), 0);
+    std::lock_guard<std::mutex> lock(mutex_);
+    targetedFaults_.clear();
+}
+
+void BmicController::injectFaultFor(uint8_t opcode, Fault fault, unsigned times, int64_t driveIndex,
+                                    int64_t parameter)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    TargetedFault targeted;
+    targeted.opcode = opcode;
+    targeted.driveIndex = driveIndex;
+    targeted.parameter = parameter;
+    targeted.fault = std::move(fault);
+    targeted.left = times;
+    targetedFaults_.push_back(std::move(targeted));
+}
+
+void BmicController::setPhysicalDeviceReport(std::vector<ReportEntry> entries)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    hasReport_ = true;
+    report_ = std::move(entries);
+}
+
+const BmicController::Fault* BmicController::takeFault(const Request& request)
+{
+    for (TargetedFault& targeted : targetedFaults_) {
+        if (targeted.left == 0 || targeted.opcode != request.opcode ||
+            (targeted.driveIndex != Any && targeted.driveIndex != request.driveIndex) ||
+            (targeted.parameter != Any && targeted.parameter != request.parameter))
+            continue;
+        if (targeted.left != Forever)
+            --targeted.left;
+        return &targeted.fault;
+    }
+    if (faultsLeft_ == 0)
+        return nullptr;
+    if (faultsLeft_ != Forever)
+        --faultsLeft_;
+    return &fault_;
+}
+
+ScsiAnswer BmicController::physicalDeviceReport(const std::vector<uint8_t>& cdb) const
+{
+    const uint32_t room = cdb.size() >= 10 ? be32(cdb, 6) : 0;
+    const uint32_t listLength = static_cast<uint32_t>(report_.size() * sizeof(ReportEntry));
+    std::vector<uint8_t> reply = {uint8_t(listLength >> 24), uint8_t(listLength >> 16), uint8_t(listLength >> 8),
+                                  uint8_t(listLength), 0, 0, 0, 0};
+    for (const ReportEntry& entry : report_)
+        reply.insert(reply.end(), entry.begin(), entry.end());
+    reply.resize(std::min<size_t>(reply.size(), room));
+    ScsiAnswer answer;
+    answer.dataIn = std::move(reply);
+    return answer;
+}
 
 std::vector<BmicController::Request> BmicController::requests() const
 {
@@ -90,6 +148,11 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
         answer.dataIn = page;
         return answer;
     }
+    if (!cdb.empty() && cdb[0] == PhysicalDeviceReport) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (hasReport_)
+            return physicalDeviceReport(cdb);
+    }
     if (cdb.size() < 10 || (cdb[0] != BmicRead && cdb[0] != BmicWrite)) {
         answer.status = 2;
         answer.sense = fixedSense(5, 0x20, 0); // invalid command operation code
@@ -125,16 +188,14 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
             return answer;
         }
     }
-    if (faultsLeft_ != 0) {
-        if (faultsLeft_ != Forever)
-            --faultsLeft_;
-        answer.failErrno = fault_.failErrno;
-        answer.status = fault_.scsiStatus;
-        answer.sense = fault_.sense;
-        answer.commandStatus = fault_.commandStatus;
-        if (fault_.commandStatus == 2)
-            data.resize(std::min<size_t>(data.size(), fault_.dataLength));
-        if (fault_.scsiStatus != 0)
+    if (const Fault* fault = takeFault(request)) {
+        answer.failErrno = fault->failErrno;
+        answer.status = fault->scsiStatus;
+        answer.sense = fault->sense;
+        answer.commandStatus = fault->commandStatus;
+        if (fault->commandStatus == 2)
+            data.resize(std::min<size_t>(data.size(), fault->dataLength));
+        if (fault->scsiStatus != 0)
             data.clear();
     }
     answer.dataIn = std::move(data);

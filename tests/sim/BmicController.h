@@ -4,11 +4,14 @@
 // and drive index, or computed by a reader; the decoders of controller,
 // drive and logical-drive data grow it with their layouts. It is reached
 // through the cciss pass-through or SG_IO front ends. Every BMIC request is
-// recorded; faults can be injected for the next commands.
+// recorded; faults can be injected for the next commands, or for the
+// commands of one opcode (and drive index or parameter). When a physical
+// device report is set it also answers that report (CDB C3h).
 #pragma once
 
 #include "tests/sim/ScsiTarget.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -57,6 +60,17 @@ public:
     // --- faults
     void injectFault(Fault fault, unsigned times = 1);
     void clearFaults();
+    // A fault for the commands of `opcode` only, narrowed to one drive index
+    // and one parameter (CDB bytes 2 to 5) unless those are Any; it comes
+    // before the faults of injectFault. Several may be set; the first that
+    // matches answers.
+    static constexpr int64_t Any = -1;
+    void injectFaultFor(uint8_t opcode, Fault fault, unsigned times = Forever, int64_t driveIndex = Any,
+                        int64_t parameter = Any);
+
+    // The extended physical device report (CDB C3h): its 24-byte entries.
+    using ReportEntry = std::array<uint8_t, 24>;
+    void setPhysicalDeviceReport(std::vector<ReportEntry> entries);
 
     // --- what the controller was sent
     std::vector<Request> requests() const;
@@ -66,8 +80,18 @@ protected:
     ScsiAnswer answer(const ScsiExchange& exchange) override;
 
 private:
+    struct TargetedFault {
+        uint8_t opcode = 0;
+        int64_t driveIndex = Any;
+        int64_t parameter = Any;
+        Fault fault;
+        unsigned left = 0;
+    };
     static uint64_t blockKey(uint8_t opcode, uint32_t parameter, uint16_t driveIndex);
     std::vector<uint8_t> read(const Request& request, bool& known) const;
+    // The fault that answers `request`, counted, or null.
+    const Fault* takeFault(const Request& request);
+    ScsiAnswer physicalDeviceReport(const std::vector<uint8_t>& cdb) const;
 
     mutable std::mutex mutex_;
     std::vector<Request> requests_;
@@ -76,6 +100,9 @@ private:
     std::map<uint8_t, Reader> readers_;
     Fault fault_;
     unsigned faultsLeft_ = 0;
+    std::vector<TargetedFault> targetedFaults_;
+    bool hasReport_ = false;
+    std::vector<ReportEntry> report_;
 };
 
 // Sense data of CHECK CONDITION for a fault.

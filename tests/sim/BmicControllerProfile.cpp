@@ -1,0 +1,156 @@
+#include "tests/sim/BmicControllerProfile.h"
+
+#include "tests/sim/SimBytes.h"
+
+#include <algorithm>
+
+namespace Sim {
+
+namespace {
+
+constexpr size_t BigMapBytes = 16;
+constexpr uint16_t BigMapDrives = 128;
+
+size_t extendedMapBytes(uint16_t maxPhysicalUnits) { return (maxPhysicalUnits + 7u) / 8u; }
+
+void setBit(std::vector<uint8_t>& block, size_t offset, size_t bytes, uint16_t n)
+{
+    if (n / 8u < bytes && offset + n / 8u < block.size())
+        block[offset + n / 8u] = static_cast<uint8_t>(block[offset + n / 8u] | (1u << (n % 8u)));
+}
+
+// A drive map in its 16-byte form and, above 128 physical units, in its
+// extended form at `extended`, whose offset goes to the word at `word`.
+void putMap(std::vector<uint8_t>& block, uint16_t maxPhysicalUnits, const std::vector<uint16_t>& drives,
+            size_t big, size_t word, size_t extended)
+{
+    for (uint16_t n : drives)
+        if (n < BigMapDrives)
+            setBit(block, big, BigMapBytes, n);
+    if (maxPhysicalUnits <= BigMapDrives)
+        return;
+    const size_t bytes = extendedMapBytes(maxPhysicalUnits);
+    if (block.size() < extended + bytes)
+        block.resize(extended + bytes, 0);
+    putLe16(block.data(), word, static_cast<uint16_t>(extended));
+    for (uint16_t n : drives)
+        setBit(block, extended, bytes, n);
+}
+
+bool contains(const std::vector<uint16_t>& drives, uint16_t n)
+{
+    return std::find(drives.begin(), drives.end(), n) != drives.end();
+}
+
+} // namespace
+
+std::vector<uint8_t> BmicControllerProfile::identifyController() const
+{
+    namespace F = BmicField::Identify;
+    std::vector<uint8_t> block(F::Size, 0);
+    const size_t count =
+        configuredLogicalDrives >= 0 ? static_cast<size_t>(configuredLogicalDrives) : logicalDrives.size();
+    if (extendedLogicalDriveCount) {
+        block[F::ConfiguredLogicalDrives] = 0xFF;
+        putLe16(block.data(), F::ExtendedLogicalUnitCount, static_cast<uint16_t>(count));
+    } else {
+        block[F::ConfiguredLogicalDrives] = static_cast<uint8_t>(count);
+    }
+    std::copy(firmwareVersion, firmwareVersion + 4, block.begin() + F::FirmwareVersion);
+    putLe16(block.data(), F::MaxLogicalUnits, maxLogicalUnits);
+    putLe16(block.data(), F::MaxPhysicalUnits, maxPhysicalUnits);
+    block[F::EnclosureCount] = enclosureCount;
+    block[F::SlotNumber] = slot;
+    const size_t bytes = extendedMapBytes(maxPhysicalUnits);
+    putMap(block, maxPhysicalUnits, drivesPresent, F::BigDrivePresentMap, F::OffsetToExtendedDrivePresentMap,
+           F::ExtendedMaps);
+    putMap(block, maxPhysicalUnits, nonDisk, F::BigNonDiskMap, F::OffsetToExtendedNonDiskMap,
+           F::ExtendedMaps + bytes);
+    return block;
+}
+
+std::vector<uint8_t> BmicControllerProfile::configuration(const BmicLogicalDriveProfile& drive, bool original) const
+{
+    namespace F = BmicField::Config;
+    std::vector<uint8_t> block(F::Size, 0);
+    const std::vector<uint16_t>& data = original ? drive.originalDataDrives : drive.dataDrives;
+    const int assigned = original || drive.assignedDrives < 0 ? static_cast<int>(data.size()) : drive.assignedDrives;
+    putLe16(block.data(), F::AssignedDrives, static_cast<uint16_t>(assigned));
+    block[F::MoreUnitFlags] = drive.moreUnitFlags;
+    block[F::ConfigurationFlags] = drive.hasOriginal && !original ? 0x02 : 0x00;
+    const size_t bytes = extendedMapBytes(maxPhysicalUnits);
+    putMap(block, maxPhysicalUnits, data, F::BigDriveAssignmentMap, F::OffsetToExtendedDriveAssignmentMap,
+           F::ExtendedMaps);
+    putMap(block, maxPhysicalUnits, original ? std::vector<uint16_t>() : drive.spareDrives, F::BigSpareAssignmentMap,
+           F::OffsetToExtendedSpareAssignmentMap, F::ExtendedMaps + bytes);
+    if (block.size() > F::Size)
+        putLe32(block.data(), F::TotalSize, static_cast<uint32_t>(block.size()));
+    return block;
+}
+
+std::vector<uint8_t> BmicControllerProfile::status(const BmicLogicalDriveProfile& drive) const
+{
+    namespace F = BmicField::Status;
+    std::vector<uint8_t> block(F::Size, 0);
+    block[F::UnitStatus] = drive.unitStatus;
+    const size_t bytes = extendedMapBytes(maxPhysicalUnits);
+    putMap(block, maxPhysicalUnits, drive.failedDrives, F::BigDriveFailureMap, F::OffsetToExtendedDriveFailureMap,
+           F::ExtendedMaps);
+    putMap(block, maxPhysicalUnits, drive.activeSpares, F::BigActiveSpareMap, F::OffsetToExtendedActiveSpareMap,
+           F::ExtendedMaps + bytes);
+    if (block.size() > F::Size)
+        putLe32(block.data(), F::TotalSize, static_cast<uint32_t>(block.size()));
+    return block;
+}
+
+std::vector<uint8_t> BmicControllerProfile::busParameters(const BmicBoxProfile& box) const
+{
+    namespace F = BmicField::Bus;
+    std::vector<uint8_t> block(F::Size, 0);
+    block[F::InquiryValid] = box.inquiryValid;
+    block[F::BayCount] = box.bayCount;
+    block[F::ExpanderCount] = box.expanderCount;
+    putMap(block, maxPhysicalUnits, box.drives, F::BigBusMap, F::OffsetToExtendedBusMap, F::ExtendedMaps);
+    putLe32(block.data(), F::TotalStructureLength, static_cast<uint32_t>(block.size()));
+    return block;
+}
+
+BmicController::ReportEntry BmicControllerProfile::reportEntry(uint16_t number, uint8_t type)
+{
+    BmicController::ReportEntry entry{};
+    const uint16_t lun = static_cast<uint16_t>(number + 256);
+    entry[6] = static_cast<uint8_t>(lun);
+    entry[7] = static_cast<uint8_t>((lun >> 8) & 0x3F);
+    entry[16] = type;
+    return entry;
+}
+
+void BmicControllerProfile::applyTo(BmicController& controller) const
+{
+    controller.setBlock(BmicOpcode::IdentifyController, identifyController());
+    const BmicLogicalDriveProfile unassigned;
+    controller.setBlock(BmicOpcode::SenseLogicalDriveConfiguration, configuration(unassigned));
+    controller.setBlock(BmicOpcode::SenseLogicalDriveStatus, status(unassigned));
+    controller.setBlock(BmicOpcode::SenseOriginalLogicalDriveConfiguration, configuration(unassigned, true));
+    for (const BmicLogicalDriveProfile& drive : logicalDrives) {
+        controller.setBlock(BmicOpcode::SenseLogicalDriveConfiguration, 0, drive.number, configuration(drive));
+        controller.setBlock(BmicOpcode::SenseLogicalDriveStatus, 0, drive.number, status(drive));
+        if (drive.hasOriginal)
+            controller.setBlock(BmicOpcode::SenseOriginalLogicalDriveConfiguration, 0, drive.number,
+                                configuration(drive, true));
+    }
+    BmicBoxProfile noBox;
+    noBox.inquiryValid = 0;
+    controller.setBlock(BmicOpcode::SenseBusParameters, busParameters(noBox));
+    for (const BmicBoxProfile& box : boxes)
+        controller.setBlock(BmicOpcode::SenseBusParameters, box.bus, 0, busParameters(box));
+    if (physicalDeviceReport) {
+        std::vector<BmicController::ReportEntry> entries;
+        for (uint16_t n : drivesPresent)
+            if (!contains(nonDisk, n))
+                entries.push_back(reportEntry(n));
+        controller.setPhysicalDeviceReport(std::move(entries));
+    }
+}
+
+} // namespace Sim

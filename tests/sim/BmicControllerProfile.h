@@ -1,0 +1,129 @@
+// A BMIC controller's configuration told by its named fields: the drives it
+// reports, its logical drives with their data drives, spares, active spares,
+// failed drives and original configuration, and the boxes on its buses. The
+// profile writes the answers a Sim::BmicController gives (Identify
+// Controller, Sense Logical Drive Configuration, Status and Original
+// Configuration per logical drive, Sense Bus Parameters per bus, the
+// physical device report) field by field at their offsets. Above 128
+// physical units every drive map is also written in its extended form, at
+// the offset its offset word names.
+#pragma once
+
+#include "tests/sim/BmicController.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Sim {
+
+struct BmicLogicalDriveProfile {
+    uint16_t number = 0;
+    std::vector<uint16_t> dataDrives;
+    std::vector<uint16_t> spareDrives;
+    std::vector<uint16_t> activeSpares;
+    std::vector<uint16_t> failedDrives;
+    bool hasOriginal = false;             // bit 1 of the configuration flags
+    std::vector<uint16_t> originalDataDrives;
+    uint8_t unitStatus = 0;               // 0 OK; 18, 19 rapid parity initialization
+    uint8_t moreUnitFlags = 0;            // 0x01 spares roam, 0x08 accelerated I/O
+    int assignedDrives = -1;              // -1: the number of data drives
+};
+
+struct BmicBoxProfile {
+    uint32_t bus = 0;
+    uint8_t inquiryValid = 1;
+    uint8_t bayCount = 0;
+    uint8_t expanderCount = 0;
+    std::vector<uint16_t> drives;         // the bus map
+};
+
+struct BmicControllerProfile {
+    uint16_t maxLogicalUnits = 32;
+    uint16_t maxPhysicalUnits = 128;
+    int configuredLogicalDrives = -1;     // -1: the number of logical drives
+    bool extendedLogicalDriveCount = false; // byte 0 is 0xFF, the count at 154
+    uint8_t enclosureCount = 0;
+    std::vector<uint16_t> drivesPresent;
+    std::vector<uint16_t> nonDisk;
+    std::vector<BmicLogicalDriveProfile> logicalDrives;
+    std::vector<BmicBoxProfile> boxes;
+    char firmwareVersion[4] = {'1', '.', '0', '0'};
+    uint8_t slot = 0;
+    bool physicalDeviceReport = true;     // report every present disk (type 0)
+
+    // The answers, in the controller's byte order.
+    std::vector<uint8_t> identifyController() const;
+    std::vector<uint8_t> configuration(const BmicLogicalDriveProfile& drive, bool original = false) const;
+    std::vector<uint8_t> status(const BmicLogicalDriveProfile& drive) const;
+    std::vector<uint8_t> busParameters(const BmicBoxProfile& box) const;
+    // A report entry for physical drive `number` of device type `type`.
+    static BmicController::ReportEntry reportEntry(uint16_t number, uint8_t type = 0);
+
+    // Sets every answer on the controller: numbers without a logical drive
+    // answer an unassigned configuration, buses without a box a zero block.
+    void applyTo(BmicController& controller) const;
+};
+
+// BMIC opcodes the profile answers.
+namespace BmicOpcode {
+constexpr uint8_t IdentifyController = 0x11;
+constexpr uint8_t SenseLogicalDriveStatus = 0x12;
+constexpr uint8_t SenseLogicalDriveConfiguration = 0x50;
+constexpr uint8_t SetLogicalDriveConfiguration = 0x51;
+constexpr uint8_t SenseOriginalLogicalDriveConfiguration = 0x55;
+constexpr uint8_t MirrorDrivePairInfo = 0x5D;
+constexpr uint8_t SenseBusParameters = 0x65;
+} // namespace BmicOpcode
+
+// Byte offsets of the fields the profile writes.
+namespace BmicField {
+namespace Identify {
+constexpr size_t ConfiguredLogicalDrives = 0;
+constexpr size_t FirmwareVersion = 5;
+constexpr size_t BigDrivePresentMap = 54;
+constexpr size_t BigNonDiskMap = 86;
+constexpr size_t MaxLogicalUnits = 152;
+constexpr size_t ExtendedLogicalUnitCount = 154;
+constexpr size_t MaxPhysicalUnits = 156;
+constexpr size_t EnclosureCount = 160;
+constexpr size_t OffsetToExtendedDrivePresentMap = 162;
+constexpr size_t OffsetToExtendedNonDiskMap = 166;
+constexpr size_t SlotNumber = 189;
+constexpr size_t Size = 512;
+constexpr size_t ExtendedMaps = 256;
+} // namespace Identify
+namespace Config {
+constexpr size_t AssignedDrives = 10;
+constexpr size_t MoreUnitFlags = 26;
+constexpr size_t ConfigurationFlags = 57;
+constexpr size_t BigDriveAssignmentMap = 98;
+constexpr size_t BigSpareAssignmentMap = 114;
+constexpr size_t OffsetToExtendedDriveAssignmentMap = 250;
+constexpr size_t OffsetToExtendedSpareAssignmentMap = 252;
+constexpr size_t TotalSize = 256;
+constexpr size_t Size = 1024;
+constexpr size_t ExtendedMaps = 512;
+} // namespace Config
+namespace Status {
+constexpr size_t UnitStatus = 0;
+constexpr size_t BigDriveFailureMap = 539;
+constexpr size_t BigActiveSpareMap = 827;
+constexpr size_t OffsetToExtendedDriveFailureMap = 1004;
+constexpr size_t OffsetToExtendedActiveSpareMap = 1008;
+constexpr size_t TotalSize = 1020;
+constexpr size_t Size = 1536;
+constexpr size_t ExtendedMaps = 1100;
+} // namespace Status
+namespace Bus {
+constexpr size_t InquiryValid = 36;
+constexpr size_t BigBusMap = 232;
+constexpr size_t BayCount = 266;
+constexpr size_t ExpanderCount = 267;
+constexpr size_t OffsetToExtendedBusMap = 407;
+constexpr size_t TotalStructureLength = 412;
+constexpr size_t Size = 1536;
+constexpr size_t ExtendedMaps = 600;
+} // namespace Bus
+} // namespace BmicField
+
+} // namespace Sim
