@@ -1,0 +1,243 @@
+// The back end's controller object. One instance stands for one RAID
+// controller below the QorSystem root. Controllers reached through the
+// firmware API are built from one record of the adapter enumeration: the
+// object opens the controller (unless the system hands it an open handle
+// of an older object for the same controller), reads its general
+// information and derives from it the versions, limits, identity texts,
+// settings and feature flags. Controllers of the device framework carry
+// feature featBrisnelController (329) set to 1; every operation that only
+// makes sense for firmware-API controllers answers -1 for them.
+#pragma once
+
+#include "RaidLib/Ret.h"
+#include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/AdapterFeatures.h"
+#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/adapter/FsaAdapterQueries.h"
+#include "fsaapi/core/FsaAdapterEnum.h"
+#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/drivesets/FsaDriveSets.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FsaWriteHandleGrabber;
+class Nexlor;
+class QorSystem;
+
+class QorAdapter : public Adapter {
+public:
+    // Controller status values this object sets.
+    static constexpr int StatusOK = 0;
+    static constexpr int StatusInaccessible = 5;
+    static constexpr int StatusDriverUpdateRequired = 8;
+    // The adapter type of every firmware-API controller.
+    static constexpr int FsaAdapterType = 1280;
+    // The enumeration's availability of a controller that needs a newer
+    // driver and must not be opened.
+    static constexpr uint32_t AvailabilityNeedsNewerDriver = 4;
+
+    // A firmware-API controller from its enumeration record. `handle` is an
+    // open handle handed on from an older object of the same controller,
+    // or null; without one the controller is opened here and `ret` (may be
+    // null) receives the result of opening. A failed open leaves a complete
+    // object with status "Inaccessible".
+    QorAdapter(_tagFSA_ADAPTER_ENUM_INFO* record, QorSystem* system, unsigned long index, void* handle,
+               Ret* ret);
+    // A copy for a replicated system: the same limits, versions, texts,
+    // memory sizes and flags, no handle; a copy never opens or closes one.
+    QorAdapter(const QorAdapter& other);
+    QorAdapter& operator=(const QorAdapter&) = delete;
+    // Closes the saved read-write handle and the controller's handle
+    // (unless that was handed on to a newer object).
+    ~QorAdapter() override;
+
+    bool isInstanceOf(const char* name) const override;
+    const char* typeName() const override;
+
+    // Limits 8 and 10: global spares; 9: configured drives; 11: dedicated
+    // spares per logical drive; every other limit as the base answers it.
+    int getLimit(Limit limit) const override;
+    uint64_t getCacheMemory() const override;
+    uint64_t getInstalledMemory() const override;
+    // The 334 flags of this controller; other indices read 0 and are
+    // ignored when set.
+    void setFeature(FeatureEnum index, int value) override;
+    int getFeature(FeatureEnum index) override;
+    // True when any RAID level with redundancy is flagged.
+    bool isRedundantRaidLevelSupported() override;
+
+    // A logical-drive handle is the drive's number.
+    unsigned long GetLDIdFromHandle(unsigned long handle) const { return handle; }
+    // Channel from bits 24 to 31, id from bits 0 to 15.
+    static void GetChanAndIdFromHandle(unsigned long handle, unsigned* channel, unsigned* id);
+    bool isFunctionalModeSupported(EnumFunctionalMode mode) const;
+    void setErrorTunableProfileID(EnumErrorTunableProfile profile) { errorTunableProfile = profile; }
+
+    // --- the firmware-API handle ---
+    FSA_HANDLE getAdapterHandle() const { return m_hAdapter; }
+    // Opens the handle if none is held and reads general information.
+    void fsaOpen(Ret* ret);
+    // Opens when no handle is held; true when one is held afterwards.
+    bool isFsaOpen(Ret* ret);
+    // Closes the handle (leaving it open when it was handed on) and marks
+    // the controller "Inaccessible".
+    void fsaClose();
+    // Set by the system when this object's open handle passes to a newer
+    // object for the same controller.
+    void setKeepHandleOpen(bool keep) { m_bKeepHandleOpen = keep; }
+    bool getKeepHandleOpen() const { return m_bKeepHandleOpen; }
+
+    // The read-write handle kept open between calls (pause and resume of
+    // controller I/O).
+    FSA_HANDLE getSavedWriteHandle() const;
+    void openSavedWriteHandle();
+    void closeSavedWriteHandle();
+
+    // --- taking over what the firmware reports ---
+    void setFsaEnumInfo(const _tagFSA_ADAPTER_ENUM_INFO* record);
+    // Applies a freshly read general-information record: values, limits,
+    // texts and the feature flags.
+    void setFsaGeneralInfo(const FSA_GENERAL_INFO2* info);
+    // Re-reads general information and applies its changing part; always 0.
+    // The argument is not used.
+    virtual Ret updateAdapterDynamicProperties(Nexlor* library);
+    // Applies the changing part of a record (m_generalInfo keeps the copy
+    // read at open).
+    void setAdapterDynamicProperties(const FSA_GENERAL_INFO2* info);
+
+    // --- what the object holds ---
+    QorSystem* getSystem() const { return m_pSystem; }
+    const std::string& getAdapterName() const { return m_adapterName; }
+    const FSA_GENERAL_INFO2& getGeneralInfo() const { return m_generalInfo; }
+    const FSA_PCI_IDS& getPciIds() const { return m_pciIds; }
+    const uint32_t (&getContainerOptions() const)[FSA_CONTAINER_OPTIONS_WORDS] { return m_containerOptions; }
+    const FSA_RAID6_OPTIONS& getRaid6Options() const { return m_raid6Options; }
+    uint32_t getFsaAvailability() const { return m_fsaAvailability; }
+    bool hasFilterDriver() const { return m_bHasFilterDriver; }
+    bool isFirstEventPoll() const { return m_bFirstEventPoll; }
+    void setFirstEventPoll(bool first) { m_bFirstEventPoll = first; }
+    int getVersionMatchStatusValue() const { return m_versionMatchStatus; }
+    int getMaxConfiguredDrives() const { return m_maxConfiguredDrives; }
+    int getMaxDedicatedSparesPerLogicalDrive() const { return m_maxDedicatedSparesPerLogicalDrive; }
+    int getMaxLogicalDriveMembers() const { return m_maxLogicalDriveMembers; }
+    int getMaxRaid0Members() const { return m_maxRaid0Members; }
+    int getMaxRaid1EMembers() const { return m_maxRaid1EMembers; }
+    int getMaxRaid5Members() const { return m_maxRaid5Members; }
+    int getMaxRaid5EEMembers() const { return m_maxRaid5EEMembers; }
+    int getMaxRaid6Members() const { return m_maxRaid6Members; }
+    int getMaxRaidVolumeMembers() const { return m_maxRaidVolumeMembers; }
+    int getMaxSpannedVolumeMembers() const { return m_maxSpannedVolumeMembers; }
+    uint64_t getDataScrubErrCount() const { return m_dataScrubErrCount; }
+    uint64_t getDataScrubFixedErrCount() const { return m_dataScrubFixedErrCount; }
+    const char* getVpdAssemblyPn() const { return m_vpdAssemblyPn; }
+    const char* getVpdFruPn() const { return m_vpdFruPn; }
+    const char* getVpdBatteryFruPn() const { return m_vpdBatteryFruPn; }
+    const char* getVpdECVersion() const { return m_vpdECVersion; }
+    uint64_t getStagedFwBuildNum() const { return m_stagedFwBuildNum; }
+    uint64_t getFsaApiBuildNum() const { return m_fsaApiBuildNum; }
+    const char* getFsaApiVersion() const { return m_fsaApiVersion; }
+    uint64_t getEnumSerialWord() const { return m_enumSerialWord; }
+
+    // Values of general information the base has no field for.
+    uint32_t getProcessorClock() const { return m_processorClock; }
+    int32_t getPciDeviceNumber() const { return m_pciDeviceNumber; }
+    int32_t getPciBusNumber() const { return m_pciBusNumber; }
+    uint16_t getSupportedFunctionalModes() const { return m_supportedFunctionalModes; }
+    void setSupportedFunctionalModes(uint16_t modes) { m_supportedFunctionalModes = modes; }
+    uint64_t getOptionData(unsigned word) const { return word < 2 ? m_optionData[word] : 0; }
+    uint16_t getControllerWord() const { return m_controllerWord; }
+    const char* getIdentityText() const { return m_identityText; }
+    uint32_t getHbaModeValue() const { return m_hbaModeValue; }
+    const uint8_t (&getHbaModeBytes() const)[8] { return m_hbaModeBytes; }
+    uint32_t getMaxMonitorLogSeverityLevel() const { return m_maxMonitorLogSeverityLevel; }
+    int16_t getSuperCapValue0() const { return m_superCapValue0; }
+    const uint16_t (&getSuperCapValues() const)[7] { return m_superCapValues; }
+    struct PbsiValues {
+        uint32_t value3 = 0;
+        bool value1 = false;
+        uint8_t value0 = 0;
+        uint32_t value2 = 0;
+        uint8_t value4 = 0;
+        bool value3Set = false;
+    };
+    const PbsiValues& getPbsiValues() const { return m_pbsi; }
+
+    // The connection map read from the controller, owned with the C
+    // allocator; the object releases it when destroyed or given another.
+    void setConnectorMap(void* map);
+    void* getConnectorMap() const { return m_connectorMap; }
+    // The cached SMART statistics XML.
+    void setCachedSmartStatXml(const char* text, unsigned long length);
+    const std::vector<char>& getCachedSmartStatXml() const { return m_cachedSmartStatXml; }
+
+private:
+    friend struct QorAdapterFeatureEffects;
+    friend struct QorAdapterValueSteps;
+
+    // Reads the RAID-6 options into m_raid6Options (a failed read leaves
+    // them as they were).
+    void readRaid6Options();
+    // The automatic failover; an error goes to `ret` when given.
+    void readAutomaticFailover(Ret* ret);
+    void readDataScrubbing();
+    void applyFeatureRules(const FSA_GENERAL_INFO2& info);
+    void clearOwnedBuffers();
+
+    void* m_connectorMap = nullptr;
+    QorSystem* m_pSystem = nullptr;
+    FSA_HANDLE m_hAdapter = nullptr;
+    uint32_t m_hPartner = 0;
+    uint32_t m_fsaAvailability = 0;
+    std::string m_adapterName;
+    FSA_GENERAL_INFO2 m_generalInfo;
+    unsigned char m_batteryInfo[60];
+    FSA_PCI_IDS m_pciIds;
+    uint32_t m_containerOptions[FSA_CONTAINER_OPTIONS_WORDS];
+    FSA_RAID6_OPTIONS m_raid6Options;
+    bool m_bFirstEventPoll = true;
+    bool m_bKeepHandleOpen = false;
+    bool m_bHasFilterDriver = false;
+    std::unique_ptr<FsaWriteHandleGrabber> pSavedWriteHandle;
+    int m_versionMatchStatus = 2;
+    std::vector<char> m_cachedSmartStatXml;
+    AdapterFeatures m_features;
+    int m_maxConfiguredDrives = 0;
+    uint32_t m_installedMemory = 0;
+    int m_cacheMemory = 0;
+    int m_maxDedicatedSparesPerLogicalDrive = 0;
+    int m_maxLogicalDriveMembers = 0;
+    int m_maxRaid0Members = 0;
+    int m_maxRaid1EMembers = 0;
+    int m_maxRaid5Members = 0;
+    int m_maxRaid5EEMembers = 0;
+    int m_maxRaid6Members = 0;
+    int m_maxRaidVolumeMembers = 0;
+    int m_maxSpannedVolumeMembers = 0;
+    uint64_t m_dataScrubErrCount = 0;
+    uint64_t m_dataScrubFixedErrCount = 0;
+    char m_vpdAssemblyPn[32] = {};
+    char m_vpdFruPn[32] = {};
+    char m_vpdBatteryFruPn[32] = {};
+    char m_vpdECVersion[32] = {};
+    uint64_t m_stagedFwBuildNum = 0;
+    uint64_t m_fsaApiBuildNum = 0;
+    char m_fsaApiVersion[32] = {};
+    uint64_t m_enumSerialWord = 0;
+
+    uint32_t m_processorClock = 0;
+    int32_t m_pciBusNumber = 0;
+    int32_t m_pciDeviceNumber = 0;
+    uint16_t m_supportedFunctionalModes = 0;
+    uint64_t m_optionData[2] = {};
+    uint16_t m_controllerWord = 0;
+    char m_identityText[17] = {};
+    uint32_t m_hbaModeValue = 0;
+    uint8_t m_hbaModeBytes[8] = {};
+    uint32_t m_maxMonitorLogSeverityLevel = 0;
+    int16_t m_superCapValue0 = 0;
+    uint16_t m_superCapValues[7] = {};
+    PbsiValues m_pbsi;
+};
