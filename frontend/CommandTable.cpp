@@ -1,0 +1,145 @@
+#include "frontend/CommandTable.h"
+
+#include "frontend/Globals.h"
+#include "frontend/commands/GetConfig.h"
+
+#include <cstdio>
+
+namespace {
+
+template <class Command> QelmFunction* make()
+{
+    return new Command();
+}
+
+using R = MenuRule;
+
+constexpr CommandRow Rows[] = {
+    {"ATAPASSWORD", "AtaPassword", R::Shown, nullptr},
+    {"BACKUP", "Backup", R::Hidden, nullptr},
+    {"BACKUPUNIT", "BackupUnit", R::Type2, nullptr},
+    {"BOOTDEVICE", "BootDevice", R::Hidden, nullptr},
+    {"CONSISTENCYCHECK", "DataScrub", R::Mode3, nullptr},
+    {"COPYBACK", "Copyback", R::Type2OrMode3, nullptr},
+    {"CLEARNVSRAM", "ClearNvsRam", R::Hidden, nullptr},
+    {"CPLD", "Cpld", R::Type2, nullptr},
+    {"CREATE", "Create", R::Mode3, nullptr},
+    {"DELETE", "Delete", R::Mode3, nullptr},
+    {"ERRORTUNABLE", "ErrorTunable", R::Type2, nullptr},
+    {"EXPANDERLIST", "ExpanderList", R::Shown, nullptr},
+    {"EXPANDERUPGRADE", "ExpanderUpgrade", R::Shown, nullptr},
+    {"FAILOVER", "FailOver", R::Type2OrMode3, nullptr},
+    {"FAIRNESS", "Fairness", R::Hidden, nullptr},
+    {"GETCONFIG", "GetConfig", R::Shown, &make<GetConfig>},
+    {"GETLOGS", "GetLogs", R::Shown, nullptr},
+    {"GETPBSICONFIG", "GetPbsiConfig", R::Hidden, nullptr},
+    {"GETPERFORM", "GetPerform", R::Type2, nullptr},
+    {"GETSMARTSTATS", "GetSmartStats", R::Shown, nullptr},
+    {"GETSTATUS", "GetStatus", R::Shown, nullptr},
+    {"GETVERSION", "GetVersions", R::Shown, nullptr},
+    {"GETXML", "GetXML", R::Hidden, nullptr},
+    {"IDENTIFY", "Identify", R::Type2AndMode3, nullptr},
+    {"IMAGEUPDATE", "ImageUpdate", R::Shown, nullptr},
+    {"LIST", "List", R::Shown, nullptr},
+    {"MODIFY", "Modify", R::Mode3, nullptr},
+    {"PASSTHROUGH", "Passthrough", R::Hidden, nullptr},
+    {"PHYERRORLOG", "PhyErrorLog", R::Shown, nullptr},
+    {"PLAYCONFIG", "PlayConfig", R::Mode3, nullptr},
+    {"PRESERVECACHE", "PreserveCache", R::Type2, nullptr},
+    {"RESCAN", "Rescan", R::Shown, nullptr},
+    {"RESET", "Reset", R::Hidden, nullptr},
+    {"RESETSTATISTICSCOUNTERS", "ResetStatisticsCounters", R::Type2AndMode3, nullptr},
+    {"RESTORE", "Restore", R::Hidden, nullptr},
+    {"ROMUPDATE", "RomUpdate", R::Shown, nullptr},
+    {"SAVECONFIG", "SaveConfig", R::Mode3, nullptr},
+    {"SAVESUPPORTARCHIVE", "SaveSupportArchive", R::Shown, nullptr},
+    {"SEEPROM", "Seeprom", R::Type2, nullptr},
+    {"SETALARM", "SetAlarm", R::Type2, nullptr},
+    {"SETARRAYPARAM", "SetArrayParam", R::Type1OrMode3, nullptr},
+    {"SETBIOSPARAMS", "SetBiosParams", R::Type2AndMode3, nullptr},
+    {"SETBOOT", "SetBoot", R::Type1AndMode3, nullptr},
+    {"SETCACHE", "SetCache", R::Type2AndMode3, nullptr},
+    {"SETCONFIG", "SetConfig", R::Mode3, nullptr},
+    {"SETCONNECTORMODE", "SetConnectorMode", R::Shown, nullptr},
+    {"SETCONTROLLERMODE", "SetFunctionalMode", R::Type2, nullptr},
+    {"SETCONTROLLERPARAM", "SetControllerParam", R::Type1OrMode3, nullptr},
+    {"SETCUSTOMMODE", "SetCustomMode", R::Type2, nullptr},
+    {"SETTEMBRA", "SetTembra", R::Type2OrMode3, nullptr},
+    {"SETMONITORLOGSEVERITY", "SetMonitorLogSeverity", R::Hidden, nullptr},
+    {"SETNAME", "SetName", R::Mode3, nullptr},
+    {"SETNCQ", "SetNCQ", R::Type2, nullptr},
+    {"SETPBSICONFIG", "SetPbsiConfig", R::Hidden, nullptr},
+    {"SETPERFORM", "SetPerform", R::Type2AndMode3, nullptr},
+    {"SETPHY", "SetPhy", R::Type2, nullptr},
+    {"SETPOWER", "SetPower", R::Type2, nullptr},
+    {"SETPRIORITY", "SetPriority", R::Type2AndMode3, nullptr},
+    {"SETSTATE", "SetState", R::Shown, nullptr},
+    {"SETSTATSDATACOLLECTION", "SetStatisticDataCollection", R::Type2AndMode3, nullptr},
+    {"TEMBRAWRITECACHE", "TembraWrite", R::Hidden, nullptr},
+    {"SLOTCONFIG", "SlotConfig", R::Hidden, nullptr},
+    {"SMARTSTATS", "SmartStats", R::Hidden, nullptr},
+    {"SMP", "Smp", R::Shown, nullptr},
+    {"SPLITMIRROR", "SplitMirror", R::Type1OrMode3, nullptr},
+    {"TASK", "Task", R::Type2AndMode3, nullptr},
+    {"UARTLOG", "UART", R::Shown, nullptr},
+    {"UNINIT", "Uninit", R::Type2, nullptr},
+    {"VERIFYWRITE", "VerifyWrite", R::Hidden, nullptr},
+};
+
+} // namespace
+
+const CommandRow* commandRows(size_t& count)
+{
+    count = sizeof Rows / sizeof Rows[0];
+    return Rows;
+}
+
+void fnResolver::add(QelmFunction* command)
+{
+    std::unique_ptr<QelmFunction> owned(command);
+    if (owned != nullptr && commands.size() < Slots)
+        commands.push_back(std::move(owned));
+}
+
+QelmFunction* fnResolver::find(const char* word) const
+{
+    for (const auto& command : commands)
+        if (command->hasName(word) != 0)
+            return command.get();
+    return nullptr;
+}
+
+std::unique_ptr<fnResolver> loadFunctions()
+{
+    auto table = std::make_unique<fnResolver>(argv2, argc2);
+    size_t count = 0;
+    const CommandRow* rows = commandRows(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (rows[i].create == nullptr)
+            continue;
+        QelmFunction* command = rows[i].create();
+        command->setAdapterNumber(-1);
+        command->setMenuRule(rows[i].rule);
+        table->add(command);
+    }
+    return table;
+}
+
+void printBanner()
+{
+    std::fputs("\n", stdout);
+    std::fputs("  | QELM |  Morvane RAID Controller Command Line Utility\n", stdout);
+    std::fprintf(stdout, "  | %s |  Version %s.%s (B%d)\n", "QELM", "2", "00", 21811);
+    std::fputs("\n", stdout);
+}
+
+void printMenu(const fnResolver& table)
+{
+    printBanner();
+    for (size_t i = 0; i < table.count(); ++i) {
+        QelmFunction* command = table.at(i);
+        if (QELM_DEVELOPER_MODE != 0 || command->isHidden() == 0)
+            command->menuEntry();
+    }
+    std::fputs("\n", stdout);
+}

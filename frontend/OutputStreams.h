@@ -1,0 +1,56 @@
+// The four destinations of the front end (standard output, standard error,
+// the event log, the error log), the entry counter and roll-over of the two
+// logs, and the stream of the configuration printers.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+enum EnumOutputStream {
+    QELM_STDOUT = 2,
+    QELM_STDERR = 3,
+    QELM_EVENTLOG = 4,
+    QELM_ERRORLOG = 5,
+    QELM_STDOUT_EVENTLOG = 6,
+    QELM_STDERR_ERRORLOG = 7,
+    QELM_ALL = 8,
+};
+
+// Writes `text` (as data, with a line end) to the stream's destinations.
+// 1 when every log the stream needs was opened, 2 when one was not.
+int qelmprintf(int stream, const std::string& text);
+
+// The outcome entry of an outcome code in the event log; none for 7 and 8.
+void writeEventLogEntry(int outcome);
+
+// One entry (time stamp, at most 373 characters of the text, line end).
+void logMessage(FILE* file, const std::string& text);
+
+// The 26-character time stamp of an entry; `buffer` holds 27 characters.
+char* getTime(char* buffer);
+
+// The log files as the settings name them.
+std::string eventLogPath();
+std::string errorLogPath();
+// The backup name of a log: the file name cut at its last "." (or whole),
+// then ".bak".
+std::string backupLogPath(const std::string& path);
+
+enum class LogCheck {
+    Ready,   // counted, or started afresh
+    Refused, // a user-named file that is not a counter log: left alone
+};
+// Advances the entry counter of the log at `path`, or rolls the log over
+// at 2500 entries. `userNamed`: the file came from the command line.
+LogCheck checkLogSize(const std::string& path, bool userNamed);
+
+// Opens `path` for reading and writing (created or emptied) as CONFIGOUT;
+// null (and CONFIGOUT null) when it cannot be opened.
+FILE* setFilePointer(const char* path);
+
+// Sets the log folder.
+void setQelmLogPath();
+
+// The entry counter log rolls over at this count.
+constexpr long LogRollOverCount = 2500;
+constexpr size_t LogEntryTextLimit = 373;

@@ -1,0 +1,26 @@
+// The parameter files of the tuning commands: one name and value a line,
+// comments starting with "#" or "/".
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct key_val {
+    std::string name;
+    std::string value;
+};
+
+struct fileconfig_t {
+    std::vector<key_val> entries;
+    char marker = '#';
+    bool written = false;
+    std::string path;
+};
+
+int config_init(const char* path, fileconfig_t* record);
+void config_creator(const char* path, fileconfig_t* record);
+// The value of the entry named `name` (without regard to case), or null.
+const char* config_read(const char* name, const fileconfig_t* record);
+// Writes one parameter line (or a commented line); 1 when written, 0 when
+// the user declined or the file could not be opened.
+int config_overwrite(const char* name, const char* value, fileconfig_t* record, bool commented);

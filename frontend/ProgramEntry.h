@@ -1,0 +1,29 @@
+// The whole life of one invocation: switches from the program's file name,
+// the trailing option words, the command-line entry of the event log, the
+// command table, the library object and its discovery, the controller
+// classification, the command's run and the report of its outcome.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class NexlorPlugin;
+class RaidObject;
+
+namespace Frontend {
+
+// Makes the library object; null when it cannot be made.
+using LibraryFactory = std::function<std::unique_ptr<NexlorPlugin>()>;
+
+// Runs one invocation and returns its exit code (0 to 255).
+int runProgram(int argc, char** argv, const LibraryFactory& createLibrary);
+
+// True when the effective user may manage controllers (the administrator).
+bool hasAdminAuthority();
+
+// The root of the library's current tree, or null without controllers.
+RaidObject* currentTree(NexlorPlugin* library);
+// The controller object with the 0-based number, or null.
+RaidObject* findController(NexlorPlugin* library, long number);
+
+} // namespace Frontend

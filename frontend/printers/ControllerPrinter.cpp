@@ -1,0 +1,552 @@
+#include "frontend/printers/ControllerPrinter.h"
+
+#include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/Channel.h"
+#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/LogicalDrive.h"
+#include "RaidModel/Interface/SASConnector.h"
+#include "RaidLib/FilterCollection.h"
+#include "frontend/ArgumentHelpers.h"
+#include "frontend/DisplayTexts.h"
+#include "frontend/Globals.h"
+#include "frontend/OutputStreams.h"
+#include "frontend/ResultMessages.h"
+#include "frontend/printers/PrintLines.h"
+
+#include <memory>
+
+using namespace Listing;
+
+namespace {
+
+constexpr int Unset = 2147483647;
+
+const char* temperatureState(Adapter* a, long t)
+{
+    if (!secondFamily(a))
+        return t >= a->getHeatSensorThresholdHi() ? "Abnormal" : "Normal";
+    if (t >= a->getHeatSensorThresholdDead())
+        return "Dead";
+    if (t >= a->getHeatSensorThresholdHi())
+        return "Caution";
+    if (t >= a->getHeatSensorThresholdWarning())
+        return "Warning";
+    if (t > a->getHeatSensorThresholdMaxContinous())
+        return "Abnormal";
+    if (t == a->getHeatSensorThresholdMaxContinous())
+        return "Maximum Continuous Temperature";
+    return "Normal";
+}
+
+const char* hostBusType(int type)
+{
+    switch (type) {
+    case 0: return "unknown";
+    case 1: return "PCI";
+    case 2: return "PCI-X";
+    case 3: return "PCIe";
+    default: return "Not Applicable";
+    }
+}
+
+void printIdentity(Adapter* a, bool second)
+{
+    line("Channel Description", getAdapterChannelType(a));
+    if (second)
+        line("Controller Model", a->getDeviceName());
+    else
+        write(format("%s: %s %s\n", formattedLabel(1, "Controller Model").c_str(),
+                     a->getDeviceVendor(), a->getDeviceName()));
+    std::string wwn = a->getControllerWWN();
+    if (!wwn.empty() && wwn[0] == '5') {
+        toUpper(wwn);
+        line("Controller World Wide Name", wwn);
+    }
+    if (!second)
+        line("Controller Alarm", getAdapterAlarmStateString(a->getAlarmState()));
+    if (a->getPhysicalSlot() != Unset)
+        line("Physical Slot", format("%d", a->getPhysicalSlot()));
+    if (feature(a, 47) != 0) {
+        long t = static_cast<long>(a->getHeatSensorTemperature());
+        line("Temperature", format("%ld C/ %ld F (%s)", t, t * 9 / 5 + 32, temperatureState(a, t)));
+    }
+}
+
+void printMemory(Adapter* a, bool second)
+{
+    if (second && feature(a, 27) == 1)
+        line("Cache Serial Number", a->getCacheSerialNumber());
+    if ((QELM_DEBUG != 0 || second) && feature(a, 27) == 1)
+        line("Cache Memory",
+             format("%u MB", static_cast<unsigned>(static_cast<int32_t>(a->getCacheMemory()) / 1048576)));
+    unsigned installed = static_cast<uint32_t>(a->getInstalledMemory()) / 1048576u;
+    line("Installed Memory", installed >= 1 ? format("%u MB", installed) : "Not Applicable");
+}
+
+void printTaskAndBus(Adapter* a, bool second, bool hba)
+{
+    if (hba) {
+        if (feature(a, 260) == 1 && !second)
+            line("Global task priority", "Not Applicable");
+        if (feature(a, 261) == 1)
+            line("Performance Mode", "Not Applicable");
+    } else {
+        if (feature(a, 260) == 1 && !second)
+            line("Global task priority", getTaskPriority(a->getDefaultLDTaskPriority()));
+        if (feature(a, 261) == 1)
+            line("Performance Mode", getPerfModeString(a->getPerformanceMode()));
+    }
+    line("Host Bus Type", hostBusType(a->getHostBusType()));
+    if (a->getHostBusSpeed() != Unset)
+        line("Host Bus Speed", format("%d %s", a->getHostBusSpeed(), second ? "MBps" : "MHz"));
+    if (a->getHostBusLinkWidth() != Unset)
+        line("Host Bus Link Width", format("%d %s", a->getHostBusLinkWidth(), "bit(s)/link(s)"));
+    if (second) {
+        line("PCI Address (Bus:Device:Function)", a->getPciAddress());
+        line("Number of Ports", a->getNumberOfPorts());
+        line("Internal Port Count", a->getInternalPortCount());
+        line("External Port Count", a->getExternalPortCount());
+    }
+}
+
+void printPower(Adapter* a, bool second, bool hba)
+{
+    if (second)
+        return;
+    if (hba) {
+        line("Stayawake Period", "Not Applicable");
+    } else if (a->getPmStayAwakeMainEnabled()) {
+        line("Stayawake Period", "Enabled");
+        line("Stayawake Period Start(HHMM)", stayawakeTimeString(a->getPmStayAwakeStart()));
+        line("Stayawake Period end(HHMM)", stayawakeTimeString(a->getPmStayAwakeStop()));
+        line("Stayawake is enabled on following days", stayawakeDayString(a->getPmStayAwakeDays()));
+    } else {
+        line("Stayawake Period", "Disabled");
+    }
+    line("Spinup limit internal drives", format("%d", static_cast<int>(a->getPmSpinupLimitInternal())));
+    line("Spinup limit external drives", format("%d", static_cast<int>(a->getPmSpinupLimitExternal())));
+}
+
+void printCounts(Adapter* a, bool hba)
+{
+    if (!hba) {
+        int defunct = 0;
+        for (RaidObject* object : objectsBelow(a, "PhysicalDevice", false)) {
+            auto* device = dynamic_cast<PhysicalDevice*>(object);
+            if (device != nullptr && device->getDeviceType() == 0 && device->getState() == 2 &&
+                (device->getDeviceID() & 0xFFFF) != 255)
+                ++defunct;
+        }
+        line("Defunct Disk Drive Count", format("%d", defunct));
+    }
+    int total = 0, failed = 0, degraded = 0;
+    const unsigned long limit = logicalDriveLimit(a);
+    for (RaidObject* object : objectsBelow(a, "LogicalDrive", false)) {
+        auto* drive = dynamic_cast<LogicalDrive*>(object);
+        if (drive == nullptr || drive->getAddr().getLogicalDriveID() >= limit)
+            continue;
+        ++total;
+        int state = drive->getState();
+        if (state == 1)
+            ++failed;
+        else if (state == 3 || (state >= 6 && state <= 10))
+            ++degraded;
+    }
+    line("Logical Devices/Failed/Degraded", format("%d/%d/%d", total, failed, degraded));
+}
+
+void printQueueAndCache(Adapter* a, bool second, bool hba)
+{
+    if (a->getSataNCQSupported() || second) {
+        const char* value = (hba && a->getSataNCQSupported())
+                                ? "Not Applicable"
+                                : getNCQSettingString(second ? a->getSataNCQSupported()
+                                                             : a->getSataNCQEnabled());
+        line("NCQ Status", value);
+    }
+    if (second) {
+        if (a->getQueueDepth() == 0)
+            line("Queue Depth", "Automatic");
+        else if (hba)
+            line("Queue Depth", "Not Applicable");
+        else
+            line("Queue Depth", format("%d", a->getQueueDepth()));
+        line("Monitor and Performance Delay", format("%d minutes", a->getMonitorAndPerformanceDelay()));
+        line("Elevator Sort", enabled(a->getElevatorSort()));
+        line("Degraded Performance Optimization", enabled(a->getDegradedPerformanceOptimization()));
+        line("Latency", getLatencySettingString(a->getLatency()));
+    }
+    if (feature(a, 273) != 0 && !second)
+        line("Statistics Data Collection Mode",
+             getStatsDataCollectionModeString(a->getStatisticDataCollectionEnabled()));
+    if (feature(a, 299) != 0)
+        line("Global Physical Device Write Cache Policy",
+             getStringForGlobalPhysicalDevicesWriteCachePolicy(a->getGlobalPhysicalDevicesWriteCachePolicy()));
+    if (second) {
+        if (feature(a, 27) == 1) {
+            line("Wait for Cache Room", enabled(a->getWaitForCacheRoom()));
+            line("Read Cache Percentage", format("%d percent", a->getReadCachePercentage()));
+            line("Write Cache Percentage", format("%d percent", a->getWriteCachePercentage()));
+            line("No-Battery Write Cache", enabled(a->getNoBatteryWriteCache()));
+        }
+        line("SSD Caching RAID5 WriteBack Enabled", enabled(a->getSsdCachingRaid5WriteBackEnabled()));
+        line("SSD Caching Version", a->getSsdCachingVersion());
+        line("Post Prompt Timeout", format("%d seconds", a->getPostPromptTimeout()));
+        line("Boot Controller", a->getBootController() ? "True" : "False");
+        line("Primary Boot Volume", a->getPrimaryBootVolume());
+        line("Secondary Boot Volume", a->getSecondaryBootVolume());
+        line("Driver Name", a->getDriverName());
+        line("Driver Supports SSD Lintra", a->getDriverSupportsZorvikSSDLintra() ? "Yes" : "No");
+    }
+    if (feature(a, 300) != 0 && a->getMonitorLogSeverityLevel() < 8 && !second)
+        line("Monitor Log Severity Level", getHistBufferSevLevelString(a->getMonitorLogSeverityLevel()));
+    if (feature(a, 301) != 0 && !second)
+        line("Global Max SAS Phy Link Rate", format("%d Gbps", a->getGlobalMaxSASPhyLinkRate()));
+    if (feature(a, 320) == 1)
+        line("Verify Write Setting", getVerifyWriteSettingString(a->getVerifyWriteSetting()));
+}
+
+void printTembraPool(Adapter* a, bool second)
+{
+    const bool volume = volumeMode(a);
+    auto valueOr = [volume](const std::string& value) {
+        return volume ? std::string("Not Applicable") : value;
+    };
+    if (feature(a, 305) == 1 && !second)
+        line("Error Tunable Profile", getErrorTunableProfileString(a->getErrorTunableProfile()));
+    if (feature(a, 270) != 0 && !second) {
+        line("SSDs Assigned To Tembra Pool",
+             valueOr(format("%d", static_cast<int>(a->getNumTembraAssignedDrives()))));
+        line("Maximum SSDs Allowed In Tembra Pool",
+             valueOr(format("%d", static_cast<int>(a->getMaxNumTembraAssignedDrives()))));
+    }
+    if (a->getTembraReadCachePoolSizeSupported() && !second)
+        line("Tembra Read Cache Pool Size",
+             valueOr(format("%.3f GB", static_cast<double>(a->getTembraReadCachePoolSize()) * 512.0 /
+                                           1073741824.0)));
+    if (feature(a, 272) != 0 || (feature(a, 280) != 0 && !second))
+        line("Tembra Flush And Fetch Rate",
+             valueOr(format("%d", static_cast<int>(a->getTembraFlushAndFetchRate()))));
+    if (feature(a, 275) != 0 || feature(a, 280) != 0)
+        line("Tembra Read, Write Balance Factor",
+             valueOr(format("%d,%d", static_cast<int>(a->getRBalanceFactor()),
+                            static_cast<int>(a->getWBalanceFactor()))));
+    if (((feature(a, 270) != 0 && feature(a, 276) != 0) || feature(a, 280) != 0) && !second)
+        line("Tembra Dirty Page Threshold",
+             valueOr(format("%d", static_cast<int>(a->getDirtyPageThresholdValue()))));
+}
+
+void printRaidProperties(Adapter* a, bool second, bool hba)
+{
+    if (controllerMode == 3)
+        return;
+    subHeader("   RAID Properties");
+    if (hba) {
+        line("Copyback", "Not Applicable");
+        line("Background consistency check", "Not Applicable");
+        line("Background Consistency Check Period", "Not Applicable");
+        line("Automatic Failover", "Not Applicable");
+    } else {
+        if (feature(a, 40) == 1 && !second)
+            line("Copyback", enabled(a->getCopyBackEnabled()));
+        line("Automatic Failover", enabled(a->getAutoFailoverEnabled()));
+        line("Background consistency check",
+             second ? getConsistencyCheckModeString(a->getConsistencyCheckMode())
+                    : enabled(a->getDataScrubbingActive()));
+        if (!second) {
+            line("Background Consistency Check Period",
+                 format("%u", static_cast<unsigned>(a->getDataScrubRate())));
+        } else {
+            line("Consistency Check Delay", format("%d seconds", a->getConsistencyCheckDelay()));
+            line("Parallel Consistency Check Supported", enabled(a->getParallelConsistencyCheck()));
+            line("Parallel Consistency Check Count", format("%d", a->getParallelConsistencyCheckCount()));
+            line("Inconsistency Repair Policy", enabled(a->getInconsistencyRepairPolicy()));
+            line("Consistency Check Inconsistency Notify",
+                 enabled(a->getConsistencyCheckInconsistencyNotification()));
+            line("Rebuild Priority", getTaskPriority(a->getRebuildPriority()));
+            line("Expand Priority", getTaskPriority(a->getExpandPriority()));
+            if (feature(a, 333) != 0)
+                line("Raid1 Write buffering", a->getRaid1WriteBuffering() ? "True" : "False");
+        }
+    }
+    printTembraPool(a, second);
+}
+
+void printBiosSettings(Adapter* a, bool second)
+{
+    if (feature(a, 304) == 0 || second)
+        return;
+    subHeader("   Controller BIOS Setting Information");
+    line("Runtime BIOS", enabled(a->getRunTimeBIOSEnabled()));
+    line("Array BBS Support", enabled(a->getArrayBBSSupportEnabled()));
+    line("Physical Drives Displayed during POST", enabled(a->getPhysicalDrivesDisplayedDuringPOSTEnabled()));
+    line("Backplane Mode", getBackplaneModeString(a->getBackplaneMode()));
+    line("BIOS Halt on Missing Drive Count", format("%d", a->getBiosHaltOnMissingDriveCount()));
+}
+
+void printBackupPower(Adapter* a, bool second)
+{
+    if (a->getBlbuPresent())
+        printBLBU(a);
+    else if (feature(a, 278) != 0)
+        printTarnweld(a);
+    else if (a->getBatStatus() != 3 && !second)
+        printBattery(a);
+}
+
+} // namespace
+
+int printAdapter(Adapter* a)
+{
+    if (a == nullptr)
+        return 0;
+    const bool second = secondFamily(a);
+    const bool hba = hbaMode(a);
+    const int status = a->getAdapterStatus();
+    if (feature(a, 298) != 0 && status == 0 && a->getDdrCacheState() == 1 && !second)
+        line("Controller Status",
+             format("%s (%d percent)", "Cache Preserved",
+                    static_cast<int>(a->getDdrCachePreservedTotalPercentage())));
+    else
+        line("Controller Status", getAdapterStatus(status));
+    if (status != 0)
+        return 0;
+    if (feature(a, 277) != 0)
+        line("Controller Mode", getStringForAdapterMode(a->getFunctionalMode()));
+    if (!second && feature(a, 298) != 0)
+        line("Controller Cache Preservation", enabled(a->getDdrCachePreservationEnabled()));
+    printIdentity(a, second);
+    printMemory(a, second);
+    printTaskAndBus(a, second, hba);
+    printPower(a, second, hba);
+    printCounts(a, hba);
+    printQueueAndCache(a, second, hba);
+    printRaidProperties(a, second, hba);
+    printBiosSettings(a, second);
+    printVersions(a);
+    printBackupPower(a, second);
+    return 0;
+}
+
+void printVersions(Adapter* a)
+{
+    subHeader("   Controller Version Information");
+    if (!a->isInstanceOf("QorAdapter"))
+        return;
+    const bool second = secondFamily(a);
+    auto versioned = [](const char* label, const char* version, unsigned long long build) {
+        line(label, format("%s (%u)", version == nullptr ? "" : version, static_cast<unsigned>(build)));
+    };
+    if (!second)
+        versioned("BIOS", a->getBiosVersion(), a->getBiosBuildNum());
+    if (second) {
+        line("Firmware", a->getFirmwareVersion());
+        line("Driver", a->getDeviceDriverVersion());
+        line("Hardware Revision", a->getHardwareRevision());
+        return;
+    }
+    versioned("Firmware", a->getFirmwareVersion(), a->getFirmwareBuildNum());
+    versioned("Driver", a->getDeviceDriverVersion(), a->getDriverBuildNum());
+    versioned("Boot Flash", a->getFirmwareBootVersion(), a->getFirmwareBootBuildNum());
+    if (feature(a, 293) != 0)
+        line("CPLD (Load version/ Flash version)",
+             format("%d/ %d", static_cast<int>(a->getCpldVersionLoaded()),
+                    static_cast<int>(a->getCpldVersionInFlash())));
+    if (feature(a, 316) != 0) {
+        const uint32_t flash = a->getSeepromVersionInFlash();
+        line("SEEPROM (Load version/ Flash version)",
+             format("%d/ %s", static_cast<int>(a->getSeepromVersionLoaded()),
+                    flash == 255 ? "Not Applicable" : format("%d", static_cast<int>(flash)).c_str()));
+    }
+}
+
+void printBLBU(Adapter* a)
+{
+    subHeader("   Controller QZK Information");
+    static constexpr const char* Texts[] = {"QZK Status Unknown", "QZK Optimal",
+                                            "QZK Charging / Not Ready", "QZK Failed",
+                                            "QZK Not Installed"};
+    int status = a->getBlbuStatus();
+    if (status >= 0 && status <= 4)
+        line("Status", Texts[status]);
+}
+
+void printTarnweld(Adapter* a)
+{
+    const bool second = secondFamily(a);
+    write("\n");
+    subHeader("   Controller Cache Backup Unit Information");
+    write("\n");
+    const int overall = a->getSuperCapBUStatus();
+    line(" Overall Backup Unit Status", getBUStatusString(overall));
+    const int supercap = a->getSuperCapBUFuelStatus();
+    // The object model keeps no error code of the supercap: it reads as 0.
+    const int errorCode = 0;
+    if (overall != 0) {
+        if (!second) {
+            write("\n");
+            line(3, "Backup Unit Type", "QBK-310/310LP");
+            line(3, "Non-Volatile Storage Status", getBUStatusString(a->getSuperCapBUStorageStatus()));
+        }
+        if (supercap == 4 || supercap == 0) {
+            if (errorCode != 0)
+                line(3, "Supercap Status",
+                     format("%s (%s: %d)", getBUStatusString(supercap), "Code", errorCode));
+            else
+                line(3, "Supercap Status", getBUStatusString(supercap));
+        } else {
+            if (!second) {
+                line(3, "Supercap Status", getBUStatusString(supercap));
+                write("\n");
+                const std::string rule(56, '-');
+                header(3, rule);
+                header(3, "Supercap Information");
+                header(3, rule);
+            }
+            line(3, "Current Temperature", format("%d deg C", a->getSuperCapBUFuelCurrentTemp()));
+            if (!second) {
+                if (feature(a, 279) != 0)
+                    line(3, "Threshold Temperature",
+                         format("%d deg C", a->getSuperCapBUFuelTempThreshold()));
+                write("\n");
+                line(3, "Voltage(Present/Max)",
+                     format("%d mV/ %d mV", a->getBsuperCapBUFuelVoltage(),
+                            a->getBsuperCapBUFuelLifeTimeMaxVoltage()));
+                if (a->getBsuperCapBUFuelLifeTimeMaxVoltage() != 65535)
+                    line(3, "Life-time Max Voltage Recorded",
+                         format("%d mV", a->getBsuperCapBUFuelLifeTimeMaxVoltage()));
+                write("\n");
+                line(3, "Current Drawn(Present/Max)",
+                     format("%d mA/ %d mA", a->getBsuperCapBUFuelCurrentDraw(),
+                            a->getBsuperCapBUFuelCurrentDraw()));
+                line(3, "Health", format("%d percent", a->getBsuperCapBUHealth()));
+            }
+        }
+        if (feature(a, 292) != 0 && !second) {
+            line(3, "Charge Level", format("%d percent", a->getBsuperCapBUFuelChargeLevel()));
+            const int life = a->getBsuperCapBUFuelLifeTimeEstimate();
+            if (life >= 1 && life <= 2920) {
+                int years = life / 365;
+                int months = (life % 365) / 30;
+                if (years != 0 || months != 0)
+                    line(3, "Estimated Life-time",
+                         format("%d %s, %d %s", years, years < 2 ? "Year" : "Years", months,
+                                months <= 1 ? "Month" : "Months"));
+            }
+            if (a->getBsuperCapSerialNumber()[0] != '\0')
+                line(3, "Serial Number", a->getBsuperCapSerialNumber());
+        }
+        if (feature(a, 319) == 1) {
+            write("\n");
+            line(3, "Learn Status", getBuLearnStatusString(static_cast<int>(a->getSuperCapBULearnStatus())));
+            if (a->getSuperCapBUTimeToScheduledLearn() != 0)
+                line(3, "Next Scheduled Learn Cycle",
+                     format("%u hours", static_cast<unsigned>(a->getSuperCapBUTimeToScheduledLearn())));
+            write("\n");
+            line(3, "Present Capacitance",
+                 format("%u farads", static_cast<unsigned>(a->getSuperCapBUFuelPresentCapacitance())));
+        }
+    }
+    if (!disableQelmLog)
+        qelmprintf(QELM_EVENTLOG, format("Backup Unit: supercap error code 0x%04X", errorCode));
+}
+
+void printBattery(Adapter* a)
+{
+    subHeader("   Controller Battery Information");
+    const int status = a->getBatStatus();
+    const char* text = "Unknown";
+    switch (status) {
+    case 4: line("Status", "Not Installed"); return;
+    case 6: line("Status", "Failed"); return;
+    case 5: text = "OK"; break;
+    case 7: text = "Charging"; break;
+    case 8: text = "Discharging"; break;
+    case 9: text = "Maintenance Mode"; break;
+    case 10: text = "Charging Disabled"; break;
+    default: break;
+    }
+    line("Status", text);
+    line("Over Temperature", a->getBatTempWarning() ? "Yes" : "No");
+    const long long full = a->getBatFullCapacity();
+    const long long remaining = a->getBatRemainingCapacity();
+    const long long draw = a->getBatCurrentDraw();
+    if (QELM_DEBUG != 0) {
+        line("Total Capacity", format("%u mAmp/hours", static_cast<unsigned>(full)));
+        line("Capacity Remaining", format("%u mAmp/hours", static_cast<unsigned>(remaining)));
+        line("Current Draw", format("%u mAmp/hours", static_cast<unsigned>(draw / 10)));
+    }
+    long long percent = full == 0 ? 0 : remaining * 100 / full;
+    if (percent > 100)
+        percent = 100;
+    line("Capacity Remaining", format("%d percent", static_cast<int>(percent)));
+    int days = 0, hours = 0, minutes = 0;
+    if (draw != 0) {
+        long long total = static_cast<long long>(static_cast<float>(remaining * 10) /
+                                                 static_cast<float>(draw) * 60.0f);
+        days = static_cast<int>(total / 1440);
+        hours = static_cast<int>((total % 1440) / 60);
+        minutes = static_cast<int>(total % 60);
+    }
+    line("Time Remaining (At current draw)",
+         format("%d days, %d hours, %d minutes", days, hours, minutes));
+}
+
+const char* getAdapterChannelType(Adapter* a)
+{
+    for (unsigned long i = 0; a != nullptr && a->getChannel(i) != nullptr; ++i) {
+        Channel* channel = a->getChannel(i);
+        switch (channel->getChannelType()) {
+        case 0: return "SCSI";
+        case 1: return "SATA";
+        case 4: {
+            int speed = channel->getTransferSpeed();
+            return (speed == 500 || speed == 501 || speed == 502) ? "SATA" : "SAS/SATA";
+        }
+        default: break;
+        }
+    }
+    return "Unknown";
+}
+
+bool controllerHasRAIDConnector(Adapter* a)
+{
+    if (a == nullptr)
+        return false;
+    for (unsigned long i = 0; a->getSASConnector(i) != nullptr; ++i) {
+        int mode = a->getConnectorFuncMode(static_cast<unsigned>(i));
+        if ((mode == 2 || mode == 3) && !a->isConnectorInTransitMode(static_cast<int>(i)))
+            return true;
+    }
+    return false;
+}
+
+std::string stayawakeTimeString(unsigned long minutes)
+{
+    unsigned long value = (minutes / 60) * 100 + minutes % 60;
+    return format("%04lu", value);
+}
+
+std::string stayawakeDayString(unsigned char days)
+{
+    static constexpr const char* Names[] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
+    std::string text;
+    for (int bit = 0; bit < 7; ++bit) {
+        if ((days & (1u << bit)) == 0)
+            continue;
+        if (!text.empty())
+            text += ", ";
+        text += Names[bit];
+    }
+    return text;
+}
+
+std::string u64ToString(unsigned long long value)
+{
+    std::string digits;
+    while (value != 0) {
+        digits.insert(digits.begin(), static_cast<char>('0' + value % 10));
+        value /= 10;
+    }
+    return digits;
+}

@@ -1,0 +1,426 @@
+#include "frontend/printers/LogicalDrivePrinter.h"
+
+#include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/Array.h"
+#include "RaidModel/Interface/Chunk.h"
+#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/LogicalDrive.h"
+#include "RaidModel/Interface/Progress.h"
+#include "frontend/ArgumentHelpers.h"
+#include "frontend/DisplayTexts.h"
+#include "frontend/Globals.h"
+#include "frontend/printers/ControllerPrinter.h"
+#include "frontend/printers/PhysicalDevicePrinter.h"
+#include "frontend/printers/PrintLines.h"
+#include "frontend/printers/SegmentPrinter.h"
+
+using namespace Listing;
+
+namespace {
+
+constexpr uint64_t Unset = 2147483647;
+
+bool isBasic(LogicalDrive* drive)
+{
+    return drive->isInstanceOf("QorBasicLogicalDrive");
+}
+
+unsigned long long megabytes(LogicalDrive* drive, unsigned long long blocks)
+{
+    if (!isBasic(drive))
+        return blocks;
+    if (drive->blockSize == 4096)
+        return blocks * 4096 / 1048576;
+    return blocks / 2048;
+}
+
+bool hasStripe(int level)
+{
+    return level != 1 && level != 13 && level != 14 && level != 15 && level != 2147483647;
+}
+
+struct Spares {
+    std::vector<HardDrive*> dedicated;
+    std::vector<HardDrive*> global;
+};
+
+bool servesDrive(LogicalDrive* drive, HardDrive* candidate)
+{
+    for (Chunk* chunk : below<Chunk>(drive, "Chunk", false))
+        if (chunk->getAddr().getChannelID() == candidate->getAddr().getChannelID() &&
+            chunk->getAddr().getDeviceID() == candidate->getAddr().getDeviceID() &&
+            chunk->getGroupPosition() != Unset)
+            return true;
+    return false;
+}
+
+Spares findSpares(Adapter* a, LogicalDrive* drive, bool solidStateOnly)
+{
+    Spares spares;
+    const uint64_t id = drive->getAddr().getLogicalDriveID();
+    for (HardDrive* candidate : below<HardDrive>(a, "HardDrive", false)) {
+        if (candidate->getState() != 4 && candidate->getSpareType() == 0)
+            continue;
+        if (solidStateOnly && !candidate->nonSpinning)
+            continue;
+        if (servesDrive(drive, candidate))
+            continue;
+        switch (candidate->getSpareType()) {
+        case 1: {
+            if (candidate->blockSize != drive->blockSize)
+                break;
+            Chunk* hole = candidate->getLargestHole();
+            Chunk* smallest = drive->getSmallestChunk();
+            unsigned long long need = smallest == nullptr ? 0 : smallest->getNumSector();
+            if (hole != nullptr && hole->getNumSector() >= need)
+                spares.global.push_back(candidate);
+            break;
+        }
+        case 2:
+            for (int32_t assigned : candidate->getSpareList())
+                if (static_cast<uint64_t>(assigned) == id)
+                    spares.dedicated.push_back(candidate);
+            break;
+        case 0:
+            if (candidate->getSize() >= drive->getDataSpace64())
+                spares.global.push_back(candidate);
+            break;
+        default:
+            break;
+        }
+    }
+    return spares;
+}
+
+void spareLines(const char* label, const std::vector<HardDrive*>& drives)
+{
+    for (HardDrive* spare : drives)
+        write(format("%s: %d,%d\n", formattedLabel(1, label).c_str(),
+                     static_cast<int>(spare->getAddr().getChannelID()),
+                     static_cast<int>(spare->getAddr().getDeviceID() & 0xFFFF)));
+}
+
+void printProtection(Adapter* a, LogicalDrive* drive)
+{
+    Spares spares = findSpares(a, drive, false);
+    bool isProtected = !spares.dedicated.empty() || !spares.global.empty() ||
+                       (drive->getRaidLevel() == 7 && drive->raid5EEState == 0);
+    bool tolerant = hasFaultTolerance(drive->getRaidLevel(), drive->getParitySpace64());
+    if (tolerant)
+        line("Protected by Hot-Spare", isProtected ? "Yes" : "No");
+    spareLines("Dedicated Hot-Spare", spares.dedicated);
+    if (tolerant)
+        spareLines("Global Hot-Spare", spares.global);
+}
+
+void printPowerSettings(LogicalDrive* drive)
+{
+    line("Power Settings", enabled(drive->pmEnabled));
+    if (!drive->pmEnabled)
+        return;
+    line("Slow down after(Minutes)", timeString(drive->pmStandbyTimer));
+    line("Power off after(Minutes)", timeString(drive->pmOffTimer));
+    line("Verify after(Hours)", timeString(drive->pmVerifyTimer));
+    line("Power State", getPMStateDisplayString(drive, drive->pmState));
+}
+
+void printStatus(LogicalDrive* drive, bool second)
+{
+    if (drive->getState() == 20) {
+        if (second)
+            line("Status of Logical Device", drive->brisnelLDStatus);
+        else if (drive->getRaidLevel() != 0 && drive->getRaidLevel() != 15)
+            line("Additional details", "Initialized with Build/Clear");
+        return;
+    }
+    line("Status of Logical Device", getLogicalState(drive->getState(), drive->getSubState()));
+    if (drive->quickInitialized)
+        line("Additional details", "Quick initialized");
+    else if (drive->noBuild)
+        line("Additional details", "Created without initialization");
+}
+
+void printFirstFamilyCaches(Adapter* a, LogicalDrive* drive)
+{
+    const bool volume = volumeMode(a);
+    if (drive->getReadCacheSetting() != 0)
+        line("Read-cache setting", getReadCacheSetting(drive));
+    if (drive->getReadCacheMode() != 0)
+        line("Read-cache status", getReadCacheMode(drive));
+    if (drive->getWriteCacheSetting() != 0)
+        line("Write-cache setting", getWriteCacheSetting(drive));
+    if (feature(a, 27) != 0)
+        line("Write-cache status", getWriteCacheMode(drive));
+    if (feature(a, 270) != 0 || feature(a, 280) != 0) {
+        line("Tembra read cache setting",
+             volume ? "Not Applicable" : getTembraPreferredSettingString(drive->TembraPreferredSetting));
+        line("Tembra read cache status", volume ? "Not Applicable" : getTembraStatus(drive->TembraSetting));
+    }
+    if (feature(a, 276) != 0 || feature(a, 280) != 0) {
+        if (volume) {
+            line("Tembra write cache status", "Not Applicable");
+        } else {
+            line("Tembra write cache setting",
+                 getTembraWriteCachePreferredSettingString(drive->TembraWriteCachePreferredSetting));
+            line("Tembra write cache status", drive->TembraWriteCacheSetting == 2 ? "On"
+                                              : drive->TembraWCProtected == 2    ? "Protected"
+                                                                                 : "Off");
+            if (drive->TembraWriteCachePreferredSetting == 2)
+                line("Tembra write cache policy",
+                     getTembraWriteCachePolicySettingString(drive->TembraWriteCachePolicySetting));
+        }
+    }
+    const int partition = drive->getHasPartition();
+    line("Partitioned", partition == 0 ? "No" : partition == 1 ? "Yes" : "Unknown");
+    if (a->isRedundantRaidLevelSupported())
+        printProtection(a, drive);
+    else
+        line("Protected by Hot-Spare", "Not Applicable");
+}
+
+bool smallestOnController(Adapter* a, LogicalDrive* drive)
+{
+    for (LogicalDrive* other : below<LogicalDrive>(a, "LogicalDrive", false))
+        if (other->getAddr().getLogicalDriveID() < drive->getAddr().getLogicalDriveID())
+            return false;
+    return true;
+}
+
+void printFailedStripes(LogicalDrive* drive)
+{
+    line("Failed Stripes", drive->failedStripeCount < 1 ? "No" : "Yes");
+    if (QELM_DEBUG != 0)
+        line("Failed Stripe Count", format("%d", drive->failedStripeCount));
+}
+
+void printSecondFamilyTail(Adapter* a, LogicalDrive* drive)
+{
+    line("Full Stripe Size", getStripeSize(drive->fullStripeSize));
+    line("Boot Type", getStringForBootVolumeType(drive->bootType));
+    line("Heads", drive->heads);
+    line("Sectors Per Track", drive->sectorsPerTrack);
+    line("Cylinders", drive->cylinders);
+    if (feature(a, 27) == 1)
+        line("Caching", enabled(drive->caching));
+    line("Mount Points", drive->mountPoints);
+    line("Type", drive->driveType);
+    if (sameWord(drive->driveType.c_str(), "Split Mirror Set Backup"))
+        line("Backup Creation Timestamp", drive->backupCreationTimeStamp);
+    line("LD Acceleration Method", drive->logicalDeviceAccelerationMethod);
+    line("Volume Unique Identifier", drive->volumeUniqueID);
+    for (Array* array : below<Array>(a, "Array", true))
+        if (array->getAddr().getArrayID() == drive->arrayID)
+            printQorSegmentStatus(array);
+}
+
+// The controller of a drive the listing shows; null for none and for a
+// drive in the System state, which is never listed.
+Adapter* listedController(LogicalDrive* drive)
+{
+    if (drive == nullptr || drive->getState() == 5)
+        return nullptr;
+    Adapter* a = drive->getAdapter();
+    return a != nullptr ? a : controllerOf(drive);
+}
+
+} // namespace
+
+void printLogicalDrive(LogicalDrive* drive)
+{
+    Adapter* a = listedController(drive);
+    if (a == nullptr)
+        return;
+    const uint64_t id = drive->getAddr().getLogicalDriveID();
+    if (a->isInstanceOf("QorAdapter") && id >= logicalDriveLimit(a))
+        return;
+    const bool second = secondFamily(a);
+    write(format("Logical Device Number %u\n", static_cast<unsigned>(id)));
+    line("Logical Device Name", drive->getName());
+    line("Disk Name", drive->driveLetter.empty() ? "Not Applicable" : drive->driveLetter);
+    if (!second)
+        line("Block Size Of Member Drives ", blockSizeText(drive->blockSize));
+    if (second && drive->arrayID != Unset)
+        line("Array", format("%d", static_cast<int>(drive->arrayID)));
+    line("RAID Level", getRAIDLevelString(drive->getRaidLevel()));
+    if (drive->getUniqueID() != 0) {
+        std::string unique = format("%08x", static_cast<unsigned>(drive->getUniqueID()));
+        toUpper(unique);
+        line("Unique Identifier", unique);
+    }
+    printStatus(drive, second);
+    if (!second) {
+        if (drive->getRaidLevel() == 7)
+            line("Status of RAID 5EE", getRaid5EEState(drive->raid5EEState));
+        if (!volumeMode(a) && feature(a, 280) != 0 && drive->TembraWriteCacheSetting == 2) {
+            int api = drive->isTembraHasDirtyData().APIReturnCode;
+            if (api == 639)
+                line("Tembra Status", "Dirty");
+            else if (api == 640)
+                line("Tembra Status", "Clean");
+        }
+    }
+    const unsigned long long size = megabytes(drive, drive->getDataSpace64());
+    line("Size", u64ToString(size) + " MB");
+    if (!second) {
+        if (drive->getParitySpace64() == 0)
+            line("Parity Space", "Not Applicable");
+        else {
+            unsigned long long parity = megabytes(drive, drive->getParitySpace64());
+            line("Parity Space", parity > size + 10 ? "Unknown" : u64ToString(parity) + " MB");
+        }
+    }
+    if (hasStripe(drive->getRaidLevel()))
+        line("Stripe-unit Size", getStripeSize(drive->getStripeSize()));
+    if (!second) {
+        printFirstFamilyCaches(a, drive);
+        if (isBasic(drive)) {
+            line("Bootable", smallestOnController(a, drive) ? "Yes" : "No");
+            printFailedStripes(drive);
+            if (drive->snapshotType == 1)
+                line("Snapshot type", "Parent");
+            else if (drive->snapshotType == 2)
+                line("Snapshot type", "Child");
+            printPowerSettings(drive);
+            printQorSegmentStatus(drive);
+        } else {
+            printTirvoSegmentStatus(drive);
+        }
+        return;
+    }
+    printSecondFamilyTail(a, drive);
+}
+
+void printTembra(LogicalDrive* drive)
+{
+    Adapter* a = listedController(drive);
+    if (a == nullptr)
+        return;
+    write(format("Tembra Device Number %u\n", static_cast<unsigned>(drive->getAddr().getLogicalDriveID())));
+    line("Tembra Device Name", drive->getName());
+    line("Block Size Of Member Drives ", blockSizeText(drive->blockSize));
+    line("Tembra Dirty Status", a->getTembraDirty() ? "Dirty" : "Clean");
+    if (QELM_DEBUG != 0 && drive->getArray() != nullptr)
+        line("Array", format("%d", static_cast<int>(drive->getArray()->getAddr().getArrayID())));
+    line("RAID Level", getRAIDLevelString(drive->getRaidLevel()));
+    line("Background Coherency Check", getCoherencyCheckStatus(drive));
+    line("Status of Tembra", getLogicalState(drive->getState(), drive->getSubState()));
+    unsigned long long size = isBasic(drive) ? drive->getDataSpace64() / 2048 : drive->getDataSpace64();
+    line("Size", u64ToString(size) + " MB");
+    if (hasStripe(drive->getRaidLevel()))
+        line("Stripe-unit Size", format("%u KB", static_cast<unsigned>(drive->getStripeSize())));
+    if (drive->TembraWriteCacheSetting == 2)
+        line("Tembra write cache status", "On");
+    else if (drive->TembraWCProtected == 2)
+        line("Tembra write cache status", "Protected");
+    else if (drive->TembraWCNoBattery == 2)
+        line("Tembra write cache status", format("%s %s", "Disabled", "(No Battery Protection)"));
+    else if (drive->TembraWCNonRedundant == 2)
+        line("Tembra write cache status", format("%s %s", "Off", "(Non Redundant Tembra Container)"));
+    else
+        line("Tembra write cache status", "Off");
+    Spares spares = findSpares(a, drive, true);
+    bool found = !spares.dedicated.empty() || !spares.global.empty();
+    line("Protected by Hot-Spare",
+         hasFaultTolerance(drive->getRaidLevel(), drive->getParitySpace64()) && found ? "Yes" : "No");
+    spareLines("Dedicated Hot-Spare", spares.dedicated);
+    spareLines("Global Hot-Spare", spares.global);
+    if (isBasic(drive)) {
+        printFailedStripes(drive);
+        if (feature(a, 287) != 0)
+            printPowerSettings(drive);
+        printQorSegmentStatus(drive);
+    } else {
+        printTirvoSegmentStatus(drive);
+    }
+}
+
+const char* getReadCacheSetting(LogicalDrive* drive)
+{
+    int value = drive->getReadCacheSetting();
+    return value == 0 ? "Not Supported" : (value == 2 || value == 3) ? "Enabled" : "Disabled";
+}
+
+const char* getReadCacheMode(LogicalDrive* drive)
+{
+    int value = drive->getReadCacheMode();
+    return value == 0 ? "Not Supported" : (value == 2 || value == 3) ? "On" : "Off";
+}
+
+const char* getWriteCacheSetting(LogicalDrive* drive)
+{
+    switch (drive->getWriteCacheSetting()) {
+    case 2: return "Enabled";
+    case 3: return "On when protected by battery/QZK";
+    case 0: return "Not Supported";
+    default: return "Disabled";
+    }
+}
+
+const char* getWriteCacheMode(LogicalDrive* drive)
+{
+    int value = drive->getWriteCacheMode();
+    return value == 0 ? "Not Supported" : (value == 2 || value == 3) ? "On" : "Off";
+}
+
+bool hasFaultTolerance(int level, unsigned long long paritySpace)
+{
+    if (level == 14)
+        return paritySpace != 0;
+    return (level >= 1 && level <= 7) || level == 9 || level == 10 || level == 11 ||
+           (level >= 16 && level <= 19);
+}
+
+std::string getStripeSize(int code)
+{
+    return code == 1 ? std::string("Not Applicable") : format("%d KB", code);
+}
+
+std::string timeString(unsigned long minutes)
+{
+    unsigned long hours = minutes / 60, rest = minutes % 60;
+    if (hours == 0 && rest == 0)
+        return "never";
+    if (hours == 0)
+        return format("%lum", rest);
+    if (rest == 0)
+        return format("%luh", hours);
+    return format("%luh,%lum", hours, rest);
+}
+
+const char* getPMStateDisplayString(LogicalDrive* drive, int state)
+{
+    switch (state) {
+    case 1: return "Active";
+    case 2: return "Standby";
+    case 3: return "Powered Off";
+    case 4: return "Verifying";
+    case 5: return "Stay Awake";
+    default: break;
+    }
+    std::vector<HardDrive*> members;
+    if (drive != nullptr)
+        drive->getHardDrives(members);
+    bool reduced = false;
+    for (HardDrive* member : members) {
+        if (member->pmState == 1)
+            return "Active";
+        reduced = reduced || member->pmState == 2;
+    }
+    return reduced ? "Standby" : "Powered Off";
+}
+
+const char* getCoherencyCheckStatus(LogicalDrive* drive)
+{
+    Adapter* a = drive == nullptr ? nullptr : drive->getAdapter();
+    if (a == nullptr)
+        return "Unknown";
+    if (a->getTembraBgCheckEnabled())
+        return "Active Always";
+    ProgressCollection progress;
+    if (drive->getProgress(progress).ReturnCode != 0)
+        return "Unknown";
+    const auto& records = progress.getCollection();
+    if (!records.empty() && records.front().getType() == 17 && records.front().getStatus() == 2)
+        return "Active Once";
+    return "Inactive";
+}

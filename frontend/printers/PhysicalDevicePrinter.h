@@ -1,0 +1,20 @@
+// One physical device block of a listing, with the drive texts it shares.
+#pragma once
+
+#include <string>
+
+class Adapter;
+class HardDrive;
+class PhysicalDevice;
+
+void printPhysicalDevice(Adapter* controller, PhysicalDevice* device, int number);
+bool isDriveInTransistMode(Adapter* controller, HardDrive* drive);
+std::string getPowerMgtSupportedStatesString(unsigned long mask, bool solidState);
+const char* getWriteCacheMode(HardDrive* drive);
+const char* getPfa(HardDrive* drive);
+void printHardDriveInformation(HardDrive* drive);
+// The serial number as listed (at most 256 characters, trimmed); empty
+// when it is empty or "none" and no line is printed.
+std::string listedSerialNumber(PhysicalDevice* device);
+// The block-size text of a drive or logical drive.
+const char* blockSizeText(unsigned long long blockSize);

@@ -1,0 +1,123 @@
+#include "frontend/printers/PrintLines.h"
+
+#include "RaidLib/FilterCollection.h"
+#include "RaidModel/Interface/Adapter.h"
+#include "frontend/ArgumentHelpers.h"
+#include "frontend/Globals.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace Listing {
+
+std::string format(const char* form, ...)
+{
+    va_list args;
+    va_start(args, form);
+    va_list copy;
+    va_copy(copy, args);
+    int length = std::vsnprintf(nullptr, 0, form, copy);
+    va_end(copy);
+    std::string text;
+    if (length > 0) {
+        std::vector<char> buffer(static_cast<size_t>(length) + 1);
+        std::vsnprintf(buffer.data(), buffer.size(), form, args);
+        text.assign(buffer.data(), static_cast<size_t>(length));
+    }
+    va_end(args);
+    return text;
+}
+
+void write(const std::string& text)
+{
+    if (CONFIGOUT != nullptr)
+        std::fwrite(text.data(), 1, text.size(), CONFIGOUT);
+}
+
+void line(int level, const std::string& label, const std::string& value, int width)
+{
+    write(formattedLabel(level, label, width) + ": " + value + "\n");
+}
+
+void line(const std::string& label, const std::string& value)
+{
+    line(1, label, value);
+}
+
+void header(int level, const std::string& label, int width)
+{
+    write(formattedLabel(level, label, width) + "\n");
+}
+
+void subHeader(const char* title)
+{
+    const std::string rule = "   " + std::string(56, '-') + "\n";
+    write(rule + title + "\n" + rule);
+}
+
+void separator()
+{
+    write("      " + std::string(64, '-') + "\n");
+}
+
+const char* enabled(bool value)
+{
+    return value ? "Enabled" : "Disabled";
+}
+
+int feature(Adapter* controller, int number)
+{
+    return controller == nullptr ? 0 : controller->getFeature(static_cast<FeatureEnum>(number));
+}
+
+bool secondFamily(Adapter* controller)
+{
+    return feature(controller, featBrisnelController) == 1;
+}
+
+bool hbaMode(Adapter* controller)
+{
+    return feature(controller, 277) == 1 && controller->getFunctionalMode() == 2;
+}
+
+bool volumeMode(Adapter* controller)
+{
+    if (controller == nullptr)
+        return false;
+    int mode = controller->getFunctionalMode();
+    return mode == 4 || mode == 1;
+}
+
+unsigned long logicalDriveLimit(Adapter* controller)
+{
+    if (controller == nullptr)
+        return 0;
+    if (controller->isInstanceOf("QorAdapter")) {
+        if (feature(controller, 303) != 0 && volumeMode(controller))
+            return controller->getMaxSimpleVolumes();
+        return static_cast<unsigned long>(controller->getMaxTopLevelLogicalDrives());
+    }
+    return static_cast<unsigned long>(controller->getLimit(LIMIT_MAX_LOGICAL_DRIVES) +
+                                      controller->getLimit(LIMIT_MAX_SIMPLE_VOLUMES));
+}
+
+std::vector<RaidObject*> objectsBelow(RaidObject* root, const char* typeName, bool sort)
+{
+    std::vector<RaidObject*> found;
+    if (root == nullptr)
+        return found;
+    FilterCollection collection(root);
+    collection.apply(typeName, sort);
+    for (int i = 0; i < collection.size(); ++i)
+        if (auto* object = dynamic_cast<RaidObject*>(collection.elementAt(i)))
+            found.push_back(object);
+    return found;
+}
+
+Adapter* controllerOf(RaidObject* node)
+{
+    return const_cast<Adapter*>(dynamic_cast<const Adapter*>(owningController(node)));
+}
+
+} // namespace Listing
