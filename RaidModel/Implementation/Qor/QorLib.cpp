@@ -1,0 +1,31 @@
+#include "RaidModel/Implementation/Qor/QorLib.h"
+
+#include "RaidLib/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/QorSystem.h"
+
+QorLib::QorLib() : NexlorPlugin(NEXLOR_TYPE_QOR)
+{
+    StorDebugTracer tracer(NEXLOR_TYPE_QOR, StorDebugTracer::BackEndLifetime, "QorLib::QorLib()");
+}
+
+QorLib::~QorLib()
+{
+    StorDebugTracer tracer(NEXLOR_TYPE_QOR, StorDebugTracer::BackEndLifetime, "QorLib::~QorLib()");
+}
+
+SystemInterface* QorLib::newSystem()
+{
+    QorSystem* system = new QorSystem();
+    pLastQorSystem = system;
+    return system;
+}
+
+unsigned long QorLib::getNumQorAdapters() const
+{
+    return pLastQorSystem != nullptr ? pLastQorSystem->getNumQorAdapters() : 0;
+}
+
+QorAdapter* QorLib::getQorAdapter(unsigned long index) const
+{
+    return pLastQorSystem != nullptr ? pLastQorSystem->getQorAdapter(index) : nullptr;
+}

@@ -1,0 +1,17 @@
+// Start-up of the framework modules the back end relies on, and the
+// enabling of the framework operations it uses.
+#include "RaidModel/Implementation/Qor/QorOperationPairs.h"
+#include "RaidModel/Implementation/Qor/QorSystem.h"
+
+#include "core/Device.h"
+#include "core/KAVUModule.h"
+
+void QorSystem::RegisterOperations()
+{
+    // Each module starts once per process; later calls return at once.
+    Interface::KAVUMod::InitializeModule(false, false);
+
+    const QorOperationPair* pairs = backEndOperationPairs();
+    for (std::size_t i = 0; i < backEndOperationPairCount(); ++i)
+        Core::Device::RegisterOperation(pairs[i].typeName, pairs[i].operationName);
+}

@@ -1,0 +1,110 @@
+#include "RaidModel/Implementation/Qor/QorSystem.h"
+
+#include "RaidLib/StorDebug.h"
+#include "RaidLib/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/QorSystemAdapter.h"
+#include "core/Device.h"
+#include "fsaapi/core/FsaApiEntryExit.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorSystem.cpp";
+constexpr FSA_STATUS FsaSuccess = 1;
+constexpr FSA_STATUS FsaNoAdapters = 3;
+constexpr FSA_STATUS FsaEnumFinished = 4;
+// The enumeration saw controllers that the framework side serves.
+constexpr FSA_STATUS FsaFrameworkFamilySeen = 1071;
+
+} // namespace
+
+QorSystem::QorSystem() : System(NEXLOR_TYPE_QOR)
+{
+    StorDebugTracer tracer(NEXLOR_TYPE_QOR, StorDebugTracer::BackEndLifetime, "QorSystem::QorSystem()");
+}
+
+QorSystem::~QorSystem()
+{
+    StorDebugTracer tracer(NEXLOR_TYPE_QOR, StorDebugTracer::BackEndLifetime, "QorSystem::~QorSystem");
+    m_frameworkControllers.clear();
+    m_pRoot = Common::shared_ptr<Core::Device>();
+    m_qorAdapters.clear();
+}
+
+bool QorSystem::isInstanceOf(const char* name) const
+{
+    if (name != nullptr && std::strcmp(name, "QorSystem") == 0)
+        return true;
+    return System::isInstanceOf(name);
+}
+
+const char* QorSystem::typeName() const
+{
+    return "QorSystem";
+}
+
+void QorSystem::descendantAdded(RaidObject* object)
+{
+    System::descendantAdded(object);
+#if QOR_HAVE_CONTROLLER_CLASS
+    if (object != nullptr && object->isInstanceOf("QorAdapter")) {
+        if (QorAdapter* adapter = dynamic_cast<QorAdapter*>(object))
+            m_qorAdapters.push_back(adapter);
+    }
+#endif
+}
+
+QorAdapter* QorSystem::getQorAdapter(unsigned long position) const
+{
+    return position < m_qorAdapters.size() ? m_qorAdapters[position] : nullptr;
+}
+
+FSA_STATUS QorSystem::fsaEnumAdapterCallback(FSA_STATUS status, _tagFSA_ADAPTER_ENUM_INFO* record, void* context)
+{
+    if (status == FSA_ENUM_ADAPTER_FOUND && record != nullptr && context != nullptr)
+        static_cast<std::vector<_tagFSA_ADAPTER_ENUM_INFO>*>(context)->push_back(*record);
+    return 1;
+}
+
+FSA_STATUS QorSystem::fsaCountAdapterCallback(FSA_STATUS status, _tagFSA_ADAPTER_ENUM_INFO*, void* context)
+{
+    StorDebugTracer tracer(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorSystem::fsaCountAdapterCallback()");
+    if (status == FSA_ENUM_ADAPTER_FOUND && context != nullptr)
+        ++*static_cast<uint64_t*>(context);
+    return 1;
+}
+
+unsigned long QorSystem::getControllerCount(Nexlor*, Ret& ret)
+{
+    StorDebugTracer tracer(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorSystem::getControllerCount()");
+    ret.ReturnCode = 0;
+    uint64_t count = 0;
+    try {
+        FSA_STATUS status = FsaEnumAdaptersA(nullptr, "", &count, &QorSystem::fsaCountAdapterCallback);
+        if (status == FsaNoAdapters && !m_frameworkControllers.empty())
+            status = FsaSuccess;
+        if (status != FsaSuccess && status != FsaEnumFinished) {
+            ret.ReturnCode = -5;
+            ret.APIReturnCode = status;
+            QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaEnumAdapters()",
+                           status);
+        }
+        // After 1071 the records already include the framework family.
+        if (status == FsaFrameworkFamilySeen)
+            return static_cast<unsigned long>(count);
+        return static_cast<unsigned long>(count + m_frameworkControllers.size());
+    } catch (...) {
+        ret.ReturnCode = -13;
+        QorErrorPrintf(SourceFile, __LINE__, "*** Exception Caught ***");
+        return static_cast<unsigned long>(count);
+    }
+}
+
+void QorSystem::disableDebugLogging(Ret&)
+{
+    // The firmware API switches its trace files off without a status of
+    // its own, so nothing can fail here.
+    FsaDisableDebugLogs();
+}

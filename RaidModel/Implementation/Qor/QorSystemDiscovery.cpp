@@ -1,0 +1,184 @@
+// Firmware-API controller discovery: one controller object per enumeration
+// record, numbered after the framework-family controllers.
+#include "RaidModel/Implementation/Qor/QorSystem.h"
+
+#include "RaidLib/Nexlor.h"
+#include "RaidLib/StorDebug.h"
+#include "RaidLib/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/QorSystemAdapter.h"
+#include "RaidModel/Implementation/Qor/QorTextCopies.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorSystemDiscovery.cpp";
+constexpr FSA_STATUS FsaNoAdapters = 3;
+constexpr FSA_STATUS FsaFrameworkFamilySeen = 1071;
+constexpr uint32_t NoLongSerial = 0xFFFFFFFF;
+
+// Product names (or parts of them) of the host-bus adapters and I/O
+// controllers that the framework side serves although the firmware API
+// enumerates them.
+constexpr const char* FrameworkServedProducts[] = {
+    "HBA 7402",
+    "HBA 7408",
+    "Vessor HBA",
+    "Kyrell IOC",
+};
+
+bool servedByFramework(const _tagFSA_ADAPTER_ENUM_INFO& record)
+{
+    char product[64];
+    std::memset(product, 0, sizeof product);
+    WCharToBuff(product, record.adapterTypeText, sizeof record.adapterTypeText / sizeof record.adapterTypeText[0]);
+    product[sizeof product - 1] = '\0';
+    for (const char* text : FrameworkServedProducts) {
+        if (std::strstr(product, text) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+#if QOR_HAVE_CONTROLLER_CLASS
+// The controller object of the library's current tree that stands for the
+// controller of `record`, or null.
+QorAdapter* cachedAdapterFor(Nexlor* library, const _tagFSA_ADAPTER_ENUM_INFO& record)
+{
+    if (library == nullptr)
+        return nullptr;
+    for (unsigned long i = 0; i < library->getNumAdapters(); ++i) {
+        QorAdapter* adapter = dynamic_cast<QorAdapter*>(library->getAdapter(i));
+        if (adapter == nullptr)
+            continue;
+        if (adapter->getSerialNum0() == 0 || adapter->getSerialNum0() != uint64_t(record.serialNumber))
+            continue;
+        if (record.thirdIdentifier != NoLongSerial &&
+            (adapter->getSerialNum1() != uint64_t(record.secondIdentifier) ||
+             adapter->getLongSerialNum() != uint64_t(record.thirdIdentifier)))
+            continue;
+        if (adapter->isInstanceOf("QorAdapter"))
+            return adapter;
+    }
+    return nullptr;
+}
+
+// The open handle to hand on for `record`: the cached controller's, whose
+// handle-passed-on flag is then set (even when it holds none).
+FSA_HANDLE handleToReuse(Nexlor* library, const _tagFSA_ADAPTER_ENUM_INFO& record)
+{
+    FSA_HANDLE handle = nullptr;
+    if (QorAdapter* cached = cachedAdapterFor(library, record)) {
+        handle = cached->getAdapterHandle();
+        cached->setKeepHandleOpen(true);
+    }
+    if (handle == nullptr)
+        QorTracePrintf("Did not find cached adapter object to reuse for serial number:0x%x 0x%x 0x%x",
+                       record.serialNumber, record.secondIdentifier, record.thirdIdentifier);
+    return handle;
+}
+
+#endif
+
+} // namespace
+
+bool QorSystem::addFirmwareController(Nexlor* library, _tagFSA_ADAPTER_ENUM_INFO& record, unsigned long index,
+                                      Ret& ret)
+{
+#if QOR_HAVE_CONTROLLER_CLASS
+    QorAdapter* adapter = nullptr;
+    try {
+        FSA_HANDLE handle = handleToReuse(library, record);
+        adapter = new QorAdapter(&record, this, index, handle, &ret);
+    } catch (...) {
+        ret.ReturnCode = -3;
+        QorErrorPrintf(SourceFile, __LINE__, "*** Resource Error: %s ***",
+                       "new QorAdapter(&(*it), this, iAdapter, &retOUT)");
+        return false;
+    }
+    // An unopened controller is dropped when the framework side found
+    // controllers; alone it stays, shown as inaccessible.
+    if (adapter->getAdapterStatus() == QorAdapter::StatusInaccessible && !m_frameworkControllers.empty()) {
+        delete adapter;
+        return false;
+    }
+    addChild(adapter);
+    return true;
+#else
+    // Without the controller class no firmware-API controller can be
+    // built.
+    (void)library;
+    (void)record;
+    (void)index;
+    (void)ret;
+    return false;
+#endif
+}
+
+bool QorSystem::buildFirmwareControllers(Nexlor* library, Ret& ret, const unsigned long* only)
+{
+    std::vector<_tagFSA_ADAPTER_ENUM_INFO> records;
+    FSA_STATUS status = FsaEnumAdaptersA(nullptr, "", &records, &QorSystem::fsaEnumAdapterCallback);
+    if ((status == FsaNoAdapters || status == FsaFrameworkFamilySeen) && m_frameworkControllers.empty()) {
+        ret.APIReturnCode = status;
+        ret.ReturnCode = -5;
+        QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaEnumAdapters", status);
+    }
+
+    unsigned long index = static_cast<unsigned long>(m_frameworkControllers.size());
+    for (_tagFSA_ADAPTER_ENUM_INFO& record : records) {
+        unsigned long thisIndex = index++;
+        if (only != nullptr && thisIndex != *only)
+            continue;
+        if (servedByFramework(record))
+            continue;
+        try {
+            if (addFirmwareController(library, record, thisIndex, ret) && only != nullptr)
+                return true;
+        } catch (...) {
+            if (only != nullptr) {
+                StorDebugTracer tracer(NEXLOR_TYPE_QOR, StorDebugTracer::Operation,
+                                       "buildChildrenForSingleAdapter(Nexlor *pNexlorIN, ULONG indexIN, Ret & retOUT) "
+                                       "- exception caught");
+            }
+        }
+    }
+    return false;
+}
+
+void QorSystem::buildChildren(Nexlor* library, Ret& ret)
+{
+    StorDebugTracer tracer(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorSystem::buildChildren(Ret & retOUT)");
+    try {
+        brisnelBuild(0);
+        buildFirmwareControllers(library, ret, nullptr);
+    } catch (...) {
+        ret.ReturnCode = -13;
+        QorErrorPrintf(SourceFile, __LINE__, "*** Exception Caught ***");
+    }
+}
+
+void QorSystem::buildChildrenForSingleAdapter(Nexlor* library, unsigned long index, Ret& ret)
+{
+    StorDebugTracer tracer(NEXLOR_TYPE_QOR, StorDebugTracer::Operation,
+                           "QorSystem::buildChildrenForSingleAdapter(Nexlor *pNexlorIN, ULONG indexIN, Ret & retOUT)");
+    bool added = false;
+    try {
+        brisnelBuild(0);
+        added = buildFirmwareControllers(library, ret, &index);
+    } catch (...) {
+        ret.ReturnCode = -13;
+        QorErrorPrintf(SourceFile, __LINE__, "*** Exception Caught ***");
+        return;
+    }
+    if (!added) {
+        ret.ReturnCode = -2;
+        ret.SignedReturnValue = static_cast<int32_t>(index);
+        QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
+                       "buildChildrenForSingleAdapter(Nexlor *pNexlorIN, ULONG indexIN, Ret & retOUT) - invalid "
+                       "indexIN specified",
+                       static_cast<int>(index));
+    }
+}

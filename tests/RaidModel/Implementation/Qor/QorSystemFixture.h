@@ -1,0 +1,78 @@
+// A machine for the back end's system: framework-family controllers from
+// the scripted framework module and firmware-API adapters behind the
+// simulated aacraid driver.
+#pragma once
+
+#include "RaidModel/Implementation/Qor/QorOperationPairs.h"
+#include "RaidModel/Implementation/Qor/QorReturnCodes.h"
+#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "fsaapi/core/FsaHandleTable.h"
+#include "tests/sim/AacDriverTree.h"
+#include "tests/sim/ScriptedFramework.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The one back-end pair the scripted module leaves undeclared, to show that
+// enabling it has no effect.
+constexpr const char* UndeclaredPairType = "ATTR_VALUE_TYPE_ARRAY";
+constexpr const char* UndeclaredPairOperation = "OPERATION_WRITE_SPLIT_ARRAY";
+
+inline std::vector<std::pair<std::string, std::string>> scriptedPairs()
+{
+    std::vector<std::pair<std::string, std::string>> pairs;
+    const QorOperationPair* rows = backEndOperationPairs();
+    for (std::size_t i = 0; i < backEndOperationPairCount(); ++i) {
+        if (std::string(rows[i].operationName) == UndeclaredPairOperation)
+            continue;
+        pairs.emplace_back(rows[i].typeName, rows[i].operationName);
+    }
+    return pairs;
+}
+
+class QorSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UtilFreeHandleResources();
+        module().declare(scriptedPairs());
+        module().reset();
+        IntializeReturnCodesForBrisnelController();
+    }
+    void TearDown() override
+    {
+        module().reset();
+        UtilFreeHandleResources();
+    }
+
+    static Sim::ScriptedFramework& module() { return Sim::ScriptedFramework::instance(); }
+
+    // A framework-family controller the allowed list admits.
+    void addFrameworkController(const std::string& name = "ATTR_VALUE_CONTROLLER_NAME_STELLIX_A1")
+    {
+        module().controllers.push_back({name, {}});
+    }
+    // A firmware-API adapter at /dev/aac<index> with its product text and
+    // first serial word.
+    std::shared_ptr<Sim::AacAdapter> addAdapter(unsigned index, const std::string& product, uint32_t serial)
+    {
+        if (!driverAdded) {
+            tree.addDriver();
+            driverAdded = true;
+        }
+        auto adapter = std::make_shared<Sim::AacAdapter>();
+        adapter->model().typeText = product;
+        adapter->model().serial[0] = serial;
+        tree.addHost(static_cast<int>(index) + 3);
+        tree.addAdapter(index, adapter);
+        return adapter;
+    }
+
+    Sim::Environment sim;
+    Sim::AacDriverTree tree{sim.kernel()};
+    bool driverAdded = false;
+};

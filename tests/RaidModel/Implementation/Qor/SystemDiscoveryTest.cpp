@@ -1,0 +1,170 @@
+#include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
+
+#include "RaidModel/Implementation/Qor/QorAllowedControllers.h"
+#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "RaidModel/Implementation/Qor/QorSystemAdapter.h"
+#include "core/Device.h"
+#include "tests/sim/KernelOverride.h"
+#include "tests/sim/ReadOnlyLinuxKernel.h"
+
+#include <set>
+
+namespace {
+
+std::vector<std::string> operationNames(const Core::OperationList& list)
+{
+    std::vector<std::string> names;
+    for (const auto& operation : list)
+        names.push_back(operation->name());
+    return names;
+}
+
+// The operations the back end enables for `type`, first enabling first.
+std::vector<std::string> expectedOperations(const std::string& type)
+{
+    std::vector<std::string> names;
+    const QorOperationPair* rows = backEndOperationPairs();
+    for (std::size_t i = 0; i < backEndOperationPairCount(); ++i) {
+        std::string name = rows[i].operationName;
+        if (rows[i].typeName == type && name != UndeclaredPairOperation &&
+            std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    return names;
+}
+
+TEST_F(QorSystemTest, NoControllerOfEitherFamily)
+{
+    QorSystem system;
+    Ret ret(0);
+    system.buildChildren(nullptr, ret);
+    EXPECT_EQ(-5, ret.ReturnCode);
+    EXPECT_EQ(3, ret.APIReturnCode);
+    EXPECT_EQ(nullptr, system.getChild(0));
+    EXPECT_EQ(nullptr, system.getQorAdapter(0));
+
+    Ret count(0);
+    EXPECT_EQ(0ul, system.getControllerCount(nullptr, count));
+    EXPECT_EQ(-5, count.ReturnCode);
+    EXPECT_EQ(3, count.APIReturnCode);
+}
+
+TEST_F(QorSystemTest, FrameworkControllersOnlyAreFoundThroughTheAllowedList)
+{
+    addFrameworkController("ATTR_VALUE_CONTROLLER_NAME_STELLIX_A1");
+    addFrameworkController("ATTR_VALUE_CONTROLLER_NAME_NOT_ALLOWED");
+    addFrameworkController("ATTR_VALUE_CONTROLLER_NAME_STELLIX_B5");
+    QorSystem system;
+    Ret ret(0);
+    system.buildChildren(nullptr, ret);
+    EXPECT_EQ(Ret(0), ret); // enumeration status 3 is no failure beside framework controllers
+    EXPECT_EQ(2u, system.getFrameworkControllers().size());
+
+    // The allowed-controller operation got the mask and every listed model.
+    ASSERT_FALSE(module().calls.empty());
+    const Sim::ScriptedCall& allow = module().calls.front();
+    EXPECT_EQ("OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY", allow.operation);
+    ASSERT_EQ(1 + allowedControllerNameCount(), allow.arguments.size());
+    EXPECT_EQ(8u, allow.arguments[0].first);
+    EXPECT_EQ("ATTR_NAME_MASK_TYPE", allow.arguments[0].second.first);
+    EXPECT_EQ("ATTR_VALUE_MASK_TYPE_ENABLED", allow.arguments[0].second.second);
+    std::set<std::string> names;
+    for (std::size_t i = 1; i < allow.arguments.size(); ++i)
+        names.insert(allow.arguments[i].second.second);
+    EXPECT_EQ(allowedControllerNameCount(), names.size());
+
+    Ret count(0);
+    EXPECT_EQ(2ul, system.getControllerCount(nullptr, count));
+    EXPECT_EQ(Ret(0), count);
+}
+
+TEST_F(QorSystemTest, EveryDiscoveryListsOnlyWhatItFound)
+{
+    addFrameworkController();
+    addFrameworkController("ATTR_VALUE_CONTROLLER_NAME_STELLIX_A2");
+    QorSystem system;
+    Ret first(0), second(0);
+    system.buildChildren(nullptr, first);
+    system.buildChildren(nullptr, second);
+    EXPECT_EQ(2u, system.getFrameworkControllers().size());
+    Ret count(0);
+    EXPECT_EQ(2ul, system.getControllerCount(nullptr, count));
+}
+
+TEST_F(QorSystemTest, CountingWithoutDiscoveryCountsOnlyTheEnumeration)
+{
+    addFrameworkController();
+    QorSystem system;
+    Ret count(0);
+    EXPECT_EQ(0ul, system.getControllerCount(nullptr, count));
+    EXPECT_EQ(-5, count.ReturnCode);
+}
+
+TEST_F(QorSystemTest, SingleAdapterDiscoveryOfAFrameworkIndexIsABadParameter)
+{
+    addFrameworkController();
+    addFrameworkController("ATTR_VALUE_CONTROLLER_NAME_STELLIX_A2");
+    for (unsigned long index : {0ul, 1ul, 2ul, 7ul}) {
+        QorSystem system;
+        Ret ret(0);
+        system.buildChildrenForSingleAdapter(nullptr, index, ret);
+        EXPECT_EQ(-2, ret.ReturnCode) << index;
+        EXPECT_EQ(static_cast<int32_t>(index), ret.SignedReturnValue);
+        EXPECT_EQ(2u, system.getFrameworkControllers().size());
+    }
+}
+
+TEST_F(QorSystemTest, RegisteringListsEachTypesOperationsInEnablingOrderOnce)
+{
+    QorSystem::RegisterOperations();
+    std::vector<std::string> controller = operationNames(Schema::ArrayController::sm_operations);
+    EXPECT_EQ(expectedOperations("ATTR_VALUE_TYPE_ARRAY_CONTROLLER"), controller);
+    ASSERT_FALSE(controller.empty());
+    EXPECT_EQ("OPERATION_READ_ARRAY_CONTROLLER_INFO", controller.front());
+    EXPECT_EQ(1, std::count(controller.begin(), controller.end(), "OPERATION_READ_ARRAY_CONTROLLER_INFO"));
+    EXPECT_EQ(expectedOperations("ATTR_VALUE_TYPE_MOD_ROOT"), operationNames(Schema::ModRoot::sm_operations));
+    std::vector<std::string> array = operationNames(Schema::Array::sm_operations);
+    EXPECT_EQ(expectedOperations("ATTR_VALUE_TYPE_ARRAY"), array);
+    EXPECT_EQ(0, std::count(array.begin(), array.end(), UndeclaredPairOperation));
+
+    QorSystem::RegisterOperations();
+    EXPECT_EQ(controller, operationNames(Schema::ArrayController::sm_operations));
+    EXPECT_EQ(array, operationNames(Schema::Array::sm_operations));
+}
+
+TEST_F(QorSystemTest, TheControllerLessRealMachineHasAnEmptyTree)
+{
+    Sim::ReadOnlyLinuxKernel kernel;
+    Sim::KernelOverride realMachine(kernel);
+    QorSystem system;
+    Ret ret(0);
+    system.buildChildren(nullptr, ret);
+    EXPECT_EQ(-5, ret.ReturnCode);
+    EXPECT_EQ(3, ret.APIReturnCode);
+    EXPECT_EQ(nullptr, system.getChild(0));
+}
+
+TEST_F(QorSystemTest, LibraryCreatesSystemsAndAnswersThroughTheLastOne)
+{
+    QorLib library;
+    EXPECT_EQ(0ul, library.getNumQorAdapters());
+    EXPECT_EQ(nullptr, library.getQorAdapter(0));
+    unsigned long count = 99;
+    EXPECT_EQ(-2, library.getControllerCount(count).ReturnCode);
+    EXPECT_EQ(99ul, count);
+
+    Ret ret = library.getSystemConfig();
+    EXPECT_EQ(-5, ret.ReturnCode);
+    EXPECT_EQ(3, ret.APIReturnCode);
+    EXPECT_EQ(0ul, library.getNumQorAdapters());
+    EXPECT_EQ(nullptr, library.getQorAdapter(0));
+
+    SystemInterface* made = library.newSystem();
+    ASSERT_NE(nullptr, made);
+    EXPECT_TRUE(made->isInstanceOf("QorSystem"));
+    EXPECT_TRUE(made->isInstanceOf("System"));
+    EXPECT_FALSE(made->isInstanceOf("QorSyste"));
+    delete made;
+}
+
+} // namespace
