@@ -119,8 +119,9 @@ TEST_F(SnapshotCallTest, RemovingFromEitherDriveReturnsTheBackingDriveToTheSnaps
         // source keeps its data.
         const auto clears = sent(CtZeroContainerSpace);
         ASSERT_EQ(clears.size(), given == 1 ? 1u : 0u);
-        if (!clears.empty())
+        if (!clears.empty()) {
             EXPECT_EQ(clears[0].parameters[0], 2u);
+        }
     }
 }
 
