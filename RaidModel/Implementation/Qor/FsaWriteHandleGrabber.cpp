@@ -14,7 +14,6 @@
 namespace {
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/FsaWriteHandleGrabber";
-constexpr FSA_STATUS ClusterPartnerNotFound = 418;
 
 Adapter* adapterOf(const RaidObject* object)
 {
@@ -34,6 +33,12 @@ Adapter* adapterOf(const RaidObject* object)
 }
 
 } // namespace
+
+bool fsaOpenSucceeded(FSA_STATUS status)
+{
+    constexpr FSA_STATUS ClusterPartnerNotFound = 418;
+    return status == FSA_STS_SUCCESS || status == ClusterPartnerNotFound;
+}
 
 QorAdapter* fsaOwningAdapter(const RaidObject* object)
 {
@@ -55,7 +60,7 @@ FsaWriteHandleGrabber::FsaWriteHandleGrabber(const RaidObject* object, Ret* ret)
     const FSA_STATUS status =
         FsaOpenAdapter2A(adapter->getAdapterName().c_str(), nullptr, InterfaceVersion, FSA_ACC_READ_WRITE, 1,
                          fsaPasswordCallback, this, &m_handle, &m_partner);
-    if (status == FSA_STS_SUCCESS || status == ClusterPartnerNotFound)
+    if (fsaOpenSucceeded(status))
         return;
     m_handle = nullptr;
     m_partner = 0;

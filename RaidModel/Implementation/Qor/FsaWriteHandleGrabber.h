@@ -3,6 +3,7 @@
 // closed when it goes out of scope.
 #pragma once
 
+#include "fsaapi/core/FsaStatus.h"
 #include "fsaapi/core/FsaTypes.h"
 
 #include <cstdint>
@@ -32,6 +33,10 @@ private:
     FSA_HANDLE m_handle = nullptr;
     uint32_t m_partner = 0;
 };
+
+// The open statuses that leave a handle: 1, and 418 (the cluster partner
+// adapter was not found).
+bool fsaOpenSucceeded(FSA_STATUS status);
 
 // The firmware-API controller object that owns `object` by the class rules
 // above, or null.

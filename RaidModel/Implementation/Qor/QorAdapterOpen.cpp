@@ -21,7 +21,6 @@ namespace {
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapterOpen";
 constexpr FSA_STATUS ControllerPaused = 301;
-constexpr FSA_STATUS ClusterPartnerNotFound = 418;
 constexpr int OpenAttempts = 5;
 constexpr unsigned PausedRetryMilliseconds = 1000;
 constexpr size_t NodeNameLength = 17;
@@ -96,7 +95,7 @@ void QorAdapter::fsaOpen(Ret* ret)
                 break;
             Platform::sleepMilliseconds(PausedRetryMilliseconds);
         }
-        if (status != FSA_STS_SUCCESS && status != ClusterPartnerNotFound) {
+        if (!fsaOpenSucceeded(status)) {
             m_hAdapter = nullptr;
             m_hPartner = 0;
             adapterStatus = static_cast<EnumControllerStatus>(StatusInaccessible);
