@@ -2,6 +2,7 @@
 // beside those of the higher layers.
 #include "operations/discovery/StorageModuleTypes.h"
 
+#include "operations/discovery/DiscoverArray.h"
 #include "operations/discovery/DiscoverArrayController.h"
 
 namespace Interface {
@@ -11,6 +12,7 @@ OperationCreatorList discoveryCreators()
 {
     OperationCreatorList creators;
     creators.push_back(creatorOf<Operations::DiscoverArrayController>());
+    creators.push_back(creatorOf<Operations::DiscoverArray>());
     return creators;
 }
 

@@ -15,6 +15,7 @@ public:
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_READ; }
     Core::OperationReturn visit(Schema::ArrayController& controller) override
     {
+        controller.Receive(Core::Attribute("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"));
         for (const auto& attribute : controllerAttributes())
             controller.Receive(Core::Attribute(attribute.first, attribute.second));
         return Core::OperationReturn();

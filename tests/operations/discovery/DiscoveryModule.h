@@ -1,8 +1,9 @@
 // The storage module as the tests register it: once per test process, with
 // this layer's discoveries, the policy write of the root, and a stand-in
 // for the controller information read that publishes on every controller
-// whatever attributes a test sets (the controller's mode, its support
-// flags), so the discoveries that read them see a controller in that state.
+// "ATTR_NAME_STATUS" OK and then whatever attributes a test sets (the
+// controller's mode, its support flags, another status), so the discoveries
+// that read them see a controller in that state.
 #pragma once
 
 #include "operations/discovery/StorageModule.h"

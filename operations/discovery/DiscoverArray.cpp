@@ -1,0 +1,257 @@
+#include "operations/discovery/DiscoverArray.h"
+
+#include "common/Map.h"
+#include "core/DeviceFinder.h"
+#include "core/KAVUModVocabulary.h"
+#include "operations/discovery/ControllerAnswerFields.h"
+#include "schema/ArrayControllerVocabulary.h"
+#include "schema/ArrayVocabulary.h"
+#include "schema/ControllerStatusFilters.h"
+#include "schema/DeviceCommandReturn.h"
+#include "schema/DriveMapTemplates.h"
+#include "schema/LogicalDrive.h"
+#include "schema/LogicalDriveVocabulary.h"
+#include "transport/BmicCommandTemplates.h"
+#include "transport/DeviceIterators.h"
+#include "transport/WireBytes.h"
+
+#include <algorithm>
+
+namespace Operations {
+
+namespace Controller = Interface::StorageMod::ArrayController;
+using Core::SysMod::WireBytes;
+
+namespace {
+
+using ArrayList = Common::list<_ArrayInfo>;
+using LogicalDriveIndex = Common::map<unsigned short, ArrayList::iterator>;
+
+template <class Command>
+WireBytes answerOf(Command& command)
+{
+    return WireBytes(command.payload.bytes(), command.payload.size());
+}
+
+// Some drive in both maps, over the bytes both hold.
+bool shareADrive(const DriveMap& a, const DriveMap& b)
+{
+    const uint64_t bytes = std::min(a.byteCount(), b.byteCount());
+    for (uint64_t i = 0; i < bytes; ++i)
+        if ((a.byteAt(i) & b.byteAt(i)) != 0)
+            return true;
+    return false;
+}
+
+// A map of this controller's size holding the drives of `drives`.
+PhysicalDriveMap sizedCopy(const DriveMap& drives, unsigned short maxPhysicalUnits)
+{
+    PhysicalDriveMap map = Schema::emptyPhysicalDriveMap(maxPhysicalUnits);
+    map.assign(drives);
+    return map;
+}
+
+_ArrayInfo emptyInfo(unsigned short maxLogicalUnits, unsigned short maxPhysicalUnits)
+{
+    _ArrayInfo info;
+    info.logicalDrives = Schema::emptyLogicalDriveMap(maxLogicalUnits);
+    info.dataDrives = Schema::emptyPhysicalDriveMap(maxPhysicalUnits);
+    info.transientDataDrives = Schema::emptyPhysicalDriveMap(maxPhysicalUnits);
+    info.spareDrives = Schema::emptyPhysicalDriveMap(maxPhysicalUnits);
+    info.activeSpares = Schema::emptyPhysicalDriveMap(maxPhysicalUnits);
+    info.failedDrives = Schema::emptyPhysicalDriveMap(maxPhysicalUnits);
+    return info;
+}
+
+bool inRapidParityInitialization(const Common::copy_ptr<_LOGICAL_DRIVE_STATUS>& status)
+{
+    const std::string state = Schema::LogicalDrive::volumeStatus(status);
+    return state == Interface::StorageMod::LogicalDrive::ATTR_VALUE_STATUS_RPI_IN_PROGRESS ||
+           state == Interface::StorageMod::LogicalDrive::ATTR_VALUE_STATUS_RPI_QUEUED;
+}
+
+// Clears the sensed configuration's drive assignment and writes it back,
+// at its sensed length; the result stays in `result`.
+void clearDriveAssignment(BMICDevice& bmic, unsigned short number,
+                          const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& sensed, Core::OperationReturn& result)
+{
+    SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> clear(number, sensed.bytes(), sensed.size());
+    WireBytes(clear.payload.bytes(), clear.payload.size()).setLe16(ConfigurationField::AssignedDrives, 0);
+    DeviceCommandReturn::executeCommand(clear, bmic, result);
+}
+
+// Senses logical drives 0, 1, ... until the configured count is found, the
+// unit limit is reached or a command fails; groups them into `arrays`.
+void senseLogicalDrives(Core::Device& controller, BMICDevice& bmic, const WireBytes& identify, ArrayList& arrays,
+                        LogicalDriveIndex& index, PhysicalDriveMap& allData, PhysicalDriveMap& allSpares,
+                        Core::OperationReturn& result)
+{
+    const unsigned short maxLogical = bmic.maxLogicalUnits();
+    const unsigned short maxPhysical = bmic.maxPhysicalUnits();
+    const unsigned int configured = identify.u8(IdentifyField::ConfiguredLogicalDrives) ==
+                                            IdentifyField::CountInExtendedField
+                                        ? identify.le16(IdentifyField::ExtendedLogicalUnitCount)
+                                        : identify.u8(IdentifyField::ConfiguredLogicalDrives);
+    const bool rpiSupported = controller.hasAttributeAndIs(
+        Controller::ATTR_NAME_RAPID_PARITY_INITIALIZATION_SUPPORTED,
+        Controller::ATTR_VALUE_RAPID_PARITY_INITIALIZATION_SUPPORTED_TRUE);
+    const bool rpiUnsupported = controller.hasAttributeAndIs(
+        Controller::ATTR_NAME_RAPID_PARITY_INITIALIZATION_SUPPORTED,
+        Controller::ATTR_VALUE_RAPID_PARITY_INITIALIZATION_SUPPORTED_FALSE);
+    const bool ioBypass =
+        controller.hasAttributeAndIs(Controller::ATTR_NAME_IO_BYPASS_SUPPORTED, Controller::ATTR_VALUE_IO_BYPASS_SUPPORTED_TRUE);
+
+    unsigned int found = 0;
+    for (unsigned int n = 0; result && n < maxLogical && found < configured; ++n) {
+        const unsigned short number = static_cast<unsigned short>(n);
+        SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configuration(number);
+        if (!DeviceCommandReturn::executeCommand(configuration, bmic, result))
+            continue;
+        SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait> status(number);
+        if (!DeviceCommandReturn::executeCommand(status, bmic, result))
+            continue;
+        const WireBytes config = answerOf(configuration);
+        const WireBytes state = answerOf(status);
+
+        if (inRapidParityInitialization(status.payload) && !rpiSupported) {
+            if (rpiUnsupported)
+                clearDriveAssignment(bmic, number, configuration.payload, result);
+            continue;
+        }
+        if (config.le16(ConfigurationField::AssignedDrives) == 0)
+            continue;
+        ++found;
+
+        _ArrayInfo info = emptyInfo(maxLogical, maxPhysical);
+        info.dataDrives = AnswerMap::DataDrives.read(config, maxPhysical);
+        info.spareDrives = AnswerMap::SpareDrives.read(config, maxPhysical);
+        info.activeSpares = AnswerMap::ActiveSpares.read(state, maxPhysical);
+        info.failedDrives = AnswerMap::FailedDrives.read(state, maxPhysical);
+        allData.orIn(info.dataDrives);
+        allSpares.orIn(info.spareDrives);
+        allSpares.orIn(info.activeSpares);
+
+        if ((config.u8(ConfigurationField::ConfigurationFlags) & ConfigurationField::OriginalConfiguration) != 0) {
+            SenseLogicalDriveCommand<SenseOriginalLogicalDriveConfigurationTrait> original(number);
+            if (DeviceCommandReturn::executeCommand(original, bmic, result)) {
+                info.transientDataDrives = AnswerMap::DataDrives.read(answerOf(original), maxPhysical);
+                info.transientDataDrives.subtract(info.dataDrives);
+            }
+        }
+        const unsigned char flags = config.u8(ConfigurationField::MoreUnitFlags);
+        if (info.spareDrives.count() != 0 && (flags & ConfigurationField::RoamingSpares) != 0)
+            info.spareType = Schema::Array::ROAMING_SPARES;
+        info.acceleratedIO = ioBypass && (flags & ConfigurationField::AcceleratedIO) != 0;
+        info.logicalDrives.set(number);
+        index[number] = AddArrayInfoToList(info, arrays, false);
+    }
+}
+
+// The arrays below the controller, stale ones included, that hold no
+// logical drive and are not marked deleted keep their place after the
+// arrays formed from logical drives.
+void carryOverBareArrays(Core::Device& controller, unsigned short maxLogical, unsigned short maxPhysical,
+                         ArrayList& arrays)
+{
+    Core::DeletedDeviceFinder finder(controller.getDevicePtr());
+    finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE,
+                                        Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY));
+    Core::DeviceList found;
+    finder.find(found, Core::DeviceFinder::DOWN);
+    for (const auto& device : found) {
+        const Schema::Array* array = dynamic_cast<const Schema::Array*>(device.get());
+        if (array == nullptr || array->logicalDriveMap().count() != 0 || array->isDeleted())
+            continue;
+        _ArrayInfo info = emptyInfo(maxLogical, maxPhysical);
+        info.dataDrives = sizedCopy(array->dataDriveList(), maxPhysical);
+        info.spareDrives = sizedCopy(array->spareDriveList(), maxPhysical);
+        info.spareType = info.spareDrives.count() == 0 ? Schema::Array::DEDICATED_SPARES : array->spareType();
+        info.acceleratedIO = array->isAcceleratedIOMode();
+        AddArrayInfoToList(info, arrays, true);
+    }
+}
+
+} // namespace
+
+ArrayList::iterator AddArrayInfoToList(const _ArrayInfo& info, ArrayList& list, const bool& keepSeparate)
+{
+    for (auto entry = list.begin(); entry != list.end(); ++entry) {
+        if (!shareADrive(entry->dataDrives, info.dataDrives))
+            continue;
+        if (keepSeparate)
+            return entry;
+        entry->logicalDrives.orIn(info.logicalDrives);
+        entry->dataDrives.orIn(info.dataDrives);
+        entry->transientDataDrives.orIn(info.transientDataDrives);
+        entry->spareDrives.orIn(info.spareDrives);
+        entry->activeSpares.orIn(info.activeSpares);
+        entry->failedDrives.orIn(info.failedDrives);
+        if (info.spareType == Schema::Array::ROAMING_SPARES)
+            entry->spareType = Schema::Array::ROAMING_SPARES;
+        entry->acceleratedIO = entry->acceleratedIO && info.acceleratedIO;
+        return entry;
+    }
+    list.push_back(info);
+    auto last = list.end();
+    return --last;
+}
+
+Core::FilterReturn DiscoverArrayFilter::applyImpl(Common::shared_ptr<Core::Device> device) const
+{
+    const Core::FilterReturn status = FilterControllerStatusNoEncryptionLockoutCheck().applyImpl(device);
+    if (!status)
+        return status;
+    return FilterControllerStatusHBAMode().applyImpl(device);
+}
+
+Common::shared_ptr<Core::Filter> DiscoverArray::pFilterImpl() const
+{
+    return Common::shared_ptr<Core::Filter>(new DiscoverArrayFilter());
+}
+
+Core::OperationReturn DiscoverArray::visit(Schema::ArrayController& controller)
+{
+    return visit(controller, controller, controller);
+}
+
+Core::OperationReturn DiscoverArray::visit(Core::Device& controller, ConcreteBMICDevice& bmic,
+                                           ConcreteSCSIDevice& scsi)
+{
+    Core::OperationReturn result;
+    const unsigned short maxLogical = bmic.maxLogicalUnits();
+    const unsigned short maxPhysical = bmic.maxPhysicalUnits();
+    PhysicalDriveMap allData = Schema::emptyPhysicalDriveMap(maxPhysical);
+    PhysicalDriveMap allSpares = Schema::emptyPhysicalDriveMap(maxPhysical);
+    ArrayList arrays;
+    LogicalDriveIndex index;
+
+    SenseControllerCommand<IdentifyControllerTrait> identify;
+    if (DeviceCommandReturn::executeCommand(identify, bmic, result))
+        senseLogicalDrives(controller, bmic, answerOf(identify), arrays, index, allData, allSpares, result);
+    if (!result)
+        return result;
+
+    carryOverBareArrays(controller, maxLogical, maxPhysical, arrays);
+
+    LogicalDeviceIterator devices(scsi);
+    for (auto& entry : index) {
+        auto device = devices.findInternal(entry.first);
+        Schema::Array::LogicalDriveDetails details;
+        details.handle = device == devices.localLogicalDevices.end() ? std::string() : device->second;
+        details.number = entry.first;
+        entry.second->details.push_back(details);
+    }
+
+    unsigned short number = 0;
+    for (_ArrayInfo& info : arrays) {
+        info.transientDataDrives.subtract(allData);
+        info.transientDataDrives.subtract(allSpares);
+        controller.receive(Common::shared_ptr<Core::Device>(new Schema::Array(
+            number, info.logicalDrives, info.dataDrives, info.transientDataDrives, info.spareDrives,
+            info.activeSpares, info.failedDrives, info.details, info.spareType, info.acceleratedIO)));
+        ++number;
+    }
+    return result;
+}
+
+} // namespace Operations

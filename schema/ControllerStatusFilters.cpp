@@ -1,0 +1,49 @@
+#include "schema/ControllerStatusFilters.h"
+
+#include "core/DeviceFinder.h"
+#include "core/KAVUModVocabulary.h"
+#include "schema/ArrayControllerVocabulary.h"
+#include "schema/ControllerFinders.h"
+#include "schema/ControllerStatusFilterVocabulary.h"
+#include "schema/PhysicalDriveVocabulary.h"
+
+using namespace Interface::StorageMod::ControllerStatusFilter;
+namespace Controller = Interface::StorageMod::ArrayController;
+
+Core::FilterReturn FilterControllerStatusNoEncryptionLockoutCheck::applyImpl(
+    Common::shared_ptr<Core::Device> device) const
+{
+    Core::FilterReturn result;
+    const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(device);
+    if (controller && controller->hasAttributeAndIs(Controller::ATTR_NAME_STATUS, Controller::ATTR_VALUE_STATUS_OK))
+        return result;
+    result = ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK;
+    result.Comment("Controller attr ATTR_NAME_STATUS is not OK");
+    return result;
+}
+
+Core::FilterReturn FilterControllerStatusHBAMode::applyImpl(Common::shared_ptr<Core::Device> device) const
+{
+    Core::FilterReturn result;
+    const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(device);
+    if (!controller)
+        return result;
+    if (controller->hasAttributeAndIs(Controller::ATTR_NAME_HBA_MODE_ENABLED,
+                                      Controller::ATTR_VALUE_HBA_MODE_ENABLED_TRUE) ||
+        controller->hasAttributeAndIs(Controller::ATTR_NAME_CONTROLLER_MODE, Controller::ATTR_VALUE_CONTROLLER_MODE_HBA)) {
+        result = ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_IN_HBA_MODE;
+        result.Comment("Controller is in HBA mode, or scheduled to be in HBA mode after the next reboot");
+        return result;
+    }
+    if (!controller->hasAttributeAndIsTrue(Controller::ATTR_NAME_HBA_MIXED_MODE_SUPPORTED))
+        return result;
+    Core::DeviceFinder mismatched(controller);
+    mismatched.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE,
+                                            Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE));
+    mismatched.AddAttribute(Core::Attribute(ATTR_NAME_DRIVE_PORTS_MATCH, ATTR_VALUE_DRIVE_PORTS_MATCH_FALSE));
+    if (mismatched.find(Core::DeviceFinder::DOWN)) {
+        result = ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_HAS_MISMATCHED_PORTS;
+        result.Comment("The controller has connected physical drives with mismatched port modes.");
+    }
+    return result;
+}

@@ -1,0 +1,65 @@
+// The discovery tests' view of one controller: a simulated controller built
+// from a profile, the framework devices found for it, and the drive numbers
+// of a drive map.
+#pragma once
+
+#include "schema/Array.h"
+#include "tests/operations/discovery/DiscoveryMachine.h"
+
+#include <initializer_list>
+#include <vector>
+
+namespace DiscoveryTest {
+
+inline const char* const ControllerType = "ATTR_VALUE_TYPE_ARRAY_CONTROLLER";
+inline const char* const ArrayType = "ATTR_VALUE_TYPE_ARRAY";
+inline const char* const LogicalDriveType = "ATTR_VALUE_TYPE_LOGICAL_DRIVE";
+inline const char* const PhysicalDriveType = "ATTR_VALUE_TYPE_PHYSICAL_DRIVE";
+
+inline std::vector<unsigned> drivesOf(const DriveMap& map)
+{
+    std::vector<unsigned> drives;
+    for (uint64_t n = 0; n < map.size(); ++n)
+        if (map.isSet(n))
+            drives.push_back(static_cast<unsigned>(n));
+    return drives;
+}
+
+inline Sim::BmicLogicalDriveProfile logicalDrive(uint16_t number, std::vector<uint16_t> data,
+                                                 std::vector<uint16_t> spares = {})
+{
+    Sim::BmicLogicalDriveProfile drive;
+    drive.number = number;
+    drive.dataDrives = std::move(data);
+    drive.spareDrives = std::move(spares);
+    return drive;
+}
+
+class ControllerFixture {
+public:
+    // One controller answering from `profile`, planted as the adapter list.
+    SimController& controllerWith(const Sim::BmicControllerProfile& profile)
+    {
+        SimController& controller = machine.addController();
+        profile.applyTo(*controller.bmic);
+        machine.plantAdapters();
+        return controller;
+    }
+    Common::shared_ptr<Core::Device> controller() const
+    {
+        const auto found = machine.all(ControllerType);
+        return found.empty() ? Common::shared_ptr<Core::Device>() : found.front();
+    }
+    std::vector<Schema::Array*> arrays() const
+    {
+        std::vector<Schema::Array*> found;
+        if (const auto parent = controller())
+            for (const auto& device : DiscoveryMachine::children(parent, ArrayType))
+                found.push_back(dynamic_cast<Schema::Array*>(device.get()));
+        return found;
+    }
+
+    DiscoveryMachine machine;
+};
+
+} // namespace DiscoveryTest
