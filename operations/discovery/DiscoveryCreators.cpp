@@ -4,6 +4,7 @@
 
 #include "operations/discovery/DiscoverArray.h"
 #include "operations/discovery/DiscoverArrayController.h"
+#include "operations/discovery/DiscoverLogicalDrive.h"
 
 namespace Interface {
 namespace StorageMod {
@@ -13,6 +14,7 @@ OperationCreatorList discoveryCreators()
     OperationCreatorList creators;
     creators.push_back(creatorOf<Operations::DiscoverArrayController>());
     creators.push_back(creatorOf<Operations::DiscoverArray>());
+    creators.push_back(creatorOf<Operations::DiscoverLogicalDrive>());
     return creators;
 }
 
