@@ -11,3 +11,5 @@ void printSASPhysicalDevices(Adapter* controller);
 void printChannel(Adapter* controller, Channel* channel);
 void printtapeDevice(Adapter* controller, TapeDrive* tape, int number);
 void printEnclosure(Adapter* controller, PhysicalDevice* enclosure, int number);
+// The fan lines of the enclosures of the quirk table.
+void printQuirkEnclFanStatus(PhysicalDevice* enclosure, int fanCount);

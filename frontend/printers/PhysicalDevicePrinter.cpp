@@ -7,6 +7,7 @@
 #include "RaidModel/Interface/SASConnector.h"
 #include "RaidModel/Interface/SASLaneInfo.h"
 #include "RaidModel/Interface/SASPhy.h"
+#include "RaidModel/Interface/SES2EnclosureDevice.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/DisplayTexts.h"
 #include "frontend/Globals.h"
@@ -62,6 +63,15 @@ void printLocation(Adapter* a, PhysicalDevice* device, HardDrive* drive, bool se
         if (!drive->getConnectorIDVec().empty())
             text += "(" + connectorList(drive->getConnectorIDVec()) + ")";
         line(3, "Reported Location", text);
+        for (SES2EnclosureDevice* ses : below<SES2EnclosureDevice>(a->getRoot(), "SES2EnclosureDevice", false)) {
+            if (controllerOf(ses) != a || ses->getArrayDeviceIndexForDrive(drive) == 0x7FFFFFFF)
+                continue;
+            uint32_t lun = 0;
+            uint32_t target = devID2TL(static_cast<uint32_t>(ses->getDeviceID()), lun);
+            line(3, "Reported ESD(T:L)",
+                 format("%d,%d(%d:%d)", static_cast<int>(ses->getAddr().getChannelID()),
+                        static_cast<int>(ses->getDeviceID()), static_cast<int>(target), static_cast<int>(lun)));
+        }
         return;
     }
     if (device->getSataMultiplierPort() != static_cast<int32_t>(Unset)) {

@@ -1,0 +1,174 @@
+// The event and error logs under the kernel root: the entry counter, the
+// roll-over at 2500 entries, the backup name, user-named files and the
+// error-log record of a status record.
+#include "tests/frontend/FrontendWorld.h"
+
+#include "frontend/Globals.h"
+#include "frontend/OutputStreams.h"
+#include "frontend/ResultMessages.h"
+
+#include <gtest/gtest.h>
+
+using namespace FrontendTest;
+
+namespace {
+
+class Logs : public testing::Test {
+protected:
+    void SetUp() override { world.startLogs(); }
+    std::vector<std::string> eventLog() { return world.eventLog(); }
+    std::vector<std::string> errorLog()
+    {
+        return world.kernel().exists("/var/log/QelmErr.log") ? linesOf(world.file("/var/log/QelmErr.log"))
+                                                             : std::vector<std::string>{};
+    }
+    World world;
+};
+
+} // namespace
+
+TEST_F(Logs, CounterCountsEntriesAfterTheFirst)
+{
+    qelmprintf(QELM_EVENTLOG, "one");
+    EXPECT_EQ(eventLog().front(), "0");
+    qelmprintf(QELM_EVENTLOG, "two");
+    std::vector<std::string> log = eventLog();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0], "1");
+    EXPECT_EQ(log[1].substr(26), "one");
+    EXPECT_EQ(log[2].substr(26), "two");
+    EXPECT_EQ(log[1].substr(24, 2), "  ");
+}
+
+TEST_F(Logs, ACounterGainingADigitKeepsTheFirstEntry)
+{
+    world.kernel().addFile("/var/log/QelmEvt.log", "9\nSat Dec 19 12:00:00 2026  first entry\n");
+    qelmprintf(QELM_EVENTLOG, "next");
+    std::vector<std::string> log = eventLog();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0], "10");
+    EXPECT_EQ(log[1], "Sat Dec 19 12:00:00 2026  first entry");
+}
+
+TEST_F(Logs, RollsOverAt2500IntoTheBackup)
+{
+    world.kernel().addFile("/var/log/QelmEvt.bak", "old backup\n");
+    world.kernel().addFile("/var/log/QelmEvt.log", "2500\nfull log\n");
+    qelmprintf(QELM_EVENTLOG, "fresh");
+    EXPECT_EQ(world.file("/var/log/QelmEvt.bak"), "2500\nfull log\n");
+    std::vector<std::string> log = eventLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "0");
+    EXPECT_EQ(log[1].substr(26), "fresh");
+}
+
+TEST_F(Logs, ADefaultLogWithoutACounterStartsAfresh)
+{
+    world.kernel().addFile("/var/log/QelmEvt.log", "garbage\n");
+    qelmprintf(QELM_EVENTLOG, "entry");
+    EXPECT_EQ(world.file("/var/log/QelmEvt.bak"), "garbage\n");
+    EXPECT_EQ(eventLog().size(), 2u);
+}
+
+TEST_F(Logs, AUserNamedFileThatIsNoLogIsLeftAlone)
+{
+    world.kernel().addFile("/home/notes.txt", "my notes\n");
+    useUserEventLog = true;
+    userEventLog = world.kernel().root() + "/home/notes.txt";
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int result = qelmprintf(QELM_STDOUT_EVENTLOG, "entry");
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(world.file("/home/notes.txt"), "my notes\n");
+    EXPECT_FALSE(world.kernel().exists("/home/notes.bak"));
+    EXPECT_NE(out.find("Could not open log file: "), std::string::npos);
+    EXPECT_NE(out.find("entry\n"), std::string::npos);
+    EXPECT_NE(err.find("is not a log of this program"), std::string::npos);
+}
+
+TEST(LogNames, BackupIsCutAtTheFileNamesLastDot)
+{
+    EXPECT_EQ(backupLogPath("/var/log/QelmEvt.log"), "/var/log/QelmEvt.bak");
+    EXPECT_EQ(backupLogPath("/tmp/a.b/ev.log"), "/tmp/a.b/ev.bak");
+    EXPECT_EQ(backupLogPath("/tmp/a.b/events"), "/tmp/a.b/events.bak");
+    EXPECT_EQ(backupLogPath("/tmp/x/ev.2026.log"), "/tmp/x/ev.2026.bak");
+}
+
+TEST_F(Logs, LongTextsAreCutInTheLogButPrintedWhole)
+{
+    std::string text(400, 'x');
+    testing::internal::CaptureStdout();
+    qelmprintf(QELM_STDOUT_EVENTLOG, text + "%s%n");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, text + "%s%n\n");
+    EXPECT_EQ(eventLog().at(1).substr(26), text.substr(0, 373));
+}
+
+TEST_F(Logs, ErrorLogCounterAdvancesWhenLoggingIsOff)
+{
+    qelmprintf(QELM_ERRORLOG, "first");
+    disableQelmLog = true;
+    qelmprintf(QELM_ERRORLOG, "second");
+    std::vector<std::string> log = errorLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "1");
+    EXPECT_EQ(log[1].substr(26), "first");
+}
+
+TEST_F(Logs, FailureMessagesAndTheirRecord)
+{
+    Ret api(-5);
+    api.APIReturnCode = 0x1F;
+    std::string message = getErrorMessage("SETCACHE", api);
+    std::vector<std::string> log = errorLog();
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[1].substr(26), "VELDRAN SETCACHE ERROR: " + message);
+    EXPECT_EQ(log[2].substr(26), "** Return structure details **");
+    EXPECT_EQ(log[3].substr(26), "   ReturnCode()          = 0xfffffffb");
+    EXPECT_EQ(log[4].substr(26), "   APIReturnCode()       = 0x1f");
+
+    Ret check(-2);
+    check.SignedReturnValue = 52;
+    EXPECT_EQ(getErrorMessage("X", check),
+              "One or more drives doesn't have the capability of setting the move array\n");
+    check.SignedReturnValue = 77;
+    EXPECT_EQ(getErrorMessage("X", check), "Parameter Check failure occured (0x4d)");
+    EXPECT_EQ(getErrorMessage("X", Ret(-4)), " ");
+    Ret ioctl(-4);
+    ioctl.IOCTLReturnCode = 0x16;
+    EXPECT_EQ(getErrorMessage("X", ioctl), "IOCTL failure occurred (0x16)");
+    EXPECT_EQ(getErrorMessage("X", Ret(-12)), "Unsupported Error (object not found)");
+    EXPECT_EQ(getErrorMessage("X", Ret(-99)), "Unsupported Error (unknown failure)");
+}
+
+TEST_F(Logs, ErrorTunableMessages)
+{
+    Ret r(-23);
+    r.APIReturnCode = 693;
+    r.ErrorData1 = 5;
+    r.ErrorData2 = 5;
+    r.ErrorData3 = 9;
+    EXPECT_EQ(getErrorTunableErrorMessage("ERRORTUNABLE", r),
+              "The value for parameter (MAX_RETRY_COUNT) can only take one value (5).");
+    r.ErrorData2 = 20;
+    EXPECT_EQ(getErrorTunableErrorMessage("ERRORTUNABLE", r),
+              "The value for parameter (MAX_RETRY_COUNT) can be in the range of 5 and 20.");
+    r.APIReturnCode = 691;
+    r.ErrorData1 = 0;
+    EXPECT_EQ(getErrorTunableErrorMessage("ERRORTUNABLE", r),
+              "The profile id (0: Unknown) requested in the error tunable command is not supported on "
+              "this controller.");
+    EXPECT_EQ(errorLog().size(), 4u);
+}
+
+TEST(TextOperations, ReplaceAndDottedLabels)
+{
+    EXPECT_EQ(replace_str("a_b_c", "_", " "), "a b_c");
+    EXPECT_EQ(replace_str("abc", "x", "y"), "abc");
+    std::string big(5000, 'a');
+    EXPECT_EQ(replace_str(big + "X", "X", big).size(), 10000u);
+    EXPECT_EQ(append_str("key"), "key" + std::string(46, '.'));
+    EXPECT_EQ(append_str(std::string(49, 'k')), std::string(49, 'k'));
+}
