@@ -1,0 +1,210 @@
+// The confirmation prompts on a pseudo-terminal and without a terminal.
+#include "frontend/Globals.h"
+#include "frontend/ParameterFile.h"
+#include "frontend/Prompts.h"
+#include "tests/frontend/FrontendWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+
+namespace {
+
+// A pseudo-terminal the prompts read from and write to; the test types
+// into its other side and reads what the prompt printed.
+class Terminal {
+public:
+    Terminal()
+    {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
+            return;
+        int slave = open(ptsname(master_), O_RDWR | O_NOCTTY);
+        if (slave < 0)
+            return;
+        termios settings{};
+        tcgetattr(slave, &settings);
+        settings.c_lflag &= static_cast<tcflag_t>(~ECHO);
+        tcsetattr(slave, TCSANOW, &settings);
+        in_ = fdopen(slave, "r");
+        out_ = fdopen(dup(slave), "w");
+        saved_ = Frontend::promptStreams();
+        Frontend::promptStreams() = {in_, out_};
+    }
+    ~Terminal()
+    {
+        Frontend::promptStreams() = saved_;
+        if (in_ != nullptr)
+            std::fclose(in_);
+        if (out_ != nullptr)
+            std::fclose(out_);
+        if (master_ >= 0)
+            close(master_);
+    }
+    bool ready() const { return in_ != nullptr && out_ != nullptr; }
+    void type(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+    // What the prompt printed so far.
+    std::string shown()
+    {
+        std::fflush(out_);
+        std::string text;
+        char buffer[512];
+        pollfd wait{master_, POLLIN, 0};
+        while (poll(&wait, 1, 50) > 0) {
+            ssize_t got = read(master_, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            text.append(buffer, static_cast<size_t>(got));
+        }
+        return text;
+    }
+
+private:
+    int master_ = -1;
+    FILE* in_ = nullptr;
+    FILE* out_ = nullptr;
+    Frontend::PromptStreams saved_{stdin, stdout};
+};
+
+} // namespace
+
+TEST(Prompts, OnATerminalTheAnswerDecides)
+{
+    struct Case {
+        std::function<bool(const std::string&)> ask;
+        std::string keys;
+        bool yes;
+    } cases[] = {
+        {userwarning, "y\n", true},
+        {userwarning, "Y\n", true},
+        {userwarning, "yes\n", false},
+        {userwarning, "\n", false},
+        {userwarning, "n\n", false},
+        {userwarningYesNo, "YES\n", true},
+        {userwarningYesNo, "Yes\n", true},
+        {userwarningYesNo, "y\n", false},
+        {userwarningYesNo, "yess\n", false},
+        {userwarningTembraWriteCache, "y\n", true},
+    };
+    for (const Case& c : cases) {
+        Terminal terminal;
+        ASSERT_TRUE(terminal.ready());
+        Frontend::resetSettings();
+        terminal.type(c.keys);
+        EXPECT_EQ(c.ask("Delete it?\n"), c.yes) << c.keys;
+        std::string shown = terminal.shown();
+        EXPECT_EQ(shown.rfind("Delete it?\r\n", 0), 0u) << shown;
+        EXPECT_NE(shown.find("ENTER"), std::string::npos);
+    }
+}
+
+TEST(Prompts, TheRestOfALongAnswerIsNotTheNextAnswer)
+{
+    Terminal terminal;
+    ASSERT_TRUE(terminal.ready());
+    Frontend::resetSettings();
+    terminal.type("nyyyy\ny\n");
+    EXPECT_FALSE(userwarning("first\n"));
+    EXPECT_TRUE(userwarning("second\n"));
+}
+
+TEST(Prompts, WithoutATerminalOrWithNopromptTheyGoAheadSilently)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    FILE* in = fdopen(pipeEnds[0], "r");
+    FILE* out = std::tmpfile();
+    Frontend::PromptStreams saved = Frontend::promptStreams();
+    Frontend::promptStreams() = {in, out};
+    Frontend::resetSettings();
+    close(pipeEnds[1]);
+    EXPECT_TRUE(userwarning("x"));
+    EXPECT_TRUE(userwarningYesNo("x"));
+    EXPECT_EQ(std::ftell(out), 0L);
+    Frontend::promptStreams() = saved;
+    std::fclose(in);
+    std::fclose(out);
+
+    Terminal terminal;
+    ASSERT_TRUE(terminal.ready());
+    prompt = 0;
+    EXPECT_TRUE(userwarningYesNo("x"));
+    EXPECT_EQ(terminal.shown(), "");
+}
+
+TEST(Prompts, EndOfInputIsNo)
+{
+    Terminal terminal;
+    ASSERT_TRUE(terminal.ready());
+    Frontend::resetSettings();
+    terminal.type(std::string(1, '\x04'));
+    EXPECT_FALSE(userwarning("x\n"));
+}
+
+TEST(Prompts, GetKeyReadsOneKeyWithoutEnter)
+{
+    Terminal terminal;
+    ASSERT_TRUE(terminal.ready());
+    terminal.type("q");
+    EXPECT_EQ(getKey(), 'q');
+}
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+TEST(ParameterFiles, LastLineForANameWinsAndCommentsAreSkipped)
+{
+    Sim::Environment sim;
+    std::string path = sim->root() + "/PerformanceMode.cfg";
+    std::ofstream(path) << "# comment 9\nA 1\n/ skipped 8\na 2 trailing words\nB 3\nlonely\n";
+    fileconfig_t record;
+    EXPECT_EQ(config_init(path.c_str(), &record), 1);
+    ASSERT_EQ(record.entries.size(), 3u);
+    EXPECT_EQ(record.entries[0].name, "a");
+    EXPECT_EQ(record.entries[1].name, "B");
+    EXPECT_EQ(record.entries[2].value, "");
+    EXPECT_STREQ(config_read("A", &record), "2");
+    EXPECT_EQ(config_read("skipped", &record), nullptr);
+    EXPECT_EQ(config_init(nullptr, &record), 0);
+    fileconfig_t missing;
+    EXPECT_EQ(config_init((sim->root() + "/none.cfg").c_str(), &missing), 1);
+    EXPECT_TRUE(missing.entries.empty());
+}
+
+TEST(ParameterFiles, LinesAreWrittenInTheirFieldsAndAnExistingFileIsReplaced)
+{
+    Sim::Environment sim;
+    std::string path = sim->root() + "/ErrorTunableParams.cfg";
+    std::ofstream(path) << "old contents\n";
+    Frontend::resetSettings();
+    fileconfig_t record;
+    record.path = path;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(config_overwrite("Profile", "Normal", &record, true), 1);
+    EXPECT_EQ(config_overwrite(std::string(50, 'N').c_str(), "7", &record, false), 1);
+    EXPECT_EQ(config_overwrite("MAX_RETRY_COUNT", "3", &record, false), 1);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "\n " + path + " file exists.");
+    EXPECT_EQ(readFile(path), "# Profile" + std::string(35, ' ') + " Normal\n" + std::string(44, 'N') +
+                                  " 7\nMAX_RETRY_COUNT" + std::string(29, ' ') + " 3\n");
+
+    fileconfig_t unwritable;
+    unwritable.path = sim->root() + "/no/such/dir/x.cfg";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(config_overwrite("A", "1", &unwritable, false), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nUnable to write to file\n");
+}
