@@ -133,11 +133,21 @@ void SES2EnclosureDevice::build(SimpleXmlParser& parser)
 
 // --- children ---
 
+void SES2EnclosureDevice::numberChild(RaidObject* child)
+{
+    child->getAddr().setItemID(nextItemID++);
+    // A slot read from XML carries its phys already; they share its number.
+    RaidObjectList below;
+    child->getChildren(below, true, true);
+    for (RaidObject* descendant : below)
+        descendant->getAddr().setItemID(child->getAddr().getItemID());
+}
+
 void SES2EnclosureDevice::addChild(RaidObject* child)
 {
     if (child == nullptr)
         return;
-    child->getAddr().setItemID(nextItemID++);
+    numberChild(child);
     PhysicalDevice::addChild(child);
 }
 
@@ -145,7 +155,7 @@ void SES2EnclosureDevice::addChild(RaidObject* child, unsigned long index)
 {
     if (child == nullptr)
         return;
-    child->getAddr().setItemID(nextItemID++);
+    numberChild(child);
     PhysicalDevice::addChild(child, index);
 }
 

@@ -219,6 +219,8 @@ public:
     bool isSlotIDMethodKnown() const { return slotIDMethodKnown; }
 
 private:
+    // Gives a joining child, and what is below it, the next itemID.
+    void numberChild(RaidObject* child);
     // The i-th direct SES element child of `type`, or null.
     const SESElement* childOfType(int32_t type, unsigned long i) const;
     unsigned short countChildrenOfType(int32_t type) const;

@@ -1,6 +1,9 @@
 // A whole configuration with controllers, channels, drives, tape, a SAF-TE
-// enclosure, arrays, logical drives (a nested one among them) and a
-// dedicated spare is written, read back and written again unchanged.
+// enclosure, an SES-2 enclosure device with its elements and phys, arrays,
+// logical drives (a nested one among them) and a dedicated spare is
+// written, read back and written again unchanged but for what the readers
+// do not take back.
+#include "SESPageBuilder.h"
 #include "XmlFixture.h"
 
 #include "RaidModel/Interface/Adapter.h"
@@ -12,6 +15,8 @@
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/OtherDevice.h"
 #include "RaidModel/Interface/SASPhy.h"
+#include "RaidModel/Interface/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/SESElement.h"
 #include "RaidModel/Interface/SafteConfig.h"
 #include "RaidModel/Interface/SafteItems.h"
 #include "RaidModel/Interface/System.h"
@@ -19,9 +24,56 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 namespace {
+
+// The enclosure device's own attributes, which are not read back, blanked
+// in its start tags.
+std::string withoutEnclosureDeviceAttributes(const std::string& xml)
+{
+    static const std::regex tag("<SESEnclosureDevice [^>]*>");
+    static const std::regex attribute(" (enclosureLogicalID|enclosureId|connectorID)=\"[^\"]*\"");
+    std::string result;
+    auto last = xml.cbegin();
+    for (std::sregex_iterator it(xml.cbegin(), xml.cend(), tag), end; it != end; ++it) {
+        result.append(last, (*it)[0].first);
+        result += std::regex_replace((*it)[0].str(), attribute, "");
+        last = (*it)[0].second;
+    }
+    result.append(last, xml.cend());
+    return result;
+}
+
+// An SES-2 enclosure device with an enclosure element, two SAS slots, a
+// silenced alarm, a fan and a temperature sensor.
+void addEnclosureDevice(Adapter* controller, Channel* channel)
+{
+    char text[] = "SES";
+    auto* device = new SES2EnclosureDevice(controller, channel, 9, text, text, text, text,
+                                           PD_STATE_READY, text);
+    channel->addChild(device);
+    SesElementSpec first(0x01);
+    first.descriptor = "Slot 01";
+    first.sas = true;
+    first.eip = true;
+    first.bay = 1;
+    first.phys = {{0, 0x5000c500000000a1ull, 0x500605b000000001ull}};
+    SesElementSpec second = first;
+    second.descriptor = "Slot 02";
+    second.eip = false;
+    second.phys = {{1, 0x5000c50000000099ull, 0}};
+    SesPages pages;
+    pages.types = {{14, {{}}},
+                   {23, {first, second}},
+                   {6, {SesElementSpec(0x40000001)}},
+                   {3, {SesElementSpec(0x00580201)}},
+                   {4, {SesElementSpec(0x002d0001)}}};
+    pages.deliverTo(*device);
+    device->setEnclosureID(0);
+    device->setConnectorID(1);
+}
 
 class TestSystem : public System {
 public:
@@ -82,6 +134,7 @@ void buildController(TestSystem& system, unsigned long id)
     auto* printer = new OtherDevice(controller, sas, 6, DEVICE_TYPE_PRINTER, none, none, none,
                                     none, none);
     sas->addChild(printer);
+    addEnclosureDevice(controller, sas);
 
     auto* scsi = new SCSIChannel(controller, 1, 7, static_cast<EnumSpeed>(7));
     controller->addChild(scsi);
@@ -138,10 +191,25 @@ TEST(SystemXmlRoundTrip, WholeConfigurationIsWrittenUnchanged)
     ASSERT_NE(written.find("<Fan "), std::string::npos);
     ASSERT_NE(written.find(" assignedTo=\"0\""), std::string::npos);
 
+    ASSERT_NE(written.find("<SESEnclosureDevice "), std::string::npos);
+    ASSERT_NE(written.find(" enclosureLogicalID=\"5000000000000001\""), std::string::npos);
+
     XmlText text(written);
     TestSystem replayed;
     replayed.buildChildren(text.parser);
-    EXPECT_EQ(replayed.writeTreeXml(false), written);
+    EXPECT_EQ(withoutEnclosureDeviceAttributes(replayed.writeTreeXml(false)),
+              withoutEnclosureDeviceAttributes(written));
+
+    // The enclosure device comes back with its elements and their phys.
+    auto* device = static_cast<SES2EnclosureDevice*>(
+        static_cast<Adapter*>(replayed.getChild(1))->getSES2EnclosureDevice(0));
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->getChildCount(), 6u);
+    ASSERT_NE(device->getSESArrayDeviceSAS(1), nullptr);
+    EXPECT_STREQ(device->getSESArrayDeviceSAS(1)->getDescriptor(), "Slot 02");
+    EXPECT_EQ(device->getSASPhyCount(), 2u);
+    EXPECT_EQ(device->getSpeakerStatus(), 3u);
+    EXPECT_EQ(device->getCelciusTemperature(0), 25);
 
     // The links the readers make: the array's chunks reach their drives,
     // the logical drive lists its members and its spare.
