@@ -445,3 +445,39 @@ TEST(SESDownloadStatus, SubenclosureIsFoundByItsIdentifier)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SESCopy, CopyKeepsPagesAndIdentityButNoElements)
+{
+    char none[] = "";
+    StandAlone<> original(nullptr, nullptr, 12, none, none, none, none, PD_STATE_READY, none);
+    SesPages pages;
+    pages.types = {{23, {SesElementSpec(0x01)}}};
+    pages.deliverTo(original);
+    PageBytes download;
+    download.set(0, {0x0e}).at(23);
+    original.setDeviceDownloadMicrocodeStatus(download.withPageLength().buffer());
+    original.setEnclosureID(4);
+    original.setConnectorName("CN0");
+    original.determineSlotIDMethod();
+    original.makeEnclosureKey();
+
+    SES2EnclosureDevice copy(original);
+    EXPECT_EQ(copy.getChildCount(), 0u);
+    EXPECT_EQ(copy.getSESElement(0), nullptr);
+    EXPECT_TRUE(copy.isSESDataValid());
+    EXPECT_TRUE(copy.isAdditionalStatusPageValid());
+    EXPECT_EQ(copy.getDeviceElementStatusPage().length, 0u);
+    EXPECT_EQ(copy.getConfigurationPage(), original.getConfigurationPage());
+    EXPECT_EQ(copy.getPage0E(), original.getPage0E());
+    EXPECT_EQ(copy.getNumberOfElementTypesSupported(), 0u);
+    EXPECT_EQ(copy.getEnclosureID(), 4u);
+    EXPECT_EQ(copy.getEnclosureKey(), "5000000000000001");
+    EXPECT_EQ(copy.getConnectorName(), "");
+    EXPECT_TRUE(copy.isSlotIDMethodKnown());
+    EXPECT_EQ(copy.getSESDeviceID(), 12u);
+    EXPECT_EQ(copy.getDeviceID(), 12u);
+}
+
+}  // namespace
