@@ -4,6 +4,7 @@
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/discovery/ControllerAnswerFields.h"
+#include "operations/discovery/LogicalDriveScan.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ArrayVocabulary.h"
 #include "schema/ControllerStatusFilters.h"
@@ -26,12 +27,6 @@ namespace {
 
 using ArrayList = Common::list<_ArrayInfo>;
 using LogicalDriveIndex = Common::map<unsigned short, ArrayList::iterator>;
-
-template <class Command>
-WireBytes answerOf(Command& command)
-{
-    return WireBytes(command.payload.bytes(), command.payload.size());
-}
 
 // Some drive in both maps, over the bytes both hold.
 bool shareADrive(const DriveMap& a, const DriveMap& b)
@@ -80,6 +75,23 @@ void clearDriveAssignment(BMICDevice& bmic, unsigned short number,
     DeviceCommandReturn::executeCommand(clear, bmic, result);
 }
 
+// The drives of the logical drive's original configuration that its
+// current one no longer uses; none without an original configuration or
+// when its sense fails (the failure stays in `result`).
+PhysicalDriveMap originalOnlyDrives(BMICDevice& bmic, unsigned short number, const WireBytes& config,
+                                    const PhysicalDriveMap& current, Core::OperationReturn& result)
+{
+    const unsigned short maxPhysical = bmic.maxPhysicalUnits();
+    if ((config.u8(ConfigurationField::ConfigurationFlags) & ConfigurationField::OriginalConfiguration) == 0)
+        return Schema::emptyPhysicalDriveMap(maxPhysical);
+    SenseLogicalDriveCommand<SenseOriginalLogicalDriveConfigurationTrait> original(number);
+    if (!DeviceCommandReturn::executeCommand(original, bmic, result))
+        return Schema::emptyPhysicalDriveMap(maxPhysical);
+    PhysicalDriveMap drives = AnswerMap::DataDrives.read(answerOf(original), maxPhysical);
+    drives.subtract(current);
+    return drives;
+}
+
 // Senses logical drives 0, 1, ... until the configured count is found, the
 // unit limit is reached or a command fails; groups them into `arrays`.
 void senseLogicalDrives(Core::Device& controller, BMICDevice& bmic, const WireBytes& identify, ArrayList& arrays,
@@ -88,10 +100,6 @@ void senseLogicalDrives(Core::Device& controller, BMICDevice& bmic, const WireBy
 {
     const unsigned short maxLogical = bmic.maxLogicalUnits();
     const unsigned short maxPhysical = bmic.maxPhysicalUnits();
-    const unsigned int configured = identify.u8(IdentifyField::ConfiguredLogicalDrives) ==
-                                            IdentifyField::CountInExtendedField
-                                        ? identify.le16(IdentifyField::ExtendedLogicalUnitCount)
-                                        : identify.u8(IdentifyField::ConfiguredLogicalDrives);
     const bool rpiSupported = controller.hasAttributeAndIs(
         Controller::ATTR_NAME_RAPID_PARITY_INITIALIZATION_SUPPORTED,
         Controller::ATTR_VALUE_RAPID_PARITY_INITIALIZATION_SUPPORTED_TRUE);
@@ -101,50 +109,35 @@ void senseLogicalDrives(Core::Device& controller, BMICDevice& bmic, const WireBy
     const bool ioBypass =
         controller.hasAttributeAndIs(Controller::ATTR_NAME_IO_BYPASS_SUPPORTED, Controller::ATTR_VALUE_IO_BYPASS_SUPPORTED_TRUE);
 
-    unsigned int found = 0;
-    for (unsigned int n = 0; result && n < maxLogical && found < configured; ++n) {
-        const unsigned short number = static_cast<unsigned short>(n);
-        SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configuration(number);
-        if (!DeviceCommandReturn::executeCommand(configuration, bmic, result))
-            continue;
-        SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait> status(number);
-        if (!DeviceCommandReturn::executeCommand(status, bmic, result))
-            continue;
-        const WireBytes config = answerOf(configuration);
-        const WireBytes state = answerOf(status);
+    scanLogicalDrives(bmic, identify, result,
+                      [&](unsigned short number, ConfigurationSense& configuration, StatusSense& status) {
+                          const WireBytes config = answerOf(configuration);
+                          const WireBytes state = answerOf(status);
+                          if (inRapidParityInitialization(status.payload) && !rpiSupported) {
+                              if (rpiUnsupported)
+                                  clearDriveAssignment(bmic, number, configuration.payload, result);
+                              return false;
+                          }
+                          if (config.le16(ConfigurationField::AssignedDrives) == 0)
+                              return false;
 
-        if (inRapidParityInitialization(status.payload) && !rpiSupported) {
-            if (rpiUnsupported)
-                clearDriveAssignment(bmic, number, configuration.payload, result);
-            continue;
-        }
-        if (config.le16(ConfigurationField::AssignedDrives) == 0)
-            continue;
-        ++found;
-
-        _ArrayInfo info = emptyInfo(maxLogical, maxPhysical);
-        info.dataDrives = AnswerMap::DataDrives.read(config, maxPhysical);
-        info.spareDrives = AnswerMap::SpareDrives.read(config, maxPhysical);
-        info.activeSpares = AnswerMap::ActiveSpares.read(state, maxPhysical);
-        info.failedDrives = AnswerMap::FailedDrives.read(state, maxPhysical);
-        allData.orIn(info.dataDrives);
-        allSpares.orIn(info.spareDrives);
-        allSpares.orIn(info.activeSpares);
-
-        if ((config.u8(ConfigurationField::ConfigurationFlags) & ConfigurationField::OriginalConfiguration) != 0) {
-            SenseLogicalDriveCommand<SenseOriginalLogicalDriveConfigurationTrait> original(number);
-            if (DeviceCommandReturn::executeCommand(original, bmic, result)) {
-                info.transientDataDrives = AnswerMap::DataDrives.read(answerOf(original), maxPhysical);
-                info.transientDataDrives.subtract(info.dataDrives);
-            }
-        }
-        const unsigned char flags = config.u8(ConfigurationField::MoreUnitFlags);
-        if (info.spareDrives.count() != 0 && (flags & ConfigurationField::RoamingSpares) != 0)
-            info.spareType = Schema::Array::ROAMING_SPARES;
-        info.acceleratedIO = ioBypass && (flags & ConfigurationField::AcceleratedIO) != 0;
-        info.logicalDrives.set(number);
-        index[number] = AddArrayInfoToList(info, arrays, false);
-    }
+                          _ArrayInfo info = emptyInfo(maxLogical, maxPhysical);
+                          info.dataDrives = AnswerMap::DataDrives.read(config, maxPhysical);
+                          info.spareDrives = AnswerMap::SpareDrives.read(config, maxPhysical);
+                          info.activeSpares = AnswerMap::ActiveSpares.read(state, maxPhysical);
+                          info.failedDrives = AnswerMap::FailedDrives.read(state, maxPhysical);
+                          allData.orIn(info.dataDrives);
+                          allSpares.orIn(info.spareDrives);
+                          allSpares.orIn(info.activeSpares);
+                          info.transientDataDrives = originalOnlyDrives(bmic, number, config, info.dataDrives, result);
+                          const unsigned char flags = config.u8(ConfigurationField::MoreUnitFlags);
+                          if (info.spareDrives.count() != 0 && (flags & ConfigurationField::RoamingSpares) != 0)
+                              info.spareType = Schema::Array::ROAMING_SPARES;
+                          info.acceleratedIO = ioBypass && (flags & ConfigurationField::AcceleratedIO) != 0;
+                          info.logicalDrives.set(number);
+                          index[number] = AddArrayInfoToList(info, arrays, false);
+                          return true;
+                      });
 }
 
 // The arrays below the controller, stale ones included, that hold no

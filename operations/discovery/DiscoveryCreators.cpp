@@ -5,6 +5,7 @@
 #include "operations/discovery/DiscoverArray.h"
 #include "operations/discovery/DiscoverArrayController.h"
 #include "operations/discovery/DiscoverLogicalDrive.h"
+#include "operations/discovery/DiscoverPhysicalDrive.h"
 
 namespace Interface {
 namespace StorageMod {
@@ -15,6 +16,7 @@ OperationCreatorList discoveryCreators()
     creators.push_back(creatorOf<Operations::DiscoverArrayController>());
     creators.push_back(creatorOf<Operations::DiscoverArray>());
     creators.push_back(creatorOf<Operations::DiscoverLogicalDrive>());
+    creators.push_back(creatorOf<Operations::DiscoverPhysicalDrive>());
     return creators;
 }
 

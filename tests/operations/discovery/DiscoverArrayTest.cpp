@@ -23,6 +23,14 @@ std::vector<uint16_t> upTo(uint16_t last)
     return numbers;
 }
 
+// The first `count` logical drives sensed: array discovery's, as
+// physical-drive discovery runs its own scan after it.
+std::vector<uint16_t> firstSensed(const SimController& sim, std::size_t count)
+{
+    const std::vector<uint16_t> all = sim.indexesOf(SenseLogicalDriveConfiguration);
+    return std::vector<uint16_t>(all.begin(), all.begin() + std::min(count, all.size()));
+}
+
 class ArrayDiscovery : public ::testing::Test, public ControllerFixture {};
 
 TEST_F(ArrayDiscovery, OverlappingLogicalDrivesShareAnArrayNumberedByTheirLowestLogicalDrive)
@@ -80,7 +88,9 @@ TEST_F(ArrayDiscovery, ProbingStopsAtTheConfiguredCountOrTheUnitLimit)
             profile.logicalDrives.push_back(logicalDrive(n, {n}));
         SimController& sim = fixture.controllerWith(profile);
         fixture.machine.reenumerate();
-        EXPECT_EQ(c.probed, sim.indexesOf(SenseLogicalDriveConfiguration)) << c.what;
+        EXPECT_EQ(c.probed, firstSensed(sim, c.probed.size())) << c.what;
+        // Physical-drive discovery probed the same numbers again.
+        EXPECT_EQ(2 * c.probed.size(), sim.indexesOf(SenseLogicalDriveConfiguration).size()) << c.what;
         EXPECT_EQ(c.configured == 0 ? 0u : c.numbers.size(), fixture.arrays().size()) << c.what;
     }
 }
@@ -129,7 +139,7 @@ TEST_F(ArrayDiscovery, RapidParityInitializationOnAControllerWithoutSupport)
             EXPECT_EQ(0, write.dataOut[11]);
             EXPECT_EQ(profile.configuration(profile.logicalDrives[1])[98], write.dataOut[98]);
             // Not found, so the probe runs on to the unit limit.
-            EXPECT_EQ(upTo(31), sim.indexesOf(SenseLogicalDriveConfiguration));
+            EXPECT_EQ(upTo(31), firstSensed(sim, 32));
         }
     }
 }
@@ -299,7 +309,8 @@ TEST_F(ArrayDiscovery, TheFilterWithholdsDiscoveryFromAControllerNotOkOrInHbaMod
         SimController& sim = fixture.controllerWith(profile);
         fixture.machine.reenumerate();
         EXPECT_TRUE(fixture.arrays().empty()) << c.reason;
-        EXPECT_TRUE(sim.indexesOf(SenseLogicalDriveConfiguration).empty()) << c.reason;
+        // Only physical-drive discovery sensed the logical drive.
+        EXPECT_EQ(std::vector<uint16_t>{0}, sim.indexesOf(SenseLogicalDriveConfiguration)) << c.reason;
         const auto reason = fixture.controller()->getUnavailableOperationReason("OPERATION_DISCOVER_ARRAYS");
         ASSERT_TRUE(reason) << c.reason;
         EXPECT_EQ(c.reason, reason->getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));

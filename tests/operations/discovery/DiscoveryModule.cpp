@@ -3,6 +3,8 @@
 #include "core/DeviceOperation.h"
 #include "operations/info/WriteAllowedControllerDiscovery.h"
 #include "schema/ArrayController.h"
+#include "schema/DriveCage.h"
+#include "schema/DriveMapTemplates.h"
 
 namespace DiscoveryTest {
 
@@ -22,7 +24,33 @@ public:
     }
 };
 
+// Stands in for the enclosure and cage discoveries: hands the cages of
+// cagesToHandOver() straight to the controller.
+class StandInCageDiscovery : public Core::DeviceOperation, public Schema::VisitorArrayController {
+public:
+    StandInCageDiscovery() : Core::DeviceOperation(7) {}
+    std::string nameImpl() const override { return "OPERATION_DISCOVER_STORAGE_ENCLOSURES"; }
+    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_DISCOVER; }
+    Core::OperationReturn visit(Schema::ArrayController& controller) override
+    {
+        for (const CageSpec& cage : cagesToHandOver()) {
+            PhysicalDriveMap installed = Schema::emptyPhysicalDriveMap(controller.maxPhysicalUnits());
+            for (unsigned short n : cage.drives)
+                installed.set(n);
+            controller.receive(
+                Common::shared_ptr<Core::Device>(new Schema::DriveCage(cage.bus, cage.target, cage.port, installed)));
+        }
+        return Core::OperationReturn();
+    }
+};
+
 } // namespace
+
+std::vector<CageSpec>& cagesToHandOver()
+{
+    static std::vector<CageSpec> cages;
+    return cages;
+}
 
 std::map<std::string, std::string>& controllerAttributes()
 {
@@ -35,6 +63,7 @@ Interface::StorageMod::OperationCreatorList handedInCreators()
     Interface::StorageMod::OperationCreatorList creators;
     creators.push_back(Interface::StorageMod::creatorOf<Operations::WriteAllowedControllerDiscovery>());
     creators.push_back(Interface::StorageMod::creatorOf<StandInControllerRead>());
+    creators.push_back(Interface::StorageMod::creatorOf<StandInCageDiscovery>());
     return creators;
 }
 

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace DiscoveryTest {
 
@@ -22,6 +23,16 @@ Interface::StorageMod::OperationCreatorList handedInCreators();
 // What the stand-in read publishes on every controller; tests set and
 // clear it (ControllerState restores it).
 std::map<std::string, std::string>& controllerAttributes();
+
+// The drive cages a stand-in for the enclosure discovery hands to every
+// controller: each with its location and its installed drives.
+struct CageSpec {
+    unsigned char bus = 0;
+    unsigned char target = 0;
+    std::string port;
+    std::vector<unsigned short> drives;
+};
+std::vector<CageSpec>& cagesToHandOver();
 
 class ControllerState {
 public:

@@ -1,0 +1,48 @@
+// The discovery of a controller's physical drives. One pass reads the
+// controller's configuration in bulk (one identify, a sense per bus for the
+// boxes, two or three senses per logical drive) and sends nothing to the
+// drives: each drive's type (data, spare, unassigned, in HBA mode, of a
+// bare array) follows from bitmap arithmetic on the answers. A drive in a
+// box on one of the controller's buses is created under its drive cage,
+// every other drive under the controller.
+#pragma once
+
+#include "common/CopyPtr.h"
+#include "core/DeviceOperation.h"
+#include "operations/discovery/StorageModuleNames.h"
+#include "schema/ArrayController.h"
+#include "schema/ControllerRecords.h"
+#include "schema/DriveCage.h"
+#include "schema/DriveMap.h"
+
+#include <string>
+
+namespace Operations {
+
+class DiscoverPhysicalDrive : public Core::DeviceOperation,
+                              public Schema::VisitorArrayController,
+                              public Schema::VisitorDriveCage {
+public:
+    static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_PHYSICAL_DRIVES;
+
+    DiscoverPhysicalDrive() : Core::DeviceOperation(7) {}
+    ~DiscoverPhysicalDrive() override = default;
+
+    Core::OperationReturn visit(Schema::ArrayController& controller) override;
+    Core::OperationReturn visit(Schema::DriveCage& cage) override;
+    // Success, or the status of the first command that failed (then no
+    // drive is created).
+    Core::OperationReturn discover(Core::Device& device, BMICDevice& bmic);
+    // Adds the data, original-configuration, spare and active-spare drives of
+    // every configured logical drive; a failing command ends the scan with
+    // its status in `result`.
+    static void DiscoverDataAndSpareDrives(BMICDevice& bmic, const Common::copy_ptr<_IDENTIFY_CONTROLLER>& identify,
+                                           PhysicalDriveMap& data, PhysicalDriveMap& transient,
+                                           PhysicalDriveMap& spare, PhysicalDriveMap& activeSpare,
+                                           Core::OperationReturn& result);
+
+    std::string nameImpl() const override { return Name; }
+    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_DISCOVER; }
+};
+
+} // namespace Operations

@@ -1,0 +1,56 @@
+// The walk over a controller's logical drives that array and physical-drive
+// discovery share: numbers 0, 1, 2, ... are sensed (configuration, then
+// status) while the operation's return still holds success, below the
+// controller's logical-unit limit, until as many logical drives as the
+// identify answer counts have been found. A failing sense leaves its status
+// in the return, which ends the walk.
+#pragma once
+
+#include "core/OperationReturn.h"
+#include "operations/discovery/ControllerAnswerFields.h"
+#include "schema/DeviceCommandReturn.h"
+#include "transport/BmicCommandTemplates.h"
+#include "transport/WireBytes.h"
+
+namespace Operations {
+
+using ConfigurationSense = SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait>;
+using StatusSense = SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait>;
+
+// The command's answer, for the bounds-checked reader.
+template <class Command>
+Core::SysMod::WireBytes answerOf(Command& command)
+{
+    return Core::SysMod::WireBytes(command.payload.bytes(), command.payload.size());
+}
+
+// The count of configured logical drives of an identify answer.
+inline unsigned int configuredLogicalDrives(const Core::SysMod::WireBytes& identify)
+{
+    const unsigned char count = identify.u8(IdentifyField::ConfiguredLogicalDrives);
+    return count == IdentifyField::CountInExtendedField ? identify.le16(IdentifyField::ExtendedLogicalUnitCount)
+                                                        : count;
+}
+
+// `visit(number, configuration, status)` answers whether the logical drive
+// counts as found.
+template <class Visit>
+void scanLogicalDrives(BMICDevice& bmic, const Core::SysMod::WireBytes& identify, Core::OperationReturn& result,
+                       Visit visit)
+{
+    const unsigned int configured = configuredLogicalDrives(identify);
+    unsigned int found = 0;
+    for (unsigned int n = 0; result && n < bmic.maxLogicalUnits() && found < configured; ++n) {
+        const unsigned short number = static_cast<unsigned short>(n);
+        ConfigurationSense configuration(number);
+        if (!DeviceCommandReturn::executeCommand(configuration, bmic, result))
+            continue;
+        StatusSense status(number);
+        if (!DeviceCommandReturn::executeCommand(status, bmic, result))
+            continue;
+        if (visit(number, configuration, status))
+            ++found;
+    }
+}
+
+} // namespace Operations
