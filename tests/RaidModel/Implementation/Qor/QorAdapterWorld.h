@@ -33,6 +33,8 @@ protected:
     }
     void TearDown() override
     {
+        // Every controller object is gone: no handle of any kind is left open.
+        EXPECT_EQ(sim->openDescriptors(), 0u);
         StorDebugDeleteAll();
         for (uint64_t& count : storDebugInstanceCounter)
             count = 0;
