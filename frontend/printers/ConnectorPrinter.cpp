@@ -56,8 +56,10 @@ void printConnector(Adapter* a, SASConnector* connector)
     }
     std::vector<SASLaneInfo*> lanes = below<SASLaneInfo>(connector, "SASLaneInfo", true);
     if (lanes.empty()) {
+        // Wide enough for the whole text (a 45-column field would cut it).
         header(1, format("No lane information available for connector #%d",
-                         static_cast<int>(connector->getConnectorID())));
+                         static_cast<int>(connector->getConnectorID())),
+               65);
     } else {
         const std::string rule = "   " + std::string(67, '-') + "\n";
         write("\n" + rule);

@@ -14,6 +14,8 @@
 #include "frontend/printers/PrintLines.h"
 #include "frontend/printers/SegmentPrinter.h"
 
+#include <memory>
+
 using namespace Listing;
 
 namespace {
@@ -69,7 +71,8 @@ Spares findSpares(Adapter* a, LogicalDrive* drive, bool solidStateOnly)
         case 1: {
             if (candidate->blockSize != drive->blockSize)
                 break;
-            Chunk* hole = candidate->getLargestHole();
+            // The hole is a new chunk this printer owns.
+            std::unique_ptr<Chunk> hole(candidate->getLargestHole());
             Chunk* smallest = drive->getSmallestChunk();
             unsigned long long need = smallest == nullptr ? 0 : smallest->getNumSector();
             if (hole != nullptr && hole->getNumSector() >= need)

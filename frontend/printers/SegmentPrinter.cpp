@@ -342,7 +342,9 @@ void printArray(Array* array)
                                                                            : "None");
     subHeader("   Array Logical Device Information");
     for (Chunk* chunk : below<Chunk>(array, "Chunk", false)) {
-        const uint64_t id = chunk->getAddr().getLogicalDriveID();
+        uint64_t id = chunk->getAddr().getLogicalDriveID();
+        if (id == Unset && chunk->getConsumer() != nullptr)
+            id = chunk->getConsumer()->getAddr().getLogicalDriveID();
         if (id == Unset)
             continue;
         auto* drive = dynamic_cast<LogicalDrive*>(
