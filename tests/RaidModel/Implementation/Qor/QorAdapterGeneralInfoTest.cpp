@@ -101,6 +101,22 @@ TEST_F(QorAdapterGeneralInfoTest, VersionsAndLimitsFromTheModel)
     EXPECT_EQ(controller->getMaxSasPorts(), 8u);
 }
 
+TEST_F(QorAdapterGeneralInfoTest, DataScrubRateAndActivity)
+{
+    const struct {
+        uint32_t setting;
+        uint64_t rate;
+    } cases[] = {{2, 1}, {3, 2}, {1, 0}};
+    for (const auto& c : cases) {
+        logicalDrives->verifyDelay = c.setting;
+        auto controller = open();
+        EXPECT_EQ(controller->getDataScrubRate(), c.rate) << c.setting;
+        EXPECT_FALSE(controller->getDataScrubbingActive());
+    }
+    logicalDrives->containerOptions = 1; // the background verify runs
+    EXPECT_TRUE(open()->getDataScrubbingActive());
+}
+
 // General information handed straight to a controller object that was never
 // opened (a record of availability 4).
 class QorAdapterFeatureTest : public ::testing::Test {
