@@ -3,6 +3,7 @@
 #include "common/Map.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
+#include "operations/discovery/BareArrays.h"
 #include "operations/discovery/ControllerAnswerFields.h"
 #include "operations/discovery/LogicalDriveScan.h"
 #include "schema/ArrayControllerVocabulary.h"
@@ -146,15 +147,7 @@ void senseLogicalDrives(Core::Device& controller, BMICDevice& bmic, const WireBy
 void carryOverBareArrays(Core::Device& controller, unsigned short maxLogical, unsigned short maxPhysical,
                          ArrayList& arrays)
 {
-    Core::DeletedDeviceFinder finder(controller.getDevicePtr());
-    finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE,
-                                        Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY));
-    Core::DeviceList found;
-    finder.find(found, Core::DeviceFinder::DOWN);
-    for (const auto& device : found) {
-        const Schema::Array* array = dynamic_cast<const Schema::Array*>(device.get());
-        if (array == nullptr || array->logicalDriveMap().count() != 0 || array->isDeleted())
-            continue;
+    for (const Schema::Array* array : bareArraysBelow(controller.getDevicePtr(), true)) {
         _ArrayInfo info = emptyInfo(maxLogical, maxPhysical);
         info.dataDrives = sizedCopy(array->dataDriveList(), maxPhysical);
         info.spareDrives = sizedCopy(array->spareDriveList(), maxPhysical);

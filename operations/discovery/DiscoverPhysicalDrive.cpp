@@ -2,6 +2,7 @@
 
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
+#include "operations/discovery/BareArrays.h"
 #include "operations/discovery/ControllerAnswerFields.h"
 #include "operations/discovery/LogicalDriveScan.h"
 #include "schema/Array.h"
@@ -62,16 +63,7 @@ void addBoxedDrives(BMICDevice& bmic, const WireBytes& identify, PhysicalDriveMa
 // no logical drive and are not marked deleted.
 void addBareArrayDrives(const Common::shared_ptr<Core::Device>& controller, DriveSets& sets)
 {
-    if (!controller)
-        return;
-    Core::DeviceFinder finder(controller);
-    finder.AddAttribute(Core::Attribute(ATTR_NAME_TYPE, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY));
-    Core::DeviceList arrays;
-    finder.find(arrays, Core::DeviceFinder::DOWN);
-    for (const auto& device : arrays) {
-        const Schema::Array* array = dynamic_cast<const Schema::Array*>(device.get());
-        if (array == nullptr || array->logicalDriveMap().count() != 0 || array->isDeleted())
-            continue;
+    for (const Schema::Array* array : bareArraysBelow(controller, false)) {
         sets.bareData.orIn(array->dataDriveList());
         sets.bareSpare.orIn(array->spareDriveList());
     }
