@@ -1,7 +1,6 @@
-// The names of the operations in the storage module's registration table,
-// and the type names of the device classes that have no vocabulary of
-// their own yet. The texts equal the names; code of other layers may name
-// the same texts in their own namespaces.
+// The names of the operations in the storage module's registration table
+// and the status texts the module adds. The texts equal the names; code of
+// other layers may name the same texts in their own namespaces.
 #pragma once
 
 #include "core/VocabularyText.h"
@@ -61,9 +60,6 @@ VOCABULARY_TEXT(OPERATION_ASSOCIATION_REMOTE_VOLUME_EXTERNAL_CONTROLLER)
 VOCABULARY_TEXT(ATTR_VALUE_STATUS_INVALID_FIELD_IN_CDB)
 VOCABULARY_TEXT(ATTR_VALUE_STATUS_INVALID_FIELD_IN_PARAMETER_LIST)
 
-VOCABULARY_TEXT(ATTR_VALUE_TYPE_TAPE_DRIVE)
-VOCABULARY_TEXT(ATTR_VALUE_TYPE_PORT)
-VOCABULARY_TEXT(ATTR_VALUE_TYPE_REMOTE_VOLUME)
 
 } // namespace Registration
 } // namespace StorageMod

@@ -16,9 +16,12 @@
 #include "schema/NonBrisnelPhysicalDriveVocabulary.h"
 #include "schema/ParityGroupVocabulary.h"
 #include "schema/PhysicalDriveVocabulary.h"
+#include "schema/PortVocabulary.h"
+#include "schema/RemoteVolumeVocabulary.h"
 #include "schema/SEPVocabulary.h"
 #include "schema/StorageEnclosureVocabulary.h"
 #include "schema/StorageVolumeDeviceVocabulary.h"
+#include "schema/TapeDriveVocabulary.h"
 
 #include <iterator>
 
@@ -85,13 +88,13 @@ constexpr RegistrationRow Rows[] = {
     {PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, OPERATION_READ_SCSI_COMMAND, false}, // 52 ReadSCSICommand
     {PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, OPERATION_WRITE_SCSI_COMMAND, false}, // 53 WriteSCSICommand
     {PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, OPERATION_SEND_ATA_COMMAND, false}, // 54 SendATACommand
-    {Registration::ATTR_VALUE_TYPE_TAPE_DRIVE, OPERATION_READ_SCSI_COMMAND, false}, // 55 ReadSCSICommand
-    {Registration::ATTR_VALUE_TYPE_TAPE_DRIVE, OPERATION_WRITE_SCSI_COMMAND, false}, // 56 WriteSCSICommand
+    {TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE, OPERATION_READ_SCSI_COMMAND, false}, // 55 ReadSCSICommand
+    {TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE, OPERATION_WRITE_SCSI_COMMAND, false}, // 56 WriteSCSICommand
     {NonBrisnelPhysicalDrive::ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE, OPERATION_READ_EXTENDED_INFO, true}, // 57 ReadExtendedInfo
     {NonBrisnelPhysicalDrive::ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE, OPERATION_SEND_ATA_COMMAND, false}, // 58 SendATACommand
     {NonBrisnelPhysicalDrive::ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE, OPERATION_READ_SCSI_COMMAND, false}, // 59 ReadSCSICommand
     {NonBrisnelPhysicalDrive::ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE, OPERATION_WRITE_SCSI_COMMAND, false}, // 60 WriteSCSICommand
-    {Registration::ATTR_VALUE_TYPE_PORT, OPERATION_ASSOCIATION_PORT_DEVICE, true}, // 61 AssociationPortDevice
+    {Port::ATTR_VALUE_TYPE_PORT, OPERATION_ASSOCIATION_PORT_DEVICE, true}, // 61 AssociationPortDevice
     {SEP::ATTR_VALUE_TYPE_SEP, OPERATION_DISCOVER_PHYS, false}, // 62 DiscoverPhy
     {SEP::ATTR_VALUE_TYPE_SEP, OPERATION_READ_SCSI_COMMAND, false}, // 63 ReadSCSICommand
     {SEP::ATTR_VALUE_TYPE_SEP, OPERATION_WRITE_SCSI_COMMAND, false}, // 64 WriteSCSICommand
@@ -106,7 +109,7 @@ constexpr RegistrationRow Rows[] = {
     {HostBusAdapter::ATTR_VALUE_TYPE_HBA, OPERATION_DISCOVER_STORAGE_VOLUMES, true}, // 73 DiscoverStorageVolume
     {StorageVolume::ATTR_VALUE_TYPE_STORAGE_VOLUME, OPERATION_ASSOCIATION_STORAGE_VOLUME_DEVICE, true}, // 74 AssociationStorageVolumeDevice
     {StorageVolume::ATTR_VALUE_TYPE_STORAGE_VOLUME, OPERATION_DISCOVER_DISK_EXTENTS, true}, // 75 DiscoverDiskExtent
-    {Registration::ATTR_VALUE_TYPE_REMOTE_VOLUME, OPERATION_ASSOCIATION_REMOTE_VOLUME_EXTERNAL_CONTROLLER, true}, // 76 AssociationRemoteVolumeExternalController
+    {RemoteVolume::ATTR_VALUE_TYPE_REMOTE_VOLUME, OPERATION_ASSOCIATION_REMOTE_VOLUME_EXTERNAL_CONTROLLER, true}, // 76 AssociationRemoteVolumeExternalController
 };
 
 } // namespace

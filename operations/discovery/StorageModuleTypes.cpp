@@ -20,12 +20,18 @@
 #include "schema/ParityGroup.h"
 #include "schema/PhysicalDrive.h"
 #include "schema/PhysicalDriveVocabulary.h"
+#include "schema/Port.h"
+#include "schema/PortVocabulary.h"
 #include "schema/SEP.h"
 #include "schema/SEPVocabulary.h"
 #include "schema/StorageEnclosure.h"
 #include "schema/StorageEnclosureVocabulary.h"
 #include "schema/StorageVolume.h"
 #include "schema/StorageVolumeDeviceVocabulary.h"
+#include "schema/RemoteVolume.h"
+#include "schema/RemoteVolumeVocabulary.h"
+#include "schema/TapeDrive.h"
+#include "schema/TapeDriveVocabulary.h"
 
 #include <cstring>
 
@@ -45,8 +51,7 @@ constexpr Core::OperationList* listOf()
     return &DeviceOperationRegistry<T>::sm_operations;
 }
 
-// In order of first registration. The tape drive, port and remote volume
-// types join once their device classes exist.
+// In order of first registration.
 constexpr SchemaType Types[] = {
     {KAVUMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT, listOf<Schema::ModRoot>()},
     {Array::ATTR_VALUE_TYPE_ARRAY, listOf<Schema::Array>()},
@@ -57,11 +62,14 @@ constexpr SchemaType Types[] = {
     {MirrorGroup::ATTR_VALUE_TYPE_MIRROR_GROUP, listOf<Schema::MirrorGroup>()},
     {ParityGroup::ATTR_VALUE_TYPE_PARITY_GROUP, listOf<Schema::ParityGroup>()},
     {PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, listOf<Schema::PhysicalDrive>()},
+    {TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE, listOf<Schema::TapeDrive>()},
     {NonBrisnelPhysicalDrive::ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE, listOf<Schema::NonBrisnelPhysicalDrive>()},
+    {Port::ATTR_VALUE_TYPE_PORT, listOf<Schema::Port>()},
     {SEP::ATTR_VALUE_TYPE_SEP, listOf<Schema::SEP>()},
     {StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE, listOf<Schema::StorageEnclosure>()},
     {HostBusAdapter::ATTR_VALUE_TYPE_HBA, listOf<Schema::HostBusAdapter>()},
     {StorageVolume::ATTR_VALUE_TYPE_STORAGE_VOLUME, listOf<Schema::StorageVolume>()},
+    {RemoteVolume::ATTR_VALUE_TYPE_REMOTE_VOLUME, listOf<Schema::RemoteVolume>()},
 };
 
 } // namespace

@@ -111,11 +111,13 @@ TEST_F(PhysicalDriveDiscovery, EachDriveTakesTheTypeOfItsFirstMatchingSet)
         EXPECT_EQ(e.type, drive.driveType()) << e.number;
         EXPECT_EQ(e.typeText, drive.getValueFor("ATTR_NAME_DRIVE_TYPE")) << e.number;
         EXPECT_EQ(e.transient != nullptr, drive.hasAttribute("ATTR_NAME_TRANSIENT_DATA_DRIVE")) << e.number;
-        if (e.transient != nullptr)
+        if (e.transient != nullptr) {
             EXPECT_EQ(e.transient, drive.getValueFor("ATTR_NAME_TRANSIENT_DATA_DRIVE")) << e.number;
+        }
         EXPECT_EQ(e.activeSpare != nullptr, drive.hasAttribute("ATTR_NAME_IS_ACTIVE_SPARE")) << e.number;
-        if (e.activeSpare != nullptr)
+        if (e.activeSpare != nullptr) {
             EXPECT_EQ(e.activeSpare, drive.getValueFor("ATTR_NAME_IS_ACTIVE_SPARE")) << e.number;
+        }
         EXPECT_EQ(std::to_string(e.number),
                   Core::SysMod::handleField(drive.ConcreteSCSIDevice::handle(), Core::SysMod::HandleField::DeviceIndex));
     }

@@ -2,6 +2,8 @@
 
 #include "core/DeviceOperation.h"
 #include "operations/info/WriteAllowedControllerDiscovery.h"
+#include "operations/info/WriteBusRescanType.h"
+#include "operations/info/WriteSetCapabilityMask.h"
 #include "schema/ArrayController.h"
 #include "schema/DriveCage.h"
 #include "schema/DriveMapTemplates.h"
@@ -62,6 +64,8 @@ Interface::StorageMod::OperationCreatorList handedInCreators()
 {
     Interface::StorageMod::OperationCreatorList creators;
     creators.push_back(Interface::StorageMod::creatorOf<Operations::WriteAllowedControllerDiscovery>());
+    creators.push_back(Interface::StorageMod::creatorOf<Operations::WriteBusRescanType>());
+    creators.push_back(Interface::StorageMod::creatorOf<Operations::WriteSetCapabilityMask>());
     creators.push_back(Interface::StorageMod::creatorOf<StandInControllerRead>());
     creators.push_back(Interface::StorageMod::creatorOf<StandInCageDiscovery>());
     return creators;

@@ -1,5 +1,5 @@
 // The storage module as the tests register it: once per test process, with
-// this layer's discoveries, the policy write of the root, and a stand-in
+// this layer's discoveries, the policy writes of the root, and a stand-in
 // for the controller information read that publishes on every controller
 // "ATTR_NAME_STATUS" OK and then whatever attributes a test sets (the
 // controller's mode, its support flags, another status), so the discoveries

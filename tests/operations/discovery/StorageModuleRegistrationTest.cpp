@@ -141,10 +141,14 @@ TEST(StorageModuleRegistration, AnOperationEnabledByNameLandsLastAndOnce)
     Core::Device::RegisterOperation(rootType, "OPERATION_DISCOVER_ARRAY_CONTROLLERS");
     EXPECT_EQ(before, namesIn(*root));
 
+    Core::Device::RegisterOperation(rootType, "OPERATION_WRITE_SET_CAPABILITY_MASK");
     Core::Device::RegisterOperation(rootType, "OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY");
     std::vector<std::string> after = namesIn(*root);
-    ASSERT_EQ(before.size() + 1, after.size());
+    ASSERT_EQ(before.size() + 2, after.size());
+    EXPECT_EQ("OPERATION_WRITE_SET_CAPABILITY_MASK", after[after.size() - 2]);
     EXPECT_EQ("OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY", after.back());
+    // Declared by rows 3 to 5, none of them automatic.
+    EXPECT_EQ((std::vector<std::string>{"OPERATION_DISCOVER_ARRAY_CONTROLLERS"}), before);
 
     Core::Device::RegisterOperation(rootType, "OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY");
     EXPECT_EQ(after, namesIn(*root));
