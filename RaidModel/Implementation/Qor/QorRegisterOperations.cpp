@@ -1,6 +1,7 @@
 // Start-up of the framework modules the back end relies on, and the
 // enabling of the framework operations it uses.
 #include "RaidModel/Implementation/Qor/QorOperationPairs.h"
+#include "RaidModel/Implementation/Qor/QorStorageModuleCreators.h"
 #include "RaidModel/Implementation/Qor/QorSystem.h"
 
 #include "core/Device.h"
@@ -9,7 +10,10 @@
 void QorSystem::RegisterOperations()
 {
     // Each module starts once per process; later calls return at once.
+    // The flash, configuration, diagnostic and structure-layout modules
+    // join here, in that order after the storage module, as they are built.
     Interface::KAVUMod::InitializeModule(false, false);
+    Interface::StorageMod::InitializeModule(storageModuleCreators());
 
     const QorOperationPair* pairs = backEndOperationPairs();
     for (std::size_t i = 0; i < backEndOperationPairCount(); ++i)

@@ -2,7 +2,7 @@
 
 #include "RaidLib/StorDebug.h"
 #include "RaidLib/StorDebugTracer.h"
-#include "RaidModel/Implementation/Qor/QorSystemAdapter.h"
+#include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "core/Device.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
 
@@ -48,12 +48,10 @@ const char* QorSystem::typeName() const
 void QorSystem::descendantAdded(RaidObject* object)
 {
     System::descendantAdded(object);
-#if QOR_HAVE_CONTROLLER_CLASS
     if (object != nullptr && object->isInstanceOf("QorAdapter")) {
         if (QorAdapter* adapter = dynamic_cast<QorAdapter*>(object))
             m_qorAdapters.push_back(adapter);
     }
-#endif
 }
 
 QorAdapter* QorSystem::getQorAdapter(unsigned long position) const

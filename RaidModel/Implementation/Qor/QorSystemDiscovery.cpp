@@ -5,7 +5,7 @@
 #include "RaidLib/Nexlor.h"
 #include "RaidLib/StorDebug.h"
 #include "RaidLib/StorDebugTracer.h"
-#include "RaidModel/Implementation/Qor/QorSystemAdapter.h"
+#include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorTextCopies.h"
 
 #include <cstring>
@@ -42,7 +42,6 @@ bool servedByFramework(const _tagFSA_ADAPTER_ENUM_INFO& record)
     return false;
 }
 
-#if QOR_HAVE_CONTROLLER_CLASS
 // The controller object of the library's current tree that stands for the
 // controller of `record`, or null.
 QorAdapter* cachedAdapterFor(Nexlor* library, const _tagFSA_ADAPTER_ENUM_INFO& record)
@@ -80,14 +79,12 @@ FSA_HANDLE handleToReuse(Nexlor* library, const _tagFSA_ADAPTER_ENUM_INFO& recor
     return handle;
 }
 
-#endif
 
 } // namespace
 
 bool QorSystem::addFirmwareController(Nexlor* library, _tagFSA_ADAPTER_ENUM_INFO& record, unsigned long index,
                                       Ret& ret)
 {
-#if QOR_HAVE_CONTROLLER_CLASS
     QorAdapter* adapter = nullptr;
     try {
         FSA_HANDLE handle = handleToReuse(library, record);
@@ -106,15 +103,6 @@ bool QorSystem::addFirmwareController(Nexlor* library, _tagFSA_ADAPTER_ENUM_INFO
     }
     addChild(adapter);
     return true;
-#else
-    // Without the controller class no firmware-API controller can be
-    // built.
-    (void)library;
-    (void)record;
-    (void)index;
-    (void)ret;
-    return false;
-#endif
 }
 
 bool QorSystem::buildFirmwareControllers(Nexlor* library, Ret& ret, const unsigned long* only)

@@ -8,6 +8,7 @@
 #include "RaidModel/Implementation/Qor/QorSystem.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/sim/AacDriverTree.h"
+#include "tests/sim/AacLogicalDriveCommands.h"
 #include "tests/sim/ScriptedFramework.h"
 
 #include <gtest/gtest.h>
@@ -64,15 +65,26 @@ protected:
             tree.addDriver();
             driverAdded = true;
         }
-        auto adapter = std::make_shared<Sim::AacAdapter>();
-        adapter->model().typeText = product;
-        adapter->model().serial[0] = serial;
+        auto adapter = makeAdapter(product, serial);
         tree.addHost(static_cast<int>(index) + 3);
         tree.addAdapter(index, adapter);
+        return adapter;
+    }
+
+    // An adapter whose supplement information carries its product text,
+    // answering the container commands of its settings.
+    std::shared_ptr<Sim::AacAdapter> makeAdapter(const std::string& product, uint32_t serial)
+    {
+        auto adapter = std::make_shared<Sim::AacAdapter>();
+        adapter->model().options |= 1u << 16;
+        adapter->model().typeText = product;
+        adapter->model().serial[0] = serial;
+        containerModels.push_back(Sim::AacLogicalDriveModel::install(*adapter));
         return adapter;
     }
 
     Sim::Environment sim;
     Sim::AacDriverTree tree{sim.kernel()};
     bool driverAdded = false;
+    std::vector<std::shared_ptr<Sim::AacLogicalDriveModel>> containerModels;
 };

@@ -2,7 +2,6 @@
 
 #include "RaidModel/Implementation/Qor/QorAllowedControllers.h"
 #include "RaidModel/Implementation/Qor/QorLib.h"
-#include "RaidModel/Implementation/Qor/QorSystemAdapter.h"
 #include "core/Device.h"
 #include "tests/sim/KernelOverride.h"
 #include "tests/sim/ReadOnlyLinuxKernel.h"

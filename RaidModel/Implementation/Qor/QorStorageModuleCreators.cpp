@@ -1,0 +1,15 @@
+#include "RaidModel/Implementation/Qor/QorStorageModuleCreators.h"
+
+#include "operations/info/WriteAllowedControllerDiscovery.h"
+#include "operations/info/WriteBusRescanType.h"
+#include "operations/info/WriteSetCapabilityMask.h"
+
+Interface::StorageMod::OperationCreatorList storageModuleCreators()
+{
+    using Interface::StorageMod::creatorOf;
+    Interface::StorageMod::OperationCreatorList creators;
+    creators.push_back(creatorOf<Operations::WriteAllowedControllerDiscovery>());
+    creators.push_back(creatorOf<Operations::WriteBusRescanType>());
+    creators.push_back(creatorOf<Operations::WriteSetCapabilityMask>());
+    return creators;
+}

@@ -1,0 +1,177 @@
+#include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
+
+#include "RaidModel/Implementation/Qor/NexlorSDK.h"
+#include "RaidModel/Implementation/Qor/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "fsaapi/core/FsaFib.h"
+
+namespace {
+
+// What one discovery left in a system.
+struct Found {
+    std::vector<uint64_t> indices; // controller indices of the controller objects, in order
+    std::vector<int> statuses;
+};
+
+Found found(const QorSystem& system)
+{
+    Found result;
+    for (unsigned long i = 0; QorAdapter* adapter = system.getQorAdapter(i); ++i) {
+        result.indices.push_back(adapter->getAddr().getAdapterID());
+        result.statuses.push_back(static_cast<int>(adapter->getAdapterStatus()));
+    }
+    return result;
+}
+
+TEST_F(QorSystemTest, FirmwareControllersAreNumberedAfterTheFrameworkOnes)
+{
+    struct Case {
+        const char* title;
+        int framework;
+        std::vector<std::string> products; // "paused:" opens with 301
+        std::vector<uint64_t> indices;
+        std::vector<int> statuses;
+        int returnCode;
+        int apiCode;
+    } cases[] = {
+        {"passed over, then A", 2, {"Vessor HBA 8e", "Sim RAID 8i"}, {3}, {0}, 0, 0},
+        {"two firmware controllers alone", 0, {"Sim RAID 8i", "Sim RAID 16i"}, {0, 1}, {0, 0}, 0, 0},
+        {"unopenable alone stays inaccessible", 0, {"paused:Sim RAID 8i"}, {0}, {5}, -5, 301},
+        {"unopenable beside framework controllers is dropped", 1, {"paused:Sim RAID 8i", "Sim RAID 4i"}, {2},
+         {0}, -5, 301},
+        {"model-number match inside a longer name", 0, {"X HBA 7408 Y", "Sim RAID 8i"}, {1}, {0}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        Sim::Environment world;
+        Sim::AacDriverTree drivers{world.kernel()};
+        drivers.addDriver();
+        module().reset();
+        UtilFreeHandleResources();
+        for (int i = 0; i < c.framework; ++i)
+            addFrameworkController();
+        std::vector<std::shared_ptr<Sim::AacAdapter>> adapters;
+        for (std::size_t i = 0; i < c.products.size(); ++i) {
+            std::string product = c.products[i];
+            bool paused = product.compare(0, 7, "paused:") == 0;
+            auto adapter = makeAdapter(paused ? product.substr(7) : product, 0x100 + static_cast<uint32_t>(i));
+            adapter->model().paused = paused;
+            drivers.addHost(static_cast<int>(i) + 3);
+            drivers.addAdapter(static_cast<unsigned>(i), adapter);
+            adapters.push_back(adapter);
+        }
+        QorSystem system;
+        Ret ret(0);
+        system.buildChildren(nullptr, ret);
+        Found result = found(system);
+        EXPECT_EQ(c.indices, result.indices);
+        EXPECT_EQ(c.statuses, result.statuses);
+        EXPECT_EQ(c.returnCode, ret.ReturnCode);
+        EXPECT_EQ(c.apiCode, ret.APIReturnCode);
+        EXPECT_EQ(static_cast<std::size_t>(c.framework), system.getFrameworkControllers().size());
+    }
+}
+
+TEST_F(QorSystemTest, SingleAdapterDiscoveryBuildsOnlyTheNamedRecord)
+{
+    addFrameworkController();
+    addAdapter(0, "Kyrell IOC 2", 0x201);
+    addAdapter(1, "Sim RAID 8i", 0x202);
+    addAdapter(2, "Sim RAID 16i", 0x203);
+    struct Case {
+        unsigned long index;
+        int returnCode;
+        std::vector<uint64_t> indices;
+    } cases[] = {
+        {2, 0, {2}},   // the second record
+        {3, 0, {3}},
+        {1, -2, {}},   // passed over by its product name
+        {0, -2, {}},   // the framework controller's index
+        {4, -2, {}},   // past the last record
+    };
+    for (const Case& c : cases) {
+        UtilFreeHandleResources();
+        QorSystem system;
+        Ret ret(0);
+        system.buildChildrenForSingleAdapter(nullptr, c.index, ret);
+        EXPECT_EQ(c.returnCode, ret.ReturnCode) << c.index;
+        if (c.returnCode == -2) {
+            EXPECT_EQ(static_cast<int32_t>(c.index), ret.SignedReturnValue);
+        }
+        EXPECT_EQ(c.indices, found(system).indices) << c.index;
+    }
+}
+
+TEST_F(QorSystemTest, CountingByEnumerationStatus)
+{
+    struct Case {
+        const char* title;
+        int framework;
+        int adapters;
+        bool secondFamilyDevice; // the enumeration then answers 1071
+        unsigned long count;
+        int returnCode;
+        int apiCode;
+    } cases[] = {
+        {"status 1", 0, 2, false, 2, 0, 0},
+        {"status 1 beside framework controllers", 2, 1, false, 3, 0, 0},
+        {"status 3 alone", 0, 0, false, 0, -5, 3},
+        {"status 3 beside framework controllers", 1, 0, false, 1, 0, 0},
+        {"status 1071 does not add the framework controllers", 1, 1, true, 1, -5, 1071},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        Sim::Environment world;
+        Sim::AacDriverTree drivers{world.kernel()};
+        drivers.addDriver();
+        module().reset();
+        UtilFreeHandleResources();
+        for (int i = 0; i < c.framework; ++i)
+            addFrameworkController();
+        for (int i = 0; i < c.adapters; ++i) {
+            drivers.addHost(i + 3);
+            drivers.addAdapter(static_cast<unsigned>(i), makeAdapter("Sim RAID 8i", 0x400 + static_cast<uint32_t>(i)));
+        }
+        if (c.secondFamilyDevice)
+            drivers.addScsiDevice("MORVANE", "Dorsine 1");
+        QorSystem system;
+        Ret discovery(0);
+        system.buildChildren(nullptr, discovery);
+        Ret ret(0);
+        EXPECT_EQ(c.count, system.getControllerCount(nullptr, ret));
+        EXPECT_EQ(c.returnCode, ret.ReturnCode);
+        EXPECT_EQ(c.apiCode, ret.APIReturnCode);
+    }
+}
+
+TEST_F(QorSystemTest, ConfigurationReadsReuseTheOpenHandle)
+{
+    auto adapter = addAdapter(0, "Sim RAID 8i", 0x301);
+    qorSDK::NexlorSDK sdk;
+    QorLib& library = *sdk.getLibHandle();
+
+    EXPECT_EQ(Ret(0), library.getSystemConfig());
+    ASSERT_EQ(1ul, library.getNumQorAdapters());
+    FSA_HANDLE handle = library.getQorAdapter(0)->getAdapterHandle();
+    ASSERT_NE(nullptr, handle);
+    std::size_t opens = adapter->fibs(CheckRevision).size();
+    EXPECT_EQ(1u, opens);
+
+    // The second read takes the handle over; freeing the first tree leaves
+    // it open.
+    EXPECT_EQ(Ret(0), library.getSystemConfig());
+    ASSERT_EQ(1ul, library.getNumQorAdapters());
+    EXPECT_EQ(handle, library.getQorAdapter(0)->getAdapterHandle());
+    EXPECT_EQ(opens, adapter->fibs(CheckRevision).size());
+    unsigned long count = 0;
+    EXPECT_EQ(Ret(0), library.getControllerCount(count));
+    EXPECT_EQ(1ul, count);
+
+    // A controller of the previous tree with the same serial words but no
+    // handle: the new object opens the controller itself.
+    library.getQorAdapter(0)->fsaClose();
+    EXPECT_EQ(Ret(0), library.getSystemConfig());
+    EXPECT_EQ(opens + 1, adapter->fibs(CheckRevision).size());
+}
+
+} // namespace
