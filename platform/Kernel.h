@@ -11,12 +11,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <pthread.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
 
 namespace Platform {
+
+// A shared library loaded through the kernel seam; unloaded when destroyed.
+class SharedLibrary {
+public:
+    virtual ~SharedLibrary() = default;
+    // The address of an exported symbol, null when the library has none.
+    virtual void* symbol(const std::string& name) = 0;
+};
 
 class Kernel {
 public:
@@ -45,6 +54,14 @@ public:
 
     // True when the shared library at `path` can be loaded.
     virtual bool sharedLibraryPresent(const std::string& path) = 0;
+    // Loads the shared library at `path` with every symbol resolved at
+    // once; null when it cannot be loaded (and on a kernel without a
+    // loader).
+    virtual std::unique_ptr<SharedLibrary> loadSharedLibrary(const std::string& path);
+    // The target of the symbolic link at `path` (such as a library's
+    // versioned file name), at most `limit` characters; empty when `path`
+    // is no link.
+    virtual std::string readLink(const std::string& path, std::size_t limit);
 
     // Suspends the calling thread.
     virtual void sleepMicroseconds(uint64_t microseconds) = 0;

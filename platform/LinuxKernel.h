@@ -22,6 +22,8 @@ public:
     int lstat(const std::string& path, struct stat& info) override;
     bool readPhysicalMemory(uint64_t address, void* buffer, size_t length) override;
     bool sharedLibraryPresent(const std::string& path) override;
+    std::unique_ptr<SharedLibrary> loadSharedLibrary(const std::string& path) override;
+    std::string readLink(const std::string& path, std::size_t limit) override;
     void sleepMicroseconds(uint64_t microseconds) override;
     uint64_t monotonicMicroseconds() override;
     std::time_t wallClock() override;

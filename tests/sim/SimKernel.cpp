@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <linux/fs.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/sysmacros.h>
@@ -203,7 +204,17 @@ int Kernel::open(const std::string& path, int flags, mode_t mode)
         device->opened(flags);
         return fd;
     }
-    return ::open(path.c_str(), flags, mode);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto fileFlags = fileFlags_.find(kpath);
+    if (fileFlags != fileFlags_.end() && (fileFlags->second & FS_IMMUTABLE_FL) != 0 &&
+        ((flags & O_ACCMODE) != O_RDONLY || (flags & O_TRUNC) != 0)) {
+        errno = EPERM;
+        return -1;
+    }
+    const int real = ::open(path.c_str(), flags, mode);
+    if (real >= 0 && !kpath.empty())
+        realFiles_[real] = kpath;
+    return real;
 }
 
 int Kernel::close(int fd)
@@ -227,6 +238,10 @@ int Kernel::close(int fd)
         device->closed();
         return 0;
     }
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        realFiles_.erase(fd);
+    }
     return ::close(fd);
 }
 
@@ -249,7 +264,11 @@ int Kernel::ioctl(int fd, unsigned long request, void* argument)
             errno = EBADF;
             return -1;
         }
-        // A real file (a regular file under the root) has no ioctls here.
+        // A real file (a regular file under the root) answers only the
+        // inode-flag requests.
+        int result = -1;
+        if (fileFlagRequest(fd, request, argument, result))
+            return result;
         errno = ENOTTY;
         return -1;
     }
@@ -359,6 +378,12 @@ int Kernel::unlink(const std::string& path)
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
         record("unlink", kpath.empty() ? path : kpath);
+        auto fileFlags = fileFlags_.find(kpath);
+        if (fileFlags != fileFlags_.end() && (fileFlags->second & FS_IMMUTABLE_FL) != 0) {
+            errno = EPERM;
+            return -1;
+        }
+        fileFlags_.erase(kpath);
         nodes_.erase(kpath);
     }
     return ::unlink(path.c_str());
@@ -427,6 +452,86 @@ bool Kernel::sharedLibraryPresent(const std::string& path)
         if (library == path)
             return true;
     return false;
+}
+
+void Kernel::addSharedLibrary(const std::string& path, const std::string& linkTarget,
+                              std::map<std::string, void*> symbols)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    libraries_.push_back(path);
+    loadableLibraries_[path] = Library{linkTarget, std::move(symbols)};
+}
+
+namespace {
+
+class SimulatedLibrary : public Platform::SharedLibrary {
+public:
+    explicit SimulatedLibrary(std::map<std::string, void*> symbols) : symbols_(std::move(symbols)) {}
+    void* symbol(const std::string& name) override
+    {
+        auto it = symbols_.find(name);
+        return it == symbols_.end() ? nullptr : it->second;
+    }
+
+private:
+    std::map<std::string, void*> symbols_;
+};
+
+} // namespace
+
+std::unique_ptr<Platform::SharedLibrary> Kernel::loadSharedLibrary(const std::string& path)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    record("dlopen", path);
+    auto it = loadableLibraries_.find(path);
+    if (it == loadableLibraries_.end())
+        return nullptr;
+    return std::unique_ptr<Platform::SharedLibrary>(new SimulatedLibrary(it->second.symbols));
+}
+
+std::string Kernel::readLink(const std::string& path, std::size_t limit)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto it = loadableLibraries_.find(path);
+    if (it == loadableLibraries_.end())
+        return std::string();
+    return it->second.linkTarget.substr(0, limit);
+}
+
+void Kernel::setFileFlags(const std::string& path, int flags)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    fileFlags_[fs::path(path).lexically_normal().string()] = flags;
+}
+
+int Kernel::fileFlags(const std::string& path) const
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto it = fileFlags_.find(fs::path(path).lexically_normal().string());
+    return it == fileFlags_.end() ? 0 : it->second;
+}
+
+bool Kernel::fileFlagRequest(int fd, unsigned long request, void* argument, int& result)
+{
+    if (request != FS_IOC_GETFLAGS && request != FS_IOC_SETFLAGS)
+        return false;
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto file = realFiles_.find(fd);
+    if (file == realFiles_.end())
+        return false;
+    record("ioctl", file->second, request);
+    if (argument == nullptr) {
+        errno = EFAULT;
+        result = -1;
+        return true;
+    }
+    int& flags = *static_cast<int*>(argument);
+    if (request == FS_IOC_GETFLAGS)
+        flags = fileFlags_.count(file->second) != 0 ? fileFlags_[file->second] : 0;
+    else
+        fileFlags_[file->second] = flags;
+    result = 0;
+    return true;
 }
 
 void Kernel::sleepMicroseconds(uint64_t microseconds)

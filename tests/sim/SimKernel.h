@@ -53,10 +53,20 @@ public:
 
     void setPhysicalMemory(uint64_t address, std::vector<unsigned char> bytes);
     void addSharedLibrary(const std::string& path);
+    // A library that loads with the named entry points and whose path is a
+    // link to `linkTarget` (its versioned file name; empty for no link).
+    void addSharedLibrary(const std::string& path, const std::string& linkTarget,
+                          std::map<std::string, void*> symbols);
+
+    // The inode flags of a file of the tree (FS_IOC_GETFLAGS and
+    // FS_IOC_SETFLAGS answer them). An immutable file (FS_IMMUTABLE_FL)
+    // opens for reading only and cannot be unlinked.
+    void setFileFlags(const std::string& path, int flags);
+    int fileFlags(const std::string& path) const;
 
     // --- what the program did
     struct Call {
-        std::string what; // "open", "close", "ioctl", "mknod", "unlink", "sleep"
+        std::string what; // "open", "close", "ioctl", "mknod", "unlink", "sleep", "dlopen"
         std::string path; // kernel path where one applies
         unsigned long request = 0;
         uint64_t value = 0;
@@ -82,6 +92,8 @@ public:
     int lstat(const std::string& path, struct stat& info) override;
     bool readPhysicalMemory(uint64_t address, void* buffer, size_t length) override;
     bool sharedLibraryPresent(const std::string& path) override;
+    std::unique_ptr<Platform::SharedLibrary> loadSharedLibrary(const std::string& path) override;
+    std::string readLink(const std::string& path, std::size_t limit) override;
     void sleepMicroseconds(uint64_t microseconds) override;
     uint64_t monotonicMicroseconds() override;
     std::time_t wallClock() override;
@@ -119,6 +131,16 @@ private:
     int nextDescriptor_ = FirstDescriptor;
     std::map<uint64_t, std::vector<unsigned char>> memory_;
     std::vector<std::string> libraries_;
+    struct Library {
+        std::string linkTarget;
+        std::map<std::string, void*> symbols;
+    };
+    std::map<std::string, Library> loadableLibraries_;
+    std::map<std::string, int> fileFlags_;
+    // Descriptors of regular files of the tree, by kernel path.
+    std::map<int, std::string> realFiles_;
+    // Answers the inode-flag requests on a regular file; false for others.
+    bool fileFlagRequest(int fd, unsigned long request, void* argument, int& result);
     std::vector<Call> calls_;
     uint64_t clock_ = 0;
     uint64_t slept_ = 0;
