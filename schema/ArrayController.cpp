@@ -4,6 +4,7 @@
 #include "core/TypedVisit.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ArrayVocabulary.h"
+#include "schema/IdentifyControllerLayout.h"
 #include "transport/WireBytes.h"
 
 namespace Schema {
@@ -14,9 +15,9 @@ using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 namespace {
 
 // Where the support flags lie in the identify-controller reply.
-constexpr std::size_t YetMoreControllerFlags = 184; // 32-bit
-constexpr std::size_t FeaturesSupportedByte5 = 118 + 5;
-constexpr std::size_t MoreControllerFlags = 145;
+constexpr std::size_t YetMoreControllerFlags = IdentifyController::member("dwYetMoreControllerFlags").offset;
+constexpr std::size_t FeaturesSupportedByte5 = IdentifyController::featureByte(5);
+constexpr std::size_t MoreControllerFlags = IdentifyController::member("bMoreControllerFlags").offset;
 
 void readBit(const Core::SysMod::WireBytes& reply, std::size_t offset, unsigned bit, bool& flag)
 {

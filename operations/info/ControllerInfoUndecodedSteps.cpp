@@ -1,0 +1,57 @@
+// The publishing steps of the controller information read whose replies
+// this system does not decode yet: each is called in its place in the read
+// (so the order of the steps stands) and publishes nothing. Controller and
+// HBA modes, disabled configuration, subsystem identity, cache module,
+// sizes and ratio, parameters, power mode, surface analysis and MNP status,
+// the drive and array counts, and the encryption status stretch of the
+// identify step.
+#include "operations/info/ReadArrayControllerInfo.h"
+
+namespace Operations {
+
+void ReadArrayControllerInfo::publishDriveTypeCounts(Schema::ArrayController&) {}
+
+void ReadArrayControllerInfo::publishControllerAndHBAModeInfo(Schema::ArrayController&, const Identify&) {}
+
+void ReadArrayControllerInfo::publishDisabledConfigInfo(Schema::ArrayController&, const Identify&) {}
+
+void ReadArrayControllerInfo::publishSubsystemSystemInfo(Schema::ArrayController&,
+                                                         const Common::copy_ptr<_SUBSYSTEM_PARAMETERS>&)
+{
+}
+
+void ReadArrayControllerInfo::publishAcceleratorInfo(Schema::ArrayController&,
+                                                     const Common::copy_ptr<_CACHE_CONFIG_STATUS>&, const Identify&)
+{
+}
+
+void ReadArrayControllerInfo::publishCacheSizeInfo(Schema::ArrayController&,
+                                                   const Common::copy_ptr<_CACHE_CONFIG_STATUS>&, const Identify&)
+{
+}
+
+void ReadArrayControllerInfo::publishCacheRatioInfo(Core::Device&, const Identify&,
+                                                    const Common::copy_ptr<_CACHE_CONFIG_STATUS>&)
+{
+}
+
+void ReadArrayControllerInfo::publishParameterInfo(Core::Device&, const Identify&,
+                                                   const Common::copy_ptr<_CONTROLLER_PARAMETERS>&,
+                                                   const Common::copy_ptr<_SUBSYSTEM_PARAMETERS>&, const std::string&)
+{
+}
+
+void ReadArrayControllerInfo::publishPowerMode(Schema::ArrayController&, const Identify&) {}
+
+void ReadArrayControllerInfo::publishSurfaceStatusInfo(Core::Device&, const Identify&,
+                                                       const Common::copy_ptr<_SURFACE_STATUS>&)
+{
+}
+
+void ReadArrayControllerInfo::publishMNPStatusInfo(Core::Device&, const Identify&, const Common::copy_ptr<_MNP_STATUS>&)
+{
+}
+
+void ReadArrayControllerInfo::publishIdentifyEncryption(Schema::ArrayController&, const Identify&) {}
+
+} // namespace Operations

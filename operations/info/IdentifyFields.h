@@ -1,0 +1,61 @@
+// Reading the identify-controller reply by member name: every access goes
+// through the bounds-checked reader, so a member beyond a short reply reads
+// as zero.
+#pragma once
+
+#include "common/CopyPtr.h"
+#include "schema/ControllerRecords.h"
+#include "schema/IdentifyControllerLayout.h"
+#include "transport/WireBytes.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Operations {
+
+class IdentifyFields {
+public:
+    explicit IdentifyFields(const Common::copy_ptr<_IDENTIFY_CONTROLLER>& identify)
+        : m_bytes(identify.bytes(), identify.size())
+    {
+    }
+
+    // The member as an unsigned number of its width (1, 2 or 4 bytes).
+    uint32_t value(const IdentifyController::Member& member) const
+    {
+        switch (member.width) {
+        case 1:
+            return m_bytes.u8(member.offset);
+        case 2:
+            return m_bytes.le16(member.offset);
+        default:
+            return m_bytes.le32(member.offset);
+        }
+    }
+    bool bit(const IdentifyController::Member& member, unsigned bitNumber) const
+    {
+        return ((value(member) >> bitNumber) & 1u) != 0;
+    }
+    uint8_t byteAt(std::size_t offset) const { return m_bytes.u8(offset); }
+    // Feature byte N of pbFeaturesSupported.
+    uint8_t feature(std::size_t n) const { return m_bytes.u8(IdentifyController::featureByte(n)); }
+    // A character member up to its first NUL byte, never beyond its width
+    // or the reply.
+    std::string text(const IdentifyController::Member& member) const
+    {
+        std::string result;
+        for (std::size_t i = 0; i < member.width && m_bytes.has(member.offset + i, 1); ++i) {
+            const char c = static_cast<char>(m_bytes.u8(member.offset + i));
+            if (c == '\0')
+                break;
+            result += c;
+        }
+        return result;
+    }
+    const Core::SysMod::WireBytes& bytes() const { return m_bytes; }
+
+private:
+    Core::SysMod::WireBytes m_bytes;
+};
+
+} // namespace Operations

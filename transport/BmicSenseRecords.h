@@ -1,0 +1,61 @@
+// Named BMIC sense records over the command templates: the encryption
+// status senses (opcode 1Eh with their sub-command as the parameter), the
+// power-mode and board-power reads, and the sub-reads of the cache status
+// command (opcode C1h with a selector and a logical unit).
+#pragma once
+
+#include "transport/BmicCommandTemplates.h"
+
+#include <cstdint>
+
+// An encryption status sense whose parameter is always the sub-command N,
+// whatever the record held before it was sent.
+template <class Command, class Trait, unsigned N>
+class SenseEncryptionClass : public Command {
+public:
+    SenseEncryptionClass() = default;
+
+protected:
+    bool sendCommand(BMICDevice& device) override
+    {
+        this->parameter = N;
+        return Command::sendCommand(device);
+    }
+};
+
+class GetPowerMode : public SenseControllerCommand<GetPowerModeTrait> {
+};
+
+class GetTotalBoardPower : public SenseControllerCommand<GetTotalBoardPowerTrait> {
+};
+
+// A read of the cache status command selected by `selector` for one logical
+// unit. Its size is the controller's learned size for the code (512 at
+// first, then learned); it is never probed.
+class SenseControllerCacheConfigStatusBase : public SenseControllerCommand<SenseSSDCacheLUNTrait> {
+public:
+    SenseControllerCacheConfigStatusBase(uint16_t logicalUnit, uint32_t selectorValue)
+        : lun(logicalUnit), selector(selectorValue)
+    {
+    }
+
+    uint16_t lun;
+    uint32_t selector;
+
+protected:
+    bool sendCommand(BMICDevice& device) override
+    {
+        parameter = (selector << 16) | lun;
+        m_request.block = parameter;
+        m_request.driveIndex = static_cast<uint16_t>(1u | (driveIndexHigh << 8));
+        return BmicSizing::sendBmicRecord<SenseSSDCacheLUNTrait>(*this, device, payload, transferType, cdbLength,
+                                                                 false, false);
+    }
+};
+
+// The memory set aside for SSD caching and the caching algorithms.
+class SenseControllerCacheRamInfo : public SenseControllerCacheConfigStatusBase {
+public:
+    static constexpr uint32_t Selector = 3;
+    SenseControllerCacheRamInfo() : SenseControllerCacheConfigStatusBase(0, Selector) {}
+};
