@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -100,9 +101,29 @@ unsigned long QorSystem::getControllerCount(Nexlor*, Ret& ret)
     }
 }
 
-void QorSystem::disableDebugLogging(Ret&)
+namespace {
+
+// The status of a firmware-API call that may answer none (success then).
+template <class Call>
+FSA_STATUS statusOf(Call call)
 {
-    // The firmware API switches its trace files off without a status of
-    // its own, so nothing can fail here.
-    FsaDisableDebugLogs();
+    if constexpr (std::is_void<decltype(call())>::value) {
+        call();
+        return FsaSuccess;
+    } else {
+        return call();
+    }
+}
+
+} // namespace
+
+void QorSystem::disableDebugLogging(Ret& ret)
+{
+    FSA_STATUS status = statusOf([] { return FsaDisableDebugLogs(); });
+    if (status != FsaSuccess) {
+        ret.APIReturnCode = status;
+        ret.ReturnCode = -5;
+        QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaDisableDebugLogs",
+                       status);
+    }
 }

@@ -43,22 +43,13 @@ TEST_F(QorSystemTest, FirmwareControllersAreNumberedAfterTheFrameworkOnes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        Sim::Environment world;
-        Sim::AacDriverTree drivers{world.kernel()};
-        drivers.addDriver();
-        module().reset();
-        UtilFreeHandleResources();
-        for (int i = 0; i < c.framework; ++i)
-            addFrameworkController();
-        std::vector<std::shared_ptr<Sim::AacAdapter>> adapters;
+        std::unique_ptr<Machine> world = machine(c.framework);
         for (std::size_t i = 0; i < c.products.size(); ++i) {
             std::string product = c.products[i];
             bool paused = product.compare(0, 7, "paused:") == 0;
             auto adapter = makeAdapter(paused ? product.substr(7) : product, 0x100 + static_cast<uint32_t>(i));
             adapter->model().paused = paused;
-            drivers.addHost(static_cast<int>(i) + 3);
-            drivers.addAdapter(static_cast<unsigned>(i), adapter);
-            adapters.push_back(adapter);
+            world->addAdapter(static_cast<unsigned>(i), adapter);
         }
         QorSystem system;
         Ret ret(0);
@@ -121,19 +112,11 @@ TEST_F(QorSystemTest, CountingByEnumerationStatus)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        Sim::Environment world;
-        Sim::AacDriverTree drivers{world.kernel()};
-        drivers.addDriver();
-        module().reset();
-        UtilFreeHandleResources();
-        for (int i = 0; i < c.framework; ++i)
-            addFrameworkController();
-        for (int i = 0; i < c.adapters; ++i) {
-            drivers.addHost(i + 3);
-            drivers.addAdapter(static_cast<unsigned>(i), makeAdapter("Sim RAID 8i", 0x400 + static_cast<uint32_t>(i)));
-        }
+        std::unique_ptr<Machine> world = machine(c.framework);
+        for (int i = 0; i < c.adapters; ++i)
+            world->addAdapter(static_cast<unsigned>(i), makeAdapter("Sim RAID 8i", 0x400 + static_cast<uint32_t>(i)));
         if (c.secondFamilyDevice)
-            drivers.addScsiDevice("MORVANE", "Dorsine 1");
+            world->drivers.addScsiDevice("MORVANE", "Dorsine 1");
         QorSystem system;
         Ret discovery(0);
         system.buildChildren(nullptr, discovery);

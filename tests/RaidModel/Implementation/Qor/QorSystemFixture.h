@@ -83,6 +83,28 @@ protected:
         return adapter;
     }
 
+    // A fresh machine of its own for one case of a table: the aacraid
+    // driver without adapters and `framework` framework-family controllers.
+    struct Machine {
+        Sim::Environment sim;
+        Sim::AacDriverTree drivers{sim.kernel()};
+        void addAdapter(unsigned index, std::shared_ptr<Sim::AacAdapter> adapter)
+        {
+            drivers.addHost(static_cast<int>(index) + 3);
+            drivers.addAdapter(index, adapter);
+        }
+    };
+    std::unique_ptr<Machine> machine(int framework)
+    {
+        std::unique_ptr<Machine> world(new Machine());
+        world->drivers.addDriver();
+        module().reset();
+        UtilFreeHandleResources();
+        for (int i = 0; i < framework; ++i)
+            addFrameworkController();
+        return world;
+    }
+
     Sim::Environment sim;
     Sim::AacDriverTree tree{sim.kernel()};
     bool driverAdded = false;

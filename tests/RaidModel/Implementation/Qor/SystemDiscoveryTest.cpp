@@ -3,9 +3,11 @@
 #include "RaidModel/Implementation/Qor/QorAllowedControllers.h"
 #include "RaidModel/Implementation/Qor/QorLib.h"
 #include "core/Device.h"
+#include "fsaapi/core/FsaApiEntryExit.h"
 #include "tests/sim/KernelOverride.h"
 #include "tests/sim/ReadOnlyLinuxKernel.h"
 
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -141,6 +143,19 @@ TEST_F(QorSystemTest, TheControllerLessRealMachineHasAnEmptyTree)
     EXPECT_EQ(-5, ret.ReturnCode);
     EXPECT_EQ(3, ret.APIReturnCode);
     EXPECT_EQ(nullptr, system.getChild(0));
+}
+
+TEST_F(QorSystemTest, SwitchingTheFirmwareTraceLogsOffLeavesTheStatusAlone)
+{
+    // The switch lasts for the process: it is thrown in a child.
+    EXPECT_EXIT(
+        {
+            QorSystem system;
+            Ret ret(0);
+            system.disableDebugLogging(ret);
+            std::exit(ret == Ret(0) && FsaDebugLogsDisabled() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(QorSystemTest, LibraryCreatesSystemsAndAnswersThroughTheLastOne)
