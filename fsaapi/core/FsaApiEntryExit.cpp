@@ -103,7 +103,11 @@ void FsaApiEntryExit::logToFileV(const char* format, ...) const
     logToFile(text);
 }
 
-void FsaDisableDebugLogs() { fsaDisableDebugLog = true; }
+FSA_STATUS FsaDisableDebugLogs()
+{
+    fsaDisableDebugLog = true;
+    return FSA_STS_SUCCESS;
+}
 
 bool FsaDebugLogsDisabled() { return fsaDisableDebugLog; }
 

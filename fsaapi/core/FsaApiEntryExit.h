@@ -6,6 +6,8 @@
 // reaches the caller.
 #pragma once
 
+#include "fsaapi/core/FsaStatus.h"
+
 #include <cstdint>
 
 class FsaApiEntryExit {
@@ -32,7 +34,7 @@ private:
 };
 
 // Turns both trace files off for the rest of the process.
-void FsaDisableDebugLogs();
+FSA_STATUS FsaDisableDebugLogs();
 bool FsaDebugLogsDisabled();
 // Writes a time-stamped formatted line to the call trace: the characters
 // written, or 0.

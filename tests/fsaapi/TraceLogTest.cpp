@@ -148,7 +148,8 @@ TEST_F(TraceLogTest, DisabledLogsWriteNothingEvenWhenTheFilesExist)
     sim->addFile("/var/log/fsafibs.txt", "");
     FsaTestAdapter adapter(sim.kernel());
     EXPECT_EQ(inChild([&] {
-        FsaDisableDebugLogs();
+        if (FsaDisableDebugLogs() != FSA_STS_SUCCESS)
+            return 1;
         CT_GetContainerCount(adapter.context.get(), nullptr, nullptr, nullptr, nullptr, 0);
         FsaDebugPrintf("%s", "text");
         SetFibDebug(true, "x");
