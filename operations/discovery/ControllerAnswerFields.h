@@ -22,6 +22,11 @@ constexpr PhysicalDriveDriveMapTemplate3 FailedDrives{0, 0, 539, 16, 1004, 2};
 constexpr PhysicalDriveDriveMapTemplate3 ActiveSpares{494, 4, 827, 16, 1008, 2};
 } // namespace AnswerMap
 
+namespace AnswerArray {
+// Sense Logical Drive Status: the drive each active spare replaces.
+constexpr PhysicalDriveByteByteWordArrayTemplate3 SpareToReplace{499, 32, 843, 128, 1012, 2};
+} // namespace AnswerArray
+
 namespace IdentifyField {
 constexpr std::size_t ConfiguredLogicalDrives = 0;   // 0xFF: the extended count holds it
 constexpr std::size_t ExtendedLogicalUnitCount = 154; // 16 bits

@@ -2,6 +2,8 @@
 // beside those of the higher layers.
 #include "operations/discovery/StorageModuleTypes.h"
 
+#include "operations/discovery/AssociationArrayControllerPhysicalDrive.h"
+#include "operations/discovery/AssociationPhysicalDrivePhysicalDrive.h"
 #include "operations/discovery/DiscoverArray.h"
 #include "operations/discovery/DiscoverArrayController.h"
 #include "operations/discovery/DiscoverLogicalDrive.h"
@@ -17,6 +19,8 @@ OperationCreatorList discoveryCreators()
     creators.push_back(creatorOf<Operations::DiscoverArray>());
     creators.push_back(creatorOf<Operations::DiscoverLogicalDrive>());
     creators.push_back(creatorOf<Operations::DiscoverPhysicalDrive>());
+    creators.push_back(creatorOf<Operations::AssociationArrayControllerPhysicalDrive>());
+    creators.push_back(creatorOf<Operations::AssociationPhysicalDrivePhysicalDrive>());
     return creators;
 }
 

@@ -61,6 +61,8 @@ std::vector<uint8_t> BmicControllerProfile::identifyController() const
     putLe16(block.data(), F::MaxPhysicalUnits, maxPhysicalUnits);
     block[F::EnclosureCount] = enclosureCount;
     block[F::SlotNumber] = slot;
+    if (splitMirrorSupport)
+        block[F::SupportFlags] = 0x10;
     const size_t bytes = extendedMapBytes(maxPhysicalUnits);
     putMap(block, maxPhysicalUnits, drivesPresent, F::BigDrivePresentMap, F::OffsetToExtendedDrivePresentMap,
            F::ExtendedMaps);
@@ -98,6 +100,19 @@ std::vector<uint8_t> BmicControllerProfile::status(const BmicLogicalDriveProfile
            F::ExtendedMaps);
     putMap(block, maxPhysicalUnits, drive.activeSpares, F::BigActiveSpareMap, F::OffsetToExtendedActiveSpareMap,
            F::ExtendedMaps + bytes);
+    if (maxPhysicalUnits <= BigMapDrives) {
+        for (const auto& entry : drive.spareToReplace)
+            if (entry.first < BigMapDrives)
+                block[F::BigSpareToReplaceMap + entry.first] = static_cast<uint8_t>(entry.second);
+    } else {
+        const size_t entries = F::ExtendedMaps + 2 * bytes;
+        if (block.size() < entries + 2u * maxPhysicalUnits)
+            block.resize(entries + 2u * maxPhysicalUnits, 0);
+        putLe16(block.data(), F::OffsetToExtendedSpareToReplaceMap, static_cast<uint16_t>(entries));
+        for (const auto& entry : drive.spareToReplace)
+            if (entry.first < maxPhysicalUnits)
+                putLe16(block.data(), entries + 2u * entry.first, entry.second);
+    }
     if (block.size() > F::Size)
         putLe32(block.data(), F::TotalSize, static_cast<uint32_t>(block.size()));
     return block;
@@ -112,6 +127,14 @@ std::vector<uint8_t> BmicControllerProfile::busParameters(const BmicBoxProfile& 
     block[F::ExpanderCount] = box.expanderCount;
     putMap(block, maxPhysicalUnits, box.drives, F::BigBusMap, F::OffsetToExtendedBusMap, F::ExtendedMaps);
     putLe32(block.data(), F::TotalStructureLength, static_cast<uint32_t>(block.size()));
+    return block;
+}
+
+std::vector<uint8_t> BmicControllerProfile::mirrorDrivePairInfo(const BmicLogicalDriveProfile& drive) const
+{
+    std::vector<uint8_t> block(std::max<size_t>(BmicField::PairInfo::Size, 2 * drive.pairEntries.size()), 0);
+    for (size_t k = 0; k < drive.pairEntries.size(); ++k)
+        putLe16(block.data(), 2 * k, drive.pairEntries[k]);
     return block;
 }
 
@@ -138,6 +161,8 @@ void BmicControllerProfile::applyTo(BmicController& controller) const
         if (drive.hasOriginal)
             controller.setBlock(BmicOpcode::SenseOriginalLogicalDriveConfiguration, 0, drive.number,
                                 configuration(drive, true));
+        if (!drive.pairEntries.empty())
+            controller.setBlock(BmicOpcode::MirrorDrivePairInfo, 0, drive.number, mirrorDrivePairInfo(drive));
     }
     BmicBoxProfile noBox;
     noBox.inquiryValid = 0;

@@ -12,6 +12,7 @@
 #include "tests/sim/BmicController.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace Sim {
@@ -27,6 +28,11 @@ struct BmicLogicalDriveProfile {
     uint8_t unitStatus = 0;               // 0 OK; 18, 19 rapid parity initialization
     uint8_t moreUnitFlags = 0;            // 0x01 spares roam, 0x08 accelerated I/O
     int assignedDrives = -1;              // -1: the number of data drives
+    // The drive each active spare stands in for (spare, replaced drive).
+    std::map<uint16_t, uint16_t> spareToReplace;
+    // The mirror drive pair info (0x5D): entry k belongs to drive k. Empty:
+    // the read is refused.
+    std::vector<uint16_t> pairEntries;
 };
 
 struct BmicBoxProfile {
@@ -50,12 +56,14 @@ struct BmicControllerProfile {
     char firmwareVersion[4] = {'1', '.', '0', '0'};
     uint8_t slot = 0;
     bool physicalDeviceReport = true;     // report every present disk (type 0)
+    bool splitMirrorSupport = false;      // bit 4 of identify byte 0x91
 
     // The answers, in the controller's byte order.
     std::vector<uint8_t> identifyController() const;
     std::vector<uint8_t> configuration(const BmicLogicalDriveProfile& drive, bool original = false) const;
     std::vector<uint8_t> status(const BmicLogicalDriveProfile& drive) const;
     std::vector<uint8_t> busParameters(const BmicBoxProfile& box) const;
+    std::vector<uint8_t> mirrorDrivePairInfo(const BmicLogicalDriveProfile& drive) const;
     // A report entry for physical drive `number` of device type `type`.
     static BmicController::ReportEntry reportEntry(uint16_t number, uint8_t type = 0);
 
@@ -88,6 +96,7 @@ constexpr size_t MaxPhysicalUnits = 156;
 constexpr size_t EnclosureCount = 160;
 constexpr size_t OffsetToExtendedDrivePresentMap = 162;
 constexpr size_t OffsetToExtendedNonDiskMap = 166;
+constexpr size_t SupportFlags = 0x91; // bit 4: split mirrors
 constexpr size_t SlotNumber = 189;
 constexpr size_t Size = 512;
 constexpr size_t ExtendedMaps = 256;
@@ -107,13 +116,19 @@ constexpr size_t ExtendedMaps = 512;
 namespace Status {
 constexpr size_t UnitStatus = 0;
 constexpr size_t BigDriveFailureMap = 539;
+constexpr size_t SpareToReplaceMap = 499;
 constexpr size_t BigActiveSpareMap = 827;
+constexpr size_t BigSpareToReplaceMap = 843;
 constexpr size_t OffsetToExtendedDriveFailureMap = 1004;
 constexpr size_t OffsetToExtendedActiveSpareMap = 1008;
+constexpr size_t OffsetToExtendedSpareToReplaceMap = 1012;
 constexpr size_t TotalSize = 1020;
 constexpr size_t Size = 1536;
 constexpr size_t ExtendedMaps = 1100;
 } // namespace Status
+namespace PairInfo {
+constexpr size_t Size = 1024;
+} // namespace PairInfo
 namespace Bus {
 constexpr size_t InquiryValid = 36;
 constexpr size_t BigBusMap = 232;

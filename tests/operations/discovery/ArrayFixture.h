@@ -3,10 +3,12 @@
 // of a drive map.
 #pragma once
 
+#include "core/DeviceAssociation.h"
 #include "schema/Array.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace DiscoveryTest {
@@ -23,6 +25,19 @@ inline std::vector<unsigned> drivesOf(const DriveMap& map)
         if (map.isSet(n))
             drives.push_back(static_cast<unsigned>(n));
     return drives;
+}
+
+// The device numbers ("ATTR_NAME_DEVICE_NUMBER") of the members of the
+// device's association `name`, in its order; empty without one.
+inline std::vector<unsigned> associated(const Common::shared_ptr<Core::Device>& device, const std::string& name)
+{
+    std::vector<unsigned> numbers;
+    const Common::shared_ptr<Core::DeviceAssociation> association = device->getAssociation(name);
+    if (!association)
+        return numbers;
+    for (auto it = association->beginDevice(); it != association->endDevice(); ++it)
+        numbers.push_back(static_cast<unsigned>(std::stoul((*it)->getValueFor("ATTR_NAME_DEVICE_NUMBER"))));
+    return numbers;
 }
 
 inline Sim::BmicLogicalDriveProfile logicalDrive(uint16_t number, std::vector<uint16_t> data,
