@@ -7,12 +7,21 @@
 //   - "OPERATION_DISCOVER_ARRAY_CONTROLLERS" on the root discovers the
 //     controllers of `controllers` (array-controller devices with the
 //     attributes given), only those the allowed-controller list admits;
+//   - the discoveries of physical drives, arrays and ports (on controllers)
+//     and of logical drives (on arrays) attach the scripted children of that
+//     type, as devices of the real schema classes with the attributes given;
+//   - every association operation gives its device the associations
+//     scripted for it (by the paths of the devices they list);
+//   - every read operation publishes the device's scripted attributes again;
 //   - "OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY" on the root records the
 //     mask type and controller names it is given, as the real one does;
 //   - every other write operation records the device, its name and its
 //     arguments and answers the status and reason scripted for its name;
 //     a scripted unavailable reason withholds it on every device;
-//   - every other operation does nothing and succeeds.
+//   - an operation with a scripted capability answers that tree.
+//
+// A device's path names it in the script: "0" is the first controller,
+// "0/2" its third child, "0/2/1" that child's second child.
 //
 // Header only: the shared simulated-machine library links no framework
 // code. The module is process-wide, as the framework's registry is: a test
@@ -22,6 +31,8 @@
 #pragma once
 
 #include "core/Attribute.h"
+#include "core/Capability.h"
+#include "core/DeviceAssociation.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "core/DeviceOperationCreator.h"
@@ -34,8 +45,10 @@
 #include "schema/HostBusAdapter.h"
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
+#include "schema/Port.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -43,10 +56,22 @@
 
 namespace Sim {
 
-struct ScriptedController {
+// A device below a controller: one of the types "ATTR_VALUE_TYPE_ARRAY",
+// "ATTR_VALUE_TYPE_LOGICAL_DRIVE" (below an array),
+// "ATTR_VALUE_TYPE_PHYSICAL_DRIVE" and "ATTR_VALUE_TYPE_PORT".
+struct ScriptedDevice {
+    virtual ~ScriptedDevice() = default;
+    std::string type;
+    unsigned short number = 0;
+    std::map<std::string, std::string> attributes;
+    std::vector<ScriptedDevice> children;
+    // Association name to the paths of the devices it lists.
+    std::map<std::string, std::vector<std::string>> associations;
+};
+
+struct ScriptedController : ScriptedDevice {
     // "ATTR_NAME_CONTROLLER_NAME"; the allowed-controller list compares it.
     std::string name;
-    std::map<std::string, std::string> attributes;
 };
 
 // One performed write operation as the module saw it.
@@ -80,9 +105,52 @@ public:
     // registered for anything else.
     void declare(const std::string& type, const std::string& operation) { declare({{type, operation}}); }
 
+    ScriptedController& addController(const std::string& name)
+    {
+        controllers.emplace_back();
+        controllers.back().type = "ATTR_VALUE_TYPE_ARRAY_CONTROLLER";
+        controllers.back().name = name;
+        return controllers.back();
+    }
+
+    // The scripted device at `path`, or null.
+    ScriptedDevice* scripted(const std::string& path)
+    {
+        ScriptedDevice* device = nullptr;
+        std::string::size_type start = 0;
+        while (start <= path.size()) {
+            std::string::size_type end = path.find('/', start);
+            if (end == std::string::npos)
+                end = path.size();
+            std::size_t index = std::stoul(path.substr(start, end - start));
+            if (device == nullptr) {
+                if (index >= controllers.size())
+                    return nullptr;
+                device = &controllers[index];
+            } else {
+                if (index >= device->children.size())
+                    return nullptr;
+                device = &device->children[index];
+            }
+            start = end + 1;
+        }
+        return device;
+    }
+    // The framework device discovered for `path`, or empty.
+    Common::shared_ptr<Core::Device> device(const std::string& path) const
+    {
+        for (const auto& entry : devices) {
+            if (entry.second == path)
+                return entry.first->getDevicePtr();
+        }
+        return Common::shared_ptr<Core::Device>();
+    }
+
     void reset()
     {
         controllers.clear();
+        capabilities.clear();
+        devices.clear();
         answers.clear();
         calls.clear();
         maskType.clear();
@@ -102,6 +170,11 @@ public:
 
     std::vector<ScriptedController> controllers;
     std::map<std::string, ScriptedAnswer> answers;
+    // The capability tree an operation answers, by operation name.
+    std::map<std::string, std::function<Common::shared_ptr<Core::Capability>(Common::shared_ptr<Core::Device>)>>
+        capabilities;
+    // The path of every device the module attached.
+    std::map<const Core::Device*, std::string> devices;
     std::vector<ScriptedCall> calls;
     std::string maskType;
     std::vector<std::string> allowedNames;
@@ -133,7 +206,11 @@ private:
 
 class ScriptedOperation : public Core::DeviceOperation,
                           public Schema::VisitorModRoot,
-                          public Schema::VisitorArrayController {
+                          public Schema::VisitorArrayController,
+                          public Schema::VisitorArray,
+                          public Schema::VisitorLogicalDrive,
+                          public Schema::VisitorPhysicalDrive,
+                          public Schema::VisitorPort {
 public:
     explicit ScriptedOperation(const std::string& name)
         : DeviceOperation(typeOf(name) == OPERATION_TYPE_WRITE ? 0 : 7), m_name(name)
@@ -145,6 +222,14 @@ public:
     Common::shared_ptr<Core::Filter> pFilterImpl() const override
     {
         return Common::shared_ptr<Core::Filter>(new ScriptedFilter(m_name));
+    }
+    Common::shared_ptr<Core::Capability> getCapabilityPtr(Common::shared_ptr<Core::Device> device) override
+    {
+        const auto& capabilities = ScriptedFramework::instance().capabilities;
+        auto it = capabilities.find(m_name);
+        if (it != capabilities.end() && it->second)
+            return it->second(device);
+        return DeviceOperation::getCapabilityPtr(device);
     }
 
     Core::OperationReturn visit(Schema::ModRoot& root) override
@@ -158,26 +243,23 @@ public:
                 if (it->second.first == "ATTR_NAME_CONTROLLER_NAME")
                     module.allowedNames.push_back(it->second.second.toString());
             }
-            return Core::OperationReturn(Interface::KAVUMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+            return success();
         }
         if (m_name == "OPERATION_DISCOVER_ARRAY_CONTROLLERS") {
             ++module.discoveries;
             for (std::size_t i = 0; i < module.controllers.size(); ++i) {
-                const ScriptedController& scripted = module.controllers[i];
-                if (!module.admits(scripted.name))
-                    continue;
-                Common::shared_ptr<Core::Device> controller(
-                    new Schema::ArrayController("scripted" + std::to_string(i), false, 0, 0, "SC" + std::to_string(i)));
-                controller->Receive(Core::Attribute("ATTR_NAME_CONTROLLER_NAME", scripted.name));
-                for (const auto& attribute : scripted.attributes)
-                    controller->Receive(Core::Attribute(attribute.first, attribute.second));
-                root.receive(controller);
+                if (module.admits(module.controllers[i].name))
+                    attach(root, std::to_string(i));
             }
-            return Core::OperationReturn(Interface::KAVUMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+            return success();
         }
-        return answerFor(root);
+        return handle(root);
     }
-    Core::OperationReturn visit(Schema::ArrayController& controller) override { return answerFor(controller); }
+    Core::OperationReturn visit(Schema::ArrayController& device) override { return handle(device); }
+    Core::OperationReturn visit(Schema::Array& device) override { return handle(device); }
+    Core::OperationReturn visit(Schema::LogicalDrive& device) override { return handle(device); }
+    Core::OperationReturn visit(Schema::PhysicalDrive& device) override { return handle(device); }
+    Core::OperationReturn visit(Schema::Port& device) override { return handle(device); }
     using Core::DeviceOperation::visit;
 
     static EnOperationType typeOf(const std::string& name)
@@ -192,6 +274,128 @@ public:
     }
 
 private:
+    static Core::OperationReturn success()
+    {
+        return Core::OperationReturn(Interface::KAVUMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+    }
+
+    // The child type a discovery attaches.
+    std::string discovers() const
+    {
+        static const std::pair<const char*, const char*> kinds[] = {
+            {"OPERATION_DISCOVER_PHYSICAL_DRIVES", "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"},
+            {"OPERATION_DISCOVER_ARRAYS", "ATTR_VALUE_TYPE_ARRAY"},
+            {"OPERATION_DISCOVER_LOGICAL_DRIVES", "ATTR_VALUE_TYPE_LOGICAL_DRIVE"},
+            {"OPERATION_DISCOVER_PORTS", "ATTR_VALUE_TYPE_PORT"},
+        };
+        for (const auto& kind : kinds) {
+            if (m_name == kind.first)
+                return kind.second;
+        }
+        return std::string();
+    }
+
+    static Common::shared_ptr<Core::Device> make(const ScriptedDevice& scripted, const std::string& path)
+    {
+        const std::string handle = "scripted:" + path;
+        Core::Device* device = nullptr;
+        if (scripted.type == "ATTR_VALUE_TYPE_ARRAY_CONTROLLER")
+            device = new Schema::ArrayController(handle, false, 0, 0, "SC" + path);
+        else if (scripted.type == "ATTR_VALUE_TYPE_ARRAY")
+            device = new Schema::Array(scripted.number, LogicalDriveMap(), PhysicalDriveMap(),
+                                       PhysicalDriveMap(), PhysicalDriveMap(),
+                                       PhysicalDriveMap(), PhysicalDriveMap(),
+                                       Common::list<Schema::Array::LogicalDriveDetails>(),
+                                       Schema::Array::DEDICATED_SPARES, false);
+        else if (scripted.type == "ATTR_VALUE_TYPE_LOGICAL_DRIVE")
+            device = new Schema::LogicalDrive(scripted.number, handle);
+        else if (scripted.type == "ATTR_VALUE_TYPE_PHYSICAL_DRIVE")
+            device = new Schema::PhysicalDrive(handle, scripted.number, Schema::PhysicalDrive::UNASSIGNED_DRIVE);
+        else if (scripted.type == "ATTR_VALUE_TYPE_PORT")
+            device = new Schema::Port(handle, scripted.number);
+        return Common::shared_ptr<Core::Device>(device);
+    }
+
+    static void publish(Core::Device& device, const ScriptedDevice& scripted)
+    {
+        if (const ScriptedController* controller = dynamic_cast<const ScriptedController*>(&scripted))
+            device.Receive(Core::Attribute("ATTR_NAME_CONTROLLER_NAME", controller->name));
+        for (const auto& attribute : scripted.attributes)
+            device.Receive(Core::Attribute(attribute.first, attribute.second));
+    }
+
+    // Attaches the device of `path` below `parent` (or finds the equal one
+    // already there, which a merge may have cleared) and gives it its
+    // attributes.
+    static void attach(Core::Device& parent, const std::string& path)
+    {
+        ScriptedFramework& module = ScriptedFramework::instance();
+        const ScriptedDevice* scripted = module.scripted(path);
+        if (scripted == nullptr)
+            return;
+        Common::shared_ptr<Core::Device> fresh = make(*scripted, path);
+        if (!fresh)
+            return;
+        publish(*fresh, *scripted);
+        Core::Device* inTree = fresh.get();
+        if (!parent.receive(fresh)) {
+            for (auto it = parent.beginChild(); it != parent.endChild(); ++it) {
+                if (**it == *fresh)
+                    inTree = it->get();
+            }
+        }
+        publish(*inTree, *scripted);
+        module.devices[inTree] = path;
+    }
+
+    Core::OperationReturn handle(Core::Device& device)
+    {
+        ScriptedFramework& module = ScriptedFramework::instance();
+        auto known = module.devices.find(&device);
+        const std::string path = known != module.devices.end() ? known->second : std::string();
+        const ScriptedDevice* scripted = path.empty() ? nullptr : module.scripted(path);
+        switch (eTypeImpl()) {
+        case OPERATION_TYPE_DISCOVER:
+            if (scripted != nullptr) {
+                const std::string type = discovers();
+                for (std::size_t i = 0; i < scripted->children.size(); ++i) {
+                    if (!type.empty() && scripted->children[i].type == type)
+                        attach(device, path + "/" + std::to_string(i));
+                }
+            }
+            return success();
+        case OPERATION_TYPE_ASSOCIATION:
+            if (scripted != nullptr) {
+                for (const auto& association : scripted->associations) {
+                    Common::shared_ptr<Core::DeviceAssociation> links(new Core::DeviceAssociation(association.first));
+                    for (const std::string& target : association.second) {
+                        Common::shared_ptr<Core::Device> other = module.device(target);
+                        if (other)
+                            links->receive(other);
+                    }
+                    device.receive(links);
+                }
+            }
+            return success();
+        case OPERATION_TYPE_READ:
+            if (scripted != nullptr)
+                publish(device, *scripted);
+            return success();
+        case OPERATION_TYPE_WRITE:
+            break;
+        }
+        record(device);
+        ScriptedAnswer answer;
+        auto it = module.answers.find(m_name);
+        if (it != module.answers.end())
+            answer = it->second;
+        Core::OperationReturn result(answer.status);
+        if (!answer.reason.empty())
+            result.Receive(Core::Attribute(Interface::KAVUMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON,
+                                           answer.reason));
+        return result;
+    }
+
     void record(Core::Device& device)
     {
         ScriptedCall call;
@@ -201,23 +405,6 @@ private:
             call.arguments.push_back({static_cast<unsigned>(it->first),
                                       {it->second.first, it->second.second.toString()}});
         ScriptedFramework::instance().calls.push_back(call);
-    }
-
-    Core::OperationReturn answerFor(Core::Device& device)
-    {
-        if (eTypeImpl() != OPERATION_TYPE_WRITE)
-            return Core::OperationReturn(Interface::KAVUMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
-        record(device);
-        ScriptedAnswer answer;
-        const auto& answers = ScriptedFramework::instance().answers;
-        auto it = answers.find(m_name);
-        if (it != answers.end())
-            answer = it->second;
-        Core::OperationReturn result(answer.status);
-        if (!answer.reason.empty())
-            result.Receive(Core::Attribute(Interface::KAVUMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON,
-                                           answer.reason));
-        return result;
     }
 
     std::string m_name;
@@ -244,6 +431,7 @@ inline void ScriptedFramework::declare(const std::vector<std::pair<std::string, 
         {"ATTR_VALUE_TYPE_LOGICAL_DRIVE", &Schema::LogicalDrive::sm_operations},
         {"ATTR_VALUE_TYPE_PHYSICAL_DRIVE", &Schema::PhysicalDrive::sm_operations},
         {"ATTR_VALUE_TYPE_HBA", &Schema::HostBusAdapter::sm_operations},
+        {"ATTR_VALUE_TYPE_PORT", &Schema::Port::sm_operations},
     };
     for (const auto& pair : pairs) {
         if (std::find(m_declared.begin(), m_declared.end(), pair) != m_declared.end())

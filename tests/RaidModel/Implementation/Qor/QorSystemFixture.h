@@ -55,7 +55,7 @@ protected:
     // A framework-family controller the allowed list admits.
     void addFrameworkController(const std::string& name = "ATTR_VALUE_CONTROLLER_NAME_STELLIX_A1")
     {
-        module().controllers.push_back({name, {}});
+        module().addController(name);
     }
     // A firmware-API adapter at /dev/aac<index> with its product text and
     // first serial word.
