@@ -37,10 +37,11 @@ inline void expectAttributes(const Core::Device& device, const Expected& expecte
 
 // The identify step on a fresh controller of `family` whose reply is the
 // case's block.
-inline void runIdentifyCase(const IdentifyCase& c, const ControllerProfile& profile = ControllerProfile())
+inline void runIdentifyCase(const IdentifyCase& c, const ControllerProfile& profile = ControllerProfile(),
+                            const std::string& controllerName = "ATTR_VALUE_CONTROLLER_NAME_STELLIX_A1")
 {
     Sim::Environment sim;
-    ControllerTree tree(sim.kernel(), "ATTR_VALUE_CONTROLLER_NAME_STELLIX_A1", 32, c.physicalUnits);
+    ControllerTree tree(sim.kernel(), controllerName, 32, c.physicalUnits);
     profile.install(*tree.rig.controller);
     if (!c.family.empty())
         tree.controller->Receive(Core::Attribute("ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY", c.family));
