@@ -3,10 +3,13 @@
 #include "operations/discovery/StorageModuleTypes.h"
 
 #include "operations/discovery/AssociationArrayControllerPhysicalDrive.h"
+#include "operations/discovery/AssociationMirrorGroupPhysicalDrive.h"
 #include "operations/discovery/AssociationPhysicalDrivePhysicalDrive.h"
 #include "operations/discovery/DiscoverArray.h"
 #include "operations/discovery/DiscoverArrayController.h"
 #include "operations/discovery/DiscoverLogicalDrive.h"
+#include "operations/discovery/DiscoverMirrorGroup.h"
+#include "operations/discovery/DiscoverParityGroup.h"
 #include "operations/discovery/DiscoverPhysicalDrive.h"
 
 namespace Interface {
@@ -19,8 +22,11 @@ OperationCreatorList discoveryCreators()
     creators.push_back(creatorOf<Operations::DiscoverArray>());
     creators.push_back(creatorOf<Operations::DiscoverLogicalDrive>());
     creators.push_back(creatorOf<Operations::DiscoverPhysicalDrive>());
+    creators.push_back(creatorOf<Operations::DiscoverMirrorGroup>());
+    creators.push_back(creatorOf<Operations::DiscoverParityGroup>());
     creators.push_back(creatorOf<Operations::AssociationArrayControllerPhysicalDrive>());
     creators.push_back(creatorOf<Operations::AssociationPhysicalDrivePhysicalDrive>());
+    creators.push_back(creatorOf<Operations::AssociationMirrorGroupPhysicalDrive>());
     return creators;
 }
 

@@ -7,6 +7,7 @@
 #include "schema/ArrayController.h"
 #include "schema/DriveCage.h"
 #include "schema/DriveMapTemplates.h"
+#include "schema/LogicalDrive.h"
 
 namespace DiscoveryTest {
 
@@ -46,7 +47,27 @@ public:
     }
 };
 
+class StandInLogicalDriveRead : public Core::DeviceOperation, public Schema::VisitorLogicalDrive {
+public:
+    StandInLogicalDriveRead() : Core::DeviceOperation(15) {}
+    std::string nameImpl() const override { return "OPERATION_READ_LOGICAL_DRIVE_INFO"; }
+    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_READ; }
+    Core::OperationReturn visit(Schema::LogicalDrive& drive) override
+    {
+        const auto level = logicalDriveLevels().find(drive.logicalDriveNumber());
+        if (level != logicalDriveLevels().end())
+            drive.Receive(Core::Attribute("ATTR_NAME_RAID", level->second));
+        return Core::OperationReturn();
+    }
+};
+
 } // namespace
+
+std::map<unsigned short, std::string>& logicalDriveLevels()
+{
+    static std::map<unsigned short, std::string> levels;
+    return levels;
+}
 
 std::vector<CageSpec>& cagesToHandOver()
 {
@@ -68,6 +89,7 @@ Interface::StorageMod::OperationCreatorList handedInCreators()
     creators.push_back(Interface::StorageMod::creatorOf<Operations::WriteSetCapabilityMask>());
     creators.push_back(Interface::StorageMod::creatorOf<StandInControllerRead>());
     creators.push_back(Interface::StorageMod::creatorOf<StandInCageDiscovery>());
+    creators.push_back(Interface::StorageMod::creatorOf<StandInLogicalDriveRead>());
     return creators;
 }
 

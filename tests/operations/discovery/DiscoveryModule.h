@@ -34,6 +34,10 @@ struct CageSpec {
 };
 std::vector<CageSpec>& cagesToHandOver();
 
+// The level ("ATTR_NAME_RAID") a stand-in for the logical-drive
+// information read publishes on the logical drive of each number.
+std::map<unsigned short, std::string>& logicalDriveLevels();
+
 class ControllerState {
 public:
     explicit ControllerState(std::map<std::string, std::string> attributes)

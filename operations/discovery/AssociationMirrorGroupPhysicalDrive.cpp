@@ -1,0 +1,44 @@
+#include "operations/discovery/AssociationMirrorGroupPhysicalDrive.h"
+
+#include "common/Algorithms.h"
+#include "operations/discovery/DiscoveryVocabulary.h"
+#include "schema/ControllerFinders.h"
+#include "schema/MirrorGroup.h"
+#include "schema/PhysicalDrive.h"
+#include "schema/PhysicalDriveVocabulary.h"
+
+namespace Operations {
+
+DataDriveMirrorGroupPredicate::DataDriveMirrorGroupPredicate()
+    : AssociationPredicate(Interface::StorageMod::Discovery::ASSOCIATION_DATA_DRIVE,
+                           Core::DeviceAssociationOperation::STORE_ON_DEVICE)
+{
+}
+
+bool DataDriveMirrorGroupPredicate::operator()(Common::shared_ptr<Core::Device> group,
+                                               Common::shared_ptr<Core::Device> candidate) const
+{
+    const auto* mirror = dynamic_cast<const Schema::MirrorGroup*>(group.get());
+    const auto* drive = dynamic_cast<const Schema::PhysicalDrive*>(candidate.get());
+    if (mirror == nullptr || drive == nullptr)
+        return false;
+    const Common::list<unsigned short>& drives = mirror->groupList();
+    return Common::find(drives.begin(), drives.end(), drive->physicalDriveNumber()) != drives.end();
+}
+
+AssociationMirrorGroupPhysicalDrive::AssociationMirrorGroupPhysicalDrive()
+    : Core::DeviceAssociationOperation(Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)
+{
+}
+
+Core::OperationReturn AssociationMirrorGroupPhysicalDrive::visit(Core::Device& group)
+{
+    const Common::shared_ptr<Core::Device> self = group.getDevicePtr();
+    const DataDriveMirrorGroupPredicate dataDrives;
+    PredicateList predicates;
+    predicates.push_back(&dataDrives);
+    buildAssociations(self, predicates, storageSystemFinder(self));
+    return Core::OperationReturn();
+}
+
+} // namespace Operations
