@@ -56,6 +56,10 @@ public:
     static bool IsStatusOK(LogicalDrive* drive);
     // The first storage volume associated with the drive is in use.
     bool isLogicalDriveInUse() const;
+    // Whether `other` is the other half of a split mirror with this drive,
+    // still alike enough to be joined again, judged from the published
+    // attributes of both drives and of their array controller.
+    bool isSplitMirrorSibling(Common::shared_ptr<Core::Device> controller, const LogicalDrive& other) const;
     // The status text of a logical-drive status reply; "unknown" for a
     // reply too short to hold the status byte.
     static std::string volumeStatus(const Common::copy_ptr<_LOGICAL_DRIVE_STATUS>& status);
