@@ -133,8 +133,11 @@ TEST_F(QorSystemTest, RegisteringListsEachTypesOperationsInEnablingOrderOnce)
     EXPECT_EQ(array, operationNames(Schema::Array::sm_operations));
 }
 
-TEST_F(QorSystemTest, TheControllerLessRealMachineHasAnEmptyTree)
+// Without the scripted module (run alone, as the test runner does) the real
+// storage module discovers through the real seam.
+TEST(QorSystemRealMachine, TheControllerLessMachineHasAnEmptyTree)
 {
+    UtilFreeHandleResources();
     Sim::ReadOnlyLinuxKernel kernel;
     Sim::KernelOverride realMachine(kernel);
     QorSystem system;
