@@ -180,6 +180,8 @@ private:
     // Reads the RAID-6 options into m_raid6Options (a failed read leaves
     // them as they were).
     void readRaid6Options();
+    // The copy-back setting, read only when the controller offers it.
+    void readCopyBack();
     // The automatic failover; an error goes to `ret` when given.
     void readAutomaticFailover(Ret* ret);
     void readDataScrubbing();

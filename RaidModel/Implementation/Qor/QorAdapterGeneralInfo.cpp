@@ -238,6 +238,7 @@ void QorAdapter::setAdapterDynamicProperties(const FSA_GENERAL_INFO2* info)
     if (qorBit(f.SupportedOptions4(), 27))
         globalMaxSASPhyLinkRate = f.GlobalMaxSasPhyLinkRate();
 
+    readCopyBack();
     readAutomaticFailover(nullptr);
     readDataScrubbing();
 }

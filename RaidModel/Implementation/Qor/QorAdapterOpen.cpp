@@ -9,6 +9,7 @@
 #include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/QorTextCopies.h"
 #include "fsaapi/adapter/FsaGeneralInformation.h"
+#include "fsaapi/adapterlogs/FsaAdapterLogs.h"
 #include "fsaapi/core/FsaAdapterOpen.h"
 #include "fsaapi/snapshots/FsaVerifyContainer.h"
 #include "fsaapi/spares/FsaFailoverOption.h"
@@ -129,6 +130,7 @@ void QorAdapter::fsaOpen(Ret* ret)
     if (getFeature(QorFeatures::featHBAMode) != 0 && info.controllerModeCode == 2)
         setFeature(QorFeatures::featTB3Supported, 0);
 
+    readCopyBack();
     readDataScrubbing();
     m_dataScrubErrCount = 0;
     m_dataScrubFixedErrCount = 0;
@@ -172,6 +174,14 @@ void QorAdapter::fsaClose()
     m_hAdapter = nullptr;
     m_hPartner = 0;
     adapterStatus = static_cast<EnumControllerStatus>(StatusInaccessible);
+}
+
+void QorAdapter::readCopyBack()
+{
+    uint32_t value = 0;
+    if (getFeature(featCopyBack) != 0)
+        FsaGetCopyback(m_hAdapter, &value);
+    copyBackEnabled = value != 0;
 }
 
 void QorAdapter::readAutomaticFailover(Ret* ret)
