@@ -123,6 +123,9 @@ VOCABULARY_TEXT(ATTR_NAME_IS_ACTIVE_SPARE)
 VOCABULARY_TEXT(ATTR_VALUE_IS_ACTIVE_SPARE_TRUE)
 VOCABULARY_TEXT(ATTR_VALUE_IS_ACTIVE_SPARE_FALSE)
 
+// The port name of the controller port a drive is attached to.
+VOCABULARY_TEXT(ATTR_NAME_PORT)
+
 } // namespace PhysicalDrive
 } // namespace StorageMod
 } // namespace Interface

@@ -12,6 +12,9 @@ VOCABULARY_TEXT(ATTR_NAME_PORT_ID)
 VOCABULARY_TEXT(ATTR_NAME_PORT_NAME)
 VOCABULARY_TEXT(ATTR_NAME_PORT_LOCATION)
 
+// The connection number port discovery stores as an 8-bit value.
+VOCABULARY_TEXT(ATTR_NAME_PORT_CONNECTION_NUMBER)
+
 } // namespace Port
 } // namespace StorageMod
 } // namespace Interface
