@@ -16,8 +16,6 @@
 
 namespace FrontendTest {
 
-namespace {
-
 HardDrive* addDrive(Adapter* controller, Channel* channel, unsigned long id, unsigned long long blocks,
                     int state)
 {
@@ -47,7 +45,7 @@ HardDrive* addDrive(Adapter* controller, Channel* channel, unsigned long id, uns
 // An extent of `drive` at a group position of `logical`, below both.
 void addSegment(HardDrive* drive, LogicalDrive* logical, unsigned long long start,
                 unsigned long long count, unsigned long group, unsigned long position,
-                unsigned long groupSize, int state = 0)
+                unsigned long groupSize, int state)
 {
     logical->addChild(new Chunk(drive, logical, start, count, CHUNK_TYPE_LOGICAL_MEMBER, group,
                                 static_cast<EnumChunkState>(state), position, groupSize));
@@ -55,8 +53,8 @@ void addSegment(HardDrive* drive, LogicalDrive* logical, unsigned long long star
                               static_cast<EnumChunkState>(state), position, groupSize));
 }
 
-void addConnector(Adapter* controller, unsigned id, const char* name, unsigned channel,
-                  std::initializer_list<unsigned> devices)
+SASConnector* addConnector(Adapter* controller, unsigned id, const char* name, unsigned channel,
+                           std::initializer_list<unsigned> devices)
 {
     auto* connector = new SASConnector();
     connector->setConnectorID(id);
@@ -82,6 +80,7 @@ void addConnector(Adapter* controller, unsigned id, const char* name, unsigned c
         }
         ++lane;
     }
+    return connector;
 }
 
 TestAdapter* newController(System& system, unsigned long id, bool second)
@@ -112,8 +111,6 @@ TestAdapter* newController(System& system, unsigned long id, bool second)
     system.addChild(controller);
     return controller;
 }
-
-} // namespace
 
 void buildFirstFamilyController(System& system)
 {
