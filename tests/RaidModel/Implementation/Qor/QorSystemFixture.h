@@ -3,6 +3,7 @@
 // simulated aacraid driver.
 #pragma once
 
+#include "RaidLib/StorDebug.h"
 #include "RaidModel/Implementation/Qor/QorOperationPairs.h"
 #include "RaidModel/Implementation/Qor/QorReturnCodes.h"
 #include "RaidModel/Implementation/Qor/QorSystem.h"
@@ -11,6 +12,7 @@
 #include "tests/sim/AacLogicalDriveCommands.h"
 #include "tests/sim/ScriptedFramework.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -39,6 +41,9 @@ class QorSystemTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        sim->addDirectory("/var/log");
+        disableDebugLog = false;
+        doStorDebugInitialization(NEXLOR_TYPE_QOR);
         UtilFreeHandleResources();
         module().declare(scriptedPairs());
         module().reset();
@@ -48,7 +53,14 @@ protected:
     {
         module().reset();
         UtilFreeHandleResources();
+        StorDebugDeleteAll();
+        for (uint64_t& count : storDebugInstanceCounter)
+            count = 0;
+        storDebugInstanceCounter[NEXLOR_TYPE_QOR] = 1;
     }
+
+    // The lines of the back end's error file.
+    std::string errors() { return sim->exists("/var/log/qorerror.txt") ? sim->readFile("/var/log/qorerror.txt") : ""; }
 
     static Sim::ScriptedFramework& module() { return Sim::ScriptedFramework::instance(); }
 

@@ -43,11 +43,13 @@ TEST_F(QorSystemTest, NoControllerOfEitherFamily)
     EXPECT_EQ(3, ret.APIReturnCode);
     EXPECT_EQ(nullptr, system.getChild(0));
     EXPECT_EQ(nullptr, system.getQorAdapter(0));
+    EXPECT_THAT(errors(), ::testing::HasSubstr("*** FSA API Error: FsaEnumAdapters fsaStatus=3 ***"));
 
     Ret count(0);
     EXPECT_EQ(0ul, system.getControllerCount(nullptr, count));
     EXPECT_EQ(-5, count.ReturnCode);
     EXPECT_EQ(3, count.APIReturnCode);
+    EXPECT_THAT(errors(), ::testing::HasSubstr("*** FSA API Error: FsaEnumAdapters() fsaStatus=3 ***"));
 }
 
 TEST_F(QorSystemTest, FrameworkControllersOnlyAreFoundThroughTheAllowedList)
@@ -113,6 +115,9 @@ TEST_F(QorSystemTest, SingleAdapterDiscoveryOfAFrameworkIndexIsABadParameter)
         EXPECT_EQ(static_cast<int32_t>(index), ret.SignedReturnValue);
         EXPECT_EQ(2u, system.getFrameworkControllers().size());
     }
+    EXPECT_THAT(errors(), ::testing::HasSubstr("*** Bad Parameter: buildChildrenForSingleAdapter(Nexlor *pNexlorIN, "
+                                               "ULONG indexIN, Ret & retOUT) - invalid indexIN specified, "
+                                               "paramValue=7 ***"));
 }
 
 TEST_F(QorSystemTest, RegisteringListsEachTypesOperationsInEnablingOrderOnce)
