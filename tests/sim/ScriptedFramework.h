@@ -50,6 +50,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -156,6 +157,7 @@ public:
         maskType.clear();
         allowedNames.clear();
         discoveries = 0;
+        throwOnDiscovery = false;
     }
 
     bool admits(const std::string& name) const
@@ -179,6 +181,8 @@ public:
     std::string maskType;
     std::vector<std::string> allowedNames;
     int discoveries = 0;
+    // The root's controller discovery throws (as out of memory would).
+    bool throwOnDiscovery = false;
 
 private:
     ScriptedFramework() = default;
@@ -247,6 +251,8 @@ public:
         }
         if (m_name == "OPERATION_DISCOVER_ARRAY_CONTROLLERS") {
             ++module.discoveries;
+            if (module.throwOnDiscovery)
+                throw std::runtime_error("scripted controller discovery failure");
             for (std::size_t i = 0; i < module.controllers.size(); ++i) {
                 if (module.admits(module.controllers[i].name))
                     attach(root, std::to_string(i));

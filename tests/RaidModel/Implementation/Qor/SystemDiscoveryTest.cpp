@@ -94,6 +94,25 @@ TEST_F(QorSystemTest, EveryDiscoveryListsOnlyWhatItFound)
     EXPECT_EQ(2ul, system.getControllerCount(nullptr, count));
 }
 
+TEST_F(QorSystemTest, AnExceptionInFrameworkDiscoveryIsCaught)
+{
+    addFrameworkController();
+    module().throwOnDiscovery = true;
+    QorSystem failing;
+    Ret ret(0);
+    failing.buildChildren(nullptr, ret);
+    EXPECT_EQ(-13, ret.ReturnCode);
+    EXPECT_THAT(errors(), ::testing::HasSubstr("*** Exception Caught ***"));
+
+    // The framework's locks were given back: the next discovery runs.
+    module().throwOnDiscovery = false;
+    QorSystem system;
+    Ret next(0);
+    system.buildChildren(nullptr, next);
+    EXPECT_EQ(Ret(0), next);
+    EXPECT_EQ(1u, system.getFrameworkControllers().size());
+}
+
 TEST_F(QorSystemTest, CountingWithoutDiscoveryCountsOnlyTheEnumeration)
 {
     addFrameworkController();
