@@ -4,6 +4,7 @@
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/Chunk.h"
 #include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/LogicalDrive.h"
 #include "RaidModel/Interface/SASConnector.h"
 #include "RaidModel/Interface/SASLaneInfo.h"
 #include "RaidModel/Interface/SASPhy.h"
@@ -290,7 +291,7 @@ void printPhysicalDevice(Adapter* a, PhysicalDevice* device, int number)
         if (strcasecmp(getPhysicalState(device->getState()), "Hot Spare") == 0 && drive != nullptr &&
             drive->getSpareType() == 2)
             for (unsigned long i = 0; i < drive->getAssignedLogicalDriveCount(); ++i)
-                if (RaidObject* assigned = reinterpret_cast<RaidObject*>(drive->getAssignedLogicalDrive(i)))
+                if (LogicalDrive* assigned = drive->getAssignedLogicalDrive(i))
                     line(3, "Dedicated Spare for",
                          format("logical device %d", static_cast<int>(assigned->getAddr().getLogicalDriveID())));
         line(3, "Supported", getSupportStatus(device->getUnsupportedDeviceReason()));

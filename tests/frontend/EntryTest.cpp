@@ -5,6 +5,7 @@
 
 #include "frontend/Globals.h"
 #include "frontend/OutcomeReport.h"
+#include "frontend/ProgramEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -306,4 +307,41 @@ TEST(OutcomeReport, LibraryResultsAreReportedByTheirCodes)
         }
         EXPECT_EQ(world.eventLog().back().substr(26), c.entry);
     }
+}
+
+TEST(Entry, ALibraryThatCannotBeMadeEndsTheRun)
+{
+    World world;
+    world.startLogs();
+    std::vector<std::string> words = {"veldran", "GETCONFIG", "1"};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    int made = 0;
+    auto none = [&made]() -> std::unique_ptr<NexlorPlugin> {
+        ++made;
+        return nullptr;
+    };
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Frontend::runProgram(3, argv.data(), none), 1);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error, cannot load library.\n");
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(made, 1);
+
+    // DRIVERUPDATE makes no library object at all and ends with the menu.
+    std::vector<std::string> update = {"veldran", "DRIVERUPDATE", "x"};
+    argv.clear();
+    for (std::string& word : update)
+        argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Frontend::runProgram(3, argv.data(), none), 1);
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(controllerMode, 4);
+    EXPECT_EQ(out.rfind("\n  | QELM |", 0), 0u) << out;
+    EXPECT_EQ(out.substr(out.size() - 17), "\nCommand failed.\n");
 }
