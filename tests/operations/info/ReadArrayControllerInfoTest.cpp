@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 using Operations::ReadArrayControllerInfo;
 using namespace InfoTest;
@@ -150,6 +151,74 @@ TEST_F(ControllerInfoRead, FamilyAdapterTypeAndDisplayName)
     }
 }
 
+TEST_F(ControllerInfoRead, TheReadsOwnAttributesAndStoredTransformValues)
+{
+    struct Case {
+        const char* name;
+        std::string controllerName;
+        std::function<void(ControllerProfile&)> setup;
+        std::map<std::string, std::string> expected; // "" expects the attribute absent
+        unsigned memory;
+        bool powerless;
+    } const cases[] = {
+        {"flags clear", A1, [](ControllerProfile&) {},
+         {{"ATTR_NAME_PMS_RUNNING", "ATTR_VALUE_PMS_RUNNING_FALSE"},
+          {"ATTR_NAME_DRIVE_ERASE_ENABLED", "ATTR_VALUE_DRIVE_ERASE_ENABLED_FALSE"},
+          {"ATTR_NAME_DRIVE_ERASE_SUPPORTED", "ATTR_VALUE_DRIVE_ERASE_SUPPORTED_FALSE"},
+          {"ATTR_NAME_ENCRYPTION_CONFIG_LOCKOUT", "stale"}, // another model's: not touched
+          {"ATTR_NAME_CONTROLLER_CURRENT_POWER_MW", "0"}},
+         0, false},
+        {"flags set", A1,
+         [](ControllerProfile& p) {
+             p.identify.field("wTaskFlags", 0x400).feature(0, 0x03);
+             p.replies[0x66].set(Offsets::CurrentPowerMw, 4, 12500);
+         },
+         {{"ATTR_NAME_PMS_RUNNING", "ATTR_VALUE_PMS_RUNNING_TRUE"},
+          {"ATTR_NAME_DRIVE_ERASE_ENABLED", "ATTR_VALUE_DRIVE_ERASE_ENABLED_TRUE"},
+          {"ATTR_NAME_DRIVE_ERASE_SUPPORTED", "ATTR_VALUE_DRIVE_ERASE_SUPPORTED_TRUE"},
+          {"ATTR_NAME_CONTROLLER_CURRENT_POWER_MW", "12500"}},
+         0, false},
+        {"power not reported by older firmware", A1,
+         [](ControllerProfile& p) {
+             p.identify.field("dwFixedStructureLength", 286);
+             p.replies[0x66].set(Offsets::CurrentPowerMw, 4, 12500);
+         },
+         {{"ATTR_NAME_CONTROLLER_CURRENT_POWER_MW", ""}}, 0, false},
+        {"encryption configuration locked", "ATTR_VALUE_CONTROLLER_NAME_STELLIX_A4", [](ControllerProfile&) {},
+         {{"ATTR_NAME_ENCRYPTION_CONFIG_LOCKOUT", "ATTR_VALUE_ENCRYPTION_CONFIG_LOCKOUT_TRUE"}}, 0, false},
+        {"encryption configuration open", "ATTR_VALUE_CONTROLLER_NAME_STELLIX_A4",
+         [](ControllerProfile& p) { p.identify.field("dwEncryptionStatus", 1); },
+         {{"ATTR_NAME_ENCRYPTION_CONFIG_LOCKOUT", ""}}, 0, false},
+        {"ZMR mode", A1, [](ControllerProfile& p) { p.identify.field("dwEvenMoreControllerFlags", 0x100); },
+         {{"ATTR_NAME_CONTROLLER_STATE", "ATTR_VALUE_CONTROLLER_STATE_UNSUPPORTED_ZMR_MODE"}}, 0, false},
+        {"expansion ability", A1,
+         [](ControllerProfile& p) {
+             p.identify.field("dwYetMoreControllerFlags", p.identify.bytesValue("dwYetMoreControllerFlags") | 0x400000);
+             p.replies[0x59].set(Offsets::ExpansionSupportFlags, 4, 0x20).set(Offsets::ExpansionMemorySize, 4, 4096);
+         },
+         {}, 4096, true},
+    };
+    for (const Case& c : cases) {
+        Sim::Environment local;
+        ControllerTree tree(local.kernel(), c.controllerName);
+        // A lockout left by an earlier run is removed first.
+        tree.controller->Receive(Core::Attribute("ATTR_NAME_ENCRYPTION_CONFIG_LOCKOUT", "stale"));
+        ControllerProfile profile;
+        c.setup(profile);
+        profile.install(*tree.rig.controller);
+        runRead(*tree.controller);
+        for (const auto& attribute : c.expected) {
+            if (attribute.second.empty())
+                EXPECT_FALSE(tree.controller->hasAttribute(attribute.first)) << c.name << " / " << attribute.first;
+            else
+                EXPECT_EQ(attribute.second, tree.controller->getValueFor(attribute.first))
+                    << c.name << " / " << attribute.first;
+        }
+        EXPECT_EQ(c.memory, tree.controller->getTransformationMemorySize()) << c.name;
+        EXPECT_EQ(c.powerless, tree.controller->getPowerlessTransformSupport()) << c.name;
+    }
+}
+
 TEST_F(ControllerInfoRead, AFailedIdentifyIsACommunicationErrorWithNothingDecoded)
 {
     ControllerTree tree(sim.kernel());
@@ -281,6 +350,37 @@ TEST_F(ControllerInfoRead, AReenumerationRunsTheReadInBothPassesWithABoundedComm
     EXPECT_EQ("ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_STELLIX",
               tree.controller->getValueFor("ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY"));
     EXPECT_EQ("1", tree.controller->getValueFor("ATTR_NAME_LOGICAL_DRIVE_COUNT"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ControllerDisplayName, TableThenIdentificationThenTheFamilyName)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> attributes;
+        std::string displayName;
+    } const cases[] = {
+        {"no controller name", {{"ATTR_NAME_CONTROLLER_VENDOR_ID", "V1"}, {"ATTR_NAME_CONTROLLER_PRODUCT_ID", "P2"}},
+         "Brisnel"},
+        {"listed", {{"ATTR_NAME_CONTROLLER_NAME", A1}, {"ATTR_NAME_CONTROLLER_VENDOR_ID", "V1"},
+                    {"ATTR_NAME_CONTROLLER_PRODUCT_ID", "P2"}},
+         "Stellix A1 Array Controller"},
+        {"two names, one model", {{"ATTR_NAME_CONTROLLER_NAME", "ATTR_VALUE_CONTROLLER_NAME_STELLIX_B5"}},
+         "Stellix A5 Array Controller"},
+        {"other letter case", {{"ATTR_NAME_CONTROLLER_NAME", "attr_value_controller_name_stellix_a1"},
+                               {"ATTR_NAME_CONTROLLER_VENDOR_ID", "V1"}, {"ATTR_NAME_CONTROLLER_PRODUCT_ID", "P2"}},
+         "V1 P2"},
+        {"only the vendor", {{"ATTR_NAME_CONTROLLER_NAME", "X"}, {"ATTR_NAME_CONTROLLER_VENDOR_ID", "V1"}}, "Brisnel"},
+    };
+    for (const Case& c : cases) {
+        auto controller = SchemaTest::controller("1");
+        for (const auto& attribute : c.attributes)
+            controller->Receive(Core::Attribute(attribute.first, attribute.second));
+        EXPECT_EQ(c.displayName, ArrayControllerMarketingNameFor(controller.get())) << c.name;
+    }
 }
 
 } // namespace
