@@ -1,5 +1,6 @@
 #include "frontend/ResultMessages.h"
 
+#include "frontend/ApiStatusMessages.h"
 #include "frontend/Globals.h"
 #include "frontend/OutputStreams.h"
 
@@ -94,12 +95,8 @@ std::string setIOCTLErrorMessage(int code)
 
 std::string apiErrorMessage(int code, const Ret& ret)
 {
-    Ret record = ret;
-    record.ReturnCode = -5;
-    record.APIReturnCode = code;
-    char buffer[Ret::MessageBufferSize + 128] = {};
-    record.getErrorMessage(buffer);
-    return buffer;
+    char buffer[ApiMessageBufferSize + Ret::MessageBufferSize] = {};
+    return setAPIErrorMessage(code, buffer, ret);
 }
 
 std::string getErrorMessage(const char* commandWord, const Ret& ret)
