@@ -65,12 +65,16 @@ QorAdapter* cachedAdapterFor(Nexlor* library, const _tagFSA_ADAPTER_ENUM_INFO& r
 }
 
 // The open handle to hand on for `record`: the cached controller's, whose
-// handle-passed-on flag is then set (even when it holds none).
+// handle-passed-on flag is then set (even when it holds none). A handle
+// already handed on to another record of this discovery (two controllers
+// reporting the same serial words) is not handed on twice: two owners
+// would both use and close it.
 FSA_HANDLE handleToReuse(Nexlor* library, const _tagFSA_ADAPTER_ENUM_INFO& record)
 {
     FSA_HANDLE handle = nullptr;
     if (QorAdapter* cached = cachedAdapterFor(library, record)) {
-        handle = cached->getAdapterHandle();
+        if (!cached->getKeepHandleOpen())
+            handle = cached->getAdapterHandle();
         cached->setKeepHandleOpen(true);
     }
     if (handle == nullptr)

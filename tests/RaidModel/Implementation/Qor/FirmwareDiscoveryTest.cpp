@@ -157,4 +157,22 @@ TEST_F(QorSystemTest, ConfigurationReadsReuseTheOpenHandle)
     EXPECT_EQ(opens + 1, adapter->fibs(CheckRevision).size());
 }
 
+TEST_F(QorSystemTest, AHandleIsHandedOnToOneControllerOnly)
+{
+    // Two controllers that report the same serial words.
+    auto first = addAdapter(0, "Sim RAID 8i", 0x501);
+    auto second = addAdapter(1, "Sim RAID 8i", 0x501);
+    QorLib library;
+    EXPECT_EQ(Ret(0), library.getSystemConfig());
+    ASSERT_EQ(2ul, library.getNumQorAdapters());
+    FSA_HANDLE handed = library.getQorAdapter(0)->getAdapterHandle();
+    std::size_t opens = first->fibs(CheckRevision).size() + second->fibs(CheckRevision).size();
+
+    EXPECT_EQ(Ret(0), library.getSystemConfig());
+    ASSERT_EQ(2ul, library.getNumQorAdapters());
+    EXPECT_EQ(handed, library.getQorAdapter(0)->getAdapterHandle());
+    EXPECT_NE(handed, library.getQorAdapter(1)->getAdapterHandle());
+    EXPECT_EQ(opens + 1, first->fibs(CheckRevision).size() + second->fibs(CheckRevision).size());
+}
+
 } // namespace
