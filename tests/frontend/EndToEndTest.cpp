@@ -125,6 +125,9 @@ TEST_F(EndToEnd, OneFirmwareControllerIsFoundAndListed)
     EXPECT_TRUE(contains(all.out, "Physical Device Information\n"));
     EXPECT_FALSE(contains(all.out, "Array Information")) << "no arrays on this family";
 
+    RunResult connectors = run({"veldran", "GETCONFIG", "1", "CN"});
+    EXPECT_EQ(connectors.exitCode, 2);
+    EXPECT_TRUE(contains(connectors.out, "CN option is not allowed in this controller.\n"));
     RunResult arrays = run({"veldran", "GETCONFIG", "1", "AR"});
     EXPECT_EQ(arrays.exitCode, 0);
     EXPECT_EQ(arrays.out, "Controllers Found: 1\n\nCommand completed successfully.\n");

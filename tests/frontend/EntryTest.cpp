@@ -345,3 +345,37 @@ TEST(Entry, ALibraryThatCannotBeMadeEndsTheRun)
     EXPECT_EQ(out.rfind("\n  | QELM |", 0), 0u) << out;
     EXPECT_EQ(out.substr(out.size() - 17), "\nCommand failed.\n");
 }
+
+TEST(Entry, GetConfigHelpFollowsTheControllersFound)
+{
+    auto both = [](System& system) {
+        system.addChild(new TestAdapter(0, false));
+        system.addChild(new TestAdapter(1, true));
+    };
+    struct Case {
+        TreeBuilder builder;
+        const char* usage;
+        bool arrays;
+        bool tembra;
+        bool logical;
+    } cases[] = {
+        {{}, " Usage: GETCONFIG <Controller#> [AD | LD [LD#] | AR [AR#] | PD | MC | CN | [AL]] [nologs]", true, true, true},
+        {both, " Usage: GETCONFIG <Controller#> [AD | LD [LD#] | AR [AR#] | PD | MC | CN | [AL]] [nologs]", true, true, true},
+        {oneController(false), " Usage: GETCONFIG <Controller#> [AD | LD [LD#] | PD | MC | CN | [AL]] [nologs]", false, true, true},
+        {oneController(true), " Usage: GETCONFIG <Controller#> [AD | LD [LD#] | AR [AR#] | PD | CN | [AL]] [nologs]", true, false, true},
+        {oneController(true, 2), " Usage: GETCONFIG <Controller#> [AD | PD | CN | [AL]] [nologs]", false, false, false},
+    };
+    for (const Case& c : cases) {
+        World world;
+        RunResult run = world.run({"veldran", "GETCONFIG"}, c.builder);
+        EXPECT_TRUE(contains(run.out, std::string("\n") + c.usage + "\n")) << run.out;
+        EXPECT_EQ(contains(run.out, " Example: GETCONFIG 1 AR 0 \n"), c.arrays);
+        EXPECT_EQ(contains(run.out, "            MC  : Tembra 3.0 information only\n"), c.tembra);
+        EXPECT_EQ(contains(run.out, "            LD# : Optionally display information about the specified logical device\n"),
+                  c.logical);
+        EXPECT_TRUE(contains(run.out, " " + std::string(83, '=') + "\n\n Prints controller configuration information.\n\n"
+                                      "    Option  AD  : Adapter information only\n"));
+        const std::string last = "            AL  : All information (optional)\n";
+        EXPECT_EQ(run.out.substr(run.out.size() - last.size()), last) << "the help ends with its last option";
+    }
+}
