@@ -3,6 +3,7 @@
 // the host's preparation and completion where the host must learn of the
 // change.
 #include "fsaapi/logical/FsaContainerOps.h"
+#include "fsaapi/composite/CtCompositeRequests.h"
 
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/checks/PckContainerChecks.h"
@@ -102,9 +103,21 @@ FSA_STATUS zeroDrive(FSAAPI_CONTEXT* context, uint32_t number)
 FSA_STATUS promote(FSAAPI_CONTEXT* context, uint32_t number)
 {
     check(context, number, 0x4100400Cull);
-    // Promoting needs the composite-drive request, which this build does
-    // not have; nothing is sent.
-    return FSA_STS_CO_NOT_IMPLEMENTED;
+    // The highest number no real drive holds (a number left only to a
+    // phantom counts as free) must lie among the hidden ones.
+    const FSA_GENERAL_INFO2& info = context->m_generalInfo;
+    uint32_t highestFree = info.fsaMaxContainerNumber + 1;
+    for (uint32_t candidate = info.fsaMaxContainerNumber + 1; candidate-- > 0;) {
+        cttype record;
+        if (!CT_GetContainer(context, candidate, &record, nullptr)) {
+            highestFree = candidate;
+            break;
+        }
+    }
+    if (highestFree > info.fsaMaxContainerNumber || highestFree < info.fsaMaxAccessibleContainers)
+        return FSA_STS_CO_NO_FREE_NUMBER;
+    CT_Promote(context, number);
+    return FSA_STS_SUCCESS;
 }
 
 FSA_STATUS renumber(FSAAPI_CONTEXT* context, uint32_t number, const FSA_CONTAINER_OP_ARGS* args)
@@ -247,9 +260,8 @@ FSA_STATUS runOperation(FSAAPI_CONTEXT* context, const tag_FSA_CONTAINER* addres
         return FSA_STS_CO_NOT_IMPLEMENTED;
     case 18:
         check(context, number, 0x4108400Cull);
-        // Adding a level needs the composite-drive request, which this
-        // build does not have; nothing is sent.
-        return FSA_STS_CO_NOT_IMPLEMENTED;
+        CT_AddLevel(context, number);
+        return FSA_STS_SUCCESS;
     case 19:
     case 20:
         return changeUserFlags(context, number, args, operation == 19);

@@ -15,15 +15,13 @@
 #include "fsaapi/logical/CtContainerOpsShared.h"
 #include "fsaapi/logical/CtPhantomPartitionsDelete.h"
 #include "fsaapi/logical/FsaContainerInfo.h"
-#include "fsaapi/logical/FsaContainerInfoQueries.h"
+#include "fsaapi/logical/FsaContainerInfoBuffer.h"
 #include "fsaapi/os/FaosContainerOs.h"
 #include "fsaapi/os/FaosServices.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 #include "fsaapi/snapshots/FsaSnapshot.h"
 #include "fsaapi/windows/FsaWindowsHooks.h"
 
-#include <memory>
-#include <new>
 
 namespace {
 
@@ -83,16 +81,12 @@ SnapshotPair findPair(FSAAPI_CONTEXT* context, uint32_t number)
             return pair;
         pair = SnapshotPair{};
     }
-    const uint64_t size = FSA_CONTAINER_INFO_EXTND_MIN_SIZE +
-                          static_cast<uint64_t>(FSA_CONTAINER_MEMBER_SIZE) * context->m_generalInfo.maxLogicalDriveMembers;
-    std::unique_ptr<unsigned char[]> bytes(size <= UINT32_MAX ? new (std::nothrow) unsigned char[size]() : nullptr);
-    if (!bytes)
-        FsaThrow(FSA_STS_OUT_OF_MEMORY);
-    auto* info = reinterpret_cast<FSA_CONTAINER_INFO_EXTND*>(bytes.get());
     tag_FSA_CONTAINER address{};
     address.containerNumber = number;
     address.adapterSerial = context->m_generalInfo.adapterSerial[0];
-    FsaReturnOrThrow(FsaGetContainerInfo2(context->m_hAdapter, 0, &address, info, static_cast<uint32_t>(size)), 1);
+    FsaContainerInfoBuffer buffer;
+    FsaReturnOrThrow(FsaReadContainerInfo(context, address, buffer), 1);
+    const FSA_CONTAINER_INFO_EXTND* info = buffer.info();
     const uint32_t partner = info->snapshotSource.containerNumber;
     if (info->containerType == FSA_CT_SNAPSHOT_RW) {
         pair.source = number;

@@ -14,7 +14,7 @@ AacPartitionRecord record(const AacPlacedPartition& p, uint32_t owner)
     AacPartitionRecord r = AacPartitionRecord::make(owner, p.slice, p.container, p.type, p.start, p.count, p.live);
     r.u32(112, (p.live ? FlagLive : 0) | (p.locked ? FlagLocked : 0));
     r.u16(60, p.member).u32(64, p.deadMap).u32(84, p.stateFlags).u16(88, p.partitionNumber);
-    r.u32(68, p.type2).u16(72, p.container2);
+    r.u32(68, p.type2).u16(72, p.container2).u32(100, p.mirrorState);
     return r;
 }
 

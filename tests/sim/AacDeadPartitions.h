@@ -29,6 +29,7 @@ struct AacPlacedPartition {
     AacPlacedPartition& memoryOnly() { onDisk = false; return *this; }
     AacPlacedPartition& diskOnly() { inMemory = false; return *this; }
     AacPlacedPartition& secondOwner(uint32_t ownerType, uint16_t number) { type2 = ownerType; container2 = number; return *this; }
+    AacPlacedPartition& mirroring(uint32_t state) { mirrorState = state; return *this; }
 
     uint32_t slice;
     uint16_t container;
@@ -46,6 +47,7 @@ struct AacPlacedPartition {
     bool onDisk = true;
     uint32_t type2 = 0;     // second owner, none when 0
     uint16_t container2 = 0;
+    uint32_t mirrorState = 0; // record word 100: 2 for a mirror half in step
 };
 
 class AacPartitionSet {
