@@ -6,6 +6,7 @@
 #include "core/Device.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -53,6 +54,16 @@ void QorSystem::descendantAdded(RaidObject* object)
         if (QorAdapter* adapter = dynamic_cast<QorAdapter*>(object))
             m_qorAdapters.push_back(adapter);
     }
+}
+
+void QorSystem::descendantRemoved(RaidObject* object)
+{
+    System::descendantRemoved(object);
+    m_qorAdapters.erase(std::remove_if(m_qorAdapters.begin(), m_qorAdapters.end(),
+                                       [object](QorAdapter* adapter) {
+                                           return static_cast<RaidObject*>(adapter) == object;
+                                       }),
+                        m_qorAdapters.end());
 }
 
 QorAdapter* QorSystem::getQorAdapter(unsigned long position) const

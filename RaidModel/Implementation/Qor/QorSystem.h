@@ -32,6 +32,9 @@ public:
 
     // Keeps the System's own controller list, then files a "QorAdapter".
     void descendantAdded(RaidObject* object) override;
+    // A controller object deleted from the tree leaves the list too, so
+    // that the list never points at a deleted object.
+    void descendantRemoved(RaidObject* object) override;
 
     using System::buildChildren;
     // Discovers every controller; `ret` is not reset (the caller hands in

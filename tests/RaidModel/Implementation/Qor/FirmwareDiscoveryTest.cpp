@@ -157,6 +157,20 @@ TEST_F(QorSystemTest, ConfigurationReadsReuseTheOpenHandle)
     EXPECT_EQ(opens + 1, adapter->fibs(CheckRevision).size());
 }
 
+TEST_F(QorSystemTest, DeletedControllersLeaveTheControllerList)
+{
+    addAdapter(0, "Sim RAID 8i", 0x601);
+    QorSystem system;
+    Ret ret(0);
+    system.buildChildren(nullptr, ret);
+    ASSERT_NE(nullptr, system.getQorAdapter(0));
+    EXPECT_EQ(nullptr, system.getQorAdapter(1));
+    system.DeleteAdapters(system.getQorAdapter(0)->getAddr().getNexlorType());
+    EXPECT_EQ(nullptr, system.getChild(0));
+    EXPECT_EQ(nullptr, system.getQorAdapter(0));
+    EXPECT_EQ(0ul, system.getNumQorAdapters());
+}
+
 TEST_F(QorSystemTest, AHandleIsHandedOnToOneControllerOnly)
 {
     // Two controllers that report the same serial words.
