@@ -3,6 +3,7 @@
 #include "common/Algorithms.h"
 #include "common/Conversion.h"
 #include "operations/discovery/ControllerAdapterDescription.h"
+#include "operations/discovery/PublishAttribute.h"
 #include "schema/ArrayController.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerRecords.h"
@@ -41,7 +42,7 @@ constexpr std::size_t SlotNumber = 0xBD;
 
 void publish(Core::Device& device, const char* name, const std::string& value)
 {
-    Core::AttributePublisher::Publish(device, Core::Attribute(name, value), false);
+    publishAttribute(device, name, value);
 }
 
 unsigned int hexValue(const std::string& text)

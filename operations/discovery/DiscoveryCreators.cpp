@@ -5,8 +5,10 @@
 #include "operations/discovery/AssociationArrayControllerPhysicalDrive.h"
 #include "operations/discovery/AssociationMirrorGroupPhysicalDrive.h"
 #include "operations/discovery/AssociationPhysicalDrivePhysicalDrive.h"
+#include "operations/discovery/AssociationPortDevice.h"
 #include "operations/discovery/DiscoverArray.h"
 #include "operations/discovery/DiscoverArrayController.h"
+#include "operations/discovery/DiscoverExternalArrayController.h"
 #include "operations/discovery/DiscoverLogicalDrive.h"
 #include "operations/discovery/DiscoverMirrorGroup.h"
 #include "operations/discovery/DiscoverParityGroup.h"
@@ -27,6 +29,8 @@ OperationCreatorList discoveryCreators()
     creators.push_back(creatorOf<Operations::AssociationArrayControllerPhysicalDrive>());
     creators.push_back(creatorOf<Operations::AssociationPhysicalDrivePhysicalDrive>());
     creators.push_back(creatorOf<Operations::AssociationMirrorGroupPhysicalDrive>());
+    creators.push_back(creatorOf<Operations::DiscoverExternalArrayController>());
+    creators.push_back(creatorOf<Operations::AssociationPortDevice>());
     return creators;
 }
 

@@ -148,6 +148,20 @@ BmicController::ReportEntry BmicControllerProfile::reportEntry(uint16_t number, 
     return entry;
 }
 
+BmicController::ReportEntry BmicControllerProfile::externalControllerEntry(uint8_t index, uint8_t box)
+{
+    BmicController::ReportEntry entry{};
+    entry[0] = index;
+    entry[3] = static_cast<uint8_t>(box & 0x3F);
+    entry[16] = 7;
+    return entry;
+}
+
+std::vector<uint8_t> BmicControllerProfile::physicalDeviceStatus()
+{
+    return std::vector<uint8_t>(BmicField::PhysicalDevice::Size, 0);
+}
+
 void BmicControllerProfile::applyTo(BmicController& controller) const
 {
     controller.setBlock(BmicOpcode::IdentifyController, identifyController());
@@ -169,11 +183,17 @@ void BmicControllerProfile::applyTo(BmicController& controller) const
     controller.setBlock(BmicOpcode::SenseBusParameters, busParameters(noBox));
     for (const BmicBoxProfile& box : boxes)
         controller.setBlock(BmicOpcode::SenseBusParameters, box.bus, 0, busParameters(box));
+    // The identify record carries the index's low byte in CDB byte 2 and its
+    // high byte in byte 9.
+    for (const auto& device : physicalDevices)
+        controller.setBlock(BmicOpcode::IdentifyPhysicalDevice, uint32_t(device.first & 0xFF) << 24,
+                            static_cast<uint16_t>(device.first & 0xFF00), device.second);
     if (physicalDeviceReport) {
         std::vector<BmicController::ReportEntry> entries;
         for (uint16_t n : drivesPresent)
             if (!contains(nonDisk, n))
                 entries.push_back(reportEntry(n));
+        entries.insert(entries.end(), moreReportEntries.begin(), moreReportEntries.end());
         controller.setPhysicalDeviceReport(std::move(entries));
     }
 }

@@ -57,6 +57,10 @@ struct BmicControllerProfile {
     uint8_t slot = 0;
     bool physicalDeviceReport = true;     // report every present disk (type 0)
     bool splitMirrorSupport = false;      // bit 4 of identify byte 0x91
+    // More report entries (external controllers, enclosure processors).
+    std::vector<BmicController::ReportEntry> moreReportEntries;
+    // Identify Physical Device answers (2560 bytes) by device index.
+    std::map<uint16_t, std::vector<uint8_t>> physicalDevices;
 
     // The answers, in the controller's byte order.
     std::vector<uint8_t> identifyController() const;
@@ -66,6 +70,11 @@ struct BmicControllerProfile {
     std::vector<uint8_t> mirrorDrivePairInfo(const BmicLogicalDriveProfile& drive) const;
     // A report entry for physical drive `number` of device type `type`.
     static BmicController::ReportEntry reportEntry(uint16_t number, uint8_t type = 0);
+    // A report entry of an external controller: device index in address
+    // byte 0, its remote box in bits 0-5 of byte 3.
+    static BmicController::ReportEntry externalControllerEntry(uint8_t index, uint8_t box);
+    // A zeroed Identify Physical Device answer.
+    static std::vector<uint8_t> physicalDeviceStatus();
 
     // Sets every answer on the controller: numbers without a logical drive
     // answer an unassigned configuration, buses without a box a zero block.
@@ -75,6 +84,7 @@ struct BmicControllerProfile {
 // BMIC opcodes the profile answers.
 namespace BmicOpcode {
 constexpr uint8_t IdentifyController = 0x11;
+constexpr uint8_t IdentifyPhysicalDevice = 0x15;
 constexpr uint8_t SenseLogicalDriveStatus = 0x12;
 constexpr uint8_t SenseLogicalDriveConfiguration = 0x50;
 constexpr uint8_t SetLogicalDriveConfiguration = 0x51;
@@ -126,6 +136,17 @@ constexpr size_t TotalSize = 1020;
 constexpr size_t Size = 1536;
 constexpr size_t ExtendedMaps = 1100;
 } // namespace Status
+namespace PhysicalDevice {
+constexpr size_t Model = 12;              // 40 bytes: vendor (8) and product (16) first
+constexpr size_t FirmwareRevision = 92;   // 8 bytes
+constexpr size_t PhysicalPort = 112;      // 2 bytes
+constexpr size_t Wwid = 142;              // 20 bytes
+constexpr size_t RedundantPathPresentMap = 1736;
+constexpr size_t ActivePathNumber = 1738;
+constexpr size_t MultiPathPorts = 1739;   // 8 x 2 bytes
+constexpr size_t ConnectorInfo = 1946;    // 5 bytes
+constexpr size_t Size = 2560;
+} // namespace PhysicalDevice
 namespace PairInfo {
 constexpr size_t Size = 1024;
 } // namespace PairInfo

@@ -8,6 +8,8 @@
 #include "schema/DriveCage.h"
 #include "schema/DriveMapTemplates.h"
 #include "schema/LogicalDrive.h"
+#include "schema/PhysicalDrive.h"
+#include "schema/Port.h"
 
 namespace DiscoveryTest {
 
@@ -61,7 +63,53 @@ public:
     }
 };
 
+class StandInPortDiscovery : public Core::DeviceOperation, public Schema::VisitorArrayController {
+public:
+    StandInPortDiscovery() : Core::DeviceOperation(7) {}
+    std::string nameImpl() const override { return "OPERATION_DISCOVER_PORTS"; }
+    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_DISCOVER; }
+    Core::OperationReturn visit(Schema::ArrayController& controller) override
+    {
+        for (const PortSpec& spec : portsToHandOver()) {
+            Common::shared_ptr<Core::Device> port(new Schema::Port(controller.handle(), spec.number));
+            port->Receive(Core::Attribute("ATTR_NAME_PORT_NAME", spec.name));
+            if (spec.connectionAsText)
+                port->Receive(Core::Attribute("ATTR_NAME_PORT_CONNECTION_NUMBER", std::to_string(spec.connection)));
+            else
+                port->Receive(Core::Attribute("ATTR_NAME_PORT_CONNECTION_NUMBER", Core::AttributeValue(spec.connection)));
+            controller.receive(port);
+        }
+        return Core::OperationReturn();
+    }
+};
+
+class StandInPhysicalDriveRead : public Core::DeviceOperation, public Schema::VisitorPhysicalDrive {
+public:
+    StandInPhysicalDriveRead() : Core::DeviceOperation(7) {}
+    std::string nameImpl() const override { return "OPERATION_READ_PHYSICAL_DRIVE_INFO"; }
+    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_READ; }
+    Core::OperationReturn visit(Schema::PhysicalDrive& drive) override
+    {
+        const auto port = drivePorts().find(drive.physicalDriveNumber());
+        if (port != drivePorts().end())
+            drive.Receive(Core::Attribute("ATTR_NAME_PORT", port->second));
+        return Core::OperationReturn();
+    }
+};
+
 } // namespace
+
+std::vector<PortSpec>& portsToHandOver()
+{
+    static std::vector<PortSpec> ports;
+    return ports;
+}
+
+std::map<unsigned short, std::string>& drivePorts()
+{
+    static std::map<unsigned short, std::string> ports;
+    return ports;
+}
 
 std::map<unsigned short, std::string>& logicalDriveLevels()
 {
@@ -90,6 +138,8 @@ Interface::StorageMod::OperationCreatorList handedInCreators()
     creators.push_back(Interface::StorageMod::creatorOf<StandInControllerRead>());
     creators.push_back(Interface::StorageMod::creatorOf<StandInCageDiscovery>());
     creators.push_back(Interface::StorageMod::creatorOf<StandInLogicalDriveRead>());
+    creators.push_back(Interface::StorageMod::creatorOf<StandInPortDiscovery>());
+    creators.push_back(Interface::StorageMod::creatorOf<StandInPhysicalDriveRead>());
     return creators;
 }
 

@@ -38,6 +38,21 @@ std::vector<CageSpec>& cagesToHandOver();
 // information read publishes on the logical drive of each number.
 std::map<unsigned short, std::string>& logicalDriveLevels();
 
+// The ports a stand-in for port discovery hands to every controller: the
+// port's name and its connection number, held as an 8-bit value or, for
+// `connectionAsText`, as text.
+struct PortSpec {
+    unsigned short number = 0;
+    std::string name;
+    unsigned char connection = 0;
+    bool connectionAsText = false;
+};
+std::vector<PortSpec>& portsToHandOver();
+
+// The port name ("ATTR_NAME_PORT") a stand-in for the physical-drive
+// information read publishes on the drive of each number.
+std::map<unsigned short, std::string>& drivePorts();
+
 class ControllerState {
 public:
     explicit ControllerState(std::map<std::string, std::string> attributes)

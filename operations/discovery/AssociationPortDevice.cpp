@@ -1,0 +1,88 @@
+#include "operations/discovery/AssociationPortDevice.h"
+
+#include "common/Conversion.h"
+#include "core/KAVUModVocabulary.h"
+#include "operations/discovery/DiscoveryVocabulary.h"
+#include "operations/discovery/PhysicalDeviceStatusFields.h"
+#include "schema/ArrayController.h"
+#include "schema/ArrayControllerVocabulary.h"
+#include "schema/ControllerFinders.h"
+#include "schema/PhysicalDrive.h"
+#include "schema/PhysicalDriveVocabulary.h"
+#include "schema/PortVocabulary.h"
+
+namespace Operations {
+
+namespace Drive = Interface::StorageMod::PhysicalDrive;
+namespace Port = Interface::StorageMod::Port;
+using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
+
+namespace {
+
+constexpr const char* MixedModeSupported = "ATTR_VALUE_HBA_MIXED_MODE_SUPPORTED_TRUE";
+constexpr std::size_t ComparedConnectorBytes = 4; // bytes 1 to 4; byte 0 is not compared
+
+// The connection number when it is held as an 8-bit value, else 0.
+unsigned char connectionNumberOf(const Core::Device& port)
+{
+    const Core::AttributeValue value = port.getPublicValueFor(Port::ATTR_NAME_PORT_CONNECTION_NUMBER);
+    return value.holds<unsigned char>() ? value.get<unsigned char>() : 0;
+}
+
+} // namespace
+
+PortDevicePredicate::PortDevicePredicate(Common::shared_ptr<Core::Device> controller, bool mixedMode)
+    : AssociationPredicate(Interface::StorageMod::Discovery::ASSOCIATION_PORT_DEVICE,
+                           Core::DeviceAssociationOperation::STORE_ON_BOTH),
+      m_controller(std::move(controller)), m_mixedMode(mixedMode)
+{
+}
+
+bool PortDevicePredicate::operator()(Common::shared_ptr<Core::Device> port,
+                                     Common::shared_ptr<Core::Device> candidate) const
+{
+    if (!port || !candidate)
+        return false;
+    const std::string type = candidate->getValueFor(ATTR_NAME_TYPE);
+    const unsigned char connection = connectionNumberOf(*port);
+    if (type != Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE && type != Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE4KN)
+        return false;
+    if (m_mixedMode && type == Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE) {
+        auto* controller = dynamic_cast<Schema::ArrayController*>(m_controller.get());
+        if (controller == nullptr)
+            return false;
+        // The whole 16-bit drive index: drive 260 is not drive 4.
+        const unsigned short index = Common::toWord(candidate->getValueFor(Drive::ATTR_NAME_DEVICE_NUMBER));
+        Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> status;
+        if (!Schema::PhysicalDrive::identifyPhysicalDrive(candidate, *controller, index, status))
+            return false;
+        const Core::SysMod::WireBytes answer(status.bytes(), status.size());
+        for (std::size_t i = 1; i <= ComparedConnectorBytes; ++i)
+            if (answer.u8(PhysicalDeviceField::ConnectorInfo + i) == connection)
+                return true;
+        return false;
+    }
+    if (!candidate->hasAttribute(Drive::ATTR_NAME_PORT))
+        return false;
+    return port->hasAttributeAndIs(Port::ATTR_NAME_PORT_NAME, candidate->getValueFor(Drive::ATTR_NAME_PORT));
+}
+
+AssociationPortDevice::AssociationPortDevice() : Core::DeviceAssociationOperation(Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)
+{
+}
+
+Core::OperationReturn AssociationPortDevice::visit(Core::Device& port)
+{
+    const Common::shared_ptr<Core::Device> self = port.getDevicePtr();
+    const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(self);
+    const bool mixedMode =
+        controller &&
+        controller->hasAttributeAndIs(Interface::StorageMod::ArrayController::ATTR_NAME_HBA_MIXED_MODE_SUPPORTED,
+                                      MixedModeSupported);
+    const PortDevicePredicate predicate(controller, mixedMode);
+    buildAssociation(self, predicate, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, controller);
+    buildAssociation(self, predicate, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE4KN, controller);
+    return Core::OperationReturn();
+}
+
+} // namespace Operations
