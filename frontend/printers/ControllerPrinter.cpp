@@ -284,6 +284,13 @@ void printBiosSettings(Adapter* a, bool second)
     line("BIOS Halt on Missing Drive Count", format("%d", a->getBiosHaltOnMissingDriveCount()));
 }
 
+// The event-log entry that follows the backup-unit section.
+void logBackupUnit(int errorCode)
+{
+    if (!disableQelmLog)
+        qelmprintf(QELM_EVENTLOG, format("Backup Unit: supercap error code 0x%04X", errorCode));
+}
+
 void printBackupPower(Adapter* a, bool second)
 {
     if (a->getBlbuPresent())
@@ -394,6 +401,9 @@ void printTarnweld(Adapter* a)
                      format("%s (%s: %d)", getBUStatusString(supercap), "Code", errorCode));
             else
                 line(3, "Supercap Status", getBUStatusString(supercap));
+            // A missing or fatal supercap has no further figures.
+            logBackupUnit(errorCode);
+            return;
         } else {
             if (!second) {
                 line(3, "Supercap Status", getBUStatusString(supercap));
@@ -447,8 +457,7 @@ void printTarnweld(Adapter* a)
                  format("%u farads", static_cast<unsigned>(a->getSuperCapBUFuelPresentCapacitance())));
         }
     }
-    if (!disableQelmLog)
-        qelmprintf(QELM_EVENTLOG, format("Backup Unit: supercap error code 0x%04X", errorCode));
+    logBackupUnit(errorCode);
 }
 
 void printBattery(Adapter* a)

@@ -413,3 +413,22 @@ TEST_F(Printers, ChannelsSkipNumber255AndNameThemselves)
     SASChannel* sas = channel(a, 0);
     EXPECT_EQ(listing([&] { printChannel(a, sas); }), "   Channel #0:\n      No physical drives attached\n");
 }
+
+TEST_F(Printers, AMissingSupercapEndsTheBackupUnitSection)
+{
+    World world;
+    world.startLogs();
+    TestAdapter* a = controller();
+    a->setFeature(static_cast<FeatureEnum>(278), 1);
+    a->setFeature(static_cast<FeatureEnum>(292), 1);
+    a->setSuperCapBUStatus(3);
+    a->setSuperCapBUFuelStatus(0);
+    a->setBsuperCapBUFuelLifeTimeEstimate(400);
+    std::string text = listing([&] { printTarnweld(a); });
+    EXPECT_TRUE(contains(text, row("Supercap Status", "Not Present", 3)));
+    EXPECT_FALSE(contains(text, "Charge Level"));
+    EXPECT_FALSE(contains(text, "Current Temperature"));
+    std::vector<std::string> log = world.eventLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1].substr(26), "Backup Unit: supercap error code 0x0000");
+}
