@@ -1,4 +1,5 @@
 #include "operations/discovery/AssociationPhysicalDrivePhysicalDrive.h"
+#include "core/Filter.h"
 #include "schema/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
@@ -133,6 +134,12 @@ TEST_F(ActiveSpares, TheFilterTakesOnlySparesOfConfiguredControllers)
     EXPECT_EQ("Device is not a spare drive - ATTR_NAME_DRIVE_TYPE != ATTR_VALUE_DRIVE_TYPE_SPARE",
               dataReason->getValueFor("ATTR_NAME_UNAVAILABLE_REASON_COMMENT"));
     EXPECT_FALSE(drives[1]->hasUnavailableOperationReason("OPERATION_ASSOCIATION_PHYSICAL_DRIVE_PHYSICAL_DRIVE"));
+    // A device that is not a physical drive.
+    const Core::FilterReturn notADrive =
+        Operations::AssociationPhysicalDrivePhysicalDrive().pFilter()->applyImpl(controller());
+    EXPECT_FALSE(notADrive.isAvailable());
+    EXPECT_EQ("Device is not a physical drive - ATTR_NAME_TYPE == ATTR_VALUE_TYPE_PHYSICAL_DRIVE",
+              notADrive.getValueFor("ATTR_NAME_UNAVAILABLE_REASON_COMMENT"));
 
     ControllerState unconfigured(std::map<std::string, std::string>{{"ATTR_NAME_LOGICAL_DRIVE_COUNT", "0"}});
     machine.reenumerate();
