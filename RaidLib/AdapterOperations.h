@@ -15,9 +15,13 @@
 #include "RaidLib/ModelTypes.h"
 #include "RaidLib/Ret.h"
 
+#include <string>
 #include <vector>
 
+class GenericRecord;
+class ProgressCollection;
 class RaidObjectInterface;
+class StorEventCollection;
 
 class AdapterOperations {
 public:
@@ -121,4 +125,46 @@ public:
     // Writes the diagnostic report files into `directory`, a text of at
     // most `length` bytes with its terminating NUL.
     virtual Ret getDiagnosticData(char* directory, unsigned long length) = 0;
+
+    // Drives and drive sets.
+    virtual Ret scanForDrives(bool asynchronous) = 0;
+    virtual Ret initializeHardDriveSet(AddrCollection& drives, bool quick) = 0;
+    virtual Ret uninitializeHardDriveSet(AddrCollection& drives) = 0;
+    virtual Ret protectHardDriveSet(AddrCollection& drives, bool protect, bool force) = 0;
+    virtual Ret testAllSpares() = 0;
+    virtual Ret seepromUpdate(char* imagePath, bool force) = 0;
+
+    // Tasks.
+    virtual Ret abortTask(unsigned long task) = 0;
+    virtual Ret setTaskPriority(unsigned long task, EnumPriorityLevel level) = 0;
+    // Appends one record per running task.
+    virtual Ret getProgress(ProgressCollection& collection) = 0;
+
+    // Events and the alarm.
+    // The events from `fromEvent` on, as XML text.
+    virtual Ret getEvents(unsigned long fromEvent, std::string& events) = 0;
+    virtual Ret getEvents(unsigned long fromEvent, std::vector<GenericRecord>& events) = 0;
+    virtual Ret getEvents(StorEventCollection& events) = 0;
+    virtual Ret setAlarmState(EnumAlarmState state) = 0;
+    // The alarm state held in the tree since it was built.
+    virtual EnumAlarmState getAlarmState() const = 0;
+
+    // Logs.
+    virtual Ret clearControllerLog(EnumLogTypeRequest type, unsigned int first,
+                                   unsigned int second, EnumDeviceLogErrorCounter counter) = 0;
+    // Fills at most `length` bytes of `buffer` and sets `length`.
+    virtual Ret getControllerLog(EnumLogTypeRequest type, char* buffer, unsigned long& length,
+                                 bool clear, unsigned int flags, EnumHardwareType hardware) = 0;
+    // The XML and the CSV form; either buffer may be null.
+    virtual Ret getControllerLog(EnumLogTypeRequest type, char* xmlBuffer,
+                                 unsigned long& xmlLength, char* csvBuffer,
+                                 unsigned long& csvLength, bool clear,
+                                 EnumHardwareType hardware) = 0;
+    virtual Ret getControllerInternalLogInfo(unsigned int log, int* first, int* second,
+                                             char* name, unsigned char* data,
+                                             unsigned long length) = 0;
+    virtual Ret getControllerInternalLogData(unsigned int log, unsigned char* data,
+                                             unsigned long length) = 0;
+    virtual Ret getDiagnosticDataBuffer(char* first, unsigned long* firstLength, char* second,
+                                        unsigned long* secondLength) = 0;
 };

@@ -17,4 +17,6 @@ public:
     virtual Ret consolidateSpace() = 0;
     virtual Ret setSSDLintra(bool enable) = 0;
     virtual Ret modifyArray(EnumModifyArrayType type, AddrCollection& drives, bool flag) = 0;
+    // Starts (true) or stops the blinking of the array's drives.
+    virtual Ret identifyDevice(bool start, unsigned int value) = 0;
 };

@@ -1,11 +1,13 @@
-// The operations of a hard drive of the tree that the plug-in's task,
-// boot, erase and ATA password operations call. The object model's HardDrive implements
-// this interface, answering Ret(-1) (not supported); the back end's hard
-// drive overrides them.
+// The operations of a hard drive of the tree that the plug-in calls. The
+// object model's HardDrive implements this interface, answering Ret(-1)
+// (not supported); the back end's hard drive overrides them.
 #pragma once
 
+#include "RaidLib/AddrCollection.h"
 #include "RaidLib/ModelTypes.h"
 #include "RaidLib/Ret.h"
+
+class ProgressCollection;
 
 class HardDriveOperations {
 public:
@@ -19,4 +21,26 @@ public:
     virtual Ret stopEraseDrive() = 0;
     virtual Ret setATASecurePassword(const char* password) = 0;
     virtual Ret clearATASecurePassword(const char* password) = 0;
+
+    // Raw drives and spares.
+    virtual Ret createJBOD() = 0;
+    virtual Ret deleteJBOD() = 0;
+    virtual Ret createGlobalHotSpare() = 0;
+    virtual Ret createCandidateHotSpare() = 0;
+    virtual Ret createAssignedHotSpare(const AddrCollection& targets, EnumSpareType type) = 0;
+    virtual Ret deleteHotSpare() = 0;
+    virtual Ret deleteAssignedHotSpare(const AddrCollection& targets) = 0;
+
+    // Settings, state and diagnostics.
+    virtual Ret initializeHardDrive() = 0;
+    virtual Ret setWriteCacheEnable(bool enable) = 0;
+    virtual Ret downHardDrive(bool down) = 0;
+    virtual Ret startDiskDiagnostic(EnumDiskDiagType type) = 0;
+    virtual Ret abortDiskDiagnostic() = 0;
+    virtual Ret getDiskDiagnosticProgress(DISK_DIAGNOSTIC_STATE& state) = 0;
+    virtual Ret getDiskDiagnosticResults(DISK_DIAGNOSTIC_STATE& state) = 0;
+    virtual Ret upgradeSATADriveFirmware(const char* imageFile, unsigned long chunkSize,
+                                         unsigned char mode) = 0;
+    // Appends the drive's running task, if any.
+    virtual Ret getProgress(ProgressCollection& collection) = 0;
 };

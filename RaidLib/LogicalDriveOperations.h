@@ -12,6 +12,8 @@
 
 #include <vector>
 
+class ProgressCollection;
+
 class LogicalDriveOperations {
 public:
     virtual ~LogicalDriveOperations() = default;
@@ -42,4 +44,10 @@ public:
     virtual Ret setTembraPreferredCache(EnumTembraPreferredSetting setting) = 0;
     virtual Ret setPreferredTembraWriteCache(EnumTembraWriteCachePreferredSetting setting,
                                              EnumTembraWriteCachePolicySetting policy) = 0;
+
+    // Identification and tasks.
+    virtual Ret identifyDevice(bool start, unsigned int value) = 0;
+    virtual Ret setTaskPriority(unsigned long task, EnumPriorityLevel level) = 0;
+    // Appends the drive's running tasks.
+    virtual Ret getProgress(ProgressCollection& collection) = 0;
 };

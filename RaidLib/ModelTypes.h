@@ -57,12 +57,22 @@ enum EnumTembraWriteCachePolicySetting : int32_t;
 // Configuration playback.
 enum EnumForceOption : int32_t;
 
+// Physical devices.
+enum EnumPhysicalDeviceState : int32_t;
+enum EnumDiskDiagType : int32_t;
+enum EnumIdentifyOption : int32_t;
+
+// Controller logs.
+enum EnumLogTypeRequest : int32_t;
+enum EnumDeviceLogErrorCounter : int32_t;
+
 // Enclosures.
 enum EnumAlarmState : int32_t;
 enum EnumSESPageCodes : int32_t;
 enum EnumSES2EnclosureUpgradeType : int32_t;
 
 struct _PBSI_REQ_RESP_STRUCT;
+struct DISK_DIAGNOSTIC_STATE;
 struct ERROR_TUNABLE_PARAM_STRUCT;
 struct PERF_MODE_PARAMS;
 struct HARDWARE_DIAG_STATUS_STRUCT;

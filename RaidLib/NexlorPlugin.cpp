@@ -35,9 +35,7 @@ Ret NexlorPlugin::getSystemConfigWithProxy(SystemInterface* proxy, Nexlor* libra
     return result;
 }
 
-RaidObjectInterface* NexlorPlugin::findAddressed(const Addr& addrIN,
-                                                 std::initializer_list<const char*> classes,
-                                                 Ret& result)
+RaidObjectInterface* NexlorPlugin::findObject(const Addr& addrIN, Ret& result)
 {
     if (!curSystem) {
         result.ReturnCode = -2;
@@ -59,11 +57,32 @@ RaidObjectInterface* NexlorPlugin::findAddressed(const Addr& addrIN,
                         static_cast<unsigned long long>(addrIN.getArrayID()));
         return nullptr;
     }
+    return object;
+}
+
+RaidObjectInterface* NexlorPlugin::ofClass(RaidObjectInterface* object,
+                                           std::initializer_list<const char*> classes, Ret& result)
+{
+    if (object == nullptr)
+        return nullptr;
     for (const char* className : classes)
         if (object->isInstanceOf(className))
             return object;
     result = pluginBadParameter(pInvalidObjectString);
     return nullptr;
+}
+
+RaidObjectInterface* NexlorPlugin::findAddressed(const Addr& addrIN,
+                                                 std::initializer_list<const char*> classes,
+                                                 Ret& result)
+{
+    return ofClass(findObject(addrIN, result), classes, result);
+}
+
+Ret NexlorPlugin::pluginResourceError(const char* what)
+{
+    StorErrorPrintf(libType, MethodsSource, __LINE__, "*** Resource Error: %s ***", what);
+    return Ret(-3);
 }
 
 Ret NexlorPlugin::pluginBadParameter(const char* what)

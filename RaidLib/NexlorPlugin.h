@@ -27,6 +27,11 @@
 
 class AdapterOperations;
 class ArrayOperations;
+class GenericRecord;
+class ProgressCollection;
+class SATACommand;
+class SCSICommand;
+class StorEventCollection;
 class HardDriveOperations;
 class LogicalDriveOperations;
 
@@ -100,6 +105,101 @@ public:
     // On a physical device: its own; on a controller: every physical device
     // of it, each called, the result the last failure (Ret(0) when none).
     virtual Ret setITNexusLossTime(const Addr& addrIN, unsigned short time);
+
+    // Hard drives.
+    virtual Ret createJBOD(const Addr& addrIN);
+    virtual Ret deleteJBOD(const Addr& addrIN);
+    virtual Ret createGlobalHotSpare(const Addr& addrIN);
+    virtual Ret createCandidateHotSpare(const Addr& addrIN);
+    virtual Ret createAssignedHotSpare(const Addr& addrIN, const AddrCollection& targets,
+                                       EnumSpareType type);
+    virtual Ret deleteHotSpare(const Addr& addrIN);
+    virtual Ret deleteAssignedHotSpare(const Addr& addrIN, const AddrCollection& targets);
+    virtual Ret initializeHardDrive(const Addr& addrIN);
+    // Mode 0 switches the drive's write cache on, every other mode off.
+    virtual Ret setPhysicalDriveCache(const Addr& addrIN, EnumHardDriveCacheMode mode);
+    virtual Ret downHardDrive(const Addr& addrIN, bool down);
+    virtual Ret startDiskDiagnostic(const Addr& addrIN, EnumDiskDiagType type);
+    virtual Ret abortDiskDiagnostic(const Addr& addrIN);
+    virtual Ret getDiskDiagnosticProgress(const Addr& addrIN, DISK_DIAGNOSTIC_STATE& state);
+    virtual Ret getDiskDiagnosticResults(const Addr& addrIN, DISK_DIAGNOSTIC_STATE& state);
+    // The task with erase pattern 1 and no data.
+    virtual Ret startHardDriveTask(const Addr& addrIN, EnumHardDriveTask task);
+    virtual Ret upgradeSATADriveMicrocode(const Addr& addrIN, const char* imageFile,
+                                          unsigned long chunkSize, unsigned char mode);
+    // Write-buffer ID 255 (none given).
+    virtual Ret upgradeSASDriveMicrocode(const Addr& addrIN, const char* imageFile,
+                                         unsigned long length, unsigned char mode);
+    // Option 0 starts the blinking of a device, array, logical drive or
+    // channel, any other value stops it; a channel is not given the value.
+    virtual Ret identifyDevice(const Addr& addrIN, EnumIdentifyOption option, unsigned int value);
+
+    // Other physical devices and enclosures.
+    virtual Ret setDeviceState(const Addr& addrIN, EnumPhysicalDeviceState state);
+    virtual Ret scsiPassThruCommand(const Addr& addrIN, SCSICommand& command);
+    virtual Ret sataPassThruCommand(const Addr& addrIN, SATACommand& command);
+    virtual Ret upgradeSES2EnclosureFirmware(const Addr& addrIN, const char* imageFile,
+                                             EnumSES2EnclosureUpgradeType type,
+                                             unsigned long chunkSize, unsigned char mode);
+    // On an SES-2 enclosure device: its enclosure element; on an SES
+    // element: that element.
+    virtual Ret setSesControlBytes(const Addr& addrIN, unsigned char b0, unsigned char b1,
+                                   unsigned char b2, unsigned char b3);
+
+    // Controller operations on drives, and the SEEPROM update.
+    virtual Ret asyncRescan(const Addr& addrIN);
+    virtual Ret syncRescan(const Addr& addrIN);
+    virtual Ret initializeHardDriveSet(const Addr& addrIN, AddrCollection& drives, bool quick);
+    virtual Ret uninitializeHardDriveSet(const Addr& addrIN, AddrCollection& drives);
+    virtual Ret protectHardDriveSet(const Addr& addrIN, AddrCollection& drives, bool protect,
+                                    bool force);
+    virtual Ret testAllSpares(const Addr& addrIN);
+    virtual Ret seepromUpdate(const Addr& addrIN, char* imagePath, bool force);
+
+    // Tasks. The text form lists the tasks of a controller, hard drive or
+    // logical drive as a progress collection in XML; the caller's previous
+    // text is freed and replaced, also when listing fails.
+    virtual Ret getTasks(const Addr& addrIN, char** pXmlOUT);
+    // Appends the object's running tasks to `collection`.
+    virtual Ret getTasks(const Addr& addrIN, ProgressCollection& collection);
+    virtual Ret setTaskPriority(const Addr& addrIN, unsigned long task, EnumPriorityLevel level);
+    virtual Ret abortTask(const Addr& addrIN, unsigned long task);
+
+    // Events and the alarm. The text form hands out a new buffer (the
+    // caller's previous one freed) only when the controller answered.
+    virtual Ret getEvents(const Addr& addrIN, unsigned long startEventNumberIN, char** xmlINOUT);
+    virtual Ret getEvents(const Addr& addrIN, unsigned long startEventNumberIN,
+                          std::vector<GenericRecord>& eventsINOUT);
+    virtual Ret getEvents(const Addr& addrIN, StorEventCollection& events);
+    // A controller, SAF-TE enclosure or SES-2 enclosure device.
+    virtual Ret setAlarmState(const Addr& addrIN, EnumAlarmState state);
+    // The controller's alarm state as the tree holds it.
+    virtual Ret getAlarmState(const Addr& addrIN, EnumAlarmState& state);
+
+    // Controller logs.
+    virtual Ret clearControllerLog(const Addr& addrIN, EnumLogTypeRequest type, unsigned int first,
+                                   unsigned int second, EnumDeviceLogErrorCounter counter);
+    virtual Ret getControllerLog(const Addr& addrIN, EnumLogTypeRequest type, char* buffer,
+                                 unsigned long& length, bool clear, unsigned int flags,
+                                 EnumHardwareType hardware);
+    virtual Ret getControllerLog(const Addr& addrIN, EnumLogTypeRequest type, char* xmlBuffer,
+                                 unsigned long& xmlLength, char* csvBuffer,
+                                 unsigned long& csvLength, bool clear);
+    // Buffers the plug-in allocates and hands over: the caller's previous
+    // buffers are freed; after a failure null and 0 are stored.
+    virtual Ret getControllerLog(const Addr& addrIN, EnumLogTypeRequest type, char** pBufferOUT,
+                                 unsigned long* buffSizeOUT, bool clear);
+    // Either form is left out by passing null for it.
+    virtual Ret getControllerLog(const Addr& addrIN, EnumLogTypeRequest type, char** pXmlBufferOUT,
+                                 unsigned long* xmlBuffSizeOUT, char** pCsvBufferOUT,
+                                 unsigned long* csvBuffSizeOUT, bool clear);
+    virtual Ret getControllerInternalLogInfo(const Addr& addrIN, unsigned int log, int* first,
+                                             int* second, char* name, unsigned char* data,
+                                             unsigned long length);
+    virtual Ret getControllerInternalLogData(const Addr& addrIN, unsigned int log,
+                                             unsigned char* data, unsigned long length);
+    virtual Ret getDiagnosticDataBuffer(const Addr& addrIN, char* first, unsigned long* firstLength,
+                                        char* second, unsigned long* secondLength);
 
     // Controller settings and parameters.
     virtual Ret setLatency(const Addr& addrIN, EnumLatencySetting latency);
@@ -270,6 +370,13 @@ protected:
     // one of `classes`; otherwise null with the failure in `result`.
     RaidObjectInterface* findAddressed(const Addr& addrIN,
                                        std::initializer_list<const char*> classes, Ret& result);
+    // The look-up alone, and the class test alone.
+    RaidObjectInterface* findObject(const Addr& addrIN, Ret& result);
+    RaidObjectInterface* ofClass(RaidObjectInterface* object,
+                                 std::initializer_list<const char*> classes, Ret& result);
+    // A buffer handed to the caller could not be allocated: -3 and its
+    // error line.
+    Ret pluginResourceError(const char* what);
     // A parameter check of an operation failed: -2 and its error line.
     Ret pluginBadParameter(const char* what);
     // An operation that the addressed object does not offer for the given

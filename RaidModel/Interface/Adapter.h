@@ -141,6 +141,8 @@ public:
     virtual Ret setTembraBgCheck(bool enable);
     virtual Ret startBatteryCalibration();
     virtual Ret setAlarmState(EnumAlarmState state);
+    // The alarm state held in the tree.
+    EnumAlarmState getAlarmState() const override { return AdapterProperties::getAlarmState(); }
     virtual Ret isPaused(bool& paused);
     virtual Ret clearPPITable();
     // The controller's cache and installed memory sizes; 0 here.

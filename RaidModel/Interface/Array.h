@@ -6,6 +6,7 @@
 // operations refuse here (return code -1) for the back ends to override.
 #pragma once
 
+#include "RaidLib/ArrayOperations.h"
 #include "RaidLib/Ret.h"
 #include "RaidModel/Interface/DeviceEnums.h"
 #include "RaidModel/Interface/ModelRecords.h"
@@ -27,7 +28,7 @@ constexpr int RaidLevelFeatureCount = 24;
 // The attribute names of the per-level flags, indexed by RAID level.
 extern const char* const FeatureSupportForArrayStrings[RaidLevelFeatureCount];
 
-class Array : public RaidObject {
+class Array : public RaidObject, public ArrayOperations {
 public:
     static constexpr const char* NotApplicableText = "Not Applicable";
 

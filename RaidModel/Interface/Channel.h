@@ -5,6 +5,7 @@
 // itself with its devices from configuration XML.
 #pragma once
 
+#include "RaidLib/DeviceGroupOperations.h"
 #include "RaidLib/Ret.h"
 #include "RaidModel/Interface/DeviceEnums.h"
 #include "RaidModel/Interface/RaidObject.h"
@@ -14,7 +15,7 @@
 class Adapter;
 class SimpleXmlParser;
 
-class Channel : public RaidObject {
+class Channel : public RaidObject, public ChannelOperations {
 public:
     Channel();
     Channel(Adapter* adapter, unsigned long channelID, EnumChannelType channelType,
@@ -35,7 +36,7 @@ public:
     void descendantAdded(RaidObject* descendant) override;
     void descendantRemoved(RaidObject* descendant) override;
 
-    virtual Ret identifyDevice(bool start);
+    Ret identifyDevice(bool start) override;
     virtual Ret setTransferSpeed(EnumSpeed speed);
     // The base attributes, then "transferSpeed" and "channelType" when
     // present.

@@ -6,6 +6,7 @@
 // numbers as they join.
 #pragma once
 
+#include "RaidLib/DeviceGroupOperations.h"
 #include "RaidModel/Interface/PhysicalDevice.h"
 
 #include <vector>
@@ -18,7 +19,7 @@ class SafteSlot;
 class SafteStatus;
 class SafteTempSensor;
 
-class Enclosure : public PhysicalDevice {
+class Enclosure : public PhysicalDevice, public EnclosureOperations {
 public:
     // What a query answers when there is no valid SAF-TE data.
     static constexpr unsigned short NoStatus = 128;
@@ -46,7 +47,7 @@ public:
     void descendantAdded(RaidObject* descendant) override;
     void descendantRemoved(RaidObject* descendant) override;
 
-    virtual Ret setAlarmState(EnumAlarmState state);
+    Ret setAlarmState(EnumAlarmState state) override;
     virtual void build(SimpleXmlParser& parser);
     using PhysicalDevice::build;
 

@@ -7,6 +7,7 @@
 // ends to override. Its chunks and SAS phys hang below it.
 #pragma once
 
+#include "RaidLib/HardDriveOperations.h"
 #include "RaidModel/Interface/FreeSpace.h"
 #include "RaidModel/Interface/ModelRecords.h"
 #include "RaidModel/Interface/PhysicalDevice.h"
@@ -32,7 +33,7 @@ struct _DEVICE_ERROR_COUNTERS {
     uint32_t smartWarnings = 0;
 };
 
-class HardDrive : public PhysicalDevice {
+class HardDrive : public PhysicalDevice, public HardDriveOperations {
 public:
     static constexpr size_t AccessNameSize = 32;
     static constexpr const char* NotApplicableText = "Not Applicable";

@@ -299,6 +299,11 @@ void LogicalDrive::setLastDriveInArray(bool last) { lastDriveInArray = last; }
 Ret LogicalDrive::setTaskPriority(unsigned long, EnumPriorityLevel) { return Ret(-1); }
 const char* LogicalDrive::getName() const { return name.c_str(); }
 Ret LogicalDrive::increaseSize(std::vector<ChunkSpec>&, EnumPriorityLevel) { return Ret(-1); }
+Ret LogicalDrive::increaseSize(const std::vector<ChunkSpec>& chunks, EnumPriorityLevel priority)
+{
+    std::vector<ChunkSpec> copy(chunks);
+    return increaseSize(copy, priority);
+}
 Ret LogicalDrive::setStripeSize(EnumStripeSize) { return Ret(-1); }
 Ret LogicalDrive::modify(const LogicalDriveSpec&) { return Ret(-1); }
 Ret LogicalDrive::isTembraHasDirtyData() { return Ret(-1); }

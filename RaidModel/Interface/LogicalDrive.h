@@ -7,6 +7,7 @@
 // to override. Its chunks hang below it.
 #pragma once
 
+#include "RaidLib/LogicalDriveOperations.h"
 #include "RaidLib/Ret.h"
 #include "RaidModel/Interface/DeviceEnums.h"
 #include "RaidModel/Interface/ModelRecords.h"
@@ -26,7 +27,7 @@ class HardDrive;
 class LogicalDriveSpec;
 class QorLogicalDriveInfo;
 
-class LogicalDrive : public RaidObject {
+class LogicalDrive : public RaidObject, public LogicalDriveOperations {
 public:
     static constexpr size_t DriveLetterSize = 32;
     static constexpr size_t MountPointSize = 128;
@@ -82,6 +83,8 @@ public:
     virtual Ret setTaskPriority(unsigned long task, EnumPriorityLevel priority);
     virtual const char* getName() const;
     virtual Ret increaseSize(std::vector<ChunkSpec>& chunks, EnumPriorityLevel priority);
+    // The plug-in's form: the same on a copy of the list.
+    Ret increaseSize(const std::vector<ChunkSpec>& chunks, EnumPriorityLevel priority) override;
     virtual Ret setStripeSize(EnumStripeSize stripe);
     virtual Ret modify(const LogicalDriveSpec& spec);
     virtual Ret isTembraHasDirtyData();

@@ -43,6 +43,13 @@ enum EnumAlarmState : int32_t {
     ALARM_SOUNDING = 4,
 };
 
+// Starting (0) or stopping (any other value) the identification of a
+// device by blinking.
+enum EnumIdentifyOption : int32_t {
+    IDENTIFY_START = 0,
+    IDENTIFY_STOP = 1,
+};
+
 // SES diagnostic page codes an SES-2 enclosure device reads and sends.
 enum EnumSESPageCodes : int32_t {
     SES_PAGE_SUPPORTED_DIAGNOSTIC_PAGES = 0x00,

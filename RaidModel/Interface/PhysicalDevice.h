@@ -10,6 +10,7 @@
 #pragma once
 
 #include "RaidLib/Buffer.h"
+#include "RaidLib/PhysicalDeviceOperations.h"
 #include "RaidLib/Ret.h"
 #include "RaidModel/Interface/DeviceEnums.h"
 #include "RaidModel/Interface/RaidObject.h"
@@ -25,7 +26,7 @@ class SCSICommand;
 class SimpleXmlParser;
 class SATACommand;
 
-class PhysicalDevice : public RaidObject {
+class PhysicalDevice : public RaidObject, public PhysicalDeviceOperations {
 public:
     static constexpr size_t IdentityTextSize = 33;
     static constexpr size_t SerialNumberSize = 257;
@@ -56,14 +57,14 @@ public:
     void descendantRemoved(RaidObject* descendant) override;
 
     // --- Device operations; each refuses here with return code -1 ---
-    virtual Ret setState(EnumPhysicalDeviceState state);
-    virtual Ret setITNexusLossTime(uint16_t time);
+    Ret setState(EnumPhysicalDeviceState state) override;
+    Ret setITNexusLossTime(uint16_t time) override;
     virtual Ret setDeviceConnectorIdVector(uint32_t id);
     virtual Ret setDeviceControllerPhyIdVector(uint32_t id);
-    virtual Ret scsiPassThruCommand(SCSICommand& command);
-    virtual Ret sataPassThruCommand(SATACommand& command);
+    Ret scsiPassThruCommand(SCSICommand& command) override;
+    Ret sataPassThruCommand(SATACommand& command) override;
     virtual Ret upgradeFirmware(const char* path, bool force);
-    virtual Ret identifyDevice(bool start, uint32_t seconds);
+    Ret identifyDevice(bool start, uint32_t seconds) override;
     // Reads the whole file into `buffer`: -5 with API code 591 when it cannot
     // be opened, -2 when it cannot be sized, -3 when it is empty.
     virtual Ret readDriveFirmwareFile(const char* path, Buffer& buffer);

@@ -72,14 +72,14 @@ public:
     void descendantRemoved(RaidObject* descendant) override;
 
     // --- Control and device operations ---
-    virtual Ret setAlarmState(EnumAlarmState state);
+    Ret setAlarmState(EnumAlarmState state) override;
     virtual Ret blinkElement(bool on, SESElement& element);
     virtual Ret readSESFirmwareFile(const char* path, Buffer& buffer);
     virtual Ret upgradeSASExpanderFirmware(const char* path, unsigned long chunkSize,
                                            unsigned char mode, unsigned char bufferID);
     virtual Ret upgradeSASExpanderCPLDImage(const char* path, unsigned long chunkSize);
-    virtual Ret upgradeSES2EnclosureFirmware(const char* path, EnumSES2EnclosureUpgradeType type,
-                                             unsigned long chunkSize, unsigned char mode);
+    Ret upgradeSES2EnclosureFirmware(const char* path, EnumSES2EnclosureUpgradeType type,
+                                     unsigned long chunkSize, unsigned char mode) override;
     Ret setConfigurationMode(unsigned int mode) override;
     virtual Ret quiesceForDownload(bool quiesce);
     virtual Ret sendDownloadMicrocodeControlPage(unsigned char subenclosureID,
@@ -203,7 +203,8 @@ public:
     Ret setElementControlBytes(SESElement* element, unsigned char b0, unsigned char b1,
                                unsigned char b2, unsigned char b3);
     // setElementControlBytes for the enclosure element; -1 without one.
-    Ret setControlBytes(unsigned char b0, unsigned char b1, unsigned char b2, unsigned char b3);
+    Ret setControlBytes(unsigned char b0, unsigned char b1, unsigned char b2,
+                        unsigned char b3) override;
 
     // --- Slot numbering and the enclosure key ---
     void determineSlotIDMethod();

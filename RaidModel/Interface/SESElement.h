@@ -11,6 +11,7 @@
 #pragma once
 
 #include "RaidLib/Ret.h"
+#include "RaidLib/SES2EnclosureDeviceOperations.h"
 #include "RaidModel/Interface/RaidObject.h"
 
 #include <cstdint>
@@ -37,7 +38,7 @@ enum SESElementType : int32_t {
 constexpr uint32_t SESProtocolSAS = 6;
 constexpr uint32_t SESProtocolNone = 15;
 
-class SESElement : public RaidObject {
+class SESElement : public RaidObject, public SESElementOperations {
 public:
     // ELEMENT STATUS CODE Unknown, the status word of a slot read from XML.
     static constexpr uint64_t UnknownStatusWord = 6;
@@ -66,7 +67,8 @@ public:
 
     // The enclosure's setElementControlBytes for this element; -1 when the
     // parent is not an SES-2 enclosure device.
-    Ret setControlBytes(unsigned char b0, unsigned char b1, unsigned char b2, unsigned char b3);
+    Ret setControlBytes(unsigned char b0, unsigned char b1, unsigned char b2,
+                        unsigned char b3) override;
 
     uint64_t getStatusWord() const { return statusWord; }
     // Byte `index` (0 to 3) of the status word.

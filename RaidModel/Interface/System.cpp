@@ -4,6 +4,7 @@
 #include "RaidLib/SimpleXmlParser.h"
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Interface/ClassName.h"
+#include "RaidModel/Interface/Progress.h"
 #include "RaidModel/Interface/XMLWriter.h"
 
 #include <algorithm>
@@ -109,6 +110,23 @@ void System::setProxySystem(SystemInterface* proxy)
 {
     // Only another System can take the controllers this one builds.
     proxySystem = dynamic_cast<System*>(proxy);
+}
+
+ProgressCollection* System::newProgressCollection() const { return new ProgressCollection(); }
+
+void System::deleteProgressCollection(ProgressCollection* collection) const { delete collection; }
+
+std::string System::progressCollectionText(const ProgressCollection& collection, bool withRecords,
+                                           unsigned long& bufferSize) const
+{
+    char* text = nullptr;
+    XMLWriter writer(&text);
+    writer.writeRawString("<ProgressCollection>\n");
+    if (withRecords && collection.getProgressCount() != 0)
+        collection.writeTo(&writer);
+    writer.writeRawString("\n</ProgressCollection>");
+    bufferSize = writer.getBuffSize();
+    return text == nullptr ? std::string() : std::string(text, writer.getStrSize());
 }
 
 std::string System::writeTreeXml(bool userConfigOnly) const

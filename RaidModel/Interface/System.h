@@ -9,6 +9,7 @@
 #include "RaidLib/NexlorType.h"
 #include "RaidLib/RaidObjectInterface.h"
 #include "RaidLib/Ret.h"
+#include "RaidLib/TaskTextServices.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/RaidObject.h"
 
@@ -18,7 +19,7 @@
 class Nexlor;
 class SimpleXmlParser;
 
-class System : public RaidObject, public SystemInterface {
+class System : public RaidObject, public SystemInterface, public TaskTextServices {
 public:
     explicit System(EnumNexlorType family);
     ~System() override;
@@ -57,6 +58,12 @@ public:
     void setProxySystem(System* proxy) { proxySystem = proxy; }
     System* getProxySystem() const { return proxySystem; }
     std::string writeTreeXml(bool userConfigOnly) const override;
+
+    // The task lists the library hands out as text.
+    ProgressCollection* newProgressCollection() const override;
+    void deleteProgressCollection(ProgressCollection* collection) const override;
+    std::string progressCollectionText(const ProgressCollection& collection, bool withRecords,
+                                       unsigned long& bufferSize) const override;
 
     // Deletes every controller of `family` with its subtree.
     void DeleteAdapters(EnumNexlorType family);

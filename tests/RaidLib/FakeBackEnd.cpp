@@ -73,11 +73,14 @@ void FakeSystem::addController(uint64_t adapter)
     controller->add<FakeArray>({"Array"}, Addr(adapter, 0, U, U, U, UC, U, U))
         ->add<FakeLogicalDrive>({"BasicLogicalDrive", "LogicalDrive"},
                                 Addr(adapter, U, 1, U, U, UC, U, U));
-    FakeObject* channel =
-        controller->add({"SASChannel", "Channel"}, Addr(adapter, U, U, 0, U, UC, U, U));
+    FakeObject* channel = controller->add<FakeChannel>({"SASChannel", "Channel"},
+                                                       Addr(adapter, U, U, 0, U, UC, U, U));
     channel->add<FakeHardDrive>({"HardDrive", "PhysicalDevice"}, Addr(adapter, U, U, 0, 3, UC, U, U));
-    channel->add<FakeSES2Device>({"SES2EnclosureDevice", "PhysicalDevice"},
-                                 Addr(adapter, U, U, 0, 4, UC, U, U));
+    channel
+        ->add<FakeSES2Device>({"SES2EnclosureDevice", "PhysicalDevice"},
+                              Addr(adapter, U, U, 0, 4, UC, U, U))
+        ->add<FakeSESElement>({"SESElement"}, Addr(adapter, U, U, 0, 4, UC, 0, U));
+    channel->add<FakeEnclosure>({"Enclosure", "PhysicalDevice"}, Addr(adapter, U, U, 0, 5, UC, U, U));
 }
 
 void FakeSystem::buildChildren(Nexlor* library, Ret& result)
@@ -158,6 +161,28 @@ std::string FakeSystem::writeTreeXml(bool userConfigOnly) const
     return text + "</System>";
 }
 
+ProgressCollection* FakeSystem::newProgressCollection() const
+{
+    auto* collection = new ProgressCollection();
+    collection->tag = 77;
+    return collection;
+}
+
+void FakeSystem::deleteProgressCollection(ProgressCollection* collection) const
+{
+    delete collection;
+}
+
+std::string FakeSystem::progressCollectionText(const ProgressCollection& collection,
+                                               bool withRecords, unsigned long& bufferSize) const
+{
+    bufferSize = 512;
+    std::string records;
+    if (withRecords && collection.records != 0)
+        records = "<Progress count=\"" + std::to_string(collection.records) + "\"/>";
+    return "<ProgressCollection>\n" + records + "\n</ProgressCollection>";
+}
+
 SystemInterface* FakeLibrary::newSystem()
 {
     if (newSystemThrows)
@@ -167,7 +192,7 @@ SystemInterface* FakeLibrary::newSystem()
     return new FakeSystem(++systemsMade, plan, log_);
 }
 
-Ret FakeLibrary::identifyDevice(const Addr& addrIN)
+Ret FakeLibrary::frameWithFourClasses(const Addr& addrIN)
 {
     return forward("Nexlor::identifyDevice()", addrIN,
                    {"PhysicalDevice", "LogicalDrive", "Array", "Channel"},

@@ -7,6 +7,7 @@
 #include "RaidLib/FilterSortKeys.h"
 #include "RaidLib/NexlorPlugin.h"
 #include "RaidLib/RaidObjectInterface.h"
+#include "RaidLib/TaskTextServices.h"
 #include "tests/RaidLib/FakeCallText.h"
 
 #include <functional>
@@ -50,6 +51,16 @@ public:
         return operate();
     }
 
+    // A task query: appends one record when the scripted answer is a
+    // success.
+    Ret recordProgress(ProgressCollection& collection)
+    {
+        Ret answer = record("getProgress", collection);
+        if (answer.ReturnCode == 0)
+            ++collection.records;
+        return answer;
+    }
+
     std::vector<std::string> classNames;
     Addr address;
     std::vector<std::unique_ptr<FakeObject>> children;
@@ -74,7 +85,7 @@ struct FakePlan {
     Ret compareStatus = Ret(0); // what compareConfig answers
 };
 
-class FakeSystem : public FakeObject, public SystemInterface {
+class FakeSystem : public FakeObject, public SystemInterface, public TaskTextServices {
 public:
     FakeSystem(int number, const FakePlan& plan, std::shared_ptr<Log> log);
     ~FakeSystem() override;
@@ -94,10 +105,17 @@ public:
     RaidObjectInterface* getAdapter(unsigned long index) const override;
     void setProxySystem(SystemInterface* proxy) override { proxy_ = proxy; }
     std::string writeTreeXml(bool userConfigOnly) const override;
+    // Collections of the test's own kind; the text names how many records
+    // were appended, and the writer's buffer is 512 bytes.
+    ProgressCollection* newProgressCollection() const override;
+    void deleteProgressCollection(ProgressCollection* collection) const override;
+    std::string progressCollectionText(const ProgressCollection& collection, bool withRecords,
+                                       unsigned long& bufferSize) const override;
 
     // A controller with an array 0 holding logical drive 1, and a channel 0
-    // holding hard drive 3 and SES-2 enclosure device 4. Controller 1 is of
-    // the back end's class ("QorAdapter"), the others plain "Adapter"s.
+    // holding hard drive 3, SES-2 enclosure device 4 (with SES element 0)
+    // and SAF-TE enclosure 5. Controller 1 is of the back end's class
+    // ("QorAdapter"), the others plain "Adapter"s.
     void addController(uint64_t adapter);
 
     int number;
@@ -116,7 +134,7 @@ public:
     SystemInterface* newSystem() override;
 
     // A plug-in operation in the standard frame with several classes.
-    Ret identifyDevice(const Addr& addrIN);
+    Ret frameWithFourClasses(const Addr& addrIN);
 
     FakeSystem* current() const { return dynamic_cast<FakeSystem*>(curSystem.get()); }
     FakeSystem* parsed() const { return dynamic_cast<FakeSystem*>(newParsedSystem.get()); }

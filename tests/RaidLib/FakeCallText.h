@@ -32,6 +32,24 @@ struct PERF_MODE_PARAMS {
 struct HARDWARE_DIAG_STATUS_STRUCT {
     int tag;
 };
+struct DISK_DIAGNOSTIC_STATE {
+    int tag;
+};
+// The object model's record collections, as the library's tests need
+// them: a tag naming the caller's collection and what the objects append.
+class ProgressCollection {
+public:
+    int tag = 0;
+    int records = 0;
+};
+class StorEventCollection {
+public:
+    int tag = 0;
+};
+class GenericRecord {
+public:
+    int tag = 0;
+};
 
 namespace RaidLibTest {
 
@@ -70,6 +88,34 @@ inline std::string show(PERF_MODE_PARAMS& r)
 inline std::string show(ERROR_TUNABLE_PARAM_STRUCT* r)
 {
     return tagOf(r);
+}
+inline std::string show(DISK_DIAGNOSTIC_STATE& r)
+{
+    return tagOf(&r);
+}
+inline std::string show(ProgressCollection& r)
+{
+    return tagOf(&r);
+}
+inline std::string show(StorEventCollection& r)
+{
+    return tagOf(&r);
+}
+inline std::string show(std::vector<GenericRecord>& records)
+{
+    return std::to_string(records.size()) + " records";
+}
+inline std::string show(std::string& text)
+{
+    return "text(" + std::to_string(text.size()) + ")";
+}
+inline std::string show(unsigned char* bytes)
+{
+    return bytes == nullptr ? "null" : "bytes";
+}
+inline std::string show(unsigned long* value)
+{
+    return value == nullptr ? "null" : "ulong*";
 }
 inline std::string show(void (*callback)(HARDWARE_DIAG_STATUS_STRUCT*))
 {

@@ -10,9 +10,12 @@
 
 #include "RaidLib/AdapterOperations.h"
 #include "RaidLib/ArrayOperations.h"
+#include "RaidLib/DeviceGroupOperations.h"
 #include "RaidLib/HardDriveOperations.h"
 #include "RaidLib/LogicalDriveOperations.h"
 #include "RaidLib/PhysicalDeviceOperations.h"
+#include "RaidLib/SATACommand.h"
+#include "RaidLib/SCSICommand.h"
 #include "RaidLib/SES2EnclosureDeviceOperations.h"
 #include "tests/RaidLib/FakeBackEnd.h"
 
@@ -271,6 +274,89 @@ public:
     {
         return record("getSASSmartStats", buffer, length);
     }
+    Ret scanForDrives(bool asynchronous) override { return record("scanForDrives", asynchronous); }
+    Ret initializeHardDriveSet(AddrCollection& drives, bool quick) override
+    {
+        return record("initializeHardDriveSet", drives, quick);
+    }
+    Ret uninitializeHardDriveSet(AddrCollection& drives) override
+    {
+        return record("uninitializeHardDriveSet", drives);
+    }
+    Ret protectHardDriveSet(AddrCollection& drives, bool protect, bool force) override
+    {
+        return record("protectHardDriveSet", drives, protect, force);
+    }
+    Ret testAllSpares() override { return record("testAllSpares"); }
+    Ret seepromUpdate(char* imagePath, bool force) override
+    {
+        return record("seepromUpdate", imagePath, force);
+    }
+    Ret abortTask(unsigned long task) override { return record("abortTask", task); }
+    Ret setTaskPriority(unsigned long task, EnumPriorityLevel level) override
+    {
+        return record("setTaskPriority", task, level);
+    }
+    Ret getProgress(ProgressCollection& collection) override { return recordProgress(collection); }
+    // The events text is eventsText when the answer is a success.
+    Ret getEvents(unsigned long fromEvent, std::string& events) override
+    {
+        Ret answer = record("getEvents", fromEvent, events);
+        if (answer.ReturnCode == 0)
+            events = eventsText;
+        return answer;
+    }
+    Ret getEvents(unsigned long fromEvent, std::vector<GenericRecord>& events) override
+    {
+        return record("getEvents", fromEvent, events);
+    }
+    Ret getEvents(StorEventCollection& events) override { return record("getEvents", events); }
+    Ret setAlarmState(EnumAlarmState state) override { return record("setAlarmState", state); }
+    EnumAlarmState getAlarmState() const override { return alarmState; }
+    Ret clearControllerLog(EnumLogTypeRequest type, unsigned int first, unsigned int second,
+                           EnumDeviceLogErrorCounter counter) override
+    {
+        return record("clearControllerLog", type, first, second, counter);
+    }
+    // Writes "LOG" into the buffer and sets the length to 3 on success.
+    Ret getControllerLog(EnumLogTypeRequest type, char* buffer, unsigned long& length, bool clear,
+                         unsigned int flags, EnumHardwareType hardware) override
+    {
+        Ret answer = record("getControllerLog", type, length, clear, flags, hardware);
+        if (answer.ReturnCode == 0 && buffer != nullptr) {
+            std::memcpy(buffer, "LOG", 4);
+            length = 3;
+        }
+        return answer;
+    }
+    Ret getControllerLog(EnumLogTypeRequest type, char* xmlBuffer, unsigned long& xmlLength,
+                         char* csvBuffer, unsigned long& csvLength, bool clear,
+                         EnumHardwareType hardware) override
+    {
+        lastLogBuffers = {xmlBuffer != nullptr, csvBuffer != nullptr};
+        return record("getControllerLog", type, xmlLength, csvLength, clear, hardware);
+    }
+    Ret getControllerInternalLogInfo(unsigned int log, int* first, int* second, char* name,
+                                     unsigned char* data, unsigned long length) override
+    {
+        return record("getControllerInternalLogInfo", log, first, second, name, data, length);
+    }
+    Ret getControllerInternalLogData(unsigned int log, unsigned char* data,
+                                     unsigned long length) override
+    {
+        return record("getControllerInternalLogData", log, data, length);
+    }
+    Ret getDiagnosticDataBuffer(char* first, unsigned long* firstLength, char* second,
+                                unsigned long* secondLength) override
+    {
+        return record("getDiagnosticDataBuffer", first, firstLength, second, secondLength);
+    }
+
+    std::string eventsText;
+    EnumAlarmState alarmState = static_cast<EnumAlarmState>(4);
+    // Which of the two log buffers the last two-form call was given.
+    std::pair<bool, bool> lastLogBuffers;
+
     Ret getDiagnosticData(char* directory, unsigned long length) override
     {
         return record("getDiagnosticData", directory, length);
@@ -335,6 +421,15 @@ public:
     {
         return record("setPreferredTembraWriteCache", setting, policy);
     }
+    Ret identifyDevice(bool start, unsigned int value) override
+    {
+        return record("identifyDevice", start, value);
+    }
+    Ret setTaskPriority(unsigned long task, EnumPriorityLevel level) override
+    {
+        return record("setTaskPriority", task, level);
+    }
+    Ret getProgress(ProgressCollection& collection) override { return recordProgress(collection); }
 };
 
 class FakeArray : public FakeObject, public ArrayOperations {
@@ -353,6 +448,17 @@ public:
     {
         return record("modifyArray", type, drives, flag);
     }
+    Ret identifyDevice(bool start, unsigned int value) override
+    {
+        return record("identifyDevice", start, value);
+    }
+};
+
+class FakeChannel : public FakeObject, public ChannelOperations {
+public:
+    using FakeObject::FakeObject;
+
+    Ret identifyDevice(bool start) override { return record("identifyDevice", start); }
 };
 
 class FakePhysicalDevice : public FakeObject, public PhysicalDeviceOperations {
@@ -363,11 +469,86 @@ public:
     {
         return record("setITNexusLossTime", time);
     }
+    Ret setState(EnumPhysicalDeviceState state) override { return record("setState", state); }
+    // The command records show their CDB length.
+    Ret scsiPassThruCommand(SCSICommand& command) override
+    {
+        return record("scsiPassThruCommand", static_cast<int>(command.getCdb().length));
+    }
+    Ret sataPassThruCommand(SATACommand& command) override
+    {
+        return record("sataPassThruCommand", command.getProtocol());
+    }
+    Ret identifyDevice(bool start, unsigned int value) override
+    {
+        return record("identifyDevice", start, value);
+    }
 };
 
-class FakeHardDrive : public FakePhysicalDevice, public HardDriveOperations {
+class FakeEnclosure : public FakePhysicalDevice, public EnclosureOperations {
 public:
     using FakePhysicalDevice::FakePhysicalDevice;
+
+    Ret setAlarmState(EnumAlarmState state) override { return record("setAlarmState", state); }
+};
+
+class FakeSESElement : public FakeObject, public SESElementOperations {
+public:
+    using FakeObject::FakeObject;
+
+    Ret setControlBytes(unsigned char b0, unsigned char b1, unsigned char b2,
+                        unsigned char b3) override
+    {
+        return record("setControlBytes", b0, b1, b2, b3);
+    }
+};
+
+class FakeHardDrive : public FakePhysicalDevice,
+                      public HardDriveOperations,
+                      public SASDriveFirmwareOperations {
+public:
+    using FakePhysicalDevice::FakePhysicalDevice;
+
+    Ret createJBOD() override { return record("createJBOD"); }
+    Ret deleteJBOD() override { return record("deleteJBOD"); }
+    Ret createGlobalHotSpare() override { return record("createGlobalHotSpare"); }
+    Ret createCandidateHotSpare() override { return record("createCandidateHotSpare"); }
+    Ret createAssignedHotSpare(const AddrCollection& targets, EnumSpareType type) override
+    {
+        return record("createAssignedHotSpare", targets, type);
+    }
+    Ret deleteHotSpare() override { return record("deleteHotSpare"); }
+    Ret deleteAssignedHotSpare(const AddrCollection& targets) override
+    {
+        return record("deleteAssignedHotSpare", targets);
+    }
+    Ret initializeHardDrive() override { return record("initializeHardDrive"); }
+    Ret setWriteCacheEnable(bool enable) override { return record("setWriteCacheEnable", enable); }
+    Ret downHardDrive(bool down) override { return record("downHardDrive", down); }
+    Ret startDiskDiagnostic(EnumDiskDiagType type) override
+    {
+        return record("startDiskDiagnostic", type);
+    }
+    Ret abortDiskDiagnostic() override { return record("abortDiskDiagnostic"); }
+    Ret getDiskDiagnosticProgress(DISK_DIAGNOSTIC_STATE& state) override
+    {
+        return record("getDiskDiagnosticProgress", state);
+    }
+    Ret getDiskDiagnosticResults(DISK_DIAGNOSTIC_STATE& state) override
+    {
+        return record("getDiskDiagnosticResults", state);
+    }
+    Ret upgradeSATADriveFirmware(const char* imageFile, unsigned long chunkSize,
+                                 unsigned char mode) override
+    {
+        return record("upgradeSATADriveFirmware", imageFile, chunkSize, mode);
+    }
+    Ret upgradeSASDriveFirmware(const char* imageFile, unsigned long length, unsigned char mode,
+                                unsigned char bufferID) override
+    {
+        return record("upgradeSASDriveFirmware", imageFile, length, mode, bufferID);
+    }
+    Ret getProgress(ProgressCollection& collection) override { return recordProgress(collection); }
 
     Ret startTask(EnumHardDriveTask task, EnumErasePattern pattern, char* data) override
     {
@@ -393,6 +574,17 @@ public:
     Ret setConfigurationMode(unsigned int mode) override
     {
         return record("setConfigurationMode", mode);
+    }
+    Ret upgradeSES2EnclosureFirmware(const char* imageFile, EnumSES2EnclosureUpgradeType type,
+                                     unsigned long chunkSize, unsigned char mode) override
+    {
+        return record("upgradeSES2EnclosureFirmware", imageFile, type, chunkSize, mode);
+    }
+    Ret setAlarmState(EnumAlarmState state) override { return record("setAlarmState", state); }
+    Ret setControlBytes(unsigned char b0, unsigned char b1, unsigned char b2,
+                        unsigned char b3) override
+    {
+        return record("setControlBytes", b0, b1, b2, b3);
     }
 };
 

@@ -20,6 +20,9 @@ const Addr Array0(1, 0, U, U, U, UC, U, U);
 const Addr LogicalDrive1(1, U, 1, U, U, UC, U, U);
 const Addr HardDrive3(1, U, U, 0, 3, UC, U, U);
 const Addr Enclosure4(1, U, U, 0, 4, UC, U, U);
+const Addr Element0(1, U, U, 0, 4, UC, 0, U);
+const Addr Safte5(1, U, U, 0, 5, UC, U, U);
+const Addr Channel0(1, U, U, 0, U, UC, U, U);
 
 template <class E> E e(int value)
 {
@@ -103,6 +106,19 @@ TEST_F(PluginOperations, EachOperationReachesItsObjectsCall)
     char smart[64] = {};
     char stats[8];
     char directory[] = "/tmp/report";
+    DISK_DIAGNOSTIC_STATE diagnostic{21};
+    SCSICommand scsi;
+    scsi.initInquiry(0);
+    SATACommand sata;
+    char seeprom[] = "/tmp/seeprom.bin";
+    ProgressCollection tasks;
+    tasks.tag = 5;
+    std::vector<GenericRecord> records;
+    std::string eventText;
+    char logBuffer[128];
+    unsigned long logLength = 100, csvLength = 50, bufferLength = 0;
+    unsigned char logData[16];
+    char name[8] = "";
 
     const Operation operations[] = {
         // Logical drives.
@@ -530,6 +546,203 @@ TEST_F(PluginOperations, EachOperationReachesItsObjectsCall)
              return p.getDiagnosticData(a, directory, sizeof directory);
          },
          "getDiagnosticData(\"/tmp/report\", 12)"},
+        // Hard drives.
+        {"Nexlor::createJBOD()", HardDrive3, Enclosure4,
+         [](NexlorPlugin& p, const Addr& a) { return p.createJBOD(a); }, "createJBOD()"},
+        {"Nexlor::deleteJBOD()", HardDrive3, LogicalDrive1,
+         [](NexlorPlugin& p, const Addr& a) { return p.deleteJBOD(a); }, "deleteJBOD()"},
+        {"Nexlor::createGlobalHotSpare()", HardDrive3, Enclosure4,
+         [](NexlorPlugin& p, const Addr& a) { return p.createGlobalHotSpare(a); },
+         "createGlobalHotSpare()"},
+        {"Nexlor::createCandidateHotSpare()", HardDrive3, Enclosure4,
+         [](NexlorPlugin& p, const Addr& a) { return p.createCandidateHotSpare(a); },
+         "createCandidateHotSpare()"},
+        {"Nexlor::createAssignedHotSpare()", HardDrive3, Enclosure4,
+         [&](NexlorPlugin& p, const Addr& a) {
+             return p.createAssignedHotSpare(a, drives, e<EnumSpareType>(2));
+         },
+         "createAssignedHotSpare(3 addrs, 2)"},
+        {"Nexlor::deleteHotSpare()", HardDrive3, Enclosure4,
+         [](NexlorPlugin& p, const Addr& a) { return p.deleteHotSpare(a); }, "deleteHotSpare()"},
+        {"Nexlor::deleteAssignedHotSpare()", HardDrive3, Enclosure4,
+         [&](NexlorPlugin& p, const Addr& a) { return p.deleteAssignedHotSpare(a, drives); },
+         "deleteAssignedHotSpare(3 addrs)"},
+        {"Nexlor::initializeHardDrive()", HardDrive3, Enclosure4,
+         [](NexlorPlugin& p, const Addr& a) { return p.initializeHardDrive(a); },
+         "initializeHardDrive()"},
+        {"Nexlor::setPhysicalDriveCache()", HardDrive3, Enclosure4,
+         [](NexlorPlugin& p, const Addr& a) {
+             return p.setPhysicalDriveCache(a, e<EnumHardDriveCacheMode>(0));
+         },
+         "setWriteCacheEnable(true)"},
+        {"Nexlor::setPhysicalDriveCache()", HardDrive3, Enclosure4,
+         [](NexlorPlugin& p, const Addr& a) {
+             return p.setPhysicalDriveCache(a, e<EnumHardDriveCacheMode>(2));
+         },
+         "setWriteCacheEnable(false)"},
+        {"Nexlor::downHardDrive()", HardDrive3, Enclosure4,
+         [](NexlorPlugin& p, const Addr& a) { return p.downHardDrive(a, true); },
+         "downHardDrive(true)"},
+        {"Nexlor::startDiskDiagnostic()", HardDrive3, Enclosure4,
+         [](NexlorPlugin& p, const Addr& a) {
+             return p.startDiskDiagnostic(a, e<EnumDiskDiagType>(3));
+         },
+         "startDiskDiagnostic(3)"},
+        {"Nexlor::abortDiskDiagnostic()", HardDrive3, Enclosure4,
+         [](NexlorPlugin& p, const Addr& a) { return p.abortDiskDiagnostic(a); },
+         "abortDiskDiagnostic()"},
+        {"Nexlor::getDiskDiagnosticProgress()", HardDrive3, Enclosure4,
+         [&](NexlorPlugin& p, const Addr& a) { return p.getDiskDiagnosticProgress(a, diagnostic); },
+         "getDiskDiagnosticProgress(#21)"},
+        {"Nexlor::getDiskDiagnosticResults()", HardDrive3, Enclosure4,
+         [&](NexlorPlugin& p, const Addr& a) { return p.getDiskDiagnosticResults(a, diagnostic); },
+         "getDiskDiagnosticResults(#21)"},
+        {"Nexlor::startHardDriveTask()", HardDrive3, LogicalDrive1,
+         [](NexlorPlugin& p, const Addr& a) {
+             return p.startHardDriveTask(a, e<EnumHardDriveTask>(4));
+         },
+         "startTask(4, 1, null)"},
+        {"Nexlor::upgradeSATADriveMicrocode()", HardDrive3, Enclosure4,
+         [](NexlorPlugin& p, const Addr& a) {
+             return p.upgradeSATADriveMicrocode(a, "/tmp/d.img", 65536, 7);
+         },
+         "upgradeSATADriveFirmware(\"/tmp/d.img\", 65536, 7)"},
+        {"Nexlor::upgradeSASDriveMicrocode()", HardDrive3, Enclosure4,
+         [](NexlorPlugin& p, const Addr& a) {
+             return p.upgradeSASDriveMicrocode(a, "/tmp/s.img", 4096, 5);
+         },
+         "upgradeSASDriveFirmware(\"/tmp/s.img\", 4096, 5, 255)"},
+        {"Nexlor::identifyDevice()", HardDrive3, Controller1,
+         [](NexlorPlugin& p, const Addr& a) {
+             return p.identifyDevice(a, e<EnumIdentifyOption>(0), 30);
+         },
+         "identifyDevice(true, 30)"},
+        {"Nexlor::identifyDevice()", Array0, Controller1,
+         [](NexlorPlugin& p, const Addr& a) {
+             return p.identifyDevice(a, e<EnumIdentifyOption>(1), 30);
+         },
+         "identifyDevice(false, 30)"},
+        {"Nexlor::identifyDevice()", LogicalDrive1, Element0,
+         [](NexlorPlugin& p, const Addr& a) {
+             return p.identifyDevice(a, e<EnumIdentifyOption>(0), 5);
+         },
+         "identifyDevice(true, 5)"},
+        {"Nexlor::identifyDevice()", Channel0, Controller1,
+         [](NexlorPlugin& p, const Addr& a) {
+             return p.identifyDevice(a, e<EnumIdentifyOption>(0), 5);
+         },
+         "identifyDevice(true)"},
+        // Other physical devices and enclosures.
+        {"Nexlor::setDeviceState()", Safte5, Array0,
+         [](NexlorPlugin& p, const Addr& a) {
+             return p.setDeviceState(a, e<EnumPhysicalDeviceState>(2));
+         },
+         "setState(2)"},
+        {"Nexlor::scsiPassThruCommand()", HardDrive3, Channel0,
+         [&](NexlorPlugin& p, const Addr& a) { return p.scsiPassThruCommand(a, scsi); },
+         "scsiPassThruCommand(6)"},
+        {"Nexlor::sataPassThruCommand()", Enclosure4, LogicalDrive1,
+         [&](NexlorPlugin& p, const Addr& a) { return p.sataPassThruCommand(a, sata); },
+         "sataPassThruCommand(3)"},
+        {"Nexlor::upgradeSES2EnclosureFirmware()", Enclosure4, HardDrive3,
+         [](NexlorPlugin& p, const Addr& a) {
+             return p.upgradeSES2EnclosureFirmware(a, "/tmp/e.img",
+                                                   e<EnumSES2EnclosureUpgradeType>(1), 512, 7);
+         },
+         "upgradeSES2EnclosureFirmware(\"/tmp/e.img\", 1, 512, 7)"},
+        {"Nexlor::setSesControlBytes()", Enclosure4, HardDrive3,
+         [](NexlorPlugin& p, const Addr& a) { return p.setSesControlBytes(a, 1, 2, 3, 4); },
+         "setControlBytes(1, 2, 3, 4)"},
+        {"Nexlor::setSesControlBytes()", Element0, Safte5,
+         [](NexlorPlugin& p, const Addr& a) { return p.setSesControlBytes(a, 5, 6, 7, 8); },
+         "setControlBytes(5, 6, 7, 8)"},
+        // Controller operations on drives.
+        {"Nexlor::asyncRescan()", Controller1, HardDrive3,
+         [](NexlorPlugin& p, const Addr& a) { return p.asyncRescan(a); }, "scanForDrives(true)"},
+        {"Nexlor::syncRescan()", Controller1, HardDrive3,
+         [](NexlorPlugin& p, const Addr& a) { return p.syncRescan(a); }, "scanForDrives(false)"},
+        {"Nexlor::initializeHardDriveSet()", Controller1, HardDrive3,
+         [&](NexlorPlugin& p, const Addr& a) { return p.initializeHardDriveSet(a, drives, true); },
+         "initializeHardDriveSet(3 addrs, true)"},
+        {"Nexlor::uninitializeHardDriveSet()", Controller1, HardDrive3,
+         [&](NexlorPlugin& p, const Addr& a) { return p.uninitializeHardDriveSet(a, drives); },
+         "uninitializeHardDriveSet(3 addrs)"},
+        {"Nexlor::protectHardDriveSet()", Controller1, HardDrive3,
+         [&](NexlorPlugin& p, const Addr& a) {
+             return p.protectHardDriveSet(a, drives, true, false);
+         },
+         "protectHardDriveSet(3 addrs, true, false)"},
+        {"Nexlor::testAllSpares()", Controller1, HardDrive3,
+         [](NexlorPlugin& p, const Addr& a) { return p.testAllSpares(a); }, "testAllSpares()"},
+        {"Nexlor::seepromUpdate()", Controller1, LogicalDrive1,
+         [&](NexlorPlugin& p, const Addr& a) { return p.seepromUpdate(a, seeprom, true); },
+         "seepromUpdate(\"/tmp/seeprom.bin\", true)"},
+        // Tasks, events, alarm and logs.
+        {"Nexlor::getTasks(ProgressCollection &)", Controller1, Array0,
+         [&](NexlorPlugin& p, const Addr& a) { return p.getTasks(a, tasks); }, "getProgress(#5)"},
+        {"Nexlor::getTasks(ProgressCollection &)", HardDrive3, Enclosure4,
+         [&](NexlorPlugin& p, const Addr& a) { return p.getTasks(a, tasks); }, "getProgress(#5)"},
+        {"Nexlor::getTasks(ProgressCollection &)", LogicalDrive1, Channel0,
+         [&](NexlorPlugin& p, const Addr& a) { return p.getTasks(a, tasks); }, "getProgress(#5)"},
+        {"Nexlor::setTaskPriority()", Controller1, Array0,
+         [](NexlorPlugin& p, const Addr& a) {
+             return p.setTaskPriority(a, 9, e<EnumPriorityLevel>(2));
+         },
+         "setTaskPriority(9, 2)"},
+        {"Nexlor::setTaskPriority()", LogicalDrive1, Array0,
+         [](NexlorPlugin& p, const Addr& a) {
+             return p.setTaskPriority(a, 9, e<EnumPriorityLevel>(2));
+         },
+         "setTaskPriority(9, 2)"},
+        {"Nexlor::abortTask()", Controller1, LogicalDrive1,
+         [](NexlorPlugin& p, const Addr& a) { return p.abortTask(a, 9); }, "abortTask(9)"},
+        {"Nexlor::getEvents(const ADDR_T& addr, ULONG startEventNumberIN, "
+         "vector<GENERIC_RECORD>& eventsINOUT)",
+         Controller1, LogicalDrive1,
+         [&](NexlorPlugin& p, const Addr& a) { return p.getEvents(a, 10, records); },
+         "getEvents(10, 0 records)"},
+        {"Nexlor::setAlarmState()", Controller1, HardDrive3,
+         [](NexlorPlugin& p, const Addr& a) { return p.setAlarmState(a, e<EnumAlarmState>(3)); },
+         "setAlarmState(3)"},
+        {"Nexlor::setAlarmState()", Safte5, HardDrive3,
+         [](NexlorPlugin& p, const Addr& a) { return p.setAlarmState(a, e<EnumAlarmState>(1)); },
+         "setAlarmState(1)"},
+        {"Nexlor::setAlarmState()", Enclosure4, Element0,
+         [](NexlorPlugin& p, const Addr& a) { return p.setAlarmState(a, e<EnumAlarmState>(4)); },
+         "setAlarmState(4)"},
+        {"Nexlor::clearControllerLog()", Controller1, LogicalDrive1,
+         [](NexlorPlugin& p, const Addr& a) {
+             return p.clearControllerLog(a, e<EnumLogTypeRequest>(1), 2, 3,
+                                         e<EnumDeviceLogErrorCounter>(4));
+         },
+         "clearControllerLog(1, 2, 3, 4)"},
+        {"Nexlor::getControllerLog(char *)", Controller1, LogicalDrive1,
+         [&](NexlorPlugin& p, const Addr& a) {
+             return p.getControllerLog(a, e<EnumLogTypeRequest>(1), logBuffer, logLength, true, 2,
+                                       e<EnumHardwareType>(3));
+         },
+         "getControllerLog(1, 100, true, 2, 3)"},
+        {"Nexlor::getControllerLog(char *)", Controller1, LogicalDrive1,
+         [&](NexlorPlugin& p, const Addr& a) {
+             return p.getControllerLog(a, e<EnumLogTypeRequest>(1), logBuffer, logLength,
+                                       logBuffer + 64, csvLength, false);
+         },
+         "getControllerLog(1, 100, 50, false, 255)"},
+        {"Nexlor::getControllerInternalLogInfo()", Controller1, LogicalDrive1,
+         [&](NexlorPlugin& p, const Addr& a) {
+             return p.getControllerInternalLogInfo(a, 2, &first, &second, name, logData, 16);
+         },
+         "getControllerInternalLogInfo(2, int*, int*, \"\", bytes, 16)"},
+        {"Nexlor::getControllerInternalLogData()", Controller1, LogicalDrive1,
+         [&](NexlorPlugin& p, const Addr& a) {
+             return p.getControllerInternalLogData(a, 2, logData, 16);
+         },
+         "getControllerInternalLogData(2, bytes, 16)"},
+        {"Nexlor::getDiagnosticDataBuffer()", Controller1, LogicalDrive1,
+         [&](NexlorPlugin& p, const Addr& a) {
+             return p.getDiagnosticDataBuffer(a, name, &bufferLength, name, &bufferLength);
+         },
+         "getDiagnosticDataBuffer(\"\", ulong*, \"\", ulong*)"},
     };
 
     for (const Operation& op : operations) {
@@ -543,6 +756,7 @@ TEST_F(PluginOperations, EachOperationReachesItsObjectsCall)
         EXPECT_EQ(refused.SignedReturnValue, 0);
         EXPECT_TRUE(takeCalls().empty());
     }
+    EXPECT_EQ(tasks.records, 0) << "a failed listing appends nothing";
     EXPECT_EQ(first, 7) << "out-arguments are the caller's own";
     EXPECT_EQ(second, 9);
     EXPECT_THAT(errors(), HasSubstr("NexlorMethods: Line #: "));
@@ -594,10 +808,12 @@ TEST_F(PluginOperations, StartTaskTranslatesTaskTypesForEachKindOfObject)
 TEST_F(PluginOperations, ITNexusLossTimeOfAControllerReachesEveryDevice)
 {
     object(HardDrive3).operation = [] { return Ret(-1); };
+    object(Safte5).operation = [] { return Ret(0); };
     Ret r = library->setITNexusLossTime(Controller1, 30);
     EXPECT_EQ(r, reply) << "the last device that failed";
-    EXPECT_EQ(takeCalls(),
-              (std::vector<std::string>{"setITNexusLossTime(30)", "setITNexusLossTime(30)"}));
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"setITNexusLossTime(30)",
+                                                     "setITNexusLossTime(30)",
+                                                     "setITNexusLossTime(30)"}));
 
     object(Enclosure4).operation = [] { return Ret(0); };
     EXPECT_EQ(library->setITNexusLossTime(Controller1, 30), Ret(-1)) << "a failure stays";
@@ -652,3 +868,147 @@ TEST_F(PluginOperations, AnObjectWithoutTheOperationsOfItsClassIsRefused)
 
 } // namespace
 } // namespace RaidLibTest
+
+namespace RaidLibTest {
+namespace {
+
+TEST_F(PluginOperations, EventCollectionGoesToTheController)
+{
+    StorEventCollection events;
+    events.tag = 6;
+    EXPECT_EQ(library->getEvents(Controller1, events), reply);
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"getEvents(#6)"});
+    EXPECT_EQ(library->getEvents(HardDrive3, events).ReturnCode, -2);
+    EXPECT_TRUE(takeCalls().empty());
+}
+
+TEST_F(PluginOperations, TaskListTextIsHandedOverEvenWhenListingFails)
+{
+    char* text = new char[4]{'o', 'l', 'd', 0};
+    object(Controller1).operation = [] { return Ret(0); };
+    EXPECT_EQ(library->getTasks(Controller1, &text), Ret(0));
+    EXPECT_STREQ(text, "<ProgressCollection>\n<Progress count=\"1\"/>\n</ProgressCollection>");
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"getProgress(#77)"});
+
+    // The controller's failure, and an address that names nothing: the
+    // empty collection, and the previous text freed.
+    object(Controller1).operation = [this] { return reply; };
+    EXPECT_EQ(library->getTasks(Controller1, &text), reply);
+    EXPECT_STREQ(text, "<ProgressCollection>\n\n</ProgressCollection>");
+    EXPECT_EQ(library->getTasks(Addr(9), &text).ReturnCode, -12);
+    EXPECT_STREQ(text, "<ProgressCollection>\n\n</ProgressCollection>");
+    delete[] text;
+
+    EXPECT_EQ(library->getTasks(Controller1, static_cast<char**>(nullptr)).ReturnCode, -2);
+    EXPECT_THAT(errors(), HasSubstr("*** Bad Parameter: pXmlOUT==NULL, paramValue=0 ***"));
+}
+
+TEST_F(PluginOperations, TasksOfADriveAreAppendedToTheCollection)
+{
+    object(HardDrive3).operation = [] { return Ret(0); };
+    ProgressCollection tasks;
+    tasks.records = 2;
+    EXPECT_EQ(library->getTasks(HardDrive3, tasks), Ret(0));
+    EXPECT_EQ(tasks.records, 3);
+}
+
+TEST_F(PluginOperations, AlarmStateIsReadFromTheTree)
+{
+    EnumAlarmState state = e<EnumAlarmState>(1);
+    EXPECT_EQ(library->getAlarmState(Controller1, state), Ret(0));
+    EXPECT_EQ(state, e<EnumAlarmState>(4));
+    EXPECT_TRUE(takeCalls().empty()) << "the controller is not asked";
+    state = e<EnumAlarmState>(1);
+    EXPECT_EQ(library->getAlarmState(Safte5, state).ReturnCode, -2);
+    EXPECT_EQ(state, e<EnumAlarmState>(1));
+}
+
+TEST_F(PluginOperations, EventTextReplacesTheCallersBufferOnlyOnSuccess)
+{
+    auto& controller = dynamic_cast<FakeAdapter&>(object(Controller1));
+    controller.eventsText = std::string(100, 'e');
+    char* text = new char[2]{'x', 0};
+    EXPECT_EQ(library->getEvents(Controller1, 10, &text), reply);
+    EXPECT_STREQ(text, "x") << "a failure leaves the caller's text";
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"getEvents(10, text(0))"});
+
+    controller.operation = [] { return Ret(0); };
+    EXPECT_EQ(library->getEvents(Controller1, 10, &text), Ret(0));
+    EXPECT_EQ(std::string(text), std::string(100, 'e'));
+    delete[] text;
+
+    EXPECT_EQ(library->getEvents(Controller1, 10, static_cast<char**>(nullptr)).ReturnCode, -2);
+    EXPECT_THAT(errors(), HasSubstr("*** Bad Parameter: xmlINOUT == NULL, paramValue=0 ***"));
+    Ret wrong = library->getEvents(LogicalDrive1, 10, static_cast<char**>(nullptr));
+    EXPECT_EQ(wrong.ReturnCode, -2);
+    EXPECT_TRUE(takeCalls().size() == 1) << "only the successful call reached the controller";
+}
+
+TEST_F(PluginOperations, AllocatedLogBufferIsHandedOverOnSuccessAndFreedOnFailure)
+{
+    auto& controller = object(Controller1);
+    char* log = new char[2]{'x', 0};
+    unsigned long size = 7;
+    EXPECT_EQ(library->getControllerLog(Controller1, e<EnumLogTypeRequest>(1), &log, &size, true),
+              reply);
+    EXPECT_EQ(log, nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"getControllerLog(1, 2097664, true, 0, 255)"});
+
+    controller.operation = [] { return Ret(0); };
+    EXPECT_EQ(library->getControllerLog(Controller1, e<EnumLogTypeRequest>(1), &log, &size, true),
+              Ret(0));
+    ASSERT_NE(log, nullptr);
+    EXPECT_STREQ(log, "LOG");
+    EXPECT_EQ(size, 3u);
+    delete[] log;
+
+    // The output pointers are checked before the object's class.
+    Ret missing = library->getControllerLog(LogicalDrive1, e<EnumLogTypeRequest>(1),
+                                            static_cast<char**>(nullptr), &size, true);
+    EXPECT_EQ(missing.ReturnCode, -2);
+    EXPECT_THAT(errors(), HasSubstr("*** Bad Parameter: pBufferOUT==NULL, paramValue=0 ***"));
+    char* other = nullptr;
+    EXPECT_EQ(library->getControllerLog(Controller1, e<EnumLogTypeRequest>(1), &other,
+                                        static_cast<unsigned long*>(nullptr), true)
+                  .ReturnCode,
+              -2);
+    EXPECT_THAT(errors(), HasSubstr("buffSizeOUT==NULL"));
+    EXPECT_EQ(library->getControllerLog(Addr(9), e<EnumLogTypeRequest>(1), &other, &size, true)
+                  .ReturnCode,
+              -12);
+}
+
+TEST_F(PluginOperations, TwoFormLogAllocatesOnlyTheFormsAskedFor)
+{
+    auto& controller = dynamic_cast<FakeAdapter&>(object(Controller1));
+    controller.operation = [] { return Ret(0); };
+    char* xml = nullptr;
+    unsigned long xmlSize = 0;
+    unsigned long csvSize = 5;
+    EXPECT_EQ(library->getControllerLog(Controller1, e<EnumLogTypeRequest>(2), &xml, &xmlSize,
+                                        static_cast<char**>(nullptr), &csvSize, false),
+              Ret(0));
+    EXPECT_EQ(controller.lastLogBuffers, std::make_pair(true, false));
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xmlSize, 3146240u);
+    EXPECT_EQ(xml[0], '\0');
+    EXPECT_EQ(csvSize, 5u) << "a form not asked for is left alone";
+    EXPECT_EQ(takeCalls(),
+              std::vector<std::string>{"getControllerLog(2, 3146240, 3146240, false, 255)"});
+    delete[] xml;
+
+    controller.operation = [this] { return reply; };
+    xml = new char[1]{0};
+    char* csvText = new char[1]{0};
+    EXPECT_EQ(library->getControllerLog(Controller1, e<EnumLogTypeRequest>(2), &xml, &xmlSize,
+                                        &csvText, &csvSize, false),
+              reply);
+    EXPECT_EQ(xml, nullptr);
+    EXPECT_EQ(csvText, nullptr);
+    EXPECT_EQ(xmlSize, 0u);
+    EXPECT_EQ(csvSize, 0u);
+}
+
+}  // namespace
+}  // namespace RaidLibTest

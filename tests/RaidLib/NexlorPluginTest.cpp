@@ -54,7 +54,7 @@ TEST_F(PluginFrame, FindsGrandchildrenAndPassesTheirStatusOnWhole)
 
     EXPECT_EQ(library->setLogicalDriveName(LogicalDrive1, "data"), failure);
     EXPECT_EQ(object(LogicalDrive1).calls, 1);
-    EXPECT_EQ(library->identifyDevice(Drive3), Ret(0)) << "a drive under a channel";
+    EXPECT_EQ(library->frameWithFourClasses(Drive3), Ret(0)) << "a drive under a channel";
     EXPECT_EQ(object(Drive3).calls, 1);
     EXPECT_FALSE(exists("qorerror.txt"));
     EXPECT_THAT(file("qortrace.txt"), HasSubstr("Nexlor::setLogicalDriveName() IN"));
@@ -63,13 +63,13 @@ TEST_F(PluginFrame, FindsGrandchildrenAndPassesTheirStatusOnWhole)
 TEST_F(PluginFrame, UnknownAddressIsNotFoundWithEveryDigitOfItsIds)
 {
     library->getSystemConfig();
-    EXPECT_EQ(library->identifyDevice(Addr(9)), Ret(-12));
+    EXPECT_EQ(library->frameWithFourClasses(Addr(9)), Ret(-12));
     EXPECT_THAT(errors(), HasSubstr("*** Object Not Found (adapterID=0x00000009, channelID=0x7fffffff, "
                                     "deviceID=0x7fffffff, logicalDriveID=0x7fffffff, "
                                     "arrayID=0x7fffffff) ***"));
 
     address record = {-1, 0x7fffffff, 0x7fffffff, 0, 1};
-    EXPECT_EQ(library->identifyDevice(Addr(record)), Ret(-12));
+    EXPECT_EQ(library->frameWithFourClasses(Addr(record)), Ret(-12));
     EXPECT_THAT(errors(), HasSubstr("adapterID=0xffffffffffffffff, channelID=0x00000000, "
                                     "deviceID=0x00000001"));
 }
@@ -83,7 +83,7 @@ TEST_F(PluginFrame, WrongClassIsRefusedBeforeTheObjectIsCalled)
     EXPECT_EQ(object(Drive3).calls, 0);
     EXPECT_THAT(errors(),
                 HasSubstr("*** Bad Parameter: addrIN identified invalid object type, paramValue=0 ***"));
-    EXPECT_EQ(library->identifyDevice(Addr(1)).ReturnCode, -2) << "a controller is none of the four";
+    EXPECT_EQ(library->frameWithFourClasses(Addr(1)).ReturnCode, -2) << "a controller is none of the four";
 }
 
 TEST_F(PluginFrame, ExceptionsBecomeMinus13AndTheScopeIsClosed)
