@@ -20,6 +20,10 @@ using namespace Listing;
 namespace {
 
 constexpr int Unset = 2147483647;
+// The 16-bit backup-unit figures use this for a figure not recorded; the
+// object model records no maximum voltage, maximum current or life-time
+// minimum temperature.
+constexpr int NotRecorded = 65535;
 
 const char* temperatureState(Adapter* a, long t)
 {
@@ -418,17 +422,17 @@ void printTarnweld(Adapter* a)
                 if (feature(a, 279) != 0)
                     line(3, "Threshold Temperature",
                          format("%d deg C", a->getSuperCapBUFuelTempThreshold()));
+                // The life-time minimum temperature is never recorded, so
+                // the life-time temperature line is always left out.
                 write("\n");
                 line(3, "Voltage(Present/Max)",
-                     format("%d mV/ %d mV", a->getBsuperCapBUFuelVoltage(),
-                            a->getBsuperCapBUFuelLifeTimeMaxVoltage()));
+                     format("%d mV/ %d mV", a->getBsuperCapBUFuelVoltage(), NotRecorded));
                 if (a->getBsuperCapBUFuelLifeTimeMaxVoltage() != 65535)
                     line(3, "Life-time Max Voltage Recorded",
                          format("%d mV", a->getBsuperCapBUFuelLifeTimeMaxVoltage()));
                 write("\n");
                 line(3, "Current Drawn(Present/Max)",
-                     format("%d mA/ %d mA", a->getBsuperCapBUFuelCurrentDraw(),
-                            a->getBsuperCapBUFuelCurrentDraw()));
+                     format("%d mA/ %d mA", a->getBsuperCapBUFuelCurrentDraw(), NotRecorded));
                 line(3, "Health", format("%d percent", a->getBsuperCapBUHealth()));
             }
         }
