@@ -187,4 +187,25 @@ TEST_F(ActiveSpares, NoLinkWithoutAReadableEntryForAnExistingDrive)
     EXPECT_FALSE(Operations::ActiveSparePredicate()(spare, drivesBelow(machine)[1]));
 }
 
+// Above 128 units the active-spare map can hold bits beyond the last
+// entry of the spare-to-replace array: such a bit is ignored.
+TEST_F(ActiveSpares, ASetBitWithoutAnEntryIsIgnored)
+{
+    Sim::BmicControllerProfile profile;
+    profile.maxPhysicalUnits = 250;
+    profile.drivesPresent = {0, 1, 2};
+    Sim::BmicLogicalDriveProfile drive = logicalDrive(0, {0, 1}, {2});
+    drive.activeSpares = {2, 253};
+    drive.spareToReplace = {{2, 1}};
+    profile.logicalDrives = {drive};
+    controllerWith(profile);
+    machine.reenumerate();
+    const auto logicalDrives = machine.all(LogicalDriveType);
+    ASSERT_EQ(1u, logicalDrives.size());
+    const auto spares = Operations::GetActiveSpareForList(logicalDrives[0]);
+    EXPECT_EQ(1u, spares.size());
+    EXPECT_EQ(1u, spares.count(2));
+    EXPECT_EQ(0u, spares.count(253));
+}
+
 } // namespace
