@@ -119,6 +119,19 @@ uint32_t ownerUid(FSAAPI_CONTEXT* context, const Partition& partition)
     return uid;
 }
 
+// Whether `partition` belongs to the phantom drive: by its unique
+// identifier, or, when the drive has none (0, as every unreadable
+// identifier also reads), by this adapter's serial and the drive's number,
+// so that no other drive without identifier loses its entries.
+bool ownedBy(FSAAPI_CONTEXT* context, const Partition& partition, uint32_t container, uint32_t uid, bool secondOwner)
+{
+    if (uid != 0)
+        return ownerUid(context, partition) == uid;
+    if (partition.ownerSerial() != context->m_generalInfo.adapterSerial[0])
+        return false;
+    return partition.containerNumber() == container || (secondOwner && partition.containerNumber2() == container);
+}
+
 // Zeroes the live partition entries of a phantom drive. True when the drive
 // had live entries (it is then gone); false when it has none left.
 bool removeLiveEntries(FSAAPI_CONTEXT* context, uint32_t container, uint32_t uid, bool secondOwner)
@@ -130,7 +143,7 @@ bool removeLiveEntries(FSAAPI_CONTEXT* context, uint32_t container, uint32_t uid
         bool live = false;
         for (const FSA_PARTITION_CACHE_ELEMENT& element : lock.entries()) {
             if (element.entryKind != FSA_PCE_FREE && element.partition.live() &&
-                ownerUid(context, element.partition) == uid) {
+                ownedBy(context, element.partition, container, uid, secondOwner)) {
                 live = true;
                 break;
             }
@@ -141,7 +154,7 @@ bool removeLiveEntries(FSAAPI_CONTEXT* context, uint32_t container, uint32_t uid
             const Partition& partition = element.partition;
             if (element.entryKind == FSA_PCE_NO_START || FsaPceKindIsFree(element.entryKind))
                 continue;
-            if (ownerUid(context, partition) != uid)
+            if (!ownedBy(context, partition, container, uid, secondOwner))
                 continue;
             if (secondOwner && partition.containerNumber() != container && partition.containerNumber2() != container)
                 continue;

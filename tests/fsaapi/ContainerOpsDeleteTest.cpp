@@ -124,6 +124,27 @@ TEST_F(ContainerOpsDelete, AHiddenDriveLeftAsPartitionsIsRemovedEntryByEntry)
     EXPECT_EQ(table->drives.size(), 2u);
 }
 
+TEST_F(ContainerOpsDelete, AHiddenDriveWithoutIdentifierTakesOnlyItsOwnEntries)
+{
+    // Hidden drive 25 and drive 20 both survive only as live partitions
+    // whose identifier reads as 0; deleting 25 must leave 20's entry.
+    adapter->m_generalInfo.fsaMaxContainerNumber = 24;
+    std::vector<uint32_t> own, other;
+    for (uint32_t slice : {0u, 2u}) {
+        own.push_back(set.add(Sim::AacPlacedPartition(slice, 25, 1, 5000, 1000)));
+        table->table[own.back()].u16(MemberCountField, 1);
+    }
+    other.push_back(set.add(Sim::AacPlacedPartition(1, 20, 1, 5000, 1000)));
+    table->table[other.back()].u16(MemberCountField, 1);
+    table->partitionUids[25] = 0;
+    table->partitionUids[20] = 0;
+    Sim::AacJobService jobs{*adapter.adapter};
+
+    const tag_FSA_CONTAINER drive{25, 0, Serial};
+    ASSERT_EQ(FsaContainer(adapter.handle(), &drive, 12, nullptr), FSA_STS_SUCCESS);
+    EXPECT_EQ(ops->zeroedEntries, own) << "drive 20's entry survives";
+}
+
 TEST_F(ContainerOpsDelete, MissingDrivesAndUnknownCodesSendNothing)
 {
     EXPECT_EQ(run(7, 12), FSA_STS_CONTAINER_NOT_FOUND);
