@@ -16,16 +16,19 @@ QorLib::~QorLib()
 SystemInterface* QorLib::newSystem()
 {
     QorSystem* system = new QorSystem();
-    pLastQorSystem = system;
+    system->rememberIn(pLastQorSystem);
+    *pLastQorSystem = system;
     return system;
 }
 
 unsigned long QorLib::getNumQorAdapters() const
 {
-    return pLastQorSystem != nullptr ? pLastQorSystem->getNumQorAdapters() : 0;
+    QorSystem* last = *pLastQorSystem;
+    return last != nullptr ? last->getNumQorAdapters() : 0;
 }
 
 QorAdapter* QorLib::getQorAdapter(unsigned long index) const
 {
-    return pLastQorSystem != nullptr ? pLastQorSystem->getQorAdapter(index) : nullptr;
+    QorSystem* last = *pLastQorSystem;
+    return last != nullptr ? last->getQorAdapter(index) : nullptr;
 }

@@ -4,6 +4,8 @@
 
 #include "RaidLib/NexlorPlugin.h"
 
+#include <memory>
+
 class QorAdapter;
 class QorSystem;
 
@@ -16,11 +18,12 @@ public:
     // one created.
     SystemInterface* newSystem() override;
 
-    // Through the System created last (which the library's handles may
-    // already have released: only valid while it is the current tree).
+    // Through the System created last; 0 and null once that System has
+    // been deleted (the scratch System of disableDebugLogs, say).
     unsigned long getNumQorAdapters() const;
     QorAdapter* getQorAdapter(unsigned long index) const;
 
 private:
-    QorSystem* pLastQorSystem = nullptr;
+    // Emptied by the System itself when it is deleted.
+    std::shared_ptr<QorSystem*> pLastQorSystem = std::make_shared<QorSystem*>(nullptr);
 };

@@ -33,6 +33,8 @@ QorSystem::~QorSystem()
     m_frameworkControllers.clear();
     m_pRoot = Common::shared_ptr<Core::Device>();
     m_qorAdapters.clear();
+    if (m_lastCreated && *m_lastCreated == this)
+        *m_lastCreated = nullptr;
 }
 
 bool QorSystem::isInstanceOf(const char* name) const

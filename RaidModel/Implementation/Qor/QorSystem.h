@@ -13,6 +13,7 @@
 #include "common/SharedPtr.h"
 #include "fsaapi/core/FsaAdapterEnum.h"
 
+#include <memory>
 #include <vector>
 
 class Nexlor;
@@ -60,6 +61,11 @@ public:
     }
     Common::shared_ptr<Core::Device> getRootDevice() const { return m_pRoot; }
 
+    // The library object's note of the system it created last: this system
+    // empties it when it is destroyed while still named there, so the note
+    // never names a deleted system.
+    void rememberIn(const std::shared_ptr<QorSystem*>& lastCreated) { m_lastCreated = lastCreated; }
+
     // Both return 1: the enumeration goes on.
     static FSA_STATUS fsaEnumAdapterCallback(FSA_STATUS status, _tagFSA_ADAPTER_ENUM_INFO* record, void* context);
     static FSA_STATUS fsaCountAdapterCallback(FSA_STATUS status, _tagFSA_ADAPTER_ENUM_INFO* record, void* context);
@@ -86,4 +92,5 @@ private:
     std::vector<QorAdapter*> m_qorAdapters;
     Common::shared_ptr<Core::Device> m_pRoot;
     Common::list<Common::shared_ptr<Core::Device>> m_frameworkControllers;
+    std::shared_ptr<QorSystem*> m_lastCreated;
 };

@@ -5,6 +5,8 @@
 #include "RaidModel/Implementation/Qor/QorLib.h"
 #include "fsaapi/core/FsaFib.h"
 
+#include <cstdlib>
+
 namespace {
 
 // What one discovery left in a system.
@@ -155,6 +157,22 @@ TEST_F(QorSystemTest, ConfigurationReadsReuseTheOpenHandle)
     library.getQorAdapter(0)->fsaClose();
     EXPECT_EQ(Ret(0), library.getSystemConfig());
     EXPECT_EQ(opens + 1, adapter->fibs(CheckRevision).size());
+}
+
+TEST_F(QorSystemTest, TheLibraryForgetsADeletedSystem)
+{
+    addAdapter(0, "Sim RAID 8i", 0x701);
+    // The log switches last for the process: they are thrown in a child.
+    EXPECT_EXIT(
+        {
+            QorLib library;
+            bool built = library.getSystemConfig() == Ret(0) && library.getNumQorAdapters() == 1;
+            // Creates and deletes a scratch System, the last one created.
+            library.disableDebugLogs();
+            bool forgotten = library.getNumQorAdapters() == 0 && library.getQorAdapter(0) == nullptr;
+            std::exit(built && forgotten ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(QorSystemTest, DeletedControllersLeaveTheControllerList)

@@ -20,6 +20,9 @@ std::vector<std::string> operationNames(const Core::OperationList& list)
     return names;
 }
 
+// The operations of `list` that the back end enables for `type`, in list order.
+std::vector<std::string> enabledOperations(const Core::OperationList& list, const std::string& type);
+
 // The operations the back end enables for `type`, first enabling first.
 std::vector<std::string> expectedOperations(const std::string& type)
 {
@@ -29,6 +32,17 @@ std::vector<std::string> expectedOperations(const std::string& type)
         std::string name = rows[i].operationName;
         if (rows[i].typeName == type && name != UndeclaredPairOperation &&
             std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<std::string> enabledOperations(const Core::OperationList& list, const std::string& type)
+{
+    std::vector<std::string> expected = expectedOperations(type);
+    std::vector<std::string> names;
+    for (const std::string& name : operationNames(list)) {
+        if (std::find(expected.begin(), expected.end(), name) != expected.end())
             names.push_back(name);
     }
     return names;
@@ -142,18 +156,24 @@ TEST_F(QorSystemTest, SingleAdapterDiscoveryOfAFrameworkIndexIsABadParameter)
 TEST_F(QorSystemTest, RegisteringListsEachTypesOperationsInEnablingOrderOnce)
 {
     QorSystem::RegisterOperations();
-    std::vector<std::string> controller = operationNames(Schema::ArrayController::sm_operations);
+    // Modules may list operations of their own (those that run by
+    // themselves); the back end's come in its enabling order, each once.
+    std::vector<std::string> controller = enabledOperations(Schema::ArrayController::sm_operations,
+                                                            "ATTR_VALUE_TYPE_ARRAY_CONTROLLER");
     EXPECT_EQ(expectedOperations("ATTR_VALUE_TYPE_ARRAY_CONTROLLER"), controller);
     ASSERT_FALSE(controller.empty());
     EXPECT_EQ("OPERATION_READ_ARRAY_CONTROLLER_INFO", controller.front());
-    EXPECT_EQ(1, std::count(controller.begin(), controller.end(), "OPERATION_READ_ARRAY_CONTROLLER_INFO"));
-    EXPECT_EQ(expectedOperations("ATTR_VALUE_TYPE_MOD_ROOT"), operationNames(Schema::ModRoot::sm_operations));
+    std::vector<std::string> all = operationNames(Schema::ArrayController::sm_operations);
+    EXPECT_EQ(1, std::count(all.begin(), all.end(), "OPERATION_READ_ARRAY_CONTROLLER_INFO"));
+    EXPECT_EQ(expectedOperations("ATTR_VALUE_TYPE_MOD_ROOT"),
+              enabledOperations(Schema::ModRoot::sm_operations, "ATTR_VALUE_TYPE_MOD_ROOT"));
     std::vector<std::string> array = operationNames(Schema::Array::sm_operations);
-    EXPECT_EQ(expectedOperations("ATTR_VALUE_TYPE_ARRAY"), array);
+    EXPECT_EQ(expectedOperations("ATTR_VALUE_TYPE_ARRAY"),
+              enabledOperations(Schema::Array::sm_operations, "ATTR_VALUE_TYPE_ARRAY"));
     EXPECT_EQ(0, std::count(array.begin(), array.end(), UndeclaredPairOperation));
 
     QorSystem::RegisterOperations();
-    EXPECT_EQ(controller, operationNames(Schema::ArrayController::sm_operations));
+    EXPECT_EQ(all, operationNames(Schema::ArrayController::sm_operations));
     EXPECT_EQ(array, operationNames(Schema::Array::sm_operations));
 }
 
