@@ -1,10 +1,9 @@
 // The publishing steps of the controller information read whose replies
 // this system does not decode yet: each is called in its place in the read
 // (so the order of the steps stands) and publishes nothing. Controller and
-// HBA modes, disabled configuration, subsystem identity, cache module,
-// sizes and ratio, parameters, power mode, surface analysis and MNP status,
-// the drive and array counts, and the encryption status stretch of the
-// identify step.
+// HBA modes, disabled configuration, subsystem identity, parameters, power
+// mode, surface analysis and MNP status, the drive and array counts, and
+// the encryption status stretch of the identify step.
 #include "operations/info/ReadArrayControllerInfo.h"
 
 namespace Operations {
@@ -17,21 +16,6 @@ void ReadArrayControllerInfo::publishDisabledConfigInfo(Schema::ArrayController&
 
 void ReadArrayControllerInfo::publishSubsystemSystemInfo(Schema::ArrayController&,
                                                          const Common::copy_ptr<_SUBSYSTEM_PARAMETERS>&)
-{
-}
-
-void ReadArrayControllerInfo::publishAcceleratorInfo(Schema::ArrayController&,
-                                                     const Common::copy_ptr<_CACHE_CONFIG_STATUS>&, const Identify&)
-{
-}
-
-void ReadArrayControllerInfo::publishCacheSizeInfo(Schema::ArrayController&,
-                                                   const Common::copy_ptr<_CACHE_CONFIG_STATUS>&, const Identify&)
-{
-}
-
-void ReadArrayControllerInfo::publishCacheRatioInfo(Core::Device&, const Identify&,
-                                                    const Common::copy_ptr<_CACHE_CONFIG_STATUS>&)
 {
 }
 

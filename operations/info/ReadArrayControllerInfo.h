@@ -48,7 +48,7 @@ public:
                                 const Identify& identify);
     void publishCacheSizeInfo(Schema::ArrayController& controller, const Common::copy_ptr<_CACHE_CONFIG_STATUS>& cache,
                               const Identify& identify);
-    void publishCacheRatioInfo(Core::Device& controller, const Identify& identify,
+    static void publishCacheRatioInfo(Core::Device& controller, const Identify& identify,
                                const Common::copy_ptr<_CACHE_CONFIG_STATUS>& cache);
     static void publishParameterInfo(Core::Device& controller, const Identify& identify,
                                      const Common::copy_ptr<_CONTROLLER_PARAMETERS>& parameters,

@@ -384,3 +384,36 @@ TEST(ControllerDisplayName, TableThenIdentificationThenTheFamilyName)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ControllerInfoReadCache, ANormalRunPublishesTheCacheAndACacheFaultMarksTheController)
+{
+    for (uint16_t disableCode : {uint16_t(1), uint16_t(18)}) {
+        Sim::Environment sim;
+        ControllerTree tree(sim.kernel());
+        ControllerProfile profile;
+        profile.identify.field("bConfiguredLogicalDrives", 1);
+        profile.logicalDrive(0, 1);
+        profile.replies[0xC1]
+            .set(210, 1, 1)             // board present
+            .set(32, 4, 0x2)            // temporarily disabled
+            .set(36, 2, disableCode)
+            .set(38, 2, 512)            // total memory, KiB
+            .set(224, 1, 40).set(225, 1, 60);
+        profile.install(*tree.rig.controller);
+        EXPECT_TRUE(runRead(*tree.controller));
+        EXPECT_EQ("ATTR_VALUE_CACHE_STATUS_TEMPORARILY_DISABLED", tree.controller->getValueFor("ATTR_NAME_CACHE_STATUS"));
+        EXPECT_EQ("1024", tree.controller->getValueFor("ATTR_NAME_CACHE_SIZE_TOTAL"));
+        EXPECT_EQ("ATTR_VALUE_CACHE_RATIO_40_60", tree.controller->getValueFor("ATTR_NAME_CACHE_RATIO"));
+        if (disableCode == 18) {
+            EXPECT_EQ("ATTR_VALUE_STATUS_NOT_OK", tree.controller->getValueFor("ATTR_NAME_STATUS"));
+            EXPECT_EQ("ATTR_VALUE_CONTROLLER_STATE_CACHE_PROBLEM",
+                      tree.controller->getValueFor("ATTR_NAME_CONTROLLER_STATE"));
+        } else {
+            EXPECT_EQ("ATTR_VALUE_STATUS_OK", tree.controller->getValueFor("ATTR_NAME_STATUS"));
+        }
+    }
+}
+
+} // namespace
