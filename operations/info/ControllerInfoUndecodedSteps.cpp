@@ -1,9 +1,9 @@
 // The publishing steps of the controller information read whose replies
 // this system does not decode yet: each is called in its place in the read
 // (so the order of the steps stands) and publishes nothing. Controller and
-// HBA modes, disabled configuration, subsystem identity, parameters, power
-// mode, surface analysis and MNP status, the drive and array counts, and
-// the encryption status stretch of the identify step.
+// HBA modes, disabled configuration, parameters, power mode, surface
+// analysis and MNP status, the drive and array counts, and the encryption
+// status stretch of the identify step.
 #include "operations/info/ReadArrayControllerInfo.h"
 
 namespace Operations {
@@ -13,11 +13,6 @@ void ReadArrayControllerInfo::publishDriveTypeCounts(Schema::ArrayController&) {
 void ReadArrayControllerInfo::publishControllerAndHBAModeInfo(Schema::ArrayController&, const Identify&) {}
 
 void ReadArrayControllerInfo::publishDisabledConfigInfo(Schema::ArrayController&, const Identify&) {}
-
-void ReadArrayControllerInfo::publishSubsystemSystemInfo(Schema::ArrayController&,
-                                                         const Common::copy_ptr<_SUBSYSTEM_PARAMETERS>&)
-{
-}
 
 void ReadArrayControllerInfo::publishParameterInfo(Core::Device&, const Identify&,
                                                    const Common::copy_ptr<_CONTROLLER_PARAMETERS>&,
