@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 
 namespace RaidLibTest {
 namespace {
@@ -1008,6 +1009,25 @@ TEST_F(PluginOperations, TwoFormLogAllocatesOnlyTheFormsAskedFor)
     EXPECT_EQ(csvText, nullptr);
     EXPECT_EQ(xmlSize, 0u);
     EXPECT_EQ(csvSize, 0u);
+}
+
+}  // namespace
+}  // namespace RaidLibTest
+
+namespace RaidLibTest {
+namespace {
+
+TEST_F(PluginOperations, DeviceOperationsReportTheFramesFailures)
+{
+    object(HardDrive3).operation = []() -> Ret { throw std::runtime_error("drive gone"); };
+    EXPECT_EQ(library->createJBOD(HardDrive3).ReturnCode, -13);
+    EXPECT_THAT(errors(), HasSubstr("*** Exception Caught ***"));
+    EXPECT_EQ(library->identifyDevice(Addr(1, U, U, 0, 9, UC, U, U),
+                                      e<EnumIdentifyOption>(0), 1)
+                  .ReturnCode,
+              -12);
+    EXPECT_EQ(library->identifyDevice(Controller1, e<EnumIdentifyOption>(0), 1).ReturnCode, -2);
+    EXPECT_EQ(library->setSesControlBytes(HardDrive3, 1, 2, 3, 4).ReturnCode, -2);
 }
 
 }  // namespace
