@@ -5,6 +5,7 @@
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/FailedArrayControllerVocabulary.h"
 #include "schema/HostBusAdapterVocabulary.h"
+#include "schema/LogicalDriveVocabulary.h"
 
 #include <initializer_list>
 
@@ -40,4 +41,16 @@ Common::shared_ptr<Core::Device> storageSystemFinder(Common::shared_ptr<Core::De
                              {Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
                               Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA,
                               Interface::StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER});
+}
+
+Common::list<Common::shared_ptr<Core::Device>> logicalDriveFinder(Common::shared_ptr<Core::Device> start)
+{
+    Common::list<Common::shared_ptr<Core::Device>> found;
+    if (!start)
+        return found;
+    Core::DeviceFinder finder(start);
+    finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE,
+                                        Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE));
+    finder.find(found, Core::DeviceFinder::DOWN);
+    return found;
 }

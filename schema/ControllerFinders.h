@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/SharedPtr.h"
+#include "common/List.h"
 #include "core/Device.h"
 
 // The nearest array controller at or above `device`, else the nearest
@@ -14,3 +15,7 @@ Common::shared_ptr<Core::Device> arrayControllerFinder(Common::shared_ptr<Core::
 // `device`, else the nearest host bus adapter, else the nearest failed
 // array controller; empty when there is none.
 Common::shared_ptr<Core::Device> storageSystemFinder(Common::shared_ptr<Core::Device> device);
+
+// The logical drives at and below `start`, depth first in tree order: all
+// of a controller's when started at it, an array's when started at that.
+Common::list<Common::shared_ptr<Core::Device>> logicalDriveFinder(Common::shared_ptr<Core::Device> start);

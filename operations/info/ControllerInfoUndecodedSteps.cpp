@@ -2,13 +2,11 @@
 // this system does not decode yet: each is called in its place in the read
 // (so the order of the steps stands) and publishes nothing. Controller and
 // HBA modes, disabled configuration, parameters, power mode, surface
-// analysis and MNP status, the drive and array counts, and the encryption
-// status stretch of the identify step.
+// analysis and MNP status, and the encryption status stretch of the
+// identify step.
 #include "operations/info/ReadArrayControllerInfo.h"
 
 namespace Operations {
-
-void ReadArrayControllerInfo::publishDriveTypeCounts(Schema::ArrayController&) {}
 
 void ReadArrayControllerInfo::publishControllerAndHBAModeInfo(Schema::ArrayController&, const Identify&) {}
 

@@ -350,6 +350,9 @@ TEST_F(ControllerInfoRead, AReenumerationRunsTheReadInBothPassesWithABoundedComm
     EXPECT_EQ("ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_STELLIX",
               tree.controller->getValueFor("ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY"));
     EXPECT_EQ("1", tree.controller->getValueFor("ATTR_NAME_LOGICAL_DRIVE_COUNT"));
+    // The bottom-up pass counted what lies below: nothing in this tree.
+    EXPECT_EQ("0", tree.controller->getValueFor("ATTR_NAME_ARRAY_COUNT"));
+    EXPECT_EQ("0", tree.controller->getValueFor("ATTR_NAME_DATA_PHYSICAL_DRIVE_COUNT"));
 }
 
 } // namespace
