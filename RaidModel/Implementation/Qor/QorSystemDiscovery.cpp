@@ -23,8 +23,8 @@ constexpr uint32_t NoLongSerial = 0xFFFFFFFF;
 // controllers that the framework side serves although the firmware API
 // enumerates them.
 constexpr const char* FrameworkServedProducts[] = {
-    "HBA 7402",
-    "HBA 7408",
+    "Vessor 7402",
+    "Vessor 7408",
     "Vessor HBA",
     "Kyrell IOC",
 };

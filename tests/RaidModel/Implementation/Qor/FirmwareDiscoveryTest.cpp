@@ -41,7 +41,7 @@ TEST_F(QorSystemTest, FirmwareControllersAreNumberedAfterTheFrameworkOnes)
         {"unopenable alone stays inaccessible", 0, {"paused:Sim RAID 8i"}, {0}, {5}, -5, 301},
         {"unopenable beside framework controllers is dropped", 1, {"paused:Sim RAID 8i", "Sim RAID 4i"}, {2},
          {0}, -5, 301},
-        {"model-number match inside a longer name", 0, {"X HBA 7408 Y", "Sim RAID 8i"}, {1}, {0}, 0, 0},
+        {"model-number match inside a longer name", 0, {"X Vessor 7408 Y", "Sim RAID 8i"}, {1}, {0}, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
