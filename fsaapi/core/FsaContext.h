@@ -134,6 +134,16 @@ public:
     // Per bus: 0 absent, 1 present, 2 an expander bus (set at open).
     uint32_t m_busMode[10] = {};
 
+    // The adapter's device table: drives by their partitions' device-table
+    // key, in the adapter's order (empty until an information call fills it).
+    struct DeviceTableEntry {
+        uint32_t key;
+        uint32_t bus;
+        uint32_t target;
+        uint32_t lun;
+    };
+    std::vector<DeviceTableEntry> m_deviceTable;
+
     unsigned char* m_connectorMap = nullptr; // malloc'ed
     uint32_t m_connectorMapLength = 0;
     uint32_t m_driverSupportsJbod = 0;

@@ -130,6 +130,10 @@ private:
     void mirrorOf(const Partition& p, uint32_t owner, uint32_t partner);
     void snapshotParent(const Partition& p);
     void setCount(uint32_t count);
+    void sizeMembers(uint32_t count);
+    void checkIndex(uint32_t index);
+    // The drive the adapter's device table holds for missing member `j`.
+    bool tableDrive(uint32_t j, FSA_STORAGE_DEVICE& device) const;
     void morphRecord();
     void missingMembers();
     void sizeCorrections();
@@ -271,16 +275,49 @@ void PhantomDescriber::morphLinks(const Partition& p)
             info_->morphStatus = status.second;
 }
 
-void PhantomDescriber::setCount(uint32_t count)
+void PhantomDescriber::sizeMembers(uint32_t count)
 {
-    if (info_->numberOfElements != 0)
-        return;
     if (count > capacity_)
         tooSmall();
     info_->numberOfElements = count;
     filled_.assign(count, false);
     lower_.assign(count, tag_FSA_CONTAINER{});
     lowerSized_.assign(count, false);
+}
+
+void PhantomDescriber::setCount(uint32_t count)
+{
+    if (info_->numberOfElements == 0)
+        sizeMembers(count);
+}
+
+void PhantomDescriber::checkIndex(uint32_t index)
+{
+    // A member place the record cannot hold is as broken as a count it
+    // cannot hold.
+    if (index >= capacity_)
+        tooSmall();
+}
+
+bool PhantomDescriber::tableDrive(uint32_t j, FSA_STORAGE_DEVICE& device) const
+{
+    const std::vector<FSAAPI_CONTEXT::DeviceTableEntry>& table = context_->m_deviceTable;
+    if (table.empty())
+        return false;
+    const uint32_t key = last_.deviceTableKey();
+    const bool known = std::any_of(table.begin(), table.end(),
+                                   [key](const FSAAPI_CONTEXT::DeviceTableEntry& entry) { return entry.key == key; });
+    if (!known)
+        return false;
+    const uint64_t position =
+        static_cast<uint64_t>(last_.memberIndex2()) * info_->numberOfElements + 1 + static_cast<uint64_t>(j);
+    if (position >= table.size())
+        return false;
+    const FSAAPI_CONTEXT::DeviceTableEntry& entry = table[static_cast<size_t>(position)];
+    device.bus = entry.bus;
+    device.target = entry.target;
+    device.lun = entry.lun;
+    return true;
 }
 
 void PhantomDescriber::snapshotParent(const Partition& p)
@@ -311,7 +348,8 @@ void PhantomDescriber::snapshot(const FSA_PARTITION_CACHE_ELEMENT& e)
     if (capacity_ == 0)
         tooSmall();
     std::memcpy(info_->reserved3, e.cacheData, sizeof e.cacheData);
-    info_->numberOfElements = 1;
+    sizeMembers(1);
+    filled_[0] = true; // the snapshot's lower drives are its members
     info_->size += p.sectorCount() * SECTOR;
     info_->chunkSize = p.snapshotChunk();
     CT_MoveCreationInfo2(&p, info_);
@@ -340,6 +378,7 @@ void PhantomDescriber::firstOwner(const FSA_PARTITION_CACHE_ELEMENT& e)
         mirrorOf(p, p.containerNumber(), p.mirrorCtrNumber());
     setCount(p.memberCount());
     const uint32_t index = p.memberIndex();
+    checkIndex(index);
     if (index < info_->numberOfElements) {
         FSA_STORAGE_DEVICE device{};
         SCSI_GetStandardID(context_, &device, p.slice());
@@ -384,6 +423,7 @@ void PhantomDescriber::secondOwner(const FSA_PARTITION_CACHE_ELEMENT& e)
         mirrorOf(p, p.containerNumber2(), p.mirrorCtrNumber2());
     setCount(p.memberCount2());
     const uint32_t index = p.memberIndex2();
+    checkIndex(index);
     if (index < info_->numberOfElements) {
         lower_[index] = refinedTag(p.containerNumber(), p);
         members_.setContainer(index, lower_[index]);
@@ -449,8 +489,10 @@ void PhantomDescriber::missingMembers()
         if (filled_[j])
             continue;
         if (firstOwner_) {
-            members_.setDrive(j, FSA_MEMBER_KIND_PLACEHOLDER, PLACEHOLDER_ADDRESS, PLACEHOLDER_ADDRESS,
-                              PLACEHOLDER_ADDRESS, serial_);
+            FSA_STORAGE_DEVICE device{};
+            device.bus = device.target = device.lun = PLACEHOLDER_ADDRESS;
+            tableDrive(j, device);
+            members_.setDrive(j, FSA_MEMBER_KIND_PLACEHOLDER, device.bus, device.target, device.lun, serial_);
             if (type == FSA_CT_MIRROR || type == FSA_CT_STRIPE || type == FSA_CT_RAID5 ||
                 type == FSA_CT_RAID5_VARIANT || type == FSA_CT_RAID1E)
                 members_.setExtent(j, 0, share);

@@ -167,6 +167,52 @@ TEST_F(PhantomContainerTest, OnlyTheNewerOfTwoConfigurationsDescribesTheNumber)
     }
 }
 
+TEST_F(PhantomContainerTest, MissingMembersTakeTheAdaptersDeviceTable)
+{
+    constexpr uint32_t Key = 0x77;
+    struct Case {
+        size_t tableSize;
+        uint32_t target; // of missing member 1
+    };
+    for (const Case& c : {Case{4, 9}, Case{2, 255}}) {
+        SCOPED_TRACE(c.tableSize);
+        // Member 1 of a three-member RAID 5 is missing; table position
+        // memberIndex2 x count + 1 + j names its drive.
+        adapter->m_deviceTable.clear();
+        for (size_t i = 0; i < c.tableSize; ++i)
+            adapter->m_deviceTable.push_back({Key, 0, static_cast<uint32_t>(7 + i), 0});
+        table->table.resize(1);
+        add(member(0, 3, 4, 0, 3).u32(164, Key));
+        add(member(2, 3, 4, 2, 3).u32(164, Key));
+        adapter->m_cacheValid = 0;
+        ASSERT_TRUE(phantom(3));
+        EXPECT_EQ(memberOf(1).device.reserved, FSA_MEMBER_KIND_PLACEHOLDER);
+        EXPECT_EQ(memberOf(1).device.target, c.target);
+    }
+}
+
+TEST_F(PhantomContainerTest, BrokenMemberPlacesAreRefusedNotFollowed)
+{
+    // A snapshot link naming drive 5 and a partition whose first owner is
+    // 5: the snapshot sets one member, the owner's member must fit it.
+    add(member(0, 1, 1, 0, 1).u8(54, 4).u8(55, 5).u8(58, 1).u8(59, 2));
+    add(member(1, 5, 1, 0, 1));
+    adapter->m_cacheValid = 0;
+    EXPECT_NO_FATAL_FAILURE(phantom(5));
+
+    // A member place beyond what the record can hold throws 5.
+    table->table.resize(1);
+    add(member(0, 3, 4, 200, 3));
+    adapter->m_cacheValid = 0;
+    FSA_STATUS thrown = FSA_STS_SUCCESS;
+    try {
+        phantom(3);
+    } catch (FSA_STATUS status) {
+        thrown = status;
+    }
+    EXPECT_EQ(thrown, FSA_STS_INFO_BUFFER_TOO_SMALL);
+}
+
 TEST_F(PhantomContainerTest, SnapshotSidesFromTheLink)
 {
     table->serialUids = {{1, 0x1001}, {2, 0x1002}, {4, 0x1004}, {5, 0x1005}};
