@@ -74,6 +74,37 @@ void readRegisters(const FsaByteReader& answer, FSA_ATA_REGISTERS& registers, bo
     registers.registers[longForm ? 11 : 6] = static_cast<uint8_t>(answer.u32(ATA_ANSWER_COMMAND));
 }
 
+// Non-data commands that only ask the drive something; every other
+// command without data, and every command that sends data, may change the
+// drive and needs an open that may write.
+struct AtaQuery {
+    uint8_t command;
+    int feature; // -1: any
+};
+constexpr AtaQuery NON_DATA_QUERIES[] = {
+    {0xB0, 0xDA}, // SMART RETURN STATUS
+    {0xE5, -1},   // CHECK POWER MODE
+    {0xF8, -1},   // READ NATIVE MAX ADDRESS
+    {0x27, -1},   // READ NATIVE MAX ADDRESS EXT
+};
+
+bool isQuery(const FSA_ATA_REGISTERS& registers, bool longForm)
+{
+    const uint8_t command = registers.registers[longForm ? 11 : 6];
+    const uint8_t feature = registers.registers[0];
+    for (const AtaQuery& query : NON_DATA_QUERIES)
+        if (query.command == command && (query.feature < 0 || query.feature == feature))
+            return true;
+    return false;
+}
+
+bool mayChangeDrive(const FSA_ATA_REGISTERS& registers, uint32_t direction)
+{
+    if (direction == FSA_ATA_TO_DEVICE)
+        return true;
+    return direction == FSA_ATA_NO_DATA && !isQuery(registers, registers.is48Bit != 0);
+}
+
 } // namespace
 
 FSA_STATUS FsaSendATACommand(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device, FSA_ATA_REGISTERS* registers,
@@ -84,6 +115,11 @@ FSA_STATUS FsaSendATACommand(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device
         if (device == nullptr || device->bus >= context->m_generalInfo.fsaNumberOfBuses || registers == nullptr ||
             dataLength == nullptr)
             return FSA_STS_BAD_PARAMETER;
+        if (mayChangeDrive(*registers, direction)) {
+            const FSA_STATUS access = FsaCheckAccess(context->m_access, FsaCallKind::Write);
+            if (access != FSA_STS_SUCCESS)
+                return access;
+        }
         const uint32_t length = *dataLength;
         if (length > std::numeric_limits<uint32_t>::max() - ATA_ANSWER_HEADER)
             return FSA_STS_BAD_PARAMETER;

@@ -125,7 +125,7 @@ FSA_STATUS FsaGetControllerInternalLogData(FSA_HANDLE handle, uint32_t logType, 
 FSA_STATUS FsaGetExpanderCount(FSA_HANDLE handle, uint32_t* count);
 FSA_STATUS FsaGetSASAddress(FSA_HANDLE handle, uint32_t expander, const uint32_t* length, void* address);
 FSA_STATUS FsaSendSMPCommand(FSA_HANDLE handle, uint32_t expander, uint32_t requestLength, const void* request,
-                             void* response, const uint32_t* responseSize);
+                             void* response, uint32_t* responseSize);
 FSA_STATUS FsaSendATACommand(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device, FSA_ATA_REGISTERS* registers,
                              uint32_t protocol, uint32_t direction, uint32_t modeBits, void* data,
                              uint32_t* dataLength);

@@ -40,7 +40,8 @@ FSA_STATUS sendRequest(FSAAPI_CONTEXT* context, FsaDedicatedFib& fib, uint32_t e
 
 // Gathers the response the last request answer announces into `response`
 // (`size` bytes).
-FSA_STATUS receiveResponse(FSAAPI_CONTEXT* context, FsaDedicatedFib& fib, unsigned char* response, uint32_t size)
+FSA_STATUS receiveResponse(FSAAPI_CONTEXT* context, FsaDedicatedFib& fib, unsigned char* response, uint32_t size,
+                           uint32_t* receivedOut)
 {
     FsaByteReader answer = fib.answer();
     const uint32_t length = answer.u32(SAS_EXPANDER_RESPONSE_LENGTH);
@@ -72,19 +73,30 @@ FSA_STATUS receiveResponse(FSAAPI_CONTEXT* context, FsaDedicatedFib& fib, unsign
     }
     if (received < length)
         return FSA_STS_SMP_RESPONSE_INCOMPLETE;
+    *receivedOut = received;
     return FSA_STS_SUCCESS;
 }
+
+// SMP functions from 80h change the expander (configure routes, phys,
+// zones): they need an open that may write.
+constexpr uint8_t SMP_FIRST_CHANGING_FUNCTION = 0x80;
+constexpr uint32_t SMP_FUNCTION_BYTE = 1;
 
 } // namespace
 
 FSA_STATUS FsaSendSMPCommand(FSA_HANDLE handle, uint32_t expander, uint32_t requestLength, const void* request,
-                             void* response, const uint32_t* responseSize)
+                             void* response, uint32_t* responseSize)
 {
     return FsaApiCall("FsaSendSMPCommand", handle, FsaCallNeeds{}, [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         // An empty request carries nothing to send.
-        if (responseSize == nullptr || requestLength == 0 || request == nullptr ||
+        if (responseSize == nullptr || requestLength <= SMP_FUNCTION_BYTE || request == nullptr ||
             (*responseSize != 0 && response == nullptr))
             return FSA_STS_BAD_PARAMETER;
+        if (static_cast<const unsigned char*>(request)[SMP_FUNCTION_BYTE] >= SMP_FIRST_CHANGING_FUNCTION) {
+            const FSA_STATUS access = FsaCheckAccess(context->m_access, FsaCallKind::Write);
+            if (access != FSA_STS_SUCCESS)
+                return access;
+        }
         const bool generic = FsaBit(context->m_generalInfo.fsaSupportedOptions3, OPT3_GENERIC_SMP);
         if (requestLength > FSA_SAS_EXPANDER_CHUNK && !generic)
             return FSA_STS_SMP_REQUEST_TOO_LONG;
@@ -99,6 +111,11 @@ FSA_STATUS FsaSendSMPCommand(FSA_HANDLE handle, uint32_t expander, uint32_t requ
         const uint32_t state = fib->answer().u32(SAS_EXPANDER_STATE);
         if (state != 0 && state != SAS_EXPANDER_MORE_RESPONSE)
             return FsaSasExpanderStatus(state);
-        return receiveResponse(context, *fib, static_cast<unsigned char*>(response), *responseSize);
+        uint32_t received = 0;
+        const FSA_STATUS status =
+            receiveResponse(context, *fib, static_cast<unsigned char*>(response), *responseSize, &received);
+        if (status == FSA_STS_SUCCESS)
+            *responseSize = received;
+        return status;
     });
 }

@@ -70,7 +70,7 @@ TEST_F(DedicatedFibSasTest, ExpanderStatusesReturnNothing)
         EXPECT_EQ(address[0], 0xEE);
         const std::vector<unsigned char> request(8, 1);
         unsigned char response[8];
-        const uint32_t size = sizeof response;
+        uint32_t size = sizeof response;
         EXPECT_EQ(FsaSendSMPCommand(adapter.handle(), 0, 8, request.data(), response, &size), c.expected);
     }
 }
@@ -81,7 +81,7 @@ TEST_F(DedicatedFibSasTest, LongSmpFrameGoesInChunksAndItsResponseIsGathered)
     const std::vector<unsigned char> request = countingBytes(1000);
     expanders.smp = [](uint32_t, const std::vector<unsigned char>& frame) { return countingBytes(600, frame[5]); };
     std::vector<unsigned char> response(700, 0xEE);
-    const uint32_t size = 700;
+    uint32_t size = 700;
     EXPECT_EQ(FsaSendSMPCommand(adapter.handle(), 1, 1000, request.data(), response.data(), &size), FSA_STS_SUCCESS);
 
     const auto fibs = adapter.adapter->fibs(910);
@@ -99,11 +99,29 @@ TEST_F(DedicatedFibSasTest, LongSmpFrameGoesInChunksAndItsResponseIsGathered)
     EXPECT_EQ(response[600], 0xEE);
 }
 
+TEST_F(DedicatedFibSasTest, ChangingSmpFunctionsNeedAReadWriteOpenAndTheLengthComesBack)
+{
+    expanders.smp = [](uint32_t, const std::vector<unsigned char>&) { return countingBytes(12); };
+    adapter->m_access = FSA_ACC_READ_ONLY;
+    std::vector<unsigned char> configure = {0x40, 0x90, 0, 0, 0, 0, 0, 0};
+    std::vector<unsigned char> report = {0x40, 0x00, 0, 0, 0, 0, 0, 0};
+    std::vector<unsigned char> response(64, 0);
+    uint32_t size = 64;
+    EXPECT_EQ(FsaSendSMPCommand(adapter.handle(), 0, 8, configure.data(), response.data(), &size),
+              FSA_STS_NEEDS_READ_WRITE);
+    EXPECT_TRUE(expanders.frames.empty());
+    EXPECT_EQ(FsaSendSMPCommand(adapter.handle(), 0, 8, report.data(), response.data(), &size), FSA_STS_SUCCESS);
+    EXPECT_EQ(size, 12u) << "the response length is written back";
+    adapter->m_access = FSA_ACC_READ_WRITE;
+    size = 64;
+    EXPECT_EQ(FsaSendSMPCommand(adapter.handle(), 0, 8, configure.data(), response.data(), &size), FSA_STS_SUCCESS);
+}
+
 TEST_F(DedicatedFibSasTest, SmpLengthsAreCheckedAgainstCapabilityAndBuffer)
 {
     const std::vector<unsigned char> request = countingBytes(500);
     std::vector<unsigned char> response(500);
-    const uint32_t size500 = 500, size16 = 16;
+    uint32_t size500 = 500, size16 = 16;
     // Without the capability nothing above one chunk is sent.
     EXPECT_EQ(FsaSendSMPCommand(adapter.handle(), 0, 500, request.data(), response.data(), &size16),
               FSA_STS_SMP_REQUEST_TOO_LONG);
@@ -128,7 +146,7 @@ TEST_F(DedicatedFibSasTest, IncompleteSmpTransfers)
     setGenericSmp(true);
     const std::vector<unsigned char> request = countingBytes(1000);
     std::vector<unsigned char> response(1000);
-    const uint32_t size = 1000;
+    uint32_t size = 1000;
     expanders.smp = [](uint32_t, const std::vector<unsigned char>&) { return countingBytes(900); };
 
     expanders.stopAskingAfter = 2;
@@ -147,7 +165,7 @@ TEST_F(DedicatedFibSasTest, TransportFailureInTheMiddleOfAFrame)
     setGenericSmp(true);
     const std::vector<unsigned char> request = countingBytes(1000);
     std::vector<unsigned char> response(16);
-    const uint32_t size = 16;
+    uint32_t size = 16;
     adapter.adapter->failFib(910, EIO);
     EXPECT_EQ(FsaSendSMPCommand(adapter.handle(), 0, 1000, request.data(), response.data(), &size),
               FSA_STS_UX_IOCTL_FAILED);
@@ -307,6 +325,37 @@ TEST_F(DedicatedFibAtaTest, BadArgumentsAreRefusedUnsent)
     EXPECT_EQ(FsaSendATACommand(adapter.handle(), &device, &registers, 0, FSA_ATA_NO_DATA, 0, nullptr, &length),
               FSA_STS_SUCCESS);
     EXPECT_EQ(drive.requests.size(), 1u);
+}
+
+TEST_F(DedicatedFibAtaTest, AReadOnlyOpenSendsOnlyReadsAndQueries)
+{
+    adapter->m_access = FSA_ACC_READ_ONLY;
+    struct Case {
+        const char* what;
+        uint32_t direction;
+        uint8_t feature, command;
+        bool sent;
+    } const cases[] = {
+        {"a write", FSA_ATA_TO_DEVICE, 0, 0xCA, false},
+        {"SET FEATURES", FSA_ATA_NO_DATA, 0x02, 0xEF, false},
+        {"SMART ENABLE", FSA_ATA_NO_DATA, 0xD8, 0xB0, false},
+        {"SMART RETURN STATUS", FSA_ATA_NO_DATA, 0xDA, 0xB0, true},
+        {"CHECK POWER MODE", FSA_ATA_NO_DATA, 0, 0xE5, true},
+        {"IDENTIFY DEVICE", FSA_ATA_FROM_DEVICE, 0, 0xEC, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drive.requests.clear();
+        FSA_ATA_REGISTERS registers{};
+        registers.registers[0] = c.feature;
+        registers.registers[6] = c.command;
+        std::vector<unsigned char> data(512, 0);
+        uint32_t length = c.direction == FSA_ATA_NO_DATA ? 0 : 512;
+        const FSA_STATUS status = FsaSendATACommand(adapter.handle(), &device, &registers, 0, c.direction, 0,
+                                                    data.data(), &length);
+        EXPECT_EQ(status == FSA_STS_NEEDS_READ_WRITE, !c.sent);
+        EXPECT_EQ(drive.requests.size(), c.sent ? 1u : 0u);
+    }
 }
 
 TEST_F(DedicatedFibAtaTest, LargeTransferFailuresAreTheCallsResult)
