@@ -31,8 +31,11 @@ struct CtCreateLayout {
     bool sizedRecords;      // chunk records carry their length
 };
 
-// The layout of `raidType`; codes outside the table are sent as a plain
-// volume without checks.
+// The highest creation code with a layout; callers refuse higher ones.
+constexpr int FSA_CREATE_HIGHEST_RAID_TYPE = 14;
+
+// The layout of `raidType`; codes outside the table give the plain
+// volume's (callers refuse them first).
 const CtCreateLayout& CtCreateLayoutOf(int raidType);
 
 // The partition count the limit check is made with for `layout`.

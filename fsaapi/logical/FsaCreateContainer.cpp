@@ -138,6 +138,9 @@ FSA_STATUS createLogicalDrive(FSA_HANDLE handle, FSAAPI_CONTEXT* context, tag_FS
                               const unsigned char* name, unsigned groupCount, unsigned chunkCount,
                               FSA_CREATE_LD_OPTIONS& options)
 {
+    // A code beyond the layouts would go out as a plain volume.
+    if (raidType < 0 || raidType > FSA_CREATE_HIGHEST_RAID_TYPE)
+        FsaThrow(static_cast<FSA_STATUS>(22));
     checkArguments(container, name, groupCount, chunkCount, options);
     FSA_GENERAL_INFO2 refreshed;
     FsaGetGeneralInformation2Ex(handle, 0, &refreshed, 0);

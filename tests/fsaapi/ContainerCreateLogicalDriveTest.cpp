@@ -142,7 +142,7 @@ TEST_F(CreateLogicalDrive, LayoutsByTheirFewestChunksGroupsAndUsableSize)
         uint64_t size;
     } cases[] = {
         {0, 1, 1, 1, 0, 0, S},       // a plain volume has no layout checks
-        {20, 1, 1, 1, 0, 0, S},      // unknown codes go as a plain volume
+        {20, 1, 1, 22, 0, 0, 0},     // unknown codes are refused, never sent as a plain volume
         {2, 1, 1, 90, 0, 0, 0},
         {2, 1, 2, 1, 2, 0, 2 * S},
         {3, 1, 2, 1, 3, 0, S},
@@ -234,6 +234,8 @@ TEST_F(CreateLogicalDrive, BadCreationsAreRefusedBeforeAnythingIsSent)
              t.set.add(Sim::AacPlacedPartition(0, 7, 1, 128, MiB / 512));
          }, 148},
         {"read-only open", [](auto& t, auto&, auto&, auto&, auto&) { t.adapter->m_access = FSA_ACC_READ_ONLY; }, 122},
+        {"raid type 15", [](auto&, auto&, auto& raid, auto&, auto&) { raid = 15; }, 22},
+        {"raid type -1", [](auto&, auto&, auto& raid, auto&, auto&) { raid = -1; }, 22},
     };
     for (const auto& c : cases) {
         CreateLogicalDrive& t = *this;
