@@ -9,7 +9,6 @@
 #include "RaidModel/Implementation/Qor/QorTextCopies.h"
 
 #include <cstring>
-#include <new>
 #include <vector>
 
 namespace {
@@ -83,7 +82,6 @@ FSA_HANDLE handleToReuse(Nexlor* library, const _tagFSA_ADAPTER_ENUM_INFO& recor
     return handle;
 }
 
-
 } // namespace
 
 bool QorSystem::addFirmwareController(Nexlor* library, _tagFSA_ADAPTER_ENUM_INFO& record, unsigned long index,
@@ -105,7 +103,12 @@ bool QorSystem::addFirmwareController(Nexlor* library, _tagFSA_ADAPTER_ENUM_INFO
         delete adapter;
         return false;
     }
-    addChild(adapter);
+    try {
+        addChild(adapter);
+    } catch (...) {
+        delete adapter;
+        throw;
+    }
     return true;
 }
 
