@@ -103,12 +103,9 @@ bool QorSystem::addFirmwareController(Nexlor* library, _tagFSA_ADAPTER_ENUM_INFO
         delete adapter;
         return false;
     }
-    try {
-        addChild(adapter);
-    } catch (...) {
-        delete adapter;
-        throw;
-    }
+    // A failure while adding passes on with the object as it is: it may
+    // already be linked into the tree, so it is not deleted here.
+    addChild(adapter);
     return true;
 }
 
