@@ -27,7 +27,9 @@ bool isBasic(LogicalDrive* drive)
     return drive->isInstanceOf("QorBasicLogicalDrive");
 }
 
-unsigned long long megabytes(LogicalDrive* drive, unsigned long long blocks)
+} // namespace
+
+unsigned long long logicalDriveMegabytes(LogicalDrive* drive, unsigned long long blocks)
 {
     if (!isBasic(drive))
         return blocks;
@@ -35,6 +37,8 @@ unsigned long long megabytes(LogicalDrive* drive, unsigned long long blocks)
         return blocks * 4096 / 1048576;
     return blocks / 2048;
 }
+
+namespace {
 
 bool hasStripe(int level)
 {
@@ -262,13 +266,13 @@ void printLogicalDrive(LogicalDrive* drive)
                 line("Tembra Status", "Clean");
         }
     }
-    const unsigned long long size = megabytes(drive, drive->getDataSpace64());
+    const unsigned long long size = logicalDriveMegabytes(drive, drive->getDataSpace64());
     line("Size", u64ToString(size) + " MB");
     if (!second) {
         if (drive->getParitySpace64() == 0)
             line("Parity Space", "Not Applicable");
         else {
-            unsigned long long parity = megabytes(drive, drive->getParitySpace64());
+            unsigned long long parity = logicalDriveMegabytes(drive, drive->getParitySpace64());
             line("Parity Space", parity > size + 10 ? "Unknown" : u64ToString(parity) + " MB");
         }
     }

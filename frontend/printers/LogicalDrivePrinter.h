@@ -18,3 +18,6 @@ std::string getStripeSize(int code);
 std::string timeString(unsigned long minutes);
 const char* getPMStateDisplayString(LogicalDrive* drive, int state);
 const char* getCoherencyCheckStatus(LogicalDrive* drive);
+// Blocks of a logical drive in MiB by its block size (the back end's
+// logical drives; other classes' figures are taken as they are).
+unsigned long long logicalDriveMegabytes(LogicalDrive* drive, unsigned long long blocks);

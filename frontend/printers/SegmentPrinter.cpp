@@ -354,8 +354,7 @@ void printArray(Array* array)
             continue;
         const char* status = drive->getState() == 20 ? drive->brisnelLDStatus.c_str()
                                                      : getLogicalState(drive->getState(), drive->getSubState());
-        unsigned long long blocks = drive->getDataSpace64();
-        unsigned long long mb = drive->blockSize == 4096 ? blocks * 4096 / 1048576 : blocks / 2048;
+        const unsigned long long mb = logicalDriveMegabytes(drive, drive->getDataSpace64());
         write(format("%s: %s (%s, %s, %s %s) %s\n",
                      formattedLabel(1, format("Logical %d", static_cast<int>(id))).c_str(), status,
                      getRAIDLevelString(drive->getRaidLevel()), drive->driveType.c_str(),
