@@ -79,6 +79,19 @@ FILE* openForAppending(const std::string& path, bool userNamed, bool& failed)
     return file;
 }
 
+// A log opened for one entry; a log that cannot be opened is named on
+// `complaints` and makes the result 2.
+FILE* openLog(const std::string& path, bool userNamed, FILE* complaints, int& result)
+{
+    bool failed = false;
+    FILE* file = openForAppending(path, userNamed, failed);
+    if (failed) {
+        std::fprintf(complaints, "Could not open log file: %s\n", path.c_str());
+        result = 2;
+    }
+    return file;
+}
+
 } // namespace
 
 std::string eventLogPath()
@@ -169,24 +182,10 @@ int qelmprintf(int stream, const std::string& text)
     int result = 1;
     FILE* eventLog = nullptr;
     FILE* errorLog = nullptr;
-    if (includesEventLog(stream)) {
-        bool failed = false;
-        std::string path = eventLogPath();
-        eventLog = openForAppending(path, useUserEventLog, failed);
-        if (failed) {
-            std::fprintf(stdout, "Could not open log file: %s\n", path.c_str());
-            result = 2;
-        }
-    }
-    if (includesErrorLog(stream)) {
-        bool failed = false;
-        std::string path = errorLogPath();
-        errorLog = openForAppending(path, useUserErrorLog, failed);
-        if (failed) {
-            std::fprintf(stderr, "Could not open log file: %s\n", path.c_str());
-            result = 2;
-        }
-    }
+    if (includesEventLog(stream))
+        eventLog = openLog(eventLogPath(), useUserEventLog, stdout, result);
+    if (includesErrorLog(stream))
+        errorLog = openLog(errorLogPath(), useUserErrorLog, stderr, result);
     if (includesStdout(stream)) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputc('\n', stdout);
