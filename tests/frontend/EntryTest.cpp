@@ -203,6 +203,7 @@ TEST(Entry, FileNameSwitchesSetTheHiddenModes)
         EXPECT_EQ(QELM_DEVELOPER_MODE, c.developer) << c.name;
         EXPECT_EQ(QELM_DEBUG, c.debug) << c.name;
         EXPECT_EQ(run.err.find("GETCONFIG: arguments valid\n") != std::string::npos, c.debug == 1);
+        EXPECT_EQ(run.err.find("GETCONFIG: EXECUTING\nmode: 0x2\n") != std::string::npos, c.debug == 1);
     }
 }
 

@@ -172,3 +172,17 @@ TEST(TextOperations, ReplaceAndDottedLabels)
     EXPECT_EQ(append_str("key"), "key" + std::string(46, '.'));
     EXPECT_EQ(append_str(std::string(49, 'k')), std::string(49, 'k'));
 }
+
+TEST_F(Logs, TheListingStreamCanBeAFile)
+{
+    std::string path = world.kernel().root() + "/listing.txt";
+    FILE* file = setFilePointer(path.c_str());
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(CONFIGOUT, file);
+    std::fputs("listed\n", CONFIGOUT);
+    std::fclose(file);
+    EXPECT_EQ(world.file("/listing.txt"), "listed\n");
+    EXPECT_EQ(setFilePointer((world.kernel().root() + "/no/such/folder/x").c_str()), nullptr);
+    EXPECT_EQ(CONFIGOUT, nullptr);
+    CONFIGOUT = stdout;
+}
