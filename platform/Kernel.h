@@ -47,6 +47,8 @@ public:
     virtual int unlink(const std::string& path) = 0;
     virtual int stat(const std::string& path, struct stat& info) = 0;
     virtual int lstat(const std::string& path, struct stat& info) = 0;
+    // The node an open descriptor refers to (fstat).
+    virtual int fstat(int fd, struct stat& info);
 
     // Copies `length` bytes of physical memory at `address` (a read-only
     // map of /dev/mem). False when the memory cannot be mapped.

@@ -116,6 +116,13 @@ void Kernel::addNode(const std::string& path, std::shared_ptr<Device> device, de
     nodes_[fs::path(path).lexically_normal().string()] = Node{std::move(device), number};
 }
 
+void Kernel::addBlockNode(const std::string& path, std::shared_ptr<Device> device, dev_t number)
+{
+    addFile(path, "");
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    nodes_[fs::path(path).lexically_normal().string()] = Node{std::move(device), number, true};
+}
+
 void Kernel::addCharacterDevice(dev_t number, std::shared_ptr<Device> device)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
@@ -398,11 +405,29 @@ int Kernel::stat(const std::string& path, struct stat& info)
         const std::string kpath = kernelPath(fs::canonical(path, ignored).string());
         auto node = nodes_.find(kpath.empty() ? kernelPath(path) : kpath);
         if (node != nodes_.end()) {
-            info.st_mode = (info.st_mode & ~S_IFMT) | S_IFCHR;
+            info.st_mode = (info.st_mode & ~S_IFMT) | (node->second.block ? S_IFBLK : S_IFCHR);
             info.st_rdev = node->second.number;
         }
     }
     return result;
+}
+
+int Kernel::fstat(int fd, struct stat& info)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto open = open_.find(fd);
+    if (open != open_.end()) {
+        info = {};
+        auto node = nodes_.find(open->second.path);
+        const bool block = node != nodes_.end() && node->second.block;
+        info.st_mode = (block ? S_IFBLK : S_IFCHR) | 0600;
+        info.st_rdev = node != nodes_.end() ? node->second.number : 0;
+        return 0;
+    }
+    if (realFiles_.count(fd) != 0)
+        return ::fstat(fd, &info);
+    errno = EBADF;
+    return -1;
 }
 
 int Kernel::lstat(const std::string& path, struct stat& info)
@@ -412,7 +437,7 @@ int Kernel::lstat(const std::string& path, struct stat& info)
         std::lock_guard<std::recursive_mutex> lock(mutex_);
         auto node = nodes_.find(kernelPath(path));
         if (node != nodes_.end()) {
-            info.st_mode = (info.st_mode & ~S_IFMT) | S_IFCHR;
+            info.st_mode = (info.st_mode & ~S_IFMT) | (node->second.block ? S_IFBLK : S_IFCHR);
             info.st_rdev = node->second.number;
         }
     }

@@ -39,6 +39,9 @@ public:
     // A node that opens to `device`. A placeholder file marks it in the tree.
     void addNode(const std::string& path, std::shared_ptr<Device> device,
                  dev_t number = 0);
+    // A block-device node (stat and fstat report S_IFBLK) that opens to
+    // `device`.
+    void addBlockNode(const std::string& path, std::shared_ptr<Device> device, dev_t number = 0);
     // A device answering for character device `number`: a node made with
     // mknod() for that number opens to it.
     void addCharacterDevice(dev_t number, std::shared_ptr<Device> device);
@@ -90,6 +93,7 @@ public:
     int unlink(const std::string& path) override;
     int stat(const std::string& path, struct stat& info) override;
     int lstat(const std::string& path, struct stat& info) override;
+    int fstat(int fd, struct stat& info) override;
     bool readPhysicalMemory(uint64_t address, void* buffer, size_t length) override;
     bool sharedLibraryPresent(const std::string& path) override;
     std::unique_ptr<Platform::SharedLibrary> loadSharedLibrary(const std::string& path) override;
@@ -108,6 +112,7 @@ private:
     struct Node {
         std::shared_ptr<Device> device;
         dev_t number = 0;
+        bool block = false;
     };
     struct Open {
         std::string path;
