@@ -130,6 +130,12 @@ void printWorldWideName(PhysicalDevice* device, bool second)
         line(3, "World-wide Name", text);
 }
 
+// a - b, or 0 when the chunks claim more than the drive holds.
+unsigned long long less(unsigned long long a, unsigned long long b)
+{
+    return a > b ? a - b : 0;
+}
+
 void printSizes(Adapter* a, HardDrive* drive, bool second)
 {
     const unsigned long long block = drive->blockSize;
@@ -141,15 +147,15 @@ void printSizes(Adapter* a, HardDrive* drive, bool second)
             used = size;
             if (!chunks.empty()) {
                 Chunk* first = chunks.front();
-                used = used - a->getReservedInBeginning() - first->getNumSector();
+                used = less(less(used, a->getReservedInBeginning()), first->getNumSector());
                 if (first->getChunkType() == 1)
                     reserved += first->getNumSector();
-                unused = size - used - reserved;
+                unused = less(less(size, used), reserved);
             }
         } else {
             unused = size;
             for (Chunk* chunk : chunks) {
-                unused -= chunk->getNumSector();
+                unused = less(unused, chunk->getNumSector());
                 (chunk->getChunkType() == 1 ? reserved : used) += chunk->getNumSector();
             }
         }

@@ -432,3 +432,16 @@ TEST_F(Printers, AMissingSupercapEndsTheBackupUnitSection)
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[1].substr(26), "Backup Unit: supercap error code 0x0000");
 }
+
+TEST_F(Printers, ChunksLargerThanTheDriveLeaveNoUnusedSpace)
+{
+    TestAdapter* a = controller();
+    SASChannel* sas = channel(a);
+    HardDrive* drive = addDrive(a, sas, 0, 2048, 1);
+    auto* logical = new TestLogicalDrive(a, nullptr, 0, 2, 0, 4096, 0);
+    a->addChild(logical);
+    addSegment(drive, logical, 0, 4096, 0, 0, 1);
+    std::string text = listing([&] { printPhysicalDevice(a, drive, -1); });
+    EXPECT_TRUE(contains(text, row("Unused Size", "0 KB", 3))) << text;
+    EXPECT_TRUE(contains(text, row("Used Size", "2 MB", 3)));
+}
