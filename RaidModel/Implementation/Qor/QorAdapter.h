@@ -25,6 +25,8 @@
 
 class FsaWriteHandleGrabber;
 class Nexlor;
+class PhysicalDevice;
+class QorLogicalDriveInfo;
 class QorSystem;
 
 class QorAdapter : public Adapter {
@@ -165,6 +167,14 @@ public:
     };
     const PbsiValues& getPbsiValues() const { return m_pbsi; }
 
+    // The inquiry-failure list, shared by every controller object of the
+    // process: devices (known by their wwn0 and wwn1) whose serial-number
+    // page could not be read, so that it is not asked for again. A device
+    // may be listed more than once; deleting takes the first entry.
+    static void addInquiryFailure(const PhysicalDevice* device);
+    static bool hadInquiryFailure(const PhysicalDevice* device);
+    static bool delInquiryFailure(const PhysicalDevice* device);
+
     // The connection map read from the controller, owned with the C
     // allocator; the object releases it when destroyed or given another.
     void setConnectorMap(void* map);
@@ -172,6 +182,22 @@ public:
     // The cached SMART statistics XML.
     void setCachedSmartStatXml(const char* text, unsigned long length);
     const std::vector<char>& getCachedSmartStatXml() const { return m_cachedSmartStatXml; }
+
+    // --- the cached container descriptions, one per container ---
+    // The first description of container `containerNum`, in the order
+    // they were added; null when there is none.
+    QorLogicalDriveInfo* getLogicalInfoByContainerNum(unsigned long containerNum) const;
+    void addLogicalDriveInfo(std::shared_ptr<QorLogicalDriveInfo> info);
+    const std::vector<std::shared_ptr<QorLogicalDriveInfo>>& getLogicalDriveInfos() const
+    {
+        return m_logicalDriveInfos;
+    }
+    void clearLogicalDriveInfos() { m_logicalDriveInfos.clear(); }
+
+private:
+    std::vector<std::shared_ptr<QorLogicalDriveInfo>> m_logicalDriveInfos;
+
+public:
 
 private:
     friend struct QorAdapterFeatureEffects;
@@ -242,4 +268,43 @@ private:
     int16_t m_superCapValue0 = 0;
     uint16_t m_superCapValues[7] = {};
     PbsiValues m_pbsi;
+
+    // --- controllers of the device framework ---
+public:
+    // The kinds of children buildChildrenForBrisnelController builds.
+    enum EnumObjectTypeforBrisnel {
+        OBJECT_TYPE_ALL = 0,
+        OBJECT_TYPE_PORT = 1,
+        OBJECT_TYPE_TAPE_DRIVE = 2,
+        OBJECT_TYPE_LOGICAL_DRIVE = 3,
+        OBJECT_TYPE_PHYSICAL_DRIVE = 4,
+        OBJECT_TYPE_ARRAY = 5,
+        OBJECT_TYPE_STORAGE_ENCLOSURE = 6,
+    };
+    // A framework-family controller from its framework device: the flags
+    // and limits of the family and the device's attributes translated. It
+    // reads attributes only and sends nothing to the controller.
+    QorAdapter(Common::shared_ptr<Core::Device> device, QorSystem* system, unsigned long index);
+    // Adds the children of `kind` found below `device` (every call also adds
+    // a drive channel); `ret` is neither read nor written.
+    void buildChildrenForBrisnelController(Common::shared_ptr<Core::Device> device, Ret& ret,
+                                           EnumObjectTypeforBrisnel kind);
+    // SMART attribute names and SSD model vendors; null until filled.
+    const struct QorSmartNameMaps* getSmartNameMaps() const { return m_smartNameMaps.get(); }
+    void fillSmartNameMaps();
+    // The connectors made by the last build of connectors.
+    unsigned long getConnectorCount() const { return m_connectorCount; }
+    uint8_t getPcieType() const { return m_pcieType; }
+    uint16_t getPcieSpeed() const { return m_pcieSpeed; }
+    int32_t getPcieLinkWidth() const { return m_pcieLinkWidth; }
+    int16_t getHeatSensorTemperature16() const { return m_heatSensorTemperature16; }
+
+private:
+    friend struct QorFrameworkAttributes;
+    std::shared_ptr<const QorSmartNameMaps> m_smartNameMaps;
+    unsigned long m_connectorCount = 0;
+    uint8_t m_pcieType = 0;
+    uint16_t m_pcieSpeed = 0;
+    int32_t m_pcieLinkWidth = 0;
+    int16_t m_heatSensorTemperature16 = 0;
 };

@@ -1,0 +1,88 @@
+// The children of a framework-family controller, built from the framework
+// tree below its device: connectors from port devices, a drive channel with
+// the hard drives (4K-native drives last), and the enclosure channel.
+#include "RaidModel/Implementation/Qor/QorAdapter.h"
+
+#include "RaidLib/StorDebug.h"
+#include "RaidLib/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/QorSASConnector.h"
+#include "RaidModel/Interface/Channel.h"
+#include "core/Attribute.h"
+#include "core/Device.h"
+#include "core/DeviceFinder.h"
+#include "core/KAVUModVocabulary.h"
+
+#include <exception>
+#include <new>
+
+namespace {
+
+constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
+constexpr EnumSpeed SpeedUnknown = static_cast<EnumSpeed>(0x7FFFFFFF);
+constexpr unsigned long DriveChannelNumber = 0;
+constexpr unsigned long EnclosureChannelNumber = 2;
+
+using DeviceList = Common::list<Common::shared_ptr<Core::Device>>;
+
+// Appends to `found` every device at or below `start` of `type`, each before
+// its children.
+void findOfType(const Common::shared_ptr<Core::Device>& start, const char* type, DeviceList& found)
+{
+    Core::DeviceFinder finder(start);
+    finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE, type));
+    finder.find(found, Core::DeviceFinder::DOWN);
+}
+
+bool wants(QorAdapter::EnumObjectTypeforBrisnel kind, QorAdapter::EnumObjectTypeforBrisnel one)
+{
+    return kind == QorAdapter::OBJECT_TYPE_ALL || kind == one;
+}
+
+} // namespace
+
+void QorAdapter::buildChildrenForBrisnelController(Common::shared_ptr<Core::Device> device, Ret& ret,
+                                                   EnumObjectTypeforBrisnel kind)
+{
+    (void)ret;
+    StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorAdapter::buildChildrenForBrisnelController()");
+    if (!device)
+        return;
+
+    if (wants(kind, OBJECT_TYPE_PORT)) {
+        m_connectorCount = 0;
+        DeviceList ports;
+        findOfType(device, "ATTR_VALUE_TYPE_PORT", ports);
+        for (const Common::shared_ptr<Core::Device>& port : ports) {
+            addChild(new QorSASConnector(port));
+            ++m_connectorCount;
+        }
+    }
+
+    SCSIChannel* channel = nullptr;
+    try {
+        channel = new SCSIChannel(this, DriveChannelNumber, getAddr().getAdapterID(), SpeedUnknown);
+        addChild(channel);
+    } catch (const std::exception&) {
+        channel = nullptr;
+        QorErrorPrintf(SourceFile, __LINE__, "*** Resource Error: %s ***",
+                       "pChannel = new Channel(pAdapter, origChannelID, SCSI, SPEED_UNKNOWN);");
+    }
+
+    // Drives need the channel they hang below: without one they are not
+    // built.
+    if (channel != nullptr && wants(kind, OBJECT_TYPE_PHYSICAL_DRIVE)) {
+        DeviceList drives;
+        findOfType(device, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE", drives);
+        findOfType(device, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE4KN", drives);
+        unsigned long number = 0;
+        for (const Common::shared_ptr<Core::Device>& drive : drives)
+            channel->addChild(new QorHardDrive(this, channel, drive, number++));
+    }
+
+    if (wants(kind, OBJECT_TYPE_STORAGE_ENCLOSURE)) {
+        setFeature(QorFeatures::featSMPPassthrough, 1);
+        addChild(new Channel(this, EnclosureChannelNumber, CHANNEL_TYPE_SCSI, SpeedUnknown));
+    }
+}

@@ -1,0 +1,85 @@
+// The back end's hard-drive object, one per physical disk behind a
+// controller of either family. Drives of framework-family controllers are
+// built from their framework device (identity, type and status, link speed
+// from their PHY children, interface, SSD texts, volume name and mount,
+// connectors and boot role) and keep that device for later operations;
+// drives of firmware-API controllers are built bare and filled by their
+// attachment record.
+#pragma once
+
+#include "RaidLib/Ret.h"
+#include "RaidModel/Interface/HardDrive.h"
+#include "common/SharedPtr.h"
+
+#include <cstdint>
+#include <string>
+
+class Channel;
+class QorAdapter;
+namespace Core {
+class Device;
+}
+
+class QorHardDrive : public HardDrive {
+public:
+    static constexpr uint64_t NoDiskSet = 2147483647;
+    // The IDENTIFY DEVICE data holds this many 16-bit words.
+    static constexpr unsigned long IdentifyWords = 256;
+
+    // A drive of a firmware-API controller: Ready, cache mode not known,
+    // no framework device.
+    QorHardDrive(QorAdapter* adapter, Channel* channel, unsigned long deviceID, unsigned long long size);
+    // A drive of a framework-family controller from its framework device;
+    // `deviceID` is the running number over the controller's drives. The
+    // controller's connectors must exist already.
+    QorHardDrive(QorAdapter* adapter, Channel* channel, Common::shared_ptr<Core::Device> device,
+                 unsigned long deviceID);
+    // A copy under another controller and channel: no framework device and
+    // no unique id.
+    QorHardDrive(QorAdapter* adapter, Channel* channel, const QorHardDrive& other);
+    QorHardDrive(const QorHardDrive&) = delete;
+    QorHardDrive& operator=(const QorHardDrive&) = delete;
+    ~QorHardDrive() override;
+
+    bool isInstanceOf(const char* name) const override;
+    const char* typeName() const override;
+    void writeTo(Writer* writer) const override;
+    void writeToXML(Writer* writer) const override;
+
+    // Word `word` of the drive's IDENTIFY DEVICE data, read through ATA
+    // PASS-THROUGH(12) by the drive's own pass-through. -2 for a null
+    // result or a word beyond the data; -1 for a drive that is not SATA.
+    Ret GetSataIdentifyWord(unsigned long word, unsigned long* value) override;
+    // Success, nothing else.
+    virtual Ret getSCSIPowerManagementState();
+
+
+    QorAdapter* getQorAdapter() const { return m_pQorAdapter; }
+    const Common::shared_ptr<Core::Device>& getDevicePtr() const { return m_pDevice; }
+    const std::string& getUniqueId() const { return m_uniqueId; }
+    uint64_t getScsiID() const { return scsiID; }
+    uint64_t getScsiLUN() const { return scsiLUN; }
+    uint64_t getScsiDeviceType() const { return scsiDeviceType; }
+    int32_t getClusterState() const { return clusterState; }
+    uint64_t getDisksetID() const { return disksetID; }
+    void setScsiAddress(uint64_t id, uint64_t lun, uint64_t type)
+    {
+        scsiID = id;
+        scsiLUN = lun;
+        scsiDeviceType = type;
+    }
+
+private:
+    friend struct QorFrameworkDrive;
+
+    QorAdapter* m_pQorAdapter = nullptr;
+    Common::shared_ptr<Core::Device> m_pDevice;
+    uint64_t m_reserved = 0;
+    uint64_t scsiID = 0;
+    uint64_t scsiLUN = 0;
+    uint64_t scsiDeviceType = 0;
+    int32_t clusterState = 0;
+    uint64_t disksetID = NoDiskSet;
+    bool m_reservedFlag = false;
+    std::string m_uniqueId;
+};

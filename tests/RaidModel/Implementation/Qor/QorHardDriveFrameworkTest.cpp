@@ -1,0 +1,318 @@
+// Hard drives of framework-family controllers built from their framework
+// devices, and the children a controller builds from its framework tree.
+#include "RaidModel/Implementation/Qor/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/QorSASConnector.h"
+#include "RaidModel/Interface/Channel.h"
+#include "RaidModel/Interface/SASConnector.h"
+#include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
+#include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace FrameworkTree;
+using AdapterPtr = std::unique_ptr<QorAdapter, TreeDeleter>;
+
+constexpr const char* Rate15 = "ATTR_VALUE_NEGOTIATED_LINK_RATE_1_5_GBPS";
+constexpr const char* Rate30 = "ATTR_VALUE_NEGOTIATED_LINK_RATE_3_0_GBPS";
+constexpr const char* Rate60 = "ATTR_VALUE_NEGOTIATED_LINK_RATE_6_0_GBPS";
+constexpr const char* RateUnknown = "ATTR_VALUE_NEGOTIATED_LINK_RATE_UNKNOWN";
+
+class QorHardDriveFrameworkTest : public QorSystemTest {
+protected:
+    // A controller object over `device` with its whole subtree built.
+    AdapterPtr build(const DevicePtr& device,
+                                      QorAdapter::EnumObjectTypeforBrisnel kind = QorAdapter::OBJECT_TYPE_ALL)
+    {
+        AdapterPtr adapter(new QorAdapter(device, nullptr, 0));
+        Ret ret(-77);
+        adapter->buildChildrenForBrisnelController(device, ret, kind);
+        EXPECT_EQ(-77, ret.ReturnCode);
+        return adapter;
+    }
+    static unsigned long driveCount(const QorAdapter& adapter)
+    {
+        unsigned long count = 0;
+        while (adapter.getHardDrive(count) != nullptr)
+            ++count;
+        return count;
+    }
+    static QorHardDrive* driveAt(QorAdapter& adapter, unsigned long index)
+    {
+        return dynamic_cast<QorHardDrive*>(adapter.getHardDrive(index));
+    }
+};
+
+// Attributes and PHY children in, drive fields out.
+TEST_F(QorHardDriveFrameworkTest, DriveFieldsFromAttributesCaseByCase)
+{
+    struct Case {
+        const char* what;
+        Attributes attributes;
+        std::vector<std::pair<unsigned short, std::string>> phys;
+        std::function<void(QorHardDrive&)> check;
+    };
+    const Case cases[] = {
+        {"no drive type", {{"-", "-"}}, {},
+         [](QorHardDrive& d) {
+             EXPECT_EQ(0, d.getState());
+             EXPECT_EQ("", d.brisnelHDStatus);
+             EXPECT_STREQ("NA", d.getFirmwareLevel());
+             EXPECT_STREQ("0", d.getFruNumber());
+             EXPECT_EQ(3, static_cast<int>(d.bootType));
+             EXPECT_EQ("Not Applicable", d.rotationalSpeed);
+             EXPECT_EQ(1u, d.getScsiDeviceType());
+             EXPECT_EQ(QorHardDrive::NoDiskSet, d.getDisksetID());
+         }},
+        {"data drive without status", {{"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_DATA"}}, {},
+         [](QorHardDrive& d) {
+             EXPECT_EQ(20, d.getState());
+             EXPECT_EQ(0, d.getDriveConfigType());
+         }},
+        {"data drive ok", {{"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_DATA"}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}}, {},
+         [](QorHardDrive& d) {
+             EXPECT_EQ(1, d.getState());
+             EXPECT_EQ("Ok", d.brisnelHDStatus);
+         }},
+        {"spare erasing",
+         {{"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_SPARE"}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS"}},
+         {},
+         [](QorHardDrive& d) {
+             EXPECT_EQ(13, d.getState());
+             EXPECT_EQ(5, d.getDriveConfigType());
+             EXPECT_TRUE(d.taskInProgress);
+             EXPECT_EQ("Erase In Progress", d.brisnelHDStatus);
+         }},
+        {"pending hba mode",
+         {{"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_HBA_MODE_PENDING"}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}},
+         {},
+         [](QorHardDrive& d) {
+             EXPECT_EQ(0, d.getState());
+             EXPECT_EQ(4, d.getDriveConfigType());
+             EXPECT_TRUE(d.bDriveInTransitToHBAMode);
+         }},
+        {"4K native", {{"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_4KN"}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"}}, {},
+         [](QorHardDrive& d) {
+             EXPECT_EQ(2, d.getState());
+             EXPECT_EQ(20, d.getDriveConfigType());
+         }},
+        {"unknown bay and identity",
+         {{"ATTR_NAME_BAY", "ATTR_VALUE_BAY_UNKNOWN"}, {"ATTR_NAME_DEVICE_NUMBER", "9"}, {"ATTR_NAME_PORT", "1I"},
+          {"ATTR_NAME_SERIAL_NUMBER", "S3Z1"}, {"ATTR_NAME_DRIVE_MODEL", "VENDOR01MODEL 12"},
+          {"ATTR_NAME_WWID", "5000C500A1B2C3D4"}, {"ATTR_NAME_BLOCK_SIZE", "4096"},
+          {"ATTR_NAME_MARKETING_BLOCKS", "1953525168"}, {"ATTR_NAME_FIRMWARE_REVISION", "HPD4"},
+          {"ATTR_NAME_UNIQUE_ID", "5000C500A1B2C3D4"}, {"ATTR_NAME_TOTAL_BLOCKS", "1953525000"}},
+         {},
+         [](QorHardDrive& d) {
+             EXPECT_EQ(255u, d.getSlotID());
+             EXPECT_EQ(9u, d.getAddr().getDeviceID());
+             EXPECT_EQ(9u, d.getScsiID());
+             EXPECT_EQ(0u, d.getAddr().getChannelID());
+             EXPECT_STREQ("1I", d.getConnectorName());
+             EXPECT_STREQ("S3Z1", d.getSerialNumber());
+             EXPECT_STREQ("VENDOR01", d.getVendor());
+             EXPECT_STREQ("MODEL 12", d.getModel());
+             EXPECT_STREQ("5000C500A1B2C3D4", d.getWwn());
+             EXPECT_EQ(4096u, d.blockSize);
+             EXPECT_EQ(1953525168u, d.getSize());
+             EXPECT_STREQ("HPD4", d.getFirmwareLevel());
+             EXPECT_EQ(d.getDevicePtr()->getValueFor("ATTR_NAME_UNIQUE_ID"), d.getUniqueId());
+             EXPECT_EQ(1953525000u, d.numOfUsableBlocks);
+         }},
+        {"bay number", {{"ATTR_NAME_BAY", "7"}}, {}, [](QorHardDrive& d) { EXPECT_EQ(7u, d.getSlotID()); }},
+        {"short model is all vendor", {{"ATTR_NAME_DRIVE_MODEL", "ACME"}}, {},
+         [](QorHardDrive& d) {
+             EXPECT_STREQ("ACME", d.getVendor());
+             EXPECT_STREQ("", d.getModel());
+         }},
+        {"long texts are cut to their fields",
+         {{"ATTR_NAME_DRIVE_MODEL", "VENDOR01" + std::string(60, 'M')}, {"ATTR_NAME_WWID", std::string(40, 'A')},
+          {"ATTR_NAME_FIRMWARE_REVISION", std::string(50, 'F')}},
+         {},
+         [](QorHardDrive& d) {
+             EXPECT_EQ(std::string(32, 'M'), d.getModel());
+             EXPECT_EQ(std::string(16, 'A'), d.getWwn());
+             EXPECT_EQ(std::string(32, 'F'), d.getFirmwareLevel());
+         }},
+        {"sas, both phys known", {{"ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SAS"}}, {{0, Rate60}, {1, Rate30}},
+         [](QorHardDrive& d) {
+             EXPECT_EQ(4, d.getInterfaceType());
+             EXPECT_EQ(SPEED_UNSET, d.getNegotiatedSpeed());
+         }},
+        {"sas, phy 1 not attached", {{"ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SAS"}}, {{0, Rate60}, {1, ""}},
+         [](QorHardDrive& d) { EXPECT_EQ(SPEED_UNSET, d.getNegotiatedSpeed()); }},
+        {"sas, phy 0 unknown", {{"ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SAS_SSD"}}, {{0, RateUnknown}, {1, Rate60}},
+         [](QorHardDrive& d) {
+             EXPECT_EQ(402, d.getNegotiatedSpeed());
+             EXPECT_EQ(7, d.getInterfaceType());
+             EXPECT_TRUE(d.nonSpinning);
+         }},
+        {"sata, phy 0 only", {{"ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SATA"}}, {{0, Rate30}},
+         [](QorHardDrive& d) { EXPECT_EQ(301, d.getNegotiatedSpeed()); }},
+        {"sata ssd, phy 1 only", {{"ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SATA_SSD"}}, {{1, Rate15}},
+         [](QorHardDrive& d) {
+             EXPECT_EQ(300, d.getNegotiatedSpeed());
+             EXPECT_TRUE(d.nonSpinning);
+         }},
+        {"both phys unknown", {{"ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SAS"}}, {{0, RateUnknown}, {1, RateUnknown}},
+         [](QorHardDrive& d) { EXPECT_EQ(2147483647, d.getNegotiatedSpeed()); }},
+        {"ssd texts",
+         {{"ATTR_NAME_EXINFO_SSD_UTILIZATION", "2.5"}, {"ATTR_NAME_ROTATIONAL_SPEED", "ATTR_VALUE_ROTATIONAL_SPEED_SSD"},
+          {"ATTR_NAME_CURRENT_TEMPERATURE", "35"}, {"ATTR_NAME_EXINFO_POWER_ON_HOURS", "812"},
+          {"ATTR_NAME_EXINFO_SSD_REMAINING_DAYS_UNTIL_WEAROUT", "3650"},
+          {"ATTR_NAME_DRIVE_AUTHENTICATION_STATUS", "ATTR_VALUE_DRIVE_AUTHENTICATION_STATUS_NOT_APPLICABLE_OK"},
+          {"ATTR_NAME_EXINFO_HAS_SMART_TRIP_SSD_WEAROUT", "ATTR_VALUE_EXINFO_HAS_SMART_TRIP_SSD_WEAROUT_TRUE"},
+          {"ATTR_NAME_NCQ_ENABLED", "ATTR_VALUE_NCQ_ENABLED_TRUE"}, {"ATTR_NAME_PORT_MODE", "ATTR_VALUE_PORT_MODE_MIXED"}},
+         {},
+         [](QorHardDrive& d) {
+             EXPECT_EQ("97.50", d.usageRemaining);
+             EXPECT_EQ("Ssd", d.rotationalSpeed);
+             EXPECT_EQ("35", d.currentTemperature);
+             EXPECT_EQ("812", d.powerOnHours);
+             EXPECT_EQ("3650", d.estimatedLifeRemainingBasedOnWorkloadToDate);
+             EXPECT_EQ("Not Applicable", d.driveAuthenticationStatus);
+             EXPECT_TRUE(d.ssdSmartTripWearout);
+             EXPECT_TRUE(d.sataNCQEnabled);
+             EXPECT_EQ(3, static_cast<int>(d.hdConnFunctionalMode));
+         }},
+        {"utilization 5", {{"ATTR_NAME_EXINFO_SSD_UTILIZATION", "5"}}, {},
+         [](QorHardDrive& d) { EXPECT_EQ("95.00", d.usageRemaining); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DevicePtr device = controller();
+        DevicePtr disk = drive(1, c.attributes, c.attributes.count("-") == 0);
+        for (const auto& p : c.phys)
+            disk->receive(phyAt(p.first, p.second));
+        device->receive(disk);
+        AdapterPtr adapter = build(device);
+        ASSERT_EQ(1u, driveCount(*adapter));
+        QorHardDrive* d = driveAt(*adapter, 0);
+        ASSERT_NE(nullptr, d);
+        EXPECT_EQ(disk.get(), d->getDevicePtr().get());
+        EXPECT_EQ(adapter.get(), d->getQorAdapter());
+        c.check(*d);
+    }
+}
+
+TEST_F(QorHardDriveFrameworkTest, ConnectorsByPortAssociationAndFailedDrivesByPortName)
+{
+    DevicePtr device = controller();
+    DevicePtr port0 = port(0, {{"ATTR_NAME_UNIQUE_ID", "P0"}, {"ATTR_NAME_PORT_NAME", "1I"}});
+    DevicePtr port1 = port(1, {{"ATTR_NAME_UNIQUE_ID", "P1"}, {"ATTR_NAME_PORT_NAME", "2I"}});
+    device->receive(port0);
+    device->receive(port1);
+    DevicePtr linked = drive(1);
+    associate(linked, "ASSOCIATION_PORT_DEVICE", {port1});
+    DevicePtr failed = drive(2, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"}, {"ATTR_NAME_PORT", "1I"}});
+    DevicePtr lonely = drive(3, {{"ATTR_NAME_PORT", "1I"}});
+    device->receive(linked);
+    device->receive(failed);
+    device->receive(lonely);
+
+    AdapterPtr adapter = build(device);
+    ASSERT_EQ(2u, adapter->getConnectorCount());
+    ASSERT_EQ(3u, driveCount(*adapter));
+    SASConnector* first = adapter->getSASConnector(0);
+    SASConnector* second = adapter->getSASConnector(1);
+    ASSERT_NE(nullptr, second);
+
+    QorHardDrive* a = driveAt(*adapter, 0);
+    ASSERT_EQ(1u, a->getConnectorIDVec().size());
+    EXPECT_EQ(static_cast<int>(second->getConnectorID()), a->getConnectorIDVec()[0]);
+    EXPECT_EQ(second->getConnectorID(), a->getConnectorID());
+    ASSERT_EQ(1u, second->getHardDrives().size());
+    EXPECT_EQ(a, second->getHardDrives()[0]);
+
+    QorHardDrive* b = driveAt(*adapter, 1);
+    ASSERT_EQ(1u, b->getConnectorIDVec().size());
+    EXPECT_EQ(static_cast<int>(first->getConnectorID()), b->getConnectorIDVec()[0]);
+    EXPECT_EQ(UnsetId, b->getConnectorID());
+    EXPECT_EQ(1u, first->getHardDrives().size());
+
+    EXPECT_TRUE(driveAt(*adapter, 2)->getConnectorIDVec().empty());
+}
+
+TEST_F(QorHardDriveFrameworkTest, BootRoleAndVolumeNameAndMount)
+{
+    DevicePtr device = controller({{"ATTR_NAME_IS_BOOT_CONTROLLER", "ATTR_VALUE_IS_BOOT_CONTROLLER_TRUE"},
+                                   {"ATTR_NAME_BOOT_VOLUME_PRIMARY", "AA11"},
+                                   {"ATTR_NAME_BOOT_VOLUME_SECONDARY", "BB22"}});
+    DevicePtr primary = drive(1, {{"ATTR_NAME_DRIVE_UNIQUE_ID", "AA11"}, {"ATTR_NAME_DEVICE_NUMBER", "4"}});
+    DevicePtr again = drive(2, {{"ATTR_NAME_DRIVE_UNIQUE_ID", "AA11"}});
+    DevicePtr secondary = drive(3, {{"ATTR_NAME_DRIVE_UNIQUE_ID", "BB22"}, {"ATTR_NAME_DEVICE_NUMBER", "6"}});
+    DevicePtr volume = drive(40, {{"ATTR_NAME_DRIVE_ACCESS_NAME", "/dev/sdq" + std::string(40, 'x')}});
+    DevicePtr extent = drive(41, {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_DISK_EXTENT"},
+                                  {"ATTR_NAME_DISK_EXTENT_MOUNT_POINT", "/boot"}});
+    volume->receive(extent);
+    associate(primary, "ASSOCIATION_STORAGE_VOLUME_DEVICE", {volume});
+    device->receive(primary);
+    device->receive(again);
+    device->receive(secondary);
+
+    AdapterPtr adapter = build(device, QorAdapter::OBJECT_TYPE_PHYSICAL_DRIVE);
+    ASSERT_EQ(3u, driveCount(*adapter));
+    EXPECT_EQ(1, static_cast<int>(driveAt(*adapter, 0)->bootType));
+    EXPECT_EQ(3, static_cast<int>(driveAt(*adapter, 1)->bootType));
+    EXPECT_EQ(2, static_cast<int>(driveAt(*adapter, 2)->bootType));
+    EXPECT_EQ("Physical device 0:4", adapter->getPrimaryBootVolume());
+    EXPECT_EQ("Physical device 0:6", adapter->getSecondaryBootVolume());
+    EXPECT_EQ(std::string("/dev/sdq") + std::string(23, 'x'), driveAt(*adapter, 0)->getHardDriveAccessName());
+    EXPECT_EQ(10, driveAt(*adapter, 0)->getState());
+}
+
+TEST_F(QorHardDriveFrameworkTest, ChildrenInOrderWithFourKNativeDrivesLast)
+{
+    DevicePtr device = controller();
+    device->receive(port(0, {{"ATTR_NAME_UNIQUE_ID", "P0"}}));
+    device->receive(drive4kn(7, {{"ATTR_NAME_SERIAL_NUMBER", "K7"}}));
+    device->receive(drive(1, {{"ATTR_NAME_SERIAL_NUMBER", "D1"}}));
+    DevicePtr box = port(5, {{"ATTR_NAME_UNIQUE_ID", "P5"}});
+    box->receive(drive(2, {{"ATTR_NAME_SERIAL_NUMBER", "D2"}}));
+    device->receive(box);
+
+    AdapterPtr adapter = build(device);
+    EXPECT_EQ(2u, adapter->getConnectorCount());
+    ASSERT_EQ(3u, driveCount(*adapter));
+    EXPECT_STREQ("D1", driveAt(*adapter, 0)->getSerialNumber());
+    EXPECT_STREQ("D2", driveAt(*adapter, 1)->getSerialNumber());
+    EXPECT_STREQ("K7", driveAt(*adapter, 2)->getSerialNumber());
+    // The device number each drive reports replaces its running number.
+    EXPECT_EQ(1u, driveAt(*adapter, 0)->getAddr().getDeviceID());
+    EXPECT_EQ(7u, driveAt(*adapter, 2)->getAddr().getDeviceID());
+    EXPECT_EQ(1, adapter->getFeature(QorFeatures::featSMPPassthrough));
+
+    // Connectors, channel 0 with the drives, channel 2.
+    std::vector<std::string> kinds;
+    for (unsigned long i = 0; i < adapter->getChildCount(); ++i)
+        kinds.push_back(adapter->getChild(static_cast<int>(i))->typeName());
+    EXPECT_EQ((std::vector<std::string>{"QorSASConnector", "QorSASConnector", "SCSIChannel", "Channel"}), kinds);
+    ASSERT_NE(nullptr, adapter->getChannel(1));
+    EXPECT_EQ(2u, adapter->getChannel(1)->getChannelID());
+    EXPECT_EQ(0u, adapter->getChannel(0)->getChannelID());
+    EXPECT_EQ(3u, adapter->getChild(2)->getChildCount());
+}
+
+TEST_F(QorHardDriveFrameworkTest, SingleKindsAddTheirChildrenAndAnEmptyDriveChannel)
+{
+    DevicePtr device = controller();
+    device->receive(port(0));
+    device->receive(port(1));
+    device->receive(drive(1));
+    AdapterPtr adapter(new QorAdapter(device, nullptr, 0));
+    Ret ret(0);
+    adapter->buildChildrenForBrisnelController(device, ret, QorAdapter::OBJECT_TYPE_PORT);
+    adapter->buildChildrenForBrisnelController(device, ret, QorAdapter::OBJECT_TYPE_PORT);
+    EXPECT_EQ(2u, adapter->getConnectorCount());
+    adapter->buildChildrenForBrisnelController(device, ret, QorAdapter::OBJECT_TYPE_LOGICAL_DRIVE);
+    EXPECT_EQ(0u, driveCount(*adapter));
+    EXPECT_EQ(7u, adapter->getChildCount());
+    EXPECT_EQ(0u, adapter->getChild(6)->getChildCount());
+    EXPECT_EQ(0, ret.ReturnCode);
+}
+
+} // namespace
