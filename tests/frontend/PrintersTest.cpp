@@ -445,3 +445,59 @@ TEST_F(Printers, ChunksLargerThanTheDriveLeaveNoUnusedSpace)
     EXPECT_TRUE(contains(text, row("Unused Size", "0 KB", 3))) << text;
     EXPECT_TRUE(contains(text, row("Used Size", "2 MB", 3)));
 }
+
+TEST_F(Printers, TapeDrivesAndTheDriveHeaderOfPhyLogs)
+{
+    TestAdapter* a = controller(true);
+    auto* scsi = new SCSIChannel(a, 0, 7, static_cast<EnumSpeed>(7));
+    a->addChild(scsi);
+    auto* tape = new TapeDrive(a, scsi, 6, "TAPE", "LTO", " T1 ", "1.0", "F");
+    tape->setDeviceType(static_cast<EnumPhysicalDeviceType>(1));
+    tape->setStatusText("Ready");
+    scsi->addChild(tape);
+    std::string text = listing([&] { printChannel(a, scsi); });
+    EXPECT_EQ(text, "   Channel #0:\n      Device #6\n         Device is a Tape drive\n" + row("State", "Ready", 3) +
+                        row("Reported Channel,Device(T:L)", "0,6(6:0)", 3) + row("Vendor", "TAPE", 3) +
+                        row("Firmware", "1.0", 3) + row("Serial Number", "T1", 3));
+
+    SASChannel* sas = channel(a, 1);
+    HardDrive* drive = addDrive(a, sas, 3, 2048, 1);
+    drive->setInterfaceType(static_cast<EnumChannelType>(6));
+    text = listing([&] { printHardDriveInformation(drive); });
+    EXPECT_EQ(text, "\nPhysical Device Information:\n----------------------------\n\n" +
+                        formattedLabel(0, "Channel", 20) + ": 1\n" + formattedLabel(0, "Device", 20) + ": 3\n" +
+                        formattedLabel(0, "Vendor", 20) + ": VENDR\n" + formattedLabel(0, "Model", 20) +
+                        ": DISK 1200\n" + formattedLabel(0, "Serial Number", 20) + ": SN0003\n" +
+                        formattedLabel(0, "Device Type", 20) + ": SATA\n\n");
+}
+
+TEST_F(Printers, DriveTextsAndTransitMode)
+{
+    EXPECT_EQ(getPowerMgtSupportedStatesString(3, false), "Full RPM,Powered Off,Reduced RPM");
+    EXPECT_EQ(getPowerMgtSupportedStatesString(2, true), "Full Power,Standby");
+    EXPECT_EQ(getPowerMgtSupportedStatesString(0, false), "Full RPM");
+
+    TestAdapter* a = controller(true);
+    SASChannel* sas = channel(a);
+    HardDrive* drive = addDrive(a, sas, 0, 2048, 1);
+    SASConnector* connector = addConnector(a, 0, "CN0", 0, {0});
+    connector->setConnectorModeChanged(true);
+    a->setFeature(static_cast<FeatureEnum>(306), 0);
+    EXPECT_FALSE(isDriveInTransistMode(a, drive)) << "without the connector-mode feature";
+    a->setFeature(static_cast<FeatureEnum>(306), 1);
+    EXPECT_TRUE(isDriveInTransistMode(a, drive));
+    connector->setConnectorModeChanged(false);
+    EXPECT_FALSE(isDriveInTransistMode(a, drive));
+    EXPECT_STREQ(getPfa(drive), "No");
+    EXPECT_STREQ(getWriteCacheMode(drive), "Disabled (write-through)");
+}
+
+TEST_F(Printers, TheControllerWideListSkipsUnnumberedDevices)
+{
+    TestAdapter* a = controller();
+    SASChannel* sas = channel(a);
+    addDrive(a, sas, 0xFFFFFFFFul, 2048, 1);
+    EXPECT_EQ(listing([&] { printSASPhysicalDevices(a); }), "      No physical drives attached\n");
+    addDrive(a, sas, 4, 2048, 1);
+    EXPECT_EQ(listing([&] { printSASPhysicalDevices(a); }).rfind("      Device #1\n", 0), 0u);
+}
