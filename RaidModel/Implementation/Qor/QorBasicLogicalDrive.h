@@ -1,0 +1,101 @@
+// The back end's logical drive, one class for both controller families.
+// On a firmware-API controller it is built from the controller's cached
+// container description: the container's elements become chunk pairs on
+// hard drives (placeholders for members that are gone), the parity space
+// and the state follow from the members, and a RAID volume gets member
+// logical drives. A framework-family drive holds its framework device.
+#pragma once
+
+#include "RaidModel/Interface/BasicLogicalDrive.h"
+#include "common/SharedPtr.h"
+
+#include <cstdint>
+#include <vector>
+
+class QorAdapter;
+class QorLogicalDriveInfo;
+struct FSA_CONTAINER_INFO_EXTND;
+namespace Core {
+class Device;
+}
+
+class QorBasicLogicalDrive : public BasicLogicalDrive {
+public:
+    static constexpr size_t LogicalNameSize = 32;
+    static constexpr unsigned MaxRecursionLevel = 3;
+    static constexpr uint64_t NoSnapshotTopContainer = 0xFFFFFFFFull;
+
+    struct CreationDate {
+        bool valid = false;
+        uint8_t month = 0;
+        uint8_t day = 0;
+        uint16_t year = 0;
+    };
+    struct CreationTime {
+        bool valid = false;
+        uint8_t hour = 0;
+        uint8_t minute = 0;
+        uint8_t second = 0;
+        uint8_t reserved = 0;
+    };
+
+    // A firmware-API drive from its description.
+    QorBasicLogicalDrive(QorLogicalDriveInfo* info, QorAdapter* adapter, unsigned long id, EnumRaidLevel raidLevel,
+                         unsigned long long dataSpace, unsigned long long paritySpace,
+                         EnumLogicalDeviceState state, bool blockedAccess);
+    // A copy of `source` into another controller, fed by `info`.
+    QorBasicLogicalDrive(QorAdapter* adapter, QorBasicLogicalDrive* source, QorLogicalDriveInfo* info);
+    QorBasicLogicalDrive& operator=(const QorBasicLogicalDrive&) = delete;
+    ~QorBasicLogicalDrive() override;
+
+    bool isInstanceOf(const char* name) const override;
+    const char* typeName() const override;
+    void writeTo(Writer* writer) const override;
+    void writeToXML(Writer* writer) const override;
+
+    Ret getProgress(Progress& progress) override;
+    Ret getProgress(ProgressCollection& tasks) override;
+    Ret setTaskPriority(unsigned long task, EnumPriorityLevel level) override;
+    void getSecondLevelVectorInfo(std::vector<QorLogicalDriveInfo*>& info) override;
+    // 0 SATA members only, 1 SAS members only, 2 both.
+    int32_t getInterfaceType() override;
+
+    QorAdapter* getQorAdapter() const { return controller; }
+    QorLogicalDriveInfo* getLogicalDriveInfo() const { return description; }
+    const std::vector<QorLogicalDriveInfo*>& getSecondLevelInfos() const { return secondLevel; }
+    Common::shared_ptr<Core::Device> getFrameworkDevice() const { return frameworkDevice; }
+
+    const char* getLogicalName() const { return logicalName; }
+    // The name without trailing blanks, cut to the buffer.
+    void setLogicalName(const char* text, size_t length);
+    uint64_t getDisksetID() const { return disksetID; }
+    uint64_t getSnapshotTopContainer() const { return snapshotTopContainer; }
+    uint64_t getBadStripeTotal() const { return badStripeTotal; }
+
+    CreationDate creationDate;
+    CreationTime creationTime;
+
+private:
+    // Chunks for `info`'s elements (partitions), or for its member
+    // containers down to MaxRecursionLevel.
+    void createChunks(QorLogicalDriveInfo* info, unsigned long group, unsigned depth);
+    // The members of a container of containers built by the constructor.
+    void addMembers();
+    void createPartitionChunks(QorLogicalDriveInfo* info, unsigned long group);
+    void addParitySpace(uint32_t elements, uint64_t firstChunkSize);
+    void stateFromDeadMembers(uint32_t deadCount, const FSA_CONTAINER_INFO_EXTND* info);
+    void takeOverRedundancy(const QorLogicalDriveInfo* member);
+    // A member logical drive of a RAID volume, with its chunk pair.
+    void addMemberDrive(QorLogicalDriveInfo* member, unsigned long group, unsigned long position,
+                        unsigned long groupSize, uint64_t& badStripes);
+    void progressOf(QorLogicalDriveInfo* info, Progress& progress, Ret& ret);
+
+    uint64_t disksetID = 0x7FFFFFFF;
+    char logicalName[LogicalNameSize] = {};
+    uint64_t snapshotTopContainer = NoSnapshotTopContainer;
+    QorAdapter* controller = nullptr;
+    Common::shared_ptr<Core::Device> frameworkDevice;
+    QorLogicalDriveInfo* description = nullptr;
+    std::vector<QorLogicalDriveInfo*> secondLevel;
+    uint64_t badStripeTotal = 0;
+};

@@ -1,0 +1,25 @@
+// Finding the hard drive behind a firmware-API storage-device address, and
+// the placeholder drive put into the tree for a member the controller no
+// longer shows, so that chunks and member lists can still point at it.
+#pragma once
+
+#include "RaidLib/Addr.h"
+#include "fsaapi/core/FsaTypes.h"
+
+class Adapter;
+class HardDrive;
+
+// The address of the device at `channel` and `device` of a controller,
+// every other id unset.
+Addr qorDeviceAddress(uint64_t controller, uint64_t channel, uint64_t device);
+// The address of a controller's logical drive.
+Addr qorLogicalDriveAddress(uint64_t controller, uint64_t logicalDrive);
+// The model's device id of a drive: target + LUN * 65536.
+unsigned long qorFsaDeviceId(uint32_t target, uint32_t lun);
+// The hard drive at the device's bus, target and LUN below `adapter`, or
+// null.
+HardDrive* getHardDriveFromFsa(Adapter* adapter, const FSA_STORAGE_DEVICE& device);
+// A "*MISSING*" dead drive of size 0 at `address` (its channel made when
+// absent); null when it cannot be made. `address` then names the channel:
+// its device id is unset, and a channel id of 0xFFFFFFFF becomes 0.
+HardDrive* addDeadHardDrive(Adapter* adapter, Addr& address);
