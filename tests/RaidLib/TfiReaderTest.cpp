@@ -151,6 +151,9 @@ void expectWholePackage(const TfiReader& reader, const PackageBuilder& builder)
     EXPECT_EQ(reader.getHeaderBuild(), 7u);
     EXPECT_EQ(reader.getHeaderAntidote(), PackageBuilder::field(reader.getImage(), 80));
     EXPECT_EQ(reader.getHeaderRevision(), 3u);
+    EXPECT_EQ(reader.getHeaderFileLen(), 6292u + 600 + 3000 + 20000);
+    EXPECT_EQ(reader.getHeaderChecksum(), PackageBuilder::field(reader.getImage(), 76));
+    EXPECT_EQ(reader.getHeaderChunkNum(), 0u);
     EXPECT_EQ(reader.getDirectoryHeaderRevision(), 2u);
     EXPECT_EQ(reader.getImageCount(), 3u);
     EXPECT_EQ(std::string(reader.getVendorID(), 8), "VENDOR01");
