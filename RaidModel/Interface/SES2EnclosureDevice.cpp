@@ -62,7 +62,14 @@ SES2EnclosureDevice::SES2EnclosureDevice(Adapter* adapterIN, Channel* channelIN,
     adapter = adapterIN;
     channel = channelIN;
     attributes.setInitElements(EnclosureDeviceAttributeCount);
-    SES2EnclosureDevice::build(parser);
+    try {
+        SES2EnclosureDevice::build(parser);
+    } catch (...) {
+        // A text that breaks off inside the element: the elements read so
+        // far go with the device.
+        deleteAllChildren();
+        throw;
+    }
 }
 
 SES2EnclosureDevice::SES2EnclosureDevice(const SES2EnclosureDevice& other)

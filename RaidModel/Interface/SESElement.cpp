@@ -291,7 +291,12 @@ SESDeviceSAS::SESDeviceSAS(SimpleXmlParser& parser)
     StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask,
                           "SESDeviceSAS::SESDeviceSAS(SimpleXmlParser &xmlParser)");
     attributes.setInitElements(SASSlotAttributeCount);
-    SESDeviceSAS::build(parser);
+    try {
+        SESDeviceSAS::build(parser);
+    } catch (...) {
+        deleteAllChildren();
+        throw;
+    }
 }
 
 SESDeviceSAS::~SESDeviceSAS()
@@ -348,7 +353,12 @@ SESArrayDeviceSAS::SESArrayDeviceSAS(SimpleXmlParser& parser)
     StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask,
                           "SESArrayDeviceSAS::SESArrayDeviceSAS(SimpleXmlParser &xmlParser)");
     attributes.setInitElements(SASSlotAttributeCount);
-    SESArrayDeviceSAS::build(parser);
+    try {
+        SESArrayDeviceSAS::build(parser);
+    } catch (...) {
+        deleteAllChildren();
+        throw;
+    }
 }
 
 SESArrayDeviceSAS::~SESArrayDeviceSAS()

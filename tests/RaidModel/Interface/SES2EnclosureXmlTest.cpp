@@ -155,3 +155,21 @@ TEST(SESXmlChannels, OnlySASChannelsReadEnclosureDevices)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SESXmlBroken, ElementsReadBeforeABreakGoWithTheDevice)
+{
+    // The phy's tag breaks off: the parser throws, and neither the slot nor
+    // its phy is left behind (LeakSanitizer would report them).
+    XmlText text(
+        "<SESEnclosureDevice typeName=\"SES2EnclosureDevice\" deviceID=\"3\">"
+        "<SESElement typeName=\"SESElement\" elementType=\"3\"/>"
+        "<SESElement typeName=\"SESDeviceSAS\" elementType=\"1\">"
+        "<SASPhy typeName=\"SASPhy\" phyID=\"0\"/>"
+        "<SASPhy typeName=\"SASPhy\" / phyID=\"1\"/>"
+        "</SESElement></SESEnclosureDevice>");
+    EXPECT_THROW(SES2EnclosureDevice(nullptr, nullptr, text.start()), SimpleXmlException);
+}
+
+}  // namespace
