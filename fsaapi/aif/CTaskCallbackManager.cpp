@@ -125,6 +125,9 @@ bool CTaskCallbackManager::DoCallback(FSAAPI_CONTEXT* context, FSAAPI_CONTEXT* s
 void CTaskCallbackManager::WaitForTaskFinish(FSAAPI_CONTEXT* context, uint32_t taskId)
 {
     FsaApiEntryExit trace("CTaskCallbackManager::WaitForTaskFinish");
+    // A post left over from an earlier wait must not end this one.
+    while (Semaphore->count() > 0)
+        Semaphore->WaitForSemaphore(CSemaHandle::PollMilliseconds);
     WaitedTaskId = taskId;
     FSA_TASK_INFO task;
     const FSA_STATUS status = FsaGetTaskDetails(context->m_hAdapter, taskId, &task);
@@ -137,7 +140,18 @@ void CTaskCallbackManager::WaitForTaskFinish(FSAAPI_CONTEXT* context, uint32_t t
     // Only a mutex this call holds is given up and taken back.
     context->m_busy = 0;
     const bool released = context->m_apiMutex != nullptr && faos_ReleaseMutex(context->m_apiMutex) == 1;
-    faos_WaitForSemaphore(Semaphore, -1);
+    // The wait goes in bounded steps: a job whose ending report never comes
+    // (no event thread, a lost event) or that is gone ends it too.
+    for (;;) {
+        try {
+            faos_WaitForSemaphore(Semaphore, CSemaHandle::FiniteWaitMilliseconds);
+            break;
+        } catch (FSA_STATUS) {
+        }
+        FSA_TASK_INFO now;
+        if (FsaGetTaskDetails(context->m_hAdapter, taskId, &now) != FSA_STS_SUCCESS || now.Status >= FSA_TASK_ENDED)
+            break;
+    }
     if (released)
         faos_WaitForAndGetMutex(context->m_apiMutex);
     context->m_busy = 1;

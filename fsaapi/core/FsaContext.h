@@ -104,8 +104,10 @@ public:
 
     // Held for the whole of a public call (open modes other than 2 and 6).
     CMutexHandle* m_apiMutex = nullptr;
-    // Non-zero while a call is inside the adapter.
-    uint32_t m_busy = 0;
+    // Non-zero while a call is inside the adapter. Written by every call
+    // (busy-only modes take no mutex, and a job wait lets other calls in)
+    // and read by the partition cache: atomic.
+    std::atomic<uint32_t> m_busy{0};
 
     FAUX_COMM_CONTEXT* m_osComm = nullptr;
 

@@ -6,6 +6,7 @@
 #include "fsaapi/aif/AifTaskLists.h"
 #include "fsaapi/aif/CTaskCallbackManager.h"
 #include "fsaapi/aif/FsaTasks.h"
+#include "fsaapi/os/FaosSemaphore.h"
 #include "tests/sim/AacJobService.h"
 
 #include <gtest/gtest.h>
@@ -333,15 +334,57 @@ TEST_F(TaskTest, WaitLeavesTheApiMutexAsItFoundIt)
         jobs.set({91, 101, 2, 102, 100, 10});
         std::atomic<FSA_STATUS> waited{0};
         std::thread waiter([&] { waited = FsaWaitForTaskComplete(t.handle(), 91, nullptr, nullptr); });
-        for (int i = 0; i < 20000 && (t->m_taskCallbacks->WaitedTaskId != 91u || t->m_busy != 0); ++i)
+        for (int i = 0; i < 20000 && (t->m_taskCallbacks->WaitedTaskId != 91u || t->m_busy.load() != 0); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        EXPECT_EQ(t->m_busy, 0u); // given up while waiting
+        EXPECT_EQ(t->m_busy.load(), 0u); // given up while waiting
         const AifJobProgressReport end = reportOf(91, 2, 100);
         t->m_taskCallbacks->DoCallback(t.context.get(), nullptr, &end, nullptr);
         waiter.join();
         EXPECT_EQ(waited, FSA_STS_SUCCESS);
         EXPECT_EQ(faux_locked(t->m_apiMutex), 0);
-        EXPECT_EQ(t->m_busy, 0u);
+        EXPECT_EQ(t->m_busy.load(), 0u);
+        t->m_taskCallbacks->WaitedTaskId = 0;
+    }
+}
+
+TEST_F(TaskTest, AStalePostDoesNotEndALaterWait)
+{
+    jobs.set({93, 101, 2, 102, 100, 10});
+    faos_SetSemaphore(t->m_taskCallbacks->Semaphore); // left from an earlier wait
+    std::atomic<bool> done{false};
+    std::thread waiter([&] {
+        FsaWaitForTaskComplete(t.handle(), 93, nullptr, nullptr);
+        done = true;
+    });
+    for (int i = 0; i < 20000 && t->m_taskCallbacks->WaitedTaskId != 93u; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(done.load()) << "the job still runs";
+    const AifJobProgressReport end = reportOf(93, 2, 100);
+    t->m_taskCallbacks->DoCallback(t.context.get(), nullptr, &end, nullptr);
+    waiter.join();
+    EXPECT_TRUE(done.load());
+    t->m_taskCallbacks->WaitedTaskId = 0;
+}
+
+TEST_F(TaskTest, AWaitEndsWhenTheJobEndsOrGoesWithoutAReport)
+{
+    for (bool gone : {false, true}) {
+        SCOPED_TRACE(gone);
+        jobs.set({94, 101, 2, 102, 100, 10});
+        std::atomic<bool> done{false};
+        std::thread waiter([&] {
+            FsaWaitForTaskComplete(t.handle(), 94, nullptr, nullptr);
+            done = true;
+        });
+        for (int i = 0; i < 20000 && t->m_taskCallbacks->WaitedTaskId != 94u; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (gone)
+            jobs.remove(94);
+        else
+            jobs.set({94, 101, 2, 1, 100, 100});
+        waiter.join(); // no report comes: the bounded steps see the change
+        EXPECT_TRUE(done.load());
         t->m_taskCallbacks->WaitedTaskId = 0;
     }
 }
