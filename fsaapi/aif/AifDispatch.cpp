@@ -39,19 +39,25 @@ bool changesCache(uint32_t eventCode, const void* details)
 
 } // namespace
 
+bool AIF_SizeFits(const _FIB* fib)
+{
+    return FsaByteReader(fib->bytes, FSA_FIB_SIZE).u16(FIB_HEADER_SIZE_FIELD) <= FSA_FIB_SIZE;
+}
+
 uint32_t AIF_ProgressReportCount(const _FIB* fib)
 {
     const uint32_t size = FsaByteReader(fib->bytes, FSA_FIB_SIZE).u16(FIB_HEADER_SIZE_FIELD);
-    if (size < AIF_RECORD_OFFSET)
+    // An AIF that claims more than the FIB holds is broken: none of it counts.
+    if (size < AIF_RECORD_OFFSET || size > FSA_FIB_SIZE)
         return 0;
-    const uint32_t announced = (size - AIF_RECORD_OFFSET) / AIF_JOB_PROGRESS_REPORT_SIZE;
-    const uint32_t room = (FSA_FIB_SIZE - AIF_RECORD_OFFSET) / AIF_JOB_PROGRESS_REPORT_SIZE;
-    return std::min(announced, room);
+    return (size - AIF_RECORD_OFFSET) / AIF_JOB_PROGRESS_REPORT_SIZE;
 }
 
 void AIF_ParseAndProcessFib(FSAAPI_CONTEXT* context, FSAAPI_CONTEXT* second, const _FIB* fib)
 {
     FsaApiEntryExit trace("AIF_ParseAndProcessFib");
+    if (!AIF_SizeFits(fib))
+        return; // dropped: its Size claims more than the FIB holds
     const FsaByteReader in(fib->bytes, FSA_FIB_SIZE);
     switch (in.u32(AIF_COMMAND_OFFSET)) {
     case AIF_CMD_EVENT_NOTIFY:

@@ -28,5 +28,7 @@ void AIF_ProcessEventNotify(FSAAPI_CONTEXT* context, FSAAPI_CONTEXT* second, con
 void AIF_FilterAndProcessEvent(FSAAPI_CONTEXT* context, FSAAPI_CONTEXT* second, uint32_t eventCode, void* details);
 
 // The number of progress reports an AIF of job progress carries (its
-// header Size bounded by the FIB).
+// header Size; none when the Size claims more than the FIB holds).
 uint32_t AIF_ProgressReportCount(const _FIB* fib);
+// False for an AIF whose Size claims more than the FIB holds (it is dropped).
+bool AIF_SizeFits(const _FIB* fib);

@@ -41,6 +41,8 @@ void reopenPollChannel(FSAAPI_CONTEXT* context)
 // The event an AIF carries; false for an AIF that carries none.
 bool decode(FSAAPI_CONTEXT* context, const _FIB& fib, tag_FSA_EVENT* event)
 {
+    if (!AIF_SizeFits(&fib))
+        return false;
     const FsaByteReader in(fib.bytes, FSA_FIB_SIZE);
     switch (in.u32(AIF_COMMAND_OFFSET)) {
     case AIF_CMD_EVENT_NOTIFY:
