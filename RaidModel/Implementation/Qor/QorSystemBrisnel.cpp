@@ -1,4 +1,5 @@
 // Framework-family controller discovery.
+#include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorAllowedControllers.h"
 #include "RaidModel/Implementation/Qor/QorSystem.h"
 
@@ -56,10 +57,15 @@ void QorSystem::brisnelBuild(unsigned long firstIndex)
     finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE, ArrayControllerType));
     finder.find(m_frameworkControllers, Core::DeviceFinder::DOWN);
 
-    // The controller objects of these devices take the indices from
-    // `firstIndex` on, in the order found. They need the framework-family
-    // constructor of QorAdapter, which does not exist yet: until it does,
-    // the devices are listed and numbered (the firmware-API controllers
-    // follow them) but get no controller object.
-    (void)firstIndex;
+    // One controller object per controller, in the order found, each with
+    // a status of its own that nobody reads: a controller whose children
+    // cannot all be read still stands in the tree.
+    unsigned long index = firstIndex;
+    for (const Common::shared_ptr<Core::Device>& device : m_frameworkControllers) {
+        Ret ownStatus(0);
+        QorAdapter* adapter = new QorAdapter(device, this, index);
+        addChild(adapter);
+        adapter->buildChildrenForBrisnelController(device, ownStatus, QorAdapter::OBJECT_TYPE_ALL);
+        ++index;
+    }
 }

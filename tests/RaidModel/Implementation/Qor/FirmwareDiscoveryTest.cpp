@@ -2,6 +2,7 @@
 
 #include "RaidModel/Implementation/Qor/NexlorSDK.h"
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/QorFrameworkCall.h"
 #include "RaidModel/Implementation/Qor/QorLib.h"
 #include "fsaapi/core/FsaFib.h"
 
@@ -11,18 +12,32 @@ namespace {
 
 // What one discovery left in a system.
 struct Found {
-    std::vector<uint64_t> indices; // controller indices of the controller objects, in order
-    std::vector<int> statuses;
+    std::vector<uint64_t> framework; // controller indices of the framework-family objects, in order
+    std::vector<uint64_t> indices;   // and of the firmware-API objects
+    std::vector<int> statuses;       // of the firmware-API objects
 };
 
 Found found(const QorSystem& system)
 {
     Found result;
     for (unsigned long i = 0; QorAdapter* adapter = system.getQorAdapter(i); ++i) {
-        result.indices.push_back(adapter->getAddr().getAdapterID());
+        uint64_t index = adapter->getAddr().getAdapterID();
+        if (isBrisnelController(adapter)) {
+            result.framework.push_back(index);
+            continue;
+        }
+        result.indices.push_back(index);
         result.statuses.push_back(static_cast<int>(adapter->getAdapterStatus()));
     }
     return result;
+}
+
+std::vector<uint64_t> firstIndices(int count)
+{
+    std::vector<uint64_t> indices;
+    for (int i = 0; i < count; ++i)
+        indices.push_back(static_cast<uint64_t>(i));
+    return indices;
 }
 
 TEST_F(QorSystemTest, FirmwareControllersAreNumberedAfterTheFrameworkOnes)
@@ -57,6 +72,7 @@ TEST_F(QorSystemTest, FirmwareControllersAreNumberedAfterTheFrameworkOnes)
         Ret ret(0);
         system.buildChildren(nullptr, ret);
         Found result = found(system);
+        EXPECT_EQ(firstIndices(c.framework), result.framework);
         EXPECT_EQ(c.indices, result.indices);
         EXPECT_EQ(c.statuses, result.statuses);
         EXPECT_EQ(c.returnCode, ret.ReturnCode);
@@ -92,6 +108,7 @@ TEST_F(QorSystemTest, SingleAdapterDiscoveryBuildsOnlyTheNamedRecord)
             EXPECT_EQ(static_cast<int32_t>(c.index), ret.SignedReturnValue);
         }
         EXPECT_EQ(c.indices, found(system).indices) << c.index;
+        EXPECT_EQ(firstIndices(1), found(system).framework) << c.index;
     }
 }
 

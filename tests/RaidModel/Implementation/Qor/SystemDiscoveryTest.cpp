@@ -1,6 +1,8 @@
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
 
 #include "RaidModel/Implementation/Qor/QorAllowedControllers.h"
+#include "RaidModel/Implementation/Qor/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/QorFrameworkCall.h"
 #include "RaidModel/Implementation/Qor/QorLib.h"
 #include "core/Device.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
@@ -76,6 +78,12 @@ TEST_F(QorSystemTest, FrameworkControllersOnlyAreFoundThroughTheAllowedList)
     system.buildChildren(nullptr, ret);
     EXPECT_EQ(Ret(0), ret); // enumeration status 3 is no failure beside framework controllers
     EXPECT_EQ(2u, system.getFrameworkControllers().size());
+    ASSERT_EQ(2ul, system.getNumQorAdapters());
+    for (unsigned long i = 0; i < 2; ++i) {
+        EXPECT_TRUE(isBrisnelController(system.getQorAdapter(i)));
+        EXPECT_EQ(i, system.getQorAdapter(i)->getAddr().getAdapterID());
+    }
+    EXPECT_EQ(nullptr, system.getQorAdapter(2));
 
     // The allowed-controller operation got the mask and every listed model.
     ASSERT_FALSE(module().calls.empty());
