@@ -24,9 +24,7 @@ FSA_STATUS FsaResetScsiBus(FSA_HANDLE handle, uint32_t bus)
             return FSA_STS_CHANNEL_NOT_FOUND;
         unsigned char request[4];
         FsaByteWriter(request, sizeof request).u32(0, bus);
-        // The adapter's answer to a reset says nothing the caller can act on.
-        SCSI_sendfib(context, 0, ResetBus, request, sizeof request, 0);
-        return FSA_STS_SUCCESS;
+        return SCSI_sendfib(context, 0, ResetBus, request, sizeof request, 0);
     });
 }
 

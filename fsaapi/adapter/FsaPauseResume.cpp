@@ -24,8 +24,8 @@ void pauseMarked(FSAAPI_CONTEXT* context, uint32_t seconds, uint32_t resumeOnly,
 }
 
 // Releases the adapter and waits, polling, until it reports that it runs
-// or the wait is over.
-void resume(FSAAPI_CONTEXT* context, bool paused, uint32_t option)
+// or the wait is over: 1, or 129 when it is still paused then.
+FSA_STATUS resume(FSAAPI_CONTEXT* context, bool paused, uint32_t option)
 {
     if (!paused)
         pauseMarked(context, FSA_PAUSE_BEFORE_RESUME_SECONDS, 1, option);
@@ -35,6 +35,7 @@ void resume(FSAAPI_CONTEXT* context, bool paused, uint32_t option)
         Platform::sleepMilliseconds(FSA_RESUME_POLL_MILLISECONDS);
         context->m_paused = FsaIsAdapterPaused(context) != 0 ? 1 : 0;
     }
+    return context->m_paused != 0 ? FSA_STS_CONTROLLER_PAUSED : FSA_STS_SUCCESS;
 }
 
 } // namespace
@@ -44,10 +45,8 @@ FSA_STATUS internalPauseResumeIo(FSA_HANDLE handle, int32_t seconds, uint32_t op
     return FsaApiCall("internalPauseResumeIo", handle, FsaCallNeeds{FsaCallKind::Read, false},
                       [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
                           const bool paused = FsaIsAdapterPaused(context) != 0;
-                          if (seconds == 0) {
-                              resume(context, paused, option);
-                              return FSA_STS_SUCCESS;
-                          }
+                          if (seconds == 0)
+                              return resume(context, paused, option);
                           if (paused)
                               return FSA_STS_CONTROLLER_PAUSED;
                           pauseMarked(context, seconds < 0 ? FSA_PAUSE_FOREVER : static_cast<uint32_t>(seconds), 0,

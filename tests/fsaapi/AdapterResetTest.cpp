@@ -16,6 +16,12 @@ protected:
         adapter->m_osComm->scsiHostNumber = 2;
         adapter->m_handleTable[0] = {adapter.handle(), 0, 0};
         adapter->m_handleTableCount = 1;
+        answerResets(0);
+    }
+    void answerResets(uint32_t status)
+    {
+        adapter.adapter->setDeviceControlHandler(
+            ResetBus, [status](const Sim::AacAdapter::DeviceControl&, Sim::Aac::Bytes) { return status; });
     }
 
     std::vector<Sim::AacAdapter::DeviceControl> resets() const
@@ -31,12 +37,15 @@ protected:
     FsaTestAdapter adapter{sim.kernel()};
 };
 
-TEST_F(AdapterResetTest, ABusOfTheAdapterIsResetWhateverItAnswers)
+TEST_F(AdapterResetTest, ABusResetGivesTheRequestsStatus)
 {
-    // The adapter refuses the reset (no handler): the call still succeeds.
+    // The adapter refuses the reset: that is the result.
+    answerResets(22);
+    EXPECT_NE(FsaResetScsiBus(adapter.handle(), 1), FSA_STS_SUCCESS);
+    answerResets(0);
     EXPECT_EQ(FsaResetScsiBus(adapter.handle(), 1), FSA_STS_SUCCESS);
     const auto sent = resets();
-    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent.size(), 2u);
     ASSERT_GE(sent[0].data.size(), 4u);
     EXPECT_EQ(sent[0].data[0], 1u);
     EXPECT_EQ(sent[0].handle, 0u);

@@ -102,7 +102,8 @@ TEST_F(PauseResumeTest, AResumeTheAdapterNeverReportsEndsAfterTheWait)
 {
     service.setQueriesUntilRunning(-1);
     const unsigned queriesBefore = service.pausedQueries();
-    EXPECT_EQ(FsaPauseResumeIo(adapter.handle(), 0), FSA_STS_SUCCESS);
+    // Still paused after the wait: 129, not success.
+    EXPECT_EQ(FsaPauseResumeIo(adapter.handle(), 0), FSA_STS_CONTROLLER_PAUSED);
     EXPECT_EQ(sim->sleptMicroseconds(), 48u * 2500000u);
     EXPECT_EQ(service.pausedQueries() - queriesBefore, 1u + 48u);
     EXPECT_EQ(pauseStatus(), FSA_STS_CONTROLLER_PAUSED);
