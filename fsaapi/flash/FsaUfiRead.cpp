@@ -123,6 +123,9 @@ private:
     {
         if (!file.readAll(state_.header, sizeof state_.header))
             return FSA_STS_UFI_READ_FAILED;
+        // Every part carries the image signature, the first one too.
+        if (std::memcmp(state_.header, UFI_SIGNATURE, UFI_SIGNATURE_SIZE) != 0)
+            return FSA_STS_UFI_OPEN_FAILED;
         state_.build = headerWord(UFI_BUILD);
         state_.imageCount = headerWord(UFI_IMAGE_COUNT);
         state_.totalSize = headerWord(UFI_TOTAL_SIZE);

@@ -174,6 +174,7 @@ TEST_F(FlashImageReadTest, BadImagesAreRefusedWithinTheirDeclaredSize)
          false, FSA_STS_UFI_INVALID},
         {"image outside the image", [](Bytes& b) { Sim::AacFlashSetWord(b, 76 + 8, 0xFFFFFF00); }, true,
          FSA_STS_UFI_INVALID},
+        {"first part's signature", [](Bytes& b) { b[0] = 'X'; }, true, FSA_STS_UFI_OPEN_FAILED},
         {"header cut short", [](Bytes& b) { b.resize(70); }, false, FSA_STS_UFI_READ_FAILED},
         {"image headers cut short", [](Bytes& b) { b.resize(76 + 30); }, false, FSA_STS_UFI_PART_MISMATCH},
     };
