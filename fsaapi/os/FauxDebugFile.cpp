@@ -228,14 +228,24 @@ void FsaUxDbgFileSetInfra() { FsaUxDbgFileSetModule(FAUX_DBG_GROUP_INFRA); }
 void FsaUxDbgFileSetOther() { FsaUxDbgFileSetModule(FAUX_DBG_GROUP_OTHER); }
 void FsaUxDbgFileSetAll() { FsaUxDbgFileSetModule(FAUX_DBG_GROUP_ALL); }
 
-void FsaUxDbgFileSetName(char* name)
+namespace {
+
+// Takes `name` as the file name: false (the old name kept, `name` left as
+// it was) for a null name or one longer than the name's room, which cut
+// short would name another file.
+bool setName(char* name)
 {
-    if (name == nullptr)
-        return;
+    if (name == nullptr || std::strlen(name) > FAUX_DBG_NAME_MAX)
+        return false;
     FA_strlwr(name);
     std::lock_guard<std::mutex> lock(fileMutex);
     std::snprintf(dbgName, sizeof dbgName, "%s", name);
+    return true;
 }
+
+} // namespace
+
+void FsaUxDbgFileSetName(char* name) { setName(name); }
 
 const char* FsaUxDbgFileGetName()
 {
@@ -323,8 +333,7 @@ int FsaUxParseCmdLineArg(char* argument)
         return 1;
     }
     case 'F':
-        FsaUxDbgFileSetName(value);
-        return 1;
+        return setName(value) ? 1 : 0;
     case 'M':
         if (!isGroup(value))
             return 0;

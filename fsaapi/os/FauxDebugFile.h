@@ -82,8 +82,8 @@ void FsaUxDbgFileSetInfra();
 void FsaUxDbgFileSetOther();
 void FsaUxDbgFileSetAll();
 
-// Lower-cases `name` in place and keeps a copy (cut at 255 characters) as
-// the file name. A null name is ignored.
+// Lower-cases `name` in place and keeps a copy as the file name. A null
+// name or one longer than 255 characters is ignored (the old name stays).
 void FsaUxDbgFileSetName(char* name);
 // The file name, the default set first when none was set.
 const char* FsaUxDbgFileGetName();

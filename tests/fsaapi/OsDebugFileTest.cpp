@@ -217,6 +217,16 @@ TEST_F(OsDebugFile, ParsesCommandLineSettings)
     FsaUxDbgFilePrintf(FAUX_DBG_DEBUG, 1, "elsewhere\n");
     EXPECT_NE(sim->readFile("/tmp/other.api").find("elsewhere"), std::string::npos);
     EXPECT_FALSE(sim->exists(DebugFile));
+
+    // A name too long for its room is refused whole; the old name stays.
+    std::string tooLong = "-F/tmp/" + std::string(251, 'a'); // 256 characters after -F
+    EXPECT_EQ(FsaUxParseCmdLineArg(&tooLong[0]), 0);
+    std::string direct = "/tmp/" + std::string(251, 'b');
+    FsaUxDbgFileSetName(&direct[0]);
+    EXPECT_STREQ(FsaUxDbgFileGetName(), "/tmp/other.api");
+    std::string fits = "-F/tmp/" + std::string(250, 'c'); // 255 characters after -F
+    EXPECT_EQ(FsaUxParseCmdLineArg(&fits[0]), 1);
+    EXPECT_EQ(std::strlen(FsaUxDbgFileGetName()), 255u);
 }
 
 TEST(OsStrings, CaseConversionChangesOnlyLetters)
