@@ -71,6 +71,14 @@ public:
     void descendantAdded(RaidObject* descendant) override;
     void descendantRemoved(RaidObject* descendant) override;
 
+    // Loads new firmware into the enclosure's processor: a raw image for
+    // one enclosure product, a three-image package for another; -1 for
+    // every other enclosure. The flag is not used.
+    Ret upgradeFirmware(const char* path, bool force) override;
+    // The two procedures, given the image file's path.
+    Ret flashSolvera(const char* path, bool force);
+    Ret flashBrondoJBOD(const char* path, bool force);
+
     // --- Control and device operations ---
     Ret setAlarmState(EnumAlarmState state) override;
     virtual Ret blinkElement(bool on, SESElement& element);
@@ -220,6 +228,16 @@ public:
     bool isSlotIDMethodKnown() const { return slotIDMethodKnown; }
 
 private:
+    // The download status of subenclosure 0; false with the failure when
+    // it cannot be asked.
+    bool askDownloadStatus(unsigned char& status, Ret& failure);
+    // Sends one packet and judges it by the status asked right after.
+    Ret sendPacket(unsigned char bufferID, const unsigned char* bytes, unsigned long count,
+                   unsigned long offset, unsigned long imageLength);
+    // Asks the status until the enclosure has finished writing its
+    // non-volatile storage, pausing between requests; -7 when it never
+    // does.
+    Ret waitForDownloadEnd(unsigned char& status);
     // Gives a joining child, and what is below it, the next itemID.
     void numberChild(RaidObject* child);
     // The i-th direct SES element child of `type`, or null.
