@@ -9,6 +9,7 @@
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorAttributeText.h"
+#include "RaidModel/Implementation/Qor/QorChunk.h"
 #include "RaidModel/Interface/SASConnector.h"
 #include "core/Device.h"
 #include "core/DeviceAssociation.h"
@@ -360,6 +361,18 @@ struct QorFrameworkDrive {
             d.bootType = static_cast<EnumBootVolumeType>(3);
         }
     }
+
+    // A ready drive's whole space as one free stretch, of the type the
+    // free-space arithmetic does not count as used.
+    void freeChunk()
+    {
+        if (d.getState() != PD_STATE_READY)
+            return;
+        std::string text;
+        read("ATTR_NAME_TOTAL_BLOCKS", text);
+        d.addChild(new QorChunk(nullptr, &d, static_cast<LogicalDrive*>(nullptr), 0, numberOf(text),
+                                CHUNK_TYPE_UNASSIGNED_FREE, 0, CHUNK_STATE_PRESENT, 0, 0));
+    }
 };
 
 QorHardDrive::QorHardDrive(QorAdapter* adapter, Channel* channel, Common::shared_ptr<Core::Device> device,
@@ -390,4 +403,5 @@ QorHardDrive::QorHardDrive(QorAdapter* adapter, Channel* channel, Common::shared
     steps.volume();
     steps.connectors();
     steps.portModeAndBoot();
+    steps.freeChunk();
 }

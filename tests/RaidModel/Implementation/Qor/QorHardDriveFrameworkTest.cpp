@@ -5,6 +5,7 @@
 #include "RaidModel/Implementation/Qor/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/QorSASConnector.h"
 #include "RaidModel/Interface/Channel.h"
+#include "RaidModel/Interface/Chunk.h"
 #include "RaidModel/Interface/SASConnector.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
@@ -67,6 +68,10 @@ TEST_F(QorHardDriveFrameworkTest, DriveFieldsFromAttributesCaseByCase)
              EXPECT_EQ("Not Applicable", d.rotationalSpeed);
              EXPECT_EQ(1u, d.getScsiDeviceType());
              EXPECT_EQ(QorHardDrive::NoDiskSet, d.getDisksetID());
+             // A ready drive without a block count gets a free chunk of length 0.
+             ASSERT_EQ(1u, d.getChunkVector().size());
+             EXPECT_EQ(0u, d.getChunkVector()[0]->getNumSector());
+             EXPECT_EQ(CHUNK_TYPE_UNASSIGNED_FREE, d.getChunkVector()[0]->getChunkType());
          }},
         {"data drive without status", {{"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_DATA"}}, {},
          [](QorHardDrive& d) {
@@ -77,6 +82,7 @@ TEST_F(QorHardDriveFrameworkTest, DriveFieldsFromAttributesCaseByCase)
          [](QorHardDrive& d) {
              EXPECT_EQ(1, d.getState());
              EXPECT_EQ("Ok", d.brisnelHDStatus);
+             EXPECT_TRUE(d.getChunkVector().empty());
          }},
         {"spare erasing",
          {{"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_SPARE"}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS"}},
@@ -124,6 +130,17 @@ TEST_F(QorHardDriveFrameworkTest, DriveFieldsFromAttributesCaseByCase)
              EXPECT_EQ(1953525000u, d.numOfUsableBlocks);
          }},
         {"bay number", {{"ATTR_NAME_BAY", "7"}}, {}, [](QorHardDrive& d) { EXPECT_EQ(7u, d.getSlotID()); }},
+        {"ready drive with blocks",
+         {{"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED"}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"},
+          {"ATTR_NAME_TOTAL_BLOCKS", "1000"}},
+         {},
+         [](QorHardDrive& d) {
+             EXPECT_EQ(0, d.getState());
+             EXPECT_EQ(2, d.getDriveConfigType());
+             ASSERT_EQ(1u, d.getChunkVector().size());
+             EXPECT_EQ(1000u, d.getChunkVector()[0]->getNumSector());
+             EXPECT_EQ(0u, d.getChunkVector()[0]->getStartSector());
+         }},
         {"short model is all vendor", {{"ATTR_NAME_DRIVE_MODEL", "ACME"}}, {},
          [](QorHardDrive& d) {
              EXPECT_STREQ("ACME", d.getVendor());
