@@ -191,6 +191,59 @@ TEST_F(QorBasicLogicalDriveTest, DeadPartitionWithoutAutomaticFailoverLiesOnAPla
     EXPECT_EQ(ld->getState(), static_cast<EnumLogicalDeviceState>(3));
 }
 
+TEST_F(QorBasicLogicalDriveTest, RaidSixTableIndexPastTheOptionsRecordAddsNoParity)
+{
+    // 70 members: entry 66 would lie past the 340-byte options record.
+    Description d = Description::make(2, FSA_CT_RAID6, Blocks * 512);
+    for (uint32_t i = 0; i < 70; ++i)
+        d.partition(5, i, 128, Blocks);
+    open();
+    QorBasicLogicalDrive* ld = build(cache(d));
+    EXPECT_EQ(ld->getParitySpace(), 0u);
+    EXPECT_THAT(errors(), HasSubstr("Raid6 parity and data count error."));
+    EXPECT_EQ(chunksOf(ld, "Chunk"), 70u);
+    EXPECT_EQ(ld->getState(), LD_STATE_FAILED);
+}
+
+TEST_F(QorBasicLogicalDriveTest, CopyIntoAnotherControllerLinksItsDrives)
+{
+    Description part = Description::make(40, FSA_CT_MIRROR, Blocks * 512);
+    part.partition(0, 0, 128, Blocks).partition(0, 1, 128, Blocks);
+    partition(0, 40, 0, Kind::Live);
+    partition(1, 40, 1, Kind::Live);
+    Description top = Description::make(41, 13, Blocks * 512);
+    top.member(40);
+    open();
+    drives(2);
+    cache(part);
+    QorLogicalDriveInfo* info = cache(top);
+    QorBasicLogicalDrive* source = build(info);
+    ASSERT_EQ(chunksOf(source, "QorChunk"), 2u);
+
+    QorAdapter copy(*controller);
+    Channel* bus = new Channel(&copy, 0, CHANNEL_TYPE_SCSI, static_cast<EnumSpeed>(0));
+    copy.addChild(bus);
+    char vendor[] = "SIMDISK";
+    char empty[] = "";
+    auto* only = new HardDrive(&copy, bus, 1, 1 << 20, PD_STATE_READY, vendor, empty, empty, empty, false,
+                               static_cast<EnumHardDriveCacheMode>(0), false, false, false, empty, false);
+    bus->addChild(only);
+    auto copiedInfo = std::make_shared<QorLogicalDriveInfo>(*info);
+    copy.addLogicalDriveInfo(copiedInfo);
+    auto* replica = new QorBasicLogicalDrive(&copy, source, copiedInfo.get());
+    copy.addChild(replica);
+    // Only the drive present in the copy gets its pair.
+    EXPECT_EQ(chunksOf(replica, "QorChunk"), 1u);
+    EXPECT_EQ(chunksOf(only, "QorChunk"), 1u);
+    EXPECT_EQ(replica->getHardDrive(0), only);
+    EXPECT_STREQ(replica->getLogicalName(), source->getLogicalName());
+    ASSERT_EQ(replica->getSecondLevelInfos().size(), 1u);
+    EXPECT_NE(replica->getSecondLevelInfos()[0], source->getSecondLevelInfos()[0]);
+    EXPECT_EQ(replica->getSecondLevelInfos()[0]->getContainerNum(), 40u);
+    EXPECT_EQ(replica->getState(), source->getState());
+    copy.deleteAllChildren();
+}
+
 TEST_F(QorBasicLogicalDriveTest, ContainersOfContainersStopBelowTheFourthLevel)
 {
     // 10 -> 11 -> 12 -> 13 -> 14 -> 15 -> 16 (partitions on drive 0), and
