@@ -1,0 +1,87 @@
+// Sanitize of one physical drive: which methods the drive supports, the
+// state of an erase or sanitize running on it, and starting one. The path
+// is chosen once at construction: through the controller when the
+// controller runs sanitize itself, else straight to a SATA drive (ATA
+// SANITIZE) or a SAS drive (SCSI SANITIZE) when direct access is allowed,
+// else none (no support, nothing sent).
+#pragma once
+
+#include "common/SharedPtr.h"
+#include "core/AttributePublisher.h"
+#include "core/Device.h"
+#include "core/DeviceOperation.h"
+#include "core/OperationReturn.h"
+
+#include <string>
+
+namespace Schema {
+class PhysicalDrive;
+}
+
+class Sanitize : public Core::AttributePublisher {
+public:
+    explicit Sanitize(Schema::PhysicalDrive& drive);
+    // A device that is no physical drive gives an object without support
+    // whose starts report "ATTR_VALUE_STATUS_NOT_SUPPORTED".
+    explicit Sanitize(Common::shared_ptr<Core::Device> device);
+    ~Sanitize() override;
+
+    void Initialize();
+    bool ControllerSupportedThruDirectAccess();
+    void InitializeWithSupportedController();
+    void InitializeWithUnsupportedController();
+    void ReadDirectSATA();
+    void ReadDirectSAS();
+
+    // True for a drive that describes its own sanitize abilities, else when
+    // the model (without its vendor word) is on the built-in list.
+    bool DriveIsInWhitelist(std::string model);
+
+    // Status readings. Each writes only the outputs its path knows and
+    // leaves the others as the caller set them (empty, 0).
+    void ReadEraseStatus(std::string& status, std::string& eraseStatus, std::string& pattern,
+                         unsigned short& progress);
+    void ReadEraseStatusSupportedController(std::string& status, std::string& eraseStatus, std::string& pattern,
+                                            unsigned short& progress);
+    void ReadEraseStatusUnsupportedController(std::string& status, std::string& eraseStatus,
+                                              std::string& pattern, unsigned short& progress);
+    void ReadEraseStatusSATA(std::string& status, std::string& eraseStatus, std::string& pattern,
+                             unsigned short& progress);
+    void ReadEraseStatusSAS(std::string& status, std::string& eraseStatus, std::string& pattern,
+                            unsigned short& progress);
+
+    // Starts a sanitize with an erase pattern code; the outcome is left in
+    // `result`. A start that cannot be sent reports
+    // "ATTR_VALUE_STATUS_NOT_SUPPORTED".
+    void DoSanitizeErase(Core::OperationReturn& result, unsigned short code);
+    void DoSanitizeSupportedController(Core::OperationReturn& result, unsigned short code);
+    void DoSanitizeUnsupportedController(Core::OperationReturn& result, unsigned short code);
+    // Method 1 cryptographic scramble, 2 block erase, 3 overwrite.
+    void DoSanitizeDirectSATA(Core::OperationReturn& result, unsigned short method, bool unrestricted);
+    void DoSanitizeDirectSAS(Core::OperationReturn& result, unsigned short method, bool unrestricted);
+
+    // Percent complete of a 16-bit progress indication, rounded (0 to 100).
+    static unsigned short percentOf(unsigned progress);
+
+    Schema::PhysicalDrive* m_pPhysicalDrive = nullptr;
+    Common::shared_ptr<Core::Device> m_pDevice;
+    Common::shared_ptr<Core::Device> m_pController;
+    unsigned short m_wDriveNumber = 0;
+    bool m_bControllerSupported = false;
+    bool m_bDirectAccess = false;
+    bool m_bSanitizeEraseSupported = false;
+    bool m_bCryptoScrambleSupported = false;
+    bool m_bBlockEraseSupported = false;
+    bool m_bOverwriteSupported = false;
+    bool m_bWhitelistedDrive = false;
+    bool m_bUnrestrictedSupported = false;
+    unsigned short m_wSanitizeEstimatedTime = 0;
+    unsigned short m_wCryptoScrambleEstimatedTime = 0;
+
+private:
+    // The sanitize capability page (60 bytes) of either direct path.
+    void decodeCapabilityPage(const unsigned char* page, const char* rotatingValue, const char* solidStateValue);
+    bool isSata() const;
+    bool isSas() const;
+    std::string interface() const;
+};
