@@ -150,5 +150,29 @@ TEST_F(QorTaskProgressTest, DriveWithMembersReportsTheLowestOfItsContainers)
     EXPECT_EQ(none.getProgressCount(), 0u);
 }
 
+TEST_F(QorTaskProgressTest, RunningTaskOfTheDescriptionSetsTheDrivesState)
+{
+    const struct {
+        uint32_t jobType;
+        EnumLogicalDeviceState state;
+        EnumLogicalDeviceSubState subState;
+    } rows[] = {
+        {106, static_cast<EnumLogicalDeviceState>(11), LD_SUBSTATE_IMPACTED}, // rebuild
+        {101, LD_STATE_FAILED, LD_SUBSTATE_CLEARING},                         // clear
+    };
+    job(71, rows[0].jobType, 2, 500);
+    job(72, rows[1].jobType, 3, 500);
+    open();
+    for (uint32_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(rows[i].jobType);
+        Description d = Description::make(2 + i, FSA_CT_RAID5, 512);
+        d->taskInProgress = 1;
+        auto* ld = new QorBasicLogicalDrive(cache(d), controller.get(), 2 + i, RAID_5, 0, 0, LD_STATE_OPTIMAL, false);
+        controller->addChild(ld);
+        EXPECT_EQ(ld->getState(), rows[i].state);
+        EXPECT_EQ(ld->getSubState(), rows[i].subState);
+    }
+}
+
 } // namespace
 } // namespace QorTest
