@@ -541,7 +541,11 @@ CtDescribeResult Describer::run()
         morph();
         return CtDescribeResult::Described;
     }
-    count_ = std::min(record_.memberCount(), CT_CONTAINER_MAX_MEMBERS);
+    // The record holds 128 member words: a larger count is a broken answer,
+    // not something to cut down and describe.
+    if (record_.memberCount() > CT_CONTAINER_MAX_MEMBERS)
+        FsaThrow(FSA_STS_FAILURE);
+    count_ = record_.memberCount();
     if (isSnapshot)
         snapshot();
     else

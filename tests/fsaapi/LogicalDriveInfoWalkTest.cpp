@@ -324,6 +324,9 @@ TEST_F(LogicalDriveInfoWalkTest, RefusalsAndBufferSizes)
     drive(5, 9, {1}, 10); // a firmware type the record cannot describe
     const tag_FSA_CONTAINER five{5, 0, 0};
     EXPECT_EQ(get(0, &five), FSA_STS_UNKNOWN_CONTAINER_TYPE);
+    drive(6, 1, std::vector<uint32_t>(129, 1), 10); // more members than the record's 128 words
+    const tag_FSA_CONTAINER six{6, 0, 0};
+    EXPECT_EQ(get(0, &six), FSA_STS_FAILURE) << "refused, not cut to 128";
     EXPECT_EQ(FsaGetContainerInfo2(FsaHandleFromNumber(777), 1, nullptr, info(), WalkBuffer), FSA_STS_INVALID_HANDLE);
     adapter->m_paused = 1;
     EXPECT_EQ(get(1, nullptr), FSA_STS_CONTROLLER_PAUSED);
