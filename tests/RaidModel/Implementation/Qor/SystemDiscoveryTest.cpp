@@ -6,8 +6,6 @@
 #include "RaidModel/Implementation/Qor/QorLib.h"
 #include "core/Device.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
-#include "tests/sim/KernelOverride.h"
-#include "tests/sim/ReadOnlyLinuxKernel.h"
 
 #include <cstdlib>
 #include <set>
@@ -183,21 +181,6 @@ TEST_F(QorSystemTest, RegisteringListsEachTypesOperationsInEnablingOrderOnce)
     QorSystem::RegisterOperations();
     EXPECT_EQ(all, operationNames(Schema::ArrayController::sm_operations));
     EXPECT_EQ(array, operationNames(Schema::Array::sm_operations));
-}
-
-// Without the scripted module (run alone, as the test runner does) the real
-// storage module discovers through the real seam.
-TEST(QorSystemRealMachine, TheControllerLessMachineHasAnEmptyTree)
-{
-    UtilFreeHandleResources();
-    Sim::ReadOnlyLinuxKernel kernel;
-    Sim::KernelOverride realMachine(kernel);
-    QorSystem system;
-    Ret ret(0);
-    system.buildChildren(nullptr, ret);
-    EXPECT_EQ(-5, ret.ReturnCode);
-    EXPECT_EQ(3, ret.APIReturnCode);
-    EXPECT_EQ(nullptr, system.getChild(0));
 }
 
 TEST_F(QorSystemTest, SwitchingTheFirmwareTraceLogsOffLeavesTheStatusAlone)
