@@ -62,6 +62,9 @@ QorBasicLogicalDrive::QorBasicLogicalDrive(QorAdapter* adapter, QorBasicLogicalD
     badStripeTotal = source->badStripeTotal;
     if (controller == nullptr)
         return;
+    // The copy belongs to the new controller, not to the source's.
+    this->adapter = controller;
+    address.setAdapterID(controller->getAddr().getAdapterID());
     const uint64_t number = controller->getAddr().getAdapterID();
 
     RaidObjectList chunks;

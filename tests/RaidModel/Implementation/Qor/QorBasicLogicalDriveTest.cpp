@@ -241,6 +241,7 @@ TEST_F(QorBasicLogicalDriveTest, CopyIntoAnotherControllerLinksItsDrives)
     EXPECT_NE(replica->getSecondLevelInfos()[0], source->getSecondLevelInfos()[0]);
     EXPECT_EQ(replica->getSecondLevelInfos()[0]->getContainerNum(), 40u);
     EXPECT_EQ(replica->getState(), source->getState());
+    EXPECT_EQ(replica->getAdapter(), &copy);
     copy.deleteAllChildren();
 }
 
