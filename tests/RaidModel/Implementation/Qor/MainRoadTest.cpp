@@ -35,42 +35,45 @@ protected:
     }
 };
 
-// A framework-family controller at PCI identity ABCD:0101/ABCD:0A01 on the
-// cciss driver with two drives, and one firmware-API adapter.
-void buildMachine(Sim::Environment& sim, Sim::AacDriverTree& tree,
-                  std::shared_ptr<Sim::AacLogicalDriveModel>& containers, const std::string& subsystemDevice)
-{
-    Sim::Kernel& k = sim.kernel();
-    Sim::PciFunction pci;
-    pci.subsystemDevice = subsystemDevice;
-    const std::string function = Sim::addPciFunction(k, pci);
-    k.addDirectory(function + "/disk0/block:cciss!c0d0");
-    auto model = std::make_shared<Sim::StorageModel>();
-    auto controller = std::make_shared<Sim::BmicController>();
-    controller->serialNumber = "PSER0001";
-    Sim::BmicControllerProfile profile;
-    profile.drivesPresent = {0, 1};
-    profile.applyTo(*controller);
-    model->attachLun(Sim::Address8{}, controller);
-    k.addNode("/dev/cciss/c0d0", std::make_shared<Sim::BmicControlNode>(model));
+// A framework-family controller at PCI identity ABCD:0101/ABCD:<subsystem>
+// on the cciss driver with two drives, and one firmware-API adapter.
+struct Machine {
+    explicit Machine(const std::string& subsystemDevice)
+    {
+        Sim::Kernel& k = sim.kernel();
+        Sim::PciFunction pci;
+        pci.subsystemDevice = subsystemDevice;
+        const std::string function = Sim::addPciFunction(k, pci);
+        k.addDirectory(function + "/disk0/block:cciss!c0d0");
+        auto model = std::make_shared<Sim::StorageModel>();
+        auto controller = std::make_shared<Sim::BmicController>();
+        controller->serialNumber = "PSER0001";
+        Sim::BmicControllerProfile profile;
+        profile.drivesPresent = {0, 1};
+        profile.applyTo(*controller);
+        model->attachLun(Sim::Address8{}, controller);
+        k.addNode("/dev/cciss/c0d0", std::make_shared<Sim::BmicControlNode>(model));
 
-    tree.addDriver();
-    tree.addHost(3);
-    auto adapter = std::make_shared<Sim::AacAdapter>();
-    adapter->model().options |= 1u << 16;
-    containers = Sim::AacLogicalDriveModel::install(*adapter);
-    tree.addAdapter(0, adapter);
-}
+        tree.addDriver();
+        tree.addHost(3);
+        auto adapter = std::make_shared<Sim::AacAdapter>();
+        adapter->model().options |= 1u << 16;
+        containers = Sim::AacLogicalDriveModel::install(*adapter);
+        tree.addAdapter(0, adapter);
+    }
+
+    Sim::Environment sim;
+    Sim::AacDriverTree tree{sim.kernel()};
+    std::shared_ptr<Sim::AacLogicalDriveModel> containers;
+    QorLib library;
+};
 
 TEST_F(MainRoad, FrameworkControllersComeFirstThenTheFirmwareOnes)
 {
     EXPECT_EXIT(
         {
-            Sim::Environment sim;
-            Sim::AacDriverTree tree{sim.kernel()};
-            std::shared_ptr<Sim::AacLogicalDriveModel> containers;
-            buildMachine(sim, tree, containers, "0x0a01");
-            QorLib library;
+            Machine machine("0x0a01");
+            QorLib& library = machine.library;
             Ret ret = library.getSystemConfig();
             unsigned long count = 0;
             Ret counted = library.getControllerCount(count);
@@ -90,12 +93,9 @@ TEST_F(MainRoad, AModelOutsideTheAllowedListIsNotDiscovered)
 {
     EXPECT_EXIT(
         {
-            Sim::Environment sim;
-            Sim::AacDriverTree tree{sim.kernel()};
-            std::shared_ptr<Sim::AacLogicalDriveModel> containers;
             // A family the allowed list does not name.
-            buildMachine(sim, tree, containers, "0x0b02");
-            QorLib library;
+            Machine machine("0x0b02");
+            QorLib& library = machine.library;
             Ret ret = library.getSystemConfig();
             QorAdapter* only = library.getQorAdapter(0);
             bool ok = ret == Ret(0) && library.getNumQorAdapters() == 1 && only != nullptr &&
