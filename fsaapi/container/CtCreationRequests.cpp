@@ -41,6 +41,8 @@ bool createdStatus(uint32_t ctStatus)
     }
 }
 
+constexpr FSA_STATUS FSA_STS_OLD_FORM_TOO_MANY_MEMBERS = static_cast<FSA_STATUS>(24);
+
 // Member arrays of the type-10 description and of its older form.
 constexpr uint32_t T10_ARRAY = 40;
 constexpr uint32_t T10_SECOND = 552;
@@ -95,15 +97,23 @@ void CtConvertToOldCreateForm(const void* request, uint32_t length, unsigned cha
         break;
     case 3:
         copyBytes(in, out, 4, CT_CREATE_CONTAINER_SIZE);
+        // Only the first 432 bytes go out: members beyond them would be
+        // dropped and a smaller drive made.
+        for (uint32_t at = CT_CREATE_CONTAINER_OLD_SENT; at < CT_CREATE_CONTAINER_SIZE; ++at)
+            if (older[at] != 0)
+                FsaThrow(FSA_STS_OLD_FORM_TOO_MANY_MEMBERS);
         break;
     case 4:
     case 15:
         copyBytes(in, out, 4, 172);
         break;
     case 10: {
+        // The older arrays hold 16 members: fewer would make a smaller drive.
+        if (in.u32(T10_COUNT) > T10_OLD_MEMBERS)
+            FsaThrow(FSA_STS_OLD_FORM_TOO_MANY_MEMBERS);
         copyWords(in, out, {4, 8, 12, T10_COUNT, 36});
         copyBytes(in, out, 16, 32);
-        const uint32_t members = std::min(in.u32(T10_COUNT), T10_OLD_MEMBERS);
+        const uint32_t members = in.u32(T10_COUNT);
         for (uint32_t j = 0; j < members; ++j) {
             out.u64(T10_ARRAY + T10_ENTRY * j, in.u64(T10_ARRAY + T10_ENTRY * j));
             out.u64(T10_OLD_SECOND + T10_ENTRY * j, in.u64(T10_SECOND + T10_ENTRY * j));

@@ -44,7 +44,9 @@ constexpr uint32_t CT_CREATE_CONTAINER_OLD_SENT = 432;
 void CT_ContainerCreate(FSAAPI_CONTEXT* context, const void* request, uint32_t length);
 
 // Rebuilds a description in the older 1068-byte form (of which the first
-// 432 bytes are sent); `older` is zeroed first.
+// 432 bytes are sent); `older` is zeroed first. Raises 24 for members the
+// sent bytes cannot carry (a stripe reaching past them, a type-10 drive of
+// more than 16 members).
 void CtConvertToOldCreateForm(const void* request, uint32_t length, unsigned char (&older)[CT_CREATE_CONTAINER_SIZE]);
 
 // The QORIO creation request: a 64-byte header, one entry per member and

@@ -74,7 +74,8 @@ TEST_F(CtCreationRequestsTest, CurrentFormByAddressWidthAndTheStatusesOfSuccess)
 TEST_F(CtCreationRequestsTest, OlderFirmwareGetsTheOlderFormOf432Bytes)
 {
     creation->knowsCurrentForm = false;
-    const auto desc = description(3);
+    auto desc = description(3);
+    std::fill(desc.begin() + CT_CREATE_CONTAINER_OLD_SENT, desc.end(), 0); // every member within the form
     CT_ContainerCreate(context(), desc.data(), CT_CREATE_CONTAINER_SIZE);
     ASSERT_EQ(creation->created.size(), 1u);
     const auto& sentForm = creation->created[0];
@@ -87,6 +88,17 @@ TEST_F(CtCreationRequestsTest, OlderFirmwareGetsTheOlderFormOf432Bytes)
 
     creation->createdStatus = 5;
     EXPECT_EQ(raised([&] { CT_ContainerCreate(context(), desc.data(), CT_CREATE_CONTAINER_SIZE); }), 522);
+
+    // Members the older form cannot carry are refused, never cut off into
+    // a smaller drive: a stripe reaching past its 432 bytes, a type-10
+    // drive of more than 16 members.
+    creation->created.clear();
+    const auto stripe = description(3);
+    EXPECT_EQ(raised([&] { CT_ContainerCreate(context(), stripe.data(), CT_CREATE_CONTAINER_SIZE); }), 24);
+    auto wide = description(10);
+    Sim::putLe32(wide.data(), 32, 17);
+    EXPECT_EQ(raised([&] { CT_ContainerCreate(context(), wide.data(), CT_CREATE_CONTAINER_SIZE); }), 24);
+    EXPECT_TRUE(creation->created.empty());
 }
 
 TEST_F(CtCreationRequestsTest, OlderFormCopiesTheStretchOfEachType)
@@ -95,10 +107,11 @@ TEST_F(CtCreationRequestsTest, OlderFormCopiesTheStretchOfEachType)
         uint32_t type;
         uint32_t lastCopied;
     };
-    const Case cases[] = {{1, 423}, {2, 51}, {4, 171}, {15, 171}, {3, 1067}};
+    const Case cases[] = {{1, 423}, {2, 51}, {4, 171}, {15, 171}, {3, 431}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        const auto desc = description(c.type);
+        auto desc = description(c.type);
+        std::fill(desc.begin() + CT_CREATE_CONTAINER_OLD_SENT, desc.end(), 0);
         const auto form = older(desc);
         EXPECT_EQ(Sim::le32At(form.data(), 0), c.type);
         EXPECT_EQ(std::memcmp(form.data() + 4, desc.data() + 4, c.lastCopied - 3), 0);
@@ -119,7 +132,7 @@ TEST_F(CtCreationRequestsTest, OlderFormCopiesTheStretchOfEachType)
 TEST_F(CtCreationRequestsTest, OlderFormOfAType10KeepsSixteenMembersOfEachArray)
 {
     auto desc = description(10);
-    Sim::putLe32(desc.data(), 32, 20);
+    Sim::putLe32(desc.data(), 32, 16);
     const auto form = older(desc);
     for (uint32_t offset : {4u, 8u, 12u, 32u, 36u})
         EXPECT_EQ(Sim::le32At(form.data(), offset), Sim::le32At(desc.data(), offset)) << offset;
