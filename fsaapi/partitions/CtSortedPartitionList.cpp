@@ -184,6 +184,15 @@ private:
         const bool noTable = !sliceHasTable(context_, slice, bootRecord);
 
         uint64_t next = SLICE_RESERVED_SECTORS;
+        // Partitions that overlap one placed before them stay listed, and
+        // the sectors they cover are never shown as free.
+        uint64_t coveredTo = 0;
+        List overlapping;
+        const auto flushOverlapping = [&]() {
+            for (const Element& element : overlapping)
+                push(output_, element);
+            overlapping.clear();
+        };
         for (;;) {
             bool anyCandidate = false;
             bool placed = false;
@@ -195,10 +204,15 @@ private:
                     continue;
                 const uint64_t start = candidate.partition.startSector();
                 if (start < next) {
-                    // It overlaps what was placed before it: left out.
-                    trace_.logToFileV("partition at %llu on slice %u overlaps sector %llu: left out",
+                    trace_.logToFileV("partition at %llu on slice %u overlaps sector %llu",
                                       static_cast<unsigned long long>(start), slice,
                                       static_cast<unsigned long long>(next));
+                    Element copy = candidate;
+                    copy.partition.setSlice(deviceHandle);
+                    if (noTable)
+                        copy.entryKind = FSA_PCE_NO_TABLE;
+                    overlapping.push_back(copy);
+                    coveredTo = std::max(coveredTo, start + candidate.partition.sectorCount());
                     candidate.entryKind = FSA_PCE_PLACED;
                     continue;
                 }
@@ -223,6 +237,19 @@ private:
                 }
                 candidate.entryKind = FSA_PCE_PLACED;
             }
+            if (!placed && coveredTo > next) {
+                // What an overlapping partition covers is not free.
+                next = coveredTo;
+                if (noTable || next > dataEnd) {
+                    flushOverlapping();
+                    return true;
+                }
+                continue;
+            }
+            // Listed before what follows them (not between an entry just
+            // placed and the count that moves `next` past it).
+            if (!placed)
+                flushOverlapping();
             if (!anyCandidate) {
                 if (!noTable && next < dataEnd)
                     push(output_, freeEntry(deviceHandle, next, dataEnd - next, false));
@@ -235,13 +262,18 @@ private:
             }
             // Nothing more can be placed on this slice: what is left lies
             // beyond its data area.
-            if (!added)
+            if (!added) {
+                flushOverlapping();
                 return true;
+            }
             trace_.logToFileV("nextFreeSector:%llu for slice:%u", static_cast<unsigned long long>(next), slice);
             next += output_.back().partition.sectorCount();
+            next = std::max(next, coveredTo);
             trace_.logToFileV("updating to: nextFreeSector:%llu", static_cast<unsigned long long>(next));
-            if (noTable || next > dataEnd)
+            if (noTable || next > dataEnd) {
+                flushOverlapping();
                 return true;
+            }
         }
     }
 

@@ -122,13 +122,13 @@ TEST_F(PartitionSortedListTest, LayoutsOfSlices)
              t.table->table.push_back(AacPartitionRecord::make(0, 0, 6, 1, 128, 100)); // empty table entry
          },
          {{2, 0x100, 128, 100}, {4, 0x101, 0, 0}, {4, 0, 0, 0}}},
-        {"a partition that overlaps the one before it is left out",
+        {"a partition that overlaps the one before it stays listed and its space is never free",
          [](PartitionSortedListTest& t) {
              t.addSlice(300);
              t.table->table.push_back(part(0, 1, 128, 100));
              t.table->table.push_back(part(0, 2, 200, 50));
          },
-         {{1, 0x100, 128, 100}, {5, 0x100, 228, 200}}},
+         {{1, 0x100, 128, 100}, {1, 0x100, 200, 50}, {5, 0x100, 250, 178}}},
         {"a partition beyond the data area ends the walk of its slice",
          [](PartitionSortedListTest& t) {
              t.addSlice(100);
