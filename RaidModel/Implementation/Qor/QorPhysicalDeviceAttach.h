@@ -102,6 +102,8 @@ public:
 
 private:
     bool frameworkFamily() const;
+    // -2 with the bad-parameter line when the device or the channel is missing.
+    bool missingDeviceOrChannel(Ret& ret) const;
     void takeIdentity();
     void takeDriveFields();
     void readSerialNumber();
