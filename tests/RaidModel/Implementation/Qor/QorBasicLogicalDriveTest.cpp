@@ -360,7 +360,25 @@ TEST_F(QorBasicLogicalDriveTest, ElementCarriesTheDrivesAndTheDescriptionsAttrib
           "fsaReadCacheFlags=\"1\"", "fsaWriteCacheFlags=\"2\"", "Raid5EEState=\"2147483647\"", "badBlockCount=\"0\""})
         EXPECT_THAT(text, HasSubstr(attribute));
     EXPECT_THAT(text, Not(HasSubstr("fsaSecContainers")));
-    EXPECT_EQ(ld->getInterfaceType(), 0);
+}
+
+TEST_F(QorBasicLogicalDriveTest, InterfaceTypeFromTheMembers)
+{
+    Description d = Description::make(5, FSA_CT_MIRROR, Blocks * 512);
+    d.partition(0, 0, 128, Blocks).partition(0, 1, 128, Blocks);
+    partition(0, 5, 0, Kind::Live);
+    partition(1, 5, 1, Kind::Live);
+    open();
+    drives(2);
+    QorBasicLogicalDrive* ld = build(cache(d));
+    const struct {
+        int first, second, type;
+    } rows[] = {{1, 1, 0}, {4, 4, 1}, {1, 4, 2}, {0, 4, 1}};
+    for (const auto& row : rows) {
+        members[0]->setInterfaceType(static_cast<EnumChannelType>(row.first));
+        members[1]->setInterfaceType(static_cast<EnumChannelType>(row.second));
+        EXPECT_EQ(ld->getInterfaceType(), row.type) << row.first << "," << row.second;
+    }
 }
 
 } // namespace
