@@ -53,8 +53,10 @@ void refreshStaticPart(FSAAPI_CONTEXT* context)
             uint32_t first = 0, second = 0;
             CT_GetControllerDeviceCachePolicy(context, &first, &second);
             info.fsaDeviceCachePolicy = (first != 0 ? 2u : 0u) | (second != 0 ? 1u : 0u);
-        } catch (FSA_STATUS) {
+        } catch (FSA_STATUS status) {
             // The policy stays cleared.
+            FsaApiEntryExit trace("refreshStaticPart");
+            trace.logToFileV("[throw] CT_GetControllerDeviceCachePolicy :%d", static_cast<int>(status));
         }
     }
 }

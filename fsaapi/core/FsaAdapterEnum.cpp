@@ -8,6 +8,7 @@
 #include "fsaapi/os/FaosServices.h"
 #include "fsaapi/os/FauxAdapterName.h"
 #include "fsaapi/os/FauxCommContext.h"
+#include "fsaapi/os/FauxDebugFile.h"
 #include "platform/Kernel.h"
 
 #include <cerrno>
@@ -136,8 +137,14 @@ int faux_CheckAndFillAdapterInfo(const char* shortName, char* pathBuffer, size_t
     }
     Platform::Kernel& kernel = Platform::current();
     const int fd = kernel.open(pathBuffer, O_RDONLY);
-    if (fd < 0)
-        return errno == ENOENT ? 0 : 2;
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return 0;
+        FsaUxDbgFilePrintf(FAUX_DBG_DRIVER, 1, "-- failed to open adapter %s, open [ERR:%d:%s]\n", pathBuffer, error,
+                           std::strerror(error));
+        return 2;
+    }
     const FSA_STATUS filled = FsaApiBoundary([&] { return faux_FillAdapterInfoStruct(fd, shortName, record); });
     kernel.close(fd);
     return filled == FSA_STS_SUCCESS ? 1 : 0;

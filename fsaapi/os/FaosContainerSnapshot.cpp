@@ -30,12 +30,8 @@ void snapshot(FSAAPI_CONTEXT* context, int kind, const FA_COPY_ON_WRITE& cow, ui
     CT_MakeSnapshot(context, ctr, second, cow.hiddenNumber, cow.reserved, cow.flagged, 0, kind == FA_SNAPSHOT_KIND5);
 }
 
-} // namespace
-
-void faos_TakeContainerSnapshot(FSAAPI_CONTEXT* context, int kind, const FA_COPY_ON_WRITE* cow, uint32_t ctr,
-                                uint32_t second)
+void takeSnapshot(FSAAPI_CONTEXT* context, int kind, const FA_COPY_ON_WRITE* cow, uint32_t ctr, uint32_t second)
 {
-    FsaApiEntryExit trace("faos_TakeContainerSnapshot");
     switch (kind) {
     case FA_SPLIT_PRIMARY:
         CT_Split(context, ctr, second);
@@ -51,5 +47,19 @@ void faos_TakeContainerSnapshot(FSAAPI_CONTEXT* context, int kind, const FA_COPY
         return;
     default:
         FsaThrow(static_cast<FSA_STATUS>(31));
+    }
+}
+
+} // namespace
+
+void faos_TakeContainerSnapshot(FSAAPI_CONTEXT* context, int kind, const FA_COPY_ON_WRITE* cow, uint32_t ctr,
+                                uint32_t second)
+{
+    FsaApiEntryExit trace("faos_TakeContainerSnapshot");
+    try {
+        takeSnapshot(context, kind, cow, ctr, second);
+    } catch (FSA_STATUS status) {
+        trace.logToFileV("[throw] faos_TakeContainerSnapshot :%d", static_cast<int>(status));
+        throw;
     }
 }

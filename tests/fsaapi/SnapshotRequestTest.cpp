@@ -5,6 +5,8 @@
 #include "tests/sim/AacPartitionTable.h"
 #include "tests/sim/SimBytes.h"
 
+#include <string>
+
 namespace {
 
 class SnapshotRequestTest : public CtRequestFixture {
@@ -51,7 +53,10 @@ TEST_F(SnapshotRequestTest, RefusalsAndUnknownKinds)
         EXPECT_EQ(raised([&] { faos_TakeContainerSnapshot(context(), FA_SNAPSHOT, &cow, 3, 7); }), c.raisedStatus);
     }
     adapter.adapter->clearRequests();
+    sim->addFile("/var/log/fsaapi.txt", "");
     EXPECT_EQ(raised([&] { faos_TakeContainerSnapshot(context(), 6, &cow, 3, 7); }), 31);
+    EXPECT_NE(sim->readFile("/var/log/fsaapi.txt").find("[throw] faos_TakeContainerSnapshot :31"), std::string::npos)
+        << "a thrown status is traced";
     EXPECT_EQ(raised([&] { faos_TakeContainerSnapshot(context(), FA_SNAPSHOT, nullptr, 3, 7); }), 7);
     EXPECT_EQ(sentCount(), 0u);
 }
