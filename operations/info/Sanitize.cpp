@@ -7,6 +7,7 @@
 #include "schema/ControllerRecords.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/PhysicalDrive.h"
+#include "schema/PhysicalDriveStatusFields.h"
 #include "transport/ATACommand.h"
 #include "transport/BmicCommandTemplates.h"
 #include "transport/GlobalCapabilityMaskClass.h"
@@ -33,13 +34,7 @@ constexpr const char* InterfaceSataSsd = "ATTR_VALUE_INTERFACE_SATA_SSD";
 constexpr const char* InterfaceSas = "ATTR_VALUE_INTERFACE_SAS";
 constexpr const char* InterfaceSasSsd = "ATTR_VALUE_INTERFACE_SAS_SSD";
 
-// Identify physical drive fields of the controller-side facts.
-namespace Field {
-constexpr std::size_t SanitizeEraseSupport = 1866;
-constexpr std::size_t MaxOverwriteTime = 1940;
-constexpr std::size_t MaxBlockEraseTime = 1942;
-constexpr std::size_t MaxCryptoEraseTime = 1944;
-} // namespace Field
+namespace Field = Schema::PhysicalDriveStatusField;
 
 // The sanitize capability page (60 bytes, big-endian times).
 namespace Page {

@@ -1,0 +1,257 @@
+#include "operations/info/ReadPhysicalDriveInfo.h"
+
+#include "common/Conversion.h"
+#include "common/List.h"
+#include "common/Map.h"
+#include "core/DeviceFinder.h"
+#include "operations/info/PhysicalDriveAttributeWriting.h"
+#include "operations/info/RIS.h"
+#include "operations/info/Sanitize.h"
+#include "operations/info/StoragePresPhysicalDrive.h"
+#include "schema/ControllerFinders.h"
+#include "schema/PhysicalDriveStatusFields.h"
+#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/WireBytes.h"
+
+#include <cstdio>
+
+namespace Operations {
+
+namespace {
+
+using Core::SysMod::WireBytes;
+using namespace DriveAttributes;
+namespace Field = Schema::PhysicalDriveStatusField;
+
+// Removed at the start of every visit, so that a value this run does not
+// publish does not survive from an earlier one.
+constexpr const char* RemovedFirst[] = {
+    "ATTR_NAME_ERASE_STATUS",
+    "ATTR_NAME_ERASE_PATTERN",
+    "ATTR_NAME_ERASE_PERCENT_COMPLETE",
+    "ATTR_NAME_SANITIZE_ESTIMATED_TIME",
+    "ATTR_NAME_SANITIZE_CRYPTO_SCRAMBLE_ESTIMATED_TIME",
+    "ATTR_NAME_VORN_SUPPORT",
+    "ATTR_NAME_CURRENT_TEMPERATURE",
+    "ATTR_NAME_TEMPERATURE_THRESHOLD",
+    "ATTR_NAME_MAXIMUM_TEMPERATURE",
+    "ATTR_NAME_BOOT_TARGET",
+};
+
+constexpr std::size_t IdentifyBytes = 2560;
+
+std::string decimal(unsigned long long value) { return std::to_string(value); }
+
+} // namespace
+
+std::string ReadPhysicalDriveInfo::nameImpl() const { return "OPERATION_READ_PHYSICAL_DRIVE_INFO"; }
+
+Core::OperationReturn ReadPhysicalDriveInfo::visit(Schema::PhysicalDrive& drive)
+{
+    for (const char* name : RemovedFirst)
+        drive.Clear(name);
+
+    Visit v{drive};
+    const Common::shared_ptr<Core::Device> parent = drive.pParent();
+    if (parent) {
+        v.storageSystem = storageSystemFinder(parent);
+        v.controller = arrayControllerFinder(parent);
+    }
+    v.largeDriveSupport = v.controller && v.controller->hasAttributeAndIs(
+                                              "ATTR_NAME_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED",
+                                              "ATTR_VALUE_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED_TRUE");
+
+    v.identify = Identify(IdentifyBytes);
+    v.identified = static_cast<bool>(Schema::PhysicalDrive::identifyPhysicalDrive(
+        drive.getDevicePtr(), drive, drive.physicalDriveNumber(), v.identify));
+    const WireBytes answer = v.answer();
+    v.totalBlocks = answer.le32(Field::TotalBlocks);
+    if (v.largeDriveSupport && v.totalBlocks == 0xFFFFFFFFull)
+        v.totalBlocks = answer.le64(Field::BigTotalBlockCount);
+
+    // Nothing is decoded from an answer the controller did not give: the
+    // attributes of an earlier read stay.
+    if (v.identified)
+        publishInterface(v);
+    Sanitize sanitize(drive);
+    publishSanitizeSupport(v, sanitize);
+    if (v.identified) {
+        publishLocation(v);
+        publishMultiDomainPaths(v);
+        publishStatusAndEraseState(v, sanitize);
+        publishSizes(v);
+        publishIdentity(v);
+        publishRotationalSpeedAndQueuing(v);
+        publishMultiDomainStatus(v);
+        publishMembershipTemperaturesAndParity(v);
+        publishCreatingController(v);
+    } else {
+        publishFailedStatus(v);
+    }
+    publishBootTarget(v);
+    return Core::OperationReturn();
+}
+
+void ReadPhysicalDriveInfo::publishInterface(Visit& v)
+{
+    publish(v.drive, "ATTR_NAME_INTERFACE", Schema::PhysicalDrive::interfaceTypeEx(v.identify));
+    publish(v.drive, "ATTR_NAME_SHINGLED_MAGNETIC_RECORDING_SUPPORT",
+            Schema::PhysicalDrive::shingledMagneticRecordingSupport(v.identify));
+}
+
+void ReadPhysicalDriveInfo::publishLocation(Visit& v)
+{
+    const WireBytes answer = v.answer();
+    std::string port;
+    if (v.storageSystem && v.storageSystem->hasAttributeAndIsTrue("ATTR_NAME_LONG_CONNECTOR_NAMES_SUPPORTED"))
+        port = Common::Trim(textAt(answer, Field::LongConnectorName, Field::LongConnectorNameLength));
+    if (port.empty() || port == "  ")
+        port = textAt(answer, Field::PhysicalPort, 2);
+    publish(v.drive, "ATTR_NAME_PORT", port == "??" ? std::string("ATTR_VALUE_PORT_UNKNOWN") : port);
+    const unsigned box = answer.u8(Field::PhysicalBox);
+    const unsigned bay = answer.u8(Field::PhysicalBay);
+    publish(v.drive, "ATTR_NAME_BOX", box == 0xFF ? std::string("ATTR_VALUE_BOX_UNKNOWN") : decimal(box));
+    publish(v.drive, "ATTR_NAME_BAY", bay == 0xFF ? std::string("ATTR_VALUE_BAY_UNKNOWN") : decimal(bay));
+}
+
+void ReadPhysicalDriveInfo::publishMultiDomainPaths(Visit& v)
+{
+    if (!v.storageSystem)
+        return;
+    Core::DeviceFinder finder(v.storageSystem);
+    finder.AddAttribute(Core::Attribute("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"));
+    const Common::shared_ptr<Core::Device> controller = finder.find(Core::DeviceFinder::DOWN);
+    if (!controller ||
+        !controller->hasAttributeAndIs("ATTR_NAME_MULTI_PATH_SUPPORTED", "ATTR_VALUE_MULTI_PATH_SUPPORTED_TRUE"))
+        return;
+    const WireBytes answer = v.answer();
+    const unsigned present = answer.u8(Field::RedundantPathPresentMap);
+    const unsigned failed = answer.u8(Field::RedundantPathFailureMap);
+    const unsigned active = answer.u8(Field::ActivePathNumber);
+    const std::string bay = decimal(answer.u8(Field::PhysicalBay));
+    Common::list<Core::AttributeValue> paths;
+    std::size_t count = 0;
+    for (unsigned n = 0; n < Field::MultiPaths; ++n) {
+        if (((present | failed) & (1u << n)) == 0)
+            continue;
+        Common::map<std::string, Core::AttributeValue> path;
+        const std::size_t portAt = Field::MultiPathPort1 + 2 * n;
+        const char port[2] = {static_cast<char>(answer.u8(portAt)), static_cast<char>(answer.u8(portAt + 1))};
+        path["ATTR_NAME_PORT"] = Core::AttributeValue(std::string(port, 2));
+        path["ATTR_NAME_BOX"] = Core::AttributeValue(decimal(answer.u8(Field::MultiPathBox1 + n)));
+        path["ATTR_NAME_BAY"] = Core::AttributeValue(bay);
+        path["ATTR_NAME_MULTI_DOMAIN_STATUS"] =
+            Core::AttributeValue((failed & (1u << n)) != 0 ? "ATTR_VALUE_MULTI_DOMAIN_STATUS_PATH_FAILURE"
+                                                           : "ATTR_VALUE_MULTI_DOMAIN_STATUS_OK");
+        path["ATTR_NAME_IS_PATH_ACTIVE"] =
+            Core::AttributeValue(active == n ? "ATTR_VALUE_IS_PATH_ACTIVE_TRUE" : "ATTR_VALUE_IS_PATH_ACTIVE_FALSE");
+        paths.push_back(Core::AttributeValue(path));
+        ++count;
+    }
+    // A list of one path is no multi-domain list; one left from a read that
+    // saw two paths goes.
+    if (count >= 2)
+        set(v.drive, "ATTR_NAME_MULTI_DOMAIN_PATHS", Core::AttributeValue(paths));
+    else
+        v.drive.Clear("ATTR_NAME_MULTI_DOMAIN_PATHS");
+}
+
+void ReadPhysicalDriveInfo::publishSizes(Visit& v)
+{
+    const WireBytes answer = v.answer();
+    const unsigned blockSize = answer.le16(Field::LogicalBlockSize);
+    publish(v.drive, "ATTR_NAME_TOTAL_BLOCKS", decimal(v.totalBlocks));
+    publish(v.drive, "ATTR_NAME_RIS_BLOCKS", decimal(answer.le32(Field::ReservedBlocks)));
+    publish(v.drive, "ATTR_NAME_BLOCK_SIZE", decimal(blockSize));
+    publish(v.drive, "ATTR_NAME_MARKETING_BLOCKS", StoragePres::PhysicalDrive::marketingBlocksFor(v.drive));
+    publish(v.drive, "ATTR_NAME_LOCATION_HINT", StoragePres::PhysicalDrive::locationHintFor(v.storageSystem, v.drive));
+    const uint32_t native = static_cast<uint32_t>(blockSize)
+                            << (answer.u8(Field::LogicalBlocksPerPhysicalBlock) % 32);
+    publish(v.drive, "ATTR_NAME_NATIVE_BLOCK_SIZE", decimal(native));
+}
+
+void ReadPhysicalDriveInfo::publishIdentity(Visit& v)
+{
+    const WireBytes answer = v.answer();
+    const std::string model = textAt(answer, Field::DriveModel, Field::DriveModelLength);
+    const std::string revision = textAt(answer, Field::DriveFirmwareRevision, Field::FirmwareRevisionLength);
+    publish(v.drive, "ATTR_NAME_DRIVE_MODEL", model);
+    publish(v.drive, "ATTR_NAME_SERIAL_NUMBER", textAt(answer, Field::DriveSerialNumber, Field::DriveSerialNumberLength));
+    const FirmwareCheck check =
+        checkFirmware(model, revision, textAt(answer, Field::MinimumGoodFirmwareRevision, Field::FirmwareRevisionLength));
+    if (!check.minimum.empty())
+        publish(v.drive, "ATTR_NAME_MIN_GOOD_FIRMWARE_REVISION", check.minimum);
+    publish(v.drive, "ATTR_NAME_DRIVE_REQUIRES_FW_UPDATE",
+            flagOf("ATTR_NAME_DRIVE_REQUIRES_FW_UPDATE", check.requiresUpdate));
+    std::string wwid;
+    for (std::size_t i = 0; i < Field::WwidPublishedBytes; ++i) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02X", answer.u8(Field::Wwid + i));
+        wwid += hex;
+    }
+    publish(v.drive, "ATTR_NAME_WWID", wwid);
+    publish(v.drive, "ATTR_NAME_FIRMWARE_REVISION", revision);
+    publish(v.drive, "ATTR_NAME_STAMPED",
+            valueOf("ATTR_NAME_STAMPED", answer.u8(Field::DriveStamped) != 0 ? "YES" : "NO"));
+    publish(v.drive, "ATTR_NAME_LAST_FAILURE_REASON",
+            Schema::PhysicalDrive::lastFailureReason(answer.u8(Field::LastFailureReason)));
+    publish(v.drive, "ATTR_NAME_PHY_COUNT", decimal(answer.le16(Field::PhyCount)));
+}
+
+void ReadPhysicalDriveInfo::publishRotationalSpeedAndQueuing(Visit& v)
+{
+    const WireBytes answer = v.answer();
+    const uint32_t rpm = answer.le32(Field::Rpm);
+    const unsigned type = answer.u8(Field::DeviceType);
+    if (rpm > 1 && type <= 2)
+        publish(v.drive, "ATTR_NAME_ROTATIONAL_SPEED", decimal((rpm + 50u) / 100u * 100u));
+    if (type != 1)
+        return;
+    const unsigned flags = answer.u8(Field::EvenMoreDeviceFlags);
+    const bool capable = (flags & 0x40) != 0;
+    set(v.drive, "ATTR_NAME_NCQ_CAPABLE", flagOf("ATTR_NAME_NCQ_CAPABLE", capable));
+    if (capable)
+        set(v.drive, "ATTR_NAME_NCQ_ENABLED", flagOf("ATTR_NAME_NCQ_ENABLED", (flags & 0x80) != 0));
+}
+
+void ReadPhysicalDriveInfo::publishMultiDomainStatus(Visit& v)
+{
+    const WireBytes answer = v.answer();
+    if (answer.u8(Field::RedundantPathPresentMap) == 0)
+        return;
+    set(v.drive, "ATTR_NAME_MULTI_DOMAIN_STATUS",
+        valueOf("ATTR_NAME_MULTI_DOMAIN_STATUS",
+                answer.u8(Field::RedundantPathFailureMap) != 0 ? "PATH_FAILURE" : "OK"));
+}
+
+void ReadPhysicalDriveInfo::publishCreatingController(Visit& v)
+{
+    if (!Interface::StorageMod::GlobalCapabilityMaskClass::m_PDriveControllerInfo)
+        return;
+    RIS ris(&v.drive);
+    if (!ris.IsValidRIS()) {
+        set(v.drive, "ATTR_NAME_RIS_VALID", "ATTR_VALUE_RIS_VALID_FALSE");
+        return;
+    }
+    set(v.drive, "ATTR_NAME_CREATING_CONTROLLER_SERIAL_NUMBER", ris.GetCtrlSerialNumber());
+    set(v.drive, "ATTR_NAME_CREATING_CONTROLLER_DRIVE_BOX",
+        Core::AttributeValue(static_cast<unsigned char>(ris.GetBoxIndex())));
+    set(v.drive, "ATTR_NAME_CREATING_CONTROLLER_DRIVE_BAY",
+        Core::AttributeValue(static_cast<unsigned char>(ris.GetBayInBox())));
+    set(v.drive, "ATTR_NAME_CREATING_CONTROLLER_DRIVE_INDEX",
+        Core::AttributeValue(static_cast<unsigned char>(ris.GetDriveIndex())));
+    set(v.drive, "ATTR_NAME_RIS_VALID", "ATTR_VALUE_RIS_VALID_TRUE");
+}
+
+void ReadPhysicalDriveInfo::publishBootTarget(Visit& v)
+{
+    if (!v.controller || !v.controller->hasAttribute("ATTR_NAME_BOOT_VOLUME_PRIMARY") ||
+        !v.drive.hasAttribute("ATTR_NAME_DRIVE_UNIQUE_ID"))
+        return;
+    const std::string id = v.drive.getValueFor("ATTR_NAME_DRIVE_UNIQUE_ID");
+    if (id == v.controller->getValueFor("ATTR_NAME_BOOT_VOLUME_PRIMARY") ||
+        id == v.controller->getValueFor("ATTR_NAME_BOOT_VOLUME_SECONDARY"))
+        publish(v.drive, "ATTR_NAME_BOOT_TARGET", "ATTR_VALUE_BOOT_TARGET_TRUE");
+}
+
+} // namespace Operations

@@ -1,0 +1,74 @@
+// The physical-drive information read: identifies each drive an array
+// controller reports (BMIC Identify Physical Drive) and publishes on the
+// drive its interface, location, paths, sizes, identity, status, erase and
+// sanitize state, temperatures and the creating controller from the drive's
+// reserved information sector. Runs by itself in every re-enumeration and
+// always succeeds: failures show in the drive's attributes only.
+#pragma once
+
+#include "common/CopyPtr.h"
+#include "common/SharedPtr.h"
+#include "core/DeviceOperation.h"
+#include "schema/ControllerRecords.h"
+#include "schema/PhysicalDrive.h"
+#include "transport/WireBytes.h"
+
+#include <string>
+
+class Sanitize;
+
+namespace Operations {
+
+class ReadPhysicalDriveInfo : public Schema::VisitorPhysicalDrive, public Core::DeviceOperation {
+public:
+    using Identify = Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>;
+
+    ReadPhysicalDriveInfo() : Core::DeviceOperation(7) {}
+
+    Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;
+    std::string nameImpl() const override;
+    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_READ; }
+
+    // The working data of one visit.
+    struct Visit {
+        Schema::PhysicalDrive& drive;
+        Common::shared_ptr<Core::Device> storageSystem;
+        Common::shared_ptr<Core::Device> controller;
+        bool largeDriveSupport = false;
+        Identify identify;
+        bool identified = false;
+        unsigned long long totalBlocks = 0;
+
+        // The identify answer through the bounds-checked reader.
+        Core::SysMod::WireBytes answer() const
+        {
+            return Core::SysMod::WireBytes(const_cast<unsigned char*>(identify.bytes()), identify.size());
+        }
+    };
+
+    // The groups of the visit, in the order it runs them.
+    static void publishInterface(Visit& v);
+    static void publishSanitizeSupport(Visit& v, Sanitize& sanitize);
+    static void publishLocation(Visit& v);
+    static void publishMultiDomainPaths(Visit& v);
+    static void publishStatusAndEraseState(Visit& v, Sanitize& sanitize);
+    static void publishFailedStatus(Visit& v);
+    static void publishSizes(Visit& v);
+    static void publishIdentity(Visit& v);
+    static void publishRotationalSpeedAndQueuing(Visit& v);
+    static void publishMultiDomainStatus(Visit& v);
+    static void publishMembershipTemperaturesAndParity(Visit& v);
+    static void publishCreatingController(Visit& v);
+    static void publishBootTarget(Visit& v);
+
+    // The firmware check: the minimum good revision (trimmed, empty when
+    // none) and whether the drive's revision lies below it.
+    struct FirmwareCheck {
+        std::string minimum;
+        bool requiresUpdate = false;
+    };
+    static FirmwareCheck checkFirmware(const std::string& model, const std::string& revision,
+                                       const std::string& minimum);
+};
+
+} // namespace Operations
