@@ -32,6 +32,14 @@ Found found(const QorSystem& system)
     return result;
 }
 
+std::size_t occurrences(const std::string& text, const std::string& line)
+{
+    std::size_t count = 0;
+    for (std::string::size_type at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        ++count;
+    return count;
+}
+
 std::vector<uint64_t> firstIndices(int count)
 {
     std::vector<uint64_t> indices;
@@ -149,10 +157,13 @@ TEST_F(QorSystemTest, CountingByEnumerationStatus)
 TEST_F(QorSystemTest, ConfigurationReadsReuseTheOpenHandle)
 {
     auto adapter = addAdapter(0, "Sim RAID 8i", 0x301);
+    sim->addFile("/var/log/qortrace.txt", ""); // traces are written while the file exists
+    const std::string notReused = "Did not find cached adapter object to reuse for serial number:0x301 0x42 0xffffffff";
     qorSDK::NexlorSDK sdk;
     QorLib& library = *sdk.getLibHandle();
 
     EXPECT_EQ(Ret(0), library.getSystemConfig());
+    EXPECT_EQ(1u, occurrences(sim->readFile("/var/log/qortrace.txt"), notReused));
     ASSERT_EQ(1ul, library.getNumQorAdapters());
     FSA_HANDLE handle = library.getQorAdapter(0)->getAdapterHandle();
     ASSERT_NE(nullptr, handle);
@@ -165,6 +176,7 @@ TEST_F(QorSystemTest, ConfigurationReadsReuseTheOpenHandle)
     ASSERT_EQ(1ul, library.getNumQorAdapters());
     EXPECT_EQ(handle, library.getQorAdapter(0)->getAdapterHandle());
     EXPECT_EQ(opens, adapter->fibs(CheckRevision).size());
+    EXPECT_EQ(1u, occurrences(sim->readFile("/var/log/qortrace.txt"), notReused));
     unsigned long count = 0;
     EXPECT_EQ(Ret(0), library.getControllerCount(count));
     EXPECT_EQ(1ul, count);
@@ -174,6 +186,7 @@ TEST_F(QorSystemTest, ConfigurationReadsReuseTheOpenHandle)
     library.getQorAdapter(0)->fsaClose();
     EXPECT_EQ(Ret(0), library.getSystemConfig());
     EXPECT_EQ(opens + 1, adapter->fibs(CheckRevision).size());
+    EXPECT_EQ(2u, occurrences(sim->readFile("/var/log/qortrace.txt"), notReused));
 }
 
 TEST_F(QorSystemTest, TheLibraryForgetsADeletedSystem)
