@@ -97,9 +97,9 @@ void checkLayout(FSAAPI_CONTEXT* context, const CtCreateLayout& layout, uint32_t
         CT_CheckMaxNumberOfPartitions(context, CtCreateLimitCount(layout, chunks, groups));
 }
 
-// The partitions in use and the chunks together stay within the adapter's
-// partition capacity.
-void checkPartitionRoom(FSAAPI_CONTEXT* context, uint32_t chunks)
+} // namespace
+
+void CtCheckPartitionRoom(FSAAPI_CONTEXT* context, uint32_t chunks)
 {
     const uint64_t inUse = CT_GetPartitionTableSize(context);
     uint32_t capacity = 0;
@@ -108,6 +108,8 @@ void checkPartitionRoom(FSAAPI_CONTEXT* context, uint32_t chunks)
     if (inUse + chunks > capacity)
         FsaThrow(FSA_STS_PARTITION_TABLE_FULL);
 }
+
+namespace {
 
 CtCreateRequestFields headerFields(const FSA_GENERAL_INFO2& info, const FSA_CREATE_LD_OPTIONS& options,
                                    uint32_t number, uint32_t groups, const unsigned char* name)
@@ -152,7 +154,7 @@ FSA_STATUS createLogicalDrive(FSA_HANDLE handle, FSAAPI_CONTEXT* context, tag_FS
         FsaThrow(FsaCheckStatus::InvalidChunkSize);
     if (chunkCount > info.maxLogicalDriveMembers)
         FsaThrow(FSA_STS_TOO_MANY_MEMBERS);
-    checkPartitionRoom(context, chunkCount);
+    CtCheckPartitionRoom(context, chunkCount);
     const uint32_t number = CT_GetNextFreeContainer(context, 0, 0);
     PCK_ValidateFreeSpace(context, options.chunks, chunkCount, 0, options.blockSize);
 

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class FSAAPI_CONTEXT;
+
 // The options of a single-request creation, passed by value.
 struct FSA_CREATE_LD_OPTIONS {
     // The chunks of free space, in member order (count passed separately).
@@ -60,6 +62,10 @@ enum : int {
 // drive stays created.
 FSA_STATUS FsaCreateLogicalDrive(FSA_HANDLE handle, tag_FSA_CONTAINER* container, int raidType, const unsigned char* name,
                                  unsigned groupCount, unsigned chunkCount, FSA_CREATE_LD_OPTIONS options);
+
+// Raises 89 when the partitions in use and `chunks` more exceed the
+// adapter's partition capacity.
+void CtCheckPartitionRoom(FSAAPI_CONTEXT* context, uint32_t chunks);
 
 // Asks the controller to commit its configuration (37 when it refuses).
 FSA_STATUS FsaCommitDriveConfiguration(FSA_HANDLE handle);

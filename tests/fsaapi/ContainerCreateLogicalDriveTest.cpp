@@ -5,11 +5,13 @@
 #include "fsaapi/adapter/FsaAdapterQueries.h"
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/composite/FsaCreateRaid50.h"
 #include "fsaapi/logical/FsaCreateContainer.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"
 #include "tests/sim/AacContainerInfo.h"
 #include "tests/sim/AacCreationCommands.h"
 #include "tests/sim/AacDiskNodes.h"
+#include "tests/sim/AacTableSliceLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -428,6 +430,60 @@ TEST_F(CreateLogicalDrive, CommittingTheConfiguration)
     adapter->m_access = FSA_ACC_READ_ONLY;
     EXPECT_EQ(FsaCommitDriveConfiguration(adapter.handle()), 122);
     EXPECT_EQ(Sim::containerRequestsOf(*adapter.adapter, 152).size(), 2u);
+}
+
+class CreateRaid50 : public CreateLogicalDrive {
+protected:
+    FSA_STATUS raid50(uint32_t type, uint32_t perLeg, std::vector<FSA_STORAGE_DEVICE_SPACE>& list)
+    {
+        const FSA_CREATE_RAID50_OPTIONS o{list.data(), 64 * KiB, cache, 512, 1, 0};
+        return FsaCreateRAID50(adapter.handle(), &address, type, nullptr, perLeg, static_cast<uint32_t>(list.size()),
+                               o);
+    }
+    Sim::AacCreationModel::Created lastCreated() const { return creation->created.back(); }
+    Sim::AacTableSliceLookup slices{*adapter.adapter, table};
+};
+
+TEST_F(CreateRaid50, TheLegsGoInOneOlderFormRequest)
+{
+    auto list = chunks(6);
+    ASSERT_EQ(raid50(FSA_CT_RAID50_BUILD, 3, list), FSA_STS_SUCCESS);
+    ASSERT_EQ(creation->created.size(), 1u);
+    const auto& data = lastCreated().data;
+    ASSERT_GE(data.size(), 40u + 8 * 6);
+    const FsaByteReader in(data.data(), data.size());
+    EXPECT_EQ(in.u32(0), 14u);
+    EXPECT_EQ(in.u32(4), 0u) << "the lowest free number";
+    EXPECT_EQ(in.u32(24), 2u * 2u * S) << "legs x (per leg - 1) x the first chunk";
+    EXPECT_EQ(in.u32(28), 128u) << "64 KiB in blocks";
+    EXPECT_EQ(in.u16(32), 2u);
+    EXPECT_EQ(in.u16(34), 3u);
+    EXPECT_EQ(in.u32(36), 5u) << "no build";
+    for (uint32_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(in.u32(40 + 8 * i), i) << "the slice of chunk " << i;
+        EXPECT_EQ(in.u32(44 + 8 * i), 128u);
+    }
+    EXPECT_EQ(address.containerNumber, 0u);
+}
+
+TEST_F(CreateRaid50, TheTypeDecidesTheLayoutAndBadSplitsAreRefused)
+{
+    auto eight = chunks(8);
+    ASSERT_EQ(FsaCreateRAID60(adapter.handle(), &address, FSA_CT_RAID50_QUICK, nullptr, 4, 8, eight.data(), 0, cache,
+                              512, 1, 0),
+              FSA_STS_SUCCESS);
+    EXPECT_EQ(FsaByteReader(lastCreated().data.data(), lastCreated().data.size()).u32(0), 14u);
+    table.model().drives.clear();
+    ASSERT_EQ(raid50(FSA_CT_RAID60_BUILD, 4, eight), FSA_STS_SUCCESS);
+    EXPECT_EQ(FsaByteReader(lastCreated().data.data(), lastCreated().data.size()).u32(0), 19u);
+
+    const size_t made = creation->created.size();
+    EXPECT_EQ(raid50(FSA_CT_RAID50_BUILD, 3, eight), 543) << "8 chunks in legs of 3";
+    EXPECT_EQ(raid50(FSA_CT_RAID60_BUILD, 8, eight), 608) << "one leg";
+    EXPECT_EQ(raid50(33, 4, eight), 22);
+    adapter->m_access = FSA_ACC_READ_ONLY;
+    EXPECT_EQ(raid50(FSA_CT_RAID50_BUILD, 4, eight), FSA_STS_NEEDS_READ_WRITE);
+    EXPECT_EQ(creation->created.size(), made);
 }
 
 } // namespace
