@@ -8,6 +8,8 @@
 #include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/QorSASConnector.h"
+#include "RaidModel/Implementation/Qor/QorSES2EnclosureDevice.h"
+#include "RaidModel/Implementation/Qor/QorTapeDrive.h"
 #include "RaidModel/Interface/Channel.h"
 #include "core/Attribute.h"
 #include "core/Device.h"
@@ -33,6 +35,33 @@ void findOfType(const Common::shared_ptr<Core::Device>& start, const char* type,
     Core::DeviceFinder finder(start);
     finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE, type));
     finder.find(found, Core::DeviceFinder::DOWN);
+}
+
+// The enclosure's identifier goes to every drive whose framework device
+// lies below the enclosure's device (not to one that is that device).
+void linkDrivesBelow(QorAdapter& adapter, const QorSES2EnclosureDevice& enclosure)
+{
+    const Core::Device* box = enclosure.getFrameworkDevice().get();
+    if (box == nullptr)
+        return;
+    for (unsigned long i = 0; HardDrive* drive = adapter.getHardDrive(i); ++i) {
+        if (!drive->isInstanceOf("QorHardDrive"))
+            continue;
+        const Common::shared_ptr<Core::Device>& own = static_cast<QorHardDrive*>(drive)->getDevicePtr();
+        if (!own)
+            continue;
+        for (Common::shared_ptr<Core::Device> parent = own->pParent(); parent; parent = parent->pParent()) {
+            if (parent.get() == box) {
+                drive->setEnclosureID(enclosure.getEnclosureID());
+                break;
+            }
+        }
+    }
+}
+
+bool hasExpanderInformation(const QorSES2EnclosureDevice& enclosure)
+{
+    return !enclosure.getExpanderListInfo().empty() || !enclosure.getSepDevices().empty();
 }
 
 bool wants(QorAdapter::EnumObjectTypeforBrisnel kind, QorAdapter::EnumObjectTypeforBrisnel one)
@@ -81,8 +110,29 @@ void QorAdapter::buildChildrenForBrisnelController(Common::shared_ptr<Core::Devi
             channel->addChild(new QorHardDrive(this, channel, drive, number++));
     }
 
+    if (channel != nullptr && wants(kind, OBJECT_TYPE_TAPE_DRIVE)) {
+        DeviceList tapes;
+        findOfType(device, "ATTR_VALUE_TYPE_TAPE_DRIVE", tapes);
+        unsigned long number = 0;
+        for (const Common::shared_ptr<Core::Device>& tape : tapes)
+            channel->addChild(new QorTapeDrive(this, channel, tape, number++));
+    }
+
     if (wants(kind, OBJECT_TYPE_STORAGE_ENCLOSURE)) {
+        DeviceList boxes;
+        findOfType(device, "ATTR_VALUE_TYPE_STORAGE_ENCLOSURE", boxes);
         setFeature(QorFeatures::featSMPPassthrough, 1);
-        addChild(new Channel(this, EnclosureChannelNumber, CHANNEL_TYPE_SCSI, SpeedUnknown));
+        Channel* enclosures = new Channel(this, EnclosureChannelNumber, CHANNEL_TYPE_SCSI, SpeedUnknown);
+        addChild(enclosures);
+        unsigned long number = 0;
+        for (const Common::shared_ptr<Core::Device>& box : boxes) {
+            // The enclosure joins the channel itself when it has expander
+            // information; one without is not part of the tree.
+            QorSES2EnclosureDevice* enclosure = new QorSES2EnclosureDevice(this, enclosures, number++, box);
+            if (hasExpanderInformation(*enclosure))
+                linkDrivesBelow(*this, *enclosure);
+            else
+                delete enclosure;
+        }
     }
 }

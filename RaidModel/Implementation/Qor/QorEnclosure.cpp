@@ -7,6 +7,7 @@
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/QorAttachmentCalls.h"
 #include "RaidModel/Interface/SafteConfig.h"
 #include "RaidModel/Interface/SafteStatus.h"
 #include "RaidModel/Interface/Writer.h"
@@ -92,6 +93,24 @@ void QorEnclosure::build()
 {
     buildEnclosureBase();
     buildEnclosureItems();
+    buildEnclosureFruItems();
+}
+
+bool QorEnclosure::attachmentEnclosureNumber(uint64_t& number) const
+{
+    if (!m_record)
+        return false;
+    number = m_record->enclosureId();
+    return true;
+}
+
+Ret QorEnclosure::scsiPassThruCommand(SCSICommand& command)
+{
+    StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorEnclosure::scsiPassThruCommand()");
+    if (isFrameworkFamilyObject(this))
+        return Ret(-1);
+    return runOnAttachment(*this, SourceFile, __LINE__, "Enclosure object had no attachment",
+                           [&](QorPhysicalDeviceAttach& attachment, Ret& ret) { attachment.doScsiPassThru(command, ret); });
 }
 
 void QorEnclosure::buildEnclosureBase()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "RaidLib/Ret.h"
+#include "RaidModel/Implementation/Qor/QorAttachedDevice.h"
 #include "RaidModel/Implementation/Qor/QorEnclosureRecord.h"
 #include "RaidModel/Interface/Enclosure.h"
 #include "RaidModel/Interface/SafteItems.h"
@@ -16,7 +17,7 @@
 class Channel;
 class QorAdapter;
 
-class QorEnclosure : public Enclosure {
+class QorEnclosure : public Enclosure, public QorAttachedDevice {
 public:
     // Takes `record` (may be null) and marks it taken.
     QorEnclosure(QorEnclosureRecord* record, QorAdapter* adapter, Channel* channel, unsigned long deviceID);
@@ -28,7 +29,8 @@ public:
     const char* typeName() const override;
     void writeTo(Writer* writer) const override;
 
-    // The SAF-TE pair and the items from the record; nothing without one.
+    // The SAF-TE pair and the items from the record (nothing without one),
+    // then the FRU records of the one enclosure model that has them.
     void build();
     // The first item child of `type` and `number`, or null.
     EnclosureItem* getItem(EnclosureItem::ITEM_TYPE type, unsigned long number) const;
@@ -39,6 +41,18 @@ public:
     void applyFruPages(const unsigned char* configuration, std::size_t configurationLength,
                        unsigned char* descriptors, std::size_t descriptorLength);
 
+    // The vendor id and product name of the enclosure model whose FRU
+    // records are read.
+    static constexpr const char* FruVendor = "ZVN";
+    static constexpr const char* FruProduct = "ZEVFRU";
+
+    // The attachment's view: the enclosure id, and the build once the
+    // attachment exists.
+    bool attachmentEnclosureNumber(uint64_t& number) const override;
+    void attachmentReady() override { build(); }
+
+    // -1 on framework-family controllers; -2 without an attachment.
+    Ret scsiPassThruCommand(SCSICommand& command) override;
     // -1 on framework-family controllers; the duration is not used.
     Ret identifyDevice(bool on, uint32_t seconds) override;
     // Silence and test only; -2 for any other state.
@@ -54,6 +68,7 @@ public:
 private:
     void buildEnclosureBase();
     void buildEnclosureItems();
+    void buildEnclosureFruItems();
     // Sends one enclosure-management request of word 0 = 2 with `subcommand`.
     Ret enclosureRequest(const char* operation, uint32_t subcommand, const char* allocationText,
                          const char* callText);

@@ -4,12 +4,19 @@
 // places. The walk stays inside both pages.
 #include "RaidModel/Implementation/Qor/QorEnclosure.h"
 
+#include "RaidLib/SCSICommand.h"
+#include "RaidModel/Implementation/Qor/QorAttachmentCalls.h"
 #include "transport/WireBytes.h"
+
+#include <cstring>
+#include <vector>
 
 #include <string>
 
 namespace {
 
+constexpr unsigned long ConfigurationPageLength = 512;
+constexpr unsigned long DescriptorPageLength = 2048;
 constexpr std::size_t TypeCountByte = 10;
 constexpr std::size_t FirstTypeHeader = 48;
 constexpr std::size_t FirstDescriptor = 8;
@@ -77,4 +84,34 @@ void QorEnclosure::applyFruPages(const unsigned char* configuration, std::size_t
         configCursor += 4 + config.be16(configCursor + 2);
         descriptorCursor += 4 + elements.be16(descriptorCursor + 2);
     }
+}
+
+void QorEnclosure::buildEnclosureFruItems()
+{
+    if (std::strncmp(getVendor(), FruVendor, std::strlen(FruVendor)) != 0 ||
+        std::strncmp(getModel(), FruProduct, std::strlen(FruProduct)) != 0)
+        return;
+    QorPhysicalDeviceAttach* attachment = qorAttachmentOf(*this);
+    if (attachment == nullptr)
+        return;
+    // Reads one page; the bytes that came back, cut to the page's room.
+    auto readPage = [&](uint8_t page, unsigned long length, std::vector<unsigned char>& bytes) {
+        SCSICommand command;
+        command.initReadSES(page, length);
+        Ret ret(0);
+        attachment->doScsiPassThru(command, ret);
+        if (ret.ReturnCode != 0)
+            return false;
+        const Buffer& data = command.getReadData();
+        bytes.assign(length, 0);
+        std::memcpy(bytes.data(), data.data, data.length < length ? data.length : length);
+        return true;
+    };
+    std::vector<unsigned char> configuration;
+    std::vector<unsigned char> descriptors;
+    if (!readPage(1, ConfigurationPageLength, configuration) || !readPage(7, DescriptorPageLength, descriptors))
+        return;
+    if (configuration[TypeCountByte] == 0)
+        return;
+    applyFruPages(configuration.data(), configuration.size(), descriptors.data(), descriptors.size());
 }

@@ -53,6 +53,36 @@ public:
     // Success, nothing else.
     virtual Ret getSCSIPowerManagementState();
 
+    // --- through the firmware API, on the drive's attachment record ---
+    // Mode 0 turns the write cache on, every other mode off.
+    Ret setPhysicalDriveCache(EnumHardDriveCacheMode mode) override;
+    Ret setWriteCacheEnable(bool enable) override;
+    Ret SetWearOutParams(unsigned long first, unsigned long second, unsigned long third) override;
+    // Hands `command` to the attachment record; -2 without one.
+    Ret scsiPassThruCommand(SCSICommand& command) override;
+    // The following answer -1 on framework-family controllers.
+    // Acts on the current state (the argument is not used): a Failed
+    // drive's used partitions are failed, a Rebuilding drive is verified
+    // and replaced; -2 in any other state.
+    Ret setState(EnumPhysicalDeviceState state) override;
+    Ret initializeHardDrive() override;
+    Ret createJBOD() override;
+    Ret deleteJBOD() override;
+    // Type 1 runs the short test, type 2 the extended one, any other the
+    // default self-test.
+    Ret startDiskDiagnostic(EnumDiskDiagType type) override;
+    Ret abortDiskDiagnostic() override;
+    Ret getDiskDiagnosticProgress(DISK_DIAGNOSTIC_STATE& state) override;
+    Ret getDiskDiagnosticResults(DISK_DIAGNOSTIC_STATE& state) override;
+    // The predictive-failure word of the attachment's SMART record; 0
+    // without one.
+    unsigned int getPfaWarn() override;
+    // Bytes 46 to 53 of the IDENTIFY DEVICE data (the firmware revision) into
+    // the first 8 bytes of `revision`, as they stand.
+    virtual Ret GetSataIdentifyFirmware(char* revision);
+    // Reads the caching mode page when the drive supports the setting and
+    // takes its WCE bit into "writeCacheEnable".
+    virtual Ret GetWriteCacheSetting();
 
     QorAdapter* getQorAdapter() const { return m_pQorAdapter; }
     const Common::shared_ptr<Core::Device>& getDevicePtr() const { return m_pDevice; }

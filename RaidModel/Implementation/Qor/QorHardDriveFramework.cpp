@@ -10,6 +10,7 @@
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/QorChunk.h"
+#include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/SASConnector.h"
 #include "core/Device.h"
 #include "core/DeviceAssociation.h"
@@ -389,6 +390,9 @@ QorHardDrive::QorHardDrive(QorAdapter* adapter, Channel* channel, Common::shared
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::BackEndLifetime,
                           "QorHardDrive::QorHardDrive(QorAdapter *pQorAdapterIN, Channel *channelIN, Core::DevicePtr "
                           "pDevice...)");
+    // The attachment record carries the drive's pass-through requests; it
+    // attaches itself to the drive.
+    new QorPhysicalDeviceAttach(channel, this, nullptr, nullptr);
     setFirmwareLevel("NA");
     setFruNumber("0");
     address.setChannelID(0);

@@ -7,7 +7,7 @@
 #include "RaidModel/Interface/SafteConfig.h"
 #include "RaidModel/Interface/SafteStatus.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
-#include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
+#include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
 
 #include <gmock/gmock.h>
 
@@ -47,21 +47,13 @@ QorEnclosureRecord* record(uint32_t fans)
     return r;
 }
 
-class QorEnclosureTest : public QorTest::QorAdapterWorld {
+class QorEnclosureTest : public QorTest::FirmwareControllerWorld {
 protected:
     void SetUp() override
     {
-        QorAdapterWorld::SetUp();
-        _tagFSA_ADAPTER_ENUM_INFO info = enumerationRecord();
-        Ret ret(0);
-        controller.reset(new QorAdapter(&info, nullptr, 0, nullptr, &ret));
+        FirmwareControllerWorld::SetUp();
         channel = new Channel(controller.get(), 2, CHANNEL_TYPE_SCSI, static_cast<EnumSpeed>(0x7FFFFFFF));
         controller->addChild(channel);
-    }
-    void TearDown() override
-    {
-        controller.reset();
-        QorAdapterWorld::TearDown();
     }
     QorEnclosure* enclosure(QorEnclosureRecord* r)
     {
@@ -69,7 +61,6 @@ protected:
         channel->addChild(e);
         return e;
     }
-    std::unique_ptr<QorAdapter, FrameworkTree::TreeDeleter> controller;
     Channel* channel = nullptr;
 };
 

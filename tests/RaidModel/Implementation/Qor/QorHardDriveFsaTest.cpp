@@ -1,0 +1,216 @@
+// Hard-drive operations of firmware-API controllers: the SATA identify data
+// and caching page of a drive behind the simulated adapter's SCSI path, the
+// firmware-API pattern's refusals and failures, and the family tests.
+#include "RaidLib/SCSICommand.h"
+#include "RaidModel/Implementation/Qor/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/QorHardDriveFields.h"
+#include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
+#include "RaidModel/Interface/Channel.h"
+#include "RaidModel/Interface/XMLWriter.h"
+#include "fsaapi/device/FsaScsiPassThrough.h"
+#include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
+#include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
+#include "tests/sim/AacFib.h"
+#include "tests/sim/AacRawSrb.h"
+#include "tests/sim/SimSataDisk.h"
+#include "tests/sim/StorageModel.h"
+
+#include <gmock/gmock.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+// Identify data whose word 85 has the security bit and whose firmware
+// revision (words 23 to 26) reads "FW12ABCD".
+std::vector<uint8_t> identifyData()
+{
+    std::vector<uint8_t> data(512, 0);
+    data[170] = 0x02;
+    data[171] = 0x40;
+    const char revision[] = "FW12ABCD";
+    for (int i = 0; i < 8; ++i)
+        data[46 + i] = static_cast<uint8_t>(revision[i]);
+    return data;
+}
+
+class QorHardDriveFsaTest : public QorTest::FirmwareControllerWorld {
+protected:
+    void SetUp() override
+    {
+        FirmwareControllerWorld::SetUp();
+        channel = new SCSIChannel(controller.get(), 0, 0, static_cast<EnumSpeed>(0x7FFFFFFF));
+        controller->addChild(channel);
+        srb.reset(new Sim::AacRawSrb(*adapter, storage));
+        disk->ataIdentify = identifyData();
+        storage->attachBtl(0, 4, 0, disk);
+    }
+    void TearDown() override
+    {
+        // The do-not-query list is process-wide: leave it as found.
+        for (QorHardDrive* drive : drives)
+            QorAdapter::delInquiryFailure(drive);
+        FirmwareControllerWorld::TearDown();
+    }
+    // A SATA drive at target 4 with its attachment record.
+    QorHardDrive* sataDrive(bool attached = true)
+    {
+        QorHardDrive* drive = new QorHardDrive(controller.get(), channel, 4, 1000);
+        channel->addChild(drive);
+        drives.push_back(drive);
+        if (attached) {
+            FSA_STORAGE_DEVICE_INFO info{};
+            info.device.target = 4;
+            info.device.adapterSerial = model().serial[0];
+            new QorPhysicalDeviceAttach(channel, drive, &info, nullptr);
+        }
+        drive->setInterfaceType(CHANNEL_TYPE_SATA);
+        return drive;
+    }
+
+    SCSIChannel* channel = nullptr;
+    std::shared_ptr<Sim::StorageModel> storage = std::make_shared<Sim::StorageModel>();
+    std::shared_ptr<Sim::SimSataDisk> disk = std::make_shared<Sim::SimSataDisk>();
+    std::unique_ptr<Sim::AacRawSrb> srb;
+    std::vector<QorHardDrive*> drives;
+};
+
+TEST_F(QorHardDriveFsaTest, SataIdentifyDataAndCachingPageThroughThePassThrough)
+{
+    QorHardDrive* drive = sataDrive();
+    unsigned long word = 0;
+    Ret ret = drive->GetSataIdentifyWord(85, &word);
+    ASSERT_EQ(0, ret.ReturnCode) << errors();
+    EXPECT_EQ(0x4002u, word);
+    ASSERT_FALSE(disk->cdbs.empty());
+    EXPECT_EQ(0xA1, disk->cdbs.back()[0]);
+    EXPECT_EQ(0xEC, disk->cdbs.back()[9]);
+
+    char revision[12];
+    std::memset(revision, 'z', sizeof revision);
+    ASSERT_EQ(0, drive->GetSataIdentifyFirmware(revision).ReturnCode);
+    EXPECT_EQ(std::string("FW12ABCD"), std::string(revision, 8));
+    EXPECT_EQ('z', revision[8]);
+
+    // Without support for the setting nothing is read.
+    std::size_t sent = disk->cdbs.size();
+    EXPECT_EQ(0, drive->GetWriteCacheSetting().ReturnCode);
+    EXPECT_EQ(sent, disk->cdbs.size());
+    QorHardDriveFields::setWriteCache(*drive, 4, true);
+    ASSERT_EQ(0, drive->GetWriteCacheSetting().ReturnCode);
+    EXPECT_EQ(0x1A, disk->cdbs.back()[0]);
+    EXPECT_EQ(0x08, disk->cdbs.back()[2] & 0x3F);
+    EXPECT_EQ(0, drive->getWriteCacheEnable());
+    disk->cachingPage[2] = 0;
+    ASSERT_EQ(0, drive->GetWriteCacheSetting().ReturnCode);
+    EXPECT_EQ(1, drive->getWriteCacheEnable());
+
+}
+
+TEST_F(QorHardDriveFsaTest, RefusalsBeforeAnythingIsSent)
+{
+    QorHardDrive* bare = sataDrive(false);
+    struct Case {
+        const char* what;
+        Ret (*call)(QorHardDrive&);
+        const char* line;
+    } cases[] = {
+        {"write cache", [](QorHardDrive& d) { return d.setWriteCacheEnable(true); },
+         "*** Bad Parameter: Hard drive object had no attachment, paramValue=0 ***"},
+        {"jbod", [](QorHardDrive& d) { return d.createJBOD(); }, "*** Bad Parameter: pAttach==NULL, paramValue=0 ***"},
+        {"diagnostic", [](QorHardDrive& d) { return d.startDiskDiagnostic(static_cast<EnumDiskDiagType>(1)); },
+         "Hard drive object had no attachment"},
+        {"pass-through",
+         [](QorHardDrive& d) {
+             SCSICommand command;
+             command.initTestUnitReady();
+             return d.scsiPassThruCommand(command);
+         },
+         "Hard drive object had no attachment"},
+        {"state of a ready drive", [](QorHardDrive& d) { return d.setState(PD_STATE_REBUILDING); },
+         "*** Bad Parameter: invalid (HardDrive) state, paramValue=0 ***"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        adapter->clearRequests();
+        Ret ret = c.call(*bare);
+        EXPECT_EQ(-2, ret.ReturnCode);
+        EXPECT_EQ(0, ret.SignedReturnValue);
+        EXPECT_THAT(errors(), HasSubstr(c.line));
+    }
+    EXPECT_EQ(0u, bare->getPfaWarn());
+    EXPECT_THAT(errors(), HasSubstr("HardDrive had no FSA attachment"));
+
+    QorHardDrive* online = sataDrive();
+    online->setStateProperty(PD_STATE_ONLINE);
+    Ret ret = online->setState(PD_STATE_READY);
+    EXPECT_EQ(-2, ret.ReturnCode);
+    EXPECT_EQ(1, ret.SignedReturnValue);
+    EXPECT_EQ(0u, online->getPfaWarn());
+}
+
+TEST_F(QorHardDriveFsaTest, NoWriteHandleIsMinusSixAndAFailedCallMinusFive)
+{
+    QorHardDrive* drive = sataDrive();
+    adapter->failFib(Sim::Aac::ContainerCommand, EIO);
+    Ret busy = drive->setWriteCacheEnable(false);
+    EXPECT_EQ(-6, busy.ReturnCode);
+    EXPECT_EQ(479, busy.APIReturnCode);
+    EXPECT_THAT(errors(), HasSubstr("*** Busy: Failed to obtain FSA API adapter write handle ***"));
+    adapter->failFib(Sim::Aac::ContainerCommand, 0, 0);
+
+    // The simulated firmware has no write-cache or JBOD support for the
+    // drive (status 31) but runs diagnostics and initialisation.
+    struct Case {
+        Ret (*call)(QorHardDrive&);
+        const char* label;
+        int returnCode;
+    } cases[] = {
+        {[](QorHardDrive& d) { return d.setWriteCacheEnable(false); }, "FsaStorageDevice2()", -5},
+        {[](QorHardDrive& d) { return d.createJBOD(); }, "FsaCreateJBOD()", -5},
+        {[](QorHardDrive& d) { return d.abortDiskDiagnostic(); }, "FsaOnlineDiskDiagnostic(ABORT)", 0},
+        {[](QorHardDrive& d) {
+             DISK_DIAGNOSTIC_STATE state{};
+             return d.getDiskDiagnosticResults(state);
+         },
+         "FsaOnlineDiskDiagnostic(GET_PROGRESS)", 0},
+        {[](QorHardDrive& d) { return d.initializeHardDrive(); }, "FsaInitStorageDeviceForFsa()", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Ret ret = c.call(*drive);
+        EXPECT_EQ(c.returnCode, ret.ReturnCode);
+        if (c.returnCode == -5) {
+            EXPECT_EQ(31, ret.APIReturnCode);
+            EXPECT_THAT(errors(), HasSubstr(std::string("*** FSA API Error: ") + c.label + " fsaStatus=31 ***"));
+        }
+    }
+}
+
+TEST_F(QorHardDriveFsaTest, FrameworkFamilyDrivesRefuseTheFirmwareOnlyOperations)
+{
+    std::unique_ptr<QorAdapter, FrameworkTree::TreeDeleter> framework(
+        new QorAdapter(FrameworkTree::controller(), nullptr, 1));
+    SCSIChannel* frameworkChannel = new SCSIChannel(framework.get(), 0, 1, static_cast<EnumSpeed>(0x7FFFFFFF));
+    framework->addChild(frameworkChannel);
+    QorHardDrive* drive = new QorHardDrive(framework.get(), frameworkChannel, 0, 10);
+    frameworkChannel->addChild(drive);
+    drive->setStateProperty(PD_STATE_FAILED);
+    DISK_DIAGNOSTIC_STATE state{};
+    char revision[8];
+    EXPECT_EQ(-1, drive->initializeHardDrive().ReturnCode);
+    EXPECT_EQ(-1, drive->createJBOD().ReturnCode);
+    EXPECT_EQ(-1, drive->deleteJBOD().ReturnCode);
+    EXPECT_EQ(-1, drive->startDiskDiagnostic(static_cast<EnumDiskDiagType>(2)).ReturnCode);
+    EXPECT_EQ(-1, drive->getDiskDiagnosticProgress(state).ReturnCode);
+    EXPECT_EQ(-1, drive->setState(PD_STATE_READY).ReturnCode);
+    EXPECT_EQ(-1, drive->GetSataIdentifyFirmware(revision).ReturnCode);
+    EXPECT_EQ(-1, drive->GetWriteCacheSetting().ReturnCode);
+}
+
+} // namespace
