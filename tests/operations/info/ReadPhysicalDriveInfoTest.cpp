@@ -43,17 +43,17 @@ void readDrive(DriveRig& rig)
     EXPECT_TRUE(read.visit(*rig.drive));
 }
 
-} // namespace
+struct Fixture {
+    const char* name;
+    bool largeDriveSupport;
+    std::function<void(DriveStatus&)> fill;
+    Expected expected;
+};
 
-TEST(ReadPhysicalDriveInfo, OneAttributeTablePerFixtureDrive)
+// The fixture drives: their identify answers and the attributes each gets.
+std::vector<Fixture> fixtureDrives()
 {
-    struct Fixture {
-        const char* name;
-        bool largeDriveSupport;
-        std::function<void(DriveStatus&)> fill;
-        Expected expected;
-    };
-    const Fixture fixtures[] = {
+    return {
         {"SAS drive", false,
          [](DriveStatus& s) {
              s.set(Field::DeviceType, 1, 2).set(Field::Rpm, 4, 15049).set(Field::TotalBlocks, 4, 286749488);
@@ -126,7 +126,13 @@ TEST(ReadPhysicalDriveInfo, OneAttributeTablePerFixtureDrive)
          },
          {{"ATTR_NAME_TOTAL_BLOCKS", "4294967295"}}},
     };
-    for (const Fixture& f : fixtures) {
+}
+
+} // namespace
+
+TEST(ReadPhysicalDriveInfo, OneAttributeTablePerFixtureDrive)
+{
+    for (const Fixture& f : fixtureDrives()) {
         DriveRig rig;
         if (f.largeDriveSupport)
             rig.controllerSays("ATTR_NAME_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED",
@@ -418,4 +424,44 @@ TEST(ReadPhysicalDriveInfo, BootTargetByUniqueId)
         readDrive(rig);
         EXPECT_EQ(c.target, rig.drive->hasAttribute("ATTR_NAME_BOOT_TARGET"));
     }
+}
+
+namespace {
+
+// Keeps the hand-built drives: no discovery runs here to find them again.
+struct KeepChildren : Core::Device::ReenumeratePredicate {
+    bool canRemoveStaleChildrenFor(Common::shared_ptr<Core::Device>) const override { return false; }
+};
+
+} // namespace
+
+TEST(ReadPhysicalDriveInfo, AReenumerationReadsEveryDriveOfTheController)
+{
+    // Four drives behind one controller with large-drive support: the SAS
+    // drive, the SATA SSD, the SATA drive with NCQ and the drive over 2 TiB.
+    DriveRig rig(256, 0);
+    rig.controllerSays("ATTR_NAME_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED",
+                       "ATTR_VALUE_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED_TRUE");
+    const std::vector<Fixture> fixtures = fixtureDrives();
+    std::vector<Common::shared_ptr<Schema::PhysicalDrive>> drives = {rig.drive};
+    for (unsigned short n = 1; n < 4; ++n)
+        drives.push_back(rig.addDrive(n, std::make_shared<Sim::SimDisk>()));
+    for (unsigned short n = 0; n < 4; ++n) {
+        DriveStatus status;
+        fixtures[n].fill(status);
+        rig.tree.rig.controller->setBlock(0x15, uint32_t(n) << 24, 0, status.bytes);
+    }
+    Core::OperationRegistry& registry = *rig.drive;
+    registry.RegisterOperation(Common::shared_ptr<Core::DeviceOperation>(new ReadPhysicalDriveInfo()));
+    rig.tree.controller->Reenumerate(KeepChildren());
+    auto& operations = DeviceOperationRegistry<Schema::PhysicalDrive>::sm_operations;
+    for (auto it = operations.begin(); it != operations.end();) {
+        if (*it && (*it)->name() == "OPERATION_READ_PHYSICAL_DRIVE_INFO")
+            it = operations.erase(it);
+        else
+            ++it;
+    }
+    for (unsigned short n = 0; n < 4; ++n)
+        expectAttributes(*drives[n], fixtures[n].expected, fixtures[n].name);
+    EXPECT_TRUE(drives[0]->hasOperation("OPERATION_READ_PHYSICAL_DRIVE_INFO"));
 }
