@@ -5,6 +5,8 @@
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorAttachedDevice.h"
 #include "RaidModel/Implementation/Qor/QorDeviceInfoFields.h"
+#include "RaidModel/Implementation/Qor/QorEnclosure.h"
+#include "RaidModel/Implementation/Qor/QorEnclosureRecord.h"
 #include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/QorFsaValueMaps.h"
 #include "RaidModel/Implementation/Qor/QorGeneralInfoFields.h"
@@ -349,8 +351,7 @@ void QorPhysicalDeviceAttach::takeDriveFields()
     drive.smartWarningCount = f.ErrorCounter(5);
     if (pDevice->isInstanceOf("QorHardDrive"))
         static_cast<QorHardDrive*>(pDevice)->setScsiAddress(f.Target(), f.Lun(), f.StdDevType());
-    else if (QorAttachedDevice* sink = dynamic_cast<QorAttachedDevice*>(pDevice))
-        sink->takeScsiAddress(f.Target(), f.Lun(), f.StdDevType());
+
 }
 
 void QorPhysicalDeviceAttach::buildSasPhys(const FSA_STORAGE_DEVICE_INFO* info)
@@ -404,12 +405,11 @@ void QorPhysicalDeviceAttach::takeEnclosurePlace()
         return;
     }
     if (pDevice->isInstanceOf("QorEnclosure")) {
-        QorAttachedDevice* enclosure = dynamic_cast<QorAttachedDevice*>(pDevice);
-        if (enclosure == nullptr)
-            return;
-        enclosure->attachmentEnclosureNumber(fsaEnclosureId);
+        QorEnclosure* enclosure = static_cast<QorEnclosure*>(pDevice);
+        if (enclosure->getRecord() != nullptr)
+            fsaEnclosureId = enclosure->getRecord()->enclosureId();
         if (!framework)
-            enclosure->attachmentReady();
+            enclosure->build();
     }
 }
 
