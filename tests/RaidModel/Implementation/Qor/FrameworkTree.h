@@ -8,9 +8,11 @@
 #include "core/Device.h"
 #include "core/DeviceAssociation.h"
 #include "schema/ArrayController.h"
+#include "schema/Expander.h"
 #include "schema/Phy.h"
 #include "schema/PhysicalDrive.h"
 #include "schema/Port.h"
+#include "schema/StorageEnclosure.h"
 #include "schema/TapeDrive.h"
 
 #include <map>
@@ -72,6 +74,15 @@ inline DevicePtr phyAt(unsigned short index, const std::string& rate)
 }
 
 inline DevicePtr tape(unsigned short number) { return DevicePtr(new Schema::TapeDrive("tree:t" + std::to_string(number), number)); }
+
+// An enclosure in box `box`, with an expander below it when `expander`.
+inline DevicePtr enclosure(unsigned char box, bool expander)
+{
+    DevicePtr device(new Schema::StorageEnclosure(box, "BOX" + std::to_string(box), "UID" + std::to_string(box), 0));
+    if (expander)
+        device->receive(DevicePtr(new Schema::Expander("tree:e" + std::to_string(box))));
+    return device;
+}
 
 inline void associate(const DevicePtr& device, const std::string& name, const std::vector<DevicePtr>& others)
 {

@@ -7,6 +7,7 @@
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/Chunk.h"
 #include "RaidModel/Interface/SASConnector.h"
+#include "RaidModel/Interface/SES2EnclosureDevice.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
 
@@ -312,6 +313,43 @@ TEST_F(QorHardDriveFrameworkTest, ChildrenInOrderWithFourKNativeDrivesLast)
     EXPECT_EQ(2u, adapter->getChannel(1)->getChannelID());
     EXPECT_EQ(0u, adapter->getChannel(0)->getChannelID());
     EXPECT_EQ(3u, adapter->getChild(2)->getChildCount());
+}
+
+TEST_F(QorHardDriveFrameworkTest, TapesFollowTheDrivesAndEnclosuresWithoutExpandersAreDropped)
+{
+    DevicePtr device = controller();
+    DevicePtr first = enclosure(1, true);
+    DevicePtr inside = drive(3, {{"ATTR_NAME_SERIAL_NUMBER", "IN"}});
+    first->receive(inside);
+    device->receive(first);
+    device->receive(enclosure(2, false));
+    device->receive(enclosure(3, true));
+    device->receive(drive(4, {{"ATTR_NAME_SERIAL_NUMBER", "OUT"}}));
+    device->receive(tape(0));
+    device->receive(tape(1));
+
+    AdapterPtr adapter = build(device);
+    ASSERT_EQ(2u, driveCount(*adapter));
+    Channel* drives = adapter->getChannel(0);
+    ASSERT_NE(nullptr, drives);
+    ASSERT_EQ(4u, drives->getChildCount());
+    EXPECT_STREQ("QorHardDrive", drives->getChild(1)->typeName());
+    EXPECT_STREQ("QorTapeDrive", drives->getChild(2)->typeName());
+    EXPECT_STREQ("QorTapeDrive", drives->getChild(3)->typeName());
+
+    ASSERT_EQ(2u, adapter->getSES2EnclosureDeviceCount());
+    SES2EnclosureDevice* kept0 = adapter->getSES2EnclosureDevice(0);
+    SES2EnclosureDevice* kept2 = adapter->getSES2EnclosureDevice(1);
+    EXPECT_EQ(0u, kept0->getAddr().getDeviceID());
+    EXPECT_EQ(2u, kept2->getAddr().getDeviceID());
+    EXPECT_EQ(2u, adapter->getChannel(1)->getChannelID());
+    EXPECT_EQ(2u, adapter->getChannel(1)->getChildCount());
+
+    QorHardDrive* in = driveAt(*adapter, 0);
+    QorHardDrive* out = driveAt(*adapter, 1);
+    EXPECT_STREQ("IN", in->getSerialNumber());
+    EXPECT_EQ(kept0->getEnclosureID(), in->getEnclosureID());
+    EXPECT_EQ(UnsetId, out->getEnclosureID());
 }
 
 TEST_F(QorHardDriveFrameworkTest, SingleKindsAddTheirChildrenAndAnEmptyDriveChannel)
