@@ -2,6 +2,7 @@
 // level, end to end against the simulated adapter's logical drives.
 #include "fsaapi/composite/CtCompositeRequests.h"
 #include "fsaapi/composite/FsaMirror.h"
+#include "fsaapi/composite/FsaSecondaryContainer.h"
 #include "fsaapi/container/CtLogicalDriveState.h"
 #include "fsaapi/container/CtMirrorRequests.h"
 #include "fsaapi/core/FsaQorIoConfig.h"
@@ -193,6 +194,57 @@ TEST_F(CompositeMorph, PromoteAndAddLevelReachTheirRequests)
     const size_t promotions = sent(CT_PROMOTE).size();
     EXPECT_EQ(FsaContainer(adapter.handle(), &drive1, 9, nullptr), 388);
     EXPECT_EQ(sent(CT_PROMOTE).size(), promotions);
+}
+
+TEST_F(CompositeMorph, AVolumeSetOfLogicalDrivesMovesItsMembersOutOfTheHostsRange)
+{
+    PlaceLogicalDrive(table, set, 4, 1, {6}, 128, 4096);
+    presentDisk(2);
+    presentDisk(4);
+    answer(CT_CREATE_VOLUME_SET, 7);
+    std::vector<std::pair<uint32_t, uint32_t>> moves;
+    adapter.adapter->setContainerHandler(2, CT_MOVE_CONTAINER, [this, &moves](const Sim::AacContainerRequest& r) {
+        moves.emplace_back(r.parameters[0], r.parameters[1]);
+        table->drives[r.parameters[1]] = table->drives[r.parameters[0]];
+        table->drives.erase(r.parameters[0]);
+        Sim::AacContainerAnswer a;
+        a.ctStatus = 64;
+        return a;
+    });
+    const tag_FSA_CONTAINER members[] = {at(2), at(4)};
+    tag_FSA_CONTAINER made{};
+    ASSERT_EQ(FsaCreateSecondaryContainer(adapter.handle(), &made, 3, nullptr, 2, members, {0, 1, 0}),
+              FSA_STS_SUCCESS);
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0].first, 2u);
+    EXPECT_EQ(moves[1].first, 4u);
+    const auto created = sent(CT_CREATE_VOLUME_SET);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].parameters[0], made.containerNumber);
+    EXPECT_EQ(made.containerNumber, 0u) << "the lowest free number, below the lowest member";
+    ASSERT_GE(created[0].data.size(), 16u);
+    EXPECT_EQ(Sim::le32At(created[0].data.data(), 0), 2u);
+    EXPECT_EQ(Sim::le32At(created[0].data.data(), 8), moves[0].second);
+    EXPECT_EQ(Sim::le32At(created[0].data.data(), 12), moves[1].second);
+    EXPECT_GE(moves[0].second, 24u) << "beyond the numbers the host sees";
+    EXPECT_EQ(driver.deleted(), (std::vector<uint32_t>{2, 4})) << "the members' disks leave the host";
+}
+
+TEST_F(CompositeMorph, SecondaryContainerRefusals)
+{
+    const tag_FSA_CONTAINER mixed[] = {at(1), at(2)};
+    tag_FSA_CONTAINER made{};
+    EXPECT_EQ(FsaCreateSecondaryContainer(adapter.handle(), &made, 3, nullptr, 2, mixed, {0, 1, 0}), 421)
+        << "members of two types";
+    const tag_FSA_CONTAINER one[] = {at(2)};
+    EXPECT_EQ(FsaCreateSecondaryContainer(adapter.handle(), &made, 3, nullptr, 0, one, {0, 1, 0}),
+              FSA_STS_BAD_PARAMETER);
+    EXPECT_EQ(FsaCreateSecondaryContainer(adapter.handle(), &made, 3, nullptr, 1, one, {0, 1, 0}), 93)
+        << "a drive the host does not present";
+    presentDisk(2);
+    EXPECT_EQ(FsaCreateSecondaryContainer(adapter.handle(), &made, 9, nullptr, 1, one, {0, 1, 0}), 22);
+    EXPECT_TRUE(sent(CT_CREATE_VOLUME_SET).empty());
+    EXPECT_TRUE(sent(CT_CREATE_STRIPE_SET).empty());
 }
 
 } // namespace
