@@ -3,11 +3,17 @@
 // identify and alarm requests on the wire of the simulated adapter.
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorEnclosure.h"
+#include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/Channel.h"
+#include "RaidModel/Interface/XMLWriter.h"
 #include "RaidModel/Interface/SafteConfig.h"
 #include "RaidModel/Interface/SafteStatus.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
+
+#include "tests/sim/AacRawSrb.h"
+#include "tests/sim/SimDisk.h"
+#include "tests/sim/StorageModel.h"
 
 #include <gmock/gmock.h>
 
@@ -237,6 +243,63 @@ TEST_F(QorEnclosureTest, IdentifyAndAlarmRequestsOnTheWire)
     Ret alarm = e->setAlarmState(ALARM_SILENCED);
     EXPECT_EQ(-5, alarm.ReturnCode);
     EXPECT_THAT(errors(), ::testing::HasSubstr("FsaEnclosureMgt() fsaStatus="));
+}
+
+// The FRU model's processor behind the simulated adapter: its attachment
+// builds the enclosure, whose FRU reader fetches SES pages 1 and 7 through
+// the SCSI path; the XML carries the items and their FRU records.
+TEST_F(QorEnclosureTest, TheFruModelBuildsOnItsAttachmentAndWritesItsXml)
+{
+    auto storage = std::make_shared<Sim::StorageModel>();
+    Sim::AacRawSrb srb(*adapter, storage);
+    auto processor = std::make_shared<Sim::SimDisk>();
+    SesPages pages({{3, 1}, {2, 1}});
+    pages.text(0, 0, 59, "FANFRU");
+    pages.text(0, 0, 3, "PN-9  ");
+    pages.text(1, 0, 59, "PSU");
+    processor->diagnosticPages[1] = pages.config;
+    processor->diagnosticPages[7] = pages.descriptors;
+    storage->attachBtl(0, 9, 0, processor);
+
+    QorEnclosure* e = enclosure(record(1));
+    FSA_STORAGE_DEVICE_INFO info{};
+    info.device.target = 9;
+    info.device.adapterSerial = model().serial[0];
+    std::memcpy(info.inquiryId, "ZVN     ZEVFRU-16       ", 24);
+    new QorPhysicalDeviceAttach(channel, e, &info, nullptr);
+
+    ASSERT_NE(nullptr, e->getSafteFan(0));
+    ASSERT_NE(nullptr, e->getSafteFan(0)->getFruInfo()) << errors();
+    EXPECT_EQ("FANFRU", e->getSafteFan(0)->getFruInfo()->fruType);
+    ASSERT_NE(nullptr, e->getSaftePowerSupply(0)->getFruInfo());
+    EXPECT_EQ("PSU", e->getSaftePowerSupply(0)->getFruInfo()->fruType);
+    std::vector<uint8_t> pagesAsked;
+    for (const Sim::ScsiExchange& exchange : processor->exchanges())
+        if (!exchange.cdb.empty() && exchange.cdb[0] == 0x1C)
+            pagesAsked.push_back(exchange.cdb[2]);
+    EXPECT_EQ((std::vector<uint8_t>{1, 7}), pagesAsked);
+
+    char* text = nullptr;
+    XMLWriter writer(&text);
+    writer.writeTree(e);
+    ASSERT_NE(nullptr, text);
+    const std::string xml = text;
+    for (const char* field : {"scsiID=", "bTempOutOfRange=\"true\"", "doorLockPresent=\"true\"",
+                              "speakerPresent=\"true\"", "doorLockStatus=\"1\"", "speakerStatus=\"1\"",
+                              "fruType=\"FANFRU\"", "fruPartNum=\"PN-9\"", "SafteFan", "SafteSlot"})
+        EXPECT_THAT(xml, ::testing::HasSubstr(field));
+
+    // Another model reads no pages.
+    QorEnclosure* other = enclosure(record(1));
+    std::memcpy(info.inquiryId, "ACME    BOX-1           ", 24);
+    std::size_t asked = processor->exchanges().size();
+    new QorPhysicalDeviceAttach(channel, other, &info, nullptr);
+    EXPECT_NE(nullptr, other->getSafteFan(0));
+    for (std::size_t i = asked; i < processor->exchanges().size(); ++i)
+        EXPECT_NE(0x1C, processor->exchanges()[i].cdb[0]);
+    // The do-not-query list is process-wide: leave it as found.
+    QorAdapter::delInquiryFailure(e);
+    QorAdapter::delInquiryFailure(other);
 }
 
 TEST_F(QorEnclosureTest, FrameworkFamilyEnclosuresRefuseWithMinusOne)

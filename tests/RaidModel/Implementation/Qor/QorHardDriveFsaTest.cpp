@@ -110,6 +110,17 @@ TEST_F(QorHardDriveFsaTest, SataIdentifyDataAndCachingPageThroughThePassThrough)
     ASSERT_EQ(0, drive->GetWriteCacheSetting().ReturnCode);
     EXPECT_EQ(1, drive->getWriteCacheEnable());
 
+    // The drive's XML carries what was read and the class's own fields.
+    drive->setScsiAddress(4, 0, 0);
+    char* text = nullptr;
+    XMLWriter writer(&text);
+    drive->writeTo(&writer);
+    ASSERT_NE(nullptr, text);
+    const std::string xml = text;
+    for (const char* field : {"writeCacheEnable=\"1\"", "writeCacheEnableSupported=\"true\"", "scsiID=\"4\"",
+                              "disksetID=\"2147483647\"", "ataSecuritySupport=\"false\"", "blockSize="})
+        EXPECT_THAT(xml, HasSubstr(field));
+
 }
 
 TEST_F(QorHardDriveFsaTest, RefusalsBeforeAnythingIsSent)
