@@ -3,6 +3,7 @@
 // missing chunks and wrong lengths leave the reader invalid.
 #include "RaidLib/TfiReader.h"
 #include "tests/RaidLib/TfiPackageBuilder.h"
+#include "tests/sim/SimKernel.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,9 @@ using namespace TfiTest;
 
 class TfiFiles : public ::testing::Test {
 protected:
-    std::string path(const std::string& name) const { return ::testing::TempDir() + name; }
+    // Files live in this test's own simulated /tmp, so tests running side by
+    // side never read each other's chunks.
+    std::string path(const std::string& name) const { return sim->root() + "/tmp/" + name; }
     void write(const std::string& name, const std::vector<unsigned char>& bytes)
     {
         FILE* file = std::fopen(path(name).c_str(), "wb");
@@ -50,6 +53,7 @@ protected:
             std::remove(name.c_str());
     }
 
+    mutable Sim::Environment sim;
     std::vector<std::string> written;
 };
 

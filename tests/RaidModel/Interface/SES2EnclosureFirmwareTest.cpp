@@ -77,7 +77,7 @@ class EnclosureFirmware : public ::testing::Test {
 protected:
     std::string file(const std::string& name, const std::vector<unsigned char>& bytes)
     {
-        const std::string path = ::testing::TempDir() + name;
+        const std::string path = sim->root() + "/tmp/" + name;
         FILE* out = std::fopen(path.c_str(), "wb");
         if (!bytes.empty())
             std::fwrite(bytes.data(), 1, bytes.size(), out);
@@ -154,7 +154,7 @@ TEST_F(EnclosureFirmware, RawImageFilesThatCannotBeSentAreRefused)
     DownloadingEnclosure enclosure("Tarvek");
     const std::string large = file("large.bin", std::vector<unsigned char>(1048577, 0));
     EXPECT_EQ(enclosure.upgradeFirmware(large.c_str(), false).ReturnCode, -2);
-    EXPECT_EQ(enclosure.upgradeFirmware((::testing::TempDir() + "missing.bin").c_str(), false)
+    EXPECT_EQ(enclosure.upgradeFirmware((sim->root() + "/tmp/missing.bin").c_str(), false)
                   .ReturnCode,
               -2);
     EXPECT_TRUE(enclosure.sent.empty());
