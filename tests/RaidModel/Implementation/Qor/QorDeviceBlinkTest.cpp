@@ -1,3 +1,5 @@
+#include "RaidModel/Implementation/Qor/QorEnclosure.h"
+#include "RaidModel/Implementation/Qor/QorEnclosureRecord.h"
 #include "RaidModel/Implementation/Qor/QorSES2EnclosureDevice.h"
 #include "RaidModel/Interface/SESElement.h"
 #include "tests/RaidModel/Implementation/Qor/AttachmentWorld.h"
@@ -96,6 +98,31 @@ TEST_F(QorDeviceBlinkTest, ADriveShownByAnSesElementIsBlinkedOnlyThroughIt)
     // The enclosure device's own result comes back.
     EXPECT_EQ(ret, enclosure->blinkElement(true, *element));
     EXPECT_TRUE(slotRequests.empty());
+}
+
+} // namespace
+} // namespace QorTest
+
+namespace QorTest {
+namespace {
+
+// A SAF-TE enclosure's attachment takes the enclosure number of its record
+// and, on a firmware-API controller, builds the enclosure once; on a
+// framework-family controller it builds nothing.
+TEST_F(AttachmentWorld, SafteEnclosureTakesItsNumberAndIsBuiltOnce)
+{
+    for (bool framework : {false, true}) {
+        controller->setFeature(featBrisnelController, framework ? 1 : 0);
+        auto* record = new QorEnclosureRecord();
+        record->bytes[4] = 7;
+        record->bytes[12] = 2; // two fans
+        auto* enclosure = new QorEnclosure(record, controller.get(), channel, framework ? 9 : 8);
+        channel->addChild(enclosure);
+        FSA_STORAGE_DEVICE_INFO info = this->record(15);
+        auto* attachment = new QorPhysicalDeviceAttach(channel, enclosure, &info, nullptr);
+        EXPECT_EQ(attachment->fsaEnclosureId, 7u);
+        EXPECT_EQ(enclosure->getItem(EnclosureItem::COOLING, 1) != nullptr, !framework) << framework;
+    }
 }
 
 } // namespace

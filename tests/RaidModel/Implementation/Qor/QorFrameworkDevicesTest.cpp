@@ -6,6 +6,7 @@
 #include "RaidModel/Implementation/Qor/QorTapeDrive.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/ExpanderInfo.h"
+#include "RaidModel/Interface/XMLWriter.h"
 #include "core/Attribute.h"
 #include "schema/Expander.h"
 #include "schema/SEP.h"
@@ -276,6 +277,16 @@ TEST_F(FrameworkDevicesTest, OtherDevicesAndTapesWithoutAttachment)
     channel->addChild(tape);
     EXPECT_EQ(tape->identifyDevice(true).ReturnCode, -2);
     EXPECT_THAT(errors(), HasSubstr("TapeDrive object had no attachment"));
+
+    // Both write their three SCSI fields after the device's own.
+    for (const RaidObject* device : {static_cast<const RaidObject*>(other), static_cast<const RaidObject*>(tape)}) {
+        char* text = nullptr;
+        XMLWriter writer(&text);
+        writer.writeTree(device);
+        ASSERT_NE(text, nullptr);
+        const std::string xml = text;
+        EXPECT_THAT(xml, HasSubstr("scsiID=\"0\" scsiLUN=\"0\" scsiDeviceType=\"0\""));
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/Chunk.h"
 #include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/XMLWriter.h"
 #include "tests/RaidModel/Implementation/Qor/AttachmentWorld.h"
 #include "tests/sim/AacDedicatedFibAta.h"
 #include "tests/sim/AacRawSrb.h"
@@ -452,6 +453,33 @@ TEST_F(QorPhysicalDeviceAttachTest, AtaCommandsReachTheDriveAndShortReadsFail)
     attachment->doSataPassThru(none, noneRet);
     EXPECT_EQ(noneRet.ReturnCode, 0);
     EXPECT_EQ(ata.requests.back().dataLength, 0u);
+}
+
+TEST_F(QorPhysicalDeviceAttachTest, TheDriveElementCarriesTheAttachmentsAttributes)
+{
+    for (bool smart : {false, true}) {
+        const unsigned target = smart ? 2 : 1;
+        serialDisk(target, "X");
+        FSA_STORAGE_DEVICE_INFO info = record(target);
+        info.deviceUsage = 2;
+        info.enclosureId = 255;
+        FSA_SMART_DATA data{};
+        data.smartValid = 1;
+        data.smartStatus = 6;
+        HardDrive* drive = addDrive(target);
+        new QorPhysicalDeviceAttach(channel, drive, &info, smart ? &data : nullptr);
+        char* text = nullptr;
+        XMLWriter writer(&text);
+        writer.writeTree(drive);
+        ASSERT_NE(text, nullptr);
+        const std::string xml = text;
+        for (const char* field : {"attachmentType=\"QorPhysicalDeviceAttach\"", "fsaStorageDeviceUsage=\"2\"",
+                                  "fsaRawSlotNumber=\"255\"", "fsaEnclosureId=\"2147483647\"",
+                                  "pSesElement=\"null\""})
+            EXPECT_THAT(xml, HasSubstr(field));
+        EXPECT_EQ(xml.find("fsaSmartMRIE=\"6\"") != std::string::npos, smart);
+        EXPECT_EQ(xml.find("fsaSmartEnabled") != std::string::npos, smart);
+    }
 }
 
 TEST_F(QorPhysicalDeviceAttachTest, NoDeviceOrChannelIsABadParameter)
