@@ -3,6 +3,7 @@
 // firmware-API pattern's refusals and failures, and the family tests.
 #include "RaidLib/SCSICommand.h"
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/QorChunk.h"
 #include "RaidModel/Implementation/Qor/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/QorHardDriveFields.h"
 #include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
@@ -123,6 +124,28 @@ TEST_F(QorHardDriveFsaTest, SataIdentifyDataAndCachingPageThroughThePassThrough)
 
 }
 
+// Mode 0 turns the drive's write cache on; every other mode turns it off.
+TEST_F(QorHardDriveFsaTest, PhysicalDriveCacheModesBecomeTheCachePolicy)
+{
+    QorHardDrive* drive = sataDrive();
+    model().options2 |= 1u << 2; // per-drive write cache
+    struct Case {
+        int mode;
+        uint32_t setting;
+    } cases[] = {{0, 1}, {1, 0}, {3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        adapter->clearRequests();
+        Ret ret = drive->setPhysicalDriveCache(static_cast<EnumHardDriveCacheMode>(c.mode));
+        std::vector<Sim::AacContainerRequest> sent;
+        for (const Sim::AacContainerRequest& request : adapter->containerRequests())
+            if (request.subcommand == 203)
+                sent.push_back(request);
+        ASSERT_EQ(1u, sent.size()) << ret.ReturnCode << " " << ret.APIReturnCode;
+        EXPECT_EQ(c.setting, sent[0].parameters[1]);
+    }
+}
+
 TEST_F(QorHardDriveFsaTest, RefusalsBeforeAnythingIsSent)
 {
     QorHardDrive* bare = sataDrive(false);
@@ -156,6 +179,14 @@ TEST_F(QorHardDriveFsaTest, RefusalsBeforeAnythingIsSent)
     }
     EXPECT_EQ(0u, bare->getPfaWarn());
     EXPECT_THAT(errors(), HasSubstr("HardDrive had no FSA attachment"));
+
+    // A failed drive whose only chunk has no consumer fails nothing.
+    QorHardDrive* failed = sataDrive();
+    failed->setStateProperty(PD_STATE_FAILED);
+    failed->addChild(new QorChunk(nullptr, failed, static_cast<LogicalDrive*>(nullptr), 0, 100,
+                                  CHUNK_TYPE_UNASSIGNED_FREE, 0, CHUNK_STATE_PRESENT, 0, 0));
+    adapter->clearRequests();
+    EXPECT_EQ(0, failed->setState(PD_STATE_READY).ReturnCode) << errors();
 
     QorHardDrive* online = sataDrive();
     online->setStateProperty(PD_STATE_ONLINE);
