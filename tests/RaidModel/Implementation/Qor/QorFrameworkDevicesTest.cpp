@@ -8,7 +8,9 @@
 #include "RaidModel/Interface/ExpanderInfo.h"
 #include "RaidModel/Interface/XMLWriter.h"
 #include "core/Attribute.h"
+#include "RaidModel/Interface/SASConnector.h"
 #include "schema/Expander.h"
+#include "schema/Port.h"
 #include "schema/SEP.h"
 #include "schema/StorageEnclosure.h"
 #include "schema/TapeDrive.h"
@@ -258,6 +260,34 @@ TEST_F(FrameworkDevicesTest, EnclosureWithExpandersOnlyOrWithNothing)
     EXPECT_EQ(unlisted->getAttachment(), nullptr);
     EXPECT_EQ(unlisted->getParent(), nullptr);
     EXPECT_TRUE(script.sent.empty());
+}
+
+TEST_F(FrameworkDevicesTest, EnclosuresMeetTheConnectorsOfTheirPortByName)
+{
+    // Connectors 4 and 6 name port "1I", connector 5 another.
+    for (uint32_t id : {4u, 5u, 6u}) {
+        Common::shared_ptr<Core::Device> port(new Schema::Port("\r\n\r\n\r\nport" + std::to_string(id), 0));
+        give(*port, {{"ATTR_NAME_PORT_NAME", id == 5 ? "2I" : "1I"}});
+        auto* connector = new SASConnector();
+        connector->setConnectorID(id);
+        connector->setDevice(port);
+        controller->addChild(connector);
+    }
+    Common::shared_ptr<Core::Device> enclosure(new Schema::StorageEnclosure(1, "ENC4", "UID4", 0));
+    Common::shared_ptr<Core::Device> expander(new Schema::Expander("\r\n\r\n\r\nexp9"));
+    give(*expander, {{"ATTR_NAME_PORT", "1I"}});
+    enclosure->receive(expander);
+    Common::shared_ptr<Core::Device> sep(new ScsiSep(script, "sep"));
+    give(*sep, {{"ATTR_NAME_PORT", "1I"}});
+    enclosure->receive(sep);
+
+    auto* device = new QorSES2EnclosureDevice(controller.get(), enclosureChannel, 0, enclosure);
+    EXPECT_EQ(device->getConnectorIDVec(), (std::vector<int32_t>{4, 6}));
+    EXPECT_EQ(device->getConnectorID(), 6u);
+    ASSERT_EQ(device->getSASConnectors().size(), 2u);
+    EXPECT_EQ(device->getSASConnectors()[1]->getSES2EnclosureDevices().front(), device);
+    ASSERT_EQ(device->getExpanderListInfo().size(), 1u);
+    EXPECT_EQ(device->getExpanderListInfo()[0]->connectorNumber, 6u);
 }
 
 TEST_F(FrameworkDevicesTest, OtherDevicesAndTapesWithoutAttachment)
