@@ -253,6 +253,14 @@ TEST_F(FrameworkDevicesTest, EnclosureWithExpandersOnlyOrWithNothing)
     EXPECT_STREQ(device->getFirmwareLevel(), "0202");
     EXPECT_STREQ(device->getWwn(), "500605B000000001");
 
+    // An enclosure device without a box number: the records' device
+    // numbers stay unset.
+    Common::shared_ptr<Core::Device> boxless(new Schema::SEP("\r\n\r\n\r\nsep7"));
+    boxless->receive(Common::shared_ptr<Core::Device>(new Schema::Expander("\r\n\r\n\r\nexp7")));
+    auto* unboxed = new QorSES2EnclosureDevice(controller.get(), enclosureChannel, 3, boxless);
+    ASSERT_EQ(unboxed->getExpanderListInfo().size(), 1u);
+    EXPECT_EQ(unboxed->getExpanderListInfo()[0]->deviceNumber, 2147483647u);
+
     Common::shared_ptr<Core::Device> bare(new Schema::StorageEnclosure(2, "ENC3", "UID3", 0));
     std::unique_ptr<QorSES2EnclosureDevice> unlisted(
         new QorSES2EnclosureDevice(controller.get(), enclosureChannel, 2, bare));
