@@ -96,14 +96,6 @@ void QorEnclosure::build()
     buildEnclosureFruItems();
 }
 
-bool QorEnclosure::attachmentEnclosureNumber(uint64_t& number) const
-{
-    if (!m_record)
-        return false;
-    number = m_record->enclosureId();
-    return true;
-}
-
 Ret QorEnclosure::scsiPassThruCommand(SCSICommand& command)
 {
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorEnclosure::scsiPassThruCommand()");

@@ -6,7 +6,6 @@
 #pragma once
 
 #include "RaidLib/Ret.h"
-#include "RaidModel/Implementation/Qor/QorAttachedDevice.h"
 #include "RaidModel/Implementation/Qor/QorEnclosureRecord.h"
 #include "RaidModel/Interface/Enclosure.h"
 #include "RaidModel/Interface/SafteItems.h"
@@ -17,7 +16,7 @@
 class Channel;
 class QorAdapter;
 
-class QorEnclosure : public Enclosure, public QorAttachedDevice {
+class QorEnclosure : public Enclosure {
 public:
     // Takes `record` (may be null) and marks it taken.
     QorEnclosure(QorEnclosureRecord* record, QorAdapter* adapter, Channel* channel, unsigned long deviceID);
@@ -30,7 +29,8 @@ public:
     void writeTo(Writer* writer) const override;
 
     // The SAF-TE pair and the items from the record (nothing without one),
-    // then the FRU records of the one enclosure model that has them.
+    // then the FRU records of the one enclosure model that has them. The
+    // attachment record calls it once it is attached.
     void build();
     // The first item child of `type` and `number`, or null.
     EnclosureItem* getItem(EnclosureItem::ITEM_TYPE type, unsigned long number) const;
@@ -45,11 +45,6 @@ public:
     // records are read.
     static constexpr const char* FruVendor = "ZVN";
     static constexpr const char* FruProduct = "ZEVFRU";
-
-    // The attachment's view: the enclosure id, and the build once the
-    // attachment exists.
-    bool attachmentEnclosureNumber(uint64_t& number) const override;
-    void attachmentReady() override { build(); }
 
     // -1 on framework-family controllers; -2 without an attachment.
     Ret scsiPassThruCommand(SCSICommand& command) override;
