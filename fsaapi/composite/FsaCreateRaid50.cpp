@@ -3,19 +3,13 @@
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/checks/PckStripeChecks.h"
-#include "fsaapi/container/CtConfigRequests.h"
 #include "fsaapi/container/CtCreationRequests.h"
-#include "fsaapi/container/CtDriveRecordRequests.h"
-#include "fsaapi/container/FsaCtrOsChange.h"
 #include "fsaapi/core/FsaApiFrame.h"
 #include "fsaapi/core/FsaBytes.h"
 #include "fsaapi/device/CtSliceFromDriveHandle.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
-#include "fsaapi/events/AifEventParsing.h"
-#include "fsaapi/logical/CtClearFileSystem.h"
+#include "fsaapi/logical/CtFinishCreatedDrive.h"
 #include "fsaapi/logical/CtPhantomContainer.h"
-#include "fsaapi/logical/FsaContainerCacheSettings.h"
-#include "fsaapi/logical/FsaContainerOps.h"
 #include "fsaapi/logical/FsaCreateContainer.h"
 
 #include <cstring>
@@ -104,28 +98,14 @@ FSA_STATUS create(FSAAPI_CONTEXT* context, tag_FSA_CONTAINER* container, uint32_
     else
         return static_cast<FSA_STATUS>(22);
 
-    CT_ReConfig(context, 1);
-    FSA_STATUS result = FSA_STS_SUCCESS;
-    if (name != nullptr) {
-        unsigned char label[CT_LABEL_SIZE] = {};
-        std::strncpy(reinterpret_cast<char*>(label), name, sizeof label);
-        result = CT_SetName(context, number, label);
-    }
-    if (options.noBuild == 0)
-        CT_ClearFileSystem(context, number, 0);
-    if (result == FSA_STS_SUCCESS && options.exposeToOs != 0 && number < info.fsaMaxAccessibleContainers)
-        result = FsaExposeCtrToOs(context, number, options.noBuild != 0 ? 1 : 0);
-    PopulateContainerContents(container, context, number);
-    FSA_STATUS cacheStatus = FSA_STS_SUCCESS;
-    const uint32_t* cache = options.cacheParams;
-    if (cache != nullptr && (cache[0] != 0 || cache[1] != 0))
-        cacheStatus = FsaContainerSetCacheParams(context->m_hAdapter, number, cache);
-    if (result == FSA_STS_SUCCESS && options.noBuild == 0 && !quick) {
-        const bool clear = type == FSA_CT_RAID50_CLEAR || type == FSA_CT_RAID60_CLEAR;
-        const tag_FSA_CONTAINER made = *container;
-        result = FsaContainer(context->m_hAdapter, &made, clear ? CO_CLEAR : CO_BUILD, nullptr);
-    }
-    return cacheStatus != FSA_STS_SUCCESS ? cacheStatus : result;
+    const bool clear = type == FSA_CT_RAID50_CLEAR || type == FSA_CT_RAID60_CLEAR;
+    CtAfterCreate after;
+    after.name = name;
+    after.noBuild = options.noBuild;
+    after.expose = options.exposeToOs != 0 && number < info.fsaMaxAccessibleContainers;
+    after.cache = options.cacheParams;
+    after.initOperation = quick ? 0 : (clear ? CO_CLEAR : CO_BUILD);
+    return CtFinishCreatedDrive(context, number, container, after);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "fsaapi/core/FsaBytes.h"
 #include "fsaapi/composite/FsaCreateRaid50.h"
 #include "fsaapi/logical/FsaCreateContainer.h"
+#include "fsaapi/primary/FsaCreatePrimaryContainer.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"
 #include "tests/sim/AacContainerInfo.h"
 #include "tests/sim/AacCreationCommands.h"
@@ -484,6 +485,99 @@ TEST_F(CreateRaid50, TheTypeDecidesTheLayoutAndBadSplitsAreRefused)
     adapter->m_access = FSA_ACC_READ_ONLY;
     EXPECT_EQ(raid50(FSA_CT_RAID50_BUILD, 4, eight), FSA_STS_NEEDS_READ_WRITE);
     EXPECT_EQ(creation->created.size(), made);
+}
+
+class CreatePrimary : public CreateRaid50 {
+protected:
+    FSA_STATUS primary(uint32_t type, std::vector<FSA_STORAGE_DEVICE_SPACE>& list, uint32_t stripe = 64 * KiB)
+    {
+        return FsaCreatePrimaryContainer(adapter.handle(), &address, type, nullptr,
+                                         static_cast<uint32_t>(list.size()), list.data(),
+                                         {stripe, cache, 512, 1, 0});
+    }
+    FsaByteReader lastForm()
+    {
+        last = lastCreated().data;
+        return FsaByteReader(last.data(), last.size());
+    }
+};
+
+TEST_F(CreatePrimary, EachLayoutPlacesItsFields)
+{
+    struct Case {
+        uint32_t type, chunks, kind;
+        size_t sizeAt;
+        uint64_t size;
+        size_t countAt;
+        uint32_t count;
+        size_t firstMember;
+    } const cases[] = {
+        {1, 2, 2, 8, S, 0, 0, 32},            // mirror
+        {2, 3, 3, 8, 3 * S, 32, 3, 40},       // stripe
+        {3, 2, 1, 8, 2 * S, 28, 2, 36},       // volume
+        {4, 3, 4, 8, 2 * S, 36, 3, 40},       // RAID 5
+        {34, 4, 15, 8, 2 * S, 36, 4, 40},     // RAID 5EE
+        {13, 4, 10, 8, 2 * S, 32, 2, 40},     // RAID 10: two pairs
+        {40, 3, 17, 12, 3 * S / 2, 36, 3, 44} // RAID 1E
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        table.model().drives.clear();
+        auto list = chunks(c.chunks);
+        ASSERT_EQ(primary(c.type, list), FSA_STS_SUCCESS);
+        const FsaByteReader in = lastForm();
+        EXPECT_EQ(in.u32(0), c.kind);
+        EXPECT_EQ(in.u32(c.sizeAt), c.size);
+        if (c.countAt != 0) {
+            EXPECT_EQ(in.u32(c.countAt), c.count);
+        }
+        EXPECT_EQ(in.u32(c.firstMember), 0u) << "chunk 0's slice";
+        EXPECT_EQ(in.u32(c.firstMember + 4), 128u) << "its start in blocks";
+    }
+}
+
+TEST_F(CreatePrimary, Raid10SecondHalvesAndRaid50LegsAndStripe)
+{
+    auto four = chunks(4);
+    ASSERT_EQ(primary(13, four), FSA_STS_SUCCESS);
+    FsaByteReader in = lastForm();
+    EXPECT_EQ(in.u32(40), 0u);
+    EXPECT_EQ(in.u32(40 + 8), 2u) << "pair 1's first chunk";
+    EXPECT_EQ(in.u32(40 + 8 * 24), 1u) << "pair 0's second chunk in the second half";
+    EXPECT_EQ(in.u32(40 + 8 * 25), 3u);
+
+    table.model().drives.clear();
+    auto six = chunks(6);
+    ASSERT_EQ(primary(26, six, 16 * KiB), FSA_STS_SUCCESS);
+    in = lastForm();
+    EXPECT_EQ(in.u32(0), 14u);
+    EXPECT_EQ(in.u32(28), 128u) << "always 64 KiB";
+    EXPECT_EQ(in.u16(32), 2u);
+    EXPECT_EQ(in.u16(34), 3u);
+    EXPECT_EQ(in.u32(24), 2u * 2u * S);
+}
+
+TEST_F(CreatePrimary, RefusalsSendNothing)
+{
+    struct Case {
+        uint32_t type, chunks;
+        FSA_STATUS expected;
+    } const cases[] = {
+        {1, 3, 521}, {4, 2, 211}, {34, 3, 90}, {13, 3, 523}, {15, 3, 524}, {26, 7, 543}, {50, 8, 22}, {99, 2, 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto list = chunks(c.chunks);
+        EXPECT_EQ(primary(c.type, list), c.expected);
+        EXPECT_TRUE(creation->created.empty());
+    }
+}
+
+TEST_F(CreatePrimary, SomeTypesTakeTheHighestFreeNumber)
+{
+    auto list = chunks(3);
+    ASSERT_EQ(primary(7, list), FSA_STS_SUCCESS);
+    EXPECT_EQ(lastForm().u32(4), 7u) << "the adapter's highest number";
 }
 
 } // namespace
