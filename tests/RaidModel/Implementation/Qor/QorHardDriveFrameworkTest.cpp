@@ -10,6 +10,7 @@
 #include "RaidModel/Interface/SES2EnclosureDevice.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
+#include "tests/sim/ScsiOperationDevice.h"
 
 #include <functional>
 #include <memory>
@@ -214,6 +215,29 @@ TEST_F(QorHardDriveFrameworkTest, DriveFieldsFromAttributesCaseByCase)
         EXPECT_EQ(disk.get(), d->getDevicePtr().get());
         EXPECT_EQ(adapter.get(), d->getQorAdapter());
         c.check(*d);
+    }
+}
+
+// Word 85 of the identify data, read through the drive's SCSI operations,
+// gives a SATA drive its security support; other drives are not asked.
+TEST_F(QorHardDriveFrameworkTest, SecuritySupportFromIdentifyWord85OfSataDrives)
+{
+    for (bool sata : {true, false}) {
+        SCOPED_TRACE(sata);
+        Sim::ScsiOperationScript script;
+        std::vector<uint8_t> identify(512, 0);
+        identify[170] = 0x02;
+        script.dataIn[0xA1] = identify;
+        DevicePtr device = controller();
+        DevicePtr disk(new Sim::ScsiOperationDevice<Schema::PhysicalDrive>(script, "tree:s", 1,
+                                                                           Schema::PhysicalDrive::UNASSIGNED_DRIVE));
+        with(disk, {{"ATTR_NAME_INTERFACE", sata ? "ATTR_VALUE_INTERFACE_SATA" : "ATTR_VALUE_INTERFACE_SAS"}});
+        device->receive(disk);
+        AdapterPtr adapter = build(device);
+        ASSERT_EQ(1u, driveCount(*adapter));
+        EXPECT_EQ(sata, driveAt(*adapter, 0)->ataSecuritySupport);
+        EXPECT_EQ(sata ? 1u : 0u, script.sent.size());
+        QorAdapter::delInquiryFailure(driveAt(*adapter, 0));
     }
 }
 
