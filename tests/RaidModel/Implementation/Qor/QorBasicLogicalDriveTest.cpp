@@ -65,6 +65,15 @@ protected:
             record.u32(64, 1u << index);
         table->model().table.push_back(record);
     }
+    // A mirror `number` on the drives at targets 0 and 1, both live.
+    Description mirrorOnTargetsZeroAndOne(uint16_t number)
+    {
+        Description d = Description::make(number, FSA_CT_MIRROR, Blocks * 512);
+        d.partition(0, 0, 128, Blocks).partition(0, 1, 128, Blocks);
+        partition(0, number, 0, Kind::Live);
+        partition(1, number, 1, Kind::Live);
+        return d;
+    }
     void drives(unsigned count)
     {
         members.clear();
@@ -207,10 +216,7 @@ TEST_F(QorBasicLogicalDriveTest, RaidSixTableIndexPastTheOptionsRecordAddsNoPari
 
 TEST_F(QorBasicLogicalDriveTest, CopyIntoAnotherControllerLinksItsDrives)
 {
-    Description part = Description::make(40, FSA_CT_MIRROR, Blocks * 512);
-    part.partition(0, 0, 128, Blocks).partition(0, 1, 128, Blocks);
-    partition(0, 40, 0, Kind::Live);
-    partition(1, 40, 1, Kind::Live);
+    Description part = mirrorOnTargetsZeroAndOne(40);
     Description top = Description::make(41, 13, Blocks * 512);
     top.member(40);
     open();
@@ -311,10 +317,7 @@ TEST_F(QorBasicLogicalDriveTest, RaidVolumeBuildsMemberDrivesLinkedByChunks)
 
 TEST_F(QorBasicLogicalDriveTest, SnapshotVolumeTakesItsSourcesNameAndTopContainer)
 {
-    Description part = Description::make(40, FSA_CT_MIRROR, Blocks * 512);
-    part.partition(0, 0, 128, Blocks).partition(0, 1, 128, Blocks);
-    partition(0, 40, 0, Kind::Live);
-    partition(1, 40, 1, Kind::Live);
+    Description part = mirrorOnTargetsZeroAndOne(40);
     Description source = Description::make(41, 15, Blocks * 512);
     source.member(40);
     std::memcpy(source->name, "Source          ", 16);
@@ -364,10 +367,7 @@ TEST_F(QorBasicLogicalDriveTest, ElementCarriesTheDrivesAndTheDescriptionsAttrib
 
 TEST_F(QorBasicLogicalDriveTest, InterfaceTypeFromTheMembers)
 {
-    Description d = Description::make(5, FSA_CT_MIRROR, Blocks * 512);
-    d.partition(0, 0, 128, Blocks).partition(0, 1, 128, Blocks);
-    partition(0, 5, 0, Kind::Live);
-    partition(1, 5, 1, Kind::Live);
+    Description d = mirrorOnTargetsZeroAndOne(5);
     open();
     drives(2);
     QorBasicLogicalDrive* ld = build(cache(d));
