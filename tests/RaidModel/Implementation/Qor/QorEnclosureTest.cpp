@@ -1,6 +1,7 @@
 // SAF-TE enclosures of firmware-API controllers: the SAF-TE view built from
 // the enclosure record, the FRU records from the descriptor pages, and the
 // identify and alarm requests on the wire of the simulated adapter.
+#include "RaidLib/SCSICommand.h"
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorEnclosure.h"
 #include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
@@ -120,6 +121,11 @@ TEST_F(QorEnclosureTest, NoRecordBuildsNothing)
     e->build();
     EXPECT_EQ(0u, e->getChildCount());
     EXPECT_EQ(128, e->getDoorLockStatus());
+    SCSICommand command;
+    command.initTestUnitReady();
+    Ret ret = e->scsiPassThruCommand(command);
+    EXPECT_EQ(-2, ret.ReturnCode);
+    EXPECT_THAT(errors(), ::testing::HasSubstr("*** Bad Parameter: Enclosure object had no attachment, paramValue=0 ***"));
 }
 
 // SES configuration page with the given (type, count) headers and the
@@ -313,6 +319,9 @@ TEST_F(QorEnclosureTest, FrameworkFamilyEnclosuresRefuseWithMinusOne)
     EXPECT_EQ(-1, e->identifyDevice(true, 10).ReturnCode);
     EXPECT_EQ(-1, e->setAlarmState(ALARM_SILENCED).ReturnCode);
     EXPECT_EQ(-1, e->setAlarmState(ALARM_ENABLED).ReturnCode);
+    SCSICommand command;
+    command.initTestUnitReady();
+    EXPECT_EQ(-1, e->scsiPassThruCommand(command).ReturnCode);
 }
 
 } // namespace

@@ -157,6 +157,7 @@ TEST_F(QorHardDriveFsaTest, RefusalsBeforeAnythingIsSent)
         {"write cache", [](QorHardDrive& d) { return d.setWriteCacheEnable(true); },
          "*** Bad Parameter: Hard drive object had no attachment, paramValue=0 ***"},
         {"jbod", [](QorHardDrive& d) { return d.createJBOD(); }, "*** Bad Parameter: pAttach==NULL, paramValue=0 ***"},
+        {"wear-out", [](QorHardDrive& d) { return d.SetWearOutParams(1, 2, 3); }, "Hard drive object had no attachment"},
         {"diagnostic", [](QorHardDrive& d) { return d.startDiskDiagnostic(static_cast<EnumDiskDiagType>(1)); },
          "Hard drive object had no attachment"},
         {"pass-through",
@@ -187,6 +188,12 @@ TEST_F(QorHardDriveFsaTest, RefusalsBeforeAnythingIsSent)
                                   CHUNK_TYPE_UNASSIGNED_FREE, 0, CHUNK_STATE_PRESENT, 0, 0));
     adapter->clearRequests();
     EXPECT_EQ(0, failed->setState(PD_STATE_READY).ReturnCode) << errors();
+
+    // A rebuilding drive without an attachment.
+    bare->setStateProperty(PD_STATE_REBUILDING);
+    Ret rebuild = bare->setState(PD_STATE_REBUILDING);
+    EXPECT_EQ(-2, rebuild.ReturnCode);
+    EXPECT_THAT(errors(), HasSubstr("*** Bad Parameter: HardDrive had no FSA attachment, paramValue=0 ***"));
 
     QorHardDrive* online = sataDrive();
     online->setStateProperty(PD_STATE_ONLINE);
