@@ -23,7 +23,10 @@ protected:
     }
 };
 
+// Its parameter word is 1.
 class GetPowerMode : public SenseControllerCommand<GetPowerModeTrait> {
+public:
+    GetPowerMode() : SenseControllerCommand<GetPowerModeTrait>(1) {}
 };
 
 class GetTotalBoardPower : public SenseControllerCommand<GetTotalBoardPowerTrait> {

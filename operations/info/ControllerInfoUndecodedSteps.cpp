@@ -1,31 +1,17 @@
 // The publishing steps of the controller information read whose replies
 // this system does not decode yet: each is called in its place in the read
-// (so the order of the steps stands) and publishes nothing. Controller and
-// HBA modes, disabled configuration, parameters, power mode, surface
-// analysis and MNP status, and the encryption status stretch of the
+// (so the order of the steps stands) and publishes nothing: the disabled
+// configuration, the parameters, and the encryption status stretch of the
 // identify step.
 #include "operations/info/ReadArrayControllerInfo.h"
 
 namespace Operations {
-
-void ReadArrayControllerInfo::publishControllerAndHBAModeInfo(Schema::ArrayController&, const Identify&) {}
 
 void ReadArrayControllerInfo::publishDisabledConfigInfo(Schema::ArrayController&, const Identify&) {}
 
 void ReadArrayControllerInfo::publishParameterInfo(Core::Device&, const Identify&,
                                                    const Common::copy_ptr<_CONTROLLER_PARAMETERS>&,
                                                    const Common::copy_ptr<_SUBSYSTEM_PARAMETERS>&, const std::string&)
-{
-}
-
-void ReadArrayControllerInfo::publishPowerMode(Schema::ArrayController&, const Identify&) {}
-
-void ReadArrayControllerInfo::publishSurfaceStatusInfo(Core::Device&, const Identify&,
-                                                       const Common::copy_ptr<_SURFACE_STATUS>&)
-{
-}
-
-void ReadArrayControllerInfo::publishMNPStatusInfo(Core::Device&, const Identify&, const Common::copy_ptr<_MNP_STATUS>&)
 {
 }
 

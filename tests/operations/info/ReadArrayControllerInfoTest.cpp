@@ -63,11 +63,13 @@ TEST_F(ControllerInfoRead, EachPathSendsItsCommandsAndLeavesItsStatusAndState)
          },
          false, {"11", "66", "C1", "64", "70", "72"}, "ATTR_VALUE_STATUS_OK", "", true},
         {"unknown controller mode", A1,
-         [](ControllerProfile& p, Schema::ArrayController& ac) {
-             p.identify.field("bConfiguredLogicalDrives", 1);
-             ac.Receive(Core::Attribute("ATTR_NAME_CONTROLLER_MODE", "ATTR_VALUE_CONTROLLER_MODE_UNKNOWN"));
+         [](ControllerProfile& p, Schema::ArrayController&) {
+             // Mode 2 is no mode this system knows; the power modes are
+             // still read.
+             p.identify.field("bConfiguredLogicalDrives", 1).field("bCurrentControllerMode", 2).feature(10, 0x01);
+             p.replies[0xEE].set(0, 4, 4);
          },
-         false, {"11"}, "ATTR_VALUE_STATUS_NOT_OK", "ATTR_VALUE_CONTROLLER_STATE_UNSUPPORTED_CONTROLLER_MODE", true},
+         false, {"11", "ED", "EE"}, "ATTR_VALUE_STATUS_NOT_OK", "ATTR_VALUE_CONTROLLER_STATE_UNSUPPORTED_CONTROLLER_MODE", true},
         {"logical drive of a newer configuration version", A1,
          [](ControllerProfile& p, Schema::ArrayController&) {
              p.identify.field("bConfiguredLogicalDrives", 3);
