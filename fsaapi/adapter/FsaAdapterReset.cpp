@@ -42,5 +42,5 @@ FSA_STATUS FsaResetScsiBusEx(FSA_HANDLE handle, uint32_t index, uint32_t bus)
 FSA_STATUS FsaResetController(FSA_HANDLE handle)
 {
     return FsaApiCall("FsaResetController", handle, FsaCallNeeds{FsaCallKind::Write, true},
-                      [&](FSAAPI_CONTEXT* context) { return faux_ResetController(context); });
+                      [&](FSAAPI_CONTEXT* context) { return faos_ResetController(context); });
 }

@@ -150,6 +150,8 @@ void faux_ReReadPartitionTable(FSAAPI_CONTEXT* context, uint32_t ctr);
 // does not take the request; 31 when the driver offers neither file (no
 // reset took place).
 FSA_STATUS faux_ResetController(FSAAPI_CONTEXT* context);
+// The OS-layer service of a controller reset: faux_ResetController's result.
+FSA_STATUS faos_ResetController(FSAAPI_CONTEXT* context);
 // The instance, or 99 when it is -1.
 int faux_getAdapterInstance(const char* adapterName, int instance);
 

@@ -52,3 +52,9 @@ FSA_STATUS faux_ResetController(FSAAPI_CONTEXT* context)
     // Neither file: this driver offers no reset, and none took place.
     return FSA_STS_NOT_SUPPORTED;
 }
+
+FSA_STATUS faos_ResetController(FSAAPI_CONTEXT* context)
+{
+    FsaApiEntryExit trace("faos_ResetController");
+    return faux_ResetController(context);
+}
