@@ -1,0 +1,303 @@
+// Each named machine is one coherent description: a drive answers the same
+// identity over BMIC, SCSI INQUIRY, ATA IDENTIFY and NVMe identify as the
+// description gives it, and a logical drive is as large as its members
+// make it at its RAID level, on both families' paths.
+#include "tests/sim/machines/DriveAnswers.h"
+#include "tests/sim/machines/MachineCatalog.h"
+#include "tests/sim/machines/SimulatedMachine.h"
+
+#include "platform/Kernel.h"
+#include "tests/sim/BmicControllerProfile.h"
+#include "tests/sim/StorageModel.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/cciss_ioctl.h>
+#include <linux/nvme_ioctl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+using namespace Sim::Machines;
+
+namespace {
+
+std::string trimmed(const uint8_t* bytes, std::size_t width)
+{
+    std::string text(reinterpret_cast<const char*>(bytes), width);
+    const std::size_t end = text.find_last_not_of(" \0", std::string::npos, 2);
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+// One command through the cciss pass-through of `node` to `lun`: the data
+// read, empty when the command did not complete.
+std::vector<uint8_t> ccissRead(const std::string& node, const Sim::Address8& lun, std::vector<uint8_t> cdb,
+                               std::size_t length)
+{
+    Platform::Kernel& kernel = Platform::current();
+    const int fd = kernel.open(Platform::path(node), O_RDWR);
+    if (fd < 0)
+        return {};
+    std::vector<uint8_t> data(length, 0);
+    IOCTL_Command_struct command{};
+    std::memcpy(command.LUN_info.LunAddrBytes, lun.data(), 8);
+    command.Request.CDBLen = static_cast<uint8_t>(cdb.size());
+    command.Request.Type.Type = TYPE_CMD;
+    command.Request.Type.Attribute = ATTR_SIMPLE;
+    command.Request.Type.Direction = XFER_READ;
+    std::copy(cdb.begin(), cdb.end(), command.Request.CDB);
+    command.buf_size = static_cast<uint16_t>(length);
+    command.buf = data.data();
+    const int result = kernel.ioctl(fd, CCISS_PASSTHRU, &command);
+    kernel.close(fd);
+    if (result != 0 || command.error_info.CommandStatus != 0)
+        return {};
+    return data;
+}
+
+std::vector<uint8_t> bmicIdentifyPhysical(const std::string& node, uint16_t drive)
+{
+    const std::size_t length = Sim::BmicField::PhysicalDevice::Size;
+    // The drive's index: its low byte in CDB byte 2, its high byte in 9.
+    std::vector<uint8_t> cdb(10, 0);
+    cdb[0] = 0x26;
+    cdb[2] = static_cast<uint8_t>(drive);
+    cdb[6] = Sim::BmicOpcode::IdentifyPhysicalDevice;
+    cdb[7] = static_cast<uint8_t>(length >> 8);
+    cdb[8] = static_cast<uint8_t>(length);
+    cdb[9] = static_cast<uint8_t>(drive >> 8);
+    return ccissRead(node, Sim::Address8{}, cdb, length);
+}
+
+Sim::Address8 driveLun(uint16_t drive)
+{
+    const auto entry = Sim::BmicControllerProfile::reportEntry(drive);
+    Sim::Address8 lun{};
+    std::copy(entry.begin(), entry.begin() + 8, lun.begin());
+    return lun;
+}
+
+std::vector<uint8_t> inquiry(const std::string& node, uint16_t drive, bool vpd, uint8_t page)
+{
+    return ccissRead(node, driveLun(drive), {0x12, uint8_t(vpd ? 1 : 0), page, 0, 255, 0}, 255);
+}
+
+std::vector<uint8_t> ataIdentifyThroughScsi(const std::string& node, uint16_t drive)
+{
+    std::vector<uint8_t> cdb(16, 0);
+    cdb[0] = 0x85;
+    cdb[1] = 4 << 1;   // PIO data in
+    cdb[2] = 0x0E;     // to the initiator, in blocks, length in the count
+    cdb[6] = 1;
+    cdb[14] = 0xEC;
+    return ccissRead(node, driveLun(drive), cdb, 512);
+}
+
+class MachineCoherence : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(buildNamedMachine(GetParam(), sim.kernel(), machine, error)) << error;
+    }
+    Sim::Environment sim;
+    BuiltMachine machine;
+};
+
+} // namespace
+
+TEST_P(MachineCoherence, EveryLogicalDriveIsWhatItsMembersGiveAndFitsOnThem)
+{
+    for (const ControllerSpec& controller : machine.spec.controllers) {
+        std::vector<uint64_t> used(controller.drives.size(), 0);
+        std::set<uint16_t> numbers;
+        for (const ArraySpec& array : controller.arrays) {
+            for (uint16_t spare : array.spares)
+                EXPECT_EQ(array.drives.end(), std::find(array.drives.begin(), array.drives.end(), spare));
+            for (const LogicalDriveSpec& ld : array.logicalDrives) {
+                EXPECT_TRUE(numbers.insert(ld.number).second) << controller.model << " logical drive " << ld.number;
+                ASSERT_GT(dataMembers(ld.raidLevel, ld.members.size()), 0u) << ld.name;
+                EXPECT_EQ(ld.memberBlocks * dataMembers(ld.raidLevel, ld.members.size()), logicalDriveBlocks(ld));
+                for (uint16_t member : ld.members) {
+                    ASSERT_LT(member, controller.drives.size());
+                    EXPECT_NE(array.drives.end(), std::find(array.drives.begin(), array.drives.end(), member));
+                    used[member] += ld.memberBlocks;
+                }
+            }
+        }
+        for (std::size_t n = 0; n < used.size(); ++n)
+            EXPECT_LE(used[n] + 128, controller.drives[n].blocks) << controller.model << " drive " << n;
+    }
+}
+
+TEST_P(MachineCoherence, NoTwoDrivesShareAnIdentity)
+{
+    std::set<std::string> serials;
+    std::set<uint64_t> names;
+    auto note = [&](const DriveSpec& drive) {
+        EXPECT_TRUE(serials.insert(drive.serial).second) << drive.serial;
+        EXPECT_TRUE(names.insert(drive.worldWideName).second) << drive.serial;
+    };
+    for (const ControllerSpec& controller : machine.spec.controllers)
+        for (const DriveSpec& drive : controller.drives)
+            note(drive);
+    for (const DriveSpec& drive : machine.spec.nvmeDrives)
+        note(drive);
+}
+
+TEST_P(MachineCoherence, AFrameworkDriveAnswersOneIdentityOverBmicScsiAndAta)
+{
+    unsigned index = 0;
+    for (const ControllerSpec& controller : machine.spec.controllers) {
+        if (controller.family != ControllerFamily::Framework)
+            continue;
+        const std::string node = "/dev/cciss/c" + std::to_string(index++) + "d0";
+        if (controller.failure != ControllerFailure::None)
+            continue;
+        for (uint16_t n = 0; n < controller.drives.size(); ++n) {
+            const DriveSpec& drive = controller.drives[n];
+            SCOPED_TRACE(controller.model + " drive " + std::to_string(n));
+            namespace F = Sim::BmicField::PhysicalDevice;
+            const std::vector<uint8_t> bmic = bmicIdentifyPhysical(node, n);
+            ASSERT_EQ(F::Size, bmic.size());
+            EXPECT_EQ(drive.vendor, trimmed(&bmic[F::Model], 8));
+            EXPECT_EQ(drive.product, trimmed(&bmic[F::Model + 8], 16));
+            EXPECT_EQ(drive.firmware, trimmed(&bmic[F::FirmwareRevision], 8));
+            uint64_t bmicName = 0;
+            for (int i = 0; i < 8; ++i)
+                bmicName = bmicName << 8 | bmic[F::Wwid + i];
+            EXPECT_EQ(drive.worldWideName, bmicName);
+
+            const std::vector<uint8_t> standard = inquiry(node, n, false, 0);
+            ASSERT_GE(standard.size(), 36u);
+            EXPECT_EQ(drive.vendor, trimmed(&standard[8], 8));
+            EXPECT_EQ(drive.product, trimmed(&standard[16], 16));
+            const std::vector<uint8_t> serial = inquiry(node, n, true, 0x80);
+            ASSERT_GE(serial.size(), 4u + drive.serial.size());
+            EXPECT_EQ(drive.serial, trimmed(&serial[4], serial[3]));
+            const std::vector<uint8_t> names = inquiry(node, n, true, 0x83);
+            ASSERT_GE(names.size(), 16u);
+            uint64_t naa = 0;
+            for (int i = 0; i < 8; ++i)
+                naa = naa << 8 | names[8 + i];
+            EXPECT_EQ(drive.worldWideName, naa);
+
+            if (drive.interface == DriveInterface::Sata) {
+                const std::vector<uint8_t> ata = ataIdentifyThroughScsi(node, n);
+                ASSERT_EQ(512u, ata.size());
+                EXPECT_EQ(drive.serial, ataString(ata, 10, 10));
+                EXPECT_EQ(drive.product, ataString(ata, 27, 20));
+                uint64_t blocks = 0;
+                for (int i = 3; i >= 0; --i)
+                    blocks = blocks << 16 | (ata[200 + 2 * i] | ata[201 + 2 * i] << 8);
+                EXPECT_EQ(drive.blocks, blocks);
+            }
+        }
+    }
+}
+
+TEST_P(MachineCoherence, AFirmwareLogicalDriveLiesOnItsMembersAndIsAsLargeAsTheyGive)
+{
+    unsigned index = 0;
+    for (const ControllerSpec& controller : machine.spec.controllers) {
+        if (controller.family != ControllerFamily::FirmwareApi)
+            continue;
+        const Sim::AacPartitionTableModel& table = *machine.partitionTables[index];
+        const Sim::AacContainerInfoModel& info = *machine.containerInfo[index];
+        const Sim::AacAdapterModel& model = machine.adapters[index]->model();
+        ++index;
+        ASSERT_EQ(controller.drives.size(), model.drives.size());
+        for (std::size_t n = 0; n < model.drives.size(); ++n) {
+            EXPECT_EQ(controller.drives[n].vendor, model.drives[n].vendor);
+            EXPECT_EQ(controller.drives[n].product, model.drives[n].product);
+            EXPECT_EQ(controller.drives[n].blocks, model.drives[n].blocks);
+        }
+        for (const ArraySpec& array : controller.arrays) {
+            // The array's logical drives lie one after the other on its drives.
+            uint64_t start = 128;
+            for (const LogicalDriveSpec& ld : array.logicalDrives) {
+                SCOPED_TRACE(controller.model + " " + ld.name);
+                const auto drive = table.drives.find(ld.number);
+                ASSERT_NE(table.drives.end(), drive);
+                ASSERT_EQ(ld.members.size(), drive->second.members.size());
+                for (std::size_t m = 0; m < ld.members.size(); ++m) {
+                    const Sim::AacPartitionRecord expected = Sim::AacPartitionRecord::make(
+                        0, ld.members[m], ld.number, drive->second.type, start, ld.memberBlocks);
+                    EXPECT_EQ(expected.bytes, table.table.at(drive->second.members[m]).bytes) << "member " << m;
+                }
+                EXPECT_EQ(logicalDriveBlocks(ld), info.extras.at(ld.number).sizeSectors);
+                start += ld.memberBlocks;
+            }
+        }
+    }
+}
+
+TEST_P(MachineCoherence, AnNvmeDriveAnswersItsIdentityOverTheAdminQueueAndInSysfs)
+{
+    for (std::size_t n = 0; n < machine.spec.nvmeDrives.size(); ++n) {
+        const DriveSpec& drive = machine.spec.nvmeDrives[n];
+        const std::string name = "nvme" + std::to_string(n);
+        Platform::Kernel& kernel = Platform::current();
+        const int fd = kernel.open(Platform::path("/dev/" + name), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        std::vector<uint8_t> data(4096, 0);
+        nvme_admin_cmd command{};
+        command.opcode = 0x06;
+        command.cdw10 = 1;
+        command.addr = reinterpret_cast<uint64_t>(data.data());
+        command.data_len = static_cast<uint32_t>(data.size());
+        EXPECT_EQ(0, kernel.ioctl(fd, NVME_IOCTL_ADMIN_CMD, &command));
+        kernel.close(fd);
+        EXPECT_EQ(drive.serial, trimmed(&data[4], 20));
+        EXPECT_EQ(drive.vendor + " " + drive.product, trimmed(&data[24], 40));
+        EXPECT_EQ(drive.serial + "\n", sim->readFile("/sys/class/nvme/" + name + "/serial"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NamedMachines, MachineCoherence,
+                         testing::Values("mixed", "failing", "large-8", "large-100", "large-256"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+TEST(MachineCatalog, NamesAreCheckedAndLargeMachinesGrowAsTheyShould)
+{
+    MachineSpec machine;
+    std::string error;
+    for (const char* bad : {"large-7", "large-257", "large-", "large-0016x", "large-1000", "tiny"}) {
+        EXPECT_FALSE(describeMachine(bad, machine, error)) << bad;
+        EXPECT_FALSE(error.empty());
+    }
+    ASSERT_TRUE(describeMachine("large-256", machine, error));
+    for (const ControllerSpec& controller : machine.controllers) {
+        EXPECT_EQ(256u, controller.drives.size());
+        EXPECT_EQ(32u, controller.arrays.size());
+        std::size_t logical = 0;
+        for (const ArraySpec& array : controller.arrays)
+            logical += array.logicalDrives.size();
+        EXPECT_EQ(64u, logical);
+        EXPECT_EQ(11u, controller.enclosures.size()); // one per 24 drives
+    }
+    ASSERT_TRUE(describeMachine("mixed", machine, error));
+    ASSERT_EQ(3u, machine.controllers.size());
+    EXPECT_EQ(std::vector<uint16_t>{7}, unassignedDrives(machine.controllers[0]));
+    EXPECT_TRUE(machine.controllers[2].hbaMode);
+    EXPECT_EQ(1u, machine.nvmeDrives.size());
+}
+
+TEST(MachineCatalog, DataMembersFollowTheLevel)
+{
+    struct Case {
+        int level;
+        std::size_t members;
+        unsigned data;
+    };
+    const Case cases[] = {{0, 3, 3}, {1, 2, 1}, {1, 3, 0}, {5, 3, 2}, {5, 2, 0}, {6, 4, 2},
+                          {6, 3, 0}, {10, 4, 2}, {10, 5, 0}, {10, 2, 0}, {7, 4, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.data, dataMembers(c.level, c.members)) << c.level << "/" << c.members;
+}

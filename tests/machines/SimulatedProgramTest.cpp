@@ -1,0 +1,199 @@
+// veldran-sim as a person runs it: its standard output is what the program
+// prints on the machine, byte for byte (the same entry run in this process
+// over the same machine), its standard error one line naming the machine,
+// and it leaves nothing in the working folder.
+#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "fsaapi/core/FsaHandleTable.h"
+#include "frontend/ProgramEntry.h"
+#include "tests/sim/machines/MachineCatalog.h"
+#include "tests/sim/machines/SimulatedMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string shellWord(const std::string& word)
+{
+    std::string text = "'";
+    for (char c : word)
+        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return text + "'";
+}
+
+// A fresh empty working folder for one run; removed with the object.
+class Folder {
+public:
+    Folder()
+    {
+        char pattern[] = "/tmp/veldran-sim-test-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        path = made != nullptr ? made : "";
+    }
+    ~Folder()
+    {
+        if (!path.empty())
+            std::system(("rm -rf " + shellWord(path)).c_str());
+    }
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> names;
+        if (DIR* dir = opendir(path.c_str())) {
+            while (dirent* entry = readdir(dir)) {
+                const std::string name = entry->d_name;
+                if (name != "." && name != ".." && name != "out" && name != "err")
+                    names.push_back(name);
+            }
+            closedir(dir);
+        }
+        return names;
+    }
+    std::string path;
+};
+
+// veldran-sim with `words` in the folder, as its own process.
+Outcome runSimulated(const Folder& folder, const std::vector<std::string>& words)
+{
+    std::string command = "cd " + shellWord(folder.path) + " && " + shellWord(VELDRAN_SIM_PATH);
+    for (const std::string& word : words)
+        command += " " + shellWord(word);
+    command += " >out 2>err";
+    Outcome run;
+    const int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = slurp(folder.path + "/out");
+    run.err = slurp(folder.path + "/err");
+    return run;
+}
+
+// The same command run through the entry in this process over the machine.
+Outcome runHere(const std::string& machineName, std::vector<std::string> words)
+{
+    UtilFreeHandleResources();
+    Sim::Environment sim;
+    Sim::Machines::BuiltMachine machine;
+    std::string error;
+    EXPECT_TRUE(Sim::Machines::buildNamedMachine(machineName, sim.kernel(), machine, error)) << error;
+    words.insert(words.begin(), "veldran");
+    std::vector<std::vector<char>> storage;
+    std::vector<char*> argv;
+    for (const std::string& word : words)
+        storage.emplace_back(word.c_str(), word.c_str() + word.size() + 1);
+    for (auto& word : storage)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    Outcome run;
+    testing::internal::CaptureStdout();
+    run.exitCode = Frontend::runProgram(static_cast<int>(words.size()), argv.data(), [] {
+        return std::unique_ptr<NexlorPlugin>(new QorLib());
+    });
+    std::fflush(stdout);
+    run.out = testing::internal::GetCapturedStdout();
+    UtilFreeHandleResources();
+    return run;
+}
+
+struct Case {
+    const char* machine;
+    std::vector<std::string> words;
+};
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.machine;
+    for (const std::string& word : c.words)
+        *out << ' ' << word;
+}
+
+class SimulatedProgram : public testing::TestWithParam<Case> {};
+
+} // namespace
+
+TEST_P(SimulatedProgram, PrintsWhatTheProgramPrintsOnThatMachine)
+{
+    const Case& c = GetParam();
+    Folder folder;
+    ASSERT_FALSE(folder.path.empty());
+    std::vector<std::string> words = c.words;
+    words.insert(words.begin(), c.machine);
+    const Outcome simulated = runSimulated(folder, words);
+    const Outcome here = runHere(c.machine, c.words);
+
+    EXPECT_EQ(here.exitCode, simulated.exitCode);
+    EXPECT_EQ(here.out, simulated.out);
+    EXPECT_EQ(0u, simulated.out.rfind("Controllers Found: ", 0)) << simulated.out;
+    // One line on standard error, naming the machine.
+    EXPECT_EQ(0u, simulated.err.rfind(std::string("veldran-sim: simulated machine \"") + c.machine + "\"", 0))
+        << simulated.err;
+    EXPECT_EQ(simulated.err.size() - 1, simulated.err.find('\n')) << simulated.err;
+    // Logs, locks and debug files stay under the simulated root.
+    EXPECT_TRUE(folder.entries().empty()) << folder.entries().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, SimulatedProgram,
+    testing::Values(Case{"mixed", {}}, Case{"mixed", {"GETCONFIG", "1", "AL"}}, Case{"mixed", {"GETCONFIG", "2", "AL"}},
+                    Case{"mixed", {"GETCONFIG", "3", "AL"}}, Case{"mixed", {"GETCONFIG", "9"}},
+                    Case{"failing", {}}, Case{"failing", {"GETCONFIG", "1", "AL"}},
+                    Case{"large-256", {"GETCONFIG", "1", "AL"}}),
+    [](const testing::TestParamInfo<Case>& info) {
+        std::string name = info.param.machine;
+        for (const std::string& word : info.param.words)
+            name += "_" + word;
+        for (char& c : name)
+            if (c == '-')
+                c = '_';
+        return name;
+    });
+
+TEST(SimulatedProgramWords, ListsTheMachinesAndRefusesUnknownOnes)
+{
+    Folder folder;
+    const Outcome list = runSimulated(folder, {"list"});
+    EXPECT_EQ(0, list.exitCode);
+    std::string expected;
+    for (const auto& machine : Sim::Machines::machineList())
+        expected += machine.first;
+    std::string names;
+    std::istringstream lines(list.out);
+    std::string line;
+    unsigned count = 0;
+    while (std::getline(lines, line)) {
+        names += line.substr(0, line.find(' '));
+        ++count;
+    }
+    EXPECT_EQ(expected, names);
+    EXPECT_EQ(Sim::Machines::machineList().size(), count);
+
+    for (const char* bad : {"large-300", "nothing"}) {
+        const Outcome refused = runSimulated(folder, {bad, "GETCONFIG", "1"});
+        EXPECT_EQ(2, refused.exitCode) << bad;
+        EXPECT_TRUE(refused.out.empty());
+        EXPECT_NE(std::string::npos, refused.err.find(bad)) << refused.err;
+    }
+    const Outcome bare = runSimulated(folder, {});
+    EXPECT_EQ(2, bare.exitCode);
+    EXPECT_NE(std::string::npos, bare.err.find("usage: veldran-sim MACHINE|list"));
+}

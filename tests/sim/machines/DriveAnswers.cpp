@@ -1,0 +1,131 @@
+#include "tests/sim/machines/DriveAnswers.h"
+
+#include "tests/sim/BmicControllerProfile.h"
+
+#include <string>
+
+namespace Sim {
+namespace Machines {
+
+namespace {
+
+// `text` blank-padded into `width` bytes at `offset`.
+void putText(std::vector<uint8_t>& bytes, std::size_t offset, std::size_t width, const std::string& text)
+{
+    for (std::size_t i = 0; i < width; ++i)
+        bytes[offset + i] = static_cast<uint8_t>(i < text.size() ? text[i] : ' ');
+}
+
+void putBe64(std::vector<uint8_t>& bytes, std::size_t offset, uint64_t value)
+{
+    for (int i = 0; i < 8; ++i)
+        bytes[offset + i] = static_cast<uint8_t>(value >> (56 - 8 * i));
+}
+
+// An ATA string: two characters per word, the first in the high byte.
+void putAtaText(std::vector<uint8_t>& bytes, unsigned firstWord, unsigned words, const std::string& text)
+{
+    for (unsigned i = 0; i < words * 2; ++i) {
+        const char c = i < text.size() ? text[i] : ' ';
+        bytes[firstWord * 2 + (i ^ 1)] = static_cast<uint8_t>(c);
+    }
+}
+
+void putWord(std::vector<uint8_t>& bytes, unsigned word, uint16_t value)
+{
+    bytes[word * 2] = static_cast<uint8_t>(value);
+    bytes[word * 2 + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+// The product an ATA drive names: behind the "ATA" vendor of its SCSI
+// translation, its model is the product text.
+std::string ataModel(const DriveSpec& drive) { return drive.product; }
+
+} // namespace
+
+std::vector<uint8_t> standardInquiry(const DriveSpec& drive)
+{
+    std::vector<uint8_t> data(36, 0);
+    data[0] = 0x00;  // direct-access block device
+    data[2] = 0x06;  // SPC-4
+    data[3] = 0x02;
+    data[4] = 31;    // additional length
+    putText(data, 8, 8, drive.vendor);
+    putText(data, 16, 16, drive.product);
+    putText(data, 32, 4, drive.firmware);
+    return data;
+}
+
+std::vector<uint8_t> serialNumberPage(const DriveSpec& drive)
+{
+    std::vector<uint8_t> page(4 + drive.serial.size(), 0);
+    page[1] = 0x80;
+    page[3] = static_cast<uint8_t>(drive.serial.size());
+    putText(page, 4, drive.serial.size(), drive.serial);
+    return page;
+}
+
+std::vector<uint8_t> deviceIdentificationPage(const DriveSpec& drive)
+{
+    std::vector<uint8_t> page(4 + 12, 0);
+    page[1] = 0x83;
+    page[3] = 12;
+    page[4] = 0x01;  // binary code set
+    page[5] = 0x03;  // NAA, associated with the logical unit
+    page[7] = 8;
+    putBe64(page, 8, drive.worldWideName);
+    return page;
+}
+
+std::vector<uint8_t> ataIdentify(const DriveSpec& drive)
+{
+    std::vector<uint8_t> data(512, 0);
+    putWord(data, 0, 0x0040);
+    putAtaText(data, 10, 10, drive.serial);
+    putAtaText(data, 23, 4, drive.firmware);
+    putAtaText(data, 27, 20, ataModel(drive));
+    putWord(data, 49, 0x0300);  // LBA and DMA
+    putWord(data, 83, 0x4400);  // 48-bit addressing
+    putWord(data, 84, 0x4100);  // the world-wide name is present
+    putWord(data, 87, 0x4100);
+    for (unsigned i = 0; i < 4; ++i)
+        putWord(data, 100 + i, static_cast<uint16_t>(drive.blocks >> (16 * i)));
+    for (unsigned i = 0; i < 4; ++i)
+        putWord(data, 108 + i, static_cast<uint16_t>(drive.worldWideName >> (48 - 16 * i)));
+    return data;
+}
+
+std::string ataString(const std::vector<uint8_t>& identify, unsigned first, unsigned words)
+{
+    std::string text;
+    for (unsigned i = 0; i < words * 2 && first * 2 + (i ^ 1) < identify.size(); ++i)
+        text.push_back(static_cast<char>(identify[first * 2 + (i ^ 1)]));
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+std::vector<uint8_t> nvmeIdentifyController(const DriveSpec& drive)
+{
+    std::vector<uint8_t> data(4096, 0);
+    data[0] = 0xDE;  // PCI vendor
+    data[1] = 0xC0;
+    putText(data, 4, 20, drive.serial);
+    putText(data, 24, 40, drive.vendor + " " + drive.product);
+    putText(data, 64, 8, drive.firmware);
+    return data;
+}
+
+std::vector<uint8_t> bmicPhysicalDevice(const DriveSpec& drive)
+{
+    namespace F = BmicField::PhysicalDevice;
+    std::vector<uint8_t> data(F::Size, 0);
+    putText(data, F::Model, 8, drive.vendor);
+    putText(data, F::Model + 8, 16, drive.product);
+    putText(data, F::Model + 24, 16, "");
+    putText(data, F::FirmwareRevision, 8, drive.firmware);
+    // The world-wide id: the NAA name, most significant byte first.
+    putBe64(data, F::Wwid, drive.worldWideName);
+    return data;
+}
+
+} // namespace Machines
+} // namespace Sim

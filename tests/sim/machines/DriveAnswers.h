@@ -1,0 +1,27 @@
+// What one drive of a machine description answers on each path: SCSI
+// INQUIRY with its serial-number and device-identification pages, ATA
+// IDENTIFY DEVICE, NVMe identify controller, and the controller's BMIC
+// Identify Physical Device record. All are made from the one DriveSpec.
+#pragma once
+
+#include "tests/sim/machines/MachineDescription.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Sim {
+namespace Machines {
+
+std::vector<uint8_t> standardInquiry(const DriveSpec& drive);
+std::vector<uint8_t> serialNumberPage(const DriveSpec& drive);      // VPD 80h
+std::vector<uint8_t> deviceIdentificationPage(const DriveSpec& drive); // VPD 83h, one NAA designator
+std::vector<uint8_t> ataIdentify(const DriveSpec& drive);           // 512 bytes
+std::vector<uint8_t> nvmeIdentifyController(const DriveSpec& drive); // 4096 bytes
+std::vector<uint8_t> bmicPhysicalDevice(const DriveSpec& drive);    // 2560 bytes
+
+// The ATA string of `words` words at word `first` (byte pairs swapped), as
+// a drive writes it: for reading it back in tests.
+std::string ataString(const std::vector<uint8_t>& identify, unsigned first, unsigned words);
+
+} // namespace Machines
+} // namespace Sim

@@ -1,0 +1,158 @@
+// A framework-family controller of a machine description on the cciss
+// driver: its PCI function in sysfs, its control node, the BMIC answers of
+// its configuration, and each drive as a SCSI target at its physical LUN
+// address answering INQUIRY (and ATA IDENTIFY for SATA drives) with the
+// identity its BMIC record gives.
+#include "tests/sim/BmicControlNode.h"
+#include "tests/sim/BmicControllerProfile.h"
+#include "tests/sim/FakeSysfs.h"
+#include "tests/sim/machines/DriveAnswers.h"
+#include "tests/sim/machines/SimulatedMachine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Sim {
+namespace Machines {
+
+namespace {
+
+// The PCI device and subsystem ids of each model the machines use.
+struct ModelIds {
+    const char* model;
+    const char* device;
+    const char* subsystemDevice;
+};
+constexpr ModelIds FrameworkModels[] = {
+    {"Stellix A1", "0x0101", "0x0a01"},
+    {"Stellix A2", "0x0102", "0x0a02"},
+    {"Stellix A5", "0x0103", "0x0a05"},
+};
+
+const ModelIds& idsOf(const std::string& model)
+{
+    for (const ModelIds& ids : FrameworkModels)
+        if (model == ids.model)
+            return ids;
+    return FrameworkModels[0];
+}
+
+// The BMIC unit status of a logical drive's state.
+uint8_t unitStatus(LogicalDriveState state)
+{
+    switch (state) {
+    case LogicalDriveState::Ok:
+        return 0;
+    case LogicalDriveState::Failed:
+        return 1;
+    case LogicalDriveState::Degraded:
+        return 3;   // interim recovery
+    case LogicalDriveState::Rebuilding:
+        return 5;   // recovering
+    }
+    return 0;
+}
+
+BmicControllerProfile profileOf(const ControllerSpec& controller)
+{
+    BmicControllerProfile profile;
+    const uint16_t drives = static_cast<uint16_t>(controller.drives.size());
+    if (drives > 128)
+        profile.maxPhysicalUnits = 1024;
+    uint16_t logicalCount = 0;
+    for (uint16_t n = 0; n < drives; ++n) {
+        profile.drivesPresent.push_back(n);
+        profile.physicalDevices[n] = bmicPhysicalDevice(controller.drives[n]);
+    }
+    for (const ArraySpec& array : controller.arrays) {
+        for (const LogicalDriveSpec& ld : array.logicalDrives) {
+            BmicLogicalDriveProfile p;
+            p.number = ld.number;
+            p.dataDrives = ld.members;
+            p.spareDrives = array.spares;
+            for (uint16_t member : ld.members)
+                if (controller.drives[member].state == DriveState::Failed)
+                    p.failedDrives.push_back(member);
+            p.unitStatus = unitStatus(ld.state);
+            profile.logicalDrives.push_back(p);
+            logicalCount = std::max<uint16_t>(logicalCount, static_cast<uint16_t>(ld.number + 1));
+        }
+    }
+    profile.maxLogicalUnits = std::max<uint16_t>(32, logicalCount);
+    profile.enclosureCount = static_cast<uint8_t>(controller.enclosures.size());
+    for (uint32_t bus = 0; bus < controller.enclosures.size(); ++bus) {
+        const EnclosureSpec& enclosure = controller.enclosures[bus];
+        BmicBoxProfile box;
+        box.bus = bus;
+        box.bayCount = enclosure.bayCount;
+        box.expanderCount = enclosure.expanderAddress != 0 ? 1 : 0;
+        box.drives = enclosure.drives;
+        profile.boxes.push_back(box);
+        // The enclosure processor in the physical device report (SES type).
+        profile.moreReportEntries.push_back(
+            BmicControllerProfile::reportEntry(static_cast<uint16_t>(drives + bus), 0x0D));
+    }
+    return profile;
+}
+
+std::shared_ptr<SimDisk> diskOf(const DriveSpec& drive)
+{
+    auto disk = std::make_shared<SimDisk>();
+    disk->inquiry = standardInquiry(drive);
+    disk->vpdPages[0x80] = serialNumberPage(drive);
+    disk->vpdPages[0x83] = deviceIdentificationPage(drive);
+    disk->blockCount = drive.blocks;
+    disk->blockSize = 512;
+    if (drive.interface == DriveInterface::Sata)
+        disk->ataIdentify = ataIdentify(drive);
+    return disk;
+}
+
+} // namespace
+
+void addFrameworkController(const ControllerSpec& controller, unsigned index, Kernel& kernel, BuiltMachine& machine)
+{
+    char address[16];
+    std::snprintf(address, sizeof address, "0000:%02x:00.0", 0x10 + index);
+    PciFunction function;
+    function.address = address;
+    function.device = idsOf(controller.model).device;
+    function.subsystemDevice = idsOf(controller.model).subsystemDevice;
+    const std::string folder = addPciFunction(kernel, function);
+    const std::string name = "c" + std::to_string(index) + "d0";
+    kernel.addDirectory(folder + "/disk0/block:cciss!" + name);
+
+    auto bmic = std::make_shared<BmicController>();
+    bmic->serialNumber = controller.serial;
+    auto model = std::make_shared<StorageModel>();
+    model->attachLun(Address8{}, bmic);
+    const BmicControllerProfile profile = profileOf(controller);
+    profile.applyTo(*bmic);
+
+    std::vector<std::shared_ptr<SimDisk>> disks;
+    for (uint16_t n = 0; n < controller.drives.size(); ++n) {
+        auto disk = diskOf(controller.drives[n]);
+        const BmicController::ReportEntry entry = BmicControllerProfile::reportEntry(n);
+        Address8 lun{};
+        std::copy(entry.begin(), entry.begin() + 8, lun.begin());
+        model->attachLun(lun, disk);
+        disks.push_back(disk);
+    }
+
+    if (controller.failure == ControllerFailure::InformationReadFails)
+        bmic->injectFaultFor(BmicOpcode::IdentifyController, checkCondition(0x05, 0x24, 0x00));
+    else if (controller.failure == ControllerFailure::TimesOut) {
+        BmicController::Fault timeout;
+        timeout.commandStatus = CissDevice::CommandTimedOut;
+        bmic->injectFault(timeout, BmicController::Forever);
+    }
+
+    auto node = std::make_shared<BmicControlNode>(model);
+    node->bus = static_cast<uint8_t>(0x10 + index);
+    kernel.addNode("/dev/cciss/" + name, node);
+    machine.frameworkControllers.push_back(bmic);
+    machine.frameworkDrives.push_back(disks);
+}
+
+} // namespace Machines
+} // namespace Sim

@@ -1,0 +1,87 @@
+// One simulated machine as one description of its hardware: controllers of
+// both families with their drives, arrays, logical drives, spares and
+// enclosures, and the NVMe drives on the host. Every protocol front end
+// (BMIC over cciss, SCSI INQUIRY, ATA IDENTIFY, NVMe identify, firmware-API
+// container and drive requests) answers from this one record, so a drive
+// has the same identity on every path and a logical drive's size is what
+// its members give at its RAID level.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Sim {
+namespace Machines {
+
+enum class DriveInterface { Sas, Sata, Nvme };
+enum class DriveState { Ok, Failed, Rebuilding };
+
+struct DriveSpec {
+    DriveInterface interface = DriveInterface::Sas;
+    std::string vendor;      // 8 characters at most
+    std::string product;     // 16 characters at most
+    std::string serial;      // 20 characters at most
+    std::string firmware;    // 4 characters at most
+    uint64_t worldWideName = 0;
+    uint64_t blocks = 0;     // 512-byte blocks
+    DriveState state = DriveState::Ok;
+};
+
+enum class LogicalDriveState { Ok, Degraded, Rebuilding, Failed };
+
+struct LogicalDriveSpec {
+    uint16_t number = 0;
+    int raidLevel = 0;                // 0, 1, 5, 6 or 10
+    std::vector<uint16_t> members;    // drive numbers of the controller
+    uint64_t memberBlocks = 0;        // the extent each member gives
+    LogicalDriveState state = LogicalDriveState::Ok;
+    std::string name;
+};
+
+struct ArraySpec {
+    std::vector<uint16_t> drives;     // its data drives
+    std::vector<uint16_t> spares;     // spares assigned to it
+    std::vector<LogicalDriveSpec> logicalDrives;
+};
+
+struct EnclosureSpec {
+    uint8_t bayCount = 0;
+    std::vector<uint16_t> drives;     // the drives in its bays
+    uint64_t expanderAddress = 0;     // the expander it sits behind
+};
+
+enum class ControllerFamily { Framework, FirmwareApi };
+enum class ControllerFailure { None, InformationReadFails, TimesOut };
+
+struct ControllerSpec {
+    ControllerFamily family = ControllerFamily::Framework;
+    std::string model;
+    std::string serial;
+    bool hbaMode = false;
+    bool cacheModule = false;
+    bool battery = false;
+    std::vector<DriveSpec> drives;    // by drive number
+    std::vector<ArraySpec> arrays;
+    std::vector<EnclosureSpec> enclosures;
+    ControllerFailure failure = ControllerFailure::None;
+};
+
+struct MachineSpec {
+    std::string name;
+    std::string summary;              // one line
+    std::vector<ControllerSpec> controllers;
+    std::vector<DriveSpec> nvmeDrives;
+};
+
+// The data members a logical drive of `level` over `members` drives has
+// (0 for a level or member count the level does not allow).
+unsigned dataMembers(int raidLevel, std::size_t members);
+// Its size in blocks: what its members give at its level.
+uint64_t logicalDriveBlocks(const LogicalDriveSpec& logicalDrive);
+
+// The drives of `controller` in no array and no spare.
+std::vector<uint16_t> unassignedDrives(const ControllerSpec& controller);
+
+} // namespace Machines
+} // namespace Sim

@@ -1,0 +1,41 @@
+// An NVMe drive of a machine description on the host's NVMe driver: its
+// controller node /dev/nvmeN answering identify and the health log, and the
+// sysfs entries of its PCI function and class with the same model, serial
+// number and firmware.
+#include "tests/sim/FakeSysfs.h"
+#include "tests/sim/SimNvmeDrive.h"
+#include "tests/sim/machines/DriveAnswers.h"
+#include "tests/sim/machines/SimulatedMachine.h"
+
+#include <cstdio>
+
+namespace Sim {
+namespace Machines {
+
+void addNvmeDrive(const DriveSpec& drive, unsigned index, Kernel& kernel, BuiltMachine& machine)
+{
+    auto device = std::make_shared<NvmeDevice>();
+    answerIdentifyAndHealthLog(*device, nvmeIdentifyController(drive), std::vector<uint8_t>(512, 0));
+    const std::string name = "nvme" + std::to_string(index);
+    kernel.addNode("/dev/" + name, device);
+    PciFunction function;
+    char address[16];
+    std::snprintf(address, sizeof address, "0000:%02x:00.0", 0x30 + index);
+    function.address = address;
+    function.classCode = "0x010802";
+    function.vendor = function.subsystemVendor = "0xdec0";
+    function.device = "0x0a10";
+    function.subsystemDevice = "0x0001";
+    function.driver = "nvme";
+    const std::string pci = addPciFunction(kernel, function);
+    kernel.addDirectory(pci + "/" + name + "/block/" + name + "n1");
+    const std::string folder = "/sys/class/nvme/" + name;
+    kernel.addFile(folder + "/model", drive.vendor + " " + drive.product + "\n");
+    kernel.addFile(folder + "/serial", drive.serial + "\n");
+    kernel.addFile(folder + "/firmware_rev", drive.firmware + "\n");
+    kernel.addFile(folder + "/" + name + "n1/size", std::to_string(drive.blocks) + "\n");
+    machine.nvmeDrives.push_back(device);
+}
+
+} // namespace Machines
+} // namespace Sim

@@ -1,0 +1,45 @@
+#include "tests/sim/machines/SimulatedMachine.h"
+
+#include "tests/sim/AacDriverTree.h"
+#include "tests/sim/machines/MachineCatalog.h"
+
+namespace Sim {
+namespace Machines {
+
+BuiltMachine buildMachine(const MachineSpec& spec, Kernel& kernel)
+{
+    BuiltMachine machine;
+    machine.spec = spec;
+    // Where the program keeps its logs and locks.
+    kernel.addDirectory("/var/log");
+    kernel.addDirectory("/var/lock");
+    kernel.addDirectory("/tmp");
+    bool firmwareDriver = false;
+    unsigned framework = 0, firmware = 0;
+    for (const ControllerSpec& controller : spec.controllers) {
+        if (controller.family == ControllerFamily::Framework) {
+            addFrameworkController(controller, framework++, kernel, machine);
+            continue;
+        }
+        if (!firmwareDriver) {
+            AacDriverTree(kernel).addDriver();
+            firmwareDriver = true;
+        }
+        addFirmwareAdapter(controller, firmware++, kernel, machine);
+    }
+    for (unsigned i = 0; i < spec.nvmeDrives.size(); ++i)
+        addNvmeDrive(spec.nvmeDrives[i], i, kernel, machine);
+    return machine;
+}
+
+bool buildNamedMachine(const std::string& name, Kernel& kernel, BuiltMachine& machine, std::string& error)
+{
+    MachineSpec spec;
+    if (!describeMachine(name, spec, error))
+        return false;
+    machine = buildMachine(spec, kernel);
+    return true;
+}
+
+} // namespace Machines
+} // namespace Sim

@@ -1,0 +1,49 @@
+// A machine description built into a simulated kernel: the sysfs, procfs
+// and /dev entries through which the drivers show its controllers, and the
+// simulated devices that answer for them, all from the one description.
+#pragma once
+
+#include "tests/sim/AacAdapter.h"
+#include "tests/sim/AacContainerInfo.h"
+#include "tests/sim/AacPartitionTable.h"
+#include "tests/sim/BmicController.h"
+#include "tests/sim/NvmeDevice.h"
+#include "tests/sim/SimDisk.h"
+#include "tests/sim/SimKernel.h"
+#include "tests/sim/machines/MachineDescription.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Sim {
+namespace Machines {
+
+// The devices of a built machine, for tests that look at what they answer
+// and were sent. Entries follow the description's order.
+struct BuiltMachine {
+    MachineSpec spec;
+    // One entry per framework-family controller, and its drives by number.
+    std::vector<std::shared_ptr<BmicController>> frameworkControllers;
+    std::vector<std::vector<std::shared_ptr<SimDisk>>> frameworkDrives;
+    // One entry per firmware-API adapter, with the models its logical
+    // drives are answered from (held by the adapter's handlers).
+    std::vector<std::shared_ptr<AacAdapter>> adapters;
+    std::vector<const AacPartitionTableModel*> partitionTables;
+    std::vector<const AacContainerInfoModel*> containerInfo;
+    std::vector<std::shared_ptr<NvmeDevice>> nvmeDrives;
+};
+
+// Builds `spec` into `kernel`, whose root should be fresh.
+BuiltMachine buildMachine(const MachineSpec& spec, Kernel& kernel);
+
+// Builds the named machine; false (with `error` set) for an unknown name.
+bool buildNamedMachine(const std::string& name, Kernel& kernel, BuiltMachine& machine, std::string& error);
+
+// The parts of the build, one per family.
+void addFrameworkController(const ControllerSpec& controller, unsigned index, Kernel& kernel, BuiltMachine& machine);
+void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel& kernel, BuiltMachine& machine);
+void addNvmeDrive(const DriveSpec& drive, unsigned index, Kernel& kernel, BuiltMachine& machine);
+
+} // namespace Machines
+} // namespace Sim
