@@ -2,6 +2,7 @@
 // attribute translation case by case, and the SMART name maps.
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
+#include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Implementation/Qor/QorSmartNameMaps.h"
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
 
@@ -265,6 +266,52 @@ TEST(QorSmartNameMapsTest, TablesEnterByCaseSensitiveKeyWithoutEndRows)
     again.fill();
     EXPECT_EQ(maps.general, again.general);
     EXPECT_EQ(maps.models, again.models);
+}
+
+} // namespace
+
+namespace {
+
+// The main road: discovery through the scripted framework module builds one
+// framework-family controller object with its connectors and drives.
+TEST_F(QorAdapterFrameworkTest, DiscoveryBuildsTheControllerWithItsChildren)
+{
+    Sim::ScriptedController& scripted = module().addController("ATTR_VALUE_CONTROLLER_NAME_STELLIX_A1");
+    scripted.attributes = {{"ATTR_NAME_FIRMWARE_VERSION", "2.10"},
+                           {"ATTR_NAME_BOOT_VOLUME_PRIMARY", "D1"},
+                           {"ATTR_NAME_IS_BOOT_CONTROLLER", "ATTR_VALUE_IS_BOOT_CONTROLLER_TRUE"}};
+    Sim::ScriptedDevice port;
+    port.type = "ATTR_VALUE_TYPE_PORT";
+    port.number = 0;
+    port.attributes = {{"ATTR_NAME_UNIQUE_ID", "PORT-0"}, {"ATTR_NAME_PORT_NAME", "1I"}};
+    Sim::ScriptedDevice drive;
+    drive.type = "ATTR_VALUE_TYPE_PHYSICAL_DRIVE";
+    drive.number = 6;
+    drive.attributes = {{"ATTR_NAME_SERIAL_NUMBER", "SN6"},
+                        {"ATTR_NAME_DRIVE_MODEL", "VENDOR01MODEL-6"},
+                        {"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_DATA"},
+                        {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"},
+                        {"ATTR_NAME_DRIVE_UNIQUE_ID", "D1"}};
+    scripted.children = {port, drive};
+
+    QorSystem discovered;
+    Ret ret(0);
+    discovered.buildChildren(nullptr, ret);
+    ASSERT_EQ(1u, discovered.getNumQorAdapters());
+    QorAdapter* adapter = discovered.getQorAdapter(0);
+    ASSERT_NE(nullptr, adapter);
+    EXPECT_EQ(1, adapter->getFeature(featBrisnelController));
+    EXPECT_STREQ("2.10[0]", adapter->getFirmwareVersion());
+    EXPECT_EQ(1u, adapter->getConnectorCount());
+    HardDrive* hardDrive = adapter->getHardDrive(0);
+    ASSERT_NE(nullptr, hardDrive);
+    EXPECT_STREQ("QorHardDrive", hardDrive->typeName());
+    EXPECT_STREQ("SN6", hardDrive->getSerialNumber());
+    EXPECT_STREQ("MODEL-6", hardDrive->getModel());
+    EXPECT_EQ(6u, hardDrive->getAddr().getDeviceID());
+    EXPECT_EQ(1, hardDrive->getState());
+    EXPECT_EQ(1, static_cast<int>(hardDrive->bootType));
+    EXPECT_EQ("Physical device 0:6", adapter->getPrimaryBootVolume());
 }
 
 } // namespace
