@@ -221,6 +221,21 @@ void CT_GenCreateInfo(FSAAPI_CONTEXT* context, _ContainerCreationInfo* stamp)
     stamp->creatorId2 = in.u32(4);
 }
 
+bool CT_GetRaid6Geometry(const FSAAPI_CONTEXT* context, uint32_t members, uint32_t* dataUnits, uint32_t* allUnits)
+{
+    if (context == nullptr || members < 4 || members - 4 >= FSA_RAID6_MAX_ENTRIES)
+        return false;
+    const FsaByteReader options(context->m_raid6Options, sizeof context->m_raid6Options);
+    const uint32_t table = (options.u32(RAID6_FLAGS) & 1u) != 0 ? RAID6_EXTRA_ENTRIES : RAID6_ENTRIES;
+    const uint32_t record = table + 4 * (members - 4);
+    const uint32_t u1 = options.u8(record + 1), u2 = options.u16(record + 2);
+    if (u2 == 0)
+        return false;
+    *dataUnits = u2;
+    *allUnits = u1 + u2;
+    return true;
+}
+
 FSA_STATUS CT_GetRaid6Size(FSA_HANDLE handle, uint32_t members, uint64_t size, uint64_t* usableOut, uint64_t divisor)
 {
     FsaApiEntryExit trace("CT_GetRaid6Size");

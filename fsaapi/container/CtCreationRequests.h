@@ -84,6 +84,9 @@ void CT_GenCreateInfo(FSAAPI_CONTEXT* context, _ContainerCreationInfo* stamp);
 // no stripe unit for that many members, 7 for a member count the table
 // does not cover or a divisor of 0, 9 for a handle of no open adapter.
 FSA_STATUS CT_GetRaid6Size(FSA_HANDLE handle, uint32_t members, uint64_t size, uint64_t* usableOut, uint64_t divisor);
+// The data units and all units of the adapter's RAID-6 geometry for
+// `members` members; false when the table has none.
+bool CT_GetRaid6Geometry(const FSAAPI_CONTEXT* context, uint32_t members, uint32_t* dataUnits, uint32_t* allUnits);
 
 // A drive offset in blocks of `blockSize`; all ones stays all ones.
 uint32_t CT_FindDiskOffset(uint64_t offset, uint32_t blockSize);

@@ -6,6 +6,7 @@
 #include "fsaapi/aif/FsaTaskRecords.h"
 #include "fsaapi/container/CtConfigRequests.h"
 #include "fsaapi/container/CtContainerRecord.h"
+#include "fsaapi/container/CtCreationRequests.h"
 #include "fsaapi/container/CtContainerUsage.h"
 #include "fsaapi/container/CtDriveRecordRequests.h"
 #include "fsaapi/container/CtMirrorRequests.h"
@@ -419,8 +420,13 @@ void Describer::drivePlaceholder(uint32_t index, uint32_t count)
 {
     members_.setDrive(index, FSA_MEMBER_KIND_PLACEHOLDER, FSA_NO_BUS, 255, FSA_NO_LUN, serial_);
     uint64_t share = info_->size;
+    uint32_t dataUnits = 0, allUnits = 0;
     if ((type_ == CT_TYPE_RAID5) && count > 1)
         share = info_->size / (count - 1);
+    else if (type_ == CT_TYPE_RAID6 && CT_GetRaid6Geometry(context_, count, &dataUnits, &allUnits))
+        // The usable size is the members' shares times data over all units.
+        share = static_cast<uint64_t>(static_cast<unsigned __int128>(info_->size) * allUnits /
+                                      (static_cast<unsigned __int128>(dataUnits) * count));
     else if ((type_ == CT_TYPE_RAID5_VARIANT || type_ == CT_TYPE_RAID6) && count > 2)
         share = info_->size / (count - 2);
     members_.setExtent(index, 0, share);

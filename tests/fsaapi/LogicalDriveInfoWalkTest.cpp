@@ -18,6 +18,8 @@
 #include "tests/sim/AacPhyDevSnapshot.h"
 #include "tests/sim/SimKernel.h"
 
+#include "fsaapi/adapter/FsaAdapterQueries.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -310,6 +312,23 @@ TEST_F(LogicalDriveInfoWalkTest, Raid5LayoutsAndACopybackPlaceholder)
     EXPECT_EQ(target.device.bus, 255u);
     EXPECT_EQ(target.memberStart, 0u);
     EXPECT_EQ(target.memberSize, 200u * 512 / (3 - 2)) << "the size over the members less two";
+}
+
+TEST_F(LogicalDriveInfoWalkTest, ARaid6PlaceholderShareFollowsTheAdaptersGeometry)
+{
+    // Four members, one being replaced: 3 data units of 4 in the geometry.
+    adapter->m_raid6Options[RAID6_ENTRIES + 1] = 1;
+    adapter->m_raid6Options[RAID6_ENTRIES + 2] = 3;
+    std::vector<uint32_t> members;
+    for (uint16_t i = 0; i < 3; ++i)
+        members.push_back(addPartition(AacPartitionRecord::make(Owner, i, 6, 18, 3000, 100).u16(PARTITION_MEMBER_INDEX, i)));
+    members.push_back(0);
+    drive(6, 18, members, 400);
+    const FSA_CONTAINER_INFO_EXTND& out = describe(6);
+    ASSERT_EQ(out.numberOfElements, 4u);
+    const FSA_PARTITION missing = member(3);
+    ASSERT_EQ(missing.device.reserved, FSA_MEMBER_KIND_PLACEHOLDER);
+    EXPECT_EQ(missing.memberSize, 400u * 512 * 4 / (3 * 4)) << "size x all units / (data units x members)";
 }
 
 TEST_F(LogicalDriveInfoWalkTest, RefusalsAndBufferSizes)
