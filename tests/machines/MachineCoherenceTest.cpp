@@ -195,6 +195,13 @@ TEST_P(MachineCoherence, AFrameworkDriveAnswersOneIdentityOverBmicScsiAndAta)
                 EXPECT_EQ(drive.blocks, blocks);
             }
         }
+        // Each cage's enclosure processor follows the drives in the report.
+        for (std::size_t e = 0; e < controller.enclosures.size(); ++e) {
+            const std::vector<uint8_t> processor =
+                inquiry(node, static_cast<uint16_t>(controller.drives.size() + e), false, 0);
+            ASSERT_GE(processor.size(), 36u) << "enclosure " << e;
+            EXPECT_EQ(0x0D, processor[0] & 0x1F);
+        }
     }
 }
 

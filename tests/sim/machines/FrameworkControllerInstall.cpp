@@ -95,6 +95,47 @@ BmicControllerProfile profileOf(const ControllerSpec& controller)
     return profile;
 }
 
+// The identify answer of a controller running as a host bus adapter: HBA
+// mode supported (bit 25 of the flags at 184), the controller-mode field
+// filled (bit 20 and the fixed structure length at 240) and set to HBA.
+std::vector<uint8_t> hbaModeIdentify(const BmicControllerProfile& profile)
+{
+    std::vector<uint8_t> identify = profile.identifyController();
+    constexpr std::size_t Flags = 184, FixedLength = 240, CurrentMode = 292;
+    identify[Flags + 2] |= 0x10;  // bit 20
+    identify[Flags + 3] |= 0x02;  // bit 25
+    identify[FixedLength] = static_cast<uint8_t>(identify.size());
+    identify[FixedLength + 1] = static_cast<uint8_t>(identify.size() >> 8);
+    identify[CurrentMode] = 1;
+    return identify;
+}
+
+// The enclosure processor of a cage as a SCSI target of device type 0Dh.
+std::shared_ptr<SimDisk> enclosureProcessorOf(const ControllerSpec& controller, std::size_t index)
+{
+    DriveSpec identity;
+    identity.vendor = "SIMENCL";
+    identity.product = "Sim Cage " + std::to_string(controller.enclosures[index].bayCount) + " bay";
+    identity.firmware = "E001";
+    identity.serial = controller.serial + "E" + std::to_string(index);
+    identity.worldWideName = controller.enclosures[index].expanderAddress + 0x3D;
+    auto processor = std::make_shared<SimDisk>();
+    processor->inquiry = standardInquiry(identity);
+    processor->inquiry[0] = 0x0D;
+    processor->vpdPages[0x80] = serialNumberPage(identity);
+    processor->vpdPages[0x83] = deviceIdentificationPage(identity);
+    return processor;
+}
+
+// The LUN address of report entry `number`.
+Address8 lunOf(uint16_t number)
+{
+    const BmicController::ReportEntry entry = BmicControllerProfile::reportEntry(number);
+    Address8 lun{};
+    std::copy(entry.begin(), entry.begin() + 8, lun.begin());
+    return lun;
+}
+
 std::shared_ptr<SimDisk> diskOf(const DriveSpec& drive)
 {
     auto disk = std::make_shared<SimDisk>();
@@ -128,16 +169,17 @@ void addFrameworkController(const ControllerSpec& controller, unsigned index, Ke
     model->attachLun(Address8{}, bmic);
     const BmicControllerProfile profile = profileOf(controller);
     profile.applyTo(*bmic);
+    if (controller.hbaMode)
+        bmic->setBlock(BmicOpcode::IdentifyController, hbaModeIdentify(profile));
 
     std::vector<std::shared_ptr<SimDisk>> disks;
     for (uint16_t n = 0; n < controller.drives.size(); ++n) {
         auto disk = diskOf(controller.drives[n]);
-        const BmicController::ReportEntry entry = BmicControllerProfile::reportEntry(n);
-        Address8 lun{};
-        std::copy(entry.begin(), entry.begin() + 8, lun.begin());
-        model->attachLun(lun, disk);
+        model->attachLun(lunOf(n), disk);
         disks.push_back(disk);
     }
+    for (std::size_t e = 0; e < controller.enclosures.size(); ++e)
+        model->attachLun(lunOf(static_cast<uint16_t>(controller.drives.size() + e)), enclosureProcessorOf(controller, e));
 
     if (controller.failure == ControllerFailure::InformationReadFails)
         bmic->injectFaultFor(BmicOpcode::IdentifyController, checkCondition(0x05, 0x24, 0x00));
