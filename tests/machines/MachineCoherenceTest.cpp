@@ -169,6 +169,20 @@ TEST_P(MachineCoherence, AFrameworkDriveAnswersOneIdentityOverBmicScsiAndAta)
             for (int i = 0; i < 8; ++i)
                 bmicName = bmicName << 8 | bmic[F::Wwid + i];
             EXPECT_EQ(drive.worldWideName, bmicName);
+            EXPECT_EQ(drive.serial, trimmed(&bmic[52], 40));
+            uint64_t bmicBlocks = 0;
+            for (int i = 7; i >= 0; --i)
+                bmicBlocks = bmicBlocks << 8 | bmic[122 + i];
+            EXPECT_EQ(drive.blocks, bmicBlocks);
+            // Its box and bay are its enclosure's number and its place there.
+            for (std::size_t e = 0; e < controller.enclosures.size(); ++e) {
+                const std::vector<uint16_t>& bays = controller.enclosures[e].drives;
+                const auto at = std::find(bays.begin(), bays.end(), n);
+                if (at == bays.end())
+                    continue;
+                EXPECT_EQ(e + 1, bmic[114]);
+                EXPECT_EQ(at - bays.begin() + 1, bmic[115]);
+            }
 
             const std::vector<uint8_t> standard = inquiry(node, n, false, 0);
             ASSERT_GE(standard.size(), 36u);

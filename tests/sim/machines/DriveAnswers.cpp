@@ -114,14 +114,36 @@ std::vector<uint8_t> nvmeIdentifyController(const DriveSpec& drive)
     return data;
 }
 
-std::vector<uint8_t> bmicPhysicalDevice(const DriveSpec& drive)
+std::vector<uint8_t> bmicPhysicalDevice(const DriveSpec& drive, const DrivePlace& place)
 {
     namespace F = BmicField::PhysicalDevice;
+    // Fields of the record beyond those the controller profile names.
+    constexpr std::size_t LogicalBlockSize = 2, TotalBlocks = 4, SerialNumber = 52, Box = 114, Bay = 115,
+                          Rpm = 116, BigTotalBlocks = 122, PhyCount = 194, CurrentTemperature = 1792,
+                          TemperatureThreshold = 1793, MaximumTemperature = 1794;
     std::vector<uint8_t> data(F::Size, 0);
+    data[LogicalBlockSize] = 0x00;
+    data[LogicalBlockSize + 1] = 0x02; // 512
+    const uint32_t small = drive.blocks > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(drive.blocks);
+    for (int i = 0; i < 4; ++i)
+        data[TotalBlocks + i] = static_cast<uint8_t>(small >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        data[BigTotalBlocks + i] = static_cast<uint8_t>(drive.blocks >> (8 * i));
     putText(data, F::Model, 8, drive.vendor);
     putText(data, F::Model + 8, 16, drive.product);
     putText(data, F::Model + 24, 16, "");
+    putText(data, SerialNumber, 40, drive.serial);
     putText(data, F::FirmwareRevision, 8, drive.firmware);
+    putText(data, F::PhysicalPort, 2, place.port);
+    data[Box] = place.box;
+    data[Bay] = place.bay;
+    const uint32_t rpm = drive.interface == DriveInterface::Sas ? 10000 : 7200;
+    for (int i = 0; i < 4; ++i)
+        data[Rpm + i] = static_cast<uint8_t>(rpm >> (8 * i));
+    data[PhyCount] = 1;
+    data[CurrentTemperature] = 31;
+    data[TemperatureThreshold] = 60;
+    data[MaximumTemperature] = 38;
     // The world-wide id: the NAA name, most significant byte first.
     putBe64(data, F::Wwid, drive.worldWideName);
     return data;

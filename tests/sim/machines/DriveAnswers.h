@@ -7,6 +7,7 @@
 #include "tests/sim/machines/MachineDescription.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Sim {
@@ -17,7 +18,14 @@ std::vector<uint8_t> serialNumberPage(const DriveSpec& drive);      // VPD 80h
 std::vector<uint8_t> deviceIdentificationPage(const DriveSpec& drive); // VPD 83h, one NAA designator
 std::vector<uint8_t> ataIdentify(const DriveSpec& drive);           // 512 bytes
 std::vector<uint8_t> nvmeIdentifyController(const DriveSpec& drive); // 4096 bytes
-std::vector<uint8_t> bmicPhysicalDevice(const DriveSpec& drive);    // 2560 bytes
+// Where a controller sees a drive: its connector, its box (enclosure) and
+// bay, 0xFF where it is in none.
+struct DrivePlace {
+    std::string port = "1I";
+    uint8_t box = 0xFF;
+    uint8_t bay = 0xFF;
+};
+std::vector<uint8_t> bmicPhysicalDevice(const DriveSpec& drive, const DrivePlace& place); // 2560 bytes
 
 // The ATA string of `words` words at word `first` (byte pairs swapped), as
 // a drive writes it: for reading it back in tests.

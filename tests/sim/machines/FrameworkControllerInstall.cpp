@@ -53,6 +53,23 @@ uint8_t unitStatus(LogicalDriveState state)
     return 0;
 }
 
+// A drive's box (its enclosure, from 1) and bay (from 1) on the port of
+// the enclosure's expander.
+DrivePlace placeOf(const ControllerSpec& controller, uint16_t drive)
+{
+    DrivePlace place;
+    for (std::size_t e = 0; e < controller.enclosures.size(); ++e) {
+        const std::vector<uint16_t>& bays = controller.enclosures[e].drives;
+        const auto at = std::find(bays.begin(), bays.end(), drive);
+        if (at != bays.end()) {
+            place.port = e % 2 == 0 ? "1I" : "2I";
+            place.box = static_cast<uint8_t>(e + 1);
+            place.bay = static_cast<uint8_t>(at - bays.begin() + 1);
+        }
+    }
+    return place;
+}
+
 BmicControllerProfile profileOf(const ControllerSpec& controller)
 {
     BmicControllerProfile profile;
@@ -62,7 +79,7 @@ BmicControllerProfile profileOf(const ControllerSpec& controller)
     uint16_t logicalCount = 0;
     for (uint16_t n = 0; n < drives; ++n) {
         profile.drivesPresent.push_back(n);
-        profile.physicalDevices[n] = bmicPhysicalDevice(controller.drives[n]);
+        profile.physicalDevices[n] = bmicPhysicalDevice(controller.drives[n], placeOf(controller, n));
     }
     for (const ArraySpec& array : controller.arrays) {
         for (const LogicalDriveSpec& ld : array.logicalDrives) {
