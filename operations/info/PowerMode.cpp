@@ -2,6 +2,7 @@
 // the one it runs in, the warnings of a mode change, and the power the
 // board draws. The step sends its own two reads; their failures stay in
 // returns of the step's own and leave only their attributes absent.
+#include "operations/info/CodeTexts.h"
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/IdentifyFields.h"
 #include "operations/info/ReadArrayControllerInfo.h"
@@ -35,26 +36,13 @@ constexpr uint32_t RebootForPerformance = 0x20;
 
 constexpr uint32_t NoBoardPowerReading = 0xFFFFFFFFu;
 
-struct PowerModeCode {
-    uint32_t code;
-    const char* value;
-};
-
-constexpr PowerModeCode PowerModeCodes[] = {
+// A code without a value leaves its attribute unpublished.
+constexpr CodeText PowerModeCodes[] = {
     {0, ATTR_VALUE_POWER_MODE_INVALID},
     {1, ATTR_VALUE_POWER_MODE_LOW},
     {2, ATTR_VALUE_POWER_MODE_LOW_AUTOMATED},
     {4, ATTR_VALUE_POWER_MODE_PERFORMANT},
 };
-
-// The value of a power mode code; empty for a code without one.
-std::string powerModeValue(uint32_t code)
-{
-    for (const PowerModeCode& entry : PowerModeCodes)
-        if (entry.code == code)
-            return entry.value;
-    return "";
-}
 
 std::string rebootWarning(uint32_t warnings)
 {
@@ -100,8 +88,10 @@ void ReadArrayControllerInfo::publishPowerMode(Schema::ArrayController& controll
     if (!DeviceCommandReturn::executeCommand(mode, controller, modeResult))
         return;
     const Core::SysMod::WireBytes answer(mode.payload.bytes(), mode.payload.size());
-    publishIfNotEmpty(controller, ATTR_NAME_POWER_MODE_CONFIGURED, powerModeValue(answer.le32(ConfiguredOffset)));
-    publishIfNotEmpty(controller, ATTR_NAME_POWER_MODE_OPERATIONAL, powerModeValue(answer.le32(OperationalOffset)));
+    publishIfNotEmpty(controller, ATTR_NAME_POWER_MODE_CONFIGURED,
+                      textForCode(PowerModeCodes, answer.le32(ConfiguredOffset)));
+    publishIfNotEmpty(controller, ATTR_NAME_POWER_MODE_OPERATIONAL,
+                      textForCode(PowerModeCodes, answer.le32(OperationalOffset)));
     const uint32_t warnings = answer.le32(WarningMapOffset);
     publishFlag(controller, ATTR_NAME_POWER_MODE_WARNING_TEMPERATURE, (warnings & TemperatureWarning) != 0);
     publishFlag(controller, ATTR_NAME_POWER_MODE_WARNING_CHANGED_MODE, (warnings & ModeChanged) != 0);
