@@ -3,6 +3,7 @@
 // slices of the container layer, and its logical drives as partitions of
 // `memberBlocks` on each member (the logical drives of one array stacked
 // on its drives), with their sizes, states and spares.
+#include "tests/sim/AacBusModel.h"
 #include "tests/sim/AacContainerInfo.h"
 #include "tests/sim/AacDriveSlices.h"
 #include "tests/sim/AacDriverTree.h"
@@ -38,7 +39,13 @@ uint32_t firmwareType(int raidLevel)
 // Metadata the firmware keeps at the start of every drive.
 constexpr uint64_t ReservedSectors = 128;
 
-uint32_t handleOf(uint16_t drive) { return 0x100u + drive; }
+// `text` blank-padded or cut to `width` characters.
+std::string field(const std::string& text, std::size_t width)
+{
+    std::string padded = text.substr(0, width);
+    padded.resize(width, ' ');
+    return padded;
+}
 
 } // namespace
 
@@ -67,6 +74,24 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
         drive.product = d.product;
         model.drives.push_back(drive);
     }
+
+    // Its buses (SAS, 16 devices each) and each drive's probe record with
+    // the drive's identity.
+    AacBusModel buses(*adapter);
+    buses.setBuses(std::vector<AacBusEntry>(model.busCount, AacBusEntry{7, 1, 12, 8, 1200}), model.devicesPerBus,
+                   model.busInfoVersion);
+    for (const AacDrive& drive : model.drives) {
+        const DriveSpec& d = controller.drives[&drive - model.drives.data()];
+        AacProbedDevice probed;
+        probed.bus = drive.bus;
+        probed.target = drive.target;
+        probed.inquiry = field(d.vendor, 8) + field(d.product, 16);
+        probed.revision = field(d.firmware, 4);
+        probed.worldWideName = d.worldWideName;
+        probed.ready = d.state != DriveState::Failed;
+        buses.add(probed);
+    }
+    auto handleOf = [&](uint16_t n) { return buses.handleOf(model.drives[n].bus, model.drives[n].target, 0); };
 
     auto states = AacLogicalDriveModel::install(*adapter);
     AacDriveSlices slices(*adapter);
