@@ -3,12 +3,14 @@
 // host), and taking a pair apart again from either of its drives.
 #include "fsaapi/container/CtLogicalDriveState.h"
 #include "fsaapi/snapshots/FsaSnapshot.h"
+#include "fsaapi/logical/FsaContainerOps.h"
 #include "tests/fsaapi/SnapshotFixture.h"
 
 namespace {
 
 constexpr uint32_t CtRemoveSnapshot = 105;
 constexpr uint32_t CtZeroContainerSpace = 59;
+constexpr uint32_t CtDestroyContainer = 17;
 constexpr uint32_t Backing = 15;
 constexpr uint32_t Hidden = 14;
 
@@ -167,6 +169,27 @@ TEST_F(SnapshotCallTest, AHalfGonePairHasItsHiddenLeftoversCleared)
     EXPECT_EQ(drives->removedSnapshots, std::vector<uint32_t>{2});
     EXPECT_TRUE(sent(CT_MOVE_CONTAINER).empty());
     EXPECT_EQ(sent(34).size(), 1u) << "the configuration is re-read";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SnapshotCallTest, DeletingASnapshotDriveTakesThePairApartFirst)
+{
+    makePair();
+    answer(CtZeroContainerSpace, 153);
+    answer(CtDestroyContainer, 59);
+    const tag_FSA_CONTAINER snapshot = at(2);
+    ASSERT_EQ(FsaContainer(adapter.handle(), &snapshot, 12, nullptr), FSA_STS_SUCCESS);
+    // The pair goes first, then the drive back at the snapshot's number.
+    EXPECT_EQ(drives->removedSnapshots, std::vector<uint32_t>{2});
+    const auto moves = sent(CT_MOVE_CONTAINER);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].parameters[0], Backing);
+    const auto destroyed = sent(CtDestroyContainer);
+    ASSERT_EQ(destroyed.size(), 1u);
+    EXPECT_EQ(drives->drives.at(1).type, 1u) << "the source stays, an ordinary drive";
 }
 
 } // namespace
