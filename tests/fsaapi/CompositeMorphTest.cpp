@@ -247,4 +247,23 @@ TEST_F(CompositeMorph, SecondaryContainerRefusals)
     EXPECT_TRUE(sent(CT_CREATE_STRIPE_SET).empty());
 }
 
+TEST_F(CompositeMorph, GrowingAVolumeSetAddsOneChunkOfAtLeast32MiB)
+{
+    answer(CT_VOLUME_ADD, 7);
+    const tag_FSA_CONTAINER volume = at(2);
+    FSA_STORAGE_DEVICE_SPACE chunk{};
+    chunk.device = drive(7);
+    chunk.start = 64 * 1024;
+    chunk.length = 16 * 1024 * 1024;
+    EXPECT_EQ(FsaGrowPrimaryVolumeSet(adapter.handle(), &volume, &chunk, 0, 512), 310);
+    EXPECT_TRUE(sent(CT_VOLUME_ADD).empty());
+    chunk.length = 32 * 1024 * 1024;
+    ASSERT_EQ(FsaGrowPrimaryVolumeSet(adapter.handle(), &volume, &chunk, 0, 512), FSA_STS_SUCCESS);
+    const auto added = sent(CT_VOLUME_ADD);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].parameters[0], 2u);
+    EXPECT_EQ(added[0].parameters[1], 6u) << "drive 7's slice";
+    EXPECT_EQ(added[0].parameters[2], 65536u) << "32 MiB in 512-byte blocks";
+}
+
 } // namespace
