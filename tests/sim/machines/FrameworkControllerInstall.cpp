@@ -127,6 +127,34 @@ std::vector<uint8_t> hbaModeIdentify(const BmicControllerProfile& profile)
     return identify;
 }
 
+// The Sense Controller Cache Config Status answer (opcode C1h) of a
+// controller with a cache module of 2 GiB, a tenth of it for reads, and
+// one charged battery.
+constexpr uint8_t SenseCacheConfigStatus = 0xC1;
+std::vector<uint8_t> cacheConfigStatus()
+{
+    std::vector<uint8_t> status(512, 0);
+    auto le16 = [&status](std::size_t offset, uint16_t value) {
+        status[offset] = static_cast<uint8_t>(value);
+        status[offset + 1] = static_cast<uint8_t>(value >> 8);
+    };
+    constexpr uint8_t Shift = 6;            // sizes count 64 KiB
+    const uint16_t total = 32768;           // 2 GiB
+    le16(4, 3277);                          // read cache
+    le16(6, static_cast<uint16_t>(total - 3277)); // write cache
+    status[32] = 0x01;                      // configured
+    le16(38, total);
+    le16(40, 1);                            // batteries
+    le16(42, 0x0001);                       // each one charged
+    status[210] = 1;                        // a cache board is present
+    status[217] = Shift;
+    status[224] = 10;                       // read and write shares, now and by default
+    status[225] = 90;
+    status[226] = 10;
+    status[227] = 90;
+    return status;
+}
+
 // The enclosure processor of a cage as a SCSI target of device type 0Dh.
 std::shared_ptr<SimDisk> enclosureProcessorOf(const ControllerSpec& controller, std::size_t index)
 {
@@ -188,6 +216,8 @@ void addFrameworkController(const ControllerSpec& controller, unsigned index, Ke
     profile.applyTo(*bmic);
     if (controller.hbaMode)
         bmic->setBlock(BmicOpcode::IdentifyController, hbaModeIdentify(profile));
+    if (controller.cacheModule)
+        bmic->setBlock(SenseCacheConfigStatus, cacheConfigStatus());
 
     std::vector<std::shared_ptr<SimDisk>> disks;
     for (uint16_t n = 0; n < controller.drives.size(); ++n) {
