@@ -157,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Case{"mixed", {}}, Case{"mixed", {"GETCONFIG", "1", "AL"}}, Case{"mixed", {"GETCONFIG", "2", "AL"}},
                     Case{"mixed", {"GETCONFIG", "3", "AL"}}, Case{"mixed", {"GETCONFIG", "9"}},
                     Case{"failing", {}}, Case{"failing", {"GETCONFIG", "1", "AL"}},
+                    Case{"failing", {"GETCONFIG", "4", "AL"}}, Case{"failing", {"GETCONFIG", "5", "AL"}},
                     Case{"large-256", {"GETCONFIG", "1", "AL"}}),
     [](const testing::TestParamInfo<Case>& info) {
         std::string name = info.param.machine;
