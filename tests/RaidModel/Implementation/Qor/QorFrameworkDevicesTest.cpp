@@ -1,5 +1,6 @@
 #include "RaidLib/SCSICommand.h"
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/QorOtherDevice.h"
 #include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Implementation/Qor/QorSES2EnclosureDevice.h"
@@ -10,6 +11,7 @@
 #include "core/Attribute.h"
 #include "RaidModel/Interface/SASConnector.h"
 #include "schema/Expander.h"
+#include "schema/PhysicalDrive.h"
 #include "schema/Port.h"
 #include "schema/SEP.h"
 #include "schema/StorageEnclosure.h"
@@ -156,6 +158,22 @@ TEST_F(FrameworkDevicesTest, ScsiCommandsGoThroughTheFrameworkOperations)
     EXPECT_EQ(failed.getScsiStatus(), 2u);
     EXPECT_EQ(failed.getSrbStatus(), 4u);
     EXPECT_THAT(errors(), HasSubstr("Scsi Status : 2, srb status : 4, senseKey : 3"));
+}
+
+TEST_F(FrameworkDevicesTest, AHardDrivesCommandsGoToItsFrameworkDevice)
+{
+    Common::shared_ptr<Core::Device> device(
+        new Sim::ScsiOperationDevice<Schema::PhysicalDrive>(script, "drive", 3, Schema::PhysicalDrive::UNASSIGNED_DRIVE));
+    auto* drive = new QorHardDrive(controller.get(), channel, device, 0);
+    channel->addChild(drive);
+    script.dataIn[0x12] = {0x00, 0, 5, 2, 31, 'D', 'R', 'V'};
+    SCSICommand inquiry;
+    inquiry.initInquiry(0);
+    Ret ret = drive->scsiPassThruCommand(inquiry);
+    EXPECT_EQ(ret.ReturnCode, 0) << errors();
+    EXPECT_EQ(inquiry.getReadData().getByte(5), 'D');
+    ASSERT_EQ(script.sent.size(), 1u);
+    EXPECT_EQ(script.sent[0].cdb[0], 0x12);
 }
 
 TEST_F(FrameworkDevicesTest, WithheldScsiOperationsAnswerMinusNine)
