@@ -51,18 +51,20 @@ TEST_F(ReadBMICData, TheIdentifyReplyAsHexadecimalTextWhateverTheArgument)
 
 TEST_F(ReadBMICData, ALargerIdentifyStillGivesTheFirst512Bytes)
 {
-    // The controller announces 1024 bytes in the identify's size field.
-    InfoTest::IdentifyBlock identify;
-    identify.filledTo(1024);
-    std::vector<uint8_t> reply = identify.bytes;
-    reply.resize(1024, 0x77);
-    reply[0] = 0xAB;
-    tree.rig.controller->setBlock(0x11, reply);
-    const Core::OperationReturn result = perform("x");
-    ASSERT_TRUE(result);
-    const std::string text = result.getValueFor("ATTR_NAME_BMIC_DATA");
-    EXPECT_EQ(1024u, text.size());
-    EXPECT_EQ("AB", text.substr(0, 2));
+    // The controller announces a larger identify in its size field.
+    for (uint32_t size : {600u, 1024u}) {
+        InfoTest::IdentifyBlock identify;
+        identify.filledTo(size);
+        std::vector<uint8_t> reply = identify.bytes;
+        reply.resize(size, 0x77);
+        reply[0] = 0xAB;
+        tree.rig.controller->setBlock(0x11, reply);
+        const Core::OperationReturn result = perform("x");
+        ASSERT_TRUE(result) << size;
+        const std::string text = result.getValueFor("ATTR_NAME_BMIC_DATA");
+        EXPECT_EQ(1024u, text.size()) << size;
+        EXPECT_EQ("AB", text.substr(0, 2)) << size;
+    }
 }
 
 TEST_F(ReadBMICData, MissingArgumentAndFailedRequest)
