@@ -146,6 +146,8 @@ bool Sanitize::ControllerSupportedThruDirectAccess()
 
 void Sanitize::InitializeWithSupportedController()
 {
+    if (m_pPhysicalDrive == nullptr)
+        return;
     SensePhysicalDriveCommand<IdentifyPhysicalDriveTrait, true> identify(m_wDriveNumber);
     Core::OperationReturn ignored;
     const bool identified = DeviceCommandReturn::executeCommand(identify, *m_pPhysicalDrive, ignored);
@@ -194,6 +196,8 @@ void Sanitize::InitializeWithUnsupportedController()
 
 void Sanitize::ReadDirectSATA()
 {
+    if (m_pPhysicalDrive == nullptr)
+        return;
     ATADevice& ata = *m_pPhysicalDrive;
     std::vector<unsigned char> directory(512, 0);
     ATAReadLogExt readDirectory(0x00, 0, 1, directory.data(), 512);
@@ -218,6 +222,8 @@ void Sanitize::ReadDirectSATA()
 
 void Sanitize::ReadDirectSAS()
 {
+    if (m_pPhysicalDrive == nullptr)
+        return;
     SCSIDevice& scsi = *m_pPhysicalDrive;
     std::vector<unsigned char> pages(96, 0);
     SCSIReadVPDPage supported(pages.data(), 96, 0x00);
@@ -352,6 +358,8 @@ void Sanitize::ReadEraseStatusUnsupportedController(std::string& status, std::st
 void Sanitize::ReadEraseStatusSATA(std::string& status, std::string& eraseStatus, std::string& pattern,
                                    unsigned short& progress)
 {
+    if (m_pPhysicalDrive == nullptr)
+        return;
     ATADevice& ata = *m_pPhysicalDrive;
     ATAGetSanitizeStatus query;
     query(ata);
@@ -386,6 +394,8 @@ void Sanitize::ReadEraseStatusSATA(std::string& status, std::string& eraseStatus
 void Sanitize::ReadEraseStatusSAS(std::string& status, std::string& eraseStatus, std::string& pattern,
                                   unsigned short& progress)
 {
+    if (m_pPhysicalDrive == nullptr)
+        return;
     SCSIDevice& scsi = *m_pPhysicalDrive;
     std::vector<unsigned char> sense(32, 0);
     SCSIRequestSense request(sense.data(), 32);
@@ -422,6 +432,10 @@ void Sanitize::DoSanitizeErase(Core::OperationReturn& result, unsigned short cod
 
 void Sanitize::DoSanitizeSupportedController(Core::OperationReturn& result, unsigned short code)
 {
+    if (m_pPhysicalDrive == nullptr) {
+        markNotSupported(result);
+        return;
+    }
     SenseControllerCommand<SenseDriveEraseProgressTrait> sense;
     if (!DeviceCommandReturn::executeCommand(sense, *m_pPhysicalDrive, result))
         return;
@@ -466,7 +480,7 @@ void Sanitize::DoSanitizeDirectSATA(Core::OperationReturn& result, unsigned shor
 {
     Common::shared_ptr<Core::DeviceOperation> send =
         m_pDevice ? m_pDevice->getOperation("OPERATION_SEND_ATA_COMMAND") : Common::shared_ptr<Core::DeviceOperation>();
-    if (!send || method < 1 || method > 3) {
+    if (!send || m_pPhysicalDrive == nullptr || method < 1 || method > 3) {
         markNotSupported(result);
         return;
     }
@@ -488,6 +502,10 @@ void Sanitize::DoSanitizeDirectSATA(Core::OperationReturn& result, unsigned shor
 
 void Sanitize::DoSanitizeDirectSAS(Core::OperationReturn& result, unsigned short method, bool unrestricted)
 {
+    if (m_pPhysicalDrive == nullptr) {
+        markNotSupported(result);
+        return;
+    }
     result = Core::OperationReturn();
     if (method < 1 || method > 3)
         return;

@@ -603,3 +603,29 @@ TEST(SanitizeStart, DirectSataRecordsGoThroughTheSendOperation)
         EXPECT_EQ(c.lba, lba);
     }
 }
+
+TEST(SanitizeStart, ADeviceThatIsNoPhysicalDriveSupportsNothing)
+{
+    DriveRig rig;
+    rig.controllerSays(Family, Stellix);
+    rig.tree.rig.controller->clearRequests();
+    Sanitize sanitize(rig.tree.controller->getDevicePtr());
+    EXPECT_FALSE(sanitize.m_bSanitizeEraseSupported || sanitize.m_bDirectAccess);
+    Outputs out;
+    sanitize.ReadEraseStatusSupportedController(out.status, out.eraseStatus, out.pattern, out.progress);
+    sanitize.ReadEraseStatusSATA(out.status, out.eraseStatus, out.pattern, out.progress);
+    sanitize.ReadEraseStatusSAS(out.status, out.eraseStatus, out.pattern, out.progress);
+    EXPECT_EQ("", out.status);
+    for (unsigned short method : {1, 2, 3}) {
+        Core::OperationReturn sas, sata;
+        sanitize.DoSanitizeDirectSAS(sas, method, false);
+        sanitize.DoSanitizeDirectSATA(sata, method, false);
+        EXPECT_EQ("ATTR_VALUE_STATUS_NOT_SUPPORTED", sas.getValueFor("ATTR_NAME_STATUS"));
+        EXPECT_EQ("ATTR_VALUE_STATUS_NOT_SUPPORTED", sata.getValueFor("ATTR_NAME_STATUS"));
+    }
+    Core::OperationReturn erase;
+    sanitize.DoSanitizeErase(erase, 0x80);
+    EXPECT_EQ("ATTR_VALUE_STATUS_NOT_SUPPORTED", erase.getValueFor("ATTR_NAME_STATUS"));
+    EXPECT_TRUE(rig.tree.rig.controller->requests().empty());
+    EXPECT_TRUE(rig.driveCommands().empty());
+}
