@@ -24,6 +24,8 @@
 #include <vector>
 
 class FsaWriteHandleGrabber;
+class LogicalDrive;
+struct _tagFSA_CHANNEL_ENUM_INFO;
 class Nexlor;
 class PhysicalDevice;
 class QorLogicalDriveInfo;
@@ -268,6 +270,22 @@ private:
     int16_t m_superCapValue0 = 0;
     uint16_t m_superCapValues[7] = {};
     PbsiValues m_pbsi;
+
+    // --- the children of a firmware-API controller ---
+public:
+    // Reads the controller's channels, devices, spares and logical drives
+    // into the tree below this object (children of an earlier build are
+    // deleted first); `ret` keeps the code of the last failure.
+    void buildChildren(Ret& ret);
+    // Called by the channel enumeration once per channel; `context` is the
+    // controller, which gets one channel object for the record.
+    static void fsaEnumChannelCallback(uint32_t count, const _tagFSA_CHANNEL_ENUM_INFO* channel, void* context);
+
+private:
+    friend struct QorAdapterChildBuilder;
+    // Logical drives of cache-pool containers: linked to their description
+    // but in no parent of the tree, so this object owns them.
+    std::vector<std::shared_ptr<LogicalDrive>> m_unlinkedLogicalDrives;
 
     // --- controllers of the device framework ---
 public:
