@@ -43,6 +43,12 @@ public:
     QorBasicLogicalDrive(QorLogicalDriveInfo* info, QorAdapter* adapter, unsigned long id, EnumRaidLevel raidLevel,
                          unsigned long long dataSpace, unsigned long long paritySpace,
                          EnumLogicalDeviceState state, bool blockedAccess);
+    // A framework-family drive from its framework device, which it keeps;
+    // `number`, `raidLevel`, `dataSpace` and `state` hold where the device
+    // lacks the attribute. `info` is stored unread.
+    QorBasicLogicalDrive(Common::shared_ptr<Core::Device> device, QorLogicalDriveInfo* info, QorAdapter* adapter,
+                         unsigned long number, EnumRaidLevel raidLevel, unsigned long long dataSpace,
+                         EnumLogicalDeviceState state);
     // A copy of `source` into another controller, fed by `info`.
     QorBasicLogicalDrive(QorAdapter* adapter, QorBasicLogicalDrive* source, QorLogicalDriveInfo* info);
     QorBasicLogicalDrive& operator=(const QorBasicLogicalDrive&) = delete;
@@ -76,6 +82,7 @@ public:
     CreationTime creationTime;
 
 private:
+    friend struct QorFrameworkLogicalDrive;
     // Chunks for `info`'s elements (partitions), or for its member
     // containers down to MaxRecursionLevel.
     void createChunks(QorLogicalDriveInfo* info, unsigned long group, unsigned depth);
