@@ -57,8 +57,12 @@ protected:
     void SetUp() override
     {
         QorAdapterWorld::SetUp();
+        // After the logical-drive model, whose spare answers these replace.
+        spares = Sim::AacSpareSlices::install(*adapter);
         // Bus 0 SAS at 1200 MB/s, bus 1 SATA at 600 MB/s.
         model().options |= 1u << 15; // large FIBs
+        for (Sim::AacContainerOption& option : model().containerOptions)
+            option[8] = 8; // room for eight spares
         buses.setBuses({{7, 1, 12, 8, 1200}, {7, 1, 11, 4, 600}}, 16, 4);
     }
     void TearDown() override
@@ -141,7 +145,7 @@ protected:
     Sim::AacDiskDriver disks{*adapter};
     Sim::AacPartitionTable table{*adapter};
     Sim::AacContainerInfo info{*adapter, table};
-    std::shared_ptr<Sim::AacSpareSlices> spares = Sim::AacSpareSlices::install(*adapter);
+    std::shared_ptr<Sim::AacSpareSlices> spares;
     std::map<uint32_t, uint32_t> sliceIndex;
     std::unique_ptr<QorAdapter> controller;
 };
@@ -180,10 +184,7 @@ TEST_F(QorBuildChildrenTest, ChannelsAndDevicesComeFromTheFirmware)
     EXPECT_EQ(static_cast<int>(sata->getTransferSpeed()), 302);
     EXPECT_EQ(sata->getPortCount(), 4u);
     EXPECT_NE(errors().find("Could not find a SAFTE enclosure to match processor device."), std::string::npos);
-    // The simulated adapter keeps no global spare list (status 50): the
-    // failure is reported and the build goes on.
-    EXPECT_EQ(ret.ReturnCode, -5);
-    EXPECT_NE(errors().find("FsaFailoverSpace(x,x,FSA_FF_GET_GLOBAL_SPARE,x,x) fsaStatus=50"), std::string::npos);
+    EXPECT_EQ(ret.ReturnCode, 0) << errors();
 }
 
 TEST_F(QorBuildChildrenTest, ARebuildStartsFromNothing)
