@@ -5,6 +5,7 @@
 
 #include "RaidLib/StorDebug.h"
 #include "RaidLib/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/QorSASConnector.h"
@@ -25,6 +26,8 @@ constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
 constexpr EnumSpeed SpeedUnknown = static_cast<EnumSpeed>(0x7FFFFFFF);
 constexpr unsigned long DriveChannelNumber = 0;
 constexpr unsigned long EnclosureChannelNumber = 2;
+constexpr EnumRaidLevel RaidLevelUnknown = static_cast<EnumRaidLevel>(0x7FFFFFFF);
+constexpr EnumLogicalDeviceState LogicalDriveStateUnknown = static_cast<EnumLogicalDeviceState>(2);
 
 using DeviceList = Common::list<Common::shared_ptr<Core::Device>>;
 
@@ -134,5 +137,14 @@ void QorAdapter::buildChildrenForBrisnelController(Common::shared_ptr<Core::Devi
             else
                 delete enclosure;
         }
+    }
+
+    if (wants(kind, OBJECT_TYPE_LOGICAL_DRIVE)) {
+        DeviceList logicalDrives;
+        findOfType(device, "ATTR_VALUE_TYPE_LOGICAL_DRIVE", logicalDrives);
+        unsigned long number = 0;
+        for (const Common::shared_ptr<Core::Device>& logical : logicalDrives)
+            addChild(new QorBasicLogicalDrive(logical, nullptr, this, number++, RaidLevelUnknown, 0,
+                                              LogicalDriveStateUnknown));
     }
 }

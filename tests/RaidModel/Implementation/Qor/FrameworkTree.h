@@ -7,7 +7,9 @@
 #include "core/Attribute.h"
 #include "core/Device.h"
 #include "core/DeviceAssociation.h"
+#include "schema/Array.h"
 #include "schema/ArrayController.h"
+#include "schema/LogicalDrive.h"
 #include "schema/Expander.h"
 #include "schema/Phy.h"
 #include "schema/PhysicalDrive.h"
@@ -74,6 +76,19 @@ inline DevicePtr phyAt(unsigned short index, const std::string& rate)
 }
 
 inline DevicePtr tape(unsigned short number) { return DevicePtr(new Schema::TapeDrive("tree:t" + std::to_string(number), number)); }
+
+inline DevicePtr logicalDrive(unsigned short number, const Attributes& attributes = {})
+{
+    return with(DevicePtr(new Schema::LogicalDrive(number, "tree:l" + std::to_string(number))), attributes);
+}
+
+inline DevicePtr array(unsigned short number)
+{
+    return DevicePtr(new Schema::Array(number, LogicalDriveMap(), PhysicalDriveMap(), PhysicalDriveMap(),
+                                       PhysicalDriveMap(), PhysicalDriveMap(), PhysicalDriveMap(),
+                                       Common::list<Schema::Array::LogicalDriveDetails>(),
+                                       Schema::Array::DEDICATED_SPARES, false));
+}
 
 // An enclosure in box `box`, with an expander below it when `expander`.
 inline DevicePtr enclosure(unsigned char box, bool expander)

@@ -6,6 +6,7 @@
 #include "RaidModel/Implementation/Qor/QorSASConnector.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/Chunk.h"
+#include "RaidModel/Interface/LogicalDrive.h"
 #include "RaidModel/Interface/SASConnector.h"
 #include "RaidModel/Interface/SES2EnclosureDevice.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -374,6 +376,32 @@ TEST_F(QorHardDriveFrameworkTest, TapesFollowTheDrivesAndEnclosuresWithoutExpand
     EXPECT_STREQ("IN", in->getSerialNumber());
     EXPECT_EQ(kept0->getEnclosureID(), in->getEnclosureID());
     EXPECT_EQ(UnsetId, out->getEnclosureID());
+}
+
+TEST_F(QorHardDriveFrameworkTest, LogicalDrivesBelowArraysAreFoundToo)
+{
+    DevicePtr device = controller();
+    DevicePtr first = array(0);
+    first->receive(logicalDrive(4, {{"ATTR_NAME_LOGICAL_DRIVE_NAME", "FIRST"}}));
+    first->receive(logicalDrive(5, {{"ATTR_NAME_LOGICAL_DRIVE_NAME", "SECOND"}}));
+    device->receive(first);
+    device->receive(logicalDrive(6, {{"ATTR_NAME_LOGICAL_DRIVE_NAME", "THIRD"}}));
+
+    AdapterPtr adapter(new QorAdapter(device, nullptr, 0));
+    Ret ret(0);
+    adapter->buildChildrenForBrisnelController(device, ret, QorAdapter::OBJECT_TYPE_LOGICAL_DRIVE);
+    ASSERT_NE(nullptr, adapter->getLogicalDrive(2));
+    EXPECT_EQ(nullptr, adapter->getLogicalDrive(3));
+    // Those below the array are found as well as the one beside it.
+    std::set<uint64_t> numbers;
+    for (unsigned long i = 0; i < 3; ++i) {
+        EXPECT_STREQ("QorBasicLogicalDrive", adapter->getLogicalDrive(i)->typeName());
+        numbers.insert(adapter->getLogicalDrive(i)->getAddr().getLogicalDriveID());
+    }
+    EXPECT_EQ((std::set<uint64_t>{4, 5, 6}), numbers);
+    // The drive channel first, then the three logical drives.
+    EXPECT_EQ(4u, adapter->getChildCount());
+    EXPECT_STREQ("SCSIChannel", adapter->getChild(0)->typeName());
 }
 
 TEST_F(QorHardDriveFrameworkTest, SingleKindsAddTheirChildrenAndAnEmptyDriveChannel)
