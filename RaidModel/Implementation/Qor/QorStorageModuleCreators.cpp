@@ -1,5 +1,7 @@
 #include "RaidModel/Implementation/Qor/QorStorageModuleCreators.h"
 
+#include "operations/info/ReadArrayControllerInfo.h"
+#include "operations/info/ReadPhysicalDriveInfo.h"
 #include "operations/info/WriteAllowedControllerDiscovery.h"
 #include "operations/info/WriteBusRescanType.h"
 #include "operations/info/WriteSetCapabilityMask.h"
@@ -11,5 +13,7 @@ Interface::StorageMod::OperationCreatorList storageModuleCreators()
     creators.push_back(creatorOf<Operations::WriteAllowedControllerDiscovery>());
     creators.push_back(creatorOf<Operations::WriteBusRescanType>());
     creators.push_back(creatorOf<Operations::WriteSetCapabilityMask>());
+    creators.push_back(creatorOf<Operations::ReadArrayControllerInfo>());
+    creators.push_back(creatorOf<Operations::ReadPhysicalDriveInfo>());
     return creators;
 }
