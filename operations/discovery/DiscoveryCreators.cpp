@@ -9,6 +9,7 @@
 #include "operations/discovery/DiscoverArray.h"
 #include "operations/discovery/DiscoverArrayController.h"
 #include "operations/discovery/DiscoverExternalArrayController.h"
+#include "operations/discovery/DiscoverHostBusAdapter.h"
 #include "operations/discovery/DiscoverLogicalDrive.h"
 #include "operations/discovery/DiscoverMirrorGroup.h"
 #include "operations/discovery/DiscoverParityGroup.h"
@@ -31,6 +32,7 @@ OperationCreatorList discoveryCreators()
     creators.push_back(creatorOf<Operations::AssociationMirrorGroupPhysicalDrive>());
     creators.push_back(creatorOf<Operations::DiscoverExternalArrayController>());
     creators.push_back(creatorOf<Operations::AssociationPortDevice>());
+    creators.push_back(creatorOf<Operations::DiscoverHostBusAdapter>());
     return creators;
 }
 

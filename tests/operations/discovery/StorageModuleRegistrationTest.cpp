@@ -148,7 +148,8 @@ TEST(StorageModuleRegistration, AnOperationEnabledByNameLandsLastAndOnce)
     EXPECT_EQ("OPERATION_WRITE_SET_CAPABILITY_MASK", after[after.size() - 2]);
     EXPECT_EQ("OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY", after.back());
     // Declared by rows 3 to 5, none of them automatic.
-    EXPECT_EQ((std::vector<std::string>{"OPERATION_DISCOVER_ARRAY_CONTROLLERS"}), before);
+    EXPECT_EQ((std::vector<std::string>{"OPERATION_DISCOVER_ARRAY_CONTROLLERS", "OPERATION_DISCOVER_HOST_BUS_ADAPTERS"}),
+              before);
 
     Core::Device::RegisterOperation(rootType, "OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY");
     EXPECT_EQ(after, namesIn(*root));
