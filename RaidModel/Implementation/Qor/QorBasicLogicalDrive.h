@@ -49,6 +49,8 @@ public:
     QorBasicLogicalDrive(Common::shared_ptr<Core::Device> device, QorLogicalDriveInfo* info, QorAdapter* adapter,
                          unsigned long number, EnumRaidLevel raidLevel, unsigned long long dataSpace,
                          EnumLogicalDeviceState state);
+    // The array of a framework-family controller this drive lives on.
+    void joinArray(Array* owner) { array = owner; }
     // A copy of `source` into another controller, fed by `info`.
     QorBasicLogicalDrive(QorAdapter* adapter, QorBasicLogicalDrive* source, QorLogicalDriveInfo* info);
     QorBasicLogicalDrive& operator=(const QorBasicLogicalDrive&) = delete;
