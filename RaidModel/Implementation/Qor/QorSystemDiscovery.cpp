@@ -104,8 +104,11 @@ bool QorSystem::addFirmwareController(Nexlor* library, _tagFSA_ADAPTER_ENUM_INFO
         return false;
     }
     // A failure while adding passes on with the object as it is: it may
-    // already be linked into the tree, so it is not deleted here.
+    // already be linked into the tree, so it is not deleted here. Once in
+    // the tree the controller builds its own channels, devices and logical
+    // drives, reporting its failures into the same result.
     addChild(adapter);
+    adapter->buildChildren(ret);
     return true;
 }
 

@@ -61,7 +61,8 @@ TEST_F(QorSystemTest, FirmwareControllersAreNumberedAfterTheFrameworkOnes)
     } cases[] = {
         {"passed over, then A", 2, {"Vessor HBA 8e", "Sim RAID 8i"}, {3}, {0}, 0, 0},
         {"two firmware controllers alone", 0, {"Sim RAID 8i", "Sim RAID 16i"}, {0, 1}, {0, 0}, 0, 0},
-        {"unopenable alone stays inaccessible", 0, {"paused:Sim RAID 8i"}, {0}, {5}, -5, 301},
+        // Alone it stays; building its children then finds it closed.
+        {"unopenable alone stays inaccessible", 0, {"paused:Sim RAID 8i"}, {0}, {5}, -6, 301},
         {"unopenable beside framework controllers is dropped", 1, {"paused:Sim RAID 8i", "Sim RAID 4i"}, {2},
          {0}, -5, 301},
         {"model-number match inside a longer name", 0, {"X Vessor 7408 Y", "Sim RAID 8i"}, {1}, {0}, 0, 0},

@@ -11,6 +11,9 @@
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/sim/AacDriverTree.h"
 #include "tests/sim/AacLogicalDriveCommands.h"
+#include "tests/sim/AacContainerInfo.h"
+#include "tests/sim/AacPartitionTable.h"
+#include "tests/sim/AacSpareSlices.h"
 #include "tests/sim/BmicControlNode.h"
 #include "tests/sim/BmicController.h"
 #include "tests/sim/BmicControllerProfile.h"
@@ -59,12 +62,18 @@ struct Machine {
         auto adapter = std::make_shared<Sim::AacAdapter>();
         adapter->model().options |= 1u << 16;
         containers = Sim::AacLogicalDriveModel::install(*adapter);
+        spares = Sim::AacSpareSlices::install(*adapter);
+        // The partition table and the logical-drive descriptions the
+        // controller walks while it builds its children.
+        Sim::AacPartitionTable partitions(*adapter);
+        Sim::AacContainerInfo descriptions(*adapter, partitions);
         tree.addAdapter(0, adapter);
     }
 
     Sim::Environment sim;
     Sim::AacDriverTree tree{sim.kernel()};
     std::shared_ptr<Sim::AacLogicalDriveModel> containers;
+    std::shared_ptr<Sim::AacSpareSlices> spares;
     QorLib library;
 };
 

@@ -10,6 +10,9 @@
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/sim/AacDriverTree.h"
 #include "tests/sim/AacLogicalDriveCommands.h"
+#include "tests/sim/AacContainerInfo.h"
+#include "tests/sim/AacPartitionTable.h"
+#include "tests/sim/AacSpareSlices.h"
 #include "tests/sim/ScriptedFramework.h"
 
 #include <gmock/gmock.h>
@@ -92,6 +95,11 @@ protected:
         adapter->model().typeText = product;
         adapter->model().serial[0] = serial;
         containerModels.push_back(Sim::AacLogicalDriveModel::install(*adapter));
+        spareModels.push_back(Sim::AacSpareSlices::install(*adapter));
+        // The partition table and the logical-drive descriptions the
+        // controller walks while it builds its children.
+        Sim::AacPartitionTable partitions(*adapter);
+        Sim::AacContainerInfo descriptions(*adapter, partitions);
         return adapter;
     }
 
@@ -120,5 +128,6 @@ protected:
     Sim::Environment sim;
     Sim::AacDriverTree tree{sim.kernel()};
     bool driverAdded = false;
+    std::vector<std::shared_ptr<Sim::AacSpareSlices>> spareModels;
     std::vector<std::shared_ptr<Sim::AacLogicalDriveModel>> containerModels;
 };
