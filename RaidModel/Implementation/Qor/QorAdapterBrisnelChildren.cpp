@@ -5,6 +5,7 @@
 
 #include "RaidLib/StorDebug.h"
 #include "RaidLib/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/QorArray.h"
 #include "RaidModel/Implementation/Qor/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/QorHardDrive.h"
@@ -146,5 +147,14 @@ void QorAdapter::buildChildrenForBrisnelController(Common::shared_ptr<Core::Devi
         for (const Common::shared_ptr<Core::Device>& logical : logicalDrives)
             addChild(new QorBasicLogicalDrive(logical, nullptr, this, number++, RaidLevelUnknown, 0,
                                               LogicalDriveStateUnknown));
+    }
+
+    // Arrays last: they link the hard drives and logical drives built above.
+    if (wants(kind, OBJECT_TYPE_ARRAY)) {
+        DeviceList arrays;
+        findOfType(device, "ATTR_VALUE_TYPE_ARRAY", arrays);
+        unsigned long number = 0;
+        for (const Common::shared_ptr<Core::Device>& array : arrays)
+            addChild(new QorArray(this, array, number++));
     }
 }

@@ -192,6 +192,27 @@ TEST_F(QorArrayTest, LogicalDrivesByNumberWithTheLastDeletableMark)
     EXPECT_EQ(first->getDataSpace64(), static_cast<Chunk*>(chunks.front())->getNumSector());
 }
 
+// The controller builds its arrays after its drives and logical drives,
+// so an array links both.
+TEST_F(QorArrayTest, TheControllerBuildsItsArraysLast)
+{
+    DevicePtr member = drive(0);
+    controllerDevice->receive(member);
+    with(member, {{"ATTR_NAME_UNIQUE_ID", "M0"}});
+    associate(array, "ASSOCIATION_DATA_DRIVE", {member});
+    array->receive(with(DevicePtr(new Schema::LogicalDrive(2, "tree:l2")), {}));
+    adapter.reset(new QorAdapter(controllerDevice, nullptr, 0));
+    Ret ret;
+    adapter->buildChildrenForBrisnelController(controllerDevice, ret, QorAdapter::OBJECT_TYPE_ALL);
+    RaidObjectList arrays;
+    adapter->getChildren(arrays, "QorArray", false, true);
+    ASSERT_EQ(1u, arrays.size());
+    auto* built = static_cast<QorArray*>(arrays.front());
+    EXPECT_EQ(1u, built->getDataHardDriveCount());
+    ASSERT_EQ(1u, built->getLogicalDriveCount());
+    EXPECT_EQ(2u, built->getMemberLogicalDrives().front()->getAddr().getLogicalDriveID());
+}
+
 TEST_F(QorArrayTest, RaidLevelsOfferedByTheCreateOperation)
 {
     namespace Names = Interface::KAVUMod::Capability;
