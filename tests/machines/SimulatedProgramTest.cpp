@@ -169,6 +169,56 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+namespace {
+
+// The value of the first "   Label   : value" line of `out`, or "(none)".
+std::string valueOf(const std::string& out, const std::string& label)
+{
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t start = line.find_first_not_of(' ');
+        const std::size_t colon = line.find(':');
+        if (start == std::string::npos || colon == std::string::npos || line.compare(start, label.size(), label) != 0)
+            continue;
+        const std::size_t rest = line.find_first_not_of(' ', start + label.size());
+        if (rest != colon)
+            continue;
+        const std::size_t value = line.find_first_not_of(' ', colon + 1);
+        return value == std::string::npos ? std::string() : line.substr(value);
+    }
+    return "(none)";
+}
+
+struct ControllerCase {
+    const char* machine;
+    const char* number;
+    const char* status;
+    const char* model;  // null: the section stops after the status
+};
+
+} // namespace
+
+// A framework controller whose machine answers every sense of its
+// information read reads as OK and shows its model from its identify
+// answer; the one whose identify is refused still reads as failed.
+TEST(SimulatedProgramControllers, AFrameworkControllerReadsAsItsMachineDescribesIt)
+{
+    const ControllerCase cases[] = {
+        {"mixed", "1", "OK", "SIMCTRL Stellix A1"},
+        {"mixed", "2", "OK", "SIMCTRL Stellix A2"},
+        {"failing", "1", "OK", "SIMCTRL Stellix A1"},
+        {"failing", "2", "Failed", nullptr},
+    };
+    for (const ControllerCase& c : cases) {
+        const Outcome run = runHere(c.machine, {"GETCONFIG", c.number, "AD"});
+        EXPECT_EQ(0, run.exitCode) << c.machine << " " << c.number;
+        EXPECT_EQ(c.status, valueOf(run.out, "Controller Status")) << c.machine << " " << c.number << "\n" << run.out;
+        EXPECT_EQ(c.model != nullptr ? c.model : "(none)", valueOf(run.out, "Controller Model"))
+            << c.machine << " " << c.number << "\n" << run.out;
+    }
+}
+
 TEST(SimulatedProgramWords, ListsTheMachinesAndRefusesUnknownOnes)
 {
     Folder folder;

@@ -1,11 +1,14 @@
 // A framework-family controller of a machine description on the cciss
 // driver: its PCI function in sysfs, its control node, the BMIC answers of
-// its configuration, and each drive as a SCSI target at its physical LUN
-// address answering INQUIRY (and ATA IDENTIFY for SATA drives) with the
-// identity its BMIC record gives.
+// its configuration and of every controller sense its information read
+// sends (identify with its model, subsystem information with its serial
+// number, cache, parameters, surface, MNP and power), and each drive as a
+// SCSI target at its physical LUN address answering INQUIRY (and ATA
+// IDENTIFY for SATA drives) with the identity its BMIC record gives.
 #include "tests/sim/BmicControlNode.h"
 #include "tests/sim/BmicControllerProfile.h"
 #include "tests/sim/FakeSysfs.h"
+#include "tests/sim/SimBytes.h"
 #include "tests/sim/machines/DriveAnswers.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 
@@ -112,12 +115,30 @@ BmicControllerProfile profileOf(const ControllerSpec& controller)
     return profile;
 }
 
+// `text` into the `width` bytes at `offset`, cut to fit, the rest left zero.
+void putText(std::vector<uint8_t>& block, std::size_t offset, std::size_t width, const std::string& text)
+{
+    std::copy_n(text.begin(), std::min(text.size(), width), block.begin() + offset);
+}
+
+// The identify answer of the profile with the controller's vendor and
+// product ids (its model) and the record's whole length, which tells that
+// the firmware filled them.
+std::vector<uint8_t> identifyOf(const BmicControllerProfile& profile, const ControllerSpec& controller)
+{
+    constexpr std::size_t TotalLength = 196, VendorId = 200, VendorWidth = 8, ProductId = 208, ProductWidth = 16;
+    std::vector<uint8_t> identify = profile.identifyController();
+    putLe32(identify.data(), TotalLength, static_cast<uint32_t>(identify.size()));
+    putText(identify, VendorId, VendorWidth, "SIMCTRL");
+    putText(identify, ProductId, ProductWidth, controller.model);
+    return identify;
+}
+
 // The identify answer of a controller running as a host bus adapter: HBA
 // mode supported (bit 25 of the flags at 184), the controller-mode field
 // filled (bit 20 and the fixed structure length at 240) and set to HBA.
-std::vector<uint8_t> hbaModeIdentify(const BmicControllerProfile& profile)
+std::vector<uint8_t> hbaModeIdentify(std::vector<uint8_t> identify)
 {
-    std::vector<uint8_t> identify = profile.identifyController();
     constexpr std::size_t Flags = 184, FixedLength = 240, CurrentMode = 292;
     identify[Flags + 2] |= 0x10;  // bit 20
     identify[Flags + 3] |= 0x02;  // bit 25
@@ -154,6 +175,42 @@ std::vector<uint8_t> cacheConfigStatus()
     status[227] = 90;
     return status;
 }
+
+// The Sense Subsystem Information answer (opcode 66h): the controller's
+// serial number (and the cache module's, with one), the temperatures the
+// controller reports, and the length of the whole record.
+constexpr uint8_t SenseSubsystemInformation = 0x66;
+namespace Subsystem {
+constexpr std::size_t Size = 2048, SerialWidth = 32;
+constexpr std::size_t ControllerSerial = 44, CacheSerial = 76, TotalLength = 704;
+constexpr std::size_t ControllerTemperature = 1220, CacheModuleTemperature = 1221;
+} // namespace Subsystem
+std::vector<uint8_t> subsystemInformation(const ControllerSpec& controller)
+{
+    using namespace Subsystem;
+    std::vector<uint8_t> info(Size, 0);
+    putText(info, ControllerSerial, SerialWidth, controller.serial);
+    if (controller.cacheModule)
+        putText(info, CacheSerial, SerialWidth, controller.serial + "C");
+    putLe32(info.data(), TotalLength, static_cast<uint32_t>(Size));
+    info[ControllerTemperature] = 48;
+    if (controller.cacheModule)
+        info[CacheModuleTemperature] = 36;
+    return info;
+}
+
+// The controller senses a controller answers with nothing set: its
+// parameters (64h), surface analysis (70h) and MNP status (72h), and its
+// power mode (EEh) and board power (EDh), each at its full size. Without a
+// cache module the cache config status (C1h) is all zeros as well: no
+// cache board.
+struct ZeroSense {
+    uint8_t opcode;
+    std::size_t size;
+};
+constexpr ZeroSense ZeroSenses[] = {
+    {0x64, 512}, {0x70, 8192}, {0x72, 512}, {0xEE, 12}, {0xED, 4},
+};
 
 // The enclosure processor of a cage as a SCSI target of device type 0Dh.
 std::shared_ptr<SimDisk> enclosureProcessorOf(const ControllerSpec& controller, std::size_t index)
@@ -214,10 +271,13 @@ void addFrameworkController(const ControllerSpec& controller, unsigned index, Ke
     model->attachLun(Address8{}, bmic);
     const BmicControllerProfile profile = profileOf(controller);
     profile.applyTo(*bmic);
-    if (controller.hbaMode)
-        bmic->setBlock(BmicOpcode::IdentifyController, hbaModeIdentify(profile));
-    if (controller.cacheModule)
-        bmic->setBlock(SenseCacheConfigStatus, cacheConfigStatus());
+    const std::vector<uint8_t> identify = identifyOf(profile, controller);
+    bmic->setBlock(BmicOpcode::IdentifyController, controller.hbaMode ? hbaModeIdentify(identify) : identify);
+    bmic->setBlock(SenseSubsystemInformation, subsystemInformation(controller));
+    bmic->setBlock(SenseCacheConfigStatus,
+                   controller.cacheModule ? cacheConfigStatus() : std::vector<uint8_t>(512, 0));
+    for (const ZeroSense& sense : ZeroSenses)
+        bmic->setBlock(sense.opcode, std::vector<uint8_t>(sense.size, 0));
 
     std::vector<std::shared_ptr<SimDisk>> disks;
     for (uint16_t n = 0; n < controller.drives.size(); ++n) {
