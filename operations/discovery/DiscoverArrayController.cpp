@@ -3,6 +3,7 @@
 #include "common/Algorithms.h"
 #include "common/Conversion.h"
 #include "operations/discovery/ControllerAdapterDescription.h"
+#include "operations/discovery/PciLocation.h"
 #include "operations/discovery/PublishAttribute.h"
 #include "schema/ArrayController.h"
 #include "schema/ArrayControllerVocabulary.h"
@@ -27,8 +28,6 @@ namespace {
 
 constexpr unsigned short DefaultLogicalUnits = 32;
 constexpr unsigned short DefaultPhysicalUnits = 128;
-constexpr std::size_t PciLocationField = 15;
-constexpr std::size_t PciLocationLength = 10;
 constexpr std::size_t DriverNameField = 12;
 constexpr std::size_t DriverVersionField = 13;
 constexpr std::size_t IoBypassField = 14;
@@ -51,26 +50,6 @@ unsigned int hexValue(const std::string& text)
     Conversion::xtoi(text, value);
     return value;
 }
-
-// The PCI location: domain, bus, device, function, each as decimal text,
-// or empty for a location that is not 10 characters long.
-struct PciLocation {
-    std::string domain, bus, device, function;
-
-    explicit PciLocation(const std::string& location)
-    {
-        if (location.size() != PciLocationLength)
-            return;
-        domain = part(location.substr(0, 4), "FFFF");
-        bus = part(location.substr(4, 2), "FF");
-        device = part(location.substr(6, 2), "FF");
-        function = part(location.substr(8, 2), "FF");
-    }
-    static std::string part(const std::string& text, const char* unset)
-    {
-        return text == unset ? std::string() : std::to_string(hexValue(text));
-    }
-};
 
 // What the identify reply tells of a working controller.
 struct Identity {

@@ -3,6 +3,7 @@
 #include "common/Conversion.h"
 #include "common/Map.h"
 #include "operations/discovery/HostBusAdapterNames.h"
+#include "operations/discovery/PciLocation.h"
 #include "operations/discovery/PublishAttribute.h"
 #include "schema/HostBusAdapter.h"
 #include "schema/HostBusAdapterVocabulary.h"
@@ -19,8 +20,6 @@ namespace Field = Core::SysMod::HandleField;
 namespace {
 
 constexpr const char* DefaultMarketingName = "Host Bus Adapter";
-constexpr std::size_t PciLocationField = 15;
-constexpr std::size_t PciLocationLength = 10;
 constexpr std::size_t FirmwareVersionField = 7;
 constexpr std::size_t OptionRomVersionField = 8;
 constexpr std::size_t DescriptionField = 17;
@@ -72,23 +71,12 @@ const char* adapterType(const std::string& kind)
 // false for a location of any other length.
 bool publishPciLocation(Core::Device& device, const std::string& location)
 {
-    if (location.size() != PciLocationLength)
-        return false;
-    struct Part {
-        std::size_t offset, length;
-        const char* unset;
-        const char* name;
-    };
-    static constexpr Part parts[] = {{0, 4, "FFFF", ATTR_NAME_PCI_DOMAIN},
-                                     {4, 2, "FF", ATTR_NAME_PCI_BUS},
-                                     {6, 2, "FF", ATTR_NAME_PCI_DEVICE},
-                                     {8, 2, "FF", ATTR_NAME_PCI_FUNCTION}};
-    for (const Part& part : parts) {
-        const std::string text = location.substr(part.offset, part.length);
-        if (text != part.unset)
-            publish(device, part.name, std::to_string(hexValue(text)));
-    }
-    return true;
+    const PciLocation pci(location);
+    publish(device, ATTR_NAME_PCI_DOMAIN, pci.domain);
+    publish(device, ATTR_NAME_PCI_BUS, pci.bus);
+    publish(device, ATTR_NAME_PCI_DEVICE, pci.device);
+    publish(device, ATTR_NAME_PCI_FUNCTION, pci.function);
+    return pci.valid;
 }
 
 // "S:<n>" gives "<n>" (everything after the first colon); any other form

@@ -10,6 +10,7 @@
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/QorAttributeText.h"
+#include "RaidModel/Implementation/Qor/QorTextCodes.h"
 #include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/QorReturnCodes.h"
 #include "RaidModel/Implementation/Qor/QorSmartNameMaps.h"
@@ -158,10 +159,7 @@ struct QorFrameworkAttributes {
     // The readable form of an attribute's value.
     static std::string readable(const char* name, const std::string& value)
     {
-        std::string shownName;
-        std::string shownValue;
-        TranslateAttributesPair(name, value, shownName, shownValue);
-        return shownValue;
+        return QorTextCodes::displayed(name, value);
     }
     template <std::size_t N, typename Field>
     void readCode(const char* name, const ValueCode (&table)[N], Field& field) const

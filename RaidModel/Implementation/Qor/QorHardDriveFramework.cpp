@@ -11,6 +11,7 @@
 #include "RaidModel/Implementation/Qor/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/QorChunk.h"
 #include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
+#include "RaidModel/Implementation/Qor/QorTextCodes.h"
 #include "RaidModel/Interface/SASConnector.h"
 #include "core/Device.h"
 #include "core/DeviceAssociation.h"
@@ -42,10 +43,10 @@ constexpr DriveType DriveTypes[] = {
     {"ATTR_VALUE_DRIVE_TYPE_4KN", 0, -1},     {"ATTR_VALUE_DRIVE_TYPE_HBA_MODE_PENDING", 0, 4},
 };
 
-struct TextCode {
-    const char* value;
-    int code;
-};
+using QorTextCodes::TextCode;
+using QorTextCodes::codeOf;
+using QorTextCodes::numberOf;
+
 constexpr TextCode StatusStates[] = {
     {"ATTR_VALUE_STATUS_FAILED", 2},
     {"ATTR_VALUE_STATUS_ERASE_COMPLETED", 12},
@@ -70,27 +71,7 @@ constexpr TextCode PortModes[] = {
     {"ATTR_VALUE_PORT_MODE_MIXED", 3},
 };
 
-template <std::size_t N>
-bool codeOf(const TextCode (&table)[N], const std::string& value, int& code)
-{
-    for (const TextCode& row : table) {
-        if (value == row.value) {
-            code = row.code;
-            return true;
-        }
-    }
-    return false;
-}
-
-uint64_t numberOf(const std::string& text) { return std::strtoull(text.c_str(), nullptr, 10); }
-
-std::string readable(const char* name, const std::string& value)
-{
-    std::string shownName;
-    std::string shownValue;
-    TranslateAttributesPair(name, value, shownName, shownValue);
-    return shownValue;
-}
+std::string readable(const char* name, const std::string& value) { return QorTextCodes::displayed(name, value); }
 
 // Copies `text` into a fixed field of `size` bytes, cut to fit, always
 // terminated.
