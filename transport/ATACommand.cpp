@@ -135,12 +135,14 @@ ATASanitizeOverwrite::ATASanitizeOverwrite(bool failureFlag)
     setSanitize(*this, {0x0014, static_cast<unsigned char>(failureFlag ? 0x11 : 0x01), {0, 0, 0, 0, 0x57, 0x4F}});
 }
 
+// The count of an unrestricted scramble or block erase carries the FAILURE
+// MODE bit (bit 4), as the overwrite's does.
 ATASanitizeCryptoScramble::ATASanitizeCryptoScramble(bool failureFlag)
 {
-    setSanitize(*this, {0x0011, static_cast<unsigned char>(failureFlag ? 0x08 : 0x00), {0x70, 0x79, 0x72, 0x43, 0, 0}});
+    setSanitize(*this, {0x0011, static_cast<unsigned char>(failureFlag ? 0x10 : 0x00), {0x70, 0x79, 0x72, 0x43, 0, 0}});
 }
 
 ATASanitizeBlockErase::ATASanitizeBlockErase(bool failureFlag)
 {
-    setSanitize(*this, {0x0012, static_cast<unsigned char>(failureFlag ? 0x08 : 0x00), {0x72, 0x45, 0x6B, 0x42, 0, 0}});
+    setSanitize(*this, {0x0012, static_cast<unsigned char>(failureFlag ? 0x10 : 0x00), {0x72, 0x45, 0x6B, 0x42, 0, 0}});
 }

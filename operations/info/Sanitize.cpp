@@ -78,8 +78,6 @@ constexpr const char* MethodTexts[] = {
 
 constexpr const char* VendorWord = "Zorvik ";
 constexpr unsigned char SanitizeOpcode = 0x48;
-// The FAILURE MODE bit of the count of an unrestricted sanitize.
-constexpr unsigned char FailureModeCount = 0x10;
 
 void markNotSupported(Core::OperationReturn& result)
 {
@@ -490,10 +488,6 @@ void Sanitize::DoSanitizeDirectSATA(Core::OperationReturn& result, unsigned shor
     ATACommand* command = method == 1 ? static_cast<ATACommand*>(&cryptoScramble)
                           : method == 2 ? static_cast<ATACommand*>(&blockErase)
                                         : static_cast<ATACommand*>(&overwrite);
-    // An unrestricted scramble or block erase carries the FAILURE MODE bit
-    // of the count.
-    if (method != 3)
-        command->Request().registers[ATACommand::InCountLow] = unrestricted ? FailureModeCount : 0;
     send->SetArgument(Core::DeviceOperation::Argument(
         Core::DeviceOperation::ACTION_ABSOLUTE,
         Core::Attribute("ATTR_NAME_ATA_COMMAND", Core::AttributeValue(Common::Any(command)))));

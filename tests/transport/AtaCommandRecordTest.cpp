@@ -56,9 +56,11 @@ TEST_F(AtaRecords, EachRecordSendsItsRegisters)
         {"overwrite", [] { return std::make_unique<ATASanitizeOverwrite>(false); },
          {0, 0x14, 0, 0x01, 0, 0, 0x57, 0, 0x4F, 0, 0, 0xB4}, false},
         {"crypto scramble", [] { return std::make_unique<ATASanitizeCryptoScramble>(true); },
-         {0, 0x11, 0, 0x08, 0x43, 0x70, 0, 0x79, 0, 0x72, 0, 0xB4}, false},
+         {0, 0x11, 0, 0x10, 0x43, 0x70, 0, 0x79, 0, 0x72, 0, 0xB4}, false},
         {"block erase", [] { return std::make_unique<ATASanitizeBlockErase>(false); },
          {0, 0x12, 0, 0x00, 0x42, 0x72, 0, 0x45, 0, 0x6B, 0, 0xB4}, false},
+        {"unrestricted block erase", [] { return std::make_unique<ATASanitizeBlockErase>(true); },
+         {0, 0x12, 0, 0x10, 0x42, 0x72, 0, 0x45, 0, 0x6B, 0, 0xB4}, false},
     };
     disk->ataIdentify.assign(512, 0);
     disk->ataLogs[{0x04, 0x03}] = Bytes(1024, 0x77);
