@@ -22,6 +22,31 @@ bool hasAtaStatusReturn(const WireBytes& sense)
            sense.u8(9) == 0x0C;
 }
 
+constexpr uint8_t IllegalRequest = 0x05;
+
+// Sense that says the device never ran the command: ILLEGAL REQUEST, or any
+// additional sense code. A device that ran an ATA pass-through command with
+// the check-condition bit answers with sense key NO SENSE, RECOVERED ERROR or
+// ABORTED COMMAND and ASC/ASCQ 00h/00h ("ATA pass-through information
+// available"), the ATA registers in the sense.
+bool refusedCommand(const WireBytes& sense)
+{
+    const uint8_t code = sense.u8(0);
+    uint8_t key = 0;
+    uint8_t asc = 0;
+    if (isFixed(code)) {
+        key = sense.u8(2) & 0x0F;
+        if (sense.has(12, 1) && sense.u8(7) >= 5)
+            asc = sense.u8(12);
+    } else if (isDescriptor(code)) {
+        key = sense.u8(1) & 0x0F;
+        asc = sense.u8(2);
+    } else {
+        return false;
+    }
+    return key == IllegalRequest || asc != 0;
+}
+
 } // namespace
 
 bool ATACommandHandler::ConvertToSCSIRequest(const ATARequest& request, unsigned char* cdb, uint32_t cdbLength)
@@ -57,6 +82,8 @@ bool ATACommandHandler::CheckSenseData(const unsigned char* senseData, uint32_t 
         return false;
     const WireBytes sense(const_cast<unsigned char*>(senseData), length);
     const uint8_t code = sense.u8(0);
+    if (refusedCommand(sense))
+        return false;
     if (hasAtaStatusReturn(sense))
         return (sense.u8(21) & 0x01) == 0;
     if (isFixed(code))

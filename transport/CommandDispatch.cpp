@@ -24,6 +24,8 @@ using namespace Interface::SysMod::Discovery;
 namespace {
 
 constexpr uint32_t AtaSenseLength = 64;
+constexpr unsigned char ScsiStatusGood = 0x00;
+constexpr unsigned char ScsiStatusCheckCondition = 0x02;
 
 uint16_t adapterKind(const PropertyTable& table)
 {
@@ -155,13 +157,24 @@ bool SendATACommandEx(OpenDeviceNode& node, PropertyTable& table, ATARequest& re
         return result;
     }
     if (interfaceType == "SCSI" || interfaceType == "SCSIPT") {
+        unsigned char sense[AtaSenseLength] = {};
+        uint32_t senseLength = AtaSenseLength;
         SCSICommandHandler scsi;
-        uint32_t senseLength = request.senseLength;
-        const bool result = scsi.SendSCSICommand(node, StorageAdapterGeneric, address, table[HandleField::ParentAddress],
-                                                 table[HandleField::DeviceType], request.transfer, cdb, sizeof cdb,
-                                                 request.data, request.dataLength, request.timeout, request.sense,
-                                                 senseLength, request.scsiStatus);
+        const bool sent = scsi.SendSCSICommand(node, StorageAdapterGeneric, address, table[HandleField::ParentAddress],
+                                               table[HandleField::DeviceType], request.transfer, cdb, sizeof cdb,
+                                               request.data, request.dataLength, request.timeout, sense,
+                                               senseLength, request.scsiStatus);
         request.lowLevelError = scsi.error;
+        // GOOD status: the device ran it and returned no registers. CHECK
+        // CONDITION: the sense decides whether it ran and how it ended.
+        bool result = false;
+        if (sent && request.scsiStatus == ScsiStatusGood)
+            result = true;
+        else if (sent && request.scsiStatus == ScsiStatusCheckCondition)
+            result = ATACommandHandler::CheckSenseData(sense, AtaSenseLength);
+        if (request.sense != nullptr)
+            std::memcpy(request.sense, sense, std::min(request.senseLength, AtaSenseLength));
+        ATACommandHandler::DecodeResult(sense, AtaSenseLength, request);
         return result;
     }
     ATACommandHandler ata;

@@ -110,6 +110,19 @@ TEST(AtaSense, TheErrorBitDecides)
     const std::vector<unsigned char> empty(8, 0);
     std::vector<unsigned char> truncated = descriptorSense(0x50);
     truncated.resize(12);
+    // As a current kernel answers: a virtio-scsi disk refusing the
+    // pass-through (ILLEGAL REQUEST, invalid command operation code), and a
+    // SATA disk behind libata that ran IDENTIFY (ABORTED COMMAND, 00h/00h).
+    const std::vector<unsigned char> refused = {0x70, 0x00, 0x05, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x00,
+                                                0x00, 0x00, 0x00, 0x20, 0x00, 0x00, 0x00, 0x00, 0x00};
+    const std::vector<unsigned char> ranOnSata = {0x70, 0x00, 0x0B, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x00,
+                                                  0x58, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00};
+    std::vector<unsigned char> descriptorRefused = descriptorSense(0x50);
+    descriptorRefused[1] = 0x05;
+    descriptorRefused[2] = 0x24;
+    std::vector<unsigned char> descriptorOtherAsc = descriptorSense(0x50);
+    descriptorOtherAsc[1] = 0x0B;
+    descriptorOtherAsc[2] = 0x47;
     struct Case {
         const char* what;
         std::vector<unsigned char> sense;
@@ -120,7 +133,11 @@ TEST(AtaSense, TheErrorBitDecides)
                        {"fixed error", fixedError, false},
                        {"other descriptor", otherDescriptor, false},
                        {"no sense", empty, true},
-                       {"truncated descriptor", truncated, false}};
+                       {"truncated descriptor", truncated, false},
+                       {"fixed illegal request", refused, false},
+                       {"fixed aborted, ATA information", ranOnSata, true},
+                       {"descriptor illegal request", descriptorRefused, false},
+                       {"descriptor other sense code", descriptorOtherAsc, false}};
     for (const Case& c : cases)
         EXPECT_EQ(ATACommandHandler::CheckSenseData(c.sense.data(), static_cast<uint32_t>(c.sense.size())), c.clean)
             << c.what;

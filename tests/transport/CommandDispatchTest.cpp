@@ -271,6 +271,40 @@ TEST_F(CommandDispatch, AtaWithoutAnAddressUsesSgIoOrNothing)
     EXPECT_EQ(request.lowLevelError, static_cast<uint32_t>(ENOENT));
 }
 
+TEST_F(CommandDispatch, AtaOverSgIoTakesTheSenseIntoAccount)
+{
+    Sim::ScsiAnswer refused; // a virtio-scsi disk: the pass-through itself is not supported
+    refused.status = 2;
+    refused.sense = {0x70, 0, 0x05, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0x20, 0, 0, 0, 0, 0};
+    Sim::ScsiAnswer ran; // libata: ran, ATA registers in the fixed-format sense
+    ran.status = 2;
+    ran.sense = {0x70, 0, 0x0B, 0, 0, 0, 0, 0x0A, 0, 0x58, 0, 0x01, 0, 0, 0, 0, 0x80, 0};
+    Sim::ScsiAnswer ataError = ran;
+    ataError.sense[4] = 0x51;
+    Sim::ScsiAnswer good;
+    Sim::ScsiAnswer busy;
+    busy.status = 0x08;
+    struct Case {
+        const char* what;
+        Sim::ScsiAnswer answer;
+        bool result;
+    } const cases[] = {{"refused", refused, false}, {"ran", ran, true}, {"ATA error", ataError, false},
+                       {"good", good, true}, {"busy", busy, false}};
+    const std::string disk = handleWith({{4, "/dev/sg3"}, {20, "5"}, {22, "SCSI"}});
+    for (const Case& c : cases) {
+        sgDisk->answerAll(c.answer);
+        ATARequest request;
+        request.transfer = TransferNone;
+        unsigned char sense[32] = {};
+        request.sense = sense;
+        request.senseLength = sizeof sense;
+        EXPECT_EQ(SendATACommand(disk, request), c.result) << c.what;
+        if (!c.answer.sense.empty()) {
+            EXPECT_EQ(sense[2], c.answer.sense[2]) << c.what; // the sense is kept for the caller
+        }
+    }
+}
+
 TEST_F(CommandDispatch, NvmeAdminCommandsPassTheDriversStatus)
 {
     nvme->on(0x06, [](const nvme_admin_cmd& command) {
