@@ -91,11 +91,27 @@ bool genericNode(FMDirectory& directory, std::string& node)
     return false;
 }
 
+// Current kernels: the PCI function holds nvme/nvmeN, the controller's
+// character device /dev/nvmeN.
+bool nvmeClassNode(FMDirectory& directory, std::string& node)
+{
+    const std::string nvme = directory.FindFirstChild("nvme", false);
+    if (nvme.empty())
+        return false;
+    FMDirectory nvmeDirectory(nvme);
+    const std::string name = childName(nvmeDirectory, "nvme*");
+    if (name.empty())
+        return false;
+    node = "/dev/" + name;
+    return true;
+}
+
+// Older kernels: the PCI function holds block/nvmeNnM.
 bool nvmeNode(FMDirectory& directory, std::string& node)
 {
     const std::string block = directory.FindFirstChild("block", false);
     if (block.empty())
-        return false;
+        return nvmeClassNode(directory, node);
     FMDirectory blockDirectory(block);
     const std::string name = childName(blockDirectory, "nvme*");
     if (name.empty())

@@ -257,6 +257,8 @@ TEST_F(AdapterNodeName, FollowsTheDriversLayout)
     Sim::addScsiDevice(k, "/sys/d/host2", "2:0:0:0", "0", "sg8");
     k.addDirectory("/sys/e/block/nvme3n1");
     k.addDirectory("/sys/f/block/sda");
+    k.addDirectory("/sys/g/nvme/nvme1/nvme1n1"); // current kernels: the controller's class folder
+    k.addDirectory("/sys/h/nvme");
 
     struct Case {
         const char* folder;
@@ -270,6 +272,8 @@ TEST_F(AdapterNodeName, FollowsTheDriversLayout)
         {"/sys/d", "zksa", false, ""},              // no storage-array controller
         {"/sys/e", "nvme", true, "/dev/nvme3"},
         {"/sys/f", "nvme", false, ""},
+        {"/sys/g", "nvme", true, "/dev/nvme1"},
+        {"/sys/h", "nvme", false, ""},
     };
     for (const Case& c : cases) {
         bool found = false;
