@@ -74,6 +74,12 @@ bool VolumeIdentification::sendCommand(SCSIDevice& device)
                 page.copyOut(at + 4, m_identifier->vendorSpecific, 4);
         });
     }
-    return std::any_of(std::begin(m_identifier->naa), std::end(m_identifier->naa),
-                       [](unsigned char byte) { return byte != 0; });
+    const bool identified = std::any_of(std::begin(m_identifier->naa), std::end(m_identifier->naa),
+                                        [](unsigned char byte) { return byte != 0; });
+    // The page arrived but holds no extended NAA designator: the command was
+    // delivered and the answer has nothing this record reads, which is a
+    // failed identification, not a command that never left.
+    if (!identified)
+        markShortResponse();
+    return identified;
 }

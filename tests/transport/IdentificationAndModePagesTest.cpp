@@ -98,7 +98,14 @@ TEST_F(IdentificationPages, AVolumeTakesOnlyAnExtendedNaaAndAFourByteVendorIdent
     for (const Case& c : cases) {
         rig.disk->vpdPages[0x83] = c.answer;
         _VolumeIdentifier identifier;
-        EXPECT_EQ(c.result, VolumeIdentification(identifier)(rig.device)) << c.name;
+        VolumeIdentification identification(identifier);
+        EXPECT_EQ(c.result, identification(rig.device)) << c.name;
+        // Delivered either way: a page without the designator is no
+        // identifier, not a command that never arrived.
+        EXPECT_TRUE(identification.reached()) << c.name;
+        EXPECT_STREQ(c.result ? SCSIStatus::DEFAULT_SUCCESS : SCSIStatus::DEFAULT_FAILURE,
+                     identification.statusDescription())
+            << c.name;
         EXPECT_EQ(c.naaFirst, identifier.naa[0]) << c.name;
         EXPECT_EQ(c.vendorFirst, identifier.vendorSpecific[0]) << c.name;
     }
@@ -106,7 +113,8 @@ TEST_F(IdentificationPages, AVolumeTakesOnlyAnExtendedNaaAndAFourByteVendorIdent
     _VolumeIdentifier kept;
     kept.naa[0] = 0x60;
     rig.disk->vpdPages.clear();
-    EXPECT_FALSE(VolumeIdentification(kept)(rig.device));
+    VolumeIdentification refused(kept);
+    EXPECT_FALSE(refused(rig.device));
 }
 
 // Mode data: header (mode data length, block descriptor length), block
