@@ -65,8 +65,13 @@ bool partitionMounted(const std::string& node)
 {
     for (const auto& entry : s_PartitionMountMap) {
         const std::string& device = entry.first;
-        if (device.size() > node.size() && device.compare(0, node.size(), node) == 0 &&
-            std::isdigit(static_cast<unsigned char>(device[node.size()])))
+        if (device.size() <= node.size() || device.compare(0, node.size(), node) != 0)
+            continue;
+        // sda1; nvme0n1p1 and other names ending in a digit take a "p".
+        std::size_t at = node.size();
+        if (device[at] == 'p' && std::isdigit(static_cast<unsigned char>(node.back())))
+            ++at;
+        if (at < device.size() && std::isdigit(static_cast<unsigned char>(device[at])))
             return true;
     }
     return false;
@@ -100,6 +105,20 @@ struct Identity {
     bool scsiAnswered = false;
     bool ata = false;
 };
+
+// An NVMe namespace takes its serial and model from its controller's sysfs
+// folder: current kernels refuse SCSI commands on NVMe block nodes.
+void identifyNvme(const std::string& controllerFolder, Record& volume)
+{
+    const std::string serial = Attribute::read(controllerFolder, "serial");
+    if (!serial.empty())
+        volume[HandleField::SerialNumber] = serial;
+    const std::string model = Attribute::read(controllerFolder, "model");
+    if (!model.empty())
+        volume[Description] = model;
+    if (volume[HandleField::VolumeIdentifier].empty())
+        volume[HandleField::VolumeIdentifier] = volume[HandleField::NodePath];
+}
 
 Identity identify(OpenDeviceNode& node, const Record& adapter, Record& volume)
 {
@@ -136,8 +155,6 @@ Identity identify(OpenDeviceNode& node, const Record& adapter, Record& volume)
             if (volume[HandleField::VolumeIdentifier].empty() && wwn != "0000000000000000")
                 volume[HandleField::VolumeIdentifier] = wwn;
         }
-    } else if (adapter[HandleField::DriverName] == "nvme" && volume[HandleField::VolumeIdentifier].empty()) {
-        volume[HandleField::VolumeIdentifier] = volume[HandleField::NodePath];
     }
     return identity;
 }
@@ -216,9 +233,12 @@ unsigned DiscoverStorageVolumes(const std::string& adapterInfo, Common::list<std
             OpenDeviceNode node(volume, false);
             if (node.isOpen()) {
                 volume[InUse] = inUse(node, adapter, volume[HandleField::NodePath]);
-                identity = identify(node, adapter, volume);
+                if (driver != "nvme")
+                    identity = identify(node, adapter, volume);
             }
         }
+        if (driver == "nvme")
+            identifyNvme(deviceFolder, volume);
         volume[HandleField::InterfaceType] = interfaceText(adapter, volume, identity);
         volumes.push_back(toDeviceInfo(volume));
         ++count;

@@ -1,6 +1,7 @@
 // The size, sector sizes and geometry of one storage volume: SCSI mode pages
 // and READ CAPACITY for SCSI and RAID volumes, the block driver's geometry
-// and ATA IDENTIFY for the others.
+// and the queue limits for NVMe namespaces, the geometry and ATA IDENTIFY for
+// the others.
 #include "transport/CommandDispatch.h"
 #include "transport/DeviceHandle.h"
 #include "transport/OpenDeviceNode.h"
@@ -76,7 +77,19 @@ void measureScsi(OpenDeviceNode& node, Info& info)
     }
 }
 
-void measureBlockDevice(OpenDeviceNode& node, std::string (&volume)[HandleFieldCount], Info& info)
+// An NVMe namespace: the block layer's queue limits carry its LBA format.
+void measureNvme(const std::string& folder, Info& info)
+{
+    const unsigned long long logical = VolumeAttribute::number(folder, "queue/logical_block_size");
+    if (logical == 0)
+        return;
+    const unsigned long long physical = VolumeAttribute::number(folder, "queue/physical_block_size");
+    info.logicalSectorSize = logical;
+    info.physicalSectorSize = physical != 0 ? physical : logical;
+    info.mask |= Info::LogicalSectorSize | Info::PhysicalSectorSize;
+}
+
+void measureGeometry(OpenDeviceNode& node, Info& info)
 {
     hd_geometry geometry = {};
     unsigned int error = 0;
@@ -86,6 +99,11 @@ void measureBlockDevice(OpenDeviceNode& node, std::string (&volume)[HandleFieldC
         info.cylinders = geometry.cylinders;
         info.mask |= Info::Heads | Info::SectorsPerTrack | Info::Cylinders;
     }
+}
+
+void measureBlockDevice(OpenDeviceNode& node, std::string (&volume)[HandleFieldCount], Info& info)
+{
+    measureGeometry(node, info);
     unsigned char identify[512] = {};
     Interface::SysMod::Command::ATARequest request;
     request.transfer = Interface::SysMod::Command::TransferIn;
@@ -124,10 +142,14 @@ bool GetStorageVolumeInformation(const std::string& volumeInfo, StorageVolumeInf
     information.size = VolumeAttribute::number(folder, "size");
     information.mask |= Info::Size;
     const std::string& interfaceText = volume[HandleField::InterfaceType];
-    if (interfaceText == "SCSI" || interfaceText == "RAID" || interfaceText == "OTHER")
+    if (interfaceText == "SCSI" || interfaceText == "RAID" || interfaceText == "OTHER") {
         measureScsi(node, information);
-    else
+    } else if (interfaceText == "NVME") {
+        measureGeometry(node, information);
+        measureNvme(folder, information);
+    } else {
         measureBlockDevice(node, volume, information);
+    }
     return true;
 }
 

@@ -209,4 +209,59 @@ TEST_F(VolumeDiscovery, ScsiVolumeMeasuresFromModePagesAndReadCapacity)
     EXPECT_EQ(0u, info.mask);
 }
 
+// An NVMe namespace as current kernels lay it out: the controller's class
+// folder under the PCI function holds serial and model, the namespace its
+// size and queue limits, and the namespace's "device" link names the
+// controller. No SCSI command reaches an NVMe block node.
+class NvmeVolume : public ::testing::Test {
+protected:
+    NvmeVolume()
+    {
+        Sim::Kernel& k = sim.kernel();
+        Sim::PciFunction nvme{"0000:04:00.0", "0x010802", "0xabcd", "0x0202", "0xabcd", "0x0b02", "nvme"};
+        function = Sim::addPciFunction(k, nvme);
+        const std::string controller = function + "/nvme/nvme0";
+        k.addFile(controller + "/serial", "NVME-SERIAL-7   \n");
+        k.addFile(controller + "/model", "Simulated NVMe Disk\n");
+        namespaceFolder = controller + "/nvme0n1";
+        k.addFile(namespaceFolder + "/size", "4000\n");
+        k.addFile(namespaceFolder + "/removable", "0\n");
+        k.addFile(namespaceFolder + "/queue/logical_block_size", "4096\n");
+        k.addFile(namespaceFolder + "/queue/physical_block_size", "8192\n");
+        k.addSymlink(namespaceFolder + "/device", controller);
+        k.addSymlink("/sys/block/nvme0n1", namespaceFolder);
+        disk = std::make_shared<Sim::ScriptedTarget>();
+        sim->addNode("/dev/nvme0n1", std::make_shared<Sim::SgDevice>(disk));
+        sim->addFile("/etc/mtab", "/dev/nvme0n1p2 /srv ext4 rw 0 0\n");
+    }
+
+    Sim::Environment sim;
+    std::string function, namespaceFolder;
+    std::shared_ptr<Sim::ScriptedTarget> disk;
+};
+
+TEST_F(NvmeVolume, TakesItsIdentityAndSectorSizesFromTheKernelWithoutScsiCommands)
+{
+    Common::list<std::string> volumes;
+    ASSERT_EQ(1u, DiscoverStorageVolumes(
+                      handleWith({{2, "010802"}, {3, sim->root() + function}, {11, "nvme"}, {23, "NVME_DEVICE"}}),
+                      volumes));
+    const std::string& volume = volumes.front();
+    EXPECT_EQ("NVME-SERIAL-7", handleField(volume, 6));
+    EXPECT_EQ("Simulated NVMe Disk", handleField(volume, 25));
+    EXPECT_EQ("NVME", handleField(volume, 22));
+    EXPECT_EQ("5", handleField(volume, 20));
+    EXPECT_EQ("YES", handleField(volume, 26)); // its partition p2 is mounted
+
+    StorageVolumeInformation info;
+    EXPECT_TRUE(GetStorageVolumeInformation(volume, info));
+    using Info = StorageVolumeInformation;
+    EXPECT_EQ(Info::Size, info.mask & Info::Size);
+    EXPECT_EQ(4000u, info.size);
+    ASSERT_TRUE(info.mask & Info::LogicalSectorSize);
+    EXPECT_EQ(4096u, info.logicalSectorSize);
+    EXPECT_EQ(8192u, info.physicalSectorSize);
+    EXPECT_TRUE(disk->exchanges().empty());
+}
+
 } // namespace
