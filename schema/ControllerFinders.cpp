@@ -3,6 +3,7 @@
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "schema/ArrayControllerVocabulary.h"
+#include "schema/ArrayVocabulary.h"
 #include "schema/FailedArrayControllerVocabulary.h"
 #include "schema/HostBusAdapterVocabulary.h"
 #include "schema/LogicalDriveVocabulary.h"
@@ -52,5 +53,32 @@ Common::list<Common::shared_ptr<Core::Device>> logicalDriveFinder(Common::shared
     finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE,
                                         Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE));
     finder.find(found, Core::DeviceFinder::DOWN);
+    return found;
+}
+
+Common::shared_ptr<Core::Device> mirrorPeerLogicalDriveFinder(Common::shared_ptr<Core::Device> logicalDrive)
+{
+    if (!logicalDrive || !logicalDrive->hasAttribute("ATTR_NAME_SIGNATURE") ||
+        !logicalDrive->hasAttribute("ATTR_NAME_SIGNATURE_OTHER"))
+        return Common::shared_ptr<Core::Device>();
+    const Common::shared_ptr<Core::Device> system = storageSystemFinder(logicalDrive->pParent());
+    if (!system)
+        return system;
+    Core::DeviceFinder finder(system);
+    finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE,
+                                        Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE));
+    finder.AddAttribute(Core::Attribute("ATTR_NAME_SIGNATURE", logicalDrive->getValueFor("ATTR_NAME_SIGNATURE_OTHER")));
+    return finder.find(Core::DeviceFinder::DOWN);
+}
+
+Common::list<Common::shared_ptr<Core::Device>> arrayFinderUp(Common::shared_ptr<Core::Device> device)
+{
+    Common::list<Common::shared_ptr<Core::Device>> found;
+    if (!device)
+        return found;
+    Core::DeviceFinder finder(device);
+    finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE,
+                                        Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY));
+    finder.find(found, Core::DeviceFinder::UP);
     return found;
 }

@@ -1,6 +1,7 @@
-// The two upward searches that find the controller a device belongs to.
-// Each try walks from the device itself up to the root; the first try that
-// finds a device ends the search.
+// The upward searches that find the controller or the array a device
+// belongs to (each try walks from the device itself up to the root; the
+// first try that finds a device ends the search), and the downward
+// searches for logical drives.
 #pragma once
 
 #include "common/SharedPtr.h"
@@ -19,3 +20,13 @@ Common::shared_ptr<Core::Device> storageSystemFinder(Common::shared_ptr<Core::De
 // The logical drives at and below `start`, depth first in tree order: all
 // of a controller's when started at it, an array's when started at that.
 Common::list<Common::shared_ptr<Core::Device>> logicalDriveFinder(Common::shared_ptr<Core::Device> start);
+
+// The other logical drive of a split-mirror pair: the first logical drive
+// below the storage system of `logicalDrive`'s parent whose
+// "ATTR_NAME_SIGNATURE" equals the drive's "ATTR_NAME_SIGNATURE_OTHER";
+// empty when the drive lacks either signature or none matches.
+Common::shared_ptr<Core::Device> mirrorPeerLogicalDriveFinder(Common::shared_ptr<Core::Device> logicalDrive);
+
+// The arrays at and above `device`, nearest first: a logical drive's own
+// array leads the list.
+Common::list<Common::shared_ptr<Core::Device>> arrayFinderUp(Common::shared_ptr<Core::Device> device);

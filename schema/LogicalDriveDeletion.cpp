@@ -52,7 +52,7 @@ Core::DeviceList findDown(const DevicePtr& start, std::initializer_list<std::pai
 
 Core::DeviceList logicalDrivesAtOrBelow(const DevicePtr& start)
 {
-    return findDown(start, {{ATTR_NAME_TYPE, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE}});
+    return logicalDriveFinder(start);
 }
 
 // Highest data offset first; equal offsets are exchanged, so they end in
