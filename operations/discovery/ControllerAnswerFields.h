@@ -28,7 +28,8 @@ constexpr PhysicalDriveByteByteWordArrayTemplate3 SpareToReplace{499, 32, 843, 1
 } // namespace AnswerArray
 
 namespace IdentifyField {
-constexpr std::size_t ConfiguredLogicalDrives = 0;   // 0xFF: the extended count holds it
+constexpr std::size_t ConfiguredLogicalDrives = 0;
+constexpr std::size_t YetMoreControllerFlags = 184; // 32 bits; bit 17: multi-domain path lists   // 0xFF: the extended count holds it
 constexpr std::size_t ExtendedLogicalUnitCount = 154; // 16 bits
 constexpr std::size_t EnclosureCount = 160;
 constexpr unsigned char CountInExtendedField = 0xFF;
@@ -44,9 +45,37 @@ constexpr unsigned char OriginalConfiguration = 0x02; // in ConfigurationFlags
 } // namespace ConfigurationField
 
 namespace BusField {
+constexpr std::size_t VendorId = 8;        // 8 characters
+constexpr std::size_t ProductId = 16;      // 16 characters
+constexpr std::size_t ProductRevision = 32; // 4 characters
 constexpr std::size_t InquiryValid = 36;
+constexpr std::size_t PhysicalBox = 105;
+constexpr std::size_t AlarmStatus = 107;   // bit 0 fan failed, 3 power supply degraded, 4 fan degraded
+constexpr std::size_t TempStatus = 108;    // bit 0 warning, 1 critical
+constexpr std::size_t ValidAlarmBits = 109; // bit 0 fan, 1 temperature, 3 power supply
+constexpr std::size_t ConnectionFlags = 128; // 16 bits
+constexpr std::size_t ScsiTargetId = 213;
+constexpr std::size_t PhysicalPort = 214;  // 2 characters
 constexpr std::size_t BayCount = 266;
 constexpr std::size_t ExpanderCount = 267;
+constexpr std::size_t ChassisSerialNumber = 268; // 40 bytes, 24 used
+constexpr std::size_t SepCount = 324;
+constexpr std::size_t SepDeviceTypes = 325; // 16 bytes
+constexpr std::size_t RedundantPathPresentMap = 423;
+constexpr std::size_t RedundantPathFailureMap = 424;
+constexpr std::size_t ActivePathNumber = 425;
+constexpr std::size_t MultiPathPorts = 426; // 8 x 2 characters
+constexpr std::size_t MultiPathBoxes = 442; // 8 bytes
+constexpr std::size_t BackplaneInfo = 1190; // 20 bytes
+constexpr std::size_t LongConnectorName = 1210; // 64 characters
 } // namespace BusField
+
+// The backplane block inside Sense Bus Parameters, from its start.
+namespace BackplaneField {
+constexpr std::size_t ApplicationVersion = 0;
+constexpr std::size_t BootloaderVersion = 1;
+constexpr std::size_t InBootloader = 3;
+constexpr std::size_t ProductString = 4; // 16 characters
+} // namespace BackplaneField
 
 } // namespace Operations

@@ -205,7 +205,10 @@ TEST_F(PhysicalDriveDiscovery, ABoxedDriveIsCreatedUnderItsCageOnly)
     machine.reenumerate();
 
     EXPECT_EQ((std::vector<unsigned>{2, 3, 4}), numbersOf(DiscoveryMachine::children(controller(), PhysicalDriveType)));
-    const auto cages = DiscoveryMachine::children(controller(), "ATTR_VALUE_TYPE_DRIVE_CAGE");
+    // The cages hang under the box's enclosure.
+    const auto enclosures = DiscoveryMachine::children(controller(), "ATTR_VALUE_TYPE_STORAGE_ENCLOSURE");
+    ASSERT_EQ(1u, enclosures.size());
+    const auto cages = DiscoveryMachine::children(enclosures[0], "ATTR_VALUE_TYPE_DRIVE_CAGE");
     ASSERT_EQ(2u, cages.size());
     const auto caged = byNumber(DiscoveryMachine::children(cages[0], PhysicalDriveType));
     ASSERT_EQ((std::vector<unsigned>{0, 1}), numbersOf(DiscoveryMachine::children(cages[0], PhysicalDriveType)));

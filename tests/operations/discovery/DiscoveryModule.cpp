@@ -10,6 +10,7 @@
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
 #include "schema/Port.h"
+#include "schema/StorageEnclosure.h"
 
 namespace DiscoveryTest {
 
@@ -29,20 +30,20 @@ public:
     }
 };
 
-// Stands in for the enclosure and cage discoveries: hands the cages of
-// cagesToHandOver() straight to the controller.
-class StandInCageDiscovery : public Core::DeviceOperation, public Schema::VisitorArrayController {
+// Stands in for drive-cage discovery: hands the cages of cagesToHandOver()
+// to every storage enclosure.
+class StandInCageDiscovery : public Core::DeviceOperation, public Schema::VisitorStorageEnclosure {
 public:
     StandInCageDiscovery() : Core::DeviceOperation(7) {}
-    std::string nameImpl() const override { return "OPERATION_DISCOVER_STORAGE_ENCLOSURES"; }
+    std::string nameImpl() const override { return "OPERATION_DISCOVER_DRIVE_CAGES"; }
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_DISCOVER; }
-    Core::OperationReturn visit(Schema::ArrayController& controller) override
+    Core::OperationReturn visit(Schema::StorageEnclosure& enclosure) override
     {
         for (const CageSpec& cage : cagesToHandOver()) {
-            PhysicalDriveMap installed = Schema::emptyPhysicalDriveMap(controller.maxPhysicalUnits());
+            PhysicalDriveMap installed = Schema::emptyPhysicalDriveMap(enclosure.maxPhysicalUnits());
             for (unsigned short n : cage.drives)
                 installed.set(n);
-            controller.receive(
+            enclosure.receive(
                 Common::shared_ptr<Core::Device>(new Schema::DriveCage(cage.bus, cage.target, cage.port, installed)));
         }
         return Core::OperationReturn();

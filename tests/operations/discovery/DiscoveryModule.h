@@ -24,8 +24,8 @@ Interface::StorageMod::OperationCreatorList handedInCreators();
 // clear it (ControllerState restores it).
 std::map<std::string, std::string>& controllerAttributes();
 
-// The drive cages a stand-in for the enclosure discovery hands to every
-// controller: each with its location and its installed drives.
+// The drive cages a stand-in for drive-cage discovery hands to every
+// storage enclosure: each with its location and its installed drives.
 struct CageSpec {
     unsigned char bus = 0;
     unsigned char target = 0;

@@ -90,7 +90,9 @@ TEST_F(EndToEndDiscovery, TheRootBuildsTheControllersTreeWithTheCommandsItSends)
     EXPECT_EQ("2", arrays[2]->getValueFor("ATTR_NAME_ARRAY_NUMBER"));
 
     EXPECT_EQ((std::vector<unsigned>{0, 1, 2, 3, 4, 5}), driveNumbers(found));
-    const auto cages = DiscoveryMachine::children(found, "ATTR_VALUE_TYPE_DRIVE_CAGE");
+    const auto enclosures = DiscoveryMachine::children(found, "ATTR_VALUE_TYPE_STORAGE_ENCLOSURE");
+    ASSERT_EQ(1u, enclosures.size());
+    const auto cages = DiscoveryMachine::children(enclosures[0], "ATTR_VALUE_TYPE_DRIVE_CAGE");
     ASSERT_EQ(1u, cages.size());
     EXPECT_EQ((std::vector<unsigned>{6, 7}), driveNumbers(cages[0]));
     const auto drives = DiscoveryMachine::children(found, PhysicalDriveType);
@@ -99,12 +101,15 @@ TEST_F(EndToEndDiscovery, TheRootBuildsTheControllersTreeWithTheCommandsItSends)
               dynamic_cast<Schema::PhysicalDrive&>(*drives[5]).driveType());
 
     // Identify for the controller, then array discovery's scan, then the
-    // physical drives' identify, bus scan and scan, then the cage's visit.
+    // enclosures' identify and box, the physical drives' identify, bus scan
+    // and scan, then the cage's visit.
     const std::vector<uint8_t> scan = {Op::SenseLogicalDriveConfiguration, Op::SenseLogicalDriveStatus,
                                        Op::SenseLogicalDriveConfiguration, Op::SenseLogicalDriveStatus,
                                        Op::SenseLogicalDriveConfiguration, Op::SenseLogicalDriveStatus};
     std::vector<uint8_t> expected = {Op::IdentifyController, Op::IdentifyController};
     expected.insert(expected.end(), scan.begin(), scan.end());
+    expected.push_back(Op::IdentifyController);
+    expected.push_back(Op::SenseBusParameters);
     expected.push_back(Op::IdentifyController);
     expected.push_back(Op::SenseBusParameters);
     expected.insert(expected.end(), scan.begin(), scan.end());
