@@ -1,0 +1,248 @@
+#include "operations/discovery/DiscoverPorts.h"
+
+#include "common/Conversion.h"
+#include "schema/DeviceCommandReturn.h"
+#include "schema/Port.h"
+#include "transport/BmicCommandTemplates.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Operations {
+
+namespace {
+
+using Core::SysMod::WireBytes;
+
+constexpr const char* sMode[] = {
+    "ATTR_VALUE_PORT_MODE_BRISNEL",
+    "ATTR_VALUE_PORT_MODE_HBA",
+    "ATTR_VALUE_PORT_MODE_MIXED",
+    "ATTR_VALUE_PORT_MODE_UNKNOWN",
+};
+constexpr const char* sPendingMode[] = {
+    "ATTR_VALUE_PENDING_PORT_MODE_BRISNEL",
+    "ATTR_VALUE_PENDING_PORT_MODE_HBA",
+    "ATTR_VALUE_PENDING_PORT_MODE_MIXED",
+    "ATTR_VALUE_PENDING_PORT_MODE_UNKNOWN",
+};
+constexpr unsigned UnknownMode = 3;
+
+// SUBSYSTEM_PARAMETERS
+namespace Subsystem {
+constexpr std::size_t InternalPortCount = 492;
+constexpr std::size_t ExternalPortCount = 493;
+constexpr std::size_t InternalPortInfo = 496;         // 8 x 12
+constexpr std::size_t ExternalPortInfo = 592;         // 8 x 12
+constexpr std::size_t PortInfoSize = 12;
+constexpr std::size_t ShortNameInPortInfo = 8;        // 2 characters
+constexpr std::size_t AdditionalInternalPortInfo = 708; // 8 x 32
+constexpr std::size_t AdditionalExternalPortInfo = 964; // 8 x 32
+constexpr std::size_t AdditionalPortInfoSize = 32;
+constexpr std::size_t ManagedCableInfo = 1260;        // 8 x 40
+constexpr std::size_t ManagedCableInfoSize = 40;
+constexpr std::size_t LongConnectorNameInternal = 1584; // 8 x 8
+constexpr std::size_t LongConnectorNameExternal = 1648; // 8 x 8
+constexpr std::size_t LongConnectorNameSize = 8;
+} // namespace Subsystem
+
+// ADDITIONAL_PHYSICAL_PORT_INFO
+namespace Additional {
+constexpr std::size_t SasAddress = 0; // 8 bytes
+constexpr std::size_t ConnectionNumber = 8;
+constexpr std::size_t ConnectionMode = 9;
+constexpr std::size_t ConnModeSupport = 10;
+} // namespace Additional
+
+// MANAGED_CABLE_INFO
+namespace Cable {
+constexpr std::size_t State = 0;              // 32 bits
+constexpr std::size_t VendorPartNumber = 4;   // 16 characters
+constexpr std::size_t VendorRevision = 20;    // 2 characters
+constexpr std::size_t VendorSerialNumber = 22; // 16 characters
+constexpr std::size_t Length = 38;            // 16 bits
+constexpr uint32_t Connected = 1u << 0;
+} // namespace Cable
+
+// CONTROLLER_PARAMETERS: the pending mode of each connection.
+constexpr std::size_t ConnectorMode = 207;
+constexpr unsigned ConnectorModeEntries = 16;
+
+// The cable flags published only while a cable is connected: the bit and
+// the attribute whose TRUE value it gives.
+struct CableFlag {
+    uint32_t bit;
+    const char* name;
+    const char* value;
+};
+constexpr CableFlag CableFlags[] = {
+    {1u << 2, "ATTR_NAME_MANAGED_CABLE_NON_ZORVIK_CABLE_CONNECTED",
+     "ATTR_VALUE_MANAGED_CABLE_NON_ZORVIK_CABLE_CONNECTED_TRUE"},
+    {1u << 3, "ATTR_NAME_MANAGED_CABLE_HAS_LINK_FAULTS", "ATTR_VALUE_MANAGED_CABLE_HAS_LINK_FAULTS_TRUE"},
+    {1u << 16, "ATTR_NAME_MANAGED_CABLE_FW_COMMUNICATION_ERROR", "ATTR_VALUE_MANAGED_CABLE_FW_COMMUNICATION_ERROR_TRUE"},
+    {1u << 17, "ATTR_NAME_MANAGED_CABLE_FW_DISABLED", "ATTR_VALUE_MANAGED_CABLE_FW_DISABLED_TRUE"},
+};
+
+void publish(Core::Device& device, const std::string& name, const Core::AttributeValue& value)
+{
+    Core::AttributePublisher::Publish(device, Core::Attribute(name, value), false);
+}
+
+// The `width` characters at `offset` up to the first NUL.
+std::string textAt(const WireBytes& bytes, std::size_t offset, std::size_t width)
+{
+    std::string text;
+    for (std::size_t i = 0; i < width && bytes.has(offset + i, 1); ++i) {
+        const char c = static_cast<char>(bytes.u8(offset + i));
+        if (c == '\0')
+            break;
+        text.push_back(c);
+    }
+    return text;
+}
+
+// The entry `index` of a table at `offset` with entries of `size` bytes.
+WireBytes entryOf(const WireBytes& bytes, std::size_t offset, std::size_t size, unsigned index)
+{
+    const std::size_t at = offset + index * size;
+    if (!bytes.has(at, size))
+        return WireBytes(nullptr, 0);
+    return WireBytes(bytes.data() + at, size);
+}
+
+bool isManagedCableFamily(const std::string& family)
+{
+    return family == "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_VOXTRAL" ||
+           family == "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TROLLAN";
+}
+
+// One location's ports: internal or external.
+struct Location {
+    std::size_t countAt;
+    std::size_t portInfo;
+    std::size_t additionalInfo;
+    std::size_t longNames;
+    const char* suffix;
+    const char* value;
+};
+constexpr Location Internal = {Subsystem::InternalPortCount, Subsystem::InternalPortInfo,
+                               Subsystem::AdditionalInternalPortInfo, Subsystem::LongConnectorNameInternal, "I",
+                               "ATTR_VALUE_PORT_LOCATION_INTERNAL"};
+constexpr Location External = {Subsystem::ExternalPortCount, Subsystem::ExternalPortInfo,
+                               Subsystem::AdditionalExternalPortInfo, Subsystem::LongConnectorNameExternal, "E",
+                               "ATTR_VALUE_PORT_LOCATION_EXTERNAL"};
+
+// The number of ports of a location; the tables hold no more than eight.
+unsigned portCount(const WireBytes& subsystem, const Location& location)
+{
+    return std::min<unsigned>(subsystem.u8(location.countAt), DiscoverPorts::MaxPortsPerLocation);
+}
+
+} // namespace
+
+const char* DiscoverPorts::portMode(unsigned code) { return sMode[std::min(code, UnknownMode)]; }
+
+const char* DiscoverPorts::pendingPortMode(unsigned code) { return sPendingMode[std::min(code, UnknownMode)]; }
+
+Core::OperationReturn DiscoverPorts::visit(Schema::ArrayController& controller) { return discover(controller); }
+
+Core::OperationReturn DiscoverPorts::discover(Schema::ArrayController& controller)
+{
+    Core::OperationReturn result;
+    SenseControllerCommand<IdentifyControllerTrait> identify;
+    if (!DeviceCommandReturn::executeCommand(identify, controller, result))
+        return result;
+    const bool mixed = controller.hasAttributeAndIsTrue("ATTR_NAME_HBA_MIXED_MODE_SUPPORTED");
+    const bool longNames = controller.hasAttributeAndIsTrue("ATTR_NAME_LONG_CONNECTOR_NAMES_SUPPORTED");
+
+    SenseControllerCommand<SenseSubsystemInformationTrait> subsystemSense;
+    if (!subsystemSense(controller))
+        return result;
+    SenseControllerCommand<SenseControllerParametersTrait> parametersSense;
+    if (!parametersSense(controller))
+        return result;
+    const WireBytes subsystem(subsystemSense.payload.bytes(), subsystemSense.payload.size());
+    const WireBytes parameters(parametersSense.payload.bytes(), parametersSense.payload.size());
+
+    const unsigned internalCount = portCount(subsystem, Internal);
+    for (const Location* location : {&Internal, &External}) {
+        const unsigned count = portCount(subsystem, *location);
+        // External ports are numbered after the internal ones taken.
+        const unsigned first = location == &External ? internalCount : 0;
+        for (unsigned k = 0; k < count; ++k) {
+            const unsigned char number = static_cast<unsigned char>(first + k);
+            Common::shared_ptr<Core::Device> port(new Schema::Port(controller.handle(), number));
+            publish(*port, "ATTR_NAME_PORT_ID", std::to_string(number));
+            std::string name;
+            if (longNames)
+                name = Common::Trim(textAt(subsystem, location->longNames + k * Subsystem::LongConnectorNameSize,
+                                           Subsystem::LongConnectorNameSize));
+            if (name.empty())
+                name = Common::Trim(textAt(
+                    subsystem, location->portInfo + k * Subsystem::PortInfoSize + Subsystem::ShortNameInPortInfo, 2));
+            if (name.empty())
+                name = std::to_string(k + 1) + location->suffix;
+            publish(*port, "ATTR_NAME_PORT_NAME", name);
+            publish(*port, "ATTR_NAME_PORT_LOCATION", location->value);
+            PublishPortInfo(*port,
+                            entryOf(subsystem, location->additionalInfo, Subsystem::AdditionalPortInfoSize, k), mixed,
+                            parameters, number);
+            PublishCableInfo(controller, *port, subsystem, k);
+            controller.receive(port);
+        }
+    }
+    return result;
+}
+
+void DiscoverPorts::PublishPortInfo(Core::Device& port, const WireBytes& additionalInfo, bool mixed,
+                                    const WireBytes& parameters, unsigned char portNumber)
+{
+    std::string address;
+    for (std::size_t i = 0; i < 8; ++i) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02X", additionalInfo.u8(Additional::SasAddress + i));
+        address += hex;
+    }
+    publish(port, "ATTR_NAME_SAS_ADDRESS", address);
+    if (!mixed) {
+        publish(port, "ATTR_NAME_PORT_CONNECTION_NUMBER", Core::AttributeValue(portNumber));
+        return;
+    }
+    const unsigned char connection = additionalInfo.u8(Additional::ConnectionNumber);
+    const unsigned current = std::min<unsigned>(additionalInfo.u8(Additional::ConnectionMode), UnknownMode);
+    // The parameters hold the pending modes of 16 connections; a higher
+    // connection number has none.
+    const unsigned pending = connection < ConnectorModeEntries
+                                 ? std::min<unsigned>(parameters.u8(ConnectorMode + connection), UnknownMode)
+                                 : UnknownMode;
+    publish(port, "ATTR_NAME_PORT_CONNECTION_NUMBER", Core::AttributeValue(connection));
+    publish(port, "ATTR_NAME_PORT_MODE", sMode[current]);
+    publish(port, "ATTR_NAME_PENDING_PORT_MODE", sPendingMode[pending]);
+    publish(port, "ATTR_NAME_PORT_MODE_SUPPORT_BITMAP", std::to_string(additionalInfo.u8(Additional::ConnModeSupport)));
+    publish(port, "ATTR_NAME_PORT_MODE_CHANGED",
+            current != pending ? "ATTR_VALUE_PORT_MODE_CHANGED_TRUE" : "ATTR_VALUE_PORT_MODE_CHANGED_FALSE");
+}
+
+void DiscoverPorts::PublishCableInfo(const Core::Device& controller, Core::Device& port, const WireBytes& subsystem,
+                                     unsigned cableIndex)
+{
+    if (!isManagedCableFamily(controller.getValueFor("ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY")))
+        return;
+    const WireBytes cable =
+        entryOf(subsystem, Subsystem::ManagedCableInfo, Subsystem::ManagedCableInfoSize, cableIndex);
+    const uint32_t state = cable.le32(Cable::State);
+    if ((state & Cable::Connected) == 0) {
+        publish(port, "ATTR_NAME_MANAGED_CABLE_CONNECTED", "ATTR_VALUE_MANAGED_CABLE_CONNECTED_FALSE");
+        return;
+    }
+    publish(port, "ATTR_NAME_MANAGED_CABLE_CONNECTED", "ATTR_VALUE_MANAGED_CABLE_CONNECTED_TRUE");
+    for (const CableFlag& flag : CableFlags)
+        if ((state & flag.bit) != 0)
+            publish(port, flag.name, flag.value);
+    publish(port, "ATTR_NAME_MANAGED_CABLE_LENGTH", std::to_string(cable.le16(Cable::Length)));
+    publish(port, "ATTR_NAME_MANAGED_CABLE_SERIALNO", Common::Trim(textAt(cable, Cable::VendorSerialNumber, 16)));
+    publish(port, "ATTR_NAME_MANAGED_CABLE_REVISION", Common::Trim(textAt(cable, Cable::VendorRevision, 2)));
+    publish(port, "ATTR_NAME_MANAGED_CABLE_PARTNO", Common::Trim(textAt(cable, Cable::VendorPartNumber, 16)));
+}
+
+} // namespace Operations
