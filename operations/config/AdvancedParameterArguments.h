@@ -1,0 +1,60 @@
+// The arguments of the advanced controller-parameter write and the fields of
+// the controller parameter block they change, as data: each argument with
+// its listed values, the field and how a value is encoded there.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace AdvancedParameters {
+
+// The controller parameter block's fields.
+namespace Field {
+constexpr std::size_t ControllerConfigurationFlags = 5;
+constexpr std::size_t QueueDepth = 6;
+constexpr std::size_t ElevatorState = 10;
+constexpr std::size_t DriveConfigurationFlags = 125;
+constexpr std::size_t ElevatorLatencySetting = 204;
+} // namespace Field
+
+// The MNP delay block: 512 bytes, the delay in minutes in its first word.
+constexpr std::size_t MnpDelayBlockSize = 512;
+constexpr unsigned MaximumMnpDelay = 1440;
+
+enum class Encoding {
+    BitSetForFirst,   // the mask set for the first value, cleared for the second
+    BitClearForFirst, // the mask cleared for the first value, set for the second
+    ByteZeroForFirst, // the byte 0 for the first value, 1 for the second
+    WordFromTable,    // the 16-bit word of the value's code
+};
+
+struct ValueCode {
+    const char* value;
+    uint16_t code;
+};
+
+struct Argument {
+    const char* name;
+    Encoding encoding;
+    std::size_t offset;
+    uint8_t mask;
+    const ValueCode* values; // the listed values, in capability order
+    std::size_t valueCount;
+};
+
+// Arguments 1 to 8, in the order the write applies them.
+const Argument* blockArguments();
+std::size_t blockArgumentCount();
+// The latency setting, applied only on controllers with the flexible
+// latency scheduler.
+const Argument& latencyArgument();
+
+// The listed value `text` of `argument`, or null.
+const ValueCode* listedValue(const Argument& argument, const std::string& text);
+
+// The MNP delay from a plain decimal text (digits only): true with the
+// delay clamped to 1440 minutes, false for any other text.
+bool mnpDelayFrom(const std::string& text, uint16_t& minutes);
+
+} // namespace AdvancedParameters

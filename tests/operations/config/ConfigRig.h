@@ -1,0 +1,110 @@
+// A controller of the configuration tests: a framework tree (root,
+// controller, its arrays, logical drives and physical drives) on a
+// simulated BMIC controller whose writes take effect, with the requests it
+// was sent.
+#pragma once
+
+#include "core/Filter.h"
+#include "tests/operations/info/ControllerProfile.h"
+#include "tests/schema/SchemaTree.h"
+#include "tests/sim/CissDevice.h"
+#include "tests/sim/SimKernel.h"
+#include "tests/sim/StorageModel.h"
+#include "tests/sim/WriteBackBmicController.h"
+#include "tests/transport/HandleBuilder.h"
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ConfigTest {
+
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+
+struct ControllerRig {
+    explicit ControllerRig(unsigned short physicalUnits = 128)
+        : model(std::make_shared<Sim::StorageModel>()), bmic(std::make_shared<Sim::WriteBackBmicController>()),
+          ciss(std::make_shared<Sim::CissDevice>(model)), root(SchemaTest::newRoot()),
+          controller(SchemaTest::attach(
+              root, SchemaTest::controller("1",
+                                           TransportTest::handleWith({{0, "ABCD0101"}, {1, "ABCD0A01"},
+                                                                      {3, "/sys/devices/pci0000:00/0000:00:03.0"},
+                                                                      {4, "/dev/cciss/c0d0"}, {11, "cciss"},
+                                                                      {20, "0"}, {21, "CISS:0000000000000000"},
+                                                                      {23, "ARRAY_CONTROLLER"}}),
+                                           32, physicalUnits)))
+    {
+        model->attachLun(Sim::Address8{}, bmic);
+        sim.kernel().addNode("/dev/cciss/c0d0", ciss);
+        says({{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}});
+    }
+
+    template <class Device>
+    static void set(Device& device, const Attributes& attributes)
+    {
+        for (const auto& attribute : attributes)
+            device.Receive(Core::Attribute(attribute.first, attribute.second));
+    }
+    void says(const Attributes& attributes) { set(*controller, attributes); }
+
+    Common::shared_ptr<Schema::PhysicalDrive> drive(unsigned short number, const Attributes& attributes = {})
+    {
+        auto drive = SchemaTest::attach(controller->getDevicePtr(), SchemaTest::drive(number));
+        set(*drive, attributes);
+        return drive;
+    }
+    Common::shared_ptr<Schema::Array> array(unsigned short number, const PhysicalDriveMap& spares,
+                                            const PhysicalDriveMap& activeSpares = PhysicalDriveMap(16),
+                                            Schema::Array::ArraySpareType type = Schema::Array::DEDICATED_SPARES)
+    {
+        const PhysicalDriveMap data = SchemaTest::mapOf(16, {number});
+        const PhysicalDriveMap none(16);
+        return SchemaTest::attach(controller->getDevicePtr(),
+                                  SchemaTest::make<Schema::Array>(number, LogicalDriveMap(4), data, none, spares,
+                                                                  activeSpares, none,
+                                                                  Common::list<Schema::Array::LogicalDriveDetails>(),
+                                                                  type, false));
+    }
+    Common::shared_ptr<Schema::LogicalDrive> logicalDrive(const Common::shared_ptr<Schema::Array>& array,
+                                                          unsigned short number, const Attributes& attributes)
+    {
+        auto drive = SchemaTest::attach(array->getDevicePtr(), SchemaTest::logicalDrive(number));
+        set(*drive, attributes);
+        return drive;
+    }
+
+    // The requests of `opcode`, in order.
+    std::vector<Sim::BmicController::Request> sent(uint8_t opcode) const
+    {
+        std::vector<Sim::BmicController::Request> found;
+        for (const auto& request : bmic->requests())
+            if (request.opcode == opcode)
+                found.push_back(request);
+        return found;
+    }
+    // Every request's opcode, in order.
+    std::vector<uint8_t> opcodes() const
+    {
+        std::vector<uint8_t> found;
+        for (const auto& request : bmic->requests())
+            found.push_back(request.opcode);
+        return found;
+    }
+
+    Sim::Environment sim;
+    std::shared_ptr<Sim::StorageModel> model;
+    std::shared_ptr<Sim::WriteBackBmicController> bmic;
+    std::shared_ptr<Sim::CissDevice> ciss;
+    SchemaTest::DevicePtr root;
+    Common::shared_ptr<Schema::ArrayController> controller;
+};
+
+// The reason of a filter's answer, empty when available.
+inline std::string reasonOf(const Core::FilterReturn& result)
+{
+    return result ? std::string() : result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON");
+}
+
+} // namespace ConfigTest

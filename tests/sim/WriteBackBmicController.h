@@ -1,0 +1,30 @@
+// A simulated BMIC controller whose configuration writes take effect: once
+// a write is accepted, the read that reports the same data answers what was
+// written. Set Controller Parameters (63h) becomes the answer of Sense
+// Controller Parameters (64h), Set Logical Drive Configuration (51h) that
+// of Sense Logical Drive Configuration (50h) for the same logical drive, and
+// Set MNP Delay (62h) the delay word of Sense MNP Status (72h). A refused
+// write (an injected fault) changes nothing.
+#pragma once
+
+#include "tests/sim/BmicController.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Sim {
+
+class WriteBackBmicController : public BmicController {
+public:
+    // The Sense MNP Status answer the delay is written into (512 zero bytes
+    // unless set).
+    void setMnpStatus(std::vector<uint8_t> bytes);
+
+protected:
+    ScsiAnswer answer(const ScsiExchange& exchange) override;
+
+private:
+    std::vector<uint8_t> mnpStatus_ = std::vector<uint8_t>(512, 0);
+};
+
+} // namespace Sim
