@@ -12,6 +12,7 @@
 #include "RaidLib/Ret.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/AdapterFeatures.h"
+#include "RaidModel/Implementation/Qor/QorLogicalDriveType.h"
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/adapter/FsaAdapterQueries.h"
 #include "fsaapi/core/FsaAdapterEnum.h"
@@ -23,7 +24,9 @@
 #include <string>
 #include <vector>
 
+class AddrCollection;
 class FsaWriteHandleGrabber;
+class LogicalDriveSpec;
 class LogicalDrive;
 struct _tagFSA_CHANNEL_ENUM_INFO;
 class Nexlor;
@@ -325,4 +328,44 @@ private:
     uint16_t m_pcieSpeed = 0;
     int32_t m_pcieLinkWidth = 0;
     int16_t m_heatSensorTemperature16 = 0;
+    // --- settings and creation on framework-family controllers ---
+public:
+    // Each setting performs one write operation on the controller's
+    // framework device; a firmware-API controller answers -1, except for
+    // the statistics reset and the performance mode, which make one
+    // firmware-API call there.
+    Ret setPerformanceMode(EnumPerformanceMode mode) override;
+    Ret resetStatisticsCounters() override;
+    Ret setPostPromptTimeOut(unsigned int seconds) override;
+    Ret setElevatorSort(bool enable) override;
+    Ret setInconsistencyRepairPolicy(bool enable) override;
+    Ret setDegradedPerformanceOptimization(bool enable) override;
+    Ret setConsistencyCheckInconsistencyEventNotification(bool enable) override;
+    Ret setRAID1WriteBuffering(bool enable) override;
+    Ret setNoBatteryWriteCache(bool enable) override;
+    Ret setWaitForCacheRoom(bool enable) override;
+    Ret setExpandPriority(EnumPriorityLevel priority) override;
+    Ret setRebuildPriority(EnumPriorityLevel priority) override;
+    Ret setMNPDelay(unsigned int minutes) override;
+    Ret setParallelSurfaceScanCount(unsigned int count) override;
+    Ret setCacheRatio(unsigned int readPercent, unsigned int writePercent) override;
+    Ret setSpareActivationMode(bool enable) override;
+    Ret setBootController() override;
+    Ret clearRisConfigOnController() override;
+    Ret setConfigurationToDefault() override;
+    Ret setConsistencyCheckMode(EnumConsistencyCheckMode mode, unsigned int delay) override;
+    Ret setQueueDepth(EnumQueueDepth depth) override;
+    Ret setPowerMode(EnumPowerMode mode) override;
+    Ret setLatency(EnumLatencySetting latency) override;
+    // Creates one logical drive of `spec` on `arrayDevice` (a data drive
+    // there, or an SSD caching drive for the data drive the spec names) and
+    // re-enumerates the controller's framework tree after a success.
+    virtual Ret createlogicalDriveForBrisnelController(const LogicalDriveSpec& spec,
+                                                      Common::shared_ptr<Core::Device> arrayDevice);
+    // Makes an array of the drives at `drives` (a caching array for type 1)
+    // and answers its refreshed framework device; empty when no array was
+    // made, with the reason in the error file. `text` and `ret` carry
+    // nothing.
+    virtual Common::shared_ptr<Core::Device> createArray(AddrCollection& drives, EnumLogicalDriveType type,
+                                                        std::string text, Ret ret);
 };
