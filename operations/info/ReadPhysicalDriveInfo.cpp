@@ -71,13 +71,22 @@ Core::OperationReturn ReadPhysicalDriveInfo::visit(Schema::PhysicalDrive& drive)
 
     // Nothing is decoded from an answer the controller did not give: the
     // attributes of an earlier read stay.
-    if (v.identified)
+    if (v.identified) {
         publishInterface(v);
+        publishAuthentication(v);
+        publishSsdWear(v);
+        publishEncryption(v);
+        publishHostExposure(v);
+        publishConnectors(v);
+    }
     Sanitize sanitize(drive);
     publishSanitizeSupport(v, sanitize);
     if (v.identified) {
         publishLocation(v);
         publishMultiDomainPaths(v);
+    }
+    ReadMNPInfo(v.storageSystem, drive, v.identify);
+    if (v.identified) {
         publishStatusAndEraseState(v, sanitize);
         publishSizes(v);
         publishIdentity(v);

@@ -19,6 +19,13 @@ class Sanitize;
 
 namespace Operations {
 
+// A counter read as all ones is one the controller does not report.
+template <class T>
+bool isMaxValue(const T& value);
+extern template bool isMaxValue<unsigned long long>(const unsigned long long&);
+extern template bool isMaxValue<unsigned int>(const unsigned int&);
+extern template bool isMaxValue<unsigned short>(const unsigned short&);
+
 class ReadPhysicalDriveInfo : public Schema::VisitorPhysicalDrive, public Core::DeviceOperation {
 public:
     using Identify = Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>;
@@ -48,6 +55,11 @@ public:
 
     // The groups of the visit, in the order it runs them.
     static void publishInterface(Visit& v);
+    static void publishAuthentication(Visit& v);
+    static void publishSsdWear(Visit& v);
+    static void publishEncryption(Visit& v);
+    static void publishHostExposure(Visit& v);
+    static void publishConnectors(Visit& v);
     static void publishSanitizeSupport(Visit& v, Sanitize& sanitize);
     static void publishLocation(Visit& v);
     static void publishMultiDomainPaths(Visit& v);
@@ -60,6 +72,10 @@ public:
     static void publishMembershipTemperaturesAndParity(Visit& v);
     static void publishCreatingController(Visit& v);
     static void publishBootTarget(Visit& v);
+    // The controller's monitoring statistics of a stamped drive, through
+    // the drive's own transport; a failed sense publishes nothing.
+    static void ReadMNPInfo(Common::shared_ptr<Core::Device> storageSystem, Schema::PhysicalDrive& drive,
+                            Identify identify);
 
     // The firmware check: the minimum good revision (trimmed, empty when
     // none) and whether the drive's revision lies below it.
