@@ -1,0 +1,47 @@
+// Operations registered on the device types of a test for its length and
+// taken out of the type lists again afterwards, so that the tests of one
+// process do not see each other's operations.
+#pragma once
+
+#include "core/DeviceOperation.h"
+#include "core/OperationRegistry.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace InfoTest {
+
+class ScopedOperations {
+public:
+    ScopedOperations() = default;
+    ScopedOperations(const ScopedOperations&) = delete;
+    ScopedOperations& operator=(const ScopedOperations&) = delete;
+    ~ScopedOperations()
+    {
+        for (auto it = m_removers.rbegin(); it != m_removers.rend(); ++it)
+            (*it)();
+    }
+
+    // Adds `operation` to the list of device type T (the list the devices
+    // of that type run in a re-enumeration), after those already there.
+    template <class T>
+    void add(Core::DeviceOperation* operation)
+    {
+        Common::shared_ptr<Core::DeviceOperation> shared(operation);
+        DeviceOperationRegistry<T>::sm_operations.push_back(shared);
+        m_removers.push_back([shared] {
+            auto& list = DeviceOperationRegistry<T>::sm_operations;
+            for (auto it = list.begin(); it != list.end(); ++it)
+                if (it->get() == shared.get()) {
+                    list.erase(it);
+                    break;
+                }
+        });
+    }
+
+private:
+    std::vector<std::function<void()>> m_removers;
+};
+
+} // namespace InfoTest
