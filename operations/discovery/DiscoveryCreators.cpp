@@ -14,6 +14,7 @@
 #include "operations/discovery/DiscoverMirrorGroup.h"
 #include "operations/discovery/DiscoverParityGroup.h"
 #include "operations/discovery/DiscoverPhysicalDrive.h"
+#include "operations/discovery/DiscoverSEP.h"
 #include "operations/discovery/DiscoverStorageEnclosure.h"
 
 namespace Interface {
@@ -35,6 +36,7 @@ OperationCreatorList discoveryCreators()
     creators.push_back(creatorOf<Operations::AssociationPortDevice>());
     creators.push_back(creatorOf<Operations::DiscoverHostBusAdapter>());
     creators.push_back(creatorOf<Operations::DiscoverStorageEnclosure>());
+    creators.push_back(creatorOf<Operations::DiscoverSEP>());
     return creators;
 }
 

@@ -1,6 +1,7 @@
 #include "tests/operations/discovery/DiscoveryModule.h"
 
 #include "core/DeviceOperation.h"
+#include "operations/discovery/StorageModuleTypes.h"
 #include "operations/info/WriteAllowedControllerDiscovery.h"
 #include "operations/info/WriteBusRescanType.h"
 #include "operations/info/WriteSetCapabilityMask.h"
@@ -142,6 +143,23 @@ Interface::StorageMod::OperationCreatorList handedInCreators()
     creators.push_back(Interface::StorageMod::creatorOf<StandInPortDiscovery>());
     creators.push_back(Interface::StorageMod::creatorOf<StandInPhysicalDriveRead>());
     return creators;
+}
+
+OperationEnabled::OperationEnabled(const std::string& operation, std::vector<std::string> types)
+{
+    registerModule();
+    for (const std::string& type : types) {
+        if (Core::OperationList* list = Interface::StorageMod::operationListOfType(type))
+            m_saved.emplace_back(type, *list);
+        Core::Device::RegisterOperation(type, operation);
+    }
+}
+
+OperationEnabled::~OperationEnabled()
+{
+    for (auto& saved : m_saved)
+        if (Core::OperationList* list = Interface::StorageMod::operationListOfType(saved.first))
+            *list = saved.second;
 }
 
 void registerModule() { Interface::StorageMod::InitializeModule(handedInCreators()); }

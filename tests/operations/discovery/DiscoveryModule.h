@@ -6,6 +6,7 @@
 // that read them see a controller in that state.
 #pragma once
 
+#include "core/OperationList.h"
 #include "operations/discovery/StorageModule.h"
 
 #include <map>
@@ -52,6 +53,17 @@ std::vector<PortSpec>& portsToHandOver();
 // The port name ("ATTR_NAME_PORT") a stand-in for the physical-drive
 // information read publishes on the drive of each number.
 std::map<unsigned short, std::string>& drivePorts();
+
+// Enables an operation on device types by name, as a front end does, for
+// the life of the object; the types' lists are restored afterwards.
+class OperationEnabled {
+public:
+    OperationEnabled(const std::string& operation, std::vector<std::string> types);
+    ~OperationEnabled();
+
+private:
+    std::vector<std::pair<std::string, Core::OperationList>> m_saved;
+};
 
 class ControllerState {
 public:

@@ -1,0 +1,253 @@
+#include "operations/discovery/DiscoverSEP.h"
+
+#include "common/Conversion.h"
+#include "core/DeviceFinder.h"
+#include "core/KAVUModVocabulary.h"
+#include "operations/discovery/EnclosureProductNames.h"
+#include "operations/discovery/EnclosureVocabulary.h"
+#include "operations/discovery/PhysicalDeviceStatusFields.h"
+#include "operations/discovery/PublishAttribute.h"
+#include "operations/discovery/SepUtils.h"
+#include "schema/ArrayControllerVocabulary.h"
+#include "schema/ControllerFinders.h"
+#include "schema/HostBusAdapterVocabulary.h"
+#include "schema/PhysicalDrive.h"
+#include "schema/StorageEnclosureVocabulary.h"
+#include "transport/DeviceIterators.h"
+#include "transport/EnclosureCommands.h"
+
+namespace Operations {
+
+using namespace Interface::StorageMod::EnclosureDiscovery;
+using Core::SysMod::WireBytes;
+using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
+namespace Field = PhysicalDeviceField;
+
+namespace {
+
+constexpr unsigned char SepDeviceType = 6;
+constexpr unsigned char ControllerBox = 255;
+constexpr std::size_t BoxIndexField = 1220;
+constexpr std::size_t PhysicalBoxField = 114;
+constexpr std::size_t MultiPathBoxes = 1755;
+constexpr std::size_t LongConnectorName = 1951;
+constexpr std::size_t LongConnectorNameLength = 64;
+constexpr const char* DefaultModelName = "SEP";
+
+// The seven versions of the manufacturing buffer, by subcomponent type.
+constexpr const char* BufferVersionNames[] = {
+    "ATTR_NAME_SEP_VERSION",   "ATTR_NAME_BPM_VERSION",
+    "ATTR_NAME_FCM_VERSION",   "ATTR_NAME_HMM_VERSION",
+    "ATTR_NAME_7_SEGMENT_LED_DISPLAY_VERSION", "ATTR_NAME_ISMIC_VERSION",
+    "ATTR_NAME_POWER_SUPPLY_VERSION",
+};
+
+// The 22 versions of the element descriptors, by type descriptor position.
+constexpr const char* DescriptorVersionNames[] = {
+    "ATTR_NAME_DRIVE_BAY_VERSION",
+    "ATTR_NAME_DRIVE_BAY_CONNECTOR_VERSION",
+    "ATTR_NAME_ENCLOSURE_VERSION",
+    "ATTR_NAME_POWER_SUPPLY_VERSION",
+    "ATTR_NAME_FAN_MODULE_1_VERSION",
+    "ATTR_NAME_FAN_MODULE_2_VERSION",
+    "ATTR_NAME_PORT_A_ENCLOSURE_LINK_MODULE_VERSION",
+    "ATTR_NAME_PORT_A1_SAS_EXTERNAL_CONNECTOR_VERSION",
+    "ATTR_NAME_PORT_A2_SAS_EXTERNAL_CONNECTOR_VERSION",
+    "ATTR_NAME_PORT_A_SAS_EXPANDER_VERSION",
+    "ATTR_NAME_PORT_A_ALPHANUMERIC_DISPLAY_VERSION",
+    "ATTR_NAME_PORT_A_TEMPERATURE_SENSOR_VERSION",
+    "ATTR_NAME_PORT_B_ENCLOSURE_LINK_MODULE_VERSION",
+    "ATTR_NAME_PORT_B1_SAS_EXTERNAL_CONNECTOR_VERSION",
+    "ATTR_NAME_PORT_B2_SAS_EXTERNAL_CONNECTOR_VERSION",
+    "ATTR_NAME_PORT_B_SAS_EXPANDER_VERSION",
+    "ATTR_NAME_PORT_B_ALPHANUMERIC_DISPLAY_VERSION",
+    "ATTR_NAME_PORT_B_TEMPERATURE_SENSOR_VERSION",
+    "ATTR_NAME_MIDPLANE_LOGIC_VERSION",
+    "ATTR_NAME_LED_CONTROL_PSOC_VERSION",
+    "ATTR_NAME_MIDPLANE_TEMPERATURE_SENSOR_VERSION",
+    "ATTR_NAME_POWER_CONVERTER_BOX_VERSION",
+};
+static_assert(std::size(BufferVersionNames) == ReadEnclosureSubcomponentVersions::TypeCount, "one name a type");
+static_assert(std::size(DescriptorVersionNames) == ReadEnclosureSubcomponentVersions2::PositionCount,
+              "one name a position");
+
+bool inVersionBufferFamily(const std::string& id)
+{
+    for (std::size_t i = 0; i < VersionBufferFamilyCount; ++i)
+        if (id == VersionBufferFamily[i])
+            return true;
+    return false;
+}
+
+std::string portOf(const Core::Device& storageSystem, const WireBytes& status)
+{
+    if (storageSystem.hasAttributeAndIsTrue(ATTR_NAME_LONG_CONNECTOR_NAMES_SUPPORTED)) {
+        const std::string name = Common::Trim(textAt(status, LongConnectorName, LongConnectorNameLength));
+        if (!name.empty())
+            return name;
+    }
+    return textAt(status, Field::PhysicalPort, 2);
+}
+
+void publishActivePath(Core::Device& sep, const Common::shared_ptr<Core::Device>& storageSystem,
+                       const WireBytes& status)
+{
+    Core::DeviceFinder finder(storageSystem);
+    finder.AddAttribute(
+        Core::Attribute(ATTR_NAME_TYPE, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER));
+    const Common::shared_ptr<Core::Device> controller = storageSystem ? finder.find(Core::DeviceFinder::DOWN)
+                                                                      : Common::shared_ptr<Core::Device>();
+    if (!controller ||
+        !controller->hasAttributeAndIs(ATTR_NAME_MULTI_PATH_SUPPORTED, ATTR_VALUE_MULTI_PATH_SUPPORTED_TRUE))
+        return;
+    const unsigned path = status.u8(Field::ActivePathNumber);
+    if (path >= Field::Paths || (status.u8(Field::RedundantPathPresentMap) & (1u << path)) == 0)
+        return;
+    publishAttribute(sep, ATTR_NAME_ACTIVE_PATH_PORT, textAt(status, Field::MultiPathPorts + 2 * path, 2));
+    publishAttribute(sep, ATTR_NAME_ACTIVE_PATH_BOX, std::to_string(status.u8(MultiPathBoxes + path)));
+}
+
+} // namespace
+
+Core::FilterReturn DiscoverSEPFilter::applyImpl(Common::shared_ptr<Core::Device> device) const
+{
+    Core::FilterReturn result;
+    const std::string type = device ? device->getValueFor(ATTR_NAME_TYPE) : std::string();
+    bool available = false;
+    if (type == Interface::StorageMod::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE) {
+        const Common::shared_ptr<Core::Device> parent = device->pParent();
+        available = !(parent &&
+                      parent->getValueFor(ATTR_NAME_TYPE) == Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA &&
+                      !device->hasAttribute(ATTR_NAME_BOX_INDEX));
+    } else if (type == Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) {
+        available = true;
+    }
+    if (!available)
+        result = Interface::KAVUMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE;
+    return result;
+}
+
+Common::shared_ptr<Core::Filter> DiscoverSEP::pFilterImpl() const
+{
+    return Common::shared_ptr<Core::Filter>(new DiscoverSEPFilter());
+}
+
+Core::OperationReturn DiscoverSEP::visit(Schema::ArrayController& controller)
+{
+    return discover(controller, controller, controller, ControllerBox);
+}
+
+Core::OperationReturn DiscoverSEP::visit(Schema::StorageEnclosure& enclosure)
+{
+    Core::OperationReturn result;
+    const Common::shared_ptr<Core::Device> parent = enclosure.pParent();
+    const Common::shared_ptr<Core::Device> storageSystem = parent ? storageSystemFinder(parent) : parent;
+    if (storageSystem &&
+        storageSystem->getValueFor(ATTR_NAME_TYPE) == Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA) {
+        if (enclosure.sepDevice) {
+            publishSubcomponentVersionInfo(enclosure.sepDevice);
+            enclosure.receive(enclosure.sepDevice);
+        }
+        return result;
+    }
+    auto* bmic = dynamic_cast<ConcreteBMICDevice*>(storageSystem.get());
+    auto* scsi = dynamic_cast<ConcreteSCSIDevice*>(storageSystem.get());
+    if (bmic == nullptr || scsi == nullptr) {
+        result.Receive(Core::Attribute(ATTR_NAME_STATUS, ATTR_VALUE_STATUS_FAILURE));
+        return result;
+    }
+    const unsigned char box = Common::toByte(enclosure.getValueFor(ATTR_NAME_BOX_INDEX));
+    return discover(enclosure, *bmic, *scsi, box);
+}
+
+Core::OperationReturn DiscoverSEP::discover(Core::Device& parent, BMICDevice& bmic, ConcreteSCSIDevice& scsi,
+                                            unsigned char boxIndex)
+{
+    Core::OperationReturn result;
+    const Common::shared_ptr<Core::Device> self = parent.getDevicePtr();
+    const Common::shared_ptr<Core::Device> storageSystem = self ? storageSystemFinder(self) : self;
+    PhysicalDeviceIterator devices(scsi);
+    if (devices.size(SepDeviceType) == 0)
+        return result;
+    for (auto entry = devices.begin(SepDeviceType); entry != devices.end(SepDeviceType) && result; ++entry)
+        result = publishSepInfo(parent, storageSystem, bmic, new Schema::SEP(*entry), boxIndex);
+    return result;
+}
+
+Core::OperationReturn DiscoverSEP::publishSepInfo(Core::Device& parent, Common::shared_ptr<Core::Device> storageSystem,
+                                                  BMICDevice& bmic, Schema::SEP* newSep, unsigned char boxIndex)
+{
+    const Common::shared_ptr<Core::Device> device(newSep);
+    Schema::SEP& sep = *newSep;
+    Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> response;
+    Core::OperationReturn result = Schema::PhysicalDrive::identifyPhysicalDrive(device, bmic, sep.bmicIndex(), response);
+    if (!result)
+        return result;
+    const WireBytes status(response.bytes(), response.size());
+    if (status.u8(BoxIndexField) != boxIndex)
+        return result;
+
+    const std::string port = storageSystem ? portOf(*storageSystem, status) : textAt(status, Field::PhysicalPort, 2);
+    publishAttribute(sep, ATTR_NAME_PORT, port == "??" ? std::string(ATTR_VALUE_PORT_UNKNOWN) : port);
+    const unsigned box = status.u8(PhysicalBoxField);
+    if (box != 0 && box != 255)
+        publishAttribute(sep, ATTR_NAME_BOX, std::to_string(box));
+    publishAttribute(sep, ATTR_NAME_VENDOR_ID, textAt(status, Field::VendorId, 8));
+    publishAttribute(sep, ATTR_NAME_PRODUCT_ID, textAt(status, Field::ProductId, 16));
+    publishAttribute(sep, ATTR_NAME_FIRMWARE_REVISION, textAt(status, Field::FirmwareRevision, 8));
+    unsigned char wwid[8] = {};
+    status.copyOut(Field::Wwid, wwid, sizeof wwid);
+    publishAttribute(sep, ATTR_NAME_WWID, Conversion::arrayToString(wwid, sizeof wwid, ""));
+    if (storageSystem)
+        publishActivePath(sep, storageSystem, status);
+    publishSubcomponentVersionInfo(device);
+    publishSepMarketingName(sep);
+    parent.receive(device);
+    return result;
+}
+
+void DiscoverSEP::publishSepMarketingName(Core::Device& sep)
+{
+    static Common::map<std::string, std::string> s_SEPMarketingNameList;
+    if (s_SEPMarketingNameList.empty())
+        for (std::size_t i = 0; i < SepModelNameCount; ++i)
+            s_SEPMarketingNameList[SepModelNames[i].productId] = SepModelNames[i].modelName;
+    std::string name = DefaultModelName;
+    if (sep.hasAttribute(ATTR_NAME_PRODUCT_ID)) {
+        const auto row = s_SEPMarketingNameList.find(sep.getValueFor(ATTR_NAME_PRODUCT_ID));
+        if (row != s_SEPMarketingNameList.end())
+            name = row->second;
+    }
+    publishAttribute(sep, ATTR_NAME_MARKETING_NAME, name);
+}
+
+void DiscoverSEP::publishSubcomponentVersionInfo(Common::shared_ptr<Core::Device> device)
+{
+    auto* sep = dynamic_cast<Schema::SEP*>(device.get());
+    if (sep == nullptr || !sep->hasAttribute(ATTR_NAME_PRODUCT_ID))
+        return;
+    const std::string family = Common::Trim(SepUtils::getProductId(device));
+    if (inVersionBufferFamily(family)) {
+        MANUFACTURING_DIAGNOSTIC_INQUIRY_ID_PARAMETER_DATA data{};
+        ReadEnclosureSubcomponentVersions command(data);
+        if (command(*sep) && command.getEnclosureSubcomponentVersions())
+            for (unsigned type = 0; type < ReadEnclosureSubcomponentVersions::TypeCount; ++type)
+                publishAttribute(*sep, BufferVersionNames[type], command.version(type));
+        return;
+    }
+    if (family != ElementDescriptorFamilyId)
+        return;
+    ENCLOSURE_CONFIGURATION_DIAGNOSTIC_PAGE_DATA configuration{};
+    ReadEnclosureConfigurationDiagnosticPage configurationPage(configuration);
+    if (!configurationPage(*sep))
+        return;
+    const std::string revision = configurationPage.getSEPRevisionLevel();
+    publishAttribute(*sep, "ATTR_NAME_SEP_VERSION", revision.empty() ? revision : "(1) " + revision);
+    ELEMENT_DESCRIPTOR_DIAGNOSTIC_PAGE page{};
+    ReadEnclosureSubcomponentVersions2 descriptors(page);
+    if (descriptors(*sep) && descriptors.getEnclosureSubcomponentVersions(configuration))
+        for (unsigned position = 0; position < ReadEnclosureSubcomponentVersions2::PositionCount; ++position)
+            publishAttribute(*sep, DescriptorVersionNames[position], descriptors.version(position));
+}
+
+} // namespace Operations
