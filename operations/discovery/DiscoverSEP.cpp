@@ -3,6 +3,7 @@
 #include "common/Conversion.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
+#include "operations/discovery/ConnectorName.h"
 #include "operations/discovery/EnclosureProductNames.h"
 #include "operations/discovery/EnclosureVocabulary.h"
 #include "operations/discovery/PhysicalDeviceStatusFields.h"
@@ -31,7 +32,6 @@ constexpr std::size_t BoxIndexField = 1220;
 constexpr std::size_t PhysicalBoxField = 114;
 constexpr std::size_t MultiPathBoxes = 1755;
 constexpr std::size_t LongConnectorName = 1951;
-constexpr std::size_t LongConnectorNameLength = 64;
 constexpr const char* DefaultModelName = "SEP";
 
 // The seven versions of the manufacturing buffer, by subcomponent type.
@@ -77,16 +77,6 @@ bool inVersionBufferFamily(const std::string& id)
         if (id == VersionBufferFamily[i])
             return true;
     return false;
-}
-
-std::string portOf(const Core::Device& storageSystem, const WireBytes& status)
-{
-    if (storageSystem.hasAttributeAndIsTrue(ATTR_NAME_LONG_CONNECTOR_NAMES_SUPPORTED)) {
-        const std::string name = Common::Trim(textAt(status, LongConnectorName, LongConnectorNameLength));
-        if (!name.empty())
-            return name;
-    }
-    return textAt(status, Field::PhysicalPort, 2);
 }
 
 void publishActivePath(Core::Device& sep, const Common::shared_ptr<Core::Device>& storageSystem,
@@ -187,7 +177,7 @@ Core::OperationReturn DiscoverSEP::publishSepInfo(Core::Device& parent, Common::
     if (status.u8(BoxIndexField) != boxIndex)
         return result;
 
-    const std::string port = storageSystem ? portOf(*storageSystem, status) : textAt(status, Field::PhysicalPort, 2);
+    const std::string port = storageSystem ? connectorName(*storageSystem, status, LongConnectorName, Field::PhysicalPort) : textAt(status, Field::PhysicalPort, 2);
     publishAttribute(sep, ATTR_NAME_PORT, port == "??" ? std::string(ATTR_VALUE_PORT_UNKNOWN) : port);
     const unsigned box = status.u8(PhysicalBoxField);
     if (box != 0 && box != 255)

@@ -3,6 +3,7 @@
 #include "common/Conversion.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
+#include "operations/discovery/ConnectorName.h"
 #include "operations/discovery/ControllerAnswerFields.h"
 #include "operations/discovery/EnclosureProductNames.h"
 #include "operations/discovery/EnclosureVocabulary.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr unsigned char LastBox = 15;
 constexpr std::size_t SerialNumberLength = 24;
-constexpr std::size_t LongConnectorNameLength = 64;
 constexpr unsigned int MultiDomainPathsFlag = 1u << 17;
 constexpr unsigned int Paths = 8;
 constexpr unsigned int SepTypeSlots = 16;
@@ -97,18 +97,6 @@ const char* multiDomainStatusOf(const WireBytes& bus)
     return ATTR_VALUE_MULTI_DOMAIN_STATUS_OK;
 }
 
-// The long connector name when the controller supports it and it is not
-// blank, else the two-character port name.
-std::string portOf(const Core::Device& controller, const WireBytes& bus)
-{
-    if (controller.hasAttributeAndIsTrue(ATTR_NAME_LONG_CONNECTOR_NAMES_SUPPORTED)) {
-        const std::string name = Common::Trim(textAt(bus, BusField::LongConnectorName, LongConnectorNameLength));
-        if (!name.empty())
-            return name;
-    }
-    return textAt(bus, BusField::PhysicalPort, 2);
-}
-
 std::string twoCharacters(const WireBytes& bus, std::size_t offset)
 {
     const char text[2] = {static_cast<char>(bus.u8(offset)), static_cast<char>(bus.u8(offset + 1))};
@@ -154,7 +142,7 @@ void publishNew(Schema::StorageEnclosure& enclosure, const Core::Device& control
     publishAttribute(enclosure, ATTR_NAME_STATUS, statusOf(alarms));
     if (bus.u8(BusField::RedundantPathPresentMap) != 0 || bus.u8(BusField::RedundantPathFailureMap) != 0)
         set(enclosure, ATTR_NAME_MULTI_DOMAIN_STATUS, Core::AttributeValue(multiDomainStatusOf(bus)));
-    publishAttribute(enclosure, ATTR_NAME_PORT, portOf(controller, bus));
+    publishAttribute(enclosure, ATTR_NAME_PORT, connectorName(controller, bus, BusField::LongConnectorName, BusField::PhysicalPort));
     set(enclosure, ATTR_NAME_BOX_INDEX, Core::AttributeValue(box));
     if (bus.u8(BusField::InquiryValid) != 0) {
         set(enclosure, ATTR_NAME_PRODUCT_ID, Core::AttributeValue(textAt(bus, BusField::ProductId, 16)));
