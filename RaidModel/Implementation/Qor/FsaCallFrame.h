@@ -1,7 +1,9 @@
 // The one sequence every firmware-API operation of the back end follows:
 // a trace scope, a result that starts as 0, the family test (framework-
 // family controllers answer -1), one guard around everything else that
-// turns any exception into -13, the operation's own parameter checks (-2),
+// turns any exception into -13 (a return code thrown by a request buffer,
+// which has written its own line, stays the result), the operation's own
+// parameter checks (-2),
 // a read-write handle for the length of the call (-6 without one, keeping
 // the open's status), and each call's status (-5 with the call's text).
 //
@@ -16,6 +18,7 @@
 
 #include "RaidLib/Ret.h"
 #include "RaidLib/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/FsaThrownReturnCode.h"
 #include "fsaapi/core/FsaStatus.h"
 #include "fsaapi/core/FsaTypes.h"
 
@@ -61,13 +64,16 @@ bool isFrameworkFamilyObject(const RaidObject* object);
 void fsaCallCaughtException(const char* source, int line, Ret& ret);
 
 // The guarded part of the frame: `body(FsaCallScope&)` with its handle
-// scope; any exception becomes -13.
+// scope; a thrown return code becomes the result, any other exception -13.
+// The handle is closed before either is recorded.
 template <class Body>
 void runGuardedFsaBody(const char* source, int line, const RaidObject* object, Ret& ret, Body&& body)
 {
     try {
         FsaCallScope scope(source, object, ret);
         body(scope);
+    } catch (const FsaThrownReturnCode& thrown) {
+        ret.ReturnCode = thrown.returnCode;
     } catch (...) {
         fsaCallCaughtException(source, line, ret);
     }

@@ -49,6 +49,11 @@ public:
     // Switches the firmware API's trace logs off.
     void disableDebugLogging(Ret& ret) override;
 
+    // Replaces the tree with copies of the firmware-API controllers below
+    // `source`: each with its SAS, SATA and SCSI channels (and their
+    // devices) and its logical drives; nothing else is copied.
+    void replicateSystem(System* source) override;
+
     // The controller object at `position` in the order added; null past
     // the end.
     QorAdapter* getQorAdapter(unsigned long position) const;
