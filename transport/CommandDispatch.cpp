@@ -6,6 +6,7 @@
 #include "transport/CSMICommandHandler.h"
 #include "transport/CommandLog.h"
 #include "transport/DeviceAddress.h"
+#include "transport/DeviceHandle.h"
 #include "transport/LogicalIOCommandHandler.h"
 #include "transport/NVMECommandHandler.h"
 #include "transport/SCSICommandHandler.h"
@@ -29,7 +30,7 @@ constexpr unsigned char ScsiStatusCheckCondition = 0x02;
 
 uint16_t adapterKind(const PropertyTable& table)
 {
-    return Conversion::toNumber<uint16_t>(table[HandleField::AdapterKind]);
+    return adapterKindOf(table);
 }
 
 // The SCSI paths for an address reached through a controller (CISS, BMIC)

@@ -65,7 +65,7 @@ bool CanSendSMPCommand(const std::string& handle)
 {
     Core::SysMod::PropertyTable table;
     Core::SysMod::toPropertyTable(handle, table);
-    return Conversion::toNumber<unsigned short>(table[Core::SysMod::HandleField::AdapterKind]) ==
+    return Core::SysMod::adapterKindOf(table) ==
                Discovery::StorageAdapterAac &&
            table[Core::SysMod::HandleField::DeviceType] == "EXPANDER";
 }
@@ -76,7 +76,7 @@ bool SendRegNewDiskMessage(const std::string& handle)
     Core::SysMod::toPropertyTable(handle, table);
     Core::SysMod::OpenDeviceNode node(table, false);
     Core::SysMod::SCSICommandHandler scsi;
-    return scsi.SendRegNewDisk(node, Conversion::toNumber<unsigned short>(table[Core::SysMod::HandleField::AdapterKind]));
+    return scsi.SendRegNewDisk(node, Core::SysMod::adapterKindOf(table));
 }
 
 } // namespace Command

@@ -2,6 +2,7 @@
 
 #include "common/Conversion.h"
 #include "transport/DeviceAddress.h"
+#include "transport/StorageAdapterType.h"
 
 #include <cstring>
 
@@ -144,6 +145,14 @@ unsigned char getParentPhyIdentifier(const std::string& handle)
 }
 
 bool isCellBasedSystem() { return false; }
+
+unsigned short adapterKindOf(const std::string (&table)[HandleFieldCount])
+{
+    const std::string& text = table[HandleField::AdapterKind];
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 4)
+        return Interface::SysMod::Discovery::StorageAdapterGeneric;
+    return Conversion::toNumber<unsigned short>(text);
+}
 
 } // namespace SysMod
 } // namespace Core

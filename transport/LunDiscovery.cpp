@@ -138,7 +138,7 @@ unsigned DiscoverUnmaskedLogicalDevices(const std::string& handle, Common::list<
     local.clear();
     std::string table[HandleFieldCount];
     toPropertyTable(handle, table);
-    const bool aac = Conversion::toNumber<unsigned short>(table[HandleField::AdapterKind]) == StorageAdapterAac;
+    const bool aac = adapterKindOf(table) == StorageAdapterAac;
     ReportLogicalLunsEx report(aac ? ReportLogicalLunsAac : 0xC2);
     if (!runReport(handle, report))
         return 0;

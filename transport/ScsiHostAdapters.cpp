@@ -22,6 +22,20 @@ constexpr const char* VirtualRaidDriver = "zkvr";
 // The PCI identity given to the virtual RAID driver's hosts.
 constexpr const char* VirtualRaidIdentity = "FFFF5652";
 
+// True when the host's folder lies in the folder of an adapter an earlier
+// pass listed (a virtio-scsi host below its PCI function): its devices are
+// that adapter's already.
+bool belowListedAdapter(const std::string& hostFolder, const Common::list<std::string>& adapters)
+{
+    for (const std::string& adapter : adapters) {
+        const std::string folder = handleField(adapter, HandleField::UniqueKey);
+        if (!folder.empty() && hostFolder.size() > folder.size() && hostFolder.compare(0, folder.size(), folder) == 0 &&
+            hostFolder[folder.size()] == '/')
+            return true;
+    }
+    return false;
+}
+
 bool listedAsGeneric(const std::string& procName)
 {
     return StorageAdapterDriverWhiteList.find(procName) == StorageAdapterDriverWhiteList.end() &&
@@ -52,6 +66,7 @@ unsigned discoverScsiHosts(Common::list<std::string>& controllers, Common::list<
         record[HandleField::Status] = "OK";
         record[HandleField::Slot] = "UNKNOWN";
         record[HandleField::InterfaceType] = "OTHER";
+        record[HandleField::AdapterKind] = std::to_string(static_cast<int>(StorageAdapterGeneric));
         record[Description] = procName;
         record[SecondPath] = name;
         record[HandleField::UniqueKey] = FMItem(Platform::path("/sys/bus/scsi/devices/") + name).canonicalName();
@@ -62,7 +77,7 @@ unsigned discoverScsiHosts(Common::list<std::string>& controllers, Common::list<
         ++count;
 
         if (procName != VirtualRaidDriver) {
-            if (listedAsGeneric(procName))
+            if (listedAsGeneric(procName) && !belowListedAdapter(record[HandleField::UniqueKey], otherAdapters))
                 otherAdapters.push_back(toDeviceInfo(record));
             continue;
         }

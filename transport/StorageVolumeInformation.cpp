@@ -1,7 +1,7 @@
 // The size, sector sizes and geometry of one storage volume: SCSI mode pages
 // and READ CAPACITY for SCSI and RAID volumes, the block driver's geometry
-// and the queue limits for NVMe namespaces, the geometry and ATA IDENTIFY for
-// the others.
+// and the queue limits for NVMe namespaces, the geometry and ATA IDENTIFY
+// (or the queue limits when a disk refuses it) for the others.
 #include "transport/CommandDispatch.h"
 #include "transport/DeviceHandle.h"
 #include "transport/OpenDeviceNode.h"
@@ -77,8 +77,9 @@ void measureScsi(OpenDeviceNode& node, Info& info)
     }
 }
 
-// An NVMe namespace: the block layer's queue limits carry its LBA format.
-void measureNvme(const std::string& folder, Info& info)
+// The block layer's queue limits: an NVMe namespace's LBA format, or the
+// sizes of a disk that refuses ATA IDENTIFY.
+void measureQueueLimits(const std::string& folder, Info& info)
 {
     const unsigned long long logical = VolumeAttribute::number(folder, "queue/logical_block_size");
     if (logical == 0)
@@ -101,7 +102,8 @@ void measureGeometry(OpenDeviceNode& node, Info& info)
     }
 }
 
-void measureBlockDevice(OpenDeviceNode& node, std::string (&volume)[HandleFieldCount], Info& info)
+void measureBlockDevice(OpenDeviceNode& node, std::string (&volume)[HandleFieldCount], const std::string& folder,
+                        Info& info)
 {
     measureGeometry(node, info);
     unsigned char identify[512] = {};
@@ -110,8 +112,10 @@ void measureBlockDevice(OpenDeviceNode& node, std::string (&volume)[HandleFieldC
     request.registers[14] = 0xEC; // IDENTIFY DEVICE
     request.data = identify;
     request.dataLength = sizeof identify;
-    if (!SendATACommandEx(node, volume, request))
+    if (!SendATACommandEx(node, volume, request)) {
+        measureQueueLimits(folder, info);
         return;
+    }
     const WireBytes words(identify, sizeof identify);
     const uint16_t sectorSizes = words.le16(2 * 106);
     const unsigned shift = sectorSizes & 0x0F;
@@ -146,9 +150,9 @@ bool GetStorageVolumeInformation(const std::string& volumeInfo, StorageVolumeInf
         measureScsi(node, information);
     } else if (interfaceText == "NVME") {
         measureGeometry(node, information);
-        measureNvme(folder, information);
+        measureQueueLimits(folder, information);
     } else {
-        measureBlockDevice(node, volume, information);
+        measureBlockDevice(node, volume, folder, information);
     }
     return true;
 }

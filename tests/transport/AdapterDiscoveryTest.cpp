@@ -152,7 +152,23 @@ TEST_F(AdapterDiscovery, SortsAMachineIntoFourListsWithTheirSlotTexts)
     expectSlots(recordWith(lists.other, 11, "iscsi_tcp"),
                 {{0, "0000"}, {1, "0000"}, {2, "0000"}, {3, root("/sys/devices/platform/host2")}, {5, "UNKNOWN"},
                  {9, "OK"}, {12, "iscsi_tcp"}, {15, "0000000000"}, {16, "host2"}, {17, "iscsi_tcp"},
-                 {22, "OTHER"}, {23, "DUMB_HBA"}});
+                 {20, "5"}, {22, "OTHER"}, {23, "DUMB_HBA"}});
+}
+
+TEST_F(AdapterDiscovery, AVirtioScsiHostBelowItsPciFunctionIsOneAdapter)
+{
+    Sim::Kernel& k = sim.kernel();
+    const std::string virtio = Sim::addPciFunction(k, {"0000:00:04.0", "0x010000", "0x1af4", "0x1004", "0x1af4",
+                                                       "0x0008", "virtio-pci"});
+    Sim::addScsiHost(k, virtio + "/virtio1", "host0", "virtio_scsi");
+    // A folder that only begins like the function's is not below it.
+    Sim::addScsiHost(k, virtio + "0/virtio2", "host1", "virtio_scsi");
+
+    const Lists lists = discover();
+    ASSERT_EQ(2u, lists.other.size());
+    expectSlots(recordWith(lists.other, 11, "virtio-pci"), {{3, root(virtio)}, {20, "5"}, {23, "DUMB_HBA"}});
+    expectSlots(recordWith(lists.other, 11, "virtio_scsi"),
+                {{3, root(virtio + "0/virtio2/host1")}, {20, "5"}, {23, "DUMB_HBA"}});
 }
 
 TEST_F(AdapterDiscovery, RefusedAndUnreachableControllersAreNotListedAsControllers)

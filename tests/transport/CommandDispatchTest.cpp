@@ -271,6 +271,27 @@ TEST_F(CommandDispatch, AtaWithoutAnAddressUsesSgIoOrNothing)
     EXPECT_EQ(request.lowLevelError, static_cast<uint32_t>(ENOENT));
 }
 
+TEST_F(CommandDispatch, AHandleWithoutAnAdapterKindIsAPlainScsiHost)
+{
+    // A REPORT LUNS for a plain host must not take the controller-address
+    // path that kind 0 selects.
+    unsigned char cdb[12] = {0xA0};
+    unsigned char data[16] = {};
+    for (const std::string& kindText : {std::string(), std::string("x")}) {
+        SCSIRequest request;
+        request.transfer = TransferIn;
+        request.cdb = cdb;
+        request.cdbLength = sizeof cdb;
+        request.data = data;
+        request.dataLength = sizeof data;
+        EXPECT_TRUE(SendSCSICommand(handleWith({{4, "/dev/sg3"}, {20, kindText}, {21, "CISS:0000000000000000"}}),
+                                    request))
+            << "kind '" << kindText << "'";
+    }
+    EXPECT_EQ(2u, sgDisk->exchanges().size());
+    EXPECT_TRUE(ciss->records().empty());
+}
+
 TEST_F(CommandDispatch, AtaOverSgIoTakesTheSenseIntoAccount)
 {
     Sim::ScsiAnswer refused; // a virtio-scsi disk: the pass-through itself is not supported

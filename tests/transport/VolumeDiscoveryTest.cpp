@@ -209,6 +209,25 @@ TEST_F(VolumeDiscovery, ScsiVolumeMeasuresFromModePagesAndReadCapacity)
     EXPECT_EQ(0u, info.mask);
 }
 
+TEST_F(VolumeDiscovery, ADiskRefusingAtaPassThroughTakesTheQueueLimits)
+{
+    auto disk = scsiDisk("SN-V");
+    disk->on(0x85, [](const Sim::ScsiExchange&) {
+        Sim::ScsiAnswer refused; // ILLEGAL REQUEST, invalid command operation code
+        refused.status = 2;
+        refused.sense = {0x70, 0, 0x05, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0x20, 0, 0, 0, 0, 0};
+        return refused;
+    });
+    sim->addNode("/dev/sda", std::make_shared<Sim::SgDevice>(disk));
+    sim->addFile(sda + "/queue/logical_block_size", "4096\n");
+    sim->addFile(sda + "/queue/physical_block_size", "4096\n");
+    StorageVolumeInformation info;
+    EXPECT_TRUE(GetStorageVolumeInformation(handleWith({{3, sim->root() + sda}, {4, "/dev/sda"}, {22, "SCSIPT"}}), info));
+    EXPECT_EQ(0x85, disk->exchanges().back().cdb[0]);
+    EXPECT_EQ(4096u, info.logicalSectorSize);
+    EXPECT_EQ(4096u, info.physicalSectorSize);
+}
+
 // An NVMe namespace as current kernels lay it out: the controller's class
 // folder under the PCI function holds serial and model, the namespace its
 // size and queue limits, and the namespace's "device" link names the

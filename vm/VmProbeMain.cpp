@@ -1,0 +1,239 @@
+// veldran-vm-probe: run inside a virtual machine on a real Linux kernel, it
+// walks the host's storage adapters and volumes through the transport layer
+// over the shipped Linux platform and prints one line per finding, which
+// scripts/vm-test compares against the disks it gave the machine.
+//
+// Lines: "<what> <key>=<value> ..." with values that hold no spaces (spaces
+// inside a value are printed as '_').
+#include "transport/CommandEntryPoints.h"
+#include "transport/DeviceHandle.h"
+#include "transport/DeviceIterators.h"
+#include "transport/StorageAdapterIterator.h"
+#include "transport/StorageVolumeDiscovery.h"
+#include "transport/WireBytes.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace Interface::SysMod::Command;
+using namespace Interface::SysMod::Discovery;
+using Core::SysMod::handleField;
+using Core::SysMod::WireBytes;
+namespace Field = Core::SysMod::HandleField;
+
+namespace {
+
+constexpr std::size_t DescriptionField = 25;
+
+std::string word(std::string text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
+        text.pop_back();
+    std::size_t first = text.find_first_not_of(' ');
+    text = first == std::string::npos ? std::string() : text.substr(first);
+    for (char& c : text)
+        if (c == ' ' || c == '\t' || c == '\n' || static_cast<unsigned char>(c) < 0x20)
+            c = '_';
+    return text.empty() ? "-" : text;
+}
+
+std::string bytesText(const WireBytes& bytes, std::size_t at, std::size_t length)
+{
+    if (!bytes.has(at, length))
+        return "-";
+    return word(std::string(reinterpret_cast<const char*>(bytes.data() + at), length));
+}
+
+// ATA strings hold two characters per word, the first in the high byte.
+std::string ataText(const unsigned char* identify, std::size_t firstWord, std::size_t words)
+{
+    std::string text;
+    for (std::size_t w = firstWord; w < firstWord + words; ++w) {
+        text += static_cast<char>(identify[2 * w + 1]);
+        text += static_cast<char>(identify[2 * w]);
+    }
+    return word(text);
+}
+
+std::string hex(const unsigned char* data, std::size_t length)
+{
+    std::string text;
+    char digits[4];
+    for (std::size_t i = 0; i < length; ++i) {
+        std::snprintf(digits, sizeof digits, "%02x", data[i]);
+        text += digits;
+    }
+    return text;
+}
+
+bool scsiIn(const std::string& handle, std::vector<unsigned char> cdb, std::vector<unsigned char>& data)
+{
+    SCSIRequest request;
+    unsigned char sense[32] = {};
+    request.transfer = TransferIn;
+    request.cdb = cdb.data();
+    request.cdbLength = static_cast<uint8_t>(cdb.size());
+    request.data = data.data();
+    request.dataLength = static_cast<uint32_t>(data.size());
+    request.sense = sense;
+    request.senseLength = sizeof sense;
+    const bool sent = SendSCSICommand(handle, request);
+    return sent && request.scsiStatus == 0;
+}
+
+void probeScsi(const std::string& node, const std::string& handle)
+{
+    std::vector<unsigned char> inquiry(96, 0);
+    if (scsiIn(handle, {0x12, 0, 0, 0, 96, 0}, inquiry)) {
+        const WireBytes page(inquiry.data(), inquiry.size());
+        std::printf("inquiry node=%s vendor=%s product=%s\n", node.c_str(), bytesText(page, 8, 8).c_str(),
+                    bytesText(page, 16, 16).c_str());
+    } else {
+        std::printf("inquiry node=%s failed\n", node.c_str());
+    }
+    std::vector<unsigned char> serial(255, 0);
+    if (scsiIn(handle, {0x12, 1, 0x80, 0, 255, 0}, serial)) {
+        const WireBytes page(serial.data(), serial.size());
+        std::printf("vpd80 node=%s serial=%s\n", node.c_str(), bytesText(page, 4, page.u8(3)).c_str());
+    }
+    std::vector<unsigned char> identification(255, 0);
+    if (scsiIn(handle, {0x12, 1, 0x83, 0, 255, 0}, identification)) {
+        const WireBytes page(identification.data(), identification.size());
+        std::size_t at = 4;
+        const std::size_t end = std::min<std::size_t>(4 + page.be16(2), page.size());
+        std::string naa = "-";
+        while (at + 4 <= end) {
+            const std::size_t length = page.u8(at + 3);
+            if (at + 4 + length > end)
+                break;
+            if ((page.u8(at + 1) & 0x0F) == 3 && (page.u8(at + 1) & 0x30) == 0 && length >= 8)
+                naa = hex(page.data() + at + 4, length);
+            at += 4 + length;
+        }
+        std::printf("vpd83 node=%s naa=%s\n", node.c_str(), naa.c_str());
+    }
+    std::vector<unsigned char> capacity(32, 0);
+    if (scsiIn(handle, {0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0}, capacity)) {
+        const WireBytes answer(capacity.data(), capacity.size());
+        const unsigned long long blocks = ((static_cast<unsigned long long>(answer.be32(0)) << 32) | answer.be32(4)) + 1;
+        std::printf("capacity16 node=%s blocks=%llu blocksize=%u\n", node.c_str(), blocks, answer.be32(8));
+    }
+}
+
+void probeAta(const std::string& node, const std::string& handle)
+{
+    unsigned char identify[512] = {};
+    unsigned char sense[64] = {};
+    ATARequest request;
+    request.transfer = TransferIn;
+    request.registers[14] = 0xEC; // IDENTIFY DEVICE
+    request.data = identify;
+    request.dataLength = sizeof identify;
+    request.sense = sense;
+    request.senseLength = sizeof sense;
+    if (SendATACommand(handle, request))
+        std::printf("ata node=%s result=ok serial=%s model=%s\n", node.c_str(), ataText(identify, 10, 10).c_str(),
+                    ataText(identify, 27, 20).c_str());
+    else
+        std::printf("ata node=%s result=refused sensekey=%u asc=%02x\n", node.c_str(), sense[2] & 0x0Fu, sense[12]);
+}
+
+void probeNvme(const std::string& handle)
+{
+    const std::string node = handleField(handle, Field::NodePath);
+    std::vector<unsigned char> controller(4096, 0);
+    NVMERequest identify;
+    identify.command.opcode = 0x06;
+    identify.command.cdw10 = 1;
+    identify.command.addr = reinterpret_cast<uintptr_t>(controller.data());
+    identify.command.data_len = static_cast<uint32_t>(controller.size());
+    identify.data = controller.data();
+    identify.dataLength = static_cast<uint32_t>(controller.size());
+    if (!SendNVMECommand(handle, identify)) {
+        std::printf("nvme-controller node=%s failed\n", node.c_str());
+        return;
+    }
+    const WireBytes ctrl(controller.data(), controller.size());
+    std::printf("nvme-controller node=%s serial=%s model=%s\n", node.c_str(), bytesText(ctrl, 4, 20).c_str(),
+                bytesText(ctrl, 24, 40).c_str());
+    std::vector<unsigned char> space(4096, 0);
+    NVMERequest ns;
+    ns.command.opcode = 0x06;
+    ns.command.nsid = 1;
+    ns.command.cdw10 = 0;
+    ns.command.addr = reinterpret_cast<uintptr_t>(space.data());
+    ns.command.data_len = static_cast<uint32_t>(space.size());
+    ns.data = space.data();
+    ns.dataLength = static_cast<uint32_t>(space.size());
+    if (!SendNVMECommand(handle, ns)) {
+        std::printf("nvme-namespace node=%s failed\n", node.c_str());
+        return;
+    }
+    const WireBytes id(space.data(), space.size());
+    const unsigned long long size = (static_cast<unsigned long long>(id.le32(4)) << 32) | id.le32(0);
+    const unsigned format = id.u8(26) & 0x0F;
+    const unsigned lbads = id.u8(128 + 4 * format + 2);
+    std::printf("nvme-namespace node=%s blocks=%llu blocksize=%u\n", node.c_str(), size,
+                lbads < 32 ? 1u << lbads : 0u);
+}
+
+void probeVolumes(const std::string& adapter)
+{
+    StorageVolumeIterator volumes(adapter);
+    for (const std::string& volume : volumes.volumes) {
+        const std::string node = handleField(volume, Field::NodePath);
+        StorageVolumeInformation info;
+        GetStorageVolumeInformation(volume, info);
+        using Info = StorageVolumeInformation;
+        std::printf("volume node=%s adapter=%s interface=%s kind=%s serial=%s description=%s size=%llu "
+                    "logical=%llu physical=%llu\n",
+                    node.c_str(), word(handleField(adapter, Field::DriverName)).c_str(),
+                    word(handleField(volume, Field::InterfaceType)).c_str(),
+                    word(handleField(volume, Field::AdapterKind)).c_str(),
+                    word(handleField(volume, Field::SerialNumber)).c_str(),
+                    word(handleField(volume, DescriptionField)).c_str(),
+                    (info.mask & Info::Size) ? static_cast<unsigned long long>(info.size) : 0ull,
+                    (info.mask & Info::LogicalSectorSize) ? static_cast<unsigned long long>(info.logicalSectorSize)
+                                                          : 0ull,
+                    (info.mask & Info::PhysicalSectorSize) ? static_cast<unsigned long long>(info.physicalSectorSize)
+                                                           : 0ull);
+        const std::string interfaceType = handleField(volume, Field::InterfaceType);
+        if (interfaceType == "SCSIPT" || interfaceType == "SCSI") {
+            probeScsi(node, volume);
+            probeAta(node, volume);
+        }
+    }
+}
+
+void printAdapter(const char* list, const std::string& adapter)
+{
+    std::printf("adapter list=%s driver=%s kind=%s type=%s node=%s\n", list,
+                word(handleField(adapter, Field::DriverName)).c_str(),
+                word(handleField(adapter, Field::AdapterKind)).c_str(),
+                word(handleField(adapter, Field::DeviceType)).c_str(),
+                word(handleField(adapter, Field::NodePath)).c_str());
+}
+
+} // namespace
+
+int main()
+{
+    StorageAdapterIterator adapters;
+    for (const std::string& adapter : adapters.arrayControllerList)
+        printAdapter("controller", adapter);
+    for (const std::string& adapter : adapters.csmiAdapterList)
+        printAdapter("csmi", adapter);
+    for (const std::string& adapter : adapters.nvmeDeviceList) {
+        printAdapter("nvme", adapter);
+        probeNvme(adapter);
+        probeVolumes(adapter);
+    }
+    for (const std::string& adapter : adapters.otherAdapterList) {
+        printAdapter("other", adapter);
+        probeVolumes(adapter);
+    }
+    std::printf("probe done\n");
+    return 0;
+}
