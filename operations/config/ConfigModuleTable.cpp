@@ -1,0 +1,189 @@
+// The configuration module's registration table: every (device type,
+// operation) pair it declares, in registration order, with the class's
+// creator where this layer builds the class. The other rows wait for their
+// classes: a row of a higher layer's class is served by a creator handed in
+// at start-up, and a later change that builds a class of this layer gives
+// its rows their creator here.
+#include "operations/config/ConfigModule.h"
+
+#include "core/KAVUModVocabulary.h"
+#include "core/ModRoot.h"
+#include "core/OperationRegistry.h"
+#include "operations/config/ConfigModuleOperationNames.h"
+#include "operations/config/ReadBMICData.h"
+#include "operations/config/WriteClearRIS.h"
+#include "operations/config/WriteManageAdvancedControllerParameters.h"
+#include "operations/config/WriteSetSEPZoning.h"
+#include "operations/config/WriteSetSpareMode.h"
+#include "operations/config/WriteUndo.h"
+#include "schema/Array.h"
+#include "schema/ArrayController.h"
+#include "schema/ArrayControllerVocabulary.h"
+#include "schema/ArrayVocabulary.h"
+#include "schema/LogicalDrive.h"
+#include "schema/LogicalDriveVocabulary.h"
+#include "schema/PhysicalDrive.h"
+#include "schema/PhysicalDriveVocabulary.h"
+#include "schema/Port.h"
+#include "schema/PortVocabulary.h"
+#include "schema/SEP.h"
+#include "schema/SEPVocabulary.h"
+#include "schema/TapeDrive.h"
+#include "schema/TapeDriveVocabulary.h"
+
+#include <iterator>
+
+namespace Interface {
+namespace ConfigMod {
+
+namespace {
+
+namespace Names = Interface::ConfigMod;
+namespace Ctl = Interface::StorageMod::ArrayController;
+namespace Arr = Interface::StorageMod::Array;
+namespace Ld = Interface::StorageMod::LogicalDrive;
+namespace Pd = Interface::StorageMod::PhysicalDrive;
+namespace Root = Interface::KAVUMod::ModRoot;
+namespace Sep = Interface::StorageMod::SEP;
+namespace Tape = Interface::StorageMod::TapeDrive;
+namespace PortType = Interface::StorageMod::Port;
+
+// A temporary registry of class T binds the type name to T's operation
+// list, unless the name is bound already.
+template <class T>
+void bindType(const char* typeName)
+{
+    DeviceOperationRegistry<T> registry(typeName);
+}
+
+constexpr RegistrationRow Rows[] = {
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE, ConstantWord::ArrayController, nullptr}, // 1 WriteAutoConfigureStorage
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CLEAR_CONFIGURATION, ConstantWord::ArrayController, nullptr}, // 2 WriteClearConfiguration
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC, ConstantWord::ArrayController, nullptr}, // 3 WriteClearControllerConfigBMIC
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE, ConstantWord::ArrayController, nullptr}, // 4 WriteConfigureUnassignedPhysicalDrive
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CREATE_ARRAY, ConstantWord::ArrayController, nullptr}, // 5 WriteCreateArray
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CREATE_ARRAY_AND_RAID0, ConstantWord::ArrayController, nullptr}, // 6 WriteCreateArrayAndR0
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::Array::OPERATION_WRITE_CLONE_ARRAY, ConstantWord::Array, nullptr}, // 7 WriteCreateArrayClone
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CREATE_CACHING_ARRAY, ConstantWord::ArrayController, nullptr}, // 8 WriteCreateCachingArray
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS, ConstantWord::ArrayController, &creatorOf<Operations::WriteManageAdvancedControllerParameters>}, // 9 WriteManageAdvancedControllerParameters
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR, ConstantWord::ArrayController, nullptr}, // 10 WriteManageArrayAccelerator
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS, ConstantWord::ArrayController, nullptr}, // 11 WriteManageControllerParameters
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_BOOT_VOLUME, ConstantWord::ArrayController, nullptr}, // 12 WriteSetBootVolume
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_BOOT_CONTROLLER, ConstantWord::ArrayController, nullptr}, // 13 WriteSetBootController
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_HBA_MODE, ConstantWord::ArrayController, nullptr}, // 14 WriteSetHBAMode
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_SPLIT_READCACHE, ConstantWord::Literal, nullptr}, // 15 WriteSetSplitReadCache
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_MANAGE_USER, ConstantWord::ArrayController, nullptr}, // 16 WriteSetEncryptionManageUser
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_RESET_ROLES, ConstantWord::ArrayController, nullptr}, // 17 WriteSetEncryptionResetRoles
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_FIRMWARE_LOCK, ConstantWord::ArrayController, nullptr}, // 18 WriteSetEncryptionFirmwareLock
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS, ConstantWord::ArrayController, nullptr}, // 19 WriteSetEncryptionPasswords
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_MODE, ConstantWord::ArrayController, nullptr}, // 20 WriteSetEncryptionMode
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_NAME, ConstantWord::ArrayController, nullptr}, // 21 WriteSetEncryptionModeKeyName
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_MODE_MIXED_VOLS, ConstantWord::ArrayController, nullptr}, // 22 WriteSetEncryptionModeMixedVols
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_MANAGER, ConstantWord::ArrayController, nullptr}, // 23 WriteSetEncryptionModeKeyManager
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_MODE_ENABLE, ConstantWord::ArrayController, nullptr}, // 24 WriteSetEncryptionModeEnable
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_ONE_BUTTON_SETUP, ConstantWord::ArrayController, nullptr}, // 25 WriteSetEncryptionOneButtonSetup
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_RETURN_TO_FACTORY_MODE, ConstantWord::ArrayController, nullptr}, // 26 WriteSetEncryptionReturnToFactory
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_LOGIN, ConstantWord::ArrayController, nullptr}, // 27 WriteSetEncryptionLogin
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_LOGOUT, ConstantWord::ArrayController, nullptr}, // 28 WriteSetEncryptionLogout
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_KEK, ConstantWord::ArrayController, nullptr}, // 29 WriteSetEncryptionKEK
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_REKEY, ConstantWord::ArrayController, nullptr}, // 30 WriteSetEncryptionRekey
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_RECOVERY_PARAMS, ConstantWord::ArrayController, nullptr}, // 31 WriteSetEncryptionRecoveryParams
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_RECOVER_PASSWORD, ConstantWord::ArrayController, nullptr}, // 32 WriteSetEncryptionRecoverPassword
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_SERVER_NAME, ConstantWord::ArrayController, nullptr}, // 33 WriteSetEncryptionSetServerName
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_RESCAN_KEYS, ConstantWord::ArrayController, nullptr}, // 34 WriteSetEncryptionRescanKeys
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD, ConstantWord::ArrayController, nullptr}, // 35 WriteSetEncryptionBootPassword
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD_STATE, ConstantWord::ArrayController, nullptr}, // 36 WriteSetEncryptionEnableBootPassword
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD_REMOVE, ConstantWord::ArrayController, nullptr}, // 37 WriteSetEncryptionRemoveBootPassword
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_UNLOCK_VOLUMES, ConstantWord::ArrayController, nullptr}, // 38 WriteSetEncryptionUnlockVolumes
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_LOCAL_KEK_CACHE, ConstantWord::ArrayController, nullptr}, // 39 WriteSetEncryptionLocalKEKCache
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_FOREIGN_LOCAL_KEY_IMPORT, ConstantWord::ArrayController, nullptr}, // 40 WriteSetEncryptionForeignLocalKeyImport
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_CONTROLLER_PASSWORD_SKIP, ConstantWord::ArrayController, nullptr}, // 41 WriteSetEncryptionControllerPasswordSkip
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_POWER_MODE, ConstantWord::ArrayController, nullptr}, // 42 WriteSetPowerMode
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::Port::OPERATION_WRITE_SET_PORT_MODE, ConstantWord::Port, nullptr}, // 43 WriteSetPortMode
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_INJECT_FAULT, ConstantWord::ArrayController, nullptr}, // 44 WriteSetInjectFault
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CLEAR_RIS, ConstantWord::ArrayController, &creatorOf<Operations::WriteClearRIS>}, // 45 WriteClearRIS
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, "OPERATION_READ_BMIC_DATA", ConstantWord::Literal, &creatorOf<Operations::ReadBMICData>}, // 46 ReadBMICData
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, "OPERATION_WRITE_UNDO", ConstantWord::Literal, &creatorOf<Operations::WriteUndo>}, // 47 WriteUndo
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, "OPERATION_WRITE_REDO", ConstantWord::Literal, &creatorOf<Operations::WriteRedo>}, // 48 WriteRedo
+    {&bindType<Schema::Port>, PortType::ATTR_VALUE_TYPE_PORT, Names::Port::OPERATION_WRITE_SET_PORT_MODE, ConstantWord::Port, nullptr}, // 49 WriteSetPortMode
+    {&bindType<Schema::ModRoot>, Root::ATTR_VALUE_TYPE_MOD_ROOT, Names::ArrayController::OPERATION_WRITE_SET_BOOT_VOLUME, ConstantWord::ArrayController, nullptr}, // 50 WriteSetBootVolume
+    {&bindType<Schema::ModRoot>, Root::ATTR_VALUE_TYPE_MOD_ROOT, Names::ModRoot::OPERATION_WRITE_SET_BOOT_DEVICE, ConstantWord::ModRoot, nullptr}, // 51 WriteSetBootDevice
+    {&bindType<Schema::ModRoot>, Root::ATTR_VALUE_TYPE_MOD_ROOT, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_MODE_SERVER, ConstantWord::ArrayController, nullptr}, // 52 WriteSetEncryptionModeServer
+    {&bindType<Schema::ModRoot>, Root::ATTR_VALUE_TYPE_MOD_ROOT, Names::ArrayController::OPERATION_WRITE_CLEAR_ENCRYPTION_MODE_SERVER, ConstantWord::ArrayController, nullptr}, // 53 WriteClearEncryptionModeServer
+    {&bindType<Schema::TapeDrive>, Tape::ATTR_VALUE_TYPE_TAPE_DRIVE, Names::TapeDrive::OPERATION_WRITE_DISABLE_QBRM_MODE, ConstantWord::TapeDrive, nullptr}, // 54 WriteDisableQBRMMode
+    {&bindType<Schema::TapeDrive>, Tape::ATTR_VALUE_TYPE_TAPE_DRIVE, Names::TapeDrive::OPERATION_WRITE_ENABLE_QBRM_MODE, ConstantWord::TapeDrive, nullptr}, // 55 WriteEnableQBRMMode
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE, ConstantWord::Array, nullptr}, // 56 WriteConfigureUnusedSpace
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE, ConstantWord::Array, nullptr}, // 57 WriteCreateLogicalDrive
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, ConstantWord::Array, nullptr}, // 58 WriteCreateCachingLogicalDrive
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_REMOVE_ARRAY_GAPS, ConstantWord::Array, nullptr}, // 59 WriteRemoveArrayGaps
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES, ConstantWord::Array, nullptr}, // 60 WriteAlignLogicalDrives
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_DELETE_ARRAY, ConstantWord::Array, nullptr}, // 61 WriteDeleteArray
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, ConstantWord::PhysicalDrive, nullptr}, // 62 WriteEraseDrive
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_EXPAND_ARRAY, ConstantWord::Array, nullptr}, // 63 WriteExpandArray
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_JOIN_ARRAY, ConstantWord::Array, nullptr}, // 64 WriteJoinArray
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MANAGE_SPARE_DRIVE, ConstantWord::Array, nullptr}, // 65 WriteManageSpareDrive
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MIRROR_ARRAY, ConstantWord::Array, nullptr}, // 66 WriteMirrorArray
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_REPLACE_ARRAY, ConstantWord::Array, nullptr}, // 67 WriteReplaceArray
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MOVE_ARRAY, ConstantWord::Array, nullptr}, // 68 WriteMoveArray
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_HEAL_ARRAY, ConstantWord::Array, nullptr}, // 69 WriteHealArray
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_DELETE_ARRAY_DRIVE, ConstantWord::Array, nullptr}, // 70 WriteDeleteArrayDrive
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_SHRINK_ARRAY, ConstantWord::Array, nullptr}, // 71 WriteShrinkArray
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_SPLIT_ARRAY, ConstantWord::Array, nullptr}, // 72 WriteSplitArray
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, ConstantWord::LogicalDrive, nullptr}, // 73 WriteSetVolumeVisibility
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP, ConstantWord::Array, nullptr}, // 74 WriteCreateSplitMirrorBackup
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MANAGE_SPLIT_MIRROR_BACKUP, ConstantWord::Array, nullptr}, // 75 WriteManageSplitMirrorBackup
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION, ConstantWord::Array, nullptr}, // 76 WriteManageLogicalDriveAcceleration
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_REKEY, ConstantWord::ArrayController, nullptr}, // 77 WriteSetEncryptionRekey
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MANAGE_DATA_DRIVES, ConstantWord::Array, nullptr}, // 78 WriteManageDataDrives
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, ConstantWord::ArrayController, nullptr}, // 79 WriteSetEncryptionEncode
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, ConstantWord::ArrayController, nullptr}, // 80 WriteSetEncryptionDisableOnUnit
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, ConstantWord::ArrayController, nullptr}, // 81 WriteSetEncryptionDriveOptions
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_SPARE_MODE, ConstantWord::ArrayController, &creatorOf<Operations::WriteSetSpareMode>}, // 82 WriteSetSpareMode
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, ConstantWord::PhysicalDrive, nullptr}, // 83 WriteEraseDrive
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_FLUSH_DISABLE_CACHE, ConstantWord::ArrayController, nullptr}, // 84 WriteFlushDisableCache
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, ConstantWord::Array, nullptr}, // 85 WriteCreateCachingLogicalDrive
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_DELETE_LOGICAL_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 86 WriteDeleteLogicalDrive
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 87 WriteEnableErasedDrive
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, ConstantWord::PhysicalDrive, nullptr}, // 88 WriteEraseDrive
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_EXTEND_LOGICAL_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 89 WriteExtendLogicalDrive
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 90 WriteMigrateLogicalDrive
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_MOVE_LOGICAL_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 91 WriteMoveLogicalDrive
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 92 WriteReenableLogicalDrive
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_REORDER_LOGICAL_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 93 WriteRenumberLogicalDrive
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_SET_LOGICAL_DRIVE_NAME, ConstantWord::LogicalDrive, nullptr}, // 94 WriteSetLogicalDriveName
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, ConstantWord::LogicalDrive, nullptr}, // 95 WriteStopDriveErase
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, ConstantWord::LogicalDrive, nullptr}, // 96 WriteSetVolumeVisibility
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_SET_VOLUME_MIX_FLAG, ConstantWord::LogicalDrive, nullptr}, // 97 WriteSetVolumeMixFlag
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_MODIFY_SSD_CACHING_PARAMETERS, ConstantWord::ArrayController, nullptr}, // 98 WriteManageSSDCaching
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_DELETE_SSD_CACHING, ConstantWord::LogicalDrive, nullptr}, // 99 WriteDeleteSSDCaching
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_REKEY, ConstantWord::ArrayController, nullptr}, // 100 WriteSetEncryptionRekey
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, ConstantWord::ArrayController, nullptr}, // 101 WriteSetEncryptionEncode
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, ConstantWord::ArrayController, nullptr}, // 102 WriteSetEncryptionDisableOnUnit
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_CRYPTO_ERASE, ConstantWord::ArrayController, nullptr}, // 103 WriteSetEncryptionCryptoErase
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, ConstantWord::ArrayController, nullptr}, // 104 WriteSetEncryptionDriveOptions
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_SET_ENCRYPTION_VOLATILE_KEY_ACTION, ConstantWord::LogicalDrive, nullptr}, // 105 WriteSetEncryptionVolatileKey
+    {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_SET_ENCRYPTION_VOLATILE_KEY_ACTION, ConstantWord::LogicalDrive, nullptr}, // 106 WriteSetEncryptionVolatileKey
+    {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, ConstantWord::ArrayController, nullptr}, // 107 WriteSetEncryptionDriveOptions
+    {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_CLEAR_RIS, ConstantWord::ArrayController, &creatorOf<Operations::WriteClearRIS>}, // 108 WriteClearRIS
+    {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC, ConstantWord::ArrayController, nullptr}, // 109 WriteClearControllerConfigBMIC
+    {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 110 WriteEnableErasedDrive
+    {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, ConstantWord::PhysicalDrive, nullptr}, // 111 WriteEraseDrive
+    {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, ConstantWord::LogicalDrive, nullptr}, // 112 WriteStopDriveErase
+    {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::PhysicalDrive::OPERATION_WRITE_MODIFY_RIS, ConstantWord::PhysicalDrive, nullptr}, // 113 WriteModifyRIS
+    {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_REKEY, ConstantWord::ArrayController, nullptr}, // 114 WriteSetEncryptionRekey
+    {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, ConstantWord::ArrayController, nullptr}, // 115 WriteSetEncryptionEncode
+    {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, ConstantWord::ArrayController, nullptr}, // 116 WriteSetEncryptionDisableOnUnit
+    {&bindType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, Names::SEP::OPERATION_READ_SEP_CONFIGURATION_MODE, ConstantWord::SEP, nullptr}, // 117 ReadSEPConfigurationMode
+    {&bindType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, Names::SEP::OPERATION_WRITE_SET_SEP_CONFIGURATION_MODE, ConstantWord::SEP, nullptr}, // 118 WriteSetSEPConfigurationMode
+    {&bindType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, Names::SEP::OPERATION_READ_SEP_ZONING, ConstantWord::SEP, nullptr}, // 119 ReadSEPZoning
+    {&bindType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, Names::SEP::OPERATION_WRITE_SET_SEP_ZONING, ConstantWord::SEP, &creatorOf<Operations::WriteSetSEPZoning>}, // 120 WriteSetSEPZoning
+};
+
+} // namespace
+
+const RegistrationRow* registrationRows() { return Rows; }
+
+std::size_t registrationRowCount() { return std::size(Rows); }
+
+} // namespace ConfigMod
+} // namespace Interface
