@@ -3,6 +3,7 @@
 // simulated controller.
 #include "operations/config/WriteManageAdvancedControllerParameters.h"
 #include "operations/config/WriteSetSpareMode.h"
+#include "core/OperationRegistry.h"
 #include "operations/info/ReadArrayControllerInfo.h"
 #include "tests/operations/config/ConfigRig.h"
 
@@ -27,7 +28,23 @@ protected:
         for (uint32_t subCommand : {1u, 3u, 6u, 7u, 8u, 9u, 10u})
             rig.bmic->setBlock(0x1E, subCommand, 0, std::vector<uint8_t>(512, 0));
     }
-    void read() { ASSERT_TRUE(static_cast<bool>(Operations::ReadArrayControllerInfo().visit(*rig.controller))); }
+    // A refresh of the controller with its information read enabled: the
+    // read every re-enumeration runs on a controller.
+    void read()
+    {
+        Core::OperationList& enabled = DeviceOperationRegistry<Schema::ArrayController>::sm_operations;
+        const Core::OperationList saved = enabled;
+        enabled.push_back(Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadArrayControllerInfo()));
+        const Core::Device::ResultList results = rig.controller->Refresh();
+        enabled = saved;
+        bool read = false;
+        for (const Core::OperationReturn& result : results)
+            if (result.getValueFor("ATTR_NAME_OPERATION_NAME") == "OPERATION_READ_ARRAY_CONTROLLER_INFO") {
+                read = true;
+                EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", result.getValueFor("ATTR_NAME_STATUS"));
+            }
+        EXPECT_TRUE(read);
+    }
     template <class Write>
     Core::OperationReturn perform(const Attributes& arguments)
     {
