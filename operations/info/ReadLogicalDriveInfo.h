@@ -1,0 +1,60 @@
+// The logical-drive information read: in the top-down pass it senses a
+// logical drive's configuration, status, erase progress and surface status
+// and publishes through its publishers the drive's general attributes,
+// size and stripe, caching and acceleration, status and spares, and
+// surface analysis; in the bottom-up pass it publishes the drive's type
+// (data, cache or a split-mirror role). In both it marks the controller's
+// boot volume.
+#pragma once
+
+#include "common/CopyPtr.h"
+#include "common/SharedPtr.h"
+#include "core/DeviceOperation.h"
+#include "schema/ControllerRecords.h"
+#include "schema/DriveMap.h"
+#include "schema/LogicalDrive.h"
+#include "schema/LogicalDriveRecords.h"
+#include "transport/BmicTraits.h"
+#include "transport/WireBytes.h"
+
+#include <string>
+
+using _SURFACE_STATUS = SenseSurfaceStatusTrait::Payload;
+
+namespace Operations {
+
+class ReadLogicalDriveInfo : public Schema::VisitorLogicalDrive, public Core::DeviceOperation {
+public:
+    using Config = Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>;
+    using Status = Common::copy_ptr<_LOGICAL_DRIVE_STATUS>;
+    using Surface = Common::copy_ptr<_SURFACE_STATUS>;
+
+    ReadLogicalDriveInfo() : Core::DeviceOperation(15) {}
+
+    Core::OperationReturn visit(Schema::LogicalDrive& drive) override;
+    std::string nameImpl() const override { return "OPERATION_READ_LOGICAL_DRIVE_INFO"; }
+    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_READ; }
+
+    // From the configuration answer, in the order the visit calls them.
+    static void publishGeneralInfo(Schema::LogicalDrive& drive, const Config& config);
+    static void publishSizeInfo(Schema::LogicalDrive& drive, const Config& config);
+    static void publishAcceleratorInfo(Schema::LogicalDrive& drive, const Config& config);
+    static void publishStripeInfo(Schema::LogicalDrive& drive, const Config& config);
+    // From the status answer.
+    static void publishStatusInfo(Schema::LogicalDrive& drive, const Status& status);
+    static void publishSpareInfo(Schema::LogicalDrive& drive, const Status& status);
+    // From the surface status answer.
+    static void publishSurfaceInfo(Schema::LogicalDrive& drive, const Surface& surface);
+    // Marks physical drive `rebuilding` below `storageSystem` as rebuilding
+    // and the OK drives of `replacements` as waiting for their rebuild.
+    static void publishPhysDriveRebuildingInfo(Common::shared_ptr<Core::Device> storageSystem,
+                                               unsigned short rebuilding, const PhysicalDriveMap& replacements);
+    // The bottom-up pass: data, cache or a split-mirror role.
+    static void publishLogicalDriveType(Schema::LogicalDrive& drive);
+
+    // The erase attributes of the drive from the erase-progress answer.
+    static void publishEraseState(Schema::LogicalDrive& drive, const Core::SysMod::WireBytes& eraseState);
+    static void publishBootTarget(Schema::LogicalDrive& drive);
+};
+
+} // namespace Operations
