@@ -89,6 +89,8 @@ struct ScriptedAnswer {
     std::string reason;
     // When set the operation is withheld with this reason.
     std::string unavailableReason;
+    // Further attributes of the result (an array number, a failure reason).
+    std::map<std::string, std::string> results;
 };
 
 class ScriptedFramework {
@@ -158,6 +160,7 @@ public:
         allowedNames.clear();
         discoveries = 0;
         throwOnDiscovery = false;
+        recordReads = false;
     }
 
     bool admits(const std::string& name) const
@@ -183,6 +186,9 @@ public:
     int discoveries = 0;
     // The root's controller discovery throws (as out of memory would).
     bool throwOnDiscovery = false;
+    // Read operations performed are recorded in `calls` too, with their
+    // arguments.
+    bool recordReads = false;
 
 private:
     ScriptedFramework() = default;
@@ -386,6 +392,8 @@ private:
         case OPERATION_TYPE_READ:
             if (scripted != nullptr)
                 publish(device, *scripted);
+            if (module.recordReads)
+                record(device);
             return success();
         case OPERATION_TYPE_WRITE:
             break;
@@ -396,6 +404,8 @@ private:
         if (it != module.answers.end())
             answer = it->second;
         Core::OperationReturn result(answer.status);
+        for (const auto& attribute : answer.results)
+            result.Receive(Core::Attribute(attribute.first, attribute.second));
         if (!answer.reason.empty())
             result.Receive(Core::Attribute(Interface::KAVUMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON,
                                            answer.reason));
