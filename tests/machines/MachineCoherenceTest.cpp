@@ -6,6 +6,12 @@
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 
+#include "fsaapi/core/FsaAdapterOpen.h"
+#include "fsaapi/device/FsaScsiPassThrough.h"
+#include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/logical/FsaContainerInfoCalls.h"
+#include "fsaapi/logical/FsaContainerInfoQueries.h"
+#include "fsaapi/os/FaosScsiCommand.h"
 #include "platform/Kernel.h"
 #include "tests/sim/BmicControllerProfile.h"
 #include "tests/sim/StorageModel.h"
@@ -93,6 +99,96 @@ std::vector<uint8_t> ataIdentifyThroughScsi(const std::string& node, uint16_t dr
     cdb[6] = 1;
     cdb[14] = 0xEC;
     return ccissRead(node, driveLun(drive), cdb, 512);
+}
+
+
+// `text` blank-padded or cut to `width` characters.
+std::string field(const std::string& text, std::size_t width)
+{
+    std::string padded = text.substr(0, width);
+    padded.resize(width, ' ');
+    return padded;
+}
+
+// The kernel's name of its `index`th sd disk.
+std::string diskNameOf(unsigned index)
+{
+    std::string letters;
+    for (unsigned n = index + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('a' + (n - 1) % 26));
+    return "/dev/sd" + letters;
+}
+
+// An adapter opened through the firmware API for reading, and the walks
+// the program makes over it.
+class FirmwareHandle {
+public:
+    explicit FirmwareHandle(const std::string& name)
+    {
+        uint32_t extra = 0;
+        opened_ = FsaOpenAdapter2A(name.c_str(), nullptr, 20538, FSA_ACC_READ_ONLY, 1, nullptr, nullptr, &handle_,
+                                   &extra) == FSA_STS_SUCCESS;
+    }
+    ~FirmwareHandle()
+    {
+        if (opened_)
+            FsaCloseAdapter(handle_);
+    }
+    bool opened() const { return opened_; }
+
+    std::vector<FSA_STORAGE_DEVICE_INFO> drives() const
+    {
+        std::vector<FSA_STORAGE_DEVICE_INFO> found;
+        FSA_STORAGE_DEVICE_INFO info{};
+        while (found.size() < 1024 &&
+               FsaGetStorageDeviceInfo(handle_, 1, found.empty() ? nullptr : &found.back().device, &info) ==
+                   FSA_STS_SUCCESS) {
+            if (info.peripheralType == 0)
+                found.push_back(info);
+            else
+                found.back().device = info.device; // walk on past a device that is no disk
+        }
+        return found;
+    }
+
+    std::vector<std::vector<uint8_t>> logicalDrives() const
+    {
+        constexpr uint32_t Size = 9872;
+        std::vector<std::vector<uint8_t>> found;
+        std::vector<uint8_t> buffer(Size, 0);
+        auto* info = reinterpret_cast<FSA_CONTAINER_INFO_EXTND*>(buffer.data());
+        tag_FSA_CONTAINER last{};
+        while (found.size() < 1024 &&
+               FsaGetContainerInfo2(handle_, 1, found.empty() ? nullptr : &last, info, Size) == FSA_STS_SUCCESS) {
+            last = info->container;
+            found.push_back(buffer);
+        }
+        return found;
+    }
+
+    // INQUIRY page `page` of `device` through the raw SCSI pass-through.
+    std::vector<uint8_t> inquiry(const FSA_STORAGE_DEVICE& device, uint8_t page) const
+    {
+        std::vector<uint8_t> data(255, 0);
+        const uint8_t cdb[6] = {0x12, 1, page, 0, 255, 0};
+        return sendScsi(device, cdb, data) ? data : std::vector<uint8_t>();
+    }
+
+private:
+    bool sendScsi(const FSA_STORAGE_DEVICE& device, const uint8_t (&cdb)[6], std::vector<uint8_t>& data) const;
+
+    FSA_HANDLE handle_{};
+    bool opened_ = false;
+};
+
+bool FirmwareHandle::sendScsi(const FSA_STORAGE_DEVICE& device, const uint8_t (&cdb)[6], std::vector<uint8_t>& data) const
+{
+    uint32_t transferred = 0, senseLength = 0, scsiStatus = 0, requestStatus = 0;
+    unsigned char sense[32] = {};
+    return FsaSendScsiCommand(handle_, &device, sizeof cdb, cdb, &transferred, data.data(),
+                              static_cast<uint32_t>(data.size()), FSA_SCSI_DATA_IN, 1, &senseLength, sense,
+                              sizeof sense, &scsiStatus, &requestStatus) == FSA_STS_SUCCESS &&
+           scsiStatus == 0;
 }
 
 class MachineCoherence : public testing::TestWithParam<const char*> {
@@ -219,39 +315,66 @@ TEST_P(MachineCoherence, AFrameworkDriveAnswersOneIdentityOverBmicScsiAndAta)
     }
 }
 
-TEST_P(MachineCoherence, AFirmwareLogicalDriveLiesOnItsMembersAndIsAsLargeAsTheyGive)
+// Through the firmware API, as the program reads them: each drive of an
+// adapter answers its identity and size, each logical drive comes out of
+// the container walk with its number, name, size and disk, its members on
+// its drives one after the other.
+TEST_P(MachineCoherence, AFirmwareAdapterAnswersItsDrivesAndLogicalDrivesThroughTheFirmwareApi)
 {
     unsigned index = 0;
     for (const ControllerSpec& controller : machine.spec.controllers) {
         if (controller.family != ControllerFamily::FirmwareApi)
             continue;
-        const Sim::AacPartitionTableModel& table = *machine.partitionTables[index];
-        const Sim::AacContainerInfoModel& info = *machine.containerInfo[index];
-        const Sim::AacAdapterModel& model = machine.adapters[index]->model();
-        ++index;
-        ASSERT_EQ(controller.drives.size(), model.drives.size());
-        for (std::size_t n = 0; n < model.drives.size(); ++n) {
-            EXPECT_EQ(controller.drives[n].vendor, model.drives[n].vendor);
-            EXPECT_EQ(controller.drives[n].product, model.drives[n].product);
-            EXPECT_EQ(controller.drives[n].blocks, model.drives[n].blocks);
+        const std::string name = "aac" + std::to_string(index++);
+        if (controller.failure != ControllerFailure::None)
+            continue;
+        SCOPED_TRACE(controller.model);
+        FirmwareHandle adapter(name);
+        ASSERT_TRUE(adapter.opened());
+
+        std::vector<FSA_STORAGE_DEVICE_INFO> drives = adapter.drives();
+        ASSERT_EQ(controller.drives.size(), drives.size());
+        for (std::size_t n = 0; n < drives.size(); ++n) {
+            const DriveSpec& drive = controller.drives[n];
+            SCOPED_TRACE("drive " + std::to_string(n));
+            EXPECT_EQ(field(drive.vendor, 8) + field(drive.product, 16),
+                      std::string(reinterpret_cast<const char*>(drives[n].inquiryId), sizeof drives[n].inquiryId));
+            // A failed drive is not ready: it shows no usable space.
+            EXPECT_EQ(drive.state == DriveState::Failed ? 0 : drive.blocks, drives[n].blockCountLow);
+            EXPECT_EQ(drive.state == DriveState::Failed ? 0u : 512u, drives[n].blockSize);
+            const std::vector<uint8_t> serial = adapter.inquiry(drives[n].device, 0x80);
+            ASSERT_GE(serial.size(), 4u + drive.serial.size());
+            EXPECT_EQ(drive.serial, trimmed(&serial[4], serial[3]));
         }
+
+        std::vector<std::vector<uint8_t>> walked = adapter.logicalDrives();
+        std::size_t listed = 0;
+        unsigned disk = 0;
         for (const ArraySpec& array : controller.arrays) {
-            // The array's logical drives lie one after the other on its drives.
             uint64_t start = 128;
             for (const LogicalDriveSpec& ld : array.logicalDrives) {
-                SCOPED_TRACE(controller.model + " " + ld.name);
-                const auto drive = table.drives.find(ld.number);
-                ASSERT_NE(table.drives.end(), drive);
-                ASSERT_EQ(ld.members.size(), drive->second.members.size());
+                SCOPED_TRACE(ld.name);
+                ASSERT_LT(listed, walked.size());
+                const auto* info = reinterpret_cast<const FSA_CONTAINER_INFO_EXTND*>(walked[listed++].data());
+                EXPECT_EQ(ld.number, info->container.containerNumber);
+                EXPECT_EQ(ld.name, trimmed(reinterpret_cast<const uint8_t*>(info->name), sizeof info->name));
+                EXPECT_EQ(logicalDriveBlocks(ld) * 512, info->size);
+                EXPECT_EQ(512u, info->blockSize);
+                EXPECT_EQ(diskNameOf(disk++), std::string(info->osDeviceName));
+                ASSERT_EQ(ld.members.size(), info->numberOfElements);
                 for (std::size_t m = 0; m < ld.members.size(); ++m) {
-                    const Sim::AacPartitionRecord expected = Sim::AacPartitionRecord::make(
-                        0, ld.members[m], ld.number, drive->second.type, start, ld.memberBlocks);
-                    EXPECT_EQ(expected.bytes, table.table.at(drive->second.members[m]).bytes) << "member " << m;
+                    FSA_PARTITION member;
+                    std::memcpy(&member, reinterpret_cast<const uint8_t*>(info) + FsaContainerMemberOffset(m),
+                                sizeof member);
+                    EXPECT_EQ(drives[ld.members[m]].device.bus, member.device.bus) << "member " << m;
+                    EXPECT_EQ(drives[ld.members[m]].device.target, member.device.target) << "member " << m;
+                    EXPECT_EQ(start * 512, member.memberStart) << "member " << m;
+                    EXPECT_EQ(ld.memberBlocks * 512, member.memberSize) << "member " << m;
                 }
-                EXPECT_EQ(logicalDriveBlocks(ld), info.extras.at(ld.number).sizeSectors);
                 start += ld.memberBlocks;
             }
         }
+        EXPECT_EQ(listed, walked.size());
     }
 }
 

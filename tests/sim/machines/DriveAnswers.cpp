@@ -149,5 +149,20 @@ std::vector<uint8_t> bmicPhysicalDevice(const DriveSpec& drive, const DrivePlace
     return data;
 }
 
+std::shared_ptr<SimDisk> simulatedDisk(const DriveSpec& drive)
+{
+    auto disk = std::make_shared<SimDisk>();
+    disk->inquiry = standardInquiry(drive);
+    disk->vpdPages[0x80] = serialNumberPage(drive);
+    disk->vpdPages[0x83] = deviceIdentificationPage(drive);
+    // The supported pages: these two and this one.
+    disk->vpdPages[0x00] = {0x00, 0x00, 0x00, 0x03, 0x00, 0x80, 0x83};
+    disk->blockCount = drive.blocks;
+    disk->blockSize = 512;
+    if (drive.interface == DriveInterface::Sata)
+        disk->ataIdentify = ataIdentify(drive);
+    return disk;
+}
+
 } // namespace Machines
 } // namespace Sim

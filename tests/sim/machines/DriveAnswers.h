@@ -6,7 +6,10 @@
 
 #include "tests/sim/machines/MachineDescription.h"
 
+#include "tests/sim/SimDisk.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,10 @@ struct DrivePlace {
     uint8_t bay = 0xFF;
 };
 std::vector<uint8_t> bmicPhysicalDevice(const DriveSpec& drive, const DrivePlace& place); // 2560 bytes
+
+// The drive as a SCSI target: INQUIRY with its pages, READ CAPACITY, and
+// ATA IDENTIFY through the SAT pass-through for a SATA drive.
+std::shared_ptr<SimDisk> simulatedDisk(const DriveSpec& drive);
 
 // The ATA string of `words` words at word `first` (byte pairs swapped), as
 // a drive writes it: for reading it back in tests.

@@ -3,15 +3,20 @@
 // slices of the container layer, and its logical drives as partitions of
 // `memberBlocks` on each member (the logical drives of one array stacked
 // on its drives), with their sizes, states and spares.
+#include "tests/sim/AacBattery.h"
 #include "tests/sim/AacBusModel.h"
+#include "tests/sim/AacContainerCache.h"
 #include "tests/sim/AacContainerInfo.h"
 #include "tests/sim/AacDriveSlices.h"
 #include "tests/sim/AacDriverTree.h"
 #include "tests/sim/AacFib.h"
 #include "tests/sim/AacLogicalDriveCommands.h"
 #include "tests/sim/AacPartitionTable.h"
+#include "tests/sim/SimBytes.h"
+#include "tests/sim/machines/DriveAnswers.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace Sim {
@@ -36,8 +41,69 @@ uint32_t firmwareType(int raidLevel)
     }
 }
 
+// A partition's place among its logical drive's members, and a mirror's
+// state: both halves in step.
+constexpr std::size_t PartitionMemberIndex = 60;
+constexpr std::size_t PartitionMirrorState = 100;
+constexpr uint32_t MirrorType = 2;
+constexpr uint32_t MirrorInSync = 2;
+// A partition's cache settings (of its logical drive): the write cache,
+// on while the battery protects it (1), and the read cache on (1).
+constexpr std::size_t PartitionWriteCache = 136;
+constexpr std::size_t PartitionReadCache = 137;
+constexpr uint8_t WriteCacheProtected = 1;
+constexpr uint8_t ReadCacheOn = 1;
+
+constexpr uint32_t DrivesPerBus = 64;
+
+// The negotiated link rate of every drive: 12 Gb/s.
+constexpr uint32_t LinkSpeedMbps = 12000;
+
 // Metadata the firmware keeps at the start of every drive.
 constexpr uint64_t ReservedSectors = 128;
+
+// The name the kernel gives its `index`th sd disk: sda to sdz, then sdaa.
+std::string diskName(unsigned index)
+{
+    std::string letters;
+    for (unsigned n = index + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('a' + (n - 1) % 26));
+    return "sd" + letters;
+}
+
+// Logical drive `number` of the adapter on SCSI host `host` as the disk the
+// host sees: the driver's disk query answers with its address and name,
+// the sd node answers with that address, and sysfs lists the disk below
+// the SCSI device.
+void presentDisk(Kernel& kernel, AacDiskDriver& driver, int host, uint32_t number, const std::string& name)
+{
+    AacPresentedDisk disk;
+    disk.instance = host;
+    disk.bus = 0;
+    disk.target = static_cast<int32_t>(number);
+    disk.diskName = name;
+    driver.present(number, disk);
+    const std::string device = std::to_string(host) + ":0:" + std::to_string(number) + ":0";
+    kernel.addDirectory("/sys/class/scsi_host/host" + std::to_string(host) + "/device/" + device + "/block/" + name);
+    kernel.addNode("/dev/" + name, std::make_shared<SdDiskNode>(host, 0, static_cast<int>(number), 0));
+}
+
+// The battery of an adapter with a cache module: present, charged and
+// full, at 298.1 kelvin (25 degrees Celsius, in tenths of a kelvin).
+void installBattery(AacAdapter& adapter)
+{
+    AacBattery battery(adapter);
+    std::vector<unsigned char>& basic = battery.answer(AacBattery::Basic, 24);
+    basic[0] = 1;   // present
+    basic[1] = 1;   // charged
+    putLe16(basic.data(), 8, 2981);
+    putLe16(basic.data(), 14, 1200);   // design capacity
+    putLe16(basic.data(), 16, 1150);   // full charge
+    putLe16(basic.data(), 18, 1150);   // remaining
+    constexpr uint16_t Present = 0x1, Charged = 0x2, Temperature = 0x20, Design = 0x100, Full = 0x200,
+                       Remaining = 0x400;
+    putLe16(basic.data(), 22, Present | Charged | Temperature | Design | Full | Remaining);
+}
 
 // `text` blank-padded or cut to `width` characters.
 std::string field(const std::string& text, std::size_t width)
@@ -59,10 +125,12 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     model.serial[1] = static_cast<uint32_t>(std::hash<std::string>()(controller.serial));
     model.physicalSlot = static_cast<uint8_t>(4 + index);
     model.pciBus = 0x20 + index;
-    model.devicesPerBus = 16;
-    model.busCount = static_cast<uint32_t>((controller.drives.size() + 15) / 16);
-    if (model.busCount < 2)
-        model.busCount = 2;
+    // Wide device handles, so that a bus holds up to 64 drives and the ten
+    // buses the firmware can report hold every machine's drives.
+    model.options2 |= 1u << 21;
+    model.devicesPerBus = DrivesPerBus;
+    const auto busesNeeded = static_cast<uint32_t>((controller.drives.size() + DrivesPerBus - 1) / DrivesPerBus);
+    model.busCount = std::max<uint32_t>(2, busesNeeded);
 
     for (uint16_t n = 0; n < controller.drives.size(); ++n) {
         const DriveSpec& d = controller.drives[n];
@@ -77,7 +145,7 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
 
     // Its buses (SAS, 16 devices each) and each drive's probe record with
     // the drive's identity.
-    AacBusModel buses(*adapter);
+    AacBusModel buses(*adapter, true);
     buses.setBuses(std::vector<AacBusEntry>(model.busCount, AacBusEntry{7, 1, 12, 8, 1200}), model.devicesPerBus,
                    model.busInfoVersion);
     for (const AacDrive& drive : model.drives) {
@@ -88,12 +156,29 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
         probed.inquiry = field(d.vendor, 8) + field(d.product, 16);
         probed.revision = field(d.firmware, 4);
         probed.worldWideName = d.worldWideName;
+        // The firmware's fingerprint of a drive is one word: the low half
+        // of its world-wide name.
+        probed.fingerprint = static_cast<uint32_t>(d.worldWideName);
+        probed.speed = LinkSpeedMbps;
         probed.ready = d.state != DriveState::Failed;
         buses.add(probed);
     }
+    // The drives answer SCSI commands sent through the raw pass-through at
+    // their bus and target with the identity of the description.
+    auto drivesModel = std::make_shared<StorageModel>();
+    for (std::size_t n = 0; n < model.drives.size(); ++n)
+        drivesModel->attachBtl(static_cast<uint8_t>(model.drives[n].bus), static_cast<uint8_t>(model.drives[n].target),
+                               0, simulatedDisk(controller.drives[n]));
+    machine.passThroughs.push_back(std::make_shared<AacRawSrb>(*adapter, drivesModel));
+
     auto handleOf = [&](uint16_t n) { return buses.handleOf(model.drives[n].bus, model.drives[n].target, 0); };
 
+    const int host = static_cast<int>(index) + 3;
+    auto disks = std::make_shared<AacDiskDriver>(*adapter);
     auto states = AacLogicalDriveModel::install(*adapter);
+    AacContainerCache cache(*adapter);
+    if (controller.battery)
+        installBattery(*adapter);
     AacDriveSlices slices(*adapter);
     AacPartitionTable table(*adapter);
     AacContainerInfo info(*adapter, table);
@@ -115,10 +200,16 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
         for (const LogicalDriveSpec& ld : array.logicalDrives) {
             AacTableDrive drive;
             drive.type = firmwareType(ld.raidLevel);
-            for (uint16_t member : ld.members) {
+            for (std::size_t m = 0; m < ld.members.size(); ++m) {
                 drive.members.push_back(static_cast<uint32_t>(partitions.table.size()));
-                partitions.table.push_back(
-                    AacPartitionRecord::make(0, member, ld.number, drive.type, start, ld.memberBlocks));
+                AacPartitionRecord record = AacPartitionRecord::make(model.serial[0], ld.members[m], ld.number,
+                                                                     drive.type, start, ld.memberBlocks);
+                record.u16(PartitionMemberIndex, static_cast<uint16_t>(m));
+                if (controller.cacheModule)
+                    record.u8(PartitionWriteCache, WriteCacheProtected).u8(PartitionReadCache, ReadCacheOn);
+                if (drive.type == MirrorType)
+                    record.u32(PartitionMirrorState, MirrorInSync);
+                partitions.table.push_back(record);
             }
             partitions.drives[ld.number] = drive;
             partitions.serialUids[ld.number] = 0xC0DE0000u | (index << 8) | ld.number;
@@ -132,7 +223,12 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
             container.sizeBlocks = logicalDriveBlocks(ld);
             container.name = ld.name;
             model.containers.push_back(container);
+            presentDisk(kernel, *disks, host, ld.number, diskName(machine.presentedDisks++));
             AacLogicalDrive& state = states->drives[ld.number];
+            std::copy_n(ld.name.begin(), std::min(ld.name.size(), state.label.size()), state.label.begin());
+            state.mirror = drive.type == MirrorType;
+            if (controller.cacheModule)
+                cache->drives[ld.number] = AacDriveCache{0, ReadCacheOn, WriteCacheProtected};
             state.offline = ld.state == LogicalDriveState::Failed;
             for (uint16_t spare : array.spares)
                 state.spares.insert(spare);
@@ -150,11 +246,12 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
         adapter->failFib(Aac::ContainerCommand, ETIMEDOUT);
 
     AacDriverTree drivers(kernel);
-    drivers.addHost(static_cast<int>(index) + 3);
+    drivers.addHost(host);
     drivers.addAdapter(index, adapter);
     machine.adapters.push_back(adapter);
     machine.partitionTables.push_back(&table.model());
     machine.containerInfo.push_back(&info.model());
+    machine.diskDrivers.push_back(disks);
 }
 
 } // namespace Machines

@@ -238,19 +238,6 @@ Address8 lunOf(uint16_t number)
     return lun;
 }
 
-std::shared_ptr<SimDisk> diskOf(const DriveSpec& drive)
-{
-    auto disk = std::make_shared<SimDisk>();
-    disk->inquiry = standardInquiry(drive);
-    disk->vpdPages[0x80] = serialNumberPage(drive);
-    disk->vpdPages[0x83] = deviceIdentificationPage(drive);
-    disk->blockCount = drive.blocks;
-    disk->blockSize = 512;
-    if (drive.interface == DriveInterface::Sata)
-        disk->ataIdentify = ataIdentify(drive);
-    return disk;
-}
-
 } // namespace
 
 void addFrameworkController(const ControllerSpec& controller, unsigned index, Kernel& kernel, BuiltMachine& machine)
@@ -281,7 +268,7 @@ void addFrameworkController(const ControllerSpec& controller, unsigned index, Ke
 
     std::vector<std::shared_ptr<SimDisk>> disks;
     for (uint16_t n = 0; n < controller.drives.size(); ++n) {
-        auto disk = diskOf(controller.drives[n]);
+        auto disk = simulatedDisk(controller.drives[n]);
         model->attachLun(lunOf(n), disk);
         disks.push_back(disk);
     }

@@ -5,7 +5,9 @@
 
 #include "tests/sim/AacAdapter.h"
 #include "tests/sim/AacContainerInfo.h"
+#include "tests/sim/AacDiskNodes.h"
 #include "tests/sim/AacPartitionTable.h"
+#include "tests/sim/AacRawSrb.h"
 #include "tests/sim/BmicController.h"
 #include "tests/sim/NvmeDevice.h"
 #include "tests/sim/SimDisk.h"
@@ -31,6 +33,12 @@ struct BuiltMachine {
     std::vector<std::shared_ptr<AacAdapter>> adapters;
     std::vector<const AacPartitionTableModel*> partitionTables;
     std::vector<const AacContainerInfoModel*> containerInfo;
+    // The aacraid driver's disk answers of each adapter, and how many sd
+    // disks the adapters' logical drives present so far (named in order).
+    std::vector<std::shared_ptr<AacDiskDriver>> diskDrivers;
+    unsigned presentedDisks = 0;
+    // Each adapter's raw SCSI pass-through to its drives.
+    std::vector<std::shared_ptr<AacRawSrb>> passThroughs;
     std::vector<std::shared_ptr<NvmeDevice>> nvmeDrives;
 };
 
