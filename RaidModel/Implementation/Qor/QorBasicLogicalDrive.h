@@ -68,6 +68,39 @@ public:
     // 0 SATA members only, 1 SAS members only, 2 both.
     int32_t getInterfaceType() override;
 
+    // --- Operations of firmware-API drives on their container (-1 on a
+    // framework-family controller) ---
+    // Only the clear method (1) is offered; the priority is not used.
+    Ret initializeLogicalDrive(EnumInitMethod method, EnumPriorityLevel priority) override;
+    // Scrub and check of a redundant drive.
+    Ret synchronize() override;
+    Ret verify() override;
+    // Preferred setting 1 to 3, policy 0 to 4.
+    Ret setPreferredTembraWriteCache(EnumTembraWriteCachePreferredSetting setting,
+                                     EnumTembraWriteCachePolicySetting policy) override;
+    // Setting 2 on, 1 off.
+    Ret setTembraPreferredCache(EnumTembraPreferredSetting setting) override;
+    // Power management on with the three timers; on or off with the
+    // drive's current timers.
+    Ret setPMTimers(unsigned long standby, unsigned long off, unsigned long verifyTimer) override;
+    Ret setPMEnabled(bool enabled) override;
+    // The drive becomes number 0.
+    Ret containerSwapDrives() override;
+    Ret setStripeSize(EnumStripeSize stripe) override;
+    // Grows the drive onto the chunks (the first chunk's size is the new
+    // member size), then sets the task delay of `priority`.
+    using LogicalDrive::increaseSize;
+    Ret increaseSize(std::vector<ChunkSpec>& chunks, EnumPriorityLevel priority) override;
+    // Only the optimal state (2): a force-online command, or with command 0
+    // the restore of the container (of each member container).
+    Ret setState(EnumLogicalDeviceState state, EnumLogicalDeviceFOCmd command, unsigned long value) override;
+    // A snapshot of this drive onto the drive at `target` (`backup`: the
+    // backup kind).
+    Ret createSnapshot(const Addr& target, bool backup) override;
+    Ret removeSnapshot() override;
+    // 0 without dirty data in the SSD cache; -5 with 639 or 640 with it.
+    Ret isTembraHasDirtyData() override;
+
     QorAdapter* getQorAdapter() const { return controller; }
     QorLogicalDriveInfo* getLogicalDriveInfo() const { return description; }
     const std::vector<QorLogicalDriveInfo*>& getSecondLevelInfos() const { return secondLevel; }
@@ -98,6 +131,11 @@ private:
     void addMemberDrive(QorLogicalDriveInfo* member, unsigned long group, unsigned long position,
                         unsigned long groupSize, uint64_t& badStripes);
     void progressOf(QorLogicalDriveInfo* info, Progress& progress, Ret& ret);
+    // The FSA call frame around `body(call, container)` for the drive's
+    // container (refused without a description).
+    template <class Body> Ret fsaContainerCall(const char* operation, Body&& body);
+    Ret containerOperation(const char* operation, uint32_t code);
+    Ret powerManagement(const char* operation, bool enabled, uint64_t standby, uint64_t off, uint64_t verifyTimer);
 
     uint64_t disksetID = 0x7FFFFFFF;
     char logicalName[LogicalNameSize] = {};
