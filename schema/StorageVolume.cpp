@@ -3,10 +3,9 @@
 #include "common/Conversion.h"
 #include "core/KAVUModVocabulary.h"
 #include "core/TypedVisit.h"
+#include "schema/HandleChecksumKey.h"
 #include "schema/KeyText.h"
 #include "schema/StorageVolumeDeviceVocabulary.h"
-
-#include <zlib.h>
 
 namespace Schema {
 
@@ -21,8 +20,7 @@ std::string substitutedIdentifier(const std::string& identifier, const std::stri
         return identifier;
     if (!serialNumber.empty())
         return "VSN_" + Common::Trim(serialNumber);
-    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(handle.data()), static_cast<uInt>(handle.size()));
-    return "CHK_" + std::to_string(static_cast<unsigned int>(crc));
+    return handleChecksumKey(handle);
 }
 
 } // namespace

@@ -6,16 +6,20 @@
 #include "operations/discovery/AssociationMirrorGroupPhysicalDrive.h"
 #include "operations/discovery/AssociationPhysicalDrivePhysicalDrive.h"
 #include "operations/discovery/AssociationPortDevice.h"
+#include "operations/discovery/AssociationStorageVolumeDevice.h"
 #include "operations/discovery/DiscoverArray.h"
 #include "operations/discovery/DiscoverArrayController.h"
+#include "operations/discovery/DiscoverDiskExtent.h"
 #include "operations/discovery/DiscoverExternalArrayController.h"
 #include "operations/discovery/DiscoverHostBusAdapter.h"
 #include "operations/discovery/DiscoverLogicalDrive.h"
 #include "operations/discovery/DiscoverMirrorGroup.h"
+#include "operations/discovery/DiscoverNonBrisnelPhysicalDrive.h"
 #include "operations/discovery/DiscoverParityGroup.h"
 #include "operations/discovery/DiscoverPhysicalDrive.h"
 #include "operations/discovery/DiscoverSEP.h"
 #include "operations/discovery/DiscoverStorageEnclosure.h"
+#include "operations/discovery/DiscoverStorageVolume.h"
 
 namespace Interface {
 namespace StorageMod {
@@ -37,6 +41,10 @@ OperationCreatorList discoveryCreators()
     creators.push_back(creatorOf<Operations::DiscoverHostBusAdapter>());
     creators.push_back(creatorOf<Operations::DiscoverStorageEnclosure>());
     creators.push_back(creatorOf<Operations::DiscoverSEP>());
+    creators.push_back(creatorOf<Operations::DiscoverNonBrisnelPhysicalDrive>());
+    creators.push_back(creatorOf<Operations::DiscoverStorageVolume>());
+    creators.push_back(creatorOf<Operations::DiscoverDiskExtent>());
+    creators.push_back(creatorOf<Operations::AssociationStorageVolumeDevice>());
     return creators;
 }
 

@@ -1,0 +1,128 @@
+#include "operations/discovery/DiscoverNonBrisnelPhysicalDrive.h"
+
+#include "common/Set.h"
+#include "operations/discovery/DiscoverStorageEnclosure.h"
+#include "schema/HandleChecksumKey.h"
+#include "schema/HostBusAdapterVocabulary.h"
+#include "schema/NonBrisnelPhysicalDrive.h"
+#include "transport/DeviceHandle.h"
+#include "transport/DeviceIterators.h"
+
+namespace Operations {
+
+namespace Adapter = Interface::StorageMod::HostBusAdapter;
+
+namespace {
+
+constexpr unsigned char DriveKind = 0;
+constexpr unsigned char ExpanderKind = 5;
+constexpr unsigned char SepKind = 6;
+
+enum class Identification { None, Scsi, Ata, Nvme };
+
+Identification identificationFor(bool nvme, const std::string& transport)
+{
+    if (nvme || transport == "NVME")
+        return Identification::Nvme;
+    if (transport == "SCSI")
+        return Identification::Scsi;
+    if (transport == "SCSIPT" || transport == "ATA")
+        return Identification::Ata;
+    return Identification::None;
+}
+
+// Hands an accepted drive to its parent. A drive its identification left
+// without an identifier is known by the checksum of its handle, so two
+// such drives stay apart and each keeps its identity between passes.
+void keep(Core::Device& parent, const Common::shared_ptr<Core::Device>& device)
+{
+    auto& drive = dynamic_cast<Schema::NonBrisnelPhysicalDrive&>(*device);
+    if (drive.UniqueID().empty())
+        drive.SetUniqueID(Schema::handleChecksumKey(drive.ConcreteSCSIDevice::handle()));
+    parent.receive(device);
+}
+
+// A drive on `handle` identified through SCSI, kept when accepted.
+void addScsiDrive(Core::Device& parent, const std::string& handle)
+{
+    const Common::shared_ptr<Core::Device> drive(new Schema::NonBrisnelPhysicalDrive(handle, handle));
+    if (DiscoverNonBrisnelPhysicalDrive::ReadSASDeviceInfo(drive, false, false))
+        keep(parent, drive);
+}
+
+} // namespace
+
+Core::FilterReturn DiscoverNonBrisnelPhysicalDriveFilter::applyImpl(Common::shared_ptr<Core::Device>) const
+{
+    return Core::FilterReturn();
+}
+
+Common::shared_ptr<Core::Filter> DiscoverNonBrisnelPhysicalDrive::pFilterImpl() const
+{
+    return Common::shared_ptr<Core::Filter>(new DiscoverNonBrisnelPhysicalDriveFilter());
+}
+
+Core::OperationReturn DiscoverNonBrisnelPhysicalDrive::visit(Schema::HostBusAdapter& adapter)
+{
+    Core::OperationReturn result;
+    const std::string type = adapter.getValueFor(Adapter::ATTR_NAME_ADAPTER_TYPE);
+    if (type == Adapter::ATTR_VALUE_ADAPTER_TYPE_NVME)
+        return discover(adapter, adapter.handle(), true);
+    if (type != Adapter::ATTR_VALUE_ADAPTER_TYPE_CSMI_HBA)
+        return discover(adapter, adapter.handle(), false);
+
+    PhysicalDeviceIterator devices(adapter);
+    Common::set<std::string> expanders;
+    for (auto handle = devices.begin(ExpanderKind); handle != devices.end(ExpanderKind); ++handle)
+        expanders.insert(attachmentKey(*handle));
+    Common::set<std::string> enclosureExpanders;
+    for (auto handle = devices.begin(SepKind); handle != devices.end(SepKind); ++handle) {
+        const std::string parent = parentAttachmentKey(*handle);
+        if (expanders.count(parent) != 0)
+            enclosureExpanders.insert(parent);
+    }
+    for (auto handle = devices.begin(DriveKind); handle != devices.end(DriveKind); ++handle)
+        if (enclosureExpanders.count(parentAttachmentKey(*handle)) == 0)
+            addScsiDrive(adapter, *handle);
+    return result;
+}
+
+Core::OperationReturn DiscoverNonBrisnelPhysicalDrive::visit(Schema::StorageEnclosure& enclosure)
+{
+    Core::OperationReturn result;
+    const Common::list<std::string> handles = enclosure.driveHandleList;
+    for (const std::string& handle : handles)
+        addScsiDrive(enclosure, handle);
+    return result;
+}
+
+Core::OperationReturn DiscoverNonBrisnelPhysicalDrive::discover(Core::Device& parent, const std::string& adapterHandle,
+                                                                bool nvme)
+{
+    StorageVolumeIterator volumes(adapterHandle);
+    for (const std::string& volume : volumes.volumes)
+        doPublish(parent, volume, nvme, adapterHandle);
+    return Core::OperationReturn();
+}
+
+void DiscoverNonBrisnelPhysicalDrive::doPublish(Core::Device& parent, const std::string& volumeHandle, bool nvme,
+                                                const std::string& adapterHandle)
+{
+    const std::string transport =
+        Core::SysMod::handleField(volumeHandle, Core::SysMod::HandleField::InterfaceType);
+    const Identification identification = identificationFor(nvme, transport);
+    if (identification == Identification::None)
+        return;
+    const Common::shared_ptr<Core::Device> drive(new Schema::NonBrisnelPhysicalDrive(volumeHandle, adapterHandle));
+    bool accepted = false;
+    switch (identification) {
+    case Identification::Nvme: accepted = ReadNVMEDeviceInfo(drive); break;
+    case Identification::Scsi: accepted = ReadSASDeviceInfo(drive, false, false); break;
+    case Identification::Ata: accepted = ReadSATADeviceInfo(drive); break;
+    case Identification::None: break;
+    }
+    if (accepted)
+        keep(parent, drive);
+}
+
+} // namespace Operations

@@ -1,0 +1,67 @@
+// The discovery of the drives the operating system reaches without an
+// array controller. Behind a CSMI adapter: every drive of its SAS topology
+// except those behind an expander that carries an enclosure processor
+// (their enclosure lists them). Behind an NVMe controller or another
+// adapter: one drive per storage volume whose transport is known. In an
+// enclosure behind an adapter: one drive per handle of its drive list. A
+// drive is kept only when its identification accepts it.
+#pragma once
+
+#include "common/SharedPtr.h"
+#include "core/DeviceOperation.h"
+#include "core/Filter.h"
+#include "operations/discovery/StorageModuleNames.h"
+#include "schema/HostBusAdapter.h"
+#include "schema/StorageEnclosure.h"
+
+#include <string>
+
+namespace Operations {
+
+class DiscoverNonBrisnelPhysicalDriveFilter : public Core::Filter {
+public:
+    ~DiscoverNonBrisnelPhysicalDriveFilter() override = default;
+    // Always available.
+    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override;
+};
+
+class DiscoverNonBrisnelPhysicalDrive : public Schema::VisitorHostBusAdapter,
+                                        public Schema::VisitorStorageEnclosure,
+                                        public Core::DeviceOperation {
+public:
+    static constexpr const char* Name =
+        Interface::StorageMod::Registration::OPERATION_DISCOVER_NON_BRISNEL_PHYSICAL_DRIVES;
+
+    DiscoverNonBrisnelPhysicalDrive() : Core::DeviceOperation(7) {}
+    ~DiscoverNonBrisnelPhysicalDrive() override = default;
+
+    // Both always succeed.
+    Core::OperationReturn visit(Schema::HostBusAdapter& adapter) override;
+    Core::OperationReturn visit(Schema::StorageEnclosure& enclosure) override;
+    std::string nameImpl() const override { return Name; }
+    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_DISCOVER; }
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+
+    // The drives of the adapter's storage volumes, under `parent`.
+    Core::OperationReturn discover(Core::Device& parent, const std::string& adapterHandle, bool nvme);
+    // One volume's drive, identified by the volume's transport.
+    void doPublish(Core::Device& parent, const std::string& volumeHandle, bool nvme, const std::string& adapterHandle);
+
+    // The identifications of a new drive; each answers whether the drive
+    // is kept. A drive left without a unique identifier by them is given
+    // "CHK_" and the CRC-32 of its handle.
+    //
+    // SCSI: INQUIRY and its pages 00h, 80h, 83h and B1h, MODE SENSE page
+    // 04h, READ CAPACITY (10) and (16). `combined`: the identifier joins
+    // world wide identifier and serial number and the interface is NVMe;
+    // `capacityOnly`: only the capacity is read.
+    static bool ReadSASDeviceInfo(Common::shared_ptr<Core::Device> drive, bool combined, bool capacityOnly);
+    // ATA IDENTIFY DEVICE. A drive without world wide name and serial
+    // number is numbered: one number per handle for the life of the process.
+    static bool ReadSATADeviceInfo(Common::shared_ptr<Core::Device> drive);
+    // NVMe Identify Controller, then the capacity through SCSI; the full
+    // SCSI identification when the NVMe command fails.
+    static bool ReadNVMEDeviceInfo(Common::shared_ptr<Core::Device> drive);
+};
+
+} // namespace Operations

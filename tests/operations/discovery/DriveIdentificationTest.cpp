@@ -1,0 +1,344 @@
+#include "operations/discovery/DiscoverNonBrisnelPhysicalDrive.h"
+#include "schema/NonBrisnelPhysicalDrive.h"
+#include "tests/sim/NvmeDevice.h"
+#include "tests/sim/SgDevice.h"
+#include "tests/sim/SimDisk.h"
+#include "tests/sim/SimKernel.h"
+#include "tests/transport/HandleBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Operations::DiscoverNonBrisnelPhysicalDrive;
+using TransportTest::handleWith;
+
+std::vector<uint8_t> standardInquiry(uint8_t type, const std::string& vendorProduct, const std::string& revision)
+{
+    std::vector<uint8_t> data(96, 0);
+    data[0] = type;
+    data[4] = 91;
+    std::copy(vendorProduct.begin(), vendorProduct.end(), data.begin() + 8);
+    std::copy(revision.begin(), revision.end(), data.begin() + 32);
+    return data;
+}
+
+std::vector<uint8_t> supportedPages(const std::vector<uint8_t>& codes)
+{
+    std::vector<uint8_t> page = {0, 0, 0, static_cast<uint8_t>(codes.size())};
+    page.insert(page.end(), codes.begin(), codes.end());
+    return page;
+}
+
+struct Designator {
+    uint8_t codeSet, type;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<uint8_t> identificationPage(const std::vector<Designator>& designators)
+{
+    std::vector<uint8_t> page = {0, 0x83, 0, 0};
+    for (const Designator& d : designators) {
+        page.insert(page.end(), {d.codeSet, d.type, 0, static_cast<uint8_t>(d.bytes.size())});
+        page.insert(page.end(), d.bytes.begin(), d.bytes.end());
+    }
+    page[3] = static_cast<uint8_t>(page.size() - 4);
+    return page;
+}
+
+std::vector<uint8_t> bytesOf(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+std::vector<uint8_t> serialPage(const std::string& serial)
+{
+    std::vector<uint8_t> page = {0, 0x80, 0, static_cast<uint8_t>(serial.size())};
+    page.insert(page.end(), serial.begin(), serial.end());
+    return page;
+}
+
+// An ATA identify answer as the drive sends it: text words byte-swapped.
+std::vector<uint8_t> ataIdentify(const std::string& serial, const std::string& firmware, const std::string& model,
+                                 uint64_t sectors, uint64_t worldWideName, uint16_t rotation)
+{
+    std::vector<uint8_t> data(512, 0);
+    auto text = [&](std::size_t offset, std::size_t length, std::string value) {
+        value.resize(length, ' ');
+        for (std::size_t i = 0; i + 1 < length; i += 2) {
+            data[offset + i] = static_cast<uint8_t>(value[i + 1]);
+            data[offset + i + 1] = static_cast<uint8_t>(value[i]);
+        }
+    };
+    text(20, 20, serial);
+    text(46, 8, firmware);
+    text(54, 40, model);
+    for (int i = 0; i < 8; ++i)
+        data[200 + i] = static_cast<uint8_t>(sectors >> (8 * i));
+    for (int w = 0; w < 4; ++w) { // words 108-111, most significant word first
+        const uint16_t word = static_cast<uint16_t>(worldWideName >> (16 * (3 - w)));
+        data[216 + 2 * w] = static_cast<uint8_t>(word);
+        data[216 + 2 * w + 1] = static_cast<uint8_t>(word >> 8);
+    }
+    data[434] = static_cast<uint8_t>(rotation);
+    data[435] = static_cast<uint8_t>(rotation >> 8);
+    return data;
+}
+
+// CHECK CONDITION, ILLEGAL REQUEST.
+Sim::ScsiAnswer refused(const Sim::ScsiExchange&)
+{
+    Sim::ScsiAnswer answer;
+    answer.status = 2;
+    answer.sense = Sim::fixedSense(5, 0x20, 0);
+    return answer;
+}
+
+class DriveIdentification : public ::testing::Test {
+protected:
+    // A drive on its own sg node; its handle names the node and the
+    // transport.
+    std::string attach(const std::string& node, std::shared_ptr<Sim::ScsiTarget> target,
+                       const std::string& transport = "SCSI")
+    {
+        sim->addNode(node, std::make_shared<Sim::SgDevice>(std::move(target)));
+        return handleWith({{3, "/sys/block/" + node.substr(5)}, {4, node}, {22, transport}});
+    }
+    static Common::shared_ptr<Core::Device> driveOn(const std::string& handle, const std::string& nvme = "")
+    {
+        return Common::shared_ptr<Core::Device>(
+            new Schema::NonBrisnelPhysicalDrive(handle, nvme.empty() ? handle : nvme));
+    }
+    static std::string uniqueId(const Common::shared_ptr<Core::Device>& drive)
+    {
+        return dynamic_cast<Schema::NonBrisnelPhysicalDrive&>(*drive).UniqueID();
+    }
+    static std::shared_ptr<Sim::SimDisk> scsiDisk(std::vector<uint8_t> pages)
+    {
+        auto disk = std::make_shared<Sim::SimDisk>();
+        disk->inquiry = standardInquiry(0, "DISKCO  MODEL X         ", " A1 ");
+        disk->vpdPages[0x00] = supportedPages(pages);
+        disk->vpdPages[0x80] = serialPage("  SER-1  ");
+        disk->blockCount = 1000;
+        return disk;
+    }
+
+    Sim::Environment sim;
+};
+
+TEST_F(DriveIdentification, WorldWideIdentifierFromTheIdentificationPage)
+{
+    const std::vector<uint8_t> lu = {0x50, 1, 2, 3, 4, 5, 6, 7}, port = {0x50, 9, 9, 9, 9, 9, 9, 9};
+    struct Case {
+        const char* name;
+        std::vector<Designator> designators;
+        std::string expected;
+    } const cases[] = {
+        {"two NAA", {{1, 3, lu}, {1, 3, port}}, "5009090909090909"},
+        {"name string", {{1, 0, lu}, {2, 8, bytesOf(std::string("naa.ABC\0\0", 9))}}, "naa.ABC"},
+        {"EUI-64", {{1, 2, lu}}, "5001020304050607"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto disk = scsiDisk({0x80, 0x83});
+        disk->vpdPages[0x83] = identificationPage(c.designators);
+        auto drive = driveOn(attach("/dev/sd" + std::string(1, static_cast<char>('a' + n++)), disk));
+        ASSERT_TRUE(DiscoverNonBrisnelPhysicalDrive::ReadSASDeviceInfo(drive, false, false));
+        EXPECT_EQ(c.expected, uniqueId(drive));
+        EXPECT_EQ(c.expected, drive->getValueFor("ATTR_NAME_WWID"));
+        EXPECT_EQ("DISKCO  MODEL X", drive->getValueFor("ATTR_NAME_DRIVE_MODEL"));
+        EXPECT_EQ("SER-1", drive->getValueFor("ATTR_NAME_SERIAL_NUMBER"));
+        EXPECT_EQ("A1", drive->getValueFor("ATTR_NAME_FIRMWARE_REVISION"));
+        EXPECT_EQ("1000", drive->getValueFor("ATTR_NAME_TOTAL_BLOCKS"));
+        EXPECT_TRUE(drive->hasAttribute("ATTR_NAME_MARKETING_BLOCKS"));
+    }
+}
+
+TEST_F(DriveIdentification, TheInterfaceRule)
+{
+    std::vector<uint8_t> mode(32, 0);
+    mode[8] = 0x04;
+    mode[29] = 1; // non-rotating
+    std::vector<uint8_t> blockCharacteristics(64, 0);
+    blockCharacteristics[1] = 0xB1;
+    blockCharacteristics[5] = 1;
+    struct Case {
+        std::vector<uint8_t> pages;
+        bool modeSaysSolidState;
+        const char* expected;
+        bool modeSenseSent;
+    } const cases[] = {
+        {{0x83, 0x89, 0xB1}, false, "ATTR_VALUE_INTERFACE_SATA_SSD", false},
+        {{0x83}, true, "ATTR_VALUE_INTERFACE_SAS_SSD", true},
+        {{0x83, 0x89}, false, "ATTR_VALUE_INTERFACE_SATA", true},
+        {{0x83}, false, "ATTR_VALUE_INTERFACE_SAS", true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        auto disk = scsiDisk(c.pages);
+        disk->vpdPages[0x83] = identificationPage({{1, 3, {0x50, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(n)}}});
+        disk->vpdPages[0xB1] = blockCharacteristics;
+        disk->modeData = c.modeSaysSolidState ? mode : std::vector<uint8_t>(32, 0);
+        auto drive = driveOn(attach("/dev/sd" + std::string(1, static_cast<char>('a' + n++)), disk));
+        ASSERT_TRUE(DiscoverNonBrisnelPhysicalDrive::ReadSASDeviceInfo(drive, false, false));
+        EXPECT_EQ(c.expected, drive->getValueFor("ATTR_NAME_INTERFACE"));
+        bool modeSense = false;
+        for (const auto& exchange : disk->exchanges())
+            modeSense = modeSense || exchange.cdb[0] == 0x5A;
+        EXPECT_EQ(c.modeSenseSent, modeSense);
+        // Page 80h is not listed: no serial number.
+        EXPECT_FALSE(drive->hasAttribute("ATTR_NAME_SERIAL_NUMBER"));
+    }
+}
+
+TEST_F(DriveIdentification, CapacityInFiveHundredTwelveByteBlocks)
+{
+    struct Case {
+        uint32_t blockSize;
+        const char* expected;
+    } const cases[] = {{4096, "8000"}, {512, "1000"}, {520, "1015"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        auto disk = std::make_shared<Sim::SimDisk>();
+        disk->blockCount = 1000; // last block address 999
+        disk->blockSize = c.blockSize;
+        auto drive = driveOn(attach("/dev/sd" + std::string(1, static_cast<char>('a' + n++)), disk));
+        // No INQUIRY answer: no identity, yet the capacity is read and the
+        // drive accepted.
+        EXPECT_TRUE(DiscoverNonBrisnelPhysicalDrive::ReadSASDeviceInfo(drive, false, false));
+        EXPECT_EQ(c.expected, drive->getValueFor("ATTR_NAME_TOTAL_BLOCKS")) << c.blockSize;
+        EXPECT_FALSE(drive->hasAttribute("ATTR_NAME_WWID"));
+    }
+
+    // A capacity beyond 32 bits whose long read fails: total 0, accepted.
+    auto big = std::make_shared<Sim::ScriptedTarget>();
+    big->on(0x25, [](const Sim::ScsiExchange&) {
+        Sim::ScsiAnswer answer;
+        answer.dataIn = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 2, 0};
+        return answer;
+    });
+    big->on(0x9E, refused);
+    auto drive = driveOn(attach("/dev/sdx", big));
+    EXPECT_TRUE(DiscoverNonBrisnelPhysicalDrive::ReadSASDeviceInfo(drive, false, true));
+    EXPECT_EQ("0", drive->getValueFor("ATTR_NAME_TOTAL_BLOCKS"));
+
+    // A processor's INQUIRY publishes no identity; without READ CAPACITY it
+    // is refused.
+    auto sep = std::make_shared<Sim::ScriptedTarget>();
+    sep->on(0x12, [](const Sim::ScsiExchange&) {
+        Sim::ScsiAnswer answer;
+        answer.dataIn = standardInquiry(0x0D, "VENDOR  SEP             ", "1.00");
+        return answer;
+    });
+    sep->on(0x25, refused);
+    auto processor = driveOn(attach("/dev/sdy", sep));
+    EXPECT_FALSE(DiscoverNonBrisnelPhysicalDrive::ReadSASDeviceInfo(processor, false, false));
+    EXPECT_FALSE(processor->hasAttribute("ATTR_NAME_DRIVE_MODEL"));
+}
+
+TEST_F(DriveIdentification, AtaDrives)
+{
+    struct Case {
+        const char* name;
+        std::string serial, firmware;
+        uint64_t wwn;
+        uint16_t rotation;
+        const char* uniqueId; // null: a number
+        const char* firmwareShown;
+        const char* interface;
+    } const cases[] = {
+        {"world wide name", "SN-1", "FW123456", 0x5000CCA012345678ull, 1, "5000CCA012345678", "3456",
+         "ATTR_VALUE_INTERFACE_SATA_SSD"},
+        {"serial only", "SN-2", "  FW1", 0, 7200, "SN-2", "  FW1", "ATTR_VALUE_INTERFACE_SATA"},
+        {"neither", "", "F2", 0, 0, nullptr, "F2", "ATTR_VALUE_INTERFACE_SATA"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto disk = std::make_shared<Sim::SimDisk>();
+        disk->ataIdentify = ataIdentify(c.serial, c.firmware, "ATA MODEL", 1953525168ull, c.wwn, c.rotation);
+        auto drive = driveOn(attach("/dev/sd" + std::string(1, static_cast<char>('a' + n++)), disk, "SCSIPT"));
+        ASSERT_TRUE(DiscoverNonBrisnelPhysicalDrive::ReadSATADeviceInfo(drive));
+        if (c.uniqueId)
+            EXPECT_EQ(c.uniqueId, uniqueId(drive));
+        EXPECT_EQ(c.wwn != 0, drive->hasAttribute("ATTR_NAME_WWID"));
+        EXPECT_EQ(c.firmwareShown, drive->getValueFor("ATTR_NAME_FIRMWARE_REVISION"));
+        EXPECT_EQ(c.interface, drive->getValueFor("ATTR_NAME_INTERFACE"));
+        EXPECT_EQ("1953525168", drive->getValueFor("ATTR_NAME_TOTAL_BLOCKS"));
+        EXPECT_EQ("ATA MODEL", drive->getValueFor("ATTR_NAME_DRIVE_MODEL"));
+        EXPECT_FALSE(drive->hasAttribute("ATTR_NAME_MARKETING_BLOCKS"));
+    }
+}
+
+// Drives without world wide name and serial number are numbered in turn,
+// and one drive keeps its number at every discovery.
+TEST_F(DriveIdentification, NumberedAtaDrivesKeepTheirNumber)
+{
+    auto first = std::make_shared<Sim::SimDisk>();
+    first->ataIdentify = ataIdentify("", "F1", "ATA ONE", 100, 0, 0);
+    auto second = std::make_shared<Sim::SimDisk>();
+    second->ataIdentify = ataIdentify("", "F1", "ATA TWO", 100, 0, 0);
+    const std::string one = attach("/dev/sdm", first, "SCSIPT"), two = attach("/dev/sdn", second, "SCSIPT");
+    std::vector<std::string> ids;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const std::string& handle : {one, two}) {
+            auto drive = driveOn(handle);
+            ASSERT_TRUE(DiscoverNonBrisnelPhysicalDrive::ReadSATADeviceInfo(drive));
+            ids.push_back(uniqueId(drive));
+        }
+    EXPECT_EQ(std::to_string(std::stoul(ids[0]) + 1), ids[1]);
+    EXPECT_EQ(ids[0], ids[2]);
+    EXPECT_EQ(ids[1], ids[3]);
+}
+
+TEST_F(DriveIdentification, NvmeDrives)
+{
+    std::vector<uint8_t> identify(4096, 0);
+    const std::string serial = "  NVSER-9           ", model = "NV MODEL" + std::string(32, ' '),
+                      firmware = "ABCD1.02";
+    std::copy(serial.begin(), serial.end(), identify.begin() + 4);
+    std::copy(model.begin(), model.end(), identify.begin() + 24);
+    std::copy(firmware.begin(), firmware.end(), identify.begin() + 64);
+    auto controller = std::make_shared<Sim::NvmeDevice>();
+    controller->on(0x06, [identify](const nvme_admin_cmd&) {
+        Sim::NvmeDevice::Answer answer;
+        answer.data = identify;
+        return answer;
+    });
+    sim->addNode("/dev/nvme0", controller);
+    const std::string adapter = handleWith({{3, "/sys/nvme0"}, {4, "/dev/nvme0"}, {23, "NVME_DEVICE"}});
+    auto namespaceDisk = std::make_shared<Sim::SimDisk>();
+    namespaceDisk->blockCount = 2000;
+    auto drive = driveOn(attach("/dev/nvme0n1", namespaceDisk, "NVME"), adapter);
+    ASSERT_TRUE(DiscoverNonBrisnelPhysicalDrive::ReadNVMEDeviceInfo(drive));
+    EXPECT_EQ("NVSER-9", uniqueId(drive));
+    EXPECT_EQ("ATTR_VALUE_INTERFACE_NVME", drive->getValueFor("ATTR_NAME_INTERFACE"));
+    EXPECT_EQ("NV MODEL", drive->getValueFor("ATTR_NAME_DRIVE_MODEL"));
+    EXPECT_EQ("1.02", drive->getValueFor("ATTR_NAME_FIRMWARE_REVISION"));
+    EXPECT_EQ("2000", drive->getValueFor("ATTR_NAME_TOTAL_BLOCKS"));
+    EXPECT_FALSE(drive->hasAttribute("ATTR_NAME_WWID"));
+    for (const auto& exchange : namespaceDisk->exchanges())
+        EXPECT_NE(0x12, exchange.cdb[0]); // the capacity only
+
+    // Identify works but READ CAPACITY fails: refused.
+    auto failing = std::make_shared<Sim::ScriptedTarget>();
+    failing->on(0x25, refused);
+    EXPECT_FALSE(DiscoverNonBrisnelPhysicalDrive::ReadNVMEDeviceInfo(driveOn(attach("/dev/nvme0n2", failing, "NVME"), adapter)));
+
+    // Without an answering controller: the SCSI identification, with the
+    // combined identifier and the NVMe interface.
+    auto translated = scsiDisk({0x80, 0x83});
+    translated->vpdPages[0x83] = identificationPage({{1, 3, {0x50, 1, 1, 1, 1, 1, 1, 1}}});
+    const std::string silent = handleWith({{3, "/sys/nvme9"}, {4, "/dev/nvme9"}});
+    auto fallback = driveOn(attach("/dev/nvme9n1", translated, "NVME"), silent);
+    ASSERT_TRUE(DiscoverNonBrisnelPhysicalDrive::ReadNVMEDeviceInfo(fallback));
+    EXPECT_EQ("5001010101010101:SER-1", uniqueId(fallback));
+    EXPECT_EQ("ATTR_VALUE_INTERFACE_NVME", fallback->getValueFor("ATTR_NAME_INTERFACE"));
+    EXPECT_EQ("5001010101010101", fallback->getValueFor("ATTR_NAME_WWID"));
+}
+
+} // namespace
