@@ -257,6 +257,33 @@ TEST_F(QorBasicLogicalDriveFsaTest, RefusalsBeforeAnyHandleIsOpened)
     EXPECT_THAT(errors(), HasSubstr("*** Not Supported: FeatSnapshot, value=0 ***"));
 }
 
+TEST_F(QorBasicLogicalDriveFsaTest, SnapshotRemovalNamesTheSourceUnlessItFailed)
+{
+    simple->snapshotType = 2; // drive 2 is the snapshot of drive 3
+    simple->snapshotPartnerID = 3;
+    const struct {
+        EnumLogicalDeviceState sourceState;
+        uint32_t named;
+    } cases[] = {{LD_STATE_OPTIMAL, 3}, {LD_STATE_FAILED, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        mirror->state = c.sourceState;
+        adapter->clearRequests();
+        const Ret ret = simple->removeSnapshot();
+        const auto asked = sent(CtDescribe);
+        ASSERT_FALSE(asked.empty()) << errors();
+        EXPECT_EQ(asked.front().parameters[0], c.named);
+        // Neither drive is a snapshot on the adapter: the removal is refused.
+        EXPECT_EQ(ret.ReturnCode, -5);
+        EXPECT_THAT(errors(), HasSubstr("*** FSA API Error: FsaSnapshot(x, FSA_SO_REMOVE, x, x, x) fsaStatus="));
+    }
+    mirror->snapshotType = 1; // the source removes its own snapshot
+    adapter->clearRequests();
+    mirror->removeSnapshot();
+    ASSERT_FALSE(sent(CtDescribe).empty());
+    EXPECT_EQ(sent(CtDescribe).front().parameters[0], 3u);
+}
+
 TEST_F(QorBasicLogicalDriveFsaTest, CacheSettingsAreCheckedOnceTheHandleIsHeld)
 {
     sim->clearCalls();
