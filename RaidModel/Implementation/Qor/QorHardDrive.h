@@ -84,6 +84,38 @@ public:
     // takes its WCE bit into "writeCacheEnable".
     virtual Ret GetWriteCacheSetting();
 
+    // --- hot spares ---
+    // Firmware-API controllers: global, dedicated (per logical drive) and
+    // candidate spares, an unprepared drive prepared first. Framework-family
+    // controllers: dedicated or auto-replace spares per array, given as the
+    // array's complete spare set; global and candidate spares answer -1.
+    Ret createGlobalHotSpare() override;
+    Ret createAssignedHotSpare(const AddrCollection& targets, EnumSpareType type) override;
+    Ret createAssignedHotSpare(LogicalDrive* logicalDrive) override;
+    Ret createCandidateHotSpare() override;
+    Ret deleteHotSpare() override;
+    Ret deleteAssignedHotSpare(const AddrCollection& targets) override;
+    // An array of the framework family this drive is a spare of.
+    void addAssignedArray(Array* array) { assignedArrays.push_back(array); }
+
+    // --- tasks, erase and progress ---
+    // Firmware-API controllers: verify, verify with fix, clear and secure
+    // erase. Framework-family controllers: the secure erase with `pattern`.
+    Ret startTask(EnumHardDriveTask task, EnumErasePattern pattern, char* password) override;
+    // Framework-family controllers only.
+    Ret stopEraseDrive() override;
+    Ret enableEraseDrive() override;
+    Ret getProgress(Progress& progress) override;
+    Ret getProgress(ProgressCollection& collection) override;
+
+    // --- forcing down, identification ---
+    // Firmware-API controllers force the drive down or enable it again;
+    // framework-family controllers fail it (the controller's cache disabled
+    // around the fail where the drive's arrays use it) and do not re-enable.
+    Ret downHardDrive(bool down) override;
+    // The drive's locate indication on (for `seconds`) or off.
+    Ret identifyDevice(bool on, uint32_t seconds) override;
+
     QorAdapter* getQorAdapter() const { return m_pQorAdapter; }
     const Common::shared_ptr<Core::Device>& getDevicePtr() const { return m_pDevice; }
     const std::string& getUniqueId() const { return m_uniqueId; }

@@ -45,6 +45,29 @@ protected:
         EXPECT_EQ(operation, module().calls[0].operation);
         return argumentsOf(module().calls[0]);
     }
+    // The writes recorded, reads left out.
+    static std::vector<Sim::ScriptedCall> writes()
+    {
+        std::vector<Sim::ScriptedCall> out;
+        for (const auto& call : module().calls) {
+            if (call.operation.compare(0, 16, "OPERATION_WRITE_") == 0)
+                out.push_back(call);
+        }
+        return out;
+    }
+    // Scripts `count` drives "D0", "D1", ... as the controller's first
+    // children.
+    void scriptDrives(unsigned short count)
+    {
+        for (unsigned short i = 0; i < count; ++i) {
+            Sim::ScriptedDevice drive;
+            drive.type = "ATTR_VALUE_TYPE_PHYSICAL_DRIVE";
+            drive.number = i;
+            drive.attributes = {{"ATTR_NAME_UNIQUE_ID", "D" + std::to_string(i)},
+                                {"ATTR_NAME_DEVICE_NUMBER", std::to_string(i)}};
+            script().children.push_back(drive);
+        }
+    }
     static Arguments argumentsOf(const Sim::ScriptedCall& call)
     {
         Arguments arguments;

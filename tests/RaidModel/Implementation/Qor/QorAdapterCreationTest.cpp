@@ -69,14 +69,7 @@ protected:
     }
     void scriptDevices()
     {
-        for (unsigned short i = 0; i < 2; ++i) {
-            Sim::ScriptedDevice drive;
-            drive.type = "ATTR_VALUE_TYPE_PHYSICAL_DRIVE";
-            drive.number = i;
-            drive.attributes = {{"ATTR_NAME_UNIQUE_ID", "D" + std::to_string(i)},
-                                {"ATTR_NAME_DEVICE_NUMBER", std::to_string(i)}};
-            script().children.push_back(drive);
-        }
+        scriptDrives(2);
         Sim::ScriptedDevice array;
         array.type = "ATTR_VALUE_TYPE_ARRAY";
         array.attributes = {{"ATTR_NAME_ARRAY_NUMBER", "0"}, {"ATTR_NAME_UNIQUE_ID", "A0"}};
@@ -117,16 +110,6 @@ protected:
                 {"ATTR_NAME_ARRAY_ACCELERATOR", "ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED"}};
     }
     Common::shared_ptr<Core::Device> arrayDevice() { return module().device("0/2"); }
-    // The writes recorded, reads left out.
-    std::vector<Sim::ScriptedCall> writes() const
-    {
-        std::vector<Sim::ScriptedCall> out;
-        for (const auto& call : module().calls) {
-            if (call.operation.compare(0, 16, "OPERATION_WRITE_") == 0)
-                out.push_back(call);
-        }
-        return out;
-    }
 };
 
 TEST_F(QorAdapterCreationTest, DataDriveArgumentsFollowTheSpecAndTheCapability)
