@@ -14,6 +14,7 @@
 #include "fsaapi/os/FaosScsiCommand.h"
 #include "platform/Kernel.h"
 #include "tests/sim/BmicControllerProfile.h"
+#include "tests/sim/SimBytes.h"
 #include "tests/sim/StorageModel.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,21 @@ std::vector<uint8_t> bmicIdentifyPhysical(const std::string& node, uint16_t driv
     cdb[7] = static_cast<uint8_t>(length >> 8);
     cdb[8] = static_cast<uint8_t>(length);
     cdb[9] = static_cast<uint8_t>(drive >> 8);
+    return ccissRead(node, Sim::Address8{}, cdb, length);
+}
+
+// A logical-drive read of `opcode` for drive `number` (its number in CDB
+// byte 1).
+std::vector<uint8_t> bmicLogicalDriveRead(const std::string& node, uint8_t opcode, uint16_t number,
+                                          std::size_t length)
+{
+    std::vector<uint8_t> cdb(10, 0);
+    cdb[0] = 0x26;
+    cdb[1] = static_cast<uint8_t>(number);
+    cdb[6] = opcode;
+    cdb[7] = static_cast<uint8_t>(length >> 8);
+    cdb[8] = static_cast<uint8_t>(length);
+    cdb[9] = static_cast<uint8_t>(number >> 8);
     return ccissRead(node, Sim::Address8{}, cdb, length);
 }
 
@@ -311,6 +327,46 @@ TEST_P(MachineCoherence, AFrameworkDriveAnswersOneIdentityOverBmicScsiAndAta)
                 inquiry(node, static_cast<uint16_t>(controller.drives.size() + e), false, 0);
             ASSERT_GE(processor.size(), 36u) << "enclosure " << e;
             EXPECT_EQ(0x0D, processor[0] & 0x1F);
+        }
+    }
+}
+
+// A framework logical drive's configuration record says its RAID level,
+// its size and its extent on each member as the description gives them,
+// and its identify answer carries its name.
+TEST_P(MachineCoherence, AFrameworkLogicalDriveIsConfiguredAsItsMembersGiveIt)
+{
+    struct Level {
+        int raid;
+        uint16_t mode;
+    };
+    const Level modes[] = {{0, 0}, {1, 2}, {10, 2}, {5, 3}, {6, 5}};
+    unsigned index = 0;
+    for (const ControllerSpec& controller : machine.spec.controllers) {
+        if (controller.family != ControllerFamily::Framework)
+            continue;
+        const std::string node = "/dev/cciss/c" + std::to_string(index++) + "d0";
+        if (controller.failure != ControllerFailure::None)
+            continue;
+        for (const ArraySpec& array : controller.arrays) {
+            uint64_t offset = 0;
+            for (const LogicalDriveSpec& ld : array.logicalDrives) {
+                SCOPED_TRACE(controller.model + " " + ld.name);
+                const std::vector<uint8_t> config = bmicLogicalDriveRead(node, 0x50, ld.number, 1024);
+                ASSERT_EQ(1024u, config.size());
+                const auto mode = std::find_if(std::begin(modes), std::end(modes),
+                                               [&](const Level& l) { return l.raid == ld.raidLevel; });
+                ASSERT_NE(std::end(modes), mode);
+                EXPECT_EQ(mode->mode, Sim::le16At(config.data(), 12));
+                EXPECT_EQ(ld.members.size(), Sim::le16At(config.data(), 10));
+                EXPECT_EQ(logicalDriveBlocks(ld), Sim::le32At(config.data(), 74));
+                EXPECT_EQ(offset, Sim::le32At(config.data(), 66));
+                EXPECT_EQ(ld.memberBlocks, Sim::le32At(config.data(), 78));
+                const std::vector<uint8_t> identify = bmicLogicalDriveRead(node, 0x10, ld.number, 512);
+                ASSERT_EQ(512u, identify.size());
+                EXPECT_EQ(ld.name, trimmed(&identify[30], 64));
+                offset += ld.memberBlocks;
+            }
         }
     }
 }

@@ -115,6 +115,97 @@ BmicControllerProfile profileOf(const ControllerSpec& controller)
     return profile;
 }
 
+// The fields of a logical drive's configuration record (Sense Logical
+// Drive Configuration) beyond its drive maps, which the profile writes:
+// its RAID level as fault-tolerance mode and the drives it consumes, one
+// group, its stripe depth, its place and extent on each member, its usable
+// blocks, block size and the geometry the host sees.
+namespace Config {
+constexpr std::size_t DistributionMode = 6, FaultToleranceMode = 12, DrivesForFaultTolerance = 14;
+constexpr std::size_t BigBlocks = 16, BlockSize = 24, Geometry = 30, StripeDepth = 50, DataOffset = 66;
+constexpr std::size_t BlocksOnVolume = 74, BlocksPerDrive = 78;
+constexpr uint8_t SingleGroup = 2;
+constexpr uint16_t StripeBlocks = 512;   // 256 KiB
+constexpr uint8_t Heads = 255, SectorsPerTrack = 32;
+} // namespace Config
+
+struct FaultTolerance {
+    uint8_t mode;
+    uint16_t consumed;
+};
+FaultTolerance faultToleranceOf(const LogicalDriveSpec& ld)
+{
+    switch (ld.raidLevel) {
+    case 1:
+        return {2, 1};
+    case 10:
+        return {2, static_cast<uint16_t>(ld.members.size() / 2)};
+    case 5:
+        return {3, 1};
+    case 6:
+        return {5, 2};
+    default:
+        return {0, 0};
+    }
+}
+
+std::vector<uint8_t> configurationOf(std::vector<uint8_t> record, const LogicalDriveSpec& ld, uint64_t dataOffset)
+{
+    using namespace Config;
+    const FaultTolerance tolerance = faultToleranceOf(ld);
+    const uint64_t usable = logicalDriveBlocks(ld);
+    record[DistributionMode] = SingleGroup;
+    putLe16(record.data(), FaultToleranceMode, tolerance.mode);
+    putLe16(record.data(), DrivesForFaultTolerance, tolerance.consumed);
+    putLe32(record.data(), BigBlocks, static_cast<uint32_t>(usable));
+    putLe32(record.data(), BigBlocks + 4, static_cast<uint32_t>(usable >> 32));
+    putLe16(record.data(), BlockSize, 512);
+    const uint64_t cylinders = std::min<uint64_t>(usable / (Heads * SectorsPerTrack), 0xFFFF);
+    putLe16(record.data(), Geometry + 0, static_cast<uint16_t>(cylinders));
+    record[Geometry + 2] = Heads;
+    record[Geometry + 14] = SectorsPerTrack;
+    putLe16(record.data(), StripeDepth, StripeBlocks);
+    putLe32(record.data(), DataOffset, static_cast<uint32_t>(dataOffset));
+    putLe32(record.data(), BlocksOnVolume, static_cast<uint32_t>(std::min<uint64_t>(usable, 0xFFFFFFFFu)));
+    putLe32(record.data(), BlocksPerDrive, static_cast<uint32_t>(ld.memberBlocks));
+    return record;
+}
+
+// The Identify Logical Drive answer (opcode 10h): its name as the volume
+// label, and its 16-byte volume identifier (NAA 6, made from the
+// controller's number and the drive's).
+constexpr uint8_t IdentifyLogicalDrive = 0x10;
+std::vector<uint8_t> logicalDriveIdentity(const LogicalDriveSpec& ld, unsigned controllerIndex)
+{
+    constexpr std::size_t Size = 512, Label = 30, LabelWidth = 64, Identifier = 102;
+    std::vector<uint8_t> identify(Size, 0);
+    std::copy_n(ld.name.begin(), std::min(ld.name.size(), LabelWidth), identify.begin() + Label);
+    const uint8_t identifier[16] = {0x60, 0x0C, 0x0D, 0xE0, 0x51, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                    0x00, static_cast<uint8_t>(controllerIndex), static_cast<uint8_t>(ld.number >> 8),
+                                    static_cast<uint8_t>(ld.number)};
+    std::copy(std::begin(identifier), std::end(identifier), identify.begin() + Identifier);
+    return identify;
+}
+
+// Every logical drive's configuration record with its size and level, the
+// drives of one array stacked from the start of its members, and its
+// identity.
+void answerLogicalDrives(const ControllerSpec& controller, unsigned index, const BmicControllerProfile& profile,
+                         BmicController& bmic)
+{
+    for (const ArraySpec& array : controller.arrays) {
+        uint64_t offset = 0;
+        for (const LogicalDriveSpec& ld : array.logicalDrives) {
+            for (const BmicLogicalDriveProfile& p : profile.logicalDrives)
+                if (p.number == ld.number)
+                    bmic.setBlock(BmicOpcode::SenseLogicalDriveConfiguration, 0, ld.number,
+                                  configurationOf(profile.configuration(p), ld, offset));
+            bmic.setBlock(IdentifyLogicalDrive, 0, ld.number, logicalDriveIdentity(ld, index));
+            offset += ld.memberBlocks;
+        }
+    }
+}
+
 // `text` into the `width` bytes at `offset`, cut to fit, the rest left zero.
 void putText(std::vector<uint8_t>& block, std::size_t offset, std::size_t width, const std::string& text)
 {
@@ -258,6 +349,7 @@ void addFrameworkController(const ControllerSpec& controller, unsigned index, Ke
     model->attachLun(Address8{}, bmic);
     const BmicControllerProfile profile = profileOf(controller);
     profile.applyTo(*bmic);
+    answerLogicalDrives(controller, index, profile, *bmic);
     const std::vector<uint8_t> identify = identifyOf(profile, controller);
     bmic->setBlock(BmicOpcode::IdentifyController, controller.hbaMode ? hbaModeIdentify(identify) : identify);
     bmic->setBlock(SenseSubsystemInformation, subsystemInformation(controller));
