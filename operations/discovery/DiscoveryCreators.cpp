@@ -20,6 +20,8 @@
 #include "operations/discovery/DiscoverSEP.h"
 #include "operations/discovery/DiscoverStorageEnclosure.h"
 #include "operations/discovery/DiscoverStorageVolume.h"
+#include "operations/discovery/WriteCacheSettings.h"
+#include "operations/discovery/WriteStorageReenumerate.h"
 
 namespace Interface {
 namespace StorageMod {
@@ -45,6 +47,8 @@ OperationCreatorList discoveryCreators()
     creators.push_back(creatorOf<Operations::DiscoverStorageVolume>());
     creators.push_back(creatorOf<Operations::DiscoverDiskExtent>());
     creators.push_back(creatorOf<Operations::AssociationStorageVolumeDevice>());
+    creators.push_back(creatorOf<Operations::WriteCacheSettings>());
+    creators.push_back(creatorOf<Operations::WriteStorageReenumerate>());
     return creators;
 }
 
