@@ -6,7 +6,6 @@
 #include "transport/BmicCommandTemplates.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace Operations {
 
@@ -197,13 +196,9 @@ Core::OperationReturn DiscoverPorts::discover(Schema::ArrayController& controlle
 void DiscoverPorts::PublishPortInfo(Core::Device& port, const WireBytes& additionalInfo, bool mixed,
                                     const WireBytes& parameters, unsigned char portNumber)
 {
-    std::string address;
-    for (std::size_t i = 0; i < 8; ++i) {
-        char hex[3];
-        std::snprintf(hex, sizeof hex, "%02X", additionalInfo.u8(Additional::SasAddress + i));
-        address += hex;
-    }
-    publish(port, "ATTR_NAME_SAS_ADDRESS", address);
+    unsigned char address[8] = {};
+    additionalInfo.copyOut(Additional::SasAddress, address, sizeof address);
+    publish(port, "ATTR_NAME_SAS_ADDRESS", Conversion::arrayToString<unsigned char>(address, sizeof address, ""));
     if (!mixed) {
         publish(port, "ATTR_NAME_PORT_CONNECTION_NUMBER", Core::AttributeValue(portNumber));
         return;

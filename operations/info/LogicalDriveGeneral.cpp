@@ -49,13 +49,7 @@ std::string decimal(unsigned long long value) { return std::to_string(value); }
 
 std::string hexOf(const unsigned char* bytes, std::size_t count)
 {
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) {
-        char hex[3];
-        std::snprintf(hex, sizeof hex, "%02X", bytes[i]);
-        text += hex;
-    }
-    return text;
+    return Conversion::arrayToString<unsigned char>(bytes, count, "");
 }
 
 bool printable(unsigned char c) { return c >= 0x20 && c <= 0x7E; }

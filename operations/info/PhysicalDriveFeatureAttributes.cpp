@@ -10,7 +10,6 @@
 #include "operations/info/ReadPhysicalDriveInfo.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace Operations {
 
@@ -209,13 +208,10 @@ void ReadPhysicalDriveInfo::publishConnectors(Visit& v)
             publishExposed(v, !masked);
         return;
     }
-    std::string uniqueId;
-    for (std::size_t i = 0; i < Field::DeviceUniqueIdLength; ++i) {
-        char hex[3];
-        std::snprintf(hex, sizeof hex, "%02X", answer.u8(Field::DeviceUniqueId + i));
-        uniqueId += hex;
-    }
-    publish(v.drive, "ATTR_NAME_DRIVE_UNIQUE_ID", uniqueId);
+    unsigned char uniqueId[Field::DeviceUniqueIdLength] = {};
+    answer.copyOut(Field::DeviceUniqueId, uniqueId, sizeof uniqueId);
+    publish(v.drive, "ATTR_NAME_DRIVE_UNIQUE_ID",
+            Conversion::arrayToString<unsigned char>(uniqueId, sizeof uniqueId, ""));
     const unsigned modeIndex = std::min<unsigned>(answer.u8(Field::ConnectorMode), 3);
     const std::string mode = DiscoverPorts::portMode(modeIndex);
     publish(v.drive, "ATTR_NAME_PORT_MODE", mode);

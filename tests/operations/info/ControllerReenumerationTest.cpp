@@ -24,20 +24,6 @@ namespace {
 constexpr const char* Absent = "<absent>";
 using Expected = std::map<std::string, std::string>;
 
-// Keeps the controller: no root discovery runs here to find it again.
-struct KeepControllers : Core::Device::ReenumeratePredicate {
-};
-
-std::vector<Common::shared_ptr<Core::Device>> childrenOfType(const Common::shared_ptr<Core::Device>& parent,
-                                                             const std::string& type)
-{
-    std::vector<Common::shared_ptr<Core::Device>> found;
-    for (auto it = parent->beginChild(); it != parent->endChild(); ++it)
-        if (*it && (*it)->hasAttributeAndIs("ATTR_NAME_TYPE", type))
-            found.push_back(*it);
-    return found;
-}
-
 void expectDevice(const Core::Device& device, const Expected& expected, const std::string& trace)
 {
     for (const auto& attribute : expected)

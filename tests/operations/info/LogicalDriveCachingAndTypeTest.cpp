@@ -18,12 +18,6 @@ Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> configReply(const Block& block)
     return Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>(block.bytes.data(), block.bytes.size());
 }
 
-void expectDrive(const Core::Device& drive, const Expected& expected, const std::string& trace)
-{
-    for (const auto& attribute : expected)
-        EXPECT_EQ(attribute.second, valueOf(drive, attribute.first)) << trace << ": " << attribute.first;
-}
-
 // The SSD-caching fields of a configuration.
 ConfigBlock cachingConfig(uint8_t bits, uint16_t other = 9, uint32_t fixedLength = 280)
 {

@@ -99,19 +99,6 @@ std::vector<Fixture> fixtures()
     };
 }
 
-struct KeepControllers : Core::Device::ReenumeratePredicate {
-};
-
-std::vector<Common::shared_ptr<Core::Device>> childrenOfType(const Common::shared_ptr<Core::Device>& parent,
-                                                             const std::string& type)
-{
-    std::vector<Common::shared_ptr<Core::Device>> found;
-    for (auto it = parent->beginChild(); it != parent->endChild(); ++it)
-        if (*it && (*it)->hasAttributeAndIs("ATTR_NAME_TYPE", type))
-            found.push_back(*it);
-    return found;
-}
-
 TEST(LogicalDriveReenumeration, EveryLogicalDriveGetsItsFixtureTable)
 {
     Sim::Environment sim;

@@ -10,6 +10,8 @@
 #include "tests/operations/info/ControllerProfile.h"
 #include "tests/sim/SimDisk.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <initializer_list>
 #include <map>
@@ -113,6 +115,14 @@ struct LogicalDriveRig {
 inline std::string valueOf(const Core::Device& device, const std::string& name)
 {
     return device.hasAttribute(name) ? device.getValueFor(name) : std::string("<absent>");
+}
+
+// Each attribute's text, "<absent>" for one the device lacks.
+inline void expectDrive(const Core::Device& drive, const std::map<std::string, std::string>& expected,
+                        const std::string& trace)
+{
+    for (const auto& attribute : expected)
+        EXPECT_EQ(attribute.second, valueOf(drive, attribute.first)) << trace << ": " << attribute.first;
 }
 
 } // namespace InfoTest

@@ -19,12 +19,6 @@ Common::copy_ptr<Record> reply(const Block& block)
     return Common::copy_ptr<Record>(block.bytes.data(), block.bytes.size());
 }
 
-void expectDrive(const Core::Device& drive, const Expected& expected, const std::string& trace)
-{
-    for (const auto& attribute : expected)
-        EXPECT_EQ(attribute.second, valueOf(drive, attribute.first)) << trace << ": " << attribute.first;
-}
-
 TEST(LogicalDriveSize, GeometryBlocksAndAlignment)
 {
     struct Case {

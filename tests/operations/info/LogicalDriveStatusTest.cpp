@@ -21,12 +21,6 @@ Common::copy_ptr<_LOGICAL_DRIVE_STATUS> statusReply(const Block& block)
     return Common::copy_ptr<_LOGICAL_DRIVE_STATUS>(block.bytes.data(), block.bytes.size());
 }
 
-void expectDrive(const Core::Device& drive, const Expected& expected, const std::string& trace)
-{
-    for (const auto& attribute : expected)
-        EXPECT_EQ(attribute.second, valueOf(drive, attribute.first)) << trace << ": " << attribute.first;
-}
-
 // A logical drive as the configuration publishers leave it.
 struct StatusRig : LogicalDriveRig {
     explicit StatusRig(unsigned short physicalUnits = 128) : LogicalDriveRig(32, physicalUnits)

@@ -13,12 +13,6 @@ namespace {
 constexpr const char* Absent = "<absent>";
 using Expected = std::map<std::string, std::string>;
 
-void expectDrive(const Core::Device& drive, const Expected& expected, const std::string& trace)
-{
-    for (const auto& attribute : expected)
-        EXPECT_EQ(attribute.second, valueOf(drive, attribute.first)) << trace << ": " << attribute.first;
-}
-
 Core::OperationReturn readDrive(Schema::LogicalDrive& drive, bool bottomUp = false)
 {
     ReadLogicalDriveInfo read;

@@ -1,8 +1,10 @@
 // Operations registered on the device types of a test for its length and
 // taken out of the type lists again afterwards, so that the tests of one
-// process do not see each other's operations.
+// process do not see each other's operations; and what re-enumeration
+// tests look at in the tree.
 #pragma once
 
+#include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "core/OperationRegistry.h"
 
@@ -11,6 +13,21 @@
 #include <vector>
 
 namespace InfoTest {
+
+// Keeps the controller a test built: no root discovery runs to find it.
+struct KeepControllers : Core::Device::ReenumeratePredicate {
+};
+
+// The children of `parent` whose "ATTR_NAME_TYPE" is `type`, in order.
+inline std::vector<Common::shared_ptr<Core::Device>> childrenOfType(const Common::shared_ptr<Core::Device>& parent,
+                                                                    const std::string& type)
+{
+    std::vector<Common::shared_ptr<Core::Device>> found;
+    for (auto it = parent->beginChild(); it != parent->endChild(); ++it)
+        if (*it && (*it)->hasAttributeAndIs("ATTR_NAME_TYPE", type))
+            found.push_back(*it);
+    return found;
+}
 
 class ScopedOperations {
 public:
