@@ -286,6 +286,8 @@ TEST_P(MachineCoherence, AFrameworkDriveAnswersOneIdentityOverBmicScsiAndAta)
             for (int i = 7; i >= 0; --i)
                 bmicBlocks = bmicBlocks << 8 | bmic[122 + i];
             EXPECT_EQ(drive.blocks, bmicBlocks);
+            // Present and working unless it failed.
+            EXPECT_EQ(drive.state == DriveState::Failed ? 0 : 3, bmic[103] & 3);
             // Its box and bay are its enclosure's number and its place there.
             for (std::size_t e = 0; e < controller.enclosures.size(); ++e) {
                 const std::vector<uint16_t>& bays = controller.enclosures[e].drives;
@@ -333,7 +335,7 @@ TEST_P(MachineCoherence, AFrameworkDriveAnswersOneIdentityOverBmicScsiAndAta)
 
 // A framework logical drive's configuration record says its RAID level,
 // its size and its extent on each member as the description gives them,
-// and its identify answer carries its name.
+// its status the member being rebuilt, and its identify answer its name.
 TEST_P(MachineCoherence, AFrameworkLogicalDriveIsConfiguredAsItsMembersGiveIt)
 {
     struct Level {
@@ -362,6 +364,15 @@ TEST_P(MachineCoherence, AFrameworkLogicalDriveIsConfiguredAsItsMembersGiveIt)
                 EXPECT_EQ(logicalDriveBlocks(ld), Sim::le32At(config.data(), 74));
                 EXPECT_EQ(offset, Sim::le32At(config.data(), 66));
                 EXPECT_EQ(ld.memberBlocks, Sim::le32At(config.data(), 78));
+                // A rebuilding drive names the member being rebuilt; any other none.
+                const std::vector<uint8_t> status = bmicLogicalDriveRead(node, 0x12, ld.number, 1536);
+                ASSERT_EQ(1536u, status.size());
+                uint16_t rebuilt = 0xFFFF;
+                for (uint16_t member : ld.members)
+                    if (ld.state == LogicalDriveState::Rebuilding &&
+                        controller.drives[member].state == DriveState::Rebuilding)
+                        rebuilt = member;
+                EXPECT_EQ(rebuilt, Sim::le16At(status.data(), 1002));
                 const std::vector<uint8_t> identify = bmicLogicalDriveRead(node, 0x10, ld.number, 512);
                 ASSERT_EQ(512u, identify.size());
                 EXPECT_EQ(ld.name, trimmed(&identify[30], 64));

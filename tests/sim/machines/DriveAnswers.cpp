@@ -146,6 +146,14 @@ std::vector<uint8_t> bmicPhysicalDevice(const DriveSpec& drive, const DrivePlace
     data[MaximumTemperature] = 38;
     // The world-wide id: the NAA name, most significant byte first.
     putBe64(data, F::Wwid, drive.worldWideName);
+    // A drive that works is present and working (bits 0 and 1); a failed
+    // one is neither, with the controller's reason: it stopped answering.
+    constexpr std::size_t LastFailureReason = 102, DeviceFlags = 103;
+    constexpr uint8_t PresentAndWorking = 0x03, NoResponse = 0x01;
+    if (drive.state == DriveState::Failed)
+        data[LastFailureReason] = NoResponse;
+    else
+        data[DeviceFlags] = PresentAndWorking;
     return data;
 }
 

@@ -187,19 +187,51 @@ std::vector<uint8_t> logicalDriveIdentity(const LogicalDriveSpec& ld, unsigned c
     return identify;
 }
 
-// Every logical drive's configuration record with its size and level, the
-// drives of one array stacked from the start of its members, and its
-// identity.
+// The status answer of a logical drive: which member is being rebuilt, and
+// how far (half its extent left), or none.
+namespace Status {
+constexpr std::size_t BlocksLeftToRecover = 421, BigReplacementMap = 811, BigDriveRebuilding = 987;
+constexpr std::size_t BigBlocksLeftToRecover = 988, ExtendedDriveRebuilding = 1002;
+} // namespace Status
+std::vector<uint8_t> statusOf(std::vector<uint8_t> record, const ControllerSpec& controller,
+                              const LogicalDriveSpec& ld)
+{
+    using namespace Status;
+    uint16_t rebuilding = 0xFFFF;
+    if (ld.state == LogicalDriveState::Rebuilding)
+        for (uint16_t member : ld.members)
+            if (controller.drives[member].state == DriveState::Rebuilding)
+                rebuilding = member;
+    record[BigDriveRebuilding] = rebuilding < 0xFF ? static_cast<uint8_t>(rebuilding) : 0xFF;
+    putLe16(record.data(), ExtendedDriveRebuilding, rebuilding);
+    if (rebuilding != 0xFFFF) {
+        const uint64_t left = ld.memberBlocks / 2;
+        putLe32(record.data(), BlocksLeftToRecover, static_cast<uint32_t>(left));
+        putLe32(record.data(), BigBlocksLeftToRecover, static_cast<uint32_t>(left));
+        putLe32(record.data(), BigBlocksLeftToRecover + 4, static_cast<uint32_t>(left >> 32));
+        if (rebuilding < 128)
+            record[BigReplacementMap + rebuilding / 8] |= static_cast<uint8_t>(1u << (rebuilding % 8));
+    }
+    return record;
+}
+
+// Every logical drive's configuration record with its size and level (the
+// drives of one array stacked from the start of its members), its status
+// and its identity.
 void answerLogicalDrives(const ControllerSpec& controller, unsigned index, const BmicControllerProfile& profile,
                          BmicController& bmic)
 {
     for (const ArraySpec& array : controller.arrays) {
         uint64_t offset = 0;
         for (const LogicalDriveSpec& ld : array.logicalDrives) {
-            for (const BmicLogicalDriveProfile& p : profile.logicalDrives)
-                if (p.number == ld.number)
-                    bmic.setBlock(BmicOpcode::SenseLogicalDriveConfiguration, 0, ld.number,
-                                  configurationOf(profile.configuration(p), ld, offset));
+            for (const BmicLogicalDriveProfile& p : profile.logicalDrives) {
+                if (p.number != ld.number)
+                    continue;
+                bmic.setBlock(BmicOpcode::SenseLogicalDriveConfiguration, 0, ld.number,
+                              configurationOf(profile.configuration(p), ld, offset));
+                bmic.setBlock(BmicOpcode::SenseLogicalDriveStatus, 0, ld.number,
+                              statusOf(profile.status(p), controller, ld));
+            }
             bmic.setBlock(IdentifyLogicalDrive, 0, ld.number, logicalDriveIdentity(ld, index));
             offset += ld.memberBlocks;
         }
