@@ -83,7 +83,7 @@ Array::Array(Adapter* adapterIN, SimpleXmlParser& parser) : adapter(adapterIN)
                           "Array::Array(Adapter *, SimpleXmlParser &)");
     setTexts("");
     attributes.setInitElements(ArrayAttributeCount);
-    Array::build(parser);
+    readElementOrDiscardChildren([&] { Array::build(parser); });
 }
 
 Array::Array(const Array& other)

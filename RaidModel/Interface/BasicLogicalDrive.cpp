@@ -73,7 +73,7 @@ BasicLogicalDrive::BasicLogicalDrive(Adapter* controller, SimpleXmlParser& parse
                           "BasicLogicalDrive::BasicLogicalDrive(Adapter *, SimpleXmlParser &)");
     adapter = controller;
     attributes.setInitElements(LogicalDriveAttributeCount);
-    BasicLogicalDrive::build(parser);
+    readElementOrDiscardChildren([&] { BasicLogicalDrive::build(parser); });
 }
 
 BasicLogicalDrive::~BasicLogicalDrive()

@@ -211,7 +211,7 @@ SASChannel::SASChannel(Adapter* adapterIN, SimpleXmlParser& parser) : SASChannel
                           "SASChannel::SASChannel(SimpleXmlParser &xmlParser...)");
     adapter = adapterIN;
     attributes.setInitElements(SASChannelAttributeCount);
-    build(adapterIN, parser);
+    readElementOrDiscardChildren([&] { build(adapterIN, parser); });
 }
 
 SASChannel& SASChannel::operator=(const SASChannel& other)
@@ -278,7 +278,7 @@ SATAChannel::SATAChannel(Adapter* adapterIN, SimpleXmlParser& parser) : SATAChan
                           "SATAChannel::SATAChannel(SimpleXmlParser &xmlParser...)");
     adapter = adapterIN;
     attributes.setInitElements(SATAChannelAttributeCount);
-    build(adapterIN, parser);
+    readElementOrDiscardChildren([&] { build(adapterIN, parser); });
 }
 
 SATAChannel& SATAChannel::operator=(const SATAChannel& other)
@@ -353,7 +353,7 @@ SCSIChannel::SCSIChannel(Adapter* adapterIN, SimpleXmlParser& parser) : SCSIChan
                           "SCSIChannel::SCSIChannel(SimpleXmlParser &xmlParser...)");
     adapter = adapterIN;
     attributes.setInitElements(SCSIChannelAttributeCount);
-    SCSIChannel::build(adapterIN, parser);
+    readElementOrDiscardChildren([&] { SCSIChannel::build(adapterIN, parser); });
 }
 
 SCSIChannel& SCSIChannel::operator=(const SCSIChannel& other)

@@ -44,7 +44,7 @@ Enclosure::Enclosure(Adapter* adapterIN, Channel* channelIN, SimpleXmlParser& pa
     adapter = adapterIN;
     channel = channelIN;
     attributes.setInitElements(EnclosureAttributeCount);
-    Enclosure::build(parser);
+    readElementOrDiscardChildren([&] { Enclosure::build(parser); });
 }
 
 Enclosure::~Enclosure()

@@ -102,7 +102,7 @@ HardDrive::HardDrive(Adapter* adapterIN, Channel* channelIN, SimpleXmlParser& pa
     adapter = adapterIN;
     channel = channelIN;
     attributes.setInitElements(HardDriveAttributeCount);
-    HardDrive::build(parser);
+    readElementOrDiscardChildren([&] { HardDrive::build(parser); });
 }
 
 void HardDrive::build(SimpleXmlParser& parser)

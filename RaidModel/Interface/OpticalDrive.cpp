@@ -41,7 +41,7 @@ CDROMDrive::CDROMDrive(Adapter* adapterIN, Channel* channelIN, SimpleXmlParser& 
     adapter = adapterIN;
     channel = channelIN;
     attributes.setInitElements(DeviceAttributeCount);
-    CDROMDrive::build(parser);
+    readElementOrDiscardChildren([&] { CDROMDrive::build(parser); });
 }
 
 CDROMDrive::~CDROMDrive()

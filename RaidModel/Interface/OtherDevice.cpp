@@ -56,7 +56,7 @@ OtherDevice::OtherDevice(Adapter* adapterIN, Channel* channelIN, SimpleXmlParser
     adapter = adapterIN;
     channel = channelIN;
     attributes.setInitElements(DeviceAttributeCount);
-    OtherDevice::build(parser);
+    readElementOrDiscardChildren([&] { OtherDevice::build(parser); });
 }
 
 OtherDevice::~OtherDevice()

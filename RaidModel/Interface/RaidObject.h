@@ -132,6 +132,20 @@ protected:
                         unsigned long expectedAttributes);
     // Writes the base attributes, with or without the attachment.
     void writeBaseAttributes(Writer* writer, bool withAttachment) const;
+    // Runs an XML constructor's reading step. A text that breaks off inside
+    // the element throws out of the constructor, and then nothing else
+    // would free the children read so far: they are deleted before the
+    // exception goes on.
+    template <typename Read>
+    void readElementOrDiscardChildren(Read&& read)
+    {
+        try {
+            read();
+        } catch (...) {
+            deleteAllChildren();
+            throw;
+        }
+    }
 
     RaidObjectList children;
     RaidObject* parent = nullptr;

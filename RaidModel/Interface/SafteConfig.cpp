@@ -48,7 +48,7 @@ SafteConfig::SafteConfig(Enclosure*, SimpleXmlParser& parser)
     StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask,
                           "SafteConfig::SafteConfig(Enclosure *, SimpleXmlParser &)");
     attributes.setInitElements(ConfigAttributeCount);
-    SafteConfig::build(parser);
+    readElementOrDiscardChildren([&] { SafteConfig::build(parser); });
 }
 
 SafteConfig::~SafteConfig()

@@ -41,7 +41,7 @@ TapeDrive::TapeDrive(Adapter* adapterIN, Channel* channelIN, SimpleXmlParser& pa
     adapter = adapterIN;
     channel = channelIN;
     attributes.setInitElements(DeviceAttributeCount);
-    TapeDrive::build(parser);
+    readElementOrDiscardChildren([&] { TapeDrive::build(parser); });
 }
 
 TapeDrive::~TapeDrive()
