@@ -217,7 +217,10 @@ TEST_F(QorAdapterCreationTest, WithoutACapabilityTheOperationDecides)
     EXPECT_EQ(17, withheld.APIReturnCode);
     LogicalDriveSpec unknownKind = spec(5, 64, 32, 0);
     unknownKind.driveKind = 3;
-    EXPECT_EQ(-5, adapter->createlogicalDriveForBrisnelController(unknownKind, arrayDevice()).ReturnCode);
+    // No operation has that name, so the device keeps no reason for it.
+    Ret unknown = adapter->createlogicalDriveForBrisnelController(unknownKind, arrayDevice());
+    EXPECT_EQ(-5, unknown.ReturnCode);
+    EXPECT_EQ(6, unknown.APIReturnCode);
     EXPECT_TRUE(module().calls.empty());
 }
 

@@ -18,6 +18,7 @@
 #include "fsaapi/spares/FsaFailoverSpace.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
 #include "tests/sim/AacBusModel.h"
+#include "tests/sim/AacDriveSetJobs.h"
 #include "tests/sim/AacDriveSlices.h"
 #include "tests/sim/AacFib.h"
 #include "tests/sim/AacJobService.h"
@@ -277,6 +278,22 @@ TEST_F(QorDriveMaintenanceFsaTest, GlobalAndCandidateSparesPrepareAnUnpreparedDr
     EXPECT_NE(oracle(true, FSA_FF_ADD_GLOBAL_SPARE).first, oracle(false, FSA_FF_ADD_GLOBAL_SPARE).first)
         << "the preparation is sent";
 
+}
+
+TEST_F(QorDriveMaintenanceFsaTest, PreparationEndsTheDrivesRunningTasks)
+{
+    Sim::AacDriveSetJobs jobs(*adapter);
+    jobs.add({31, deviceHandle(), false});
+    qorAttachment().getDevInfo().deviceUsage = 0;
+    drive->createGlobalHotSpare();
+    EXPECT_EQ(std::vector<uint32_t>{31}, jobs.stopped());
+
+    // A prepared drive is left as it is.
+    Sim::AacDriveSetJobs others(*adapter);
+    others.add({32, deviceHandle(), false});
+    qorAttachment().getDevInfo().deviceUsage = 3;
+    drive->createGlobalHotSpare();
+    EXPECT_TRUE(others.stopped().empty());
 }
 
 TEST_F(QorDriveMaintenanceFsaTest, TaskListIsReadAgainWithRoomForEveryTask)
