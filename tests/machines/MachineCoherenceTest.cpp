@@ -329,6 +329,15 @@ TEST_P(MachineCoherence, AFrameworkDriveAnswersOneIdentityOverBmicScsiAndAta)
                 inquiry(node, static_cast<uint16_t>(controller.drives.size() + e), false, 0);
             ASSERT_GE(processor.size(), 36u) << "enclosure " << e;
             EXPECT_EQ(0x0D, processor[0] & 0x1F);
+            // Its identify record names it as INQUIRY does, in its box.
+            namespace F = Sim::BmicField::PhysicalDevice;
+            const std::vector<uint8_t> record =
+                bmicIdentifyPhysical(node, static_cast<uint16_t>(controller.drives.size() + e));
+            ASSERT_EQ(F::Size, record.size());
+            EXPECT_EQ(trimmed(&processor[8], 8), trimmed(&record[F::Model], 8));
+            EXPECT_EQ(trimmed(&processor[16], 16), trimmed(&record[F::Model + 8], 16));
+            EXPECT_EQ(e + 1, record[114]);
+            EXPECT_EQ(e, record[1220]);
         }
     }
 }

@@ -120,7 +120,7 @@ std::vector<uint8_t> bmicPhysicalDevice(const DriveSpec& drive, const DrivePlace
     // Fields of the record beyond those the controller profile names.
     constexpr std::size_t LogicalBlockSize = 2, TotalBlocks = 4, SerialNumber = 52, Box = 114, Bay = 115,
                           Rpm = 116, BigTotalBlocks = 122, PhyCount = 194, CurrentTemperature = 1792,
-                          TemperatureThreshold = 1793, MaximumTemperature = 1794;
+                          TemperatureThreshold = 1793, MaximumTemperature = 1794, BoxIndex = 1220;
     std::vector<uint8_t> data(F::Size, 0);
     data[LogicalBlockSize] = 0x00;
     data[LogicalBlockSize + 1] = 0x02; // 512
@@ -137,6 +137,7 @@ std::vector<uint8_t> bmicPhysicalDevice(const DriveSpec& drive, const DrivePlace
     putText(data, F::PhysicalPort, 2, place.port);
     data[Box] = place.box;
     data[Bay] = place.bay;
+    data[BoxIndex] = place.boxIndex;
     const uint32_t rpm = drive.interface == DriveInterface::Sas ? 10000 : 7200;
     for (int i = 0; i < 4; ++i)
         data[Rpm + i] = static_cast<uint8_t>(rpm >> (8 * i));

@@ -22,11 +22,12 @@ std::vector<uint8_t> deviceIdentificationPage(const DriveSpec& drive); // VPD 83
 std::vector<uint8_t> ataIdentify(const DriveSpec& drive);           // 512 bytes
 std::vector<uint8_t> nvmeIdentifyController(const DriveSpec& drive); // 4096 bytes
 // Where a controller sees a drive: its connector, its box (enclosure) and
-// bay, 0xFF where it is in none.
+// bay, and the box's index, 0xFF where it is in none.
 struct DrivePlace {
     std::string port = "1I";
     uint8_t box = 0xFF;
     uint8_t bay = 0xFF;
+    uint8_t boxIndex = 0xFF;  // the bus of its box as the controller numbers them
 };
 std::vector<uint8_t> bmicPhysicalDevice(const DriveSpec& drive, const DrivePlace& place); // 2560 bytes
 

@@ -68,10 +68,63 @@ DrivePlace placeOf(const ControllerSpec& controller, uint16_t drive)
             place.port = e % 2 == 0 ? "1I" : "2I";
             place.box = static_cast<uint8_t>(e + 1);
             place.bay = static_cast<uint8_t>(at - bays.begin() + 1);
+            place.boxIndex = static_cast<uint8_t>(e);
         }
     }
     return place;
 }
+
+// `text` into the `width` bytes at `offset`, cut to fit, the rest left zero.
+void putText(std::vector<uint8_t>& block, std::size_t offset, std::size_t width, const std::string& text)
+{
+    std::copy_n(text.begin(), std::min(text.size(), width), block.begin() + offset);
+}
+
+// The identity of the enclosure processor of cage `index`: its cage's
+// model, a serial number and a world-wide name made from its expander's.
+DriveSpec enclosureProcessorIdentity(const ControllerSpec& controller, std::size_t index)
+{
+    DriveSpec identity;
+    identity.vendor = "SIMENCL";
+    identity.product = "Sim Cage " + std::to_string(controller.enclosures[index].bayCount) + " bay";
+    identity.firmware = "E001";
+    identity.serial = controller.serial + "E" + std::to_string(index);
+    identity.worldWideName = controller.enclosures[index].expanderAddress + 0x3D;
+    return identity;
+}
+
+// The place of cage `index`: the port of its expander, its box number
+// (from 1) and no bay.
+DrivePlace cagePlace(std::size_t index)
+{
+    DrivePlace place;
+    place.port = index % 2 == 0 ? "1I" : "2I";
+    place.box = static_cast<uint8_t>(index + 1);
+    place.boxIndex = static_cast<uint8_t>(index);
+    return place;
+}
+
+// Sense Bus Parameters of the bus of cage `index` beyond what the profile
+// writes: the cage's identity as its enclosure processor gives it, its box
+// number and port, and its chassis serial number.
+std::vector<uint8_t> cageBusParameters(std::vector<uint8_t> block, const ControllerSpec& controller,
+                                       std::size_t index)
+{
+    constexpr std::size_t VendorId = 8, ProductId = 16, Revision = 32, PhysicalBox = 105, PhysicalPort = 214,
+                          ChassisSerial = 268;
+    const DriveSpec identity = enclosureProcessorIdentity(controller, index);
+    const DrivePlace place = cagePlace(index);
+    putText(block, VendorId, 8, identity.vendor);
+    putText(block, ProductId, 16, identity.product);
+    putText(block, Revision, 4, identity.firmware);
+    block[PhysicalBox] = place.box;
+    putText(block, PhysicalPort, 2, place.port);
+    putText(block, ChassisSerial, 24, identity.serial);
+    return block;
+}
+
+// The device type of an enclosure processor in the physical device report.
+constexpr uint8_t SepReportType = 6;
 
 BmicControllerProfile profileOf(const ControllerSpec& controller)
 {
@@ -108,9 +161,12 @@ BmicControllerProfile profileOf(const ControllerSpec& controller)
         box.expanderCount = enclosure.expanderAddress != 0 ? 1 : 0;
         box.drives = enclosure.drives;
         profile.boxes.push_back(box);
-        // The enclosure processor in the physical device report (SES type).
-        profile.moreReportEntries.push_back(
-            BmicControllerProfile::reportEntry(static_cast<uint16_t>(drives + bus), 0x0D));
+        // The enclosure processor in the physical device report (of the
+        // enclosure-processor type) with its own identify record.
+        const auto processor = static_cast<uint16_t>(drives + bus);
+        profile.moreReportEntries.push_back(BmicControllerProfile::reportEntry(processor, SepReportType));
+        profile.physicalDevices[processor] =
+            bmicPhysicalDevice(enclosureProcessorIdentity(controller, bus), cagePlace(bus));
     }
     return profile;
 }
@@ -238,11 +294,6 @@ void answerLogicalDrives(const ControllerSpec& controller, unsigned index, const
     }
 }
 
-// `text` into the `width` bytes at `offset`, cut to fit, the rest left zero.
-void putText(std::vector<uint8_t>& block, std::size_t offset, std::size_t width, const std::string& text)
-{
-    std::copy_n(text.begin(), std::min(text.size(), width), block.begin() + offset);
-}
 
 // The identify answer of the profile with the controller's vendor and
 // product ids (its model) and the record's whole length, which tells that
@@ -338,12 +389,7 @@ constexpr ZeroSense ZeroSenses[] = {
 // The enclosure processor of a cage as a SCSI target of device type 0Dh.
 std::shared_ptr<SimDisk> enclosureProcessorOf(const ControllerSpec& controller, std::size_t index)
 {
-    DriveSpec identity;
-    identity.vendor = "SIMENCL";
-    identity.product = "Sim Cage " + std::to_string(controller.enclosures[index].bayCount) + " bay";
-    identity.firmware = "E001";
-    identity.serial = controller.serial + "E" + std::to_string(index);
-    identity.worldWideName = controller.enclosures[index].expanderAddress + 0x3D;
+    const DriveSpec identity = enclosureProcessorIdentity(controller, index);
     auto processor = std::make_shared<SimDisk>();
     processor->inquiry = standardInquiry(identity);
     processor->inquiry[0] = 0x0D;
@@ -382,6 +428,9 @@ void addFrameworkController(const ControllerSpec& controller, unsigned index, Ke
     const BmicControllerProfile profile = profileOf(controller);
     profile.applyTo(*bmic);
     answerLogicalDrives(controller, index, profile, *bmic);
+    for (const BmicBoxProfile& box : profile.boxes)
+        bmic->setBlock(BmicOpcode::SenseBusParameters, box.bus, 0,
+                       cageBusParameters(profile.busParameters(box), controller, box.bus));
     const std::vector<uint8_t> identify = identifyOf(profile, controller);
     bmic->setBlock(BmicOpcode::IdentifyController, controller.hbaMode ? hbaModeIdentify(identify) : identify);
     bmic->setBlock(SenseSubsystemInformation, subsystemInformation(controller));
