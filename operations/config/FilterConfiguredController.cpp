@@ -13,7 +13,7 @@ Core::FilterReturn FilterConfiguredController::applyImpl(Common::shared_ptr<Core
     namespace Controller = Interface::StorageMod::ArrayController;
     Core::FilterReturn result;
     result = Interface::ConfigMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_NOT_CONFIGURED;
-    const Common::shared_ptr<Core::Device> controller = device ? arrayControllerFinder(device) : device;
+    const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(device);
     if (controller && controller->hasAttribute(Controller::ATTR_NAME_LOGICAL_DRIVE_COUNT) &&
         Conversion::toNumber<unsigned int>(controller->getValueFor(Controller::ATTR_NAME_LOGICAL_DRIVE_COUNT)) != 0) {
         Core::DeviceFinder working(controller);

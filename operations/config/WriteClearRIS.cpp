@@ -6,6 +6,7 @@
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/config/ConfigModuleVocabulary.h"
+#include "operations/config/ConfigRecords.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
@@ -14,7 +15,6 @@
 #include "transport/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
-#include <vector>
 
 namespace Operations {
 
@@ -40,11 +40,11 @@ bool hasMaskedRis(const Core::Device& drive)
 template <class Transport>
 void clearRisOf(uint16_t number, Transport& transport, Core::OperationReturn& result)
 {
-    std::vector<unsigned char> payload(ClearConfigSize, 0);
-    Core::SysMod::WireBytes request(payload.data(), payload.size());
+    Common::copy_ptr<_CLEAR_CONTROLLER_CONFIG> payload(ClearConfigSize);
+    Core::SysMod::WireBytes request(payload.bytes(), payload.size());
     request.setLe32(ActionBitsOffset, ClearOneDriveRis);
     request.setLe32(DriveSpecifierOffset, number);
-    SetControllerCommand<ClearControllerConfigTrait> clear(payload.data(), payload.size());
+    SetControllerCommand<ClearControllerConfigTrait> clear(payload.bytes(), payload.size());
     DeviceCommandReturn::executeCommand(clear, transport, result);
 }
 

@@ -6,6 +6,7 @@
 #include "operations/config/AdvancedParameterArguments.h"
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/config/ConfigModuleVocabulary.h"
+#include "operations/config/ConfigRecords.h"
 #include "operations/config/FilterConfiguredController.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
@@ -58,7 +59,7 @@ public:
     {
         Core::FilterReturn result;
         Common::shared_ptr<Core::Device> controller;
-        if (const Common::shared_ptr<Core::Device> system = device ? storageSystemFinder(device) : device) {
+        if (const Common::shared_ptr<Core::Device> system = storageSystemFinder(device)) {
             Core::DeviceFinder finder(system);
             finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE,
                                                 Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER));
@@ -147,9 +148,10 @@ Core::OperationReturn WriteManageAdvancedControllerParameters::visitBMICDevice(C
         DeviceCommandReturn::executeCommand(set, transport, result);
     }
     if (setMnp) {
-        std::vector<unsigned char> mnp(MnpDelayBlockSize, 0);
-        Core::SysMod::WireBytes(mnp.data(), mnp.size()).setLe16(0, mnpDelay);
-        SetControllerCommand<SetMNPDelayTrait> set(mnp.data(), mnp.size());
+        Common::copy_ptr<_MNP_DELAY> mnp(MnpDelayBlockSize);
+        Core::SysMod::WireBytes block(mnp.bytes(), mnp.size());
+        block.setLe16(0, mnpDelay);
+        SetControllerCommand<SetMNPDelayTrait> set(mnp.bytes(), mnp.size());
         DeviceCommandReturn::executeCommand(set, transport, result);
     }
     return result;
