@@ -39,9 +39,7 @@ Core::OperationReturn perform(ConfigTest::ControllerRig& rig, const Attributes& 
         rig.controller->WriteSizeToCacheFor(0x64, static_cast<unsigned>(senseSize));
     rig.bmic->setBlock(0x64, sensedBlock(senseSize));
     Operations::WriteManageAdvancedControllerParameters write;
-    for (const auto& argument : arguments)
-        write.SetArgument(Core::DeviceOperation::Argument(Core::DeviceOperation::ACTION_ABSOLUTE,
-                                                          Core::Attribute(argument.first, argument.second)));
+    ConfigTest::setArguments(write, arguments);
     return write.visit(*rig.controller);
 }
 

@@ -4,6 +4,7 @@
 // was sent.
 #pragma once
 
+#include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "tests/operations/info/ControllerProfile.h"
 #include "tests/schema/SchemaTree.h"
@@ -100,6 +101,14 @@ struct ControllerRig {
     SchemaTest::DevicePtr root;
     Common::shared_ptr<Schema::ArrayController> controller;
 };
+
+// Sets each argument with the absolute action, as front ends do.
+inline void setArguments(Core::DeviceOperation& operation, const Attributes& arguments)
+{
+    for (const auto& argument : arguments)
+        operation.SetArgument(Core::DeviceOperation::Argument(Core::DeviceOperation::ACTION_ABSOLUTE,
+                                                              Core::Attribute(argument.first, argument.second)));
+}
 
 // The reason of a filter's answer, empty when available.
 inline std::string reasonOf(const Core::FilterReturn& result)

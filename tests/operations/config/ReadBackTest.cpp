@@ -49,9 +49,7 @@ protected:
     Core::OperationReturn perform(const Attributes& arguments)
     {
         Write write;
-        for (const auto& argument : arguments)
-            write.SetArgument(Core::DeviceOperation::Argument(Core::DeviceOperation::ACTION_ABSOLUTE,
-                                                              Core::Attribute(argument.first, argument.second)));
+        ConfigTest::setArguments(write, arguments);
         return write.visit(*rig.controller);
     }
     std::string value(const char* name) const { return rig.controller->getValueFor(name); }

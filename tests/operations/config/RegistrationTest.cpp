@@ -355,9 +355,7 @@ TEST_F(Registration, AFrontEndPerformsTheEnabledOperations)
         Common::shared_ptr<Core::DeviceOperation> operation = device.getOperation(name);
         if (!operation)
             return std::string("not offered");
-        for (const auto& argument : arguments)
-            operation->SetArgument(Core::DeviceOperation::Argument(Core::DeviceOperation::ACTION_ABSOLUTE,
-                                                                   Core::Attribute(argument.first, argument.second)));
+        ConfigTest::setArguments(*operation, arguments);
         return device.perform(operation).getValueFor("ATTR_NAME_STATUS");
     };
     const std::string success = "ATTR_VALUE_STATUS_SUCCESS";
