@@ -155,6 +155,8 @@ public:
         capabilities.clear();
         devices.clear();
         answers.clear();
+        deviceAnswers.clear();
+        queuedAnswers.clear();
         calls.clear();
         maskType.clear();
         allowedNames.clear();
@@ -173,6 +175,20 @@ public:
         return true;
     }
 
+    // The answer of `operation` on `device`: its own one, else the one for
+    // the name, else success.
+    ScriptedAnswer answerFor(const Core::Device* device, const std::string& operation) const
+    {
+        auto known = devices.find(device);
+        if (known != devices.end()) {
+            auto own = deviceAnswers.find({known->second, operation});
+            if (own != deviceAnswers.end())
+                return own->second;
+        }
+        auto it = answers.find(operation);
+        return it != answers.end() ? it->second : ScriptedAnswer();
+    }
+
     std::vector<ScriptedController> controllers;
     std::map<std::string, ScriptedAnswer> answers;
     // The capability tree an operation answers, by operation name.
@@ -180,6 +196,12 @@ public:
         capabilities;
     // The path of every device the module attached.
     std::map<const Core::Device*, std::string> devices;
+    // Answers for one device only, by (device path, operation name); where
+    // one is set it takes the place of `answers` for that device.
+    std::map<std::pair<std::string, std::string>, ScriptedAnswer> deviceAnswers;
+    // Answers for the next performs of an operation, by name, used up in
+    // order before the other answers apply (the filter does not read them).
+    std::map<std::string, std::vector<ScriptedAnswer>> queuedAnswers;
     std::vector<ScriptedCall> calls;
     std::string maskType;
     std::vector<std::string> allowedNames;
@@ -200,13 +222,12 @@ class ScriptedOperation;
 class ScriptedFilter : public Core::Filter {
 public:
     explicit ScriptedFilter(const std::string& operation) : m_operation(operation) {}
-    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device>) const override
+    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
     {
         Core::FilterReturn answer;
-        const auto& answers = ScriptedFramework::instance().answers;
-        auto it = answers.find(m_operation);
-        if (it != answers.end() && !it->second.unavailableReason.empty())
-            answer = it->second.unavailableReason.c_str();
+        const ScriptedAnswer scripted = ScriptedFramework::instance().answerFor(device.get(), m_operation);
+        if (!scripted.unavailableReason.empty())
+            answer = scripted.unavailableReason.c_str();
         return answer;
     }
 
@@ -307,6 +328,15 @@ private:
         return std::string();
     }
 
+    // Arrays are told apart by their drive maps: each holds the drive of
+    // its number, so several arrays can live below one controller.
+    static PhysicalDriveMap arrayDrives(unsigned short number)
+    {
+        PhysicalDriveMap drives(8192 / 8);
+        drives.set(number);
+        return drives;
+    }
+
     static Common::shared_ptr<Core::Device> make(const ScriptedDevice& scripted, const std::string& path)
     {
         const std::string handle = "scripted:" + path;
@@ -314,7 +344,7 @@ private:
         if (scripted.type == "ATTR_VALUE_TYPE_ARRAY_CONTROLLER")
             device = new Schema::ArrayController(handle, false, 0, 0, "SC" + path);
         else if (scripted.type == "ATTR_VALUE_TYPE_ARRAY")
-            device = new Schema::Array(scripted.number, LogicalDriveMap(), PhysicalDriveMap(),
+            device = new Schema::Array(scripted.number, LogicalDriveMap(), arrayDrives(scripted.number),
                                        PhysicalDriveMap(), PhysicalDriveMap(),
                                        PhysicalDriveMap(), PhysicalDriveMap(),
                                        Common::list<Schema::Array::LogicalDriveDetails>(),
@@ -399,10 +429,12 @@ private:
             break;
         }
         record(device);
-        ScriptedAnswer answer;
-        auto it = module.answers.find(m_name);
-        if (it != module.answers.end())
-            answer = it->second;
+        ScriptedAnswer answer = module.answerFor(&device, m_name);
+        auto queued = module.queuedAnswers.find(m_name);
+        if (queued != module.queuedAnswers.end() && !queued->second.empty()) {
+            answer = queued->second.front();
+            queued->second.erase(queued->second.begin());
+        }
         Core::OperationReturn result(answer.status);
         for (const auto& attribute : answer.results)
             result.Receive(Core::Attribute(attribute.first, attribute.second));

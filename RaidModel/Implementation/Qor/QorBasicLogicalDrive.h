@@ -68,6 +68,27 @@ public:
     // 0 SATA members only, 1 SAS members only, 2 both.
     int32_t getInterfaceType() override;
 
+    // --- Operations of both families ---
+    // The drive's read-cache setting (not the reported read-cache mode).
+    EnumLogicalDriveCacheMode getReadCacheMode() const override;
+    // The drive's own logical name.
+    const char* getName() const override;
+    Ret setCache(EnumLogicalDriveCacheMode readCacheSettingIN, EnumLogicalDriveCacheMode writeCacheSettingIN) override;
+    Ret identifyDevice(bool start, unsigned int time) override;
+    Ret deleteLogicalDrive() override;
+    // Firmware-API names hold at most 16 characters.
+    Ret setName(const char* name) override;
+    // --- Operations of framework-family drives (-1 elsewhere) ---
+    // `type` 1 primary, 2 secondary, 3 none; `flag` is not used.
+    Ret setBootable(bool flag, EnumBootVolumeType type) override;
+    Ret reenableLogicalDrive() override;
+    Ret setArrayAccelerator(bool enable) override;
+    // One array address, or the addresses of hard drives for a new array.
+    Ret moveLogicalDriveToArray(AddrCollection& memberAddrCollection) override;
+    // A new size, or a new level, stripe size or parity-group count (not
+    // both); on a firmware-API controller a morph onto the spec's chunks.
+    Ret modify(const LogicalDriveSpec& spec) override;
+
     // --- Operations of firmware-API drives on their container (-1 on a
     // framework-family controller) ---
     // Only the clear method (1) is offered; the priority is not used.
