@@ -123,6 +123,9 @@ public:
     // The first array this drive is a spare for; null when there is none.
     Array* getArray() const;
     const std::vector<Array*>& getAssignedArrays() const { return assignedArrays; }
+    // Records that the drive belongs to `array` (not owned), after the
+    // arrays already recorded.
+    void addAssignedArray(Array* array) { assignedArrays.push_back(array); }
     const std::vector<int32_t>& getSpareList() const { return spareList; }
     // The numbers of the placeholder logical drives the XML reader made,
     // which it deletes; the drive's assignment list is emptied. The

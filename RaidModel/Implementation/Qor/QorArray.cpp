@@ -142,6 +142,7 @@ struct QorArrayBuild {
         candidates.apply("HardDrive", true);
         const uint64_t dataDevices = linkDrives("ASSOCIATION_DATA_DRIVE", candidates, [this](QorHardDrive& drive) {
             drive.arrayID = a.address.getArrayID();
+            drive.addAssignedArray(&a);
             a.addChild(new QorChunk(nullptr, &drive, &a, nullptr, 0, drive.getSize(), CHUNK_TYPE_LOGICAL_MEMBER, 0,
                                     CHUNK_STATE_PRESENT, 0, 0));
             drive.addChild(new QorChunk(nullptr, &drive, &a, nullptr, 0, drive.getSize(), CHUNK_TYPE_LOGICAL_MEMBER,
@@ -151,6 +152,7 @@ struct QorArrayBuild {
         });
         linkDrives("ASSOCIATION_SPARE_DRIVE", candidates, [this](QorHardDrive& drive) {
             a.spareHardDrives.push_back(&drive);
+            drive.addAssignedArray(&a);
             if (strcasecmp(a.spareRebuildMode.c_str(), "Dedicated") == 0)
                 drive.setSpareTypeProperty(SPARE_DEDICATED);
             else if (strcasecmp(a.spareRebuildMode.c_str(), "Auto Replace") == 0)

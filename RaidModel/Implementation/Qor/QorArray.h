@@ -33,6 +33,27 @@ public:
     void writeTo(Writer* writer) const override;
     void writeToXML(Writer* writer) const override;
 
+    // --- Operations of framework-family arrays (-1 elsewhere) ---
+    // Blinks the data drives (`on`) for `interval` seconds, or stops them.
+    Ret identifyDevice(bool on, unsigned int interval) override;
+    Ret deleteArray() override;
+    Ret consolidateSpace() override;
+    // 2 dedicated, 4 auto replace.
+    Ret setSpareType(EnumSpareType type) override;
+    Ret setSSDLintra(bool accelarationMode) override;
+    // 0 splits off a backup; 1 re-mirrors, 2 rolls back, 3 and above
+    // activate the backup.
+    Ret splitMirrorBackup(EnumSplitMirrorAction action) override;
+    // 0 shrink, 1 expand, 2 move, 3 heal, with the drives named.
+    Ret modifyArray(EnumModifyArrayType modifyType, AddrCollection& hdAddrCollection, bool bParityGroup) override;
+
+    // The transformations modifyArray hands over to; `arrayPDList` holds
+    // the drives of the array's chunks.
+    Ret ExpandArray(AddrCollection& arrayPDList, AddrCollection& hdAddrCollection, bool bParityGroup);
+    Ret ShrinkArray(AddrCollection& arrayPDList, AddrCollection& existingArrayHDAddrList, bool bParityGroup);
+    Ret MoveArray(AddrCollection& arrayPDList, AddrCollection& hdAddrCollection, bool bParityGroup);
+    Ret HealArray(AddrCollection& hdAddrCollection);
+
     QorAdapter* getQorAdapter() const { return controller; }
     const Common::shared_ptr<Core::Device>& getFrameworkDevice() const { return frameworkDevice; }
     const std::string& getUniqueId() const { return uniqueId; }
