@@ -2,6 +2,7 @@
 
 #include "frontend/Globals.h"
 #include "frontend/commands/GetConfig.h"
+#include "frontend/commands/List.h"
 
 #include <cstdio>
 
@@ -40,7 +41,7 @@ constexpr CommandRow Rows[] = {
     {"GETXML", "GetXML", R::Hidden, nullptr},
     {"IDENTIFY", "Identify", R::Type2AndMode3, nullptr},
     {"IMAGEUPDATE", "ImageUpdate", R::Shown, nullptr},
-    {"LIST", "List", R::Shown, nullptr},
+    {"LIST", "List", R::Shown, &make<List>},
     {"MODIFY", "Modify", R::Mode3, nullptr},
     {"PASSTHROUGH", "Passthrough", R::Hidden, nullptr},
     {"PHYERRORLOG", "PhyErrorLog", R::Shown, nullptr},

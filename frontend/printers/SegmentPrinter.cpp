@@ -237,16 +237,11 @@ void printQorSegmentStatus(RaidObject* object)
     }
 }
 
-void printHardDriveInfo(RaidObject* object)
+std::string listedDeviceState(PhysicalDevice* device, Adapter* a)
 {
-    auto* drive = dynamic_cast<HardDrive*>(object);
-    Adapter* a = controllerOf(object);
-    if (drive == nullptr || a == nullptr)
-        return;
-    std::string label = format("Device %d", static_cast<int>(drive->getDeviceID()));
-    std::string state;
-    if (drive->getState() == 4) {
-        state = getPhysicalState(4);
+    auto* drive = dynamic_cast<HardDrive*>(device);
+    std::string state = getPhysicalState(device->getState());
+    if (drive != nullptr && drive->getState() == 4) {
         if (drive->getAssignedLogicalDriveCount() > 1)
             state = "Pooled Hot-Spare";
         else if (drive->getSpareType() == 2)
@@ -255,11 +250,36 @@ void printHardDriveInfo(RaidObject* object)
             state = "Auto Replace Hot-Spare";
         if (drive->getSpareType() == 1)
             state = "Global Hot-Spare";
-    } else {
-        state = getPhysicalState(drive->getState());
     }
-    if (secondFamily(a) && state == "Unknown")
+    if (drive != nullptr && a != nullptr && secondFamily(a) && state == "Unknown")
         state = drive->brisnelHDStatus;
+    return state;
+}
+
+unsigned long long arrayMegabytes(unsigned long long blocks, const std::string& blockSize)
+{
+    const unsigned long long block = std::strtoull(blockSize.c_str(), nullptr, 10);
+    return blocks * block / 1048576;
+}
+
+std::string logicalDriveSummary(LogicalDrive* drive, uint64_t id)
+{
+    const char* status = drive->getState() == 20 ? drive->brisnelLDStatus.c_str()
+                                                 : getLogicalState(drive->getState(), drive->getSubState());
+    const unsigned long long mb = logicalDriveMegabytes(drive, drive->getDataSpace64());
+    return format("%s: %s (%s, %s, %s %s) %s\n", formattedLabel(1, format("Logical %d", static_cast<int>(id))).c_str(),
+                  status, getRAIDLevelString(drive->getRaidLevel()), drive->driveType.c_str(), u64ToString(mb).c_str(),
+                  "MB", drive->getName());
+}
+
+void printHardDriveInfo(RaidObject* object)
+{
+    auto* drive = dynamic_cast<HardDrive*>(object);
+    Adapter* a = controllerOf(object);
+    if (drive == nullptr || a == nullptr)
+        return;
+    std::string label = format("Device %d", static_cast<int>(drive->getDeviceID()));
+    const std::string state = listedDeviceState(drive, a);
     const uint64_t channel = drive->getChannel() != nullptr ? drive->getChannel()->getChannelID()
                                                             : drive->getAddr().getChannelID();
     detailLine(a, label, state, drive, drive, channel, drive->getDeviceID(), false);
@@ -332,8 +352,8 @@ void printArray(Array* array)
     toUpper(interface);
     line("Interface", interface);
     const unsigned long long block = std::strtoull(array->blockSize.c_str(), nullptr, 10);
-    line("Total Size", format("%u MB", static_cast<unsigned>(array->totalSize / 1048576 * block)));
-    line("Unused Size", format("%u MB", static_cast<unsigned>(array->unUsedSpace / 1048576 * block)));
+    line("Total Size", format("%s MB", u64ToString(arrayMegabytes(array->totalSize, array->blockSize)).c_str()));
+    line("Unused Size", format("%s MB", u64ToString(arrayMegabytes(array->unUsedSpace, array->blockSize)).c_str()));
     line("Block Size", block == 512 ? "512 Bytes" : block == 4096 ? "4K" : "Unknown");
     line("Type", array->arrayType);
     line("Transformation Status", array->transformingStatus);
@@ -352,13 +372,7 @@ void printArray(Array* array)
                               Unset, Unset)));
         if (drive == nullptr)
             continue;
-        const char* status = drive->getState() == 20 ? drive->brisnelLDStatus.c_str()
-                                                     : getLogicalState(drive->getState(), drive->getSubState());
-        const unsigned long long mb = logicalDriveMegabytes(drive, drive->getDataSpace64());
-        write(format("%s: %s (%s, %s, %s %s) %s\n",
-                     formattedLabel(1, format("Logical %d", static_cast<int>(id))).c_str(), status,
-                     getRAIDLevelString(drive->getRaidLevel()), drive->driveType.c_str(),
-                     u64ToString(mb).c_str(), "MB", drive->getName()));
+        write(logicalDriveSummary(drive, id));
     }
     printQorSegmentStatus(array);
 }

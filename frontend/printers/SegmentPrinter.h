@@ -2,6 +2,9 @@
 // array block.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 class Array;
 class LogicalDrive;
 class RaidObject;
@@ -10,3 +13,14 @@ void printQorSegmentStatus(RaidObject* object);
 void printHardDriveInfo(RaidObject* drive);
 void printTirvoSegmentStatus(LogicalDrive* drive);
 void printArray(Array* array);
+
+class Adapter;
+class PhysicalDevice;
+// A device's state as the listings name it: the kind of hot spare for a
+// spare, the framework's own status text for one whose state is unknown.
+std::string listedDeviceState(PhysicalDevice* device, Adapter* controller);
+// An array size of `blocks` in MiB, multiplied out before it is divided.
+unsigned long long arrayMegabytes(unsigned long long blocks, const std::string& blockSize);
+// The one-line summary of a logical drive under label "Logical <id>":
+// status (RAID, type, size MB) name.
+std::string logicalDriveSummary(LogicalDrive* drive, uint64_t id);

@@ -501,3 +501,23 @@ TEST_F(Printers, TheControllerWideListSkipsUnnumberedDevices)
     addDrive(a, sas, 4, 2048, 1);
     EXPECT_EQ(listing([&] { printSASPhysicalDevices(a); }).rfind("      Device #1\n", 0), 0u);
 }
+
+// Array sizes in MiB, shared by LIST and GETCONFIG: multiplied out before
+// they are divided.
+TEST(ArrayMegabytes, MultipliesBeforeItDivides)
+{
+    struct Case {
+        unsigned long long blocks;
+        const char* blockSize;
+        unsigned long long megabytes;
+    };
+    const Case cases[] = {
+        {3000, "512", 1},                        // dividing first gave 0
+        {2048 * 1000 + 2047, "512", 1000},
+        {1048576, "4096", 4096},
+        {7813971632ull, "512", 3815415},         // past 32 bits of blocks
+        {1000, "", 0},                           // no block size known
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.megabytes, arrayMegabytes(c.blocks, c.blockSize)) << c.blocks << " " << c.blockSize;
+}

@@ -154,7 +154,8 @@ TEST_P(SimulatedProgram, PrintsWhatTheProgramPrintsOnThatMachine)
 
 INSTANTIATE_TEST_SUITE_P(
     Machines, SimulatedProgram,
-    testing::Values(Case{"mixed", {}}, Case{"mixed", {"GETCONFIG", "1", "AL"}}, Case{"mixed", {"GETCONFIG", "2", "AL"}},
+    testing::Values(Case{"mixed", {}}, Case{"mixed", {"LIST"}}, Case{"mixed", {"GETCONFIG", "1", "AL"}},
+                    Case{"mixed", {"GETCONFIG", "2", "AL"}},
                     Case{"mixed", {"GETCONFIG", "3", "AL"}}, Case{"mixed", {"GETCONFIG", "9"}},
                     Case{"failing", {}}, Case{"failing", {"GETCONFIG", "1", "AL"}},
                     Case{"failing", {"GETCONFIG", "4", "AL"}}, Case{"failing", {"GETCONFIG", "5", "AL"}},

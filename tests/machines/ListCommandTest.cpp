@@ -1,0 +1,138 @@
+// LIST on the simulated machines through the entry: one line per
+// controller, one controller's arrays, logical drives and devices in brief
+// (none of the first two in HBA mode), its argument rules, and a system
+// without controllers.
+#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "frontend/ArgumentHelpers.h"
+#include "frontend/ProgramEntry.h"
+#include "fsaapi/core/FsaHandleTable.h"
+#include "tests/sim/machines/MachineCatalog.h"
+#include "tests/sim/machines/SimulatedMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::vector<std::string> lines;
+    bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+    std::size_t countStarting(const std::string& prefix) const
+    {
+        return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.compare(0, prefix.size(), prefix) == 0;
+        }));
+    }
+};
+
+// The entry run in this process over `spec` with `words` after the
+// program's name.
+ProgramRun runOn(const Sim::Machines::MachineSpec& spec, std::vector<std::string> words)
+{
+    UtilFreeHandleResources();
+    Sim::Environment sim;
+    Sim::Machines::BuiltMachine machine = Sim::Machines::buildMachine(spec, sim.kernel());
+    words.insert(words.begin(), "veldran");
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    ProgramRun run;
+    testing::internal::CaptureStdout();
+    run.exitCode = Frontend::runProgram(static_cast<int>(words.size()), argv.data(),
+                                        [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
+    std::fflush(stdout);
+    std::istringstream out(testing::internal::GetCapturedStdout());
+    for (std::string line; std::getline(out, line);)
+        run.lines.push_back(line);
+    UtilFreeHandleResources();
+    return run;
+}
+
+Sim::Machines::MachineSpec named(const char* name)
+{
+    Sim::Machines::MachineSpec spec;
+    std::string error;
+    EXPECT_TRUE(Sim::Machines::describeMachine(name, spec, error)) << error;
+    return spec;
+}
+
+std::string labelled(const std::string& label, const std::string& rest)
+{
+    return formattedLabel(1, label) + ": " + rest;
+}
+
+} // namespace
+
+TEST(ListCommand, ListsEachControllerOnOneLine)
+{
+    const ProgramRun run = runOn(named("mixed"), {"LIST"});
+    EXPECT_EQ(0, run.exitCode);
+    EXPECT_TRUE(run.has(labelled("Controller ID", "Status, Slot, Mode, Name, SerialNumber, WWN")));
+    EXPECT_TRUE(run.has(labelled("Controller 1:", "OK, Slot 0, RAID (Expose RAW), SIMCTRL Stellix A1, PSIM0A1000, ")));
+    EXPECT_TRUE(run.has(labelled("Controller 2:", "OK, Slot 0, HBA, SIMCTRL Stellix A2, PSIM0A2000, ")));
+    EXPECT_EQ(3u, run.countStarting("   Controller ") - 1) << "the column line and three controllers";
+    EXPECT_EQ(0u, run.countStarting("Array Information"));
+}
+
+TEST(ListCommand, ListsOneControllerInBrief)
+{
+    struct Case {
+        const char* number;
+        bool arrays;            // array and logical-drive sections
+        std::size_t logical;    // "Logical n" lines
+        std::size_t physical;   // "Physical c,d" lines
+    };
+    // The HBA-mode controller has drives only; the firmware-API adapter's
+    // placeholders for missing members are not listed.
+    const Case cases[] = {{"1", true, 3, 1}, {"2", false, 0, 3}, {"3", true, 2, 6}};
+    const Sim::Machines::MachineSpec mixed = named("mixed");
+    for (const Case& c : cases) {
+        const ProgramRun run = runOn(mixed, {"LIST", c.number});
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(0, run.exitCode);
+        EXPECT_EQ(1u, run.countStarting(formattedLabel(1, std::string("Controller ") + c.number + ":")));
+        EXPECT_EQ(c.arrays, run.has("Array Information"));
+        EXPECT_EQ(c.arrays, run.has("Logical Device Information"));
+        EXPECT_TRUE(run.has("Physical Device Information"));
+        EXPECT_EQ(c.logical, run.countStarting("   Logical ") - (c.arrays ? 1 : 0));
+        EXPECT_EQ(c.physical, run.countStarting("   Physical ") - 1);
+    }
+    const ProgramRun adapter = runOn(mixed, {"LIST", "3"});
+    EXPECT_EQ(1u, adapter.countStarting(labelled("Physical 0,0", "Ready (SAS, ")));
+}
+
+TEST(ListCommand, RefusesBadWordsAndNamesAMissingController)
+{
+    struct Case {
+        std::vector<std::string> words;
+        int exitCode;
+        bool invalidNumber;
+    };
+    const Case cases[] = {
+        {{"LIST", "9"}, 2, true},
+        {{"LIST", "x"}, 3, false},
+        {{"LIST", "1", "2"}, 3, false},
+    };
+    const Sim::Machines::MachineSpec mixed = named("mixed");
+    for (const Case& c : cases) {
+        const ProgramRun run = runOn(mixed, c.words);
+        SCOPED_TRACE(c.words.back());
+        EXPECT_EQ(c.exitCode, run.exitCode);
+        EXPECT_EQ(c.invalidNumber, run.has("Invalid controller number."));
+        EXPECT_EQ(0u, run.countStarting("Controller Information"));
+    }
+}
+
+TEST(ListCommand, PrintsNothingWithoutControllers)
+{
+    const ProgramRun run = runOn(Sim::Machines::MachineSpec(), {"LIST"});
+    EXPECT_EQ(0, run.exitCode);
+    EXPECT_EQ(0u, run.countStarting("Controller Information"));
+    EXPECT_EQ(0u, run.countStarting("   Controller "));
+}
