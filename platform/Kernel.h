@@ -81,6 +81,9 @@ public:
 
     // The effective user of the process (0 is the administrator).
     virtual uid_t effectiveUserId();
+
+    // Writes the file systems' buffered data out to their disks (sync).
+    virtual void sync();
 };
 
 // The kernel this program runs on. Defined once per executable: the shipped

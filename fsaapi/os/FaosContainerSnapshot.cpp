@@ -5,6 +5,7 @@
 #include "fsaapi/core/FsaStatus.h"
 #include "fsaapi/os/FaosContainerOs.h"
 #include "fsaapi/snapshots/CtMakeSnapshot.h"
+#include "platform/Kernel.h"
 
 namespace {
 
@@ -30,13 +31,24 @@ void snapshot(FSAAPI_CONTEXT* context, int kind, const FA_COPY_ON_WRITE& cow, ui
     CT_MakeSnapshot(context, ctr, second, cow.hiddenNumber, cow.reserved, cow.flagged, 0, kind == FA_SNAPSHOT_KIND5);
 }
 
+// The host's buffered writes reach the mirror before its halves part, so
+// that the split-off copy holds them too; twice, as the second pass also
+// catches what the first one's write-out left dirty.
+void flushFileSystems()
+{
+    Platform::current().sync();
+    Platform::current().sync();
+}
+
 void takeSnapshot(FSAAPI_CONTEXT* context, int kind, const FA_COPY_ON_WRITE* cow, uint32_t ctr, uint32_t second)
 {
     switch (kind) {
     case FA_SPLIT_PRIMARY:
+        flushFileSystems();
         CT_Split(context, ctr, second);
         return;
     case FA_SPLIT_SECONDARY:
+        flushFileSystems();
         CT_SplitTwo(context, ctr, second);
         return;
     case FA_SNAPSHOT:

@@ -470,6 +470,12 @@ uid_t Kernel::effectiveUserId()
     return effectiveUser_;
 }
 
+void Kernel::sync()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    record("sync", "");
+}
+
 bool Kernel::sharedLibraryPresent(const std::string& path)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);

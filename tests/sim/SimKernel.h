@@ -69,7 +69,7 @@ public:
 
     // --- what the program did
     struct Call {
-        std::string what; // "open", "close", "ioctl", "mknod", "unlink", "sleep", "dlopen"
+        std::string what; // "open", "close", "ioctl", "mknod", "unlink", "sleep", "dlopen", "sync"
         std::string path; // kernel path where one applies
         unsigned long request = 0;
         uint64_t value = 0;
@@ -104,6 +104,8 @@ public:
     std::clock_t processorClock() override;
     int startThread(pthread_t& thread, void* (*entry)(void*), void* argument) override;
     uid_t effectiveUserId() override;
+    // Recorded as a "sync" call; nothing is flushed.
+    void sync() override;
 
     // Simulated descriptors start here, far above any real descriptor.
     static constexpr int FirstDescriptor = 100000;
