@@ -74,6 +74,31 @@ uint32_t mirrorStatusOf(uint32_t mirrorState)
 
 bool onDrive(const Partition& p) { return p.startSector() != 0 || p.containerType() == CT_TYPE_PASS_THROUGH; }
 
+// The partition indexes of a container record come from the adapter: one
+// that lies outside its partition table is a broken answer (6), never a
+// request for a record. The table's size is asked once, when the first
+// index is read.
+class PartitionTableReader {
+public:
+    explicit PartitionTableReader(FSAAPI_CONTEXT* context) : context_(context) {}
+
+    void read(uint32_t entry, Partition* partition)
+    {
+        if (!sizeKnown_) {
+            size_ = CT_GetPartitionTableSize(context_);
+            sizeKnown_ = true;
+        }
+        if (entry >= size_)
+            FsaThrow(FSA_STS_FAILURE);
+        CT_GetPartitionInMemory(context_, entry, partition);
+    }
+
+private:
+    FSAAPI_CONTEXT* context_;
+    uint32_t size_ = 0;
+    bool sizeKnown_ = false;
+};
+
 // What the description needs to know of the drive beyond its record: the
 // jobs on it, and whether it is built over other logical drives or is
 // itself a member of one.
@@ -101,12 +126,13 @@ DriveState stateOf(FSAAPI_CONTEXT* context, uint32_t number, uint32_t typeCode, 
     if (typeCode == CT_TYPE_SNAPSHOT_A || typeCode == CT_TYPE_SNAPSHOT_B || typeCode == CT_TYPE_MORPH)
         return state;
     const uint32_t members = std::min(record.memberCount(), CT_CONTAINER_MAX_MEMBERS);
+    PartitionTableReader table(context);
     for (uint32_t i = 0; i < members; ++i) {
         const uint32_t entry = record.member(i);
         if (entry == 0)
             continue;
         Partition p;
-        CT_GetPartitionInMemory(context, entry, &p);
+        table.read(entry, &p);
         if (onDrive(p)) {
             if (!state.overLogicalDrives)
                 state.memberOfAnother = p.memberCount2() != 0;
@@ -165,6 +191,7 @@ private:
     uint32_t serial_;
     FsaApiEntryExit trace_;
     Partition first_{};
+    PartitionTableReader table_{context_};
     DriveState state_;
     uint32_t count_ = 0;
 };
@@ -364,7 +391,7 @@ void Describer::stripeOfDrives()
         if (record_.member(i) == 0)
             continue;
         Partition p;
-        CT_GetPartitionInMemory(context_, record_.member(i), &p);
+        table_.read(record_.member(i), &p);
         cttype lower;
         uint32_t lowerType = 0;
         if (!CT_GetContainer(context_, p.slice(), &lower, &lowerType)) {
@@ -379,7 +406,7 @@ void Describer::stripeOfDrives()
             if (lower.member(j) == 0)
                 continue;
             Partition q;
-            CT_GetPartitionInMemory(context_, lower.member(j), &q);
+            table_.read(lower.member(j), &q);
             if ((q.mirrorState() & 0x80u) != 0 || (q.stateFlags() & 0x80u) != 0)
                 info_->containerIsQuickInit = 1;
             if (extended == 13 && q.stateFlags() != 0)
@@ -443,7 +470,7 @@ bool Describer::members()
         Partition p{};
         const bool hasPartition = entry != 0;
         if (hasPartition)
-            CT_GetPartitionInMemory(context_, entry, &p);
+            table_.read(entry, &p);
         if (i < 32 && ((first_.deadMemberMap() >> i) & 1u) != 0)
             ++dead;
         if (!hasPartition || p.slice() == NO_SLICE) {
@@ -484,7 +511,7 @@ bool Describer::members()
             mirror.memberCount() == 0 || mirror.member(0) == 0)
             continue;
         Partition half;
-        CT_GetPartitionInMemory(context_, mirror.member(0), &half);
+        table_.read(mirror.member(0), &half);
         const uint32_t state = half.mirrorState() & 0x7F;
         if (state < 1 || state > 4)
             continue;
@@ -534,7 +561,7 @@ CtDescribeResult Describer::run()
     info_->blockSize = static_cast<uint32_t>(SECTOR);
     const uint32_t firstEntry = record_.memberCount() != 0 ? record_.member(0) : 0;
     if (firstEntry != 0)
-        CT_GetPartitionInMemory(context_, firstEntry, &first_);
+        table_.read(firstEntry, &first_);
     trace_.logToFileV("%s - ctr:%d   partition:%d   devCookie:0x%x   PermFlags:0x%x\n", traceName(type_),
                       static_cast<int>(n_), static_cast<int>(firstEntry), first_.devCookie(),
                       static_cast<unsigned>(first_.permFlags()));

@@ -2,6 +2,8 @@
 
 #include "fsaapi/partitions/FsaPartitionRecords.h"
 
+#include <cstring>
+
 void CtSetCreationDate(FSA_CONTAINER_INFO_EXTND* info, uint32_t packed, uint32_t yearSince1900)
 {
     info->creationMonth = static_cast<uint8_t>(packed & 0xF);
@@ -20,4 +22,12 @@ void CT_MoveCreationInfo2(const Partition* partition, FSA_CONTAINER_INFO_EXTND* 
     info->creationSerialNumber1 = r.u32(PARTITION_CREATOR_ID2);
     CtSetCreationDate(info, r.u32(PARTITION_CREATION_TIME), r.u8(PARTITION_CREATION_YEAR));
     info->creationMethod = r.u8(PARTITION_CREATION_EXTRA);
+}
+
+void CT_MoveCreationInfo(const Partition* partition, FSA_CONTAINER_INFO* info)
+{
+    FSA_CONTAINER_INFO_EXTND head{};
+    std::memcpy(&head, info->head, sizeof info->head);
+    CT_MoveCreationInfo2(partition, &head);
+    std::memcpy(info->head, &head, sizeof info->head);
 }

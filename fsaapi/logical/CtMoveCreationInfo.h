@@ -13,3 +13,6 @@ void CtSetCreationDate(FSA_CONTAINER_INFO_EXTND* info, uint32_t packed, uint32_t
 
 // The stamp's version, creator serial words, date and time, and kind.
 void CT_MoveCreationInfo2(const Partition* partition, FSA_CONTAINER_INFO_EXTND* info);
+// The same into the older record, whose head is laid out as the extended
+// one's; nothing else of the record changes.
+void CT_MoveCreationInfo(const Partition* partition, FSA_CONTAINER_INFO* info);
