@@ -262,8 +262,8 @@ Ret QorBasicLogicalDrive::createSnapshot(const Addr& target, bool backup)
 {
     return fsaContainerCall("QorBasicLogicalDrive::createSnapshot()",
                             [&](FsaCallScope& call, const tag_FSA_CONTAINER& container) {
-        RaidObject* object = controller->getChild(target, true);
-        if (controller->getFeature(FeatSnapshot) == 0) {
+        RaidObject* object = controller != nullptr ? controller->getChild(target, true) : nullptr;
+        if (controller == nullptr || controller->getFeature(FeatSnapshot) == 0) {
             call.result().ReturnCode = -1;
             call.result().SignedReturnValue = 0;
             QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***", "FeatSnapshot", 0);
@@ -306,8 +306,11 @@ Ret QorBasicLogicalDrive::removeSnapshot()
             return;
         }
         if (snapshotType == SnapshotIsTarget) {
-            const Addr at = qorLogicalDriveAddress(controller->getAddr().getAdapterID(), snapshotPartnerID);
-            RaidObject* object = controller->getChild(at, true);
+            RaidObject* object =
+                controller != nullptr
+                    ? controller->getChild(
+                          qorLogicalDriveAddress(controller->getAddr().getAdapterID(), snapshotPartnerID), true)
+                    : nullptr;
             const tag_FSA_CONTAINER* source = object != nullptr && object->isInstanceOf("QorBasicLogicalDrive")
                                                   ? containerOf(static_cast<QorBasicLogicalDrive*>(object)->description)
                                                   : nullptr;
