@@ -144,6 +144,16 @@ void BasicLogicalDrive::adoptNested(BasicLogicalDrive* nested)
     }
 }
 
+// A drive's chunk read back with the number of the logical drive it serves
+// belongs to that one only: the spare records of a drive assigned to several
+// logical drives share their place on the drive.
+bool BasicLogicalDrive::mayConsume(const RaidObject& driveChunk) const
+{
+    const XmlAttributeList_C& saved = driveChunk.getAttributes();
+    return !saved.Exists("consumerLogicalID") ||
+           saved.GetULong("consumerLogicalID") == address.getLogicalDriveID();
+}
+
 void BasicLogicalDrive::readChunk(SimpleXmlParser& parser)
 {
     if (adapter != nullptr && adapter->getFeature(featBrisnelController) == 1) {
@@ -158,7 +168,7 @@ void BasicLogicalDrive::readChunk(SimpleXmlParser& parser)
             RaidObjectList driveChunks;
             drive->getChildren(driveChunks, "Chunk", false, true);
             for (RaidObject* node : driveChunks)
-                if (node->getAddr().IsEqual2(chunk->getAddr())) {
+                if (node->getAddr().IsEqual2(chunk->getAddr()) && mayConsume(*node)) {
                     static_cast<Chunk*>(node)->setConsumer(this);
                     chunk->setProvider(drive);
                 }

@@ -36,6 +36,8 @@ private:
     // The nested drive's chunks are consumed by this drive.
     void adoptNested(BasicLogicalDrive* nested);
     void readChunk(SimpleXmlParser& parser);
+    // Whether a hard drive's chunk read back may be linked to this logical drive.
+    bool mayConsume(const RaidObject& driveChunk) const;
     void readAttributes();
 
     // The number of logical-drive elements this one is nested in.

@@ -1,14 +1,20 @@
-// A saved configuration cut by a syntax error inside an element: reading
-// throws and everything already built for the element is freed (the object
-// counter comes back, and LeakSanitizer sees no leak).
+// Saved configurations read back: one cut by a syntax error inside an
+// element throws and frees everything already built for the element (the
+// object counter comes back, and LeakSanitizer sees no leak); one written
+// and read again gives the same tree.
 #include "RaidLib/SimpleXmlParser.h"
 #include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/Chunk.h"
+#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/LogicalDrive.h"
 #include "RaidModel/Interface/RaidObject.h"
+#include "RaidModel/Interface/XMLWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +70,45 @@ TEST(XmlCutShort, EachKindOfElementFreesWhatItBuiltBeforeTheError)
         std::unique_ptr<Adapter> adapter;
         EXPECT_THROW(adapter.reset(new Adapter(parser)), SimpleXmlException) << c.what;
         EXPECT_EQ(globalRaidObjectCounter, before) << c.what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The spare records of a drive assigned to two logical drives share their
+// place on the drive: reading the written configuration back links each to
+// its own logical drive and makes none twice, however often it is done.
+TEST(XmlReadBack, ASpareOfTwoLogicalDrivesKeepsOneRecordForEach)
+{
+    std::string text = "<Controller typeName=\"Adapter\" controllerID=\"0\" nexlorType=\"9\">"
+                       "<Channel typeName=\"SASChannel\" channelID=\"0\">"
+                       "<HardDrive typeName=\"HardDrive\" deviceID=\"4\" spareType=\"2\" assignedTo=\"0,1\" "
+                       "size=\"1000000\"/></Channel>"
+                       "<LogicalDrive typeName=\"LogicalDrive\" logicalDriveID=\"0\"/>"
+                       "<LogicalDrive typeName=\"LogicalDrive\" logicalDriveID=\"1\"/></Controller>";
+    std::string written;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<char> bytes(text.begin(), text.end());
+        SimpleXmlParser parser(bytes.data(), static_cast<unsigned long>(bytes.size()));
+        parser.parseNext();
+        Adapter adapter(parser);
+        RaidObjectList chunks;
+        adapter.getHardDrive(0)->getChildren(chunks, "Chunk", false, true);
+        ASSERT_EQ(chunks.size(), 2u) << "round " << round;
+        EXPECT_EQ(static_cast<Chunk*>(chunks[0])->getConsumer(), adapter.getLogicalDrive(0)) << "round " << round;
+        EXPECT_EQ(static_cast<Chunk*>(chunks[1])->getConsumer(), adapter.getLogicalDrive(1)) << "round " << round;
+        char* out = nullptr;
+        {
+            XMLWriter writer(&out);
+            writer.writeTree(adapter);
+            written = out == nullptr ? std::string() : out;
+        }
+        if (round > 0)
+            EXPECT_EQ(written, text) << "round " << round;
+        text = written;
+        adapter.deleteAllChildren();
     }
 }
 
