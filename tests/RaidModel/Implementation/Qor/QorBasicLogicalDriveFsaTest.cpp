@@ -10,6 +10,7 @@
 #include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
 #include "fsaapi/container/CtSsdCachePool.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/partitions/FsaPartitionRecords.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
 #include "tests/sim/AacContainerInfo.h"
 #include "tests/sim/AacContainerOps.h"
@@ -72,9 +73,11 @@ protected:
         drive.type = type;
         for (size_t i = 0; i < slices.size(); ++i) {
             drive.members.push_back(static_cast<uint32_t>(table->model().table.size()));
+            // Members in order; the halves of a mirror in step (mirror state 2).
             table->model().table.push_back(
                 Sim::AacPartitionRecord::make(model().serial[0], slices[i], number, type, start, Blocks)
-                    .u16(60, static_cast<uint16_t>(i)));
+                    .u16(PARTITION_MEMBER_INDEX, static_cast<uint16_t>(i))
+                    .u32(PARTITION_MIRROR_STATE, type == 2 ? 2 : 0));
         }
         table->model().drives[number] = drive;
         table->model().serialUids[number] = 0x1000 + number;
@@ -128,10 +131,10 @@ TEST_F(QorBasicLogicalDriveFsaTest, EachOperationSendsItsRequestAndMapsItsStatus
              return d.setPreferredTembraWriteCache(EnumTembraWriteCachePreferredSetting(2),
                                                    EnumTembraWriteCachePolicySetting(3));
          },
-         0, -5, 11, "setPreferredTembraWriteCache()"},
+         CtPool, 0, 0, nullptr},
         {"setTembraPreferredCache",
-         [](QorBasicLogicalDrive& d) { return d.setTembraPreferredCache(EnumTembraPreferredSetting(2)); }, 0, -5, 11,
-         "setTembraPreferredCache()"},
+         [](QorBasicLogicalDrive& d) { return d.setTembraPreferredCache(EnumTembraPreferredSetting(2)); }, CtPool, 0,
+         0, nullptr},
         {"setPMTimers", [](QorBasicLogicalDrive& d) { return d.setPMTimers(10, 20, 30); }, CtPowerManagement, 0, 0,
          nullptr},
         {"setPMEnabled", [](QorBasicLogicalDrive& d) { return d.setPMEnabled(false); }, CtPowerManagement, 0, 0,
@@ -158,9 +161,9 @@ TEST_F(QorBasicLogicalDriveFsaTest, EachOperationSendsItsRequestAndMapsItsStatus
         if (row.subcommand != 0) {
             const auto requests = sent(row.subcommand);
             ASSERT_FALSE(requests.empty());
-            // The power-management request names its operation first.
-            EXPECT_EQ(requests.back().parameters[row.subcommand == CtPowerManagement ? 1 : 0], 3u)
-                << "the drive's container";
+            // The pool and power-management requests name their operation first.
+            const bool operationFirst = row.subcommand == CtPowerManagement || row.subcommand == CtPool;
+            EXPECT_EQ(requests.back().parameters[operationFirst ? 1 : 0], 3u) << "the drive's container";
         }
         if (row.callText != nullptr)
             EXPECT_THAT(errors(), HasSubstr(std::string("*** FSA API Error: ") + row.callText +
@@ -168,6 +171,11 @@ TEST_F(QorBasicLogicalDriveFsaTest, EachOperationSendsItsRequestAndMapsItsStatus
         EXPECT_EQ(sim->openDescriptors(), before) << "the read-write handle is closed";
     }
     EXPECT_EQ(pool->powerSettings.count(3), 1u);
+    EXPECT_TRUE(pool->itpCaching[3]);
+    bool writeCacheSet = false;
+    for (const auto& entry : pool->writeCache)
+        writeCacheSet = writeCacheSet || (entry.first.second == 3 && entry.second == 3);
+    EXPECT_TRUE(writeCacheSet) << "the policy reached drive 3";
 }
 
 TEST_F(QorBasicLogicalDriveFsaTest, FrameworkFamilyDriveRefusesEveryOperationUnopened)
@@ -379,6 +387,7 @@ TEST_F(QorBasicLogicalDriveFsaTest, DirtyDataAnswers)
 
 TEST_F(QorBasicLogicalDriveFsaTest, SizeIncreaseNamesTheChunksDrivesThenSetsTheDelay)
 {
+    constexpr uint32_t CtGenMorph = 109;
     Channel* bus = channel(0);
     HardDrive* hd = drive(bus, 1);
     FSA_STORAGE_DEVICE_INFO info{};
@@ -386,12 +395,34 @@ TEST_F(QorBasicLogicalDriveFsaTest, SizeIncreaseNamesTheChunksDrivesThenSetsTheD
     new QorPhysicalDeviceAttach(bus, hd, &info, nullptr);
     std::vector<ChunkSpec> chunks{ChunkSpec(0, 1, 128, 2 * Blocks, 0, CHUNK_TYPE_LOGICAL_MEMBER, Addr::Unset)};
 
+    // Refused by the adapter: no delay follows.
     adapter->clearRequests();
     Ret ret = mirror->increaseSize(chunks, EnumPriorityLevel(1));
+    ASSERT_EQ(sent(CtGenMorph).size(), 1u) << errors();
+    EXPECT_EQ(sent(CtGenMorph)[0].parameters[0], 3u);
     EXPECT_EQ(ret.ReturnCode, -5);
-    EXPECT_EQ(ret.APIReturnCode, 11);
-    EXPECT_THAT(errors(), HasSubstr("*** FSA API Error: FsaMorphContainer() fsaStatus=11 ***"));
+    EXPECT_THAT(errors(), HasSubstr("*** FSA API Error: FsaMorphContainer() fsaStatus=" +
+                                    std::to_string(ret.APIReturnCode) + " ***"));
     EXPECT_TRUE(sent(CtMirrorDelay).empty()) << "no delay after a refused migration";
+
+    // Taken: the delay of the priority follows; a delay that does not take
+    // leaves the result 0.
+    adapter->setContainerHandler(Sim::AacVmContainerConfig, CtGenMorph, [](const Sim::AacContainerRequest&) {
+        Sim::AacContainerAnswer answer;
+        answer.ctStatus = 253; // the migration has started
+        return answer;
+    });
+    adapter->clearRequests();
+    EXPECT_EQ(mirror->increaseSize(chunks, EnumPriorityLevel(1)), Ret(0)) << errors();
+    ASSERT_EQ(sent(CtMirrorDelay).size(), 1u);
+    EXPECT_EQ(logicalDrives->drives[3].mirrorDelay, 50u) << "medium priority";
+    adapter->setContainerHandler(Sim::AacVmContainerConfig, CtMirrorDelay, [](const Sim::AacContainerRequest&) {
+        Sim::AacContainerAnswer answer;
+        answer.vmStatus = 22;
+        return answer;
+    });
+    EXPECT_EQ(mirror->increaseSize(chunks, EnumPriorityLevel(0)), Ret(0));
+    EXPECT_THAT(errors(), HasSubstr("FsaContainer(x, x, FSA_CO_SET_DELAY, x), fsaStatus="));
 
     // A chunk on no drive of the controller: refused before anything is sent.
     std::vector<ChunkSpec> nowhere{ChunkSpec(0, 7, 128, 2 * Blocks, 0, CHUNK_TYPE_LOGICAL_MEMBER, Addr::Unset)};
@@ -399,8 +430,7 @@ TEST_F(QorBasicLogicalDriveFsaTest, SizeIncreaseNamesTheChunksDrivesThenSetsTheD
     ret = mirror->increaseSize(nowhere, EnumPriorityLevel(1));
     EXPECT_EQ(ret.ReturnCode, -2);
     EXPECT_THAT(errors(), HasSubstr("*** Bad Parameter: member not found, paramValue=0 ***"));
-    EXPECT_THAT(errors(), Not(HasSubstr("FsaMorphContainer() fsaStatus=3")));
-    EXPECT_TRUE(sent(Sim::AacCtGetScsiMethod).size() <= 1u);
+    EXPECT_TRUE(sent(CtGenMorph).empty());
 }
 
 } // namespace
