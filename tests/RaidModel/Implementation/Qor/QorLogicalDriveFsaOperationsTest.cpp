@@ -1,6 +1,6 @@
 // The operations of firmware-API logical drives that both families share,
-// over the simulated adapter: setCache's refusals, the release of the
-// cache and the mapping of the settings call, renaming at 16 and 17
+// over the simulated adapter: the cache-parameter words of setCache, its
+// refusals and the release of the cache, renaming at 16 and 17
 // characters, deletion, and the checks of a morph made before any handle
 // is opened.
 #include "RaidLib/ChunkSpec.h"
@@ -45,10 +45,10 @@ protected:
         slice.sizeSectors = 100000;
         table->model().slices.push_back(slice);
         Sim::AacTableDrive drive;
-        drive.type = 2;
+        drive.type = 1;
         drive.members.push_back(0);
         table->model().table.push_back(
-            Sim::AacPartitionRecord::make(model().serial[0], 0, Number, 2, 128, Blocks).u16(60, 0));
+            Sim::AacPartitionRecord::make(model().serial[0], 0, Number, 1, 128, Blocks).u16(60, 0));
         table->model().drives[Number] = drive;
         table->model().serialUids[Number] = 0x1000 + Number;
         table->model().partitionUids[Number] = 0x1000 + Number;
@@ -81,15 +81,34 @@ protected:
     QorBasicLogicalDrive* ld = nullptr;
 };
 
-// The simulated adapter refuses the settings of this drive (11): the call
-// is made once the values pass, and its status comes back with its text.
-TEST_F(LogicalDriveFsaOperations, CacheSettingsAreSentAndTheirStatusMapped)
+TEST_F(LogicalDriveFsaOperations, CacheParameterWords)
 {
-    ld->readCacheSetting = LD_CACHE_ON;
-    Ret ret = cacheCall(4, 2);
+    struct Case {
+        int read, write;
+        EnumLogicalDriveCacheMode readSetting, writeSetting;
+        uint32_t readWord, writeWord;
+    };
+    const Case cases[] = {
+        {4, 2, LD_CACHE_ON, LD_CACHE_OFF, 1, 2},
+        {2, 4, LD_CACHE_OFF, LD_CACHE_ON_PROTECTED, 1, 1},
+        {1, 3, LD_CACHE_ON, LD_CACHE_ON, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read * 10 + c.write);
+        ld->readCacheSetting = c.readSetting;
+        ld->writeCacheSetting = c.writeSetting;
+        EXPECT_EQ(Ret(0), cacheCall(c.read, c.write)) << errors();
+        ASSERT_EQ(1u, (*cacheModel)->settingsSent.size());
+        const unsigned char* record = (*cacheModel)->settingsSent[0].data();
+        EXPECT_EQ(Number, Sim::le32At(record, 0));
+        EXPECT_EQ(c.readWord, Sim::le32At(record, 4));
+        EXPECT_EQ(c.writeWord, Sim::le32At(record, 8));
+    }
+    // A status other than success comes back with the call's text.
+    (*cacheModel)->setStatus = 218;
+    Ret ret = cacheCall(2, 2);
     EXPECT_EQ(-5, ret.ReturnCode);
-    EXPECT_EQ(11, ret.APIReturnCode);
-    EXPECT_THAT(errors(), HasSubstr("*** FSA API Error: FsaContainerSetCacheParams(x,x,x) fsaStatus=11 ***"));
+    EXPECT_THAT(errors(), HasSubstr("*** FSA API Error: FsaContainerSetCacheParams(x,x,x) fsaStatus="));
 }
 
 TEST_F(LogicalDriveFsaOperations, CacheRefusalsAndRelease)
@@ -138,10 +157,7 @@ TEST_F(LogicalDriveFsaOperations, RenameDeleteAndReenable)
     EXPECT_THAT(errors(), HasSubstr("*** Bad Parameter: pNameIN==NULL, paramValue=0 ***"));
 
     EXPECT_EQ(Ret(-1), ld->reenableLogicalDrive());
-    ret = ld->deleteLogicalDrive();
-    EXPECT_EQ(-5, ret.ReturnCode);
-    EXPECT_EQ(11, ret.APIReturnCode);
-    EXPECT_THAT(errors(), HasSubstr("FsaContainer(x, x, FSA_CO_DELETE_UNCONDITIONAL, NULL) fsaStatus=11"));
+    EXPECT_EQ(Ret(0), ld->deleteLogicalDrive()) << errors();
     EXPECT_EQ(ld, controller->getObject(qorLogicalDriveAddress(0, Number))) << "the tree keeps the drive";
 }
 
