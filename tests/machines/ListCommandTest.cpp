@@ -75,7 +75,8 @@ TEST(ListCommand, ListsEachControllerOnOneLine)
     EXPECT_EQ(0, run.exitCode);
     EXPECT_TRUE(run.has(labelled("Controller ID", "Status, Slot, Mode, Name, SerialNumber, WWN")));
     EXPECT_TRUE(run.has(labelled("Controller 1:", "OK, Slot 0, RAID (Expose RAW), SIMCTRL Stellix A1, PSIM0A1000, ")));
-    EXPECT_TRUE(run.has(labelled("Controller 2:", "OK, Slot 0, HBA, SIMCTRL Stellix A2, PSIM0A2000, ")));
+    EXPECT_TRUE(run.has(labelled("Controller 2:", "OK, Slot 4, RAID (Expose RAW), RAID 8i, 5100, 7856341200c50050")));
+    EXPECT_EQ(1u, run.countStarting(labelled("Controller 3:", "OK, Slot 5, HBA, HBA 8e, 5101, ")));
     EXPECT_EQ(3u, run.countStarting("   Controller ") - 1) << "the column line and three controllers";
     EXPECT_EQ(0u, run.countStarting("Array Information"));
 }
@@ -90,7 +91,7 @@ TEST(ListCommand, ListsOneControllerInBrief)
     };
     // The HBA-mode controller has drives only; the firmware-API adapter's
     // placeholders for missing members are not listed.
-    const Case cases[] = {{"1", true, 3, 1}, {"2", false, 0, 3}, {"3", true, 2, 6}};
+    const Case cases[] = {{"1", true, 3, 1}, {"2", true, 2, 6}, {"3", false, 0, 3}};
     const Sim::Machines::MachineSpec mixed = named("mixed");
     for (const Case& c : cases) {
         const ProgramRun run = runOn(mixed, {"LIST", c.number});
@@ -103,7 +104,7 @@ TEST(ListCommand, ListsOneControllerInBrief)
         EXPECT_EQ(c.logical, run.countStarting("   Logical ") - (c.arrays ? 1 : 0));
         EXPECT_EQ(c.physical, run.countStarting("   Physical ") - 1);
     }
-    const ProgramRun adapter = runOn(mixed, {"LIST", "3"});
+    const ProgramRun adapter = runOn(mixed, {"LIST", "2"});
     EXPECT_EQ(1u, adapter.countStarting(labelled("Physical 0,0", "Ready (SAS, ")));
 }
 

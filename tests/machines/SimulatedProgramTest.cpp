@@ -202,12 +202,14 @@ struct ControllerCase {
 
 // A framework controller whose machine answers every sense of its
 // information read reads as OK and shows its model from its identify
-// answer; the one whose identify is refused still reads as failed.
-TEST(SimulatedProgramControllers, AFrameworkControllerReadsAsItsMachineDescribesIt)
+// answer, the one whose identify is refused still reads as failed; the
+// firmware-API adapters follow the framework controllers.
+TEST(SimulatedProgramControllers, AControllerReadsAsItsMachineDescribesIt)
 {
     const ControllerCase cases[] = {
         {"mixed", "1", "OK", "SIMCTRL Stellix A1"},
-        {"mixed", "2", "OK", "SIMCTRL Stellix A2"},
+        {"mixed", "2", "OK", "Sim RAID 8i"},
+        {"mixed", "3", "OK", "Sim HBA 8e"},
         {"failing", "1", "OK", "SIMCTRL Stellix A1"},
         {"failing", "2", "Failed", nullptr},
     };
@@ -279,7 +281,7 @@ struct LogicalDriveCase {
 // presents and the cache settings the battery-backed cache allows.
 TEST(SimulatedProgramListings, TheFirmwareAdapterListsItsLogicalDrivesAsTheMachineHoldsThem)
 {
-    const Outcome run = runHere("mixed", {"GETCONFIG", "3", "LD"});
+    const Outcome run = runHere("mixed", {"GETCONFIG", "2", "LD"});
     EXPECT_EQ(0, run.exitCode);
     const LogicalDriveCase cases[] = {
         {"Logical Device Number 0", "5", "614400 MB", "/dev/sda"},
@@ -302,7 +304,7 @@ TEST(SimulatedProgramListings, TheFirmwareAdapterListsItsLogicalDrivesAsTheMachi
 // logical drive as failed.
 TEST(SimulatedProgramListings, DISABLED_TheFirmwareAdaptersLogicalDrivesLieOnTheirDrives)
 {
-    const Outcome run = runHere("mixed", {"GETCONFIG", "3", "LD"});
+    const Outcome run = runHere("mixed", {"GETCONFIG", "2", "LD"});
     const std::string section = sectionOf(run.out, "Logical Device Number 0");
     EXPECT_EQ("Optimal", valueOf(section, "Status of Logical Device")) << section;
     EXPECT_NE("Missing", valueOf(section, "Segment 0")) << section;

@@ -55,6 +55,8 @@ constexpr uint8_t WriteCacheProtected = 1;
 constexpr uint8_t ReadCacheOn = 1;
 
 constexpr uint32_t DrivesPerBus = 64;
+// The device types a probe record gives a SAS drive and a SATA drive on SAS.
+constexpr uint32_t SasDevice = 1, SataOnSas = 2;
 
 // The negotiated link rate of every drive: 12 Gb/s.
 constexpr uint32_t LinkSpeedMbps = 12000;
@@ -105,6 +107,18 @@ void installBattery(AacAdapter& adapter)
     putLe16(basic.data(), 22, Present | Charged | Temperature | Design | Full | Remaining);
 }
 
+// An adapter in HBA mode: its dynamic properties (which it answers) report
+// the mode (present bit 1 of byte 7, mode code 3 in byte 121), and it
+// flags the drives the host reaches directly.
+void setHbaMode(AacAdapterModel& model)
+{
+    constexpr std::size_t ModePresent = 7, ModeCode = 121;
+    constexpr uint8_t HbaModeCode = 3;
+    model.dynamicProperties[ModePresent] |= 0x02;
+    model.dynamicProperties[ModeCode] = HbaModeCode;
+    model.options2 |= 1u << 27 | 1u << 16;
+}
+
 // `text` blank-padded or cut to `width` characters.
 std::string field(const std::string& text, std::size_t width)
 {
@@ -128,6 +142,8 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     // Wide device handles, so that a bus holds up to 64 drives and the ten
     // buses the firmware can report hold every machine's drives.
     model.options2 |= 1u << 21;
+    if (controller.hbaMode)
+        setHbaMode(model);
     model.devicesPerBus = DrivesPerBus;
     const auto busesNeeded = static_cast<uint32_t>((controller.drives.size() + DrivesPerBus - 1) / DrivesPerBus);
     model.busCount = std::max<uint32_t>(2, busesNeeded);
@@ -160,6 +176,7 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
         // of its world-wide name.
         probed.fingerprint = static_cast<uint32_t>(d.worldWideName);
         probed.speed = LinkSpeedMbps;
+        probed.deviceType = d.interface == DriveInterface::Sata ? SataOnSas : SasDevice;
         probed.ready = d.state != DriveState::Failed;
         buses.add(probed);
     }
@@ -192,6 +209,8 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
         AacPartitionSlice partitionSlice;
         partitionSlice.handle = handleOf(n);
         partitionSlice.sizeSectors = static_cast<uint32_t>(controller.drives[n].blocks - ReservedSectors);
+        // In HBA mode the firmware keeps no configuration on the drives.
+        partitionSlice.hasTable = !controller.hbaMode;
         partitions.slices.push_back(partitionSlice);
     }
 

@@ -112,9 +112,10 @@ ControllerSpec mixedFirmwareAdapter()
     return c;
 }
 
+// A firmware-API adapter in HBA mode, its drives reached by the host.
 ControllerSpec mixedHba()
 {
-    ControllerSpec c = controllerHead(ControllerFamily::Framework, "Stellix A2", "PSIM0A2000", false);
+    ControllerSpec c = controllerHead(ControllerFamily::FirmwareApi, "Sim HBA 8e", "FSIMHBA001", false);
     c.hbaMode = true;
     c.drives = {drive(2, 0, DriveInterface::Sas, 1172123568ull), drive(2, 1, DriveInterface::Sas, 1172123568ull),
                 drive(2, 2, DriveInterface::Sata, 1953525168ull)};
