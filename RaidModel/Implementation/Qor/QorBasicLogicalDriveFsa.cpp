@@ -40,12 +40,13 @@ constexpr FSA_STATUS FSA_STS_DIRTY_DATA_FLUSHING = 640;
 constexpr FSA_STATUS FSA_STS_INVALID_ADAPTER = 9;
 constexpr size_t SnapshotAnswerSize = 40;
 
+// The drive's snapshot type: 0 none, 1 the source of a snapshot, 2 the
+// snapshot itself.
 constexpr int32_t SnapshotNone = 0;
-constexpr int32_t SnapshotOfSource = 1;
 constexpr int32_t SnapshotIsTarget = 2;
 
-// The container of a drive's cached description, or null (with the
-// refusal reported) for a drive without one.
+// The container of a drive's cached description; null for a drive without
+// one.
 const tag_FSA_CONTAINER* containerOf(const QorLogicalDriveInfo* info)
 {
     const FSA_CONTAINER_INFO_EXTND* description = info != nullptr ? info->getContainerInfo() : nullptr;
