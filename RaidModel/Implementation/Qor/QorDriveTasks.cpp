@@ -25,6 +25,7 @@
 #include "fsaapi/aif/FsaTasks.h"
 #include "fsaapi/device/FsaStorageDevice2.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -37,6 +38,9 @@ constexpr int32_t EraseTaskType = 13;
 constexpr int32_t InProgress = 2;
 constexpr uint64_t FirstEraseTaskID = 100;
 constexpr uint32_t DescriptorSize = sizeof(FSA_TASK_DESCRIPTOR);
+// The room the second read gives at most: the count comes from the
+// firmware, and only the first task is used.
+constexpr uint32_t MaxDescriptors = 1024;
 
 // The firmware's operation of each task, 1 to 5.
 constexpr uint32_t TaskCodes[] = {0, 1, 5, 104, 104};
@@ -90,7 +94,7 @@ FSA_STATUS readTaskList(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device,
     FSA_STATUS status = FsaGetTaskList(handle, device, nullptr, descriptors.data(), &count, DescriptorSize);
     if (status != FSA_STS_AIF_BUFFER_TOO_SMALL)
         return status;
-    descriptors.assign(count, FSA_TASK_DESCRIPTOR{});
+    descriptors.assign(std::min(count, MaxDescriptors), FSA_TASK_DESCRIPTOR{});
     return FsaGetTaskList(handle, device, nullptr, descriptors.data(), &count,
                           static_cast<uint32_t>(descriptors.size()) * DescriptorSize);
 }
