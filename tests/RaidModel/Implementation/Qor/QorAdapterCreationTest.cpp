@@ -299,6 +299,11 @@ TEST_F(QorAdapterCreateArrayTest, OneUniqueIdPerDriveAndTheNewArrayBack)
                   argumentsOf(writes().at(0)));
         EXPECT_EQ(CreateArray, writes()[0].operation);
     }
+    // No drives: the operation alone decides.
+    module().calls.clear();
+    AddrCollection none;
+    EXPECT_EQ(arrayDevice(), adapter->createArray(none, LOGICAL_DRIVE_TYPE_DATA, "", Ret(0)));
+    EXPECT_EQ(Arguments{}, argumentsOf(writes().at(0)));
     // A number no array carries.
     module().answers[CreateArray].results["ATTR_NAME_ARRAY_NUMBER"] = "4";
     EXPECT_FALSE(adapter->createArray(drives, LOGICAL_DRIVE_TYPE_DATA, "", Ret(0)));
