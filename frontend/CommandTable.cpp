@@ -2,6 +2,7 @@
 
 #include "frontend/Globals.h"
 #include "frontend/commands/GetConfig.h"
+#include "frontend/commands/GetVersions.h"
 #include "frontend/commands/List.h"
 
 #include <cstdio>
@@ -37,7 +38,7 @@ constexpr CommandRow Rows[] = {
     {"GETPERFORM", "GetPerform", R::Type2, nullptr},
     {"GETSMARTSTATS", "GetSmartStats", R::Shown, nullptr},
     {"GETSTATUS", "GetStatus", R::Shown, nullptr},
-    {"GETVERSION", "GetVersions", R::Shown, nullptr},
+    {"GETVERSION", "GetVersions", R::Shown, &make<GetVersions>},
     {"GETXML", "GetXML", R::Hidden, nullptr},
     {"IDENTIFY", "Identify", R::Type2AndMode3, nullptr},
     {"IMAGEUPDATE", "ImageUpdate", R::Shown, nullptr},

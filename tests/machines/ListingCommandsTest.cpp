@@ -1,7 +1,8 @@
-// LIST on the simulated machines through the entry: one line per
-// controller, one controller's arrays, logical drives and devices in brief
-// (none of the first two in HBA mode), its argument rules, and a system
-// without controllers.
+// LIST and GETVERSION on the simulated machines through the entry. LIST:
+// one line per controller, one controller's arrays, logical drives and
+// devices in brief (none of the first two in HBA mode), its argument rules,
+// and a system without controllers. GETVERSION: each controller's versions
+// by its family, one controller's alone, and its argument rules.
 #include "RaidModel/Implementation/Qor/QorLib.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ProgramEntry.h"
@@ -136,4 +137,44 @@ TEST(ListCommand, PrintsNothingWithoutControllers)
     EXPECT_EQ(0, run.exitCode);
     EXPECT_EQ(0u, run.countStarting("Controller Information"));
     EXPECT_EQ(0u, run.countStarting("   Controller "));
+}
+
+TEST(GetVersionCommand, PrintsEachControllersVersionsByItsFamily)
+{
+    const ProgramRun run = runOn(named("mixed"), {"GETVERSION"});
+    EXPECT_EQ(0, run.exitCode);
+    for (const char* heading : {"Controller #1", "Controller #2", "Controller #3"})
+        EXPECT_TRUE(run.has(heading)) << heading;
+    EXPECT_EQ(3u, run.countStarting("=============="));
+    EXPECT_EQ(3u, run.countStarting("Firmware "));
+    EXPECT_EQ(3u, run.countStarting("Driver "));
+    // BIOS and boot flash belong to the firmware-API adapters alone.
+    EXPECT_EQ(2u, run.countStarting("BIOS "));
+    EXPECT_EQ(2u, run.countStarting("Boot Flash "));
+    EXPECT_TRUE(run.has(formattedLabel(0, "BIOS", 40) + ": 5.2-0 (4000)"));
+    EXPECT_TRUE(run.has(formattedLabel(0, "Boot Flash", 40) + ": 5.2-0 (4099)"));
+
+    const ProgramRun one = runOn(named("mixed"), {"GETVERSION", "2"});
+    EXPECT_EQ(0, one.exitCode);
+    EXPECT_TRUE(one.has("Controller #2"));
+    EXPECT_EQ(1u, one.countStarting("Controller #"));
+}
+
+TEST(GetVersionCommand, RefusesBadWordsAndAMissingController)
+{
+    struct Case {
+        std::vector<std::string> words;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{"GETVERSION", "9"}, 6},
+        {{"GETVERSION", "x"}, 3},
+        {{"GETVERSION", "1", "2"}, 3},
+    };
+    const Sim::Machines::MachineSpec mixed = named("mixed");
+    for (const Case& c : cases) {
+        const ProgramRun run = runOn(mixed, c.words);
+        EXPECT_EQ(c.exitCode, run.exitCode) << c.words.back();
+        EXPECT_EQ(0u, run.countStarting("Controller #")) << c.words.back();
+    }
 }
