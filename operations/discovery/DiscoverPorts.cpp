@@ -137,7 +137,17 @@ unsigned portCount(const WireBytes& subsystem, const Location& location)
     return std::min<unsigned>(subsystem.u8(location.countAt), DiscoverPorts::MaxPortsPerLocation);
 }
 
+class DiscoverPortsFilter : public Core::Filter {
+public:
+    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device>) const override { return Core::FilterReturn(); }
+};
+
 } // namespace
+
+Common::shared_ptr<Core::Filter> DiscoverPorts::pFilterImpl() const
+{
+    return Common::shared_ptr<Core::Filter>(new DiscoverPortsFilter());
+}
 
 const char* DiscoverPorts::portMode(unsigned code) { return sMode[std::min(code, UnknownMode)]; }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/Filter.h"
 #include "schema/ArrayController.h"
 #include "transport/WireBytes.h"
 
@@ -20,6 +21,8 @@ public:
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
     std::string nameImpl() const override { return "OPERATION_DISCOVER_PORTS"; }
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_DISCOVER; }
+    // Always available.
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 
     // The controller's identify, subsystem information and parameters;
     // ports handed to the controller.
