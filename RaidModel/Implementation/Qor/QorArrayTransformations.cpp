@@ -224,7 +224,7 @@ Ret QorArray::MoveArray(AddrCollection&, AddrCollection& hdAddrCollection, bool)
     std::vector<QorHardDrive*> drives;
     if (!resolveDrives(controller, hdAddrCollection, drives, ret))
         return ret;
-    const std::string arrayInterface = frameworkDevice->getValueFor(Interface);
+    const std::string arrayInterface = frameworkDevice ? frameworkDevice->getValueFor(Interface) : std::string();
     if (!drives.empty() && drives.front()->getDevicePtr() &&
         drives.front()->getDevicePtr()->getValueFor(Interface) != arrayInterface) {
         OperationPtr operation = QorFrameworkWrite::take(frameworkDevice, "OPERATION_WRITE_MANAGE_DATA_DRIVES", ret);

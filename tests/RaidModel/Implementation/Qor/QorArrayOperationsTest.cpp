@@ -345,6 +345,13 @@ TEST_F(ArrayOperations, MoveReplaceAndHeal)
     ret = array()->HealArray(heal);
     EXPECT_EQ(-2, ret.ReturnCode);
     EXPECT_TRUE(performed().empty());
+
+    // An array object without a framework device offers nothing.
+    QorArray bare(adapter(), Common::shared_ptr<Core::Device>(), 0);
+    for (const Ret& refused : {bare.MoveArray(list, onto, false), bare.ExpandArray(list, onto, false),
+                               bare.ShrinkArray(list, onto, false), bare.HealArray(heal), bare.setSpareType(SPARE_DEDICATED),
+                               bare.deleteArray(), bare.consolidateSpace()})
+        EXPECT_EQ(-5, refused.ReturnCode);
 }
 
 TEST_F(ArrayOperations, ModifyChecksAndDispatch)
