@@ -23,8 +23,7 @@ constexpr const char* Dedicated = "ATTR_VALUE_SPARE_REBUILD_MODE_DEDICATED";
 constexpr const char* Roaming = "ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING";
 
 // Four drives D0 to D3 ("0/0" to "0/3") and one array ("0/4": D0 its data
-// drive, D1 its spare) with logical drive 0. The scripted module keeps one
-// array per controller (arrays of the same data drives are one device).
+// drive, D1 its spare) with logical drive 0.
 class QorDriveMaintenanceFrameworkTest : public FrameworkSettingsWorld {
 protected:
     void SetUp() override
