@@ -51,6 +51,37 @@ constexpr std::size_t OffsetToExtendedDriveAssignmentMap = 250; // 16 bits
 constexpr std::size_t OffsetToExtendedSpareAssignmentMap = 252; // 16 bits
 constexpr std::size_t LUCacheWritePolicy = 274;      // 8 bits
 constexpr std::size_t BigMapBytes = 16;
+// The remaining fields a new logical drive's record is built from.
+constexpr std::size_t CPCPort = 4;                   // 16 bits
+constexpr std::size_t SurfaceAnalysisControl = 7;
+constexpr std::size_t PhysicalDrives = 8;            // 16 bits
+constexpr std::size_t BlockSize = 24;                // 16 bits
+constexpr std::size_t DriveAssignmentMap = 46;       // 32 bits, legacy data-drive map
+constexpr std::size_t SpareAssignmentMap = 52;       // 32 bits, legacy spare-drive map
+constexpr std::size_t OtherVolumeSignature = 58;     // 32 bits
+constexpr std::size_t OS = 62;                       // 16 bits: translation signature
+constexpr std::size_t ParityDistributionMode = 71;
+constexpr std::size_t ParityShiftFactor = 72;
+constexpr std::size_t BIOSDisableFlag = 73;          // bit 1: hidden
+constexpr std::size_t BlocksOnVolume = 74;           // 32 bits
+constexpr std::size_t ConfigModMinorVersion = 83;
+constexpr std::size_t BackupTimestamp = 89;          // 32 bits
+constexpr std::size_t DriveTypeMixFlag = 131;
+constexpr std::size_t OffsetToExtendedPhysicalDriveOrderList = 254; // 16 bits
+constexpr std::size_t TotalStructureLength = 256;    // 32 bits
+constexpr std::size_t MaximumPhysicalDevicesSupported = 260; // 16 bits
+constexpr std::size_t MaximumPhysicalDrivesPerLogicalUnit = 262; // 16 bits
+constexpr std::size_t FixedStructureLength = 264;    // 32 bits
+constexpr std::size_t LUCacheBits = 268;
+constexpr std::size_t LUCacheState = 269;
+constexpr std::size_t LUCacheNumberOfPrimaryUnits = 270;
+constexpr std::size_t LUCacheOtherUnitNumber = 271;  // 16 bits
+constexpr std::size_t LUCacheCachingAlgorithm = 273;
+constexpr std::size_t CacheLineSizeBlocks = 275;     // 32 bits
+constexpr std::size_t LUMaxWriteCmds = 279;
+constexpr std::size_t LUMaxReadCmds = 280;
+constexpr std::size_t LUCacheAlgorithmDetails = 288; // 12 bytes
+constexpr std::size_t RecordBytes = 1024;
 } // namespace LogicalDriveConfigField
 
 // Byte offsets of the geometry table's fields.

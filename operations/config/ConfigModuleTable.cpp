@@ -12,6 +12,7 @@
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/config/ReadBMICData.h"
 #include "operations/config/WriteClearRIS.h"
+#include "operations/config/WriteCreateLogicalDrive.h"
 #include "operations/config/WriteManageAdvancedControllerParameters.h"
 #include "operations/config/WriteSetSEPZoning.h"
 #include "operations/config/WriteSetSpareMode.h"
@@ -113,7 +114,7 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::TapeDrive>, Tape::ATTR_VALUE_TYPE_TAPE_DRIVE, Names::TapeDrive::OPERATION_WRITE_DISABLE_QBRM_MODE, ConstantWord::TapeDrive, nullptr}, // 54 WriteDisableQBRMMode
     {&bindType<Schema::TapeDrive>, Tape::ATTR_VALUE_TYPE_TAPE_DRIVE, Names::TapeDrive::OPERATION_WRITE_ENABLE_QBRM_MODE, ConstantWord::TapeDrive, nullptr}, // 55 WriteEnableQBRMMode
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE, ConstantWord::Array, nullptr}, // 56 WriteConfigureUnusedSpace
-    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE, ConstantWord::Array, nullptr}, // 57 WriteCreateLogicalDrive
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE, ConstantWord::Array, &creatorOf<Operations::WriteCreateLogicalDrive>}, // 57 WriteCreateLogicalDrive
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, ConstantWord::Array, nullptr}, // 58 WriteCreateCachingLogicalDrive
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_REMOVE_ARRAY_GAPS, ConstantWord::Array, nullptr}, // 59 WriteRemoveArrayGaps
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES, ConstantWord::Array, nullptr}, // 60 WriteAlignLogicalDrives

@@ -1,0 +1,121 @@
+// The link between the encryption operations and one array controller:
+// the process-wide login table (one record per controller, keyed by the
+// controller's unique id), logging in and out with the inactivity
+// time-out, the role rights the controller grants, and the unit services
+// the logical-drive configuration needs. Passwords live only in process
+// memory and in the command buffers sent to the controller; nothing here
+// logs or stores them.
+#pragma once
+
+#include "common/SharedPtr.h"
+#include "core/AttributePublisher.h"
+#include "core/Device.h"
+#include "core/OperationReturn.h"
+
+#include <array>
+#include <ctime>
+#include <map>
+#include <string>
+
+namespace Schema {
+class ArrayController;
+}
+
+class Encryption : public Core::AttributePublisher {
+public:
+    enum eRole : int { NO_ROLE = -1, CRYPTO_OFFICER = 0, USER = 1 };
+    enum eDeviceType : unsigned int { LOGICAL_DRIVE = 0, PHYSICAL_DRIVE = 1 };
+    enum eCapability : unsigned int {
+        NO_CAPABILITY = 0x0,
+        CAN_SET_TIME = 0x1,
+        CAN_SET_IKEK = 0x2,
+        CAN_SET_SERVER = 0x4,
+        CAN_SET_PASSWORD = 0x8,
+        CAN_SET_MODE = 0x10,
+        CAN_SET_LOCAL_KEK_CACHE = 0x20,
+        CAN_SET_REKEY = 0x40,
+        CAN_SET_FWLOCK = 0x80,
+        CAN_SET_FACTORYMODE = 0x100,
+        CAN_SET_LOCAL_KEY_PARAMS = 0x200,
+        CAN_VERIFY_PASSWORD = 0x400,
+        CAN_SET_RECOVERY_PARAMS = 0x800,
+        CAN_CHECK_RECOVERY_PARAMS = 0x1000,
+        CAN_SET_CHANGE_REMOVE_BOOT_PASSWORD = 0x2000,
+        CAN_SUSPEND_RESUME_BOOT_PASSWORD = 0x4000,
+        CAN_IMPORT_KEK = 0x8000,
+        CAN_REMOVE_BOOT_PASSWORD = 0x10000,
+        CAN_GET_PASSWORD_STATUS = 0x20000,
+        CAN_DELEGATE_SERVICE = 0x40000,
+        CAN_CHANGE_CRYPTO_PASSWORD = 0x80000,
+        CAN_CHANGE_USER_PASSWORD = 0x100000,
+        CAN_RESTORE_DEFAULTS = 0x200000,
+        CAN_SET_LOCAL_MASTER_KEY_NAME = 0x400000,
+        CAN_SET_DRIVE_FEATURES = 0x800000,
+    };
+
+    // One controller's login: the password entered for each role (zero
+    // when that role is not logged in) and the wall-clock second of the
+    // last login or refreshed access, -1 after a logout or failed login.
+    struct sInfo {
+        std::array<unsigned char, 16> bCryptoPassword{};
+        std::array<unsigned char, 16> bUserPassword{};
+        long long lastAccess = -1;
+    };
+
+    // Seconds of inactivity after which a login has expired.
+    static constexpr long long LoginTimeoutSeconds = 1200;
+
+    explicit Encryption(Schema::ArrayController& controller);
+    // Unbound unless `device` is an array controller; an unbound object
+    // answers as a controller nobody has logged in to and sends nothing.
+    explicit Encryption(Common::shared_ptr<Core::Device> device);
+    ~Encryption() override = default;
+
+    bool bound() const { return m_pController != nullptr; }
+
+    // Verifies the password with the controller. On success the caller's
+    // string is emptied (after its bytes are overwritten), the login is
+    // recorded and the controller's login status published; on failure the
+    // role's password is dropped and the status cleared.
+    bool Login(eRole role, std::string& password);
+    // Ends the login (the record stays, with no password); true when a
+    // record existed.
+    bool Logout();
+    bool IsLoggedIn(eRole role);
+    bool IsLoggedIn();
+    eRole GetCurrentRole();
+    std::string GetPassword(eRole role);
+    void FillPassword(unsigned char* dest, eRole role);
+    void GetCurrentPassword(unsigned char* dest);
+    // True while the login is younger than the time-out; publishes the
+    // time-out status on the controller when it has expired.
+    bool CheckTimeoutNotExpired();
+    bool LoginHasTimedOut() { return !CheckTimeoutNotExpired(); }
+    void ResetLastAccess();
+
+    // The 512-byte role table the controller reports, through `result`.
+    std::array<unsigned char, 512> GetRoles(Core::OperationReturn& result);
+    // Whether `role` has the capability, by the controller's role table.
+    bool CanDo(unsigned int capability, eRole role);
+    // Whether whoever is logged in (or nobody) has the capability.
+    bool CanDo(unsigned int capability);
+
+    // Returns logical drive `number` to plaintext, with the login's
+    // password and role, through `result`.
+    void SetVolumeToPlainText(unsigned short number, Core::OperationReturn& result);
+
+    // Forgets every login of every controller (tests and factory reset).
+    static void ClearLoginTable();
+
+private:
+    std::string key() const;
+    sInfo* record();
+    void publishLoginStatus(const char* value);
+    void clearLoginStatus();
+
+    Schema::ArrayController* m_pController = nullptr;
+    static std::map<std::string, sInfo> m_InfoMap;
+};
+
+// Overwrites the bytes of `text` with zeros, then empties it.
+void wipeSecret(std::string& text);
