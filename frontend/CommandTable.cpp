@@ -3,6 +3,7 @@
 #include "frontend/Globals.h"
 #include "frontend/commands/GetConfig.h"
 #include "frontend/commands/GetVersions.h"
+#include "frontend/commands/GetXML.h"
 #include "frontend/commands/List.h"
 
 #include <cstdio>
@@ -39,7 +40,7 @@ constexpr CommandRow Rows[] = {
     {"GETSMARTSTATS", "GetSmartStats", R::Shown, nullptr},
     {"GETSTATUS", "GetStatus", R::Shown, nullptr},
     {"GETVERSION", "GetVersions", R::Shown, &make<GetVersions>},
-    {"GETXML", "GetXML", R::Hidden, nullptr},
+    {"GETXML", "GetXML", R::Hidden, &make<GetXML>},
     {"IDENTIFY", "Identify", R::Type2AndMode3, nullptr},
     {"IMAGEUPDATE", "ImageUpdate", R::Shown, nullptr},
     {"LIST", "List", R::Shown, &make<List>},

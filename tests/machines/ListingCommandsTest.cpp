@@ -178,3 +178,10 @@ TEST(GetVersionCommand, RefusesBadWordsAndAMissingController)
         EXPECT_EQ(0u, run.countStarting("Controller #")) << c.words.back();
     }
 }
+
+TEST(GetXmlCommand, TakesAtMostOneWord)
+{
+    const ProgramRun run = runOn(named("mixed"), {"GETXML", "tabular", "more"});
+    EXPECT_EQ(3, run.exitCode);
+    EXPECT_EQ(0u, run.countStarting("<"));
+}
