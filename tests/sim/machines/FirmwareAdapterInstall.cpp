@@ -12,6 +12,7 @@
 #include "tests/sim/AacFib.h"
 #include "tests/sim/AacLogicalDriveCommands.h"
 #include "tests/sim/AacPartitionTable.h"
+#include "tests/sim/AacSpareSlices.h"
 #include "tests/sim/SimBytes.h"
 #include "tests/sim/machines/DriveAnswers.h"
 #include "tests/sim/machines/SimulatedMachine.h"
@@ -193,6 +194,10 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     const int host = static_cast<int>(index) + 3;
     auto disks = std::make_shared<AacDiskDriver>(*adapter);
     auto states = AacLogicalDriveModel::install(*adapter);
+    // The spare lists by logical drive (its unique identifier) and for every
+    // logical drive; the slice and identifier lookups installed after it
+    // answer from the drives and the partition table.
+    auto spareSlices = AacSpareSlices::install(*adapter);
     AacContainerCache cache(*adapter);
     if (controller.battery)
         installBattery(*adapter);
@@ -249,8 +254,10 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
             if (controller.cacheModule)
                 cache->drives[ld.number] = AacDriveCache{0, ReadCacheOn, WriteCacheProtected};
             state.offline = ld.state == LogicalDriveState::Failed;
-            for (uint16_t spare : array.spares)
+            for (uint16_t spare : array.spares) {
                 state.spares.insert(spare);
+                spareSlices->spares[container.uniqueId].push_back(spare);
+            }
             if (ld.state == LogicalDriveState::Failed)
                 partitions.offlineList.push_back(ld.number);
             else
