@@ -6,14 +6,16 @@
 
 #include "core/Device.h"
 #include "core/KAVUModule.h"
+#include "operations/config/ConfigModule.h"
 
 void QorSystem::RegisterOperations()
 {
     // Each module starts once per process; later calls return at once.
-    // The flash, configuration, diagnostic and structure-layout modules
-    // join here, in that order after the storage module, as they are built.
+    // The flash, diagnostic and structure-layout modules join here, in their
+    // places around the configuration module, as they are built.
     Interface::KAVUMod::InitializeModule(false, false);
     Interface::StorageMod::InitializeModule(storageModuleCreators());
+    Interface::ConfigMod::InitializeModule();
 
     const QorOperationPair* pairs = backEndOperationPairs();
     for (std::size_t i = 0; i < backEndOperationPairCount(); ++i)
