@@ -100,6 +100,19 @@ void AacAdapter::setFibHandler(uint16_t command, FibHandler handler)
     fibHandlers_[command] = std::move(handler);
 }
 
+AacAdapter::FibHandler AacAdapter::fibHandler(uint16_t command) const
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto found = fibHandlers_.find(command);
+    return found != fibHandlers_.end() ? found->second : FibHandler();
+}
+
+void AacAdapter::answerContainerFib(Aac::Fib& fib)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    answerContainerCommand(fib);
+}
+
 void AacAdapter::setContainerHandler(uint32_t vmCommand, uint32_t subcommand, ContainerHandler handler)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);

@@ -82,6 +82,12 @@ public:
     // Answers FIB `command` by rewriting the FIB in place.
     using FibHandler = std::function<void(Aac::Fib&)>;
     void setFibHandler(uint16_t command, FibHandler handler);
+    // The handler installed for FIB `command`; empty when there is none.
+    FibHandler fibHandler(uint16_t command) const;
+    // Answers a container-command FIB as the adapter does without a FIB
+    // handler for it: device controls, container handlers, the model and
+    // paged answers.
+    void answerContainerFib(Aac::Fib& fib);
     // Answers container commands of `vmCommand`/`subcommand`.
     using ContainerHandler = std::function<AacContainerAnswer(const AacContainerRequest&)>;
     void setContainerHandler(uint32_t vmCommand, uint32_t subcommand, ContainerHandler handler);
@@ -183,5 +189,9 @@ constexpr uint32_t AacVmContainerConfig = 2;
 constexpr uint32_t AacVmIoctl = 3;
 constexpr uint32_t AacVmGetDynAdapProps = 25;
 constexpr uint32_t AacVmSetDynAdapProps = 26;
+// Enclosure management, and its processor-count request (command 1 in the
+// high half of the command word).
+constexpr uint32_t AacVmEnclosureMgt = 12;
+constexpr uint32_t AacEmGetEmpCount = 1u << 16;
 
 } // namespace Sim

@@ -38,6 +38,15 @@ AacContainerAnswer AacAdapter::modelContainerAnswer(const AacContainerRequest& r
         answer.data.assign(m.dynamicProperties.begin(), m.dynamicProperties.end());
         return answer;
     }
+    if (request.vmCommand == AacVmEnclosureMgt && request.subcommand == AacEmGetEmpCount) {
+        // An adapter without an enclosure service has no enclosure
+        // processors: the count is 0.
+        AacContainerAnswer none;
+        none.ctStatus = 0;
+        none.result3 = 0;
+        none.data.assign(4, 0);
+        return none;
+    }
     if (request.vmCommand != AacVmContainerConfig) {
         AacContainerAnswer unknown;
         unknown.vmStatus = 22;

@@ -290,6 +290,36 @@ private:
     // but in no parent of the tree, so this object owns them.
     std::vector<std::shared_ptr<LogicalDrive>> m_unlinkedLogicalDrives;
 
+    // --- phys, connectors, battery, alarm, serialisation, SMP, rescans ---
+public:
+    // The controller's SAS phys as children, in phy order.
+    void initSasPhyInfo(Ret& ret);
+    // The connectors and their lanes from the connection map, with the
+    // per-connector values of `info`; entries the map's size does not hold
+    // are refused (-2) and nothing is built.
+    void initConnectionMap(FSA_GENERAL_INFO2* info, Ret& ret);
+    Ret updateControllerSASPhyErrorLogInfo() override;
+    // On return `list` holds the addresses whose counters were not cleared.
+    Ret clearControllerSASPhyErrorLogInfo(AddrCollection* list) override;
+    void refreshBatteryState();
+    void refreshAlarmState();
+    void writeTo(Writer* writer) const override;
+    void writeToXML(Writer* writer) const override;
+    // One SMP frame to an expander: by its number on a firmware-API
+    // controller, by its place in the expander list of the SES-2 enclosure
+    // device `enclosureNumber` and `connector` select on a framework one
+    // (0x7FFFFFFF: not given).
+    Ret smpPassThrough(unsigned char function, unsigned int expander, SmpCommand& command,
+                       unsigned int enclosureNumber, unsigned int connector) override;
+    Ret scanForDrives(bool asynchronous) override;
+    // Reads from every hot spare; the first failure is the result.
+    Ret testAllSpares() override;
+    Ret updateOstquinDeviceProperties() override;
+    // Appends a fresh description of one logical drive's container.
+    Ret updateLogicalDeviceProperties(Addr& logicalDrive);
+
+private:
+
     // --- controllers of the device framework ---
 public:
     // The kinds of children buildChildrenForBrisnelController builds.

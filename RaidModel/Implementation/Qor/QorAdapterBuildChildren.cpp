@@ -117,6 +117,8 @@ bool QorAdapterChildBuilder::readGeneralInformation()
     }
     controller.setFsaGeneralInfo(&info);
     FsaStartGetConfig(controller.getAdapterHandle());
+    controller.refreshAlarmState();
+    controller.refreshBatteryState();
     return true;
 }
 
@@ -148,14 +150,28 @@ void QorAdapter::buildChildren(Ret& retOUT)
         clearLogicalDriveInfos();
 
         build.enumerateChannels();
+        if (!build.enumerateEnclosures())
+            return;
         if (!build.scanDevices())
             return;
+        build.keyEnclosures();
         build.readGlobalSpares();
         if (!build.readContainers())
             return;
         if (!build.createLogicalDrives())
             return;
         build.readDedicatedSpares();
+        build.mapSafteSlots();
+        build.mapEnclosureSlots();
+        build.mapSesElements();
+        build.buildExpanderLists();
+        QorTracePrintf("--- INITIALIZE ADAPTER SAS PHY INFO ---");
+        initSasPhyInfo(retOUT);
+        QorTracePrintf("--- INITIALIZE ADAPTER CONNECTOR MAP ---");
+        initConnectionMap(&m_generalInfo, retOUT);
+        build.readPreservedCaches();
+        build.readCachePoolState();
+        build.readErrorTunableProfile();
     } catch (...) {
         QorErrorPrintf(QorAdapterChildBuilder::SourceFile, __LINE__, "Problem in QorAdapter::buildChildren(Ret &retOUT)");
     }

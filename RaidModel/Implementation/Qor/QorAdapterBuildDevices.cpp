@@ -82,6 +82,13 @@ bool QorAdapterChildBuilder::scanDevices()
             const uint64_t size = (static_cast<uint64_t>(info.blockCountHigh) << 32) | info.blockCountLow;
             std::unique_ptr<FSA_SMART_DATA> smart;
             DeviceChoice choice;
+            // A processor device that matches no enumerated processor.
+            auto otherInstead = [&](const char* line, const char* failure, int kind) {
+                QorErrorPrintf(SourceFile, __LINE__, "%s", line);
+                choice.failure = failure;
+                choice.device =
+                    new QorOtherDevice(&controller, channel, deviceID, static_cast<EnumPhysicalDeviceType>(kind));
+            };
             try {
                 if (type == 0 && !removable) {
                     choice.failure = "new QorHardDrive()";
@@ -97,22 +104,22 @@ bool QorAdapterChildBuilder::scanDevices()
                     choice.failure = "new QorTapeDrive()";
                     choice.device = new QorTapeDrive(&controller, channel, deviceID);
                 } else if (type == 3) {
-                    QorErrorPrintf(SourceFile, __LINE__,
-                                   "Could not find a SAFTE enclosure to match processor device.  Creating new "
-                                   "QorOtherDevice.");
-                    choice.failure = "new QorOtherDevice() - Processor device";
-                    choice.device = new QorOtherDevice(&controller, channel, deviceID,
-                                                       static_cast<EnumPhysicalDeviceType>(3));
+                    choice.failure = "new QorEnclosure()";
+                    choice.device = safteEnclosureFor(info.device, channel, deviceID);
+                    if (choice.device == nullptr)
+                        otherInstead("Could not find a SAFTE enclosure to match processor device.  Creating new "
+                                     "QorOtherDevice.",
+                                     "new QorOtherDevice() - Processor device", 3);
                 } else if (type == 5) {
                     choice.failure = "new QorCDROMDrive()";
                     choice.device = new QorCDROMDrive(&controller, channel, deviceID);
                 } else if (type == 13) {
-                    QorErrorPrintf(SourceFile, __LINE__,
-                                   "Could not find a SES-2 enclosure to match device type 13.  Creating new "
-                                   "QorOtherDevice.");
-                    choice.failure = "new QorOtherDevice() - SES-2";
-                    choice.device = new QorOtherDevice(&controller, channel, deviceID,
-                                                       static_cast<EnumPhysicalDeviceType>(13));
+                    choice.failure = "new QorSES2EnclosureDevice()";
+                    choice.device = ses2EnclosureFor(info.device, channel, deviceID);
+                    if (choice.device == nullptr)
+                        otherInstead("Could not find a SES-2 enclosure to match device type 13.  Creating new "
+                                     "QorOtherDevice.",
+                                     "new QorOtherDevice() - SES-2", 13);
                 } else {
                     choice.failure = "new QorOtherDevice() - unknown device type";
                     choice.device = new QorOtherDevice(

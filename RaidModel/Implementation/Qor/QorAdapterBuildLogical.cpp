@@ -117,6 +117,34 @@ void QorAdapterChildBuilder::readGlobalSpares()
     }
 }
 
+bool QorAdapterChildBuilder::addContainerDescription(FSA_CONTAINER_INFO_EXTND* record)
+{
+    FSA_HANDLE handle = controller.getAdapterHandle();
+    tag_FSA_CONTAINER_PARAMS params;
+    tag_FSA_CONTAINER_PARAMS mode;
+    const uint32_t blockSize = qorRecordWord(record, ContainerBufferSize, OffBlockSize);
+    FSA_STATUS status = FsaContainerGetCacheParams(handle, record, &params.readFlags, blockSize);
+    if (status != FSA_STS_SUCCESS)
+        apiError(__LINE__, "FsaContainerGetCacheParams()", status);
+    status = FsaContainerGetCacheMode(handle, record, &mode.readFlags);
+    if (status != FSA_STS_SUCCESS) {
+        apiError(__LINE__, "FsaContainerGetCacheMode()", status);
+        mode = params;
+    }
+    QorTracePrintf("ctr:%d  cacheParams r:%x  w:%x   cacheMode r:%x  w:%x",
+                   static_cast<int>(record->container.containerNumber), params.readFlags, params.writeFlags,
+                   mode.readFlags, mode.writeFlags);
+    std::shared_ptr<QorLogicalDriveInfo> info;
+    try {
+        info = std::make_shared<QorLogicalDriveInfo>(record, &params, &mode);
+    } catch (const std::bad_alloc&) {
+        resourceError(__LINE__, "new QorLogicalDriveInfo()");
+        return false;
+    }
+    controller.addLogicalDriveInfo(info);
+    return true;
+}
+
 bool QorAdapterChildBuilder::readContainers()
 {
     QorTracePrintf("--- GET QorLogicalDriveInfo STRUCTURES ---");
@@ -137,28 +165,8 @@ bool QorAdapterChildBuilder::readContainers()
                 return false;
             }
             first = false;
-            tag_FSA_CONTAINER_PARAMS params;
-            tag_FSA_CONTAINER_PARAMS mode;
-            const uint32_t blockSize = qorRecordWord(record, ContainerBufferSize, OffBlockSize);
-            status = FsaContainerGetCacheParams(handle, record, &params.readFlags, blockSize);
-            if (status != FSA_STS_SUCCESS)
-                apiError(__LINE__, "FsaContainerGetCacheParams()", status);
-            status = FsaContainerGetCacheMode(handle, record, &mode.readFlags);
-            if (status != FSA_STS_SUCCESS) {
-                apiError(__LINE__, "FsaContainerGetCacheMode()", status);
-                mode = params;
-            }
-            QorTracePrintf("ctr:%d  cacheParams r:%x  w:%x   cacheMode r:%x  w:%x",
-                           static_cast<int>(record->container.containerNumber), params.readFlags, params.writeFlags,
-                           mode.readFlags, mode.writeFlags);
-            std::shared_ptr<QorLogicalDriveInfo> info;
-            try {
-                info = std::make_shared<QorLogicalDriveInfo>(record, &params, &mode);
-            } catch (const std::bad_alloc&) {
-                resourceError(__LINE__, "new QorLogicalDriveInfo()");
+            if (!addContainerDescription(record))
                 return false;
-            }
-            controller.addLogicalDriveInfo(info);
         }
     } catch (...) {
         QorErrorPrintf(SourceFile, __LINE__, "Problem in QorAdapter::buildChildren - FsaGetContainerInfo2");

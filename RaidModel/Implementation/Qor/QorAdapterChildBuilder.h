@@ -4,15 +4,38 @@
 
 #include "RaidLib/Ret.h"
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/QorEnclosureRecord.h"
 #include "fsaapi/device/FsaChannelEnum.h"
+#include "fsaapi/logical/FsaContainerInfoQueries.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 class Channel;
+class PhysicalDevice;
 class QorBasicLogicalDrive;
+class QorSES2EnclosureDevice;
+
+// One SES-2 enclosure processor of the enumeration, and the enclosure
+// object made for it once its device turns up (none until then).
+struct FsaSes2EnumInfo {
+    uint64_t bus = 0;
+    uint64_t target = 0;
+    uint64_t lun = 0;
+    uint32_t index = 0;
+    QorSES2EnclosureDevice* pEnclosure = nullptr;
+};
+
+// One SAF-TE processor's record: owned here until a QorEnclosure takes it.
+struct FsaSafteEnumInfo {
+    QorEnclosureRecord* record = nullptr;
+    std::unique_ptr<QorEnclosureRecord> owned;
+};
 
 struct QorAdapterChildBuilder {
     static constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
@@ -32,8 +55,25 @@ struct QorAdapterChildBuilder {
     bool scanDevices();
     void readGlobalSpares();
     bool readContainers();
+    // One container description with its cache records, appended to the
+    // controller's list; false when it cannot be made.
+    bool addContainerDescription(FSA_CONTAINER_INFO_EXTND* record);
     bool createLogicalDrives();
     void readDedicatedSpares();
+    bool enumerateEnclosures();
+    void keyEnclosures();
+    void mapSafteSlots();
+    void mapEnclosureSlots();
+    void mapSesElements();
+    void buildExpanderLists();
+    void readPreservedCaches();
+    void readCachePoolState();
+    void readErrorTunableProfile();
+
+    // The device objects for processor devices (types 3 and 13) whose
+    // address matches an enumerated processor; null when none does.
+    PhysicalDevice* safteEnclosureFor(const FSA_STORAGE_DEVICE& device, Channel* channel, unsigned long deviceID);
+    PhysicalDevice* ses2EnclosureFor(const FSA_STORAGE_DEVICE& device, Channel* channel, unsigned long deviceID);
 
     void apiError(int line, const char* what, FSA_STATUS status);
     void resourceError(int line, const char* what);
@@ -44,6 +84,10 @@ struct QorAdapterChildBuilder {
     std::vector<Channel*> channels;
     std::vector<Channel*> placeholders;
     std::vector<QorBasicLogicalDrive*> created;
+    std::vector<FsaSes2EnumInfo> ses2;
+    std::vector<FsaSafteEnumInfo> safte;
+    // Enclosure key -> enclosure index + 1, keys in byte order.
+    std::map<std::string, uint32_t> enclosureKeys;
 };
 
 // A little-endian word of a record of `size` bytes; 0 past its end.

@@ -10,7 +10,7 @@
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/LogicalDrive.h"
-#include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
+#include "tests/RaidModel/Implementation/Qor/FirmwareTreeWorld.h"
 #include "tests/sim/AacBusModel.h"
 #include "tests/sim/AacContainerInfo.h"
 #include "tests/sim/AacDiskNodes.h"
@@ -30,125 +30,7 @@
 
 namespace {
 
-using QorTest::QorAdapterWorld;
-
-constexpr uint64_t ReservedSectors = 128;
-
-// One line per object below `object`: depth, class and the ids that are
-// set.
-void listTree(const RaidObject& object, int depth, std::ostringstream& out)
-{
-    for (RaidObject* child : object.getChildren()) {
-        out << std::string(static_cast<size_t>(depth) * 2, ' ') << child->typeName();
-        const Addr2& a = child->getAddr();
-        if (child->isInstanceOf("Channel"))
-            out << " ch=" << a.getChannelID();
-        else if (child->isInstanceOf("PhysicalDevice"))
-            out << " ch=" << a.getChannelID() << " dev=" << a.getDeviceID();
-        else if (child->isInstanceOf("LogicalDrive"))
-            out << " ld=" << a.getLogicalDriveID();
-        out << "\n";
-        listTree(*child, depth + 1, out);
-    }
-}
-
-class QorBuildChildrenTest : public QorAdapterWorld {
-protected:
-    void SetUp() override
-    {
-        QorAdapterWorld::SetUp();
-        // After the logical-drive model, whose spare answers these replace.
-        spares = Sim::AacSpareSlices::install(*adapter);
-        // Bus 0 SAS at 1200 MB/s, bus 1 SATA at 600 MB/s.
-        model().options |= 1u << 15; // large FIBs
-        for (Sim::AacContainerOption& option : model().containerOptions)
-            option[8] = 8; // room for eight spares
-        buses.setBuses({{7, 1, 12, 8, 1200}, {7, 1, 11, 4, 600}}, 16, 4);
-    }
-    void TearDown() override
-    {
-        if (controller != nullptr) {
-            controller->deleteAllChildren();
-            controller.reset();
-        }
-        QorAdapterWorld::TearDown();
-    }
-    // A device of `peripheral` type at bus, target; a disk gets a slice.
-    void addDevice(uint32_t bus, uint32_t target, uint8_t peripheral, bool removable = false,
-                   uint64_t blocks = 100000)
-    {
-        Sim::AacProbedDevice device;
-        device.bus = bus;
-        device.target = target;
-        device.peripheral = peripheral;
-        device.removable = removable;
-        buses.add(device);
-        if (peripheral != 0)
-            return;
-        const uint16_t n = static_cast<uint16_t>(bus * 16 + target);
-        Sim::AacDriveSlice slice;
-        slice.handle = buses.handleOf(bus, target, 0);
-        slice.slice = n;
-        slice.capacityBlocks = static_cast<uint32_t>(blocks);
-        slices.add(slice);
-        spares->sliceOfHandle[slice.handle] = static_cast<uint32_t>(n);
-        Sim::AacPartitionSlice partitionSlice;
-        partitionSlice.handle = slice.handle;
-        partitionSlice.sizeSectors = static_cast<uint32_t>(blocks - ReservedSectors);
-        table.model().slices.push_back(partitionSlice);
-        sliceIndex[bus * 16 + target] = static_cast<uint32_t>(table.model().slices.size() - 1);
-    }
-    // A logical drive `number` of `type` over partitions of `blocks` on the
-    // drives of bus 0 at `targets`.
-    void addLogicalDrive(uint16_t number, uint32_t type, std::vector<uint32_t> targets, uint64_t blocks)
-    {
-        Sim::AacPartitionTableModel& partitions = table.model();
-        Sim::AacTableDrive drive;
-        drive.type = type;
-        for (uint32_t target : targets) {
-            drive.members.push_back(static_cast<uint32_t>(partitions.table.size()));
-            partitions.table.push_back(Sim::AacPartitionRecord::make(model().serial[0], sliceIndex[target], number,
-                                                                     type, ReservedSectors, blocks));
-        }
-        partitions.drives[number] = drive;
-        partitions.serialUids[number] = 0xC0DE0000u | number;
-        Sim::AacContainerExtras extras;
-        extras.sizeSectors = blocks;
-        extras.chunkSectors = 512;
-        info->extras[number] = extras;
-        Sim::AacContainer container;
-        container.number = number;
-        container.uniqueId = partitions.serialUids[number];
-        container.sizeBlocks = blocks;
-        container.name = "Data";
-        model().containers.push_back(container);
-        partitions.onlineList.push_back(number);
-        logicalDrives->drives[number];
-        spares->uidOfContainer[number] = container.uniqueId;
-    }
-    void open()
-    {
-        _tagFSA_ADAPTER_ENUM_INFO record = enumerationRecord();
-        Ret ret(0);
-        controller = std::make_unique<QorAdapter>(&record, nullptr, 0, nullptr, &ret);
-        ASSERT_EQ(ret.ReturnCode, 0) << errors();
-    }
-    std::string tree()
-    {
-        std::ostringstream out;
-        listTree(*controller, 0, out);
-        return out.str();
-    }
-
-    Sim::AacBusModel buses{*adapter};
-    Sim::AacDriveSlices slices{*adapter};
-    Sim::AacDiskDriver disks{*adapter};
-    Sim::AacPartitionTable table{*adapter};
-    Sim::AacContainerInfo info{*adapter, table};
-    std::shared_ptr<Sim::AacSpareSlices> spares;
-    std::map<uint32_t, uint32_t> sliceIndex;
-    std::unique_ptr<QorAdapter> controller;
-};
+class QorBuildChildrenTest : public QorTest::FirmwareTreeWorld {};
 
 TEST_F(QorBuildChildrenTest, ChannelsAndDevicesComeFromTheFirmware)
 {

@@ -1,0 +1,164 @@
+// One simulated firmware-API adapter whose configuration a controller
+// object builds into its tree: buses with devices, drive slices, the
+// partition table and container records of its logical drives, spares,
+// and the enclosure processors, which answer beside the container
+// commands through the container router.
+#pragma once
+
+#include "RaidModel/Implementation/Qor/QorAdapter.h"
+#include "RaidModel/Interface/Channel.h"
+#include "RaidModel/Interface/RaidObject.h"
+#include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
+#include "tests/sim/AacBusModel.h"
+#include "tests/sim/AacContainerInfo.h"
+#include "tests/sim/AacContainerRouter.h"
+#include "tests/sim/AacDiskNodes.h"
+#include "tests/sim/AacDriveSlices.h"
+#include "tests/sim/AacEnclosure.h"
+#include "tests/sim/AacPartitionTable.h"
+#include "tests/sim/AacSpareSlices.h"
+
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace QorTest {
+
+// One line per object below `object`: depth, class and the ids that are
+// set.
+inline void listTree(const RaidObject& object, int depth, std::ostringstream& out)
+{
+    for (RaidObject* child : object.getChildren()) {
+        out << std::string(static_cast<size_t>(depth) * 2, ' ') << child->typeName();
+        const Addr2& a = child->getAddr();
+        if (child->isInstanceOf("Channel"))
+            out << " ch=" << a.getChannelID();
+        else if (child->isInstanceOf("PhysicalDevice"))
+            out << " ch=" << a.getChannelID() << " dev=" << a.getDeviceID();
+        else if (child->isInstanceOf("LogicalDrive"))
+            out << " ld=" << a.getLogicalDriveID();
+        else if (child->isInstanceOf("SASPhy") && depth == 0)
+            out << " phy=" << a.getSASPhyID();
+        out << "\n";
+        listTree(*child, depth + 1, out);
+    }
+}
+
+class FirmwareTreeWorld : public QorAdapterWorld {
+protected:
+    static constexpr uint64_t ReservedSectors = 128;
+
+    void SetUp() override
+    {
+        QorAdapterWorld::SetUp();
+        // After the logical-drive model, whose spare answers these replace.
+        spares = Sim::AacSpareSlices::install(*adapter);
+        enclosures.reset(new Sim::AacEnclosureService(*adapter));
+        router.adopt({Sim::AacContainerRouter::EnclosureManagement});
+        // Bus 0 SAS at 1200 MB/s, bus 1 SATA at 600 MB/s.
+        model().options |= 1u << 15; // large FIBs
+        for (Sim::AacContainerOption& option : model().containerOptions)
+            option[8] = 8; // room for eight spares
+        buses.setBuses({{7, 1, 12, 8, 1200}, {7, 1, 11, 4, 600}}, 16, 4);
+        model().sasPorts = 0; // no controller phys unless a test gives some
+    }
+    void TearDown() override
+    {
+        if (controller != nullptr) {
+            controller->deleteAllChildren();
+            controller.reset();
+        }
+        QorAdapterWorld::TearDown();
+    }
+    // A device of `peripheral` type at bus, target; a disk gets a slice.
+    void addDevice(uint32_t bus, uint32_t target, uint8_t peripheral, bool removable = false,
+                   uint64_t blocks = 100000)
+    {
+        Sim::AacProbedDevice device;
+        device.bus = bus;
+        device.target = target;
+        device.peripheral = peripheral;
+        device.removable = removable;
+        buses.add(device);
+        if (peripheral != 0)
+            return;
+        const uint16_t n = static_cast<uint16_t>(bus * 16 + target);
+        Sim::AacDriveSlice slice;
+        slice.handle = buses.handleOf(bus, target, 0);
+        slice.slice = n;
+        slice.capacityBlocks = static_cast<uint32_t>(blocks);
+        slices.add(slice);
+        spares->sliceOfHandle[slice.handle] = static_cast<uint32_t>(n);
+        Sim::AacPartitionSlice partitionSlice;
+        partitionSlice.handle = slice.handle;
+        partitionSlice.sizeSectors = static_cast<uint32_t>(blocks - ReservedSectors);
+        table.model().slices.push_back(partitionSlice);
+        sliceIndex[bus * 16 + target] = static_cast<uint32_t>(table.model().slices.size() - 1);
+    }
+    // A logical drive `number` of `type` over partitions of `blocks` on the
+    // drives of bus 0 at `targets`.
+    void addLogicalDrive(uint16_t number, uint32_t type, std::vector<uint32_t> targets, uint64_t blocks)
+    {
+        Sim::AacPartitionTableModel& partitions = table.model();
+        Sim::AacTableDrive drive;
+        drive.type = type;
+        for (uint32_t target : targets) {
+            drive.members.push_back(static_cast<uint32_t>(partitions.table.size()));
+            partitions.table.push_back(Sim::AacPartitionRecord::make(model().serial[0], sliceIndex[target], number,
+                                                                     type, ReservedSectors, blocks));
+        }
+        partitions.drives[number] = drive;
+        partitions.serialUids[number] = 0xC0DE0000u | number;
+        Sim::AacContainerExtras extras;
+        extras.sizeSectors = blocks;
+        extras.chunkSectors = 512;
+        info->extras[number] = extras;
+        Sim::AacContainer container;
+        container.number = number;
+        container.uniqueId = partitions.serialUids[number];
+        container.sizeBlocks = blocks;
+        container.name = "Data";
+        model().containers.push_back(container);
+        partitions.onlineList.push_back(number);
+        logicalDrives->drives[number];
+        spares->uidOfContainer[number] = container.uniqueId;
+    }
+    // An enclosure processor of `kind` (80: SES-2) at bus, target.
+    Sim::AacEnclosureProcessor& addProcessor(uint32_t bus, uint32_t target, uint32_t kind)
+    {
+        Sim::AacEnclosureProcessor processor;
+        processor.info = {bus, target, 0, kind, 0};
+        enclosures->model().processors.push_back(processor);
+        return enclosures->model().processors.back();
+    }
+    void open()
+    {
+        _tagFSA_ADAPTER_ENUM_INFO record = enumerationRecord();
+        Ret ret(0);
+        controller = std::make_unique<QorAdapter>(&record, nullptr, 0, nullptr, &ret);
+        ASSERT_EQ(ret.ReturnCode, 0) << errors();
+    }
+    std::string tree()
+    {
+        std::ostringstream out;
+        listTree(*controller, 0, out);
+        return out.str();
+    }
+
+    // Made first: the services that answer container commands whole are
+    // routed through it.
+    Sim::AacContainerRouter router{*adapter};
+    Sim::AacBusModel buses{*adapter};
+    Sim::AacDriveSlices slices{*adapter};
+    Sim::AacDiskDriver disks{*adapter};
+    Sim::AacPartitionTable table{*adapter};
+    Sim::AacContainerInfo info{*adapter, table};
+    std::shared_ptr<Sim::AacSpareSlices> spares;
+    std::unique_ptr<Sim::AacEnclosureService> enclosures;
+    std::map<uint32_t, uint32_t> sliceIndex;
+    std::unique_ptr<QorAdapter> controller;
+};
+
+} // namespace QorTest
