@@ -10,6 +10,7 @@
 #include "operations/discovery/DiscoverArray.h"
 #include "operations/discovery/DiscoverArrayController.h"
 #include "operations/discovery/DiscoverDiskExtent.h"
+#include "operations/discovery/DiscoverDriveCage.h"
 #include "operations/discovery/DiscoverExternalArrayController.h"
 #include "operations/discovery/DiscoverHostBusAdapter.h"
 #include "operations/discovery/DiscoverLogicalDrive.h"
@@ -43,6 +44,7 @@ OperationCreatorList discoveryCreators()
     creators.push_back(creatorOf<Operations::DiscoverHostBusAdapter>());
     creators.push_back(creatorOf<Operations::DiscoverStorageEnclosure>());
     creators.push_back(creatorOf<Operations::DiscoverSEP>());
+    creators.push_back(creatorOf<Operations::DiscoverDriveCage>());
     creators.push_back(creatorOf<Operations::DiscoverNonBrisnelPhysicalDrive>());
     creators.push_back(creatorOf<Operations::DiscoverStorageVolume>());
     creators.push_back(creatorOf<Operations::DiscoverDiskExtent>());

@@ -125,6 +125,8 @@ std::vector<uint8_t> BmicControllerProfile::busParameters(const BmicBoxProfile& 
     block[F::InquiryValid] = box.inquiryValid;
     block[F::BayCount] = box.bayCount;
     block[F::ExpanderCount] = box.expanderCount;
+    for (size_t i = 0; i < box.port.size() && i < 2; ++i)
+        block[F::PhysicalPort + i] = static_cast<uint8_t>(box.port[i]);
     putMap(block, maxPhysicalUnits, box.drives, F::BigBusMap, F::OffsetToExtendedBusMap, F::ExtendedMaps);
     putLe32(block.data(), F::TotalStructureLength, static_cast<uint32_t>(block.size()));
     return block;

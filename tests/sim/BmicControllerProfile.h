@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace Sim {
@@ -41,6 +42,7 @@ struct BmicBoxProfile {
     uint8_t bayCount = 0;
     uint8_t expanderCount = 0;
     std::vector<uint16_t> drives;         // the bus map
+    std::string port;                     // the box's two-character connector name
 };
 
 struct BmicControllerProfile {
@@ -152,6 +154,7 @@ constexpr size_t Size = 1024;
 } // namespace PairInfo
 namespace Bus {
 constexpr size_t InquiryValid = 36;
+constexpr size_t PhysicalPort = 214;
 constexpr size_t BigBusMap = 232;
 constexpr size_t BayCount = 266;
 constexpr size_t ExpanderCount = 267;

@@ -53,7 +53,6 @@ Schema::Array* bareArray(std::vector<uint16_t> data, std::vector<uint16_t> spare
 
 class PhysicalDriveDiscovery : public ::testing::Test, public ControllerFixture {
 protected:
-    ~PhysicalDriveDiscovery() override { cagesToHandOver().clear(); }
     std::map<unsigned, Drive*> controllerDrives() const
     {
         return byNumber(DiscoveryMachine::children(controller(), PhysicalDriveType));
@@ -182,9 +181,12 @@ TEST_F(PhysicalDriveDiscovery, TheBusScanStopsOnceTheCountedBoxesHaveAnswered)
         profile.boxes.push_back(empty);
         SimController& sim = fixture.controllerWith(profile);
         fixture.machine.reenumerate();
+        // The bus scan, then each enclosure's cage sensing its own box.
+        std::vector<uint32_t> expected = c.asked;
+        expected.insert(expected.end(), {0, 2, 5});
         const auto asked = sim.parametersOf(SenseBusParameters);
-        ASSERT_GE(asked.size(), c.asked.size());
-        EXPECT_EQ(c.asked, std::vector<uint32_t>(asked.end() - c.asked.size(), asked.end()));
+        ASSERT_GE(asked.size(), expected.size());
+        EXPECT_EQ(expected, std::vector<uint32_t>(asked.end() - expected.size(), asked.end()));
         EXPECT_EQ((std::vector<unsigned>{1, 3, 4}),
                   numbersOf(DiscoveryMachine::children(fixture.controller(), PhysicalDriveType)));
     }
@@ -198,9 +200,9 @@ TEST_F(PhysicalDriveDiscovery, ABoxedDriveIsCreatedUnderItsCageOnly)
     Sim::BmicBoxProfile box;
     box.drives = {0, 1};
     box.bayCount = 8;
+    box.port = "1I";
     profile.boxes = {box};
     profile.logicalDrives = {logicalDrive(0, {1, 2})};
-    cagesToHandOver() = {{0, 0, "1I", {0, 1}}, {1, 0, "2I", {3}}};
     controllerWith(profile);
     machine.reenumerate();
 
@@ -209,14 +211,13 @@ TEST_F(PhysicalDriveDiscovery, ABoxedDriveIsCreatedUnderItsCageOnly)
     const auto enclosures = DiscoveryMachine::children(controller(), "ATTR_VALUE_TYPE_STORAGE_ENCLOSURE");
     ASSERT_EQ(1u, enclosures.size());
     const auto cages = DiscoveryMachine::children(enclosures[0], "ATTR_VALUE_TYPE_DRIVE_CAGE");
-    ASSERT_EQ(2u, cages.size());
+    // The enclosure's one cage is the box's location, with its port.
+    ASSERT_EQ(1u, cages.size());
+    EXPECT_EQ("1I", cages[0]->getValueFor("ATTR_NAME_PORT"));
     const auto caged = byNumber(DiscoveryMachine::children(cages[0], PhysicalDriveType));
     ASSERT_EQ((std::vector<unsigned>{0, 1}), numbersOf(DiscoveryMachine::children(cages[0], PhysicalDriveType)));
     EXPECT_EQ(Drive::UNASSIGNED_DRIVE, caged.at(0)->driveType());
     EXPECT_EQ(Drive::DATA_DRIVE, caged.at(1)->driveType());
-    // Drive 3's box was not counted: the second cage lists it, but the
-    // controller keeps it too.
-    EXPECT_EQ((std::vector<unsigned>{3}), numbersOf(DiscoveryMachine::children(cages[1], PhysicalDriveType)));
 }
 
 TEST_F(PhysicalDriveDiscovery, ExtendedMapsAboveOneHundredTwentyEightUnits)

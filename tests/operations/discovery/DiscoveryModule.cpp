@@ -6,12 +6,9 @@
 #include "operations/info/WriteBusRescanType.h"
 #include "operations/info/WriteSetCapabilityMask.h"
 #include "schema/ArrayController.h"
-#include "schema/DriveCage.h"
-#include "schema/DriveMapTemplates.h"
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
 #include "schema/Port.h"
-#include "schema/StorageEnclosure.h"
 
 namespace DiscoveryTest {
 
@@ -27,26 +24,6 @@ public:
         controller.Receive(Core::Attribute("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"));
         for (const auto& attribute : controllerAttributes())
             controller.Receive(Core::Attribute(attribute.first, attribute.second));
-        return Core::OperationReturn();
-    }
-};
-
-// Stands in for drive-cage discovery: hands the cages of cagesToHandOver()
-// to every storage enclosure.
-class StandInCageDiscovery : public Core::DeviceOperation, public Schema::VisitorStorageEnclosure {
-public:
-    StandInCageDiscovery() : Core::DeviceOperation(7) {}
-    std::string nameImpl() const override { return "OPERATION_DISCOVER_DRIVE_CAGES"; }
-    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_DISCOVER; }
-    Core::OperationReturn visit(Schema::StorageEnclosure& enclosure) override
-    {
-        for (const CageSpec& cage : cagesToHandOver()) {
-            PhysicalDriveMap installed = Schema::emptyPhysicalDriveMap(enclosure.maxPhysicalUnits());
-            for (unsigned short n : cage.drives)
-                installed.set(n);
-            enclosure.receive(
-                Common::shared_ptr<Core::Device>(new Schema::DriveCage(cage.bus, cage.target, cage.port, installed)));
-        }
         return Core::OperationReturn();
     }
 };
@@ -119,12 +96,6 @@ std::map<unsigned short, std::string>& logicalDriveLevels()
     return levels;
 }
 
-std::vector<CageSpec>& cagesToHandOver()
-{
-    static std::vector<CageSpec> cages;
-    return cages;
-}
-
 std::map<std::string, std::string>& controllerAttributes()
 {
     static std::map<std::string, std::string> attributes;
@@ -138,7 +109,6 @@ Interface::StorageMod::OperationCreatorList handedInCreators()
     creators.push_back(Interface::StorageMod::creatorOf<Operations::WriteBusRescanType>());
     creators.push_back(Interface::StorageMod::creatorOf<Operations::WriteSetCapabilityMask>());
     creators.push_back(Interface::StorageMod::creatorOf<StandInControllerRead>());
-    creators.push_back(Interface::StorageMod::creatorOf<StandInCageDiscovery>());
     creators.push_back(Interface::StorageMod::creatorOf<StandInLogicalDriveRead>());
     creators.push_back(Interface::StorageMod::creatorOf<StandInPortDiscovery>());
     creators.push_back(Interface::StorageMod::creatorOf<StandInPhysicalDriveRead>());

@@ -25,16 +25,6 @@ Interface::StorageMod::OperationCreatorList handedInCreators();
 // clear it (ControllerState restores it).
 std::map<std::string, std::string>& controllerAttributes();
 
-// The drive cages a stand-in for drive-cage discovery hands to every
-// storage enclosure: each with its location and its installed drives.
-struct CageSpec {
-    unsigned char bus = 0;
-    unsigned char target = 0;
-    std::string port;
-    std::vector<unsigned short> drives;
-};
-std::vector<CageSpec>& cagesToHandOver();
-
 // The level ("ATTR_NAME_RAID") a stand-in for the logical-drive
 // information read publishes on the logical drive of each number.
 std::map<unsigned short, std::string>& logicalDriveLevels();

@@ -30,10 +30,7 @@ std::map<unsigned, Common::shared_ptr<Core::Device>> drivesBelow(const Discovery
     return drives;
 }
 
-class DriveAssociations : public ::testing::Test, public ControllerFixture {
-protected:
-    ~DriveAssociations() override { cagesToHandOver().clear(); }
-};
+class DriveAssociations : public ::testing::Test, public ControllerFixture {};
 
 TEST_F(DriveAssociations, TheControllerListsItsUnassignedDrivesCagedOnesIncluded)
 {
@@ -42,9 +39,9 @@ TEST_F(DriveAssociations, TheControllerListsItsUnassignedDrivesCagedOnesIncluded
     profile.enclosureCount = 1;
     Sim::BmicBoxProfile box;
     box.drives = {5, 6};
+    box.port = "1I";
     profile.boxes = {box};
     profile.logicalDrives = {logicalDrive(0, {0, 1}, {2})};
-    cagesToHandOver() = {{0, 0, "1I", {5, 6}}};
     SimController& sim = controllerWith(profile);
     machine.reenumerate();
     EXPECT_EQ((Units{3, 4, 5, 6}), sorted(associated(controller(), Unassigned)));

@@ -52,13 +52,11 @@ protected:
         Sim::BmicBoxProfile box;
         box.drives = {6, 7};
         box.bayCount = 4;
+        box.port = "1E";
         profile.boxes = {box};
         profile.logicalDrives = {logicalDrive(0, {0, 1}), logicalDrive(1, {0, 1}), logicalDrive(2, {2, 3}, {4})};
         profile.applyTo(*controller);
-        cagesToHandOver() = {{0, 0, "1E", {6, 7}}};
     }
-    ~EndToEndDiscovery() override { cagesToHandOver().clear(); }
-
     DiscoveryMachine machine;
     std::shared_ptr<Sim::BmicController> controller = std::make_shared<Sim::BmicController>();
 };
@@ -102,7 +100,7 @@ TEST_F(EndToEndDiscovery, TheRootBuildsTheControllersTreeWithTheCommandsItSends)
 
     // Identify for the controller, then array discovery's scan, then the
     // enclosures' identify and box, the physical drives' identify, bus scan
-    // and scan, then the cage's visit.
+    // and scan, then the cage's sense of its box and the cage's visit.
     const std::vector<uint8_t> scan = {Op::SenseLogicalDriveConfiguration, Op::SenseLogicalDriveStatus,
                                        Op::SenseLogicalDriveConfiguration, Op::SenseLogicalDriveStatus,
                                        Op::SenseLogicalDriveConfiguration, Op::SenseLogicalDriveStatus};
@@ -113,6 +111,7 @@ TEST_F(EndToEndDiscovery, TheRootBuildsTheControllersTreeWithTheCommandsItSends)
     expected.push_back(Op::IdentifyController);
     expected.push_back(Op::SenseBusParameters);
     expected.insert(expected.end(), scan.begin(), scan.end());
+    expected.push_back(Op::SenseBusParameters);
     expected.push_back(Op::IdentifyController);
     expected.insert(expected.end(), scan.begin(), scan.end());
     std::vector<uint8_t> sent;

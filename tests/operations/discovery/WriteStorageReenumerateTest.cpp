@@ -101,10 +101,10 @@ TEST_F(ForcedReenumeration, ThePhysicalVariantRebuildsTheEnclosures)
     profile.enclosureCount = 1;
     Sim::BmicBoxProfile box;
     box.bayCount = 4;
+    box.port = "1I";
     profile.boxes = {box};
     profile.logicalDrives = {logicalDrive(0, {0, 1})};
     profile.applyTo(*sim->bmic);
-    cagesToHandOver() = {{0, 0, "1I", {3}}};
     EXPECT_TRUE(reenumerate("ATTR_VALUE_REENUMERATE_TYPE_PHYSICAL"));
     const auto enclosures = machine.all(EnclosureType);
     ASSERT_EQ(1u, enclosures.size());
@@ -112,7 +112,6 @@ TEST_F(ForcedReenumeration, ThePhysicalVariantRebuildsTheEnclosures)
     // was not touched.
     EXPECT_EQ(1u, DiscoveryMachine::children(enclosures[0], "ATTR_VALUE_TYPE_DRIVE_CAGE").size());
     EXPECT_EQ(2u, arrays().size());
-    cagesToHandOver().clear();
 
     // A failing enclosure discovery fails the variant.
     sim->bmic->injectFaultFor(Sim::BmicOpcode::IdentifyController, Sim::checkCondition(5, 0x24, 0));

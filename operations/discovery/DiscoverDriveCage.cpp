@@ -1,0 +1,44 @@
+#include "operations/discovery/DiscoverDriveCage.h"
+
+#include "operations/discovery/ControllerAnswerFields.h"
+#include "operations/discovery/LogicalDriveScan.h"
+#include "operations/discovery/PeripheryVocabulary.h"
+#include "operations/discovery/PhysicalDeviceStatusFields.h"
+#include "operations/discovery/PublishAttribute.h"
+#include "operations/discovery/EnclosureVocabulary.h"
+#include "schema/DriveCage.h"
+#include "transport/BmicCommandTemplates.h"
+
+namespace Operations {
+
+using namespace Interface::StorageMod::PeripheryDiscovery;
+namespace Enclosure = Interface::StorageMod::EnclosureDiscovery;
+using Core::SysMod::WireBytes;
+
+Core::OperationReturn DiscoverDriveCage::visit(Schema::StorageEnclosure& enclosure)
+{
+    for (const Schema::StorageEnclosure::CageLocation& location : enclosure.driveCageLocationList()) {
+        const unsigned char bus = location.first;
+        const unsigned char target = location.second;
+        SenseControllerCommand<SenseBusParametersTrait> sense(static_cast<uint32_t>(bus) +
+                                                              256u * static_cast<uint32_t>(target));
+        if (!sense(enclosure))
+            continue;
+        // The map is read through the bounds-checked reader: an extended
+        // map whose offset word points near or past the answer's end reads
+        // zero for the bytes the answer does not hold.
+        const WireBytes answer = answerOf(sense);
+        const PhysicalDriveMap installed = AnswerMap::BusDrives.read(answer, enclosure.maxPhysicalUnits());
+        auto* cage = new Schema::DriveCage(bus, target, textAt(answer, BusField::PhysicalPort, 2), installed);
+        const Common::shared_ptr<Core::Device> device(cage);
+        publishAttribute(*cage, Enclosure::ATTR_NAME_PRODUCT_ID, textAt(answer, BusField::ProductId, 16));
+        publishAttribute(*cage, Enclosure::ATTR_NAME_VENDOR_ID, textAt(answer, BusField::VendorId, 8));
+        publishAttribute(*cage, Enclosure::ATTR_NAME_FIRMWARE_REVISION, textAt(answer, BusField::ProductRevision, 4));
+        publishAttribute(*cage, ATTR_NAME_DRIVE_BAYS, std::to_string(answer.u8(BusField::BayCount)));
+        publishAttribute(*cage, ATTR_NAME_STATUS, ATTR_VALUE_STATUS_OK);
+        enclosure.receive(device);
+    }
+    return Core::OperationReturn();
+}
+
+} // namespace Operations
