@@ -1,0 +1,178 @@
+// veldran-bench [--smoke] [--sizes=8,16,...] [--runs=5] [--csv=FILE]
+//               [--kinds-csv=FILE] [--repeats=10]
+//
+// Runs GETCONFIG n AL, LIST n and GETVERSION n through the program's front
+// end over the large-N simulated machines (controller 1 is the framework
+// family's, controller 2 the firmware API's), each a whole invocation in a
+// child process, and prints what each sent, its CPU and wall time (median
+// of the runs) and its peak memory. --smoke runs N = 8 once.
+#include "bench/BenchReport.h"
+#include "bench/InvocationRun.h"
+#include "frontend/CommandTable.h"
+#include "tests/sim/machines/MachineCatalog.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <strings.h>
+
+namespace {
+
+struct Options {
+    std::vector<unsigned> sizes{8, 16, 32, 64, 128, 256};
+    unsigned runs = 5;
+    std::string csv;
+    std::string kindsCsv;
+    std::size_t repeatsShown = 10;
+};
+
+bool numberOf(const std::string& text, unsigned long low, unsigned long high, unsigned& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long parsed = std::strtoul(text.c_str(), &end, 10);
+    if (text.empty() || errno != 0 || *end != '\0' || parsed < low || parsed > high)
+        return false;
+    value = static_cast<unsigned>(parsed);
+    return true;
+}
+
+bool parseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        const auto valueOf = [&](const char* name) { return word.substr(std::strlen(name)); };
+        unsigned value = 0;
+        if (word == "--smoke") {
+            options.sizes = {Sim::Machines::LargeMinimum};
+            options.runs = 1;
+        } else if (word.rfind("--sizes=", 0) == 0) {
+            options.sizes.clear();
+            std::istringstream list(valueOf("--sizes="));
+            std::string size;
+            while (std::getline(list, size, ',')) {
+                if (!numberOf(size, Sim::Machines::LargeMinimum, Sim::Machines::LargeMaximum, value))
+                    return false;
+                options.sizes.push_back(value);
+            }
+            if (options.sizes.empty())
+                return false;
+        } else if (word.rfind("--runs=", 0) == 0 && numberOf(valueOf("--runs="), 1, 100, value)) {
+            options.runs = value;
+        } else if (word.rfind("--repeats=", 0) == 0 && numberOf(valueOf("--repeats="), 0, 10000, value)) {
+            options.repeatsShown = value;
+        } else if (word.rfind("--csv=", 0) == 0) {
+            options.csv = valueOf("--csv=");
+        } else if (word.rfind("--kinds-csv=", 0) == 0) {
+            options.kindsCsv = valueOf("--kinds-csv=");
+        } else {
+            return false;
+        }
+    }
+    std::sort(options.sizes.begin(), options.sizes.end());
+    options.sizes.erase(std::unique(options.sizes.begin(), options.sizes.end()), options.sizes.end());
+    return true;
+}
+
+// True when the program's command table has `word` with a class built in.
+bool programHas(const std::string& word)
+{
+    size_t count = 0;
+    const CommandRow* rows = commandRows(count);
+    for (size_t i = 0; i < count; ++i)
+        if (strcasecmp(rows[i].word, word.c_str()) == 0)
+            return rows[i].create != nullptr;
+    return false;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Runs one row `runs` times; the figures are the medians, the commands the
+// first run's.
+Bench::BenchRow measure(unsigned family, const std::vector<std::string>& words, unsigned drives, unsigned runs)
+{
+    Bench::BenchRow row;
+    row.family = family;
+    for (const std::string& word : words)
+        row.command += (row.command.empty() ? "" : " ") + word;
+    row.drives = drives;
+    row.available = programHas(words.front());
+    if (!row.available)
+        return row;
+    std::vector<double> cpu, wall, peak, program;
+    const std::string machine = "large-" + std::to_string(drives);
+    for (unsigned run = 0; run < runs; ++run) {
+        Bench::InvocationResult result = Bench::runInvocation(machine, words);
+        if (!result.ran) {
+            row.failure = result.failure;
+            return row;
+        }
+        if (run == 0) {
+            row.tally = result.tally;
+            row.exitCode = result.exitCode;
+        }
+        cpu.push_back(result.cpuMilliseconds);
+        wall.push_back(result.wallMilliseconds);
+        peak.push_back(double(result.peakKiB));
+        program.push_back(double(result.programKiB));
+    }
+    row.cpuMilliseconds = median(cpu);
+    row.wallMilliseconds = median(wall);
+    row.peakKiB = static_cast<long>(median(peak));
+    row.programKiB = static_cast<long>(median(program));
+    return row;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: veldran-bench [--smoke] [--sizes=8,16,...] [--runs=1..100] [--csv=FILE] "
+                             "[--kinds-csv=FILE] [--repeats=COUNT]\n");
+        return 2;
+    }
+    std::vector<Bench::BenchRow> rows;
+    for (unsigned family = 0; family < Bench::FamilyCount; ++family) {
+        const std::string controller = std::to_string(family + 1);
+        const std::vector<std::vector<std::string>> commands = {
+            {"GETCONFIG", controller, "AL"}, {"LIST", controller}, {"GETVERSION", controller}};
+        for (const auto& words : commands)
+            for (unsigned drives : options.sizes) {
+                rows.push_back(measure(family, words, drives, options.runs));
+                std::fprintf(stderr, "veldran-bench: %s %s N=%u done\n", Bench::familyName(family),
+                             rows.back().command.c_str(), drives);
+            }
+    }
+    std::printf("Listing cost on the large-N simulated machines (median of %u run%s)\n\n", options.runs,
+                options.runs == 1 ? "" : "s");
+    Bench::printTable(stdout, rows);
+    Bench::printKinds(stdout, rows);
+    Bench::printRepeats(stdout, rows, options.repeatsShown);
+    std::fflush(stdout);
+
+    int status = 0;
+    if (!options.csv.empty() && !Bench::writeCsv(options.csv, rows)) {
+        std::fprintf(stderr, "veldran-bench: cannot write %s\n", options.csv.c_str());
+        status = 1;
+    }
+    if (!options.kindsCsv.empty() && !Bench::writeKindsCsv(options.kindsCsv, rows)) {
+        std::fprintf(stderr, "veldran-bench: cannot write %s\n", options.kindsCsv.c_str());
+        status = 1;
+    }
+    // A run that did not report back fails the benchmark; a command the
+    // program does not have yet does not.
+    for (const Bench::BenchRow& row : rows)
+        if (row.available && !row.failure.empty())
+            status = 1;
+    return status;
+}

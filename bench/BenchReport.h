@@ -1,0 +1,37 @@
+// The benchmark's results: one row per family, command and drive count,
+// printed as a table (with the commands by kind and the repeated requests
+// beneath it) and written as CSV.
+#pragma once
+
+#include "bench/CommandTally.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Bench {
+
+struct BenchRow {
+    unsigned family = 0;
+    std::string command;        // the program's words
+    unsigned drives = 0;        // N
+    bool available = true;      // false: the program has no such command
+    std::string failure;        // a run that did not report back
+    int exitCode = 0;
+    double cpuMilliseconds = 0; // medians of the runs
+    double wallMilliseconds = 0;
+    long peakKiB = 0;
+    long programKiB = 0;
+    CommandTally tally;         // of the first run (the same every run)
+};
+
+// The row of the same family and command at the smallest drive count.
+const BenchRow* baselineOf(const std::vector<BenchRow>& rows, const BenchRow& row);
+
+void printTable(std::FILE* out, const std::vector<BenchRow>& rows);
+void printKinds(std::FILE* out, const std::vector<BenchRow>& rows);
+void printRepeats(std::FILE* out, const std::vector<BenchRow>& rows, std::size_t shown);
+bool writeCsv(const std::string& path, const std::vector<BenchRow>& rows);
+bool writeKindsCsv(const std::string& path, const std::vector<BenchRow>& rows);
+
+} // namespace Bench

@@ -1,0 +1,28 @@
+// One whole invocation of the program (start-up included) over a freshly
+// built simulated machine, in a child process of its own so that its
+// memory peak and its CPU time are its alone and no state survives it.
+#pragma once
+
+#include "bench/CommandTally.h"
+
+#include <string>
+#include <vector>
+
+namespace Bench {
+
+struct InvocationResult {
+    bool ran = false;          // the child reported back
+    std::string failure;       // why not, when it did not
+    int exitCode = 0;          // the program's exit code
+    double cpuMilliseconds = 0;  // user + system time of the program's run
+    double wallMilliseconds = 0;
+    long peakKiB = 0;          // the child's peak resident memory
+    long programKiB = 0;       // what the program's run added to that peak
+    CommandTally tally;
+};
+
+// Runs the program with `words` (its command line without its own name)
+// over the simulated machine `machine`.
+InvocationResult runInvocation(const std::string& machine, const std::vector<std::string>& words);
+
+} // namespace Bench
