@@ -3,7 +3,9 @@
 #include "operations/discovery/StorageModuleTypes.h"
 
 #include "operations/discovery/AssociationArrayControllerPhysicalDrive.h"
+#include "operations/discovery/AssociationArrayPhysicalDrive.h"
 #include "operations/discovery/AssociationMirrorGroupPhysicalDrive.h"
+#include "operations/discovery/AssociationParityGroupPhysicalDrive.h"
 #include "operations/discovery/AssociationPhysicalDrivePhysicalDrive.h"
 #include "operations/discovery/AssociationPortDevice.h"
 #include "operations/discovery/AssociationStorageVolumeDevice.h"
@@ -39,6 +41,8 @@ OperationCreatorList discoveryCreators()
     creators.push_back(creatorOf<Operations::AssociationArrayControllerPhysicalDrive>());
     creators.push_back(creatorOf<Operations::AssociationPhysicalDrivePhysicalDrive>());
     creators.push_back(creatorOf<Operations::AssociationMirrorGroupPhysicalDrive>());
+    creators.push_back(creatorOf<Operations::AssociationArrayPhysicalDrive>());
+    creators.push_back(creatorOf<Operations::AssociationParityGroupPhysicalDrive>());
     creators.push_back(creatorOf<Operations::DiscoverExternalArrayController>());
     creators.push_back(creatorOf<Operations::AssociationPortDevice>());
     creators.push_back(creatorOf<Operations::DiscoverHostBusAdapter>());

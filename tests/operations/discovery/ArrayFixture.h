@@ -40,6 +40,16 @@ inline std::vector<unsigned> associated(const Common::shared_ptr<Core::Device>& 
     return numbers;
 }
 
+// The "ATTR_NAME_TYPE" of each member of the device's association `name`.
+inline std::vector<std::string> memberTypes(const Common::shared_ptr<Core::Device>& device, const std::string& name)
+{
+    std::vector<std::string> types;
+    if (const Common::shared_ptr<Core::DeviceAssociation> association = device->getAssociation(name))
+        for (auto it = association->beginDevice(); it != association->endDevice(); ++it)
+            types.push_back((*it)->getValueFor("ATTR_NAME_TYPE"));
+    return types;
+}
+
 inline Sim::BmicLogicalDriveProfile logicalDrive(uint16_t number, std::vector<uint16_t> data,
                                                  std::vector<uint16_t> spares = {})
 {

@@ -163,8 +163,24 @@ TEST_F(GroupDiscovery, MirrorGroupsListTheirDataDrives)
     ASSERT_EQ(2u, groups.size());
     EXPECT_EQ((std::vector<unsigned>{0, 2}), associated(groups[0], "ASSOCIATION_DATA_DRIVE"));
     EXPECT_EQ((std::vector<unsigned>{0, 1}), associated(groups[1], "ASSOCIATION_DATA_DRIVE"));
+    // The drives' own data-drive associations hold their array only.
     for (const auto& drive : machine.all(PhysicalDriveType))
-        EXPECT_FALSE(drive->hasAssociation("ASSOCIATION_DATA_DRIVE"));
+        EXPECT_EQ((std::vector<std::string>{ArrayType}), memberTypes(drive, "ASSOCIATION_DATA_DRIVE"));
+}
+
+TEST_F(GroupDiscovery, ParityGroupsListTheirMemberDrivesOnlyOnTheirOwnSide)
+{
+    build("ATTR_VALUE_RAID_50", {0, 1, 2, 4, 5, 6}, {0, 0, 0, 0, 1, 1, 1});
+    machine.reenumerate();
+    const auto groups = DiscoveryMachine::children(logicalDriveDevice(), ParityGroupType);
+    ASSERT_EQ(2u, groups.size());
+    EXPECT_EQ((std::vector<unsigned>{0, 1, 2}), associated(groups[0], "ASSOCIATION_DATA_DRIVE"));
+    EXPECT_EQ((std::vector<unsigned>{4, 5, 6}), associated(groups[1], "ASSOCIATION_DATA_DRIVE"));
+    for (const auto& drive : machine.all(PhysicalDriveType))
+        EXPECT_EQ((std::vector<std::string>{ArrayType}), memberTypes(drive, "ASSOCIATION_DATA_DRIVE"));
+    // Another pass adds nothing.
+    machine.reenumerate();
+    EXPECT_EQ((std::vector<unsigned>{4, 5, 6}), associated(groups[1], "ASSOCIATION_DATA_DRIVE"));
 }
 
 TEST_F(GroupDiscovery, AGroupNamingNoDriveHasNoAssociation)

@@ -1,0 +1,60 @@
+// The array's associations with its drives: data drives, spare drives and
+// transient data drives, each by the array's own drive map and held on
+// both sides (the array lists the drives, each drive lists its arrays).
+#pragma once
+
+#include "core/DeviceAssociationOperation.h"
+#include "operations/discovery/StorageModuleNames.h"
+#include "schema/DriveMap.h"
+
+#include <string>
+
+namespace Schema {
+class Array;
+}
+
+namespace Operations {
+
+// Accepts a physical drive whose number is set in one map of the array.
+class ArrayDriveMapPredicate : public Core::DeviceAssociationOperation::AssociationPredicate {
+public:
+    using MapOf = const PhysicalDriveMap& (Schema::Array::*)() const;
+    ArrayDriveMapPredicate(const std::string& name, MapOf map);
+    bool operator()(Common::shared_ptr<Core::Device> array, Common::shared_ptr<Core::Device> candidate) const override;
+
+private:
+    MapOf m_map;
+};
+
+// "ASSOCIATION_DATA_DRIVE" by the data-drive map.
+class DataDrivePredicate : public ArrayDriveMapPredicate {
+public:
+    DataDrivePredicate();
+};
+
+// "ASSOCIATION_SPARE_DRIVE" by the spare-drive map.
+class SpareDrivePredicate : public ArrayDriveMapPredicate {
+public:
+    SpareDrivePredicate();
+};
+
+// "ASSOCIATION_TRANSIENT_DATA_DRIVE" by the transient data-drive map.
+class TransientDataDrivePredicate : public ArrayDriveMapPredicate {
+public:
+    TransientDataDrivePredicate();
+};
+
+class AssociationArrayPhysicalDrive : public Core::DeviceAssociationOperation {
+public:
+    static constexpr const char* Name =
+        Interface::StorageMod::Registration::OPERATION_ASSOCIATION_ARRAY_PHYSICAL_DRIVE;
+
+    AssociationArrayPhysicalDrive();
+    ~AssociationArrayPhysicalDrive() override = default;
+
+    // Always succeeds.
+    Core::OperationReturn visit(Core::Device& array) override;
+    std::string nameImpl() const override { return Name; }
+};
+
+} // namespace Operations

@@ -1,0 +1,44 @@
+#include "operations/discovery/AssociationParityGroupPhysicalDrive.h"
+
+#include "common/Algorithms.h"
+#include "operations/discovery/DiscoveryVocabulary.h"
+#include "schema/ControllerFinders.h"
+#include "schema/ParityGroup.h"
+#include "schema/PhysicalDrive.h"
+#include "schema/PhysicalDriveVocabulary.h"
+
+namespace Operations {
+
+DataDriveParityGroupPredicate::DataDriveParityGroupPredicate()
+    : AssociationPredicate(Interface::StorageMod::Discovery::ASSOCIATION_DATA_DRIVE,
+                           Core::DeviceAssociationOperation::STORE_ON_DEVICE)
+{
+}
+
+bool DataDriveParityGroupPredicate::operator()(Common::shared_ptr<Core::Device> group,
+                                               Common::shared_ptr<Core::Device> candidate) const
+{
+    const auto* parity = dynamic_cast<const Schema::ParityGroup*>(group.get());
+    const auto* drive = dynamic_cast<const Schema::PhysicalDrive*>(candidate.get());
+    if (parity == nullptr || drive == nullptr)
+        return false;
+    const Common::list<unsigned short>& drives = parity->groupList();
+    return Common::find(drives.begin(), drives.end(), drive->physicalDriveNumber()) != drives.end();
+}
+
+AssociationParityGroupPhysicalDrive::AssociationParityGroupPhysicalDrive()
+    : Core::DeviceAssociationOperation(Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)
+{
+}
+
+Core::OperationReturn AssociationParityGroupPhysicalDrive::visit(Core::Device& group)
+{
+    const Common::shared_ptr<Core::Device> self = group.getDevicePtr();
+    const DataDriveParityGroupPredicate dataDrives;
+    PredicateList predicates;
+    predicates.push_back(&dataDrives);
+    buildAssociations(self, predicates, storageSystemFinder(self));
+    return Core::OperationReturn();
+}
+
+} // namespace Operations
