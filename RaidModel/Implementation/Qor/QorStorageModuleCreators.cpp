@@ -1,6 +1,9 @@
 #include "RaidModel/Implementation/Qor/QorStorageModuleCreators.h"
 
 #include "operations/info/ReadArrayControllerInfo.h"
+#include "operations/info/ReadArrayInfo.h"
+#include "operations/info/ReadExpandRebuildInfo.h"
+#include "operations/info/ReadLogicalDriveInfo.h"
 #include "operations/info/ReadPhysicalDriveInfo.h"
 #include "operations/info/WriteAllowedControllerDiscovery.h"
 #include "operations/info/WriteBusRescanType.h"
@@ -15,5 +18,8 @@ Interface::StorageMod::OperationCreatorList storageModuleCreators()
     creators.push_back(creatorOf<Operations::WriteSetCapabilityMask>());
     creators.push_back(creatorOf<Operations::ReadArrayControllerInfo>());
     creators.push_back(creatorOf<Operations::ReadPhysicalDriveInfo>());
+    creators.push_back(creatorOf<Operations::ReadArrayInfo>());
+    creators.push_back(creatorOf<Operations::ReadLogicalDriveInfo>());
+    creators.push_back(creatorOf<Operations::ReadExpandRebuildInfo>());
     return creators;
 }
