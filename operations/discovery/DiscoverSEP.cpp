@@ -3,6 +3,7 @@
 #include "common/Conversion.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
+#include "operations/discovery/ActivePath.h"
 #include "operations/discovery/ConnectorName.h"
 #include "operations/discovery/EnclosureProductNames.h"
 #include "operations/discovery/EnclosureVocabulary.h"
@@ -30,7 +31,6 @@ constexpr unsigned char SepDeviceType = 6;
 constexpr unsigned char ControllerBox = 255;
 constexpr std::size_t BoxIndexField = 1220;
 constexpr std::size_t PhysicalBoxField = 114;
-constexpr std::size_t MultiPathBoxes = 1755;
 constexpr std::size_t LongConnectorName = 1951;
 constexpr const char* DefaultModelName = "SEP";
 
@@ -79,22 +79,13 @@ bool inVersionBufferFamily(const std::string& id)
     return false;
 }
 
-void publishActivePath(Core::Device& sep, const Common::shared_ptr<Core::Device>& storageSystem,
-                       const WireBytes& status)
+// The controller below the storage system whose path settings apply.
+Common::shared_ptr<Core::Device> controllerBelow(const Common::shared_ptr<Core::Device>& storageSystem)
 {
     Core::DeviceFinder finder(storageSystem);
     finder.AddAttribute(
         Core::Attribute(ATTR_NAME_TYPE, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER));
-    const Common::shared_ptr<Core::Device> controller = storageSystem ? finder.find(Core::DeviceFinder::DOWN)
-                                                                      : Common::shared_ptr<Core::Device>();
-    if (!controller ||
-        !controller->hasAttributeAndIs(ATTR_NAME_MULTI_PATH_SUPPORTED, ATTR_VALUE_MULTI_PATH_SUPPORTED_TRUE))
-        return;
-    const unsigned path = status.u8(Field::ActivePathNumber);
-    if (path >= Field::Paths || (status.u8(Field::RedundantPathPresentMap) & (1u << path)) == 0)
-        return;
-    publishAttribute(sep, ATTR_NAME_ACTIVE_PATH_PORT, textAt(status, Field::MultiPathPorts + 2 * path, 2));
-    publishAttribute(sep, ATTR_NAME_ACTIVE_PATH_BOX, std::to_string(status.u8(MultiPathBoxes + path)));
+    return finder.find(Core::DeviceFinder::DOWN);
 }
 
 } // namespace
@@ -189,7 +180,8 @@ Core::OperationReturn DiscoverSEP::publishSepInfo(Core::Device& parent, Common::
     status.copyOut(Field::Wwid, wwid, sizeof wwid);
     publishAttribute(sep, ATTR_NAME_WWID, Conversion::arrayToString(wwid, sizeof wwid, ""));
     if (storageSystem)
-        publishActivePath(sep, storageSystem, status);
+        if (const Common::shared_ptr<Core::Device> controller = controllerBelow(storageSystem))
+            publishActivePath(sep, *controller, status);
     publishSubcomponentVersionInfo(device);
     publishSepMarketingName(sep);
     parent.receive(device);

@@ -13,12 +13,14 @@
 #include "operations/discovery/DiscoverArrayController.h"
 #include "operations/discovery/DiscoverDiskExtent.h"
 #include "operations/discovery/DiscoverDriveCage.h"
+#include "operations/discovery/DiscoverExpander.h"
 #include "operations/discovery/DiscoverExternalArrayController.h"
 #include "operations/discovery/DiscoverHostBusAdapter.h"
 #include "operations/discovery/DiscoverLogicalDrive.h"
 #include "operations/discovery/DiscoverMirrorGroup.h"
 #include "operations/discovery/DiscoverNonBrisnelPhysicalDrive.h"
 #include "operations/discovery/DiscoverParityGroup.h"
+#include "operations/discovery/DiscoverPhy.h"
 #include "operations/discovery/DiscoverPhysicalDrive.h"
 #include "operations/discovery/DiscoverSEP.h"
 #include "operations/discovery/DiscoverStorageEnclosure.h"
@@ -49,6 +51,8 @@ OperationCreatorList discoveryCreators()
     creators.push_back(creatorOf<Operations::DiscoverStorageEnclosure>());
     creators.push_back(creatorOf<Operations::DiscoverSEP>());
     creators.push_back(creatorOf<Operations::DiscoverDriveCage>());
+    creators.push_back(creatorOf<Operations::DiscoverExpander>());
+    creators.push_back(creatorOf<Operations::DiscoverPhy>());
     creators.push_back(creatorOf<Operations::DiscoverNonBrisnelPhysicalDrive>());
     creators.push_back(creatorOf<Operations::DiscoverStorageVolume>());
     creators.push_back(creatorOf<Operations::DiscoverDiskExtent>());

@@ -19,6 +19,12 @@ constexpr std::size_t Wwid = 142;             // 8 bytes used of 20
 constexpr std::size_t RedundantPathPresentMap = 1736;
 constexpr std::size_t ActivePathNumber = 1738;
 constexpr std::size_t MultiPathPorts = 1739;  // 8 ports of 2 bytes
+constexpr std::size_t MultiPathBoxes = 1755;  // 8 boxes of 1 byte
+constexpr std::size_t RedundantPathFailureMap = 1737;
+constexpr std::size_t PhysicalBox = 114;
+constexpr std::size_t PhysicalBay = 115;
+constexpr std::size_t BoxIndex = 1220;
+constexpr std::size_t LongConnectorName = 1951; // 64 bytes
 constexpr std::size_t ConnectorInfo = 1946;   // 5 bytes
 constexpr unsigned int Paths = 8;
 } // namespace PhysicalDeviceField

@@ -1,0 +1,71 @@
+#include "operations/discovery/DiscoverPhy.h"
+
+#include "operations/discovery/PeripheryVocabulary.h"
+#include "operations/discovery/PublishAttribute.h"
+#include "schema/Phy.h"
+#include "transport/WireBytes.h"
+
+#include <algorithm>
+
+namespace Operations {
+
+using namespace Interface::StorageMod::PeripheryDiscovery;
+using Core::SysMod::WireBytes;
+
+namespace {
+
+namespace PhyField {
+constexpr std::size_t Count = 194;                 // 16 bits
+constexpr std::size_t ConnectedDeviceType = 196;   // 256 x 1
+constexpr std::size_t AttachedDeviceIndex = 708;   // 256 x 2
+constexpr std::size_t NegotiatedLinkRate = 1224;   // 256 x 1
+constexpr std::size_t MaxLinkRate = 2031;          // 256 x 1
+constexpr unsigned char NothingAttached = 0xFF;
+} // namespace PhyField
+
+} // namespace
+
+Core::OperationReturn DiscoverPhy::visit(Schema::Expander& expander)
+{
+    return discover(expander, expander, expander.bmicIndex());
+}
+
+Core::OperationReturn DiscoverPhy::visit(Schema::PhysicalDrive& drive)
+{
+    return discover(drive, drive, drive.physicalDriveNumber());
+}
+
+Core::OperationReturn DiscoverPhy::visit(Schema::SEP& sep) { return discover(sep, sep, sep.bmicIndex()); }
+
+Core::OperationReturn DiscoverPhy::discover(Core::Device& visited, BMICDevice& bmic, unsigned short bmicIndex)
+{
+    Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> response;
+    const Core::OperationReturn result =
+        Schema::PhysicalDrive::identifyPhysicalDrive(visited.getDevicePtr(), bmic, bmicIndex, response);
+    if (!result)
+        return result;
+    const WireBytes status(response.bytes(), response.size());
+    const unsigned count = std::min<unsigned>(status.le16(PhyField::Count), MaxPhys);
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned short index = static_cast<unsigned short>(i);
+        auto* phy = new Schema::Phy(index);
+        const Common::shared_ptr<Core::Device> device(phy);
+        const unsigned char attached = status.u8(PhyField::ConnectedDeviceType + i);
+        if (attached == PhyField::NothingAttached) {
+            publishAttribute(*phy, ATTR_NAME_STATUS, ATTR_VALUE_STATUS_DEVICE_NOT_ATTACHED);
+        } else {
+            publishAttribute(*phy, ATTR_NAME_STATUS, ATTR_VALUE_STATUS_OK);
+            publishAttribute(*phy, ATTR_NAME_NEGOTIATED_LINK_RATE,
+                             Schema::PhysicalDrive::negotiatedLinkRate(status.u8(PhyField::NegotiatedLinkRate + i)));
+            publishAttribute(*phy, ATTR_NAME_MAXIMUM_LINK_RATE,
+                             Schema::PhysicalDrive::maximumLinkRate(status.u8(PhyField::MaxLinkRate + i)));
+            publishAttribute(*phy, ATTR_NAME_ATTACHED_DEVICE_TYPE, std::to_string(attached));
+            publishAttribute(*phy, ATTR_NAME_ATTACHED_BMIC_INDEX,
+                             std::to_string(status.le16(PhyField::AttachedDeviceIndex + 2 * i)));
+        }
+        visited.receive(device);
+    }
+    return Core::OperationReturn();
+}
+
+} // namespace Operations

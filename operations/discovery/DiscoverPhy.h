@@ -1,0 +1,40 @@
+// The discovery of the SAS phys of an expander, a physical drive or an
+// enclosure processor: one phy child per entry of the phy tables of its
+// Identify Physical Device answer, with its link state, link rates and the
+// type and BMIC index of what is attached. Not run automatically.
+#pragma once
+
+#include "core/DeviceOperation.h"
+#include "operations/discovery/StorageModuleNames.h"
+#include "schema/Expander.h"
+#include "schema/PhysicalDrive.h"
+#include "schema/SEP.h"
+
+#include <string>
+
+namespace Operations {
+
+class DiscoverPhy : public Schema::VisitorExpander,
+                    public Schema::VisitorPhysicalDrive,
+                    public Schema::VisitorSEP,
+                    public Core::DeviceOperation {
+public:
+    static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_PHYS;
+    // The phy tables of the answer hold this many entries; a larger count
+    // from the device is taken as this many.
+    static constexpr unsigned short MaxPhys = 256;
+
+    DiscoverPhy() : Core::DeviceOperation(7) {}
+    ~DiscoverPhy() override = default;
+
+    Core::OperationReturn visit(Schema::Expander& expander) override;
+    Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;
+    Core::OperationReturn visit(Schema::SEP& sep) override;
+    std::string nameImpl() const override { return Name; }
+    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_DISCOVER; }
+
+    // A failing identify is the result, and no phy is made.
+    Core::OperationReturn discover(Core::Device& visited, BMICDevice& bmic, unsigned short bmicIndex);
+};
+
+} // namespace Operations
