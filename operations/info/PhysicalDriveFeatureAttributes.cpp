@@ -8,6 +8,7 @@
 #include "operations/discovery/DiscoverPorts.h"
 #include "operations/info/PhysicalDriveAttributeWriting.h"
 #include "operations/info/ReadPhysicalDriveInfo.h"
+#include "operations/info/SsdWearEstimate.h"
 
 #include <algorithm>
 
@@ -146,16 +147,12 @@ void ReadPhysicalDriveInfo::publishSsdWear(Visit& v)
     const unsigned endurance = answer.le16(Field::PercentEnduranceUsed);
     const double used = (endurance & EnduranceMask) / 100.0;
     publish(v.drive, "ATTR_NAME_EXINFO_SSD_UTILIZATION", Core::AttributeValue(used));
-    if (!trip && used > 0 && hours != 0) {
-        const double clamped = std::min(used, 100.0);
-        const double days = (100.0 - clamped) / (clamped / hours * 24.0);
-        publish(v.drive, "ATTR_NAME_EXINFO_SSD_REMAINING_DAYS_UNTIL_WEAROUT",
-                decimal(static_cast<unsigned>(days)));
+    const SsdWearEstimate estimate = estimateSsdWear(used, hours);
+    if (!trip && estimate.estimated) {
+        publish(v.drive, "ATTR_NAME_EXINFO_SSD_REMAINING_DAYS_UNTIL_WEAROUT", decimal(estimate.days));
         publish(v.drive, "ATTR_NAME_EXINFO_HAS_56DAY_WARNING",
-                flagOf("ATTR_NAME_EXINFO_HAS_56DAY_WARNING", days <= 56.0));
-        publish(v.drive, "ATTR_NAME_EXINFO_HAS_UTILIZATION_WARNING",
-                valueOf("ATTR_NAME_EXINFO_HAS_UTILIZATION_WARNING",
-                        clamped >= 98.0 ? "2PERCENT" : clamped >= 95.0 ? "5PERCENT" : "NONE"));
+                flagOf("ATTR_NAME_EXINFO_HAS_56DAY_WARNING", estimate.within56Days));
+        publish(v.drive, "ATTR_NAME_EXINFO_HAS_UTILIZATION_WARNING", estimate.utilizationWarning);
     }
     publish(v.drive, "ATTR_NAME_EXINFO_LOG_FULL", flagOf("ATTR_NAME_EXINFO_LOG_FULL", (endurance & LogFull) != 0));
 }
