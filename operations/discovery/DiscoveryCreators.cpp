@@ -21,6 +21,7 @@
 #include "operations/discovery/DiscoverNonBrisnelPhysicalDrive.h"
 #include "operations/discovery/DiscoverParityGroup.h"
 #include "operations/discovery/DiscoverPhy.h"
+#include "operations/discovery/DiscoverRemoteVolumes.h"
 #include "operations/discovery/DiscoverPhysicalDrive.h"
 #include "operations/discovery/DiscoverSEP.h"
 #include "operations/discovery/DiscoverStorageEnclosure.h"
@@ -53,6 +54,8 @@ OperationCreatorList discoveryCreators()
     creators.push_back(creatorOf<Operations::DiscoverDriveCage>());
     creators.push_back(creatorOf<Operations::DiscoverExpander>());
     creators.push_back(creatorOf<Operations::DiscoverPhy>());
+    creators.push_back(creatorOf<Operations::DiscoverRemoteVolumes>());
+    creators.push_back(creatorOf<Operations::AssociationRemoteVolumeExternalController>());
     creators.push_back(creatorOf<Operations::DiscoverNonBrisnelPhysicalDrive>());
     creators.push_back(creatorOf<Operations::DiscoverStorageVolume>());
     creators.push_back(creatorOf<Operations::DiscoverDiskExtent>());

@@ -1,6 +1,8 @@
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/sim/SimDisk.h"
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -172,6 +174,82 @@ TEST_F(ExternalControllers, AControllerWithoutThemIdentifiesNothing)
     machine.reenumerate();
     EXPECT_TRUE(externals().empty());
     EXPECT_TRUE(sim.parametersOf(Sim::BmicOpcode::IdentifyPhysicalDevice).empty());
+}
+
+// Remote volumes: the controller's external logical devices, linked with
+// the external controller of their remote box.
+class RemoteVolumes : public ::testing::Test, public ExternalMachine {
+protected:
+    static std::array<uint8_t, 16> identifier(uint8_t first)
+    {
+        std::array<uint8_t, 16> bytes{};
+        for (uint8_t i = 0; i < 16; ++i)
+            bytes[i] = static_cast<uint8_t>(first + i);
+        return bytes;
+    }
+    // External controllers 3 (box 1) and 4 (box 2); volumes as given.
+    SimController& build(const std::vector<Sim::LogicalReportBmicController::LogicalEntry>& volumes)
+    {
+        Sim::BmicControllerProfile profile;
+        addExternal(profile, 3, 1, Sim::BmicControllerProfile::physicalDeviceStatus(), identificationPage({}));
+        addExternal(profile, 4, 2, Sim::BmicControllerProfile::physicalDeviceStatus(), identificationPage({}));
+        SimController& sim = start(profile);
+        sim.luns->setLogicalDeviceReport(volumes);
+        return sim;
+    }
+    std::vector<Common::shared_ptr<Core::Device>> volumes() const
+    {
+        return DiscoveryMachine::children(controller(), "ATTR_VALUE_TYPE_REMOTE_VOLUME");
+    }
+    static std::vector<std::string> linked(const Common::shared_ptr<Core::Device>& device)
+    {
+        std::vector<std::string> keys;
+        if (const auto association = device->getAssociation("ASSOCIATION_REMOTE_VOLUME_EXTERNAL_CONTROLLER"))
+            for (auto it = association->beginDevice(); it != association->endDevice(); ++it)
+                keys.push_back((*it)->toString());
+        return keys;
+    }
+};
+
+TEST_F(RemoteVolumes, EachExternalVolumeIsAChildLinkedWithTheControllerOfItsBox)
+{
+    using Entry = Sim::LogicalReportBmicController;
+    build({Entry::externalVolumeEntry(7, 2, identifier(0xA0)), Entry::externalVolumeEntry(8, 2, identifier(0xB0))});
+    EXPECT_EQ(nullptr, firstFailure(machine.reenumerate()));
+    const auto found = volumes();
+    ASSERT_EQ(2u, found.size());
+    EXPECT_EQ("A0A1A2A3A4A5A6A7A8A9AAABACADAEAF", found[0]->getValueFor("ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER"));
+    EXPECT_EQ("2", found[0]->getValueFor("ATTR_NAME_REMOTE_ENCLOSURE_BOX_INDEX"));
+    EXPECT_EQ("7", found[0]->getValueFor("ATTR_NAME_VOLUME_NUMBER"));
+    EXPECT_EQ("8", found[1]->getValueFor("ATTR_NAME_VOLUME_NUMBER"));
+
+    // Both volumes are linked with the box-2 controller only, both ways.
+    const auto controllers = externals();
+    ASSERT_EQ(2u, controllers.size());
+    const auto& box2 = controllers[0]->getValueFor("ATTR_NAME_REMOTE_ENCLOSURE_BOX_INDEX") == "2" ? controllers[0]
+                                                                                                  : controllers[1];
+    const auto& box1 = box2 == controllers[0] ? controllers[1] : controllers[0];
+    for (const auto& volume : found)
+        EXPECT_EQ((std::vector<std::string>{box2->toString()}), linked(volume));
+    EXPECT_EQ((std::vector<std::string>{found[0]->toString(), found[1]->toString()}), linked(box2));
+    EXPECT_TRUE(linked(box1).empty());
+
+    // Another pass updates the same two volumes and adds no link.
+    machine.reenumerate();
+    ASSERT_EQ(2u, volumes().size());
+    EXPECT_EQ(2u, linked(box2).size());
+    EXPECT_EQ(1u, linked(volumes()[0]).size());
+}
+
+TEST_F(RemoteVolumes, NoExternalVolumesMakeNothingAndAnUnmatchedBoxLinksNothing)
+{
+    SimController& sim = build({});
+    EXPECT_EQ(nullptr, firstFailure(machine.reenumerate()));
+    EXPECT_TRUE(volumes().empty());
+    sim.luns->setLogicalDeviceReport({Sim::LogicalReportBmicController::externalVolumeEntry(1, 9, identifier(1))});
+    machine.reenumerate();
+    ASSERT_EQ(1u, volumes().size());
+    EXPECT_TRUE(linked(volumes()[0]).empty());
 }
 
 } // namespace

@@ -77,7 +77,8 @@ SimController& DiscoveryMachine::addController(const std::map<std::size_t, std::
     const std::string n = std::to_string(controllers.size());
     auto controller = std::make_unique<SimController>();
     controller->model = std::make_shared<Sim::StorageModel>();
-    controller->bmic = std::make_shared<Sim::BmicController>();
+    controller->luns = std::make_shared<Sim::LogicalReportBmicController>();
+    controller->bmic = controller->luns;
     controller->ciss = std::make_shared<Sim::CissDevice>(controller->model);
     controller->model->attachLun(Sim::Address8{}, controller->bmic);
     const std::string node = "/dev/cciss/c" + n + "d0";

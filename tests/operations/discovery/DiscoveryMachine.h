@@ -9,6 +9,7 @@
 #include "tests/sim/BmicController.h"
 #include "tests/sim/BmicControllerProfile.h"
 #include "tests/sim/CissDevice.h"
+#include "tests/sim/LogicalReportBmicController.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/sim/StorageModel.h"
 
@@ -22,6 +23,8 @@ namespace DiscoveryTest {
 struct SimController {
     std::shared_ptr<Sim::StorageModel> model;
     std::shared_ptr<Sim::BmicController> bmic;
+    // The same controller, for its logical-unit report.
+    std::shared_ptr<Sim::LogicalReportBmicController> luns;
     std::shared_ptr<Sim::CissDevice> ciss;
     std::string handle;
     // The opcodes of the BMIC requests it received, in order.
