@@ -154,7 +154,11 @@ void QorAdapter::buildChildrenForBrisnelController(Common::shared_ptr<Core::Devi
         DeviceList arrays;
         findOfType(device, "ATTR_VALUE_TYPE_ARRAY", arrays);
         unsigned long number = 0;
-        for (const Common::shared_ptr<Core::Device>& array : arrays)
-            addChild(new QorArray(this, array, number++));
+        for (const Common::shared_ptr<Core::Device>& array : arrays) {
+            // The controller's array list is the back end's to fill.
+            auto* built = new QorArray(this, array, number++);
+            addChild(built);
+            addArray(built);
+        }
     }
 }

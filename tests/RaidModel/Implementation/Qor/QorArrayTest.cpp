@@ -208,6 +208,8 @@ TEST_F(QorArrayTest, TheControllerBuildsItsArraysLast)
     adapter->getChildren(arrays, "QorArray", false, true);
     ASSERT_EQ(1u, arrays.size());
     auto* built = static_cast<QorArray*>(arrays.front());
+    EXPECT_EQ(built, adapter->getArray(0)) << "listed as the controller's array";
+    EXPECT_EQ(nullptr, adapter->getArray(1));
     EXPECT_EQ(1u, built->getDataHardDriveCount());
     ASSERT_EQ(1u, built->getLogicalDriveCount());
     EXPECT_EQ(2u, built->getMemberLogicalDrives().front()->getAddr().getLogicalDriveID());
