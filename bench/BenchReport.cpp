@@ -59,6 +59,15 @@ const BenchRow* baselineOf(const std::vector<BenchRow>& rows, const BenchRow& ro
     return base;
 }
 
+const BenchRow* largestOf(const std::vector<BenchRow>& rows, const BenchRow& row)
+{
+    const BenchRow* largest = nullptr;
+    for (const BenchRow& candidate : rows)
+        if (sameSeries(candidate, row) && (largest == nullptr || candidate.drives > largest->drives))
+            largest = &candidate;
+    return largest;
+}
+
 void printTable(std::FILE* out, const std::vector<BenchRow>& rows)
 {
     std::fprintf(out, "%-12s %-16s %4s %8s %7s %6s %7s %7s %9s %9s %8s %8s %6s %6s %4s\n", "family", "command", "N",
@@ -118,7 +127,8 @@ void printRepeats(std::FILE* out, const std::vector<BenchRow>& rows, std::size_t
 {
     for (const BenchRow& row : rows) {
         const FamilyTally& own = row.tally.families[row.family];
-        if (!row.available || own.repeated == 0 || row.drives != baselineOf(rows, row)->drives)
+        if (!row.available || own.repeated == 0 ||
+            (row.drives != baselineOf(rows, row)->drives && row.drives != largestOf(rows, row)->drives))
             continue;
         std::vector<std::pair<uint64_t, std::string>> repeats;
         for (const auto& repeat : own.repeats)

@@ -27,9 +27,12 @@ struct BenchRow {
 
 // The row of the same family and command at the smallest drive count.
 const BenchRow* baselineOf(const std::vector<BenchRow>& rows, const BenchRow& row);
+// The row of the same family and command at the largest drive count.
+const BenchRow* largestOf(const std::vector<BenchRow>& rows, const BenchRow& row);
 
 void printTable(std::FILE* out, const std::vector<BenchRow>& rows);
 void printKinds(std::FILE* out, const std::vector<BenchRow>& rows);
+// The most repeated requests of each series at its smallest and largest N.
 void printRepeats(std::FILE* out, const std::vector<BenchRow>& rows, std::size_t shown);
 bool writeCsv(const std::string& path, const std::vector<BenchRow>& rows);
 bool writeKindsCsv(const std::string& path, const std::vector<BenchRow>& rows);
