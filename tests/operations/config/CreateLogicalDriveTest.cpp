@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -184,6 +185,351 @@ TEST(CreateLogicalDrive, WritesARaid60RecordWithExtendedMaps)
     const auto written = rig.written();
     ASSERT_EQ(written.count(0), 1u);
     EXPECT_EQ(written.at(0), expected);
+}
+
+} // namespace
+
+namespace {
+
+// SetupVolumeSize on a blank record, the controller reporting `existing`
+// drives and the largest size `maxSize`.
+struct SizeCase {
+    Attributes arguments;
+    unsigned short existing;
+    const char* reason; // empty: accepted
+};
+
+TEST(CreateLogicalDrive, SizeAndVolumeCountRefusals)
+{
+    const unsigned long long maxSize = 700000000;
+    const SizeCase cases[] = {
+        {{{"ATTR_NAME_SECTORS", "63"}, {"ATTR_NAME_USEABLE_BLOCKS", "32129"}}, 0,
+         "ATTR_VALUE_OPERATION_FAILURE_REASON_SIZE_TOO_SMALL"},
+        {{{"ATTR_NAME_SECTORS", "63"}, {"ATTR_NAME_USEABLE_BLOCKS", "32130"}}, 0, ""},
+        {{{"ATTR_NAME_USEABLE_BLOCKS", "32639"}}, 0, "ATTR_VALUE_OPERATION_FAILURE_REASON_SIZE_TOO_SMALL"},
+        {{{"ATTR_NAME_USEABLE_BLOCKS", "32640"}}, 0, ""},
+        {{}, 0, "ATTR_VALUE_OPERATION_FAILURE_REASON_SIZE_TOO_SMALL"},
+        {{{"ATTR_NAME_USEABLE_BLOCKS", "700000001"}}, 0, "ATTR_VALUE_OPERATION_FAILURE_REASON_SIZE_TOO_BIG"},
+        {{{"ATTR_NAME_USEABLE_BLOCKS", "18446744073709551615"},
+          {"ATTR_NAME_USEABLE_BLOCKS_MODIFIER", "ATTR_VALUE_USEABLE_BLOCKS_MODIFIER_PER_VOLUME"},
+          {"ATTR_NAME_VOLUMES_TO_CREATE", "2"}},
+         0, "ATTR_VALUE_OPERATION_FAILURE_REASON_SIZE_TOO_BIG"},
+        {{{"ATTR_NAME_USEABLE_BLOCKS", "300000"}, {"ATTR_NAME_VOLUMES_TO_CREATE", "3"}}, 30,
+         "ATTR_VALUE_OPERATION_FAILURE_REASON_VOLUME_COUNT_TOO_BIG"},
+        {{{"ATTR_NAME_USEABLE_BLOCKS", "300000"}, {"ATTR_NAME_VOLUMES_TO_CREATE", "2"}}, 30, ""},
+        {{{"ATTR_NAME_USEABLE_BLOCKS", "300000"}, {"ATTR_NAME_VOLUMES_TO_CREATE", "0"}}, 0,
+         "ATTR_VALUE_OPERATION_FAILURE_REASON_VOLUME_COUNT_TOO_SMALL"},
+        // Sectors per track other than 32 and 63 would divide by zero or
+        // make no geometry.
+        {{{"ATTR_NAME_SECTORS", "0"}, {"ATTR_NAME_USEABLE_BLOCKS", "300000"}}, 0, "ATTR_VALUE_STATUS_ARGUMENT_INVALID"},
+        {{{"ATTR_NAME_SECTORS", "17"}, {"ATTR_NAME_USEABLE_BLOCKS", "300000"}}, 0, "ATTR_VALUE_STATUS_ARGUMENT_INVALID"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        CreationRig rig;
+        ConfigTest::CreateOperation operation;
+        ConfigTest::setArguments(operation, c.arguments);
+        Record record(CreationRig::blankTemplate().data(), 1024);
+        const Record before = record;
+        Common::shared_ptr<Core::Device> controller = rig.controller->getDevicePtr();
+        unsigned short volumes = 1;
+        std::string reason;
+        const bool accepted = operation.SetupVolumeSize(record, controller, volumes, c.existing, maxSize, reason);
+        EXPECT_EQ(accepted, std::string(c.reason).empty());
+        EXPECT_EQ(reason, c.reason);
+        if (!accepted)
+            EXPECT_EQ(std::memcmp(record.bytes(), before.bytes(), 1024), 0);
+    }
+}
+
+struct GeometryCase {
+    const char* sectors;
+    const char* blocks;
+    uint16_t cylinders;
+    uint16_t os;
+    bool big;
+};
+
+TEST(CreateLogicalDrive, GeometryOfTheSize)
+{
+    const GeometryCase cases[] = {
+        {"32", "600000000", 65535, 0xFD00, true},
+        {"63", "1000000", 62, 0xFE00, false},
+    };
+    for (const auto& c : cases) {
+        CreationRig rig;
+        ConfigTest::CreateOperation operation;
+        ConfigTest::setArguments(operation, {{"ATTR_NAME_SECTORS", c.sectors}, {"ATTR_NAME_USEABLE_BLOCKS", c.blocks}});
+        std::vector<uint8_t> sensed = CreationRig::blankTemplate();
+        le32(sensed, 16, 0x12345678);
+        Record record(sensed.data(), sensed.size());
+        Common::shared_ptr<Core::Device> controller = rig.controller->getDevicePtr();
+        unsigned short volumes = 1;
+        std::string reason;
+        ASSERT_TRUE(operation.SetupVolumeSize(record, controller, volumes, 0, 1ull << 40, reason));
+        const std::vector<uint8_t> bytes(record.bytes(), record.bytes() + record.size());
+        EXPECT_EQ(le16At(bytes, 30), c.cylinders);
+        EXPECT_EQ(bytes[44], static_cast<uint8_t>(std::stoi(c.sectors)));
+        EXPECT_EQ(le16At(bytes, 62), c.os);
+        EXPECT_EQ(bytes[87] & 1, c.big ? 1 : 0);
+        EXPECT_EQ(le32At(bytes, 16), c.big ? std::stoul(c.blocks) : 0x12345678u);
+    }
+}
+
+TEST(CreateLogicalDrive, FaultToleranceFieldsByLevel)
+{
+    struct Case {
+        const char* level;
+        const char* groups;
+        std::initializer_list<unsigned> drives;
+        uint16_t mode;
+        uint16_t consumed;
+        uint8_t distribution;
+    };
+    const Case cases[] = {
+        {"ATTR_VALUE_RAID_6", "1", {0, 1, 2, 3}, 5, 2, 0},
+        {"ATTR_VALUE_RAID_60", "2", {0, 1, 2, 3, 4, 5, 6, 7}, 5, 4, 7},
+        {"ATTR_VALUE_RAID_50", "2", {0, 1, 2, 3, 4, 5}, 3, 2, 7},
+        {"ATTR_VALUE_RAID_1ZDQ", "1", {0, 1, 2}, 6, 2, 2},
+        {"ATTR_VALUE_RAID_1", "1", {0, 1}, 2, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        CreationRig rig;
+        auto array = rig.dataArray(c.drives);
+        ConfigTest::CreateOperation operation;
+        ConfigTest::setArguments(operation, {{"ATTR_NAME_RAID", c.level}, {"ATTR_NAME_PARITY_GROUP_COUNT", c.groups}});
+        Record record(CreationRig::blankTemplate().data(), 1024);
+        std::string text;
+        ASSERT_TRUE(operation.SetupRaidLevel(*array, record, text));
+        EXPECT_EQ(text, c.level);
+        const std::vector<uint8_t> bytes(record.bytes(), record.bytes() + record.size());
+        EXPECT_EQ(le16At(bytes, 12), c.mode);
+        EXPECT_EQ(le16At(bytes, 14), c.consumed);
+        EXPECT_EQ(bytes[6], c.distribution);
+    }
+}
+
+// A RAID 50 or 60 drive count its rule rejects has no data-drive count:
+// the creation refuses the arguments before anything is written.
+TEST(CreateLogicalDrive, RefusesARaid50Or60CountItsRuleRejects)
+{
+    for (const char* level : {"ATTR_VALUE_RAID_50", "ATTR_VALUE_RAID_60"}) {
+        CreationRig rig;
+        auto array = rig.dataArray({0, 1, 2, 3, 4});
+        const auto result = rig.create(array, {{"ATTR_NAME_RAID", level},
+                                               {"ATTR_NAME_PARITY_GROUP_COUNT", "2"},
+                                               {"ATTR_NAME_STRIPE_SIZE", "128"},
+                                               {"ATTR_NAME_USEABLE_BLOCKS", "1000000"}});
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_ARGUMENT_INVALID");
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_ARGUMENT_NAME"), "ATTR_NAME_PARITY_GROUP_COUNT");
+        EXPECT_TRUE(rig.sent(0x51).empty());
+    }
+}
+
+TEST(CreateLogicalDrive, RefusesASectorsArgumentWithoutGeometry)
+{
+    CreationRig rig;
+    auto array = rig.dataArray({0, 1, 2});
+    const auto result = rig.create(array, with(Raid5, {{"ATTR_NAME_SECTORS", "0"}}));
+    EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_ARGUMENT_INVALID");
+    EXPECT_EQ(result.getValueFor("ATTR_NAME_ARGUMENT_NAME"), "ATTR_NAME_SECTORS");
+    EXPECT_TRUE(rig.sent(0x51).empty());
+}
+
+TEST(CreateLogicalDrive, PlacesFurtherVolumesOnTheAlignment)
+{
+    CreationRig rig;
+    auto array = rig.dataArray({0, 1}, {}, {}, 1000000, 0);
+    Operations::WriteCreateLogicalDrive operation;
+    struct Case {
+        unsigned long long offset;
+        unsigned int alignment;
+        unsigned long long placed;
+    };
+    // Below one 512-byte block there is no unit: the offset stays.
+    for (const Case& c : {Case{1000, 1048576, 2048}, Case{2048, 1048576, 2048}, Case{1000, 256, 1000},
+                          Case{1000, 0, 1000}}) {
+        unsigned long long offset = c.offset;
+        EXPECT_TRUE(operation.AlignLogicalDriveOffset(*array, offset, 1000, c.alignment));
+        EXPECT_EQ(offset, c.placed);
+    }
+    unsigned long long offset = 1000;
+    EXPECT_FALSE(operation.AlignLogicalDriveOffset(*array, offset, 498000, 1048576)); // 2 x (2048 + 498000) > 1000000
+}
+
+// The controller's copy of each record written reports its blocks per
+// member drive; the next volume starts after it, on the 1 MiB
+// alignment, when it still fits the array's free space.
+TEST(CreateLogicalDrive, PlacesTheNextVolumeAfterTheLastOrStops)
+{
+    struct Case {
+        uint32_t blocksPerDrive;
+        std::size_t sets;
+        uint32_t secondOffset;
+        const char* reason;
+    };
+    for (const Case& c : {Case{100000, 2, 102400, ""},
+                          Case{600000, 1, 0, "ATTR_VALUE_OPERATION_FAILURE_REASON_NOT_ALL_VOLUMES_CREATED"}}) {
+        CreationRig rig;
+        // Blocks per drive pass through the Set unchanged, so the template
+        // carries the controller's answer.
+        auto record = CreationRig::blankTemplate();
+        le32(record, 78, c.blocksPerDrive);
+        for (uint16_t number = 0; number < 8; ++number)
+            rig.bmic->setBlock(0x50, 0, number, record);
+        auto array = rig.dataArray({0, 1, 2}, {}, {}, 3000000);
+        const auto result = rig.create(array, with(Raid5, {{"ATTR_NAME_USEABLE_BLOCKS", "600000"},
+                                                           {"ATTR_NAME_VOLUMES_TO_CREATE", "2"}}));
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"), c.reason);
+        EXPECT_EQ(static_cast<bool>(result), std::string(c.reason).empty());
+        EXPECT_EQ(result.hasAttribute("ATTR_NAME_DRIVE_NUMBER"), std::string(c.reason).empty());
+        const auto written = rig.written();
+        ASSERT_EQ(written.size(), c.sets);
+        EXPECT_EQ(le32At(written.at(0), 66), 2048u);
+        if (c.sets == 2)
+            EXPECT_EQ(le32At(written.at(1), 66), c.secondOffset);
+    }
+}
+
+TEST(CreateLogicalDrive, LabelsTheDriveWithAtMost64PrintableCharacters)
+{
+    CreationRig rig;
+    std::vector<uint8_t> identity(512, 0);
+    le32(identity, 26, 0xCAFEF00D);
+    rig.bmic->setBlock(0x10, identity);
+    auto array = rig.dataArray({0, 1, 2});
+    std::string name = "Data\tvolume-";
+    while (name.size() < 70)
+        name += static_cast<char>('a' + name.size() % 26);
+    ASSERT_TRUE(rig.create(array, with(Raid5, {{"ATTR_NAME_LOGICAL_DRIVE_NAME", name}})));
+    const auto labels = rig.sent(0x57);
+    ASSERT_EQ(labels.size(), 1u);
+    std::vector<uint8_t> expected(512, 0);
+    le32(expected, 0, 0xCAFEF00D);
+    std::string sent = name.substr(0, 64);
+    sent[4] = ' ';
+    std::memcpy(expected.data() + 4, sent.data(), sent.size());
+    EXPECT_EQ(labels[0].dataOut, expected);
+}
+
+TEST(CreateLogicalDrive, WritesTheDiskSignatureOnlyOverZero)
+{
+    for (bool blank : {true, false}) {
+        CreationRig rig;
+        std::vector<uint8_t> boot(512, 0);
+        if (!blank)
+            le32(boot, 440, 0x01020304);
+        rig.bootBlocks[0] = boot;
+        auto array = rig.dataArray({0, 1, 2});
+        ASSERT_TRUE(rig.create(array, Raid5));
+        const auto writes = rig.sent(0x30);
+        if (!blank) {
+            EXPECT_TRUE(writes.empty());
+            continue;
+        }
+        ASSERT_EQ(writes.size(), 1u);
+        const uint32_t signature = le32At(rig.written().at(0), 0);
+        EXPECT_EQ(writes[0].dataOut[440], static_cast<uint8_t>(signature >> 24));
+        EXPECT_EQ(writes[0].dataOut[443], static_cast<uint8_t>(signature));
+    }
+}
+
+TEST(CreateLogicalDrive, SendsEachVolumesCommandsInOrder)
+{
+    CreationRig rig;
+    auto array = rig.dataArray({0, 1, 2});
+    const auto result = rig.create(array, with(Raid5, {{"ATTR_NAME_VOLUMES_TO_CREATE", "2"},
+                                                       {"ATTR_NAME_LOGICAL_DRIVE_NAME", "x"}}));
+    ASSERT_TRUE(result);
+    const std::vector<uint8_t> order = {0x50, 0x11,                         // template, controller
+                                        0x51, 0x10, 0x57, 0x50, 0x20, 0x30, // first volume
+                                        0x51, 0x10, 0x57, 0x50, 0x20, 0x30}; // second volume
+    std::vector<uint8_t> opcodes;
+    for (uint8_t opcode : rig.opcodes())
+        if (opcode != 0x64 && opcode != 0x63)
+            opcodes.push_back(opcode);
+    EXPECT_EQ(opcodes, order);
+}
+
+struct RefusalCase {
+    const char* what;
+    std::function<void(CreationRig&)> arrange;
+    const char* status;
+    const char* reason;
+};
+
+// Refusals made before the first Set: nothing is written.
+TEST(CreateLogicalDrive, RefusesBeforeAnyWrite)
+{
+    const RefusalCase cases[] = {
+        {"assigned template",
+         [](CreationRig& rig) {
+             auto record = CreationRig::blankTemplate();
+             le16(record, 10, 3);
+             rig.bmic->setBlock(0x50, 0, 0, record);
+         },
+         "ATTR_VALUE_STATUS_FAILURE", "ATTR_VALUE_OPERATION_FAILURE_REASON_NO_DRIVES"},
+        {"extended map position beyond the record",
+         [](CreationRig& rig) {
+             auto record = CreationRig::blankTemplate();
+             le16(record, 250, 1020);
+             rig.bmic->setBlock(0x50, 0, 0, record);
+         },
+         "ATTR_VALUE_STATUS_FAILURE", "ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR"},
+        {"spare map position beyond the record",
+         [](CreationRig& rig) {
+             auto record = CreationRig::blankTemplate();
+             le16(record, 252, 1010);
+             rig.bmic->setBlock(0x50, 0, 0, record);
+         },
+         "ATTR_VALUE_STATUS_FAILURE", "ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CreationRig rig(129);
+        c.arrange(rig);
+        auto array = rig.dataArray({0, 1, 2}, {4});
+        const auto result = rig.create(array, Raid5);
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), c.status);
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"), c.reason);
+        EXPECT_TRUE(rig.sent(0x51).empty());
+        EXPECT_FALSE(result.hasAttribute("ATTR_NAME_DRIVE_NUMBER"));
+    }
+}
+
+// A caching RAID 5 drive's stripe follows the safe full-stripe rule; with
+// fewer than two data drives the rule does not apply and the sensed
+// stripe stays.
+TEST(CreateLogicalDrive, CachingRaid5StripeBySafeFullStripeSize)
+{
+    struct Case {
+        std::initializer_list<unsigned> drives;
+        uint16_t stripe;
+    };
+    for (const Case& c : {Case{{0, 1, 2}, 64}, Case{{0, 1, 2, 3}, 32}, Case{{0, 1, 2, 3, 4, 5}, 16}}) {
+        CreationRig rig;
+        rig.says({{"ATTR_NAME_MAX_SAFE_FULL_STRIPE_SIZE", "128"}});
+        auto record = CreationRig::blankTemplate();
+        le16(record, 50, 96);
+        rig.bmic->setBlock(0x50, 0, 0, record);
+        auto array = rig.dataArray(c.drives, {}, {}, 600000000);
+        rig.create(array, {{"ATTR_NAME_RAID", "ATTR_VALUE_RAID_5"}, {"ATTR_NAME_USEABLE_BLOCKS", "40000000"}}, true);
+        const auto written = rig.written();
+        ASSERT_EQ(written.count(0), 1u) << c.stripe;
+        EXPECT_EQ(le16At(written.at(0), 50), c.stripe);
+        EXPECT_EQ(written.at(0)[73] & 2, 2); // hidden
+        EXPECT_EQ(written.at(0)[87] & 4, 4); // caching drive
+    }
+    // One data drive: the rule is skipped (it would double without end);
+    // RAID 5 over one drive then has no size.
+    CreationRig rig;
+    rig.says({{"ATTR_NAME_MAX_SAFE_FULL_STRIPE_SIZE", "128"}});
+    auto array = rig.dataArray({0}, {}, {}, 600000000);
+    const auto result =
+        rig.create(array, {{"ATTR_NAME_RAID", "ATTR_VALUE_RAID_5"}, {"ATTR_NAME_USEABLE_BLOCKS", "40000000"}}, true);
+    EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"),
+              "ATTR_VALUE_OPERATION_FAILURE_REASON_SIZE_TOO_BIG");
 }
 
 } // namespace

@@ -33,6 +33,7 @@ struct CreationRig : ControllerRig {
         for (uint16_t number = 0; number < 8; ++number)
             bmic->setBlock(0x50, 0, number, blankTemplate());
         identify(configured);
+        bmic->setBlock(0x10, std::vector<uint8_t>(512, 0));
         bmic->onRead(0x20, [this](const Sim::BmicController::Request& request) {
             auto block = bootBlocks.find(request.driveIndex);
             return block != bootBlocks.end() ? block->second : std::vector<uint8_t>(512, 0);
