@@ -3,6 +3,7 @@
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/discovery/BareArrays.h"
+#include "operations/discovery/BoxedDrives.h"
 #include "operations/discovery/ControllerAnswerFields.h"
 #include "operations/discovery/LogicalDriveScan.h"
 #include "schema/Array.h"
@@ -27,8 +28,6 @@ using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 
 namespace {
 
-constexpr uint32_t BusesAsked = 16;
-
 // The working sets of one pass, each sized for the controller.
 struct DriveSets {
     explicit DriveSets(unsigned short maxPhysicalUnits)
@@ -38,26 +37,6 @@ struct DriveSets {
     }
     PhysicalDriveMap caged, data, transient, spare, activeSpare, bareData, bareSpare, unassigned;
 };
-
-// The drives of the boxes on the controller's buses: at most 16 buses are
-// asked, and no more once the controller's count of boxes has answered. A
-// bus whose sense fails or that reports no box adds nothing.
-void addBoxedDrives(BMICDevice& bmic, const WireBytes& identify, PhysicalDriveMap& caged)
-{
-    const unsigned int boxes = identify.u8(IdentifyField::EnclosureCount);
-    unsigned int found = 0;
-    for (uint32_t bus = 0; found < boxes && bus < BusesAsked; ++bus) {
-        SenseControllerCommand<SenseBusParametersTrait> sense(bus);
-        if (!sense(bmic))
-            continue;
-        const WireBytes answer = answerOf(sense);
-        if (answer.u8(BusField::InquiryValid) == 0 && answer.u8(BusField::BayCount) == 0 &&
-            answer.u8(BusField::ExpanderCount) == 0)
-            continue;
-        caged.orIn(AnswerMap::BusDrives.read(answer, bmic.maxPhysicalUnits()));
-        ++found;
-    }
-}
 
 // The data drives and spares of the arrays below the controller that hold
 // no logical drive and are not marked deleted.

@@ -26,6 +26,7 @@
 #include "operations/discovery/DiscoverSEP.h"
 #include "operations/discovery/DiscoverStorageEnclosure.h"
 #include "operations/discovery/DiscoverStorageVolume.h"
+#include "operations/discovery/DiscoverTapeDrive.h"
 #include "operations/discovery/WriteCacheSettings.h"
 #include "operations/discovery/WriteStorageReenumerate.h"
 
@@ -56,6 +57,7 @@ OperationCreatorList discoveryCreators()
     creators.push_back(creatorOf<Operations::DiscoverPhy>());
     creators.push_back(creatorOf<Operations::DiscoverRemoteVolumes>());
     creators.push_back(creatorOf<Operations::AssociationRemoteVolumeExternalController>());
+    creators.push_back(creatorOf<Operations::DiscoverTapeDrive>());
     creators.push_back(creatorOf<Operations::DiscoverNonBrisnelPhysicalDrive>());
     creators.push_back(creatorOf<Operations::DiscoverStorageVolume>());
     creators.push_back(creatorOf<Operations::DiscoverDiskExtent>());

@@ -100,7 +100,8 @@ TEST_F(EndToEndDiscovery, TheRootBuildsTheControllersTreeWithTheCommandsItSends)
 
     // Identify for the controller, then array discovery's scan, then the
     // enclosures' identify and box, the physical drives' identify, bus scan
-    // and scan, then the cage's sense of its box and the cage's visit.
+    // and scan, the tape drives' identify and bus scan, then the cage's
+    // sense of its box and the cage's visit (physical and tape drives).
     const std::vector<uint8_t> scan = {Op::SenseLogicalDriveConfiguration, Op::SenseLogicalDriveStatus,
                                        Op::SenseLogicalDriveConfiguration, Op::SenseLogicalDriveStatus,
                                        Op::SenseLogicalDriveConfiguration, Op::SenseLogicalDriveStatus};
@@ -111,9 +112,12 @@ TEST_F(EndToEndDiscovery, TheRootBuildsTheControllersTreeWithTheCommandsItSends)
     expected.push_back(Op::IdentifyController);
     expected.push_back(Op::SenseBusParameters);
     expected.insert(expected.end(), scan.begin(), scan.end());
+    expected.push_back(Op::IdentifyController);
+    expected.push_back(Op::SenseBusParameters);
     expected.push_back(Op::SenseBusParameters);
     expected.push_back(Op::IdentifyController);
     expected.insert(expected.end(), scan.begin(), scan.end());
+    expected.push_back(Op::IdentifyController);
     std::vector<uint8_t> sent;
     for (const auto& request : controller->requests())
         sent.push_back(request.opcode);
