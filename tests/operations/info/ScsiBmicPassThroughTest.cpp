@@ -1,0 +1,361 @@
+// The SCSI and BMIC pass-through operations on a simulated controller that
+// carries both transports: the argument forms and their refusals, the
+// outcomes the return reports, the request form carried by a private
+// record (the caller's request left as it was, its short sense buffer read
+// no further than it reaches, BMIC retries on the simulated clock), and
+// devices without the transport.
+#include "operations/info/BmicPassThrough.h"
+#include "operations/info/ScsiPassThrough.h"
+#include "schema/NonBrisnelPhysicalDrive.h"
+#include "schema/Port.h"
+#include "tests/operations/info/ControllerProfile.h"
+#include "tests/operations/info/PassThroughRig.h"
+#include "transport/BmicCommandTemplates.h"
+#include "transport/FixedScsiCommand.h"
+#include "transport/ScsiCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <map>
+
+using namespace InfoTest;
+using namespace PassThroughTest;
+using Interface::SysMod::Command::BMICRequest;
+using Interface::SysMod::Command::SCSIRequest;
+using Operations::ReadBMICCommand;
+using Operations::ReadSCSICommand;
+using Operations::WriteBMICCommand;
+using Operations::WriteSCSICommand;
+
+namespace {
+
+constexpr uint8_t Identify = 0x11;
+
+// A BMIC read of `opcode` as a SCSI CDB.
+struct BmicReadCdb {
+    explicit BmicReadCdb(uint8_t opcode, uint16_t length = 512)
+    {
+        bytes[0] = 0x26;
+        bytes[6] = opcode;
+        bytes[7] = static_cast<unsigned char>(length >> 8);
+        bytes[8] = static_cast<unsigned char>(length);
+    }
+    unsigned char bytes[10] = {};
+};
+
+// A caller's SCSI command record, filled in by hand.
+struct CallerScsiCommand {
+    explicit CallerScsiCommand(uint8_t opcode) : cdb(opcode)
+    {
+        auto& request = command.Request();
+        request.transfer = Interface::SysMod::Command::TransferIn;
+        request.cdb = cdb.bytes;
+        request.cdbLength = sizeof cdb.bytes;
+        request.data = data;
+        request.dataLength = sizeof data;
+    }
+    BmicReadCdb cdb;
+    unsigned char data[512] = {};
+    ScsiCommand command;
+};
+
+struct PassThroughTree {
+    PassThroughTree() : tree(sim.kernel())
+    {
+        Block identify(512);
+        identify.set(0, 4, 0x11223344);
+        tree.rig.controller->setBlock(Identify, identify.bytes);
+    }
+    Sim::BmicController& controller() { return *tree.rig.controller; }
+    std::size_t sent() { return controller().requests().size(); }
+
+    Sim::Environment sim;
+    ControllerTree tree;
+};
+
+using Expected = std::map<std::string, std::string>;
+using ArgumentSetup = std::function<void(Core::DeviceOperation&)>;
+
+template <class Op>
+Core::OperationReturn run(PassThroughTree& t, const ArgumentSetup& setup)
+{
+    return perform<Op>(*t.tree.controller, setup);
+}
+
+TEST(PassThroughArguments, EveryFormThatIsNotARecordIsRefusedBeforeAnythingIsSent)
+{
+    PassThroughTree t;
+    CallerScsiCommand scsi(Identify);
+    TestUnitReady derivedScsi;
+    SenseControllerCommand<IdentifyControllerTrait> derivedBmic;
+    const auto with = [](const char* name, Core::AttributeValue value) {
+        return [name, value](Core::DeviceOperation& op) { setArgument(op, name, value); };
+    };
+    struct Case {
+        const char* what;
+        std::function<Core::OperationReturn(const ArgumentSetup&)> perform;
+        const char* command;
+        const char* request; // the request argument of a write form
+        const char* missing; // the status without any argument
+        Core::AttributeValue otherType;
+        Core::AttributeValue derived;
+        Core::AttributeValue null;
+    };
+    const Case cases[] = {
+        {"read SCSI", [&](const ArgumentSetup& s) { return run<ReadSCSICommand>(t, s); }, "ATTR_NAME_SCSI_COMMAND", nullptr,
+         "ATTR_VALUE_STATUS_ARGUMENT_MISSING", Core::AttributeValue(static_cast<BmicCommand*>(&derivedBmic)),
+         Core::AttributeValue(&derivedScsi), Core::AttributeValue(static_cast<ScsiCommand*>(nullptr))},
+        {"write SCSI", [&](const ArgumentSetup& s) { return run<WriteSCSICommand>(t, s); }, "ATTR_NAME_SCSI_COMMAND",
+         "ATTR_NAME_SCSI_REQUEST", "ATTR_VALUE_STATUS_ARGUMENT_MISSING", Core::AttributeValue(5),
+         Core::AttributeValue(&derivedScsi), Core::AttributeValue(static_cast<ScsiCommand*>(nullptr))},
+        {"read BMIC", [&](const ArgumentSetup& s) { return run<ReadBMICCommand>(t, s); }, "ATTR_NAME_BMIC_COMMAND", nullptr,
+         "ATTR_VALUE_STATUS_ARGUMENT_MISSING", Core::AttributeValue(&scsi.command),
+         Core::AttributeValue(&derivedBmic), Core::AttributeValue(static_cast<BmicCommand*>(nullptr))},
+        {"write BMIC", [&](const ArgumentSetup& s) { return run<WriteBMICCommand>(t, s); }, "ATTR_NAME_BMIC_COMMAND",
+         "ATTR_NAME_BMIC_REQUEST", "ATTR_VALUE_STATUS_ARGUMENT_INVALID", Core::AttributeValue(&scsi.command),
+         Core::AttributeValue(&derivedBmic), Core::AttributeValue(static_cast<BmicCommand*>(nullptr))},
+    };
+    for (const Case& c : cases) {
+        struct Form {
+            const char* what;
+            ArgumentSetup setup;
+            const char* status;
+            const char* argument;
+        };
+        std::vector<Form> forms = {
+            {"no argument", nullptr, c.missing, c.command},
+            {"empty", with(c.command, Core::AttributeValue(Common::Any())), "ATTR_VALUE_STATUS_ARGUMENT_INVALID", c.command},
+            // What a command line can give: text, even text that spells an
+            // address.
+            {"text", with(c.command, Core::AttributeValue("140737488355328")), "ATTR_VALUE_STATUS_ARGUMENT_INVALID",
+             c.command},
+            {"another stored type", with(c.command, c.otherType), "ATTR_VALUE_STATUS_ARGUMENT_INVALID", c.command},
+            {"derived pointer type", with(c.command, c.derived), "ATTR_VALUE_STATUS_ARGUMENT_INVALID", c.command},
+            {"null", with(c.command, c.null), "ATTR_VALUE_STATUS_ARGUMENT_INVALID", c.command},
+        };
+        if (c.request) {
+            forms.push_back({"request as text", with(c.request, Core::AttributeValue("140737488355328")),
+                             "ATTR_VALUE_STATUS_ARGUMENT_INVALID", c.request});
+            forms.push_back({"null request", with(c.request, Core::AttributeValue(static_cast<SCSIRequest*>(nullptr))),
+                             "ATTR_VALUE_STATUS_ARGUMENT_INVALID", c.request});
+        }
+        for (const Form& f : forms) {
+            t.controller().clearRequests();
+            const Core::OperationReturn result = c.perform(f.setup);
+            EXPECT_EQ(f.status, valueOf(result, "ATTR_NAME_STATUS")) << c.what << ", " << f.what;
+            EXPECT_EQ(f.argument, valueOf(result, "ATTR_NAME_ARGUMENT_NAME")) << c.what << ", " << f.what;
+            EXPECT_EQ(0u, t.sent()) << c.what << ", " << f.what;
+        }
+    }
+}
+
+TEST(PassThroughArguments, BothFormsGiven)
+{
+    PassThroughTree t;
+    // The SCSI write takes the request: its CDB asks for opcode 0x11, the
+    // command's for 0x64, which is never sent.
+    CallerScsiCommand command(0x64);
+    BmicReadCdb cdb(Identify);
+    unsigned char data[512] = {};
+    SCSIRequest request;
+    request.cdb = cdb.bytes;
+    request.cdbLength = sizeof cdb.bytes;
+    request.data = data;
+    request.dataLength = sizeof data;
+    EXPECT_TRUE(run<WriteSCSICommand>(t, [&](Core::DeviceOperation& op) {
+        setArgument(op, "ATTR_NAME_SCSI_COMMAND", Core::AttributeValue(&command.command));
+        setArgument(op, "ATTR_NAME_SCSI_REQUEST", Core::AttributeValue(&request));
+    }));
+    ASSERT_EQ(1u, t.sent());
+    EXPECT_EQ(Identify, t.controller().requests()[0].opcode);
+    EXPECT_EQ(0x44, data[0]);
+
+    // The BMIC write takes the command.
+    t.controller().clearRequests();
+    SenseControllerCommand<IdentifyControllerTrait> identify;
+    BMICRequest bmic;
+    bmic.opcode = 0x64;
+    EXPECT_TRUE(run<WriteBMICCommand>(t, [&](Core::DeviceOperation& op) {
+        setArgument(op, "ATTR_NAME_BMIC_REQUEST", Core::AttributeValue(&bmic));
+        setArgument(op, "ATTR_NAME_BMIC_COMMAND", Core::AttributeValue(static_cast<BmicCommand*>(&identify)));
+    }));
+    for (const auto& sent : t.controller().requests())
+        EXPECT_EQ(Identify, sent.opcode);
+    EXPECT_EQ(0x11223344u, Core::SysMod::WireBytes(identify.payload.bytes(), identify.payload.size()).le32(0));
+}
+
+TEST(PassThroughOutcomes, WhatTheReturnReports)
+{
+    Sim::BmicController::Fault underrun;
+    underrun.commandStatus = 2;
+    underrun.dataLength = 100;
+    Sim::BmicController::Fault overrun;
+    overrun.commandStatus = 3;
+    Sim::BmicController::Fault lowLevel;
+    lowLevel.failErrno = EIO;
+    struct Case {
+        const char* what;
+        std::function<void(Sim::BmicController&)> fault;
+        uint8_t opcode;
+        Expected expected;
+    };
+    const Case cases[] = {
+        {"good", nullptr, Identify, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_SUCCESS"}}},
+        {"command status 2", [&](Sim::BmicController& c) { c.injectFault(underrun, 4); }, Identify,
+         {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_SUCCESS"}, {"ATTR_NAME_SCSI_COMMAND_STATUS", Absent}}},
+        {"command status 3", [&](Sim::BmicController& c) { c.injectFault(overrun, 4); }, Identify,
+         {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_SUCCESS"}, {"ATTR_NAME_SCSI_STATUS", Absent}}},
+        {"low-level failure", [&](Sim::BmicController& c) { c.injectFault(lowLevel, 4); }, Identify,
+         {{"ATTR_NAME_LOW_LEVEL_STATUS", std::to_string(EIO)}, {"ATTR_NAME_SCSI_STATUS", Absent},
+          {"ATTR_NAME_SCSI_SENSE_KEY", Absent}}},
+        // An opcode the controller does not know: invalid field in CDB.
+        {"check condition", nullptr, 0x99,
+         {{"ATTR_NAME_SCSI_COMMAND_STATUS", "1"}, {"ATTR_NAME_SCSI_STATUS", "2"}, {"ATTR_NAME_SCSI_SENSE_KEY", "5"},
+          {"ATTR_NAME_SCSI_ASC", "36"}, {"ATTR_NAME_SCSI_ASCQ", "0"}, {"ATTR_NAME_LOW_LEVEL_STATUS", Absent}}},
+    };
+    for (const Case& c : cases) {
+        for (bool bmic : {false, true}) {
+            PassThroughTree t;
+            if (c.fault)
+                c.fault(t.controller());
+            Core::OperationReturn result;
+            if (bmic) {
+                BmicCommand plain;
+                unsigned char data[512] = {};
+                plain.Request().opcode = c.opcode;
+                plain.Request().data = data;
+                plain.Request().dataLength = sizeof data;
+                result = run<ReadBMICCommand>(t, [&](Core::DeviceOperation& op) {
+                    setArgument(op, "ATTR_NAME_BMIC_COMMAND", Core::AttributeValue(&plain));
+                });
+            } else {
+                CallerScsiCommand scsi(c.opcode);
+                result = run<ReadSCSICommand>(t, [&](Core::DeviceOperation& op) {
+                    setArgument(op, "ATTR_NAME_SCSI_COMMAND", Core::AttributeValue(&scsi.command));
+                });
+            }
+            const std::string where = std::string(c.what) + (bmic ? " (BMIC)" : " (SCSI)");
+            if (std::string(c.what) != "good" && c.expected.count("ATTR_NAME_STATUS") == 0)
+                EXPECT_NE("ATTR_VALUE_STATUS_SUCCESS", valueOf(result, "ATTR_NAME_STATUS")) << where;
+            for (const auto& attribute : c.expected)
+                EXPECT_EQ(attribute.second, valueOf(result, attribute.first)) << where << ": " << attribute.first;
+        }
+    }
+}
+
+TEST(PassThroughRequestForm, TheCallersRequestIsLeftAsItWasAndItsSenseReadOnlyAsFarAsItReaches)
+{
+    PassThroughTree t;
+    BmicReadCdb cdb(0x99); // refused: CHECK CONDITION, key 5, ASC 24h
+    unsigned char data[512] = {};
+    unsigned char sense[8];
+    std::memset(sense, 0, sizeof sense);
+    SCSIRequest request;
+    request.timeout = 9;
+    request.cdb = cdb.bytes;
+    request.cdbLength = sizeof cdb.bytes;
+    request.data = data;
+    request.dataLength = sizeof data;
+    request.sense = sense;
+    request.senseLength = sizeof sense;
+    request.lowLevelError = 0x77;
+    request.commandStatus = 0x77;
+    request.scsiStatus = 0x77;
+    const SCSIRequest before = request;
+    const Core::OperationReturn refused = run<WriteSCSICommand>(t, [&](Core::DeviceOperation& op) {
+        setArgument(op, "ATTR_NAME_SCSI_REQUEST", Core::AttributeValue(&request));
+    });
+    EXPECT_EQ(0, std::memcmp(&before, &request, sizeof request));
+    EXPECT_EQ(0x05, sense[2] & 0x0F); // the sense landed in the caller's buffer
+    // Byte 2 lies inside the caller's 8 bytes, the ASC at 12 does not.
+    EXPECT_EQ("5", valueOf(refused, "ATTR_NAME_SCSI_SENSE_KEY"));
+    EXPECT_EQ("0", valueOf(refused, "ATTR_NAME_SCSI_ASC"));
+
+    // A good read: the data in the caller's buffer, the request unchanged.
+    BmicReadCdb good(Identify);
+    request.cdb = good.bytes;
+    const SCSIRequest second = request;
+    EXPECT_TRUE(run<WriteSCSICommand>(t, [&](Core::DeviceOperation& op) {
+        setArgument(op, "ATTR_NAME_SCSI_REQUEST", Core::AttributeValue(&request));
+    }));
+    EXPECT_EQ(0, std::memcmp(&second, &request, sizeof request));
+    EXPECT_EQ(0x44, data[0]);
+    EXPECT_EQ(0x11, data[3]);
+
+    // The BMIC request form without a sense buffer.
+    BMICRequest bmic;
+    bmic.opcode = 0x99;
+    unsigned char bmicData[512] = {};
+    bmic.data = bmicData;
+    bmic.dataLength = sizeof bmicData;
+    const Core::OperationReturn noSense = run<WriteBMICCommand>(t, [&](Core::DeviceOperation& op) {
+        setArgument(op, "ATTR_NAME_BMIC_REQUEST", Core::AttributeValue(&bmic));
+    });
+    EXPECT_EQ("2", valueOf(noSense, "ATTR_NAME_SCSI_STATUS"));
+    EXPECT_EQ("0", valueOf(noSense, "ATTR_NAME_SCSI_SENSE_KEY"));
+}
+
+TEST(PassThroughRequestForm, BmicRetriesOnTheSimulatedClock)
+{
+    PassThroughTree t;
+    t.controller().injectFault(Sim::checkCondition(6, 0x29, 0), 2); // unit attention twice
+    unsigned char data[512] = {};
+    unsigned char sense[32] = {};
+    BMICRequest request;
+    request.opcode = Identify;
+    request.data = data;
+    request.dataLength = sizeof data;
+    request.sense = sense;
+    request.senseLength = sizeof sense;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(run<WriteBMICCommand>(t, [&](Core::DeviceOperation& op) {
+        setArgument(op, "ATTR_NAME_BMIC_REQUEST", Core::AttributeValue(&request));
+    }));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)); // no real waiting
+    EXPECT_EQ(3u, t.sent());
+    EXPECT_EQ(0x44, data[0]);
+}
+
+TEST(PassThroughTransports, DevicesWithoutTheTransport)
+{
+    Sim::Environment sim;
+    // A port forwards BMIC commands but has no SCSI transport; a drive
+    // reached directly has no BMIC transport.
+    Common::shared_ptr<Core::Device> port(new Schema::Port("port-handle", 1));
+    Common::shared_ptr<Core::Device> direct(new Schema::NonBrisnelPhysicalDrive("drive-handle", "drive-handle"));
+    CallerScsiCommand scsi(Identify);
+    const auto scsiArgument = [&](Core::DeviceOperation& op) {
+        setArgument(op, "ATTR_NAME_SCSI_COMMAND", Core::AttributeValue(&scsi.command));
+    };
+    BmicCommand bmic;
+    const auto bmicArgument = [&](Core::DeviceOperation& op) {
+        setArgument(op, "ATTR_NAME_BMIC_COMMAND", Core::AttributeValue(&bmic));
+    };
+    const Core::OperationReturn results[] = {
+        perform<ReadSCSICommand>(*port, scsiArgument), perform<WriteSCSICommand>(*port, scsiArgument),
+        perform<ReadBMICCommand>(*direct, bmicArgument), perform<WriteBMICCommand>(*direct, bmicArgument)};
+    for (const Core::OperationReturn& result : results)
+        EXPECT_EQ("ATTR_VALUE_STATUS_NOT_SUPPORTED", valueOf(result, "ATTR_NAME_STATUS"));
+
+    struct Filtered {
+        Common::shared_ptr<Core::Filter> filter;
+        Common::shared_ptr<Core::Device> without;
+        const char* reason;
+    };
+    const Filtered filters[] = {
+        {ReadSCSICommand().pFilter(), port, "ATTR_VALUE_UNAVAILABLE_REASON_NOT_A_SCSI_DEVICE"},
+        {WriteSCSICommand().pFilter(), port, "ATTR_VALUE_UNAVAILABLE_REASON_NOT_A_SCSI_DEVICE"},
+        {ReadBMICCommand().pFilter(), direct, "ATTR_VALUE_UNAVAILABLE_REASON_NOT_A_BMIC_DEVICE"},
+        {WriteBMICCommand().pFilter(), direct, "ATTR_VALUE_UNAVAILABLE_REASON_NOT_A_BMIC_DEVICE"},
+    };
+    PassThroughTree t;
+    for (const Filtered& filter : filters) {
+        EXPECT_EQ(filter.reason, valueOf(filter.filter->applyImpl(filter.without), "ATTR_NAME_UNAVAILABLE_REASON"));
+        EXPECT_TRUE(filter.filter->applyImpl(t.tree.controller->getDevicePtr()));
+    }
+}
+
+} // namespace
