@@ -39,17 +39,26 @@ Record* requiredRecord(const Core::DeviceOperation& operation, const char* name,
     return record;
 }
 
-// The command form: missing and invalid arguments are refused before
-// anything is sent; the caller's record runs as it is.
+// The command form's record, or null after marking `result` with a missing
+// or an invalid argument of that name.
+template <class Record>
+Record* commandRecord(const Core::DeviceOperation& operation, const char* name, Core::OperationReturn& result)
+{
+    if (!operation.hasArgument(name)) {
+        DeviceCommandReturn::ArgumentProblem(Missing, name, result);
+        return nullptr;
+    }
+    return requiredRecord<Record>(operation, name, result);
+}
+
+// The command form through the status rules of the command records:
+// missing and invalid arguments are refused before anything is sent; the
+// caller's record runs as it is.
 template <class Record, class Transport>
 void runCommandForm(const Core::DeviceOperation& operation, const char* name, Transport& transport,
                     Core::OperationReturn& result)
 {
-    if (!operation.hasArgument(name)) {
-        DeviceCommandReturn::ArgumentProblem(Missing, name, result);
-        return;
-    }
-    if (Record* record = requiredRecord<Record>(operation, name, result))
+    if (Record* record = commandRecord<Record>(operation, name, result))
         DeviceCommandReturn::executeCommand(*record, transport, result);
 }
 

@@ -77,7 +77,6 @@ struct PassThroughTree {
 };
 
 using Expected = std::map<std::string, std::string>;
-using ArgumentSetup = std::function<void(Core::DeviceOperation&)>;
 
 template <class Op>
 Core::OperationReturn run(PassThroughTree& t, const ArgumentSetup& setup)
@@ -91,65 +90,29 @@ TEST(PassThroughArguments, EveryFormThatIsNotARecordIsRefusedBeforeAnythingIsSen
     CallerScsiCommand scsi(Identify);
     TestUnitReady derivedScsi;
     SenseControllerCommand<IdentifyControllerTrait> derivedBmic;
-    const auto with = [](const char* name, Core::AttributeValue value) {
-        return [name, value](Core::DeviceOperation& op) { setArgument(op, name, value); };
+    const auto sent = [&] { return t.sent(); };
+    const Core::AttributeValue nullScsi(static_cast<ScsiCommand*>(nullptr));
+    const Core::AttributeValue nullBmic(static_cast<BmicCommand*>(nullptr));
+    const ArgumentCase cases[] = {
+        {"read SCSI", [&](const ArgumentSetup& s) { return run<ReadSCSICommand>(t, s); }, sent, "ATTR_NAME_SCSI_COMMAND",
+         nullptr, "ATTR_VALUE_STATUS_ARGUMENT_MISSING", Core::AttributeValue(static_cast<BmicCommand*>(&derivedBmic)),
+         Core::AttributeValue(&derivedScsi), nullScsi, {}},
+        {"write SCSI", [&](const ArgumentSetup& s) { return run<WriteSCSICommand>(t, s); }, sent,
+         "ATTR_NAME_SCSI_COMMAND", "ATTR_NAME_SCSI_REQUEST", "ATTR_VALUE_STATUS_ARGUMENT_MISSING",
+         Core::AttributeValue(5), Core::AttributeValue(&derivedScsi), nullScsi,
+         Core::AttributeValue(static_cast<SCSIRequest*>(nullptr))},
+        {"read BMIC", [&](const ArgumentSetup& s) { return run<ReadBMICCommand>(t, s); }, sent, "ATTR_NAME_BMIC_COMMAND",
+         nullptr, "ATTR_VALUE_STATUS_ARGUMENT_MISSING", Core::AttributeValue(&scsi.command),
+         Core::AttributeValue(&derivedBmic), nullBmic, {}},
+        // The BMIC write has no missing answer: without either argument the
+        // command argument is invalid.
+        {"write BMIC", [&](const ArgumentSetup& s) { return run<WriteBMICCommand>(t, s); }, sent,
+         "ATTR_NAME_BMIC_COMMAND", "ATTR_NAME_BMIC_REQUEST", "ATTR_VALUE_STATUS_ARGUMENT_INVALID",
+         Core::AttributeValue(&scsi.command), Core::AttributeValue(&derivedBmic), nullBmic,
+         Core::AttributeValue(static_cast<BMICRequest*>(nullptr))},
     };
-    struct Case {
-        const char* what;
-        std::function<Core::OperationReturn(const ArgumentSetup&)> perform;
-        const char* command;
-        const char* request; // the request argument of a write form
-        const char* missing; // the status without any argument
-        Core::AttributeValue otherType;
-        Core::AttributeValue derived;
-        Core::AttributeValue null;
-    };
-    const Case cases[] = {
-        {"read SCSI", [&](const ArgumentSetup& s) { return run<ReadSCSICommand>(t, s); }, "ATTR_NAME_SCSI_COMMAND", nullptr,
-         "ATTR_VALUE_STATUS_ARGUMENT_MISSING", Core::AttributeValue(static_cast<BmicCommand*>(&derivedBmic)),
-         Core::AttributeValue(&derivedScsi), Core::AttributeValue(static_cast<ScsiCommand*>(nullptr))},
-        {"write SCSI", [&](const ArgumentSetup& s) { return run<WriteSCSICommand>(t, s); }, "ATTR_NAME_SCSI_COMMAND",
-         "ATTR_NAME_SCSI_REQUEST", "ATTR_VALUE_STATUS_ARGUMENT_MISSING", Core::AttributeValue(5),
-         Core::AttributeValue(&derivedScsi), Core::AttributeValue(static_cast<ScsiCommand*>(nullptr))},
-        {"read BMIC", [&](const ArgumentSetup& s) { return run<ReadBMICCommand>(t, s); }, "ATTR_NAME_BMIC_COMMAND", nullptr,
-         "ATTR_VALUE_STATUS_ARGUMENT_MISSING", Core::AttributeValue(&scsi.command),
-         Core::AttributeValue(&derivedBmic), Core::AttributeValue(static_cast<BmicCommand*>(nullptr))},
-        {"write BMIC", [&](const ArgumentSetup& s) { return run<WriteBMICCommand>(t, s); }, "ATTR_NAME_BMIC_COMMAND",
-         "ATTR_NAME_BMIC_REQUEST", "ATTR_VALUE_STATUS_ARGUMENT_INVALID", Core::AttributeValue(&scsi.command),
-         Core::AttributeValue(&derivedBmic), Core::AttributeValue(static_cast<BmicCommand*>(nullptr))},
-    };
-    for (const Case& c : cases) {
-        struct Form {
-            const char* what;
-            ArgumentSetup setup;
-            const char* status;
-            const char* argument;
-        };
-        std::vector<Form> forms = {
-            {"no argument", nullptr, c.missing, c.command},
-            {"empty", with(c.command, Core::AttributeValue(Common::Any())), "ATTR_VALUE_STATUS_ARGUMENT_INVALID", c.command},
-            // What a command line can give: text, even text that spells an
-            // address.
-            {"text", with(c.command, Core::AttributeValue("140737488355328")), "ATTR_VALUE_STATUS_ARGUMENT_INVALID",
-             c.command},
-            {"another stored type", with(c.command, c.otherType), "ATTR_VALUE_STATUS_ARGUMENT_INVALID", c.command},
-            {"derived pointer type", with(c.command, c.derived), "ATTR_VALUE_STATUS_ARGUMENT_INVALID", c.command},
-            {"null", with(c.command, c.null), "ATTR_VALUE_STATUS_ARGUMENT_INVALID", c.command},
-        };
-        if (c.request) {
-            forms.push_back({"request as text", with(c.request, Core::AttributeValue("140737488355328")),
-                             "ATTR_VALUE_STATUS_ARGUMENT_INVALID", c.request});
-            forms.push_back({"null request", with(c.request, Core::AttributeValue(static_cast<SCSIRequest*>(nullptr))),
-                             "ATTR_VALUE_STATUS_ARGUMENT_INVALID", c.request});
-        }
-        for (const Form& f : forms) {
-            t.controller().clearRequests();
-            const Core::OperationReturn result = c.perform(f.setup);
-            EXPECT_EQ(f.status, valueOf(result, "ATTR_NAME_STATUS")) << c.what << ", " << f.what;
-            EXPECT_EQ(f.argument, valueOf(result, "ATTR_NAME_ARGUMENT_NAME")) << c.what << ", " << f.what;
-            EXPECT_EQ(0u, t.sent()) << c.what << ", " << f.what;
-        }
-    }
+    for (const ArgumentCase& c : cases)
+        expectArgumentRefusals(c);
 }
 
 TEST(PassThroughArguments, BothFormsGiven)
@@ -238,8 +201,9 @@ TEST(PassThroughOutcomes, WhatTheReturnReports)
                 });
             }
             const std::string where = std::string(c.what) + (bmic ? " (BMIC)" : " (SCSI)");
-            if (std::string(c.what) != "good" && c.expected.count("ATTR_NAME_STATUS") == 0)
+            if (c.expected.count("ATTR_NAME_STATUS") == 0) {
                 EXPECT_NE("ATTR_VALUE_STATUS_SUCCESS", valueOf(result, "ATTR_NAME_STATUS")) << where;
+            }
             for (const auto& attribute : c.expected)
                 EXPECT_EQ(attribute.second, valueOf(result, attribute.first)) << where << ": " << attribute.first;
         }

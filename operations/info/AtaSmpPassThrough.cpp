@@ -1,0 +1,130 @@
+#include "operations/info/AtaSmpPassThrough.h"
+
+#include "core/Device.h"
+#include "core/FilterReturn.h"
+#include "operations/info/PassThroughArguments.h"
+#include "transport/ATACommand.h"
+#include "transport/SMPCommand.h"
+
+namespace Operations {
+
+using namespace PassThroughArguments;
+using Interface::SysMod::Command::ATARequest;
+using Interface::SysMod::Command::SMPRequest;
+
+namespace {
+
+constexpr const char* NotApplicable = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE";
+
+class SendATACommandFilter : public Core::Filter {
+public:
+    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
+    {
+        Core::FilterReturn result;
+        if (!device || dynamic_cast<ATADevice*>(device.get()) == nullptr)
+            result = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_AN_ATA_DEVICE";
+        else if (!device->hasAttributeAndIs("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PHYSICAL_DRIVE") &&
+                 !device->hasAttributeAndIs("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE"))
+            result = NotApplicable;
+        else if (!device->hasAttributeAndIs("ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SATA") &&
+                 !device->hasAttributeAndIs("ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SATA_SSD"))
+            result = NotApplicable;
+        return result;
+    }
+};
+
+class SendSMPCommandFilter : public Core::Filter {
+public:
+    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
+    {
+        Core::FilterReturn result;
+        const SCSIDevice* transport = device ? dynamic_cast<const SCSIDevice*>(device.get()) : nullptr;
+        if (transport == nullptr || !transport->CanSendSMPCommand())
+            result = NotApplicable;
+        return result;
+    }
+};
+
+// Carries a caller's ATA request for one run, its time-out included, and
+// gives the whole request back after a good send.
+class PrivateATACommand : public ATACommand {
+public:
+    explicit PrivateATACommand(ATARequest& caller) : m_caller(caller)
+    {
+        Request() = caller;
+        SetTimeout(caller.timeout);
+    }
+    void PostProcessCommand() override { m_caller = Request(); }
+
+private:
+    ATARequest& m_caller;
+};
+
+void publishStatus(Core::OperationReturn& result, bool succeeded)
+{
+    Core::AttributePublisher::Publish(
+        result, Core::Attribute("ATTR_NAME_STATUS", succeeded ? "ATTR_VALUE_STATUS_SUCCESS" : "ATTR_VALUE_STATUS_FAILURE"),
+        false);
+}
+
+void publishRun(Core::OperationReturn& result, ATACommand& command, ATADevice& transport)
+{
+    publishStatus(result, command(transport));
+    Core::AttributePublisher::Publish(result, Core::Attribute("ATTR_NAME_ATA_RESULT_REGISTERS", command.ResultRegisters()),
+                                      false);
+}
+
+} // namespace
+
+Common::shared_ptr<Core::Filter> SendATACommand::pFilterImpl() const
+{
+    return Common::shared_ptr<Core::Filter>(new SendATACommandFilter());
+}
+
+Common::shared_ptr<Core::Filter> SendSMPCommand::pFilterImpl() const
+{
+    return Common::shared_ptr<Core::Filter>(new SendSMPCommandFilter());
+}
+
+Core::OperationReturn SendATACommand::visit(Core::Device& device)
+{
+    ATADevice* transport = dynamic_cast<ATADevice*>(&device);
+    if (transport == nullptr)
+        return returnWithStatus("ATTR_VALUE_STATUS_NOT_SUPPORTED");
+    Core::OperationReturn result;
+    if (hasArgument("ATTR_NAME_ATA_REQUEST")) {
+        if (ATARequest* request = requiredRecord<ATARequest>(*this, "ATTR_NAME_ATA_REQUEST", result)) {
+            PrivateATACommand command(*request);
+            publishRun(result, command, *transport);
+        }
+        return result;
+    }
+    if (ATACommand* command = commandRecord<ATACommand>(*this, "ATTR_NAME_ATA_COMMAND", result))
+        publishRun(result, *command, *transport);
+    return result;
+}
+
+Core::OperationReturn SendSMPCommand::visit(Schema::Expander& expander)
+{
+    SCSIDevice& transport = expander;
+    Core::OperationReturn result;
+    if (hasArgument("ATTR_NAME_SMP_REQUEST")) {
+        if (SMPRequest* request = requiredRecord<SMPRequest>(*this, "ATTR_NAME_SMP_REQUEST", result)) {
+            SMPCommand command;
+            command.Request() = *request;
+            const bool sent = command(transport);
+            const SMPRequest& answered = command.Request();
+            request->frameType = answered.frameType;
+            request->function = answered.function;
+            request->functionResult = answered.functionResult;
+            request->responseByte3 = answered.responseByte3;
+            publishStatus(result, sent);
+        }
+        return result;
+    }
+    if (SMPCommand* command = commandRecord<SMPCommand>(*this, "ATTR_NAME_SMP_COMMAND", result))
+        publishStatus(result, (*command)(transport));
+    return result;
+}
+
+} // namespace Operations
