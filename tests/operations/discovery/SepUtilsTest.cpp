@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -47,6 +49,8 @@ TEST(ProductIdentification, AliasesFoldOntoTheirFamilyAndExpandersByFirmwareFami
         {"unknown, blanks kept", "", "", "NOT KNOWN       ", "NOT KNOWN       "},
         {"internal expander, other family", "CTRL", "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_STRENK", "IE ANYTHING     ",
          "IE ANYTHING     "},
+        {"external expander, other family", "CTRL", "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_STRENK", "EE ANYTHING     ",
+         "EE ANYTHING     "},
         {"internal expander, renaming family", "CTRL", family, "IE ANYTHING     ", internal},
         {"external expander, renaming family", "CTRL", family, "EE ANYTHING     ", external},
         {"no controller name: the root decides", "", family, "IE ANYTHING     ", internal},
@@ -60,6 +64,25 @@ TEST(ProductIdentification, AliasesFoldOntoTheirFamilyAndExpandersByFirmwareFami
     }
     Tree bare("", "");
     EXPECT_EQ("", SepUtils::getProductId(bare.sep));
+}
+
+TEST(ProductIdentification, CallsFromTwoThreadsAtOnceEachGetTheirOwnAnswer)
+{
+    Tree renaming("CTRL", "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_VORN_TALONIX");
+    Tree plain("", "");
+    renaming.sep->Receive(Core::Attribute("ATTR_NAME_PRODUCT_ID", "IE ANYTHING     "));
+    plain.sep->Receive(Core::Attribute("ATTR_NAME_PRODUCT_ID", Operations::ProductAliases[3].alias));
+    std::atomic<int> wrong{0};
+    auto ask = [&wrong](Common::shared_ptr<Core::Device> device, std::string expected) {
+        for (int i = 0; i < 500; ++i)
+            if (SepUtils::getProductId(device) != expected)
+                ++wrong;
+    };
+    std::thread first(ask, renaming.sep, std::string(Operations::InternalExpanderId));
+    std::thread second(ask, plain.sep, std::string(Operations::ProductAliases[3].familyId));
+    first.join();
+    second.join();
+    EXPECT_EQ(0, wrong.load());
 }
 
 } // namespace
