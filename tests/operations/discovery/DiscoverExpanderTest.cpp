@@ -2,6 +2,7 @@
 #include "operations/discovery/DiscoverPhy.h"
 #include "schema/Expander.h"
 #include "schema/Phy.h"
+#include "schema/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
 
@@ -282,6 +283,29 @@ TEST_F(PhyDiscovery, APhyCountBeyondTheTablesIsTakenAsTheirSizeAndAFailedIdentif
         EXPECT_EQ(!c.refused, static_cast<bool>(result)) << c.count;
         EXPECT_EQ(c.refused ? before : c.phys, DiscoveryMachine::children(expanders[0], PhyType).size()) << c.count;
     }
+}
+
+TEST_F(PhyDiscovery, ADriveIsAskedByItsOwnSixteenBitNumber)
+{
+    std::vector<uint8_t> status = Sim::BmicControllerProfile::physicalDeviceStatus();
+    putLe16(status, 194, 1);
+    status[196] = 0xFF;
+    profile.drivesPresent = {0x0102};
+    profile.maxPhysicalUnits = 512;
+    profile.physicalDevices[0x0102] = status;
+    SimController& sim = controllerWith(profile);
+    machine.reenumerate();
+    sim.bmic->clearRequests();
+
+    Operations::DiscoverPhy discovery;
+    const auto drives = machine.all(PhysicalDriveType);
+    ASSERT_EQ(1u, drives.size());
+    const Common::shared_ptr<Core::Device> drive = drives[0];
+    ASSERT_EQ("258", drive->getValueFor("ATTR_NAME_DEVICE_NUMBER"));
+    EXPECT_TRUE(discovery.visit(dynamic_cast<Schema::PhysicalDrive&>(*drive)));
+    EXPECT_EQ(1u, DiscoveryMachine::children(drive, PhyType).size());
+    EXPECT_EQ((std::vector<uint32_t>{0x02u << 24}), sim.parametersOf(IdentifyPhysicalDevice));
+    EXPECT_EQ((std::vector<uint16_t>{0x0100}), sim.indexesOf(IdentifyPhysicalDevice));
 }
 
 } // namespace
