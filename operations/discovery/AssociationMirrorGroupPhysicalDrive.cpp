@@ -1,6 +1,6 @@
 #include "operations/discovery/AssociationMirrorGroupPhysicalDrive.h"
 
-#include "common/Algorithms.h"
+#include "operations/discovery/GroupListsDrive.h"
 #include "operations/discovery/DiscoveryVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/MirrorGroup.h"
@@ -18,12 +18,7 @@ DataDriveMirrorGroupPredicate::DataDriveMirrorGroupPredicate()
 bool DataDriveMirrorGroupPredicate::operator()(Common::shared_ptr<Core::Device> group,
                                                Common::shared_ptr<Core::Device> candidate) const
 {
-    const auto* mirror = dynamic_cast<const Schema::MirrorGroup*>(group.get());
-    const auto* drive = dynamic_cast<const Schema::PhysicalDrive*>(candidate.get());
-    if (mirror == nullptr || drive == nullptr)
-        return false;
-    const Common::list<unsigned short>& drives = mirror->groupList();
-    return Common::find(drives.begin(), drives.end(), drive->physicalDriveNumber()) != drives.end();
+    return groupListsDrive<Schema::MirrorGroup>(group, candidate);
 }
 
 AssociationMirrorGroupPhysicalDrive::AssociationMirrorGroupPhysicalDrive()

@@ -1,6 +1,6 @@
 #include "operations/discovery/AssociationParityGroupPhysicalDrive.h"
 
-#include "common/Algorithms.h"
+#include "operations/discovery/GroupListsDrive.h"
 #include "operations/discovery/DiscoveryVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/ParityGroup.h"
@@ -18,12 +18,7 @@ DataDriveParityGroupPredicate::DataDriveParityGroupPredicate()
 bool DataDriveParityGroupPredicate::operator()(Common::shared_ptr<Core::Device> group,
                                                Common::shared_ptr<Core::Device> candidate) const
 {
-    const auto* parity = dynamic_cast<const Schema::ParityGroup*>(group.get());
-    const auto* drive = dynamic_cast<const Schema::PhysicalDrive*>(candidate.get());
-    if (parity == nullptr || drive == nullptr)
-        return false;
-    const Common::list<unsigned short>& drives = parity->groupList();
-    return Common::find(drives.begin(), drives.end(), drive->physicalDriveNumber()) != drives.end();
+    return groupListsDrive<Schema::ParityGroup>(group, candidate);
 }
 
 AssociationParityGroupPhysicalDrive::AssociationParityGroupPhysicalDrive()
