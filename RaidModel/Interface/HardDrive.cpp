@@ -295,6 +295,13 @@ void HardDrive::addAssignedLogical(LogicalDrive* logicalDrive)
     // larger than that gets an empty extent. A configuration read back
     // carries the two records already: they are not made twice.
     const unsigned long long length = size > SpareChunkStart ? size - SpareChunkStart : 0;
+    // A record read back before its logical drive was (the logical drive's
+    // element came first) names it only by number: it is this one's.
+    for (Chunk* chunk : chunkVector)
+        if (chunk->getChunkType() == CHUNK_TYPE_SPARE_ASSIGNMENT && chunk->getConsumer() == nullptr &&
+            chunk->getAttributes().Exists("consumerLogicalID") &&
+            chunk->getAttributes().GetULong("consumerLogicalID") == logicalDrive->getAddr().getLogicalDriveID())
+            chunk->setConsumer(logicalDrive);
     if (!hasSpareRecord(chunkVector, logicalDrive))
         addChild(new Chunk(this, logicalDrive, SpareChunkStart, length,
                            CHUNK_TYPE_SPARE_ASSIGNMENT, 0, CHUNK_STATE_PRESENT, UnsetValue,

@@ -77,19 +77,13 @@ TEST(XmlCutShort, EachKindOfElementFreesWhatItBuiltBeforeTheError)
 
 namespace {
 
-// The spare records of a drive assigned to two logical drives share their
-// place on the drive: reading the written configuration back links each to
-// its own logical drive and makes none twice, however often it is done.
-TEST(XmlReadBack, ASpareOfTwoLogicalDrivesKeepsOneRecordForEach)
+// Reads `text`, then three times what the last read wrote: drive 4 keeps
+// one spare record for each of logical drives 0 and 1, linked to its own,
+// and every text written is the same.
+void readsBackTheSame(std::string text)
 {
-    std::string text = "<Controller typeName=\"Adapter\" controllerID=\"0\" nexlorType=\"9\">"
-                       "<Channel typeName=\"SASChannel\" channelID=\"0\">"
-                       "<HardDrive typeName=\"HardDrive\" deviceID=\"4\" spareType=\"2\" assignedTo=\"0,1\" "
-                       "size=\"1000000\"/></Channel>"
-                       "<LogicalDrive typeName=\"LogicalDrive\" logicalDriveID=\"0\"/>"
-                       "<LogicalDrive typeName=\"LogicalDrive\" logicalDriveID=\"1\"/></Controller>";
-    std::string written;
-    for (int round = 0; round < 3; ++round) {
+    std::string first;
+    for (int round = 0; round < 4; ++round) {
         std::vector<char> bytes(text.begin(), text.end());
         SimpleXmlParser parser(bytes.data(), static_cast<unsigned long>(bytes.size()));
         parser.parseNext();
@@ -103,13 +97,30 @@ TEST(XmlReadBack, ASpareOfTwoLogicalDrivesKeepsOneRecordForEach)
         {
             XMLWriter writer(&out);
             writer.writeTree(adapter);
-            written = out == nullptr ? std::string() : out;
+            text = out == nullptr ? std::string() : out;
         }
-        if (round > 0)
-            EXPECT_EQ(written, text) << "round " << round;
-        text = written;
+        if (round == 0)
+            first = text;
+        EXPECT_EQ(text, first) << "round " << round;
         adapter.deleteAllChildren();
     }
+}
+
+// The spare records of a drive assigned to two logical drives share their
+// place on the drive; a record read before its logical drive names it only
+// by number. Neither is made twice, however often the text is read back.
+TEST(XmlReadBack, ASpareOfTwoLogicalDrivesKeepsOneRecordForEach)
+{
+    const std::string head = "<Controller typeName=\"Adapter\" controllerID=\"0\" nexlorType=\"9\">";
+    const std::string channel = "<Channel typeName=\"SASChannel\" channelID=\"0\">"
+                                "<HardDrive typeName=\"HardDrive\" deviceID=\"4\" spareType=\"2\" "
+                                "assignedTo=\"0,1\" size=\"1000000\"/></Channel>";
+    const std::string logicalDrives = "<LogicalDrive typeName=\"LogicalDrive\" logicalDriveID=\"0\"/>"
+                                      "<LogicalDrive typeName=\"LogicalDrive\" logicalDriveID=\"1\"/>";
+    // The drives' channel first, as the writer puts it, and last, as an
+    // edited file may.
+    readsBackTheSame(head + channel + logicalDrives + "</Controller>");
+    readsBackTheSame(head + logicalDrives + channel + "</Controller>");
 }
 
 } // namespace
