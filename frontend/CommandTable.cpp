@@ -5,6 +5,8 @@
 #include "frontend/commands/GetVersions.h"
 #include "frontend/commands/GetXML.h"
 #include "frontend/commands/List.h"
+#include "frontend/commands/PlayConfig.h"
+#include "frontend/commands/SaveConfig.h"
 
 #include <cstdio>
 
@@ -47,14 +49,14 @@ constexpr CommandRow Rows[] = {
     {"MODIFY", "Modify", R::Mode3, nullptr},
     {"PASSTHROUGH", "Passthrough", R::Hidden, nullptr},
     {"PHYERRORLOG", "PhyErrorLog", R::Shown, nullptr},
-    {"PLAYCONFIG", "PlayConfig", R::Mode3, nullptr},
+    {"PLAYCONFIG", "PlayConfig", R::Mode3, &make<PlayConfig>},
     {"PRESERVECACHE", "PreserveCache", R::Type2, nullptr},
     {"RESCAN", "Rescan", R::Shown, nullptr},
     {"RESET", "Reset", R::Hidden, nullptr},
     {"RESETSTATISTICSCOUNTERS", "ResetStatisticsCounters", R::Type2AndMode3, nullptr},
     {"RESTORE", "Restore", R::Hidden, nullptr},
     {"ROMUPDATE", "RomUpdate", R::Shown, nullptr},
-    {"SAVECONFIG", "SaveConfig", R::Mode3, nullptr},
+    {"SAVECONFIG", "SaveConfig", R::Mode3, &make<SaveConfig>},
     {"SAVESUPPORTARCHIVE", "SaveSupportArchive", R::Shown, nullptr},
     {"SEEPROM", "Seeprom", R::Type2, nullptr},
     {"SETALARM", "SetAlarm", R::Type2, nullptr},

@@ -107,7 +107,9 @@ TEST(ListCommand, ListsOneControllerInBrief)
         EXPECT_EQ(c.physical, run.countStarting("   Physical ") - 1);
     }
     const ProgramRun adapter = runOn(mixed, {"LIST", "2"});
-    EXPECT_EQ(1u, adapter.countStarting(labelled("Physical 0,0", "Ready (SAS, ")));
+    // Drive 0 is a member of the RAID 5, drive 5 its array's spare.
+    EXPECT_EQ(1u, adapter.countStarting(labelled("Physical 0,0", "Online (SAS, ")));
+    EXPECT_EQ(1u, adapter.countStarting(labelled("Physical 0,5", "Dedicated Hot-Spare (SAS, ")));
 }
 
 TEST(ListCommand, RefusesBadWordsAndNamesAMissingController)

@@ -11,6 +11,7 @@
 #include "tests/sim/AacDriverTree.h"
 #include "tests/sim/AacFib.h"
 #include "tests/sim/AacLogicalDriveCommands.h"
+#include "tests/sim/AacMemberState.h"
 #include "tests/sim/AacPartitionTable.h"
 #include "tests/sim/AacSpareSlices.h"
 #include "tests/sim/SimBytes.h"
@@ -138,6 +139,9 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     model.typeText = controller.model;
     model.serial[0] = 0x5100 + index;
     model.serial[1] = static_cast<uint32_t>(std::hash<std::string>()(controller.serial));
+    // The miscellaneous status carries the serial words too.
+    putLe32(model.miscStatus.data(), 24, model.serial[0]);
+    putLe32(model.miscStatus.data(), 28, model.serial[1]);
     model.physicalSlot = static_cast<uint8_t>(4 + index);
     model.pciBus = 0x20 + index;
     // Wide device handles, so that a bus holds up to 64 drives and the ten
@@ -145,6 +149,13 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     model.options2 |= 1u << 21;
     if (controller.hbaMode)
         setHbaMode(model);
+    // The firmware reports the same serial number in its miscellaneous
+    // status, where the open reads it: little-endian words at 24 and 28 of
+    // the extended answer, at 16 and 20 of the older 40-byte one.
+    const unsigned serialAt = (model.options2 & 1u << 4) != 0 ? 24 : 16;
+    for (unsigned word = 0; word < 2; ++word)
+        for (unsigned byte = 0; byte < 4; ++byte)
+            model.miscStatus[serialAt + 4 * word + byte] = static_cast<unsigned char>(model.serial[word] >> (8 * byte));
     model.devicesPerBus = DrivesPerBus;
     const auto busesNeeded = static_cast<uint32_t>((controller.drives.size() + DrivesPerBus - 1) / DrivesPerBus);
     model.busCount = std::max<uint32_t>(2, busesNeeded);
@@ -231,6 +242,8 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
                 record.u16(PartitionMemberIndex, static_cast<uint16_t>(m));
                 if (controller.cacheModule)
                     record.u8(PartitionWriteCache, WriteCacheProtected).u8(PartitionReadCache, ReadCacheOn);
+                if (ld.state != LogicalDriveState::Failed)
+                    AacMemberState::inService(record, drive.type);
                 if (drive.type == MirrorType)
                     record.u32(PartitionMirrorState, MirrorInSync);
                 partitions.table.push_back(record);

@@ -1,0 +1,92 @@
+#include "frontend/commands/ConfigFileArgument.h"
+
+#include "frontend/OutputStreams.h"
+#include "platform/Kernel.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace {
+
+// The rule's messages: the configuration file's, then the log's.
+struct RuleMessage {
+    const char* inputXml;
+    const char* log;
+};
+
+constexpr RuleMessage InvalidName = {"Invalid input XML file name, Using the default.",
+                                     "Invalid log file name, Using the default."};
+constexpr RuleMessage NoFileName = {"Input XML file name is not specified, Using the default.",
+                                    "Log file name is not specified, Using the default."};
+constexpr RuleMessage NoFilePath = {"Input XML file path is not specified, Using the default.",
+                                    "Log file path is not specified, Using the default."};
+constexpr RuleMessage NoNameNorPath = {"Invalid input XML file name and path, Using the default",
+                                       "Invalid log file name and path, Using the default"};
+
+void say(const RuleMessage& message, ConfigFileRole role)
+{
+    std::printf("\n%s\n", role == ConfigFileRole::InputXml ? message.inputXml : message.log);
+}
+
+// Opens the file as the command will (appending), so that an existing file
+// keeps its content.
+bool opensForWriting(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "a");
+    if (file == nullptr)
+        return false;
+    std::fclose(file);
+    return true;
+}
+
+} // namespace
+
+std::string configLogFolder()
+{
+    return Platform::path("/var/log/");
+}
+
+ConfigFileChoice chooseConfigFile(const std::string& argument, const char* defaultName,
+                                  ConfigFileRole role)
+{
+    const std::string folder = configLogFolder();
+    const bool hasSlash = argument.find('/') != std::string::npos;
+    const bool hasDot = argument.find('.') != std::string::npos;
+    ConfigFileChoice choice;
+    if (!argument.empty() && argument[0] == '.') {
+        say(InvalidName, role);
+        choice.directory = folder;
+        choice.path = folder + defaultName;
+    } else if (hasSlash && hasDot) {
+        choice.directory = argument.substr(0, argument.rfind('/'));
+        choice.path = argument;
+    } else if (hasSlash) {
+        say(NoFileName, role);
+        choice.directory = argument;
+        choice.path = argument + (argument.back() == '/' ? "" : "/") + defaultName;
+    } else if (hasDot) {
+        say(NoFilePath, role);
+        choice.directory = folder;
+        choice.path = folder + argument;
+    } else {
+        say(NoNameNorPath, role);
+        choice.directory = folder;
+        choice.path = folder + defaultName;
+    }
+    if (choice.directory != folder && !choice.directory.empty())
+        ::mkdir(choice.directory.c_str(), 0775); // an existing folder is fine
+    choice.opened = opensForWriting(choice.path);
+    if (!choice.opened) {
+        choice.directory = folder;
+        choice.path = folder + defaultName;
+    }
+    return choice;
+}
+
+void logTimedLine(FILE* log, const char* format, const char* text, int code)
+{
+    if (log == nullptr)
+        return;
+    char stamp[27];
+    std::fprintf(log, format, getTime(stamp), text, code);
+}

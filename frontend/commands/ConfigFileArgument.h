@@ -1,0 +1,34 @@
+// The file argument rule of the saved-configuration commands: how a word
+// from the command line becomes the path of the configuration file or of a
+// command's log, with the default folder of the logs as the fallback.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+enum class ConfigFileRole {
+    InputXml, // the saved configuration
+    Log,      // a command's own log, always appended to
+};
+
+struct ConfigFileChoice {
+    std::string path;
+    std::string directory;
+    bool opened = false; // the chosen path could be opened; else the default is used
+};
+
+// The default folder of the logs under the kernel root, with its "/".
+std::string configLogFolder();
+
+// Applies the rule to `argument` (the default file name is `defaultName`),
+// printing the rule's message. When the folder is not the log folder, its
+// last component is created (0775). The file is then opened to test it,
+// without emptying an existing file; when that fails the path falls back to
+// `defaultName` in the log folder, without a message.
+ConfigFileChoice chooseConfigFile(const std::string& argument, const char* defaultName,
+                                  ConfigFileRole role);
+
+// Appends one time-stamped line to a command's log (nothing when `log` is
+// null): `format` takes the time text, the message and, where it has a
+// third conversion, the return code.
+void logTimedLine(FILE* log, const char* format, const char* text, int code = 0);

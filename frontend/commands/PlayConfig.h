@@ -1,0 +1,38 @@
+// PLAYCONFIG: a saved configuration read back and handed to the library,
+// which makes the controllers match it; the outcome is appended to the
+// command's log.
+#pragma once
+
+#include "frontend/QelmFunction.h"
+
+#include <cstdint>
+#include <string>
+
+class PlayConfig : public QelmFunction {
+public:
+    // The force option as the library takes it.
+    enum Force : int32_t { ForceNone = 0, ForceAll = 1, ForceLogicalSize = 2 };
+
+    int loadArguments(char** argv, int argc, NexlorPlugin* library) override;
+    int execute(NexlorPlugin* library) override;
+    int hasName(const char* word) override;
+    void menuEntry() override;
+    void displayHelp() override;
+
+    const std::string& xmlPath() const { return xmlFile; }
+    const std::string& logPath() const { return logFile; }
+    Force forceOption() const { return force; }
+    bool bySlotId() const { return slotId; }
+
+private:
+    std::string xmlFile;
+    std::string logFile;
+    std::string logDirectory;
+    Force force = ForceNone;
+    bool slotId = false;
+};
+
+// The part of a saved configuration the library reads: from the first
+// "<System" to the end (the declaration and header comments dropped);
+// empty when the file has no "<System".
+std::string savedSystemText(const std::string& file);
