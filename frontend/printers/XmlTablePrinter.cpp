@@ -1,133 +1,19 @@
 #include "frontend/printers/XmlTablePrinter.h"
 
-#include "frontend/ArgumentHelpers.h"
-
-#include <string>
+#include "frontend/printers/XmlOutlineScan.h"
 
 namespace {
 
-constexpr std::size_t ElementNameLimit = 39;
-constexpr std::size_t AttributeNameLimit = 49;
-constexpr std::size_t LabelWidth = 49;
-constexpr std::size_t ValueLimit = 79;
-constexpr int ElementFieldWidth = 40;
-constexpr int AttributeFieldWidth = 50;
-
-bool printable(char c)
-{
-    return c >= ' ' && c <= '~';
-}
-
-// A character the scan goes on over: printable, or a control character
-// from tab to 15.
-bool scanned(char c)
-{
-    return printable(c) || (c >= 9 && c <= 15);
-}
-
-// One forward scan over the document, with the depth of the element the
-// scan is in.
-class Scan {
+// Element names as they stand, cut at 39 characters; the default labels.
+class TableStyle : public OutlineStyle {
 public:
-    Scan(const char* text, FILE* out) : at(text), out(out) {}
-
-    void run()
-    {
-        while (scanned(*at)) {
-            if (*at == '/') {
-                --depth;
-                ++at;
-            } else if (*at == '<') {
-                ++depth;
-                ++at;
-                if (*at == '/')
-                    --depth; // a closing tag: its "/" lowers the depth again
-                else if (!element())
-                    return;
-            } else {
-                ++at; // text between tags prints nothing
-            }
-        }
-    }
-
-private:
-    void emit(const std::string& line)
-    {
-        std::fputs(line.c_str(), out);
-        std::fflush(out);
-    }
-
-    // The element whose name starts here; false when the text ended.
-    bool element()
-    {
-        std::string name;
-        while (*at != '\0' && *at != '<' && *at != '/' && *at != '>' && *at != ' ') {
-            if (name.size() < ElementNameLimit)
-                name += *at;
-            ++at;
-        }
-        emit("\n" + formattedLabel(level(), name, ElementFieldWidth) + "\n");
-        return *at == ' ' ? attributes() : true;
-    }
-
-    // The attributes from the blank that ended the element name; false
-    // when the text ended.
-    bool attributes()
-    {
-        for (;;) {
-            while (*at != '\0' && !printable(*at))
-                ++at;
-            if (*at == '\0')
-                return false;
-            std::string name;
-            while (*at != '=' && *at != '>' && *at != '/') {
-                if (*at == '\0')
-                    return false;
-                if (name.size() < AttributeNameLimit)
-                    name += *at;
-                ++at;
-            }
-            if (*at != '=')
-                return true; // the tag has no more attributes
-            while (*at != '"') {
-                if (*at == '\0')
-                    return false;
-                ++at;
-            }
-            ++at;
-            std::string value;
-            while (*at != '"') {
-                if (*at == '\0')
-                    return false;
-                if (value.size() < ValueLimit)
-                    value += *at;
-                ++at;
-            }
-            ++at;
-            std::string label = name;
-            if (label.size() < LabelWidth - 1) {
-                label += ' ';
-                label.resize(LabelWidth, '.');
-            }
-            const std::size_t indent = static_cast<std::size_t>(level()) * 3 + 3;
-            emit(std::string(indent, ' ') + formattedLabel(0, label, AttributeFieldWidth) + " " + value + "\n");
-        }
-    }
-
-    // The depth as an indent level: a document that closes more than it
-    // opened stays at the left margin.
-    int level() const { return depth > 0 ? depth : 0; }
-
-    const char* at;
-    FILE* out;
-    int depth = 0;
+    std::size_t elementNameLimit() const override { return 39; }
+    int headingFieldWidth() const override { return 40; }
 };
 
 } // namespace
 
 void printXML(const char* text, FILE* out)
 {
-    if (text == nullptr)
-        return;
-    Scan(text, out != nullptr ? out : stdout).run();
+    printOutline(text, out, TableStyle());
 }

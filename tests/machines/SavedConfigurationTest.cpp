@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -321,3 +322,29 @@ TEST_F(SavedConfigurationRig, PlayArgumentsFollowTheirGrammar)
 }
 
 } // namespace
+
+namespace {
+
+// True when python's XML parser reads the file at `path` whole.
+bool wellFormed(const std::string& path)
+{
+    const std::string command =
+        "python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' '" + path + "'";
+    return std::system(command.c_str()) == 0;
+}
+
+} // namespace
+
+TEST_F(SavedConfigurationRig, TheDocumentsOfGetXmlAndOfASaveAreWellFormedXml)
+{
+    ASSERT_EQ(0, run({"GETXML"})) << out.substr(0, 400);
+    const std::size_t start = out.find("<System");
+    const std::size_t end = out.rfind("</System>");
+    ASSERT_NE(std::string::npos, start);
+    ASSERT_NE(std::string::npos, end);
+    EXPECT_NE(std::string::npos, out.find("<LogicalDrive", start));
+    writeFile(logs + "getxml.xml", out.substr(start, end + 9 - start));
+    EXPECT_TRUE(wellFormed(logs + "getxml.xml"));
+    ASSERT_EQ(0, run({"SAVECONFIG", logs + "saved.xml", logs + "saved.log"})) << out;
+    EXPECT_TRUE(wellFormed(logs + "saved.xml"));
+}
