@@ -297,15 +297,17 @@ TEST(SimulatedProgramListings, TheFirmwareAdapterListsItsLogicalDrivesAsTheMachi
     }
 }
 
-// Disabled: on an adapter without the configuration snapshot the firmware
-// API leaves the drive record's second block-size word unwritten, and the
-// back end takes a drive's block size from that word, so every member is
-// rejected for a block size of 0: each segment lists as missing and each
-// logical drive as failed.
-TEST(SimulatedProgramListings, DISABLED_TheFirmwareAdaptersLogicalDrivesLieOnTheirDrives)
+// A drive record filled by probing carries one block-size word only; each
+// member still matches its drive, so every segment lists as present on its
+// drive and the logical drives as optimal.
+TEST(SimulatedProgramListings, TheFirmwareAdaptersLogicalDrivesLieOnTheirDrives)
 {
     const Outcome run = runHere("mixed", {"GETCONFIG", "2", "LD"});
     const std::string section = sectionOf(run.out, "Logical Device Number 0");
     EXPECT_EQ("Optimal", valueOf(section, "Status of Logical Device")) << section;
-    EXPECT_NE("Missing", valueOf(section, "Segment 0")) << section;
+    for (const char* segment : {"Segment 0", "Segment 1", "Segment 2"})
+        EXPECT_EQ(0u, valueOf(section, segment).rfind("Present (", 0)) << section;
+    EXPECT_NE(std::string::npos, valueOf(section, "Segment 1").find("Channel:0, Device:1")) << section;
+    const std::string mirror = sectionOf(run.out, "Logical Device Number 1");
+    EXPECT_EQ("Optimal", valueOf(mirror, "Status of Logical Device")) << mirror;
 }

@@ -31,6 +31,15 @@ std::shared_ptr<AacSpareSlices> AacSpareSlices::install(AacAdapter& adapter)
     return model;
 }
 
+std::shared_ptr<AacSpareSlices> AacSpareSlices::installLists(AacAdapter& adapter)
+{
+    auto model = std::make_shared<AacSpareSlices>();
+    for (uint32_t subcommand : {Assign, Clear, List})
+        adapter.setContainerHandler(AacVmContainerConfig, subcommand,
+                                    [model](const AacContainerRequest& request) { return model->answer(request); });
+    return model;
+}
+
 AacContainerAnswer AacSpareSlices::answer(const AacContainerRequest& request)
 {
     AacContainerAnswer answer;

@@ -18,6 +18,10 @@ public:
     // Answers requests 41 (assign), 42 (clear), 43 (list), 154 (slice of a
     // device handle), 63 (slice description) and 165 (unique identifier).
     static std::shared_ptr<AacSpareSlices> install(AacAdapter& adapter);
+    // Answers the spare requests 41, 42 and 43 only, for an adapter whose
+    // drive slices and partition table, installed before, answer the slice
+    // and identifier lookups from their own models.
+    static std::shared_ptr<AacSpareSlices> installLists(AacAdapter& adapter);
 
     std::map<uint32_t, std::vector<uint32_t>> spares; // container value -> slices, in order
     std::map<uint32_t, uint32_t> sliceOfHandle;       // device handle -> slice

@@ -69,7 +69,11 @@ public:
     bool RawModeFlagA() const { return i.osAddressFlag != 0; }
     bool RawModeFlagB() const { return i.flag70bit0 != 0; }
     uint32_t BeginMDBlockCount() const { return i.valueA; }
-    uint32_t LogicalBlockSize() const { return i.blockSize2; }
+    // The drive's logical block size. A record the firmware filled from its
+    // configuration snapshot carries it twice (both from the same word); one
+    // it filled by probing the device leaves the second copy unwritten (0),
+    // and then the block size of the drive's capacity answer holds.
+    uint32_t LogicalBlockSize() const { return i.blockSize2 != 0 ? i.blockSize2 : i.blockSize; }
     // Connector i (0 to 7) reaches the device when its presence is not 0.
     bool ConnectorPresent(unsigned connector) const { return connector < 8 && i.nibbles[connector] != 0; }
     uint8_t TemperatureSupported() const { return i.identifyFlag; }

@@ -139,9 +139,6 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     model.typeText = controller.model;
     model.serial[0] = 0x5100 + index;
     model.serial[1] = static_cast<uint32_t>(std::hash<std::string>()(controller.serial));
-    // The miscellaneous status carries the serial words too.
-    putLe32(model.miscStatus.data(), 24, model.serial[0]);
-    putLe32(model.miscStatus.data(), 28, model.serial[1]);
     model.physicalSlot = static_cast<uint8_t>(4 + index);
     model.pciBus = 0x20 + index;
     // Wide device handles, so that a bus holds up to 64 drives and the ten

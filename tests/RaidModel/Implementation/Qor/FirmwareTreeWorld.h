@@ -10,11 +10,13 @@
 #include "RaidModel/Interface/RaidObject.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
 #include "tests/sim/AacBusModel.h"
+#include "tests/sim/AacContainerCache.h"
 #include "tests/sim/AacContainerInfo.h"
 #include "tests/sim/AacContainerRouter.h"
 #include "tests/sim/AacDiskNodes.h"
 #include "tests/sim/AacDriveSlices.h"
 #include "tests/sim/AacEnclosure.h"
+#include "tests/sim/AacMemberState.h"
 #include "tests/sim/AacPartitionTable.h"
 #include "tests/sim/AacSpareSlices.h"
 
@@ -53,8 +55,10 @@ protected:
     void SetUp() override
     {
         QorAdapterWorld::SetUp();
-        // After the logical-drive model, whose spare answers these replace.
-        spares = Sim::AacSpareSlices::install(*adapter);
+        // After the logical-drive model, whose spare answers these replace;
+        // the slice and identifier lookups stay with the drive slices and
+        // the partition table.
+        spares = Sim::AacSpareSlices::installLists(*adapter);
         enclosures.reset(new Sim::AacEnclosureService(*adapter));
         router.adopt({Sim::AacContainerRouter::EnclosureManagement});
         // Bus 0 SAS at 1200 MB/s, bus 1 SATA at 600 MB/s.
@@ -84,16 +88,17 @@ protected:
         buses.add(device);
         if (peripheral != 0)
             return;
-        const uint16_t n = static_cast<uint16_t>(bus * 16 + target);
+        // The drive's slice is its place in the partition table's slices.
         Sim::AacDriveSlice slice;
         slice.handle = buses.handleOf(bus, target, 0);
-        slice.slice = n;
+        slice.slice = static_cast<int32_t>(table.model().slices.size());
         slice.capacityBlocks = static_cast<uint32_t>(blocks);
         slices.add(slice);
-        spares->sliceOfHandle[slice.handle] = static_cast<uint32_t>(n);
         Sim::AacPartitionSlice partitionSlice;
         partitionSlice.handle = slice.handle;
-        partitionSlice.sizeSectors = static_cast<uint32_t>(blocks - ReservedSectors);
+        // Metadata at both ends: the data area runs from sector 128 to 128
+        // sectors before the end.
+        partitionSlice.sizeSectors = static_cast<uint32_t>(blocks - 2 * ReservedSectors);
         table.model().slices.push_back(partitionSlice);
         sliceIndex[bus * 16 + target] = static_cast<uint32_t>(table.model().slices.size() - 1);
     }
@@ -106,8 +111,10 @@ protected:
         drive.type = type;
         for (uint32_t target : targets) {
             drive.members.push_back(static_cast<uint32_t>(partitions.table.size()));
-            partitions.table.push_back(Sim::AacPartitionRecord::make(model().serial[0], sliceIndex[target], number,
-                                                                     type, ReservedSectors, blocks));
+            Sim::AacPartitionRecord record = Sim::AacPartitionRecord::make(model().serial[0], sliceIndex[target],
+                                                                           number, type, ReservedSectors, blocks);
+            Sim::AacMemberState::inService(record, type);
+            partitions.table.push_back(record);
         }
         partitions.drives[number] = drive;
         partitions.serialUids[number] = 0xC0DE0000u | number;
@@ -123,7 +130,6 @@ protected:
         model().containers.push_back(container);
         partitions.onlineList.push_back(number);
         logicalDrives->drives[number];
-        spares->uidOfContainer[number] = container.uniqueId;
     }
     // An enclosure processor of `kind` (80: SES-2) at bus, target.
     Sim::AacEnclosureProcessor& addProcessor(uint32_t bus, uint32_t target, uint32_t kind)
@@ -155,6 +161,8 @@ protected:
     Sim::AacDiskDriver disks{*adapter};
     Sim::AacPartitionTable table{*adapter};
     Sim::AacContainerInfo info{*adapter, table};
+    // The cache settings of the logical drives, read with their descriptions.
+    Sim::AacContainerCache driveCache{*adapter};
     std::shared_ptr<Sim::AacSpareSlices> spares;
     std::unique_ptr<Sim::AacEnclosureService> enclosures;
     std::map<uint32_t, uint32_t> sliceIndex;

@@ -16,6 +16,7 @@
 #include "RaidModel/Implementation/Qor/QorSASPhy.h"
 #include "RaidModel/Interface/ExpanderInfo.h"
 #include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/LogicalDrive.h"
 #include "RaidModel/Interface/SASLaneInfo.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareTreeWorld.h"
 #include "tests/sim/AacAdapterSettingsCache.h"
@@ -177,7 +178,7 @@ TEST_F(QorAdapterWholeTreeTest, OneAdapterBuildsItsWholeTree)
                       "  QorSES2EnclosureDevice ch=0 dev=8\n"
                       "  QorSES2EnclosureDevice ch=0 dev=9\n"
                       "QorSATAChannel ch=1\n"
-                      "  QorHardDrive ch=1 dev=0\n"
+                      "  QorHardDrive ch=1 dev=0\n    Chunk\n"
                       "  QorEnclosure ch=1 dev=6\n"
                       "    SafteConfig\n    SafteStatus\n    SafteSlot\n    SafteSlot\n"
                       "  QorOtherDevice ch=1 dev=7\n"
@@ -239,6 +240,38 @@ TEST_F(QorAdapterWholeTreeTest, OneAdapterBuildsItsWholeTree)
     EXPECT_EQ(build().ReturnCode, 0);
     EXPECT_EQ(tree(), first);
     EXPECT_EQ(controller->getControllerSASPhys().size(), 4u);
+}
+
+// A stripe over the first two drives of the whole machine lies on those
+// drives: one chunk pair per member on the drive itself, no placeholder,
+// and its cache settings read with its description.
+TEST_F(QorAdapterWholeTreeTest, ALogicalDriveLiesOnItsMemberDrives)
+{
+    wholeMachine();
+    addLogicalDrive(0, 3, {0, 1}, 40000);
+    open();
+    build();
+    const std::string listing = tree();
+    EXPECT_EQ(listing.find("ch=65535"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("  QorHardDrive ch=0 dev=0\n    Chunk\n    QorChunk\n"
+                           "  QorHardDrive ch=0 dev=1\n    Chunk\n    QorChunk\n"),
+              std::string::npos)
+        << listing;
+    EXPECT_NE(listing.find("QorBasicLogicalDrive ld=0\n  QorChunk\n  QorChunk\nQorSASPhy"), std::string::npos) << listing;
+    EXPECT_EQ(errors().find("FsaContainerGetCache"), std::string::npos) << errors();
+
+    RaidObjectList drives;
+    controller->getChildren(drives, "QorBasicLogicalDrive", false, true);
+    ASSERT_EQ(drives.size(), 1u);
+    auto* drive = static_cast<LogicalDrive*>(*drives.begin());
+    EXPECT_EQ(static_cast<int>(drive->getState()), static_cast<int>(LD_STATE_OPTIMAL));
+    ASSERT_EQ(drive->getHardDriveVector().size(), 2u);
+    for (unsigned m = 0; m < 2; ++m) {
+        HardDrive* member = drive->getHardDriveVector()[m];
+        EXPECT_EQ(member->getAddr().getChannelID(), 0u);
+        EXPECT_EQ(member->getAddr().getDeviceID(), m);
+        EXPECT_EQ(member->blockSize, 512u);
+    }
 }
 
 TEST_F(QorAdapterWholeTreeTest, AnEmptyAdapterEndsWithItsChannelsPhysAndConnectors)
