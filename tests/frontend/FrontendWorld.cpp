@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 namespace FrontendTest {
@@ -131,6 +132,14 @@ std::vector<std::string> World::eventLog()
     if (!sim_.kernel().exists("/var/log/QelmEvt.log"))
         return {};
     return linesOf(sim_.kernel().readFile("/var/log/QelmEvt.log"));
+}
+
+std::string fileContent(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::vector<std::string> linesOf(const std::string& text)

@@ -105,6 +105,10 @@ private:
 
 std::vector<std::string> linesOf(const std::string& text);
 
+// The whole content of the file at `path` (a path as the process sees it);
+// empty when there is none.
+std::string fileContent(const std::string& path);
+
 // The output of `print` written to CONFIGOUT.
 std::string listing(const std::function<void()>& print);
 

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,13 +38,6 @@ private:
     int answer_;
 };
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 } // namespace
 
@@ -81,7 +73,7 @@ TEST(PlayConfigOutcome, FollowsTheLibrarysAnswer)
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(c.outcome, outcome);
         EXPECT_EQ(c.answer, returnCodes.GetReturnCode());
-        EXPECT_NE(std::string::npos, readFile(Platform::path("/var/log/") + logName).find(c.logLine));
+        EXPECT_NE(std::string::npos, fileContent(Platform::path("/var/log/") + logName).find(c.logLine));
     }
 }
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -33,13 +32,6 @@ public:
     SystemInterface* newSystem() override { return new FailingSystem(); }
 };
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 } // namespace
 
@@ -57,12 +49,12 @@ TEST(SaveConfigFailure, KeepsThePreviousSave)
     SaveConfig command;
     testing::internal::CaptureStdout();
     ASSERT_EQ(0, command.loadArguments(argv.data(), static_cast<int>(argv.size()), &library));
-    EXPECT_EQ("previous save\n", readFile(xml)) << "the test open leaves the file as it was";
+    EXPECT_EQ("previous save\n", fileContent(xml)) << "the test open leaves the file as it was";
     EXPECT_EQ(20, command.execute(&library));
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(std::string::npos, out.find("\nProblem in creating Configuration XML. Return Code : 1\n"));
-    EXPECT_EQ("previous save\n", readFile(xml));
+    EXPECT_EQ("previous save\n", fileContent(xml));
     struct stat info {};
     EXPECT_NE(0, ::stat((xml + ".new").c_str(), &info));
-    EXPECT_NE(std::string::npos, readFile(log).find("   Problem in creating Configuration XML. Return Code : 1\n"));
+    EXPECT_NE(std::string::npos, fileContent(log).find("   Problem in creating Configuration XML. Return Code : 1\n"));
 }
