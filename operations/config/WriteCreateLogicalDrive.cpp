@@ -180,9 +180,6 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
     Common::list<unsigned short> firstNumber;
     GetUnusedLogicalDriveNumbers(existing, firstNumber, 1);
     unsigned short number = firstNumber.front();
-    LogicalDriveMap created = array.logicalDriveMap();
-    created.clearAll();
-    created.set(number);
 
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(number);
     if (!DeviceCommandReturn::executeCommand(sense, arrayTransport, result))
@@ -309,8 +306,6 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
         GetUnusedLogicalDriveNumbers(existing, numbers, volumes);
         number = numbers.front();
         numbers.pop_front();
-        created.clearAll();
-        created.set(number);
         if (IsRPIEnabled(record) &&
             !controller->hasAttributeAndIs("ATTR_NAME_ENHANCED_RPI_SUPPORTED", "ATTR_VALUE_ENHANCED_RPI_SUPPORTED_TRUE"))
             fields.set8(F::ParityInitializationFlags, 0);
@@ -358,7 +353,6 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
             unsigned long long blocksPerDrive = 0;
             Schema::LogicalDrive::ReadDataOffsetAndBlocksPerDrive(array, written, offset, blocksPerDrive);
             offset += blocksPerDrive;
-            created.set(number);
             if (!AlignLogicalDriveOffset(array, offset, blocksPerDrive, alignment) ||
                 !Schema::LogicalDrive::SetDataOffset(array, record, offset)) {
                 fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_NOT_ALL_VOLUMES_CREATED");
