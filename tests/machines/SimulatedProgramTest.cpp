@@ -311,3 +311,36 @@ TEST(SimulatedProgramListings, TheFirmwareAdaptersLogicalDrivesLieOnTheirDrives)
     const std::string mirror = sectionOf(run.out, "Logical Device Number 1");
     EXPECT_EQ("Optimal", valueOf(mirror, "Status of Logical Device")) << mirror;
 }
+
+namespace {
+
+std::string goldenListing(const std::string& name)
+{
+    std::string folder = __FILE__;
+    folder = folder.substr(0, folder.rfind('/'));
+    return slurp(folder + "/../frontend/golden/" + name + ".txt");
+}
+
+} // namespace
+
+// The listings of the default machine as the simulated program prints
+// them, each against its golden listing (what a run gave is kept next to
+// the test as NAME.actual.txt, to compare by eye when it differs).
+TEST(SimulatedProgramGoldens, TheDefaultMachinesListingsMatchTheirGoldens)
+{
+    const std::vector<std::vector<std::string>> commands = {
+        {"GETCONFIG", "1", "AL"}, {"GETCONFIG", "2", "AL"}, {"LIST"}};
+    for (const std::vector<std::string>& words : commands) {
+        std::string name = "simulated-mixed";
+        for (const std::string& word : words)
+            name += "-" + word;
+        Folder folder;
+        ASSERT_FALSE(folder.path.empty());
+        std::vector<std::string> argv = words;
+        argv.insert(argv.begin(), "mixed");
+        const Outcome run = runSimulated(folder, argv);
+        const std::string actual = run.out + "exit " + std::to_string(run.exitCode) + "\n";
+        std::ofstream(name + ".actual.txt") << actual;
+        EXPECT_EQ(goldenListing(name), actual) << name;
+    }
+}
