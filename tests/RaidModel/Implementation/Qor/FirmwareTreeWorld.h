@@ -19,6 +19,7 @@
 #include "tests/sim/AacMemberState.h"
 #include "tests/sim/AacPartitionTable.h"
 #include "tests/sim/AacSpareSlices.h"
+#include "tests/sim/SimBytes.h"
 
 #include <map>
 #include <memory>
@@ -67,6 +68,11 @@ protected:
             option[8] = 8; // room for eight spares
         buses.setBuses({{7, 1, 12, 8, 1200}, {7, 1, 11, 4, 600}}, 16, 4);
         model().sasPorts = 0; // no controller phys unless a test gives some
+        // The miscellaneous status (its older 40-byte answer) carries the
+        // adapter's serial words at 16 and 20, the serial the opened
+        // adapter is known by.
+        Sim::putLe32(model().miscStatus.data(), 16, model().serial[0]);
+        Sim::putLe32(model().miscStatus.data(), 20, model().serial[1]);
     }
     void TearDown() override
     {

@@ -244,7 +244,7 @@ TEST_F(QorAdapterWholeTreeTest, OneAdapterBuildsItsWholeTree)
 
 // A stripe over the first two drives of the whole machine lies on those
 // drives: one chunk pair per member on the drive itself, no placeholder,
-// and its cache settings read with its description.
+// and its cache settings and dedicated spares read without error.
 TEST_F(QorAdapterWholeTreeTest, ALogicalDriveLiesOnItsMemberDrives)
 {
     wholeMachine();
@@ -259,6 +259,7 @@ TEST_F(QorAdapterWholeTreeTest, ALogicalDriveLiesOnItsMemberDrives)
         << listing;
     EXPECT_NE(listing.find("QorBasicLogicalDrive ld=0\n  QorChunk\n  QorChunk\nQorSASPhy"), std::string::npos) << listing;
     EXPECT_EQ(errors().find("FsaContainerGetCache"), std::string::npos) << errors();
+    EXPECT_EQ(errors().find("FSA_FF_GETFAILOVER"), std::string::npos) << errors();
 
     RaidObjectList drives;
     controller->getChildren(drives, "QorBasicLogicalDrive", false, true);
