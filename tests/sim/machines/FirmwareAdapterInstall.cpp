@@ -139,6 +139,11 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     model.typeText = controller.model;
     model.serial[0] = 0x5100 + index;
     model.serial[1] = static_cast<uint32_t>(std::hash<std::string>()(controller.serial));
+    // The miscellaneous status (its older 40-byte answer) carries the serial
+    // words at 16 and 20: the serial the opened adapter is known by, which
+    // its logical drives name.
+    putLe32(model.miscStatus.data(), 16, model.serial[0]);
+    putLe32(model.miscStatus.data(), 20, model.serial[1]);
     model.physicalSlot = static_cast<uint8_t>(4 + index);
     model.pciBus = 0x20 + index;
     // Wide device handles, so that a bus holds up to 64 drives and the ten
