@@ -23,6 +23,7 @@
 #include "operations/discovery/DiscoverPhy.h"
 #include "operations/discovery/DiscoverRemoteVolumes.h"
 #include "operations/discovery/DiscoverPhysicalDrive.h"
+#include "operations/discovery/DiscoverPorts.h"
 #include "operations/discovery/DiscoverSEP.h"
 #include "operations/discovery/DiscoverStorageEnclosure.h"
 #include "operations/discovery/DiscoverStorageVolume.h"
@@ -48,6 +49,7 @@ OperationCreatorList discoveryCreators()
     creators.push_back(creatorOf<Operations::AssociationArrayPhysicalDrive>());
     creators.push_back(creatorOf<Operations::AssociationParityGroupPhysicalDrive>());
     creators.push_back(creatorOf<Operations::DiscoverExternalArrayController>());
+    creators.push_back(creatorOf<Operations::DiscoverPorts>());
     creators.push_back(creatorOf<Operations::AssociationPortDevice>());
     creators.push_back(creatorOf<Operations::DiscoverHostBusAdapter>());
     creators.push_back(creatorOf<Operations::DiscoverStorageEnclosure>());

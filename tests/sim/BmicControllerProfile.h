@@ -93,6 +93,7 @@ constexpr uint8_t SetLogicalDriveConfiguration = 0x51;
 constexpr uint8_t SenseOriginalLogicalDriveConfiguration = 0x55;
 constexpr uint8_t MirrorDrivePairInfo = 0x5D;
 constexpr uint8_t SenseBusParameters = 0x65;
+constexpr uint8_t SenseSubsystemInformation = 0x66;
 } // namespace BmicOpcode
 
 // Byte offsets of the fields the profile writes.

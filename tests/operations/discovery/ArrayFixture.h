@@ -6,6 +6,7 @@
 #include "core/DeviceAssociation.h"
 #include "schema/Array.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
+#include "tests/operations/discovery/DiscoveryModule.h"
 
 #include <initializer_list>
 #include <string>
@@ -67,6 +68,10 @@ public:
     {
         SimController& controller = machine.addController();
         profile.applyTo(*controller.bmic);
+        if (!portsToHandOver().empty()) {
+            controller.bmic->setBlock(0x66, portSubsystemAnswer(portsToHandOver()));
+            controller.bmic->setBlock(0x64, std::vector<uint8_t>(512, 0));
+        }
         machine.plantAdapters();
         return controller;
     }

@@ -73,8 +73,8 @@ TEST_F(PortAssociation, WithoutMixedModeDrivesJoinThePortTheyNameExactly)
 }
 
 // In mixed mode connector bytes 1 to 4 name the connection; byte 0 does
-// not count. A connection number held as text counts as 0. The whole
-// 16-bit drive index is identified: drive 260 is not drive 4.
+// not count. The whole 16-bit drive index is identified: drive 260 is not
+// drive 4.
 TEST_F(PortAssociation, InMixedModeTheConnectorBytesDecide)
 {
     ControllerState state(std::map<std::string, std::string>{
@@ -86,7 +86,7 @@ TEST_F(PortAssociation, InMixedModeTheConnectorBytesDecide)
     profile.physicalDevices[1] = connectorStatus({2, 7, 7, 7, 7});
     profile.physicalDevices[4] = connectorStatus({0, 3, 3, 3, 3});
     profile.physicalDevices[260] = connectorStatus({0, 2, 9, 9, 9});
-    portsToHandOver() = {{0, "1I", 2}, {1, "2I", 3}, {2, "3I", 0, true}};
+    portsToHandOver() = {{0, "1I", 2}, {1, "2I", 3}, {2, "3I", 0}};
     drivePorts() = {{0, "2I"}, {1, "1I"}, {4, "1I"}, {260, "3I"}, {5, "1I"}};
     SimController& sim = controllerWith(profile);
     machine.reenumerate();

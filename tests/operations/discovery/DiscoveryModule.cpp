@@ -8,7 +8,8 @@
 #include "schema/ArrayController.h"
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
-#include "schema/Port.h"
+
+#include <algorithm>
 
 namespace DiscoveryTest {
 
@@ -42,26 +43,6 @@ public:
     }
 };
 
-class StandInPortDiscovery : public Core::DeviceOperation, public Schema::VisitorArrayController {
-public:
-    StandInPortDiscovery() : Core::DeviceOperation(7) {}
-    std::string nameImpl() const override { return "OPERATION_DISCOVER_PORTS"; }
-    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_DISCOVER; }
-    Core::OperationReturn visit(Schema::ArrayController& controller) override
-    {
-        for (const PortSpec& spec : portsToHandOver()) {
-            Common::shared_ptr<Core::Device> port(new Schema::Port(controller.handle(), spec.number));
-            port->Receive(Core::Attribute("ATTR_NAME_PORT_NAME", spec.name));
-            if (spec.connectionAsText)
-                port->Receive(Core::Attribute("ATTR_NAME_PORT_CONNECTION_NUMBER", std::to_string(spec.connection)));
-            else
-                port->Receive(Core::Attribute("ATTR_NAME_PORT_CONNECTION_NUMBER", Core::AttributeValue(spec.connection)));
-            controller.receive(port);
-        }
-        return Core::OperationReturn();
-    }
-};
-
 class StandInPhysicalDriveRead : public Core::DeviceOperation, public Schema::VisitorPhysicalDrive {
 public:
     StandInPhysicalDriveRead() : Core::DeviceOperation(7) {}
@@ -82,6 +63,21 @@ std::vector<PortSpec>& portsToHandOver()
 {
     static std::vector<PortSpec> ports;
     return ports;
+}
+
+std::vector<uint8_t> portSubsystemAnswer(const std::vector<PortSpec>& ports)
+{
+    // Sense Subsystem Information: the internal port count, each port's
+    // short name and its connection number in the additional information.
+    constexpr std::size_t Size = 2048, InternalCount = 492, ShortNames = 496, Additional = 708;
+    std::vector<uint8_t> answer(Size, 0);
+    answer[InternalCount] = static_cast<uint8_t>(ports.size());
+    for (std::size_t k = 0; k < ports.size(); ++k) {
+        const std::string& name = ports[k].name;
+        std::copy(name.begin(), name.end(), answer.begin() + ShortNames + 12 * k + 8);
+        answer[Additional + 32 * k + 8] = ports[k].connection;
+    }
+    return answer;
 }
 
 std::map<unsigned short, std::string>& drivePorts()
@@ -110,7 +106,6 @@ Interface::StorageMod::OperationCreatorList handedInCreators()
     creators.push_back(Interface::StorageMod::creatorOf<Operations::WriteSetCapabilityMask>());
     creators.push_back(Interface::StorageMod::creatorOf<StandInControllerRead>());
     creators.push_back(Interface::StorageMod::creatorOf<StandInLogicalDriveRead>());
-    creators.push_back(Interface::StorageMod::creatorOf<StandInPortDiscovery>());
     creators.push_back(Interface::StorageMod::creatorOf<StandInPhysicalDriveRead>());
     return creators;
 }

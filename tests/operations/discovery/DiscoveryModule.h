@@ -9,6 +9,7 @@
 #include "core/OperationList.h"
 #include "operations/discovery/StorageModule.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,16 +30,18 @@ std::map<std::string, std::string>& controllerAttributes();
 // information read publishes on the logical drive of each number.
 std::map<unsigned short, std::string>& logicalDriveLevels();
 
-// The ports a stand-in for port discovery hands to every controller: the
-// port's name and its connection number, held as an 8-bit value or, for
-// `connectionAsText`, as text.
+// An internal port as a controller reports it: its short name and its
+// connection number.
 struct PortSpec {
     unsigned short number = 0;
     std::string name;
     unsigned char connection = 0;
-    bool connectionAsText = false;
 };
+// The internal ports the next controller made by a fixture reports to port
+// discovery.
 std::vector<PortSpec>& portsToHandOver();
+// The subsystem-information answer that reports `ports`.
+std::vector<uint8_t> portSubsystemAnswer(const std::vector<PortSpec>& ports);
 
 // The port name ("ATTR_NAME_PORT") a stand-in for the physical-drive
 // information read publishes on the drive of each number.

@@ -98,14 +98,17 @@ TEST_F(EndToEndDiscovery, TheRootBuildsTheControllersTreeWithTheCommandsItSends)
     EXPECT_EQ(Schema::PhysicalDrive::BARE_ARRAY_DATA_DRIVE,
               dynamic_cast<Schema::PhysicalDrive&>(*drives[5]).driveType());
 
-    // Identify for the controller, then array discovery's scan, then the
+    // Identify for the controller, port discovery's identify and subsystem
+    // information (no ports answered: it stops there), then array
+    // discovery's identify and scan, then the
     // enclosures' identify and box, the physical drives' identify, bus scan
     // and scan, the tape drives' identify and bus scan, then the cage's
     // sense of its box and the cage's visit (physical and tape drives).
     const std::vector<uint8_t> scan = {Op::SenseLogicalDriveConfiguration, Op::SenseLogicalDriveStatus,
                                        Op::SenseLogicalDriveConfiguration, Op::SenseLogicalDriveStatus,
                                        Op::SenseLogicalDriveConfiguration, Op::SenseLogicalDriveStatus};
-    std::vector<uint8_t> expected = {Op::IdentifyController, Op::IdentifyController};
+    std::vector<uint8_t> expected = {Op::IdentifyController, Op::IdentifyController,
+                                     Op::SenseSubsystemInformation, Op::IdentifyController};
     expected.insert(expected.end(), scan.begin(), scan.end());
     expected.push_back(Op::IdentifyController);
     expected.push_back(Op::SenseBusParameters);
