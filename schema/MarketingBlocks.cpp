@@ -11,10 +11,7 @@ namespace StoragePres {
 
 namespace {
 
-struct MarketingRow {
-    const char* totalBlocks;
-    const char* marketingBlocks;
-};
+using MarketingRow = MarketingBlockRow;
 
 // Raw block counts of common drives and their sizes in 1024-based blocks.
 constexpr MarketingRow MarketingRows[] = {
@@ -58,6 +55,12 @@ std::string computedMarketingBlocks(const std::string& total, unsigned short blo
 }
 
 } // namespace
+
+const MarketingBlockRow* marketingBlockRows(std::size_t& count)
+{
+    count = sizeof MarketingRows / sizeof MarketingRows[0];
+    return MarketingRows;
+}
 
 std::string marketingBlocksFor(Core::Device& drive)
 {

@@ -6,9 +6,19 @@
 
 #include "core/Device.h"
 
+#include <cstddef>
 #include <string>
 
 namespace StoragePres {
+
+struct MarketingBlockRow {
+    const char* totalBlocks;
+    const char* marketingBlocks;
+};
+
+// The known drives' raw block counts and marketing block counts, as decimal
+// texts; `count` receives the number of rows.
+const MarketingBlockRow* marketingBlockRows(std::size_t& count);
 
 // From the drive's "ATTR_NAME_TOTAL_BLOCKS" and "ATTR_NAME_BLOCK_SIZE" (512
 // when absent or 0); empty without total blocks.

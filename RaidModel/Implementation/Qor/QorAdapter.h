@@ -387,8 +387,8 @@ public:
     Ret setQueueDepth(EnumQueueDepth depth) override;
     Ret setPowerMode(EnumPowerMode mode) override;
     Ret setLatency(EnumLatencySetting latency) override;
-    // Creates one logical drive of `spec` on `arrayDevice` (a data drive
-    // there, or an SSD caching drive for the data drive the spec names) and
+    // Creates the logical drive `spec` describes on `arrayDevice` (a data
+    // drive there, or an SSD caching drive for the data drive it names) and
     // re-enumerates the controller's framework tree after a success.
     virtual Ret createlogicalDriveForBrisnelController(const LogicalDriveSpec& spec,
                                                       Common::shared_ptr<Core::Device> arrayDevice);

@@ -1,7 +1,7 @@
 // Logical-drive creation on framework-family controllers: a data logical
 // drive on an array device, or an SSD caching logical drive for an
-// existing data logical drive. The spec becomes the create operation's
-// arguments, is checked against the operation's capability description
+// existing data logical drive. The drive description becomes the create
+// operation's arguments, is checked against the operation's capability description
 // (RAID level, then the stripe size for that level, then the largest size
 // for the sectors value) and the controller's framework tree is
 // re-enumerated after a success. Nothing is set on the shared operation

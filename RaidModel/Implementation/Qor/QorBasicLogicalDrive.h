@@ -86,7 +86,7 @@ public:
     // One array address, or the addresses of hard drives for a new array.
     Ret moveLogicalDriveToArray(AddrCollection& memberAddrCollection) override;
     // A new size, or a new level, stripe size or parity-group count (not
-    // both); on a firmware-API controller a morph onto the spec's chunks.
+    // both); on a firmware-API controller a morph onto the described chunks.
     Ret modify(const LogicalDriveSpec& spec) override;
 
     // --- Operations of firmware-API drives on their container (-1 on a

@@ -1,10 +1,10 @@
-// Changing an existing logical drive into the shape a specification gives.
+// Changing an existing logical drive into the shape a drive description gives.
 // A framework-family drive is extended (a larger size) or migrated (a new
 // RAID level, stripe size or parity-group count) through the operations
 // of its own framework device; a firmware-API drive is morphed onto the
-// chunks of the specification, each an existing member or the largest free
+// chunks the description lists, each an existing member or the largest free
 // extent of its hard drive, and every container of the morph then gets
-// the task delay of the specification's priority.
+// the task delay of the description's priority.
 #include "RaidModel/Implementation/Qor/QorBasicLogicalDrive.h"
 
 #include "RaidLib/ChunkSpec.h"
