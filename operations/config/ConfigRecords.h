@@ -9,3 +9,4 @@
 
 using _CLEAR_CONTROLLER_CONFIG = ClearControllerConfigTrait::Payload;
 using _MNP_DELAY = SetMNPDelayTrait::Payload;
+using _SURFACE_DELAY = SetSurfaceAnalysisDelayTrait::Payload;

@@ -7,6 +7,9 @@ namespace {
 constexpr uint8_t BmicWrite = 0x27;
 constexpr uint8_t SenseMnpStatus = 0x72;
 constexpr std::size_t MnpStatusDelayOffset = 4;
+constexpr uint8_t SenseSurfaceStatus = 0x70;
+constexpr std::size_t SurfaceStatusDelayOffset = 100;
+constexpr std::size_t SurfaceStatusParallelCountOffset = 1447;
 
 } // namespace
 
@@ -14,6 +17,12 @@ void WriteBackBmicController::setMnpStatus(std::vector<uint8_t> bytes)
 {
     mnpStatus_ = std::move(bytes);
     setBlock(SenseMnpStatus, mnpStatus_);
+}
+
+void WriteBackBmicController::setSurfaceStatus(std::vector<uint8_t> bytes)
+{
+    surfaceStatus_ = std::move(bytes);
+    setBlock(SenseSurfaceStatus, surfaceStatus_);
 }
 
 ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
@@ -37,6 +46,15 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
             mnpStatus_[MnpStatusDelayOffset] = exchange.dataOut[0];
             mnpStatus_[MnpStatusDelayOffset + 1] = exchange.dataOut[1];
             setBlock(SenseMnpStatus, mnpStatus_);
+        }
+        break;
+    case 0x60:
+        if (exchange.dataOut.size() >= 3 && surfaceStatus_.size() > SurfaceStatusParallelCountOffset) {
+            surfaceStatus_[SurfaceStatusDelayOffset] = exchange.dataOut[0];
+            surfaceStatus_[SurfaceStatusDelayOffset + 1] = exchange.dataOut[1];
+            if (exchange.dataOut[2] != 0)
+                surfaceStatus_[SurfaceStatusParallelCountOffset] = exchange.dataOut[2];
+            setBlock(SenseSurfaceStatus, surfaceStatus_);
         }
         break;
     default:

@@ -3,7 +3,9 @@
 // written. Set Controller Parameters (63h) becomes the answer of Sense
 // Controller Parameters (64h), Set Logical Drive Configuration (51h) that
 // of Sense Logical Drive Configuration (50h) for the same logical drive, and
-// Set MNP Delay (62h) the delay word of Sense MNP Status (72h). A refused
+// Set MNP Delay (62h) the delay word of Sense MNP Status (72h), and Set
+// Surface Analysis Delay (60h) the delay word and (when not zero) the
+// current parallel scan count of Sense Surface Status (70h). A refused
 // write (an injected fault) changes nothing.
 #pragma once
 
@@ -19,12 +21,16 @@ public:
     // The Sense MNP Status answer the delay is written into (512 zero bytes
     // unless set).
     void setMnpStatus(std::vector<uint8_t> bytes);
+    // The Sense Surface Status answer the surface-delay settings are
+    // written into (8192 zero bytes unless set).
+    void setSurfaceStatus(std::vector<uint8_t> bytes);
 
 protected:
     ScsiAnswer answer(const ScsiExchange& exchange) override;
 
 private:
     std::vector<uint8_t> mnpStatus_ = std::vector<uint8_t>(512, 0);
+    std::vector<uint8_t> surfaceStatus_ = std::vector<uint8_t>(8192, 0);
 };
 
 } // namespace Sim
