@@ -48,12 +48,32 @@ bool CmdManager::move(StackMap& from, StackMap& to, const std::string& key, Appl
 
 bool CmdManager::Undo(std::string key)
 {
-    return move(m_undoMap, m_redoMap, key, [](Command& command) { return command.Undo(); });
+    Command::Notes notes;
+    return Undo(key, notes);
+}
+
+bool CmdManager::Undo(std::string key, Command::Notes& notes)
+{
+    return move(m_undoMap, m_redoMap, key, [&](Command& command) {
+        const bool done = command.Undo();
+        notes = command.notes();
+        return done;
+    });
 }
 
 bool CmdManager::Redo(std::string key)
 {
-    return move(m_redoMap, m_undoMap, key, [](Command& command) { return command.Redo(); });
+    Command::Notes notes;
+    return Redo(key, notes);
+}
+
+bool CmdManager::Redo(std::string key, Command::Notes& notes)
+{
+    return move(m_redoMap, m_undoMap, key, [&](Command& command) {
+        const bool done = command.Redo();
+        notes = command.notes();
+        return done;
+    });
 }
 
 int CmdManager::GetUndoSize(std::string key)

@@ -36,9 +36,12 @@ public:
     // Reverts the top undo command; only when its Undo succeeds does it move
     // to the redo stack. A command whose Undo fails stays where it was.
     bool Undo(std::string key);
+    // The same, handing back the notes the command left on success.
+    bool Undo(std::string key, Command::Notes& notes);
     // Applies the top redo command again; it moves to the undo stack only
     // when its Redo succeeds.
     bool Redo(std::string key);
+    bool Redo(std::string key, Command::Notes& notes);
     int GetUndoSize(std::string key);
     int GetRedoSize(std::string key);
     // ToString of the command the next Undo would revert; empty without one.

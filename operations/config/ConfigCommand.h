@@ -6,11 +6,17 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ConfigMod {
 
 class Command {
 public:
+    // Attributes (name, value) that tell what the last Undo or Redo could
+    // not finish although it succeeded.
+    using Notes = std::vector<std::pair<std::string, std::string>>;
+
     Command() = default;
     Command(const Command&) = default;
     Command& operator=(const Command&) { return *this; }
@@ -22,6 +28,8 @@ public:
     virtual bool Redo() = 0;
     // A short description of the change, shown as the undo comment.
     virtual std::string ToString() = 0;
+    // Nothing left undone unless a command says otherwise.
+    virtual Notes notes() const { return Notes(); }
 };
 
 } // namespace ConfigMod

@@ -7,6 +7,7 @@
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/config/LogicalDriveMapField.h"
+#include "operations/config/WriteDeleteLogicalDrive.h"
 #include "operations/discovery/WriteStorageReenumerate.h"
 #include "schema/ArrayController.h"
 #include "schema/BusRescanPolicy.h"
@@ -365,8 +366,19 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
 
     // Finishing.
     result.Receive(Core::Attribute("ATTR_NAME_DRIVE_NUMBER", std::to_string(number)));
-    if (firstOnController && storage)
-        storage->Reenumerate(LogicalReenumeratePredicate());
+    // A controller's first logical drive starts from the controller's
+    // defaults; with predictive spare rebuild the defaults are written
+    // before the tree is read again.
+    if (firstOnController && storage) {
+        if (storage->hasAttributeAndIs("ATTR_NAME_PREDICTIVE_SPARE_REBUILD", "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED")) {
+            storage->Refresh();
+            WriteDeleteLogicalDrive::ResetDefaults(storage, false);
+            storage->Reenumerate(LogicalReenumeratePredicate());
+        } else {
+            storage->Reenumerate(LogicalReenumeratePredicate());
+            WriteDeleteLogicalDrive::ResetDefaults(storage, false);
+        }
+    }
     if (BusRescanSwitches::isBusScanAllowed() &&
         (!firstOnController || !BusRescanSwitches::isDiscoveryBusScanAllowed())) {
         if (auto* scsi = dynamic_cast<SCSIDevice*>(storage.get()))

@@ -39,16 +39,22 @@ private:
     const char* m_reason;
 };
 
-Core::OperationReturn stepResult(bool done)
+// The step's status, with what the command could not finish.
+Core::OperationReturn stepResult(bool done, const ConfigMod::Command::Notes& notes)
 {
-    return done ? Core::OperationReturn() : Core::OperationReturn(Cfg::ATTR_VALUE_STATUS_FAILED);
+    Core::OperationReturn result = done ? Core::OperationReturn() : Core::OperationReturn(Cfg::ATTR_VALUE_STATUS_FAILED);
+    for (const auto& note : notes)
+        result.Receive(Core::Attribute(note.first, note.second));
+    return result;
 }
 
 } // namespace
 
 Core::OperationReturn WriteUndo::visit(Schema::ArrayController& controller)
 {
-    return stepResult(ConfigMod::CommandManager.Undo(historyKey(&controller)));
+    ConfigMod::Command::Notes notes;
+    const bool done = ConfigMod::CommandManager.Undo(historyKey(&controller), notes);
+    return stepResult(done, notes);
 }
 
 Common::shared_ptr<Core::Capability> WriteUndo::getCapabilityPtr(Common::shared_ptr<Core::Device> device)
@@ -69,7 +75,9 @@ Common::shared_ptr<Core::Filter> WriteUndo::pFilterImpl() const
 
 Core::OperationReturn WriteRedo::visit(Schema::ArrayController& controller)
 {
-    return stepResult(ConfigMod::CommandManager.Redo(historyKey(&controller)));
+    ConfigMod::Command::Notes notes;
+    const bool done = ConfigMod::CommandManager.Redo(historyKey(&controller), notes);
+    return stepResult(done, notes);
 }
 
 Common::shared_ptr<Core::Capability> WriteRedo::getCapabilityPtr(Common::shared_ptr<Core::Device>)
