@@ -13,6 +13,7 @@
 #include "operations/config/ReadBMICData.h"
 #include "operations/config/WriteClearRIS.h"
 #include "operations/config/WriteCreateLogicalDrive.h"
+#include "operations/config/WriteDeleteLogicalDrive.h"
 #include "operations/config/WriteManageAdvancedControllerParameters.h"
 #include "operations/config/WriteManageControllerParameters.h"
 #include "operations/config/WriteSetSEPZoning.h"
@@ -144,7 +145,7 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, ConstantWord::PhysicalDrive, nullptr}, // 83 WriteEraseDrive
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_FLUSH_DISABLE_CACHE, ConstantWord::ArrayController, nullptr}, // 84 WriteFlushDisableCache
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, ConstantWord::Array, nullptr}, // 85 WriteCreateCachingLogicalDrive
-    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_DELETE_LOGICAL_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 86 WriteDeleteLogicalDrive
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_DELETE_LOGICAL_DRIVE, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteDeleteLogicalDrive>}, // 86 WriteDeleteLogicalDrive
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 87 WriteEnableErasedDrive
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, ConstantWord::PhysicalDrive, nullptr}, // 88 WriteEraseDrive
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_EXTEND_LOGICAL_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 89 WriteExtendLogicalDrive
