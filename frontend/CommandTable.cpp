@@ -4,6 +4,9 @@
 #include "frontend/commands/GetConfig.h"
 #include "frontend/commands/GetVersions.h"
 #include "frontend/commands/GetXML.h"
+#include "frontend/commands/GetStatus.h"
+#include "frontend/commands/SetPriority.h"
+#include "frontend/commands/Task.h"
 #include "frontend/commands/List.h"
 #include "frontend/commands/PlayConfig.h"
 #include "frontend/commands/SaveConfig.h"
@@ -40,7 +43,7 @@ constexpr CommandRow Rows[] = {
     {"GETPBSICONFIG", "GetPbsiConfig", R::Hidden, nullptr},
     {"GETPERFORM", "GetPerform", R::Type2, nullptr},
     {"GETSMARTSTATS", "GetSmartStats", R::Shown, nullptr},
-    {"GETSTATUS", "GetStatus", R::Shown, nullptr},
+    {"GETSTATUS", "GetStatus", R::Shown, &make<GetStatus>},
     {"GETVERSION", "GetVersions", R::Shown, &make<GetVersions>},
     {"GETXML", "GetXML", R::Hidden, &make<GetXML>},
     {"IDENTIFY", "Identify", R::Type2AndMode3, nullptr},
@@ -77,7 +80,7 @@ constexpr CommandRow Rows[] = {
     {"SETPERFORM", "SetPerform", R::Type2AndMode3, nullptr},
     {"SETPHY", "SetPhy", R::Type2, nullptr},
     {"SETPOWER", "SetPower", R::Type2, nullptr},
-    {"SETPRIORITY", "SetPriority", R::Type2AndMode3, nullptr},
+    {"SETPRIORITY", "SetPriority", R::Type2AndMode3, &make<SetPriority>},
     {"SETSTATE", "SetState", R::Shown, nullptr},
     {"SETSTATSDATACOLLECTION", "SetStatisticDataCollection", R::Type2AndMode3, nullptr},
     {"TEMBRAWRITECACHE", "TembraWrite", R::Hidden, nullptr},
@@ -85,7 +88,7 @@ constexpr CommandRow Rows[] = {
     {"SMARTSTATS", "SmartStats", R::Hidden, nullptr},
     {"SMP", "Smp", R::Shown, nullptr},
     {"SPLITMIRROR", "SplitMirror", R::Type1OrMode3, nullptr},
-    {"TASK", "Task", R::Type2AndMode3, nullptr},
+    {"TASK", "Task", R::Type2AndMode3, &make<Task>},
     {"UARTLOG", "UART", R::Shown, nullptr},
     {"UNINIT", "Uninit", R::Type2, nullptr},
     {"VERIFYWRITE", "VerifyWrite", R::Hidden, nullptr},
