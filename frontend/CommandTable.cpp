@@ -4,6 +4,11 @@
 #include "frontend/commands/GetConfig.h"
 #include "frontend/commands/GetVersions.h"
 #include "frontend/commands/GetXML.h"
+#include "frontend/commands/SetControllerParam.h"
+#include "frontend/commands/SetFunctionalMode.h"
+#include "frontend/commands/SetConnectorMode.h"
+#include "frontend/commands/SetBiosParams.h"
+#include "frontend/commands/DataScrub.h"
 #include "frontend/commands/GetStatus.h"
 #include "frontend/commands/SetPriority.h"
 #include "frontend/commands/Task.h"
@@ -27,7 +32,7 @@ constexpr CommandRow Rows[] = {
     {"BACKUP", "Backup", R::Hidden, nullptr},
     {"BACKUPUNIT", "BackupUnit", R::Type2, nullptr},
     {"BOOTDEVICE", "BootDevice", R::Hidden, nullptr},
-    {"CONSISTENCYCHECK", "DataScrub", R::Mode3, nullptr},
+    {"CONSISTENCYCHECK", "DataScrub", R::Mode3, &make<DataScrub>},
     {"COPYBACK", "Copyback", R::Type2OrMode3, nullptr},
     {"CLEARNVSRAM", "ClearNvsRam", R::Hidden, nullptr},
     {"CPLD", "Cpld", R::Type2, nullptr},
@@ -64,13 +69,13 @@ constexpr CommandRow Rows[] = {
     {"SEEPROM", "Seeprom", R::Type2, nullptr},
     {"SETALARM", "SetAlarm", R::Type2, nullptr},
     {"SETARRAYPARAM", "SetArrayParam", R::Type1OrMode3, nullptr},
-    {"SETBIOSPARAMS", "SetBiosParams", R::Type2AndMode3, nullptr},
+    {"SETBIOSPARAMS", "SetBiosParams", R::Type2AndMode3, &make<SetBiosParams>},
     {"SETBOOT", "SetBoot", R::Type1AndMode3, nullptr},
     {"SETCACHE", "SetCache", R::Type2AndMode3, nullptr},
     {"SETCONFIG", "SetConfig", R::Mode3, nullptr},
-    {"SETCONNECTORMODE", "SetConnectorMode", R::Shown, nullptr},
-    {"SETCONTROLLERMODE", "SetFunctionalMode", R::Type2, nullptr},
-    {"SETCONTROLLERPARAM", "SetControllerParam", R::Type1OrMode3, nullptr},
+    {"SETCONNECTORMODE", "SetConnectorMode", R::Shown, &make<SetConnectorMode>},
+    {"SETCONTROLLERMODE", "SetFunctionalMode", R::Type2, &make<SetFunctionalMode>},
+    {"SETCONTROLLERPARAM", "SetControllerParam", R::Type1OrMode3, &make<SetControllerParam>},
     {"SETCUSTOMMODE", "SetCustomMode", R::Type2, nullptr},
     {"SETTEMBRA", "SetTembra", R::Type2OrMode3, nullptr},
     {"SETMONITORLOGSEVERITY", "SetMonitorLogSeverity", R::Hidden, nullptr},
