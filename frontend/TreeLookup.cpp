@@ -1,0 +1,85 @@
+#include "frontend/TreeLookup.h"
+
+#include "RaidLib/Addr.h"
+#include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/Array.h"
+#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/LogicalDrive.h"
+#include "frontend/ProgramEntry.h"
+#include "frontend/printers/PrintLines.h"
+
+namespace Frontend {
+
+namespace {
+
+RaidObject* objectAt(Adapter* controller, const Addr& addr)
+{
+    return controller == nullptr ? nullptr : controller->getObject(addr);
+}
+
+Addr below(Adapter* controller)
+{
+    return Addr(controller->getAddr().getAdapterID());
+}
+
+} // namespace
+
+Adapter* controllerAt(NexlorPlugin* library, long number)
+{
+    return dynamic_cast<Adapter*>(findController(library, number));
+}
+
+LogicalDrive* logicalDriveAt(Adapter* controller, uint64_t number)
+{
+    if (controller == nullptr)
+        return nullptr;
+    Addr addr = below(controller);
+    addr.setLogicalDriveID(number);
+    return dynamic_cast<LogicalDrive*>(objectAt(controller, addr));
+}
+
+Array* arrayAt(Adapter* controller, uint64_t number)
+{
+    if (controller == nullptr)
+        return nullptr;
+    Addr addr = below(controller);
+    addr.setArrayID(number);
+    return dynamic_cast<Array*>(objectAt(controller, addr));
+}
+
+PhysicalDevice* deviceAt(Adapter* controller, uint64_t channel, uint64_t device)
+{
+    if (controller == nullptr)
+        return nullptr;
+    Addr addr = below(controller);
+    addr.setChannelID(channel);
+    addr.setDeviceID(device);
+    return dynamic_cast<PhysicalDevice*>(objectAt(controller, addr));
+}
+
+HardDrive* hardDriveAt(Adapter* controller, uint64_t channel, uint64_t device)
+{
+    return dynamic_cast<HardDrive*>(deviceAt(controller, channel, device));
+}
+
+std::vector<LogicalDrive*> logicalDrivesOf(Adapter* controller)
+{
+    return Listing::below<LogicalDrive>(controller, "LogicalDrive", true);
+}
+
+std::vector<Array*> arraysOf(Adapter* controller)
+{
+    return Listing::below<Array>(controller, "Array", true);
+}
+
+std::vector<HardDrive*> hardDrivesOf(Adapter* controller)
+{
+    return Listing::below<HardDrive>(controller, "HardDrive", true);
+}
+
+int controllerNumber(const Adapter* controller)
+{
+    return controller == nullptr ? -1 : static_cast<int>(controller->getAddr().getAdapterID());
+}
+
+} // namespace Frontend

@@ -1,0 +1,34 @@
+// The RAID-level words of CREATE with the level each names and the
+// controller feature each level needs, and the parity cycle tables.
+#pragma once
+
+#include <cstddef>
+
+namespace CreateLevels {
+
+struct LevelWord {
+    const char* word;
+    int level;
+};
+
+// The level a word names (without case); null for a word that names none.
+const LevelWord* findLevelWord(const char* word);
+
+// The feature a level needs: a feature index, NoFeature (never accepted)
+// or AlwaysAccepted.
+constexpr int NoFeature = -1;
+constexpr int AlwaysAccepted = -2;
+int levelFeature(int level);
+
+struct Cycle {
+    unsigned count;
+    unsigned parity;
+    unsigned data;
+};
+
+// The cycle tables of RAID 5, RAID 6 and RAID 6 Reed-Solomon.
+const Cycle* raid5Cycles(size_t& count);
+const Cycle* raid6Cycles(size_t& count);
+const Cycle* raid6ReedSolomonCycles(size_t& count);
+
+} // namespace CreateLevels
