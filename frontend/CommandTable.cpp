@@ -1,6 +1,8 @@
 #include "frontend/CommandTable.h"
 
 #include "frontend/Globals.h"
+#include "frontend/commands/Create.h"
+#include "frontend/commands/Delete.h"
 #include "frontend/commands/GetConfig.h"
 #include "frontend/commands/GetVersions.h"
 #include "frontend/commands/GetXML.h"
@@ -15,6 +17,7 @@
 #include "frontend/commands/List.h"
 #include "frontend/commands/PlayConfig.h"
 #include "frontend/commands/SaveConfig.h"
+#include "frontend/commands/RomUpdate.h"
 
 #include <cstdio>
 
@@ -36,8 +39,8 @@ constexpr CommandRow Rows[] = {
     {"COPYBACK", "Copyback", R::Type2OrMode3, nullptr},
     {"CLEARNVSRAM", "ClearNvsRam", R::Hidden, nullptr},
     {"CPLD", "Cpld", R::Type2, nullptr},
-    {"CREATE", "Create", R::Mode3, nullptr},
-    {"DELETE", "Delete", R::Mode3, nullptr},
+    {"CREATE", "Create", R::Mode3, &make<Create>},
+    {"DELETE", "Delete", R::Mode3, &make<Delete>},
     {"ERRORTUNABLE", "ErrorTunable", R::Type2, nullptr},
     {"EXPANDERLIST", "ExpanderList", R::Shown, nullptr},
     {"EXPANDERUPGRADE", "ExpanderUpgrade", R::Shown, nullptr},
@@ -60,10 +63,10 @@ constexpr CommandRow Rows[] = {
     {"PLAYCONFIG", "PlayConfig", R::Mode3, &make<PlayConfig>},
     {"PRESERVECACHE", "PreserveCache", R::Type2, nullptr},
     {"RESCAN", "Rescan", R::Shown, nullptr},
-    {"RESET", "Reset", R::Hidden, nullptr},
+    {"RESET", "Reset", R::Hidden, &make<Reset>},
     {"RESETSTATISTICSCOUNTERS", "ResetStatisticsCounters", R::Type2AndMode3, nullptr},
     {"RESTORE", "Restore", R::Hidden, nullptr},
-    {"ROMUPDATE", "RomUpdate", R::Shown, nullptr},
+    {"ROMUPDATE", "RomUpdate", R::Shown, &make<RomUpdate>},
     {"SAVECONFIG", "SaveConfig", R::Mode3, &make<SaveConfig>},
     {"SAVESUPPORTARCHIVE", "SaveSupportArchive", R::Shown, nullptr},
     {"SEEPROM", "Seeprom", R::Type2, nullptr},
