@@ -6,6 +6,9 @@
 #include "frontend/commands/GetConfig.h"
 #include "frontend/commands/GetVersions.h"
 #include "frontend/commands/GetXML.h"
+#include "frontend/commands/SetCustomMode.h"
+#include "frontend/commands/SetPerform.h"
+#include "frontend/commands/GetPerform.h"
 #include "frontend/commands/SetControllerParam.h"
 #include "frontend/commands/SetFunctionalMode.h"
 #include "frontend/commands/SetConnectorMode.h"
@@ -49,7 +52,7 @@ constexpr CommandRow Rows[] = {
     {"GETCONFIG", "GetConfig", R::Shown, &make<GetConfig>},
     {"GETLOGS", "GetLogs", R::Shown, nullptr},
     {"GETPBSICONFIG", "GetPbsiConfig", R::Hidden, nullptr},
-    {"GETPERFORM", "GetPerform", R::Type2, nullptr},
+    {"GETPERFORM", "GetPerform", R::Type2, &make<GetPerform>},
     {"GETSMARTSTATS", "GetSmartStats", R::Shown, nullptr},
     {"GETSTATUS", "GetStatus", R::Shown, &make<GetStatus>},
     {"GETVERSION", "GetVersions", R::Shown, &make<GetVersions>},
@@ -79,13 +82,13 @@ constexpr CommandRow Rows[] = {
     {"SETCONNECTORMODE", "SetConnectorMode", R::Shown, &make<SetConnectorMode>},
     {"SETCONTROLLERMODE", "SetFunctionalMode", R::Type2, &make<SetFunctionalMode>},
     {"SETCONTROLLERPARAM", "SetControllerParam", R::Type1OrMode3, &make<SetControllerParam>},
-    {"SETCUSTOMMODE", "SetCustomMode", R::Type2, nullptr},
+    {"SETCUSTOMMODE", "SetCustomMode", R::Type2, &make<SetCustomMode>},
     {"SETTEMBRA", "SetTembra", R::Type2OrMode3, nullptr},
     {"SETMONITORLOGSEVERITY", "SetMonitorLogSeverity", R::Hidden, nullptr},
     {"SETNAME", "SetName", R::Mode3, nullptr},
     {"SETNCQ", "SetNCQ", R::Type2, nullptr},
     {"SETPBSICONFIG", "SetPbsiConfig", R::Hidden, nullptr},
-    {"SETPERFORM", "SetPerform", R::Type2AndMode3, nullptr},
+    {"SETPERFORM", "SetPerform", R::Type2AndMode3, &make<SetPerform>},
     {"SETPHY", "SetPhy", R::Type2, nullptr},
     {"SETPOWER", "SetPower", R::Type2, nullptr},
     {"SETPRIORITY", "SetPriority", R::Type2AndMode3, &make<SetPriority>},
