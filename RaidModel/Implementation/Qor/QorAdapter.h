@@ -25,6 +25,10 @@
 #include <vector>
 
 class AddrCollection;
+class CSVWriter;
+class VStream;
+class XMLWriter;
+struct FSA_PCI_SERDES_INFO;
 class FsaWriteHandleGrabber;
 class LogicalDriveSpec;
 class LogicalDrive;
@@ -398,4 +402,55 @@ public:
     // nothing.
     virtual Common::shared_ptr<Core::Device> createArray(AddrCollection& drives, EnumLogicalDriveType type,
                                                         std::string text, Ret ret);
+
+    // --- hardware-level services: PBSI, PCI SerDes and DFE, hardware
+    // diagnostics, backup unit ---
+public:
+    Ret getPbsiConfiguration(_PBSI_REQ_RESP_STRUCT& pbsi) override;
+    Ret setPbsiConfiguration(_PBSI_REQ_RESP_STRUCT& pbsi) override;
+    Ret getPCISerdesInfo(_SERDES_REQ_RESP_STRUCT& serdes) override;
+    Ret setPCISerdesInfo(_SERDES_REQ_RESP_STRUCT& serdes) override;
+    Ret getPhyPCIDfeInfo(_DFE_RESP_STRUCT& dfe, unsigned int lane) override;
+    // Starts the backup unit's test `task` and polls its state until it
+    // ends or its time budget runs out; `callback` sees every state.
+    Ret runDiagnosticTest(EnumHardwareType type, EnumHardwareDiagSubTask task,
+                          void (*callback)(HARDWARE_DIAG_STATUS_STRUCT*)) override;
+    // Asks for the state of the test `status` names every 5 seconds of
+    // the seam's clock while it is in progress and budget is left.
+    Ret startHardwareDiagPolling(HARDWARE_DIAG_STATUS_STRUCT& status, void (*callback)(HARDWARE_DIAG_STATUS_STRUCT*));
+    Ret executeBackupUnitOperation(EnumBackupUnitCommand op, EnumBackupUnitSubComamnd sub,
+                                   BuOperationResponseStruct& response) override;
+    // The data bytes of a version-1 SerDes record by its sub-command.
+    static void createSetPCISerdesInfoForFSAVersion1(const _SERDES_REQ_RESP_STRUCT& caller,
+                                                     FSA_PCI_SERDES_INFO& firmware);
+    static void populatePCISerdesInfoFromFsaVersion1(const FSA_PCI_SERDES_INFO& firmware,
+                                                     _SERDES_REQ_RESP_STRUCT& caller);
+
+    // --- I/O statistics and the SSD-cache statistics log ---
+public:
+    // The statistics buffer size: 9904 + 1328 per logical drive + 296 per
+    // hard drive of this object.
+    unsigned long statsBufferSize() const;
+    // The raw buffer, at most `length` bytes of it; nothing is fetched
+    // while statistics collection is off.
+    Ret getAdapterStats(char* out, unsigned long length) override;
+    // One controllerstats element, and three CSV sections, from a buffer
+    // `FsaGetControllerStats` filled; the forms without a size take the
+    // buffer to be statsBufferSize() bytes. Nothing is read beyond `size`.
+    void GetStatsXml(char* stats, XMLWriter* writer, Ret& ret);
+    void GetStatsXml(const char* stats, unsigned long size, XMLWriter* writer, Ret& ret);
+    void GetStatsCSV(char* stats, CSVWriter* writer, Ret& ret);
+    void GetStatsCSV(const char* stats, unsigned long size, CSVWriter* writer, Ret& ret);
+    // Log types 14 (the record at `ldIndex`) and 15 (all records summed).
+    Ret getAdapterCacheLog(VStream* stream, unsigned long* size, unsigned int ldIndex, EnumLogTypeRequest type);
+    void GetCacheXmlSingleLD(char* stats, XMLWriter* writer, unsigned int ldIndex, Ret& ret);
+    void GetCacheXmlSingleLD(const char* stats, unsigned long size, XMLWriter* writer, unsigned int ldIndex,
+                             Ret& ret);
+    void GetCacheXmlAllLD(char* stats, XMLWriter* writer, Ret& ret);
+    void GetCacheXmlAllLD(const char* stats, unsigned long size, XMLWriter* writer, Ret& ret);
+
+private:
+    // Fills `buffer` (cleared first) with FsaGetControllerStats; a failure
+    // is -5 with its status and the error line.
+    bool fetchStatistics(char* buffer, unsigned long size, Ret& ret);
 };
