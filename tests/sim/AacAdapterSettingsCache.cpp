@@ -23,6 +23,11 @@ AacContainerAnswer AacAdapterStatsAndCache::answer(const AacContainerRequest& re
                 std::fill(data.begin(), data.end(), 0);
         } else if (first < statistics.size()) {
             answer.data = statistics[first];
+            // A buffer larger than one answer goes out in pages.
+            if (answer.data.size() > StatisticsPage) {
+                answer.paging = AacContainerAnswer::Paging::FirstPageIn200;
+                answer.pageSize = StatisticsPage;
+            }
         } else {
             answer.ctStatus = 226;
         }

@@ -17,6 +17,8 @@ public:
     static constexpr uint32_t ClearPreserved = 258;
     static constexpr uint32_t PreservedEntries = 259;
     static constexpr uint32_t PreservedSummary = 262;
+    // The most statistics bytes one answer carries; larger buffers are paged.
+    static constexpr uint32_t StatisticsPage = 432;
 
     explicit AacAdapterStatsAndCache(AacAdapter& adapter);
 

@@ -1,0 +1,35 @@
+// A firmware-API controller object opened on the simulated adapter of
+// QorAdapterWorld with the statistics option of its general information
+// set, for the log and statistics readers.
+#pragma once
+
+#include "RaidModel/Implementation/Qor/QorAdapter.h"
+#include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
+#include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
+
+#include <memory>
+
+namespace QorTest {
+
+class LogControllerWorld : public QorAdapterWorld {
+protected:
+    void SetUp() override
+    {
+        QorAdapterWorld::SetUp();
+        model().options |= 1u << 26; // statistics
+        _tagFSA_ADAPTER_ENUM_INFO info = enumerationRecord();
+        Ret ret(0);
+        controller.reset(new QorAdapter(&info, nullptr, 0, nullptr, &ret));
+        ASSERT_EQ(0, ret.ReturnCode) << errors();
+        adapter->clearRequests();
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        QorAdapterWorld::TearDown();
+    }
+
+    std::unique_ptr<QorAdapter, FrameworkTree::TreeDeleter> controller;
+};
+
+} // namespace QorTest
