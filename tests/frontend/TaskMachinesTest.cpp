@@ -1,0 +1,160 @@
+// The task, status and controller-setting commands through the entry on
+// the simulated machines, both families: what the simulated controllers
+// were asked and what the program printed.
+#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "frontend/ArgumentHelpers.h"
+#include "frontend/ProgramEntry.h"
+#include "fsaapi/core/FsaHandleTable.h"
+#include "tests/sim/machines/MachineCatalog.h"
+#include "tests/sim/AacJobService.h"
+#include "tests/sim/machines/SimulatedMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// The entry run in this process over the machine `spec` after `change`
+// has altered its built devices.
+ProgramRun runOn(const Sim::Machines::MachineSpec& spec, std::vector<std::string> words,
+                 const std::function<void(Sim::Machines::BuiltMachine&)>& change = {})
+{
+    UtilFreeHandleResources();
+    Sim::Environment sim;
+    Sim::Machines::BuiltMachine machine = Sim::Machines::buildMachine(spec, sim.kernel());
+    if (change)
+        change(machine);
+    words.insert(words.begin(), "veldran");
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    ProgramRun run;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    run.exitCode = Frontend::runProgram(static_cast<int>(words.size()), argv.data(),
+                                        [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
+    std::fflush(stdout);
+    std::fflush(stderr);
+    run.out = testing::internal::GetCapturedStdout();
+    run.err = testing::internal::GetCapturedStderr();
+    UtilFreeHandleResources();
+    return run;
+}
+
+Sim::Machines::MachineSpec mixed()
+{
+    Sim::Machines::MachineSpec spec;
+    std::string error;
+    EXPECT_TRUE(Sim::Machines::describeMachine("mixed", spec, error)) << error;
+    return spec;
+}
+
+bool has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace
+
+std::string label(const char* text)
+{
+    return formattedLabel(1, text, 35);
+}
+
+// The last container command the adapter was sent.
+Sim::AacContainerRequest lastContainerRequest(const Sim::AacAdapter& adapter)
+{
+    const std::vector<Sim::AacContainerRequest> requests = adapter.containerRequests();
+    return requests.empty() ? Sim::AacContainerRequest{} : requests.back();
+}
+
+constexpr uint32_t ScrubSubcommand = 61;
+
+TEST(TaskOnMachines, FirmwareAdapterVerifiesALogicalDriveWithFix)
+{
+    std::shared_ptr<Sim::AacAdapter> adapter;
+    auto keep = [&](Sim::Machines::BuiltMachine& machine) { adapter = machine.adapters[0]; };
+    ProgramRun run = runOn(mixed(), {"TASK", "START", "2", "LOGICALDRIVE", "1", "verify_fix", "noprompt"}, keep);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(has(run.out, "Verify with fix of a Logical Device is a long process.\n"));
+    const Sim::AacContainerRequest scrub = lastContainerRequest(*adapter);
+    EXPECT_EQ(scrub.subcommand, ScrubSubcommand);
+    EXPECT_EQ(scrub.parameters[0], 1u) << "the scrub of logical drive 1";
+
+    // The adapter's logical drives are quick-initialised: a plain verify is
+    // refused before anything is sent.
+    run = runOn(mixed(), {"TASK", "START", "2", "LOGICALDRIVE", "1", "verify"}, keep);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(has(run.out, "Cannot verify a quick initialized logical device.\nYou must run a verify_fix task.\n"));
+    for (const Sim::AacContainerRequest& request : adapter->containerRequests())
+        EXPECT_NE(request.subcommand, ScrubSubcommand);
+
+    // Nothing runs on it to stop.
+    run = runOn(mixed(), {"TASK", "STOP", "2", "LOGICALDRIVE", "0"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(has(run.out, "There is currently no running task on the specified logical device.\n"));
+
+    // The framework-family controller takes no logical-drive task.
+    run = runOn(mixed(), {"TASK", "START", "1", "LOGICALDRIVE", "0", "verify"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(has(run.out, "The specified task type is not supported on this controller.\n"));
+}
+
+TEST(TaskOnMachines, GetStatusOfBothFamilies)
+{
+    // The framework controller rebuilds its RAID 10 onto drive 5.
+    ProgramRun run = runOn(mixed(), {"GETSTATUS", "1"});
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(has(run.out, "Logical Device Task:\n" + label("Logical Device") + ": 1\n" + label("Task ID") + ": 100\n" +
+                                 label("Current operation") + ": Rebuild\n" + label("Status") + ": In Progress\n"))
+        << run.out;
+
+    // The firmware adapter runs nothing.
+    run = runOn(mixed(), {"GETSTATUS", "2"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "Controllers Found: 3\n" + label("Current operation") + ": None\n\nCommand completed successfully.\n");
+
+    // A job of the adapter's job service on its first drive.
+    std::shared_ptr<Sim::AacJobService> jobs;
+    auto withJob = [&](Sim::Machines::BuiltMachine& machine) {
+        jobs = std::make_shared<Sim::AacJobService>(*machine.adapters[0]);
+        Sim::AacJob job;
+        job.id = 7;
+        job.type = 9;
+        job.target = 0;
+        job.total = 200;
+        job.done = 50;
+        jobs->add(job);
+    };
+    run = runOn(mixed(), {"GETSTATUS", "2"}, withJob);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(has(run.out, "Physical Device Task:\n" + label("Channel,Device") + ": 0,0\n" + label("Task ID") + ": 7\n"))
+        << run.out;
+    EXPECT_TRUE(has(run.out, label("Percentage complete") + ": 25\n")) << run.out;
+    EXPECT_FALSE(has(run.out, label("Current operation") + ": None\n"));
+}
+
+TEST(TaskOnMachines, FrameworkControllerSettings)
+{
+    // The background check of the framework controller: the delay form is
+    // its own.
+    ProgramRun run = runOn(mixed(), {"CONSISTENCYCHECK", "1", "On", "5"});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    run = runOn(mixed(), {"CONSISTENCYCHECK", "1", "period", "30"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(has(run.out, "The requested feature is not supported on this controller.\n"));
+    // The firmware adapter has no controller parameters of that family.
+    run = runOn(mixed(), {"SETCONTROLLERPARAM", "2", "QUEUEDEPTH", "8"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(has(run.out, "Command not supported for this controller\n"));
+}
