@@ -468,6 +468,11 @@ int Task::executeDevice(NexlorPlugin* library, Adapter* controller)
             (own == nullptr || (record.getStatus() == StatusInProgress && own->getStatus() != StatusInProgress)))
             own = &record;
 
+    // A controller that lists no task of the drive: the drive's own list.
+    Progress ownRecord;
+    if (own == nullptr && !all && firstTask(library, deviceAddress(), ownRecord))
+        own = &ownRecord;
+
     HardDrive* drive = nullptr;
     if (!all) {
         RaidObject* object = Frontend::currentTree(library)->getObject(deviceAddress());

@@ -262,6 +262,13 @@ TEST(TaskDevice, StopTakesTheTaskOfThisDrive)
     run = second.run(words({"STOP", "1", "DEVICE", "0", "2"}), erasing);
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_TRUE(second.script->called("stopEraseDrive 0:-:0:2"));
+    // A controller that lists none of its drives' tasks: the drive's own
+    // list names the erase.
+    RecordingWorld ownList;
+    ownList.script->tasks["0:-:0:2"] = {taskRecord(13, 2, 100, device(0, 2))};
+    run = ownList.run(words({"STOP", "1", "DEVICE", "0", "2"}), erasing);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(ownList.script->called("stopEraseDrive 0:-:0:2"));
 }
 
 TEST(TaskDevice, SecureEraseRefusalsAndItsPasswordStaysHidden)
