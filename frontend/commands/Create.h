@@ -8,6 +8,7 @@
 
 #include "frontend/QelmFunction.h"
 #include "frontend/commands/CreateLevels.h"
+#include "RaidLib/ModelTypes.h"
 
 #include <cstdint>
 #include <memory>
@@ -109,6 +110,7 @@ protected:
     void chooseInitMethod(Adapter* controller);
     void spreadOverEnclosures(Adapter* controller);
     void writeGroupsInOrder();
+    void restartDescription(LogicalDriveSpec& target, EnumRaidLevel level);
 
     // executeLD's steps.
     int checkMemberLimit(Adapter* controller);

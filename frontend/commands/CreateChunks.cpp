@@ -37,6 +37,19 @@ uint64_t usable(Adapter* controller, uint64_t size)
 
 } // namespace
 
+// Empties the members and gives the cache settings their defaults again;
+// the name, stripe size, initialisation method and task priority already
+// chosen are kept.
+void Create::restartDescription(LogicalDriveSpec& target, EnumRaidLevel level)
+{
+    const std::string name = target.name;
+    const int32_t method = target.initMethod;
+    const EnumPriorityLevel priority = target.taskPriority;
+    target.reset(level, static_cast<EnumStripeSize>(stripeSizeKb), name.c_str());
+    target.initMethod = method;
+    target.taskPriority = priority;
+}
+
 uint64_t Create::findChunk(HardDrive* drive, ChunkSpec& chunk, uint64_t size)
 {
     unsigned long long start = 0;
@@ -98,9 +111,7 @@ int Create::findChunkSpace(Adapter* controller, LogicalDriveSpec& target, uint64
             HardDrive* drive = Frontend::hardDriveAt(controller, only.channelID, only.deviceID);
             if (drive == nullptr)
                 return 4;
-            const std::string name = target.name;
-            target.reset(static_cast<EnumRaidLevel>(level), static_cast<EnumStripeSize>(stripeSizeKb),
-                         name.c_str());
+            restartDescription(target, static_cast<EnumRaidLevel>(level));
             const FreeSpaceVector& free = drive->getFreeSpace();
             target.addChunk(static_cast<unsigned long>(only.channelID), static_cast<unsigned long>(only.deviceID),
                             free.getLargestStartSector(), roundDown(free.getLargestNumSectors(), 2048), 0,
@@ -154,8 +165,7 @@ int Create::findVolumeChunkSpace(Adapter* controller, LogicalDriveSpec& target, 
             return 4;
         drives.push_back(drive);
     }
-    const std::string name = target.name;
-    target.reset(target.raidLevel, target.stripeSize, name.c_str());
+    restartDescription(target, target.raidLevel);
     applyCaches(controller, target);
     // One chunk per drive: the first free segment in the drive's order that
     // holds the size (with MAX, the first that holds a whole megabyte).

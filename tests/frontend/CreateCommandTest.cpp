@@ -4,6 +4,7 @@
 #include "frontend/commands/Create.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "tests/frontend/ChangeCommandWorld.h"
+#include "tests/frontend/ListingWorlds.h"
 
 #include <gtest/gtest.h>
 
@@ -345,4 +346,125 @@ TEST_F(CreateCommand, SyncWaitsForTheTaskAndKeepsTheCreationsResult)
     EXPECT_TRUE(contains(run.out, "\nCommand completed successfully.\n"));
     EXPECT_EQ(record().polls, 3u);
     EXPECT_EQ(record().created.size(), 1u);
+}
+
+TEST_F(CreateCommand, InitialisationMethods)
+{
+    struct Case {
+        bool second;
+        std::vector<std::string> args;
+        int method;
+    };
+    const Case cases[] = {
+        {false, {"100", "5", "0,0", "0,1", "0,2"}, 0},
+        {false, {"NOINIT", "100", "5", "0,0", "0,1", "0,2"}, 3},
+        {false, {"100", "0", "0,0", "0,1"}, 3},
+        {false, {"METHOD", "QUICK", "100", "1", "0,0", "0,1"}, 2},
+        {false, {"METHOD", "SKIP", "100", "5", "0,0", "0,1", "0,2"}, 0},
+        {true, {"METHOD", "BUILD", "100", "5", "0,0", "0,1", "0,2"}, 6},
+        {true, {"METHOD", "DEFAULT", "100", "5", "0,0", "0,1", "0,2"}, 6},
+        {true, {"METHOD", "BUILD", "100", "1", "0,0", "0,1"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        record().clear();
+        auto quick = [](RecordingAdapter& a) { a.setFeature(static_cast<FeatureEnum>(13), 1); };
+        RunResult run = create(c.args, c.second ? secondFamily(4) : firstFamily(4, quick));
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_EQ(record().created.back().initMethod, c.method);
+    }
+    // SKIP without the controller's no-build support is ignored, with the
+    // recovery warning first.
+    RunResult skip = create({"METHOD", "SKIP", "100", "5", "0,0", "0,1", "0,2"}, firstFamily());
+    EXPECT_TRUE(contains(skip.out, "You have chosen not to initialize this logical device.\n"));
+    EXPECT_TRUE(contains(skip.out, "\nInvalid Initialization Method, option ignored.\n"));
+}
+
+TEST_F(CreateCommand, RaidVolumesOverLogicalDrives)
+{
+    auto volumes = [](int secondLevel, const char* mount) {
+        return [=](System& system) {
+            RecordingAdapter* controller = addChangeController(system, 0, false, 4);
+            addLogicalDrive(controller, 0, 1, 2, 102400, "A");
+            RecordingLogicalDrive* b = addLogicalDrive(controller, 1, secondLevel, 2, 102400, "B");
+            b->unixmountpoint = mount;
+        };
+    };
+    RunResult made = create({"RVOLUME", "0", "1"}, volumes(1, "none"));
+    ASSERT_EQ(made.exitCode, 0) << made.out;
+    const LogicalDriveSpec& spec = record().created.back();
+    EXPECT_EQ(spec.raidLevel, 14);
+    ASSERT_EQ(spec.chunks.size(), 2u);
+    EXPECT_EQ(spec.chunks[0].logicalID, 0u);
+    EXPECT_EQ(spec.chunks[1].logicalID, 1u);
+    EXPECT_STREQ(spec.name, "LogicalDrv 2");
+
+    struct Case {
+        std::vector<std::string> args;
+        TreeBuilder builder;
+        int exitCode;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{"RVOLUME", "0", "1"}, volumes(5, "none"), 2, "The logical devices specified have different raid levels.\n"},
+        {{"RVOLUME", "0", "1"}, volumes(1, "/srv"), 2, "Logical device #1 is mounted on /srv and cannot be altered.\n"},
+        {{"RVOLUME", "0", "0"}, volumes(1, "none"), 2, "\nLogical device members of a raid volume must be distinct\n"},
+        {{"RVOLUME", "0", "4"}, volumes(1, "none"), 2, "Logical device 4 does not exist.\n"},
+        {{"RVOLUME", "0"}, volumes(1, "none"), 2, "Incorrect number of disks for the requested RAID type.\n"},
+        {{"RVOLUME", "0", "1"},
+         [](System& system) {
+             addChangeController(system, 0, false, 4)->setFeature(static_cast<FeatureEnum>(48), 0);
+         },
+         2, "\nThe selected controller does not support raid volume creation.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        record().clear();
+        RunResult run = create(c.args, c.builder);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
+        EXPECT_TRUE(contains(run.out, c.text)) << run.out;
+        EXPECT_TRUE(record().created.empty());
+    }
+}
+
+TEST_F(CreateCommand, HelpByFamily)
+{
+    RunResult both = world.run({"veldran", "CREATE"}, [](System& system) {
+        addChangeController(system, 0, false, 1);
+        addChangeController(system, 1, true, 1);
+    });
+    EXPECT_EQ(both.exitCode, 1);
+    EXPECT_TRUE(contains(both.out, " Usage: CREATE <Controller#> TEMBRA [Options] <Size> <RAID#> ARRAY <Array#>[noprompt] [nologs]\n"));
+    EXPECT_TRUE(contains(both.out, "Some controllers do not support this parameter."));
+    RunResult second = world.run({"veldran", "CREATE"}, secondFamily());
+    EXPECT_TRUE(contains(second.out, " Create a new logical device\n"));
+    EXPECT_FALSE(contains(second.out, "JBOD"));
+    EXPECT_TRUE(contains(second.out, "0, 1, 10 and 5 are supported."));
+}
+
+TEST_F(CreateCommand, SimpleVolumeTakesOneSegmentOfEachDrive)
+{
+    // Drive 0 has room before and after a logical drive's segment; the
+    // volume takes the first segment that holds it, once.
+    auto gaps = [](System& system) {
+        RecordingAdapter* controller = addChangeController(system, 0, false, 2);
+        auto* old = new RecordingLogicalDrive(controller, nullptr, 0, 0, 0, 100000, 0);
+        old->setName("Old");
+        controller->addChild(old);
+        addSegment(controller->getHardDrive(0), old, 2000000, 100000, 0, 0, 1);
+    };
+    RunResult run = create({"100", "volume", "0,0"}, gaps);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const LogicalDriveSpec& spec = record().created.back();
+    ASSERT_EQ(spec.chunks.size(), 1u);
+    EXPECT_EQ(spec.chunks[0].start, 2048u);
+    EXPECT_EQ(spec.chunks[0].size, 204800u);
+    EXPECT_EQ(spec.initMethod, 3);
+
+    // Over two drives it is a spanned volume of one segment on each.
+    record().clear();
+    run = create({"MAX", "volume", "0,0", "0,1"}, gaps);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(record().created.back().raidLevel, 13);
+    EXPECT_EQ(record().created.back().chunks.size(), 2u);
 }

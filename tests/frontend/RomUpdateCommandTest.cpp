@@ -207,3 +207,15 @@ TEST_F(RomUpdateCommand, PreservedCacheAndReset)
     EXPECT_EQ(world.run({"veldran", "RESET", "7"}, threeControllers()).exitCode, 6);
     EXPECT_EQ(record().resets.size(), 1u);
 }
+
+TEST_F(RomUpdateCommand, HelpNamesNeutralImages)
+{
+    RunResult first = world.run({"veldran", "ROMUPDATE"}, [](System& system) { addChangeController(system, 0, false, 1); });
+    EXPECT_EQ(first.exitCode, 1);
+    EXPECT_TRUE(contains(first.out, " Example: ROMUPDATE 1 ab12cd newversion 12345 force noprompt\n"));
+    EXPECT_TRUE(contains(first.out, "    Examples    : ... romupdate 1 ab12ef\n"));
+    RunResult second = world.run({"veldran", "ROMUPDATE"}, [](System& system) { addChangeController(system, 0, true, 1); });
+    EXPECT_TRUE(contains(second.out, " Example: ROMUPDATE /usr/home/ab12cd.bin newversion 12345 force noprompt\n"));
+    RunResult reset = world.run({"veldran", "RESET"}, [](System& system) { addChangeController(system, 0, true, 1); });
+    EXPECT_TRUE(contains(reset.out, "\n * Controller(s) detected do not support this operation.\n"));
+}
