@@ -10,6 +10,7 @@
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "RaidModel/Interface/Progress.h"
+#include "frontend/AttributeProbe.h"
 #include "frontend/DisplayTexts.h"
 #include "frontend/Globals.h"
 #include "frontend/Prompts.h"
@@ -101,6 +102,24 @@ int levelLimitSelector(int level)
     }
 }
 
+// The attribute under which the back end's controller keeps the largest
+// drive count of a level; the levels without a row of their own take the
+// general limit.
+const char* memberLimitAttribute(int level)
+{
+    switch (level) {
+    case 0: return "maxRaid0Members";
+    case 2: return "maxRaid1EMembers";
+    case 5: return "maxRaid5Members";
+    case 7: return "maxRaid5EEMembers";
+    case 16: return "maxRaid6Members";
+    case 13:
+    case 15: return "maxSpannedVolumeMembers";
+    case 14: return "maxRaidVolumeMembers";
+    default: return "maxLogicalDriveMembers";
+    }
+}
+
 bool busyTask(int type)
 {
     return type == 1 || type == 2 || type == 4 || type == 5 || type == 16;
@@ -108,17 +127,22 @@ bool busyTask(int type)
 
 } // namespace
 
-int Create::checkMemberLimit(Adapter*)
+int Create::checkMemberLimit(Adapter* controller)
 {
-    // The per-level member limits are kept by the back end's controller
-    // class, which the front end does not reach; RAID 1 and the RAID 60
-    // family have fixed ones.
+    if (secondFamily)
+        return 0;
     int limit = 0;
-    if (raidLevel == 1)
+    if (raidLevel == 1) {
         limit = 2;
-    else if (raidLevel == 17 || raidLevel == 19)
+    } else if (raidLevel == 17 || raidLevel == 19) {
         limit = 16 * legCount;
-    if (!secondFamily && limit > 0 && driveCount > static_cast<unsigned>(limit)) {
+    } else if (isQorController) {
+        uint64_t value = 0;
+        // A controller that reports no limit for the level is not held to one.
+        if (Frontend::numericAttribute(*controller, memberLimitAttribute(raidLevel), value))
+            limit = static_cast<int>(static_cast<int32_t>(value));
+    }
+    if (limit > 0 && driveCount > static_cast<unsigned>(limit)) {
         std::fprintf(stdout, "The requested RAID level cannot contain more than %d segments; you have selected %d.\n",
                      limit, static_cast<int>(driveCount));
         return 2;

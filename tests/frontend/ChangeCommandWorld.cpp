@@ -2,6 +2,7 @@
 
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/Writer.h"
 #include "tests/frontend/ListingWorlds.h"
 
 namespace FrontendTest {
@@ -45,6 +46,13 @@ Ret RecordingAdapter::resetController()
 {
     ChangeRecord::current().resets.push_back(static_cast<unsigned long>(getAddr().getAdapterID()));
     return Ret(0);
+}
+
+void RecordingAdapter::writeTo(Writer* writer) const
+{
+    TestAdapter::writeTo(writer);
+    if (maxRaid5Members > 0)
+        writer->writeInt("maxRaid5Members", maxRaid5Members);
 }
 
 Ret RecordingLogicalDrive::deleteLogicalDrive()

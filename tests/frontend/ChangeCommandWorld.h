@@ -49,6 +49,11 @@ public:
                                     bool all) override;
     Ret upgradeControllerFirmware(const char* path, bool force, bool activate) override;
     Ret resetController() override;
+    // Also writes the largest RAID 5 drive count the back end keeps, when
+    // one is set.
+    void writeTo(Writer* writer) const override;
+
+    int maxRaid5Members = 0;
 };
 
 class RecordingLogicalDrive : public TestLogicalDrive {

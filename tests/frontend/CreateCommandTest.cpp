@@ -113,6 +113,12 @@ TEST_F(CreateCommand, GrammarAndRefusals)
         EXPECT_EQ(record().created.size(), c.exitCode == 0 ? 1u : 0u);
     }
 
+    // The back end's largest drive count for the level.
+    RunResult many = create({"100", "5", "0,0", "0,1", "0,2", "0,3"},
+                            firstFamily(4, [](RecordingAdapter& c) { c.maxRaid5Members = 3; }));
+    EXPECT_EQ(many.exitCode, 2);
+    EXPECT_TRUE(contains(many.out, "The requested RAID level cannot contain more than 3 segments; you have selected 4.\n"));
+
     // The write policy needs write caching switched on before it, even where
     // the controller has SSD write caching.
     auto tembraWrite = firstFamily(4, [](RecordingAdapter& c) { c.setFeature(static_cast<FeatureEnum>(276), 1); });
