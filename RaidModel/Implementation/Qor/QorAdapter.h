@@ -37,6 +37,11 @@ class Nexlor;
 class PhysicalDevice;
 class QorLogicalDriveInfo;
 class QorSystem;
+class StorEventCollection;
+struct tag_FSA_EVENT;
+struct ERROR_TUNABLE_PARAM_STRUCT;
+struct FairnessParamDetails;
+struct PERF_MODE_PARAMS;
 
 class QorAdapter : public Adapter {
 public:
@@ -453,4 +458,47 @@ private:
     // Fills `buffer` (cleared first) with FsaGetControllerStats; a failure
     // is -5 with its status and the error line.
     bool fetchStatistics(char* buffer, unsigned long size, Ret& ret);
+
+    // --- events ---
+public:
+    using Adapter::getEvents;
+    // Polls until no event is pending and answers every event taken as one
+    // "eventlog" text (also after a failure, with the events taken before
+    // it). The first call on a new object waits once for events to arrive.
+    // The start number is not used.
+    Ret getEvents(unsigned long fromEvent, std::string& events) override;
+    // The same events read into a collection.
+    Ret getEvents(StorEventCollection& events) override;
+    // Appends one "event" element for `event`; `ret` becomes -5 for an
+    // event type the decoders do not know and is left alone otherwise.
+    void GetXmlFromFsaEvent(tag_FSA_EVENT const& event, XMLWriter* writer, Ret& ret);
+
+    // --- drive sets and the SSD cache pool ---
+    // One request for the whole set; `drives` comes back holding the drives
+    // the firmware did not handle (empty after full success). A framework-
+    // family controller initializes drive by drive and leaves the set as it
+    // was; uninitializing and protecting are firmware-API only.
+    Ret initializeHardDriveSet(AddrCollection& drives, bool allDrives) override;
+    Ret uninitializeHardDriveSet(AddrCollection& drives) override;
+    Ret protectHardDriveSet(AddrCollection& drives, bool allDrives, bool protect) override;
+    // One drive at most; a drive not yet prepared for the firmware is
+    // prepared first.
+    Ret addDriveToTembraPool(AddrCollection& drives) override;
+    Ret removeDriveFromTembraPool(AddrCollection& drives) override;
+    Ret clearTembraPool() override;
+
+    // --- settings of both families ---
+    Ret setGlobalPhysicalDevicesWriteCachePolicy(EnumGlobalPhysicalDevicesWriteCachePolicy policy) override;
+    // The connector id picks the framework connector; the firmware request
+    // carries the mode only.
+    Ret setConnectorFunctionalMode(unsigned int connectorID, EnumConnFunctionalMode mode) override;
+    Ret setStatisticDataCollectionMode(bool enable) override;
+
+    // --- error tunables, performance parameters, fairness, functional mode ---
+    Ret setErrorTunableProfile(EnumErrorTunableProfile profile) override;
+    Ret getErrorTunableParam(EnumErrorTunableProfile profile, ERROR_TUNABLE_PARAM_STRUCT* list) override;
+    Ret setErrorTunableParam(ERROR_TUNABLE_PARAM_STRUCT* list) override;
+    Ret GetPerfModeParameters(EnumPerformanceMode mode, PERF_MODE_PARAMS& params) override;
+    Ret SetPerfModeParameters(EnumPerformanceMode mode, PERF_MODE_PARAMS& params) override;
+    // --- end of events, drive sets, pool and tuning ---
 };

@@ -56,6 +56,49 @@ public:
     bool GetSesPage(FSA_ENCLOSURE_MGT* request, unsigned char pageCode, unsigned long length,
                     unsigned char* destination);
 
+    // --- control ---
+    // Sends an SES control page through the firmware's enclosure
+    // management (firmware-API controllers): -1 for a page the device does
+    // not list as supported, -12 without an attachment, -6 without a
+    // read-write handle, -5 with the status of a failed request.
+    Ret sendDiagnosticPage(EnumSESPageCodes pageCode, unsigned char* page, unsigned long length) override;
+    // Through the attachment, on both families.
+    Ret scsiPassThruCommand(SCSICommand& command) override;
+    // The audible alarm through an Enclosure Control page; -1 on a
+    // framework-family controller.
+    Ret setAlarmState(EnumAlarmState state) override;
+    // Firmware-API: the identify request of the enclosure's own element (a
+    // direct child), -12 without one. Framework: the controller's blink
+    // operation for the processor; starting needs an interval, and a copy,
+    // which has no framework device, answers -1.
+    Ret identifyDevice(bool start, uint32_t seconds) override;
+    // The processor's configuration mode 0 to 7 (framework-family only;
+    // -1 for a copy without a framework device).
+    Ret setConfigurationMode(unsigned int mode) override;
+    // Downloads go through the upgrade operations below instead: -1.
+    Ret sendDownloadMicrocodeControlPage(unsigned char subenclosureID, unsigned char mode, unsigned char bufferID,
+                                         unsigned long bufferOffset, unsigned long imageLength,
+                                         Buffer& data) override;
+    Ret getDownloadMicrocodeStatusPage(Buffer& page) override;
+
+    // --- images ---
+    // The whole file into `image`: -2 when it cannot be opened, sized or
+    // read whole, -3 when it is empty.
+    Ret readSESFirmwareFile(const char* path, Buffer& image) override;
+    // Kind 1 expander firmware (buffer ID from the Download Microcode
+    // Status page), 2 the manufacturing image (buffer ID 1), 3 a CPLD image;
+    // every failure is -5 with a status of its own.
+    Ret upgradeSES2EnclosureFirmware(const char* path, EnumSES2EnclosureUpgradeType type, unsigned long chunkSize,
+                                     unsigned char mode) override;
+    // WRITE BUFFER chunks of `chunkSize`, then the rest; 6 when one fails.
+    // A chunk size of 0 or beyond 24 bits, and an image whose offsets do
+    // not fit 24 bits, are refused (-2) before anything is sent.
+    Ret upgradeSASExpanderFirmware(const char* path, unsigned long chunkSize, unsigned char mode,
+                                   unsigned char bufferID) override;
+    // String Out packets of `chunkSize` (1 to 1977 bytes, else -2 before
+    // anything is sent), the rest, and the closing packet; 6 when one fails.
+    Ret upgradeSASExpanderCPLDImage(const char* path, unsigned long chunkSize) override;
+
     Common::shared_ptr<Core::Device> frameworkCommandDevice() const override { return m_pDevice; }
     bool attachmentEnclosureNumber(uint64_t& number) const override
     {

@@ -1,0 +1,85 @@
+// Reading the fields of one firmware event record for the event decoders:
+// little-endian values at byte offsets of the 392-byte record, and texts
+// that end at their NUL or at the end of the details area, whichever comes
+// first. Every read goes through one bounds-checked reader; a field beyond
+// the record reads as 0.
+#pragma once
+
+#include "fsaapi/aif/FsaEventPoll.h"
+#include "fsaapi/core/FsaBytes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace QorEventFields {
+
+// Where the details area ends, and the offsets of the fields every record
+// has.
+constexpr size_t DetailsEnd = 328;
+constexpr size_t TimeStampOffset = 328;
+constexpr size_t GroupCodeOffset = 332;
+constexpr size_t GroupLogicalDriveOffset = 336;
+constexpr size_t GroupChannelOffset = 344;
+constexpr size_t GroupDeviceOffset = 348;
+
+inline FsaByteReader reader(const tag_FSA_EVENT& event) { return FsaByteReader(&event, sizeof event); }
+
+inline uint32_t word(const tag_FSA_EVENT& event, size_t offset)
+{
+    const FsaByteReader in = reader(event);
+    return in.has(offset, 4) ? in.u32(offset) : 0;
+}
+inline uint16_t u16(const tag_FSA_EVENT& event, size_t offset)
+{
+    const FsaByteReader in = reader(event);
+    return in.has(offset, 2) ? in.u16(offset) : 0;
+}
+inline int16_t s16(const tag_FSA_EVENT& event, size_t offset) { return static_cast<int16_t>(u16(event, offset)); }
+inline uint8_t u8(const tag_FSA_EVENT& event, size_t offset)
+{
+    const FsaByteReader in = reader(event);
+    return in.has(offset, 1) ? in.u8(offset) : 0;
+}
+inline uint64_t u64(const tag_FSA_EVENT& event, size_t offset)
+{
+    const FsaByteReader in = reader(event);
+    return in.has(offset, 8) ? in.u64(offset) : 0;
+}
+
+// The text at `offset`, ending at its NUL, at `end` or at the end of the
+// details area.
+inline std::string text(const tag_FSA_EVENT& event, size_t offset, size_t end = DetailsEnd)
+{
+    if (end > DetailsEnd)
+        end = DetailsEnd;
+    std::string out;
+    const FsaByteReader in = reader(event);
+    for (size_t at = offset; at < end && in.has(at, 1); ++at) {
+        const char c = static_cast<char>(in.u8(at));
+        if (c == '\0')
+            break;
+        out.push_back(c);
+    }
+    return out;
+}
+
+// `width` bytes at `offset` (within the details area) as they stand.
+inline std::string bytes(const tag_FSA_EVENT& event, size_t offset, size_t width)
+{
+    std::string out;
+    const FsaByteReader in = reader(event);
+    for (size_t at = offset; at < offset + width && at < DetailsEnd && in.has(at, 1); ++at)
+        out.push_back(static_cast<char>(in.u8(at)));
+    return out;
+}
+
+// The text of `value` in a list of names by value (0 first); `fallback`
+// for a value past the list or a gap (a null entry).
+template <size_t N>
+const char* nameOf(const char* const (&names)[N], uint32_t value, const char* fallback)
+{
+    return value < N && names[value] != nullptr ? names[value] : fallback;
+}
+
+} // namespace QorEventFields
