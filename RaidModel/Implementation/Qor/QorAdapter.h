@@ -25,6 +25,8 @@
 #include <vector>
 
 class AddrCollection;
+class QorPhysicalDeviceAttach;
+struct FSA_HARDWARE_LOG;
 class CSVWriter;
 class VStream;
 class XMLWriter;
@@ -501,4 +503,44 @@ public:
     Ret GetPerfModeParameters(EnumPerformanceMode mode, PERF_MODE_PARAMS& params) override;
     Ret SetPerfModeParameters(EnumPerformanceMode mode, PERF_MODE_PARAMS& params) override;
     // --- end of events, drive sets, pool and tuning ---
+
+    // --- controller logs: the dispatchers, the hardware log, the monitor
+    // archive, the dump callbacks and the internal logs ---
+public:
+    // One log by type into `buffer` (at least 512 bytes); `size` holds the
+    // capacity on entry and the text length on success.
+    Ret getControllerLog(EnumLogTypeRequest type, char* buffer, unsigned long& size, bool localTime,
+                         unsigned int ldIndex, EnumHardwareType hw) override;
+    Ret getControllerLog(EnumLogTypeRequest type, char* xmlBuffer, unsigned long& xmlSize, char* csvBuffer,
+                         unsigned long& csvSize, bool localTime, EnumHardwareType hw) override;
+    // Hardware types 1 (backup unit), 2 (cache memory) and 3 (NVSRAM).
+    virtual Ret getHardwareLog(VStream& stream, unsigned long& size, EnumHardwareType hw);
+    void GetHardwareLogXml(const FSA_HARDWARE_LOG* record, XMLWriter* writer, Ret& ret);
+    // The archive goes to the monitor-log text file; the text names it.
+    Ret getMonitorArchiveLog(VStream* stream, unsigned long* size);
+    static void fsaMonArchDumpCallBack(char const* chunk, void* context);
+    // `context` is the caller's stream; chunks that no longer fit are
+    // dropped, and every later one with them.
+    static void fsaUartDumpCallBack(char const* chunk, void* context);
+    Ret getControllerInternalLogInfo(unsigned int log, int* size, int* logType, char* name, unsigned char* buffer,
+                                     unsigned long length) override;
+    Ret getControllerInternalLogData(unsigned int log, unsigned char* data, unsigned long length) override;
+    // "<debug directory>Controller <number + 1> <suffix>".
+    std::string monitorLogFileName(const char* suffix) const;
+
+private:
+    Ret readControllerLog(EnumLogTypeRequest type, VStream& stream, unsigned long& size, bool localTime,
+                          unsigned int ldIndex, EnumHardwareType hw);
+
+    // --- the drive error table and the dead-drive log ---
+public:
+    Ret getDeviceLog(VStream* stream, unsigned long* size);
+    // `localTime`: newer entries' times moved to local time.
+    Ret getDeadDriveLog(VStream* stream, unsigned long* size, bool localTime);
+
+private:
+    // A drive-log address: channel and device number by the controller's
+    // address form (bit 21 of its second option word).
+    void decodeDeviceAddress(uint32_t address, uint32_t& channel, uint32_t& device) const;
+    const QorPhysicalDeviceAttach* placedDriveAttachment(uint32_t channel, uint32_t device, bool needEnclosure) const;
 };
