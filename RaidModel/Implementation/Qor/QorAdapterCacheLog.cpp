@@ -147,9 +147,9 @@ Ret QorAdapter::getAdapterCacheLog(VStream* stream, unsigned long* size, unsigne
         QorLogText::put(*stream, "<ControllerLog" + attribute("controllerID", static_cast<uint64_t>(getAddr().getAdapterID())) +
                                      attribute("type", static_cast<uint64_t>(type)) +
                                      attribute("time", static_cast<uint64_t>(now)) +
-                                     attribute("deviceVendor", getDeviceVendor()) +
-                                     attribute("deviceName", getDeviceName()) +
-                                     attribute("serialNumber", getSerialNumber()) + ">\n<statslog>\n");
+                                     attribute("deviceVendor", QorLogText::escaped(getDeviceVendor())) +
+                                     attribute("deviceName", QorLogText::escaped(getDeviceName())) +
+                                     attribute("serialNumber", QorLogText::escaped(getSerialNumber())) + ">\n<statslog>\n");
         char* text = nullptr;
         {
             XMLWriter writer(&text);

@@ -69,29 +69,4 @@ void finish(VStream& stream, unsigned long* size, Ret& ret, const char* source, 
         *size = static_cast<unsigned long>(stream.length);
 }
 
-void putHeader(VStream& stream, const std::string& header, unsigned long* size)
-{
-    constexpr uint64_t Closing = 5;
-    const uint64_t capacity = stream.getCapacity();
-    if (stream.getData() == nullptr || capacity < Closing + stream.length) {
-        if (size != nullptr)
-            *size = 0;
-        return;
-    }
-    if (stream.length + header.size() + Closing <= capacity) {
-        put(stream, header + "/>\n");
-        terminate(stream);
-        if (size != nullptr)
-            *size = static_cast<unsigned long>(stream.length);
-        return;
-    }
-    // Cut: the text ends 5 bytes before the end of the buffer, closed there.
-    const uint64_t cut = capacity - Closing;
-    std::memcpy(stream.getData() + stream.length, header.data(), cut - stream.length);
-    std::memcpy(stream.getData() + cut, "/>\n", 4);
-    stream.length = cut + 3;
-    if (size != nullptr)
-        *size = static_cast<unsigned long>(stream.length);
-}
-
 } // namespace QorLogText

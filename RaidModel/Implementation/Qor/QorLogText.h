@@ -28,12 +28,6 @@ void put(VStream& stream, const std::string& text);
 // its length goes to `size` (when given).
 void finish(VStream& stream, unsigned long* size, Ret& ret, const char* source, int line, const char* what);
 
-// A header element `header` (without its closing) and its closing "/>\n"
-// written straight to the stream: when fewer than 5 bytes would be left
-// free, the text is cut at the capacity less 5 and closed there with
-// "/>\n" and a NUL; the length stored counts the text up to the line feed.
-void putHeader(VStream& stream, const std::string& header, unsigned long* size);
-
 // The NUL after the text (the stream keeps room for it).
 void terminate(VStream& stream);
 

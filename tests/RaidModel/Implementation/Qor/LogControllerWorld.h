@@ -16,7 +16,8 @@ protected:
     void SetUp() override
     {
         QorAdapterWorld::SetUp();
-        model().options |= 1u << 26; // statistics
+        model().options |= 1u << 26;  // statistics
+        model().options2 |= 1u << 4;  // adapter logs
         _tagFSA_ADAPTER_ENUM_INFO info = enumerationRecord();
         Ret ret(0);
         controller.reset(new QorAdapter(&info, nullptr, 0, nullptr, &ret));
