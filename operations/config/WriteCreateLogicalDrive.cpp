@@ -5,7 +5,9 @@
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
+#include "operations/config/CommandManager.h"
 #include "operations/config/ConfigModuleOperationNames.h"
+#include "operations/config/HistoryReplay.h"
 #include "operations/config/LogicalDriveMapField.h"
 #include "operations/config/WriteDeleteLogicalDrive.h"
 #include "operations/discovery/WriteStorageReenumerate.h"
@@ -19,7 +21,10 @@
 #include "schema/SortPredicate.h"
 #include "transport/BmicCommandTemplates.h"
 #include "transport/CommandTransports.h"
+#include "transport/DeviceIterators.h"
 #include "transport/WireBytes.h"
+
+#include <memory>
 
 namespace Operations {
 
@@ -146,12 +151,76 @@ Core::OperationReturn WriteCreateLogicalDrive::visit(Schema::Array& array)
     if (result && plaintext && !encryption.CanDo(Encryption::CAN_SET_REKEY))
         fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_INSUFFICIENT_PRIVILEGE");
 
+    std::unique_ptr<WriteCreateLogicalDrive> history(new WriteCreateLogicalDrive());
     if (result)
-        createVolumes(array, storage, controller, encryption, blockSize, plaintext, result);
+        createVolumes(array, storage, controller, encryption, blockSize, plaintext, result, *history);
 
     if (loggedInHere)
         encryption.Logout();
+    if (result && !hasArgumentAndIs("ATTR_NAME_SKIP_UNDO", "ATTR_VALUE_SKIP_UNDO_TRUE") && storage)
+        ConfigMod::CommandManager.AddCommand(storage->getValueFor(ATTR_NAME_UNIQUE_ID), history.release());
     return result;
+}
+
+void WriteCreateLogicalDrive::recordHistory(WriteCreateLogicalDrive& history, const Core::Device& array,
+                                            const Core::Device& controller, unsigned short number) const
+{
+    history.m_controllerId = controller.getValueFor(ATTR_NAME_UNIQUE_ID);
+    history.m_redoControllerId = history.m_controllerId;
+    history.m_logicalDriveNumber = number;
+    history.m_arrayId = array.getValueFor(ATTR_NAME_UNIQUE_ID);
+    // An argument that was not given is not recorded either: the creation
+    // done again then takes the same default as this one.
+    history.m_volumeVisible = getArgValue("ATTR_NAME_VOLUME_VISIBLE");
+    history.m_raidLevel = getArgValue("ATTR_NAME_RAID");
+    history.m_stripeSize = m_bCachingLogicalDrive ? "ATTR_VALUE_STRIPE_SIZE_128" : getArgValue("ATTR_NAME_STRIPE_SIZE");
+    history.m_sectors = m_bCachingLogicalDrive ? "32" : getArgValue("ATTR_NAME_SECTORS");
+    history.m_useableBlocks = getArgValue("ATTR_NAME_USEABLE_BLOCKS");
+    history.m_arrayAccelerator = getArgValue("ATTR_NAME_ARRAY_ACCELERATOR");
+}
+
+bool WriteCreateLogicalDrive::Undo()
+{
+    const HistoryReplay::DevicePtr controller = HistoryReplay::uniqueDevice(m_controllerId);
+    return controller && HistoryReplay::remove(controller, m_logicalDriveNumber);
+}
+
+bool WriteCreateLogicalDrive::Redo()
+{
+    const HistoryReplay::DevicePtr controller = HistoryReplay::uniqueDevice(m_redoControllerId);
+    const HistoryReplay::Geometry geometry{m_volumeVisible, m_raidLevel,     m_stripeSize,
+                                           m_sectors,       m_useableBlocks, m_arrayAccelerator};
+    return controller && HistoryReplay::create(HistoryReplay::firstBelow(controller, m_arrayId), geometry,
+                                               m_logicalDriveNumber);
+}
+
+std::string WriteCreateLogicalDrive::ToString() { return "Create Logical Drive " + std::to_string(m_logicalDriveNumber); }
+
+void WriteCreateLogicalDrive::AddVolume(Schema::Array& array, LogicalDriveMap& created)
+{
+    const Common::shared_ptr<Core::Device> storage = storageSystemFinder(array.pParent());
+    auto* os = dynamic_cast<ConcreteSCSIDevice*>(storage.get());
+    if (os == nullptr)
+        return;
+    LogicalDeviceIterator devices(*os);
+    for (uint64_t n = 0; n < created.size(); ++n) {
+        if (!created.isSet(n))
+            continue;
+        const unsigned short number = static_cast<unsigned short>(n);
+        const auto shown = devices.findInternal(number);
+        if (shown == devices.localLogicalDevices.end())
+            continue;
+        const Common::shared_ptr<Core::Device> drive(new Schema::LogicalDrive(number, shown->second));
+        if (array.receive(drive))
+            drive->Reenumerate(Core::Device::ReenumeratePredicate());
+        array.AddLogicalDriveNumber(number);
+        array.Refresh();
+    }
+    for (auto child = array.beginChild(); child != array.endChild(); ++child)
+        if (*child && (*child)->hasAttributeAndIs(ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_LOGICAL_DRIVE"))
+            (*child)->Refresh();
+    if (const Common::shared_ptr<Core::Device> parent = array.pParent())
+        parent->Refresh();
 }
 
 void WriteCreateLogicalDrive::takeOutArguments(const std::string& name)
@@ -169,7 +238,8 @@ void WriteCreateLogicalDrive::takeOutArguments(const std::string& name)
 
 void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::shared_ptr<Core::Device>& storage,
                                             Common::shared_ptr<Core::Device>& controller, Encryption& encryption,
-                                            unsigned short blockSize, bool plaintext, Core::OperationReturn& result)
+                                            unsigned short blockSize, bool plaintext, Core::OperationReturn& result,
+                                            WriteCreateLogicalDrive& history)
 {
     BMICDevice& arrayTransport = array;
     BMICDevice& controllerTransport = *dynamic_cast<Schema::ArrayController*>(controller.get());
@@ -325,6 +395,7 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
     }
 
     // Creating the volumes.
+    LogicalDriveMap created(array.logicalDriveMap().byteCount());
     for (unsigned short volume = 0; volume < volumes && result; ++volume) {
         fields.setLe32(F::Signature, Schema::LogicalDrive::GenerateSignature(number));
         if (!Schema::LogicalDrive::Stamp(controller, arrayTransport, record)) {
@@ -336,6 +407,7 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
             fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR");
             break;
         }
+        created.set(number);
         if (plaintext)
             encryption.SetVolumeToPlainText(number, result);
         SetupLogicalDriveName(array, number, result);
@@ -365,6 +437,7 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
         return;
 
     // Finishing.
+    recordHistory(history, array, *controller, number);
     result.Receive(Core::Attribute("ATTR_NAME_DRIVE_NUMBER", std::to_string(number)));
     // A controller's first logical drive starts from the controller's
     // defaults; with predictive spare rebuild the defaults are written
@@ -384,6 +457,8 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
         if (auto* scsi = dynamic_cast<SCSIDevice*>(storage.get()))
             scsi->rescanScsiBus();
     }
+    if (!firstOnController && hasArgumentAndIs("ATTR_NAME_AUTO_REENUMERATE", "YES"))
+        AddVolume(array, created);
     if (controller->hasAttributeAndIsTrue("ATTR_NAME_HBA_MIXED_MODE_SUPPORTED"))
         ClearPdrivesFromBootVolumeList(controller, array, number);
 }

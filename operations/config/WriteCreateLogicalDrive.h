@@ -6,15 +6,22 @@
 // signature into a blank master boot record. The member functions that
 // fill the record are public so that the capability and the filters can
 // ask the same questions.
+//
+// Every creation is recorded in the controller's configuration history: a
+// second object of the class, holding only identifiers, the number made
+// and the arguments used, whose Undo deletes that drive and whose Redo
+// creates it again.
 #pragma once
 
 #include "common/CopyPtr.h"
 #include "common/List.h"
 #include "core/CapabilityPublisher.h"
 #include "core/DeviceOperation.h"
+#include "operations/config/ConfigCommand.h"
 #include "schema/Array.h"
 #include "schema/LogicalDriveRecords.h"
 
+#include <cstdint>
 #include <string>
 
 class Encryption;
@@ -23,7 +30,8 @@ namespace Operations {
 
 class WriteCreateLogicalDrive : public Schema::VisitorArray,
                                 public Core::DeviceOperation,
-                                public Core::CapabilityPublisher {
+                                public Core::CapabilityPublisher,
+                                public ConfigMod::Command {
 public:
     using Record = Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>;
     using DeviceList = Common::list<Common::shared_ptr<Core::Device>>;
@@ -45,6 +53,19 @@ public:
     std::string nameImpl() const override;
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+
+    // --- The history record.
+    // Deletes the drive the record names (the last one the creation, or
+    // the last Redo, made), without a history entry of its own.
+    bool Undo() override;
+    // Creates the drive again with the recorded arguments; the record then
+    // names the number the new creation chose.
+    bool Redo() override;
+    // "Create Logical Drive " and the drive's number.
+    std::string ToString() override;
+    // Puts the new drives the operating system already shows into the tree
+    // below `array` and records them in the array's map.
+    void AddVolume(Schema::Array& array, LogicalDriveMap& created);
 
     // --- Filling the record.
     // Reads "ATTR_NAME_RAID" into `raidText` and writes the fault-tolerance
@@ -90,14 +111,30 @@ public:
 protected:
     // Steps from the choice of numbers to the last volume written, the
     // encryption checks done.
+    // The history copy is filled once the last volume is written.
     void createVolumes(Schema::Array& array, const Common::shared_ptr<Core::Device>& storage,
                        Common::shared_ptr<Core::Device>& controller, Encryption& encryption, unsigned short blockSize,
-                       bool plaintext, Core::OperationReturn& result);
+                       bool plaintext, Core::OperationReturn& result, WriteCreateLogicalDrive& history);
+    // Fills the history copy from the arguments of this creation.
+    void recordHistory(WriteCreateLogicalDrive& history, const Core::Device& array, const Core::Device& controller,
+                       unsigned short number) const;
     // Removes every argument of that name.
     void takeOutArguments(const std::string& name);
 
     // Set for an SSD caching drive (hidden, fixed stripe and sectors).
     bool m_bCachingLogicalDrive = false;
+
+    // The history copy's record; empty in the instance that is performed.
+    std::string m_controllerId;
+    uint32_t m_logicalDriveNumber = 0;
+    std::string m_redoControllerId;
+    std::string m_arrayId;
+    std::string m_volumeVisible;
+    std::string m_raidLevel;
+    std::string m_stripeSize;
+    std::string m_sectors;
+    std::string m_useableBlocks;
+    std::string m_arrayAccelerator;
 };
 
 } // namespace Operations

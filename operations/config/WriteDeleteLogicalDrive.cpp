@@ -4,11 +4,12 @@
 #include "common/DebugLogger.h"
 #include "core/Capability.h"
 #include "core/DeviceAssociation.h"
-#include "core/DeviceFactory.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/CommandManager.h"
+#include "operations/config/HistoryReplay.h"
 #include "operations/config/ConfigModuleOperationNames.h"
+#include "operations/config/VirtualArray.h"
 #include "operations/config/VolumePartitionProbe.h"
 #include "operations/config/WriteSetSpareMode.h"
 #include "operations/discovery/WriteStorageReenumerate.h"
@@ -70,15 +71,6 @@ DevicePtr firstFrom(const DevicePtr& start, const char* name, const std::string&
     return found.empty() ? DevicePtr() : *found.begin();
 }
 
-// The controller whose unique identifier is `id`, when exactly one device
-// of the whole tree carries it.
-DevicePtr uniqueController(const std::string& id)
-{
-    const Core::DeviceList found =
-        findFrom(Core::DeviceFactory().pRoot(), UniqueId, id, Core::DeviceFinder::DOWN);
-    return found.size() == 1 ? *found.begin() : DevicePtr();
-}
-
 // Performs `name` on `device` with its capability's defaults; false when
 // the device does not offer it.
 bool performWithDefaults(const DevicePtr& device, const char* name, Core::OperationReturn& outcome)
@@ -89,12 +81,6 @@ bool performWithDefaults(const DevicePtr& device, const char* name, Core::Operat
     operation->setDefaultArguments(device);
     outcome = device->perform(operation);
     return true;
-}
-
-void setArgument(Core::DeviceOperation& operation, const char* name, const std::string& value)
-{
-    operation.SetArgument(
-        Core::DeviceOperation::Argument(Core::DeviceOperation::ACTION_ABSOLUTE, Core::Attribute(name, value)));
 }
 
 } // namespace
@@ -176,17 +162,6 @@ Core::OperationReturn WriteDeleteLogicalDrive::visit(Schema::LogicalDrive& drive
     const bool lastDeletable = arrayDevice->getValueFor("ATTR_NAME_LAST_DELETEABLE_LOGICAL_DRIVE") ==
                                drive.getValueFor(DriveNumber);
 
-    // Moving the drives behind this one needs the array plan; until the
-    // plan can be saved a drive that is not the array's last deletable one
-    // is refused before anything is changed.
-    if (!lastDeletable) {
-        delete entry;
-        result = Core::OperationReturn(StatusFailure);
-        result.Receive(Core::Attribute("ATTR_NAME_OPERATION_FAILURE_REASON",
-                                       "ATTR_VALUE_OPERATION_FAILURE_REASON_NOT_SUPPORTED"));
-        return result;
-    }
-
     array->RemoveLogicalDriveNumber(number);
     BMICDevice& transport = drive;
     result = Schema::LogicalDrive::deleteLuns(drive, transport, forced, false);
@@ -196,6 +171,21 @@ Core::OperationReturn WriteDeleteLogicalDrive::visit(Schema::LogicalDrive& drive
         delete entry;
         return result;
     }
+    // The drives behind it move down over the space it leaves. The plan is
+    // built afresh from the tree: a plan cached earlier may not know the
+    // drives created or resized since.
+    bool recordable = true;
+    if (!lastDeletable) {
+        VirtualArrayFactory factory;
+        Common::shared_ptr<VirtualArray> plan = factory.getVirtualArray(arrayDevice);
+        factory.dispose(plan);
+        plan = factory.getVirtualArray(arrayDevice);
+        plan->Delete(number);
+        result = plan->save(false);
+        factory.dispose(plan);
+        recordable = static_cast<bool>(result);
+    }
+
     // The controller's defaults go back once its last drive is gone, and
     // only then: a refused deletion leaves the controller as it was.
     if (drives.size() == 1)
@@ -204,8 +194,9 @@ Core::OperationReturn WriteDeleteLogicalDrive::visit(Schema::LogicalDrive& drive
     releaseUselessSpares(*arrayDevice, number, predictive);
 
     // The drive is gone whether or not the defaults came back: its record
-    // stays available to undo the deletion.
-    if (!hasArgumentAndIs(SkipUndo, SkipUndoTrue))
+    // stays available to undo the deletion. After a failed repack the
+    // array is not in a state the record could restore.
+    if (recordable && !hasArgumentAndIs(SkipUndo, SkipUndoTrue))
         ConfigMod::CommandManager.AddCommand(storage->getValueFor(UniqueId), entry);
     else
         delete entry;
@@ -265,30 +256,12 @@ Core::OperationReturn WriteDeleteLogicalDrive::ResetDefaults(Common::shared_ptr<
 bool WriteDeleteLogicalDrive::Undo()
 {
     m_notes.clear();
-    const DevicePtr controller = uniqueController(m_controllerId);
-    if (!controller)
+    const DevicePtr controller = HistoryReplay::uniqueDevice(m_controllerId);
+    const DevicePtr array = HistoryReplay::firstBelow(controller, m_arrayId);
+    const HistoryReplay::Geometry geometry{m_volumeVisible, m_raidLevel,     m_stripeSize,
+                                           m_sectors,       m_useableBlocks, m_arrayAccelerator};
+    if (!controller || !HistoryReplay::create(array, geometry, m_logicalDriveNumber))
         return false;
-    const DevicePtr array = firstFrom(controller, UniqueId, m_arrayId, Core::DeviceFinder::DOWN);
-    if (!array)
-        return false;
-    const Common::shared_ptr<Core::DeviceOperation> create =
-        array->getOperation(Interface::ConfigMod::Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE);
-    if (!create)
-        return false;
-    // A geometry attribute the drive did not carry is not passed as an
-    // empty value, which the creation would refuse: it takes its default.
-    const std::pair<const char*, const std::string*> geometry[] = {
-        {"ATTR_NAME_VOLUME_VISIBLE", &m_volumeVisible},   {"ATTR_NAME_RAID", &m_raidLevel},
-        {"ATTR_NAME_STRIPE_SIZE", &m_stripeSize},         {"ATTR_NAME_SECTORS", &m_sectors},
-        {"ATTR_NAME_USEABLE_BLOCKS", &m_useableBlocks},   {"ATTR_NAME_ARRAY_ACCELERATOR", &m_arrayAccelerator}};
-    for (const auto& argument : geometry)
-        if (!argument.second->empty())
-            setArgument(*create, argument.first, *argument.second);
-    setArgument(*create, SkipUndo, SkipUndoTrue);
-    const Core::OperationReturn created = array->perform(create);
-    if (!created)
-        return false;
-    m_logicalDriveNumber = Common::toWord(created.getValueFor(DriveNumber));
 
     // The drive exists again: what follows is reported, never answered
     // false, or a second Undo would create the drive twice.
@@ -327,19 +300,8 @@ bool WriteDeleteLogicalDrive::Undo()
 bool WriteDeleteLogicalDrive::Redo()
 {
     m_notes.clear();
-    const DevicePtr controller = uniqueController(m_controllerId);
-    if (!controller)
-        return false;
-    const Core::DeviceList found = findFrom(controller, DriveNumber, std::to_string(m_logicalDriveNumber),
-                                            Core::DeviceFinder::DOWN, TypeLogicalDrive);
-    if (found.size() != 1)
-        return false;
-    const DevicePtr drive = *found.begin();
-    const Common::shared_ptr<Core::DeviceOperation> remove = drive->getOperation(nameImpl());
-    if (!remove)
-        return false;
-    setArgument(*remove, SkipUndo, SkipUndoTrue);
-    return static_cast<bool>(drive->perform(remove));
+    const DevicePtr controller = HistoryReplay::uniqueDevice(m_controllerId);
+    return controller && HistoryReplay::remove(controller, m_logicalDriveNumber);
 }
 
 } // namespace Operations

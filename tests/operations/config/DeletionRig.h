@@ -10,6 +10,7 @@
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFactory.h"
 #include "operations/config/CommandManager.h"
+#include "operations/config/WriteDeleteLogicalDrive.h"
 #include "schema/LogicalDrive.h"
 #include "tests/operations/config/CreationRig.h"
 #include "tests/operations/info/ScopedOperations.h"
@@ -22,6 +23,27 @@
 #include <memory>
 
 namespace ConfigTest {
+
+inline std::string volumeHandle(unsigned short number);
+
+// Hands the array its logical drives by its logical-drive map, each with
+// its volume's handle, as the logical-drive discovery of a pass started on
+// the array does.
+class DiscoverByMap : public Core::DeviceOperation, public Schema::VisitorArray {
+public:
+    DiscoverByMap() : Core::DeviceOperation(7) {}
+    Core::OperationReturn visit(Schema::Array& array) override
+    {
+        const LogicalDriveMap& map = array.logicalDriveMap();
+        for (uint64_t n = 0; n < map.size(); ++n)
+            if (map.isSet(n))
+                array.receive(Common::shared_ptr<Core::Device>(
+                    new Schema::LogicalDrive(static_cast<unsigned short>(n), volumeHandle(static_cast<unsigned short>(n)))));
+        return Core::OperationReturn();
+    }
+    std::string nameImpl() const override { return "OPERATION_DISCOVER_LOGICAL_DRIVES"; }
+    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_DISCOVER; }
+};
 
 struct DeletionRig : CreationRig {
     DeletionRig() { says({{"ATTR_NAME_UNIQUE_ID", key}}); }
@@ -42,6 +64,18 @@ struct DeletionRig : CreationRig {
         underFactoryRoot = true;
         // Hanging the node renames it: the history key is said again.
         says({{"ATTR_NAME_UNIQUE_ID", key}});
+    }
+
+    // A controller with logical drives whose history records can be
+    // replayed: below the framework's root, creation and deletion offered
+    // by name, the array's drives discovered by its map.
+    void replayable()
+    {
+        hangBelowFactoryRoot();
+        identify(1);
+        operations.add<Schema::Array>(new DiscoverByMap());
+        operations.add<Schema::Array>(new Operations::WriteCreateLogicalDrive());
+        operations.add<Schema::LogicalDrive>(new Operations::WriteDeleteLogicalDrive());
     }
 
     // A data array over drives 0 to 2 (physical drive devices with status
@@ -93,13 +127,7 @@ struct DeletionRig : CreationRig {
     {
         return Sim::Address8{0x05, 0x00, static_cast<uint8_t>(number), 0x40, 0, 0, 0, 0};
     }
-    static std::string handleOf(unsigned short number)
-    {
-        char address[40];
-        std::snprintf(address, sizeof address, "CISS:0500%02X4000000000", number);
-        return TransportTest::handleWith(
-            {{4, "/dev/cciss/c0d0"}, {20, "0"}, {21, address}, {24, "CISS:0000000000000000"}});
-    }
+    static std::string handleOf(unsigned short number) { return volumeHandle(number); }
     static std::vector<uint8_t> gptHeader(uint64_t other)
     {
         std::vector<uint8_t> header(512, 0x22);
@@ -136,5 +164,14 @@ struct DeletionRig : CreationRig {
     InfoTest::ScopedOperations operations;
     bool underFactoryRoot = false;
 };
+
+// The handle of logical drive `number`'s volume: its logical unit on the
+// controller's cciss node.
+inline std::string volumeHandle(unsigned short number)
+{
+    char address[40];
+    std::snprintf(address, sizeof address, "CISS:0500%02X4000000000", number);
+    return TransportTest::handleWith({{4, "/dev/cciss/c0d0"}, {20, "0"}, {21, address}, {24, "CISS:0000000000000000"}});
+}
 
 } // namespace ConfigTest

@@ -16,33 +16,10 @@ namespace {
 
 using ConfigTest::DeletionRig;
 
-// Hands the array its logical drives by its logical-drive map, each with
-// its volume's handle, as the logical-drive discovery of a pass started on
-// the array does.
-class DiscoverByMap : public Core::DeviceOperation, public Schema::VisitorArray {
-public:
-    DiscoverByMap() : Core::DeviceOperation(7) {}
-    Core::OperationReturn visit(Schema::Array& array) override
-    {
-        const LogicalDriveMap& map = array.logicalDriveMap();
-        for (uint64_t n = 0; n < map.size(); ++n)
-            if (map.isSet(n))
-                array.receive(Common::shared_ptr<Core::Device>(new Schema::LogicalDrive(
-                    static_cast<unsigned short>(n), DeletionRig::handleOf(static_cast<unsigned short>(n)))));
-        return Core::OperationReturn();
-    }
-    std::string nameImpl() const override { return "OPERATION_DISCOVER_LOGICAL_DRIVES"; }
-    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_DISCOVER; }
-};
-
 struct UndoRig : DeletionRig {
     UndoRig()
     {
-        hangBelowFactoryRoot();
-        identify(1);
-        operations.add<Schema::Array>(new DiscoverByMap());
-        operations.add<Schema::Array>(new Operations::WriteCreateLogicalDrive());
-        operations.add<Schema::LogicalDrive>(new Operations::WriteDeleteLogicalDrive());
+        replayable();
         data = array("1");
         keep = volume(data, 0, {});
         doomed = volume(data, 1, {{"ATTR_NAME_IS_VOLUME_HIDDEN", "ATTR_VALUE_IS_VOLUME_HIDDEN_TRUE"},

@@ -1,0 +1,187 @@
+// The array plan on the simulated controller: deleting a logical drive that
+// is not its array's last deletable one moves the drives behind it down
+// over the space it leaves, the plan built afresh; the order in which a
+// saved plan writes its drives; the plan cache; and the record a planned
+// drive writes.
+#include "operations/config/VirtualArray.h"
+#include "operations/config/WriteDeleteLogicalDrive.h"
+#include "tests/operations/config/DeletionRig.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ConfigTest::Attributes;
+using ConfigTest::DeletionRig;
+
+uint32_t le32At(const std::vector<uint8_t>& bytes, std::size_t offset)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | bytes[offset + i];
+    return value;
+}
+
+// A RAID 5 array over three drives whose logical drives lie one after the
+// other, each `blocks` blocks per drive, on a controller that moves
+// logical drives.
+struct PlanRig : DeletionRig {
+    explicit PlanRig(std::size_t count, const std::string& last)
+    {
+        says({{"ATTR_NAME_MOVE_LUN_SUPPORTED", "ATTR_VALUE_MOVE_LUN_SUPPORTED_TRUE"},
+              {"ATTR_NAME_CACHE_STATUS", "ATTR_VALUE_CACHE_STATUS_OK"},
+              {"ATTR_NAME_TRANSFORMATION_CACHE_SIZE", "1000000"},
+              {"ATTR_NAME_PHYSICAL_DRIVE_COUNT", "3"}});
+        data = array(last);
+        set(*data, {{"ATTR_NAME_ALIGNMENT_SIZE", "512"}, {"ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE", "100000"},
+                    {"ATTR_NAME_RIS_BLOCKS_PER_PHYSICAL_DRIVE", "0"}});
+        for (std::size_t n = 0; n < count; ++n)
+            drives.push_back(place(static_cast<unsigned short>(n), 1024 * n, 1024));
+    }
+    Common::shared_ptr<Schema::LogicalDrive> place(unsigned short number, unsigned long long offset,
+                                                   unsigned long long blocks)
+    {
+        return volume(data, number,
+                      {{"ATTR_NAME_DATA_OFFSET", std::to_string(offset)},
+                       {"ATTR_NAME_BLOCKS_PER_DRIVE", std::to_string(blocks)},
+                       {"ATTR_NAME_USEABLE_BLOCKS", std::to_string(blocks * 2)},
+                       {"ATTR_NAME_ALIGNMENT_SIZE", "512"},
+                       {"ATTR_NAME_DRIVES_FOR_FAULT_TOLERANCE", "1"},
+                       {"ATTR_NAME_BLOCK_SIZE", "512"}});
+    }
+    // The data offsets written by Change Logical Drive Configuration, in
+    // order, by number.
+    std::vector<std::pair<uint16_t, uint32_t>> moves() const
+    {
+        std::vector<std::pair<uint16_t, uint32_t>> found;
+        for (const auto& request : sent(0x54))
+            found.emplace_back(request.driveIndex, le32At(request.dataOut, 66));
+        return found;
+    }
+
+    Common::shared_ptr<Schema::Array> data;
+    std::vector<Common::shared_ptr<Schema::LogicalDrive>> drives;
+};
+
+TEST(ArrayPlan, DeletingADriveThatIsNotTheLastMovesTheDrivesBehindItDown)
+{
+    PlanRig rig(3, "2");
+    Operations::WriteDeleteLogicalDrive operation;
+    const Core::OperationReturn result = operation.visit(*rig.drives[1]);
+    ASSERT_EQ("ATTR_VALUE_STATUS_SUCCESS", result.getValueFor("ATTR_NAME_STATUS"));
+    ASSERT_EQ(1u, rig.sent(0x51).size());
+    EXPECT_EQ(1, rig.sent(0x51)[0].driveIndex);
+    EXPECT_EQ((std::vector<std::pair<uint16_t, uint32_t>>{{2, 1024}}), rig.moves());
+    EXPECT_EQ(1, ConfigMod::CommandManager.GetUndoSize(rig.key));
+    // The plan went from the cache with the deletion.
+    EXPECT_TRUE(VirtualArrayFactory::sm_VirtualArrayPtrMap.empty());
+}
+
+// A plan cached before a drive was added would save overlapping extents:
+// the deletion builds its plan afresh.
+TEST(ArrayPlan, TheDeletionDoesNotUseAPlanCachedBefore)
+{
+    PlanRig rig(2, "2");
+    VirtualArrayFactory factory;
+    Common::shared_ptr<VirtualArray> stale = factory.getVirtualArray(rig.data->getDevicePtr());
+    rig.drives.push_back(rig.place(2, 2048, 1024));
+    Operations::WriteDeleteLogicalDrive operation;
+    ASSERT_TRUE(operation.visit(*rig.drives[0]));
+    EXPECT_EQ((std::vector<std::pair<uint16_t, uint32_t>>{{1, 0}, {2, 1024}}), rig.moves());
+    factory.dispose(stale);
+}
+
+TEST(ArrayPlan, AFailedRepackIsTheResultAndLeavesNoUndoRecord)
+{
+    PlanRig rig(3, "2");
+    rig.bmic->injectFaultFor(0x54, Sim::checkCondition(5, 0x24, 0));
+    Operations::WriteDeleteLogicalDrive operation;
+    const Core::OperationReturn result = operation.visit(*rig.drives[0]);
+    EXPECT_FALSE(result);
+    EXPECT_EQ("5", result.getValueFor("ATTR_NAME_SCSI_SENSE_KEY"));
+    EXPECT_EQ(1u, rig.sent(0x51).size());
+    EXPECT_EQ(0, ConfigMod::CommandManager.GetUndoSize(rig.key));
+}
+
+// Growing the first drive while the second moves up writes the second
+// first; shrinking the first while the second moves down writes the first
+// first: no write runs into an extent still live on the controller.
+TEST(ArrayPlan, SavedDrivesAreWrittenInAnOrderThatNeverOverlapsALiveExtent)
+{
+    struct Case {
+        const char* name;
+        unsigned long long firstSize;
+        std::vector<uint16_t> order;
+    };
+    for (const Case& c : std::vector<Case>{{"grow", 1536, {1, 0}}, {"shrink", 512, {0, 1}}}) {
+        SCOPED_TRACE(c.name);
+        PlanRig rig(2, "1");
+        // No geometry: the size is not cut to whole tracks.
+        rig.set(*rig.drives[0], {{"ATTR_NAME_SECTORS", "0"}});
+        VirtualArrayFactory factory;
+        Common::shared_ptr<VirtualArray> plan = factory.getVirtualArray(rig.data->getDevicePtr());
+        plan->Extend(0, c.firstSize * 2);
+        ASSERT_TRUE(plan->save(false));
+        std::vector<uint16_t> order;
+        for (const auto& move : rig.moves())
+            order.push_back(move.first);
+        EXPECT_EQ(c.order, order);
+        for (const auto& move : rig.moves())
+            EXPECT_EQ(move.first == 0 ? 0u : c.firstSize, move.second);
+        factory.dispose(plan);
+    }
+}
+
+TEST(ArrayPlan, TheCacheHandsOutOnePlanPerArrayUntilItIsDisposed)
+{
+    PlanRig rig(1, "0");
+    VirtualArrayFactory factory;
+    Common::shared_ptr<VirtualArray> first = factory.getVirtualArray(rig.data->getDevicePtr());
+    EXPECT_EQ(first.get(), factory.getVirtualArray(rig.data->getDevicePtr()).get());
+    factory.dispose(first);
+    Common::shared_ptr<VirtualArray> fresh = factory.getVirtualArray(rig.data->getDevicePtr());
+    EXPECT_NE(first.get(), fresh.get());
+    factory.dispose(first); // no longer cached: the fresh plan stays
+    EXPECT_EQ(1u, VirtualArrayFactory::sm_VirtualArrayPtrMap.size());
+    factory.dispose(fresh);
+    EXPECT_TRUE(VirtualArrayFactory::sm_VirtualArrayPtrMap.empty());
+}
+
+// An invalid or unchanged plan writes nothing.
+TEST(ArrayPlan, APlanThatDoesNotFitOrDidNotChangeSendsNothing)
+{
+    PlanRig rig(2, "1");
+    VirtualArrayFactory factory;
+    Common::shared_ptr<VirtualArray> plan = factory.getVirtualArray(rig.data->getDevicePtr());
+    EXPECT_TRUE(plan->save(false));
+    plan->Extend(1, 400000);
+    EXPECT_FALSE(plan->save(false));
+    EXPECT_TRUE(rig.sent(0x54).empty());
+    EXPECT_TRUE(rig.sent(0x50).empty());
+    factory.dispose(plan);
+}
+
+TEST(ArrayPlan, ARaid0DriveWritesNoSparesUnlessPredictiveSpareRebuildIsOn)
+{
+    for (bool predictive : {false, true}) {
+        SCOPED_TRACE(predictive);
+        PlanRig rig(0, "0");
+        if (predictive)
+            rig.says({{"ATTR_NAME_PREDICTIVE_SPARE_REBUILD", "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED"}});
+        auto drive = rig.place(0, 0, 1024);
+        rig.set(*drive, {{"ATTR_NAME_RAID", "ATTR_VALUE_RAID_0"}});
+        VirtualLogicalDrive planned(drive->getDevicePtr());
+        planned.m_planned.dataDrives.set(0);
+        Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> record(1024);
+        bool rescan = true;
+        BMICDevice& transport = *rig.data;
+        planned.UpdateConfigBuffer(rig.controller->getDevicePtr(), transport, record, SchemaTest::mapOf(16, {5}), rescan,
+                                   512);
+        EXPECT_FALSE(rescan);
+        EXPECT_EQ(predictive ? 0x20 : 0x00, record.bytes()[114]);
+        EXPECT_EQ(0x01, record.bytes()[98]);
+        EXPECT_EQ(1, record.bytes()[10]);
+    }
+}
+
+} // namespace
