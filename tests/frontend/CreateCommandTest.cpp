@@ -474,3 +474,35 @@ TEST_F(CreateCommand, SimpleVolumeTakesOneSegmentOfEachDrive)
     EXPECT_EQ(record().created.back().raidLevel, 13);
     EXPECT_EQ(record().created.back().chunks.size(), 2u);
 }
+
+TEST_F(CreateCommand, LevelsByFeature)
+{
+    const std::vector<std::string> eight = {"0,0", "0,1", "0,2", "0,3", "0,4", "0,5", "0,6", "0,7"};
+    auto withLevel = [&](const char* level) {
+        std::vector<std::string> args = {"800", level};
+        args.insert(args.end(), eight.begin(), eight.end());
+        return args;
+    };
+    // 60 is built as 60 Reed-Solomon where the controller has it, 6 as 6
+    // Reed-Solomon likewise.
+    RunResult rs = create(withLevel("60"), firstFamily(8, [](RecordingAdapter& c) {
+        c.setFeature(static_cast<FeatureEnum>(205), 1);
+    }));
+    ASSERT_EQ(rs.exitCode, 0) << rs.out;
+    EXPECT_EQ(record().created.back().raidLevel, 19);
+    RunResult plain = create(withLevel("60"), firstFamily(8));
+    ASSERT_EQ(plain.exitCode, 0) << plain.out;
+    EXPECT_EQ(record().created.back().raidLevel, 17);
+    // Without the level's feature, and RAID 6 on the second family without
+    // its support flag, the level is refused.
+    RunResult missing = create(withLevel("6"), firstFamily(8, [](RecordingAdapter& c) {
+        c.setFeature(static_cast<FeatureEnum>(8), 0);
+    }));
+    EXPECT_EQ(missing.exitCode, 2);
+    RunResult second = create(withLevel("6"), secondFamily(8));
+    EXPECT_EQ(second.exitCode, 2);
+    EXPECT_TRUE(contains(second.out, "The selected RAID level is not supported by this controller or this controller mode.\n"));
+    RunResult flagged = create(withLevel("6"), secondFamily(8, [](RecordingAdapter& c) { c.setRaid6QVGStatus(true); }));
+    EXPECT_EQ(flagged.exitCode, 0) << flagged.out;
+    EXPECT_EQ(record().created.size(), 3u);
+}
