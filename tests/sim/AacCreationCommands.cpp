@@ -19,6 +19,8 @@ AacContainerAnswer AacCreationModel::answer(const AacContainerRequest& request)
         return answer;
     }
     created.push_back({request.subcommand, request.data});
+    if (onCreated)
+        onCreated(created.back());
     answer.ctStatus = createdStatus;
     return answer;
 }

@@ -6,6 +6,7 @@
 
 #include "tests/sim/AacAdapter.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
         std::vector<unsigned char> data;
     };
     std::vector<Created> created;
+    // Called with each accepted description, so that a test's partition
+    // table can take the new logical drive and later reads show it.
+    std::function<void(const Created&)> onCreated;
 
     static std::shared_ptr<AacCreationModel> install(AacAdapter& adapter);
     AacContainerAnswer answer(const AacContainerRequest& request);

@@ -543,4 +543,25 @@ private:
     // address form (bit 21 of its second option word).
     void decodeDeviceAddress(uint32_t address, uint32_t& channel, uint32_t& device) const;
     const QorPhysicalDeviceAttach* placedDriveAttachment(uint32_t channel, uint32_t device, bool needEnclosure) const;
+
+    // --- logical-drive creation ---
+public:
+    // Creates the logical drive `spec` describes. A firmware-API controller
+    // sends one creation request (a RAID 10 request's chunk list is
+    // reordered in the caller's spec first); on success the unsigned value
+    // is the new container's number. A framework-family controller makes
+    // the array when the members are free drives and hands over to
+    // createlogicalDriveForBrisnelController. `bVerifyWithOS` presents the
+    // new drive to the operating system (firmware API only).
+    Ret createLogicalDrive(const LogicalDriveSpec& spec, bool bVerifyWithOS) override;
+    // True when the chunk names a solid-state QorHardDrive of this controller.
+    bool isSSD(const ChunkSpec& chunk);
+    // Orders a RAID 10 chunk list so that each mirrored pair holds a
+    // solid-state and a spinning drive where the drives allow, sorted by
+    // device id, and renumbers the pairs; an odd count is refused (-2,
+    // signed value 1) and leaves the list as it was.
+    virtual Ret sortChunkSpecForTandril(std::vector<ChunkSpec>& chunks);
+
+private:
+    Ret createLogicalDriveOnFramework(const LogicalDriveSpec& spec);
 };
