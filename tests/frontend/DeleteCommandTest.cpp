@@ -222,3 +222,26 @@ TEST_F(DeleteCommand, TheSsdCacheDevice)
         EXPECT_EQ(record().deletedLogicalDrives.size(), c.exitCode == 0 ? 1u : 0u);
     }
 }
+
+TEST_F(DeleteCommand, Jbods)
+{
+    RunResult ordinary = remove({"JBOD", "0", "0"}, threeDrives());
+    EXPECT_EQ(ordinary.exitCode, 2);
+    EXPECT_TRUE(contains(ordinary.err, "Device 0,0 is not a JBOD.\n"));
+    RunResult missing = remove({"JBOD", "0,9"}, threeDrives());
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(contains(missing.err, "JBOD 0,9 does not exist.\n"));
+    RunResult twice = remove({"JBOD", "0,1", "0", "1"}, threeDrives());
+    EXPECT_EQ(twice.exitCode, 3);
+    RunResult none = remove({"JBOD", "ALL"}, threeDrives());
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_TRUE(contains(none.err, "No JBODs scheduled for deletion.\n"));
+    RunResult hba = remove({"JBOD", "0,0"}, threeDrives([](RecordingAdapter& c, auto&) {
+        c.setFeature(static_cast<FeatureEnum>(277), 1);
+    }));
+    EXPECT_EQ(hba.exitCode, 2);
+    EXPECT_TRUE(contains(hba.out, "JBOD deletion is not supported on the controller 1.\n"));
+    RunResult second = remove({"JBOD", "0,0"}, threeDrives({}, true));
+    EXPECT_EQ(second.exitCode, 2);
+    EXPECT_TRUE(contains(second.out, "The requested feature is not supported on this controller.\n"));
+}
