@@ -564,4 +564,93 @@ public:
 
 private:
     Ret createLogicalDriveOnFramework(const LogicalDriveSpec& spec);
+
+    // --- deleting several logical drives, firmware upgrade, tasks ---
+public:
+    // Deletes the listed logical drives (all of them below the numbering
+    // limit with `all`) in one request; the list comes back holding the
+    // numbers not deleted. Force option 1 spares reconfiguring, mounted and
+    // partitioned drives. A list of more than 256 drives is refused (-2).
+    Ret deleteMultipleLogicalDrives(std::vector<unsigned int>& list, EnumDeleteAllLDForceOption force,
+                                    bool all) override;
+    // Flashes the image file at `path`: the framework's flash operation on
+    // a framework-family controller; on a firmware-API controller the image
+    // is built and written (`activate` chooses the update mode) and the
+    // general information read again. The second argument is not used.
+    Ret upgradeControllerFirmware(const char* path, bool force, bool activate) override;
+    // One record per running task of a known kind (framework family: the
+    // records of the logical and hard drives below the controller).
+    Ret getProgress(ProgressCollection& list) override;
+    // The first task of the list; -1 on a framework-family controller.
+    Ret getProgress(Progress& one) override;
+    // Stops the task and the tasks running on the other containers of the
+    // same logical drive.
+    Ret abortTask(unsigned long taskId) override;
+    // The task's container (its parent, or every container of a
+    // reconfiguration) takes the delay of `level`: low 100, high 0,
+    // otherwise 50.
+    Ret setTaskPriority(unsigned long taskId, EnumPriorityLevel level) override;
+    Ret isPaused(bool& paused) override;
+    // Pauses controller I/O for `seconds` on the saved read-write handle,
+    // or with 0 resumes and closes that handle; a resume without an
+    // earlier pause of this object is refused (-2).
+    Ret pauseResumeIO(unsigned long seconds) override;
+
+    // --- one-call settings and actions ---
+    Ret setDataScrubRate(unsigned long days) override;
+    // Low, medium or high; any other level is refused (-2).
+    Ret setDataScrubRate(EnumPriorityLevel level) override;
+    Ret setDataScrubActive(bool on) override;
+    Ret setSataNCQ(bool on) override;
+    Ret clearNvsRam() override;
+    Ret setPMUTCToLocalTimeDiff(long difference) override;
+    Ret setPMSpinupLimits(unsigned long first, unsigned long second) override;
+    Ret setPMStayAwakePeriod(unsigned long start, unsigned long stop, unsigned long enable,
+                             unsigned char days) override;
+    Ret setDefaultLDTaskPriority(EnumPriorityLevel level, bool flag) override;
+    Ret clearPPITable() override;
+    Ret startControllerDiagnostic(EnumAdapterDiagType type) override;
+    // `device` points to the 8-byte world-wide name of the boot device.
+    Ret invokeSetBootDevice(char* device) override;
+    Ret invokeSetBiosParamsCommand(EnumSetBiosParamsCommand command, bool flag, int value) override;
+    Ret invokeCPLDCommand(EnumCpldCommand command, EnumUARTControlSubCommand sub) override;
+    Ret startBatteryCalibration() override;
+    Ret setAlarmState(EnumAlarmState state) override;
+    Ret resetController() override;
+    Ret setAutoFailoverEnabled(bool on) override;
+    Ret setVerifyWrite(EnumVerifyWriteSetting setting) override;
+    Ret setCopyBack(bool on) override;
+    // The SATA drives' cache mode first, then the SAS drives'.
+    Ret setPhysicalDriveCache(EnumHardDriveCacheMode sata, EnumHardDriveCacheMode sas) override;
+    Ret setGlobalMaxSASPhyLinkRate(EnumGlobalMaxSASPhyLinkRate rate) override;
+    Ret setMonitorLogSeverityLevel(EnumHistoryBufferLogSevLevel level) override;
+    Ret setDDRCachePreservation(bool on) override;
+    Ret clearControllerLog(EnumLogTypeRequest type, unsigned int channel, unsigned int device,
+                           EnumDeviceLogErrorCounter counter) override;
+    // Reads the expander count that getNumberOfExpanders answers.
+    Ret getExpanderCount() override;
+
+    // --- SSD-cache settings ---
+    Ret setDirtyPageThresholdValue(unsigned long value) override;
+    Ret setTembraFlushAndFetchRate(unsigned long rate) override;
+    // Both factors 1 to 10.
+    Ret setTembraRWFactor(unsigned long readFactor, unsigned long writeFactor) override;
+    Ret getTembraMaxSize(unsigned long long* size) override;
+    Ret getTembraContainerList(int* list, int* count) override;
+    Ret setTembraWriteDisableAll() override;
+    Ret StartTembraCoherencyCheck() override;
+    Ret setTembraBgCheck(bool on) override;
+    Ret setTembraWrite(bool on) override;
+    // Dirty data answers -5 with 639 and clean data -5 with 640; the
+    // answer is also kept in the dirty flag.
+    Ret isTembraHasDirtyData() override;
+    // The background coherency-check status from the SSD-cache logical
+    // drives: 1 when the background check is enabled, 2 when a coherency
+    // check runs, else 0. Run after the logical drives are built.
+    void setTembraBgCoherencyCheckStatus();
+
+private:
+    LogicalDrive* logicalDriveNumbered(unsigned int number);
+    uint32_t logicalDriveNumberLimit(bool allFlag);
+    bool tembra3Supported(class FsaCallScope& call, const char* text);
 };
