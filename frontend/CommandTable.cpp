@@ -4,6 +4,7 @@
 #include "frontend/commands/Create.h"
 #include "frontend/commands/Delete.h"
 #include "frontend/commands/GetConfig.h"
+#include "frontend/commands/GetLogs.h"
 #include "frontend/commands/GetVersions.h"
 #include "frontend/commands/GetXML.h"
 #include "frontend/commands/SetCustomMode.h"
@@ -50,7 +51,7 @@ constexpr CommandRow Rows[] = {
     {"FAILOVER", "FailOver", R::Type2OrMode3, nullptr},
     {"FAIRNESS", "Fairness", R::Hidden, nullptr},
     {"GETCONFIG", "GetConfig", R::Shown, &make<GetConfig>},
-    {"GETLOGS", "GetLogs", R::Shown, nullptr},
+    {"GETLOGS", "GetLogs", R::Shown, &make<GetLogs>},
     {"GETPBSICONFIG", "GetPbsiConfig", R::Hidden, nullptr},
     {"GETPERFORM", "GetPerform", R::Type2, &make<GetPerform>},
     {"GETSMARTSTATS", "GetSmartStats", R::Shown, nullptr},
