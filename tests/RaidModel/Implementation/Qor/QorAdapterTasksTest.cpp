@@ -2,6 +2,7 @@
 // adapter's job service: the task list as progress records, stopping a
 // task, task priorities as task delays, and pausing and resuming I/O.
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
+#include "RaidModel/Interface/LogicalDrive.h"
 #include "RaidModel/Interface/Progress.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareTreeWorld.h"
 #include "tests/sim/AacJobService.h"
@@ -135,6 +136,26 @@ TEST_F(QorAdapterTasksTest, ResumeNeedsAnEarlierPause)
     EXPECT_EQ(sent[1].subcommand, Sim::AacPauseService::ReleaseIo);
     // The saved handle is closed again: a second resume has none.
     EXPECT_EQ(controller->pauseResumeIO(0).ReturnCode, -2);
+}
+
+TEST_F(QorAdapterTasksTest, CoherencyCheckStatusComesFromTheSsdCacheDrives)
+{
+    LogicalDrive* drive = controller->getLogicalDrive(0);
+    ASSERT_NE(drive, nullptr);
+    // No SSD-cache drive: 0 even with the background check enabled.
+    controller->setTembraBgCheckEnabled(true);
+    controller->setIsBackgroundCoherencyCheckStatus(5);
+    controller->setTembraBgCoherencyCheckStatus();
+    EXPECT_EQ(controller->getIsBackgroundCoherencyCheckStatus(), 0);
+
+    drive->isTembra = true;
+    controller->setTembraBgCoherencyCheckStatus();
+    EXPECT_EQ(controller->getIsBackgroundCoherencyCheckStatus(), 1);
+
+    // Without the background check, only a running coherency check counts.
+    controller->setTembraBgCheckEnabled(false);
+    controller->setTembraBgCoherencyCheckStatus();
+    EXPECT_EQ(controller->getIsBackgroundCoherencyCheckStatus(), 0);
 }
 
 } // namespace
