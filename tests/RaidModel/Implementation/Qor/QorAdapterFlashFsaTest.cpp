@@ -4,7 +4,7 @@
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "platform/Kernel.h"
-#include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
+#include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
 #include "tests/sim/AacFlashImage.h"
 #include "tests/sim/AacFlashMemory.h"
 
@@ -22,11 +22,11 @@ using ::testing::HasSubstr;
 constexpr uint32_t Identity1 = 0x00A10005;
 constexpr uint32_t Identity2 = 0x00B20006;
 
-class QorAdapterFlashFsaTest : public QorTest::QorAdapterWorld {
+class QorAdapterFlashFsaTest : public QorTest::FirmwareControllerWorld {
 protected:
     void SetUp() override
     {
-        QorAdapterWorld::SetUp();
+        FirmwareControllerWorld::SetUp();
         flash = std::make_unique<Sim::AacFlashMemory>(*adapter, Identity1, Identity2);
         Sim::AacFlashImageRecipe recipe;
         std::vector<unsigned char> bytes(300);
@@ -37,21 +37,11 @@ protected:
         const std::vector<unsigned char> image = Sim::AacFlashImage(recipe);
         sim->addFile("/tmp/fw01.ufi", std::string(image.begin(), image.end()));
         path = Platform::path("/tmp/fw01.ufi");
-        _tagFSA_ADAPTER_ENUM_INFO info = enumerationRecord();
-        Ret ret(0);
-        controller.reset(new QorAdapter(&info, nullptr, 0, nullptr, &ret));
-        ASSERT_EQ(0, ret.ReturnCode) << errors();
-    }
-    void TearDown() override
-    {
-        controller.reset();
-        QorAdapterWorld::TearDown();
     }
 
     std::unique_ptr<Sim::AacFlashMemory> flash;
     std::vector<unsigned char> firmware;
     std::string path;
-    std::unique_ptr<QorAdapter> controller;
 };
 
 TEST_F(QorAdapterFlashFsaTest, TheImageIsWrittenAndTheNewBuildShows)
