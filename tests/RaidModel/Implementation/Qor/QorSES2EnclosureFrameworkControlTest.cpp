@@ -1,0 +1,72 @@
+// An SES-2 enclosure device of a framework-family controller whose
+// processor and controller devices do not offer the identify and
+// configuration-mode operations: each answers -5 with the reason's code,
+// and the firmware-API-only operations refuse.
+#include "RaidModel/Implementation/Qor/QorSES2EnclosureDevice.h"
+
+#include "RaidModel/Interface/Channel.h"
+#include "schema/SEP.h"
+#include "schema/StorageEnclosure.h"
+#include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
+#include "tests/sim/ScsiOperationDevice.h"
+
+#include <gmock/gmock.h>
+
+#include <memory>
+
+namespace QorTest {
+namespace {
+
+class QorSES2EnclosureFrameworkControlTest : public QorAdapterWorld {
+protected:
+    void SetUp() override
+    {
+        QorAdapterWorld::SetUp();
+        _tagFSA_ADAPTER_ENUM_INFO record = enumerationRecord();
+        Ret ret(0);
+        controller.reset(new QorAdapter(&record, nullptr, 0, nullptr, &ret));
+        controller->fsaClose();
+        controller->setFeature(featBrisnelController, 1);
+        channel = new SASChannel(controller.get(), 2, static_cast<EnumSpeed>(402));
+        controller->addChild(channel);
+    }
+    void TearDown() override
+    {
+        controller->deleteAllChildren();
+        controller.reset();
+        QorAdapterWorld::TearDown();
+    }
+
+    std::unique_ptr<QorAdapter> controller;
+    SASChannel* channel = nullptr;
+    Sim::ScsiOperationScript script;
+};
+
+TEST_F(QorSES2EnclosureFrameworkControlTest, WithheldOperationsAnswerTheReasonsCode)
+{
+    Common::shared_ptr<Core::Device> enclosure(new Schema::StorageEnclosure(3, "ENC1", "UID1", 0));
+    Common::shared_ptr<Core::Device> sep(new Sim::ScsiOperationDevice<Schema::SEP>(script, "sep"));
+    enclosure->receive(sep);
+    script.diagnosticPages[0] = {0x00, 0, 0, 1, 0x00};
+    auto* device = new QorSES2EnclosureDevice(controller.get(), channel, 0, enclosure);
+    ASSERT_EQ(sep, device->getFrameworkDevice());
+
+    // Neither device records a reason: a general failure.
+    Ret mode = device->setConfigurationMode(7);
+    EXPECT_EQ(-5, mode.ReturnCode);
+    EXPECT_EQ(6, mode.APIReturnCode);
+    Ret identify = device->identifyDevice(false, 0);
+    EXPECT_EQ(-5, identify.ReturnCode);
+    EXPECT_EQ(6, identify.APIReturnCode);
+
+    unsigned char page[8] = {0x02, 0, 0, 4};
+    EXPECT_EQ(-1, device->setAlarmState(static_cast<EnumAlarmState>(2)).ReturnCode);
+    // Page 2 is not listed; and a framework controller has no handle for
+    // the firmware's enclosure request.
+    EXPECT_EQ(-1, device->sendDiagnosticPage(static_cast<EnumSESPageCodes>(2), page, 8).ReturnCode);
+    Buffer data;
+    EXPECT_EQ(-1, device->sendDownloadMicrocodeControlPage(0, 0, 0, 0, 0, data).ReturnCode);
+}
+
+} // namespace
+} // namespace QorTest
