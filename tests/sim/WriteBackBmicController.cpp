@@ -48,6 +48,12 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
             setBlock(SenseMnpStatus, mnpStatus_);
         }
         break;
+    case 0xC0:
+        // Set Controller Cache Configuration Status; the SSD cache requests
+        // of the same opcode go to drive index 1.
+        if (driveIndex == 0)
+            setBlock(0xC1, exchange.dataOut);
+        break;
     case 0x60:
         if (exchange.dataOut.size() >= 3 && surfaceStatus_.size() > SurfaceStatusParallelCountOffset) {
             surfaceStatus_[SurfaceStatusDelayOffset] = exchange.dataOut[0];

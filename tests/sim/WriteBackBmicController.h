@@ -5,7 +5,9 @@
 // of Sense Logical Drive Configuration (50h) for the same logical drive, and
 // Set MNP Delay (62h) the delay word of Sense MNP Status (72h), and Set
 // Surface Analysis Delay (60h) the delay word and (when not zero) the
-// current parallel scan count of Sense Surface Status (70h). A refused
+// current parallel scan count of Sense Surface Status (70h), and Set
+// Controller Cache Configuration Status (C0h, drive index 0) the answer of
+// Sense Controller Cache Configuration Status (C1h). A refused
 // write (an injected fault) changes nothing.
 #pragma once
 

@@ -25,7 +25,7 @@ namespace ConfigTest {
 using Attributes = std::vector<std::pair<std::string, std::string>>;
 
 struct ControllerRig {
-    explicit ControllerRig(unsigned short physicalUnits = 128)
+    explicit ControllerRig(unsigned short physicalUnits = 128, unsigned short logicalUnits = 32)
         : model(std::make_shared<Sim::StorageModel>()), bmic(std::make_shared<Sim::WriteBackBmicController>()),
           ciss(std::make_shared<Sim::CissDevice>(model)), root(SchemaTest::newRoot()),
           controller(SchemaTest::attach(
@@ -35,7 +35,7 @@ struct ControllerRig {
                                                                       {4, "/dev/cciss/c0d0"}, {11, "cciss"},
                                                                       {20, "0"}, {21, "CISS:0000000000000000"},
                                                                       {23, "ARRAY_CONTROLLER"}}),
-                                           32, physicalUnits)))
+                                           logicalUnits, physicalUnits)))
     {
         model->attachLun(Sim::Address8{}, bmic);
         sim.kernel().addNode("/dev/cciss/c0d0", ciss);

@@ -1,0 +1,271 @@
+#include "operations/config/WriteManageArrayAccelerator.h"
+
+#include "common/Conversion.h"
+#include "core/DeviceFinder.h"
+#include "core/KAVUModVocabulary.h"
+#include "operations/config/ConfigModuleOperationNames.h"
+#include "schema/ControllerFinders.h"
+#include "schema/DeviceCommandReturn.h"
+#include "transport/BmicCommandTemplates.h"
+#include "transport/WireBytes.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace Operations {
+
+namespace {
+
+using DevicePtr = Common::shared_ptr<Core::Device>;
+using Core::SysMod::WireBytes;
+
+// The cache configuration status.
+constexpr std::size_t ReadCacheSize = 4;
+constexpr std::size_t WriteCacheSize = 6;
+constexpr std::size_t DisableFlag = 8;
+constexpr std::size_t CacheConfigurationFlags = 15;
+constexpr std::size_t TotalMemorySize = 38;
+constexpr std::size_t MemorySizeShiftFactor = 217;
+constexpr uint8_t NoBatteryWriteCacheBit = 0x02;
+constexpr uint8_t WaitForCacheRoomBit = 0x04;
+
+constexpr const char* RatioPrefix = "ATTR_VALUE_CACHE_RATIO_";
+constexpr std::size_t RatioPrefixLength = 23;
+constexpr const char* UniqueId = "ATTR_NAME_UNIQUE_ID";
+constexpr const char* DriveNumber = "ATTR_NAME_DRIVE_NUMBER";
+constexpr const char* Accelerator = "ATTR_NAME_ARRAY_ACCELERATOR";
+constexpr const char* AcceleratorEnabled = "ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED";
+constexpr const char* DriveType = "ATTR_NAME_LOGICAL_DRIVE_TYPE";
+constexpr const char* CachingAssociation = "ATTR_NAME_CACHING_ASSOCIATION";
+constexpr const char* PrimaryLun = "ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN";
+constexpr const char* CacheLun = "ATTR_VALUE_CACHING_ASSOCIATION_CACHE_LUN";
+constexpr const char* CacheDriveType = "ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE";
+constexpr const char* DriveAcceleratorName = "ATTR_NAME_LOGICAL_DRIVE_ACCELERATOR";
+constexpr const char* IoBypass = "ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_IO_BYPASS";
+
+bool numberOf(const Core::Device& drive, unsigned short& number)
+{
+    if (!drive.hasAttribute(DriveNumber))
+        return false;
+    number = Conversion::toNumber<unsigned short>(drive.getValueFor(DriveNumber));
+    return true;
+}
+
+// The drive number of the first device below the controller whose
+// attribute the argument names has the argument's value.
+bool logicalDriveNumberFrom(const DevicePtr& controller, const Core::DeviceOperation::Argument& argument,
+                            unsigned short& number)
+{
+    Core::DeviceFinder finder(controller);
+    finder.AddAttribute(argument.second);
+    const DevicePtr found = finder.find(Core::DeviceFinder::DOWN);
+    return found && numberOf(*found, number);
+}
+
+void setBit(LogicalDriveMap& map, unsigned short number, bool on)
+{
+    if (number >= map.size())
+        return;
+    if (on)
+        map.set(number);
+    else
+        map.reset(number);
+}
+
+} // namespace
+
+bool CachingLogicalDrivePresent(Common::shared_ptr<Core::Device> controller)
+{
+    for (const DevicePtr& drive : logicalDriveFinder(controller))
+        if (drive->hasAttributeAndIs(DriveType, CacheDriveType) || drive->hasAttributeAndIs(CachingAssociation, PrimaryLun))
+            return true;
+    return false;
+}
+
+void RatioDecoder(const std::string& value, double& read, double& write)
+{
+    read = 0;
+    write = 0;
+    if (value.size() < RatioPrefixLength)
+        return;
+    const std::string rest = value.substr(RatioPrefixLength);
+    const std::size_t split = rest.find('_');
+    read = std::strtod(rest.substr(0, split).c_str(), nullptr);
+    write = split == std::string::npos ? read : std::strtod(rest.substr(split + 1).c_str(), nullptr);
+}
+
+bool DrellowCachingExists(Common::shared_ptr<Core::Device> controller)
+{
+    if (!controller)
+        return false;
+    Core::DeviceList arrays;
+    Core::DeviceFinder finder(controller);
+    finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_ARRAY"));
+    finder.find(arrays, Core::DeviceFinder::DOWN);
+    for (const DevicePtr& array : arrays)
+        for (const DevicePtr& drive : logicalDriveFinder(array))
+            if (drive->hasAttributeAndIs(CachingAssociation, CacheLun) ||
+                drive->hasAttributeAndIs(CachingAssociation, PrimaryLun))
+                return true;
+    return false;
+}
+
+bool WriteManageArrayAccelerator::IsLogicalDriveCacheable(Common::shared_ptr<Core::Device> drive)
+{
+    return drive &&
+           (drive->hasAttributeAndIs(DriveType, "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA") ||
+            drive->hasAttributeAndIs(DriveType, "ATTR_VALUE_LOGICAL_DRIVE_TYPE_SPLIT_MIRROR_SET_PRIMARY")) &&
+           !drive->hasAttributeAndIs(CachingAssociation, PrimaryLun) && !drive->hasAttributeAndIs(DriveAcceleratorName, IoBypass);
+}
+
+void WriteManageArrayAccelerator::CreateCachingEnabledList(Common::shared_ptr<Core::Device> controller,
+                                                           LogicalDriveMap& map, bool allDrives)
+{
+    for (const DevicePtr& drive : logicalDriveFinder(controller)) {
+        unsigned short number = 0;
+        if (!numberOf(*drive, number) || (!allDrives && IsLogicalDriveCacheable(drive)))
+            continue;
+        if (drive->hasAttributeAndIs(Accelerator, AcceleratorEnabled))
+            setBit(map, number, true);
+    }
+}
+
+std::string WriteManageArrayAccelerator::nameImpl() const
+{
+    return Interface::ConfigMod::ArrayController::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR;
+}
+
+Core::OperationReturn WriteManageArrayAccelerator::visit(Schema::ArrayController& controller)
+{
+    BMICDevice& transport = controller;
+    return visit(controller, transport);
+}
+
+Core::OperationReturn WriteManageArrayAccelerator::visit(Core::Device& device, BMICDevice& transport)
+{
+    Core::OperationReturn result;
+    const DevicePtr controller = device.getDevicePtr();
+    const bool ratioRequested = hasArgument("ATTR_NAME_CACHE_RATIO") || hasArgument("ATTR_NAME_CACHE_RATIO_READ_PERCENT");
+    if (ratioRequested) {
+        const char* refusal = nullptr;
+        if (DrellowCachingExists(controller))
+            refusal = "ATTR_VALUE_OPERATION_FAILURE_REASON_NOT_AVAILABLE_WITH_ZORVIKORVANE";
+        else if (device.hasAttributeAndIs("ATTR_NAME_HAS_SPLITCACHE", "ATTR_VALUE_HAS_SPLITCACHE_TRUE"))
+            refusal = "ATTR_VALUE_OPERATION_FAILURE_REASON_HAS_SPLIT_CACHE";
+        if (refusal != nullptr) {
+            result = Core::OperationReturn("ATTR_VALUE_STATUS_FAILED");
+            result.Receive(Core::Attribute("ATTR_NAME_OPERATION_FAILURE_REASON", refusal));
+            return result;
+        }
+    }
+
+    SenseControllerCommand<SenseControllerCacheConfigStatusTrait> sense;
+    if (!DeviceCommandReturn::executeCommand(sense, transport, result))
+        return result;
+    std::vector<unsigned char> copy(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
+    WireBytes status(copy.data(), copy.size());
+    const unsigned short units = transport.maxLogicalUnits();
+    // The map is written only where it lies inside the status: a map the
+    // controller places elsewhere refuses the whole change.
+    std::size_t mapOffset = 0;
+    if (!CacheDisabledMap.placeIn(status, units, mapOffset) || !status.has(MemorySizeShiftFactor, 1)) {
+        result = Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
+        return result;
+    }
+
+    const uint16_t total = status.le16(TotalMemorySize);
+    if (ratioRequested) {
+        double read = 0;
+        double write = 0;
+        if (hasArgument("ATTR_NAME_CACHE_RATIO_READ_PERCENT")) {
+            read = std::strtod(getArgValue("ATTR_NAME_CACHE_RATIO_READ_PERCENT").c_str(), nullptr);
+            write = 100 - read;
+        } else {
+            RatioDecoder(getArgValue("ATTR_NAME_CACHE_RATIO"), read, write);
+        }
+        const uint8_t shift = status.u8(MemorySizeShiftFactor) & 31;
+        const uint32_t scaled = static_cast<uint32_t>(total) << shift;
+        const uint32_t w = static_cast<uint32_t>(std::trunc(static_cast<double>(scaled) * write / 100)) >> shift;
+        status.setLe16(ReadCacheSize, 0);
+        status.setLe16(WriteCacheSize, static_cast<uint16_t>(w));
+        if (read > 0)
+            status.setLe16(ReadCacheSize, static_cast<uint16_t>(total - w));
+    }
+    const bool noBatterySupport = device.hasAttributeAndIs("ATTR_NAME_FIRMWARE_SUPPORTS_NOBATTERY_WRITE_CACHE",
+                                                           "ATTR_VALUE_FIRMWARE_SUPPORTS_NOBATTERY_WRITE_CACHE_TRUE");
+
+    LogicalDriveMap map = LogicalDriveDriveMapTemplate2::emptyFor(units);
+    CreateCachingEnabledList(controller, map, false);
+    bool named = false;
+    bool relativeTaken = false;
+    for (auto it = beginArgument(); it != endArgument(); ++it) {
+        const std::string& name = it->second.first;
+        const unsigned int action = it->first;
+        const std::string value = it->second.second.text();
+        uint8_t flags = status.u8(CacheConfigurationFlags);
+        if (name == "ATTR_NAME_WAIT_FOR_CACHE_ROOM" && action == ACTION_ABSOLUTE &&
+            device.hasAttribute("ATTR_NAME_WAIT_FOR_CACHE_ROOM")) {
+            if (value == "ATTR_VALUE_WAIT_FOR_CACHE_ROOM_TRUE")
+                flags |= WaitForCacheRoomBit;
+            else if (value == "ATTR_VALUE_WAIT_FOR_CACHE_ROOM_FALSE")
+                flags &= static_cast<uint8_t>(~WaitForCacheRoomBit);
+        } else if (name == "ATTR_NAME_NO_BATTERY_WRITE_CACHE" && action == ACTION_ABSOLUTE && noBatterySupport) {
+            if (value == "ATTR_VALUE_NO_BATTERY_WRITE_CACHE_ENABLED")
+                flags |= NoBatteryWriteCacheBit;
+            else if (value == "ATTR_VALUE_NO_BATTERY_WRITE_CACHE_DISABLED")
+                flags &= static_cast<uint8_t>(~NoBatteryWriteCacheBit);
+        } else if (name == UniqueId) {
+            named = true;
+            const bool relative = action == ACTION_RELATIVE_DEFAULT || action == ACTION_RELATIVE_ALTERNATIVE;
+            if (relative && !relativeTaken) {
+                CreateCachingEnabledList(controller, map, true);
+                relativeTaken = true;
+            }
+            unsigned short number = 0;
+            if (logicalDriveNumberFrom(controller, *it, number))
+                setBit(map, number, action == ACTION_ABSOLUTE || action == ACTION_RELATIVE_DEFAULT);
+        }
+        status.set8(CacheConfigurationFlags, flags);
+    }
+
+    bool writeMap = false;
+    if (named) {
+        for (const DevicePtr& drive : logicalDriveFinder(controller)) {
+            unsigned short number = 0;
+            if (!numberOf(*drive, number))
+                continue;
+            if (drive->hasAttributeAndIs(DriveType, CacheDriveType))
+                setBit(map, number, false);
+            else if (drive->hasAttributeAndIs(CachingAssociation, PrimaryLun))
+                setBit(map, number, true);
+            else if (drive->hasAttribute(Accelerator) && drive->hasAttributeAndIs(DriveAcceleratorName, IoBypass))
+                setBit(map, number, false);
+        }
+        writeMap = true;
+    } else if (ratioRequested) {
+        CreateCachingEnabledList(controller, map, true);
+        writeMap = true;
+    }
+    if (writeMap) {
+        status.set8(DisableFlag, map.count() == 0 ? 1 : 0);
+        for (uint64_t i = 0; i < map.byteCount(); ++i)
+            map.setByteAt(i, static_cast<uint8_t>(~map.byteAt(i)));
+        CacheDisabledMap.write(status, units, map);
+    }
+
+    const bool noBatteryOn = noBatterySupport && (status.u8(CacheConfigurationFlags) & NoBatteryWriteCacheBit) != 0;
+    const bool batteryGood = device.hasAttribute("ATTR_NAME_BATTERY_PACK_COUNT") &&
+                             device.getValueFor("ATTR_NAME_BATTERY_PACK_COUNT") != "0" &&
+                             device.hasAttributeAndIs("ATTR_NAME_BATTERY_STATUS", "ATTR_VALUE_BATTERY_STATUS_OK");
+    if (!noBatteryOn && !batteryGood && !CachingLogicalDrivePresent(controller) && status.le16(WriteCacheSize) != 0) {
+        status.setLe16(WriteCacheSize, 0);
+        status.setLe16(ReadCacheSize, total);
+    }
+
+    SetControllerCommand<SetControllerCacheConfigStatusTrait> set(copy.data(), copy.size());
+    DeviceCommandReturn::executeCommand(set, transport, result);
+    return result;
+}
+
+} // namespace Operations
