@@ -1,16 +1,26 @@
 // CREATE, DELETE, ROMUPDATE and RESET through the entry, the back end's
 // library object and the simulated "mixed" machine: the array controller
 // of the framework family is controller 1, the firmware-API adapter 2.
+// The simulated adapter takes a creation's description but does not go on
+// to present the new drive, so what the tests check of a creation is the
+// description it received.
 // The machine lives for a whole test, so that one command sees what the
 // one before it changed.
 #include "RaidModel/Implementation/Qor/QorLib.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/frontend/FrontendWorld.h"
+#include "tests/sim/AacCreationCommands.h"
+#include "tests/sim/AacFlashImage.h"
+#include "tests/sim/AacFlashMemory.h"
+#include "tests/sim/SimBytes.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
 
 using namespace FrontendTest;
 
@@ -87,4 +97,64 @@ TEST_F(ChangeCommandsEndToEnd, FrameworkControllerDeletesALogicalDrive)
         EXPECT_EQ(request.dataOut[10] | request.dataOut[11] << 8, 0);
     }
     EXPECT_EQ(writes, 1u);
+}
+
+TEST_F(ChangeCommandsEndToEnd, FirmwareAdapterReceivesTheNewDrivesDescription)
+{
+    auto creation = Sim::AacCreationModel::install(*machine.adapters[0]);
+    // The firmware clears the start of the new drive when asked.
+    machine.adapters[0]->setContainerHandler(Sim::AacVmContainerConfig, 59, [](const Sim::AacContainerRequest& request) {
+        Sim::AacContainerAnswer cleared;
+        cleared.ctStatus = request.parameters[1] == 0xFFFFFFFFu ? 159 : 153;
+        return cleared;
+    });
+    RunResult created = run({"CREATE", "2", "LOGICALDRIVE", "NAME", "Fresh", "10000", "1", "0", "3", "0", "4", "noprompt"});
+    EXPECT_TRUE(contains(created.out, "Creating logical device: Fresh\n")) << created.out;
+    ASSERT_EQ(creation->created.size(), 1u) << created.out;
+    // Each member's segment: 10000 MB, starting where the RAID 1 on drives
+    // 3 and 4 (400 GiB after the reserved 128 blocks) ends.
+    const std::vector<unsigned char>& data = creation->created.front().data;
+    auto count32 = [&](uint32_t value) {
+        unsigned found = 0;
+        for (size_t at = 0; at + 4 <= data.size(); at += 4)
+            found += Sim::le32At(data.data(), at) == value ? 1 : 0;
+        return found;
+    };
+    EXPECT_EQ(count32(10000u * 2048u), 1u);
+    EXPECT_EQ(count32(400u * 1024u * 2048u + 128u), 2u);
+}
+
+TEST_F(ChangeCommandsEndToEnd, FirmwareAdapterTakesAnImage)
+{
+    Sim::AacFlashImageRecipe recipe;
+    recipe.images.push_back({1, std::vector<unsigned char>(4096, 0x5A)});
+    const std::vector<unsigned char> image = Sim::AacFlashImage(recipe);
+    Sim::AacFlashMemory flash(*machine.adapters[0], recipe.identity1, recipe.identity2);
+    const std::string folder = sim.kernel().root() + "/images";
+    ::mkdir(folder.c_str(), 0775);
+    {
+        std::ofstream out(folder + "/FW01.ufi", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    }
+    // A build below the controller's is refused without force.
+    RunResult downlevel = run({"ROMUPDATE", "2", folder + "/fw", "newversion", "1", "noprompt"});
+    EXPECT_EQ(downlevel.exitCode, 2) << downlevel.out;
+    EXPECT_TRUE(contains(downlevel.out, "Cannot flash controller 2 with downlevel firmware.  Use 'force' to override.\n"))
+        << downlevel.out;
+    EXPECT_TRUE(flash.written().empty());
+
+    // The base name is completed and found in upper case.
+    RunResult forced = run({"ROMUPDATE", "2", folder + "/fw", "newversion", "1", "force", "noprompt"});
+    EXPECT_EQ(forced.exitCode, 0) << forced.out << forced.err;
+    EXPECT_TRUE(contains(forced.out, "Updating controller 2 firmware...Succeeded\n")) << forced.out;
+    ASSERT_EQ(flash.written().size(), 1u);
+    EXPECT_TRUE(contains(sim.kernel().readFile("/var/log/QelmEvt.log"),
+                         "Update: BIOS, Old version: ")) << sim.kernel().readFile("/var/log/QelmEvt.log");
+}
+
+TEST_F(ChangeCommandsEndToEnd, ResetRefusesTheFrameworkFamily)
+{
+    RunResult second = run({"RESET", "1"});
+    EXPECT_EQ(second.exitCode, 2);
+    EXPECT_TRUE(contains(second.out, "The requested feature is not supported on this controller.\n"));
 }
