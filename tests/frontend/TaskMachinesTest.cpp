@@ -158,3 +158,49 @@ TEST(TaskOnMachines, FrameworkControllerSettings)
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(has(run.out, "Command not supported for this controller\n"));
 }
+
+TEST(TaskOnMachines, FirmwareAdapterStopsTheTaskOfTheDriveNamed)
+{
+    std::shared_ptr<Sim::AacJobService> jobs;
+    auto withJob = [&](Sim::Machines::BuiltMachine& machine) {
+        jobs = std::make_shared<Sim::AacJobService>(*machine.adapters[0]);
+        Sim::AacJob job;
+        job.id = 7;
+        job.type = 1;
+        job.target = 0;
+        job.total = 200;
+        job.done = 50;
+        jobs->add(job);
+    };
+    auto stops = [&](uint32_t id) {
+        for (const Sim::AacJobService::Request& request : jobs->requests())
+            if (request.code == 104 && request.argument == id)
+                return true;
+        return false;
+    };
+    ProgramRun run = runOn(mixed(), {"TASK", "STOP", "2", "DEVICE", "0", "1"}, withJob);
+    EXPECT_EQ(run.exitCode, 2) << run.out;
+    EXPECT_TRUE(has(run.out, "There exists no task to stop on this device.\nCommand aborted.")) << run.out;
+    EXPECT_FALSE(stops(7)) << "the task of drive 0,0 stays";
+
+    run = runOn(mixed(), {"TASK", "STOP", "2", "DEVICE", "0", "0"}, withJob);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(stops(7));
+}
+
+TEST(TaskOnMachines, DeviceAllInitializesTheDrivesOfAnAdapter)
+{
+    ProgramRun run = runOn(mixed(), {"TASK", "START", "3", "DEVICE", "ALL", "initialize"});
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(has(run.out, "Initializing Channel 0, Device 0.\nInitializing Channel 0, Device 1.\n"
+                             "Initializing Channel 0, Device 2.\n3 device(s) initialized.\n"))
+        << run.out;
+    // The adapter's drives hold no arrays: one of them alone, as a raw drive.
+    run = runOn(mixed(), {"TASK", "START", "3", "DEVICE", "0", "1", "initialize"});
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(has(run.out, "Channel 0, Device 1 is RAW, it does not contain any metadata\n"));
+    // The array adapter's drives are all in use.
+    run = runOn(mixed(), {"TASK", "START", "2", "DEVICE", "ALL", "initialize"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(has(run.out, "Initialize task can only be performed on a READY or RAW device.\n"));
+}
