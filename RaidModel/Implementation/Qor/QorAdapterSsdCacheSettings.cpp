@@ -21,8 +21,9 @@ namespace {
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
 constexpr FSA_STATUS ListComplete = 642;
 constexpr FSA_STATUS ListOverflow = 643;
+// The two answers of the dirty-data query that report unwritten cache data.
 constexpr FSA_STATUS DirtyData = 639;
-constexpr FSA_STATUS CleanData = 640;
+constexpr FSA_STATUS DirtyDataOfAll = 640;
 constexpr int32_t InProgress = 2;
 
 void notSupported(FsaCallScope& call, int line, const char* text)
@@ -157,11 +158,13 @@ Ret QorAdapter::isTembraHasDirtyData()
         const FSA_STATUS status = FsaHasDirtyData(m_hAdapter);
         if (status == FSA_STS_SUCCESS) {
             setTembraDirty(false);
-        } else if (status == DirtyData || status == CleanData) {
-            // The answer is in the dirty flag; the code says which.
+        } else if (status == DirtyData || status == DirtyDataOfAll) {
+            // Both are the firmware's answers that cache data is still
+            // unwritten (its answer for no dirty data is success): the
+            // flag says so, the code which answer came.
             ret.ReturnCode = -5;
             ret.APIReturnCode = status;
-            setTembraDirty(status == DirtyData);
+            setTembraDirty(true);
         } else {
             call.check(__LINE__, "isTembraHasDirtyData()", status);
         }

@@ -6,8 +6,10 @@
 #include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/container/CtVerifyRequests.h"
+#include "fsaapi/drivesets/FsaDriveSets.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
 #include "tests/sim/AacAlarm.h"
+#include "tests/sim/AacSsdCachePool.h"
 
 #include <gmock/gmock.h>
 
@@ -27,6 +29,8 @@ protected:
     {
         QorAdapterWorld::SetUp();
         model().options2 |= (1u << FSA_OPT2_DYN_PROPS) | (1u << FSA_OPT2_VERIFY_DAYS);
+        model().options3 |= (1u << FSA_OPT3_SSD_CACHE_POOL) | (1u << FSA_OPT3_DIRTY_DATA_QUERY);
+        pool = Sim::AacSsdCachePoolModel::install(*adapter);
         _tagFSA_ADAPTER_ENUM_INFO info = enumerationRecord();
         Ret ret(0);
         controller.reset(new QorAdapter(&info, nullptr, 0, nullptr, &ret));
@@ -47,6 +51,7 @@ protected:
     }
 
     std::unique_ptr<QorAdapter> controller;
+    std::shared_ptr<Sim::AacSsdCachePoolModel> pool;
 };
 
 // Guards and notices: each ends before a handle is opened.
@@ -198,6 +203,21 @@ TEST_F(QorAdapterOneCallSettingsTest, FrameworkOnlyMembersAnswerMinusOneOnTheFra
     EXPECT_EQ(controller->resetController().ReturnCode, -1);
     EXPECT_EQ(controller->setTembraWrite(true).ReturnCode, -1);
     controller->setFeature(featBrisnelController, 0);
+}
+
+TEST_F(QorAdapterOneCallSettingsTest, DirtyDataAnswersSetTheDirtyFlag)
+{
+    // Unwritten cache data is -5 with the firmware's code, and the flag set.
+    pool->containers = {0, 2};
+    pool->dirty = {2};
+    Ret dirty = controller->isTembraHasDirtyData();
+    EXPECT_EQ(dirty.ReturnCode, -5);
+    EXPECT_NE(dirty.APIReturnCode, 1u);
+    EXPECT_TRUE(controller->getTembraDirty());
+    pool->dirty.clear();
+    EXPECT_EQ(controller->isTembraHasDirtyData().ReturnCode, 0) << errors();
+    EXPECT_FALSE(controller->getTembraDirty());
+
 }
 
 } // namespace
