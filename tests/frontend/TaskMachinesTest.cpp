@@ -78,6 +78,23 @@ Sim::AacContainerRequest lastContainerRequest(const Sim::AacAdapter& adapter)
     return requests.empty() ? Sim::AacContainerRequest{} : requests.back();
 }
 
+// Installs a job service on the firmware adapter with job 7 of `type`
+// on its first drive, a quarter done.
+std::function<void(Sim::Machines::BuiltMachine&)> jobOnFirstDrive(std::shared_ptr<Sim::AacJobService>& jobs,
+                                                                    uint32_t type)
+{
+    return [&jobs, type](Sim::Machines::BuiltMachine& machine) {
+        jobs = std::make_shared<Sim::AacJobService>(*machine.adapters[0]);
+        Sim::AacJob job;
+        job.id = 7;
+        job.type = type;
+        job.target = 0;
+        job.total = 200;
+        job.done = 50;
+        jobs->add(job);
+    };
+}
+
 constexpr uint32_t ScrubSubcommand = 61;
 
 TEST(TaskOnMachines, FirmwareAdapterVerifiesALogicalDriveWithFix)
@@ -126,16 +143,7 @@ TEST(TaskOnMachines, GetStatusOfBothFamilies)
 
     // A job of the adapter's job service on its first drive.
     std::shared_ptr<Sim::AacJobService> jobs;
-    auto withJob = [&](Sim::Machines::BuiltMachine& machine) {
-        jobs = std::make_shared<Sim::AacJobService>(*machine.adapters[0]);
-        Sim::AacJob job;
-        job.id = 7;
-        job.type = 9;
-        job.target = 0;
-        job.total = 200;
-        job.done = 50;
-        jobs->add(job);
-    };
+    auto withJob = jobOnFirstDrive(jobs, 9);
     run = runOn(mixed(), {"GETSTATUS", "2"}, withJob);
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_TRUE(has(run.out, "Physical Device Task:\n" + label("Channel,Device") + ": 0,0\n" + label("Task ID") + ": 7\n"))
@@ -162,16 +170,7 @@ TEST(TaskOnMachines, FrameworkControllerSettings)
 TEST(TaskOnMachines, FirmwareAdapterStopsTheTaskOfTheDriveNamed)
 {
     std::shared_ptr<Sim::AacJobService> jobs;
-    auto withJob = [&](Sim::Machines::BuiltMachine& machine) {
-        jobs = std::make_shared<Sim::AacJobService>(*machine.adapters[0]);
-        Sim::AacJob job;
-        job.id = 7;
-        job.type = 1;
-        job.target = 0;
-        job.total = 200;
-        job.done = 50;
-        jobs->add(job);
-    };
+    auto withJob = jobOnFirstDrive(jobs, 1);
     auto stops = [&](uint32_t id) {
         for (const Sim::AacJobService::Request& request : jobs->requests())
             if (request.code == 104 && request.argument == id)
