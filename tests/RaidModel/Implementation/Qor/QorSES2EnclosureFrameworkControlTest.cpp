@@ -4,6 +4,7 @@
 // and the firmware-API-only operations refuse.
 #include "RaidModel/Implementation/Qor/QorSES2EnclosureDevice.h"
 
+#include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Interface/Channel.h"
 #include "schema/SEP.h"
 #include "schema/StorageEnclosure.h"
