@@ -397,7 +397,8 @@ int Create::executeLD(NexlorPlugin* library)
     if (!userwarning("Do you want to add a logical device to the configuration?\n"))
         return 2;
     const int outcome = createOnController(library, controller);
-    if (outcome == 5 && syncWait) {
+    // Only a drive that was created has a task to wait for.
+    if (outcome == 5 && syncWait && returnCodes.GetReturnCode() == 0) {
         const Ret created = returnCodes;
         waitForTasks(library);
         returnCodes = created;

@@ -352,6 +352,15 @@ TEST_F(CreateCommand, SyncWaitsForTheTaskAndKeepsTheCreationsResult)
     EXPECT_TRUE(contains(run.out, "\nCommand completed successfully.\n"));
     EXPECT_EQ(record().polls, 3u);
     EXPECT_EQ(record().created.size(), 1u);
+
+    // A creation the controller refused has no task to wait for.
+    record().clear();
+    record().progress = {{Ret(0), building}};
+    record().createResult = Ret(-5);
+    record().createResult.APIReturnCode = 12;
+    RunResult refused = create({"SYNC", "100", "1", "0,2", "0,3"}, withDrive);
+    EXPECT_EQ(refused.exitCode, 1) << refused.out;
+    EXPECT_EQ(record().polls, 0u);
 }
 
 TEST_F(CreateCommand, InitialisationMethods)
