@@ -158,3 +158,24 @@ TEST_F(ChangeCommandsEndToEnd, ResetRefusesTheFrameworkFamily)
     EXPECT_EQ(second.exitCode, 2);
     EXPECT_TRUE(contains(second.out, "The requested feature is not supported on this controller.\n"));
 }
+
+TEST_F(ChangeCommandsEndToEnd, FrameworkControllerTakesOnlyABinImage)
+{
+    const std::string folder = sim.kernel().root() + "/images";
+    ::mkdir(folder.c_str(), 0775);
+    std::ofstream(folder + "/ctrl.bin", std::ios::binary) << std::string(65536, 'x');
+    std::ofstream(folder + "/ctrl.img", std::ios::binary) << std::string(65536, 'x');
+    RunResult wrong = run({"ROMUPDATE", "1", folder + "/ctrl.img", "noprompt"});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_TRUE(contains(wrong.out, ".bin extension not found in the input provided."));
+    EXPECT_TRUE(contains(run({"ROMUPDATE", "1", folder + "/none.bin", "noprompt"}).out,
+                         folder + "/none.bin does not exist.\n"));
+    // The simulated controller takes no image: the attempt fails, with its
+    // own lines and event-log entry, and the command fails with it.
+    RunResult bin = run({"ROMUPDATE", "1", folder + "/ctrl.bin", "noprompt"});
+    EXPECT_EQ(bin.exitCode, 1) << bin.out;
+    EXPECT_TRUE(contains(bin.out, "Updating controller 1 firmware...Failed\n")) << bin.out;
+    const std::string log = sim.kernel().readFile("/var/log/QelmEvt.log");
+    EXPECT_TRUE(contains(log, "Update: BIOS, Old version: ")) << log;
+    EXPECT_TRUE(contains(log, "Status: failure")) << log;
+}
