@@ -653,4 +653,12 @@ private:
     LogicalDrive* logicalDriveNumbered(unsigned int number);
     uint32_t logicalDriveNumberLimit(bool allFlag);
     bool tembra3Supported(class FsaCallScope& call, const char* text);
+
+    // --- the controller event log ---
+public:
+    // Both families; log type 6.
+    Ret getEventLog(VStream* stream, unsigned long* size);
+
+private:
+    void readFrameworkEventLog(VStream& stream, unsigned long* size, Ret& ret);
 };
