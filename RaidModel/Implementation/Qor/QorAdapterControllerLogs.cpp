@@ -75,6 +75,8 @@ Ret QorAdapter::readControllerLog(EnumLogTypeRequest type, VStream& stream, unsi
         return getDeviceLog(&stream, &size);
     case DeadDriveLog:
         return getDeadDriveLog(&stream, &size, localTime);
+    case EventLog:
+        return getEventLog(&stream, &size);
     case MonitorLog:
         if (getFeature(QorFeatures::featSmartHistoryLog) == 1)
             return readerMissing(__LINE__, type);
@@ -85,8 +87,8 @@ Ret QorAdapter::readControllerLog(EnumLogTypeRequest type, VStream& stream, unsi
     case HardwareLog:
         return getHardwareLog(stream, size, hw);
     default:
-        // The event, UART, SMART history and statistics logs have no reader
-        // in this object yet.
+        // The UART, SMART history and statistics logs have no reader in
+        // this object yet.
         return readerMissing(__LINE__, type);
     }
 }
