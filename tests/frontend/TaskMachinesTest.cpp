@@ -7,13 +7,17 @@
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/AacJobService.h"
+#include "tests/sim/AacPerformanceModes.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -202,4 +206,96 @@ TEST(TaskOnMachines, DeviceAllInitializesTheDrivesOfAnAdapter)
     run = runOn(mixed(), {"TASK", "START", "2", "DEVICE", "ALL", "initialize"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(has(run.out, "Initialize task can only be performed on a READY or RAW device.\n"));
+}
+
+namespace {
+
+// The parameter values of one mode as the adapter's record carries them:
+// the flag values, parameters 1 to 12 and parameter 13.
+Sim::AacPerformanceMode performanceMode(uint32_t flagValues, const std::vector<uint8_t>& bytes, uint32_t thirteen)
+{
+    Sim::AacPerformanceMode mode;
+    mode.mask = 0x00001FFF000000FFull;
+    mode.values[0] = uint64_t(flagValues) << 32;
+    for (size_t i = 0; i < 8; ++i)
+        mode.values[1] |= uint64_t(bytes[i]) << (8 * i);
+    for (size_t i = 8; i < 12; ++i)
+        mode.values[2] |= uint64_t(bytes[i]) << (8 * (i - 8));
+    mode.values[2] |= uint64_t(thirteen) << 32;
+    return mode;
+}
+
+// The firmware adapter with tunable performance modes: its own answers to
+// the parameter requests, every other container command answered as before.
+std::function<void(Sim::Machines::BuiltMachine&)> withPerformanceModes(std::shared_ptr<Sim::AacPerformanceModes>& modes)
+{
+    return [&modes](Sim::Machines::BuiltMachine& machine) {
+        Sim::AacAdapter& adapter = *machine.adapters[0];
+        adapter.model().options2 |= 1u << 29;
+        adapter.model().performanceModes = (1u << 0) | (1u << 3) | (1u << 11) | (1u << 29);
+        Sim::AacAdapter::FibHandler before = adapter.fibHandler(Sim::Aac::ContainerCommand);
+        modes = std::make_shared<Sim::AacPerformanceModes>(adapter);
+        Sim::AacAdapter::FibHandler parameters = adapter.fibHandler(Sim::Aac::ContainerCommand);
+        Sim::AacAdapter* target = &adapter;
+        adapter.setFibHandler(Sim::Aac::ContainerCommand, [before, parameters, target](Sim::Aac::Fib& fib) {
+            const uint32_t command = fib.payload().u32(0);
+            if (command == Sim::AacPerformanceModes::GetParameters || command == Sim::AacPerformanceModes::SetParameters)
+                parameters(fib);
+            else if (before)
+                before(fib);
+            else
+                target->answerContainerFib(fib);
+        });
+        modes->define(30, performanceMode(0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 10));
+        modes->define(31, performanceMode(0, {100, 100, 8, 100, 100, 8, 8, 100, 100, 100, 100, 100}, 1000));
+        modes->define(29, performanceMode(0x0A, {50, 60, 4, 5, 6, 2, 3, 10, 11, 12, 13, 14}, 500));
+    };
+}
+
+} // namespace
+
+TEST(PerformanceModesOnMachines, ASavedFileIsSentBackAndValuesOutsideTheLimitsAreNot)
+{
+    char pattern[] = "/tmp/veldran-spm-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    const std::string path = folder + "/user.cfg";
+    std::shared_ptr<Sim::AacPerformanceModes> modes;
+
+    ProgramRun run = runOn(mixed(), {"GETPERFORM", "2", "4", "SAVE", path}, withPerformanceModes(modes));
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(has(run.out, formattedLabel(1, "CACHE_PAGE_SIZE", 45) + ": 16 KB\n")) << run.out;
+
+    run = runOn(mixed(), {"SETCUSTOMMODE", "2", "FILE", path}, withPerformanceModes(modes));
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    ASSERT_EQ(modes->sets().size(), 1u);
+    std::vector<unsigned char> set = modes->sets().front();
+    Sim::Aac::Bytes sent(set);
+    const Sim::AacPerformanceMode source = performanceMode(0x0A, {50, 60, 4, 5, 6, 2, 3, 10, 11, 12, 13, 14}, 500);
+    EXPECT_EQ(sent.u8(5), 29u) << "the user-defined mode";
+    EXPECT_EQ(sent.u64(8), source.mask);
+    EXPECT_EQ(sent.u64(28) >> 32, source.values[0] >> 32) << "the flag values";
+    EXPECT_EQ(sent.u64(36), source.values[1]);
+    EXPECT_EQ(sent.u64(44), source.values[2]);
+
+    struct Case {
+        std::vector<std::string> words;
+        bool sent;
+    };
+    const Case cases[] = {
+        {{"SETCUSTOMMODE", "2", "PARAMS", "MAXDIRTY", "100", "R1SEQDETTHR", "10"}, true},
+        {{"SETCUSTOMMODE", "2", "PARAMS", "MAXDIRTY", "101"}, false},
+        {{"SETCUSTOMMODE", "2", "PARAMS", "MAXDIRTY", "0"}, false},
+        {{"SETCUSTOMMODE", "2", "PARAMS", "R1SEQDETTHR", "1001"}, false},
+        {{"SETCUSTOMMODE", "2", "PARAMS", "PAGESIZE", "256"}, true},
+        {{"SETCUSTOMMODE", "2", "PARAMS", "PAGESIZE", "512"}, false},
+        {{"SETCUSTOMMODE", "2", "PARAMS", "PAGESIZE", "3"}, false},
+    };
+    for (const Case& c : cases) {
+        run = runOn(mixed(), c.words, withPerformanceModes(modes));
+        SCOPED_TRACE(c.words[3] + " " + c.words[4]);
+        EXPECT_EQ(modes->sets().size(), c.sent ? 1u : 0u) << run.out;
+        EXPECT_EQ(run.exitCode, c.sent ? 0 : 2) << run.out;
+    }
+    std::remove(path.c_str());
+    rmdir(folder.c_str());
 }
