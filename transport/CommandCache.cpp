@@ -1,6 +1,7 @@
 #include "transport/CommandCache.h"
 
 #include "transport/CommandEntryPoints.h"
+#include "transport/CommandWriteCount.h"
 #include "transport/DeviceHandle.h"
 
 #include <algorithm>
@@ -218,6 +219,8 @@ void ClearModRootCache()
 
 bool ProcessBMICCommand(const std::string& handle, BMICRequest& request, bool passThrough, bool noCache)
 {
+    if (request.transfer != TransferIn)
+        Core::SysMod::noteCommandWrite();
     _CACHE_STATE* entry = activeEntryFor(handle);
     if (entry == nullptr)
         return SendBMICCommand(handle, request);
@@ -243,6 +246,8 @@ bool ProcessBMICCommand(const std::string& handle, BMICRequest& request, bool pa
 
 bool ProcessSCSICommand(const std::string& handle, SCSIRequest& request, bool passThrough, bool noCache)
 {
+    if (request.transfer != TransferIn)
+        Core::SysMod::noteCommandWrite();
     _CACHE_STATE* entry = activeEntryFor(handle);
     if (entry == nullptr)
         return SendSCSICommand(handle, request);

@@ -80,13 +80,14 @@ void clearDriveAssignment(BMICDevice& bmic, unsigned short number,
 // current one no longer uses; none without an original configuration or
 // when its sense fails (the failure stays in `result`).
 PhysicalDriveMap originalOnlyDrives(BMICDevice& bmic, unsigned short number, const WireBytes& config,
-                                    const PhysicalDriveMap& current, Core::OperationReturn& result)
+                                    const PhysicalDriveMap& current, const EnumerationSenses& senses,
+                                    Core::OperationReturn& result)
 {
     const unsigned short maxPhysical = bmic.maxPhysicalUnits();
     if ((config.u8(ConfigurationField::ConfigurationFlags) & ConfigurationField::OriginalConfiguration) == 0)
         return Schema::emptyPhysicalDriveMap(maxPhysical);
-    SenseLogicalDriveCommand<SenseOriginalLogicalDriveConfigurationTrait> original(number);
-    if (!DeviceCommandReturn::executeCommand(original, bmic, result))
+    OriginalConfigurationSense original(number);
+    if (!senses.execute<SenseOriginalLogicalDriveConfigurationTrait>(original, bmic, number, result))
         return Schema::emptyPhysicalDriveMap(maxPhysical);
     PhysicalDriveMap drives = AnswerMap::DataDrives.read(answerOf(original), maxPhysical);
     drives.subtract(current);
@@ -97,7 +98,7 @@ PhysicalDriveMap originalOnlyDrives(BMICDevice& bmic, unsigned short number, con
 // unit limit is reached or a command fails; groups them into `arrays`.
 void senseLogicalDrives(Core::Device& controller, BMICDevice& bmic, const WireBytes& identify, ArrayList& arrays,
                         LogicalDriveIndex& index, PhysicalDriveMap& allData, PhysicalDriveMap& allSpares,
-                        Core::OperationReturn& result)
+                        const EnumerationSenses& senses, Core::OperationReturn& result)
 {
     const unsigned short maxLogical = bmic.maxLogicalUnits();
     const unsigned short maxPhysical = bmic.maxPhysicalUnits();
@@ -130,7 +131,7 @@ void senseLogicalDrives(Core::Device& controller, BMICDevice& bmic, const WireBy
                           allData.orIn(info.dataDrives);
                           allSpares.orIn(info.spareDrives);
                           allSpares.orIn(info.activeSpares);
-                          info.transientDataDrives = originalOnlyDrives(bmic, number, config, info.dataDrives, result);
+                          info.transientDataDrives = originalOnlyDrives(bmic, number, config, info.dataDrives, senses, result);
                           const unsigned char flags = config.u8(ConfigurationField::MoreUnitFlags);
                           if (info.spareDrives.count() != 0 && (flags & ConfigurationField::RoamingSpares) != 0)
                               info.spareType = Schema::Array::ROAMING_SPARES;
@@ -138,7 +139,8 @@ void senseLogicalDrives(Core::Device& controller, BMICDevice& bmic, const WireBy
                           info.logicalDrives.set(number);
                           index[number] = AddArrayInfoToList(info, arrays, false);
                           return true;
-                      });
+                      },
+                      senses);
 }
 
 // The arrays below the controller, stale ones included, that hold no
@@ -211,9 +213,10 @@ Core::OperationReturn DiscoverArray::visit(Core::Device& controller, ConcreteBMI
     ArrayList arrays;
     LogicalDriveIndex index;
 
-    SenseControllerCommand<IdentifyControllerTrait> identify;
-    if (DeviceCommandReturn::executeCommand(identify, bmic, result))
-        senseLogicalDrives(controller, bmic, answerOf(identify), arrays, index, allData, allSpares, result);
+    const EnumerationSenses senses(*this, &controller);
+    IdentifySense identify;
+    if (senses.execute<IdentifyControllerTrait>(identify, bmic, 0, result))
+        senseLogicalDrives(controller, bmic, answerOf(identify), arrays, index, allData, allSpares, senses, result);
     if (!result)
         return result;
 

@@ -106,7 +106,8 @@ void DiscoverPhysicalDrive::DiscoverDataAndSpareDrives(BMICDevice& bmic,
                                                        const Common::copy_ptr<_IDENTIFY_CONTROLLER>& identify,
                                                        PhysicalDriveMap& data, PhysicalDriveMap& transient,
                                                        PhysicalDriveMap& spare, PhysicalDriveMap& activeSpare,
-                                                       Core::OperationReturn& result)
+                                                       Core::OperationReturn& result,
+                                                       const EnumerationSenses& senses)
 {
     const unsigned short maxPhysical = bmic.maxPhysicalUnits();
     scanLogicalDrives(bmic, WireBytes(identify.bytes(), identify.size()), result,
@@ -120,14 +121,16 @@ void DiscoverPhysicalDrive::DiscoverDataAndSpareDrives(BMICDevice& bmic,
                           if ((config.u8(ConfigurationField::ConfigurationFlags) &
                                ConfigurationField::OriginalConfiguration) == 0)
                               return true;
-                          SenseLogicalDriveCommand<SenseOriginalLogicalDriveConfigurationTrait> original(number);
-                          if (DeviceCommandReturn::executeCommand(original, bmic, result)) {
+                          OriginalConfigurationSense original(number);
+                          if (senses.execute<SenseOriginalLogicalDriveConfigurationTrait>(original, bmic, number,
+                                                                                          result)) {
                               const WireBytes before = answerOf(original);
                               if (before.le16(ConfigurationField::AssignedDrives) != 0)
                                   transient.orIn(AnswerMap::DataDrives.read(before, maxPhysical));
                           }
                           return true;
-                      });
+                      },
+                      senses);
 }
 
 Core::OperationReturn DiscoverPhysicalDrive::visit(Schema::ArrayController& controller)
@@ -140,8 +143,10 @@ Core::OperationReturn DiscoverPhysicalDrive::visit(Schema::DriveCage& cage) { re
 Core::OperationReturn DiscoverPhysicalDrive::discover(Core::Device& device, BMICDevice& bmic)
 {
     Core::OperationReturn result;
-    SenseControllerCommand<IdentifyControllerTrait> identify;
-    if (!DeviceCommandReturn::executeCommand(identify, bmic, result))
+    const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(device.getDevicePtr());
+    const EnumerationSenses senses(*this, controller.get());
+    IdentifySense identify;
+    if (!senses.execute<IdentifyControllerTrait>(identify, bmic, 0, result))
         return result;
     const WireBytes reply = answerOf(identify);
     const unsigned short maxPhysical = bmic.maxPhysicalUnits();
@@ -156,10 +161,9 @@ Core::OperationReturn DiscoverPhysicalDrive::discover(Core::Device& device, BMIC
         addBoxedDrives(bmic, reply, sets.caged);
     }
 
-    const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(device.getDevicePtr());
     addBareArrayDrives(controller, sets);
     DiscoverDataAndSpareDrives(bmic, identify.payload, sets.data, sets.transient, sets.spare, sets.activeSpare,
-                               result);
+                               result, senses);
     if (!result)
         return result;
 

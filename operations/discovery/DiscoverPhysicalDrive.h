@@ -9,6 +9,7 @@
 
 #include "common/CopyPtr.h"
 #include "core/DeviceOperation.h"
+#include "operations/discovery/EnumerationSenses.h"
 #include "operations/discovery/StorageModuleNames.h"
 #include "schema/ArrayController.h"
 #include "schema/ControllerRecords.h"
@@ -35,11 +36,13 @@ public:
     Core::OperationReturn discover(Core::Device& device, BMICDevice& bmic);
     // Adds the data, original-configuration, spare and active-spare drives of
     // every configured logical drive; a failing command ends the scan with
-    // its status in `result`.
+    // its status in `result`. Senses the running re-enumeration already had
+    // are taken from `senses`.
     static void DiscoverDataAndSpareDrives(BMICDevice& bmic, const Common::copy_ptr<_IDENTIFY_CONTROLLER>& identify,
                                            PhysicalDriveMap& data, PhysicalDriveMap& transient,
                                            PhysicalDriveMap& spare, PhysicalDriveMap& activeSpare,
-                                           Core::OperationReturn& result);
+                                           Core::OperationReturn& result,
+                                           const EnumerationSenses& senses = EnumerationSenses());
 
     std::string nameImpl() const override { return Name; }
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_DISCOVER; }

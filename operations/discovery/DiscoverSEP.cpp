@@ -7,6 +7,7 @@
 #include "operations/discovery/ConnectorName.h"
 #include "operations/discovery/EnclosureProductNames.h"
 #include "operations/discovery/EnclosureVocabulary.h"
+#include "operations/discovery/LogicalDriveScan.h"
 #include "operations/discovery/PhysicalDeviceStatusFields.h"
 #include "operations/discovery/PublishAttribute.h"
 #include "operations/discovery/SepUtils.h"
@@ -159,12 +160,17 @@ Core::OperationReturn DiscoverSEP::publishSepInfo(Core::Device& parent, Common::
                                                   BMICDevice& bmic, Schema::SEP* newSep, unsigned char boxIndex)
 {
     const Common::shared_ptr<Core::Device> device(newSep);
+    const Common::shared_ptr<Core::Device> self = parent.getDevicePtr();
     Schema::SEP& sep = *newSep;
-    Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> response;
-    Core::OperationReturn result = Schema::PhysicalDrive::identifyPhysicalDrive(device, bmic, sep.bmicIndex(), response);
+    // Every enclosure's visit identifies every processor to find its own:
+    // one identify per processor and re-enumeration serves them all.
+    const EnumerationSenses senses(*this, self ? arrayControllerFinder(self).get() : nullptr);
+    SensePhysicalDriveCommand<IdentifyPhysicalDriveTrait, true> identify(sep.bmicIndex());
+    Core::OperationReturn result;
+    senses.execute<IdentifyPhysicalDriveTrait>(identify, bmic, sep.bmicIndex(), result);
     if (!result)
         return result;
-    const WireBytes status(response.bytes(), response.size());
+    const WireBytes status(identify.payload.bytes(), identify.payload.size());
     if (status.u8(BoxIndexField) != boxIndex)
         return result;
 

@@ -168,8 +168,9 @@ Core::OperationReturn DiscoverTapeDrive::discover(Core::Device& visited, BMICDev
 {
     Core::OperationReturn result;
     const Common::shared_ptr<Core::Device> controllerDevice = arrayControllerFinder(visited.getDevicePtr());
-    SenseControllerCommand<IdentifyControllerTrait> identify;
-    if (!DeviceCommandReturn::executeCommand(identify, bmic, result))
+    const EnumerationSenses senses(*this, controllerDevice.get());
+    IdentifySense identify;
+    if (!senses.execute<IdentifyControllerTrait>(identify, bmic, 0, result))
         return result;
     const WireBytes reply = answerOf(identify);
 

@@ -3,11 +3,13 @@
 // status) while the operation's return still holds success, below the
 // controller's logical-unit limit, until as many logical drives as the
 // identify answer counts have been found. A failing sense leaves its status
-// in the return, which ends the walk.
+// in the return, which ends the walk. Senses that the running
+// re-enumeration already had from the controller are taken from `senses`.
 #pragma once
 
 #include "core/OperationReturn.h"
 #include "operations/discovery/ControllerAnswerFields.h"
+#include "operations/discovery/EnumerationSenses.h"
 #include "schema/DeviceCommandReturn.h"
 #include "transport/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
@@ -16,6 +18,8 @@ namespace Operations {
 
 using ConfigurationSense = SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait>;
 using StatusSense = SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait>;
+using OriginalConfigurationSense = SenseLogicalDriveCommand<SenseOriginalLogicalDriveConfigurationTrait>;
+using IdentifySense = SenseControllerCommand<IdentifyControllerTrait>;
 
 // The command's answer, for the bounds-checked reader.
 template <class Command>
@@ -36,17 +40,17 @@ inline unsigned int configuredLogicalDrives(const Core::SysMod::WireBytes& ident
 // counts as found.
 template <class Visit>
 void scanLogicalDrives(BMICDevice& bmic, const Core::SysMod::WireBytes& identify, Core::OperationReturn& result,
-                       Visit visit)
+                       Visit visit, const EnumerationSenses& senses = EnumerationSenses())
 {
     const unsigned int configured = configuredLogicalDrives(identify);
     unsigned int found = 0;
     for (unsigned int n = 0; result && n < bmic.maxLogicalUnits() && found < configured; ++n) {
         const unsigned short number = static_cast<unsigned short>(n);
         ConfigurationSense configuration(number);
-        if (!DeviceCommandReturn::executeCommand(configuration, bmic, result))
+        if (!senses.execute<SenseLogicalDriveConfigurationTrait>(configuration, bmic, number, result))
             continue;
         StatusSense status(number);
-        if (!DeviceCommandReturn::executeCommand(status, bmic, result))
+        if (!senses.execute<SenseLogicalDriveStatusTrait>(status, bmic, number, result))
             continue;
         if (visit(number, configuration, status))
             ++found;

@@ -89,8 +89,9 @@ TEST_F(ArrayDiscovery, ProbingStopsAtTheConfiguredCountOrTheUnitLimit)
         SimController& sim = fixture.controllerWith(profile);
         fixture.machine.reenumerate();
         EXPECT_EQ(c.probed, firstSensed(sim, c.probed.size())) << c.what;
-        // Physical-drive discovery probed the same numbers again.
-        EXPECT_EQ(2 * c.probed.size(), sim.indexesOf(SenseLogicalDriveConfiguration).size()) << c.what;
+        // Physical-drive discovery took the same numbers' answers from this
+        // run's array discovery.
+        EXPECT_EQ(c.probed.size(), sim.indexesOf(SenseLogicalDriveConfiguration).size()) << c.what;
         EXPECT_EQ(c.configured == 0 ? 0u : c.numbers.size(), fixture.arrays().size()) << c.what;
     }
 }

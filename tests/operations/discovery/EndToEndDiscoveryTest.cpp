@@ -100,27 +100,20 @@ TEST_F(EndToEndDiscovery, TheRootBuildsTheControllersTreeWithTheCommandsItSends)
 
     // Identify for the controller, port discovery's identify and subsystem
     // information (no ports answered: it stops there), then array
-    // discovery's identify and scan, then the
-    // enclosures' identify and box, the physical drives' identify, bus scan
-    // and scan, the tape drives' identify and bus scan, then the cage's
-    // sense of its box and the cage's visit (physical and tape drives).
+    // discovery's identify and scan, then the enclosures' identify and box,
+    // the physical drives' bus scan, the tape drives' bus scan, then the
+    // cage's sense of its box. The physical and tape drives' identify and
+    // logical-drive scan, on the controller and on the cage, are the answers
+    // array discovery had in this run.
     const std::vector<uint8_t> scan = {Op::SenseLogicalDriveConfiguration, Op::SenseLogicalDriveStatus,
                                        Op::SenseLogicalDriveConfiguration, Op::SenseLogicalDriveStatus,
                                        Op::SenseLogicalDriveConfiguration, Op::SenseLogicalDriveStatus};
     std::vector<uint8_t> expected = {Op::IdentifyController, Op::IdentifyController,
                                      Op::SenseSubsystemInformation, Op::IdentifyController};
     expected.insert(expected.end(), scan.begin(), scan.end());
-    expected.push_back(Op::IdentifyController);
-    expected.push_back(Op::SenseBusParameters);
-    expected.push_back(Op::IdentifyController);
-    expected.push_back(Op::SenseBusParameters);
-    expected.insert(expected.end(), scan.begin(), scan.end());
-    expected.push_back(Op::IdentifyController);
-    expected.push_back(Op::SenseBusParameters);
-    expected.push_back(Op::SenseBusParameters);
-    expected.push_back(Op::IdentifyController);
-    expected.insert(expected.end(), scan.begin(), scan.end());
-    expected.push_back(Op::IdentifyController);
+    for (uint8_t opcode : {Op::IdentifyController, Op::SenseBusParameters, Op::SenseBusParameters,
+                           Op::SenseBusParameters, Op::SenseBusParameters})
+        expected.push_back(opcode);
     std::vector<uint8_t> sent;
     for (const auto& request : controller->requests())
         sent.push_back(request.opcode);

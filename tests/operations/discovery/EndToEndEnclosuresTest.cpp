@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -72,6 +73,13 @@ TEST(EndToEndEnclosures, TheRootBuildsEnclosuresAdaptersAndProcessorsOfBothSides
     const auto boxSeps = DiscoveryMachine::children(boxes[1], SepType);
     ASSERT_EQ(1u, boxSeps.size());
     EXPECT_EQ("Disk Enclosure D2600 SEP", boxSeps[0]->getValueFor("ATTR_NAME_MARKETING_NAME"));
+    // The controller's and each box's processor discovery look at every
+    // processor; each is identified once in the run all the same.
+    std::map<uint32_t, int> identified;
+    for (uint32_t parameter : controller.parametersOf(Sim::BmicOpcode::IdentifyPhysicalDevice))
+        ++identified[parameter >> 24];
+    EXPECT_EQ(1, identified[0]);
+    EXPECT_EQ(1, identified[1]);
 
     const auto adapter = csmi.adapter();
     ASSERT_TRUE(adapter);

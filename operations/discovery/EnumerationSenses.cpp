@@ -1,0 +1,88 @@
+#include "operations/discovery/EnumerationSenses.h"
+
+#include "common/Map.h"
+#include "core/Device.h"
+#include "core/DeviceOperation.h"
+#include "transport/CommandWriteCount.h"
+
+#include <mutex>
+
+namespace Operations {
+namespace {
+
+// The answers of the run in progress. Holding its context keeps the
+// context's address from being taken by the next run's.
+struct RunSenses {
+    Common::shared_ptr<Core::OperationContext> run;
+    uint64_t writesSent = 0;
+    Common::map<std::string, Common::map<uint32_t, std::string>> byController;
+};
+
+std::mutex g_lock;
+
+RunSenses& runSenses()
+{
+    static RunSenses* senses = new RunSenses();
+    return *senses;
+}
+
+// The kept answers of `controller`, or null when `run` is not the run they
+// were kept for; answers kept before a write are dropped first.
+Common::map<uint32_t, std::string>* answersOf(RunSenses& senses, const Core::OperationContext* run,
+                                              const std::string& controller)
+{
+    if (senses.run.get() != run)
+        return nullptr;
+    const uint64_t writes = Core::SysMod::commandWritesSent();
+    if (senses.writesSent != writes) {
+        senses.byController.clear();
+        senses.writesSent = writes;
+    }
+    return &senses.byController[controller];
+}
+
+} // namespace
+
+EnumerationSenses::EnumerationSenses(const Core::DeviceOperation& operation, const Core::Device* controller)
+{
+    const Common::shared_ptr<Core::OperationContext> run = operation.getOperationContext();
+    if (!run || run.get() == Core::Device::DefaultOperationContext.get() || !run->isReenumerateContext() ||
+        controller == nullptr)
+        return;
+    m_run = run;
+    m_controller = controller->toString();
+    std::lock_guard<std::mutex> hold(g_lock);
+    RunSenses& senses = runSenses();
+    if (senses.run.get() != run.get()) {
+        senses.run = run;
+        senses.byController.clear();
+        senses.writesSent = Core::SysMod::commandWritesSent();
+    }
+}
+
+bool EnumerationSenses::recall(uint32_t key, std::string& answer) const
+{
+    if (!m_run)
+        return false;
+    std::lock_guard<std::mutex> hold(g_lock);
+    const Common::map<uint32_t, std::string>* answers = answersOf(runSenses(), m_run.get(), m_controller);
+    if (answers == nullptr)
+        return false;
+    const auto found = answers->find(key);
+    if (found == answers->end())
+        return false;
+    answer = found->second;
+    return true;
+}
+
+void EnumerationSenses::remember(uint32_t key, const unsigned char* bytes, std::size_t size) const
+{
+    if (!m_run || bytes == nullptr)
+        return;
+    std::lock_guard<std::mutex> hold(g_lock);
+    Common::map<uint32_t, std::string>* answers = answersOf(runSenses(), m_run.get(), m_controller);
+    if (answers != nullptr)
+        (*answers)[key] = std::string(reinterpret_cast<const char*>(bytes), size);
+}
+
+} // namespace Operations

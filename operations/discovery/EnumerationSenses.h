@@ -1,0 +1,80 @@
+// The controller senses that the discoveries of one re-enumeration share:
+// the identify answer and the per-logical-drive configuration, status and
+// original configuration a controller gave. Array discovery, the physical-
+// drive discovery of the controller and that of each of its drive cages
+// all walk the same logical drives; within one run the first walk reads
+// them and the later ones take the kept answers, so the commands of a run
+// grow with the logical drives, not with their product with the cages.
+//
+// Answers are kept per run (the operation context a re-enumeration hands
+// its operations; an operation performed outside one keeps nothing) and per
+// controller, only when the sense succeeded, and are dropped as soon as any
+// BMIC or SCSI command that writes or moves no data has gone out since.
+#pragma once
+
+#include "common/CopyPtr.h"
+#include "common/SharedPtr.h"
+#include "core/OperationContext.h"
+#include "core/OperationReturn.h"
+#include "schema/DeviceCommandReturn.h"
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+class BMICDevice;
+
+namespace Core {
+class Device;
+class DeviceOperation;
+} // namespace Core
+
+namespace Operations {
+
+class EnumerationSenses {
+public:
+    // Nothing is kept: every sense goes to the controller.
+    EnumerationSenses() = default;
+    // The senses of `controller` in the run performing `operation`; keeps
+    // nothing when the operation runs outside a re-enumeration or there is
+    // no controller.
+    EnumerationSenses(const Core::DeviceOperation& operation, const Core::Device* controller);
+
+    // The kept answer for `key` (the command's opcode and its unit).
+    bool recall(uint32_t key, std::string& answer) const;
+    void remember(uint32_t key, const unsigned char* bytes, std::size_t size) const;
+
+    // Runs `command`, a sense of `Trait` for unit `unit`, as
+    // DeviceCommandReturn::executeCommand does, or takes the answer this run
+    // already had for it.
+    template <class Trait, class Command>
+    bool execute(Command& command, BMICDevice& bmic, uint16_t unit, Core::OperationReturn& result) const
+    {
+        if (!result)
+            return false;
+        const uint32_t key = keyOf<Trait>(unit);
+        std::string kept;
+        if (recall(key, kept)) {
+            using Payload = typename std::remove_reference<decltype(*command.payload)>::type;
+            command.payload = Common::copy_ptr<Payload>(kept.data(), kept.size());
+            return true;
+        }
+        const bool good = DeviceCommandReturn::executeCommand(command, bmic, result);
+        if (good)
+            remember(key, command.payload.bytes(), command.payload.size());
+        return good;
+    }
+
+    // The key of a BMIC sense of `Trait`: its opcode and the unit it names.
+    template <class Trait>
+    static uint32_t keyOf(uint16_t unit)
+    {
+        return uint32_t(Trait::code) << 16 | unit;
+    }
+
+private:
+    Common::shared_ptr<Core::OperationContext> m_run;
+    std::string m_controller;
+};
+
+} // namespace Operations

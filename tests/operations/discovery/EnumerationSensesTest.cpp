@@ -1,0 +1,154 @@
+#include "operations/discovery/EnumerationSenses.h"
+
+#include "core/OperationContext.h"
+#include "operations/discovery/DiscoverPhysicalDrive.h"
+#include "operations/discovery/LogicalDriveScan.h"
+#include "tests/operations/discovery/ArrayFixture.h"
+#include "transport/BMICDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace DiscoveryTest;
+using Sim::BmicOpcode::SenseLogicalDriveConfiguration;
+using Sim::BmicOpcode::SenseLogicalDriveStatus;
+
+std::size_t countOf(const std::vector<uint16_t>& indexes, uint16_t index)
+{
+    return static_cast<std::size_t>(std::count(indexes.begin(), indexes.end(), index));
+}
+
+// A controller with three boxes (three drive cages) and three logical
+// drives spread over them.
+class EnumerationSensesTest : public ::testing::Test, public ControllerFixture {
+protected:
+    void SetUp() override
+    {
+        Sim::BmicControllerProfile profile;
+        profile.enclosureCount = 3;
+        for (uint16_t n = 0; n < 9; ++n)
+            profile.drivesPresent.push_back(n);
+        for (uint8_t bus = 0; bus < 3; ++bus) {
+            Sim::BmicBoxProfile box;
+            box.bus = bus;
+            box.bayCount = 4;
+            box.drives = {uint16_t(3 * bus), uint16_t(3 * bus + 1), uint16_t(3 * bus + 2)};
+            profile.boxes.push_back(box);
+        }
+        profile.logicalDrives = {logicalDrive(0, {0, 3}), logicalDrive(1, {1, 4}), logicalDrive(2, {6, 7}, {8})};
+        sim = &controllerWith(profile);
+    }
+
+    BMICDevice& bmic() const { return *dynamic_cast<BMICDevice*>(controller().get()); }
+
+    // One pass of physical-drive discovery's senses, as an operation of the
+    // run `run` (none: outside a re-enumeration).
+    std::size_t statusSendsOf(const Common::shared_ptr<Core::OperationContext>& run, unsigned passes)
+    {
+        Operations::DiscoverPhysicalDrive operation;
+        if (run)
+            operation.SetOperationContext(run);
+        const Operations::EnumerationSenses senses(operation, controller().get());
+        const std::size_t before = sim->indexesOf(SenseLogicalDriveStatus).size();
+        for (unsigned pass = 0; pass < passes; ++pass) {
+            Operations::StatusSense status(1);
+            Core::OperationReturn result;
+            EXPECT_TRUE(senses.execute<SenseLogicalDriveStatusTrait>(status, bmic(), 1, result));
+            EXPECT_GT(status.payload.size(), 0u);
+        }
+        return sim->indexesOf(SenseLogicalDriveStatus).size() - before;
+    }
+
+    static Common::shared_ptr<Core::OperationContext> newRun()
+    {
+        return Common::shared_ptr<Core::OperationContext>(
+            new Core::OperationContext(Core::OperationContext::REENUMERATE_CONTEXT_TOP_DOWN));
+    }
+
+    SimController* sim = nullptr;
+};
+
+// Array discovery, the controller's drive discovery and each cage's drive
+// discovery all walk the logical drives; one re-enumeration senses each
+// logical drive's configuration and status once, however many cages.
+TEST_F(EnumerationSensesTest, OneReenumerationSensesEachLogicalDriveOnceWhateverTheCages)
+{
+    ASSERT_EQ(nullptr, firstFailure(machine.reenumerate()));
+    const auto enclosures = DiscoveryMachine::children(controller(), "ATTR_VALUE_TYPE_STORAGE_ENCLOSURE");
+    ASSERT_EQ(3u, enclosures.size());
+    for (const auto& enclosure : enclosures)
+        ASSERT_EQ(1u, DiscoveryMachine::children(enclosure, "ATTR_VALUE_TYPE_DRIVE_CAGE").size());
+
+    const std::vector<uint16_t> configurations = sim->indexesOf(SenseLogicalDriveConfiguration);
+    const std::vector<uint16_t> statuses = sim->indexesOf(SenseLogicalDriveStatus);
+    for (uint16_t number = 0; number < 3; ++number) {
+        EXPECT_EQ(1u, countOf(configurations, number)) << "logical drive " << number;
+        EXPECT_EQ(1u, countOf(statuses, number)) << "logical drive " << number;
+    }
+
+    // The drives still land where their boxes put them, typed from the
+    // kept answers.
+    const auto cage = DiscoveryMachine::children(enclosures[2], "ATTR_VALUE_TYPE_DRIVE_CAGE").front();
+    std::vector<std::string> types;
+    for (const auto& drive : DiscoveryMachine::children(cage, PhysicalDriveType))
+        types.push_back(drive->getValueFor("ATTR_NAME_DRIVE_TYPE"));
+    EXPECT_EQ(3u, types.size());
+    EXPECT_EQ(2, std::count(types.begin(), types.end(), "ATTR_VALUE_DRIVE_TYPE_DATA"));
+    EXPECT_EQ(1, std::count(types.begin(), types.end(), "ATTR_VALUE_DRIVE_TYPE_SPARE"));
+
+    // The next run reads again.
+    ASSERT_EQ(nullptr, firstFailure(machine.reenumerate()));
+    for (uint16_t number = 0; number < 3; ++number)
+        EXPECT_EQ(2u, countOf(sim->indexesOf(SenseLogicalDriveConfiguration), number)) << "logical drive " << number;
+}
+
+TEST_F(EnumerationSensesTest, AnswersAreKeptWithinOneRunOnly)
+{
+    ASSERT_EQ(nullptr, firstFailure(machine.reenumerate()));
+    const Common::shared_ptr<Core::OperationContext> run = newRun();
+    EXPECT_EQ(1u, statusSendsOf(run, 3));
+    EXPECT_EQ(0u, statusSendsOf(run, 1));
+    // Another run, or an operation outside any run, is sent to the
+    // controller.
+    EXPECT_EQ(1u, statusSendsOf(newRun(), 2));
+    EXPECT_EQ(2u, statusSendsOf(Common::shared_ptr<Core::OperationContext>(), 2));
+    EXPECT_EQ(2u, statusSendsOf(Core::Device::DefaultOperationContext, 2));
+}
+
+TEST_F(EnumerationSensesTest, ACommandThatWritesDropsTheKeptAnswers)
+{
+    ASSERT_EQ(nullptr, firstFailure(machine.reenumerate()));
+    const Common::shared_ptr<Core::OperationContext> run = newRun();
+    EXPECT_EQ(1u, statusSendsOf(run, 2));
+
+    SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> write(1);
+    Core::OperationReturn result;
+    DeviceCommandReturn::executeCommand(write, bmic(), result);
+    EXPECT_EQ(1u, statusSendsOf(run, 2));
+}
+
+TEST_F(EnumerationSensesTest, AFailedSenseIsNotKept)
+{
+    ASSERT_EQ(nullptr, firstFailure(machine.reenumerate()));
+    Operations::DiscoverPhysicalDrive operation;
+    operation.SetOperationContext(newRun());
+    const Operations::EnumerationSenses senses(operation, controller().get());
+    sim->bmic->injectFaultFor(SenseLogicalDriveStatus, Sim::checkCondition(3, 0x11, 0), 1);
+    const std::size_t before = sim->indexesOf(SenseLogicalDriveStatus).size();
+    const auto sense = [&](bool expected) {
+        Operations::StatusSense status(1);
+        Core::OperationReturn result;
+        EXPECT_EQ(expected,
+                  senses.execute<SenseLogicalDriveStatusTrait>(status, bmic(), 1, result));
+        EXPECT_EQ(expected, static_cast<bool>(result));
+    };
+    sense(false);
+    sense(true); // sent again, and kept now
+    sense(true);
+    EXPECT_EQ(2u, sim->indexesOf(SenseLogicalDriveStatus).size() - before);
+}
+
+} // namespace
