@@ -174,7 +174,7 @@ TEST(TaskOnMachines, FrameworkControllerSettings)
 TEST(TaskOnMachines, FirmwareAdapterStopsTheTaskOfTheDriveNamed)
 {
     std::shared_ptr<Sim::AacJobService> jobs;
-    auto withJob = jobOnFirstDrive(jobs, 1);
+    auto withJob = jobOnFirstDrive(jobs, 3);
     auto stops = [&](uint32_t id) {
         for (const Sim::AacJobService::Request& request : jobs->requests())
             if (request.code == 104 && request.argument == id)
@@ -298,4 +298,40 @@ TEST(PerformanceModesOnMachines, ASavedFileIsSentBackAndValuesOutsideTheLimitsAr
     }
     std::remove(path.c_str());
     rmdir(folder.c_str());
+}
+
+TEST(TaskOnMachines, FirmwareAdapterLogicalDriveTaskShownReprioritisedAndStopped)
+{
+    // Job type 107 of the adapter: a build/verify of logical drive 0.
+    std::shared_ptr<Sim::AacJobService> jobs;
+    auto withJob = jobOnFirstDrive(jobs, 107);
+    auto asked = [&](uint32_t code) {
+        for (const Sim::AacJobService::Request& request : jobs->requests())
+            if (request.code == code)
+                return true;
+        return false;
+    };
+    ProgramRun run = runOn(mixed(), {"GETSTATUS", "2"}, withJob);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(has(run.out, "Logical Device Task:\n" + label("Logical Device") + ": 0\n" + label("Task ID") + ": 7\n" +
+                                 label("Current operation") + ": Build/Verify\n" + label("Status") +
+                                 ": In Progress\n" + label("Priority") + ": High\n" + label("Percentage complete") +
+                                 ": 25\n"))
+        << run.out;
+
+    run = runOn(mixed(), {"SETPRIORITY", "2", "7", "HIGH"}, withJob);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(has(run.out, "Task 7 is already running at High priority.\n"));
+    EXPECT_FALSE(asked(107));
+    run = runOn(mixed(), {"SETPRIORITY", "2", "7", "LOW"}, withJob);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(asked(107)) << "the task's priority request";
+
+    run = runOn(mixed(), {"TASK", "START", "2", "LOGICALDRIVE", "0", "verify_fix"}, withJob);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(has(run.out, "Task 'Build/Verify' is already running on this device.  Aborting \n"));
+
+    run = runOn(mixed(), {"TASK", "STOP", "2", "LOGICALDRIVE", "0"}, withJob);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(asked(104)) << "the task's stop request";
 }
