@@ -342,4 +342,32 @@ TEST(DeleteLogicalDrive, TheLastDriveOfTheControllerWritesTheRealDefaults)
     EXPECT_EQ(15, rig.sent(0x63)[0].dataOut[120]);
 }
 
+// A controller's first creation, with the real parameter writes offered:
+// the parameter block goes to its defaults after the drive is written.
+TEST(ResetDefaults, AControllersFirstCreationWritesTheRealDefaults)
+{
+    DeletionRig rig;
+    rig.identify(0);
+    rig.says({{"ATTR_NAME_LOGICAL_DRIVE_COUNT", "1"}, {"ATTR_NAME_POST_PROMPT_TIMEOUT", "40"}});
+    std::vector<uint8_t> parameters(512, 0);
+    parameters[120] = 40;
+    parameters[14] = 0x76;
+    rig.bmic->setBlock(0x64, parameters);
+    auto array = rig.array("0");
+    rig.operations.add<Schema::ArrayController>(new Operations::WriteManageControllerParameters());
+    rig.operations.add<Schema::ArrayController>(new Operations::WriteManageAdvancedControllerParameters());
+    rig.controller->RefreshOperations();
+    ASSERT_TRUE(rig.create(array, {{"ATTR_NAME_RAID", "ATTR_VALUE_RAID_5"},
+                                   {"ATTR_NAME_STRIPE_SIZE", "128"},
+                                   {"ATTR_NAME_USEABLE_BLOCKS", "1000000"}}));
+    const std::vector<uint8_t> order = rig.opcodes();
+    const auto created = std::find(order.begin(), order.end(), 0x51);
+    ASSERT_NE(order.end(), created);
+    ASSERT_NE(order.end(), std::find(created, order.end(), 0x63));
+    const auto sets = rig.sent(0x63);
+    ASSERT_FALSE(sets.empty());
+    EXPECT_EQ(15, sets.front().dataOut[120]);
+    EXPECT_EQ(0x40, sets.front().dataOut[14]);
+}
+
 } // namespace
