@@ -156,7 +156,7 @@ TEST(TaskOnMachines, GetStatusOfBothFamilies)
     EXPECT_FALSE(has(run.out, label("Current operation") + ": None\n"));
 }
 
-TEST(TaskOnMachines, FrameworkControllerSettings)
+TEST(TaskOnMachines, ControllerSettingsOfBothFamilies)
 {
     // The background check of the framework controller: the delay form is
     // its own.
@@ -169,6 +169,27 @@ TEST(TaskOnMachines, FrameworkControllerSettings)
     run = runOn(mixed(), {"SETCONTROLLERPARAM", "2", "QUEUEDEPTH", "8"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(has(run.out, "Command not supported for this controller\n"));
+
+    // Its background check is off: switching it off again sends nothing,
+    // switching it on sends the data-scrub request.
+    constexpr uint32_t DataScrubSubcommand = 205;
+    std::shared_ptr<Sim::AacAdapter> adapter;
+    auto keep = [&](Sim::Machines::BuiltMachine& machine) { adapter = machine.adapters[0]; };
+    auto scrubs = [&] {
+        for (const Sim::AacContainerRequest& request : adapter->containerRequests())
+            if (request.subcommand == DataScrubSubcommand)
+                return true;
+        return false;
+    };
+    run = runOn(mixed(), {"CONSISTENCYCHECK", "2", "Off"}, keep);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(has(run.err, "The consistency check is already in Off state.\n"));
+    EXPECT_FALSE(scrubs());
+    run = runOn(mixed(), {"CONSISTENCYCHECK", "2", "On"}, keep);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    ASSERT_TRUE(scrubs());
+    EXPECT_EQ(lastContainerRequest(*adapter).subcommand, DataScrubSubcommand);
+    EXPECT_EQ(lastContainerRequest(*adapter).parameters[0], 1u);
 }
 
 TEST(TaskOnMachines, FirmwareAdapterStopsTheTaskOfTheDriveNamed)
