@@ -300,6 +300,9 @@ private:
     // Logical drives of cache-pool containers: linked to their description
     // but in no parent of the tree, so this object owns them.
     std::vector<std::shared_ptr<LogicalDrive>> m_unlinkedLogicalDrives;
+    // The hot spares the last build found: the global spares and the
+    // dedicated spares of each logical drive.
+    unsigned long m_hotSpareCount = 0;
 
     // --- phys, connectors, battery, alarm, serialisation, SMP, rescans ---
 public:
@@ -328,6 +331,15 @@ public:
     Ret updateOstquinDeviceProperties() override;
     // Appends a fresh description of one logical drive's container.
     Ret updateLogicalDeviceProperties(Addr& logicalDrive);
+    // Reads the device at the address's channel and device number (target
+    // + LUN x 65536) again: a hard drive in the tree takes the fresh
+    // record's identity and device fields and a new attachment that names
+    // it, keeps its children and the place the configuration gives it; the
+    // global and dedicated spare records at its address are applied again.
+    Ret updatePhysicalDeviceProperties(Addr& device);
+    // Global spares plus the dedicated spares of each logical drive, as the
+    // last build of the children found them.
+    unsigned long getHotSpareCount() const { return m_hotSpareCount; }
 
 private:
 
