@@ -1,5 +1,6 @@
 // The last phases of a firmware-API controller's child building: the
-// SSD cache pool's state and the error-tunable profile.
+// SSD cache pool's state (background coherency check, dirty data) and the
+// error-tunable profile.
 #include "RaidLib/StorDebug.h"
 #include "RaidModel/Implementation/Qor/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
@@ -9,8 +10,10 @@ void QorAdapterChildBuilder::readCachePoolState()
 {
     if (controller.getFeature(QorFeatures::featTembraSupport) == 0)
         return;
-    // The answer only refreshes the dirty-data flag; it is not a failure
-    // of the build.
+    // The background coherency-check status from the cache drives just
+    // built, then the dirty-data flag; neither answer is a failure of the
+    // build.
+    controller.setTembraBgCoherencyCheckStatus();
     (void)controller.isTembraHasDirtyData();
 }
 

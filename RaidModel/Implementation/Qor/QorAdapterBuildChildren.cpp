@@ -143,11 +143,13 @@ void QorAdapter::buildChildren(Ret& retOUT)
         if (!build.readGeneralInformation())
             return;
         // A rebuild starts from nothing: the children, the container
-        // descriptions they were made from and the cache-pool drives.
+        // descriptions they were made from, the cache-pool drives and the
+        // spare count.
         if (getChildCount() != 0)
             deleteAllChildren();
         m_unlinkedLogicalDrives.clear();
         clearLogicalDriveInfos();
+        m_hotSpareCount = 0;
 
         build.enumerateChannels();
         if (!build.enumerateEnclosures())
@@ -160,7 +162,7 @@ void QorAdapter::buildChildren(Ret& retOUT)
             return;
         if (!build.createLogicalDrives())
             return;
-        build.readDedicatedSpares();
+        build.readDedicatedSpares(build.created);
         build.mapSafteSlots();
         build.mapEnclosureSlots();
         build.mapSesElements();

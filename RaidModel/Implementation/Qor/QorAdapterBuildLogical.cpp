@@ -88,7 +88,28 @@ void takeRelatedFields(QorLogicalDriveInfo& destination, const QorLogicalDriveIn
 
 } // namespace
 
-void QorAdapterChildBuilder::readGlobalSpares()
+namespace {
+
+// The spare records an answer of `count` lists, no more than the array of
+// `room` holds.
+uint32_t listedSpares(uint32_t count, int room)
+{
+    const uint32_t held = static_cast<uint32_t>(room);
+    return count < held ? count : held;
+}
+
+// Whether a spare record names the refreshed device (every record does
+// when no device is being refreshed).
+bool namesDevice(const FSA_STORAGE_DEVICE& spare, const FSA_STORAGE_DEVICE* refreshed)
+{
+    return refreshed == nullptr ||
+           (spare.bus == refreshed->bus && qorFsaDeviceId(spare.target, spare.lun) ==
+                                               qorFsaDeviceId(refreshed->target, refreshed->lun));
+}
+
+} // namespace
+
+void QorAdapterChildBuilder::readGlobalSpares(const FSA_STORAGE_DEVICE* refreshed)
 {
     QorTracePrintf("--- GET GLOBAL SPARES ---");
     const int room = controller.getMaxGlobalSpares() > 0 ? controller.getMaxGlobalSpares() : 0;
@@ -101,19 +122,27 @@ void QorAdapterChildBuilder::readGlobalSpares()
         return;
     }
     // A count the array cannot hold is read only as far as the array goes.
-    const uint32_t listed = count < static_cast<uint32_t>(room) ? count : static_cast<uint32_t>(room);
+    const uint32_t listed = listedSpares(count, room);
+    if (refreshed == nullptr && listed != 0)
+        controller.m_hotSpareCount = listed;
     for (uint32_t i = 0; i < listed; ++i) {
         HardDrive* drive = getHardDriveFromFsa(&controller, spares[i]);
         if (drive != nullptr) {
+            if (!namesDevice(spares[i], refreshed))
+                continue;
             if (drive->getState() != PD_STATE_FAILED)
                 drive->setStateProperty(PD_STATE_HOT_SPARE);
             drive->setSpareTypeProperty(SPARE_GLOBAL);
             continue;
         }
-        Addr address = qorDeviceAddress(controller.getAddr().getAdapterID(), spares[i].bus, spares[i].target);
+        // The dead drive sits where the tree looks for the record's drive.
+        Addr address = qorDeviceAddress(controller.getAddr().getAdapterID(), spares[i].bus,
+                                        qorFsaDeviceId(spares[i].target, spares[i].lun));
         HardDrive* dead = addDeadHardDrive(&controller, address);
         if (dead != nullptr)
             dead->setSpareTypeProperty(SPARE_GLOBAL);
+        else if (refreshed != nullptr)
+            QorTracePrintf("updatePhysicalDeviceProperties():hardDrive object is NULL");
     }
 }
 
@@ -223,12 +252,17 @@ bool QorAdapterChildBuilder::createLogicalDrives()
                     return false;
                 }
             }
+            // Each half names the other by its logical-drive number.
             if (source != nullptr) {
                 source->mergeStateProperty(LD_STATE_SYSTEM);
+                if (destination != nullptr)
+                    source->morphPartnerID = static_cast<int32_t>(destination->getAddr().getLogicalDriveID());
                 source->setMorphTypeProperty(static_cast<EnumLDMorphType>(1));
                 created.push_back(source);
             }
             if (destination != nullptr) {
+                if (source != nullptr)
+                    destination->morphPartnerID = static_cast<int32_t>(source->getAddr().getLogicalDriveID());
                 destination->setMorphTypeProperty(static_cast<EnumLDMorphType>(2));
                 created.push_back(destination);
                 if (source == nullptr || source->getState() == LD_STATE_FAILED)
@@ -265,12 +299,17 @@ bool QorAdapterChildBuilder::createLogicalDrives()
     return true;
 }
 
-void QorAdapterChildBuilder::readDedicatedSpares()
+void QorAdapterChildBuilder::readDedicatedSpares(const std::vector<QorBasicLogicalDrive*>& drives,
+                                                 const FSA_STORAGE_DEVICE* refreshed)
 {
     QorTracePrintf("--- GET DEDICATED SPARES ---");
     const int room = controller.getMaxGlobalSpares() > 0 ? controller.getMaxGlobalSpares() : 0;
     std::vector<FSA_STORAGE_DEVICE> spares(static_cast<size_t>(room) + 1);
-    for (QorBasicLogicalDrive* drive : created) {
+    for (QorBasicLogicalDrive* drive : drives) {
+        if (drive == nullptr) {
+            QorTracePrintf("updatePhysicalDeviceProperties():logical object is not found");
+            continue;
+        }
         QorLogicalDriveInfo* info = drive->getLogicalDriveInfo();
         if (info == nullptr || info->getContainerInfo() == nullptr)
             continue;
@@ -285,9 +324,12 @@ void QorAdapterChildBuilder::readDedicatedSpares()
             apiError(__LINE__, "FsaFailoverSpace(x,x,FSA_FF_GETFAILOVER,x,x)", status);
             continue;
         }
-        const uint32_t listed = count < static_cast<uint32_t>(room) ? count : static_cast<uint32_t>(room);
+        const uint32_t listed = listedSpares(count, room);
+        if (refreshed == nullptr)
+            controller.m_hotSpareCount += listed;
         for (uint32_t i = 0; i < listed; ++i)
-            if (HardDrive* spare = getHardDriveFromFsa(&controller, spares[i]))
-                spare->addAssignedLogical(drive);
+            if (namesDevice(spares[i], refreshed))
+                if (HardDrive* spare = getHardDriveFromFsa(&controller, spares[i]))
+                    spare->addAssignedLogical(drive);
     }
 }

@@ -53,13 +53,19 @@ struct QorAdapterChildBuilder {
     bool readGeneralInformation();
     void enumerateChannels();
     bool scanDevices();
-    void readGlobalSpares();
+    // The global spares; when `refreshed` names one device, only a spare at
+    // its address is marked and the controller's spare count stays.
+    void readGlobalSpares(const FSA_STORAGE_DEVICE* refreshed = nullptr);
     bool readContainers();
     // One container description with its cache records, appended to the
     // controller's list; false when it cannot be made.
     bool addContainerDescription(FSA_CONTAINER_INFO_EXTND* record);
     bool createLogicalDrives();
-    void readDedicatedSpares();
+    // The dedicated spares of `drives`, each spare found recorded with its
+    // logical drive (only a spare at the address of `refreshed` when it
+    // names one device, the spare count then left as it is).
+    void readDedicatedSpares(const std::vector<QorBasicLogicalDrive*>& drives,
+                             const FSA_STORAGE_DEVICE* refreshed = nullptr);
     bool enumerateEnclosures();
     void keyEnclosures();
     void mapSafteSlots();

@@ -128,6 +128,32 @@ QorPhysicalDeviceAttach::QorPhysicalDeviceAttach(Channel* channel, PhysicalDevic
     }
 }
 
+QorPhysicalDeviceAttach::QorPhysicalDeviceAttach(const QorPhysicalDeviceAttach& fresh, PhysicalDevice* device,
+                                                 const QorPhysicalDeviceAttach* place)
+    : pQorAdapter(fresh.pQorAdapter), pChannel(fresh.pChannel), pDevice(device), devInfo(fresh.devInfo)
+{
+    StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::BackEndLifetime,
+                          "QorPhysicalDeviceAttach::QorPhysicalDeviceAttach(Channel *pChannelIN, ...)");
+    if (fresh.pSmartData)
+        pSmartData.reset(new FSA_SMART_DATA(*fresh.pSmartData));
+    sasAddressPhy1 = fresh.sasAddressPhy1;
+    sasAddressPhy2 = fresh.sasAddressPhy2;
+    if (place != nullptr) {
+        fsaEnclosureId = place->fsaEnclosureId;
+        fsaSafteSlotNum = place->fsaSafteSlotNum;
+        fsaSlotNum = place->fsaSlotNum;
+        pSesElement = place->pSesElement;
+    }
+    if (device == nullptr)
+        return;
+    if (device->isInstanceOf("HardDrive"))
+        pHardDrive = static_cast<HardDrive*>(device);
+    if (device->isInstanceOf("TapeDrive"))
+        pTapeDrive = static_cast<TapeDrive*>(device);
+    // Last: the device's earlier attachment (possibly `place`) goes now.
+    device->attach(this);
+}
+
 QorPhysicalDeviceAttach::~QorPhysicalDeviceAttach()
 {
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::BackEndLifetime,

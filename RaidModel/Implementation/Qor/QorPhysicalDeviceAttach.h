@@ -45,6 +45,14 @@ public:
     // and takes nothing.
     QorPhysicalDeviceAttach(Channel* channel, PhysicalDevice* device, const FSA_STORAGE_DEVICE_INFO* info,
                             const FSA_SMART_DATA* smart);
+    // The record `fresh` took, re-pointed at another object of the same
+    // device: the same firmware-API record, SMART copy, SAS addresses,
+    // controller and channel, naming `device` and attached to it in place
+    // of its attachment `place`, whose enclosure place it keeps (`place`
+    // may be null). Nothing is read and no child is added: `device` keeps
+    // the chunks and phys it has.
+    QorPhysicalDeviceAttach(const QorPhysicalDeviceAttach& fresh, PhysicalDevice* device,
+                            const QorPhysicalDeviceAttach* place);
     QorPhysicalDeviceAttach(const QorPhysicalDeviceAttach&) = delete;
     QorPhysicalDeviceAttach& operator=(const QorPhysicalDeviceAttach&) = delete;
     ~QorPhysicalDeviceAttach() override;

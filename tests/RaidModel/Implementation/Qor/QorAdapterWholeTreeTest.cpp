@@ -6,9 +6,12 @@
 // derivation are shown on the same adapter.
 #include "RaidLib/SmpCommand.h"
 #include "core/Attribute.h"
+#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/FsaHandleTable.h"
 #include "schema/Expander.h"
 #include "transport/SMPCommand.h"
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/QorEnclosure.h"
 #include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Implementation/Qor/QorSASConnector.h"
@@ -291,6 +294,55 @@ TEST_F(QorAdapterWholeTreeTest, AnEmptyAdapterEndsWithItsChannelsPhysAndConnecto
     EXPECT_EQ(ret.ReturnCode, 77);
     // Without a battery the record reads as none: status 3.
     EXPECT_EQ(controller->getBatStatus(), 3);
+}
+
+// A map whose counts announce more entries than its size holds is refused
+// whole: no connector and no lane is built from it.
+TEST_F(QorAdapterWholeTreeTest, AConnectorMapAnnouncingEntriesBeyondItsSizeIsRefused)
+{
+    map->connectors = {{0, 1, "CN0"}};
+    map->lanes = {{0, 0, 0, 1, {}}};
+    open();
+    FSA_GENERAL_INFO2 info = controller->getGeneralInfo();
+    // The map as the firmware API keeps it, cut after its connector entry:
+    // the lane its counts announce lies beyond its size.
+    FSAAPI_CONTEXT* context = UtilGetContextFromHandle(controller->getAdapterHandle());
+    ASSERT_NE(context, nullptr);
+    const uint32_t whole = context->m_connectorMapLength;
+    context->m_connectorMapLength = 8 + 12;
+    Ret ret(0);
+    controller->initConnectionMap(&info, ret);
+    EXPECT_EQ(ret.ReturnCode, -2);
+    EXPECT_EQ(ret.SignedReturnValue, 20);
+    EXPECT_EQ(controller->getConnectorCount(), 0u);
+    RaidObjectList connectors;
+    controller->getChildren(connectors, "SASConnector", true, true);
+    EXPECT_TRUE(connectors.empty());
+    EXPECT_NE(errors().find("connector map entries beyond the map's size"), std::string::npos) << errors();
+
+    // The whole map is read.
+    context->m_connectorMapLength = whole;
+    Ret read(0);
+    controller->initConnectionMap(&info, read);
+    EXPECT_EQ(read.ReturnCode, 0) << errors();
+    EXPECT_EQ(controller->getConnectorCount(), 1u);
+}
+
+// With the SSD cache supported the build's cache-pool phase reads the
+// background coherency-check status from the cache drives built (none
+// here: no check); without it the status is not touched.
+TEST_F(QorAdapterWholeTreeTest, TheCachePoolPhaseReadsTheCoherencyCheckStatus)
+{
+    open();
+    build();
+    for (const int supported : {1, 0}) {
+        controller->setFeature(static_cast<FeatureEnum>(270), supported);
+        controller->setIsBackgroundCoherencyCheckStatus(2);
+        Ret ret(0);
+        QorAdapterChildBuilder(*controller, ret).readCachePoolState();
+        EXPECT_EQ(controller->getIsBackgroundCoherencyCheckStatus(), supported != 0 ? 0 : 2) << supported;
+        EXPECT_EQ(ret.ReturnCode, 0);
+    }
 }
 
 TEST_F(QorAdapterWholeTreeTest, AVirtualSgpioEnclosureGetsNoSmpRequest)

@@ -179,4 +179,30 @@ TEST_F(QorBuildLogicalDrivesTest, ATransformationWithoutItsSourceLeavesTheDestin
     EXPECT_EQ(destination->getState(), LD_STATE_FAILED);
 }
 
+TEST_F(QorBuildLogicalDrivesTest, BothHalvesOfATransformationNameEachOther)
+{
+    open();
+    // The two halves' own containers lie above the limit and are not
+    // listed by themselves.
+    controller->setMaxTopLevelLogicalDrives(8);
+    QorLogicalDriveInfo* morph = describe(1, 16, 1 << 20);
+    setWord(morph, 132, 70); // destination
+    setWord(morph, 120, 90); // source
+    describe(70, 1, 2048 * 512);
+    describe(90, 1, 2048 * 512);
+    Ret ret(0);
+    QorAdapterChildBuilder build(*controller, ret);
+    ASSERT_TRUE(build.createLogicalDrives());
+    // The source comes first, then the destination under the
+    // transformation's number.
+    ASSERT_EQ(drives(), (std::vector<unsigned long>{90, 1}));
+    auto* source = static_cast<LogicalDrive*>(controller->getChild(0));
+    auto* destination = static_cast<LogicalDrive*>(controller->getChild(1));
+    EXPECT_EQ(source->morphType, static_cast<EnumLDMorphType>(1));
+    EXPECT_EQ(source->morphPartnerID, 1);
+    EXPECT_EQ(destination->morphType, static_cast<EnumLDMorphType>(2));
+    EXPECT_EQ(destination->morphPartnerID, 90);
+    EXPECT_NE(destination->getState(), LD_STATE_FAILED);
+}
+
 } // namespace
