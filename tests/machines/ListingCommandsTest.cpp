@@ -7,6 +7,7 @@
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/FsaHandleTable.h"
+#include "tests/machines/MachineRun.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 
@@ -35,23 +36,12 @@ struct ProgramRun {
 // program's name.
 ProgramRun runOn(const Sim::Machines::MachineSpec& spec, std::vector<std::string> words)
 {
-    UtilFreeHandleResources();
-    Sim::Environment sim;
-    Sim::Machines::BuiltMachine machine = Sim::Machines::buildMachine(spec, sim.kernel());
-    words.insert(words.begin(), "veldran");
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(&word[0]);
-    argv.push_back(nullptr);
+    const MachineRun::Outcome outcome = MachineRun::runEntry(spec, std::move(words));
     ProgramRun run;
-    testing::internal::CaptureStdout();
-    run.exitCode = Frontend::runProgram(static_cast<int>(words.size()), argv.data(),
-                                        [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
-    std::fflush(stdout);
-    std::istringstream out(testing::internal::GetCapturedStdout());
+    run.exitCode = outcome.exitCode;
+    std::istringstream out(outcome.out);
     for (std::string line; std::getline(out, line);)
         run.lines.push_back(line);
-    UtilFreeHandleResources();
     return run;
 }
 
@@ -76,8 +66,10 @@ TEST(ListCommand, ListsEachControllerOnOneLine)
     EXPECT_EQ(0, run.exitCode);
     EXPECT_TRUE(run.has(labelled("Controller ID", "Status, Slot, Mode, Name, SerialNumber, WWN")));
     EXPECT_TRUE(run.has(labelled("Controller 1:", "OK, Slot 0, RAID (Expose RAW), SIMCTRL Stellix A1, PSIM0A1000, ")));
-    EXPECT_TRUE(run.has(labelled("Controller 2:", "OK, Slot 4, RAID (Expose RAW), RAID 8i, 5100, 7856341200c50050")));
-    EXPECT_EQ(1u, run.countStarting(labelled("Controller 3:", "OK, Slot 5, HBA, HBA 8e, 5101, ")));
+    // Each firmware-API adapter has its own world-wide name, shown in upper
+    // case as it begins with 5.
+    EXPECT_TRUE(run.has(labelled("Controller 2:", "OK, Slot 4, RAID (Expose RAW), RAID 8i, 5100, 5000C0DE0C000000")));
+    EXPECT_TRUE(run.has(labelled("Controller 3:", "OK, Slot 5, HBA, HBA 8e, 5101, 5000C0DE0C000001")));
     EXPECT_EQ(3u, run.countStarting("   Controller ") - 1) << "the column line and three controllers";
     EXPECT_EQ(0u, run.countStarting("Array Information"));
 }

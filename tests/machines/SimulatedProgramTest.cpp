@@ -5,6 +5,7 @@
 #include "RaidModel/Implementation/Qor/QorLib.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "frontend/ProgramEntry.h"
+#include "tests/machines/MachineRun.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 
@@ -91,27 +92,13 @@ Outcome runSimulated(const Folder& folder, const std::vector<std::string>& words
 // The same command run through the entry in this process over the machine.
 Outcome runHere(const std::string& machineName, std::vector<std::string> words)
 {
-    UtilFreeHandleResources();
-    Sim::Environment sim;
-    Sim::Machines::BuiltMachine machine;
+    Sim::Machines::MachineSpec spec;
     std::string error;
-    EXPECT_TRUE(Sim::Machines::buildNamedMachine(machineName, sim.kernel(), machine, error)) << error;
-    words.insert(words.begin(), "veldran");
-    std::vector<std::vector<char>> storage;
-    std::vector<char*> argv;
-    for (const std::string& word : words)
-        storage.emplace_back(word.c_str(), word.c_str() + word.size() + 1);
-    for (auto& word : storage)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    EXPECT_TRUE(Sim::Machines::describeMachine(machineName, spec, error)) << error;
+    const MachineRun::Outcome here = MachineRun::runEntry(spec, std::move(words));
     Outcome run;
-    testing::internal::CaptureStdout();
-    run.exitCode = Frontend::runProgram(static_cast<int>(words.size()), argv.data(), [] {
-        return std::unique_ptr<NexlorPlugin>(new QorLib());
-    });
-    std::fflush(stdout);
-    run.out = testing::internal::GetCapturedStdout();
-    UtilFreeHandleResources();
+    run.exitCode = here.exitCode;
+    run.out = here.out;
     return run;
 }
 
@@ -310,6 +297,28 @@ TEST(SimulatedProgramListings, TheFirmwareAdaptersLogicalDrivesLieOnTheirDrives)
     EXPECT_NE(std::string::npos, valueOf(section, "Segment 1").find("Channel:0, Device:1")) << section;
     const std::string mirror = sectionOf(run.out, "Logical Device Number 1");
     EXPECT_EQ("Optimal", valueOf(mirror, "Status of Logical Device")) << mirror;
+}
+
+// On "failing" both members of the adapter's mirror have failed: the
+// firmware reports them as failed drives (they answer, but give no
+// capacity), the mirror as failed, and its segments, on failed drives in no
+// enclosure slot, as missing.
+TEST(SimulatedProgramListings, TheFailedDrivesOfTheFailingAdapterListAsFailed)
+{
+    const Outcome run = runHere("failing", {"GETCONFIG", "3", "AL"});
+    EXPECT_EQ(0, run.exitCode);
+    const std::string mirror = sectionOf(run.out, "Logical Device Number 1");
+    EXPECT_EQ("Failed", valueOf(mirror, "Status of Logical Device")) << mirror;
+    EXPECT_EQ("Missing", valueOf(mirror, "Segment 0")) << mirror;
+    EXPECT_EQ("Missing", valueOf(mirror, "Segment 1")) << mirror;
+    for (const char* device : {"Device #3\n", "Device #4\n"}) {
+        const std::size_t at = run.out.find(device);
+        ASSERT_NE(std::string::npos, at) << device;
+        EXPECT_EQ("Failed", valueOf(run.out.substr(at), "State")) << device;
+    }
+    const std::size_t healthy = run.out.find("Device #2\n");
+    ASSERT_NE(std::string::npos, healthy);
+    EXPECT_EQ("Online", valueOf(run.out.substr(healthy), "State"));
 }
 
 namespace {

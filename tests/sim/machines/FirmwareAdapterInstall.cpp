@@ -57,6 +57,8 @@ constexpr uint8_t WriteCacheProtected = 1;
 constexpr uint8_t ReadCacheOn = 1;
 
 constexpr uint32_t DrivesPerBus = 64;
+// The world-wide names of the adapters: this base and the adapter's number.
+constexpr uint64_t ControllerNameBase = 0x5000C0DE0C000000ull;
 // The device types a probe record gives a SAS drive and a SATA drive on SAS.
 constexpr uint32_t SasDevice = 1, SataOnSas = 2;
 
@@ -144,6 +146,9 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     // its logical drives name.
     putLe32(model.miscStatus.data(), 16, model.serial[0]);
     putLe32(model.miscStatus.data(), 20, model.serial[1]);
+    // Its own world-wide name, kept most significant byte first as the
+    // firmware reports it.
+    model.worldWideName = __builtin_bswap64(ControllerNameBase | index);
     model.physicalSlot = static_cast<uint8_t>(4 + index);
     model.pciBus = 0x20 + index;
     // Wide device handles, so that a bus holds up to 64 drives and the ten
@@ -191,7 +196,9 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
         probed.fingerprint = static_cast<uint32_t>(d.worldWideName);
         probed.speed = LinkSpeedMbps;
         probed.deviceType = d.interface == DriveInterface::Sata ? SataOnSas : SasDevice;
-        probed.ready = d.state != DriveState::Failed;
+        // A failed drive still answers its probe; it is its capacity that
+        // it no longer gives (below), so the firmware reports it as failed.
+        probed.ready = true;
         buses.add(probed);
     }
     // The drives answer SCSI commands sent through the raw pass-through at
@@ -222,7 +229,8 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
         AacDriveSlice slice;
         slice.handle = handleOf(n);
         slice.slice = n;
-        slice.capacityBlocks = static_cast<uint32_t>(controller.drives[n].blocks);
+        slice.capacityBlocks =
+            controller.drives[n].state == DriveState::Failed ? 0 : static_cast<uint32_t>(controller.drives[n].blocks);
         slices.add(slice);
         AacPartitionSlice partitionSlice;
         partitionSlice.handle = handleOf(n);

@@ -1,8 +1,10 @@
 // An NVMe drive of a machine description on the host's NVMe driver: its
-// controller node /dev/nvmeN answering identify and the health log, and the
+// controller node /dev/nvmeN answering identify and the health log, its
+// namespace /dev/nvmeNn1 as a block device of that controller, and the
 // sysfs entries of its PCI function and class with the same model, serial
 // number and firmware.
 #include "tests/sim/FakeSysfs.h"
+#include "tests/sim/SgDevice.h"
 #include "tests/sim/SimNvmeDrive.h"
 #include "tests/sim/machines/DriveAnswers.h"
 #include "tests/sim/machines/SimulatedMachine.h"
@@ -28,7 +30,17 @@ void addNvmeDrive(const DriveSpec& drive, unsigned index, Kernel& kernel, BuiltM
     function.subsystemDevice = "0x0001";
     function.driver = "nvme";
     const std::string pci = addPciFunction(kernel, function);
-    kernel.addDirectory(pci + "/" + name + "/block/" + name + "n1");
+    // Its namespace: the block device the host sees, linked from
+    // /sys/block, whose node answers the SCSI commands the nvme driver
+    // translates (READ CAPACITY among them) with the drive's identity.
+    const std::string controllerFolder = pci + "/" + name;
+    const std::string space = name + "n1";
+    const std::string spaceFolder = controllerFolder + "/block/" + space;
+    kernel.addFile(spaceFolder + "/size", std::to_string(drive.blocks) + "\n");
+    kernel.addFile(spaceFolder + "/removable", "0\n");
+    kernel.addSymlink(spaceFolder + "/device", controllerFolder);
+    kernel.addSymlink("/sys/block/" + space, spaceFolder);
+    kernel.addNode("/dev/" + space, std::make_shared<SgDevice>(simulatedDisk(drive)));
     const std::string folder = "/sys/class/nvme/" + name;
     kernel.addFile(folder + "/model", drive.vendor + " " + drive.product + "\n");
     kernel.addFile(folder + "/serial", drive.serial + "\n");

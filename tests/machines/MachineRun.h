@@ -1,0 +1,65 @@
+// The program's entry run in this process over a simulated machine built
+// afresh for the run: its exit code and standard output.
+#pragma once
+
+#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "frontend/ProgramEntry.h"
+#include "fsaapi/core/FsaHandleTable.h"
+#include "tests/sim/machines/SimulatedMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace MachineRun {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+};
+
+// `words` follow the program's name on the command line.
+inline Outcome runEntry(const Sim::Machines::MachineSpec& spec, std::vector<std::string> words)
+{
+    UtilFreeHandleResources();
+    Sim::Environment sim;
+    Sim::Machines::BuiltMachine machine = Sim::Machines::buildMachine(spec, sim.kernel());
+    words.insert(words.begin(), "veldran");
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    Outcome run;
+    testing::internal::CaptureStdout();
+    run.exitCode = Frontend::runProgram(static_cast<int>(words.size()), argv.data(),
+                                        [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
+    std::fflush(stdout);
+    run.out = testing::internal::GetCapturedStdout();
+    UtilFreeHandleResources();
+    return run;
+}
+
+// The configuration XML of the tree the library builds over `spec`, as
+// the library writes it whatever a controller's discovery answered.
+inline std::string configurationXml(const Sim::Machines::MachineSpec& spec)
+{
+    UtilFreeHandleResources();
+    std::string text;
+    {
+        Sim::Environment sim;
+        Sim::Machines::BuiltMachine machine = Sim::Machines::buildMachine(spec, sim.kernel());
+        QorLib library;
+        library.getSystemConfig();
+        char* xml = nullptr;
+        if (library.getXmlConfig(&xml).ReturnCode == 0 && xml != nullptr)
+            text = xml;
+        library.freeBuffer(xml);
+    }
+    UtilFreeHandleResources();
+    return text;
+}
+
+} // namespace MachineRun
