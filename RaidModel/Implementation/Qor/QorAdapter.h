@@ -673,4 +673,14 @@ public:
 
 private:
     void readFrameworkEventLog(VStream& stream, unsigned long* size, Ret& ret);
+
+    // --- the SMART history (monitor) log ---
+public:
+    // Log type 8 on controllers with the SMART history: the text and CSV
+    // monitor-log files written, the text naming them.
+    Ret getSmartHistoryLog(VStream* stream, unsigned long* size);
+    // Fills the process-wide dictionary of message templates for `kind`.
+    Ret getQORHistoryLogDictionary(unsigned int kind);
+    void printSmartHistoryDataText(VStream* stream, unsigned int kind, char* buffer, unsigned int length);
+    void printSmartHistoryDataCSV(VStream* stream, unsigned int kind, char* buffer, unsigned int length);
 };
