@@ -144,9 +144,8 @@ Ret QorAdapter::getAdapterCacheLog(VStream* stream, unsigned long* size, unsigne
             return ret;
         }
         using QorLogText::attribute;
-        QorLogText::put(*stream, "<ControllerLog" + attribute("controllerID", static_cast<uint64_t>(getAddr().getAdapterID())) +
-                                     attribute("type", static_cast<uint64_t>(type)) +
-                                     attribute("time", static_cast<uint64_t>(now)) +
+        QorLogText::put(*stream, QorLogText::controllerLogOpening(getAddr().getAdapterID(), static_cast<uint64_t>(type),
+                                                                  static_cast<uint64_t>(now)) +
                                      attribute("deviceVendor", QorLogText::escaped(getDeviceVendor())) +
                                      attribute("deviceName", QorLogText::escaped(getDeviceName())) +
                                      attribute("serialNumber", QorLogText::escaped(getSerialNumber())) + ">\n<statslog>\n");

@@ -79,7 +79,7 @@ Ret QorAdapter::readControllerLog(EnumLogTypeRequest type, VStream& stream, unsi
         return getEventLog(&stream, &size);
     case MonitorLog:
         if (getFeature(QorFeatures::featSmartHistoryLog) == 1)
-            return readerMissing(__LINE__, type);
+            return getSmartHistoryLog(&stream, &size);
         return getMonitorArchiveLog(&stream, &size);
     case CacheLogOne:
     case CacheLogAll:
@@ -87,8 +87,7 @@ Ret QorAdapter::readControllerLog(EnumLogTypeRequest type, VStream& stream, unsi
     case HardwareLog:
         return getHardwareLog(stream, size, hw);
     default:
-        // The UART, SMART history and statistics logs have no reader in
-        // this object yet.
+        // The UART and statistics logs have no reader in this object yet.
         return readerMissing(__LINE__, type);
     }
 }

@@ -80,9 +80,7 @@ Ret QorAdapter::getEventLog(VStream* stream, unsigned long* size)
         return ret;
     }
     using QorLogText::attribute;
-    QorLogText::put(*stream, "<ControllerLog" +
-                                 attribute("controllerID", static_cast<uint64_t>(getAddr().getAdapterID())) +
-                                 attribute("type", uint64_t{6}) + attribute("time", static_cast<uint64_t>(now)) +
+    QorLogText::put(*stream, QorLogText::controllerLogOpening(getAddr().getAdapterID(), 6, static_cast<uint64_t>(now)) +
                                  ">\n    <eventlog>\n");
     // The count lives in the first entry; no more entries than the table holds.
     const unsigned count = std::min<unsigned>(table[0].entryCount, FSA_NVRAM_EVENT_LOG_ENTRIES);

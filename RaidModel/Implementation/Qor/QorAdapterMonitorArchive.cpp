@@ -120,9 +120,7 @@ Ret QorAdapter::getMonitorArchiveLog(VStream* stream, unsigned long* size)
     if (stream == nullptr)
         return ret;
     using QorLogText::attribute;
-    QorLogText::put(*stream, "<ControllerLog" +
-                                 attribute("controllerID", static_cast<uint64_t>(getAddr().getAdapterID())) +
-                                 attribute("type", uint64_t{8}) + attribute("time", static_cast<uint64_t>(now)) +
+    QorLogText::put(*stream, QorLogText::controllerLogOpening(getAddr().getAdapterID(), 8, static_cast<uint64_t>(now)) +
                                  attribute("filename", QorLogText::escaped(fileName)) + "/>\n");
     QorLogText::finish(*stream, size, ret, SourceFile, __LINE__, "getMonitorArchiveLog(): vs");
     return ret;

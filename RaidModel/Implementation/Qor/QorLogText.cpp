@@ -13,6 +13,12 @@ std::string attribute(const char* name, const std::string& value)
 
 std::string attribute(const char* name, uint64_t value) { return attribute(name, std::to_string(value)); }
 
+std::string controllerLogOpening(uint64_t controllerID, uint64_t type, uint64_t time)
+{
+    return "<ControllerLog" + attribute("controllerID", controllerID) + attribute("type", type) +
+           attribute("time", time);
+}
+
 std::string escaped(const std::string& text)
 {
     std::string out;

@@ -16,6 +16,8 @@ namespace QorLogText {
 
 std::string attribute(const char* name, const std::string& value);
 std::string attribute(const char* name, uint64_t value);
+// "<ControllerLog" with the controller's number, the log type and the time.
+std::string controllerLogOpening(uint64_t controllerID, uint64_t type, uint64_t time);
 // The five XML escapes (&, <, >, ", ').
 std::string escaped(const std::string& text);
 

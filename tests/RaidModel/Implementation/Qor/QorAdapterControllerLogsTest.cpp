@@ -153,7 +153,8 @@ TEST_F(QorControllerLogsTest, MonitorArchiveGoesToItsFileAndTheTextNamesIt)
 
     // With a SMART history log the monitor log is that history instead.
     controller->setFeature(QorFeatures::featSmartHistoryLog, 1);
-    EXPECT_EQ(log(8, text).ReturnCode, -1);
+    EXPECT_EQ(log(8, text).ReturnCode, -5);
+    EXPECT_THAT(errors(), HasSubstr("FsaGetSmartHistoryBufferStatus()"));
 }
 
 TEST_F(QorControllerLogsTest, UartChunksAreCleanedAndDroppedOnceFull)
