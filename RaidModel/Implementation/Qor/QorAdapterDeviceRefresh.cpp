@@ -6,6 +6,7 @@
 #include "RaidModel/Implementation/Qor/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/QorAttachmentCalls.h"
 #include "RaidModel/Implementation/Qor/QorBasicLogicalDrive.h"
+#include "RaidModel/Implementation/Qor/QorFrameworkCall.h"
 #include "RaidModel/Implementation/Qor/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/QorMemberDrives.h"
 #include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
@@ -81,6 +82,9 @@ Ret QorAdapter::updatePhysicalDeviceProperties(Addr& address)
 {
     StorDebugTracer tracer(NEXLOR_TYPE_QOR, StorDebugTracer::Operation,
                            "QorAdapter::updatePhysicalDeviceProperties()");
+    // Firmware-API controllers only.
+    if (isBrisnelController(this))
+        return Ret(-1);
     Ret ret(0);
     QorAdapterChildBuilder build(*this, ret);
     try {

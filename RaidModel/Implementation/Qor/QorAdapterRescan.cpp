@@ -129,6 +129,9 @@ Ret QorAdapter::updateOstquinDeviceProperties()
 Ret QorAdapter::updateLogicalDeviceProperties(Addr& logicalDrive)
 {
     StorDebugTracer tracer(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorAdapter::updateLogicalDeviceProperties()");
+    // Firmware-API controllers only.
+    if (isBrisnelController(this))
+        return Ret(-1);
     Ret ret(0);
     QorTracePrintf("--- GET QorLogicalDriveInfo STRUCTURES ---");
     std::vector<uint8_t> buffer(ContainerBufferSize, 0);

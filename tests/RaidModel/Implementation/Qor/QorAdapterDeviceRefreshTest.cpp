@@ -122,6 +122,20 @@ TEST_F(QorAdapterDeviceRefreshTest, TheLunIsPartOfTheAddressAndAnUnreportedDevic
     EXPECT_EQ(drive->getState(), PD_STATE_ONLINE);
 }
 
+// Both refreshes serve firmware-API controllers only.
+TEST_F(QorAdapterDeviceRefreshTest, AFrameworkFamilyControllerRefusesBothRefreshes)
+{
+    machine();
+    const size_t described = controller->getLogicalDriveInfos().size();
+    controller->setFeature(featBrisnelController, 1);
+    Addr device = driveAt(0, 0)->getAddr();
+    EXPECT_EQ(controller->updatePhysicalDeviceProperties(device).ReturnCode, -1);
+    Addr logical = controller->getAddr();
+    logical.setLogicalDriveID(0);
+    EXPECT_EQ(controller->updateLogicalDeviceProperties(logical).ReturnCode, -1);
+    EXPECT_EQ(controller->getLogicalDriveInfos().size(), described);
+}
+
 TEST_F(QorAdapterDeviceRefreshTest, TheSpareCountIsTheGlobalAndDedicatedSparesOfTheLastBuild)
 {
     machine();
