@@ -1,6 +1,7 @@
 #include "fsaapi/container/CtConfigRequests.h"
 
 #include "fsaapi/container/CtInvalidateCache.h"
+#include "fsaapi/container/CtReadMemo.h"
 #include "fsaapi/container/CtSendReceiveFib.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
 #include "fsaapi/core/FsaBytes.h"
@@ -34,6 +35,16 @@ uint32_t statusWord(FSAAPI_CONTEXT* context, uint32_t subcommand, uint32_t param
     return status;
 }
 
+// The same for a read whose identical repeats are answered from the
+// adapter's kept answers until its configuration changes.
+uint32_t rememberedStatusWord(FSAAPI_CONTEXT* context, uint32_t subcommand, uint32_t param0 = 0, void* answer = nullptr,
+                              uint32_t answerSize = 0)
+{
+    uint32_t status = param0;
+    CtRememberedConfigRead(context, subcommand, &status, nullptr, answer, answerSize, 1);
+    return status;
+}
+
 } // namespace
 
 uint32_t CT_GetSliceCount(FSAAPI_CONTEXT* context)
@@ -47,7 +58,7 @@ void CT_GetSliceInfo(FSAAPI_CONTEXT* context, uint32_t slice, uint64_t* size, ui
 {
     FsaApiEntryExit trace("CT_GetSliceInfo");
     unsigned char answer[32] = {};
-    statusWord(context, CT_GET_SLICE_INFO, slice, nullptr, nullptr, answer, sizeof answer);
+    rememberedStatusWord(context, CT_GET_SLICE_INFO, slice, answer, sizeof answer);
     const FsaByteReader in(answer, sizeof answer);
     uint64_t sliceSize = in.u32(24), sliceMax = in.u32(28), sliceStart = in.u32(4);
     const uint32_t device = in.u32(12);
@@ -110,7 +121,7 @@ uint32_t CT_GetConfigAge(FSAAPI_CONTEXT* context)
 uint32_t CT_GetPartitionTableSize(FSAAPI_CONTEXT* context)
 {
     FsaApiEntryExit trace("CT_GetPartitionTableSize");
-    return statusWord(context, CT_GET_PARTITION_COUNT);
+    return rememberedStatusWord(context, CT_GET_PARTITION_COUNT);
 }
 
 bool CT_ReadMBR(FSAAPI_CONTEXT* context, uint32_t slice, SliceMBR* bootRecord)
@@ -120,7 +131,7 @@ bool CT_ReadMBR(FSAAPI_CONTEXT* context, uint32_t slice, SliceMBR* bootRecord)
     SliceMBR& out = bootRecord != nullptr ? *bootRecord : local;
     std::memset(&out, 0, sizeof out);
     const uint32_t size = FsaBit(context->m_generalInfo.fsaSupportedOptions3, FSA_OPT3_64BIT_SLICES) ? 48 : 40;
-    return statusWord(context, CT_READ_MBR, slice, nullptr, nullptr, &out, size) == CT_STATUS_MBR_READ;
+    return rememberedStatusWord(context, CT_READ_MBR, slice, &out, size) == CT_STATUS_MBR_READ;
 }
 
 int CT_MbrExists(FSAAPI_CONTEXT* context, uint32_t slice)
@@ -166,8 +177,7 @@ FSA_STATUS CT_GetContainerSerialNumber(FSA_HANDLE handle, uint32_t container, ui
         return FSA_STS_CONTAINER_NOT_FOUND;
     uint32_t status = container;
     uint32_t id = idOut != nullptr ? *idOut : 0;
-    const FSA_STATUS sent = CT_SendReceiveFIB(context, CT_CID_TO_32BITS_UID, &status, &id, nullptr, nullptr, 0, nullptr,
-                                              0, 0, VM_ContainerConfig);
+    const FSA_STATUS sent = CtRememberedConfigRead(context, CT_CID_TO_32BITS_UID, &status, &id, nullptr, 0, 0);
     if (sent != FSA_STS_SUCCESS)
         return sent;
     if (status == CT_STATUS_UID_NOT_FOUND || status == CT_STATUS_UID_NO_CONTAINER)

@@ -1,5 +1,6 @@
 #include "fsaapi/container/CtInvalidateCache.h"
 
+#include "fsaapi/container/CtReadMemo.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
 #include "fsaapi/core/FsaContext.h"
 
@@ -9,6 +10,7 @@ void CT_InvalidateCache(FSAAPI_CONTEXT* context)
     if (context == nullptr)
         return;
     context->m_cacheValid = 0;
+    CtReadMemoDrop(context);
     if (context->m_cacheChanged != 0 && context->m_cacheChangeCallback != nullptr)
         context->m_cacheChangeCallback(context->m_hAdapter, context->m_cacheChangeValue);
 }

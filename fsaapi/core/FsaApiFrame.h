@@ -3,6 +3,7 @@
 // and a status thrown inside returned at the boundary.
 #pragma once
 
+#include "fsaapi/container/CtReadMemo.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
 #include "fsaapi/core/FsaContext.h"
 #include "fsaapi/core/FsaHandleTable.h"
@@ -78,6 +79,7 @@ FSA_STATUS FsaApiCall(const char* name, FSA_HANDLE handle, const FsaCallNeeds& n
             ~ScratchRelease() { context->releaseScratch(); }
         } scratch{context};
         FsaApiMutexHold hold(context);
+        const CtReadMemoScope reads(context);
         FsaApiFrameCheckOption(context, needs);
         return body(context);
     });

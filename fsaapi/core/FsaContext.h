@@ -18,6 +18,7 @@ class CSemaHandle;
 class CTaskCallbackManager;
 class FSA_BLINK_MANAGER;
 struct FsaPartitionCache;
+struct CtReadMemo;
 
 // The general event callback: (handle, event code, the event's details or
 // null, the caller's value). Returning 0 unsubscribes it from that event.
@@ -164,4 +165,7 @@ public:
     // The sorted partitions, free stretches and logical-drive identifiers,
     // made on first use; trusted while m_cacheValid is set.
     std::shared_ptr<FsaPartitionCache> m_partitionCache;
+    // The kept answers of repeated configuration reads (container/CtReadMemo.h),
+    // made on first use.
+    std::shared_ptr<CtReadMemo> m_readMemo;
 };

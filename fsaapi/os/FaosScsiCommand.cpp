@@ -1,5 +1,6 @@
 #include "fsaapi/os/FaosScsiCommand.h"
 
+#include "fsaapi/container/CtReadMemo.h"
 #include "fsaapi/core/FsaApiFrame.h"
 #include "fsaapi/core/FsaFib.h"
 #include "fsaapi/os/FauxScsiGeneric.h"
@@ -101,6 +102,7 @@ FSA_STATUS faux_SendScsiCommand(FSAAPI_CONTEXT* context, const FSA_SCSI_COMMAND&
     if (context == nullptr || command.device == nullptr || command.cdb == nullptr || command.cdbLength == 0 ||
         command.cdbLength > FSA_SCSI_MAX_CDB || command.direction > FSA_SCSI_DATA_OUT)
         return FSA_STS_BAD_PARAMETER;
+    CtReadMemoNoteScsi(context, command.direction == FSA_SCSI_DATA_IN);
     const FSA_STORAGE_DEVICE& device = *command.device;
     const int host = context->m_osComm != nullptr ? context->m_osComm->scsiHostNumber : -1;
     const bool osAddress = device.addressKind != 0;

@@ -1,5 +1,6 @@
 #include "fsaapi/os/FaosSendReceiveFib.h"
 
+#include "fsaapi/container/CtReadMemo.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
 #include "fsaapi/core/FsaApiFibDebugger.h"
 #include "fsaapi/core/FsaContext.h"
@@ -28,6 +29,7 @@ FSA_STATUS faos_SendReceiveFIB(FSAAPI_CONTEXT* context, void* fib, uint32_t size
     if (context == nullptr || context->m_osComm == nullptr)
         return FSA_STS_UX_IOCTL_FAILED;
     FsaApiFibDebugger trace(fib, size);
+    CtReadMemoNoteFib(context, fib, size);
     return faux_SendFibOnDescriptor(context->m_osComm->fd, fib, size, FIB_XFER_STATE_SEND);
 }
 

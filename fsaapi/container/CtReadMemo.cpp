@@ -1,0 +1,208 @@
+#include "fsaapi/container/CtReadMemo.h"
+
+#include "fsaapi/container/CtSendReceiveFib.h"
+#include "fsaapi/core/FsaCodeNames.h"
+#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/FsaFib.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
+
+struct CtReadMemo {
+    struct Answer {
+        uint32_t status = 0;
+        uint32_t result1 = 0;
+        std::string bytes;
+    };
+    // (subcommand, parameter 0, parameter 1, answer size) -> the answer.
+    using Key = std::tuple<uint32_t, uint32_t, uint32_t, uint32_t>;
+    std::map<Key, Answer> answers;
+    // Counts the drops, so that an answer read across one is not kept.
+    uint64_t drops = 0;
+    // The public calls running on the adapter.
+    unsigned calls = 0;
+};
+
+namespace {
+
+// Guards every context's memo: the event thread drops it while a caller
+// reads.
+std::mutex g_memoLock;
+
+CtReadMemo& memoOf(FSAAPI_CONTEXT* context)
+{
+    if (!context->m_readMemo)
+        context->m_readMemo = std::make_shared<CtReadMemo>();
+    return *context->m_readMemo;
+}
+
+// Container subcommands that only read, by the form of their names.
+constexpr const char* ReadPrefixes[] = {"CT_GET_", "CT_READ_", "CT_CID_TO_", "CT_PAR_TO_", "CT_IS_"};
+constexpr const char* ReadNames[] = {
+    "CT_32BITS_UID_TO_CID", "CT_64BITS_UID_TO_CID", "CT_CONTINUE_DATA",     "CT_STOP_DATA",
+    "CT_CONTAINER_EXISTS",  "CT_CACHE_STAT",        "CT_SLICE_SIZE",        "CT_MIRROR_STATUS",
+    "CT_COPY_STATUS",       "CT_COPY_STATUS_64",    "CT_NV_PARAM_SIZE",     "CT_COMMON_PARAM_SIZE",
+    "CT_PLATFORM_PARAM_SIZE", "CT_CHECK_CONFLICTS", "CT_CHECK_CONFLICT_UID", "CT_CONTAINER_UID_CHECK",
+    "CT_CONTAINER_OPTIONS", // asked here only to read the adapter's options
+};
+// The subcommand table names codes below this one; the rest are unknown.
+constexpr uint32_t KnownSubcommands = 255;
+
+bool subcommandOnlyReads(uint32_t subcommand)
+{
+    if (subcommand >= KnownSubcommands)
+        return false;
+    const char* name = FSA_API_XLATE_CT_SUBCMD(subcommand);
+    for (const char* prefix : ReadPrefixes)
+        if (std::strncmp(name, prefix, std::strlen(prefix)) == 0)
+            return true;
+    for (const char* read : ReadNames)
+        if (std::strcmp(name, read) == 0)
+            return true;
+    return false;
+}
+
+// Device control commands (VM_Ioctl) that only read, by the form of their
+// names.
+constexpr const char* ControlReadPrefixes[] = {"Get", "Enhanced"};
+constexpr const char* ControlReadNames[] = {
+    "BusTargetLun_to_DeviceHandle", "DeviceHandle_to_BusTargetLun", "ReadModePage", "ReadDriveParameter",
+    "Check_Task_Progress",          "CsmiGetPhyInfo",               "CsmiSataSignature", "IdentifyDisk",
+    "RequestSense",
+};
+constexpr uint32_t VmIoctl = 3;
+constexpr uint32_t ControlCommandOffset = 16;
+
+bool controlOnlyReads(uint32_t command)
+{
+    const char* name = FSA_API_XLATE_IOCTL_SUBCMD(command);
+    if (std::strcmp(name, "Unknown") == 0)
+        return false;
+    for (const char* prefix : ControlReadPrefixes)
+        if (std::strncmp(name, prefix, std::strlen(prefix)) == 0)
+            return true;
+    for (const char* read : ControlReadNames)
+        if (std::strcmp(name, read) == 0)
+            return true;
+    return false;
+}
+
+// FIB commands that ask the adapter about itself and change nothing.
+constexpr uint16_t InformationRequests[] = {
+    AifRequest,         CheckRevision,          RequestAdapterInfo, IsAdapterPaused, RequestSupplementAdapterInfo,
+    RequestSupplementAdapterInfoExt, RequestConnectorMap, AdapterEnvironmentInfo, GetMfgPcbaSN, RequestPowerBackupInfo,
+};
+
+bool fibOnlyReads(const void* fib, uint32_t size)
+{
+    if (fib == nullptr || size < FSA_FIB_HEADER_SIZE + 8)
+        return false;
+    const FsaByteReader header(fib, size);
+    const uint16_t command = header.u16(FIB_COMMAND);
+    if (command != ContainerCommand) {
+        for (uint16_t request : InformationRequests)
+            if (command == request)
+                return true;
+        return false;
+    }
+    const FsaByteReader payload = FsaFibAnswer(fib, size);
+    const uint32_t vm = payload.u32(0);
+    if (vm == VM_GetDynAdapProps)
+        return true;
+    if (vm == VmIoctl)
+        return payload.has(ControlCommandOffset, 4) && controlOnlyReads(payload.u32(ControlCommandOffset));
+    return vm == VM_ContainerConfig && subcommandOnlyReads(payload.u32(4));
+}
+
+} // namespace
+
+FSA_STATUS CtRememberedConfigRead(FSAAPI_CONTEXT* context, uint32_t subcommand, uint32_t* param0, uint32_t* param1,
+                                  void* answer, uint32_t answerSize, int throwOnError)
+{
+    if (context == nullptr || param0 == nullptr || (answer == nullptr && answerSize != 0))
+        return CT_SendReceiveFIB(context, subcommand, param0, param1, nullptr, nullptr, 0, answer, answerSize,
+                                 throwOnError, VM_ContainerConfig);
+    const CtReadMemo::Key key(subcommand, *param0, param1 != nullptr ? *param1 : 0, answerSize);
+    uint64_t dropsBefore = 0;
+    {
+        std::lock_guard<std::mutex> hold(g_memoLock);
+        CtReadMemo& memo = memoOf(context);
+        if (memo.calls == 0)
+            return CT_SendReceiveFIB(context, subcommand, param0, param1, nullptr, nullptr, 0, answer, answerSize,
+                                     throwOnError, VM_ContainerConfig);
+        dropsBefore = memo.drops;
+        const auto found = memo.answers.find(key);
+        if (found != memo.answers.end()) {
+            *param0 = found->second.status;
+            if (param1 != nullptr)
+                *param1 = found->second.result1;
+            if (answerSize != 0)
+                std::memcpy(answer, found->second.bytes.data(), answerSize);
+            return FSA_STS_SUCCESS;
+        }
+    }
+    const FSA_STATUS sent = CT_SendReceiveFIB(context, subcommand, param0, param1, nullptr, nullptr, 0, answer,
+                                              answerSize, throwOnError, VM_ContainerConfig);
+    if (sent != FSA_STS_SUCCESS)
+        return sent;
+    CtReadMemo::Answer kept;
+    kept.status = *param0;
+    kept.result1 = param1 != nullptr ? *param1 : 0;
+    if (answerSize != 0)
+        kept.bytes.assign(static_cast<const char*>(answer), answerSize);
+    std::lock_guard<std::mutex> hold(g_memoLock);
+    CtReadMemo& memo = memoOf(context);
+    if (memo.drops == dropsBefore && memo.calls != 0)
+        memo.answers[key] = std::move(kept);
+    return sent;
+}
+
+void CtReadMemoDrop(FSAAPI_CONTEXT* context)
+{
+    if (context == nullptr)
+        return;
+    std::lock_guard<std::mutex> hold(g_memoLock);
+    if (context->m_readMemo) {
+        context->m_readMemo->answers.clear();
+        ++context->m_readMemo->drops;
+    }
+}
+
+void CtReadMemoNoteFib(FSAAPI_CONTEXT* context, const void* fib, uint32_t size)
+{
+    if (!fibOnlyReads(fib, size))
+        CtReadMemoDrop(context);
+}
+
+void CtReadMemoNoteScsi(FSAAPI_CONTEXT* context, bool dataIn)
+{
+    if (!dataIn)
+        CtReadMemoDrop(context);
+}
+
+CtReadMemoScope::CtReadMemoScope(FSAAPI_CONTEXT* context) : context_(context)
+{
+    if (context_ == nullptr)
+        return;
+    std::lock_guard<std::mutex> hold(g_memoLock);
+    ++memoOf(context_).calls;
+}
+
+CtReadMemoScope::~CtReadMemoScope()
+{
+    if (context_ == nullptr)
+        return;
+    std::lock_guard<std::mutex> hold(g_memoLock);
+    CtReadMemo& memo = memoOf(context_);
+    if (memo.calls != 0)
+        --memo.calls;
+    // Past the last call the answers stand only beside a valid partition
+    // cache, which is trusted as long.
+    if (memo.calls == 0 && context_->m_cacheValid == 0) {
+        memo.answers.clear();
+        ++memo.drops;
+    }
+}

@@ -1,0 +1,54 @@
+// The answers of the configuration reads that a listing asks for again and
+// again (a slice's information and boot record, the count of partitions,
+// a logical drive's unique identifier), kept per open adapter while the
+// configuration cannot have changed: the first read goes to the adapter,
+// the later identical ones are answered from here.
+//
+// Answers are kept and given only while a public call runs on the adapter
+// (a function called outside one always asks the adapter), and past the
+// end of the call only while the adapter's partition cache is valid: the
+// partition cache is built from these very answers and trusted until it is
+// invalidated, so they are trusted as long. Everything kept is dropped when
+// the configuration cache is invalidated
+// (after a request that changed the configuration, or an adapter event
+// telling of a change) and before any request goes out that is not known
+// to only read: any FIB but the information requests and the container
+// commands that get, read or look up, and any SCSI pass-through that is
+// not a data-in read.
+#pragma once
+
+#include "fsaapi/core/FsaStatus.h"
+
+#include <cstdint>
+
+class FSAAPI_CONTEXT;
+struct CtReadMemo;
+
+// A container-configuration read of `subcommand` with parameter words
+// `param0` (in: the request's, out: the CT status) and `param1` (in and
+// out, may be null) and an answer of `answerSize` bytes, as
+// CT_SendReceiveFIB sends it; an identical read since the last change is
+// answered from its kept answer without a request.
+FSA_STATUS CtRememberedConfigRead(FSAAPI_CONTEXT* context, uint32_t subcommand, uint32_t* param0, uint32_t* param1,
+                                  void* answer, uint32_t answerSize, int throwOnError);
+
+// Drops every kept answer of the adapter.
+void CtReadMemoDrop(FSAAPI_CONTEXT* context);
+// Called with every FIB before it is sent: drops the kept answers unless
+// the FIB only reads.
+void CtReadMemoNoteFib(FSAAPI_CONTEXT* context, const void* fib, uint32_t size);
+// Called with every SCSI pass-through before it is sent: drops the kept
+// answers unless it is a data-in read.
+void CtReadMemoNoteScsi(FSAAPI_CONTEXT* context, bool dataIn);
+
+// Marks a public call running on the adapter for as long as it lives.
+class CtReadMemoScope {
+public:
+    explicit CtReadMemoScope(FSAAPI_CONTEXT* context);
+    ~CtReadMemoScope();
+    CtReadMemoScope(const CtReadMemoScope&) = delete;
+    CtReadMemoScope& operator=(const CtReadMemoScope&) = delete;
+
+private:
+    FSAAPI_CONTEXT* context_;
+};

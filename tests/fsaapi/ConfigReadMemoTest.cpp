@@ -1,0 +1,191 @@
+#include "fsaapi/container/CtConfigRequests.h"
+#include "fsaapi/container/CtInvalidateCache.h"
+#include "fsaapi/container/CtReadMemo.h"
+#include "fsaapi/os/FaosScsiCommand.h"
+#include "tests/fsaapi/FsaTestAdapter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+// An adapter whose slices, boot records, partition count and logical-drive
+// identifiers change between answers, so that a read answered from kept
+// answers shows, and which counts what it was asked.
+class ConfigReadMemoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Sim::AacAdapter& a = *adapter.adapter;
+        a.setContainerHandler(2, CT_GET_SLICE_INFO, [this](const Sim::AacContainerRequest& request) {
+            Sim::AacContainerAnswer answer;
+            answer.data.assign(32, 0);
+            Sim::Aac::Bytes(answer.data).u32(24, 1000 * request.parameters[0] + generation);
+            return answer;
+        });
+        a.setContainerHandler(2, CT_READ_MBR, [this](const Sim::AacContainerRequest&) {
+            Sim::AacContainerAnswer answer;
+            answer.ctStatus = 132;
+            answer.data.assign(48, 0);
+            Sim::Aac::Bytes(answer.data).u32(4, generation);
+            return answer;
+        });
+        a.setContainerHandler(2, CT_GET_PARTITION_COUNT, [this](const Sim::AacContainerRequest&) {
+            Sim::AacContainerAnswer answer;
+            answer.ctStatus = 10 + generation;
+            return answer;
+        });
+        a.setContainerHandler(2, CT_CID_TO_32BITS_UID, [this](const Sim::AacContainerRequest& request) {
+            Sim::AacContainerAnswer answer;
+            answer.ctStatus = request.parameters[0] == 9 ? 12 : 218; // container 9 does not exist
+            answer.result1 = 0xC0DE0000 + request.parameters[0] + generation;
+            return answer;
+        });
+        a.setContainerHandler(2, CT_WRITE_MBR, [](const Sim::AacContainerRequest&) { return Sim::AacContainerAnswer(); });
+    }
+
+    std::size_t asked(uint32_t subcommand) const
+    {
+        const auto requests = adapter.adapter->containerRequests();
+        return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(), [&](const auto& request) {
+            return request.subcommand == subcommand;
+        }));
+    }
+
+    uint64_t sliceSize(uint32_t slice)
+    {
+        uint64_t size = 0;
+        CT_GetSliceInfo(adapter.context.get(), slice, &size, nullptr, nullptr, nullptr, nullptr, nullptr);
+        return size;
+    }
+
+    uint32_t partitionsOnSlice(uint32_t slice)
+    {
+        SliceMBR record{};
+        EXPECT_TRUE(CT_ReadMBR(adapter.context.get(), slice, &record));
+        return record.partitionCount;
+    }
+
+    uint32_t uidOf(uint32_t container, FSA_STATUS expected = FSA_STS_SUCCESS)
+    {
+        uint32_t uid = 0;
+        EXPECT_EQ(expected, CT_GetContainerSerialNumber(adapter.handle(), container, &uid));
+        return uid;
+    }
+
+    // Reads each kind twice; answers whether every answer was of the
+    // adapter's state `expected`.
+    bool everyReadSees(uint32_t expected)
+    {
+        bool all = true;
+        for (int pass = 0; pass < 2; ++pass) {
+            all = all && sliceSize(3) == 3000 + expected && sliceSize(4) == 4000 + expected;
+            all = all && partitionsOnSlice(3) == expected;
+            all = all && CT_GetPartitionTableSize(adapter.context.get()) == 10 + expected;
+            all = all && uidOf(1) == 0xC0DE0001 + expected;
+        }
+        return all;
+    }
+
+    Sim::Environment sim;
+    FsaTestAdapter adapter{sim.kernel()};
+    uint32_t generation = 0;
+    // The reads below run as inside one public call.
+    std::unique_ptr<CtReadMemoScope> call{new CtReadMemoScope(adapter.context.get())};
+};
+
+TEST_F(ConfigReadMemoTest, IdenticalReadsAreAskedOnceUntilTheConfigurationChanges)
+{
+    EXPECT_TRUE(everyReadSees(0));
+    EXPECT_EQ(2u, asked(CT_GET_SLICE_INFO)); // one per slice
+    EXPECT_EQ(1u, asked(CT_READ_MBR));
+    EXPECT_EQ(1u, asked(CT_GET_PARTITION_COUNT));
+    EXPECT_EQ(1u, asked(CT_CID_TO_32BITS_UID));
+    // Another container or another slice is another read.
+    EXPECT_EQ(0xC0DE0002u, uidOf(2));
+    EXPECT_EQ(2u, asked(CT_CID_TO_32BITS_UID));
+
+    // The adapter changed and the cache was marked stale: everything is
+    // asked again, once.
+    generation = 1;
+    CT_InvalidateCache(adapter.context.get());
+    EXPECT_TRUE(everyReadSees(1));
+    EXPECT_EQ(4u, asked(CT_GET_SLICE_INFO));
+    EXPECT_EQ(2u, asked(CT_READ_MBR));
+    EXPECT_EQ(2u, asked(CT_GET_PARTITION_COUNT));
+}
+
+TEST_F(ConfigReadMemoTest, ARequestThatMayChangeTheConfigurationDropsTheKeptAnswers)
+{
+    EXPECT_TRUE(everyReadSees(0));
+    // A write of a boot record, with no invalidation after it.
+    generation = 1;
+    CT_WriteMBR(adapter.context.get(), 3, 7);
+    EXPECT_TRUE(everyReadSees(1));
+
+    // A SCSI command that writes to a drive.
+    generation = 2;
+    unsigned char block[512] = {};
+    const unsigned char cdb[10] = {0x2A};
+    FSA_STORAGE_DEVICE drive = FsaTestDeviceAddress(0, 0, 0);
+    FSA_SCSI_COMMAND write{};
+    write.device = &drive;
+    write.cdbLength = sizeof cdb;
+    write.cdb = cdb;
+    write.direction = FSA_SCSI_DATA_OUT;
+    write.data = block;
+    write.dataLength = sizeof block;
+    FsaRaisedStatus([&] { faux_SendScsiCommand(adapter.context.get(), write); });
+    EXPECT_TRUE(everyReadSees(2));
+
+    // A read keeps them.
+    const std::size_t before = asked(CT_GET_SLICE_INFO);
+    CT_GetScsiMethod(adapter.context.get());
+    EXPECT_EQ(3000u + 2, sliceSize(3));
+    EXPECT_EQ(before, asked(CT_GET_SLICE_INFO));
+}
+
+TEST_F(ConfigReadMemoTest, PastItsCallAnAnswerStandsOnlyBesideAValidPartitionCache)
+{
+    EXPECT_TRUE(everyReadSees(0));
+    call.reset();
+    // Outside a call every read asks.
+    generation = 1;
+    EXPECT_EQ(3001u, sliceSize(3));
+    EXPECT_EQ(3001u, sliceSize(3));
+    EXPECT_EQ(4u, asked(CT_GET_SLICE_INFO));
+
+    // The next call asks again: the partition cache was not valid.
+    call.reset(new CtReadMemoScope(adapter.context.get()));
+    EXPECT_TRUE(everyReadSees(1));
+    EXPECT_EQ(6u, asked(CT_GET_SLICE_INFO));
+
+    // With the partition cache valid the answers outlive the call, until
+    // the cache is invalidated.
+    adapter->m_cacheValid = 1;
+    call.reset(new CtReadMemoScope(adapter.context.get()));
+    generation = 2;
+    EXPECT_TRUE(everyReadSees(1));
+    EXPECT_EQ(6u, asked(CT_GET_SLICE_INFO));
+    CT_InvalidateCache(adapter.context.get());
+    EXPECT_TRUE(everyReadSees(2));
+    EXPECT_EQ(8u, asked(CT_GET_SLICE_INFO));
+}
+
+TEST_F(ConfigReadMemoTest, AnAnswerIsKeptOnlyWhenTheExchangeWorked)
+{
+    // Not found is the adapter's answer, kept like any other.
+    uidOf(9, FSA_STS_CONTAINER_NOT_FOUND);
+    uidOf(9, FSA_STS_CONTAINER_NOT_FOUND);
+    EXPECT_EQ(1u, asked(CT_CID_TO_32BITS_UID));
+
+    // A failed exchange is not kept: the next read asks again.
+    adapter.adapter->failFib(ContainerCommand, EIO, 1);
+    EXPECT_NE(FSA_STS_SUCCESS, FsaRaisedStatus([&] { sliceSize(5); }));
+    EXPECT_EQ(5000u, sliceSize(5));
+    EXPECT_EQ(1u, asked(CT_GET_SLICE_INFO));
+}
+
+} // namespace
