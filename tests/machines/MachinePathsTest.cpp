@@ -138,8 +138,9 @@ TEST_P(MachinePaths, EveryPathTellsTheSameMachine)
         EXPECT_EQ(fields[4], upper(a.at("serialNumber").substr(0, 32))) << number;
         const std::string wwn = a.at("controllerWWN");
         EXPECT_EQ(fields[5], !wwn.empty() && wwn[0] == '5' ? upper(wwn) : wwn) << number;
-        if (!wwn.empty())
+        if (!wwn.empty()) {
             EXPECT_TRUE(names.insert(upper(wwn)).second) << "world-wide name " << wwn << " twice";
+        }
 
         // GETCONFIG: the model is the name, after the vendor where the
         // family prints it; GETVERSION: the firmware the XML carries.
