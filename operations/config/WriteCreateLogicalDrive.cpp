@@ -223,6 +223,44 @@ void WriteCreateLogicalDrive::AddVolume(Schema::Array& array, LogicalDriveMap& c
         parent->Refresh();
 }
 
+bool WriteCreateLogicalDrive::bindCache(Schema::Array& array, const Common::shared_ptr<Core::Device>& controller,
+                                        unsigned short number, bool cacheOperationsUnsupported,
+                                        Core::OperationReturn& result)
+{
+    unsigned short primary = m_wPrimaryLun;
+    if (m_bPrimaryLunFromArgument) {
+        Core::DeviceFinder finder(controller);
+        finder.AddAttribute(Core::Attribute(ATTR_NAME_UNIQUE_ID, getArgValue("ATTR_NAME_PRIMARY_LUN_TO_CACHE")));
+        const Common::shared_ptr<Core::Device> data = finder.find(Core::DeviceFinder::DOWN);
+        if (!data || !data->hasAttributeAndIs(ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_LOGICAL_DRIVE") ||
+            !data->hasAttributeAndIs("ATTR_NAME_LOGICAL_DRIVE_TYPE", "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA") ||
+            data->hasAttributeAndIs("ATTR_NAME_CACHING_ASSOCIATION", "ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN")) {
+            result = Core::OperationReturn("ATTR_VALUE_STATUS_ARGUMENT_INVALID");
+            return false;
+        }
+        primary = Common::toWord(data->getValueFor("ATTR_NAME_DRIVE_NUMBER"));
+    }
+    if (cacheOperationsUnsupported)
+        return true;
+    std::string unused;
+    if (SetupCaching(array, primary, number, unused, result))
+        return true;
+    fail(result, nullptr);
+    // The cache drive cannot stand alone: it is taken back.
+    BMICDevice& arrayTransport = array;
+    Core::OperationReturn rollback;
+    SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(number);
+    if (DeviceCommandReturn::executeCommand(sense, arrayTransport, rollback)) {
+        Record cleared(sense.payload.bytes(), sense.payload.size());
+        Core::SysMod::WireBytes fields = fieldsOf(cleared);
+        fields.setLe16(F::AssignedDrives, 0);
+        SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> set(number, cleared.bytes(), cleared.size());
+        DeviceCommandReturn::executeCommand(set, arrayTransport, rollback);
+        array.RemoveLogicalDriveNumber(number);
+    }
+    return false;
+}
+
 void WriteCreateLogicalDrive::takeOutArguments(const std::string& name)
 {
     for (auto it = beginArgument(); it != endArgument();) {
@@ -394,6 +432,9 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
         fields.set8(F::ParityInitializationFlags, b);
     }
 
+    const bool cacheOperationsUnsupported = controller->hasAttributeAndIs(
+        "ATTR_NAME_CACHE_OPERATIONS_SUPPORTED", "ATTR_VALUE_CACHE_OPERATIONS_SUPPORTED_FALSE");
+
     // Creating the volumes.
     LogicalDriveMap created(array.logicalDriveMap().byteCount());
     for (unsigned short volume = 0; volume < volumes && result; ++volume) {
@@ -410,6 +451,8 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
         created.set(number);
         if (plaintext)
             encryption.SetVolumeToPlainText(number, result);
+        if (!cacheOperationsUnsupported)
+            SetupControllerCache(array, number, result);
         SetupLogicalDriveName(array, number, result);
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> reread(number);
         if (!DeviceCommandReturn::executeCommand(reread, arrayTransport, result) || !result) {
@@ -434,6 +477,8 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
         }
     }
     if (!result)
+        return;
+    if (m_bCachingLogicalDrive && !bindCache(array, controller, number, cacheOperationsUnsupported, result))
         return;
 
     // Finishing.

@@ -20,6 +20,7 @@
 #include "operations/config/ConfigCommand.h"
 #include "schema/Array.h"
 #include "schema/LogicalDriveRecords.h"
+#include "schema/SetSSDCacheConfigCreate.h"
 
 #include <cstdint>
 #include <string>
@@ -42,6 +43,10 @@ public:
     static constexpr unsigned char DEFAULT_SECTORS = 32;
     static constexpr unsigned short DEFAULT_MAX_LOGICAL_VOLUMES = 32;
     static constexpr std::size_t LABEL_LENGTH = 64;
+    static constexpr unsigned int NAME_LENGTH_MAX = 64;
+    static constexpr unsigned int NAME_LENGTH_MIN = 0;
+    // Cache-line counts are bounded by the controller's table size.
+    static constexpr unsigned short MAX_CACHE_LINES = 512;
     // The refusal SetupVolumeSize gives for a sectors argument other than
     // 32 or 63: an invalid argument rather than a failure reason.
     static constexpr const char* InvalidSectors = "ATTR_VALUE_STATUS_ARGUMENT_INVALID";
@@ -53,6 +58,9 @@ public:
     std::string nameImpl() const override;
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    // Every argument the creation takes on `device` (an array) with the
+    // values valid for it now.
+    Common::shared_ptr<Core::Capability> getCapabilityPtr(Common::shared_ptr<Core::Device> device) override;
 
     // --- The history record.
     // Deletes the drive the record names (the last one the creation, or
@@ -108,13 +116,57 @@ public:
     void ClearPdrivesFromBootVolumeList(Common::shared_ptr<Core::Device> controller, Schema::Array& array,
                                         unsigned short unused);
 
+    // --- The controller cache and SSD caching.
+    // Fills the process-wide caching parameter table from the SSD caching
+    // attributes of `device`'s array controller; nothing changes when
+    // there is none.
+    static void UpdateCachingInfo(Common::shared_ptr<Core::Device> device);
+    // Limits of one algorithm under the table's controller.
+    static unsigned short TembraLinesByAlgorithm(SetSSDCacheConfigCreate::eCachingAlgorithm algorithm);
+    static unsigned long long TembraVolumeSizePerCacheLine(SetSSDCacheConfigCreate::eCachingAlgorithm algorithm);
+    static unsigned long long TembraVolumeSizeBlocks(SetSSDCacheConfigCreate::eCachingAlgorithm algorithm);
+    static unsigned long long MaxDataVolumeSizePerCacheLine(SetSSDCacheConfigCreate::eCachingAlgorithm algorithm);
+    static unsigned long long MaxDataVolumeSizeBlocks(SetSSDCacheConfigCreate::eCachingAlgorithm algorithm);
+    // Switches the controller cache on or off for new logical drive
+    // `number` in the controller's cache-disabled map.
+    void SetupControllerCache(Schema::Array& array, unsigned short number, Core::OperationReturn& result);
+    // Checks the caching arguments and binds cache drive `cacheDrive` to
+    // data drive `primary`; true when `result` is still a success.
+    bool SetupCaching(Schema::Array& array, unsigned short primary, unsigned short cacheDrive, std::string& unused,
+                      Core::OperationReturn& result);
+
 protected:
+    // One algorithm's parameters as the controller reports them.
+    struct CachingRecord {
+        uint16_t fixedHeaderSize;
+        uint8_t bytesPerCacheLine;
+        uint8_t dataVolumesPerCacheVolume;
+        uint8_t dataVolumeSizeBits;
+        uint8_t cacheVolumeSizeBits;
+    };
+    static constexpr std::size_t CachingSlots = 4;
+    // The slot of an algorithm (or of a type number the controller reports).
+    static std::size_t cachingSlot(unsigned int algorithm);
+    // Whether the new drive keeps the controller cache.
+    bool controllerCacheChoice() const;
+
+    // The caching parameter table: shared by every controller of the
+    // process, each UpdateCachingInfo replacing it.
+    static inline CachingRecord m_cachingInfo[CachingSlots] = {};
+    static inline uint32_t m_cachingMemoryAvailable = 0;
+    static inline uint32_t m_cachingMemoryUsed = 0;
+    static inline bool m_cachingDataInit = false;
+
     // Steps from the choice of numbers to the last volume written, the
     // encryption checks done.
     // The history copy is filled once the last volume is written.
     void createVolumes(Schema::Array& array, const Common::shared_ptr<Core::Device>& storage,
                        Common::shared_ptr<Core::Device>& controller, Encryption& encryption, unsigned short blockSize,
                        bool plaintext, Core::OperationReturn& result, WriteCreateLogicalDrive& history);
+    // Binds the new caching drive `number` to the drive it caches, taking
+    // the new drive back when that fails; false with `result` failed.
+    bool bindCache(Schema::Array& array, const Common::shared_ptr<Core::Device>& controller, unsigned short number,
+                   bool cacheOperationsUnsupported, Core::OperationReturn& result);
     // Fills the history copy from the arguments of this creation.
     void recordHistory(WriteCreateLogicalDrive& history, const Core::Device& array, const Core::Device& controller,
                        unsigned short number) const;
@@ -123,6 +175,10 @@ protected:
 
     // Set for an SSD caching drive (hidden, fixed stripe and sectors).
     bool m_bCachingLogicalDrive = false;
+    // The data drive a caching drive caches: named by the unique identifier
+    // in "ATTR_NAME_PRIMARY_LUN_TO_CACHE" when set, else by number.
+    bool m_bPrimaryLunFromArgument = false;
+    unsigned short m_wPrimaryLun = 0;
 
     // The history copy's record; empty in the instance that is performed.
     std::string m_controllerId;

@@ -11,7 +11,20 @@ constexpr uint8_t SenseSurfaceStatus = 0x70;
 constexpr std::size_t SurfaceStatusDelayOffset = 100;
 constexpr std::size_t SurfaceStatusParallelCountOffset = 1447;
 
+constexpr std::size_t CacheStatusBytes = 512;
+constexpr std::size_t CacheStatusTotalLength = 16;
+
 } // namespace
+
+WriteBackBmicController::WriteBackBmicController() { setBlock(0xC1, plainCacheStatus()); }
+
+std::vector<uint8_t> WriteBackBmicController::plainCacheStatus()
+{
+    std::vector<uint8_t> status(CacheStatusBytes, 0);
+    status[CacheStatusTotalLength] = static_cast<uint8_t>(CacheStatusBytes);
+    status[CacheStatusTotalLength + 1] = static_cast<uint8_t>(CacheStatusBytes >> 8);
+    return status;
+}
 
 void WriteBackBmicController::setMnpStatus(std::vector<uint8_t> bytes)
 {

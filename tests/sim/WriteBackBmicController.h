@@ -8,7 +8,9 @@
 // current parallel scan count of Sense Surface Status (70h), and Set
 // Controller Cache Configuration Status (C0h, drive index 0) the answer of
 // Sense Controller Cache Configuration Status (C1h). A refused
-// write (an injected fault) changes nothing.
+// write (an injected fault) changes nothing. Until a test sets its own, the
+// cache configuration status is a plain 512-byte one: every drive's cache
+// on, no extended map.
 #pragma once
 
 #include "tests/sim/BmicController.h"
@@ -20,6 +22,10 @@ namespace Sim {
 
 class WriteBackBmicController : public BmicController {
 public:
+    WriteBackBmicController();
+    // The plain cache configuration status: zeros but its total length.
+    static std::vector<uint8_t> plainCacheStatus();
+
     // The Sense MNP Status answer the delay is written into (512 zero bytes
     // unless set).
     void setMnpStatus(std::vector<uint8_t> bytes);

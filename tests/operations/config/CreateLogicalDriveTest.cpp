@@ -442,9 +442,11 @@ TEST(CreateLogicalDrive, SendsEachVolumesCommandsInOrder)
     const auto result = rig.create(array, with(Raid5, {{"ATTR_NAME_VOLUMES_TO_CREATE", "2"},
                                                        {"ATTR_NAME_LOGICAL_DRIVE_NAME", "x"}}));
     ASSERT_TRUE(result);
-    const std::vector<uint8_t> order = {0x50, 0x11,                         // template, controller
-                                        0x51, 0x10, 0x57, 0x50, 0x20, 0x30, // first volume
-                                        0x51, 0x10, 0x57, 0x50, 0x20, 0x30}; // second volume
+    // Each volume: its record, its controller cache, its label, the record
+    // read back and its boot block.
+    const std::vector<uint8_t> order = {0x50, 0x11,                                     // template, controller
+                                        0x51, 0xC1, 0xC0, 0x10, 0x57, 0x50, 0x20, 0x30,  // first volume
+                                        0x51, 0xC1, 0xC0, 0x10, 0x57, 0x50, 0x20, 0x30}; // second volume
     std::vector<uint8_t> opcodes;
     for (uint8_t opcode : rig.opcodes())
         if (opcode != 0x64 && opcode != 0x63)
