@@ -4,6 +4,7 @@
 #include "fsaapi/core/FsaCodeNames.h"
 #include "fsaapi/core/FsaContext.h"
 #include "fsaapi/core/FsaFib.h"
+#include "fsaapi/core/FsaHandleTable.h"
 
 #include <cstring>
 #include <map>
@@ -22,8 +23,10 @@ struct CtReadMemo {
     std::map<Key, Answer> answers;
     // Counts the drops, so that an answer read across one is not kept.
     uint64_t drops = 0;
-    // The public calls running on the adapter.
+    // The public calls running on the adapter, and the callers holding
+    // the answers across calls.
     unsigned calls = 0;
+    unsigned holders = 0;
 };
 
 namespace {
@@ -37,6 +40,20 @@ CtReadMemo& memoOf(FSAAPI_CONTEXT* context)
     if (!context->m_readMemo)
         context->m_readMemo = std::make_shared<CtReadMemo>();
     return *context->m_readMemo;
+}
+
+void drop(CtReadMemo& memo)
+{
+    memo.answers.clear();
+    ++memo.drops;
+}
+
+// With no call running and no holder, the answers stand only beside a
+// valid partition cache, which is built from them and trusted as long.
+void dropWhenIdle(const FSAAPI_CONTEXT& context, CtReadMemo& memo)
+{
+    if (memo.calls == 0 && memo.holders == 0 && context.m_cacheValid == 0)
+        drop(memo);
 }
 
 // Container subcommands that only read, by the form of their names.
@@ -130,7 +147,7 @@ FSA_STATUS CtRememberedConfigRead(FSAAPI_CONTEXT* context, uint32_t subcommand, 
     {
         std::lock_guard<std::mutex> hold(g_memoLock);
         CtReadMemo& memo = memoOf(context);
-        if (memo.calls == 0)
+        if (memo.calls == 0 && memo.holders == 0)
             return CT_SendReceiveFIB(context, subcommand, param0, param1, nullptr, nullptr, 0, answer, answerSize,
                                      throwOnError, VM_ContainerConfig);
         dropsBefore = memo.drops;
@@ -155,7 +172,7 @@ FSA_STATUS CtRememberedConfigRead(FSAAPI_CONTEXT* context, uint32_t subcommand, 
         kept.bytes.assign(static_cast<const char*>(answer), answerSize);
     std::lock_guard<std::mutex> hold(g_memoLock);
     CtReadMemo& memo = memoOf(context);
-    if (memo.drops == dropsBefore && memo.calls != 0)
+    if (memo.drops == dropsBefore && (memo.calls != 0 || memo.holders != 0))
         memo.answers[key] = std::move(kept);
     return sent;
 }
@@ -165,10 +182,8 @@ void CtReadMemoDrop(FSAAPI_CONTEXT* context)
     if (context == nullptr)
         return;
     std::lock_guard<std::mutex> hold(g_memoLock);
-    if (context->m_readMemo) {
-        context->m_readMemo->answers.clear();
-        ++context->m_readMemo->drops;
-    }
+    if (context->m_readMemo)
+        drop(*context->m_readMemo);
 }
 
 void CtReadMemoNoteFib(FSAAPI_CONTEXT* context, const void* fib, uint32_t size)
@@ -199,10 +214,28 @@ CtReadMemoScope::~CtReadMemoScope()
     CtReadMemo& memo = memoOf(context_);
     if (memo.calls != 0)
         --memo.calls;
-    // Past the last call the answers stand only beside a valid partition
-    // cache, which is trusted as long.
-    if (memo.calls == 0 && context_->m_cacheValid == 0) {
-        memo.answers.clear();
-        ++memo.drops;
-    }
+    dropWhenIdle(*context_, memo);
+}
+
+FSA_STATUS FsaConfigReadsBegin(FSA_HANDLE handle)
+{
+    FSAAPI_CONTEXT* context = UtilGetContextFromHandle(handle);
+    if (context == nullptr)
+        return FSA_STS_INVALID_HANDLE;
+    std::lock_guard<std::mutex> hold(g_memoLock);
+    ++memoOf(context).holders;
+    return FSA_STS_SUCCESS;
+}
+
+FSA_STATUS FsaConfigReadsEnd(FSA_HANDLE handle)
+{
+    FSAAPI_CONTEXT* context = UtilGetContextFromHandle(handle);
+    if (context == nullptr)
+        return FSA_STS_INVALID_HANDLE;
+    std::lock_guard<std::mutex> hold(g_memoLock);
+    CtReadMemo& memo = memoOf(context);
+    if (memo.holders != 0)
+        --memo.holders;
+    dropWhenIdle(*context, memo);
+    return FSA_STS_SUCCESS;
 }

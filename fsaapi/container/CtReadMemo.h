@@ -18,6 +18,7 @@
 #pragma once
 
 #include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/core/FsaTypes.h"
 
 #include <cstdint>
 
@@ -40,6 +41,15 @@ void CtReadMemoNoteFib(FSAAPI_CONTEXT* context, const void* fib, uint32_t size);
 // Called with every SCSI pass-through before it is sent: drops the kept
 // answers unless it is a data-in read.
 void CtReadMemoNoteScsi(FSAAPI_CONTEXT* context, bool dataIn);
+
+// Holds the adapter's kept answers across public calls, between calls too,
+// from Begin to the matching End: a caller that reads the whole
+// configuration through many calls (a listing) and changes nothing in the
+// meantime gets one read of each. Requests that change the configuration
+// and invalidations still drop them. 1, or 9 for a handle that names no
+// open adapter.
+FSA_STATUS FsaConfigReadsBegin(FSA_HANDLE handle);
+FSA_STATUS FsaConfigReadsEnd(FSA_HANDLE handle);
 
 // Marks a public call running on the adapter for as long as it lives.
 class CtReadMemoScope {

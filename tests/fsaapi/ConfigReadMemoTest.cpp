@@ -174,6 +174,28 @@ TEST_F(ConfigReadMemoTest, PastItsCallAnAnswerStandsOnlyBesideAValidPartitionCac
     EXPECT_EQ(8u, asked(CT_GET_SLICE_INFO));
 }
 
+TEST_F(ConfigReadMemoTest, AHolderKeepsTheAnswersAcrossCallsUntilItsEnd)
+{
+    call.reset();
+    EXPECT_EQ(FSA_STS_INVALID_HANDLE, FsaConfigReadsBegin(nullptr));
+    ASSERT_EQ(FSA_STS_SUCCESS, FsaConfigReadsBegin(adapter.handle()));
+    for (uint32_t pass = 0; pass < 3; ++pass) {
+        generation = pass;
+        const CtReadMemoScope oneCall(adapter.context.get());
+        EXPECT_TRUE(everyReadSees(0)) << pass;
+    }
+    EXPECT_EQ(2u, asked(CT_GET_SLICE_INFO));
+    // A change still drops them.
+    CT_WriteMBR(adapter.context.get(), 3, 7);
+    EXPECT_TRUE(everyReadSees(2));
+    EXPECT_EQ(FSA_STS_SUCCESS, FsaConfigReadsEnd(adapter.handle()));
+    // Past the end (the partition cache not valid) every call asks anew.
+    generation = 3;
+    const CtReadMemoScope nextCall(adapter.context.get());
+    EXPECT_TRUE(everyReadSees(3));
+    EXPECT_EQ(6u, asked(CT_GET_SLICE_INFO));
+}
+
 TEST_F(ConfigReadMemoTest, AnAnswerIsKeptOnlyWhenTheExchangeWorked)
 {
     // Not found is the adapter's answer, kept like any other.
