@@ -304,6 +304,28 @@ TEST(SetupCaching, BindsTheCacheDriveToItsPrimary)
     EXPECT_EQ(record, bind.dataOut);
 }
 
+TEST(SetupCaching, TheDefaultAlgorithmAndSizeLimitFollowTheCachingVersion)
+{
+    struct Case {
+        const char* version;
+        const char* type;
+        bool accepted;
+        uint8_t algorithm;
+    };
+    // A version-one controller hashes, and its size limit is that of the
+    // hashing slot: empty when the table lists only hashing 2.
+    for (const Case& c : {Case{"1", "1", true, 1}, Case{"2", "2", true, 2}, Case{"1", "2", false, 0}}) {
+        SCOPED_TRACE(std::string(c.version) + "/" + c.type);
+        CachingRig rig;
+        rig.says({{"ATTR_NAME_SSD_CACHING_VERSION", c.version}, {"ATTR_NAME_SSD_CACHING_ALGO0_TYPE", c.type}});
+        EXPECT_EQ(c.accepted, rig.setup(rig.sized({})));
+        if (c.accepted)
+            EXPECT_EQ(c.algorithm, rig.sent(0xC0).back().dataOut[3]);
+        else
+            EXPECT_EQ("ATTR_NAME_USEABLE_BLOCKS", rig.result.getValueFor("ATTR_NAME_ARGUMENT_NAME"));
+    }
+}
+
 TEST(SetupCaching, AFailingSenseSendsNothingMore)
 {
     CachingRig rig;

@@ -98,6 +98,19 @@ std::vector<std::string> linesAt(const Core::Capability& root, std::initializer_
     return node ? capabilityLines(*node) : std::vector<std::string>{"(missing)"};
 }
 
+// The encryption role table with the crypto officer's rights (entry 0);
+// the user and nobody have none.
+std::vector<uint8_t> roleTable(uint32_t crypto)
+{
+    std::vector<uint8_t> table(512, 0);
+    table[0] = 3;
+    for (int i = 0; i < 3; ++i)
+        table[4 + 20 * i] = static_cast<uint8_t>(i);
+    for (int b = 0; b < 4; ++b)
+        table[20 + b] = static_cast<uint8_t>(crypto >> (8 * b));
+    return table;
+}
+
 std::string raidLine(const Core::Capability& root)
 {
     for (const std::string& line : capabilityLines(root))
@@ -237,6 +250,18 @@ TEST(CreationCapability, VolumeCountBounds)
     }
 }
 
+TEST(CreationCapability, TheSafeFullStripeLimitDropsWideStripes)
+{
+    CapabilityRig rig;
+    // 4 drives x 32 is beyond 64: only 16 is left for RAID 5, and it
+    // becomes the default; the mirrored levels are exempt.
+    rig.says({{"ATTR_NAME_MAX_SAFE_FULL_STRIPE_SIZE", "64"}});
+    const Capability root = rig.tree(rig.dataArray({0, 1, 2, 3}, {}, {}, 400000));
+    EXPECT_EQ(std::vector<std::string>{"ATTR_NAME_STRIPE_SIZE: 16(d)"}, linesAt(*root, {Raid, "ATTR_VALUE_RAID_5"}));
+    EXPECT_EQ(std::vector<std::string>{"ATTR_NAME_STRIPE_SIZE: 16 32 64 128 256(d) 512"},
+              linesAt(*root, {Raid, "ATTR_VALUE_RAID_10"}));
+}
+
 TEST(CreationCapability, MaskingAndExperimentalSwitches)
 {
     CapabilityRig rig;
@@ -301,6 +326,25 @@ TEST(CreationCapability, EncryptionChoices)
         if (c.offered)
             EXPECT_EQ(c.underTrue, linesAt(*root, {"ATTR_NAME_ENCRYPTION_CREATE_PLAINTEXT_VOLUME",
                                                    "ATTR_VALUE_ENCRYPTION_CREATE_PLAINTEXT_VOLUME_TRUE"}));
+    }
+    // Logged in: the plaintext choice only with the rekey right, and no
+    // password under it.
+    for (uint32_t rights : {0x40u, 0x10u}) {
+        SCOPED_TRACE(rights);
+        CapabilityRig rig;
+        rig.says(encrypted);
+        rig.bmic->setBlock(0x1E, 2, 0, roleTable(rights));
+        Encryption encryption(rig.controller->getDevicePtr());
+        std::string secret = "Pa55word!";
+        ASSERT_TRUE(encryption.Login(Encryption::CRYPTO_OFFICER, secret));
+        const Capability root = rig.tree(rig.dataArray({0, 1}));
+        const auto lines = capabilityLines(*root);
+        const bool offered = std::find(lines.begin(), lines.end(), plaintext) != lines.end();
+        EXPECT_EQ(rights == 0x40u, offered);
+        if (offered)
+            EXPECT_TRUE(linesAt(*root, {"ATTR_NAME_ENCRYPTION_CREATE_PLAINTEXT_VOLUME",
+                                        "ATTR_VALUE_ENCRYPTION_CREATE_PLAINTEXT_VOLUME_TRUE"})
+                            .empty());
     }
 }
 
