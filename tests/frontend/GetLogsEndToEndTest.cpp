@@ -1,0 +1,128 @@
+// GETLOGS through the entry, the back end's library object and a simulated
+// firmware-API adapter with its drive logs and monitor history: each log
+// fetched from the adapter and printed as it came.
+#include "RaidLib/StorDebug.h"
+#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "frontend/ProgramEntry.h"
+#include "fsaapi/core/FsaHandleTable.h"
+#include "tests/frontend/FrontendWorld.h"
+#include "tests/sim/AacContainerInfo.h"
+#include "tests/sim/AacDriveLogs.h"
+#include "tests/sim/AacDriverTree.h"
+#include "tests/sim/AacDumpSources.h"
+#include "tests/sim/AacLogicalDriveCommands.h"
+#include "tests/sim/AacPartitionTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace FrontendTest;
+
+namespace {
+
+class GetLogsEndToEnd : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        UtilFreeHandleResources();
+        // The debug contexts of earlier tests name their own roots' log
+        // folder, where the monitor log would go.
+        StorDebugDeleteAll();
+        sim.kernel().addDirectory("/var/log");
+        tree.addDriver();
+        tree.addHost(3);
+        adapter->model().options |= 1u << 16;
+        adapter->model().options2 |= 1u << 4; // adapter logs
+        containers = Sim::AacLogicalDriveModel::install(*adapter);
+        partitions = std::make_unique<Sim::AacPartitionTable>(*adapter);
+        descriptions = std::make_unique<Sim::AacContainerInfo>(*adapter, *partitions);
+        logs = std::make_unique<Sim::AacDriveLogs>(*adapter);
+        dumps = std::make_unique<Sim::AacDumpSources>(*adapter);
+        tree.addAdapter(0, adapter);
+    }
+    void TearDown() override
+    {
+        UtilFreeHandleResources();
+        StorDebugDeleteAll();
+    }
+
+    RunResult run(std::vector<std::string> words)
+    {
+        words.insert(words.begin(), "veldran");
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(&word[0]);
+        argv.push_back(nullptr);
+        RunResult result;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        result.exitCode = Frontend::runProgram(static_cast<int>(words.size()), argv.data(),
+                                               [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
+        std::fflush(stdout);
+        std::fflush(stderr);
+        result.out = testing::internal::GetCapturedStdout();
+        result.err = testing::internal::GetCapturedStderr();
+        UtilFreeHandleResources();
+        return result;
+    }
+
+    Sim::Environment sim;
+    Sim::AacDriverTree tree{sim.kernel()};
+    std::shared_ptr<Sim::AacAdapter> adapter = std::make_shared<Sim::AacAdapter>();
+    std::shared_ptr<Sim::AacLogicalDriveModel> containers;
+    std::unique_ptr<Sim::AacPartitionTable> partitions;
+    std::unique_ptr<Sim::AacContainerInfo> descriptions;
+    std::unique_ptr<Sim::AacDriveLogs> logs;
+    std::unique_ptr<Sim::AacDumpSources> dumps;
+};
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(GetLogsEndToEnd, DriveLogsAndTheMonitorLogOfTheAdapter)
+{
+    // A dead drive of the newer form, and an old-form error table.
+    logs->deadHeader[0] = 1;
+    logs->deadHeader[16] = 1;
+    std::vector<unsigned char> dead(56, 0);
+    std::memcpy(dead.data() + 8, "SERIAL42", 8);
+    std::memcpy(dead.data() + 36, "VENDOR", 6);
+    dead[52] = 9;
+    logs->deadEntries = dead;
+    logs->oldEntries.assign(12, 0);
+    logs->oldEntries[0] = 0x83;
+    logs->oldEntries[4] = 2;
+
+    RunResult result = run({"GETLOGS", "1", "DEAD"});
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_TRUE(contains(result.out, "<ControllerLog controllerID=\"0\" type=\"5\" time=\"")) << result.out;
+    EXPECT_TRUE(contains(result.out, "<deadDriveEntry vendorID=\"VENDOR\"")) << result.out;
+    EXPECT_TRUE(contains(result.out, "serialNumber=\"SERIAL42\"")) << result.out;
+    EXPECT_TRUE(contains(result.out, "</ControllerLog>\n\n")) << result.out;
+
+    result = run({"GETLOGS", "1", "DEVICE"});
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_TRUE(contains(result.out, "<driveErrorEntry adapterID=\"0\" channelID=\"1\" deviceID=\"3\""
+                                     " numParityErrors=\"2\"")) << result.out;
+
+    (*dumps)->historyLog = std::vector<unsigned char>{'o', 'k', '\n'};
+    result = run({"GETLOGS", "1", "MONITOR"});
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_TRUE(contains(result.out, "filename=\"")) << result.out;
+    EXPECT_TRUE(contains(result.out, "Controller 1 Monitor_log.txt\"/>\n")) << result.out;
+    EXPECT_TRUE(contains(sim->readFile("/var/log/Controller 1 Monitor_log.txt"), "ok\n"));
+}
+
+TEST_F(GetLogsEndToEnd, AFailedFetchIsReportedByTheEntry)
+{
+    adapter->model().options2 &= ~(1u << 4); // no adapter logs
+    const RunResult result = run({"GETLOGS", "1", "DEAD"});
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_FALSE(contains(result.out, "<ControllerLog")) << result.out;
+}
+
+} // namespace
