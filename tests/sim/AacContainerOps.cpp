@@ -56,7 +56,21 @@ void freeEntry(AacPartitionTableModel& table, uint32_t entry)
     table.table[entry] = AacPartitionRecord();
 }
 
-AacContainerAnswer destroy(AacContainerOpsModel& model, AacPartitionTableModel& table,
+// Drive `number` gone from the logical-device lists and the adapter's
+// containers; the configuration has changed.
+void forget(AacAdapter& adapter, AacPartitionTableModel& table, uint32_t number)
+{
+    for (std::vector<uint32_t>* list : {&table.onlineList, &table.offlineList})
+        list->erase(std::remove(list->begin(), list->end(), number), list->end());
+    std::vector<AacContainer>& containers = adapter.model().containers;
+    containers.erase(std::remove_if(containers.begin(), containers.end(),
+                                    [&](const AacContainer& container) { return container.number == number; }),
+                     containers.end());
+    ++table.configAge;
+    ++table.listAge;
+}
+
+AacContainerAnswer destroy(AacAdapter& adapter, AacContainerOpsModel& model, AacPartitionTableModel& table,
                            const AacContainerRequest& request)
 {
     AacContainerAnswer answer;
@@ -83,6 +97,7 @@ AacContainerAnswer destroy(AacContainerOpsModel& model, AacPartitionTableModel& 
         freeEntry(table, entry);
     table.drives.erase(drive);
     table.serialUids.erase(number);
+    forget(adapter, table, number);
     answer.ctStatus = Destroyed;
     return answer;
 }
@@ -93,9 +108,10 @@ AacContainerOps::AacContainerOps(AacAdapter& adapter, AacPartitionTable& table)
 {
     std::shared_ptr<AacContainerOpsModel> model = model_;
     AacPartitionTableModel* drives = &table.model();
+    AacAdapter* owner = &adapter; // the adapter keeps the handlers
     adapter.setContainerHandler(AacVmContainerConfig, CtDestroyContainer,
-                                [model, drives](const AacContainerRequest& request) {
-        return destroy(*model, *drives, request);
+                                [owner, model, drives](const AacContainerRequest& request) {
+        return destroy(*owner, *model, *drives, request);
     });
     adapter.setContainerHandler(AacVmContainerConfig, CtZeroPartitionEntry,
                                 [model, drives](const AacContainerRequest& request) {

@@ -5,6 +5,9 @@
 #pragma once
 
 #include "tests/sim/AacAdapter.h"
+#include "tests/sim/AacContainerInfo.h"
+#include "tests/sim/AacLogicalDriveCommands.h"
+#include "tests/sim/AacPartitionTable.h"
 
 #include <functional>
 #include <memory>
@@ -29,7 +32,37 @@ public:
     std::function<void(const Created&)> onCreated;
 
     static std::shared_ptr<AacCreationModel> install(AacAdapter& adapter);
+    // As install(), and each accepted description of the current forms
+    // becomes a logical drive as the firmware builds it: one partition of
+    // the member size on each member slice at the start asked, the drive
+    // listed with its type, unique identifier, size and stripe in `table`,
+    // `info` and the adapter's containers, online, with a fresh state in
+    // `states`, and the configuration age moved on. The simple layouts are
+    // built (volume, mirror, stripe, RAID 5 and RAID 6, whose member entries
+    // are slice and start); any other description is kept and answered, but
+    // builds nothing.
+    static std::shared_ptr<AacCreationModel> install(AacAdapter& adapter, AacPartitionTable& table,
+                                                     AacContainerInfo& info,
+                                                     std::shared_ptr<AacLogicalDriveModel> states);
     AacContainerAnswer answer(const AacContainerRequest& request);
 };
+
+// What a creation description of the current form asks for, as the
+// firmware reads it.
+struct AacNewDrive {
+    uint32_t number = 0;     // all ones, or a number in use: the lowest free one
+    uint32_t type = 0;       // the firmware type of the drive (the description's kind)
+    uint64_t sizeBlocks = 0;
+    uint32_t stripeBlocks = 0;
+    struct Member {
+        uint32_t slice = 0;
+        uint64_t start = 0;
+        uint64_t blocks = 0;
+    };
+    std::vector<Member> members;
+};
+// False for a kind the simulated firmware does not build, or a description
+// too short for its members.
+bool readCreationDescription(const std::vector<unsigned char>& data, AacNewDrive& drive);
 
 } // namespace Sim

@@ -7,6 +7,8 @@
 #include "tests/sim/AacBusModel.h"
 #include "tests/sim/AacContainerCache.h"
 #include "tests/sim/AacContainerInfo.h"
+#include "tests/sim/AacContainerOps.h"
+#include "tests/sim/AacCreationCommands.h"
 #include "tests/sim/AacDriveSlices.h"
 #include "tests/sim/AacDriverTree.h"
 #include "tests/sim/AacFib.h"
@@ -224,6 +226,10 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     AacDriveSlices slices(*adapter);
     AacPartitionTable table(*adapter);
     AacContainerInfo info(*adapter, table);
+    // The firmware builds the logical drives it is asked to create and
+    // destroys those it is asked to delete, on the same partition table.
+    AacCreationModel::install(*adapter, table, info, states);
+    AacContainerOps removal(*adapter, table);
     AacPartitionTableModel& partitions = table.model();
     for (uint16_t n = 0; n < controller.drives.size(); ++n) {
         AacDriveSlice slice;

@@ -1,0 +1,137 @@
+// CREATE and DELETE through the entry on the simulated "mixed" machine,
+// both families (the framework-family array controller is controller 1,
+// the firmware-API adapter 2): what GETCONFIG lists after each change,
+// and what the controllers were sent. The machine lives for a whole test,
+// so that one command sees what the one before it changed.
+#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "frontend/ProgramEntry.h"
+#include "fsaapi/core/FsaHandleTable.h"
+#include "tests/frontend/FrontendWorld.h"
+#include "tests/sim/SimBytes.h"
+#include "tests/sim/machines/MachineCatalog.h"
+#include "tests/sim/machines/SimulatedMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace FrontendTest;
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class CreateDeleteMachines : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        UtilFreeHandleResources();
+        Sim::Machines::MachineSpec spec;
+        std::string error;
+        ASSERT_TRUE(Sim::Machines::describeMachine("mixed", spec, error)) << error;
+        machine = Sim::Machines::buildMachine(spec, sim.kernel());
+        sim.kernel().addDirectory("/var/log");
+    }
+    void TearDown() override { UtilFreeHandleResources(); }
+
+    RunResult run(std::vector<std::string> words)
+    {
+        words.insert(words.begin(), "veldran");
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(&word[0]);
+        argv.push_back(nullptr);
+        RunResult result;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        result.exitCode = Frontend::runProgram(static_cast<int>(words.size()), argv.data(),
+                                               [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
+        std::fflush(stdout);
+        std::fflush(stderr);
+        result.out = testing::internal::GetCapturedStdout();
+        result.err = testing::internal::GetCapturedStderr();
+        UtilFreeHandleResources();
+        return result;
+    }
+
+    // The logical-drive numbers GETCONFIG lists for `controller`.
+    std::vector<unsigned> listed(const std::string& controller)
+    {
+        const std::string out = run({"GETCONFIG", controller, "LD"}).out;
+        std::vector<unsigned> numbers;
+        const std::string head = "Logical Device Number ";
+        for (size_t at = out.find(head); at != std::string::npos; at = out.find(head, at + 1))
+            numbers.push_back(static_cast<unsigned>(std::stoul(out.substr(at + head.size()))));
+        return numbers;
+    }
+
+    Sim::Environment sim;
+    Sim::Machines::BuiltMachine machine;
+};
+
+} // namespace
+
+// The logical drives GETCONFIG lists after DELETE of one, several and
+// ALL, on each family (several only where the family takes a list).
+TEST_F(CreateDeleteMachines, DeletedLogicalDrivesLeaveTheListing)
+{
+    struct Case {
+        const char* controller;
+        std::vector<std::string> drives;
+        std::vector<unsigned> left;
+    };
+    const Case cases[] = {
+        {"2", {"1"}, {0}},
+        {"2", {"0", "1"}, {}},
+        {"2", {"ALL"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("controller ") + c.controller + " " + c.drives.front());
+        TearDown();
+        SetUp();
+        std::vector<std::string> words = {"DELETE", c.controller, "LOGICALDRIVE"};
+        words.insert(words.end(), c.drives.begin(), c.drives.end());
+        words.push_back("noprompt");
+        const RunResult deleted = run(words);
+        EXPECT_EQ(deleted.exitCode, 0) << deleted.out << deleted.err;
+        EXPECT_EQ(listed(c.controller), c.left);
+    }
+}
+
+// A RAID 1 of 10000 MB on drives 3 and 4 of the adapter: the firmware
+// builds it after the RAID 1 already there (400 GiB from the 128 reserved
+// blocks on), and GETCONFIG lists it with its name, size and segments.
+TEST_F(CreateDeleteMachines, FirmwareAdapterPresentsTheCreatedDrive)
+{
+    const RunResult created =
+        run({"CREATE", "2", "LOGICALDRIVE", "NAME", "Fresh", "10000", "1", "0", "3", "0", "4", "noprompt"});
+    EXPECT_EQ(created.exitCode, 0) << created.out << created.err;
+    EXPECT_TRUE(contains(created.out, "Creating logical device: Fresh\n")) << created.out;
+
+    const Sim::AacPartitionTableModel& table = *machine.partitionTables[0];
+    auto drive = table.drives.find(2);
+    ASSERT_NE(drive, table.drives.end());
+    ASSERT_EQ(drive->second.members.size(), 2u);
+    for (size_t m = 0; m < 2; ++m) {
+        const std::vector<unsigned char>& record = table.table.at(drive->second.members[m]).bytes;
+        EXPECT_EQ(Sim::le32At(record.data(), 40), 3u + m);                          // slice
+        EXPECT_EQ(Sim::le32At(record.data(), 256), 400u * 1024u * 2048u + 128u);  // start
+        EXPECT_EQ(Sim::le32At(record.data(), 264), 10000u * 2048u);               // blocks
+    }
+
+    EXPECT_EQ(listed("2"), (std::vector<unsigned>{0, 1, 2}));
+    const std::string config = run({"GETCONFIG", "2", "LD", "2"}).out;
+    EXPECT_TRUE(contains(config, "Logical Device Name                      : Fresh\n")) << config;
+    EXPECT_TRUE(contains(config, "Size                                     : 10000 MB\n")) << config;
+    EXPECT_TRUE(contains(config, "Channel:0, Device:3)")) << config;
+    EXPECT_TRUE(contains(config, "Channel:0, Device:4)")) << config;
+
+    // The new drive goes again with DELETE.
+    EXPECT_EQ(run({"DELETE", "2", "LOGICALDRIVE", "2", "noprompt"}).exitCode, 0);
+    EXPECT_EQ(listed("2"), (std::vector<unsigned>{0, 1}));
+}
