@@ -514,6 +514,13 @@ public:
     Ret setErrorTunableParam(ERROR_TUNABLE_PARAM_STRUCT* list) override;
     Ret GetPerfModeParameters(EnumPerformanceMode mode, PERF_MODE_PARAMS& params) override;
     Ret SetPerfModeParameters(EnumPerformanceMode mode, PERF_MODE_PARAMS& params) override;
+    Ret setFairnessMode(EnumFairnessMode mode) override;
+    // Parameters of 255 take the controller's current value, in `params`
+    // too.
+    Ret setFairnessParameters(FairnessParamDetails& params) override;
+    // Refused with -18 to -22 when the configuration does not allow the
+    // mode (see the front end's messages for each).
+    Ret setFunctionalMode(EnumFunctionalMode mode) override;
     // --- end of events, drive sets, pool and tuning ---
 
     // --- controller logs: the dispatchers, the hardware log, the monitor
