@@ -1,0 +1,132 @@
+#include "tests/frontend/StateCommandWorld.h"
+
+#include "RaidLib/AddrCollection.h"
+#include "frontend/ProgramEntry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace FrontendTest {
+
+namespace {
+
+// The address text, with the array number after a slash when one is set.
+std::string where(const Addr& address)
+{
+    std::string text = addressText(address);
+    if (address.getArrayID() != Addr::Unset)
+        text += "/" + std::to_string(address.getArrayID());
+    return text;
+}
+
+} // namespace
+
+std::string addressesText(const AddrCollection& addresses)
+{
+    std::string text;
+    for (size_t i = 0; i < addresses.getAddrCount(); ++i)
+        text += (i == 0 ? "" : " ") + where(addresses.getAddr(i));
+    return text;
+}
+
+Ret StateRecordingLibrary::note(const std::string& name, const std::string& arguments)
+{
+    calls_->calls.push_back(name + " " + arguments);
+    return calls_->resultOf(name);
+}
+
+Ret StateRecordingLibrary::downHardDrive(const Addr& addrIN, bool down)
+{
+    return note("downHardDrive", where(addrIN) + (down ? " 1" : " 0"));
+}
+
+Ret StateRecordingLibrary::deleteHotSpare(const Addr& addrIN)
+{
+    return note("deleteHotSpare", where(addrIN));
+}
+
+Ret StateRecordingLibrary::deleteAssignedHotSpare(const Addr& addrIN, const AddrCollection& targets)
+{
+    return note("deleteAssignedHotSpare", where(addrIN) + " " + addressesText(targets));
+}
+
+Ret StateRecordingLibrary::enableEraseDrive(const Addr& addrIN)
+{
+    return note("enableEraseDrive", where(addrIN));
+}
+
+Ret StateRecordingLibrary::setDeviceState(const Addr& addrIN, EnumPhysicalDeviceState state)
+{
+    return note("setDeviceState", where(addrIN) + " " + std::to_string(state));
+}
+
+Ret StateRecordingLibrary::createGlobalHotSpare(const Addr& addrIN)
+{
+    return note("createGlobalHotSpare", where(addrIN));
+}
+
+Ret StateRecordingLibrary::createAssignedHotSpare(const Addr& addrIN, const AddrCollection& targets,
+                                                  EnumSpareType type)
+{
+    return note("createAssignedHotSpare",
+                where(addrIN) + " " + addressesText(targets) + " " + std::to_string(static_cast<int>(type)));
+}
+
+Ret StateRecordingLibrary::setLogicalDriveState(const Addr& addrIN, EnumLogicalDeviceState state,
+                                                EnumLogicalDeviceFOCmd command, unsigned long value)
+{
+    return note("setLogicalDriveState", where(addrIN) + " " + std::to_string(static_cast<int>(state)) + " " +
+                                            std::to_string(static_cast<int>(command)) + " " + std::to_string(value));
+}
+
+Ret StateRecordingLibrary::reenableLogicalDrive(const Addr& addrIN)
+{
+    return note("reenableLogicalDrive", where(addrIN));
+}
+
+Ret StateRecordingLibrary::modifyLogicalDrive(const Addr& addrIN, const LogicalDriveSpec& spec)
+{
+    specs_->push_back(spec);
+    return note("modifyLogicalDrive", where(addrIN));
+}
+
+Ret StateRecordingLibrary::modifyArray(const Addr& addrIN, EnumModifyArrayType type, AddrCollection& drives,
+                                       bool parity)
+{
+    return note("modifyArray", where(addrIN) + " " + std::to_string(static_cast<int>(type)) + " " +
+                                   addressesText(drives) + (parity ? " 1" : " 0"));
+}
+
+Ret StateRecordingLibrary::moveLogicalDriveToArray(const Addr& addrIN, AddrCollection& drives)
+{
+    return note("moveLogicalDriveToArray", where(addrIN) + " " + addressesText(drives));
+}
+
+RunResult StateWorld::run(std::vector<std::string> words, const TreeBuilder& builder)
+{
+    std::vector<std::vector<char>> storage;
+    std::vector<char*> argv;
+    for (const std::string& word : words) {
+        storage.emplace_back(word.begin(), word.end());
+        storage.back().push_back('\0');
+    }
+    for (auto& word : storage)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    RunResult result;
+    std::shared_ptr<CallScript> recorder = script;
+    std::shared_ptr<std::vector<LogicalDriveSpec>> handed = specs;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    result.exitCode = Frontend::runProgram(static_cast<int>(words.size()), argv.data(), [builder, recorder, handed]() {
+        return std::unique_ptr<NexlorPlugin>(new StateRecordingLibrary(builder, recorder, handed));
+    });
+    std::fflush(stdout);
+    std::fflush(stderr);
+    result.out = testing::internal::GetCapturedStdout();
+    result.err = testing::internal::GetCapturedStderr();
+    return result;
+}
+
+} // namespace FrontendTest

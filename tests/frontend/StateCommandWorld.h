@@ -1,0 +1,57 @@
+// A library object for the SETSTATE and MODIFY tests: the calls the task
+// recorder answers, and also the drive-state, hot-spare, force-online,
+// logical-drive and array reconfiguration operations, each written down
+// with its arguments and answered from the script.
+#pragma once
+
+#include "tests/frontend/CommandRecorder.h"
+
+#include "RaidLib/LogicalDriveSpec.h"
+
+namespace FrontendTest {
+
+class StateRecordingLibrary : public RecordingLibrary {
+public:
+    StateRecordingLibrary(TreeBuilder builder, std::shared_ptr<CallScript> script,
+                          std::shared_ptr<std::vector<LogicalDriveSpec>> specs)
+        : RecordingLibrary(std::move(builder), script), calls_(std::move(script)), specs_(std::move(specs))
+    {
+    }
+
+    Ret downHardDrive(const Addr& addrIN, bool down) override;
+    Ret deleteHotSpare(const Addr& addrIN) override;
+    Ret deleteAssignedHotSpare(const Addr& addrIN, const AddrCollection& targets) override;
+    Ret enableEraseDrive(const Addr& addrIN) override;
+    Ret setDeviceState(const Addr& addrIN, EnumPhysicalDeviceState state) override;
+    Ret createGlobalHotSpare(const Addr& addrIN) override;
+    Ret createAssignedHotSpare(const Addr& addrIN, const AddrCollection& targets, EnumSpareType type) override;
+    Ret setLogicalDriveState(const Addr& addrIN, EnumLogicalDeviceState state, EnumLogicalDeviceFOCmd command,
+                             unsigned long value) override;
+    Ret reenableLogicalDrive(const Addr& addrIN) override;
+    Ret modifyLogicalDrive(const Addr& addrIN, const LogicalDriveSpec& spec) override;
+    Ret modifyArray(const Addr& addrIN, EnumModifyArrayType type, AddrCollection& drives, bool parity) override;
+    Ret moveLogicalDriveToArray(const Addr& addrIN, AddrCollection& drives) override;
+
+private:
+    Ret note(const std::string& name, const std::string& arguments);
+    std::shared_ptr<CallScript> calls_;
+    std::shared_ptr<std::vector<LogicalDriveSpec>> specs_;
+};
+
+// Runs the real entry over `builder`'s tree with that library.
+class StateWorld : public World {
+public:
+    StateWorld()
+        : script(std::make_shared<CallScript>()), specs(std::make_shared<std::vector<LogicalDriveSpec>>())
+    {
+    }
+    RunResult run(std::vector<std::string> words, const TreeBuilder& builder);
+    std::shared_ptr<CallScript> script;
+    // The specifications modifyLogicalDrive was handed.
+    std::shared_ptr<std::vector<LogicalDriveSpec>> specs;
+};
+
+// The addresses of a collection as "a:l:c:d" texts joined by blanks.
+std::string addressesText(const AddrCollection& addresses);
+
+} // namespace FrontendTest
