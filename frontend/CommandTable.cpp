@@ -17,6 +17,7 @@
 #include "frontend/commands/DataScrub.h"
 #include "frontend/commands/GetStatus.h"
 #include "frontend/commands/SetPriority.h"
+#include "frontend/commands/SetState.h"
 #include "frontend/commands/Task.h"
 #include "frontend/commands/List.h"
 #include "frontend/commands/PlayConfig.h"
@@ -93,7 +94,7 @@ constexpr CommandRow Rows[] = {
     {"SETPHY", "SetPhy", R::Type2, nullptr},
     {"SETPOWER", "SetPower", R::Type2, nullptr},
     {"SETPRIORITY", "SetPriority", R::Type2AndMode3, &make<SetPriority>},
-    {"SETSTATE", "SetState", R::Shown, nullptr},
+    {"SETSTATE", "SetState", R::Shown, &make<SetState>},
     {"SETSTATSDATACOLLECTION", "SetStatisticDataCollection", R::Type2AndMode3, nullptr},
     {"TEMBRAWRITECACHE", "TembraWrite", R::Hidden, nullptr},
     {"SLOTCONFIG", "SlotConfig", R::Hidden, nullptr},
