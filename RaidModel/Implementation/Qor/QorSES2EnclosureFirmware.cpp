@@ -103,6 +103,25 @@ void dumpStatus(const Ret& ret)
         QorErrorPrintf(SourceFile, __LINE__, FsaErrorLine, field.label, field.value);
 }
 
+// The image in the device's buffer (read from `path` when the buffer is
+// empty; a failed read's result is the answer) and a chunk size of 1 to
+// `largest` bytes.
+Ret imageAndChunk(QorSES2EnclosureDevice& device, const char* path, unsigned long chunkSize, unsigned long largest,
+                  const char* tooLarge)
+{
+    Buffer& image = device.getSESImageBuffer();
+    if (image.length == 0) {
+        Ret read = device.readSESFirmwareFile(path, image);
+        if (read.ReturnCode != 0)
+            return read;
+    }
+    if (chunkSize == 0)
+        return badParameter(__LINE__, "Chunk size of 0 is not valid", 0);
+    if (chunkSize > largest)
+        return badParameter(__LINE__, tooLarge, chunkSize);
+    return Ret(0);
+}
+
 } // namespace
 
 Ret QorSES2EnclosureDevice::readSESFirmwareFile(const char* path, Buffer& image)
@@ -177,15 +196,9 @@ Ret QorSES2EnclosureDevice::upgradeSASExpanderFirmware(const char* path, unsigne
                                                         unsigned char mode, unsigned char bufferID)
 {
     Buffer& image = getSESImageBuffer();
-    if (image.length == 0) {
-        Ret read = readSESFirmwareFile(path, image);
-        if (read.ReturnCode != 0)
-            return read;
-    }
-    if (chunkSize == 0)
-        return badParameter(__LINE__, "Chunk size of 0 is not valid", 0);
-    if (chunkSize > WriteBufferLimit)
-        return badParameter(__LINE__, "Chunk size does not fit WRITE BUFFER", chunkSize);
+    Ret ready = imageAndChunk(*this, path, chunkSize, WriteBufferLimit, "Chunk size does not fit WRITE BUFFER");
+    if (ready.ReturnCode != 0)
+        return ready;
     const unsigned long chunks = image.length / chunkSize;
     const unsigned long remainder = image.length % chunkSize;
     // The offset of the last command sent must fit its three bytes.
@@ -237,17 +250,11 @@ Ret QorSES2EnclosureDevice::upgradeSASExpanderFirmware(const char* path, unsigne
 Ret QorSES2EnclosureDevice::upgradeSASExpanderCPLDImage(const char* path, unsigned long chunkSize)
 {
     Buffer& image = getSESImageBuffer();
-    if (image.length == 0) {
-        Ret read = readSESFirmwareFile(path, image);
-        if (read.ReturnCode != 0)
-            return read;
-    }
-    if (chunkSize == 0)
-        return badParameter(__LINE__, "Chunk size of 0 is not valid", 0);
     // The packet count field is 16 bits wide, and a packet rides in one
     // String Out page.
-    if (chunkSize > CpldLargestChunk)
-        return badParameter(__LINE__, "Chunk size does not fit a CPLD packet", chunkSize);
+    Ret ready = imageAndChunk(*this, path, chunkSize, CpldLargestChunk, "Chunk size does not fit a CPLD packet");
+    if (ready.ReturnCode != 0)
+        return ready;
     if (image.length > 0xFFFFFFFFul)
         return badParameter(__LINE__, "Image is too large for CPLD packet offsets", image.length);
     const unsigned long chunks = image.length / chunkSize;
