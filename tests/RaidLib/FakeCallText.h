@@ -13,19 +13,18 @@
 #include "RaidLib/ChunkSpec.h"
 #include "RaidLib/LogicalDriveSpec.h"
 #include "RaidLib/ModelTypes.h"
+#include "RaidLib/PbsiRecord.h"
+#include "RaidLib/ControllerTuningRecords.h"
 
 #include <string>
 #include <type_traits>
 #include <vector>
 
-// The controller request records, as far as the tests need them: a tag
-// that names the caller's record.
-struct _PBSI_REQ_RESP_STRUCT {
-    int tag;
-};
-struct ERROR_TUNABLE_PARAM_STRUCT {
-    int tag;
-};
+// The PBSI record and the error-tunable list are the library's own (one
+// definition in the program); a test names the caller's record by its
+// first field (the PBSI sub-command, the list's low mask). The records
+// defined only by layers above the library are stood in for here, as far
+// as the tests need them: a tag that names the caller's record.
 struct PERF_MODE_PARAMS {
     int tag;
 };
@@ -79,7 +78,7 @@ template <class Record> std::string tagOf(const Record* record)
 }
 inline std::string show(_PBSI_REQ_RESP_STRUCT& r)
 {
-    return tagOf(&r);
+    return "#" + std::to_string(r.subCommand);
 }
 inline std::string show(PERF_MODE_PARAMS& r)
 {
@@ -87,7 +86,7 @@ inline std::string show(PERF_MODE_PARAMS& r)
 }
 inline std::string show(ERROR_TUNABLE_PARAM_STRUCT* r)
 {
-    return tagOf(r);
+    return r == nullptr ? "null" : "#" + std::to_string(r->maskLow);
 }
 inline std::string show(DISK_DIAGNOSTIC_STATE& r)
 {
