@@ -20,6 +20,7 @@
 #include "frontend/commands/SetState.h"
 #include "frontend/commands/Task.h"
 #include "frontend/commands/List.h"
+#include "frontend/commands/Modify.h"
 #include "frontend/commands/PlayConfig.h"
 #include "frontend/commands/SaveConfig.h"
 #include "frontend/commands/RomUpdate.h"
@@ -62,7 +63,7 @@ constexpr CommandRow Rows[] = {
     {"IDENTIFY", "Identify", R::Type2AndMode3, nullptr},
     {"IMAGEUPDATE", "ImageUpdate", R::Shown, nullptr},
     {"LIST", "List", R::Shown, &make<List>},
-    {"MODIFY", "Modify", R::Mode3, nullptr},
+    {"MODIFY", "Modify", R::Mode3, &make<Modify>},
     {"PASSTHROUGH", "Passthrough", R::Hidden, nullptr},
     {"PHYERRORLOG", "PhyErrorLog", R::Shown, nullptr},
     {"PLAYCONFIG", "PlayConfig", R::Mode3, &make<PlayConfig>},

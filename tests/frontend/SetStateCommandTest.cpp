@@ -94,10 +94,7 @@ TreeBuilder stateTree(Tree t)
 
 std::vector<std::string> line(std::initializer_list<const char*> rest)
 {
-    std::vector<std::string> all{"veldran", "SETSTATE"};
-    all.insert(all.end(), rest.begin(), rest.end());
-    all.push_back("noprompt");
-    return all;
+    return commandLine("SETSTATE", rest);
 }
 
 bool has(const std::string& text, const std::string& part)
@@ -105,38 +102,11 @@ bool has(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-struct Case {
-    std::vector<std::string> words;
-    Tree tree;
-    int exitCode;
-    const char* call;    // the one library call made (prefix), or "" for none
-    const char* printed; // a text that must be printed, or ""
-};
+using Case = TreeCase<Tree>;
 
 void runCases(const std::vector<Case>& cases)
 {
-    for (const Case& c : cases) {
-        StateWorld world;
-        RunResult run = world.run(c.words, stateTree(c.tree));
-        std::string words;
-        for (const std::string& w : c.words)
-            words += w + " ";
-        SCOPED_TRACE(words);
-        EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
-        size_t changes = 0;
-        for (const std::string& call : world.script->calls)
-            if (call.compare(0, 8, "getTasks") != 0)
-                ++changes;
-        if (*c.call == '\0') {
-            EXPECT_EQ(changes, 0u) << world.script->calls.back();
-        } else {
-            EXPECT_EQ(changes, 1u);
-            EXPECT_TRUE(world.script->called(c.call)) << (world.script->calls.empty() ? "" : world.script->calls.back());
-        }
-        if (*c.printed != '\0') {
-            EXPECT_TRUE(has(run.out + run.err, c.printed)) << run.out << run.err;
-        }
-    }
+    runTreeCases(cases, stateTree);
 }
 
 Tree second()

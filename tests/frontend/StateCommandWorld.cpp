@@ -103,6 +103,40 @@ Ret StateRecordingLibrary::moveLogicalDriveToArray(const Addr& addrIN, AddrColle
     return note("moveLogicalDriveToArray", where(addrIN) + " " + addressesText(drives));
 }
 
+std::vector<std::string> commandLine(const char* command, std::initializer_list<const char*> rest)
+{
+    std::vector<std::string> all{"veldran", command};
+    all.insert(all.end(), rest.begin(), rest.end());
+    all.push_back("noprompt");
+    return all;
+}
+
+void runLineCases(const std::vector<LineCase>& cases)
+{
+    for (const LineCase& c : cases) {
+        StateWorld world;
+        RunResult run = world.run(c.words, c.tree);
+        std::string words;
+        for (const std::string& w : c.words)
+            words += w + " ";
+        SCOPED_TRACE(words);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+        std::vector<std::string> changes;
+        for (const std::string& call : world.script->calls)
+            if (call.compare(0, 8, "getTasks") != 0)
+                changes.push_back(call);
+        if (*c.call == '\0') {
+            EXPECT_TRUE(changes.empty()) << changes.front();
+        } else {
+            ASSERT_EQ(changes.size(), 1u);
+            EXPECT_EQ(changes.front().compare(0, std::string(c.call).size(), c.call), 0) << changes.front();
+        }
+        if (*c.printed != '\0') {
+            EXPECT_NE((run.out + run.err).find(c.printed), std::string::npos) << run.out << run.err;
+        }
+    }
+}
+
 RunResult StateWorld::run(std::vector<std::string> words, const TreeBuilder& builder)
 {
     std::vector<std::vector<char>> storage;

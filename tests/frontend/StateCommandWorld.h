@@ -51,6 +51,38 @@ public:
     std::shared_ptr<std::vector<LogicalDriveSpec>> specs;
 };
 
+// One command line of a table: its exit code, the one library call it
+// makes (matched from the start; "" for none) and a text it prints ("" for
+// none). Task reads are not counted as calls.
+struct LineCase {
+    std::vector<std::string> words;
+    TreeBuilder tree;
+    int exitCode;
+    const char* call;
+    const char* printed;
+};
+void runLineCases(const std::vector<LineCase>& cases);
+
+// A table line over a tree described by `Tree`, turned into its builder
+// by `build`.
+template <class Tree> struct TreeCase {
+    std::vector<std::string> words;
+    Tree tree;
+    int exitCode;
+    const char* call;
+    const char* printed;
+};
+template <class Tree, class Build> void runTreeCases(const std::vector<TreeCase<Tree>>& cases, Build build)
+{
+    std::vector<LineCase> lines;
+    for (const TreeCase<Tree>& c : cases)
+        lines.push_back({c.words, build(c.tree), c.exitCode, c.call, c.printed});
+    runLineCases(lines);
+}
+
+// The command word's line with "noprompt" at its end.
+std::vector<std::string> commandLine(const char* command, std::initializer_list<const char*> rest);
+
 // The addresses of a collection as "a:l:c:d" texts joined by blanks.
 std::string addressesText(const AddrCollection& addresses);
 
