@@ -290,3 +290,63 @@ TEST(SetStateLogical, RefusedForceIsACommandFailure)
     EXPECT_EQ(run.exitCode, 1) << run.out;
     EXPECT_TRUE(has(run.out, "The logical device could not be forced online.\n")) << run.out;
 }
+
+namespace {
+
+// A RAID-on-chip controller: drives 0,0 to 0,3 online and 0,4 failed;
+// logical drive 0 a failed RAID 10 whose chunks sit in groups 0 and 1 (or
+// all in group 0), logical drive 1 a RAID 5 with substate 9.
+class RocAdapter : public TestAdapter {
+public:
+    using TestAdapter::TestAdapter;
+    bool isInstanceOf(const char* name) const override
+    {
+        return std::string(name) == "TirvoAdapter" || (std::string(name) != "QorAdapter" && TestAdapter::isInstanceOf(name));
+    }
+};
+
+class StagedLogicalDrive : public TestLogicalDrive {
+public:
+    using TestLogicalDrive::TestLogicalDrive;
+    void setSubState(int value) { subState = static_cast<EnumLogicalDeviceSubState>(value); }
+};
+
+TreeBuilder rocTree(bool oneGroup)
+{
+    return [oneGroup](System& system) {
+        auto* controller = new RocAdapter(0, false);
+        system.addChild(controller);
+        controller->setFeature(static_cast<FeatureEnum>(1), 1);
+        controller->setFeature(static_cast<FeatureEnum>(198), 1);
+        auto* sas = new SASChannel(controller, 0, static_cast<EnumSpeed>(403));
+        controller->addChild(sas);
+        std::vector<HardDrive*> drives;
+        for (unsigned long id = 0; id < 5; ++id)
+            drives.push_back(addDrive(controller, sas, id, 8388608, id == 4 ? 2 : 1));
+        auto* mirrors = new TestLogicalDrive(controller, nullptr, 0, 1, 9, 2097152, 2097152);
+        controller->addChild(mirrors);
+        for (unsigned long i = 0; i < 4; ++i)
+            addSegment(drives[i], mirrors, 0, 1048576, oneGroup ? 0 : i / 2, i % 2, 2);
+        auto* parity = new StagedLogicalDrive(controller, nullptr, 1, 1, 5, 2097152, 1048576);
+        parity->setSubState(9);
+        controller->addChild(parity);
+    };
+}
+
+} // namespace
+
+TEST(SetStateRoc, RebuildAndForceOnlineRules)
+{
+    runLineCases({
+        {commandLine("SETSTATE", {"1", "DEVICE", "0", "4", "RBL"}), rocTree(false), 0, "setDeviceState 0:-:0:4 5", ""},
+        {commandLine("SETSTATE", {"1", "DEVICE", "0", "0", "RBL"}), rocTree(false), 2, "",
+         "Cannot change device state from Online to Rebuilding\n\n"},
+        {commandLine("SETSTATE", {"1", "DEVICE", "0", "0", "DDD"}), rocTree(false), 3, "", ""},
+        {commandLine("SETSTATE", {"1", "LOGICALDRIVE", "0", "OPTIMAL"}), rocTree(false), 0,
+         "setLogicalDriveState 0:0:-:- 2 0 0", ""},
+        {commandLine("SETSTATE", {"1", "LOGICALDRIVE", "0", "OPTIMAL"}), rocTree(true), 2, "",
+         "The logical device can not be forced online.\n"},
+        {commandLine("SETSTATE", {"1", "LOGICALDRIVE", "1", "OPTIMAL"}), rocTree(false), 0,
+         "setLogicalDriveState 0:1:-:- 2 0 0", ""},
+    });
+}
