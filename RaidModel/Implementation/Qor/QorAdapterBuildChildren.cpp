@@ -4,6 +4,7 @@
 #include "RaidModel/Implementation/Qor/QorChannels.h"
 #include "RaidModel/Implementation/Qor/QorLogicalDriveInfo.h"
 #include "fsaapi/adapter/FsaGeneralInformation.h"
+#include "fsaapi/container/CtReadMemo.h"
 #include "fsaapi/device/FsaConfigRead.h"
 
 #include <new>
@@ -131,6 +132,23 @@ void QorAdapterChildBuilder::enumerateChannels()
             channels.push_back(static_cast<Channel*>(child));
 }
 
+namespace {
+
+// Keeps the firmware API's answers to configuration reads for as long as it
+// lives, so that repeated reads within one walk are sent once.
+class ConfigReadsHeld {
+public:
+    explicit ConfigReadsHeld(FSA_HANDLE handle) : m_handle(handle) { FsaConfigReadsBegin(m_handle); }
+    ~ConfigReadsHeld() { FsaConfigReadsEnd(m_handle); }
+    ConfigReadsHeld(const ConfigReadsHeld&) = delete;
+    ConfigReadsHeld& operator=(const ConfigReadsHeld&) = delete;
+
+private:
+    FSA_HANDLE m_handle;
+};
+
+} // namespace
+
 void QorAdapter::buildChildren(Ret& retOUT)
 {
     StorDebugTracer tracer(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorAdapter::buildChildren(Ret &retOUT)");
@@ -151,18 +169,24 @@ void QorAdapter::buildChildren(Ret& retOUT)
         clearLogicalDriveInfos();
         m_hotSpareCount = 0;
 
-        build.enumerateChannels();
-        if (!build.enumerateEnclosures())
-            return;
-        if (!build.scanDevices())
-            return;
-        build.keyEnclosures();
-        build.readGlobalSpares();
-        if (!build.readContainers())
-            return;
-        if (!build.createLogicalDrives())
-            return;
-        build.readDedicatedSpares(build.created);
+        {
+            // The walk below reads the same slices, partition tables and
+            // identifiers once per device and once per container: one read
+            // of each serves the whole walk, which changes nothing.
+            const ConfigReadsHeld held(getAdapterHandle());
+            build.enumerateChannels();
+            if (!build.enumerateEnclosures())
+                return;
+            if (!build.scanDevices())
+                return;
+            build.keyEnclosures();
+            build.readGlobalSpares();
+            if (!build.readContainers())
+                return;
+            if (!build.createLogicalDrives())
+                return;
+            build.readDedicatedSpares(build.created);
+        }
         build.mapSafteSlots();
         build.mapEnclosureSlots();
         build.mapSesElements();
