@@ -7,6 +7,7 @@
 
 #include "common/Conversion.h"
 #include "core/DeviceFinder.h"
+#include "core/KAVUModVocabulary.h"
 #include "operations/config/WriteManageArrayAccelerator.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
@@ -235,6 +236,7 @@ bool WriteCreateLogicalDrive::SetupCaching(Schema::Array& array, unsigned short 
     Common::shared_ptr<Core::Device> primaryDrive;
     if (const Common::shared_ptr<Core::Device> storage = storageSystemFinder(arrayPtr)) {
         Core::DeviceFinder finder(storage);
+        finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_LOGICAL_DRIVE"));
         finder.AddAttribute(Core::Attribute("ATTR_NAME_DRIVE_NUMBER", std::to_string(primary)));
         primaryDrive = finder.find(Core::DeviceFinder::DOWN);
     }

@@ -383,6 +383,33 @@ TEST(CreationCapability, TheAcceleratorWhenTheCacheIsUsable)
     }
 }
 
+TEST(CreationCapability, RapidParityOverProvisioningAndTheAcceleratedPath)
+{
+    CapabilityRig rig;
+    rig.says({{"ATTR_NAME_ENHANCED_RPI_SUPPORTED", "ATTR_VALUE_ENHANCED_RPI_SUPPORTED_TRUE"},
+              {"ATTR_NAME_OVERPROVISIONING_OPTIMIZATION_SUPPORTED",
+               "ATTR_VALUE_OVERPROVISIONING_OPTIMIZATION_SUPPORTED_TRUE"},
+              {"ATTR_NAME_CACHE_BOARD_PRESENT", "ATTR_VALUE_CACHE_BOARD_PRESENT_TRUE"}});
+    auto array = rig.dataArray({0, 1, 2, 3}, {}, {}, 400000);
+    array->Receive(Core::Attribute("ATTR_NAME_INTERFACE", std::string("ATTR_VALUE_INTERFACE_SAS_SSD")));
+    array->Receive(Core::Attribute("ATTR_NAME_ACCELERATION_MODE",
+                                   std::string("ATTR_VALUE_ACCELERATION_MODE_ACCELERATED_IO_PATH")));
+    const Capability root = rig.tree(array);
+    EXPECT_EQ((std::vector<std::string>{
+                  Leading[0], Leading[1], "ATTR_NAME_RAID: ATTR_VALUE_RAID_0 ATTR_VALUE_RAID_10 ATTR_VALUE_RAID_5(d)",
+                  "ATTR_NAME_OVERPROVISIONING_OPTIMIZATION_ENABLED: "
+                  "ATTR_VALUE_OVERPROVISIONING_OPTIMIZATION_ENABLED_TRUE "
+                  "ATTR_VALUE_OVERPROVISIONING_OPTIMIZATION_ENABLED_FALSE(d)(c)",
+                  Name}),
+              capabilityLines(*root));
+    EXPECT_EQ((std::vector<std::string>{"ATTR_NAME_STRIPE_SIZE: 16 32(d) 64 128",
+                                        "ATTR_NAME_PARITY_INITIALIZATION_METHOD: "
+                                        "ATTR_VALUE_PARITY_INITIALIZATION_METHOD_DEFAULT(d) "
+                                        "ATTR_VALUE_PARITY_INITIALIZATION_METHOD_RAPID"}),
+              linesAt(*root, {Raid, "ATTR_VALUE_RAID_5"}));
+    EXPECT_EQ(1u, linesAt(*root, {Raid, "ATTR_VALUE_RAID_10"}).size());
+}
+
 TEST(CreationCapability, WithoutTheControllersRaidMenuNoLevelIsOffered)
 {
     CapabilityRig rig(false);
