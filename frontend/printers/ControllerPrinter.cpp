@@ -11,6 +11,7 @@
 #include "frontend/Globals.h"
 #include "frontend/OutputStreams.h"
 #include "frontend/ResultMessages.h"
+#include "frontend/printers/DefunctDrives.h"
 #include "frontend/printers/PrintLines.h"
 
 #include <memory>
@@ -136,9 +137,7 @@ void printCounts(Adapter* a, bool hba)
     if (!hba) {
         int defunct = 0;
         for (RaidObject* object : objectsBelow(a, "PhysicalDevice", false)) {
-            auto* device = dynamic_cast<PhysicalDevice*>(object);
-            if (device != nullptr && device->getDeviceType() == 0 && device->getState() == 2 &&
-                (device->getDeviceID() & 0xFFFF) != 255)
+            if (isDefunctDiskDrive(dynamic_cast<PhysicalDevice*>(object)))
                 ++defunct;
         }
         line("Defunct Disk Drive Count", format("%d", defunct));
