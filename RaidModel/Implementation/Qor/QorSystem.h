@@ -90,9 +90,10 @@ private:
     // controller was added.
     bool buildFirmwareControllers(Nexlor* library, Ret& ret, const unsigned long* only);
     // Creates, checks and adds one firmware-API controller; true when it
-    // was added.
+    // was added. `recordsIncludeFramework`: the enumeration answered that
+    // its records include controllers the framework side serves.
     bool addFirmwareController(Nexlor* library, _tagFSA_ADAPTER_ENUM_INFO& record, unsigned long index,
-                               Ret& ret);
+                               bool recordsIncludeFramework, Ret& ret);
 
     std::vector<QorAdapter*> m_qorAdapters;
     Common::shared_ptr<Core::Device> m_pRoot;

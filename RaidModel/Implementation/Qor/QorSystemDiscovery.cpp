@@ -85,7 +85,7 @@ FSA_HANDLE handleToReuse(Nexlor* library, const _tagFSA_ADAPTER_ENUM_INFO& recor
 } // namespace
 
 bool QorSystem::addFirmwareController(Nexlor* library, _tagFSA_ADAPTER_ENUM_INFO& record, unsigned long index,
-                                      Ret& ret)
+                                      bool recordsIncludeFramework, Ret& ret)
 {
     QorAdapter* adapter = nullptr;
     try {
@@ -97,18 +97,29 @@ bool QorSystem::addFirmwareController(Nexlor* library, _tagFSA_ADAPTER_ENUM_INFO
                        "new QorAdapter(&(*it), this, iAdapter, &retOUT)");
         return false;
     }
-    // An unopened controller is dropped when the framework side found
-    // controllers; alone it stays, shown as inaccessible.
-    if (adapter->getAdapterStatus() == QorAdapter::StatusInaccessible && !m_frameworkControllers.empty()) {
+    // A controller that could not be opened or read stays in the tree,
+    // shown as inaccessible, so that it keeps its number and the count of
+    // controllers (the enumeration's records and the framework side's
+    // controllers) is the count of the controllers kept. Only when the
+    // enumeration said that its records include controllers the framework
+    // side serves, and that side found some, is an unopened one taken for
+    // one of those and dropped: the framework side already holds it, and
+    // the count then leaves the framework side out.
+    if (adapter->getAdapterStatus() == QorAdapter::StatusInaccessible && recordsIncludeFramework &&
+        !m_frameworkControllers.empty()) {
         delete adapter;
         return false;
     }
     // A failure while adding passes on with the object as it is: it may
     // already be linked into the tree, so it is not deleted here. Once in
     // the tree the controller builds its own channels, devices and logical
-    // drives, reporting its failures into the same result.
+    // drives, reporting its failures into the same result. An unopened one
+    // has nothing to build: trying would open it once more (another wait
+    // on a controller that does not answer) and put a busy failure over
+    // the open failure the result holds.
     addChild(adapter);
-    adapter->buildChildren(ret);
+    if (adapter->getAdapterStatus() != QorAdapter::StatusInaccessible)
+        adapter->buildChildren(ret);
     return true;
 }
 
@@ -130,7 +141,8 @@ bool QorSystem::buildFirmwareControllers(Nexlor* library, Ret& ret, const unsign
         if (servedByFramework(record))
             continue;
         try {
-            if (addFirmwareController(library, record, thisIndex, ret) && only != nullptr)
+            if (addFirmwareController(library, record, thisIndex, status == FsaFrameworkFamilySeen, ret) &&
+                only != nullptr)
                 return true;
         } catch (...) {
             if (only != nullptr) {

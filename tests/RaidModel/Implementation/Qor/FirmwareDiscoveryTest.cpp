@@ -61,10 +61,13 @@ TEST_F(QorSystemTest, FirmwareControllersAreNumberedAfterTheFrameworkOnes)
     } cases[] = {
         {"passed over, then A", 2, {"Vessor HBA 8e", "Sim RAID 8i"}, {3}, {0}, 0, 0},
         {"two firmware controllers alone", 0, {"Sim RAID 8i", "Sim RAID 16i"}, {0, 1}, {0, 0}, 0, 0},
-        // Alone it stays; building its children then finds it closed.
-        {"unopenable alone stays inaccessible", 0, {"paused:Sim RAID 8i"}, {0}, {5}, -6, 301},
-        {"unopenable beside framework controllers is dropped", 1, {"paused:Sim RAID 8i", "Sim RAID 4i"}, {2},
-         {0}, -5, 301},
+        // Alone it stays, with nothing built below it; the result holds
+        // the open failure.
+        {"unopenable alone stays inaccessible", 0, {"paused:Sim RAID 8i"}, {0}, {5}, -5, 301},
+        // Beside framework controllers it stays too, keeping its number,
+        // when the records hold no controller the framework side serves.
+        {"unopenable beside framework controllers stays inaccessible", 1, {"paused:Sim RAID 8i", "Sim RAID 4i"},
+         {1, 2}, {5, 0}, -5, 301},
         {"model-number match inside a longer name", 0, {"X Vessor 7408 Y", "Sim RAID 8i"}, {1}, {0}, 0, 0},
     };
     for (const Case& c : cases) {
@@ -88,6 +91,26 @@ TEST_F(QorSystemTest, FirmwareControllersAreNumberedAfterTheFrameworkOnes)
         EXPECT_EQ(c.apiCode, ret.APIReturnCode);
         EXPECT_EQ(static_cast<std::size_t>(c.framework), system.getFrameworkControllers().size());
     }
+}
+
+// When the enumeration says its records include controllers the framework
+// side serves, an unopenable record beside framework controllers is taken
+// for one of those and dropped.
+TEST_F(QorSystemTest, UnopenableRecordBesideFrameworkServedOnesIsDropped)
+{
+    std::unique_ptr<Machine> world = machine(1);
+    auto unopenable = makeAdapter("Sim RAID 8i", 0x180);
+    unopenable->model().paused = true;
+    world->addAdapter(0, unopenable);
+    world->addAdapter(1, makeAdapter("Sim RAID 4i", 0x181));
+    world->drivers.addScsiDevice("MORVANE", "Dorsine 1");
+    QorSystem system;
+    Ret ret(0);
+    system.buildChildren(nullptr, ret);
+    Found result = found(system);
+    EXPECT_EQ(firstIndices(1), result.framework);
+    EXPECT_EQ(std::vector<uint64_t>{2}, result.indices);
+    EXPECT_EQ(std::vector<int>{0}, result.statuses);
 }
 
 TEST_F(QorSystemTest, SingleAdapterDiscoveryBuildsOnlyTheNamedRecord)
