@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,14 +30,21 @@ bool contains(const std::string& text, const std::string& part)
 
 class CreateDeleteMachines : public testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { build(); }
+    // The machine built afresh, after `change` has altered its description.
+    void build(const std::function<void(Sim::Machines::MachineSpec&)>& change = {})
     {
         UtilFreeHandleResources();
         Sim::Machines::MachineSpec spec;
         std::string error;
         ASSERT_TRUE(Sim::Machines::describeMachine("mixed", spec, error)) << error;
-        machine = Sim::Machines::buildMachine(spec, sim.kernel());
-        sim.kernel().addDirectory("/var/log");
+        if (change)
+            change(spec);
+        machine = Sim::Machines::BuiltMachine();
+        sim.reset();
+        sim = std::make_unique<Sim::Environment>();
+        machine = Sim::Machines::buildMachine(spec, sim->kernel());
+        sim->kernel().addDirectory("/var/log");
     }
     void TearDown() override { UtilFreeHandleResources(); }
 
@@ -70,7 +79,7 @@ protected:
         return numbers;
     }
 
-    Sim::Environment sim;
+    std::unique_ptr<Sim::Environment> sim;
     Sim::Machines::BuiltMachine machine;
 };
 
@@ -89,11 +98,12 @@ TEST_F(CreateDeleteMachines, DeletedLogicalDrivesLeaveTheListing)
         {"2", {"1"}, {0}},
         {"2", {"0", "1"}, {}},
         {"2", {"ALL"}, {}},
+        {"1", {"2"}, {0, 1}},
+        {"1", {"0"}, {1, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("controller ") + c.controller + " " + c.drives.front());
-        TearDown();
-        SetUp();
+        build();
         std::vector<std::string> words = {"DELETE", c.controller, "LOGICALDRIVE"};
         words.insert(words.end(), c.drives.begin(), c.drives.end());
         words.push_back("noprompt");
