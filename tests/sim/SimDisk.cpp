@@ -84,6 +84,10 @@ ScsiAnswer SimDisk::answer(const ScsiExchange& exchange)
         return withData(modeData);
     case 0x4D: // LOG SENSE
         return lookUp(logPages, cdb[2]);
+    case 0xB7: // READ DEFECT DATA (12)
+        return defectData12.empty() ? illegalRequest() : withData(defectData12);
+    case 0x37: // READ DEFECT DATA (10)
+        return defectData10.empty() ? illegalRequest() : withData(defectData10);
     case 0x25: { // READ CAPACITY (10)
         std::vector<uint8_t> answer(8, 0);
         putBe(answer, 0, 4, std::min<uint64_t>(blockCount == 0 ? 0 : blockCount - 1, 0xFFFFFFFFu));

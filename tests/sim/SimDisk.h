@@ -26,6 +26,10 @@ public:
     std::vector<uint8_t> modeData;
     // LOG SENSE pages by CDB byte 2 (page control and page code).
     std::map<uint8_t, std::vector<uint8_t>> logPages;
+    // READ DEFECT DATA (12) and (10): the grown-list answers (none: the
+    // command is refused).
+    std::vector<uint8_t> defectData12;
+    std::vector<uint8_t> defectData10;
     // READ CAPACITY and the blocks read and written.
     uint64_t blockCount = 0;
     uint32_t blockSize = 512;

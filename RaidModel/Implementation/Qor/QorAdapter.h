@@ -690,4 +690,13 @@ public:
     Ret getQORHistoryLogDictionary(unsigned int kind);
     void printSmartHistoryDataText(VStream* stream, unsigned int kind, char* buffer, unsigned int length);
     void printSmartHistoryDataCSV(VStream* stream, unsigned int kind, char* buffer, unsigned int length);
+
+    // --- the SAS drives' health report from their log pages ---
+public:
+    // The "SASSmartStats" XML of every reportable SAS drive into `out`;
+    // `size` is the capacity on entry and the text length on return.
+    Ret getSASSmartStats(char* out, unsigned long& size) override;
+
+private:
+    void writeSasDriveSmartStats(HardDrive& drive, VStream& stream, Ret& ret);
 };
