@@ -47,7 +47,7 @@ public:
     }
     RunResult run(std::vector<std::string> words, const TreeBuilder& builder);
     std::shared_ptr<CallScript> script;
-    // The specifications modifyLogicalDrive was handed.
+    // The drive description modifyLogicalDrive was handed.
     std::shared_ptr<std::vector<LogicalDriveSpec>> specs;
 };
 
