@@ -1,4 +1,5 @@
 #include "RaidModel/Interface/XMLWriter.h"
+#include "RaidModel/Interface/GrowingTextBuffer.h"
 
 #include "RaidLib/Addr.h"
 #include "RaidModel/Interface/RaidObject.h"
@@ -9,9 +10,6 @@
 
 namespace {
 
-constexpr unsigned long FirstCapacity = 512;
-constexpr unsigned long DoublingLimit = 65535;
-constexpr unsigned long LargeStep = 65536;
 constexpr unsigned long OpeningIndentLimit = 62;
 constexpr unsigned long ClosingIndentLimit = 61;
 
@@ -51,29 +49,7 @@ XMLWriter::~XMLWriter() { delete[] buffer; }
 
 void XMLWriter::append(const char* text, unsigned long length)
 {
-    unsigned long needed = strSize + length + 2;
-    if (buffSize == 0) {
-        delete[] buffer;
-        buffSize = needed > FirstCapacity ? needed : FirstCapacity;
-        buffer = new char[buffSize];
-        buffer[0] = '\0';
-        if (outText != nullptr)
-            *outText = buffer;
-    } else if (needed > buffSize) {
-        unsigned long capacity = buffSize;
-        while (capacity < needed)
-            capacity = capacity <= DoublingLimit ? capacity * 2 : capacity + LargeStep;
-        char* grown = new char[capacity];
-        std::memcpy(grown, buffer, strSize);
-        delete[] buffer;
-        buffer = grown;
-        buffSize = capacity;
-        if (outText != nullptr)
-            *outText = buffer;
-    }
-    std::memcpy(buffer + strSize, text, length);
-    strSize += length;
-    buffer[strSize] = '\0';
+    appendToGrowingText(buffer, buffSize, strSize, outText, text, length);
 }
 
 unsigned long XMLWriter::getBuffSize() const { return buffSize; }
