@@ -97,7 +97,8 @@ World::World()
     sim_->addDirectory("/var/log");
 }
 
-RunResult World::run(std::vector<std::string> words, const TreeBuilder& builder)
+RunResult runEntry(const std::vector<std::string>& words,
+                   const std::function<std::unique_ptr<NexlorPlugin>()>& makeLibrary)
 {
     std::vector<std::vector<char>> storage;
     std::vector<char*> argv;
@@ -111,14 +112,17 @@ RunResult World::run(std::vector<std::string> words, const TreeBuilder& builder)
     RunResult result;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    result.exitCode = Frontend::runProgram(static_cast<int>(words.size()), argv.data(), [builder]() {
-        return std::unique_ptr<NexlorPlugin>(new TestLibrary(builder));
-    });
+    result.exitCode = Frontend::runProgram(static_cast<int>(words.size()), argv.data(), makeLibrary);
     std::fflush(stdout);
     std::fflush(stderr);
     result.out = testing::internal::GetCapturedStdout();
     result.err = testing::internal::GetCapturedStderr();
     return result;
+}
+
+RunResult World::run(std::vector<std::string> words, const TreeBuilder& builder)
+{
+    return runEntry(words, [builder]() { return std::unique_ptr<NexlorPlugin>(new TestLibrary(builder)); });
 }
 
 void World::startLogs()

@@ -86,6 +86,11 @@ struct RunResult {
     std::string err;
 };
 
+// Runs the real entry over `words` (the program's name first) with the
+// library objects `makeLibrary` makes, its output captured.
+RunResult runEntry(const std::vector<std::string>& words,
+                   const std::function<std::unique_ptr<NexlorPlugin>()>& makeLibrary);
+
 // A simulated machine with a log folder; runs the real entry with a
 // library object over `builder`'s tree.
 class World {

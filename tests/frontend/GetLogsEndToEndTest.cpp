@@ -54,19 +54,7 @@ protected:
     RunResult run(std::vector<std::string> words)
     {
         words.insert(words.begin(), "veldran");
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(&word[0]);
-        argv.push_back(nullptr);
-        RunResult result;
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        result.exitCode = Frontend::runProgram(static_cast<int>(words.size()), argv.data(),
-                                               [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
-        std::fflush(stdout);
-        std::fflush(stderr);
-        result.out = testing::internal::GetCapturedStdout();
-        result.err = testing::internal::GetCapturedStderr();
+        RunResult result = runEntry(words, [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
         UtilFreeHandleResources();
         return result;
     }

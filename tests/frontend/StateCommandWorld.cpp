@@ -139,28 +139,11 @@ void runLineCases(const std::vector<LineCase>& cases)
 
 RunResult StateWorld::run(std::vector<std::string> words, const TreeBuilder& builder)
 {
-    std::vector<std::vector<char>> storage;
-    std::vector<char*> argv;
-    for (const std::string& word : words) {
-        storage.emplace_back(word.begin(), word.end());
-        storage.back().push_back('\0');
-    }
-    for (auto& word : storage)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    RunResult result;
     std::shared_ptr<CallScript> recorder = script;
     std::shared_ptr<std::vector<LogicalDriveSpec>> handed = specs;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    result.exitCode = Frontend::runProgram(static_cast<int>(words.size()), argv.data(), [builder, recorder, handed]() {
+    return runEntry(words, [builder, recorder, handed]() {
         return std::unique_ptr<NexlorPlugin>(new StateRecordingLibrary(builder, recorder, handed));
     });
-    std::fflush(stdout);
-    std::fflush(stderr);
-    result.out = testing::internal::GetCapturedStdout();
-    result.err = testing::internal::GetCapturedStderr();
-    return result;
 }
 
 } // namespace FrontendTest
