@@ -1,5 +1,5 @@
 // Array and logical-drive creation on framework-family controllers over the
-// scripted framework module: the arguments from the spec, the capability
+// scripted framework module: the arguments from the drive description, the capability
 // walk, refusals that leave nothing behind, and the new array's device.
 #include "tests/RaidModel/Implementation/Qor/FrameworkSettingsWorld.h"
 
