@@ -14,9 +14,12 @@
 #include "operations/config/WriteClearRIS.h"
 #include "operations/config/WriteCreateLogicalDrive.h"
 #include "operations/config/WriteDeleteLogicalDrive.h"
+#include "operations/config/WriteDisableQBRMMode.h"
+#include "operations/config/WriteEnableQBRMMode.h"
 #include "operations/config/WriteManageAdvancedControllerParameters.h"
 #include "operations/config/WriteManageArrayAccelerator.h"
 #include "operations/config/WriteManageControllerParameters.h"
+#include "operations/config/WriteSetSEPConfigurationMode.h"
 #include "operations/config/WriteSetSEPZoning.h"
 #include "operations/config/WriteSetSpareMode.h"
 #include "operations/config/WriteUndo.h"
@@ -114,8 +117,8 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::ModRoot>, Root::ATTR_VALUE_TYPE_MOD_ROOT, Names::ModRoot::OPERATION_WRITE_SET_BOOT_DEVICE, ConstantWord::ModRoot, nullptr}, // 51 WriteSetBootDevice
     {&bindType<Schema::ModRoot>, Root::ATTR_VALUE_TYPE_MOD_ROOT, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_MODE_SERVER, ConstantWord::ArrayController, nullptr}, // 52 WriteSetEncryptionModeServer
     {&bindType<Schema::ModRoot>, Root::ATTR_VALUE_TYPE_MOD_ROOT, Names::ArrayController::OPERATION_WRITE_CLEAR_ENCRYPTION_MODE_SERVER, ConstantWord::ArrayController, nullptr}, // 53 WriteClearEncryptionModeServer
-    {&bindType<Schema::TapeDrive>, Tape::ATTR_VALUE_TYPE_TAPE_DRIVE, Names::TapeDrive::OPERATION_WRITE_DISABLE_QBRM_MODE, ConstantWord::TapeDrive, nullptr}, // 54 WriteDisableQBRMMode
-    {&bindType<Schema::TapeDrive>, Tape::ATTR_VALUE_TYPE_TAPE_DRIVE, Names::TapeDrive::OPERATION_WRITE_ENABLE_QBRM_MODE, ConstantWord::TapeDrive, nullptr}, // 55 WriteEnableQBRMMode
+    {&bindType<Schema::TapeDrive>, Tape::ATTR_VALUE_TYPE_TAPE_DRIVE, Names::TapeDrive::OPERATION_WRITE_DISABLE_QBRM_MODE, ConstantWord::TapeDrive, &creatorOf<Operations::WriteDisableQBRMMode>}, // 54 WriteDisableQBRMMode
+    {&bindType<Schema::TapeDrive>, Tape::ATTR_VALUE_TYPE_TAPE_DRIVE, Names::TapeDrive::OPERATION_WRITE_ENABLE_QBRM_MODE, ConstantWord::TapeDrive, &creatorOf<Operations::WriteEnableQBRMMode>}, // 55 WriteEnableQBRMMode
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE, ConstantWord::Array, nullptr}, // 56 WriteConfigureUnusedSpace
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE, ConstantWord::Array, &creatorOf<Operations::WriteCreateLogicalDrive>}, // 57 WriteCreateLogicalDrive
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, ConstantWord::Array, nullptr}, // 58 WriteCreateCachingLogicalDrive
@@ -178,7 +181,7 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, ConstantWord::ArrayController, nullptr}, // 115 WriteSetEncryptionEncode
     {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, ConstantWord::ArrayController, nullptr}, // 116 WriteSetEncryptionDisableOnUnit
     {&bindType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, Names::SEP::OPERATION_READ_SEP_CONFIGURATION_MODE, ConstantWord::SEP, nullptr}, // 117 ReadSEPConfigurationMode
-    {&bindType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, Names::SEP::OPERATION_WRITE_SET_SEP_CONFIGURATION_MODE, ConstantWord::SEP, nullptr}, // 118 WriteSetSEPConfigurationMode
+    {&bindType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, Names::SEP::OPERATION_WRITE_SET_SEP_CONFIGURATION_MODE, ConstantWord::SEP, &creatorOf<Operations::WriteSetSEPConfigurationMode>}, // 118 WriteSetSEPConfigurationMode
     {&bindType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, Names::SEP::OPERATION_READ_SEP_ZONING, ConstantWord::SEP, nullptr}, // 119 ReadSEPZoning
     {&bindType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, Names::SEP::OPERATION_WRITE_SET_SEP_ZONING, ConstantWord::SEP, &creatorOf<Operations::WriteSetSEPZoning>}, // 120 WriteSetSEPZoning
 };

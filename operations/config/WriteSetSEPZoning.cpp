@@ -1,20 +1,14 @@
 #include "operations/config/WriteSetSEPZoning.h"
 
+#include "operations/config/SEPSupportFilter.h"
 #include "operations/config/SEPZoningVocabulary.h"
-#include "core/Filter.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/DeviceCommandReturn.h"
 #include "transport/EnclosureCommands.h"
 
 namespace Operations {
 
-namespace {
-
 using namespace Interface::ConfigMod::SEP;
-
-constexpr const char* SepType = "ATTR_VALUE_TYPE_SEP";
-
-} // namespace
 
 std::string WriteSetSEPZoning::nameImpl() const { return OPERATION_WRITE_SET_SEP_ZONING; }
 
@@ -57,20 +51,7 @@ Common::shared_ptr<Core::Capability> WriteSetSEPZoning::getCapabilityPtr(Common:
 
 Common::shared_ptr<Core::Filter> WriteSetSEPZoning::pFilterImpl() const
 {
-    class WriteSetSEPZoningFilter : public Core::Filter {
-    public:
-        Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
-        {
-            Core::FilterReturn result;
-            if (!device || device->getValueFor("ATTR_NAME_TYPE") != SepType)
-                return result;
-            const Schema::SEP* sep = dynamic_cast<const Schema::SEP*>(device.get());
-            if (sep == nullptr || !sep->SupportSEPZoning())
-                result = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE";
-            return result;
-        }
-    };
-    return Common::shared_ptr<Core::Filter>(new WriteSetSEPZoningFilter());
+    return Common::shared_ptr<Core::Filter>(new SEPSupportFilter(&Schema::SEP::SupportSEPZoning));
 }
 
 } // namespace Operations

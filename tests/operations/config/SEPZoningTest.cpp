@@ -1,7 +1,7 @@
 #include "core/Filter.h"
 #include "operations/config/SEPZoningVocabulary.h"
 #include "operations/config/WriteSetSEPZoning.h"
-#include "tests/operations/info/ControllerProfile.h"
+#include "tests/operations/config/EnclosureProcessorRig.h"
 #include "tests/operations/info/PolicyTestSupport.h"
 #include "transport/EnclosureCommands.h"
 
@@ -16,33 +16,19 @@ namespace {
 // An enclosure processor that keeps the zoning state its BMIC-form zoning
 // write sets (CDB 27h, byte 6 10h) and answers it to the zoning read (26h,
 // byte 6 11h).
-struct ZoningEnclosure {
-    explicit ZoningEnclosure(Sim::Kernel& kernel) : tree(kernel)
+struct ZoningEnclosure : ConfigTest::EnclosureProcessorRig {
+    explicit ZoningEnclosure(Sim::Kernel& kernel) : EnclosureProcessorRig(kernel, "VX-ENCL-ZN10    ", "3.1")
     {
-        target->on(0x27, [this](const Sim::ScsiExchange& exchange) {
-            writes.push_back(exchange);
-            if (refuse) {
-                Sim::ScsiAnswer answer;
-                answer.status = 2;
-                answer.sense = Sim::fixedSense(5, 0x24, 0);
-                return answer;
-            }
+        accepted = [this](const Sim::ScsiExchange& exchange) {
             if (exchange.cdb.size() > 6 && exchange.cdb[6] == 0x10)
                 state = exchange.cdb[2];
-            return Sim::ScsiAnswer();
-        });
+        };
         target->on(0x26, [this](const Sim::ScsiExchange& exchange) {
             Sim::ScsiAnswer answer;
             if (exchange.cdb.size() > 6 && exchange.cdb[6] == 0x11)
                 answer.dataIn = {state, 0};
             return answer;
         });
-        tree.rig.model->attachLun(Sim::Address8{0x20, 0, 0, 0x40, 0, 0, 0, 0}, target);
-        sep = SchemaTest::attach(tree.controller->getDevicePtr(),
-                                 SchemaTest::make<Schema::SEP>(TransportTest::handleWith(
-                                     {{3, "/sys/c0"}, {4, "/dev/cciss/c0d0"}, {20, "0"}, {21, "CISS:2000004000000000"}})));
-        sep->Receive(Core::Attribute("ATTR_NAME_PRODUCT_ID", "VX-ENCL-ZN10    "));
-        sep->Receive(Core::Attribute("ATTR_NAME_FIRMWARE_REVISION", "3.1"));
     }
     Core::OperationReturn perform(const char* value)
     {
@@ -62,12 +48,7 @@ struct ZoningEnclosure {
         return buffer.bytes[0] == 0x02 && buffer.bytes[1] == 0x00;
     }
 
-    InfoTest::ControllerTree tree;
-    std::shared_ptr<Sim::ScriptedTarget> target = std::make_shared<Sim::ScriptedTarget>();
-    Common::shared_ptr<Schema::SEP> sep;
-    std::vector<Sim::ScsiExchange> writes;
     uint8_t state = 0;
-    bool refuse = false;
 };
 
 class SEPZoning : public ::testing::Test {
