@@ -19,6 +19,8 @@
 #include "operations/config/WriteManageAdvancedControllerParameters.h"
 #include "operations/config/WriteManageArrayAccelerator.h"
 #include "operations/config/WriteManageControllerParameters.h"
+#include "operations/config/WriteSetBootController.h"
+#include "operations/config/WriteSetBootVolume.h"
 #include "operations/config/WriteSetSEPConfigurationMode.h"
 #include "operations/config/WriteSetSEPZoning.h"
 #include "operations/config/WriteSetSpareMode.h"
@@ -75,8 +77,8 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS, ConstantWord::ArrayController, &creatorOf<Operations::WriteManageAdvancedControllerParameters>}, // 9 WriteManageAdvancedControllerParameters
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR, ConstantWord::ArrayController, &creatorOf<Operations::WriteManageArrayAccelerator>}, // 10 WriteManageArrayAccelerator
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS, ConstantWord::ArrayController, &creatorOf<Operations::WriteManageControllerParameters>}, // 11 WriteManageControllerParameters
-    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_BOOT_VOLUME, ConstantWord::ArrayController, nullptr}, // 12 WriteSetBootVolume
-    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_BOOT_CONTROLLER, ConstantWord::ArrayController, nullptr}, // 13 WriteSetBootController
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_BOOT_VOLUME, ConstantWord::ArrayController, &creatorOf<Operations::WriteSetBootVolume>}, // 12 WriteSetBootVolume
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_BOOT_CONTROLLER, ConstantWord::ArrayController, &creatorOf<Operations::WriteSetBootController>}, // 13 WriteSetBootController
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_HBA_MODE, ConstantWord::ArrayController, nullptr}, // 14 WriteSetHBAMode
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_SPLIT_READCACHE, ConstantWord::Literal, nullptr}, // 15 WriteSetSplitReadCache
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_MANAGE_USER, ConstantWord::ArrayController, nullptr}, // 16 WriteSetEncryptionManageUser
@@ -113,7 +115,7 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, "OPERATION_WRITE_UNDO", ConstantWord::Literal, &creatorOf<Operations::WriteUndo>}, // 47 WriteUndo
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, "OPERATION_WRITE_REDO", ConstantWord::Literal, &creatorOf<Operations::WriteRedo>}, // 48 WriteRedo
     {&bindType<Schema::Port>, PortType::ATTR_VALUE_TYPE_PORT, Names::Port::OPERATION_WRITE_SET_PORT_MODE, ConstantWord::Port, nullptr}, // 49 WriteSetPortMode
-    {&bindType<Schema::ModRoot>, Root::ATTR_VALUE_TYPE_MOD_ROOT, Names::ArrayController::OPERATION_WRITE_SET_BOOT_VOLUME, ConstantWord::ArrayController, nullptr}, // 50 WriteSetBootVolume
+    {&bindType<Schema::ModRoot>, Root::ATTR_VALUE_TYPE_MOD_ROOT, Names::ArrayController::OPERATION_WRITE_SET_BOOT_VOLUME, ConstantWord::ArrayController, &creatorOf<Operations::WriteSetBootVolume>}, // 50 WriteSetBootVolume
     {&bindType<Schema::ModRoot>, Root::ATTR_VALUE_TYPE_MOD_ROOT, Names::ModRoot::OPERATION_WRITE_SET_BOOT_DEVICE, ConstantWord::ModRoot, nullptr}, // 51 WriteSetBootDevice
     {&bindType<Schema::ModRoot>, Root::ATTR_VALUE_TYPE_MOD_ROOT, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_MODE_SERVER, ConstantWord::ArrayController, nullptr}, // 52 WriteSetEncryptionModeServer
     {&bindType<Schema::ModRoot>, Root::ATTR_VALUE_TYPE_MOD_ROOT, Names::ArrayController::OPERATION_WRITE_CLEAR_ENCRYPTION_MODE_SERVER, ConstantWord::ArrayController, nullptr}, // 53 WriteClearEncryptionModeServer
