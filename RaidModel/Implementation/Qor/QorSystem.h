@@ -7,15 +7,22 @@
 // previous tree holds open takes over that open handle.
 #pragma once
 
+#include "RaidLib/LogicalDriveSpec.h"
 #include "RaidLib/Ret.h"
+#include "RaidModel/Interface/ModelEnums.h"
 #include "RaidModel/Interface/System.h"
 #include "common/List.h"
 #include "common/SharedPtr.h"
 #include "fsaapi/core/FsaAdapterEnum.h"
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
+class Adapter;
+class HardDrive;
+class LogicalDrive;
 class Nexlor;
 class QorAdapter;
 
@@ -83,6 +90,97 @@ public:
     // Starts the framework modules the back end relies on and enables the
     // framework operations it uses.
     static void RegisterOperations();
+
+    // --- configuration playback (the live System applies a saved one) ---
+    // Compares the saved tree `parsed` with `live` (this system) controller
+    // by controller and applies the saved settings, arrays, logical drives
+    // and drive settings, appending its lines to the file `logFile`.
+    // 0 applied; -200 applied, a reboot is needed; -9 a failure passed over
+    // by the force option; -1 a check failed; -2 an input refused; -3 no
+    // log; otherwise the Ret of the operation that stopped it.
+    Ret compareConfig(Nexlor* library, SystemInterface& parsed, SystemInterface& live, char* logFile,
+                      EnumForceOption force, bool slotIDFlag) override;
+    // Rewrites the channel and device numbers of the saved drives and
+    // members from the live drives at the same enclosure and slot; false
+    // stops the playback.
+    bool assignDeviceIDfromSlotID(System& saved, System& live);
+    // The log's time stamp: 26 characters (asctime's text, its newline
+    // blanked, blank-padded) into `text` (27 bytes at least); an earlier
+    // stamp stays when the local time cannot be had.
+    char* getTime(char* text);
+    void closeFileHandle(FILE* file);
+
+    // --- the RAID and space arithmetic of the logical drives playback
+    // creates on firmware-API controllers; sizes are 512-byte sectors.
+    // The small result codes: ---
+    enum SpecCode {
+        SpecOk = 0,
+        SpecNotAllowed = 1,      // drive count or RAID level
+        SpecNoHole = 2,          // a member lacks a large enough hole
+        SpecTooSmall = 3,        // the working size
+        SpecBadMember = 4,       // missing or unusable
+        SpecStripeLimit = 5,     // RAID-6 stripe limit
+        SpecMixedInterfaces = 6,
+        SpecNeeds64Bit = 7,
+        SpecTooManyChunks = 8,
+        SpecNoController = 9,
+        SpecShortChunkList = -30,
+    };
+    // The saved size in MB (0), GB (1) or TB (2) plus 10 MB into m_userSize;
+    // false for another unit.
+    bool sizeInSectors(unsigned long long size, int unit);
+    static unsigned int getMinimumDriveCount(EnumRaidLevel level);
+    static void get_raid6_params(unsigned long params[3], unsigned int driveCount, EnumRaidLevel level);
+    static int set_raid6_chunksize(unsigned long long targetSize, unsigned long long& chunkSize,
+                                   unsigned int driveCount, EnumRaidLevel level);
+    static int check_raid6_limits(unsigned int driveCount, EnumStripeSize stripeSize, EnumRaidLevel level);
+    // m_chunkSize for `level` from m_userSize and m_driveCount.
+    int chunkSizeForLevel(EnumRaidLevel level);
+    // Rounds `chunk` up to the working stripe.
+    unsigned long long alignToStripe(unsigned long long chunk) const;
+    int setSpannedArrays();
+    void configEnclRedundancy(Adapter* adapter);
+    // `members`: channel and device ids in pairs; false at a repeated
+    // member.
+    bool buildChunkSpec(LogicalDrive* saved, std::vector<unsigned long> members, int unused,
+                        unsigned int& driveCount);
+    int initHDFreeSpace(Adapter* adapter);
+    unsigned long long findChunk(HardDrive* drive, ChunkSpec& chunk, unsigned long long chunkSize);
+    unsigned long long findMaxChunk(HardDrive* drive, ChunkSpec& chunk);
+    int findChunkSpace(Adapter* adapter, unsigned long long& chunkSize, EnumRaidLevel raidLevel,
+                       int numberDrives);
+    int findVolumeChunkSpace(Adapter* adapter, unsigned long long totalSize);
+    int findJBODPromoteChunkSpace(Adapter* adapter, unsigned long long unused);
+
+    // --- creation specifications of saved logical drives ---
+    Ret createLogical(Adapter* adapter, LogicalDrive* saved);
+    Ret createUserSizeLogical(Adapter* adapter, LogicalDrive* saved);
+    int buildLogicalDriveSpec(Adapter* adapter, LogicalDrive* saved, unsigned int& driveCount);
+    int buildRaidVolumeSpec(Adapter* adapter, Nexlor* library);
+    std::string buildLogicalDriveName(Adapter* adapter);
+
+    // The working state of one playback, read and set by its steps.
+    unsigned long long m_userSize = 0;
+    int m_stripeSize = 0;
+    EnumRaidLevel m_raidLevel = RAID_0;
+    unsigned int m_driveCount = 0;
+    int m_numSpans = 0;
+    bool m_spanned = false;
+    bool m_promoteJBOD = false;
+    unsigned long long m_chunkSize = 0;
+    std::unique_ptr<LogicalDriveSpec> m_spec;
+    bool m_hasLdName = false;
+    std::string m_ldName;
+    Nexlor* m_library = nullptr;
+    FILE* m_playbackLog = nullptr;
+    // The force option (0 none, 1 FORCE ALL, 2 FORCE LOGICALSIZE), the
+    // failure-passed-over and NCQ-changed flags, the saved second-level
+    // drives of the RAID volume being created and the stamp buffer.
+    int m_force = 0;
+    bool m_retFlag = false;
+    bool m_ncqFlag = false;
+    std::vector<LogicalDrive*> m_logicalNumVector;
+    char m_timeEntry[27] = {};
 
 private:
     // Firmware-API discovery of the records, numbered from the framework's

@@ -1,0 +1,65 @@
+// One configuration playback on the live QorSystem: the phases that apply
+// a saved controller to the live controller of the same number (controller
+// settings, arrays and logical drives, drive settings, matching drives by
+// enclosure and slot), the force option's passing over of failures, and
+// the playback log's line formats. The working state lives in the system.
+#pragma once
+
+#include "RaidLib/Ret.h"
+
+#include <cstdint>
+#include <string>
+
+class Adapter;
+class QorSystem;
+class System;
+
+class QorPlayback {
+public:
+    QorPlayback(QorSystem& system, System& saved, System& live, Ret& result)
+        : system_(system), saved_(saved), live_(live), result_(result)
+    {
+    }
+
+    // --- phases; each answers false when the playback stops, with the
+    // reason in the result ---
+    bool applyFirstSettings(Adapter& saved, Adapter& live);
+    bool applySecondSettings(Adapter& saved, Adapter& live);
+    // The saved arrays (framework family) or logical drives (firmware API)
+    // on the live controllers with the saved controller's number.
+    bool createArrays(Adapter& saved);
+    bool createLogicalDrives(Adapter& saved);
+    bool applyDriveSettings(Adapter& saved, Adapter& live);
+    bool placeDrivesBySlot();
+
+    // A failure: passed over (retFlag set, true) when the force option in
+    // force is one of those that pass it, else false.
+    bool passOver(bool underForceAll, bool underLogicalSize);
+
+    // --- the log: a time stamp, three blanks and the line; each with its
+    // debug line (`debug` null: the log text) ---
+    void lineF1(const char* text, const char* debug = nullptr);
+    void lineF2(uint64_t controller, const char* text, bool blankBeforeEnd, const char* debug = nullptr);
+    void lineF3(const char* text, uint64_t controller, const char* debug = nullptr);
+    void lineF4(uint64_t controller, const char* kind, uint64_t object, const char* text, bool blankBeforeEnd,
+                const char* debug = nullptr);
+    void lineF5(uint64_t controller, uint64_t volume, uint64_t secondLevel, const char* text,
+                const char* debug = nullptr);
+    void lineF6(uint64_t controller, uint64_t array, uint64_t device, const char* text, const char* debug = nullptr);
+    void lineF7(uint64_t controller, const char* first, const char* live, const char* second, const char* saved,
+                const char* debug);
+    // A line of a format of its own, already built after the stamp.
+    void lineAfterStamp(const std::string& rest, const std::string& debug);
+
+    Ret& result() { return result_; }
+    QorSystem& system() { return system_; }
+
+private:
+    const char* stamp();
+    void debugLine(const std::string& text);
+
+    QorSystem& system_;
+    System& saved_;
+    System& live_;
+    Ret& result_;
+};
