@@ -12,6 +12,7 @@
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/config/ReadBMICData.h"
 #include "operations/config/WriteClearRIS.h"
+#include "operations/config/WriteCreateCachingLogicalDrive.h"
 #include "operations/config/WriteCreateLogicalDrive.h"
 #include "operations/config/WriteDeleteLogicalDrive.h"
 #include "operations/config/WriteDisableQBRMMode.h"
@@ -123,7 +124,7 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::TapeDrive>, Tape::ATTR_VALUE_TYPE_TAPE_DRIVE, Names::TapeDrive::OPERATION_WRITE_ENABLE_QBRM_MODE, ConstantWord::TapeDrive, &creatorOf<Operations::WriteEnableQBRMMode>}, // 55 WriteEnableQBRMMode
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE, ConstantWord::Array, nullptr}, // 56 WriteConfigureUnusedSpace
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE, ConstantWord::Array, &creatorOf<Operations::WriteCreateLogicalDrive>}, // 57 WriteCreateLogicalDrive
-    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, ConstantWord::Array, nullptr}, // 58 WriteCreateCachingLogicalDrive
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, ConstantWord::Array, &creatorOf<Operations::WriteCreateCachingLogicalDrive>}, // 58 WriteCreateCachingLogicalDrive
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_REMOVE_ARRAY_GAPS, ConstantWord::Array, nullptr}, // 59 WriteRemoveArrayGaps
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES, ConstantWord::Array, nullptr}, // 60 WriteAlignLogicalDrives
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_DELETE_ARRAY, ConstantWord::Array, nullptr}, // 61 WriteDeleteArray
@@ -150,7 +151,7 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_SPARE_MODE, ConstantWord::ArrayController, &creatorOf<Operations::WriteSetSpareMode>}, // 82 WriteSetSpareMode
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, ConstantWord::PhysicalDrive, nullptr}, // 83 WriteEraseDrive
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_FLUSH_DISABLE_CACHE, ConstantWord::ArrayController, nullptr}, // 84 WriteFlushDisableCache
-    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, ConstantWord::Array, nullptr}, // 85 WriteCreateCachingLogicalDrive
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, ConstantWord::Array, &creatorOf<Operations::WriteCreateCachingLogicalDrive>}, // 85 WriteCreateCachingLogicalDrive
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_DELETE_LOGICAL_DRIVE, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteDeleteLogicalDrive>}, // 86 WriteDeleteLogicalDrive
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 87 WriteEnableErasedDrive
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, ConstantWord::PhysicalDrive, nullptr}, // 88 WriteEraseDrive

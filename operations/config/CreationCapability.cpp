@@ -12,6 +12,7 @@
 #include "core/Capability.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
+#include "operations/config/CreationCapabilityPieces.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/ArrayController.h"
 #include "schema/ControllerFinders.h"
@@ -30,30 +31,16 @@ namespace {
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 using PolicyCapability::addInstance;
 using PolicyCapability::closedStringClass;
+using namespace CreationCapabilityPieces;
 using Capability = Common::shared_ptr<Core::Capability>;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 
 constexpr const char* DefaultName = "ATTR_NAME_DEFAULT_VALUE";
 constexpr const char* DefaultTrue = "ATTR_VALUE_DEFAULT_VALUE_TRUE";
-constexpr const char* AttributeName = "ATTR_NAME_ATTRIBUTE_NAME";
 constexpr const char* RaidName = "ATTR_NAME_RAID";
 constexpr const char* StripeName = "ATTR_NAME_STRIPE_SIZE";
 constexpr unsigned short DefaultBlockSize = 512;
 constexpr uint8_t LastParityGroupCount = 255;
-
-Capability openClass(const char* name, const char* type, const std::string& maximum, const std::string& minimum)
-{
-    Capability node(new CapabilityClass(name, type, "ATTR_VALUE_CARDINALITY_SINGLE", "ATTR_VALUE_ACTION_ABSOLUTE",
-                                        "ATTR_VALUE_INSTANCE_RANGE_OPEN"));
-    node->Receive(Core::Attribute("ATTR_NAME_MAXIMUM_VALUE", maximum));
-    node->Receive(Core::Attribute("ATTR_NAME_MINIMUM_VALUE", minimum));
-    return node;
-}
-
-Capability instanceOf(const std::string& value, bool isDefault)
-{
-    return Capability(new CapabilityInstance(value, isDefault, false));
-}
 
 // A closed class whose first value listed at `standard` is the default.
 Capability listed(const char* name, std::initializer_list<const char*> values, std::size_t standard)
@@ -65,48 +52,12 @@ Capability listed(const char* name, std::initializer_list<const char*> values, s
     return node;
 }
 
-bool hasDefaultChild(const Core::Capability& node)
-{
-    for (auto it = node.beginChild(); it != node.endChild(); ++it)
-        if ((*it)->hasAttributeAndIs(DefaultName, DefaultTrue))
-            return true;
-    return false;
-}
-
-void markLastDefault(Core::Capability& node)
-{
-    if (node.beginChild() != node.endChild())
-        (*std::prev(node.endChild()))->Receive(Core::Attribute(DefaultName, DefaultTrue));
-}
-
-// The first direct child class of `node` for `argument`.
-Capability childClass(const Core::Capability& node, const char* argument)
-{
-    for (auto it = node.beginChild(); it != node.endChild(); ++it)
-        if (*it && (*it)->hasAttributeAndIs(AttributeName, argument))
-            return *it;
-    return Capability();
-}
-
 bool isOneOf(const std::string& value, std::initializer_list<const char*> values)
 {
     for (const char* v : values)
         if (value == v)
             return true;
     return false;
-}
-
-// The RAID class of the controller's information read, or null when the
-// storage system is no array controller or does not offer that read.
-Capability controllerRaidClass(const DevicePtr& storage)
-{
-    if (!storage || !storage->hasAttributeAndIs(ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"))
-        return Capability();
-    const Common::shared_ptr<Core::DeviceOperation> read = storage->getOperation("OPERATION_READ_ARRAY_CONTROLLER_INFO");
-    if (!read)
-        return Capability();
-    const Capability menu = read->getCapabilityPtr(storage);
-    return menu ? childClass(*menu, RaidName) : Capability();
 }
 
 } // namespace

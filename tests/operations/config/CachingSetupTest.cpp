@@ -5,7 +5,7 @@
 // arguments refused before anything is sent, and a caching drive bound to
 // its data drive, or taken back when the binding fails.
 #include "operations/config/WriteCreateLogicalDrive.h"
-#include "tests/operations/config/CreationRig.h"
+#include "tests/operations/config/CachingControllerRig.h"
 
 #include <gtest/gtest.h>
 
@@ -15,41 +15,7 @@ using ConfigTest::Attributes;
 using ConfigTest::CreationRig;
 using Create = Operations::WriteCreateLogicalDrive;
 using Algorithm = SetSSDCacheConfigCreate::eCachingAlgorithm;
-
-uint32_t le32(const std::vector<uint8_t>& b, std::size_t at)
-{
-    return static_cast<uint32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24));
-}
-uint16_t le16(const std::vector<uint8_t>& b, std::size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
-void putLe16(std::vector<uint8_t>& b, std::size_t at, uint16_t v)
-{
-    b[at] = static_cast<uint8_t>(v);
-    b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-void putLe32(std::vector<uint8_t>& b, std::size_t at, uint32_t v)
-{
-    putLe16(b, at, static_cast<uint16_t>(v));
-    putLe16(b, at + 2, static_cast<uint16_t>(v >> 16));
-}
-
-// A cache status of `length` bytes, every byte distinct enough to show
-// that it passes through, with the fields given.
-std::vector<uint8_t> cacheStatus(uint32_t map, uint8_t disableFlag, uint32_t cacheFlags = 0, std::size_t length = 512,
-                                 uint16_t extendedOffset = 0)
-{
-    std::vector<uint8_t> status(length);
-    for (std::size_t i = 0; i < length; ++i)
-        status[i] = static_cast<uint8_t>(i * 31 + 7);
-    putLe32(status, 0, map);
-    putLe16(status, 4, 300);
-    putLe16(status, 6, 200);
-    status[8] = disableFlag;
-    putLe16(status, 9, extendedOffset);
-    putLe32(status, 16, static_cast<uint32_t>(length));
-    putLe32(status, 32, cacheFlags);
-    putLe16(status, 38, 500);
-    return status;
-}
+using namespace ConfigTest::CachingController;
 
 // A creation whose caching members the test sets.
 class CachingCreate : public ConfigTest::CreateOperation {
@@ -58,20 +24,6 @@ public:
     void primaryByArgument() { m_bPrimaryLunFromArgument = true; }
 };
 
-// The controller's caching table: algorithm type 2 in entry 0 with 16
-// bytes per cache line after a 1000-byte header, cache lines of 2^20
-// blocks over data lines of 2^24.
-Attributes cachingController(const std::string& memory = "100000000", const std::string& version = "2")
-{
-    return {{"ATTR_NAME_SSD_CACHING_VERSION", version},
-            {"ATTR_NAME_SSD_CACHING_ALGO0_TYPE", "2"},
-            {"ATTR_NAME_SSD_CACHING_ALGO0_FIXED_HEADER_SIZE", "1000"},
-            {"ATTR_NAME_SSD_CACHING_ALGO0_BYTES_PER_CACHE_LINE", "16"},
-            {"ATTR_NAME_SSD_CACHING_ALGO0_DATAVOLS_PER_CACHEVOL", "1"},
-            {"ATTR_NAME_SSD_CACHING_ALGO0_TEMBRAVOL_BITS", "20"},
-            {"ATTR_NAME_SSD_CACHING_ALGO0_MAXDATAVOL_BITS", "24"},
-            {"ATTR_NAME_SSD_CACHING_MEMORY_AVAILABLE", memory}};
-}
 
 TEST(CachingLimits, FromTheControllersAlgorithmTable)
 {

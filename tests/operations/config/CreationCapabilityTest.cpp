@@ -4,7 +4,6 @@
 // sectors value, the masking and experimental switches, the encryption
 // choices, the accelerator and the trees of storage systems that offer no
 // RAID menu.
-#include "operations/info/ReadArrayControllerInfo.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/CreationRig.h"
 #include "transport/GlobalCapabilityMaskClass.h"
@@ -28,20 +27,6 @@ const std::string Leading[] = {"ATTR_NAME_AUTO_REENUMERATE: YES NO(d)",
 const Attributes Parity = {{"ATTR_NAME_IS_QVG_SUPPORTED", "ATTR_VALUE_IS_QVG_SUPPORTED_TRUE"},
                            {"ATTR_NAME_MPG_SUPPORTED", "ATTR_VALUE_MPG_SUPPORTED_TRUE"}};
 
-// A pass that only lists the device's read operations: nothing is
-// performed, nothing below it visited or removed.
-struct ListReadsOnly : Core::Device::ReenumeratePredicate {
-    bool canPerformAssociateFor(Common::shared_ptr<Core::Device>, const std::string&) const override { return false; }
-    bool canPerformDiscoverFor(Common::shared_ptr<Core::Device>, const std::string&) const override { return false; }
-    bool canPerformReadFor(Common::shared_ptr<Core::Device>, const std::string&) const override { return false; }
-    bool canReenumerateChildrenFor(Common::shared_ptr<Core::Device>, bool) const override { return false; }
-    bool canRegisterWriteOperationsFor(Common::shared_ptr<Core::Device>, const std::string&) const override
-    {
-        return false;
-    }
-    bool canRemoveStaleChildrenFor(Common::shared_ptr<Core::Device>) const override { return false; }
-};
-
 // A controller whose information read is offered, so that its RAID menu
 // is there for the creation's capability.
 struct CapabilityRig : ConfigTest::CreationRig {
@@ -49,11 +34,7 @@ struct CapabilityRig : ConfigTest::CreationRig {
     {
         if (!menu)
             return;
-        Core::OperationList& enabled = DeviceOperationRegistry<Schema::ArrayController>::sm_operations;
-        const Core::OperationList saved = enabled;
-        enabled.push_back(Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadArrayControllerInfo()));
-        controller->Reenumerate(ListReadsOnly());
-        enabled = saved;
+        offerControllerMenu();
     }
     ~CapabilityRig()
     {

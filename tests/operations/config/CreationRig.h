@@ -6,7 +6,9 @@
 // configuration what the next sense of that number answers.
 #pragma once
 
+#include "core/OperationRegistry.h"
 #include "operations/config/WriteCreateLogicalDrive.h"
+#include "operations/info/ReadArrayControllerInfo.h"
 #include "schema/Encryption.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "transport/WireBytes.h"
@@ -25,6 +27,20 @@ constexpr uint16_t ExtendedSparePosition = 340;
 class CreateOperation : public Operations::WriteCreateLogicalDrive {
 public:
     void caching(bool on) { m_bCachingLogicalDrive = on; }
+};
+
+// A pass that only lists the device's read operations: nothing is
+// performed, nothing below it visited or removed.
+struct ListReadsOnly : Core::Device::ReenumeratePredicate {
+    bool canPerformAssociateFor(Common::shared_ptr<Core::Device>, const std::string&) const override { return false; }
+    bool canPerformDiscoverFor(Common::shared_ptr<Core::Device>, const std::string&) const override { return false; }
+    bool canPerformReadFor(Common::shared_ptr<Core::Device>, const std::string&) const override { return false; }
+    bool canReenumerateChildrenFor(Common::shared_ptr<Core::Device>, bool) const override { return false; }
+    bool canRegisterWriteOperationsFor(Common::shared_ptr<Core::Device>, const std::string&) const override
+    {
+        return false;
+    }
+    bool canRemoveStaleChildrenFor(Common::shared_ptr<Core::Device>) const override { return false; }
 };
 
 struct CreationRig : ControllerRig {
@@ -58,6 +74,18 @@ struct CreationRig : ControllerRig {
         reply[154] = static_cast<uint8_t>(extendedCount);
         reply[155] = static_cast<uint8_t>(extendedCount >> 8);
         bmic->setBlock(0x11, reply);
+    }
+
+    // Offers the controller's information read on the controller, so that
+    // its RAID menu is there for the creation capabilities; the type's
+    // operation list is put back at once.
+    void offerControllerMenu()
+    {
+        Core::OperationList& enabled = DeviceOperationRegistry<Schema::ArrayController>::sm_operations;
+        const Core::OperationList saved = enabled;
+        enabled.push_back(Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadArrayControllerInfo()));
+        controller->Reenumerate(ListReadsOnly());
+        enabled = saved;
     }
 
     // A data array over `drives` with room for drives of `freeBlocks`
