@@ -1,0 +1,59 @@
+// Makes a new, empty array of a controller from drives named by their
+// unique identifiers. Nothing is sent to the controller: the drives are
+// checked to form one array (one interface, one recording mode, SSDs only
+// for a caching array, no SAS drive where the controller refuses them),
+// marked as data drives in the tree, and a new array device over them
+// joins the controller's children. The array reaches the controller with
+// its first logical drive, which the caller creates on it next.
+//
+// CreateArray builds such an array object from a drive map without adding
+// it anywhere, for the transformations that need a new array of their own.
+#pragma once
+
+#include "core/CapabilityPublisher.h"
+#include "core/DeviceOperation.h"
+#include "schema/ArrayController.h"
+#include "schema/DriveMap.h"
+#include "transport/BMICDevice.h"
+
+#include <string>
+
+namespace Operations {
+
+class WriteCreateArray : public Schema::VisitorArrayController,
+                         public Core::DeviceOperation,
+                         public Core::CapabilityPublisher {
+public:
+    WriteCreateArray() : Core::DeviceOperation(7) {}
+    ~WriteCreateArray() override = default;
+
+    // One "ATTR_NAME_UNIQUE_ID" argument (absolute action) per drive; on
+    // success "ATTR_NAME_ARRAY_NUMBER" names the new array.
+    Core::OperationReturn visit(Schema::ArrayController& controller) override;
+    // The unassigned drives that may be named, grouped by interface and
+    // recording mode, with the controller's drive count per array.
+    Common::shared_ptr<Core::Capability> getCapabilityPtr(Common::shared_ptr<Core::Device> device) override;
+    std::string nameImpl() const override;
+    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+
+    // The new array over `drives` of interface `interface` on `storage`,
+    // numbered after the arrays it has, in `newArray`; nothing built for an
+    // empty map. Fails with more drives than the controller takes per
+    // array.
+    static Core::OperationReturn CreateArray(bool caching, const PhysicalDriveMap& drives, const std::string& interface,
+                                             Common::shared_ptr<Core::Device> storage, const BMICDevice& transport,
+                                             Common::shared_ptr<Core::Device>& newArray);
+
+    // A drive map sized for the controller's physical units.
+    static PhysicalDriveMap physicalDriveMapFor(const BMICDevice& transport);
+
+protected:
+    Core::OperationReturn visit(Core::Device& device, const BMICDevice& transport);
+
+    // Set for the caching-array creation: SSDs only, and the new array is
+    // a cache array.
+    bool m_bCachingArray = false;
+};
+
+} // namespace Operations
