@@ -86,6 +86,19 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
         srb.u32(reply + 4, 0x20); // selection time-out
         return 0;
     }
+    uint32_t queuedStatus = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!pendingSrbStatus.empty()) {
+            queuedStatus = pendingSrbStatus.front();
+            pendingSrbStatus.pop_front();
+        }
+    }
+    if (queuedStatus != 0) {
+        srb.u32(reply + 4, queuedStatus);
+        if (queuedStatus != 1 && (queuedStatus & 0x80) == 0)
+            return 0;
+    }
     ScsiExchange exchange;
     exchange.via = "srb";
     exchange.cdb = record.cdb;

@@ -9,6 +9,7 @@
 #include "tests/sim/AacAdapter.h"
 #include "tests/sim/StorageModel.h"
 
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -31,6 +32,11 @@ public:
     // The firmware status and SRB status of every reply (0 and 1: success).
     uint32_t firmwareStatus = 0;
     uint32_t srbStatus = 1;
+    // SRB statuses for the next SRBs to a device, one each, in place of
+    // srbStatus (0: srbStatus). A queued status other than 1 without the
+    // sense-valid bit (0x80) ends the SRB before it reaches the device; one
+    // with the bit reaches it and returns the device's status and sense.
+    std::deque<uint32_t> pendingSrbStatus;
 
 private:
     int answer(Aac::Bytes record, int& error);

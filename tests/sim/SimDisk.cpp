@@ -123,6 +123,8 @@ ScsiAnswer SimDisk::answer(const ScsiExchange& exchange)
         return lookUp(diagnosticPages, cdb.size() > 2 ? cdb[2] : uint8_t(0));
     case 0x85: // ATA PASS-THROUGH (16)
         return answerAta(exchange);
+    case 0xA1: // ATA PASS-THROUGH (12)
+        return answerAta12(exchange);
     default:
         return illegalRequest();
     }
@@ -165,6 +167,29 @@ ScsiAnswer SimDisk::answerAta(const ScsiExchange& exchange)
         answer.sense[1] = 0x0B;
     }
     return answer;
+}
+
+ScsiAnswer SimDisk::answerAta12(const ScsiExchange& exchange)
+{
+    const std::vector<uint8_t>& cdb = exchange.cdb;
+    if (cdb.size() < 12)
+        return illegalRequest();
+    // Features, count, LBA low, mid and high, device and command move to
+    // their places in the 16-byte form (the extended bytes stay 0).
+    ScsiExchange wide = exchange;
+    wide.cdb.assign(16, 0);
+    wide.cdb[0] = 0x85;
+    wide.cdb[1] = cdb[1];
+    wide.cdb[2] = cdb[2];
+    wide.cdb[4] = cdb[3];
+    wide.cdb[6] = cdb[4];
+    wide.cdb[8] = cdb[5];
+    wide.cdb[10] = cdb[6];
+    wide.cdb[12] = cdb[7];
+    wide.cdb[13] = cdb[8];
+    wide.cdb[14] = cdb[9];
+    wide.cdb[15] = cdb[11];
+    return answerAta(wide);
 }
 
 ScsiAnswer SimDisk::answerAtaCommand(const ScsiExchange& exchange)

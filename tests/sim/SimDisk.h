@@ -3,7 +3,8 @@
 // pages, log pages, capacity and blocks, sense data, supported operation
 // codes, read and write buffers, diagnostic pages, sanitize; and, behind
 // ATA PASS-THROUGH (16), an ATA drive (identify data, logs, sanitize and
-// microcode download) answering with descriptor sense. Answers queued in
+// microcode download) answering with descriptor sense; ATA PASS-THROUGH
+// (12) reaches the same ATA drive. Answers queued in
 // `pending` go out first, one per command (faults, retries).
 #pragma once
 
@@ -68,6 +69,8 @@ protected:
 
 private:
     ScsiAnswer answerAta(const ScsiExchange& exchange);
+    // The 12-byte form, as its 16-byte equivalent.
+    ScsiAnswer answerAta12(const ScsiExchange& exchange);
     ScsiAnswer answerAtaCommand(const ScsiExchange& exchange);
     ScsiAnswer answerBlocks(const ScsiExchange& exchange, uint64_t lba, uint32_t count, bool write);
 };

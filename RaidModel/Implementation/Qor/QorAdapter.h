@@ -20,6 +20,7 @@
 #include "fsaapi/drivesets/FsaDriveSets.h"
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -690,6 +691,21 @@ public:
     Ret getQORHistoryLogDictionary(unsigned int kind);
     void printSmartHistoryDataText(VStream* stream, unsigned int kind, char* buffer, unsigned int length);
     void printSmartHistoryDataCSV(VStream* stream, unsigned int kind, char* buffer, unsigned int length);
+
+    // --- the controller statistics log (log type 9), both families ---
+public:
+    // Format 0 writes XML into `xml`, 1 CSV into `csv`, 2 both; each text
+    // ends with a NUL and its length goes to the matching size. A wanted
+    // stream that is null is refused (-2); any other format writes nothing.
+    Ret getAdapterStatsLog(VStream* xml, VStream* csv, int format, unsigned long* xmlSize, unsigned long* csvSize);
+
+private:
+    std::string statsLogXmlHeader(std::time_t now) const;
+    std::string statsLogCsvHeader(std::time_t now, bool blankAfterTitle) const;
+    void frameworkStatsLog(VStream* xml, VStream* csv, unsigned long* xmlSize, unsigned long* csvSize,
+                           std::time_t now, Ret& ret);
+    void firmwareStatsLog(char* buffer, unsigned long size, int format, VStream* xml, VStream* csv,
+                          unsigned long* xmlSize, unsigned long* csvSize, std::time_t now, Ret& ret);
 
     // --- the SAS drives' health report from their log pages ---
 public:

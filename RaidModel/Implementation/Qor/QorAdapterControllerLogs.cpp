@@ -86,6 +86,8 @@ Ret QorAdapter::readControllerLog(EnumLogTypeRequest type, VStream& stream, unsi
         return getAdapterCacheLog(&stream, &size, ldIndex, type);
     case HardwareLog:
         return getHardwareLog(stream, size, hw);
+    case StatisticsLog:
+        return getAdapterStatsLog(&stream, nullptr, 0, &size, nullptr);
     default:
         // The UART and statistics logs have no reader in this object yet.
         return readerMissing(__LINE__, type);
@@ -137,14 +139,25 @@ Ret QorAdapter::getControllerLog(EnumLogTypeRequest type, char* xmlBuffer, unsig
         if (xmlSize == 0) {
             if (static_cast<int>(type) == HardwareLog)
                 return ret;
-            // The statistics log in CSV form has no reader in this object yet.
-            return readerMissing(__LINE__, StatisticsLog);
+            // Every other type gives the statistics log in CSV form.
+            if (csvBuffer == nullptr) {
+                FsaCallScope(SourceFile, this, ret).badParameter(__LINE__, "Buffer size is too small", 0);
+                return ret;
+            }
+            return getAdapterStatsLog(nullptr, &csv, 1, nullptr, &csvSize);
         }
         if (xmlBuffer == nullptr) {
             FsaCallScope(SourceFile, this, ret).badParameter(__LINE__, "Buffer size is too small", 0);
             return ret;
         }
         VStream xml(xmlBuffer, xmlSize);
+        if (static_cast<int>(type) == StatisticsLog) {
+            if (csvBuffer == nullptr) {
+                FsaCallScope(SourceFile, this, ret).badParameter(__LINE__, "Buffer size is too small", 0);
+                return ret;
+            }
+            return getAdapterStatsLog(&xml, &csv, 2, &xmlSize, &csvSize);
+        }
         ret = readControllerLog(type, xml, xmlSize, localTime, 0, hw);
     } catch (...) {
         fsaCallCaughtException(SourceFile, __LINE__, ret);

@@ -116,6 +116,22 @@ public:
     // The drive's locate indication on (for `seconds`) or off.
     Ret identifyDevice(bool on, uint32_t seconds) override;
 
+    // --- microcode download ---
+    // Framework family: the framework's drive flash operation with its
+    // arguments chosen from the operation's capability (`mode` 255) or the
+    // buffer mode `mode`; `chunkSize` plays no part. Firmware-API family:
+    // flashSataHarddrive.
+    Ret upgradeSATADriveFirmware(const char* path, unsigned long chunkSize, unsigned char mode) override;
+    // The image (the drive's image buffer, read from `path` when empty) in
+    // chunks of `chunkSize` bytes as DOWNLOAD MICROCODE with sub-command
+    // `mode`.
+    virtual Ret flashSataHarddrive(const char* path, unsigned long chunkSize, unsigned char mode);
+
+    // --- boot volume (framework family) ---
+    // Primary (1), secondary (2) or neither (3): the slot the drive holds
+    // is emptied first; a failed setting puts it back. Other types -2.
+    Ret setBootable(EnumBootVolumeType type) override;
+
     QorAdapter* getQorAdapter() const { return m_pQorAdapter; }
     const Common::shared_ptr<Core::Device>& getDevicePtr() const { return m_pDevice; }
     const std::string& getUniqueId() const { return m_uniqueId; }
