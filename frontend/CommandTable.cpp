@@ -24,6 +24,10 @@
 #include "frontend/commands/PlayConfig.h"
 #include "frontend/commands/SaveConfig.h"
 #include "frontend/commands/RomUpdate.h"
+#include "frontend/commands/PreserveCache.h"
+#include "frontend/commands/SetCache.h"
+#include "frontend/commands/SetTembra.h"
+#include "frontend/commands/TembraWrite.h"
 
 #include <cstdio>
 
@@ -67,7 +71,7 @@ constexpr CommandRow Rows[] = {
     {"PASSTHROUGH", "Passthrough", R::Hidden, nullptr},
     {"PHYERRORLOG", "PhyErrorLog", R::Shown, nullptr},
     {"PLAYCONFIG", "PlayConfig", R::Mode3, &make<PlayConfig>},
-    {"PRESERVECACHE", "PreserveCache", R::Type2, nullptr},
+    {"PRESERVECACHE", "PreserveCache", R::Type2, &make<PreserveCache>},
     {"RESCAN", "Rescan", R::Shown, nullptr},
     {"RESET", "Reset", R::Hidden, &make<Reset>},
     {"RESETSTATISTICSCOUNTERS", "ResetStatisticsCounters", R::Type2AndMode3, nullptr},
@@ -80,13 +84,13 @@ constexpr CommandRow Rows[] = {
     {"SETARRAYPARAM", "SetArrayParam", R::Type1OrMode3, nullptr},
     {"SETBIOSPARAMS", "SetBiosParams", R::Type2AndMode3, &make<SetBiosParams>},
     {"SETBOOT", "SetBoot", R::Type1AndMode3, nullptr},
-    {"SETCACHE", "SetCache", R::Type2AndMode3, nullptr},
+    {"SETCACHE", "SetCache", R::Type2AndMode3, &make<SetCache>},
     {"SETCONFIG", "SetConfig", R::Mode3, nullptr},
     {"SETCONNECTORMODE", "SetConnectorMode", R::Shown, &make<SetConnectorMode>},
     {"SETCONTROLLERMODE", "SetFunctionalMode", R::Type2, &make<SetFunctionalMode>},
     {"SETCONTROLLERPARAM", "SetControllerParam", R::Type1OrMode3, &make<SetControllerParam>},
     {"SETCUSTOMMODE", "SetCustomMode", R::Type2, &make<SetCustomMode>},
-    {"SETTEMBRA", "SetTembra", R::Type2OrMode3, nullptr},
+    {"SETTEMBRA", "SetTembra", R::Type2OrMode3, &make<SetTembra>},
     {"SETMONITORLOGSEVERITY", "SetMonitorLogSeverity", R::Hidden, nullptr},
     {"SETNAME", "SetName", R::Mode3, nullptr},
     {"SETNCQ", "SetNCQ", R::Type2, nullptr},
@@ -97,7 +101,7 @@ constexpr CommandRow Rows[] = {
     {"SETPRIORITY", "SetPriority", R::Type2AndMode3, &make<SetPriority>},
     {"SETSTATE", "SetState", R::Shown, &make<SetState>},
     {"SETSTATSDATACOLLECTION", "SetStatisticDataCollection", R::Type2AndMode3, nullptr},
-    {"TEMBRAWRITECACHE", "TembraWrite", R::Hidden, nullptr},
+    {"TEMBRAWRITECACHE", "TembraWrite", R::Hidden, &make<TembraWrite>},
     {"SLOTCONFIG", "SlotConfig", R::Hidden, nullptr},
     {"SMARTSTATS", "SmartStats", R::Hidden, nullptr},
     {"SMP", "Smp", R::Shown, nullptr},

@@ -95,26 +95,6 @@ int Create::loadArguments(char** argv, int argc, NexlorPlugin* library)
     return 3;
 }
 
-int Create::loadArgumentsTembra(char**, int, NexlorPlugin*)
-{
-    return 3;
-}
-
-int Create::loadArgumentsJBOD(char**, int, NexlorPlugin*)
-{
-    return 3;
-}
-
-int Create::executeTembra(NexlorPlugin*)
-{
-    return 4;
-}
-
-int Create::executeJBOD(NexlorPlugin*)
-{
-    return 4;
-}
-
 int Create::loadArgumentsLD(char** words, int n, NexlorPlugin* library)
 {
     jbodForm = tembraForm = legsGiven = parityGroupsAssigned = convertJbod = false;

@@ -89,8 +89,7 @@ public:
 
 protected:
     int loadArgumentsLD(char** words, int n, NexlorPlugin* library);
-    // The forms of the SSD-cache device and of JBODs; neither is part of
-    // this build, so their words are invalid arguments here.
+    // The forms of the SSD-cache device (TEMBRA) and of JBODs.
     virtual int loadArgumentsTembra(char** words, int n, NexlorPlugin* library);
     virtual int loadArgumentsJBOD(char** words, int n, NexlorPlugin* library);
     virtual int executeTembra(NexlorPlugin* library);
@@ -111,6 +110,9 @@ protected:
     void spreadOverEnclosures(Adapter* controller);
     void writeGroupsInOrder();
     void restartDescription(LogicalDriveSpec& target, EnumRaidLevel level);
+
+    // The text of a result code of buildLogicalDriveSpec (none for 18).
+    static void printSpecResult(int code);
 
     // executeLD's steps.
     int checkMemberLimit(Adapter* controller);

@@ -52,22 +52,6 @@ constexpr CodeText SpecTexts[] = {
     {16, "SSD related options cannot be enabled on HDDs.\n"},
 };
 
-void printSpecResult(int code)
-{
-    if (code == 18)
-        return;
-    if (code == 7) {
-        std::fprintf(stdout, TooLarge, 2097151u);
-        return;
-    }
-    for (const CodeText& row : SpecTexts)
-        if (row.code == code) {
-            std::fputs(row.text, stdout);
-            return;
-        }
-    std::fprintf(stdout, "Create error (0x%X)\n", static_cast<unsigned>(code));
-}
-
 // The firmware statuses of a creation that the command answers itself.
 struct StatusText {
     int status;
@@ -126,6 +110,22 @@ bool busyTask(int type)
 }
 
 } // namespace
+
+void Create::printSpecResult(int code)
+{
+    if (code == 18)
+        return;
+    if (code == 7) {
+        std::fprintf(stdout, TooLarge, 2097151u);
+        return;
+    }
+    for (const CodeText& row : SpecTexts)
+        if (row.code == code) {
+            std::fputs(row.text, stdout);
+            return;
+        }
+    std::fprintf(stdout, "Create error (0x%X)\n", static_cast<unsigned>(code));
+}
 
 int Create::checkMemberLimit(Adapter* controller)
 {
