@@ -1,0 +1,283 @@
+#include "frontend/printers/PhyErrorLogPrinters.h"
+
+#include "RaidLib/SCSICommand.h"
+#include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/SASPhy.h"
+#include "frontend/ArgumentHelpers.h"
+#include "frontend/Globals.h"
+#include "frontend/printers/PhysicalDevicePrinter.h"
+#include "frontend/printers/PrintLines.h"
+#include "transport/WireBytes.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+using Core::SysMod::WireBytes;
+using Listing::format;
+using Listing::write;
+
+bool allDevices = false;
+Buffer phyErrorReadData;
+
+namespace {
+
+constexpr const char* Separator =
+    "--------------------------------------------------------------------------------\n";
+constexpr uint8_t ProtocolSpecificPortPage = 0x18;
+constexpr int InvalidLogCode = -9;
+constexpr std::size_t SataLogPage = 512;
+
+// The texts of the SAS codes below their reserved ranges.
+constexpr const char* AttachedDeviceTypes[] = {
+    "No device attached", "End device", "Expander device", "Expander device (fanout)",
+};
+constexpr const char* AttachedReasons[] = {
+    "Unknown",
+    "Power ON",
+    "Hard reset",
+    "SMP PHY control function",
+    "Loss of DWORD synchronization",
+    "MUX mix up",
+    "I_T nexus loss timeout for STP/SATA",
+    "Break timeout timer expired",
+    "PHY test function stopped",
+    "Expander device reduced functionality",
+};
+// Null where the code is reserved.
+constexpr const char* NegotiatedLinkRates[] = {
+    "PHY enabled - unknown",
+    "PHY disabled",
+    "PHY enabled - speed negotiation failed",
+    "PHY enabled - SATA spinup hold state",
+    "PHY enabled - port selector",
+    "PHY enabled - reset in progress",
+    "PHY enabled - unsupported PHY attached",
+    nullptr,
+    "PHY enabled - 1.5 Gbps",
+    "PHY enabled - 3 Gbps",
+    "PHY enabled - 6 Gbps",
+};
+
+template <std::size_t N>
+const char* listed(const char* const (&texts)[N], unsigned code)
+{
+    return code < N ? texts[code] : nullptr;
+}
+
+char* codeText(const char* text, const char* reservedForm, unsigned code, char* buffer)
+{
+    if (text != nullptr)
+        std::snprintf(buffer, CodeTextSize, "%s", text);
+    else
+        std::snprintf(buffer, CodeTextSize, reservedForm, code);
+    return buffer;
+}
+
+struct CounterDescription {
+    unsigned short id;
+    const char* text;
+};
+constexpr CounterDescription CounterDescriptions[] = {
+    {0x001, "Command failed due to ICRC error"},
+    {0x002, "R_ERR response for data FIS"},
+    {0x003, "R_ERR response for device-to-host data FIS"},
+    {0x004, "R_ERR response for host-to-device data FIS"},
+    {0x005, "R_ERR response for non-data FIS"},
+    {0x006, "R_ERR response for device-to-host non-data FIS"},
+    {0x007, "R_ERR response for host-to-device non-data FIS"},
+    {0x008, "Device-to-Host non-data FIS retries"},
+    {0x009, "Transition from drive PHYRDY to drive PHYRDYn"},
+    {0x00A, "Register device to host FISes sent due to a COMRESET"},
+    {0x00B, "CRC errors within a host-to-device FIS"},
+    {0x00D, "Non-CRC errors within a host-to-device FIS"},
+    {0x00F, "R_ERR response for host-to-device data FIS due to CRC errors"},
+    {0x010, "R_ERR response for host-to-device data FIS due to non-CRC errors"},
+    {0x012, "R_ERR response for host-to-device non-data FIS due to CRC errors"},
+    {0x013, "R_ERR response for host-to-device non-data FIS due to non-CRC errors"},
+    {0xC00, "(Port Multiplier) host-to-device non-data FIS R_ERR ending status due to collision"},
+    {0xC01, "(Port Multiplier) Signature register - device-to-host FISes"},
+    {0xC02, "(Port Multiplier) Corrupt CRC propagation of device-to-host FISes"},
+};
+
+std::string decimal(long long value) { return format("%lld", value); }
+
+// Sends the drive request and keeps the log it returns.
+Ret requestLog(HardDrive* drive, bool allDevicesIN, SCSICommand& command, void (*printer)(HardDrive*))
+{
+    allDevices = allDevicesIN;
+    internalRet = drive->scsiPassThruCommand(command);
+    if (command.getScsiStatus() != 0)
+        return Ret(InvalidLogCode);
+    if (internalRet.ReturnCode == 0) {
+        phyErrorReadData = command.getReadData();
+        printer(drive);
+    }
+    return internalRet;
+}
+
+void closeDriveLog()
+{
+    if (allDevices)
+        write(Separator);
+}
+
+std::string portFlags(uint8_t flags)
+{
+    return format("SSP - %d  STP - %d  SMP - %d", (flags >> 3) & 1, (flags >> 2) & 1, (flags >> 1) & 1);
+}
+
+std::string sasAddress(const WireBytes& bytes, std::size_t offset)
+{
+    std::string text = "0x";
+    for (std::size_t i = offset; i < offset + 8; ++i)
+        text += format("%02x", bytes.u8(i));
+    return text;
+}
+
+} // namespace
+
+char* getAttachedDeviceTypeString(unsigned code, char* buffer)
+{
+    return codeText(listed(AttachedDeviceTypes, code), "Reserved [%d]", code, buffer);
+}
+
+char* getNegotiatedLinkRateString(unsigned code, char* buffer)
+{
+    return codeText(listed(NegotiatedLinkRates, code), "Reserved [%d]", code, buffer);
+}
+
+char* getAttachedDeviceReasonString(unsigned code, char* buffer)
+{
+    return codeText(listed(AttachedReasons, code), "Reserved [0x%x]", code, buffer);
+}
+
+const char* getDescFromID(unsigned short id)
+{
+    for (const CounterDescription& row : CounterDescriptions)
+        if (row.id == id)
+            return row.text;
+    return "Unknown";
+}
+
+Ret getSASPhyErrorLog(HardDrive* drive, bool allDevicesIN)
+{
+    SCSICommand command;
+    command.initLogSenseCommand(ProtocolSpecificPortPage);
+    return requestLog(drive, allDevicesIN, command, printSASPhyErrorLog);
+}
+
+Ret getSATAPhyErrorLog(HardDrive* drive, bool allDevicesIN)
+{
+    SCSICommand command;
+    command.initATAReadLogExt();
+    return requestLog(drive, allDevicesIN, command, printSATAPhyErrorLog);
+}
+
+void printSASPhyErrorLog(HardDrive* drive)
+{
+    printHardDriveInformation(drive);
+    write("Protocol Specific port log page for SAS SSP:\n--------------------------------------------\n\n");
+    const WireBytes page(phyErrorReadData.data, static_cast<std::size_t>(phyErrorReadData.length));
+    const std::size_t pageLength = page.be16(2);
+    constexpr std::size_t First = 4;
+    for (std::size_t consumed = 0; consumed < pageLength;) {
+        const std::size_t at = First + consumed;
+        // A parameter must lie whole within the bytes read.
+        if (!page.has(at, 4))
+            break;
+        const std::size_t length = page.u8(at + 3);
+        if (!page.has(at, length + 4))
+            break;
+        if (length != 0 && (page.u8(at + 4) & 0x06) != 0x06) {
+            write("\nProtocol identifier is invalid\n\n");
+            internalRet = Ret(InvalidLogCode);
+            break;
+        }
+        printSasProtocolSpecificData(WireBytes(page.data() + at, length + 4));
+        consumed += length + 4;
+    }
+    closeDriveLog();
+}
+
+void printSasProtocolSpecificData(const WireBytes& parameter)
+{
+    if (parameter.u8(3) != 0) {
+        constexpr int Width = 45;
+        constexpr std::size_t D = 8; // the first phy descriptor
+        char text[CodeTextSize];
+        Listing::line(0, "Relative Target Port ID", decimal(parameter.be16(0)), Width);
+        Listing::line(1, "Generation Code", decimal(parameter.u8(6)), Width);
+        Listing::line(1, "Number of PHYs", decimal(parameter.u8(7)), Width);
+        Listing::line(1, "PHY Identifier", decimal(parameter.u8(D + 1)), Width);
+        Listing::line(2, "Attached Device Type",
+                      getAttachedDeviceTypeString((parameter.u8(D + 4) >> 4) & 0x7, text), Width);
+        Listing::line(2, "Attached Reason", getAttachedDeviceReasonString(parameter.u8(D + 4) & 0xf, text), Width);
+        Listing::line(2, "Reason", getAttachedDeviceReasonString((parameter.u8(D + 5) >> 4) & 0xf, text), Width);
+        Listing::line(2, "Negotiated Logical Link Rate",
+                      getNegotiatedLinkRateString(parameter.u8(D + 5) & 0xf, text), Width);
+        Listing::line(2, "Attached Initiator Port", portFlags(parameter.u8(D + 6)), Width);
+        Listing::line(2, "Attached Target Port", portFlags(parameter.u8(D + 7)), Width);
+        Listing::line(2, "SAS Address", sasAddress(parameter, D + 8), Width);
+        Listing::line(2, "Attached SAS Address", sasAddress(parameter, D + 16), Width);
+        Listing::line(2, "Attached PHY Identifier", decimal(parameter.u8(D + 24)), Width);
+        Listing::line(2, "Invalid DWORD Count", decimal(parameter.be32(D + 32)), Width);
+        Listing::line(2, "Running Disparity Error Count", decimal(parameter.be32(D + 36)), Width);
+        Listing::line(2, "Loss of DWORD Synchronization Count", decimal(parameter.be32(D + 40)), Width);
+        Listing::line(2, "PHY Reset Problem Count", decimal(parameter.be32(D + 44)), Width);
+    }
+    write("\n");
+}
+
+void printSATAPhyErrorLog(HardDrive* drive)
+{
+    unsigned char copy[SataLogPage] = {};
+    const std::size_t read = phyErrorReadData.length < SataLogPage ? static_cast<std::size_t>(phyErrorReadData.length)
+                                                                  : SataLogPage;
+    if (read != 0)
+        std::memcpy(copy, phyErrorReadData.data, read);
+    const WireBytes page(copy, SataLogPage);
+    printHardDriveInformation(drive);
+    write("SATA Phy Event Counters:\n------------------------\n\n");
+    if (page.le32(0) != 0)
+        write(format("[Reserved: 0x%02x 0x%02x 0x%02x 0x%02x]\n\n", page.u8(0), page.u8(1), page.u8(2), page.u8(3)));
+    write("ID      Size     Value  Description\n");
+    if (read > 4) {
+        for (std::size_t at = 4; at < read;) {
+            const uint16_t word = page.le16(at);
+            const unsigned id = word & 0xfff;
+            const std::size_t bytes = 2u * ((word >> 12) & 0x7);
+            if (bytes < 2 || bytes > 8 || id == 0 || !page.has(at + 2, bytes))
+                break;
+            const uint32_t low = bytes == 2 ? page.le16(at + 2) : page.le32(at + 2);
+            write(format("0x%04x  %d%13d  %s\n", id, static_cast<int>(bytes), static_cast<int32_t>(low),
+                         getDescFromID(static_cast<unsigned short>(id))));
+            at += 2 + bytes;
+        }
+    }
+    if (allDevices)
+        write(std::string("\n") + Separator);
+}
+
+void displayControllerPHYLogBanner(Adapter* controller)
+{
+    constexpr int Width = 18;
+    write("Controller PHY Error Log:\n=========================\n\n");
+    Listing::line(0, "Controller ID", decimal(static_cast<long long>(controller->getAddr().getAdapterID()) + 1),
+                  Width);
+    write(format("%s: %s %s\n", formattedLabel(0, "Controller Model", Width).c_str(), controller->getDeviceVendor(),
+                 controller->getDeviceName()));
+    write("\n");
+}
+
+void displayControllerPHYInfo(SASPhy* phy)
+{
+    constexpr int Width = 47;
+    Listing::line(1, "PHY Identifier", decimal(phy->getPhyIdentifier()), Width);
+    Listing::line(2, "Invalid DWORD Count", decimal(phy->getInvalidDwordCount()), Width);
+    Listing::line(2, "Running Disparity Error Count", decimal(phy->getRunningDisparityErrorCount()), Width);
+    Listing::line(2, "Loss of DWORD Synchronization Count", decimal(phy->getLossOfDwordSyncCount()), Width);
+    Listing::line(2, "PHY Reset Problem Count", decimal(phy->getPhyResetProblemCount()), Width);
+    write("\n");
+}

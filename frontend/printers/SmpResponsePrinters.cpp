@@ -1,0 +1,243 @@
+#include "frontend/printers/SmpResponsePrinters.h"
+
+#include "RaidLib/Buffer.h"
+#include "frontend/ArgumentHelpers.h"
+#include "frontend/printers/PrintLines.h"
+#include "transport/WireBytes.h"
+
+#include <cstdio>
+#include <string>
+
+using Core::SysMod::WireBytes;
+using Listing::format;
+using Listing::write;
+
+namespace {
+
+constexpr unsigned long RowLength = 16;
+constexpr unsigned long HalfRow = 8;
+// A full row's byte part: sixteen "%02x " and the "- " between the halves.
+constexpr size_t FullRowWidth = RowLength * 3 + 2;
+
+WireBytes view(const Buffer& frame)
+{
+    return WireBytes(frame.data, static_cast<std::size_t>(frame.length));
+}
+
+std::string dumpHeader()
+{
+    std::string text = "RAW DATA:\n---------\nByte  ";
+    for (unsigned column = 0; column < RowLength; ++column) {
+        text += format("%02u ", column);
+        if (column == HalfRow - 1)
+            text += "- ";
+    }
+    return text + "\n\n";
+}
+
+// The "%02x " groups of the row at `offset`, "- " between the halves unless
+// bare (only when a ninth byte follows).
+std::string rowBytes(const WireBytes& bytes, std::size_t offset, bool bare)
+{
+    std::string text;
+    for (std::size_t i = offset; i < bytes.size() && i < offset + RowLength; ++i) {
+        text += format("%02x ", bytes.u8(i));
+        if (!bare && i == offset + HalfRow - 1 && i + 1 < bytes.size())
+            text += "- ";
+    }
+    return text;
+}
+
+std::string rowCharacters(const WireBytes& bytes, std::size_t offset)
+{
+    std::string text;
+    for (std::size_t i = offset; i < bytes.size() && i < offset + RowLength; ++i) {
+        const uint8_t c = bytes.u8(i);
+        text += (c >= 0x21 && c <= 0x7e) ? format("%c ", c) : std::string(". ");
+    }
+    return text;
+}
+
+// The mapped part's opening: the title with its underline and a blank
+// line, then the mapped-data heading.
+void mappedHeading(const char* title)
+{
+    const std::string name(title);
+    write("\n" + name + "\n" + std::string(name.size(), '-') + "\n\n" + "MAPPED DATA:\n------------\n");
+}
+
+// The bytes from `offset` to the first zero within `width`, as text.
+std::string textField(const WireBytes& bytes, std::size_t offset, std::size_t width)
+{
+    std::string text;
+    for (std::size_t i = offset; i < offset + width; ++i) {
+        const uint8_t c = bytes.u8(i);
+        if (c == 0)
+            break;
+        text += static_cast<char>(c);
+    }
+    return text;
+}
+
+const char* attachedDeviceType(const WireBytes& frame)
+{
+    const unsigned type = (frame.u8(12) >> 4) & 0x7;
+    const unsigned targets = frame.u8(15) & 0xf;
+    const bool virtualPhy = (frame.u8(43) & 0x80) != 0;
+    const bool initiatorsForVirtual = (frame.u8(14) & 0x0a) == 0x0a;
+    if (type == 1) {
+        if (targets != 0x8 && targets != 0x1)
+            return nullptr;
+        const bool sas = targets == 0x8;
+        if (!virtualPhy)
+            return sas ? "SAS" : "SATA";
+        if (!initiatorsForVirtual)
+            return nullptr;
+        return sas ? "VIRTUAL SAS PHY" : "VIRTUAL SATA PHY";
+    }
+    if ((type == 2 || type == 3) && (frame.u8(15) & 0x2) != 0)
+        return "EXPANDER";
+    return nullptr;
+}
+
+// The negotiated logical link rate in Gbps, 0 when not known.
+int linkRateGbps(const WireBytes& frame)
+{
+    const unsigned rate = frame.u8(13) & 0xf;
+    auto has = [rate](unsigned bits) { return (rate & bits) == bits; };
+    if (has(0xb))
+        return 12;
+    if (has(0x9))
+        return 3;
+    if (has(0xa))
+        return 6;
+    return 0;
+}
+
+// The printers' common frame: the mapped fields when `mapping` is on and
+// the frame holds them (title, underline, blank line and the mapped-data
+// heading first), then the frame's dump.
+template <class Fields>
+void respond(const Buffer& frame, unsigned long needed, bool mapping, const char* title, bool withCharacters,
+             bool bare, Fields fields)
+{
+    if (mapping && frame.length >= needed) {
+        mappedHeading(title);
+        fields(view(frame));
+    }
+    if (withCharacters)
+        printSMPRawDataWithAscii(frame);
+    else
+        printSMPRawData(frame, bare);
+}
+
+} // namespace
+
+void printSMPRawData(const Buffer& frame, bool bare)
+{
+    const WireBytes bytes = view(frame);
+    std::string text = bare ? std::string() : dumpHeader();
+    for (std::size_t offset = 0; offset < bytes.size(); offset += RowLength) {
+        if (!bare)
+            text += format("%02zx:   ", offset);
+        text += rowBytes(bytes, offset, bare);
+        if (!bare)
+            text += "\n";
+    }
+    write(text);
+}
+
+void printSMPRawDataWithAscii(const Buffer& frame)
+{
+    const WireBytes bytes = view(frame);
+    std::string text = dumpHeader();
+    for (std::size_t offset = 0; offset < bytes.size(); offset += RowLength) {
+        std::string row = rowBytes(bytes, offset, false);
+        if (row.size() < FullRowWidth)
+            row.append(FullRowWidth - row.size(), ' ');
+        text += format("%02zx:   ", offset) + row + "   " + rowCharacters(bytes, offset) + "\n";
+    }
+    write(text);
+}
+
+void printSMPResponse(uint8_t function, const Buffer& frame, bool withCharacters, bool rawOnly)
+{
+    switch (function) {
+    case 0x00: printSMPReportGeneralResponse(frame, withCharacters, rawOnly); break;
+    case 0x01: printSMPReportManufacturerResponse(frame, withCharacters); break;
+    case 0x10: printSMPDiscoverFunctionResponse(frame, withCharacters, rawOnly); break;
+    case 0x11: printSMPPhyErrorLogResponse(frame, withCharacters, rawOnly); break;
+    default: printSMPRawData(frame, rawOnly); break;
+    }
+}
+
+void printSMPReportGeneralResponse(const Buffer& frame, bool withCharacters, bool rawOnly)
+{
+    respond(frame, ReportGeneralMappedBytes, !rawOnly, "SMP REPORT GENERAL RESPONSE:", withCharacters, rawOnly,
+            [](const WireBytes& bytes) {
+                Listing::line(0, "Number of PHYs", format("%d", bytes.u8(9)), 20);
+                write("\n");
+            });
+}
+
+void printSMPReportManufacturerResponse(const Buffer& frame, bool withCharacters)
+{
+    respond(frame, ReportManufacturerMappedBytes, true, "SMP REPORT MANUFACTURERS RESPONSE:", withCharacters, false,
+            [](const WireBytes& bytes) {
+                constexpr int Width = 30;
+                Listing::line(0, "Vendor ID", textField(bytes, 12, 8), Width);
+                Listing::line(0, "Product ID", textField(bytes, 20, 16), Width);
+                Listing::line(0, "Product Revision Level", textField(bytes, 36, 4), Width);
+                Listing::line(0, "Component Vendor ID", textField(bytes, 40, 8), Width);
+                Listing::line(0, "Component ID", format("%02x%02x", bytes.u8(48), bytes.u8(49)), Width);
+                write(format("%s: %02x", formattedLabel(0, "Component Rev Level", Width).c_str(), bytes.u8(50)));
+                write("\n\n");
+            });
+}
+
+void printSMPDiscoverFunctionResponse(const Buffer& frame, bool withCharacters, bool rawOnly)
+{
+    respond(frame, DiscoverMappedBytes, !rawOnly, "SMP DISCOVER FUNCTION RESPONSE:", withCharacters, rawOnly,
+            [](const WireBytes& bytes) {
+                constexpr int Width = 35;
+                Listing::line(0, "PHY Identifier", format("%d", bytes.u8(9)), Width);
+                Listing::line(0, "Attached SAS Address",
+                              format("%016llX", static_cast<unsigned long long>(bytes.be64(24))), Width);
+                if (const int rate = linkRateGbps(bytes))
+                    Listing::line(0, "Negotiated Logical Link Rate", format("%d Gbps", rate), Width);
+                if (const char* type = attachedDeviceType(bytes))
+                    Listing::line(0, "Attached Device Type", type, Width);
+                write("\n");
+            });
+}
+
+void printSMPPhyErrorLogResponse(const Buffer& frame, bool withCharacters, bool rawOnly)
+{
+    respond(frame, PhyErrorLogMappedBytes, !rawOnly, "SMP REPORT PHY ERROR LOG RESPONSE:", withCharacters, rawOnly,
+            [](const WireBytes& bytes) {
+                constexpr int Width = 45;
+                Listing::line(0, "PHY Identifier", format("%d", bytes.u8(9)), Width);
+                Listing::line(0, "Invalid DWORD Count", format("%u", bytes.be32(12)), Width);
+                Listing::line(0, "Running Disparity Error Count", format("%u", bytes.be32(16)), Width);
+                Listing::line(0, "Loss of DWORD Synchronization Count", format("%u", bytes.be32(20)), Width);
+                Listing::line(0, "PHY Reset Problem Count", format("%u", bytes.be32(24)), Width);
+                write("\n");
+            });
+}
+
+bool validateSMPResponse(const Buffer& frame)
+{
+    const WireBytes bytes = view(frame);
+    const char* reason = "\nThe SMP Command Failed\n";
+    if (bytes.has(2, 1)) {
+        switch (bytes.u8(2)) {
+        case 0x00: return true;
+        case 0x03: reason = "\nInvalid Request Frame Length\n"; break;
+        case 0x10: reason = "\nThe PHY Identifier does not exist\n"; break;
+        case 0x16: reason = "\nThis PHY is Vacant\n"; break;
+        default: break;
+        }
+    }
+    std::fputs(reason, stdout);
+    return false;
+}
