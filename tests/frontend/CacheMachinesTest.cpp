@@ -1,0 +1,111 @@
+// The cache commands through the entry on the simulated "mixed" machine's
+// firmware-API adapter (controller 2): the controller-wide write cache of
+// its SAS and SATA drives, and the caches it preserves for logical drives
+// that lost their drives. The machine lives for a whole test, so that one
+// command sees what the one before it changed.
+#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "fsaapi/core/FsaHandleTable.h"
+#include "tests/frontend/FrontendWorld.h"
+#include "tests/sim/AacAdapterSettingsCache.h"
+#include "tests/sim/AacControllerCachePolicies.h"
+#include "tests/sim/machines/MachineCatalog.h"
+#include "tests/sim/machines/SimulatedMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace FrontendTest;
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class CacheMachines : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        UtilFreeHandleResources();
+        std::string error;
+        ASSERT_TRUE(Sim::Machines::buildNamedMachine("mixed", sim.kernel(), machine, error)) << error;
+        sim.kernel().addDirectory("/var/log");
+        ASSERT_FALSE(machine.adapters.empty());
+        policies = std::make_unique<Sim::AacControllerCachePolicies>(*machine.adapters.front());
+    }
+    void TearDown() override { UtilFreeHandleResources(); }
+
+    RunResult run(std::vector<std::string> words)
+    {
+        words.insert(words.begin(), "veldran");
+        RunResult result = runEntry(words, [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
+        UtilFreeHandleResources();
+        return result;
+    }
+
+    Sim::Environment sim;
+    Sim::Machines::BuiltMachine machine;
+    std::unique_ptr<Sim::AacControllerCachePolicies> policies;
+};
+
+} // namespace
+
+// Both drive types from write through to write back in one request; asked
+// again, each is already in force and nothing is sent.
+TEST_F(CacheMachines, ControllerWideSasAndSataWriteCache)
+{
+    policies->setWriteBack(false, false);
+    const RunResult changed = run({"SETCACHE", "2", "DEVICE", "SAS", "wb", "SATA", "wb", "noprompt"});
+    EXPECT_EQ(changed.exitCode, 0) << changed.out << changed.err;
+    EXPECT_EQ(policies->policiesSent(), std::vector<uint32_t>{3});
+
+    const RunResult again = run({"SETCACHE", "2", "DEVICE", "SAS", "wb", "SATA", "wb", "noprompt"});
+    EXPECT_EQ(again.exitCode, 2) << again.out;
+    EXPECT_TRUE(contains(again.out, "Write Cache mode is already set to SAS.\nThe selected parameter will be ignored.\n"
+                                    "Write Cache mode is already set to SATA.\nThe selected parameter will be ignored.\n"
+                                    "No new supported cache settings have been specified.\n"))
+        << again.out;
+    EXPECT_EQ(policies->policiesSent().size(), 1u);
+
+    // SATA alone back to write through keeps the SAS drives' write back.
+    const RunResult sata = run({"SETCACHE", "2", "DEVICE", "SATA", "wt", "noprompt"});
+    EXPECT_EQ(sata.exitCode, 0) << sata.out << sata.err;
+    EXPECT_EQ(policies->policiesSent(), (std::vector<uint32_t>{3, 1}));
+}
+
+// The adapter holds the caches of logical drives 3 and 1: listed, then
+// cleared without a question, after which none is preserved.
+TEST_F(CacheMachines, PreservedCachesListedAndClearedWithoutPrompt)
+{
+    Sim::AacAdapterStatsAndCache cache(*machine.adapters.front());
+    cache.entries = {{3, {3, 0, 40, 0, 0xB0, 0x04, 0, 0}}, {1, {1, 0, 2, 0, 10, 0, 0, 0}}};
+    policies->enterPreservedState(true);
+
+    const RunResult listed = run({"PRESERVECACHE", "2", "LD"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.out << listed.err;
+    EXPECT_TRUE(contains(listed.out, "Controller Cache Information\n")) << listed.out;
+    EXPECT_TRUE(contains(listed.out, "Cache Section# 0\n"
+                                     "   Logical Drive Number                     : 3\n"
+                                     "   Number of Preserved Cache Pages          : 1200\n"
+                                     "   Percentage of Cache Pages Preserved      : 40 percent\n"))
+        << listed.out;
+    EXPECT_TRUE(contains(listed.out, "Cache Section# 1\n")) << listed.out;
+
+    const RunResult policy = run({"PRESERVECACHE", "2", "DISABLE"});
+    EXPECT_EQ(policy.exitCode, 2);
+    EXPECT_TRUE(contains(policy.out, "because the controller is already in the preserved state.\n")) << policy.out;
+
+    const RunResult cleared = run({"PRESERVECACHE", "2", "CLEAR", "LOGICALDRIVE", "ALL", "noprompt"});
+    EXPECT_EQ(cleared.exitCode, 0) << cleared.out << cleared.err;
+    EXPECT_TRUE(contains(cleared.out, "Clearing controller cache for logical drive 3 : Success\n")) << cleared.out;
+    EXPECT_TRUE(contains(cleared.out, "Clearing controller cache for logical drive 1 : Success\n")) << cleared.out;
+    EXPECT_FALSE(contains(cleared.out, "Do you want to clear"));
+    EXPECT_TRUE(cache.entries.empty());
+
+    const RunResult after = run({"PRESERVECACHE", "2", "LD"});
+    EXPECT_TRUE(contains(after.out, "      No cache section is in the preserved state\n")) << after.out;
+}
