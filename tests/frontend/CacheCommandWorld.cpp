@@ -216,6 +216,23 @@ RunResult CacheWorld::run(std::vector<std::string> words, const TreeBuilder& bui
     return runEntry(words, [builder]() { return std::unique_ptr<NexlorPlugin>(new CacheLibrary(builder)); });
 }
 
+void expectCases(CacheWorld& world, const char* command, const std::vector<CacheCase>& cases, const CacheTree& tree)
+{
+    for (const CacheCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        world.script->calls.clear();
+        const size_t created = ChangeRecord::current().created.size();
+        std::vector<std::string> words = {"veldran", command, "1"};
+        words.insert(words.end(), c.args.begin(), c.args.end());
+        words.push_back("noprompt");
+        const RunResult result = world.run(words, tree(c.change));
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.out << result.err;
+        EXPECT_NE((result.out + result.err).find(c.text), std::string::npos) << result.out << result.err;
+        EXPECT_TRUE(world.script->calls.empty()) << world.script->calls.front();
+        EXPECT_EQ(ChangeRecord::current().created.size(), created);
+    }
+}
+
 PromptTerminal::PromptTerminal()
 {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);

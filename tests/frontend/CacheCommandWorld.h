@@ -9,6 +9,7 @@
 #include "tests/frontend/ChangeCommandWorld.h"
 #include "tests/frontend/CommandRecorder.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,20 @@ public:
     RunResult run(std::vector<std::string> words, const TreeBuilder& builder);
     std::shared_ptr<CacheScript> script;
 };
+
+// One command line of a table of refusals: the change to the tree, the
+// words after the controller number, the exit code and a text of the
+// output or the errors.
+struct CacheCase {
+    std::function<void(CacheAdapter&)> change;
+    std::vector<std::string> args;
+    int exitCode;
+    const char* text;
+};
+using CacheTree = std::function<TreeBuilder(const std::function<void(CacheAdapter&)>&)>;
+// Runs each case as "veldran <command> 1 <args> noprompt" over its tree and
+// expects its exit code and text, no library or pool call and no creation.
+void expectCases(CacheWorld& world, const char* command, const std::vector<CacheCase>& cases, const CacheTree& tree);
 
 // A pseudo-terminal the prompts answer from: the answers are typed before
 // the run, and what the prompts showed is read afterwards.

@@ -57,13 +57,7 @@ TEST_F(CreateCacheForms, TembraGrammarAndRefusals)
 {
     auto noLevel3 = [](CacheAdapter& c) { c.setFeature(static_cast<FeatureEnum>(Tembra3), 0); };
     auto noRaid5 = [](CacheAdapter& c) { c.setFeature(static_cast<FeatureEnum>(TembraRaid5), 0); };
-    struct Case {
-        std::function<void(CacheAdapter&)> change;
-        std::vector<std::string> args;
-        int exitCode;
-        const char* text;
-    };
-    const Case cases[] = {
+    const std::vector<CacheCase> cases = {
         {{}, {"TEMBRA", "STRIPESIZE", "64", "1000", "1", "0,0", "0,1"}, 2,
          "The STRIPESIZE option is not valid for Tembra container.\n"},
         {{}, {"TEMBRA", "legs", "2", "1000", "1", "0,0", "0,1"}, 2, "The LEGS option is not valid for Tembra container.\n"},
@@ -92,13 +86,7 @@ TEST_F(CreateCacheForms, TembraGrammarAndRefusals)
         {{}, {"TEMBRA", "1000", "1", "0,0", "0,1", "0,2"}, 2,
          "The requested RAID level cannot contain more than 2 segments; you have selected 3.\n"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const RunResult result = create(c.args, tembraTree(c.change));
-        EXPECT_EQ(result.exitCode, c.exitCode) << result.out << result.err;
-        EXPECT_TRUE(contains(result.out, c.text)) << result.out;
-        EXPECT_TRUE(record().created.empty());
-    }
+    expectCases(world, "CREATE", cases, tembraTree);
 }
 
 // MAX over two SSDs: the device takes what the drives give, is described

@@ -179,32 +179,22 @@ TEST_F(SetCacheCommand, DeviceRefusals)
         channel->addChild(new PhysicalDevice(&c, channel, 7, static_cast<EnumPhysicalDeviceType>(3), "ENCL", "BOX",
                                              "S1", "1", static_cast<EnumPhysicalDeviceState>(0), ""));
     };
-    struct Case {
-        std::function<void(CacheAdapter&)> change;
-        std::vector<std::string> args;
-        const char* text;
-    };
-    const Case cases[] = {
+    const std::vector<CacheCase> cases = {
         // The raw-device refusal comes before the controller's own tests.
-        {rawDrive, {"DEVICE", "0", "2", "wb"}, "Write-back caching is not supported on RAW devices."},
-        {noHddCache, {"DEVICE", "0", "2", "wb"}, "Controller #1 does not have Hard Drive Cache support.\n"},
-        {policyNotDriveSpecific, {"DEVICE", "0", "2", "wb"},
+        {rawDrive, {"DEVICE", "0", "2", "wb"}, 2, "Write-back caching is not supported on RAW devices."},
+        {noHddCache, {"DEVICE", "0", "2", "wb"}, 2, "Controller #1 does not have Hard Drive Cache support.\n"},
+        {policyNotDriveSpecific, {"DEVICE", "0", "2", "wb"}, 2,
          "Please modify the controller Global Physical Devices Cache policy to Drivespecific"},
-        {noWriteCache, {"DEVICE", "0", "2", "wb"}, "Write cache not supported on this device.\n"},
-        {pooled, {"DEVICE", "0", "2", "wb"}, "Disk specified cannot be used as it is assigned to Tembra pool\n"},
-        {enclosureDevice, {"DEVICE", "0", "7", "wt"}, "The device specified is not a hard drive.\n"},
-        {noSasSetting, {"DEVICE", "SAS", "wb"},
+        {noWriteCache, {"DEVICE", "0", "2", "wb"}, 2, "Write cache not supported on this device.\n"},
+        {pooled, {"DEVICE", "0", "2", "wb"}, 2, "Disk specified cannot be used as it is assigned to Tembra pool\n"},
+        {enclosureDevice, {"DEVICE", "0", "7", "wt"}, 2, "The device specified is not a hard drive.\n"},
+        {noSasSetting, {"DEVICE", "SAS", "wb"}, 2,
          "Controller #1 does not support setting global SAS device cache.\nThe selected parameter will be ignored.\n"
          "No new supported cache settings have been specified.\n"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        world.script->calls.clear();
-        const RunResult result = run(c.args, cacheTree(false, c.change));
-        EXPECT_EQ(result.exitCode, 2) << result.out << result.err;
-        EXPECT_TRUE(contains(result.out, c.text)) << result.out;
-        EXPECT_TRUE(world.script->calls.empty());
-    }
+    expectCases(world, "SETCACHE", cases, [](const std::function<void(CacheAdapter&)>& change) {
+        return cacheTree(false, change);
+    });
 }
 
 // SATA given alone keeps the controller's SAS mode; SAS not supported is

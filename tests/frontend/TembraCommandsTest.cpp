@@ -170,13 +170,7 @@ TEST_F(TembraCommands, ControllerRefusals)
     };
     auto readOnly = [](CacheAdapter& c) { c.setFeature(static_cast<FeatureEnum>(TembraWriteCache), 0); };
     auto emptyPool = [](CacheAdapter& c) { c.setNumTembraAssignedDrives(0); };
-    struct Case {
-        std::function<void(CacheAdapter&)> change;
-        std::vector<std::string> args;
-        int exitCode;
-        const char* text;
-    };
-    const Case cases[] = {
+    const std::vector<CacheCase> cases = {
         {noTembra, {"CLEAR"}, 19, "Controller 1 does not support Tembra read and write cache.\n"},
         {readOnly, {"LOGICALDRIVE", "0", "WRITECACHE", "DISABLE"}, 19,
          "Controller 1 does not support Tembra write cache.\n"},
@@ -185,14 +179,7 @@ TEST_F(TembraCommands, ControllerRefusals)
         {emptyPool, {"CLEAR"}, 2, "\nThe requested operation needs a Tembra pool configured. \n"},
         {{}, {"NONREDUNDANTWC", "ENABLE"}, 2, "The controller does not support Tembra \n"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        world.script->calls.clear();
-        const RunResult result = run("SETTEMBRA", c.args, tembraTree(c.change));
-        EXPECT_EQ(result.exitCode, c.exitCode) << result.out << result.err;
-        EXPECT_TRUE(contains(result.out + result.err, c.text)) << result.out << result.err;
-        EXPECT_TRUE(world.script->calls.empty());
-    }
+    expectCases(world, "SETTEMBRA", cases, tembraTree);
     // Without a pool the other settings warn and go on.
     world.script->calls.clear();
     const RunResult rate = run("SETTEMBRA", {"FLUSHANDFETCHRATE", "60"}, tembraTree(emptyPool));
@@ -360,13 +347,7 @@ TEST(TembraHelpers, PreservedCacheSection)
 TEST_F(TembraCommands, PreserveCacheForms)
 {
     auto none = [](CacheAdapter& c) { c.setFeature(static_cast<FeatureEnum>(Preservation), 1); };
-    struct Case {
-        std::function<void(CacheAdapter&)> change;
-        std::vector<std::string> args;
-        int exitCode;
-        const char* text;
-    };
-    const Case cases[] = {
+    const std::vector<CacheCase> cases = {
         {none, {"LD"}, 0, "      No cache section is in the preserved state\n"},
         {preserving, {"LD", "5"}, 0, "Cache information for logical drive 5 does not exist\n"},
         {preserving, {"LD", "1"}, 0, "Cache Section# 1\n"},
@@ -382,14 +363,7 @@ TEST_F(TembraCommands, PreserveCacheForms)
          },
          {"ENABLE"}, 2, "\nController cache preservation is already Enabled\n"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        world.script->calls.clear();
-        const RunResult result = run("PRESERVECACHE", c.args, tembraTree(c.change));
-        EXPECT_EQ(result.exitCode, c.exitCode) << result.out << result.err;
-        EXPECT_TRUE(contains(result.out, c.text)) << result.out;
-        EXPECT_TRUE(world.script->calls.empty());
-    }
+    expectCases(world, "PRESERVECACHE", cases, tembraTree);
     const RunResult listed = run("PRESERVECACHE", {"LD"}, tembraTree(preserving));
     EXPECT_TRUE(contains(listed.out, std::string(70, '-') + "\nController Cache Information\n")) << listed.out;
     EXPECT_EQ(occurrences(listed.out, "Cache Section# "), 2u);
