@@ -8,6 +8,7 @@
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/sim/AacAdapterSettingsCache.h"
 #include "tests/sim/AacControllerCachePolicies.h"
+#include "tests/sim/AacSsdCacheLevels.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 
@@ -108,4 +109,42 @@ TEST_F(CacheMachines, PreservedCachesListedAndClearedWithoutPrompt)
 
     const RunResult after = run({"PRESERVECACHE", "2", "LD"});
     EXPECT_TRUE(contains(after.out, "      No cache section is in the preserved state\n")) << after.out;
+}
+
+// The adapter's SSD cache of the third generation allows RAID 0 and 1 SSD
+// caches up to 16 GiB: GETCONFIG's SSD-cache section finds none yet, and
+// CREATE TEMBRA refuses what the controller or the drives cannot give
+// before anything is sent. The adapter's drives are hard disks.
+TEST_F(CacheMachines, SsdCacheFeaturesReachTheTembraCommands)
+{
+    std::shared_ptr<Sim::AacSsdCachePoolModel> pool =
+        Sim::offerSsdCacheLevels(*machine.adapters.front(), Sim::AacSsdCacheRaid0 | Sim::AacSsdCacheRaid1, 16ull << 21);
+    const RunResult listed = run({"GETCONFIG", "2", "MC"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.out << listed.err;
+    EXPECT_TRUE(contains(listed.out, "Tembra 3.0 Information")) << listed.out;
+    EXPECT_TRUE(contains(listed.out, " No Tembra 3.0 found\n")) << listed.out;
+
+    struct Case {
+        std::vector<std::string> words;
+        int exitCode;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{"CREATE", "2", "TEMBRA", "1000", "5", "0,0", "0,1", "0,2"}, 2,
+         "This particular RAID level is not supported in Tembra 3.0\n"},
+        {{"CREATE", "2", "TEMBRA", "20000", "1", "0,0", "0,1"}, 2,
+         "The size provided is more than the size supported by the controller\n"},
+        {{"CREATE", "2", "TEMBRA", "1000", "1", "0,0", "0,1"}, 3, "The selected drive(s) are not SSDs\n"},
+        {{"SETTEMBRA", "2", "NONREDUNDANTWC", "ENABLE"}, 2, "Tembra volume not found\n"},
+    };
+    const size_t before = machine.partitionTables[0]->drives.size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> words = c.words;
+        words.push_back("noprompt");
+        const RunResult result = run(words);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.out << result.err;
+        EXPECT_TRUE(contains(result.out, c.text)) << result.out;
+    }
+    EXPECT_EQ(machine.partitionTables[0]->drives.size(), before);
 }
