@@ -163,9 +163,10 @@ Ret RecordingPreservedDrive::clearPreservedLogicalDriveCache()
     return record("clearPreservedLogicalDriveCache", n(getLogicalDriveNumber()));
 }
 
-CacheAdapter* addCacheController(System& system, bool second, unsigned drives, const std::vector<int>& features)
+CacheAdapter* addCacheController(System& system, bool second, unsigned drives, const std::vector<int>& features,
+                                 unsigned long id)
 {
-    auto* controller = new CacheAdapter(0, second);
+    auto* controller = new CacheAdapter(id, second);
     for (int f : {0, 1, 3, 4, 5, 7, 8, 12, 27, 44, 45, 48})
         controller->setFeature(static_cast<FeatureEnum>(f), 1);
     for (int f : features)

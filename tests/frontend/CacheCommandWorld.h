@@ -70,9 +70,10 @@ public:
     Ret clearPreservedLogicalDriveCache() override;
 };
 
-// One controller of the family with `drives` ready SAS drives on channel
+// Controller `id` of the family with `drives` ready SAS drives on channel
 // 0 and the given features set to 1.
-CacheAdapter* addCacheController(System& system, bool second, unsigned drives, const std::vector<int>& features);
+CacheAdapter* addCacheController(System& system, bool second, unsigned drives, const std::vector<int>& features,
+                                 unsigned long id = 0);
 // A drive's write-cache facts (1 write through, 0 write back).
 void setDriveCache(HardDrive* drive, int mode, bool supported);
 // A drive that is an SSD the SSD cache can use.

@@ -254,3 +254,49 @@ TEST_F(SetCacheCommand, FailedLogicalDriveIsRefusedOnStandardError)
     EXPECT_TRUE(contains(result.err, "logical device 0 is in failed state.")) << result.err;
     EXPECT_TRUE(world.script->calls.empty());
 }
+
+// The help by the families present and their modes: the forms a family
+// has, and only those.
+TEST_F(SetCacheCommand, HelpByFamilyAndMode)
+{
+    struct Case {
+        std::vector<bool> second; // the family of each controller
+        bool hba;
+        std::vector<const char*> shown;
+        std::vector<const char*> absent;
+    };
+    const Case cases[] = {
+        {{false, true}, false,
+         {" Usage: SETCACHE <Controller#> LOGICALDRIVE", " Usage: SETCACHE <Controller#> WAITFORCACHEROOM",
+          "    Some controllers do not support setting physical modes.\n"},
+         {}},
+        {{false}, false,
+         {" Example: SETCACHE 1 LOGICALDRIVE 0 ron \n", " Changes a device's cache mode.\n",
+          "    wbb  - write back with battery/QZK\n"},
+         {"CACHERATIO", "Some controllers"}},
+        {{false}, true, {" Usage: SETCACHE <Controller#> DEVICE <Channel# ID#>"}, {"LOGICALDRIVE", "CACHERATIO"}},
+        {{true}, false,
+         {" Example: SETCACHE 1 LOGICALDRIVE 0 con \n", " Example: SETCACHE 1 DEVICEALL enable \n",
+          " Usage: SETCACHE <Controller#> NOBATTERYWRITECACHE"},
+         {"DEVICE <Channel#", "    ron "}},
+        {{true}, true, {" Usage: SETCACHE <Controller#> CACHERATIO", "    enable  - write caching without"},
+         {"LOGICALDRIVE", "WAITFORCACHEROOM"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.second.size()) + (c.second.front() ? " second" : " first") +
+                     (c.hba ? " hba" : ""));
+        const RunResult help = world.run({"veldran", "SETCACHE"}, [&c](System& system) {
+            for (size_t i = 0; i < c.second.size(); ++i) {
+                CacheAdapter* controller = addCacheController(system, c.second[i], 1, {}, i);
+                if (c.hba) {
+                    controller->setFeature(static_cast<FeatureEnum>(277), 1);
+                    controller->setMode(2);
+                }
+            }
+        });
+        for (const char* text : c.shown)
+            EXPECT_TRUE(contains(help.out, text)) << text << "\n" << help.out;
+        for (const char* text : c.absent)
+            EXPECT_FALSE(contains(help.out, text)) << text << "\n" << help.out;
+    }
+}

@@ -410,3 +410,26 @@ TEST_F(TembraCommands, PreservationPolicyAndTembraWrite)
     EXPECT_EQ(world.script->calls, std::vector<std::string>{"setTembraWrite 0:-:-:- 0"});
     EXPECT_EQ(run("TEMBRAWRITECACHE", {"maybe"}, tembraTree(), false).exitCode, 3);
 }
+
+// The help texts close with the note for second-family controllers only
+// when no other controller is present.
+TEST_F(TembraCommands, HelpNotesByFamily)
+{
+    const char* const Closing = " * Controller(s) detected do not support this operation.";
+    auto onlySecond = [](System& system) { addCacheController(system, true, 1, {}); };
+    auto both = [](System& system) {
+        addCacheController(system, false, 1, {});
+        addCacheController(system, true, 1, {}, 1);
+    };
+    for (const char* command : {"SETTEMBRA", "TEMBRAWRITECACHE", "PRESERVECACHE"}) {
+        SCOPED_TRACE(command);
+        const RunResult second = world.run({"veldran", command}, onlySecond);
+        EXPECT_TRUE(contains(second.out, Closing)) << second.out;
+        const RunResult mixed = world.run({"veldran", command}, both);
+        EXPECT_FALSE(contains(mixed.out, Closing)) << mixed.out;
+    }
+    const RunResult help = world.run({"veldran", "SETTEMBRA"}, tembraTree());
+    EXPECT_TRUE(contains(help.out, " Changes a device's Tembra settings \n Some controllers do not support this "
+                                   "operation.\n\n"))
+        << help.out;
+}
