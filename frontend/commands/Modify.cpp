@@ -1,4 +1,4 @@
-// MODIFY: the grammar of the ARRAY and LOGICALDRIVE forms and the dispatch.
+// MODIFY: the dispatch, and the grammar of the ARRAY and LOGICALDRIVE forms.
 #include "frontend/commands/Modify.h"
 
 #include "RaidModel/Interface/Adapter.h"
@@ -58,12 +58,15 @@ int Modify::loadArguments(char** argv, int argc, NexlorPlugin* library)
     if (argc <= 3)
         return 3;
     int result = 3;
-    if (sameWord(argv[3], "ARRAY"))
+    if (sameWord(argv[3], "from"))
+        result = loadArgumentsLDMigrateExpand(argv, argc, library);
+    else if (sameWord(argv[3], "ARRAY"))
         result = loadArgumentsArray(argv, argc, library);
     else if (sameWord(argv[3], "LOGICALDRIVE"))
         result = loadArgumentsLDArray(argv, argc, library);
     if (result != 0) {
         releaseLists();
+        cleanUp();
         return result;
     }
     debugArgumentsValid(Word);
@@ -90,7 +93,7 @@ int Modify::loadController(char** argv, NexlorPlugin* library, uint64_t& number)
     return 0;
 }
 
-int Modify::loadDeviceList(char** argv, int argc, int i)
+int Modify::readDevices(char** argv, int argc, int i, const std::function<int(uint32_t, uint32_t)>& take)
 {
     while (i < argc) {
         int32_t channel = 0;
@@ -99,16 +102,25 @@ int Modify::loadDeviceList(char** argv, int argc, int i)
         if (used <= 0 || channel < 0 || device < 0)
             return 3;
         i += used;
+        if (const int refused = take(static_cast<uint32_t>(channel), static_cast<uint32_t>(device)))
+            return refused;
+    }
+    return 0;
+}
+
+int Modify::loadDeviceList(char** argv, int argc, int first)
+{
+    return readDevices(argv, argc, first, [this](uint32_t channel, uint32_t device) {
         for (unsigned k = 0; k < listCount; ++k)
-            if (channelList[k] == static_cast<uint32_t>(channel) && deviceList[k] == static_cast<uint32_t>(device)) {
+            if (channelList[k] == channel && deviceList[k] == device) {
                 std::fputs("Cannot use the same device multiple times in the request.\n", stdout);
                 return 3;
             }
-        channelList.push_back(static_cast<uint32_t>(channel));
-        deviceList.push_back(static_cast<uint32_t>(device));
+        channelList.push_back(channel);
+        deviceList.push_back(device);
         ++listCount;
-    }
-    return 0;
+        return 0;
+    });
 }
 
 int Modify::loadArgumentsArray(char** argv, int argc, NexlorPlugin* library)
@@ -172,10 +184,13 @@ int Modify::execute(NexlorPlugin* library)
 {
     debugExecuting(Word);
     int result = 3;
-    if (modifyForm == 2)
+    if (modifyForm == 1)
+        result = executeLDMigrateExpand(library);
+    else if (modifyForm == 2)
         result = executeArray(library);
     else if (modifyForm == 3)
         result = executeLDArray(library);
     releaseLists();
+    cleanUp();
     return result;
 }

@@ -1,5 +1,6 @@
-// MODIFY's help: the array and logical-drive moves of second-family
-// controllers, with the operations of the controllers present.
+// MODIFY's help: the migration and expansion of a logical drive, and the
+// array and logical-drive moves of second-family controllers, with the
+// operations and options of the controllers present.
 #include "frontend/commands/Modify.h"
 
 #include "frontend/Globals.h"
@@ -14,6 +15,7 @@ enum Shown : unsigned {
     First = 2,
     Second = 4,
     NotFirst = Both | Second,
+    FirstOrBoth = Both | First,
     All = Both | First | Second,
 };
 
@@ -23,37 +25,60 @@ struct HelpLine {
 };
 
 constexpr HelpLine Usage[] = {
+    {All, " Usage: MODIFY <Controller#> FROM <LogicalDrive#>"},
+    {All, "               TO [Options] <Size> <RAID#> <Channel# ID#> [Channel# ID#] ... [noprompt] [nologs]"},
     {Both, " Usage: MODIFY <Controller#> ARRAY <Array#> EXPAND [modifyparitygroups] <Channel# ID#> [Channel# ID#] ... [nologs]"},
     {Both, " Usage: MODIFY <Controller#> ARRAY <Array#> SHRINK [modifyparitygroups] <Channel# ID#> [Channel# ID#] ... [nologs]"},
-    {All, " Usage: MODIFY <Controller#> ARRAY <Array#> MOVE <Channel# ID#> [Channel# ID#] ... [nologs]"},
-    {All, " Usage: MODIFY <Controller#> ARRAY <Array#> HEAL <Channel# ID#> [Channel# ID#] ... [nologs]"},
-    {All, " Usage: MODIFY <Controller#> LOGICALDRIVE <LD#> MOVEARRAY <Array#> [nologs]"},
-    {All, " Usage: MODIFY <Controller#> LOGICALDRIVE <LD#> NEWARRAY <Channel# ID#> [Channel# ID#] ... [nologs]"},
+    {NotFirst, " Usage: MODIFY <Controller#> ARRAY <Array#> MOVE <Channel# ID#> [Channel# ID#] ... [nologs]"},
+    {NotFirst, " Usage: MODIFY <Controller#> ARRAY <Array#> HEAL <Channel# ID#> [Channel# ID#] ... [nologs]"},
+    {NotFirst, " Usage: MODIFY <Controller#> LOGICALDRIVE <LD#> MOVEARRAY <Array#> [nologs]"},
+    {NotFirst, " Usage: MODIFY <Controller#> LOGICALDRIVE <LD#> NEWARRAY <Channel# ID#> [Channel# ID#] ... [nologs]"},
+    {All, " Example: MODIFY 1 FROM 0 TO 1024 0 0 0 0 1"},
+    {All, " Example: MODIFY 1 FROM 0 TO stripesize 16 1024 1 0 0 0 1"},
     {Both, " Example: MODIFY 1 ARRAY 1 EXPAND 0 0 0 1"},
     {Both, " Example: MODIFY 1 ARRAY 1 SHRINK 0 0 0 1"},
-    {All, " Example: MODIFY 1 ARRAY 1 MOVE 0 2 0 3"},
-    {All, " Example: MODIFY 1 ARRAY 1 HEAL 0 0 0 1"},
-    {All, " Example: MODIFY 1 LOGICALDRIVE 0 MOVEARRAY 1"},
-    {All, " Example: MODIFY 1 LOGICALDRIVE 0 NEWARRAY 0 4 0 5"},
+    {NotFirst, " Example: MODIFY 1 ARRAY 1 MOVE 0 2 0 3"},
+    {NotFirst, " Example: MODIFY 1 ARRAY 1 HEAL 0 0 0 1"},
+    {NotFirst, " Example: MODIFY 1 LOGICALDRIVE 0 MOVEARRAY 1"},
+    {NotFirst, " Example: MODIFY 1 LOGICALDRIVE 0 NEWARRAY 0 4 0 5"},
 };
 
 constexpr HelpLine Descriptions[] = {
-    {All, " Expands, shrinks or moves an array. Moves a logical device to a new array"},
-    {All, "    ARRAY <Array#>          : The arrayID of the array which needs to be modified."},
-    {All, "    LOGICALDRIVE <LD#>      : The logical device number which needs to be modified."},
+    {All, " Morphs a logical device FROM one RAID level TO another (RAID Level Migration)."},
+    {All, " Expands a logical device FROM original TO one with larger capacity (Online Capacity Expansion)."},
+    {NotFirst, " Expands, shrinks or moves an array. Moves a logical device to a new array"},
+    {All, "    Options                 : Additional creation specifiers"},
+    {All, "    Stripesize <STRIPE>     : Stripe size in kilobytes."},
+    {All, "                              16, 32, 64, 128, 256, 512 and 1024 are supported."},
+    {FirstOrBoth, "    Legs <LEG>              : LEG is the number of legs for RAID level 50 or 60."},
+    {FirstOrBoth, "                              RAID 50/60: 2 - 16 legs, 3 - 16 drives/leg, 48 drives max."},
+    {FirstOrBoth, "                              Some controllers do not support this option."},
+    {FirstOrBoth, "    Init_Priority <PRIORITY>: Initialization Priority for modification."},
+    {FirstOrBoth, "                              Valid options are: HIGH, MED, or LOW."},
+    {FirstOrBoth, "                              Some controllers do not support this option."},
+    {All, "    Size                    : Size of the logical device in megabytes."},
+    {All, "                              Use MAX to set size to all available space."},
+    {All, "    Raid#                   : Raid level for the new logical device."},
+    {FirstOrBoth, "                              0, 1, 10, 5, 5EE, 6, 1adm, 10adm, 50, 60 and SIMPLE_VOLUME are supported."},
+    {Second, "                              0, 1, 10 and 5 are supported."},
+    {FirstOrBoth, "                              "},
+    {FirstOrBoth, "                              Note: For RAID1->SV, CHANNEL# & DRIVE# parameters are ignored."},
+    {First, ""},
+    {NotFirst, "    ARRAY <Array#>          : The arrayID of the array which needs to be modified."},
+    {NotFirst, "    LOGICALDRIVE <LD#>      : The logical device number which needs to be modified."},
     {Both, "    EXPAND                  : Expands an array by adding physical devices to it."},
     {Both, "                              Only devices to be added should be specified."},
     {Both, "    SHRINK                  : Shrinks an array by removing physical devices from it."},
     {Both, "                              Only devices which need to be removed should be specified. "},
-    {All, "    MOVE                    : Moves an array to a new set of physical devices."},
-    {All, "                              Number of new physical devices equalling the existing number of"},
-    {All, "                              physical devices in the array need to be specified."},
-    {All, "    HEAL                    : Heals an array by replacing failed physical devices in the array with those specified"},
-    {All, "    MOVEARRAY               : Moves a logical device specified to an exisitng array specified "},
-    {All, "    NEWARRAY                : Moves a logical device specified to a new array created out of physical devices specified."},
-    {All, "    modifyparitygroups      : This option specifies reconfiguration of parity groups on the logical devices "},
-    {All, "                              based on the final number of physical devices in the array. Parity group modification "},
-    {All, "                              will not be performed if this option is not specified. "},
+    {NotFirst, "    MOVE                    : Moves an array to a new set of physical devices."},
+    {NotFirst, "                              Number of new physical devices equalling the existing number of"},
+    {NotFirst, "                              physical devices in the array need to be specified."},
+    {NotFirst, "    HEAL                    : Heals an array by replacing failed physical devices in the array with those specified"},
+    {NotFirst, "    MOVEARRAY               : Moves a logical device specified to an exisitng array specified "},
+    {NotFirst, "    NEWARRAY                : Moves a logical device specified to a new array created out of physical devices specified."},
+    {NotFirst, "    modifyparitygroups      : This option specifies reconfiguration of parity groups on the logical devices "},
+    {NotFirst, "                              based on the final number of physical devices in the array. Parity group modification "},
+    {NotFirst, "                              will not be performed if this option is not specified. "},
 };
 
 void printLines(const HelpLine* lines, size_t count, unsigned variant)
