@@ -1,0 +1,192 @@
+// Playback of a saved array with its logical drives onto a framework-family
+// controller of the scripted framework module: the array made of the
+// saved members, each logical drive created on it with its size in blocks,
+// a block size that gives no size refused, and no array device stopping
+// the playback under every force option.
+#include "tests/RaidModel/Implementation/Qor/FrameworkSettingsWorld.h"
+
+#include "RaidModel/Implementation/Qor/QorPlayback.h"
+#include "RaidModel/Interface/Array.h"
+#include "RaidModel/Interface/BasicLogicalDrive.h"
+#include "RaidModel/Interface/Channel.h"
+#include "RaidModel/Interface/HardDrive.h"
+#include "core/Capability.h"
+#include "core/KAVUModVocabulary.h"
+#include "tests/fsaapi/TestTimeZone.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using ::testing::HasSubstr;
+using CapabilityPtr = Common::shared_ptr<Core::Capability>;
+namespace Names = Interface::KAVUMod::Capability;
+
+constexpr const char* CreateArray = "OPERATION_WRITE_CREATE_ARRAY";
+constexpr const char* CreateLogical = "OPERATION_WRITE_CREATE_LOGICAL_DRIVE";
+
+// RAID 1 with its usable blocks up to 500000.
+CapabilityPtr mirrorCapability()
+{
+    CapabilityPtr root(new Core::Capability());
+    CapabilityPtr raid(new CapabilityClass("ATTR_NAME_RAID", Names::ATTR_VALUE_INSTANCE_TYPE_STRING,
+                                           Names::ATTR_VALUE_CARDINALITY_SINGLE, Names::ATTR_VALUE_ACTION_ABSOLUTE,
+                                           Names::ATTR_VALUE_INSTANCE_RANGE_CLOSED));
+    root->Subscribe(raid);
+    CapabilityPtr mirror(new CapabilityInstance("ATTR_VALUE_RAID_1", false, false));
+    raid->Subscribe(mirror);
+    CapabilityPtr usable(new CapabilityClass("ATTR_NAME_USEABLE_BLOCKS", Names::ATTR_VALUE_INSTANCE_TYPE_STRING,
+                                             Names::ATTR_VALUE_CARDINALITY_SINGLE, Names::ATTR_VALUE_ACTION_ABSOLUTE,
+                                             Names::ATTR_VALUE_INSTANCE_RANGE_CLOSED));
+    usable->Receive(Core::Attribute("ATTR_NAME_MAXIMUM_VALUE", "500000"));
+    usable->Receive(Core::Attribute("ATTR_NAME_MINIMUM_VALUE", "1"));
+    mirror->Subscribe(usable);
+    return root;
+}
+
+// A saved tree the test builds: only its controllers are read.
+class SavedSystem : public System {
+public:
+    SavedSystem() : System(NEXLOR_TYPE_QOR) {}
+    void buildChildren(Nexlor*, Ret&) override {}
+    unsigned long getControllerCount(Nexlor*, Ret& ret) override { return System::getControllerCount(nullptr, ret); }
+};
+
+class PlaybackFrameworkTest : public FrameworkSettingsWorld {
+protected:
+    void SetUp() override
+    {
+        FrameworkSettingsWorld::SetUp();
+        scriptDrives(2);
+        Sim::ScriptedDevice array;
+        array.type = "ATTR_VALUE_TYPE_ARRAY";
+        array.attributes = {{"ATTR_NAME_ARRAY_NUMBER", "0"}, {"ATTR_NAME_UNIQUE_ID", "A0"}};
+        script().children.push_back(array);
+        module().answers[CreateArray].results["ATTR_NAME_ARRAY_NUMBER"] = "0";
+        module().capabilities[CreateLogical] = [](Common::shared_ptr<Core::Device>) { return mirrorCapability(); };
+        live = discover();
+        ASSERT_NE(live, nullptr);
+        ASSERT_EQ(live->getLogicalDrive(0), nullptr);
+
+        // The saved controller: the two drives, one data array with a
+        // logical drive of 512-byte blocks and one of 4096-byte blocks.
+        savedAdapter = new Adapter();
+        savedAdapter->getAddr().setAdapterID(0);
+        saved.addChild(savedAdapter);
+        auto* channel = new Channel(savedAdapter, 0, CHANNEL_TYPE_SAS, static_cast<EnumSpeed>(0));
+        savedAdapter->addChild(channel);
+        savedArray = new Array(savedAdapter, 0, 0, 0, 0);
+        savedArray->arrayType = "Data";
+        for (unsigned long i = 0; live->getHardDrive(i) != nullptr; ++i) {
+            const Addr2& at = live->getHardDrive(i)->getAddr();
+            auto* drive = new HardDrive(savedAdapter, channel, static_cast<unsigned long>(at.getDeviceID()), 1000000,
+                                        PD_STATE_ONLINE, nullptr, nullptr, nullptr, nullptr, false,
+                                        static_cast<EnumHardDriveCacheMode>(0), false, false, false, nullptr, false);
+            drive->getAddr().setChannelID(at.getChannelID());
+            channel->addChild(drive);
+            savedArray->dataHardDrives.push_back(drive);
+        }
+        savedAdapter->addChild(savedArray);
+        savedAdapter->addArray(savedArray);
+        addSavedLogical(0, 512);
+        addSavedLogical(1, 4096);
+        logPath = Platform::path("/var/log/play.log");
+        system->m_playbackLog = std::fopen(logPath.c_str(), "a");
+    }
+    void TearDown() override
+    {
+        if (system && system->m_playbackLog != nullptr)
+            std::fclose(system->m_playbackLog);
+        saved.deleteAllChildren();
+        FrameworkSettingsWorld::TearDown();
+    }
+    LogicalDrive* addSavedLogical(unsigned long number, uint64_t blockSize)
+    {
+        auto* drive = new BasicLogicalDrive(savedAdapter, savedArray, number, LD_STATE_OPTIMAL, RAID_1, 0, 0, false,
+                                            LD_CACHE_NOT_SUPPORTED, false, false);
+        drive->name = "LD" + std::to_string(number);
+        drive->blockSize = blockSize;
+        drive->size = 200;
+        drive->sectorsPerTrack = "32";
+        savedAdapter->addChild(drive);
+        return drive;
+    }
+    bool createArrays(int force)
+    {
+        system->m_force = force;
+        QorPlayback playback(*system, saved, *system, result);
+        return playback.createArrays(*savedAdapter);
+    }
+    std::string log()
+    {
+        std::fflush(system->m_playbackLog);
+        std::ifstream in(logPath);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // The usable blocks each creation of a logical drive was given.
+    std::vector<std::string> usableBlocks()
+    {
+        std::vector<std::string> sizes;
+        for (const Sim::ScriptedCall& call : writes())
+            if (call.operation == CreateLogical)
+                for (const auto& argument : argumentsOf(call))
+                    if (argument.first == "ATTR_NAME_USEABLE_BLOCKS")
+                        sizes.push_back(argument.second);
+        return sizes;
+    }
+
+    TestTimeZone utc{"UTC0"};
+    QorAdapter* live = nullptr;
+    SavedSystem saved;
+    Adapter* savedAdapter = nullptr;
+    Array* savedArray = nullptr;
+    Ret result{0};
+    std::string logPath;
+};
+
+TEST_F(PlaybackFrameworkTest, TheArrayIsMadeOfItsMembersAndItsLogicalDrivesGetTheirSizeInBlocks)
+{
+    EXPECT_TRUE(createArrays(0));
+    ASSERT_FALSE(writes().empty());
+    EXPECT_EQ(writes()[0].operation, CreateArray);
+    EXPECT_EQ((Arguments{{"ATTR_NAME_UNIQUE_ID", "D0"}, {"ATTR_NAME_UNIQUE_ID", "D1"}}), argumentsOf(writes()[0]));
+    // 200 MB of 512-byte blocks and of 4096-byte blocks.
+    EXPECT_EQ(usableBlocks(), (std::vector<std::string>{"409600", "51200"}));
+    EXPECT_EQ(log(), "Thu Jan  1 00:00:00 2026     Controller 0   Logical Drive 0   Logical drive created successfully. \n"
+                     "Thu Jan  1 00:00:00 2026     Controller 0   Logical Drive 1   Logical drive created successfully. \n");
+}
+
+TEST_F(PlaybackFrameworkTest, ABlockSizeThatGivesNoSizeIsRefusedLikeAnUnknownUnit)
+{
+    savedAdapter->getLogicalDrive(0)->blockSize = 0;
+    savedAdapter->getLogicalDrive(1)->blockSize = 2097152;
+    EXPECT_FALSE(createArrays(0));
+    EXPECT_EQ(result.ReturnCode, -2);
+    EXPECT_TRUE(usableBlocks().empty());
+
+    module().calls.clear();
+    EXPECT_TRUE(createArrays(2));
+    EXPECT_TRUE(system->m_retFlag);
+    EXPECT_TRUE(usableBlocks().empty());
+    EXPECT_THAT(log(), HasSubstr("Controller 0   Logical Drive 1   Error in creating logical drive due to invalid input "
+                                 "block size. \n"));
+}
+
+TEST_F(PlaybackFrameworkTest, NoArrayDeviceStopsThePlaybackUnderEveryForceOption)
+{
+    module().answers[CreateArray].results["ATTR_NAME_ARRAY_NUMBER"] = "7";
+    for (int force : {0, 1, 2}) {
+        result = Ret(0);
+        EXPECT_FALSE(createArrays(force)) << force;
+        EXPECT_EQ(result.ReturnCode, -2);
+        EXPECT_EQ(result.SignedReturnValue, 0);
+    }
+    EXPECT_TRUE(usableBlocks().empty());
+    EXPECT_EQ(log(), "");
+    EXPECT_THAT(errors(), HasSubstr("specific array object is not found to create logicaldrive on it  , paramValue=0"));
+}
+
+} // namespace

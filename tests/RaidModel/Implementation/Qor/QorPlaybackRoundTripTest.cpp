@@ -1,0 +1,162 @@
+// Configuration playback through the library, as PLAYCONFIG calls it, on
+// the firmware-API adapter of the simulated "mixed" machine: a saved
+// configuration plays back onto the same adapter without its logical
+// drives and reads back the same; failures end as each force option says.
+#include "tests/RaidModel/Implementation/Qor/PlaybackMachineWorld.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+#include <regex>
+#include <vector>
+
+namespace QorTest {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+using Attributes = std::map<std::string, std::string>;
+
+// The attributes of every element `tag` of a configuration text, in order.
+std::vector<Attributes> elements(const std::string& xml, const std::string& tag)
+{
+    static const std::regex attribute(R"re(([A-Za-z0-9_]+)="([^"]*)")re");
+    const std::regex element("<" + tag + R"re(((?:\s+[A-Za-z0-9_]+="[^"]*")*)\s*/?>)re");
+    std::vector<Attributes> found;
+    for (auto e = std::sregex_iterator(xml.begin(), xml.end(), element); e != std::sregex_iterator(); ++e) {
+        Attributes attributes;
+        const std::string text = (*e)[1].str();
+        for (auto a = std::sregex_iterator(text.begin(), text.end(), attribute); a != std::sregex_iterator(); ++a)
+            attributes[(*a)[1].str()] = (*a)[2].str();
+        found.push_back(attributes);
+    }
+    return found;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+using PlaybackRoundTrip = PlaybackMachineWorld;
+
+TEST_F(PlaybackRoundTrip, ASavedConfigurationPlaysBackOntoTheBlankAdapterAndReadsBackTheSame)
+{
+    build(adapterMachine(false));
+    const std::string before = saved();
+    build(adapterMachine(true));
+    ASSERT_TRUE(elements(saved(), "LogicalDrive").empty());
+
+    const Ret ret = play(before);
+    EXPECT_EQ(ret.ReturnCode, 0) << log();
+    const std::string after = saved();
+
+    // The same logical drives: number, name, level, stripe and members;
+    // each 10 MB larger, as a saved size is read with 10 MB added.
+    std::vector<Attributes> wanted = elements(before, "LogicalDrive");
+    std::vector<Attributes> made = elements(after, "LogicalDrive");
+    ASSERT_EQ(made.size(), 2u);
+    ASSERT_EQ(made.size(), wanted.size());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        for (const char* key : {"logicalDriveID", "name", "raidLevel", "stripeSize", "sizeUnit", "state", "blockSize"})
+            EXPECT_EQ(made[i][key], wanted[i][key]) << i << " " << key;
+        EXPECT_EQ(std::stoull(made[i]["size"]), std::stoull(wanted[i]["size"]) + 10) << i;
+    }
+    // The members and the dedicated spare, chunk by chunk.
+    auto members = [](const std::string& xml) {
+        std::vector<std::string> out;
+        for (const Attributes& chunk : elements(xml, "Chunk"))
+            out.push_back(chunk.at("typeName") + " " + chunk.at("deviceID"));
+        return out;
+    };
+    EXPECT_EQ(members(after), members(before));
+    // The drives keep their states and spare roles, the controller its
+    // settings.
+    std::vector<Attributes> drivesBefore = elements(before, "HardDrive");
+    std::vector<Attributes> drivesAfter = elements(after, "HardDrive");
+    ASSERT_EQ(drivesAfter.size(), drivesBefore.size());
+    for (std::size_t i = 0; i < drivesAfter.size(); ++i)
+        for (const char* key : {"deviceID", "state", "spareType", "writeCacheEnable", "jbod"})
+            EXPECT_EQ(drivesAfter[i][key], drivesBefore[i][key]) << i << " " << key;
+    EXPECT_EQ(elements(after, "Controller"), elements(before, "Controller"));
+
+    // Each line starts with its time stamp (the virtual clock runs on with
+    // the adapter's own threads) and three blanks.
+    static const std::regex stamp("(^|\n)Thu Jan  1 00:[0-5][0-9]:[0-5][0-9] 2026     ");
+    EXPECT_EQ(std::regex_replace(log(), stamp, "$1<stamp>"),
+              "<stamp>Controller 0   Controller Functional Mode is same as in the input XML.\n"
+              "<stamp>Controller 0   Automatic failover Value is same as in the input XML.\n"
+              "<stamp>Controller 0   Logical Drive 0   Logical drive has been applied successfully. \n"
+              "<stamp>Controller 0   Logical Drive 1   Logical drive has been applied successfully. \n"
+              "<stamp>Controller 0   Physical Drive 5   Dedicated hot spare has been created "
+              "successfully.\n");
+}
+
+TEST_F(PlaybackRoundTrip, FailuresEndAsTheForceOptionSays)
+{
+    build(adapterMachine(false));
+    const std::string full = saved();
+    const std::string firstController = full.substr(full.find("<Controller"), full.find("</Controller>") + 13 - full.find("<Controller"));
+    const std::string twoControllers =
+        replaced(full, "</Controller>", "</Controller>\n" + replaced(firstController, "controllerID=\"0\"", "controllerID=\"1\""));
+    // A level the arithmetic does not build: refused before the adapter
+    // is asked.
+    const std::string raid3 = replaced(full, "raidLevel=\"5\"", "raidLevel=\"3\"");
+    const std::string unknownUnit = replaced(full, "sizeUnit=\"MB\"", "sizeUnit=\"PB\"");
+    struct Case {
+        const char* name;
+        bool blank;        // played onto the adapter without logical drives
+        bool driveLess;    // the adapter without its last drive
+        const std::string* xml;
+        int force;
+        int result;
+        const char* line;  // in the log
+        unsigned created;  // logical drives afterwards
+    };
+    const Case cases[] = {
+        {"logical drives present", false, false, &full, 0, -1, "There are one or more logical existing in the Controller 0.", 2},
+        {"logical drives present, LOGICALSIZE", false, false, &full, 2, -9, "There are one or more logical existing", 2},
+        {"logical drives present, ALL", false, false, &full, 1, -9, "There are one or more logical existing", 2},
+        {"controller count", true, false, &twoControllers, 0, -1, "Unequal adapters : The adapters from input XML varies", 0},
+        {"controller count, LOGICALSIZE", true, false, &twoControllers, 2, -1, "Unequal adapters", 0},
+        {"controller count, ALL", true, false, &twoControllers, 1, -9, "Unequal adapters", 2},
+        {"size unit", true, false, &unknownUnit, 0, -2, "Logical Drive 0   Error in creating logical drive due to invalid input size unit. \n", 0},
+        {"size unit, LOGICALSIZE", true, false, &unknownUnit, 2, -9, "invalid input size unit", 1},
+        {"size unit, ALL", true, false, &unknownUnit, 1, -9, "invalid input size unit", 1},
+        {"level without a layout", true, false, &raid3, 0, -2, "Logical Drive 0   Error in creating logical drive. \n", 0},
+        {"level without a layout, LOGICALSIZE", true, false, &raid3, 2, -9, "Logical Drive 0   Error in creating logical drive. \n", 1},
+        {"drive count", true, true, &full, 0, -1, "Unequal physical drives in Controller 0    : The physical drives", 2},
+        {"drive count, LOGICALSIZE", true, true, &full, 2, -1, "Unequal physical drives", 2},
+        {"drive count, ALL", true, true, &full, 1, -9, "Unequal physical drives", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim::Machines::MachineSpec spec = adapterMachine(c.blank);
+        if (c.driveLess)
+            spec.controllers[0].drives.pop_back();
+        build(spec);
+        EXPECT_EQ(play(*c.xml, c.force).ReturnCode, c.result) << log();
+        EXPECT_THAT(log(), HasSubstr(c.line));
+        EXPECT_EQ(elements(saved(), "LogicalDrive").size(), c.created);
+    }
+}
+
+TEST_F(PlaybackRoundTrip, ALogThatCannotBeOpenedTouchesNothing)
+{
+    build(adapterMachine(false));
+    const std::string full = saved();
+    build(adapterMachine(true));
+    logPath = Platform::path("/var/log/no/such/folder/play.log");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(play(full).ReturnCode, -3);
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("Unable to find log file"));
+    EXPECT_TRUE(elements(saved(), "LogicalDrive").empty());
+}
+
+} // namespace
+} // namespace QorTest
