@@ -242,6 +242,10 @@ TEST(ModifyMigrate, LevelChangesByTheControllersFeatures)
     MigrateLogical mirror = logicalOf(1, {0, 1}, Gib);
     MigrateLogical volume = logicalOf(15, {0}, Gib);
     MigrateLogical fourDrives = logicalOf(5, {0, 1, 2, 3}, 3 * Gib);
+    MigrateTree withSpare = withFlags({morphFlag(5, 0)});
+    withSpare.change = [](TestAdapter&, std::vector<HardDrive*>& drives, std::vector<LogicalDrive*>& logical) {
+        drives[5]->addAssignedLogical(logical[0]);
+    };
     const char* members = "The requested modification does not support change of logical device members.\n";
     const char* size = "The requested modification does not support change of logical device size.\n";
     const char* stripeOnly = "Only stripe size changes are allowed.\n";
@@ -254,8 +258,10 @@ TEST(ModifyMigrate, LevelChangesByTheControllersFeatures)
         // Growing the same level needs only its expansion flag.
         {migrateLine(0, {"3000", "5", "0", "0", "0", "1", "0", "2", "0", "3"}), withFlags({{30, 1}}), 0,
          "modifyLogicalDrive 0:0:-:-", ""},
-        // RAID 5 to RAID 0 keeps every source drive.
+        // RAID 5 to RAID 0 keeps every source drive; a dedicated spare's
+        // assignment is none of them.
         {migrateLine(0, {"3000", "0", "0", "0", "0", "1", "0", "3"}), withFlags({morphFlag(5, 0)}), 2, "", members},
+        {migrateLine(0, {"2048", "0", "0", "0", "0", "1", "0", "2"}), withSpare, 0, "modifyLogicalDrive", ""},
         // RAID 1 to a simple volume keeps a member and the size.
         {migrateLine(0, {"1024", "volume", "0", "4"}), sourceOf(mirror, {morphFlag(1, 15)}), 2, "", members},
         {migrateLine(0, {"MAX", "volume", "0", "1"}), sourceOf(mirror, {morphFlag(1, 15)}), 2, "",

@@ -68,6 +68,8 @@ protected:
 
 TEST_F(ModifyMigrateEndToEnd, FirmwareAdapterReceivesThePlannedMigration)
 {
+    // RAID 5 to RAID 0 keeps every member; the spare's assignment listed
+    // with the drive's chunks is no member to keep.
     RunResult migrated = run({"MODIFY", "2", "FROM", "0", "TO", "MAX", "0", "0", "0", "0", "1", "0", "2", "noprompt"});
     EXPECT_TRUE(contains(migrated.out, "Reconfiguring logical device: Logical Drive 1\n")) << migrated.out;
     EXPECT_EQ(migrated.exitCode, 0) << migrated.out << migrated.err;
@@ -77,7 +79,10 @@ TEST_F(ModifyMigrateEndToEnd, FirmwareAdapterReceivesThePlannedMigration)
     const bool wide = sent[0].subcommand == CT_GEN_MORPH64;
     ASSERT_GE(data.size(), wide ? CT_GEN_MORPH64_SIZE : CT_GEN_MORPH_SIZE);
     EXPECT_EQ(Sim::le32At(data.data(), 0), 0u) << "logical drive 0";
+    EXPECT_EQ(Sim::le32At(data.data(), 4), 3u) << "a stripe set";
     EXPECT_EQ(Sim::le32At(data.data(), 8), 3u) << "its three drives";
+    EXPECT_EQ(Sim::le32At(data.data(), 12), 512u) << "the 256 KB stripe a level change takes";
+    EXPECT_EQ(Sim::le32At(data.data(), wide ? 24 : 20), 4u) << "drives given";
     // Each drive gives the whole usable drive around its chunk, in whole
     // megabytes: 572324 MB.
     const uint64_t size = wide ? Sim::le32At(data.data(), 16) | uint64_t(Sim::le32At(data.data(), 20)) << 32
