@@ -157,11 +157,26 @@ TEST(ModifyMigrateGrammar, ARequestThatChangesNothing)
     lowPriority.change = [](TestAdapter&, std::vector<HardDrive*>&, std::vector<LogicalDrive*>& logical) {
         logical[0]->taskPriority = static_cast<EnumPriorityLevel>(0);
     };
+    // With 4096-byte blocks, or on a second-family controller, the data
+    // space alone.
+    MigrateTree wideBlocks = t;
+    wideBlocks.logical[0].dataBlocks = 2 * Gib / 8;
+    wideBlocks.change = [](TestAdapter&, std::vector<HardDrive*>& drives, std::vector<LogicalDrive*>& logical) {
+        logical[0]->blockSize = 4096;
+        for (HardDrive* drive : drives)
+            drive->blockSize = 4096;
+    };
+    MigrateTree second = t;
+    second.second = true;
     const char* none = "The requested reconfiguration does not define any changes.\n";
     runCases({
         {migrateLine(0, {"2058", "5", "0", "0", "0", "1", "0", "2"}), t, 2, "", none},
         {migrateLine(0, {"STRIPESIZE", "256", "2058", "5", "0", "0", "0", "1", "0", "2"}), t, 2, "", none},
         {migrateLine(0, {"INIT_PRIORITY", "high", "2058", "5", "0", "0", "0", "1", "0", "2"}), t, 2, "", none},
+        {migrateLine(0, {"2048", "5", "0", "0", "0", "1", "0", "2"}), wideBlocks, 2, "", none},
+        {migrateLine(0, {"2048", "5", "0", "0", "0", "1", "0", "2"}), second, 2, "", none},
+        {migrateLine(0, {"2058", "5", "0", "0", "0", "1", "0", "2"}), second, 2, "",
+         "The requested feature is not supported on this controller.\n"},
         // Another stripe size, priority or drive order is a change.
         {migrateLine(0, {"STRIPESIZE", "128", "2048", "5", "0", "0", "0", "1", "0", "2"}), t, 0,
          "modifyLogicalDrive", ""},
