@@ -1,0 +1,18 @@
+// RESETSTATISTICSCOUNTERS: clears the controller's statistics counters.
+#pragma once
+
+#include "frontend/QelmFunction.h"
+
+#include <cstdint>
+
+class ResetStatisticsCounters : public QelmFunction {
+public:
+    int loadArguments(char** argv, int argc, NexlorPlugin* library) override;
+    int execute(NexlorPlugin* library) override;
+    int hasName(const char* word) override;
+    void menuEntry() override;
+    void displayHelp() override;
+
+private:
+
+};

@@ -1,0 +1,19 @@
+// SETSTATSDATACOLLECTION: switches the controller's statistics data
+// collection on or off.
+#pragma once
+
+#include "frontend/QelmFunction.h"
+
+#include <cstdint>
+
+class SetStatisticDataCollection : public QelmFunction {
+public:
+    int loadArguments(char** argv, int argc, NexlorPlugin* library) override;
+    int execute(NexlorPlugin* library) override;
+    int hasName(const char* word) override;
+    void menuEntry() override;
+    void displayHelp() override;
+
+private:
+    bool enable = false;
+};
