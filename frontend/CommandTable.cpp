@@ -23,6 +23,7 @@
 #include "frontend/commands/Modify.h"
 #include "frontend/commands/PlayConfig.h"
 #include "frontend/commands/SaveConfig.h"
+#include "frontend/commands/SaveSupportArchive.h"
 #include "frontend/commands/RomUpdate.h"
 #include "frontend/commands/BackupUnit.h"
 #include "frontend/commands/ClearNvsRam.h"
@@ -97,7 +98,7 @@ constexpr CommandRow Rows[] = {
     {"RESTORE", "Restore", R::Hidden, nullptr},
     {"ROMUPDATE", "RomUpdate", R::Shown, &make<RomUpdate>},
     {"SAVECONFIG", "SaveConfig", R::Mode3, &make<SaveConfig>},
-    {"SAVESUPPORTARCHIVE", "SaveSupportArchive", R::Shown, nullptr},
+    {"SAVESUPPORTARCHIVE", "SaveSupportArchive", R::Shown, &make<SaveSupportArchive>},
     {"SEEPROM", "Seeprom", R::Type2, &make<Seeprom>},
     {"SETALARM", "SetAlarm", R::Type2, &make<SetAlarm>},
     {"SETARRAYPARAM", "SetArrayParam", R::Type1OrMode3, nullptr},

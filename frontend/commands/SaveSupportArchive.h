@@ -1,0 +1,103 @@
+// SAVESUPPORTARCHIVE: gathers in one folder tree named "Support" under a
+// target folder the controllers' firmware logs, statistics, configuration
+// reports, PHY and expander logs, SMART statistics, performance-mode
+// parameters and internal logs, the library's debug files and the
+// configuration XML, this program's event and error logs, and the logs of
+// the sibling management tools installed on the host. It asks nothing,
+// collects what it can, names each log it could not capture and ends with
+// a line that names the tree.
+#pragma once
+
+#include "frontend/QelmFunction.h"
+#include "fsaapi/adapter/FsaSpmParameters.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+class Adapter;
+
+// The controller flags the archive tests.
+constexpr int ControllerLogExtractFeature = 291;
+constexpr int SmpPassthroughFeature = 290;
+constexpr int SmartHistoryLogFeature = 300;
+
+// The target folder (always ending in "/") and the sibling tools' install
+// folder, as the user and the program name them (not yet placed under the
+// kernel root).
+extern std::string saveSupportPath;
+extern std::string installPath;
+
+class SaveSupportArchive : public QelmFunction {
+public:
+    static constexpr unsigned long LogBufferSize = 3145728;
+    static constexpr const char* DefaultTarget = "/var/log/";
+    static constexpr const char* DefaultInstallPath = "/usr/Pellmar/";
+
+    int loadArguments(char** argv, int argc, NexlorPlugin* library) override;
+    int execute(NexlorPlugin* library) override;
+    int hasName(const char* word) override;
+    void menuEntry() override;
+    void displayHelp() override;
+
+    // Sets saveSupportPath from the first kept word and returns it.
+    const std::string& getPath();
+    // One file copied; false when nothing was copied.
+    bool copySupportLogFile(const std::string& from, const std::string& to);
+
+    // The parts of the archive.
+    void getNexlorLogs(NexlorPlugin* library);
+    void getVeldranLogs();
+    void getCIMLogs();
+    void getAgentLogs();
+    void getGUILogs();
+
+    // The per-controller collection: false when the run must end (a
+    // second-family configuration report that could not be created).
+    bool getFirmwareLogs(NexlorPlugin* library, unsigned long controllerIndex);
+    // The internal logs of a controller that can extract them.
+    void getBasecodeLogs(NexlorPlugin* library, unsigned long controllerIndex);
+    // Writes one fetched log of the given kind under the per-controller
+    // name.
+    void saveFirmwareLogs(const std::string& kind, const std::string& name, const char* data, int format,
+                          std::size_t length);
+    // The merged SMART statistics of the controller's SATA and SAS drives.
+    void getSmartStatsLogs(NexlorPlugin* library, unsigned long controllerIndex);
+    // The performance-mode parameter file; false when nothing was written.
+    bool PerfModeWriteInFile(Adapter* controller);
+
+    // The kept argument words, in order.
+    const std::vector<std::string>& keptWords() const { return words; }
+    bool collectsAllParts() const { return allParts; }
+
+private:
+    // The full path (under the kernel root) of a file in a part's folder,
+    // its folder made first; empty when it does not fit.
+    std::string partFile(const char* folder, const std::string& file, bool makeFolder = true);
+    // "Controller_<n>_<file>" of the current controller.
+    std::string perController(const std::string& file) const;
+    void copyInto(const char* folder, const std::string& source, const std::string& name);
+    void copyMatching(const char* folder, const std::string& sourceFolder,
+                      std::initializer_list<const char*> patterns);
+    // The configuration report: false when its file could not be opened.
+    bool writeConfigurationReport(Adapter* controller);
+    // The PHY, expander and drive PHY logs: false when the controller has
+    // no hard drive (the collection ends there).
+    bool writePhyLog(Adapter* controller);
+    void writeExpanderLogs(Adapter* controller);
+    void writeDrivePhyLogs(Adapter* controller);
+    void getPerformanceModeFile(NexlorPlugin* library, Adapter* controller);
+    bool getSecondFamilyLogs(NexlorPlugin* library, Adapter* controller);
+    void writeMonitorLog(int fd, const std::string& folder, const char* data);
+    void runNamedPart(NexlorPlugin* library, const std::string& word);
+
+    std::vector<std::string> words;
+    bool allParts = true;
+    unsigned long controllerIndex = 0;
+    unsigned long controllerCount = 0;
+    bool historyLog = false;
+    int32_t perfMode = 0;
+    PERF_MODE_PARAMS perfParams{};
+};
