@@ -476,3 +476,29 @@ TEST(SaveSupportArchiveArguments, WordsModesAndTargets)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SaveSupportArchiveTest, AloneItShowsItsHelpAndCollectsEverythingIntoTheDefaultPlace)
+{
+    const RunResult result = run({"SAVESUPPORTARCHIVE"});
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_TRUE(has(result.out, " Usage: SAVESUPPORTARCHIVE [Path] [Firmware|GUI|CIM|Veldran|Nexlor|Agent|Basecode] \n"));
+    EXPECT_TRUE(has(result.out, "The path is not specified, Using the default.")) << result.out;
+    EXPECT_TRUE(has(result.out, "The logs are saved in relevant folders in /var/log/Support\n")) << result.out;
+    EXPECT_TRUE(exists("/var/log/Support/Firmware/Controller_1_Device_log.txt"));
+    EXPECT_TRUE(exists("/var/log/Support/Basecode/Controller_1_ring.bin"));
+    EXPECT_TRUE(exists("/var/log/Support/Nexlor/qorconfig.xml"));
+}
+
+TEST_F(SaveSupportArchiveTest, ASecondFamilyReportThatCannotBeCreatedEndsTheRun)
+{
+    sim->addFile("/tmp/b/Support/Firmware", "a file where the folder goes");
+    const RunResult result = run({"SAVESUPPORTARCHIVE", "/tmp/b"}, [](System& s) { buildSecondFamilyController(s); });
+    EXPECT_EQ(result.exitCode, 1) << result.out;
+    EXPECT_TRUE(has(result.out, "File Pointer cannot be obtained for log File /tmp/b/Support/Firmware/Controller_1_Config.txt.\n"))
+        << result.out;
+    EXPECT_FALSE(has(result.out, "The logs are saved"));
+}
+
+} // namespace
