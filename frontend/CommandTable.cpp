@@ -24,7 +24,27 @@
 #include "frontend/commands/Modify.h"
 #include "frontend/commands/PlayConfig.h"
 #include "frontend/commands/SaveConfig.h"
+#include "frontend/commands/SaveSupportArchive.h"
 #include "frontend/commands/RomUpdate.h"
+#include "frontend/commands/BackupUnit.h"
+#include "frontend/commands/ClearNvsRam.h"
+#include "frontend/commands/Copyback.h"
+#include "frontend/commands/Cpld.h"
+#include "frontend/commands/ErrorTunable.h"
+#include "frontend/commands/FailOver.h"
+#include "frontend/commands/Fairness.h"
+#include "frontend/commands/GetPbsiConfig.h"
+#include "frontend/commands/ResetStatisticsCounters.h"
+#include "frontend/commands/Seeprom.h"
+#include "frontend/commands/SetAlarm.h"
+#include "frontend/commands/SetMonitorLogSeverity.h"
+#include "frontend/commands/SetNCQ.h"
+#include "frontend/commands/SetPbsiConfig.h"
+#include "frontend/commands/SetPhy.h"
+#include "frontend/commands/SetPower.h"
+#include "frontend/commands/SetStatisticDataCollection.h"
+#include "frontend/commands/UART.h"
+#include "frontend/commands/VerifyWrite.h"
 #include "frontend/commands/PreserveCache.h"
 #include "frontend/commands/SetCache.h"
 #include "frontend/commands/SetTembra.h"
@@ -44,22 +64,22 @@ using R = MenuRule;
 constexpr CommandRow Rows[] = {
     {"ATAPASSWORD", "AtaPassword", R::Shown, nullptr},
     {"BACKUP", "Backup", R::Hidden, nullptr},
-    {"BACKUPUNIT", "BackupUnit", R::Type2, nullptr},
+    {"BACKUPUNIT", "BackupUnit", R::Type2, &make<BackupUnit>},
     {"BOOTDEVICE", "BootDevice", R::Hidden, nullptr},
     {"CONSISTENCYCHECK", "DataScrub", R::Mode3, &make<DataScrub>},
-    {"COPYBACK", "Copyback", R::Type2OrMode3, nullptr},
-    {"CLEARNVSRAM", "ClearNvsRam", R::Hidden, nullptr},
-    {"CPLD", "Cpld", R::Type2, nullptr},
+    {"COPYBACK", "Copyback", R::Type2OrMode3, &make<Copyback>},
+    {"CLEARNVSRAM", "ClearNvsRam", R::Hidden, &make<ClearNvsRam>},
+    {"CPLD", "Cpld", R::Type2, &make<Cpld>},
     {"CREATE", "Create", R::Mode3, &make<Create>},
     {"DELETE", "Delete", R::Mode3, &make<Delete>},
-    {"ERRORTUNABLE", "ErrorTunable", R::Type2, nullptr},
+    {"ERRORTUNABLE", "ErrorTunable", R::Type2, &make<ErrorTunable>},
     {"EXPANDERLIST", "ExpanderList", R::Shown, nullptr},
     {"EXPANDERUPGRADE", "ExpanderUpgrade", R::Shown, nullptr},
-    {"FAILOVER", "FailOver", R::Type2OrMode3, nullptr},
-    {"FAIRNESS", "Fairness", R::Hidden, nullptr},
+    {"FAILOVER", "FailOver", R::Type2OrMode3, &make<FailOver>},
+    {"FAIRNESS", "Fairness", R::Hidden, &make<Fairness>},
     {"GETCONFIG", "GetConfig", R::Shown, &make<GetConfig>},
     {"GETLOGS", "GetLogs", R::Shown, &make<GetLogs>},
-    {"GETPBSICONFIG", "GetPbsiConfig", R::Hidden, nullptr},
+    {"GETPBSICONFIG", "GetPbsiConfig", R::Hidden, &make<GetPbsiConfig>},
     {"GETPERFORM", "GetPerform", R::Type2, &make<GetPerform>},
     {"GETSMARTSTATS", "GetSmartStats", R::Shown, nullptr},
     {"GETSTATUS", "GetStatus", R::Shown, &make<GetStatus>},
@@ -75,13 +95,13 @@ constexpr CommandRow Rows[] = {
     {"PRESERVECACHE", "PreserveCache", R::Type2, &make<PreserveCache>},
     {"RESCAN", "Rescan", R::Shown, nullptr},
     {"RESET", "Reset", R::Hidden, &make<Reset>},
-    {"RESETSTATISTICSCOUNTERS", "ResetStatisticsCounters", R::Type2AndMode3, nullptr},
+    {"RESETSTATISTICSCOUNTERS", "ResetStatisticsCounters", R::Type2AndMode3, &make<ResetStatisticsCounters>},
     {"RESTORE", "Restore", R::Hidden, nullptr},
     {"ROMUPDATE", "RomUpdate", R::Shown, &make<RomUpdate>},
     {"SAVECONFIG", "SaveConfig", R::Mode3, &make<SaveConfig>},
-    {"SAVESUPPORTARCHIVE", "SaveSupportArchive", R::Shown, nullptr},
-    {"SEEPROM", "Seeprom", R::Type2, nullptr},
-    {"SETALARM", "SetAlarm", R::Type2, nullptr},
+    {"SAVESUPPORTARCHIVE", "SaveSupportArchive", R::Shown, &make<SaveSupportArchive>},
+    {"SEEPROM", "Seeprom", R::Type2, &make<Seeprom>},
+    {"SETALARM", "SetAlarm", R::Type2, &make<SetAlarm>},
     {"SETARRAYPARAM", "SetArrayParam", R::Type1OrMode3, nullptr},
     {"SETBIOSPARAMS", "SetBiosParams", R::Type2AndMode3, &make<SetBiosParams>},
     {"SETBOOT", "SetBoot", R::Type1AndMode3, nullptr},
@@ -92,25 +112,25 @@ constexpr CommandRow Rows[] = {
     {"SETCONTROLLERPARAM", "SetControllerParam", R::Type1OrMode3, &make<SetControllerParam>},
     {"SETCUSTOMMODE", "SetCustomMode", R::Type2, &make<SetCustomMode>},
     {"SETTEMBRA", "SetTembra", R::Type2OrMode3, &make<SetTembra>},
-    {"SETMONITORLOGSEVERITY", "SetMonitorLogSeverity", R::Hidden, nullptr},
+    {"SETMONITORLOGSEVERITY", "SetMonitorLogSeverity", R::Hidden, &make<SetMonitorLogSeverity>},
     {"SETNAME", "SetName", R::Mode3, nullptr},
-    {"SETNCQ", "SetNCQ", R::Type2, nullptr},
-    {"SETPBSICONFIG", "SetPbsiConfig", R::Hidden, nullptr},
+    {"SETNCQ", "SetNCQ", R::Type2, &make<SetNCQ>},
+    {"SETPBSICONFIG", "SetPbsiConfig", R::Hidden, &make<SetPbsiConfig>},
     {"SETPERFORM", "SetPerform", R::Type2AndMode3, &make<SetPerform>},
-    {"SETPHY", "SetPhy", R::Type2, nullptr},
-    {"SETPOWER", "SetPower", R::Type2, nullptr},
+    {"SETPHY", "SetPhy", R::Type2, &make<SetPhy>},
+    {"SETPOWER", "SetPower", R::Type2, &make<SetPower>},
     {"SETPRIORITY", "SetPriority", R::Type2AndMode3, &make<SetPriority>},
     {"SETSTATE", "SetState", R::Shown, &make<SetState>},
-    {"SETSTATSDATACOLLECTION", "SetStatisticDataCollection", R::Type2AndMode3, nullptr},
+    {"SETSTATSDATACOLLECTION", "SetStatisticDataCollection", R::Type2AndMode3, &make<SetStatisticDataCollection>},
     {"TEMBRAWRITECACHE", "TembraWrite", R::Hidden, &make<TembraWrite>},
     {"SLOTCONFIG", "SlotConfig", R::Hidden, nullptr},
     {"SMARTSTATS", "SmartStats", R::Hidden, nullptr},
     {"SMP", "Smp", R::Shown, nullptr},
     {"SPLITMIRROR", "SplitMirror", R::Type1OrMode3, nullptr},
     {"TASK", "Task", R::Type2AndMode3, &make<Task>},
-    {"UARTLOG", "UART", R::Shown, nullptr},
+    {"UARTLOG", "UART", R::Shown, &make<UART>},
     {"UNINIT", "Uninit", R::Type2, nullptr},
-    {"VERIFYWRITE", "VerifyWrite", R::Hidden, nullptr},
+    {"VERIFYWRITE", "VerifyWrite", R::Hidden, &make<VerifyWrite>},
 };
 
 } // namespace
