@@ -9,6 +9,7 @@
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/LogicalDrive.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,15 @@ public:
         auto found = flags.find(index);
         return found == flags.end() ? 0 : found->second;
     }
+    // Keeps each specification it is asked to create; answers `answer`.
+    Ret createLogicalDrive(const LogicalDriveSpec& spec, bool) override
+    {
+        requests.push_back(spec);
+        return answer;
+    }
     std::map<FeatureEnum, int> flags;
+    std::vector<LogicalDriveSpec> requests;
+    Ret answer{0};
 };
 
 class PlaybackArithmeticWorld : public ::testing::Test {

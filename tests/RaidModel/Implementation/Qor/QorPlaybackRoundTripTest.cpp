@@ -107,11 +107,22 @@ TEST_F(PlaybackRoundTrip, FailuresEndAsTheForceOptionSays)
     // A level the arithmetic does not build: refused before the adapter
     // is asked.
     const std::string raid3 = replaced(full, "raidLevel=\"5\"", "raidLevel=\"3\"");
+    const std::string alarm = replaced(full, "alarmState=\"0\"", "alarmState=\"2\"");
+    // The two logical drives as the second-level drives of a RAID volume.
+    const std::size_t first = full.find("<LogicalDrive");
+    const std::size_t last = full.rfind("</LogicalDrive>") + 15;
+    const std::string volume = full.substr(0, first) +
+                               "<LogicalDrive typeName=\"QorBasicLogicalDrive\" nexlorType=\"9\" controllerID=\"0\" "
+                               "logicalDriveID=\"2\" raidLevel=\"14\" name=\"Volume\" size=\"0\" sizeUnit=\"MB\">" +
+                               full.substr(first, last - first) + "</LogicalDrive>" + full.substr(last);
+    // A drive placed at an enclosure and slot the adapter does not have.
+    const std::string slotted = replaced(full, "<HardDrive ", "<HardDrive enclosureID=\"2\" slotID=\"5\" ");
     const std::string unknownUnit = replaced(full, "sizeUnit=\"MB\"", "sizeUnit=\"PB\"");
     struct Case {
         const char* name;
         bool blank;        // played onto the adapter without logical drives
         bool driveLess;    // the adapter without its last drive
+        bool slot;         // drives matched by enclosure and slot
         const std::string* xml;
         int force;
         int result;
@@ -119,20 +130,29 @@ TEST_F(PlaybackRoundTrip, FailuresEndAsTheForceOptionSays)
         unsigned created;  // logical drives afterwards
     };
     const Case cases[] = {
-        {"logical drives present", false, false, &full, 0, -1, "There are one or more logical existing in the Controller 0.", 2},
-        {"logical drives present, LOGICALSIZE", false, false, &full, 2, -9, "There are one or more logical existing", 2},
-        {"logical drives present, ALL", false, false, &full, 1, -9, "There are one or more logical existing", 2},
-        {"controller count", true, false, &twoControllers, 0, -1, "Unequal adapters : The adapters from input XML varies", 0},
-        {"controller count, LOGICALSIZE", true, false, &twoControllers, 2, -1, "Unequal adapters", 0},
-        {"controller count, ALL", true, false, &twoControllers, 1, -9, "Unequal adapters", 2},
-        {"size unit", true, false, &unknownUnit, 0, -2, "Logical Drive 0   Error in creating logical drive due to invalid input size unit. \n", 0},
-        {"size unit, LOGICALSIZE", true, false, &unknownUnit, 2, -9, "invalid input size unit", 1},
-        {"size unit, ALL", true, false, &unknownUnit, 1, -9, "invalid input size unit", 1},
-        {"level without a layout", true, false, &raid3, 0, -2, "Logical Drive 0   Error in creating logical drive. \n", 0},
-        {"level without a layout, LOGICALSIZE", true, false, &raid3, 2, -9, "Logical Drive 0   Error in creating logical drive. \n", 1},
-        {"drive count", true, true, &full, 0, -1, "Unequal physical drives in Controller 0    : The physical drives", 2},
-        {"drive count, LOGICALSIZE", true, true, &full, 2, -1, "Unequal physical drives", 2},
-        {"drive count, ALL", true, true, &full, 1, -9, "Unequal physical drives", 2},
+        {"logical drives present", false, false, false, &full, 0, -1, "There are one or more logical existing in the Controller 0.", 2},
+        {"logical drives present, LOGICALSIZE", false, false, false, &full, 2, -9, "There are one or more logical existing", 2},
+        {"logical drives present, ALL", false, false, false, &full, 1, -9, "There are one or more logical existing", 2},
+        {"controller count", true, false, false, &twoControllers, 0, -1, "Unequal adapters : The adapters from input XML varies", 0},
+        {"controller count, LOGICALSIZE", true, false, false, &twoControllers, 2, -1, "Unequal adapters", 0},
+        {"controller count, ALL", true, false, false, &twoControllers, 1, -9, "Unequal adapters", 2},
+        {"size unit", true, false, false, &unknownUnit, 0, -2, "Logical Drive 0   Error in creating logical drive due to invalid input size unit. \n", 0},
+        {"size unit, LOGICALSIZE", true, false, false, &unknownUnit, 2, -9, "invalid input size unit", 1},
+        {"size unit, ALL", true, false, false, &unknownUnit, 1, -9, "invalid input size unit", 1},
+        {"level without a layout", true, false, false, &raid3, 0, -2, "Logical Drive 0   Error in creating logical drive. \n", 0},
+        {"level without a layout, LOGICALSIZE", true, false, false, &raid3, 2, -9, "Logical Drive 0   Error in creating logical drive. \n", 1},
+        {"a setting the adapter refuses", true, false, false, &alarm, 0, -5, "Controller 0   alarm state apply action failed. \n", 0},
+        {"a setting the adapter refuses, LOGICALSIZE", true, false, false, &alarm, 2, -5, "alarm state apply action failed", 0},
+        {"a setting the adapter refuses, ALL", true, false, false, &alarm, 1, -9, "alarm state apply action failed", 2},
+        {"a RAID volume the adapter refuses, LOGICALSIZE", true, false, false, &volume, 2, -9,
+         "Controller 0   RAID Volume 2  Second level logical drive 1   Logical drive has been applied successfully. \n", 2},
+        {"slots unset", true, false, true, &full, 0, 0, "Logical Drive 1   Logical drive has been applied successfully", 2},
+        {"a slot not present", true, false, true, &slotted, 0, -1,
+         "   The EnclosureID/SlotID specified in Input XML is not present in the current system. EnclosureID = 2  SlotID = 5\n", 0},
+        {"a slot not present, LOGICALSIZE", true, false, true, &slotted, 2, -9, "EnclosureID = 2  SlotID = 5", 2},
+        {"drive count", true, true, false, &full, 0, -1, "Unequal physical drives in Controller 0    : The physical drives", 2},
+        {"drive count, LOGICALSIZE", true, true, false, &full, 2, -1, "Unequal physical drives", 2},
+        {"drive count, ALL", true, true, false, &full, 1, -9, "Unequal physical drives", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,7 +160,7 @@ TEST_F(PlaybackRoundTrip, FailuresEndAsTheForceOptionSays)
         if (c.driveLess)
             spec.controllers[0].drives.pop_back();
         build(spec);
-        EXPECT_EQ(play(*c.xml, c.force).ReturnCode, c.result) << log();
+        EXPECT_EQ(play(*c.xml, c.force, c.slot).ReturnCode, c.result) << log();
         EXPECT_THAT(log(), HasSubstr(c.line));
         EXPECT_EQ(elements(saved(), "LogicalDrive").size(), c.created);
     }
