@@ -577,3 +577,18 @@ TEST(ModifyMigrate, HelpByFamily)
     EXPECT_FALSE(has(second.out, "Init_Priority")) << second.out;
     EXPECT_FALSE(has(second.out, "EXPAND")) << second.out;
 }
+
+TEST(ModifyMigrate, DebugLinesFollowThePlanning)
+{
+    StateWorld world;
+    std::vector<std::string> words = migrateLine(0, {"3000", "5", "0", "0", "0", "1", "0", "2", "0", "3"});
+    words[0] = "veldran-trimb7";
+    RunResult run = world.run(words, migrateTree(withFlags({{30, 1}})));
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    for (const char* line : {"Loaded segment: 0,3\n", "Source and target are NOT disjoint (0,0)\n",
+                             "cycle size=1048576,table row=4,1,3\n",
+                             "size = 3000 MB, segment size = 1000 MB, segment size*drives = 4000 MB\n",
+                             "aligned segment size = 1000 MB\n",
+                             "Start sector = 2048, Number sectors = 2048000, End sector = 2050048\n"})
+        EXPECT_TRUE(has(run.err, line)) << line << run.err;
+}
