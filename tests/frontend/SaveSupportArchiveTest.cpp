@@ -335,6 +335,7 @@ TEST_F(SaveSupportArchiveTest, FailedFetchesAndAControllerWithoutDrivesOrPhys)
 {
     script->logs.clear();
     script->internalLogs.clear();
+    script->sasSmart = "<SASSmartStats controllerID=\"0\"/>\n"; // no closing tag: no merged file
     const RunResult result =
         run({"SAVESUPPORTARCHIVE", "/tmp/f", "Firmware"}, [](System& s) { firstFamily(s, false, false); });
     EXPECT_EQ(result.exitCode, 0) << result.out;
@@ -349,6 +350,7 @@ TEST_F(SaveSupportArchiveTest, FailedFetchesAndAControllerWithoutDrivesOrPhys)
     EXPECT_EQ(phy.rfind("No PHY logs reported by controller 1\n\n", 0), 0u) << phy;
     EXPECT_TRUE(has(phy, "Drive Logs\n" + std::string(97, '#') + "\nNo physical devices connected to controller 1\n"));
     EXPECT_FALSE(exists(F + "PerformanceMode.cfg"));
+    EXPECT_FALSE(exists(F + "SmartStats.xml"));
     // Named parts: only the firmware folder.
     EXPECT_FALSE(exists("/tmp/f/Support/Nexlor") || exists("/tmp/f/Support/Basecode"));
 }
