@@ -73,15 +73,20 @@ int Modify::loadArguments(char** argv, int argc, NexlorPlugin* library)
     return 0;
 }
 
-int Modify::loadController(char** argv, NexlorPlugin* library, uint64_t& number)
+int Modify::findController(char** argv, NexlorPlugin* library)
 {
     const int outcome = parseControllerNumber(argv[2], adapterNumber, library);
     if (outcome != 0)
         return outcome;
     ctlIndex = static_cast<uint64_t>(adapterNumber);
     adapterObj = Frontend::controllerAt(library, adapterNumber);
-    if (adapterObj == nullptr)
-        return 6;
+    return adapterObj == nullptr ? 6 : 0;
+}
+
+int Modify::loadController(char** argv, NexlorPlugin* library, uint64_t& number)
+{
+    if (const int outcome = findController(argv, library))
+        return outcome;
     if (!isSecondFamily(adapterObj)) {
         std::fputs("Command not supported for this controller\n", stdout);
         return 2;

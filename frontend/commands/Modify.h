@@ -93,8 +93,10 @@ protected:
     static void debugNotDisjoint(uint64_t channel, uint64_t device);
     int loadArgumentsArray(char** argv, int argc, NexlorPlugin* library);
     int loadArgumentsLDArray(char** argv, int argc, NexlorPlugin* library);
+    // The controller of word 2: 0, 3 for a malformed number, 6 for none.
+    int findController(char** argv, NexlorPlugin* library);
     // The controller number of word 2, the family test and the number of
-    // word 4, shared by both forms.
+    // word 4, shared by both second-family forms.
     int loadController(char** argv, NexlorPlugin* library, uint64_t& number);
     // Reads the devices from word `first` on, handing each to `take`; 0,
     // 3 for a malformed device, or what `take` refused with.

@@ -178,13 +178,8 @@ int Modify::loadArgumentsLDMigrateExpand(char** argv, int argc, NexlorPlugin* li
     deviceCount = 0;
     if (argc < 10)
         return 3;
-    const int outcome = parseControllerNumber(argv[2], adapterNumber, library);
-    if (outcome != 0)
+    if (const int outcome = findController(argv, library))
         return outcome;
-    ctlIndex = static_cast<uint64_t>(adapterNumber);
-    adapterObj = Frontend::controllerAt(library, adapterNumber);
-    if (adapterObj == nullptr)
-        return 6;
     if (featureOf(adapterObj, Feature::DefaultLDTaskPriority) == 1)
         initPriority = static_cast<int>(adapterObj->getDefaultLDTaskPriority());
 
