@@ -592,3 +592,23 @@ TEST(ModifyMigrate, DebugLinesFollowThePlanning)
                              "Start sector = 2048, Number sectors = 2048000, End sector = 2050048\n"})
         EXPECT_TRUE(has(run.err, line)) << line << run.err;
 }
+
+TEST(ModifyMigrate, ASimpleVolumeTargetKeepsTheDescription)
+{
+    MigrateTree t = sourceOf(logicalOf(0, {0, 1}, 2 * Gib), {morphFlag(0, 15)});
+    t.change = [](TestAdapter&, auto&, std::vector<LogicalDrive*>& l) {
+        l[0]->readCacheMode = static_cast<EnumLogicalDriveCacheMode>(1);
+    };
+    Planned planned = plan(migrateLine(0, {"INIT_PRIORITY", "low", "2048", "volume", "0", "3"}), t);
+    EXPECT_EQ(planned.run.exitCode, 0) << planned.run.out;
+    ASSERT_EQ(planned.specs.size(), 1u) << planned.run.out;
+    const LogicalDriveSpec& spec = planned.specs[0];
+    EXPECT_STREQ(spec.name, "Data 0");
+    EXPECT_EQ(spec.raidLevel, 15);
+    EXPECT_EQ(spec.readCache, 1);
+    EXPECT_EQ(spec.taskPriority, 0);
+    ASSERT_EQ(spec.chunks.size(), 1u);
+    EXPECT_EQ(spec.chunks[0].deviceID, 3u);
+    EXPECT_EQ(spec.chunks[0].start, 2048u);
+    EXPECT_EQ(spec.chunks[0].size, 2 * Gib);
+}
