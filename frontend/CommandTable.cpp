@@ -50,6 +50,18 @@
 #include "frontend/commands/SetTembra.h"
 #include "frontend/commands/TembraWrite.h"
 
+#include "frontend/commands/AtaPassword.h"
+#include "frontend/commands/Backup.h"
+#include "frontend/commands/BootDevice.h"
+#include "frontend/commands/Identify.h"
+#include "frontend/commands/Rescan.h"
+#include "frontend/commands/Restore.h"
+#include "frontend/commands/SetArrayParam.h"
+#include "frontend/commands/SetBoot.h"
+#include "frontend/commands/SetConfig.h"
+#include "frontend/commands/SetName.h"
+#include "frontend/commands/SplitMirror.h"
+#include "frontend/commands/Uninit.h"
 #include <cstdio>
 
 namespace {
@@ -62,10 +74,10 @@ template <class Command> QelmFunction* make()
 using R = MenuRule;
 
 constexpr CommandRow Rows[] = {
-    {"ATAPASSWORD", "AtaPassword", R::Shown, nullptr},
-    {"BACKUP", "Backup", R::Hidden, nullptr},
+    {"ATAPASSWORD", "AtaPassword", R::Shown, &make<AtaPassword>},
+    {"BACKUP", "Backup", R::Hidden, &make<Backup>},
     {"BACKUPUNIT", "BackupUnit", R::Type2, &make<BackupUnit>},
-    {"BOOTDEVICE", "BootDevice", R::Hidden, nullptr},
+    {"BOOTDEVICE", "BootDevice", R::Hidden, &make<BootDevice>},
     {"CONSISTENCYCHECK", "DataScrub", R::Mode3, &make<DataScrub>},
     {"COPYBACK", "Copyback", R::Type2OrMode3, &make<Copyback>},
     {"CLEARNVSRAM", "ClearNvsRam", R::Hidden, &make<ClearNvsRam>},
@@ -85,7 +97,7 @@ constexpr CommandRow Rows[] = {
     {"GETSTATUS", "GetStatus", R::Shown, &make<GetStatus>},
     {"GETVERSION", "GetVersions", R::Shown, &make<GetVersions>},
     {"GETXML", "GetXML", R::Hidden, &make<GetXML>},
-    {"IDENTIFY", "Identify", R::Type2AndMode3, nullptr},
+    {"IDENTIFY", "Identify", R::Type2AndMode3, &make<Identify>},
     {"IMAGEUPDATE", "ImageUpdate", R::Shown, nullptr},
     {"LIST", "List", R::Shown, &make<List>},
     {"MODIFY", "Modify", R::Mode3, &make<Modify>},
@@ -93,27 +105,27 @@ constexpr CommandRow Rows[] = {
     {"PHYERRORLOG", "PhyErrorLog", R::Shown, nullptr},
     {"PLAYCONFIG", "PlayConfig", R::Mode3, &make<PlayConfig>},
     {"PRESERVECACHE", "PreserveCache", R::Type2, &make<PreserveCache>},
-    {"RESCAN", "Rescan", R::Shown, nullptr},
+    {"RESCAN", "Rescan", R::Shown, &make<Rescan>},
     {"RESET", "Reset", R::Hidden, &make<Reset>},
     {"RESETSTATISTICSCOUNTERS", "ResetStatisticsCounters", R::Type2AndMode3, &make<ResetStatisticsCounters>},
-    {"RESTORE", "Restore", R::Hidden, nullptr},
+    {"RESTORE", "Restore", R::Hidden, &make<Restore>},
     {"ROMUPDATE", "RomUpdate", R::Shown, &make<RomUpdate>},
     {"SAVECONFIG", "SaveConfig", R::Mode3, &make<SaveConfig>},
     {"SAVESUPPORTARCHIVE", "SaveSupportArchive", R::Shown, &make<SaveSupportArchive>},
     {"SEEPROM", "Seeprom", R::Type2, &make<Seeprom>},
     {"SETALARM", "SetAlarm", R::Type2, &make<SetAlarm>},
-    {"SETARRAYPARAM", "SetArrayParam", R::Type1OrMode3, nullptr},
+    {"SETARRAYPARAM", "SetArrayParam", R::Type1OrMode3, &make<SetArrayParam>},
     {"SETBIOSPARAMS", "SetBiosParams", R::Type2AndMode3, &make<SetBiosParams>},
-    {"SETBOOT", "SetBoot", R::Type1AndMode3, nullptr},
+    {"SETBOOT", "SetBoot", R::Type1AndMode3, &make<SetBoot>},
     {"SETCACHE", "SetCache", R::Type2AndMode3, &make<SetCache>},
-    {"SETCONFIG", "SetConfig", R::Mode3, nullptr},
+    {"SETCONFIG", "SetConfig", R::Mode3, &make<SetConfig>},
     {"SETCONNECTORMODE", "SetConnectorMode", R::Shown, &make<SetConnectorMode>},
     {"SETCONTROLLERMODE", "SetFunctionalMode", R::Type2, &make<SetFunctionalMode>},
     {"SETCONTROLLERPARAM", "SetControllerParam", R::Type1OrMode3, &make<SetControllerParam>},
     {"SETCUSTOMMODE", "SetCustomMode", R::Type2, &make<SetCustomMode>},
     {"SETTEMBRA", "SetTembra", R::Type2OrMode3, &make<SetTembra>},
     {"SETMONITORLOGSEVERITY", "SetMonitorLogSeverity", R::Hidden, &make<SetMonitorLogSeverity>},
-    {"SETNAME", "SetName", R::Mode3, nullptr},
+    {"SETNAME", "SetName", R::Mode3, &make<SetName>},
     {"SETNCQ", "SetNCQ", R::Type2, &make<SetNCQ>},
     {"SETPBSICONFIG", "SetPbsiConfig", R::Hidden, &make<SetPbsiConfig>},
     {"SETPERFORM", "SetPerform", R::Type2AndMode3, &make<SetPerform>},
@@ -126,10 +138,10 @@ constexpr CommandRow Rows[] = {
     {"SLOTCONFIG", "SlotConfig", R::Hidden, nullptr},
     {"SMARTSTATS", "SmartStats", R::Hidden, nullptr},
     {"SMP", "Smp", R::Shown, nullptr},
-    {"SPLITMIRROR", "SplitMirror", R::Type1OrMode3, nullptr},
+    {"SPLITMIRROR", "SplitMirror", R::Type1OrMode3, &make<SplitMirror>},
     {"TASK", "Task", R::Type2AndMode3, &make<Task>},
     {"UARTLOG", "UART", R::Shown, &make<UART>},
-    {"UNINIT", "Uninit", R::Type2, nullptr},
+    {"UNINIT", "Uninit", R::Type2, &make<Uninit>},
     {"VERIFYWRITE", "VerifyWrite", R::Hidden, &make<VerifyWrite>},
 };
 
