@@ -2,6 +2,7 @@
 
 #include "frontend/Globals.h"
 #include "frontend/commands/Create.h"
+#include "frontend/commands/PhyErrorLog.h"
 #include "frontend/commands/Passthrough.h"
 #include "frontend/commands/Delete.h"
 #include "frontend/commands/GetConfig.h"
@@ -102,7 +103,7 @@ constexpr CommandRow Rows[] = {
     {"LIST", "List", R::Shown, &make<List>},
     {"MODIFY", "Modify", R::Mode3, &make<Modify>},
     {"PASSTHROUGH", "Passthrough", R::Hidden, &make<Passthrough>},
-    {"PHYERRORLOG", "PhyErrorLog", R::Shown, nullptr},
+    {"PHYERRORLOG", "PhyErrorLog", R::Shown, &make<PhyErrorLog>},
     {"PLAYCONFIG", "PlayConfig", R::Mode3, &make<PlayConfig>},
     {"PRESERVECACHE", "PreserveCache", R::Type2, &make<PreserveCache>},
     {"RESCAN", "Rescan", R::Shown, &make<Rescan>},

@@ -1,13 +1,10 @@
 // PASSTHROUGH: the direction and length an operation code implies, the
 // grammar over a small tree, and commands sent through the back end to the
 // simulated drives of the "mixed" machine's firmware-API adapter.
-#include "RaidModel/Implementation/Qor/QorLib.h"
 #include "frontend/commands/Passthrough.h"
-#include "fsaapi/core/FsaHandleTable.h"
 #include "tests/frontend/ChangeCommandWorld.h"
 #include "tests/frontend/FrontendWorld.h"
-#include "tests/sim/machines/MachineCatalog.h"
-#include "tests/sim/machines/SimulatedMachine.h"
+#include "tests/frontend/MixedMachineRun.h"
 
 #include <gtest/gtest.h>
 
@@ -182,29 +179,7 @@ namespace {
 
 // The "mixed" machine for a whole test; its firmware-API adapter is
 // controller 2, with simulated drives at channel 0, ids 0 to 2.
-class PassthroughOnTheMachine : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        UtilFreeHandleResources();
-        Sim::Machines::MachineSpec spec;
-        std::string error;
-        ASSERT_TRUE(Sim::Machines::describeMachine("mixed", spec, error)) << error;
-        machine = Sim::Machines::buildMachine(spec, sim.kernel());
-        sim.kernel().addDirectory("/var/log");
-    }
-    void TearDown() override { UtilFreeHandleResources(); }
-    RunResult run(std::vector<std::string> words)
-    {
-        words.insert(words.begin(), "veldran");
-        RunResult result = runEntry(words, [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
-        UtilFreeHandleResources();
-        return result;
-    }
-
-    Sim::Environment sim;
-    Sim::Machines::BuiltMachine machine;
-};
+class PassthroughOnTheMachine : public MixedMachineRun {};
 
 } // namespace
 
