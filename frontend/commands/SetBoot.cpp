@@ -29,6 +29,18 @@ struct BootTypeWord {
 };
 constexpr BootTypeWord BootTypes[] = {{"Primary", 1}, {"Secondary", 2}, {"None", 3}};
 
+// The texts a controller gives a boot volume it does not have: "None",
+// and the back ends' not-applicable texts.
+constexpr const char* NoVolumeTexts[] = {"None", "NA", "Not Applicable", ""};
+
+bool namesAVolume(const std::string& text)
+{
+    for (const char* none : NoVolumeTexts)
+        if (text == none)
+            return false;
+    return true;
+}
+
 void put(const char* text)
 {
     std::fputs(text, stdout);
@@ -161,7 +173,7 @@ bool SetBoot::confirmBootType(Adapter* controller, int currentType)
     } else {
         const bool primary = bootType == 1;
         const std::string& volume = primary ? controller->getPrimaryBootVolume() : controller->getSecondaryBootVolume();
-        if (volume != "None")
+        if (namesAVolume(volume))
             std::printf("The boot type %s is already set for %s. Setting this device as boot device will overwrite the "
                         "existing setting. \n",
                         primary ? "Primary" : "Secondary", volume.c_str());

@@ -218,7 +218,8 @@ TreeBuilder configTree(ConfigTree t)
         controller->setDdrCacheState(t.preservedCache ? 1 : 0);
         controller->setAdapterStatus(static_cast<EnumControllerStatus>(t.controllerStatus));
         controller->setAsyncRescanActive(t.rescanning);
-        controller->setPrimaryBootVolume(t.bootType == 1 ? "Data1" : "None");
+        controller->setPrimaryBootVolume(t.primaryVolume != nullptr ? t.primaryVolume
+                                                                    : t.bootType == 1 ? "Data1" : "None");
         controller->setSecondaryBootVolume("None");
         if (t.bootController)
             controller->makeBootController();

@@ -77,6 +77,7 @@ struct ConfigTree {
     int controllerStatus = 0;
     bool failedDrive = true;       // 0,6 failed (else ready)
     int functionalMode = -1;       // the mode itself when set
+    const char* primaryVolume = nullptr; // the primary boot volume's text when set
 };
 
 // Controller 1 (number 0), channel 0: 0,0 and 0,1 online in logical drive

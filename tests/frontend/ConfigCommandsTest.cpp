@@ -404,6 +404,10 @@ TEST(SetBootCommand, LogicalDrivesDevicesAndTheBootController)
         {line("SETBOOT", {"1", "LOGICALDRIVE", "0", "TYPE", "primary", "now"}), second(), 3, {}, ""},
         {line("SETBOOT", {"1", "DEVICE", "0", "2", "TYPE", "primary"}), second(), 0, {"setHardDriveBootable 0:-:0:2 1"}, ""},
         {line("SETBOOT", {"1", "DEVICE", "0", "2", "TYPE", "secondary"}), secondary, 2, {}, already},
+        {line("SETBOOT", {"1", "DEVICE", "0", "2", "TYPE", "primary"}),
+         second([](ConfigTree& t) { t.primaryVolume = "Data1"; }), 0, {"setHardDriveBootable 0:-:0:2 1"},
+         "The boot type Primary is already set for Data1. Setting this device as boot device will overwrite the existing "
+         "setting. \n"},
         {line("SETBOOT", {"1", "DEVICE", "0", "2", "TYPE", "primary"}), second([](ConfigTree& t) { t.connectorMode = 2; }),
          2, {}, "This operation is supported as the device 2 is not connected to HBA or Mixed Mode(Ostquin) connector. \n"},
         {line("SETBOOT", {"1", "DEVICE", "0", "0", "TYPE", "primary"}), second(), 2, {},
@@ -421,6 +425,17 @@ TEST(SetBootCommand, LogicalDrivesDevicesAndTheBootController)
         {line("SETBOOT", {"1", "ENABLE", "now"}), f, 3, {}, ""},
         {line("SETBOOT", {"9", "ENABLE"}), f, 6, {}, ""},
     });
+}
+
+TEST(SetBootCommand, NoOverwriteNoticeWithoutABootVolume)
+{
+    for (const char* none : {"None", "NA", "Not Applicable"}) {
+        ConfigWorld world;
+        RunResult run = world.run(line("SETBOOT", {"1", "DEVICE", "0", "2", "TYPE", "primary"}),
+                                  configTree(second([none](ConfigTree& t) { t.primaryVolume = none; })));
+        EXPECT_EQ(run.exitCode, 0) << none;
+        EXPECT_FALSE(has(run.out, "is already set for")) << none << "\n" << run.out;
+    }
 }
 
 TEST(BootDeviceCommand, SetClearSwapAndDisplay)
