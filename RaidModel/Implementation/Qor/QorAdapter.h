@@ -20,6 +20,7 @@
 #include "fsaapi/drivesets/FsaDriveSets.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -199,6 +200,9 @@ public:
     // The cached SMART statistics XML.
     void setCachedSmartStatXml(const char* text, unsigned long length);
     const std::vector<char>& getCachedSmartStatXml() const { return m_cachedSmartStatXml; }
+    // Copies the cached report's bytes (no terminator; the length is the
+    // vector's size) into `dst` when both exist; returns `dst`.
+    char* getCachedSmartStatXml(char* dst) const;
 
     // --- the cached container descriptions, one per container ---
     // The first description of container `containerNum`, in the order
@@ -707,6 +711,52 @@ private:
     void firmwareStatsLog(char* buffer, unsigned long size, int format, VStream* xml, VStream* csv,
                           unsigned long* xmlSize, unsigned long* csvSize, std::time_t now, Ret& ret);
 
+    // --- the controller console and the UART log (log type 7) ---
+public:
+    // Framework family: an interactive console on standard input and
+    // output, every piece of output appended to consoleLogPath(); ends on
+    // the line "exit" or at the end of input. -1 on a firmware-API
+    // controller.
+    Ret startUARTConsole() override;
+    Ret startUARTConsole(std::FILE* input, std::FILE* screen);
+    // Framework family: the console run for one empty command, then the
+    // whole log file. Firmware-API family: the controller's text dump in a
+    // ControllerLog element of type 7, cut so that its closing fits.
+    Ret getUARTLog(VStream* stream, unsigned long* size);
+    // "/var/log/Controller_<number + 1>_log.txt" under the seam's root.
+    std::string consoleLogPath() const;
+
+private:
+    void writeConsoleBanner(const std::string& path) const;
+    // The controller's identity towards the diagnostics library.
+    std::string diagnosticUniqueId() const;
+    void frameworkUartLog(VStream& stream, unsigned long* size, Ret& ret);
+    void firmwareUartLog(VStream& stream, unsigned long* size, Ret& ret);
+
+    // --- the diagnostic and SSD report archives (framework family) ---
+public:
+    // "<directory>/KWTReport_Controller_<number + 1>.zip" and the SSD
+    // report beside it, each replaced when present; 0 (nothing done on a
+    // firmware-API controller), -2 for a directory not terminated within
+    // `length`.
+    Ret getDiagnosticData(char* directory, unsigned long length) override;
+    // Both archives into the caller's buffers, whose sizes hold the
+    // capacities on entry and the archive lengths on return; an archive
+    // longer than its capacity is not copied (-14, its size the length
+    // needed). -1 on a firmware-API controller.
+    Ret getDiagnosticDataBuffer(char* first, unsigned long* firstLength, char* second,
+                                unsigned long* secondLength) override;
+
+private:
+    std::string reportFileName(const char* directory, const char* kind) const;
+
+    // --- the SEEPROM update (framework family) ---
+public:
+    // Writes the NVRAM image at `path` with the framework's NVRAM flash
+    // operation; with `force` the controller's manufacturing data is
+    // saved before and restored after.
+    Ret seepromUpdate(char* path, bool force) override;
+
     // --- the SAS drives' health report from their log pages ---
 public:
     // The "SASSmartStats" XML of every reportable SAS drive into `out`;
@@ -715,4 +765,14 @@ public:
 
 private:
     void writeSasDriveSmartStats(HardDrive& drive, VStream& stream, Ret& ret);
+
+    // --- the SATA drives' SMART report ---
+public:
+    // The "SmartStats" XML of every SATA drive into `out` (`size` the
+    // capacity on entry and the text length on return); a report that fits
+    // becomes the cached copy.
+    Ret getSmartStats(char* out, unsigned long& size) override;
+
+private:
+    void writeSataDriveSmartStats(HardDrive& drive, VStream& stream, Ret& ret);
 };

@@ -86,10 +86,11 @@ Ret QorAdapter::readControllerLog(EnumLogTypeRequest type, VStream& stream, unsi
         return getAdapterCacheLog(&stream, &size, ldIndex, type);
     case HardwareLog:
         return getHardwareLog(stream, size, hw);
+    case UartLog:
+        return getUARTLog(&stream, &size);
     case StatisticsLog:
         return getAdapterStatsLog(&stream, nullptr, 0, &size, nullptr);
     default:
-        // The UART and statistics logs have no reader in this object yet.
         return readerMissing(__LINE__, type);
     }
 }

@@ -132,6 +132,17 @@ public:
     // is emptied first; a failed setting puts it back. Other types -2.
     Ret setBootable(EnumBootVolumeType type) override;
 
+    // --- ATA security password and SMART record ---
+    // Both families; the password is passed on, never kept or traced. A
+    // password the security block cannot hold is refused (-2) before
+    // anything is sent.
+    Ret setATASecurePassword(const char* password) override;
+    Ret clearATASecurePassword(const char* password) override;
+    // One attribute (`id`, hexadecimal text) of this drive from the
+    // controller's cached SMART statistics as a SmartStats document in
+    // `value`; `length` is the capacity on entry and the length written.
+    Ret getSmartInfoById(char* id, char* value, unsigned long& length) override;
+
     QorAdapter* getQorAdapter() const { return m_pQorAdapter; }
     const Common::shared_ptr<Core::Device>& getDevicePtr() const { return m_pDevice; }
     const std::string& getUniqueId() const { return m_uniqueId; }
@@ -149,6 +160,11 @@ public:
 
 private:
     friend struct QorFrameworkDrive;
+
+    // Bit 1 of IDENTIFY DEVICE word 85: the drive holds a password.
+    bool passwordSet();
+    // The firmware's password request: set, or clear with `password`.
+    Ret firmwarePassword(const char* password, bool set);
 
     QorAdapter* m_pQorAdapter = nullptr;
     Common::shared_ptr<Core::Device> m_pDevice;

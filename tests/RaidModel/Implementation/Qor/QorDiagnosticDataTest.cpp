@@ -1,0 +1,109 @@
+// The diagnostic and SSD report archives of a framework-family controller
+// through a scripted stand-in of the diagnostics library: the calls in
+// order, the files numbered after the controller, the buffers and their
+// capacities.
+#include "RaidModel/Implementation/Qor/QorAdapter.h"
+#include "tests/RaidModel/Implementation/Qor/FrameworkStubDevice.h"
+#include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
+#include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"
+#include "tests/RaidModel/Implementation/Qor/ScriptedDiagnosticsLibrary.h"
+
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QorTest {
+namespace {
+
+constexpr const char* ControllerId = "50014380BBBB0002";
+
+class QorDiagnosticDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sim->addDirectory("/reports");
+        library = std::make_shared<ScriptedDiagnosticsLibrary>();
+        library->devices = {ControllerId, "OTHER"};
+        QorDiagnosticsLibrary::install(library);
+        auto* device = new FrameworkStubDevice();
+        devicePtr = Common::shared_ptr<Core::Device>(device);
+        device->Receive(Core::Attribute("ATTR_NAME_UNIQUE_ID", ControllerId));
+        controller.reset(new QorAdapter(devicePtr, nullptr, 2));
+    }
+    void TearDown() override { QorDiagnosticsLibrary::install(nullptr); }
+
+    Sim::Environment sim;
+    std::shared_ptr<ScriptedDiagnosticsLibrary> library;
+    Common::shared_ptr<Core::Device> devicePtr;
+    std::unique_ptr<QorAdapter, FrameworkTree::TreeDeleter> controller;
+};
+
+TEST_F(QorDiagnosticDataTest, BothArchivesAsFilesNumberedAfterTheController)
+{
+    std::string directory = sim->root() + "/reports";
+    ASSERT_EQ(Ret(0), controller->getDiagnosticData(&directory[0], directory.size() + 1));
+    EXPECT_EQ((std::vector<std::string>{"init 001 2.20.3.5", "enumerate SDLClassAllDevices",
+                                        std::string("select ") + ControllerId, "details", "kwt 1", "contents",
+                                        "ssd 1", "contents"}),
+              library->calls());
+    EXPECT_EQ(std::string("KWT archive of ") + ControllerId + " #1",
+              sim->readFile("/reports/KWTReport_Controller_3.zip"));
+    EXPECT_EQ(std::string("SSD archive of ") + ControllerId + " #2",
+              sim->readFile("/reports/SSDReport_Controller_3.zip"));
+
+    // A second call replaces both files.
+    ASSERT_EQ(Ret(0), controller->getDiagnosticData(&directory[0], directory.size() + 1));
+    EXPECT_EQ(std::string("KWT archive of ") + ControllerId + " #3",
+              sim->readFile("/reports/KWTReport_Controller_3.zip"));
+
+    // A directory that does not exist gets nothing, and the call succeeds.
+    std::string missing = sim->root() + "/none";
+    EXPECT_EQ(Ret(0), controller->getDiagnosticData(&missing[0], missing.size() + 1));
+    char unterminated[4] = {'a', 'b', 'c', 'd'};
+    EXPECT_EQ(-2, controller->getDiagnosticData(unterminated, sizeof unterminated).ReturnCode);
+}
+
+TEST_F(QorDiagnosticDataTest, BuffersTakeNoMoreThanTheirCapacity)
+{
+    std::vector<char> first(64, 'x'), second(64, 'x');
+    unsigned long firstSize = first.size(), secondSize = second.size();
+    ASSERT_EQ(Ret(0), controller->getDiagnosticDataBuffer(first.data(), &firstSize, second.data(), &secondSize));
+    const std::string kwt = std::string("KWT archive of ") + ControllerId + " #1";
+    ASSERT_EQ(kwt.size(), firstSize);
+    EXPECT_EQ(kwt, std::string(first.data(), firstSize));
+    EXPECT_EQ(std::string("SSD archive of ") + ControllerId + " #2", std::string(second.data(), secondSize));
+
+    // An archive longer than its buffer: -14, nothing copied, the length
+    // needed in its size.
+    library->reportPadding = std::string(100, 'p');
+    std::vector<char> small(64, 'x'), large(4096, 'x');
+    unsigned long smallSize = small.size(), largeSize = large.size();
+    Ret ret = controller->getDiagnosticDataBuffer(small.data(), &smallSize, large.data(), &largeSize);
+    EXPECT_EQ(-14, ret.ReturnCode);
+    EXPECT_EQ(kwt.size() + 100, smallSize);
+    EXPECT_EQ(std::string(64, 'x'), std::string(small.data(), small.size()));
+    EXPECT_EQ(std::string("SSD archive of ") + ControllerId + " #4" + std::string(100, 'p'),
+              std::string(large.data(), largeSize));
+}
+
+class QorDiagnosticDataFirmwareTest : public LogControllerWorld {};
+
+TEST_F(QorDiagnosticDataFirmwareTest, FirmwareApiControllersGetNothing)
+{
+    auto library = std::make_shared<ScriptedDiagnosticsLibrary>();
+    QorDiagnosticsLibrary::install(library);
+    std::vector<char> first(8, 'x'), second(8, 'x');
+    unsigned long firstSize = 8, secondSize = 8;
+    EXPECT_EQ(-1, controller->getDiagnosticDataBuffer(first.data(), &firstSize, second.data(), &secondSize).ReturnCode);
+    EXPECT_EQ(8u, firstSize);
+    EXPECT_EQ(std::string(8, 'x'), std::string(first.data(), 8));
+    std::string directory = "/tmp";
+    EXPECT_EQ(Ret(0), controller->getDiagnosticData(&directory[0], directory.size() + 1));
+    EXPECT_TRUE(library->calls().empty());
+    QorDiagnosticsLibrary::install(nullptr);
+}
+
+} // namespace
+} // namespace QorTest
