@@ -107,9 +107,9 @@ bool sameObjects(const std::string& parsed, const std::string& live)
 }
 
 // The back end's System whose playback only compares the configuration
-// read from the file with the one read from the controllers. The back
-// end's own playback is not there yet (its System answers -1); this one
-// answers 0 when the two match.
+// read from the file with the one read from the controllers (the back
+// end's own playback refuses to apply over logical drives that exist);
+// this one answers 0 when the two match.
 struct Comparison {
     bool made = false;
     std::string mismatch; // every attribute
@@ -209,8 +209,9 @@ TEST_F(SavedConfigurationRig, AFileSavedReadsBackOnTheSameMachineWithoutAChange)
               log.find("   New configuration has been successfully applied based on input XML. No Reboot "
                        "required. Return Code : 0\n"))
         << log;
-    // The back end's own System does not apply configurations yet: it
-    // answers -1, reported as a failure, and the controllers keep theirs.
+    // The back end's own playback does not apply a configuration over the
+    // logical drives that exist: -1, reported as a failure, and the
+    // controllers keep theirs.
     EXPECT_EQ(1, run({"PLAYCONFIG", logs + "first.xml", logs + "play.log"}));
     EXPECT_TRUE(said("Problem in applying new configuration . Return Code : 1"));
     ASSERT_EQ(0, run({"SAVECONFIG", logs + "second.xml", logs + "save.log"})) << out;
@@ -347,4 +348,130 @@ TEST_F(SavedConfigurationRig, TheDocumentsOfGetXmlAndOfASaveAreWellFormedXml)
     EXPECT_TRUE(wellFormed(logs + "getxml.xml"));
     ASSERT_EQ(0, run({"SAVECONFIG", logs + "saved.xml", logs + "saved.log"})) << out;
     EXPECT_TRUE(wellFormed(logs + "saved.xml"));
+}
+
+namespace {
+
+// The machine "mixed", or only its firmware-API adapter; `blank` takes
+// the arrays, logical drives and spares away.
+Sim::Machines::MachineSpec mixedMachine(bool firmwareOnly, bool blank)
+{
+    Sim::Machines::MachineSpec spec;
+    std::string error;
+    EXPECT_TRUE(Sim::Machines::describeMachine("mixed", spec, error)) << error;
+    if (firmwareOnly) {
+        std::vector<Sim::Machines::ControllerSpec> kept;
+        for (const Sim::Machines::ControllerSpec& controller : spec.controllers)
+            if (controller.family == Sim::Machines::ControllerFamily::FirmwareApi && !controller.hbaMode)
+                kept.push_back(controller);
+        spec.controllers = kept;
+        spec.nvmeDrives.clear();
+    }
+    if (blank)
+        for (Sim::Machines::ControllerSpec& controller : spec.controllers)
+            controller.arrays.clear();
+    return spec;
+}
+
+std::size_t logicalDrivesIn(const std::string& xml)
+{
+    std::size_t count = 0;
+    for (std::size_t at = xml.find("<LogicalDrive "); at != std::string::npos; at = xml.find("<LogicalDrive ", at + 1))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+// A machine of its own, in a root of its own, for the playback onto a
+// blank machine; the rig's machine stays as it is.
+class PlaybackOntoBlankRig : public SavedConfigurationRig {
+protected:
+    // Saves the configuration of `full` into the blank machine's root and
+    // builds the blank machine there.
+    void saveThenBlank(const Sim::Machines::MachineSpec& full, const Sim::Machines::MachineSpec& blank)
+    {
+        {
+            Sim::Environment first;
+            Sim::Machines::BuiltMachine built = Sim::Machines::buildMachine(full, first.kernel());
+            const std::string folder = Platform::path("/var/log/");
+            ASSERT_EQ(0, run({"SAVECONFIG", folder + "saved.xml", folder + "save.log"})) << out;
+            savedText = readFile(folder + "saved.xml");
+            built = Sim::Machines::BuiltMachine();
+        }
+        second = std::make_unique<Sim::Environment>();
+        blankMachine = Sim::Machines::buildMachine(blank, second->kernel());
+        folder = Platform::path("/var/log/");
+        writeFile(folder + "saved.xml", savedText);
+    }
+    void TearDown() override
+    {
+        UtilFreeHandleResources();
+        blankMachine = Sim::Machines::BuiltMachine();
+        second.reset();
+        SavedConfigurationRig::TearDown();
+    }
+    std::string savedText;
+    std::unique_ptr<Sim::Environment> second;
+    Sim::Machines::BuiltMachine blankMachine;
+    std::string folder;
+};
+
+TEST_F(PlaybackOntoBlankRig, TheFirmwareAdaptersConfigurationIsAppliedWithoutReboot)
+{
+    saveThenBlank(mixedMachine(true, false), mixedMachine(true, true));
+    ASSERT_EQ(2u, logicalDrivesIn(savedText));
+
+    EXPECT_EQ(0, run({"PLAYCONFIG", folder + "saved.xml", folder + "play.log"})) << out;
+    EXPECT_TRUE(said("Command completed successfully. No reboot required.")) << out;
+    const std::string log = readFile(folder + "play.log");
+    for (const char* line : {"Controller 0   Logical Drive 0   Logical drive has been applied successfully. \n",
+                             "Controller 0   Logical Drive 1   Logical drive has been applied successfully. \n",
+                             "Controller 0   Physical Drive 5   Dedicated hot spare has been created successfully.\n",
+                             "   New configuration has been successfully applied based on input XML. No Reboot "
+                             "required. Return Code : 0\n"})
+        EXPECT_NE(std::string::npos, log.find(line)) << line << log;
+    ASSERT_EQ(0, run({"SAVECONFIG", folder + "again.xml", folder + "save.log"})) << out;
+    EXPECT_EQ(2u, logicalDrivesIn(readFile(folder + "again.xml")));
+
+    // Played again, the logical drives are there already.
+    EXPECT_EQ(1, run({"PLAYCONFIG", folder + "saved.xml", folder + "play.log"})) << out;
+    EXPECT_NE(std::string::npos,
+              readFile(folder + "play.log").find("Could not apply the new configuration. There are one or more logical "
+                                                 "existing in the Controller 0.\n"));
+}
+
+TEST_F(PlaybackOntoBlankRig, BothFamiliesUnderForceAll)
+{
+    saveThenBlank(mixedMachine(false, false), mixedMachine(false, true));
+    ASSERT_EQ(5u, logicalDrivesIn(savedText));
+
+    // The simulated framework-family controller refuses the first array's
+    // mirror, its rebuild priority and its array spare: without a force
+    // option the first refusal ends the playback.
+    EXPECT_EQ(1, run({"PLAYCONFIG", folder + "saved.xml", folder + "first.log"})) << out;
+    EXPECT_NE(std::string::npos,
+              readFile(folder + "first.log").find("Controller 0   Logical Drive 0   Error in logical drive creating. \n"));
+    EXPECT_EQ(std::string::npos, readFile(folder + "first.log").find("Controller 1   Logical Drive 0"));
+
+    // FORCE ALL goes on past them; the failures passed over make it a
+    // problem still.
+    UtilFreeHandleResources();
+    second.reset();
+    blankMachine = Sim::Machines::BuiltMachine();
+    second = std::make_unique<Sim::Environment>();
+    blankMachine = Sim::Machines::buildMachine(mixedMachine(false, true), second->kernel());
+    folder = Platform::path("/var/log/");
+    writeFile(folder + "saved.xml", savedText);
+    EXPECT_EQ(1, run({"PLAYCONFIG", folder + "saved.xml", folder + "play.log", "FORCE", "ALL"})) << out;
+    const std::string log = readFile(folder + "play.log");
+    for (const char* line : {"Controller 0   Logical Drive 1   Logical drive created successfully. \n",
+                             "Controller 0   Logical Drive 2   Logical drive created successfully. \n",
+                             "Controller 0   RebuildPriority Value apply action failed.\n",
+                             "Controller 1   Logical Drive 0   Logical drive has been applied successfully. \n",
+                             "Controller 1   Logical Drive 1   Logical drive has been applied successfully. \n",
+                             "Controller 2   Controller Functional Mode is same as in the input XML.\n"})
+        EXPECT_NE(std::string::npos, log.find(line)) << line << log;
+    ASSERT_EQ(0, run({"SAVECONFIG", folder + "again.xml", folder + "save.log"})) << out;
+    EXPECT_EQ(4u, logicalDrivesIn(readFile(folder + "again.xml")));
 }

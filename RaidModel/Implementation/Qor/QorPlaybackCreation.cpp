@@ -36,15 +36,17 @@ uint64_t logicalNumber(const LogicalDrive& drive)
     return drive.getAddr().getLogicalDriveID();
 }
 
-// The saved logical drives built on `array`, in the controller's order.
+// The saved logical drives built on `array`: those its chunks name (the
+// configuration text links them so), else those that name the array.
 std::vector<LogicalDrive*> logicalDrivesOn(const Adapter& saved, const Array& array)
 {
+    std::vector<LogicalDrive*> found = array.getMemberLogicalDrives();
+    if (!found.empty())
+        return found;
     const uint64_t arrayNumber = array.getAddr().getArrayID();
-    std::vector<LogicalDrive*> found;
     for (unsigned long i = 0; saved.getLogicalDrive(i) != nullptr; ++i) {
         LogicalDrive* drive = saved.getLogicalDrive(i);
-        if (drive->getArray() == &array || drive->getAddr().getArrayID() == arrayNumber ||
-            (drive->arrayID != Addr::Unset && drive->arrayID == arrayNumber))
+        if (drive->getArray() == &array || (drive->arrayID != Addr::Unset && drive->arrayID == arrayNumber))
             found.push_back(drive);
     }
     return found;
