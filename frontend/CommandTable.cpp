@@ -4,6 +4,8 @@
 #include "frontend/commands/Create.h"
 #include "frontend/commands/PhyErrorLog.h"
 #include "frontend/commands/Passthrough.h"
+#include "frontend/commands/Smp.h"
+#include "frontend/commands/ExpanderList.h"
 #include "frontend/commands/Delete.h"
 #include "frontend/commands/GetConfig.h"
 #include "frontend/commands/GetLogs.h"
@@ -86,7 +88,7 @@ constexpr CommandRow Rows[] = {
     {"CREATE", "Create", R::Mode3, &make<Create>},
     {"DELETE", "Delete", R::Mode3, &make<Delete>},
     {"ERRORTUNABLE", "ErrorTunable", R::Type2, &make<ErrorTunable>},
-    {"EXPANDERLIST", "ExpanderList", R::Shown, nullptr},
+    {"EXPANDERLIST", "ExpanderList", R::Shown, &make<ExpanderList>},
     {"EXPANDERUPGRADE", "ExpanderUpgrade", R::Shown, nullptr},
     {"FAILOVER", "FailOver", R::Type2OrMode3, &make<FailOver>},
     {"FAIRNESS", "Fairness", R::Hidden, &make<Fairness>},
@@ -138,7 +140,7 @@ constexpr CommandRow Rows[] = {
     {"TEMBRAWRITECACHE", "TembraWrite", R::Hidden, &make<TembraWrite>},
     {"SLOTCONFIG", "SlotConfig", R::Hidden, nullptr},
     {"SMARTSTATS", "SmartStats", R::Hidden, nullptr},
-    {"SMP", "Smp", R::Shown, nullptr},
+    {"SMP", "Smp", R::Shown, &make<Smp>},
     {"SPLITMIRROR", "SplitMirror", R::Type1OrMode3, &make<SplitMirror>},
     {"TASK", "Task", R::Type2AndMode3, &make<Task>},
     {"UARTLOG", "UART", R::Shown, &make<UART>},
