@@ -1,0 +1,141 @@
+// The playback's result over controllers of the object model: the SATA
+// NCQ change that asks for a reboot, a failure passed over that outranks
+// it, controllers paired by number only, the version report, and a setting
+// refused under each force option.
+#include "tests/RaidModel/Implementation/Qor/PlaybackArithmeticWorld.h"
+
+#include "platform/Kernel.h"
+#include "tests/fsaapi/TestTimeZone.h"
+#include "tests/sim/SimKernel.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace QorTest {
+namespace {
+
+using ::testing::HasSubstr;
+
+// A controller whose NCQ and copy-back setters answer as a test says and
+// count their calls.
+class SettingAdapter : public FlaggedAdapter {
+public:
+    explicit SettingAdapter(unsigned long number) { getAddr().setAdapterID(number); }
+    Ret setSataNCQ(bool) override
+    {
+        ++ncqCalls;
+        return ncqAnswer;
+    }
+    Ret setCopyBack(bool) override
+    {
+        ++copyBackCalls;
+        return copyBackAnswer;
+    }
+    int ncqCalls = 0;
+    int copyBackCalls = 0;
+    Ret ncqAnswer{0};
+    Ret copyBackAnswer{0};
+};
+
+class SavedSystem : public System {
+public:
+    SavedSystem() : System(NEXLOR_TYPE_QOR) {}
+    void buildChildren(Nexlor*, Ret&) override {}
+    unsigned long getControllerCount(Nexlor*, Ret& ret) override { return System::getControllerCount(nullptr, ret); }
+};
+
+class CompareConfigTest : public ::testing::Test {
+protected:
+    CompareConfigTest() { sim->addDirectory("/tmp"); }
+    SettingAdapter* add(System& system, unsigned long number)
+    {
+        auto* adapter = new SettingAdapter(number);
+        system.addChild(adapter);
+        return adapter;
+    }
+    Ret play(int force)
+    {
+        std::remove(logPath.c_str());
+        return live.compareConfig(nullptr, saved, live, &logPath[0], static_cast<EnumForceOption>(force), false);
+    }
+    std::string log() const
+    {
+        std::ifstream in(logPath);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    Sim::Environment sim;
+    TestTimeZone utc{"UTC0"};
+    SavedSystem saved;
+    QorSystem live;
+    std::string logPath = Platform::path("/tmp/play.log");
+};
+
+TEST_F(CompareConfigTest, TwoEmptyTreesGiveZeroAndNoLine)
+{
+    EXPECT_EQ(play(0).ReturnCode, 0);
+    EXPECT_EQ(log(), "");
+}
+
+TEST_F(CompareConfigTest, AnNcqChangeAsksForARebootAndAFailurePassedOverOutranksIt)
+{
+    SettingAdapter* savedOne = add(saved, 0);
+    SettingAdapter* liveOne = add(live, 0);
+    SettingAdapter* savedTwo = add(saved, 1);
+    SettingAdapter* liveTwo = add(live, 1);
+    for (SettingAdapter* adapter : {liveOne, liveTwo})
+        adapter->setSataNCQSupported(true);
+    savedOne->setSataNCQEnabled(true);
+    EXPECT_EQ(play(0).ReturnCode, -200);
+    EXPECT_EQ(liveOne->ncqCalls, 1);
+    EXPECT_EQ(liveTwo->ncqCalls, 0) << "the same state is not sent";
+    EXPECT_THAT(log(), HasSubstr("Controller 0   NCQ state has been applied successfully.\n"));
+    EXPECT_THAT(log(), HasSubstr("Controller 1   NCQ state is same as in the input XML.\n"));
+
+    // A refused copy-back setting passed over by FORCE ALL: -9.
+    savedTwo->setCopyBackEnabled(true);
+    liveTwo->copyBackAnswer = Ret(-5);
+    EXPECT_EQ(play(1).ReturnCode, -9);
+    EXPECT_THAT(log(), HasSubstr("Controller 1   copy back apply action failed. \n"));
+    // FORCE LOGICALSIZE passes no setting over: the setter's result.
+    EXPECT_EQ(play(2).ReturnCode, -5);
+    EXPECT_EQ(play(0).ReturnCode, -5);
+}
+
+TEST_F(CompareConfigTest, ControllersArePairedByNumberAndVersionsReported)
+{
+    SettingAdapter* savedAdapter = add(saved, 3);
+    SettingAdapter* other = add(live, 4);
+    savedAdapter->setBiosVersion("1.0A");
+    savedAdapter->setCopyBackEnabled(true);
+    // Unequal counts are passed over only by FORCE ALL; a saved controller
+    // no live one has the number of is left alone.
+    add(live, 5);
+    EXPECT_EQ(play(0).ReturnCode, -1);
+    EXPECT_EQ(log(), "Thu Jan  1 00:00:00 2026     Unequal adapters : The adapters from input XML varies from actual "
+                     "adapters present in the system.\n");
+    EXPECT_EQ(play(2).ReturnCode, -1);
+    EXPECT_EQ(play(1).ReturnCode, -9);
+    EXPECT_EQ(other->copyBackCalls, 0);
+
+    // The same number: a BIOS text that differs in case only is reported,
+    // nothing else changes.
+    live.deleteAllChildren();
+    SettingAdapter* matched = add(live, 3);
+    matched->setBiosVersion("1.0a");
+    matched->setCopyBackEnabled(true);
+    EXPECT_EQ(play(0).ReturnCode, 0);
+    EXPECT_EQ(log(), "Thu Jan  1 00:00:00 2026     Controller 3   bios version mismatch. Current bios version :  1.0a  "
+                     "XML bios version :  1.0A \n"
+                     "Thu Jan  1 00:00:00 2026     Controller 3   Controller Functional Mode is same as in the input XML.\n"
+                     "Thu Jan  1 00:00:00 2026     Controller 3   Automatic failover Value is same as in the input XML.\n"
+                     "Thu Jan  1 00:00:00 2026     Controller 3   SpareActivationMode is same as in the input XML.\n");
+    EXPECT_EQ(matched->copyBackCalls, 0);
+}
+
+} // namespace
+} // namespace QorTest
