@@ -3,6 +3,7 @@
 // it, controllers paired by number only, the version report, and a setting
 // refused under each force option.
 #include "tests/RaidModel/Implementation/Qor/PlaybackArithmeticWorld.h"
+#include "tests/RaidModel/Implementation/Qor/PlaybackSavedSystem.h"
 
 #include "platform/Kernel.h"
 #include "tests/fsaapi/TestTimeZone.h"
@@ -37,13 +38,6 @@ public:
     int copyBackCalls = 0;
     Ret ncqAnswer{0};
     Ret copyBackAnswer{0};
-};
-
-class SavedSystem : public System {
-public:
-    SavedSystem() : System(NEXLOR_TYPE_QOR) {}
-    void buildChildren(Nexlor*, Ret&) override {}
-    unsigned long getControllerCount(Nexlor*, Ret& ret) override { return System::getControllerCount(nullptr, ret); }
 };
 
 class CompareConfigTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "tests/RaidModel/Implementation/Qor/FrameworkSettingsWorld.h"
 
 #include "RaidModel/Implementation/Qor/QorPlayback.h"
+#include "tests/RaidModel/Implementation/Qor/PlaybackSavedSystem.h"
 #include "RaidModel/Interface/Array.h"
 #include "RaidModel/Interface/BasicLogicalDrive.h"
 #include "RaidModel/Interface/Channel.h"
@@ -45,13 +46,7 @@ CapabilityPtr mirrorCapability()
     return root;
 }
 
-// A saved tree the test builds: only its controllers are read.
-class SavedSystem : public System {
-public:
-    SavedSystem() : System(NEXLOR_TYPE_QOR) {}
-    void buildChildren(Nexlor*, Ret&) override {}
-    unsigned long getControllerCount(Nexlor*, Ret& ret) override { return System::getControllerCount(nullptr, ret); }
-};
+using QorTest::SavedSystem;
 
 class PlaybackFrameworkTest : public FrameworkSettingsWorld {
 protected:
