@@ -1,7 +1,7 @@
 #include "frontend/commands/PreserveCache.h"
 
 #include "RaidLib/NexlorPlugin.h"
-#include "RaidModel/Implementation/Qor/PreservedLogicalDrive.h"
+#include "RaidModel/Interface/PreservedLogicalDrive.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"

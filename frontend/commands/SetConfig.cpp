@@ -2,7 +2,7 @@
 
 #include "RaidLib/AddrCollection.h"
 #include "RaidLib/NexlorPlugin.h"
-#include "RaidModel/Implementation/Qor/PreservedLogicalDrive.h"
+#include "RaidModel/Interface/PreservedLogicalDrive.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/LogicalDrive.h"

@@ -5,7 +5,7 @@
 // with their cache and SSD facts set in code, and preserved caches.
 #pragma once
 
-#include "RaidModel/Implementation/Qor/PreservedLogicalDrive.h"
+#include "RaidModel/Interface/PreservedLogicalDrive.h"
 #include "tests/frontend/ChangeCommandWorld.h"
 #include "tests/frontend/CommandRecorder.h"
 

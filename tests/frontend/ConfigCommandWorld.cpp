@@ -2,7 +2,7 @@
 
 #include "RaidLib/AddrCollection.h"
 #include "RaidLib/Buffer.h"
-#include "RaidModel/Implementation/Qor/PreservedLogicalDrive.h"
+#include "RaidModel/Interface/PreservedLogicalDrive.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/Chunk.h"
 #include "RaidModel/Interface/HardDrive.h"

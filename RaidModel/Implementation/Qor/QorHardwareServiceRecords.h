@@ -6,6 +6,7 @@
 #pragma once
 
 #include "RaidLib/PbsiRecord.h"
+#include "RaidModel/Interface/BackupUnitResponse.h"
 #include "RaidModel/Interface/ModelEnums.h"
 
 #include <cstdint>
@@ -31,10 +32,6 @@ struct HARDWARE_DIAG_STATUS_STRUCT {
     uint32_t timeBudget; // seconds
 };
 
-// A backup-unit command's response: the result word the firmware answers.
-struct BuOperationResponseStruct {
-    uint32_t result;
-};
 
 namespace QorHardware {
 

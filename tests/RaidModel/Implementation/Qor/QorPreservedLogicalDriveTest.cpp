@@ -2,7 +2,7 @@
 // form made from the controller's preserved-cache list, clearing a drive's
 // preserved cache on the simulated adapter, and their place in the tree.
 #include "RaidLib/FilterCollection.h"
-#include "RaidModel/Implementation/Qor/PreservedLogicalDrive.h"
+#include "RaidModel/Interface/PreservedLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/QorPreservedLogicalDrive.h"
 #include "fsaapi/container/CtAdapterSettings.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"

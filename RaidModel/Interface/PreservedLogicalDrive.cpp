@@ -1,4 +1,4 @@
-#include "RaidModel/Implementation/Qor/PreservedLogicalDrive.h"
+#include "RaidModel/Interface/PreservedLogicalDrive.h"
 
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Interface/ClassName.h"
