@@ -7,6 +7,7 @@
 
 #include "RaidLib/Nexlor.h"
 #include "RaidModel/Implementation/Qor/QorLib.h"
+#include "tests/RaidModel/Implementation/Qor/PlaybackTestSupport.h"
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
 #include "tests/fsaapi/TestTimeZone.h"
 #include "tests/sim/machines/MachineCatalog.h"
@@ -87,13 +88,7 @@ protected:
                                    &logPath[0], slotId);
     }
 
-    std::string log() const
-    {
-        std::ifstream in(logPath);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string log() const { return fileText(logPath); }
 
     TestTimeZone utc{"UTC0"};
     std::unique_ptr<Sim::Environment> environment;

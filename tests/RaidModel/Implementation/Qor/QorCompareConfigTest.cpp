@@ -3,7 +3,7 @@
 // it, controllers paired by number only, the version report, and a setting
 // refused under each force option.
 #include "tests/RaidModel/Implementation/Qor/PlaybackArithmeticWorld.h"
-#include "tests/RaidModel/Implementation/Qor/PlaybackSavedSystem.h"
+#include "tests/RaidModel/Implementation/Qor/PlaybackTestSupport.h"
 
 #include "platform/Kernel.h"
 #include "tests/fsaapi/TestTimeZone.h"
@@ -54,13 +54,7 @@ protected:
         std::remove(logPath.c_str());
         return live.compareConfig(nullptr, saved, live, &logPath[0], static_cast<EnumForceOption>(force), false);
     }
-    std::string log() const
-    {
-        std::ifstream in(logPath);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string log() const { return fileText(logPath); }
 
     Sim::Environment sim;
     TestTimeZone utc{"UTC0"};

@@ -3,7 +3,7 @@
 // the SSD-cache pool, a drive that is not there, and FORCE ALL passing a
 // refused step over.
 #include "tests/RaidModel/Implementation/Qor/PlaybackArithmeticWorld.h"
-#include "tests/RaidModel/Implementation/Qor/PlaybackSavedSystem.h"
+#include "tests/RaidModel/Implementation/Qor/PlaybackTestSupport.h"
 
 #include "RaidModel/Implementation/Qor/QorPlayback.h"
 #include "platform/Kernel.h"
@@ -86,14 +86,7 @@ protected:
         QorPlayback playback(system, saved, live, result);
         return playback.applyDriveSettings(*savedAdapter, *liveAdapter);
     }
-    std::string log()
-    {
-        std::fflush(system.m_playbackLog);
-        std::ifstream in(logPath);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string log() { return fileText(logPath, system.m_playbackLog); }
 
     Sim::Environment sim;
     TestTimeZone utc{"UTC0"};

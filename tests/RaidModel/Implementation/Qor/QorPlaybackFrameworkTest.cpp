@@ -6,7 +6,7 @@
 #include "tests/RaidModel/Implementation/Qor/FrameworkSettingsWorld.h"
 
 #include "RaidModel/Implementation/Qor/QorPlayback.h"
-#include "tests/RaidModel/Implementation/Qor/PlaybackSavedSystem.h"
+#include "tests/RaidModel/Implementation/Qor/PlaybackTestSupport.h"
 #include "RaidModel/Interface/Array.h"
 #include "RaidModel/Interface/BasicLogicalDrive.h"
 #include "RaidModel/Interface/Channel.h"
@@ -47,6 +47,7 @@ CapabilityPtr mirrorCapability()
 }
 
 using QorTest::SavedSystem;
+using QorTest::fileText;
 
 class PlaybackFrameworkTest : public FrameworkSettingsWorld {
 protected:
@@ -113,14 +114,7 @@ protected:
         QorPlayback playback(*system, saved, *system, result);
         return playback.createArrays(*savedAdapter);
     }
-    std::string log()
-    {
-        std::fflush(system->m_playbackLog);
-        std::ifstream in(logPath);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string log() { return fileText(logPath, system->m_playbackLog); }
     // The usable blocks each creation of a logical drive was given.
     std::vector<std::string> usableBlocks()
     {

@@ -1,0 +1,34 @@
+// What the playback tests share: a saved tree a test builds by hand (a
+// System of the object model whose controllers the test adds; it
+// discovers nothing) and the text of a file such as the playback log.
+#pragma once
+
+#include "RaidModel/Interface/System.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace QorTest {
+
+class SavedSystem : public System {
+public:
+    SavedSystem() : System(NEXLOR_TYPE_QOR) {}
+    void buildChildren(Nexlor*, Ret&) override {}
+    unsigned long getControllerCount(Nexlor*, Ret& ret) override { return System::getControllerCount(nullptr, ret); }
+};
+
+// The whole text of the file at `path` (flushing `open` first when it is
+// the file's open handle); empty when there is none.
+inline std::string fileText(const std::string& path, FILE* open = nullptr)
+{
+    if (open != nullptr)
+        std::fflush(open);
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace QorTest
