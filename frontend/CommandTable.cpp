@@ -4,6 +4,7 @@
 #include "frontend/commands/Create.h"
 #include "frontend/commands/PhyErrorLog.h"
 #include "frontend/commands/Passthrough.h"
+#include "frontend/commands/SlotConfig.h"
 #include "frontend/commands/Smp.h"
 #include "frontend/commands/ExpanderList.h"
 #include "frontend/commands/Delete.h"
@@ -138,7 +139,7 @@ constexpr CommandRow Rows[] = {
     {"SETSTATE", "SetState", R::Shown, &make<SetState>},
     {"SETSTATSDATACOLLECTION", "SetStatisticDataCollection", R::Type2AndMode3, &make<SetStatisticDataCollection>},
     {"TEMBRAWRITECACHE", "TembraWrite", R::Hidden, &make<TembraWrite>},
-    {"SLOTCONFIG", "SlotConfig", R::Hidden, nullptr},
+    {"SLOTCONFIG", "SlotConfig", R::Hidden, &make<SlotConfig>},
     {"SMARTSTATS", "SmartStats", R::Hidden, nullptr},
     {"SMP", "Smp", R::Shown, &make<Smp>},
     {"SPLITMIRROR", "SplitMirror", R::Type1OrMode3, &make<SplitMirror>},

@@ -4,6 +4,8 @@
 #include "RaidModel/Interface/Channel.h"
 #include "tests/frontend/ListingWorlds.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -135,6 +137,24 @@ ExpanderAdapter* addExpanderController(System& system, bool secondFamily, unsign
 ExpanderEnclosure* enclosureOf(Adapter* controller, unsigned long index)
 {
     return dynamic_cast<ExpanderEnclosure*>(controller->getSES2EnclosureDevice(index));
+}
+
+void expectRefusals(World& world, const char* word, const std::vector<RefusalCase>& cases,
+                    const std::function<TreeBuilder(bool)>& tree)
+{
+    for (const RefusalCase& c : cases) {
+        ExpanderScript::current().clear();
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), {"veldran", word});
+        std::string line;
+        for (const std::string& w : words)
+            line += w + " ";
+        RunResult result = world.run(words, tree(c.second));
+        EXPECT_EQ(c.exitCode, result.exitCode) << line << result.out << result.err;
+        EXPECT_NE(std::string::npos, result.out.find(c.text)) << line << result.out;
+        EXPECT_TRUE(ExpanderScript::current().smpCalls.empty()) << line;
+        EXPECT_TRUE(ExpanderScript::current().enclosureCalls.empty()) << line;
+    }
 }
 
 } // namespace FrontendTest

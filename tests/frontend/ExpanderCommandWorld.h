@@ -86,4 +86,17 @@ ExpanderAdapter* addExpanderController(System& system, bool secondFamily, unsign
                                        const std::vector<EnclosurePlan>& enclosures);
 ExpanderEnclosure* enclosureOf(Adapter* controller, unsigned long index);
 
+// A command line that is refused: the words after the command word, the
+// exit code and a text standard output holds.
+struct RefusalCase {
+    bool second;
+    std::vector<std::string> words;
+    int exitCode;
+    std::string text;
+};
+// Runs `word` with each case over the tree `tree(second)` and checks that
+// no SMP frame was sent and no enclosure operation asked.
+void expectRefusals(World& world, const char* word, const std::vector<RefusalCase>& cases,
+                    const std::function<TreeBuilder(bool)>& tree);
+
 } // namespace FrontendTest

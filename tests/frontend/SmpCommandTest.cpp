@@ -167,31 +167,20 @@ TEST_F(SmpTest, RawDumpsOfSeveralPhysSkipAVacantPhyAndEndWithOutcomeOne)
 
 TEST_F(SmpTest, RefusalsBeforeAnythingIsSent)
 {
-    struct Case {
-        bool second;
-        std::vector<std::string> words;
-        int exitCode;
-        const char* text;
-    };
-    const Case cases[] = {
-        {false, {"SMP", "1", "ENCLOSURE", "0", "5", "EXPANDER", "0", "RGR"}, 2, "The device specified does not exist.\n"},
-        {false, {"SMP", "1", "ENCLOSURE", "0", "0", "EXPANDER", "0", "RGR"}, 2,
-         "The device specified is not an enclosure device.\n\n"},
-        {false, {"SMP", "1", "ENCLOSURE", "0", "9", "EXPANDER", "4", "RGR"}, 2, "\nInvalid Expander ID in the Command\n"},
-        {true, {"SMP", "1", "ENCLOSURE", "7", "0", "9", "EXPANDER", "0", "RGR"}, 2,
-         "Invalid connector ID (7) specified in the command.\n\n"},
-        {true, {"SMP", "1", "ENCLOSURE", "1", "0", "9", "EXPANDER", "0", "RGR"}, 2,
-         "The connector ID specified does not have an enclosure device connected to it.\n\n"},
-    };
-    for (const Case& c : cases) {
-        ExpanderScript::current().clear();
-        std::vector<std::string> words = c.words;
-        words.insert(words.begin(), "veldran");
-        RunResult result = world.run(words, oneEnclosure(c.second));
-        EXPECT_EQ(c.exitCode, result.exitCode) << joined(c.words) << result.out << result.err;
-        EXPECT_TRUE(contains(result.out, c.text)) << joined(c.words) << result.out;
-        EXPECT_TRUE(script().smpCalls.empty()) << joined(c.words);
-    }
+    expectRefusals(world, "SMP",
+                   {
+                       {false, {"1", "ENCLOSURE", "0", "5", "EXPANDER", "0", "RGR"}, 2,
+                        "The device specified does not exist.\n"},
+                       {false, {"1", "ENCLOSURE", "0", "0", "EXPANDER", "0", "RGR"}, 2,
+                        "The device specified is not an enclosure device.\n\n"},
+                       {false, {"1", "ENCLOSURE", "0", "9", "EXPANDER", "4", "RGR"}, 2,
+                        "\nInvalid Expander ID in the Command\n"},
+                       {true, {"1", "ENCLOSURE", "7", "0", "9", "EXPANDER", "0", "RGR"}, 2,
+                        "Invalid connector ID (7) specified in the command.\n\n"},
+                       {true, {"1", "ENCLOSURE", "1", "0", "9", "EXPANDER", "0", "RGR"}, 2,
+                        "The connector ID specified does not have an enclosure device connected to it.\n\n"},
+                   },
+                   oneEnclosure);
 }
 
 TEST_F(SmpTest, FailuresOfThePassThroughAndTheExpanderCountAreReported)
