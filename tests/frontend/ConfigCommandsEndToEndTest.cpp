@@ -156,3 +156,12 @@ TEST_F(ConfigCommandsEndToEnd, BootDeviceDisplayAndSplitMirrorRefusals)
     EXPECT_EQ(run({"SPLITMIRROR", "2", "ARRAY", "0", "SPLITWITHBACKUP"}).exitCode, 2);
     EXPECT_EQ(run({"SPLITMIRROR", "1", "ARRAY", "7", "SPLITWITHBACKUP"}).exitCode, 2);
 }
+
+TEST_F(ConfigCommandsEndToEnd, AtaPasswordOnASasDriveIsRefused)
+{
+    RunResult refused = run({"ATAPASSWORD", "1", "SET", "Secr3t-pw", "0", "0", "noprompt"});
+    EXPECT_EQ(refused.exitCode, 2) << refused.out << refused.err;
+    EXPECT_TRUE(contains(refused.err, "The requested feature is not supported on this device.\n"));
+    EXPECT_FALSE(contains(refused.out + refused.err, "Secr3t"));
+    EXPECT_EQ(run({"ATAPASSWORD", "1", "SET", "pw", "0", "42", "noprompt"}).exitCode, 4);
+}
