@@ -127,3 +127,48 @@ TEST_F(CompareConfigTest, ControllersArePairedByNumberAndVersionsReported)
 
 } // namespace
 } // namespace QorTest
+
+namespace QorTest {
+namespace {
+
+// Saved drives cabled the other way round take the numbers of the live
+// drives at their own enclosure and slot; a saved drive whose slot is not
+// there stops the playback unless a force option passes it over.
+TEST_F(CompareConfigTest, DrivesMatchedByEnclosureAndSlot)
+{
+    auto drives = [](Adapter& adapter, std::vector<std::pair<unsigned long, unsigned long>> deviceAndSlot) {
+        auto* channel = new Channel(&adapter, 0, CHANNEL_TYPE_SAS, static_cast<EnumSpeed>(0));
+        adapter.addChild(channel);
+        std::vector<HardDrive*> made;
+        for (const auto& [device, slot] : deviceAndSlot) {
+            auto* drive = new HardDrive(&adapter, channel, device, 1 << 20, PD_STATE_READY, nullptr, nullptr, nullptr,
+                                        nullptr, false, static_cast<EnumHardDriveCacheMode>(0), false, false, false,
+                                        nullptr, false);
+            drive->setEnclosureID(1);
+            drive->setSlotID(slot);
+            channel->addChild(drive);
+            made.push_back(drive);
+        }
+        return made;
+    };
+    const std::vector<HardDrive*> savedDrives = drives(*add(saved, 0), {{4, 1}, {5, 2}});
+    drives(*add(live, 0), {{5, 1}, {4, 2}});
+    EXPECT_TRUE(live.assignDeviceIDfromSlotID(saved, live));
+    EXPECT_EQ(savedDrives[0]->getDeviceID(), 5u);
+    EXPECT_EQ(savedDrives[1]->getDeviceID(), 4u);
+
+    savedDrives[1]->setSlotID(9);
+    live.m_playbackLog = std::fopen(logPath.c_str(), "w");
+    live.m_force = 0;
+    EXPECT_FALSE(live.assignDeviceIDfromSlotID(saved, live));
+    live.m_force = 2;
+    EXPECT_TRUE(live.assignDeviceIDfromSlotID(saved, live));
+    EXPECT_TRUE(live.m_retFlag);
+    std::fclose(live.m_playbackLog);
+    live.m_playbackLog = nullptr;
+    EXPECT_THAT(log(), HasSubstr("   The EnclosureID/SlotID specified in Input XML is not present in the current system. "
+                                 "EnclosureID = 1  SlotID = 9\n"));
+}
+
+} // namespace
+} // namespace QorTest
