@@ -200,6 +200,9 @@ public:
     // The cached SMART statistics XML.
     void setCachedSmartStatXml(const char* text, unsigned long length);
     const std::vector<char>& getCachedSmartStatXml() const { return m_cachedSmartStatXml; }
+    // Copies the cached report's bytes (no terminator; the length is the
+    // vector's size) into `dst` when both exist; returns `dst`.
+    char* getCachedSmartStatXml(char* dst) const;
 
     // --- the cached container descriptions, one per container ---
     // The first description of container `containerNum`, in the order
@@ -762,4 +765,14 @@ public:
 
 private:
     void writeSasDriveSmartStats(HardDrive& drive, VStream& stream, Ret& ret);
+
+    // --- the SATA drives' SMART report ---
+public:
+    // The "SmartStats" XML of every SATA drive into `out` (`size` the
+    // capacity on entry and the text length on return); a report that fits
+    // becomes the cached copy.
+    Ret getSmartStats(char* out, unsigned long& size) override;
+
+private:
+    void writeSataDriveSmartStats(HardDrive& drive, VStream& stream, Ret& ret);
 };
