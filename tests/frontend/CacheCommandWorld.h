@@ -105,22 +105,4 @@ using CacheTree = std::function<TreeBuilder(const std::function<void(CacheAdapte
 // expects its exit code and text, no library or pool call and no creation.
 void expectCases(CacheWorld& world, const char* command, const std::vector<CacheCase>& cases, const CacheTree& tree);
 
-// A pseudo-terminal the prompts answer from: the answers are typed before
-// the run, and what the prompts showed is read afterwards.
-class PromptTerminal {
-public:
-    PromptTerminal();
-    ~PromptTerminal();
-    bool ready() const { return in_ != nullptr && out_ != nullptr; }
-    void type(const std::string& keys);
-    std::string shown();
-
-private:
-    int master_ = -1;
-    FILE* in_ = nullptr;
-    FILE* out_ = nullptr;
-    FILE* savedIn_ = nullptr;
-    FILE* savedOut_ = nullptr;
-};
-
 } // namespace FrontendTest

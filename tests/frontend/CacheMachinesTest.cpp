@@ -3,14 +3,11 @@
 // its SAS and SATA drives, and the caches it preserves for logical drives
 // that lost their drives. The machine lives for a whole test, so that one
 // command sees what the one before it changed.
-#include "RaidModel/Implementation/Qor/QorLib.h"
-#include "fsaapi/core/FsaHandleTable.h"
 #include "tests/frontend/FrontendWorld.h"
+#include "tests/frontend/MixedMachineRun.h"
 #include "tests/sim/AacAdapterSettingsCache.h"
 #include "tests/sim/AacControllerCachePolicies.h"
 #include "tests/sim/AacSsdCacheLevels.h"
-#include "tests/sim/machines/MachineCatalog.h"
-#include "tests/sim/machines/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -27,29 +24,15 @@ bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-class CacheMachines : public testing::Test {
+class CacheMachines : public MixedMachineRun {
 protected:
     void SetUp() override
     {
-        UtilFreeHandleResources();
-        std::string error;
-        ASSERT_TRUE(Sim::Machines::buildNamedMachine("mixed", sim.kernel(), machine, error)) << error;
-        sim.kernel().addDirectory("/var/log");
+        MixedMachineRun::SetUp();
         ASSERT_FALSE(machine.adapters.empty());
         policies = std::make_unique<Sim::AacControllerCachePolicies>(*machine.adapters.front());
     }
-    void TearDown() override { UtilFreeHandleResources(); }
 
-    RunResult run(std::vector<std::string> words)
-    {
-        words.insert(words.begin(), "veldran");
-        RunResult result = runEntry(words, [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
-        UtilFreeHandleResources();
-        return result;
-    }
-
-    Sim::Environment sim;
-    Sim::Machines::BuiltMachine machine;
     std::unique_ptr<Sim::AacControllerCachePolicies> policies;
 };
 

@@ -3,14 +3,11 @@
 // (controller 2, drives 0 to 2, drive 5 its dedicated spare) migrated to
 // RAID 0 on its own drives. The simulated adapter takes the migration
 // request; what the test checks is the request it received.
-#include "RaidModel/Implementation/Qor/QorLib.h"
-#include "fsaapi/core/FsaHandleTable.h"
 #include "fsaapi/morph/FsaMorphContainer.h"
 #include "tests/frontend/FrontendWorld.h"
+#include "tests/frontend/MixedMachineRun.h"
 #include "tests/sim/AacDeadPartitions.h"
 #include "tests/sim/SimBytes.h"
-#include "tests/sim/machines/MachineCatalog.h"
-#include "tests/sim/machines/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +20,11 @@ bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-class ModifyMigrateEndToEnd : public testing::Test {
+class ModifyMigrateEndToEnd : public MixedMachineRun {
 protected:
     void SetUp() override
     {
-        UtilFreeHandleResources();
-        Sim::Machines::MachineSpec spec;
-        std::string error;
-        ASSERT_TRUE(Sim::Machines::describeMachine("mixed", spec, error)) << error;
-        machine = Sim::Machines::buildMachine(spec, sim.kernel());
-        sim.kernel().addDirectory("/var/log");
+        MixedMachineRun::SetUp();
         // The firmware takes a migration with its "started" status.
         for (uint32_t subcommand : {CT_GEN_MORPH64, CT_GEN_MORPH})
             machine.adapters[0]->setContainerHandler(Sim::AacVmContainerConfig, subcommand,
@@ -42,15 +34,6 @@ protected:
                                                          return started;
                                                      });
     }
-    void TearDown() override { UtilFreeHandleResources(); }
-
-    RunResult run(std::vector<std::string> words)
-    {
-        words.insert(words.begin(), "veldran");
-        RunResult result = runEntry(words, [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
-        UtilFreeHandleResources();
-        return result;
-    }
 
     std::vector<Sim::AacContainerRequest> morphs()
     {
@@ -59,9 +42,6 @@ protected:
             all.push_back(wide);
         return all;
     }
-
-    Sim::Environment sim;
-    Sim::Machines::BuiltMachine machine;
 };
 
 } // namespace

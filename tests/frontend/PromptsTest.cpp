@@ -3,77 +3,14 @@
 #include "frontend/ParameterFile.h"
 #include "frontend/Prompts.h"
 #include "tests/frontend/FrontendWorld.h"
+#include "tests/frontend/PseudoTerminal.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <functional>
 
-namespace {
-
-// A pseudo-terminal the prompts read from and write to; the test types
-// into its other side and reads what the prompt printed.
-class Terminal {
-public:
-    Terminal()
-    {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
-            return;
-        int slave = open(ptsname(master_), O_RDWR | O_NOCTTY);
-        if (slave < 0)
-            return;
-        termios settings{};
-        tcgetattr(slave, &settings);
-        settings.c_lflag &= static_cast<tcflag_t>(~ECHO);
-        tcsetattr(slave, TCSANOW, &settings);
-        in_ = fdopen(slave, "r");
-        out_ = fdopen(dup(slave), "w");
-        saved_ = Frontend::promptStreams();
-        Frontend::promptStreams() = {in_, out_};
-    }
-    ~Terminal()
-    {
-        Frontend::promptStreams() = saved_;
-        if (in_ != nullptr)
-            std::fclose(in_);
-        if (out_ != nullptr)
-            std::fclose(out_);
-        if (master_ >= 0)
-            close(master_);
-    }
-    bool ready() const { return in_ != nullptr && out_ != nullptr; }
-    void type(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
-    // What the prompt printed so far.
-    std::string shown()
-    {
-        std::fflush(out_);
-        std::string text;
-        char buffer[512];
-        pollfd wait{master_, POLLIN, 0};
-        while (poll(&wait, 1, 50) > 0) {
-            ssize_t got = read(master_, buffer, sizeof buffer);
-            if (got <= 0)
-                break;
-            text.append(buffer, static_cast<size_t>(got));
-        }
-        return text;
-    }
-
-private:
-    int master_ = -1;
-    FILE* in_ = nullptr;
-    FILE* out_ = nullptr;
-    Frontend::PromptStreams saved_{stdin, stdout};
-};
-
-} // namespace
+using Terminal = FrontendTest::PseudoTerminal;
 
 TEST(Prompts, OnATerminalTheAnswerDecides)
 {

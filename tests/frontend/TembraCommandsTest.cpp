@@ -7,6 +7,7 @@
 #include "frontend/commands/GetTembra.h"
 #include "frontend/printers/PreservedCacheSection.h"
 #include "tests/frontend/CacheCommandWorld.h"
+#include "tests/frontend/PseudoTerminal.h"
 
 #include <gtest/gtest.h>
 
@@ -224,7 +225,7 @@ TEST_F(TembraCommands, PoolFailureIsNotHiddenByALaterSuccess)
 // and the closing warning counts the one.
 TEST_F(TembraCommands, ReadCacheOffAsksOnceForSeveralLogicalDrives)
 {
-    PromptTerminal terminal;
+    PseudoTerminal terminal;
     ASSERT_TRUE(terminal.ready());
     terminal.type("y\n");
     auto cached = [](CacheAdapter& c) {
@@ -246,7 +247,7 @@ TEST_F(TembraCommands, ReadCacheOffAsksOnceForSeveralLogicalDrives)
 // again, and after one is accepted the rest go ahead unasked.
 TEST_F(TembraCommands, ConfirmationIsAskedUntilAccepted)
 {
-    PromptTerminal terminal;
+    PseudoTerminal terminal;
     ASSERT_TRUE(terminal.ready());
     terminal.type("n\ny\n");
     auto cached = [](CacheAdapter& c) {
@@ -281,7 +282,7 @@ TEST_F(TembraCommands, WriteCacheWarningFollowsTheSsdCache)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.warning);
         world.script->calls.clear();
-        PromptTerminal terminal;
+        PseudoTerminal terminal;
         ASSERT_TRUE(terminal.ready());
         terminal.type("y\n");
         auto tree = tembraTree([&c](CacheAdapter& a) {
