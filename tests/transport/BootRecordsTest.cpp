@@ -3,6 +3,7 @@
 // platform whose variable interface serves neither boot list.
 #include "tests/sim/PhysicalMemoryNode.h"
 #include "tests/sim/SimKernel.h"
+#include "tests/transport/ControllerOrderImage.h"
 #include "transport/BootRecords.h"
 #include "transport/PhysicalMemory.h"
 
@@ -58,20 +59,7 @@ struct BootRig : ::testing::Test {
     }
     // The controller order as the firmware holds it: places of
     // (identity, slot, bus, function) in use.
-    void firmwareOrder(const std::vector<std::array<unsigned, 4>>& places)
-    {
-        for (std::size_t i = 0; i < places.size(); ++i) {
-            BootUtils::ControllerOrderRecord& record = BootUtils::m_records[i];
-            for (int b = 0; b < 4; ++b)
-                record.subsystemId[b] = static_cast<unsigned char>(places[i][0] >> (24 - 8 * b));
-            record.slot = static_cast<unsigned char>(places[i][1]);
-            record.pciBus = static_cast<unsigned char>(places[i][2]);
-            record.pciFunction = static_cast<unsigned char>(places[i][3]);
-            record.flag = 1;
-        }
-        BootUtils::m_recordsLength = static_cast<int>(8 * places.size());
-        BootUtils::m_bRecordsValid = true;
-    }
+    void firmwareOrder(const std::vector<std::array<unsigned, 4>>& places) { TransportTest::loadControllerOrder(places); }
 
     Sim::Environment sim;
     std::shared_ptr<Sim::PhysicalMemoryNode> memory = std::make_shared<Sim::PhysicalMemoryNode>();

@@ -6,6 +6,7 @@
 #include "operations/config/WriteSetBootVolume.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/sim/PlatformHealthLibrary.h"
+#include "tests/transport/ControllerOrderImage.h"
 #include "transport/BootRecords.h"
 #include "transport/GlobalCapabilityMaskClass.h"
 #include "transport/PlatformVariables.h"
@@ -322,20 +323,7 @@ struct BootControllerRig : ConfigTest::ControllerRig {
         System::_LegacyEVInterface.close();
     }
     // The order image as loaded: places of (identity, slot, bus, function).
-    static void order(const std::vector<std::array<unsigned, 4>>& places)
-    {
-        for (std::size_t i = 0; i < places.size(); ++i) {
-            BootUtils::ControllerOrderRecord& record = BootUtils::m_records[i];
-            for (int b = 0; b < 4; ++b)
-                record.subsystemId[b] = static_cast<unsigned char>(places[i][0] >> (24 - 8 * b));
-            record.slot = static_cast<unsigned char>(places[i][1]);
-            record.pciBus = static_cast<unsigned char>(places[i][2]);
-            record.pciFunction = static_cast<unsigned char>(places[i][3]);
-            record.flag = 1;
-        }
-        BootUtils::m_recordsLength = static_cast<int>(8 * places.size());
-        BootUtils::m_bRecordsValid = true;
-    }
+    static void order(const std::vector<std::array<unsigned, 4>>& places) { TransportTest::loadControllerOrder(places); }
     static Bytes image()
     {
         const uint8_t* bytes = reinterpret_cast<const uint8_t*>(BootUtils::m_records);
