@@ -4,6 +4,7 @@
 #include "frontend/commands/Create.h"
 #include "frontend/commands/PhyErrorLog.h"
 #include "frontend/commands/Passthrough.h"
+#include "frontend/commands/ImageUpdate.h"
 #include "frontend/commands/SlotConfig.h"
 #include "frontend/commands/Smp.h"
 #include "frontend/commands/ExpanderList.h"
@@ -102,7 +103,7 @@ constexpr CommandRow Rows[] = {
     {"GETVERSION", "GetVersions", R::Shown, &make<GetVersions>},
     {"GETXML", "GetXML", R::Hidden, &make<GetXML>},
     {"IDENTIFY", "Identify", R::Type2AndMode3, &make<Identify>},
-    {"IMAGEUPDATE", "ImageUpdate", R::Shown, nullptr},
+    {"IMAGEUPDATE", "ImageUpdate", R::Shown, &make<ImageUpdate>},
     {"LIST", "List", R::Shown, &make<List>},
     {"MODIFY", "Modify", R::Mode3, &make<Modify>},
     {"PASSTHROUGH", "Passthrough", R::Hidden, &make<Passthrough>},
