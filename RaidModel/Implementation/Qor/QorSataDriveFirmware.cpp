@@ -14,7 +14,8 @@
 // an image that is not whole 512-byte blocks, a chunk or an offset the
 // command's 16-bit block fields cannot carry. A chunk that still fails
 // ends the download with -10 and the SCSI and SRB statuses (detail words 1
-// and 2) and the sense fields of the last try.
+// and 2) and the sense fields of the last try; a pass-through that itself
+// failed (its code is positive) gives -10 too, with its firmware status.
 #include "RaidModel/Implementation/Qor/QorHardDrive.h"
 
 #include "RaidLib/OsUtil.h"
@@ -256,7 +257,14 @@ Ret QorHardDrive::flashSataHarddrive(const char* path, unsigned long chunkSize, 
                 continue;
             }
             statusDump(sent, command);
-            return sent;
+            // The pass-through's own failure code is positive; the caller
+            // gets -10 with the statuses, the firmware status kept.
+            if (sent.ReturnCode < 0)
+                return sent;
+            Ret failed = chunkFailure(command);
+            failed.APIReturnCode = sent.APIReturnCode;
+            failed.IOCTLReturnCode = sent.IOCTLReturnCode;
+            return failed;
         }
         if (srbStatus == SrbSuccess) {
             QorTracePrintf(" scsiPassThruCommand- successful");

@@ -189,7 +189,7 @@ TEST_F(QorSataDriveFirmwareFsaTest, WaitsTwiceForABusyControllerThenGivesItsStat
     disk->microcode.clear();
     sim->clearCalls();
     Ret ret = again->upgradeSATADriveFirmware(image(1024).c_str(), 512, 3);
-    EXPECT_EQ(6, ret.ReturnCode);
+    EXPECT_EQ(-10, ret.ReturnCode);
     EXPECT_EQ(10, ret.APIReturnCode);
     EXPECT_TRUE(disk->microcode.empty());
     EXPECT_THAT(errors(), HasSubstr("API Return Code =  fsaStatus=10"));
