@@ -4,6 +4,7 @@
 #include "frontend/commands/Create.h"
 #include "frontend/commands/PhyErrorLog.h"
 #include "frontend/commands/Passthrough.h"
+#include "frontend/commands/ExpanderUpgrade.h"
 #include "frontend/commands/ImageUpdate.h"
 #include "frontend/commands/SlotConfig.h"
 #include "frontend/commands/Smp.h"
@@ -91,7 +92,7 @@ constexpr CommandRow Rows[] = {
     {"DELETE", "Delete", R::Mode3, &make<Delete>},
     {"ERRORTUNABLE", "ErrorTunable", R::Type2, &make<ErrorTunable>},
     {"EXPANDERLIST", "ExpanderList", R::Shown, &make<ExpanderList>},
-    {"EXPANDERUPGRADE", "ExpanderUpgrade", R::Shown, nullptr},
+    {"EXPANDERUPGRADE", "ExpanderUpgrade", R::Shown, &make<ExpanderUpgrade>},
     {"FAILOVER", "FailOver", R::Type2OrMode3, &make<FailOver>},
     {"FAIRNESS", "Fairness", R::Hidden, &make<Fairness>},
     {"GETCONFIG", "GetConfig", R::Shown, &make<GetConfig>},

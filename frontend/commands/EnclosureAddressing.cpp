@@ -5,6 +5,7 @@
 #include "RaidModel/Interface/SASConnector.h"
 #include "RaidModel/Interface/SES2EnclosureDevice.h"
 #include "frontend/ArgumentHelpers.h"
+#include "frontend/ControllerChecks.h"
 #include "frontend/TreeLookup.h"
 
 #include <cstdio>
@@ -75,6 +76,35 @@ SES2EnclosureDevice* enclosureOnConnector(Adapter* controller, int32_t connector
     else
         std::fputs("The expander specified does not exist.\n", stdout);
     return nullptr;
+}
+
+SES2EnclosureDevice* addressedEnclosure(Adapter* controller, uint32_t connector, int32_t channel, int32_t device)
+{
+    SES2EnclosureDevice* enclosure = enclosureAt(controller, channel, device);
+    if (enclosure != nullptr && isSecondFamily(controller))
+        enclosure = enclosureOnConnector(controller, static_cast<int32_t>(connector), channel, device);
+    return enclosure;
+}
+
+int parseEnclosurePrefix(char** argv, int argc, NexlorPlugin* library, int32_t& controller, uint32_t& connector,
+                         int& next)
+{
+    connector = Unset;
+    if (argc < 4)
+        return 3;
+    const int found = parseControllerNumber(argv[2], controller, library);
+    if (found != 0)
+        return found;
+    if (!sameWord(argv[3], "ENCLOSURE"))
+        return 3;
+    next = 4;
+    if (isSecondFamily(Frontend::controllerAt(library, controller))) {
+        const int32_t number = next < argc ? ascii2int(argv[next++]) : INVALID;
+        if (number == INVALID)
+            return 3;
+        connector = static_cast<uint32_t>(number);
+    }
+    return 0;
 }
 
 std::string expanderAddressText(const _Expander_Info& expander, bool secondFamily)

@@ -8,6 +8,7 @@
 #include <string>
 
 class Adapter;
+class NexlorPlugin;
 class SES2EnclosureDevice;
 struct _Expander_Info;
 
@@ -28,6 +29,18 @@ SES2EnclosureDevice* enclosureAt(Adapter* controller, int32_t channel, int32_t d
 // the controller does not have, a connector without an enclosure, or no
 // such expander.
 SES2EnclosureDevice* enclosureOnConnector(Adapter* controller, int32_t connector, int32_t channel, int32_t device);
+
+// The enclosure a command addresses: the one at the channel and device
+// and, on a framework-family controller, cabled to the connector; null
+// after the refusal text.
+SES2EnclosureDevice* addressedEnclosure(Adapter* controller, uint32_t connector, int32_t channel, int32_t device);
+
+// The words "Controller# ENCLOSURE [Connector#]" from argv[2] on: the
+// controller number (0-based) and, on a framework-family controller, the
+// connector. 0 with `next` at the word after them; 3 for a word that does
+// not fit; 6 for a controller the library does not have.
+int parseEnclosurePrefix(char** argv, int argc, NexlorPlugin* library, int32_t& controller, uint32_t& connector,
+                         int& next);
 
 // The number of the controller's SAS connectors.
 unsigned long connectorCount(Adapter* controller);

@@ -124,18 +124,10 @@ int Smp::loadArguments(char** argv, int argc, NexlorPlugin* library)
     rawhex = ascii = false;
     if (argc < 9 || argc > 13)
         return 3;
-    const int found = parseControllerNumber(argv[2], adapterNumber, library);
-    if (found != 0)
-        return found;
-    if (!sameWord(argv[3], "ENCLOSURE"))
-        return 3;
-    int index = 4;
-    if (isSecondFamily(Frontend::controllerAt(library, adapterNumber))) {
-        const int32_t number = ascii2int(argv[index++]);
-        if (number == INVALID)
-            return 3;
-        connector = static_cast<uint32_t>(number);
-    }
+    int index = 0;
+    const int prefix = parseEnclosurePrefix(argv, argc, library, adapterNumber, connector, index);
+    if (prefix != 0)
+        return prefix;
     // The second family's form has one word more; the shortest first-family
     // form still fits, so every word below is checked against argc.
     if (index + 3 >= argc)
@@ -175,15 +167,10 @@ int Smp::execute(NexlorPlugin* library)
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr)
         return 6;
-    SES2EnclosureDevice* enclosure = enclosureAt(controller, channel, device);
+    SES2EnclosureDevice* enclosure = addressedEnclosure(controller, connector, channel, device);
     if (enclosure == nullptr)
         return 2;
     const bool second = isSecondFamily(controller);
-    if (second) {
-        enclosure = enclosureOnConnector(controller, static_cast<int32_t>(connector), channel, device);
-        if (enclosure == nullptr)
-            return 2;
-    }
     if (featureOf(controller, SmpPassthroughFeature) == 0) {
         returnCodes = Ret(-1);
         returnCodes.APIReturnCode = -1;
