@@ -4,7 +4,8 @@
 // to "/var/log/Controller_<number + 1>_log.txt"; the UART log request runs
 // the console for one empty command and returns the whole log file. A
 // firmware-API controller's UART log is its text dump through the firmware
-// API, wrapped in a ControllerLog element.
+// API, wrapped in a ControllerLog element (an end-of-section marker in the
+// dump is defused).
 //
 // The log file holds every typed line and every answer: it is created
 // with mode 0600 and never opened through a symbolic link, for writing or
@@ -15,6 +16,7 @@
 #include "RaidLib/StorDebug.h"
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidLib/VStream.h"
+#include "RaidModel/Implementation/Qor/QorCdataText.h"
 #include "RaidModel/Implementation/Qor/QorDiagnosticsLibrary.h"
 #include "RaidModel/Implementation/Qor/QorFrameworkCall.h"
 #include "RaidModel/Implementation/Qor/QorLogText.h"
@@ -246,6 +248,7 @@ void QorAdapter::firmwareUartLog(VStream& stream, unsigned long* size, Ret& ret)
     QorLogText::put(stream, QorLogText::controllerLogOpening(getAddr().getAdapterID(), UartLogType,
                                                              static_cast<uint64_t>(now)) +
                                 "><![CDATA[");
+    const unsigned long dumpStart = static_cast<unsigned long>(stream.length);
     if (stream.isOverflowed()) {
         QorLogText::finish(stream, size, ret, SourceFile, __LINE__, "getUARTLog(): vs");
         return;
@@ -267,6 +270,7 @@ void QorAdapter::firmwareUartLog(VStream& stream, unsigned long* size, Ret& ret)
     // The closing text goes after the dump, or over its end where the
     // buffer cannot take both.
     char* data = stream.getData();
+    QorCdataText::defuse(data, dumpStart, static_cast<std::size_t>(stream.length));
     const unsigned long cut = std::min<unsigned long>(static_cast<unsigned long>(stream.length), capacity - ClosingRoom);
     std::memcpy(data + cut, Closing, ClosingLength);
     data[cut + ClosingLength] = '\0';

@@ -5,6 +5,7 @@
 #include "RaidLib/StorDebug.h"
 #include "RaidLib/VStream.h"
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/QorCdataText.h"
 #include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
 #include "platform/Kernel.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkStubDevice.h"
@@ -251,6 +252,22 @@ TEST_F(QorUartLogRefusedTest, AFailedDumpLeavesTheSizeAlone)
     EXPECT_NE(0, ret.APIReturnCode);
     EXPECT_EQ(11u, size);
     EXPECT_THAT(errors(), HasSubstr("FsaDiagnostic()"));
+}
+
+} // namespace
+} // namespace QorTest
+
+namespace QorTest {
+namespace {
+
+TEST(QorCdataText, EndMarkersInsideTheSectionAreDefused)
+{
+    std::string text = "<x><![CDATA[a]]>b]]]>c]]>";
+    QorCdataText::defuse(&text[0], 12, text.size());
+    EXPECT_EQ("<x><![CDATA[a]] b]]] c]] ", text);
+    std::string before = "]]>keep";
+    QorCdataText::defuse(&before[0], 1, before.size());
+    EXPECT_EQ("]]>keep", before) << "only markers that start inside the range";
 }
 
 } // namespace
