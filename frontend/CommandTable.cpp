@@ -4,6 +4,7 @@
 #include "frontend/commands/Create.h"
 #include "frontend/commands/PhyErrorLog.h"
 #include "frontend/commands/Passthrough.h"
+#include "frontend/commands/GetSmartStats.h"
 #include "frontend/commands/ExpanderUpgrade.h"
 #include "frontend/commands/ImageUpdate.h"
 #include "frontend/commands/SlotConfig.h"
@@ -99,7 +100,7 @@ constexpr CommandRow Rows[] = {
     {"GETLOGS", "GetLogs", R::Shown, &make<GetLogs>},
     {"GETPBSICONFIG", "GetPbsiConfig", R::Hidden, &make<GetPbsiConfig>},
     {"GETPERFORM", "GetPerform", R::Type2, &make<GetPerform>},
-    {"GETSMARTSTATS", "GetSmartStats", R::Shown, nullptr},
+    {"GETSMARTSTATS", "GetSmartStats", R::Shown, &make<GetSmartStats>},
     {"GETSTATUS", "GetStatus", R::Shown, &make<GetStatus>},
     {"GETVERSION", "GetVersions", R::Shown, &make<GetVersions>},
     {"GETXML", "GetXML", R::Hidden, &make<GetXML>},

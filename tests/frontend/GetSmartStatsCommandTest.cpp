@@ -1,0 +1,94 @@
+// GETSMARTSTATS: its arguments, and both documents of the "mixed"
+// machine's firmware-API adapter as XML and as a table.
+#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "frontend/commands/GetSmartStats.h"
+#include "fsaapi/core/FsaHandleTable.h"
+#include "tests/frontend/FrontendWorld.h"
+#include "tests/sim/machines/MachineCatalog.h"
+#include "tests/sim/machines/SimulatedMachine.h"
+
+#include <gtest/gtest.h>
+
+using namespace FrontendTest;
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class GetSmartStatsOnTheMachine : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        UtilFreeHandleResources();
+        Sim::Machines::MachineSpec spec;
+        std::string error;
+        ASSERT_TRUE(Sim::Machines::describeMachine("mixed", spec, error)) << error;
+        machine = Sim::Machines::buildMachine(spec, sim.kernel());
+        sim.kernel().addDirectory("/var/log");
+    }
+    void TearDown() override { UtilFreeHandleResources(); }
+    RunResult run(std::vector<std::string> words)
+    {
+        words.insert(words.begin(), {"veldran", "GETSMARTSTATS"});
+        RunResult result = runEntry(words, [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
+        UtilFreeHandleResources();
+        return result;
+    }
+
+    Sim::Environment sim;
+    Sim::Machines::BuiltMachine machine;
+};
+
+} // namespace
+
+TEST(GetSmartStats, Arguments)
+{
+    struct Case {
+        std::vector<std::string> words;
+        int outcome;
+        bool tabular;
+    };
+    const Case cases[] = {
+        {{"1"}, 0, false}, {{"1", "TABULAR"}, 0, true}, {{"1", "xyz"}, 0, false},
+        {{"1", "tabular", "extra"}, 3, false}, {{"x"}, 3, false}, {{"2"}, 6, false},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<NexlorPlugin> library(
+            new TestLibrary([](System& system) { system.addChild(new TestAdapter(0)); }));
+        library->getSystemConfig();
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), {"veldran", "GETSMARTSTATS"});
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(&word[0]);
+        GetSmartStats command;
+        EXPECT_EQ(c.outcome, command.loadArguments(argv.data(), static_cast<int>(argv.size()), library.get()))
+            << words.back();
+        if (c.outcome == 0)
+            EXPECT_EQ(c.tabular, command.isTabular()) << words.back();
+    }
+}
+
+TEST_F(GetSmartStatsOnTheMachine, BothDocumentsAsXmlAndAsATable)
+{
+    RunResult xml = run({"2"});
+    EXPECT_EQ(0, xml.exitCode) << xml.out << xml.err;
+    const std::size_t sata = xml.out.find("\nSMART STATS FOR SATA:\n---------------------\n\n");
+    const std::size_t sas = xml.out.find("\nSMART STATS FOR SAS:\n--------------------\n\n");
+    ASSERT_NE(std::string::npos, sata) << xml.out;
+    ASSERT_NE(std::string::npos, sas) << xml.out;
+    EXPECT_LT(sata, sas);
+    EXPECT_TRUE(contains(xml.out.substr(sata, sas - sata), "<SmartStats controllerID=")) << xml.out;
+    EXPECT_TRUE(contains(xml.out.substr(sas), "<SASSmartStats controllerID=")) << xml.out;
+    EXPECT_TRUE(contains(xml.out.substr(sas), "</SASSmartStats>\n")) << xml.out;
+
+    RunResult table = run({"2", "tabular"});
+    EXPECT_EQ(0, table.exitCode) << table.out << table.err;
+    EXPECT_TRUE(contains(table.out, "\nSMART STATS FOR SAS:\n--------------------\n\n")) << table.out;
+    EXPECT_TRUE(contains(table.out, "   SASSmartStats ")) << table.out;
+    EXPECT_TRUE(contains(table.out, "       deviceName ......")) << table.out;
+    EXPECT_FALSE(contains(table.out, "<SASSmartStats")) << table.out;
+}
