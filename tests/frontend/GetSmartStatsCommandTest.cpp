@@ -1,11 +1,7 @@
 // GETSMARTSTATS: its arguments, and both documents of the "mixed"
 // machine's firmware-API adapter as XML and as a table.
-#include "RaidModel/Implementation/Qor/QorLib.h"
 #include "frontend/commands/GetSmartStats.h"
-#include "fsaapi/core/FsaHandleTable.h"
-#include "tests/frontend/FrontendWorld.h"
-#include "tests/sim/machines/MachineCatalog.h"
-#include "tests/sim/machines/SimulatedMachine.h"
+#include "tests/frontend/MixedMachineRun.h"
 
 #include <gtest/gtest.h>
 
@@ -18,28 +14,13 @@ bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-class GetSmartStatsOnTheMachine : public testing::Test {
+class GetSmartStatsOnTheMachine : public MixedMachineRun {
 protected:
-    void SetUp() override
+    RunResult runCommand(std::vector<std::string> words)
     {
-        UtilFreeHandleResources();
-        Sim::Machines::MachineSpec spec;
-        std::string error;
-        ASSERT_TRUE(Sim::Machines::describeMachine("mixed", spec, error)) << error;
-        machine = Sim::Machines::buildMachine(spec, sim.kernel());
-        sim.kernel().addDirectory("/var/log");
+        words.insert(words.begin(), "GETSMARTSTATS");
+        return run(words);
     }
-    void TearDown() override { UtilFreeHandleResources(); }
-    RunResult run(std::vector<std::string> words)
-    {
-        words.insert(words.begin(), {"veldran", "GETSMARTSTATS"});
-        RunResult result = runEntry(words, [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
-        UtilFreeHandleResources();
-        return result;
-    }
-
-    Sim::Environment sim;
-    Sim::Machines::BuiltMachine machine;
 };
 
 } // namespace
@@ -74,7 +55,7 @@ TEST(GetSmartStats, Arguments)
 
 TEST_F(GetSmartStatsOnTheMachine, BothDocumentsAsXmlAndAsATable)
 {
-    RunResult xml = run({"2"});
+    RunResult xml = runCommand({"2"});
     EXPECT_EQ(0, xml.exitCode) << xml.out << xml.err;
     const std::size_t sata = xml.out.find("\nSMART STATS FOR SATA:\n---------------------\n\n");
     const std::size_t sas = xml.out.find("\nSMART STATS FOR SAS:\n--------------------\n\n");
@@ -85,7 +66,7 @@ TEST_F(GetSmartStatsOnTheMachine, BothDocumentsAsXmlAndAsATable)
     EXPECT_TRUE(contains(xml.out.substr(sas), "<SASSmartStats controllerID=")) << xml.out;
     EXPECT_TRUE(contains(xml.out.substr(sas), "</SASSmartStats>\n")) << xml.out;
 
-    RunResult table = run({"2", "tabular"});
+    RunResult table = runCommand({"2", "tabular"});
     EXPECT_EQ(0, table.exitCode) << table.out << table.err;
     EXPECT_TRUE(contains(table.out, "\nSMART STATS FOR SAS:\n--------------------\n\n")) << table.out;
     EXPECT_TRUE(contains(table.out, "   SASSmartStats ")) << table.out;
