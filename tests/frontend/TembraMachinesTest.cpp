@@ -1,0 +1,145 @@
+// The SSD-cache commands through the entry on a firmware-API adapter that
+// has solid-state drives: the simulated "mixed" machine with two more
+// drives on its adapter (controller 2, drives 0,6 and 0,7), the adapter
+// describing itself through the configuration snapshot, which reports the
+// drives' solid-state and SSD-cache flags. The machine lives for a whole
+// test, so that one command sees what the one before it changed.
+#include "fsaapi/core/FsaHandleTable.h"
+#include "tests/frontend/MixedMachineRun.h"
+#include "tests/sim/AacSnapshotConfiguration.h"
+#include "tests/sim/AacSsdCacheLevels.h"
+#include "tests/sim/machines/MachineCatalog.h"
+#include "tests/sim/machines/SimulatedMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace FrontendTest;
+
+namespace {
+
+constexpr uint64_t SsdBlocks = 20971520 + 128; // 10 GiB of data area
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+Sim::Machines::DriveSpec solidStateDrive(unsigned number)
+{
+    Sim::Machines::DriveSpec d;
+    d.interface = Sim::Machines::DriveInterface::Sas;
+    d.vendor = "SIMSSD";
+    d.product = "SAS 10G SSD";
+    d.serial = "SIMSSD000" + std::to_string(number);
+    d.firmware = "F100";
+    d.worldWideName = 0x5000C0DE55D00000ull | number;
+    d.blocks = SsdBlocks;
+    return d;
+}
+
+// The mixed machine's run, on the machine grown by the two SSDs.
+class TembraMachines : public MixedMachineRun {
+protected:
+    void SetUp() override
+    {
+        UtilFreeHandleResources();
+        std::string error;
+        ASSERT_TRUE(Sim::Machines::describeMachine("mixed", spec, error)) << error;
+        spec.controllers[1].drives.push_back(solidStateDrive(6));
+        spec.controllers[1].drives.push_back(solidStateDrive(7));
+        machine = Sim::Machines::buildMachine(spec, sim.kernel());
+        sim.kernel().addDirectory("/var/log");
+        ASSERT_FALSE(machine.adapters.empty());
+    }
+
+    // The adapter's SSD cache: the pool `pool`, drives 6 and 7 solid-state
+    // drives it may take. The built machine shows the adapter's models
+    // read-only; they belong to its handlers, which the snapshot set-up
+    // joins.
+    void describeThroughSnapshot(std::shared_ptr<Sim::AacSsdCachePoolModel> pool)
+    {
+        snapshot = std::make_unique<Sim::AacSnapshotConfiguration>(
+            *machine.adapters.front(), spec.controllers[1],
+            const_cast<Sim::AacPartitionTableModel&>(*machine.partitionTables.front()),
+            const_cast<Sim::AacContainerInfoModel&>(*machine.containerInfo.front()), pool);
+        snapshot->setSolidState(6);
+        snapshot->setSolidState(7);
+    }
+
+    Sim::Machines::MachineSpec spec;
+    std::unique_ptr<Sim::AacSnapshotConfiguration> snapshot;
+};
+
+} // namespace
+
+// CREATE TEMBRA with MAX takes the free space of both SSDs as a RAID 1 SSD
+// cache, which the adapter numbers above the drives the host reaches and
+// keeps out of the logical-drive listing; GETCONFIG's SSD-cache section
+// lists it with its members. A second one is refused before anything is
+// sent.
+TEST_F(TembraMachines, CreateTembraWithMaxIsListedByGetConfig)
+{
+    std::shared_ptr<Sim::AacSsdCachePoolModel> pool = Sim::offerSsdCacheLevels(
+        *machine.adapters.front(), Sim::AacSsdCacheRaid0 | Sim::AacSsdCacheRaid1, 64ull << 21);
+    describeThroughSnapshot(pool);
+
+    const RunResult created = run({"CREATE", "2", "TEMBRA", "MAX", "1", "0,6", "0,7", "noprompt"});
+    EXPECT_EQ(created.exitCode, 0) << created.out << created.err;
+    EXPECT_TRUE(contains(created.out, "\nCreating Tembra \n\nCommand completed successfully.\n")) << created.out;
+    EXPECT_EQ(snapshot->ssdCacheDrives(), std::set<uint32_t>{64});
+    EXPECT_EQ(pool->cachingContainers, std::vector<uint32_t>{64});
+
+    const RunResult listed = run({"GETCONFIG", "2", "MC"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.out << listed.err;
+    EXPECT_TRUE(contains(listed.out, "Tembra 3.0 Information\n"
+                                     "----------------------------------------------------------------------\n"
+                                     "Tembra Device Number 64\n"))
+        << listed.out;
+    EXPECT_TRUE(contains(listed.out, "   RAID Level                               : 1\n")) << listed.out;
+    EXPECT_TRUE(contains(listed.out, "   Status of Tembra                         : Optimal\n")) << listed.out;
+    EXPECT_TRUE(contains(listed.out, "   Segment 0                                : Present (10240MB, SAS, SSD, "
+                                     "Channel:0, Device:6) \n"
+                                     "   Segment 1                                : Present (10240MB, SAS, SSD, "
+                                     "Channel:0, Device:7) \n"))
+        << listed.out;
+    EXPECT_FALSE(contains(listed.out, " No Tembra 3.0 found\n"));
+
+    const RunResult logical = run({"GETCONFIG", "2", "LD"});
+    EXPECT_TRUE(contains(logical.out, "Logical Device Number 1\n")) << logical.out;
+    EXPECT_FALSE(contains(logical.out, "Logical Device Number 64\n")) << logical.out;
+    const RunResult drives = run({"GETCONFIG", "2", "PD"});
+    EXPECT_TRUE(contains(drives.out, "         Used Size                          : 10239 MB\n"
+                                     "         Unused Size                        : 1 MB\n"))
+        << drives.out;
+
+    const RunResult again = run({"CREATE", "2", "TEMBRA", "MAX", "1", "0,6", "0,7", "noprompt"});
+    EXPECT_EQ(again.exitCode, 2) << again.out;
+    EXPECT_TRUE(contains(again.out, "Tembra container already exists.A duplicate container cannot be created.\n"))
+        << again.out;
+    EXPECT_EQ(pool->cachingContainers.size(), 1u);
+}
+
+// The pool of the older SSD cache holds one drive at the most: of the two
+// SSDs asked for, the first is added and the second refused for the
+// limit, which the command reports as a warning.
+TEST_F(TembraMachines, AddToPoolWithRoomForOne)
+{
+    Sim::AacAdapterModel& model = machine.adapters.front()->model();
+    model.cachePoolMaxDrives = 1;
+    std::shared_ptr<Sim::AacSsdCachePoolModel> pool = Sim::AacSsdCachePoolModel::install(*machine.adapters.front());
+    describeThroughSnapshot(pool);
+
+    const RunResult added = run({"SETTEMBRA", "2", "ADDTOPOOL", "0", "6", "0", "7", "noprompt"});
+    EXPECT_EQ(added.exitCode, 0) << added.out << added.err;
+    EXPECT_TRUE(contains(added.out, "This will add the disks specified to the Tembra pool.\n")) << added.out;
+    EXPECT_TRUE(contains(added.err, "Tembra pool can support a maximum of 1 SSD drives.\nUnable to add more SSD "
+                                    "drives.\n"))
+        << added.err;
+    EXPECT_TRUE(contains(added.out, "Warning:Requested operation could not be performed on 1 disks.\n")) << added.out;
+    EXPECT_EQ(pool->pool, std::vector<uint32_t>{6u});
+}
