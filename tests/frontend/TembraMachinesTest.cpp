@@ -103,9 +103,9 @@ TEST_F(TembraMachines, CreateTembraWithMaxIsListedByGetConfig)
     EXPECT_TRUE(contains(listed.out, "   RAID Level                               : 1\n")) << listed.out;
     EXPECT_TRUE(contains(listed.out, "   Status of Tembra                         : Optimal\n")) << listed.out;
     EXPECT_TRUE(contains(listed.out, "   Segment 0                                : Present (10240MB, SAS, SSD, "
-                                     "Channel:0, Device:6) \n"
+                                     "Channel:0, Device:6) SIMSSD0006\n"
                                      "   Segment 1                                : Present (10240MB, SAS, SSD, "
-                                     "Channel:0, Device:7) \n"))
+                                     "Channel:0, Device:7) SIMSSD0007\n"))
         << listed.out;
     EXPECT_FALSE(contains(listed.out, " No Tembra 3.0 found\n"));
 
@@ -142,4 +142,29 @@ TEST_F(TembraMachines, AddToPoolWithRoomForOne)
         << added.err;
     EXPECT_TRUE(contains(added.out, "Warning:Requested operation could not be performed on 1 disks.\n")) << added.out;
     EXPECT_EQ(pool->pool, std::vector<uint32_t>{6u});
+}
+
+// Through the snapshot the adapter's drives and logical drives keep what
+// the probe path shows of them: the serial numbers, the member segments
+// and the caches their partitions carry; only the SSDs are SSDs.
+TEST_F(TembraMachines, SnapshotListingKeepsTheMachinesDrives)
+{
+    describeThroughSnapshot(nullptr);
+    const RunResult listed = run({"GETCONFIG", "2", "AL"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.out << listed.err;
+    EXPECT_TRUE(contains(listed.out, "Logical Device Number 0\n   Logical Device Name                      : Logical "
+                                     "Drive 1\n"))
+        << listed.out;
+    EXPECT_TRUE(contains(listed.out, "   Read-cache setting                       : Enabled\n")) << listed.out;
+    EXPECT_TRUE(contains(listed.out, "   Write-cache setting                      : On when protected by battery/QZK\n"))
+        << listed.out;
+    EXPECT_TRUE(contains(listed.out, "   Segment 1                                : Present (572325MB, SAS, HDD, "
+                                     "Channel:0, Device:4) SIM010004Z\n"))
+        << listed.out;
+    EXPECT_TRUE(contains(listed.out, "         Serial Number                      : SIMSSD0007\n")) << listed.out;
+    size_t solidState = 0;
+    for (size_t at = listed.out.find("SSD                                : Yes"); at != std::string::npos;
+         at = listed.out.find("SSD                                : Yes", at + 1))
+        ++solidState;
+    EXPECT_EQ(solidState, 2u);
 }

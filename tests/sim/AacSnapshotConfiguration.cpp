@@ -49,6 +49,7 @@ enum : size_t {
     PdInquiry = 88,
     PdRevision = 112,
     PdWorldWideNameBytes = 288, // most significant first
+    PdSerial = 304,             // 20 characters
 };
 // PdFlagsA: a ready drive without a host address is one the firmware has
 // initialized (its usage 1), as the drives of the probe path are.
@@ -66,6 +67,8 @@ enum : size_t {
     LdBlocks = 64,
     LdBlockSize = 80,
     LdStripe = 84,
+    LdReadCache = 144,
+    LdWriteCache = 148,
     LdOnlineState = 100,
     LdName = 296,
     LdNameLength = 16,
@@ -75,7 +78,7 @@ constexpr uint32_t Online = 1;
 constexpr uint32_t SectorSize = 512;
 
 // The partition record.
-enum : size_t { PartSlice = 40, PartContainer = 52, PartStart = 256, PartCount = 264 };
+enum : size_t { PartSlice = 40, PartWriteCache = 136, PartReadCache = 137, PartStart = 256, PartCount = 264 };
 constexpr size_t PartitionMemberIndex = 60;
 constexpr uint32_t MirrorInSync = 2;
 
@@ -186,6 +189,8 @@ std::vector<unsigned char> AacSnapshotState::driveRecord(uint16_t number) const
     std::string revision = spec.firmware.substr(0, 4);
     revision.resize(4, ' ');
     std::copy(revision.begin(), revision.end(), record.begin() + PdRevision);
+    const std::string serial = spec.serial.substr(0, 20);
+    std::copy(serial.begin(), serial.end(), record.begin() + PdSerial);
     return record;
 }
 
@@ -222,6 +227,13 @@ std::vector<unsigned char> AacSnapshotState::logDevRecord(uint32_t number) const
     }
     out.u32(LdBlockSize, SectorSize);
     out.u32(LdOnlineState, Online);
+    // The cache settings its partitions carry, as the first member's
+    // partition holds them.
+    const uint32_t first = drive->second.members.empty() ? 0 : drive->second.members.front();
+    if (first != 0 && first < table->table.size()) {
+        out.u32(LdReadCache, table->table[first].bytes[PartReadCache]);
+        out.u32(LdWriteCache, table->table[first].bytes[PartWriteCache]);
+    }
     for (const AacContainer& container : adapter->model().containers) {
         if (container.number != number)
             continue;
