@@ -4,6 +4,7 @@
 #include "frontend/commands/Create.h"
 #include "frontend/commands/PhyErrorLog.h"
 #include "frontend/commands/Passthrough.h"
+#include "frontend/commands/SmartStats.h"
 #include "frontend/commands/GetSmartStats.h"
 #include "frontend/commands/ExpanderUpgrade.h"
 #include "frontend/commands/ImageUpdate.h"
@@ -143,7 +144,7 @@ constexpr CommandRow Rows[] = {
     {"SETSTATSDATACOLLECTION", "SetStatisticDataCollection", R::Type2AndMode3, &make<SetStatisticDataCollection>},
     {"TEMBRAWRITECACHE", "TembraWrite", R::Hidden, &make<TembraWrite>},
     {"SLOTCONFIG", "SlotConfig", R::Hidden, &make<SlotConfig>},
-    {"SMARTSTATS", "SmartStats", R::Hidden, nullptr},
+    {"SMARTSTATS", "SmartStats", R::Hidden, &make<SmartStats>},
     {"SMP", "Smp", R::Shown, &make<Smp>},
     {"SPLITMIRROR", "SplitMirror", R::Type1OrMode3, &make<SplitMirror>},
     {"TASK", "Task", R::Type2AndMode3, &make<Task>},
