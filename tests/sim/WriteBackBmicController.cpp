@@ -1,5 +1,8 @@
 #include "tests/sim/WriteBackBmicController.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Sim {
 
 namespace {
@@ -11,8 +14,82 @@ constexpr uint8_t SenseSurfaceStatus = 0x70;
 constexpr std::size_t SurfaceStatusDelayOffset = 100;
 constexpr std::size_t SurfaceStatusParallelCountOffset = 1447;
 
+constexpr uint8_t BmicRead = 0x26;
+constexpr uint8_t IdentifyLogicalDrive = 0x10;
+constexpr uint8_t IdentifyController = 0x11;
+constexpr uint8_t SenseConfiguration = 0x50;
+constexpr uint8_t SetConfiguration = 0x51;
+constexpr uint8_t LabelLogicalDrive = 0x57;
+constexpr std::size_t AssignedDrivesOffset = 10;
+constexpr std::size_t ConfiguredCountOffset = 0;
+constexpr std::size_t ExtendedConfiguredCountOffset = 154;
+constexpr std::size_t IdentitySize = 512, IdentityLabel = 30, IdentityLabelWidth = 64, IdentityShortId = 26,
+                      IdentityVolumeId = 102;
+constexpr std::size_t LabelText = 4;
+namespace ConfigurationField {
+constexpr std::size_t DistributionMode = 6, AssignedDrives = 10, FaultToleranceMode = 12, Consumed = 14, BigBlocks = 16,
+                      ParityGroups = 29, Geometry = 30, Stripe = 50, BlocksOnVolume = 74, BlocksPerDrive = 78;
+} // namespace ConfigurationField
+
 constexpr std::size_t CacheStatusBytes = 512;
 constexpr std::size_t CacheStatusTotalLength = 16;
+
+// The answer of a read the model has no block for: CHECK CONDITION,
+// invalid field in CDB.
+bool unknownBlock(const ScsiAnswer& reply)
+{
+    return reply.failErrno == 0 && reply.status == 2 && reply.sense.size() > 13 && (reply.sense[2] & 0x0F) == 5 &&
+           reply.sense[12] == 0x24 && reply.sense[13] == 0;
+}
+
+uint32_t le32(const std::vector<uint8_t>& bytes, std::size_t at)
+{
+    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24;
+}
+
+void putLe32(std::vector<uint8_t>& bytes, std::size_t at, uint64_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// The sizes the firmware works out of a new logical drive's configuration
+// when the host leaves them 0: the blocks of the volume from its geometry
+// (or its 64-bit count when the cylinders are at their limit) and the
+// blocks each member gives, whole stripes, by the data members of the
+// fault-tolerance mode.
+void fillDerivedSizes(std::vector<uint8_t>& record)
+{
+    namespace F = ConfigurationField;
+    if (record.size() < F::BlocksPerDrive + 4)
+        return;
+    const uint64_t cylinders = record[F::Geometry] | (record[F::Geometry + 1] << 8);
+    uint64_t blocks = cylinders * record[F::Geometry + 2] * record[F::Geometry + 14];
+    if (cylinders == 0xFFFF)
+        blocks = le32(record, F::BigBlocks) | uint64_t(le32(record, F::BigBlocks + 4)) << 32;
+    if (le32(record, F::BlocksOnVolume) == 0)
+        putLe32(record, F::BlocksOnVolume, blocks > 0xFFFFFFFFu ? 0xFFFFFFFFu : blocks);
+    if (le32(record, F::BlocksPerDrive) != 0)
+        return;
+    const unsigned members = record[F::AssignedDrives] | (record[F::AssignedDrives + 1] << 8);
+    const unsigned groups = record[F::ParityGroups] == 0 ? 1 : record[F::ParityGroups];
+    const bool grouped = record[F::DistributionMode] == 7;
+    unsigned parity = 0;
+    switch (record[F::FaultToleranceMode]) {
+    case 0: parity = 0; break;                                  // RAID 0
+    case 1: parity = 1; break;                                  // RAID 4
+    case 2: parity = members / 2; break;                        // mirrored
+    case 3: parity = grouped ? groups : 1; break;               // RAID 5, 50
+    case 5: parity = grouped ? 2 * groups : 2; break;           // RAID 6, 60
+    default: parity = record[F::Consumed] | (record[F::Consumed + 1] << 8); break;
+    }
+    const unsigned data = members > parity ? members - parity : 0;
+    if (data == 0)
+        return;
+    const uint64_t stripe = record[F::Stripe] | (record[F::Stripe + 1] << 8);
+    const uint64_t perDrive = stripe == 0 ? (blocks + data - 1) / data : (blocks + stripe * data - 1) / (stripe * data) * stripe;
+    putLe32(record, F::BlocksPerDrive, perDrive > 0xFFFFFFFFu ? 0xFFFFFFFFu : perDrive);
+}
 
 } // namespace
 
@@ -38,22 +115,99 @@ void WriteBackBmicController::setSurfaceStatus(std::vector<uint8_t> bytes)
     setBlock(SenseSurfaceStatus, surfaceStatus_);
 }
 
+void WriteBackBmicController::countConfigured(std::vector<uint8_t>& identify) const
+{
+    if (configuredChange_ == 0 || identify.size() <= ConfiguredCountOffset)
+        return;
+    if (identify[ConfiguredCountOffset] != 0xFF) {
+        const int count = identify[ConfiguredCountOffset] + configuredChange_;
+        identify[ConfiguredCountOffset] = static_cast<uint8_t>(count < 0 ? 0 : count > 0xFE ? 0xFE : count);
+        return;
+    }
+    if (identify.size() < ExtendedConfiguredCountOffset + 2)
+        return;
+    const int extended = identify[ExtendedConfiguredCountOffset] | (identify[ExtendedConfiguredCountOffset + 1] << 8);
+    const int count = extended + configuredChange_ < 0 ? 0 : extended + configuredChange_;
+    identify[ExtendedConfiguredCountOffset] = static_cast<uint8_t>(count);
+    identify[ExtendedConfiguredCountOffset + 1] = static_cast<uint8_t>(count >> 8);
+}
+
+std::vector<uint8_t> WriteBackBmicController::madeIdentity(uint16_t number) const
+{
+    std::vector<uint8_t> identity(IdentitySize, 0);
+    auto label = madeLabels_.find(number);
+    if (label != madeLabels_.end())
+        std::copy_n(label->second.begin(), std::min(label->second.size(), IdentityLabelWidth),
+                    identity.begin() + IdentityLabel);
+    // NAA 6 from the controller's serial number and the drive's number.
+    uint32_t serial = 0;
+    for (char c : serialNumber)
+        serial = serial * 31 + static_cast<uint8_t>(c);
+    const uint8_t identifier[16] = {0x60, 0x0C, 0x0D, 0xE0, 0x57, 0x42, 0x00, 0x00,
+                                    static_cast<uint8_t>(serial >> 24), static_cast<uint8_t>(serial >> 16),
+                                    static_cast<uint8_t>(serial >> 8), static_cast<uint8_t>(serial),
+                                    0x00, 0x00, static_cast<uint8_t>(number >> 8), static_cast<uint8_t>(number)};
+    std::copy(std::begin(identifier), std::end(identifier), identity.begin() + IdentityVolumeId);
+    const uint32_t shortId = (serial << 16) ^ number;
+    for (int i = 0; i < 4; ++i)
+        identity[IdentityShortId + i] = static_cast<uint8_t>(shortId >> (8 * i));
+    return identity;
+}
+
 ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
 {
     ScsiAnswer reply = BmicController::answer(exchange);
     const std::vector<uint8_t>& cdb = exchange.cdb;
     const bool accepted = reply.status == 0 && reply.failErrno == 0 && reply.commandStatus == 0;
-    if (!accepted || cdb.size() < 10 || cdb[0] != BmicWrite || exchange.dataOut.empty())
+    if (cdb.size() < 10)
         return reply;
     const uint8_t opcode = cdb[6];
     const uint16_t driveIndex = static_cast<uint16_t>(cdb[1] | (cdb[9] << 8));
+    if (cdb[0] == BmicRead) {
+        if (accepted && opcode == SenseConfiguration && reply.dataIn.size() > AssignedDrivesOffset + 1)
+            configured_[driveIndex] =
+                (reply.dataIn[AssignedDrivesOffset] | reply.dataIn[AssignedDrivesOffset + 1]) != 0;
+        if (accepted && opcode == IdentifyController)
+            countConfigured(reply.dataIn);
+        // A drive made here that the machine gave no identity.
+        if (!accepted && opcode == IdentifyLogicalDrive && madeLabels_.count(driveIndex) != 0 && unknownBlock(reply)) {
+            ScsiAnswer identity;
+            identity.dataIn = madeIdentity(driveIndex);
+            identity.dataIn.resize(std::min<std::size_t>(identity.dataIn.size(), exchange.dataInLength));
+            return identity;
+        }
+        return reply;
+    }
+    if (!accepted || cdb[0] != BmicWrite || exchange.dataOut.empty())
+        return reply;
     switch (opcode) {
     case 0x63:
         setBlock(0x64, exchange.dataOut);
         break;
-    case 0x51:
-        setBlock(0x50, 0, driveIndex, exchange.dataOut);
+    case SetConfiguration: {
+        const bool now = exchange.dataOut.size() > AssignedDrivesOffset + 1 &&
+                         (exchange.dataOut[AssignedDrivesOffset] | exchange.dataOut[AssignedDrivesOffset + 1]) != 0;
+        std::vector<uint8_t> record = exchange.dataOut;
+        if (now)
+            fillDerivedSizes(record);
+        setBlock(SenseConfiguration, 0, driveIndex, record);
+        auto before = configured_.find(driveIndex);
+        const bool was = before != configured_.end() && before->second;
+        configuredChange_ += (now ? 1 : 0) - (was ? 1 : 0);
+        configured_[driveIndex] = now;
+        if (!now)
+            madeLabels_.erase(driveIndex);
+        else if (!was)
+            madeLabels_.emplace(driveIndex, std::vector<uint8_t>());
         break;
+    }
+    case LabelLogicalDrive: {
+        auto made = madeLabels_.find(driveIndex);
+        if (made != madeLabels_.end() && exchange.dataOut.size() > LabelText)
+            made->second.assign(exchange.dataOut.begin() + LabelText,
+                                exchange.dataOut.begin() + std::min(exchange.dataOut.size(), LabelText + IdentityLabelWidth));
+        break;
+    }
     case 0x62:
         if (exchange.dataOut.size() >= 2 && mnpStatus_.size() >= MnpStatusDelayOffset + 2) {
             mnpStatus_[MnpStatusDelayOffset] = exchange.dataOut[0];

@@ -11,11 +11,23 @@
 // write (an injected fault) changes nothing. Until a test sets its own, the
 // cache configuration status is a plain 512-byte one: every drive's cache
 // on, no extended map.
+//
+// The logical drives that configuration writes make or take away are
+// counted too: Identify Controller (11h) answers its configured count
+// changed by the drives written configured (assigned drives at byte 10)
+// that its senses had shown unconfigured, and back. A configured record
+// written with the volume's blocks or the blocks per member at 0 is
+// answered with them worked out, as the firmware does. A logical drive
+// that a configuration write made and that has no Identify Logical Drive
+// (10h) answer of its own gets one, its volume label the one Label Logical
+// Drive (57h) wrote; a fault injected for that read as "invalid field in
+// CDB" reads as such a missing answer.
 #pragma once
 
 #include "tests/sim/BmicController.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace Sim {
@@ -37,6 +49,20 @@ protected:
     ScsiAnswer answer(const ScsiExchange& exchange) override;
 
 private:
+    // Byte 0 (or, at FFh, the word at 154) of an Identify Controller answer
+    // moved by the drives configured since.
+    void countConfigured(std::vector<uint8_t>& identify) const;
+    // The identity of a logical drive this controller made: a label and a
+    // volume identifier of its own.
+    std::vector<uint8_t> madeIdentity(uint16_t number) const;
+
+    // Whether each logical-drive number is configured, as the last sense
+    // or write of its configuration said.
+    std::map<uint16_t, bool> configured_;
+    int configuredChange_ = 0;
+    // The labels of the drives configuration writes made (the ones whose
+    // identity this controller answers where the machine set none).
+    std::map<uint16_t, std::vector<uint8_t>> madeLabels_;
     std::vector<uint8_t> mnpStatus_ = std::vector<uint8_t>(512, 0);
     std::vector<uint8_t> surfaceStatus_ = std::vector<uint8_t>(8192, 0);
 };
