@@ -142,6 +142,21 @@ TEST_F(TembraMachines, AddToPoolWithRoomForOne)
         << added.err;
     EXPECT_TRUE(contains(added.out, "Warning:Requested operation could not be performed on 1 disks.\n")) << added.out;
     EXPECT_EQ(pool->pool, std::vector<uint32_t>{6u});
+
+    // The drive now reports itself in the pool, and is not added again.
+    const RunResult drives = run({"GETCONFIG", "2", "PD"});
+    const size_t six = drives.out.find("      Device #6\n");
+    ASSERT_NE(six, std::string::npos) << drives.out;
+    const std::string assigned = "         Tembra Assigned                    : ";
+    EXPECT_EQ(drives.out.substr(drives.out.find(assigned, six) + assigned.size(), 3), "Yes") << drives.out;
+    EXPECT_EQ(drives.out.substr(drives.out.find(assigned, drives.out.find("      Device #7\n")) + assigned.size(), 3),
+              "No\n")
+        << drives.out;
+    const RunResult again = run({"SETTEMBRA", "2", "ADDTOPOOL", "0", "6", "noprompt"});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(contains(again.out, "Command failed.\n")) << again.out;
+    EXPECT_TRUE(contains(again.err, "Disk 0,6 is already a member of the Tembra pool.\n")) << again.err;
+    EXPECT_EQ(pool->pool.size(), 1u);
 }
 
 // Through the snapshot the adapter's drives and logical drives keep what
