@@ -143,7 +143,12 @@ TEST_F(TembraMachines, AddToPoolWithRoomForOne)
     EXPECT_TRUE(contains(added.out, "Warning:Requested operation could not be performed on 1 disks.\n")) << added.out;
     EXPECT_EQ(pool->pool, std::vector<uint32_t>{6u});
 
-    // The drive now reports itself in the pool, and is not added again.
+    // The drive now reports itself in the pool, the controller counts it,
+    // and it is not added again.
+    const RunResult controller = run({"GETCONFIG", "2", "AD"});
+    EXPECT_TRUE(contains(controller.out, "   SSDs Assigned To Tembra Pool             : 1\n"
+                                         "   Maximum SSDs Allowed In Tembra Pool      : 1\n"))
+        << controller.out;
     const RunResult drives = run({"GETCONFIG", "2", "PD"});
     const size_t six = drives.out.find("      Device #6\n");
     ASSERT_NE(six, std::string::npos) << drives.out;

@@ -23,6 +23,7 @@ constexpr uint32_t RecordFound = 218, RecordNotFound = 219;
 constexpr uint32_t CreatedStatus = 112, CreateRefused = 3;
 
 // Supported-option bits the snapshot adapter reports.
+constexpr uint32_t DynamicProperties = 1u << 16;    // options 2: the dynamic properties
 constexpr uint32_t QorIoInterface = 1u << 9;        // options 2: the QorIo lists and records
 constexpr uint32_t ConfigSnapshot = 1u << 3;        // options 3: the configuration snapshot
 constexpr uint32_t FurtherDeviceFlags = 1u << 6;    // options 3: the drives' solid-state flags
@@ -95,6 +96,11 @@ enum : size_t {
 constexpr uint32_t CreateAsSsdCache = 4;
 constexpr uint32_t CreatedUidBase = 0xCAC00000u;
 constexpr uint32_t HiddenContainers = 16;
+
+// The dynamic properties' count of drives in the SSD cache pool, and the
+// bit that says it is carried.
+constexpr size_t PoolCountPresentAt = 6, PoolCountAt = 53;
+constexpr uint8_t PoolCountPresent = 1u << 4;
 
 // A drive's handle and snapshot identifier: bus, LUN and target.
 uint32_t handleOf(const AacDrive& drive)
@@ -366,6 +372,22 @@ AacSnapshotConfiguration::AacSnapshotConfiguration(AacAdapter& adapter, const Ma
     }
 
     std::shared_ptr<AacSnapshotState> state = state_;
+    // The adapter's count of pool drives follows the pool, whichever
+    // request changed it.
+    if (state_->pool) {
+        model.options2 |= DynamicProperties;
+        model.dynamicProperties[PoolCountPresentAt] |= PoolCountPresent;
+        model.dynamicProperties[PoolCountAt] = static_cast<uint8_t>(state_->pool->pool.size());
+        AacAdapter::FibHandler before = adapter.fibHandler(Aac::ContainerCommand);
+        AacAdapter* owner = &adapter;
+        adapter.setFibHandler(Aac::ContainerCommand, [state, before, owner](Aac::Fib& fib) {
+            if (before)
+                before(fib);
+            else
+                owner->answerContainerFib(fib);
+            owner->model().dynamicProperties[PoolCountAt] = static_cast<uint8_t>(state->pool->pool.size());
+        });
+    }
     adapter.setContainerHandler(Vm, CtGetPhyDevList, [state](const AacContainerRequest&) {
         std::lock_guard<std::mutex> lock(state->mutex);
         const std::vector<AacDrive>& drives = state->adapter->model().drives;
