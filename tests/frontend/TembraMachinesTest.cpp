@@ -6,6 +6,7 @@
 // test, so that one command sees what the one before it changed.
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/frontend/MixedMachineRun.h"
+#include "tests/frontend/PseudoTerminal.h"
 #include "tests/sim/AacSnapshotConfiguration.h"
 #include "tests/sim/AacSsdCacheLevels.h"
 #include "tests/sim/machines/MachineCatalog.h"
@@ -23,10 +24,32 @@ using namespace FrontendTest;
 namespace {
 
 constexpr uint64_t SsdBlocks = 20971520 + 128; // 10 GiB of data area
+constexpr uint32_t CreateJbodRequest = 242;
 
 bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
+}
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The value GETCONFIG prints for `label` in the block of drive `number`.
+std::string driveValue(const std::string& listing, unsigned number, const std::string& label)
+{
+    const size_t block = listing.find("      Device #" + std::to_string(number) + "\n");
+    if (block == std::string::npos)
+        return "";
+    const size_t at = listing.find(label, block);
+    if (at == std::string::npos)
+        return "";
+    const size_t value = listing.find(": ", at) + 2;
+    return listing.substr(value, listing.find('\n', value) - value);
 }
 
 Sim::Machines::DriveSpec solidStateDrive(unsigned number)
@@ -187,4 +210,68 @@ TEST_F(TembraMachines, SnapshotListingKeepsTheMachinesDrives)
          at = listed.out.find("SSD                                : Yes", at + 1))
         ++solidState;
     EXPECT_EQ(solidState, 2u);
+}
+
+// The SSD read caching of logical drives 0 and 1 turned off in one run
+// that also names a logical drive the adapter does not have: the question
+// is asked once, both drives are changed and say so, and the closing
+// warning counts the one that is not there.
+TEST_F(TembraMachines, ReadCacheOffOverThreeLogicalDrivesAsksOnce)
+{
+    std::shared_ptr<Sim::AacSsdCachePoolModel> pool = Sim::AacSsdCachePoolModel::install(*machine.adapters.front());
+    describeThroughSnapshot(pool);
+    pool->itpCaching[0] = pool->itpCaching[1] = true;
+    const std::string enabled = "   Tembra read cache setting                : Enabled\n";
+    EXPECT_EQ(occurrences(run({"GETCONFIG", "2", "LD"}).out, enabled), 2u);
+
+    PseudoTerminal terminal;
+    ASSERT_TRUE(terminal.ready());
+    terminal.type("y\n");
+    const RunResult result = run({"SETTEMBRA", "2", "LOGICALDRIVE", "0", "1", "5", "READCACHE", "DISABLE"});
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(occurrences(terminal.shown(), "Are you sure you want to continue?"), 1u) << terminal.shown();
+    EXPECT_TRUE(contains(result.err, "logical device 5 does not exist.\n")) << result.err;
+    EXPECT_TRUE(contains(result.out, "Warning:Requested operation could not be performed on 1 logical device(s).\n"))
+        << result.out;
+    EXPECT_FALSE(pool->itpCaching[0]);
+    EXPECT_FALSE(pool->itpCaching[1]);
+
+    const RunResult listed = run({"GETCONFIG", "2", "LD"});
+    EXPECT_EQ(occurrences(listed.out, enabled), 0u) << listed.out;
+    EXPECT_EQ(occurrences(listed.out, "   Tembra read cache setting                : Disabled\n"), 2u) << listed.out;
+}
+
+// CREATE JBOD of the two ready drives: the adapter makes both, the host
+// reaches them and GETCONFIG shows them as JBODs. A drive already a JBOD,
+// or one that holds a logical drive, is refused before anything is sent.
+TEST_F(TembraMachines, CreateJbodOfReadyDrives)
+{
+    describeThroughSnapshot(nullptr);
+    snapshot->offerJbods();
+    const RunResult made = run({"CREATE", "2", "JBOD", "0,6", "0", "7", "noprompt"});
+    EXPECT_EQ(made.exitCode, 0) << made.out << made.err;
+    // The simulated driver does not say that it passes JBODs on.
+    EXPECT_TRUE(contains(made.out, "WARNING: The selected controller supports JBODs, but the currently\n")) << made.out;
+    EXPECT_TRUE(contains(made.out, "Created JBOD: 0,6\nCreated JBOD: 0,7\n")) << made.out;
+    EXPECT_EQ(snapshot->jbods(), (std::set<uint16_t>{6, 7}));
+
+    const RunResult drives = run({"GETCONFIG", "2", "PD"});
+    EXPECT_EQ(driveValue(drives.out, 6, "State"), "Online (JBOD)") << drives.out;
+    EXPECT_EQ(driveValue(drives.out, 7, "State"), "Online (JBOD)") << drives.out;
+    EXPECT_EQ(driveValue(drives.out, 0, "State"), "Online") << drives.out;
+
+    auto jbodRequests = [this] {
+        size_t count = 0;
+        for (const Sim::AacContainerRequest& request : machine.adapters.front()->containerRequests())
+            count += request.subcommand == CreateJbodRequest ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(jbodRequests(), 2u);
+    for (const char* target : {"0,6", "0,0"}) {
+        SCOPED_TRACE(target);
+        const RunResult refused = run({"CREATE", "2", "JBOD", target, "noprompt"});
+        EXPECT_EQ(refused.exitCode, 2) << refused.out;
+        EXPECT_TRUE(contains(refused.out, "A selected device is not available for use.\n")) << refused.out;
+    }
+    EXPECT_EQ(jbodRequests(), 2u);
 }

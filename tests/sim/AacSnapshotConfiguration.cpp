@@ -18,12 +18,16 @@ enum : uint32_t {
     CtGetPhyDevList = 247,
     CtGetPhyDevInfo = 248,
     CtCreateQorIo = 237,
+    CtCreateJbod = 242,
+    CtDeleteJbod = 243,
 };
 constexpr uint32_t RecordFound = 218, RecordNotFound = 219;
 constexpr uint32_t CreatedStatus = 112, CreateRefused = 3;
+constexpr uint32_t JbodCreated = 403, JbodNotCreated = 404, JbodDeleted = 405, JbodNotDeleted = 406;
 
 // Supported-option bits the snapshot adapter reports.
 constexpr uint32_t DynamicProperties = 1u << 16;    // options 2: the dynamic properties
+constexpr uint32_t Jbods = 1u << 27;                // options 2: JBODs, and the drives the host reaches flagged
 constexpr uint32_t QorIoInterface = 1u << 9;        // options 2: the QorIo lists and records
 constexpr uint32_t ConfigSnapshot = 1u << 3;        // options 3: the configuration snapshot
 constexpr uint32_t FurtherDeviceFlags = 1u << 6;    // options 3: the drives' solid-state flags
@@ -47,6 +51,7 @@ enum : size_t {
     PdFlagsA = 68,
     PdFlagsB = 69,
     PdWorldWideName = 72,
+    PdPeripheral = 80,
     PdInquiry = 88,
     PdRevision = 112,
     PdWorldWideNameBytes = 288, // most significant first
@@ -57,6 +62,9 @@ enum : size_t {
 constexpr uint8_t PdNotUsable = 1u << 0, PdReady = 1u << 4, PdNoHostAddress = 1u << 6, PdSolidState = 1u << 7;
 constexpr uint8_t PdCacheCapable = 1u << 0, PdInCachePool = 1u << 1;               // PdFlagsB
 constexpr uint8_t SasKind = 1, SataKind = 2;
+// The peripheral byte of a disk: a drive the host does not reach carries
+// the qualifier "not connected".
+constexpr uint8_t HostReachesDisk = 0x00, HostDoesNotReachDisk = 0x20;
 constexpr uint32_t LinkSpeedMbps = 12000;
 constexpr uint64_t ReservedSectors = 128;
 
@@ -75,6 +83,7 @@ enum : size_t {
     LdNameLength = 16,
 };
 constexpr uint32_t SsdCacheDeviceFlag = 1u << 22;
+constexpr uint32_t SsdReadCachingFlag = 1u << 13; // the logical drive caches its reads on the SSDs
 constexpr uint32_t Online = 1;
 constexpr uint32_t SectorSize = 512;
 
@@ -148,6 +157,7 @@ struct AacSnapshotState {
     std::shared_ptr<AacSsdCachePoolModel> pool;
     std::set<uint16_t> solidState, cacheCapable;
     std::set<uint32_t> ssdCache;
+    std::set<uint16_t> jbods;
 
     std::vector<unsigned char> driveRecord(uint16_t number) const;
     // The number of the logical drive whose unique identifier or number is
@@ -156,6 +166,11 @@ struct AacSnapshotState {
     std::vector<unsigned char> logDevRecord(uint32_t number) const;
     std::vector<AacSegment> segments(uint32_t number) const;
     AacContainerAnswer create(const AacContainerRequest& request);
+    // The drive whose slice is `slice`; false when no drive has it.
+    bool driveOfSlice(uint32_t slice, uint16_t& number) const;
+    // Whether a partition of a logical drive lies on `slice`.
+    bool sliceInUse(uint32_t slice) const;
+    AacContainerAnswer jbodRequest(const AacContainerRequest& request, bool create);
 };
 
 std::vector<unsigned char> AacSnapshotState::driveRecord(uint16_t number) const
@@ -184,6 +199,7 @@ std::vector<unsigned char> AacSnapshotState::driveRecord(uint16_t number) const
     if (pool && std::find(pool->pool.begin(), pool->pool.end(), handleOf(drive)) != pool->pool.end())
         flagsB |= PdInCachePool;
     out.u8(PdFlagsB, flagsB);
+    out.u8(PdPeripheral, jbods.count(number) != 0 ? HostReachesDisk : HostDoesNotReachDisk);
     out.u64(PdWorldWideName, spec.worldWideName);
     for (size_t i = 0; i < 8; ++i)
         out.u8(PdWorldWideNameBytes + i, static_cast<uint8_t>(spec.worldWideName >> (56 - 8 * i)));
@@ -220,8 +236,14 @@ std::vector<unsigned char> AacSnapshotState::logDevRecord(uint32_t number) const
     auto uid = table->serialUids.find(number);
     if (drive == table->drives.end() || !drive->second.exists || uid == table->serialUids.end())
         return {};
-    std::vector<unsigned char> record = AacPartitionTable::logDevRecord(
-        uid->second, static_cast<int32_t>(number), ssdCache.count(number) != 0 ? SsdCacheDeviceFlag : 0);
+    uint32_t flags1 = ssdCache.count(number) != 0 ? SsdCacheDeviceFlag : 0;
+    if (pool) {
+        auto reads = pool->itpCaching.find(number);
+        if (reads != pool->itpCaching.end() && reads->second)
+            flags1 |= SsdReadCachingFlag;
+    }
+    std::vector<unsigned char> record =
+        AacPartitionTable::logDevRecord(uid->second, static_cast<int32_t>(number), flags1);
     Aac::Bytes out(record);
     out.u32(LdUid, uid->second);
     out.u32(LdRaidType, drive->second.type);
@@ -347,6 +369,59 @@ AacContainerAnswer AacSnapshotState::create(const AacContainerRequest& request)
     return answer;
 }
 
+bool AacSnapshotState::driveOfSlice(uint32_t slice, uint16_t& number) const
+{
+    if (slice >= table->slices.size())
+        return false;
+    const std::vector<AacDrive>& drives = adapter->model().drives;
+    for (size_t n = 0; n < drives.size() && n < controller.drives.size(); ++n) {
+        if (handleOf(drives[n]) == table->slices[slice].handle) {
+            number = static_cast<uint16_t>(n);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AacSnapshotState::sliceInUse(uint32_t slice) const
+{
+    for (const auto& drive : table->drives) {
+        if (!drive.second.exists)
+            continue;
+        for (uint32_t entry : drive.second.members)
+            if (entry != 0 && entry < table->table.size() && le32At(table->table[entry].bytes.data(), PartSlice) == slice)
+                return true;
+    }
+    return false;
+}
+
+// A JBOD is made of a drive that holds no part of a logical drive and is
+// not in the SSD cache pool; from then on the host reaches it.
+AacContainerAnswer AacSnapshotState::jbodRequest(const AacContainerRequest& request, bool create)
+{
+    AacContainerAnswer answer;
+    answer.ctStatus = create ? JbodNotCreated : JbodNotDeleted;
+    const uint32_t slice = request.parameters[0];
+    uint16_t number = 0;
+    if (!driveOfSlice(slice, number))
+        return answer;
+    const bool pooled =
+        pool && std::find(pool->pool.begin(), pool->pool.end(), table->slices[slice].handle) != pool->pool.end();
+    if (create) {
+        if (jbods.count(number) != 0 || pooled || sliceInUse(slice) ||
+            controller.drives[number].state == Machines::DriveState::Failed)
+            return answer;
+        jbods.insert(number);
+        answer.ctStatus = JbodCreated;
+    } else {
+        if (jbods.erase(number) == 0)
+            return answer;
+        answer.ctStatus = JbodDeleted;
+    }
+    ++table->configAge;
+    return answer;
+}
+
 AacSnapshotConfiguration::AacSnapshotConfiguration(AacAdapter& adapter, const Machines::ControllerSpec& controller,
                                                    AacPartitionTableModel& table, AacContainerInfoModel& info,
                                                    std::shared_ptr<AacSsdCachePoolModel> pool)
@@ -434,6 +509,24 @@ AacSnapshotConfiguration::AacSnapshotConfiguration(AacAdapter& adapter, const Ma
         std::lock_guard<std::mutex> lock(state->mutex);
         return state->create(request);
     });
+    for (uint32_t subcommand : {CtCreateJbod, CtDeleteJbod}) {
+        adapter.setContainerHandler(Vm, subcommand, [state, subcommand](const AacContainerRequest& request) {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            return state->jbodRequest(request, subcommand == CtCreateJbod);
+        });
+    }
+}
+
+void AacSnapshotConfiguration::offerJbods()
+{
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->adapter->model().options2 |= Jbods;
+}
+
+std::set<uint16_t> AacSnapshotConfiguration::jbods() const
+{
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->jbods;
 }
 
 void AacSnapshotConfiguration::setSolidState(uint16_t number, bool cacheCapable)

@@ -12,6 +12,11 @@
 // SSD cache gets the first number above those the host can reach, its
 // record carries the SSD-cache flag, and it stays out of the online list:
 // the cache pool's list of caching logical drives names it instead.
+//
+// Offered JBODs, it makes a drive that holds no part of a logical drive
+// into one that the host reaches, and back; the drives the host does not
+// reach say so in their records. A logical drive that caches its reads on
+// the SSDs (the pool's read-caching setting for it) says so in its record.
 #pragma once
 
 #include "tests/sim/AacAdapter.h"
@@ -48,6 +53,9 @@ public:
     std::vector<unsigned char> logicalDriveRecord(uint32_t number) const;
     // The logical drives built from creation requests as the SSD cache.
     std::set<uint32_t> ssdCacheDrives() const;
+    // The adapter takes JBOD requests; the numbers of the drives made JBODs.
+    void offerJbods();
+    std::set<uint16_t> jbods() const;
 
 private:
     std::shared_ptr<AacSnapshotState> state_;
