@@ -5,7 +5,7 @@
 // drive gets the firmware's password request (device operation 105). The
 // password is the user's: it is passed on, never kept, traced or written
 // to a log, and one the security block cannot hold (more than 32
-// characters) is refused before anything is sent.
+// characters) or an empty one is refused before anything is sent.
 #include "RaidModel/Implementation/Qor/QorHardDrive.h"
 
 #include "RaidLib/Buffer.h"
@@ -34,8 +34,9 @@ constexpr uint32_t CheckCondition = 2;
 
 bool passwordFits(const char* password, Ret& ret)
 {
-    if (password != nullptr && strnlen(password, SCSICommand::MaxAtaPasswordLength + 1) <=
-                                   SCSICommand::MaxAtaPasswordLength)
+    // An empty password would go out as the all-zero block.
+    const size_t length = password != nullptr ? strnlen(password, SCSICommand::MaxAtaPasswordLength + 1) : 0;
+    if (length >= 1 && length <= SCSICommand::MaxAtaPasswordLength)
         return true;
     ret.ReturnCode = -2;
     ret.SignedReturnValue = 0;

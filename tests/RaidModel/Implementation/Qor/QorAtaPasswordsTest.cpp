@@ -144,7 +144,7 @@ TEST_F(QorAtaPasswordsFrameworkTest, PasswordsTheBlockCannotHoldAreRefusedBefore
     QorHardDrive* drive = build("");
     ASSERT_NE(nullptr, drive);
     const std::string tooLong(33, 'p');
-    for (const char* password : {tooLong.c_str(), static_cast<const char*>(nullptr)}) {
+    for (const char* password : {tooLong.c_str(), "", static_cast<const char*>(nullptr)}) {
         EXPECT_EQ(-2, drive->setATASecurePassword(password).ReturnCode);
         EXPECT_EQ(-2, drive->clearATASecurePassword(password).ReturnCode);
     }
