@@ -14,7 +14,16 @@ enum : size_t { P0 = 8, P1 = 12, P2 = 16, P3 = 20, P4 = 24, P5 = 28, Data = 32 }
 
 AacSmartHistory::AacSmartHistory(AacAdapter& adapter)
 {
-    adapter.setFibHandler(Aac::ContainerCommand, [this](Aac::Fib& fib) { answer(fib); });
+    AacAdapter::FibHandler before = adapter.fibHandler(Aac::ContainerCommand);
+    AacAdapter* owner = &adapter;
+    adapter.setFibHandler(Aac::ContainerCommand, [this, before, owner](Aac::Fib& fib) {
+        if (answer(fib))
+            return;
+        if (before)
+            before(fib);
+        else
+            owner->answerContainerFib(fib);
+    });
 }
 
 std::vector<unsigned char> AacSmartHistory::descriptors() const
@@ -27,17 +36,15 @@ std::vector<unsigned char> AacSmartHistory::descriptors() const
     return table;
 }
 
-void AacSmartHistory::answer(Aac::Fib& fib)
+bool AacSmartHistory::answer(Aac::Fib& fib)
 {
     const Aac::Bytes payload = fib.payload();
+    if (payload.u32(0) != AacVmContainerConfig || payload.u32(4) != Subcommand)
+        return false;
     std::vector<uint32_t> words;
     for (size_t offset : {P0, P1, P2, P3, P4, P5})
         words.push_back(payload.u32(offset));
     requests.push_back(words);
-    if (payload.u32(0) != 2 || payload.u32(4) != Subcommand) {
-        payload.u32(0, 22); // nothing else is answered here
-        return;
-    }
     payload.u32(0, 0);
     switch (words[0]) {
     case 0:
@@ -47,16 +54,17 @@ void AacSmartHistory::answer(Aac::Fib& fib)
         payload.u32(P1, bufferSize);
         payload.u32(P2, static_cast<uint32_t>(data.size()));
         payload.u32(P5, clockRate);
-        return;
+        return true;
     case 1:
         answerTyped(payload);
-        return;
+        return true;
     case 2:
         payload.u32(P0, dataAnswer);
         deliver(payload, data, words[4], words[3], P3);
-        return;
+        return true;
     default:
         payload.u32(P0, 226);
+        return true;
     }
 }
 

@@ -39,7 +39,8 @@ public:
     std::vector<std::vector<uint32_t>> requests;
 
 private:
-    void answer(Aac::Fib& fib);
+    // False for a FIB that is not a history request.
+    bool answer(Aac::Fib& fib);
     void answerTyped(const Aac::Bytes& payload);
     void deliver(const Aac::Bytes& payload, const std::vector<unsigned char>& source, uint32_t offset, uint32_t length,
                  size_t lengthWord);
