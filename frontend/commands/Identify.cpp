@@ -323,7 +323,16 @@ int Identify::collectTargets(Adapter* controller, AddrCollection& targets)
 void Identify::stopBlinking(NexlorPlugin* library, const AddrCollection& targets)
 {
     for (size_t i = 0; i < targets.getAddrCount(); ++i)
-        returnCodes = library->identifyDevice(targets.getAddr(i), IDENTIFY_STOP, 0);
+        keepResult(library->identifyDevice(targets.getAddr(i), IDENTIFY_STOP, 0));
+}
+
+void Identify::keepResult(const Ret& result)
+{
+    // The first failure stays the command's result: a later request that
+    // succeeds must not report a drive that did not blink as done.
+    if (!failed)
+        returnCodes = result;
+    failed = failed || result.ReturnCode != 0;
 }
 
 int Identify::execute(NexlorPlugin* library)
@@ -338,8 +347,9 @@ int Identify::execute(NexlorPlugin* library)
     const int refused = collectTargets(controller, targets);
     if (refused != 0)
         return refused;
+    failed = false;
+    returnCodes = Ret(0);
     if (mode != Stop) {
-        bool failed = false;
         for (size_t i = 0; i < targets.getAddrCount(); ++i) {
             const Addr address = targets.getAddr(i);
             PhysicalDevice* device = address.getChannelID() == Addr::Unset
@@ -349,8 +359,7 @@ int Identify::execute(NexlorPlugin* library)
                 put("This command is not supported on device connected to a connector in HBA mode.\n");
                 return 2;
             }
-            returnCodes = library->identifyDevice(address, IDENTIFY_START, blinkTime);
-            failed = failed || returnCodes.ReturnCode != 0;
+            keepResult(library->identifyDevice(address, IDENTIFY_START, blinkTime));
         }
         if (failed)
             std::fputs("One or more devices could not be identified.\n", stderr);

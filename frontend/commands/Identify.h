@@ -5,6 +5,7 @@
 #pragma once
 
 #include "RaidLib/AddrCollection.h"
+#include "RaidLib/Ret.h"
 #include "frontend/QelmFunction.h"
 
 #include <cstdint>
@@ -29,6 +30,8 @@ private:
     // The addresses to blink, or the outcome of a refusal.
     int collectTargets(Adapter* controller, AddrCollection& targets);
     void stopBlinking(NexlorPlugin* library, const AddrCollection& targets);
+    // A request's result into returnCodes unless an earlier one failed.
+    void keepResult(const Ret& result);
 
     Target target = Target::None;
     int32_t logicalDrive = 0;
@@ -36,4 +39,5 @@ private:
     unsigned int blinkTime = 0;
     int mode = Neither;
     AddrCollection devices;
+    bool failed = false; // a request of this run failed
 };

@@ -84,7 +84,11 @@ int Rescan::execute(NexlorPlugin* library)
             if (!announced)
                 std::fputs(Started, stdout);
             announced = true;
-            returnCodes = library->syncRescan(Addr(static_cast<uint64_t>(i)));
+            const Ret result = library->syncRescan(Addr(static_cast<uint64_t>(i)));
+            // The first controller that failed stays the result, so that
+            // a later one's success does not hide it.
+            if (returnCodes.ReturnCode == 0)
+                returnCodes = result;
         }
         return 5;
     }

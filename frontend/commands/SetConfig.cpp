@@ -148,8 +148,9 @@ void SetConfig::offerPreservedCacheClear(Adapter* controller)
     if (featureOf(controller, Feature::DDRCachePreservation) != 1 || controller->getDdrCacheState() != 1)
         return;
     for (RaidObject* object : Listing::objectsBelow(controller, "PreservedLogicalDrive", true)) {
-        // The back end's node; its class is told by its type name.
-        auto* preserved = static_cast<PreservedLogicalDrive*>(object);
+        auto* preserved = dynamic_cast<PreservedLogicalDrive*>(object);
+        if (preserved == nullptr)
+            continue;
         const int number = static_cast<int>(preserved->getLogicalDriveNumber());
         std::fputs("\n", stdout);
         if (prompt != 0)

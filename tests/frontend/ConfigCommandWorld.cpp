@@ -30,7 +30,10 @@ Ret writeDown(const std::string& name, const std::string& arguments)
     if (script == nullptr)
         return Ret(0);
     script->calls.push_back(name + " " + arguments);
-    return script->resultOf(name);
+    // A result for this very call comes before one for every call of
+    // that name.
+    const auto exact = script->results.find(name + " " + arguments);
+    return exact != script->results.end() ? exact->second : script->resultOf(name);
 }
 
 std::string text(long long value)
@@ -274,6 +277,8 @@ TreeBuilder configTree(ConfigTree t)
         }
         if (t.preservedCache)
             controller->addChild(new PreservedLogicalDrive(1, 40, 12, 0));
+        if (t.twoControllers)
+            system.addChild(new ConfigAdapter(1, t.second));
     };
 }
 

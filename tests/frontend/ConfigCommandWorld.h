@@ -78,6 +78,7 @@ struct ConfigTree {
     bool failedDrive = true;       // 0,6 failed (else ready)
     int functionalMode = -1;       // the mode itself when set
     const char* primaryVolume = nullptr; // the primary boot volume's text when set
+    bool twoControllers = false;   // controller 2 (number 1) beside it, of the same family
 };
 
 // Controller 1 (number 0), channel 0: 0,0 and 0,1 online in logical drive
@@ -91,7 +92,8 @@ TreeBuilder configTree(ConfigTree t);
 
 // One command line of a table: its exit code, the changes it makes (the
 // calls but task reads and aborts, each matched from its start, in
-// order) and a text it prints ("" for none).
+// order) and a text it prints ("" for none). A result is named by the
+// call's name, or by its name and arguments for that one call.
 struct ConfigCase {
     std::vector<std::string> words;
     ConfigTree tree;

@@ -293,6 +293,10 @@ TEST(IdentifyCommand, TargetsTimesAndModes)
          {"identifyDevice 0:-:0:2 0 0"}, "Only devices managed by an enclosure processor may be identified\n"},
         {line("IDENTIFY", {"1", "DEVICE", "0,2", "START"}), f, 1, {"identifyDevice 0:-:0:2 0 0"},
          "One or more devices could not be identified.\n", {{"identifyDevice", failure(-1)}}},
+        // A drive that did not blink stays the result after one that did.
+        {line("IDENTIFY", {"1", "DEVICE", "0,2", "0,5", "START"}), f, 1,
+         {"identifyDevice 0:-:0:2 0 0", "identifyDevice 0:-:0:5 0 0"}, "One or more devices could not be identified.\n",
+         {{"identifyDevice 0:-:0:2 0 0", failure(-1)}}},
     });
 }
 
@@ -325,6 +329,10 @@ TEST(RescanCommand, OneAllAndStatus)
         {line("RESCAN", {"1", "status"}), busy, 0, {}, "Rescan is in progress.\n"},
         {line("RESCAN", {"1"}), busy, 2, {}, "\n A rescan is already in progress. "},
         {line("RESCAN", {"all"}), busy, 0, {}, ""},
+        // Both controllers are asked; the first one's failure stays the
+        // result.
+        {line("RESCAN", {"all"}), first([](ConfigTree& t) { t.twoControllers = true; }), 1,
+         {"syncRescan 0:-:-:-", "syncRescan 1:-:-:-"}, "", {{"syncRescan 0:-:-:-", failure(-1)}}},
         {line("RESCAN", {"1", "later"}), f, 3, {}, ""},
         {line("RESCAN", {"1", "force", "now"}), f, 3, {}, ""},
         {line("RESCAN", {"9"}), f, 6, {}, ""},
