@@ -73,3 +73,26 @@ TEST_F(GetSmartStatsOnTheMachine, BothDocumentsAsXmlAndAsATable)
     EXPECT_TRUE(contains(table.out, "       deviceName ......")) << table.out;
     EXPECT_FALSE(contains(table.out, "<SASSmartStats")) << table.out;
 }
+
+// The HBA-mode adapter's drives: the SATA drive's attribute table and the
+// SAS drives' log-page values, as SMARTSTATS reads them from the drives.
+TEST_F(GetSmartStatsOnTheMachine, TheDrivesReadingsInBothDocuments)
+{
+    RunResult xml = runCommand({"3"});
+    EXPECT_EQ(0, xml.exitCode) << xml.out << xml.err;
+    const std::size_t sas = xml.out.find("\nSMART STATS FOR SAS:\n");
+    ASSERT_NE(std::string::npos, sas) << xml.out;
+    const std::string sata = xml.out.substr(0, sas);
+    EXPECT_TRUE(contains(sata, "<PhysicalDriveSmartStats channel=\"0\" id=\"2\" nonSpinning=\"false\"")) << sata;
+    EXPECT_TRUE(contains(sata, "<Attribute id=\"0x09\" name=\"Power-On Hours\" normalizedCurrent=\"98\" "
+                               "normalizedWorst=\"98\" rawValue=\"12000\" />\n"))
+        << sata;
+    EXPECT_TRUE(contains(xml.out.substr(sas), "<Attribute name=\"Drive Trip Temperature in Celcius\" Value=\"60\" />\n"))
+        << xml.out;
+
+    RunResult table = runCommand({"3", "tabular"});
+    EXPECT_EQ(0, table.exitCode) << table.out << table.err;
+    EXPECT_TRUE(contains(table.out, "             name ........................................... Power-On Hours\n"
+                                    "             normalizedCurrent .............................. 98\n"))
+        << table.out;
+}

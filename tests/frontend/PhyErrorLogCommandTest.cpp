@@ -206,11 +206,31 @@ TEST_F(PhyErrorLogOnTheMachine, TheAdaptersPhysWithTheirCounters)
 
 TEST_F(PhyErrorLogOnTheMachine, DrivesOneOrAllAndTheRefusals)
 {
-    // Every drive of the adapter is tried in turn; these drives keep no
-    // port log page, so each one reports a failed command and the run goes on.
-    RunResult all = log({"2", "DEVICE", "ALL"});
+    // A SAS drive of the adapter: its protocol-specific port page, the
+    // drive's own address and the initiator's with the phy's counters.
+    RunResult one = log({"2", "DEVICE", "0", "1"});
+    EXPECT_EQ(0, one.exitCode) << one.out << one.err;
+    EXPECT_TRUE(contains(one.out, "Protocol Specific port log page for SAS SSP:\n")) << one.out;
+    EXPECT_TRUE(contains(one.out, "      SAS Address                           : 0x5000c0de00010001\n"
+                                  "      Attached SAS Address                  : 0x5000c0de0001ff00\n"))
+        << one.out;
+    EXPECT_TRUE(contains(one.out, "      Invalid DWORD Count                   : 3\n")) << one.out;
+    EXPECT_TRUE(contains(one.out, "      Loss of DWORD Synchronization Count   : 1\n")) << one.out;
+    EXPECT_FALSE(contains(one.out, std::string(80, '-'))) << "one drive ends without the separator";
+
+    // Every drive of the HBA-mode adapter in turn: two SAS drives' port
+    // pages and the SATA drive's phy event counters, each closed by the
+    // separator.
+    RunResult all = log({"3", "DEVICE", "ALL"});
     EXPECT_EQ(0, all.exitCode) << all.out << all.err;
-    EXPECT_EQ(6u, occurrences(all.out, "Drive PHY error command failed for drive, channel: 0 device: ")) << all.out;
+    EXPECT_EQ(2u, occurrences(all.out, "Protocol Specific port log page for SAS SSP:\n")) << all.out;
+    EXPECT_TRUE(contains(all.out, "SATA Phy Event Counters:\n------------------------\n\n"
+                                  "ID      Size     Value  Description\n"
+                                  "0x0001  4            2  Command failed due to ICRC error\n"
+                                  "0x0009  4            5  Transition from drive PHYRDY to drive PHYRDYn\n"))
+        << all.out;
+    EXPECT_EQ(3u, occurrences(all.out, std::string(80, '-') + "\n")) << all.out;
+    EXPECT_FALSE(contains(all.out, "Drive PHY error command failed")) << all.out;
 
     RunResult missing = log({"2", "DEVICE", "0", "40"});
     EXPECT_EQ(2, missing.exitCode);

@@ -1,11 +1,13 @@
 // SMARTSTATS: the SMART attribute table and SCSI log pages as decoded, each
-// page also cut short, and whole reports of a SATA and a SAS drive whose
-// pass-through answers from scripted pages.
+// page also cut short, whole reports of a SATA and a SAS drive whose
+// pass-through answers from scripted pages, and both reports through the
+// back end from the simulated mixed machine's drives.
 #include "RaidLib/SCSICommand.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "frontend/commands/SmartDecoding.h"
 #include "tests/frontend/FrontendWorld.h"
+#include "tests/frontend/MixedMachineRun.h"
 
 #include <gtest/gtest.h>
 
@@ -260,4 +262,44 @@ TEST(SmartStatsReport, ArgumentsAndDevices)
     RunResult ssd = world.run({"veldran", "SMARTSTATS", "1", "0", "2"}, oneDrive(6, {}));
     EXPECT_EQ(2, ssd.exitCode);
     EXPECT_TRUE(contains(ssd.out, "Interface type not supported.\n")) << ssd.out;
+}
+
+// The mixed machine's firmware-API adapters: controller 2 with SAS drives,
+// controller 3 (HBA mode) with a SATA drive at channel 0, device 2.
+class SmartStatsOnTheMachine : public MixedMachineRun {};
+
+TEST_F(SmartStatsOnTheMachine, ASasDrivesLogPagesAndASataDrivesAttributes)
+{
+    RunResult sas = run({"SMARTSTATS", "2", "0", "1"});
+    EXPECT_EQ(0, sas.exitCode) << sas.out << sas.err;
+    EXPECT_TRUE(contains(sas.out, "\nController# 2:\n---------------\n")) << sas.out;
+    EXPECT_TRUE(contains(sas.out, "Serial Number                                                   : SIM010001Z\n"))
+        << sas.out;
+    EXPECT_TRUE(contains(sas.out, "SMARTHealthStatus                                               : Passed\n"
+                                  "Current Drive Temperature in Celcius                            : 31\n"
+                                  "Drive Trip Temperature in Celcius                               : 60\n"
+                                  "ElementsInGrownDefectList                                       : 0\n"
+                                  "TotalUncorrectedReadErrors                                      : 0\n"
+                                  "TotalUncorrectedWriteErrors                                     : 0\n"))
+        << sas.out;
+    // The drive keeps no vendor factory page.
+    EXPECT_TRUE(contains(sas.out, "Seagate Factory info is not available.                          : Not available\n"))
+        << sas.out;
+
+    RunResult sata = run({"SMARTSTATS", "3", "0", "2"});
+    EXPECT_EQ(0, sata.exitCode) << sata.out << sata.err;
+    EXPECT_TRUE(contains(sata.out, "Device Type                                                     : SATA\n"))
+        << sata.out;
+    EXPECT_TRUE(contains(sata.out, "ID# ATTRIBUTE_NAME          CURRENT WORST RAW_VALUE\n"
+                                   "  1 Raw_Read_Error_Rate         100   100 0\n"
+                                   "  5 Reallocated_Sector_Ct       100   100 0\n"
+                                   "  9 Power_On_Hours               98    98 12000\n"
+                                   " 12 Power_Cycle_Count           100   100 41\n"
+                                   "194 Temperature_Celsius          69    62 31\n"))
+        << sata.out;
+
+    // The adapter's enclosure-less drive list holds no device 9.
+    RunResult missing = run({"SMARTSTATS", "2", "0", "9"});
+    EXPECT_EQ(2, missing.exitCode);
+    EXPECT_TRUE(contains(missing.err, "The device specified does not exist.\n")) << missing.err;
 }

@@ -1,6 +1,7 @@
 #include "tests/sim/machines/DriveAnswers.h"
 
 #include "tests/sim/BmicControllerProfile.h"
+#include "tests/sim/machines/DriveHealth.h"
 
 #include <string>
 
@@ -160,7 +161,7 @@ std::vector<uint8_t> bmicPhysicalDevice(const DriveSpec& drive, const DrivePlace
 
 std::shared_ptr<SimDisk> simulatedDisk(const DriveSpec& drive)
 {
-    auto disk = std::make_shared<SimDisk>();
+    auto disk = std::make_shared<HealthReportingDisk>();
     disk->inquiry = standardInquiry(drive);
     disk->vpdPages[0x80] = serialNumberPage(drive);
     disk->vpdPages[0x83] = deviceIdentificationPage(drive);
@@ -170,6 +171,7 @@ std::shared_ptr<SimDisk> simulatedDisk(const DriveSpec& drive)
     disk->blockSize = 512;
     if (drive.interface == DriveInterface::Sata)
         disk->ataIdentify = ataIdentify(drive);
+    addHealthAnswers(drive, *disk);
     return disk;
 }
 
