@@ -1,6 +1,6 @@
 // The help variants of the smaller configuration commands by the
 // controller families present and the HBA mode: a command word alone
-// prints the variant of the controllers found.
+// prints the variant of the controllers found, the hidden commands too.
 #include "tests/frontend/FrontendWorld.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +73,16 @@ TEST(ConfigHelpVariants, FollowTheFamiliesAndModesFound)
         {"SETCONFIG", First, {" Usage: SETCONFIG <Controller#> DEFAULT [noprompt] [nologs]\n"}, {}},
         {"RESCAN", First, {" Usage: RESCAN ALL [nologs]\n"}, {}},
         {"SETNAME", Second, {" Usage: SETNAME <Controller#> LOGICALDRIVE <LogicalDrive#> <New Name> [nologs]\n"}, {}},
+        {"BOOTDEVICE", Hba, {BothNote, " Example: BOOTDEVICE 1 DEVICE CLEAR \n"}, {"LOGICALDRIVE", ClosingNote}},
+        {"BOOTDEVICE", Second, {ClosingNote, " Example: BOOTDEVICE 1 LOGICALDRIVE 0 \n"}, {BothNote}},
+        {"BOOTDEVICE", First, {" Usage: BOOTDEVICE <Controller#> DISPLAYBOOTDEVICE \n"}, {BothNote, ClosingNote}},
+        {"BACKUP", Both, {BothNote, "    File Name:  Name of the file to save the configuration to.\n"}, {ClosingNote}},
+        {"BACKUP", First, {" Save the controller's current configuration to a file.\n"
+                           "    File Name:  Name of the file to save the configuration to.\n"},
+         {BothNote, ClosingNote}},
+        {"BACKUP", Second, {ClosingNote}, {BothNote}},
+        {"RESTORE", First, {BothNote, "    noprompt:  Don't prompt for confirmation.\n"}, {ClosingNote}},
+        {"RESTORE", Second, {"    noprompt:  Don't prompt for confirmation.\n\n * Controller(s) detected do not support this operation.\n"}, {BothNote}},
     };
     for (const Case& c : cases) {
         World world;
