@@ -5,15 +5,20 @@
 // has it the adapter has no SMP pass-through, so EXPANDERLIST and SMP are
 // refused before any frame; given SMP pass-through and the enclosure's
 // expander, EXPANDERLIST, SMP and PHYERRORLOG's expander level reach the
-// simulated expander.
+// simulated expander. EXPANDERUPGRADE's WRITE BUFFER chunks reach the
+// processor through the adapter's raw pass-through, its CPLD packets
+// through enclosure management.
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/sim/AacDedicatedFibSas.h"
 #include "tests/sim/AacSes2Processor.h"
+#include "tests/sim/SimDisk.h"
 #include "tests/sim/SimSmpExpander.h"
 #include "tests/sim/machines/DriveHealth.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
 #include <memory>
 
 namespace FrontendTest {
@@ -216,6 +221,132 @@ TEST_F(ExpanderCommandsOnTheMachine, PhyErrorLogOfOneAndOfAllExpanderPhys)
     RunResult beyond = run({"PHYERRORLOG", "2", "EXPANDER", "1", "ALL"});
     EXPECT_EQ(2, beyond.exitCode);
     EXPECT_TRUE(has(beyond.out, "\nInvalid Expander ID in the Command\n")) << beyond.out;
+}
+
+namespace {
+
+constexpr uint8_t FirmwareBuffer = 2;
+
+class ExpanderUpgradeOnTheMachine : public EnclosureCommandsOnTheMachine {
+protected:
+    void SetUp() override
+    {
+        EnclosureCommandsOnTheMachine::SetUp();
+        // The processor also takes String Out pages and keeps the download
+        // microcode status page, whose first descriptor expects buffer 2.
+        Sim::AacEnclosureProcessor& processor = enclosure->processor();
+        processor.diagnosticPages[0x00] = {0x00, 0, 0, 5, 0x00, 0x01, 0x02, 0x04, 0x0E};
+        std::vector<unsigned char> status(24, 0);
+        status[0] = 0x0E;
+        status[3] = 20;
+        status[7] = Sim::AacSes2Processor::GenerationCode;
+        status[19] = FirmwareBuffer;
+        processor.diagnosticPages[0x0E] = status;
+        // The processor as the raw pass-through reaches it at its bus and
+        // target: an enclosure-services device of the same identity.
+        target = std::make_shared<Sim::SimDisk>();
+        target->inquiry = {0x0D, 0, 6, 2, 31, 0, 0, 0};
+        for (const char* text : {"SIMVEND ", "SIMSES ENCLOSURE", "0001"})
+            target->inquiry.insert(target->inquiry.end(), text, text + std::strlen(text));
+        machine.passThroughs[0]->model()->attachBtl(1, 0, 0, target);
+
+        image.resize(10000);
+        for (std::size_t i = 0; i < image.size(); ++i)
+            image[i] = static_cast<char>(i * 7);
+        path = testing::TempDir() + "expander-image.bin";
+        std::ofstream(path, std::ios::binary).write(image.data(), static_cast<std::streamsize>(image.size()));
+    }
+    RunResult upgrade(std::vector<std::string> words)
+    {
+        words.insert(words.begin(), {"EXPANDERUPGRADE", "2", "ENCLOSURE", "1", "0"});
+        words.push_back("noprompt");
+        return run(words);
+    }
+    // The String Out pages (CPLD packets) the processor was sent.
+    std::vector<std::vector<unsigned char>> stringOutPages() const
+    {
+        std::vector<std::vector<unsigned char>> pages;
+        for (const Sim::AacEnclosureRequest& request : enclosure->enclosureRequests())
+            if (request.commandWord == ((100u << 16) | 0x2000) && request.parameters[1] == 0x04)
+                pages.emplace_back(request.data.begin(),
+                                   request.data.begin() + static_cast<std::ptrdiff_t>(
+                                                              std::min<size_t>(request.dataLength, request.data.size())));
+        return pages;
+    }
+
+    std::shared_ptr<Sim::SimDisk> target;
+    std::string image;
+    std::string path;
+};
+
+} // namespace
+
+TEST_F(ExpanderUpgradeOnTheMachine, FirmwareAndManufacturingImagesInWriteBufferChunks)
+{
+    RunResult firmware = upgrade({"4096", "EXPANDER", path, "7"});
+    EXPECT_EQ(0, firmware.exitCode) << firmware.out << firmware.err;
+    EXPECT_TRUE(has(firmware.out, "You must power cycle the system for firmware updates to take effect.\n"))
+        << firmware.out;
+    // Two full chunks and the rest, each with mode 7, the buffer the status
+    // page expects and its running offset, the image byte for byte.
+    ASSERT_EQ(3u, target->bufferWrites.size());
+    const uint32_t offsets[] = {0, 4096, 8192};
+    std::string sent;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Sim::SimDisk::BufferWrite& write = target->bufferWrites[i];
+        EXPECT_EQ(7, write.mode) << i;
+        EXPECT_EQ(FirmwareBuffer, write.bufferId) << i;
+        EXPECT_EQ(offsets[i], write.offset) << i;
+        sent.append(write.data.begin(), write.data.end());
+    }
+    EXPECT_EQ(1808u, target->bufferWrites[2].data.size());
+    EXPECT_EQ(image, sent);
+
+    // A manufacturing image goes to buffer 1 in the default chunk (the
+    // whole image at once).
+    target->bufferWrites.clear();
+    RunResult manufacturing = upgrade({"MFG", path, "2"});
+    EXPECT_EQ(0, manufacturing.exitCode) << manufacturing.out << manufacturing.err;
+    ASSERT_EQ(1u, target->bufferWrites.size());
+    EXPECT_EQ(2, target->bufferWrites[0].mode);
+    EXPECT_EQ(1, target->bufferWrites[0].bufferId);
+    EXPECT_EQ(image.size(), target->bufferWrites[0].data.size());
+}
+
+TEST_F(ExpanderUpgradeOnTheMachine, CpldPacketsAndTheRefusals)
+{
+    // A CPLD packet rides in one String Out page: 9 packets of 1024 bytes,
+    // the rest of 784, then the closing packet at offset FFFFh.
+    RunResult cpld = upgrade({"1024", "CPLD", path});
+    EXPECT_EQ(0, cpld.exitCode) << cpld.out << cpld.err;
+    EXPECT_TRUE(target->bufferWrites.empty());
+    const std::vector<std::vector<unsigned char>> packets = stringOutPages();
+    ASSERT_EQ(11u, packets.size());
+    const auto field = [](const std::vector<unsigned char>& packet, std::size_t at, std::size_t width) {
+        uint32_t value = 0;
+        for (std::size_t i = 0; i < width; ++i)
+            value = value << 8 | packet[at + i];
+        return value;
+    };
+    EXPECT_EQ(1024u, field(packets[1], 1, 4));
+    EXPECT_EQ(1024u, field(packets[1], 5, 2));
+    EXPECT_EQ(std::string(image, 1024, 1024), std::string(packets[1].begin() + 7, packets[1].end()));
+    EXPECT_EQ(784u, field(packets[9], 5, 2));
+    EXPECT_EQ(0xFFFFu, field(packets[10], 1, 4));
+
+    // The adapter passes 262144 bytes through at most.
+    RunResult large = upgrade({"262145", "EXPANDER", path});
+    EXPECT_EQ(2, large.exitCode);
+    EXPECT_TRUE(has(large.out, "Chunk size specified in the command is greater than the max supported value of "))
+        << large.out;
+    RunResult unreadable = upgrade({"EXPANDER", "/no/such/image", "2"});
+    EXPECT_EQ(2, unreadable.exitCode);
+    EXPECT_TRUE(has(unreadable.out, "\nReading the expander firmware/manufacturing image file failed\n"))
+        << unreadable.out;
+    RunResult drive = run({"EXPANDERUPGRADE", "2", "ENCLOSURE", "0", "0", "EXPANDER", path, "2", "noprompt"});
+    EXPECT_EQ(2, drive.exitCode);
+    EXPECT_TRUE(has(drive.out, "The device specified is not an enclosure device.\n\n")) << drive.out;
+    EXPECT_TRUE(target->bufferWrites.empty());
 }
 
 } // namespace FrontendTest

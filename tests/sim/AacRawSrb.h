@@ -28,6 +28,8 @@ public:
     AacRawSrb(AacAdapter& adapter, std::shared_ptr<StorageModel> model);
 
     std::vector<Record> records() const;
+    // The storage model the SRBs are answered from, for joining devices to it.
+    const std::shared_ptr<StorageModel>& model() const { return model_; }
 
     // The firmware status and SRB status of every reply (0 and 1: success).
     uint32_t firmwareStatus = 0;
