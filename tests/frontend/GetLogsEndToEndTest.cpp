@@ -1,16 +1,22 @@
 // GETLOGS through the entry, the back end's library object and a simulated
-// firmware-API adapter with its drive logs and monitor history: each log
-// fetched from the adapter and printed as it came.
+// firmware-API adapter with its drive logs and monitor history, and in one
+// test also its NVRAM event log, statistics, hardware logs, UART dump and
+// SMART history: each log fetched from the adapter and printed as it came.
 #include "RaidLib/StorDebug.h"
 #include "RaidModel/Implementation/Qor/QorLib.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/frontend/FrontendWorld.h"
+#include "tests/sim/AacAdapterSettingsCache.h"
+#include "tests/sim/AacAdapterSettingsHistory.h"
 #include "tests/sim/AacContainerInfo.h"
 #include "tests/sim/AacDriveLogs.h"
 #include "tests/sim/AacDriverTree.h"
 #include "tests/sim/AacDumpSources.h"
+#include "tests/sim/AacEventRecords.h"
+#include "tests/sim/AacHardwareServices.h"
 #include "tests/sim/AacLogicalDriveCommands.h"
+#include "tests/sim/AacNvram.h"
 #include "tests/sim/AacPartitionTable.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +109,49 @@ TEST_F(GetLogsEndToEnd, DriveLogsAndTheMonitorLogOfTheAdapter)
     EXPECT_TRUE(contains(result.out, "filename=\"")) << result.out;
     EXPECT_TRUE(contains(result.out, "Controller 1 Monitor_log.txt\"/>\n")) << result.out;
     EXPECT_TRUE(contains(sim->readFile("/var/log/Controller 1 Monitor_log.txt"), "ok\n"));
+}
+
+TEST_F(GetLogsEndToEnd, EventStatisticsHardwareUartAndHistoryLogsOfTheAdapter)
+{
+    Sim::AacAdapterModel& model = adapter->model();
+    model.options |= 1u << 26;              // statistics
+    model.options2 |= 1u << 16;             // dynamic properties
+    model.dynamicProperties[5] |= 1u << 3;  // the statistics setting is reported
+    model.dynamicProperties[48] |= 1u << 4; // and on
+    model.options3 |= 1u << 25;             // SMART history
+    model.options4 |= 1u << 7;              // hardware logs
+    Sim::AacNvram nvram(*adapter);
+    const Sim::AacEventRecord event(3);
+    nvram.addEntry(1000, std::vector<unsigned char>(event.bytes().begin(), event.bytes().begin() + 136));
+    Sim::AacAdapterStatsAndCache stats(*adapter);
+    stats.statistics = {std::vector<unsigned char>(9904, 0)};
+    stats.statistics[0][14] = 3; // version 3.0
+    Sim::AacHardwareServices services(*adapter);
+    services.hardwareLogs[2].counters = {4, 0, 1, 0};
+    Sim::AacSmartHistory history(*adapter);
+    history.addModule(6, {"Drive %d failed"});
+    history.addRecord(6, 0, 5);
+    history.bufferSize = 4096;
+
+    struct Case {
+        std::vector<std::string> words;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {{"EVENT"}, " Date=\"1000\""},
+        {{"STATS"}, "<statslog>\n<controllerstats "},
+        {{"HARDWARE", "2"}, "Hardware Type                         : Cache Memory\n"},
+        {{"UART"}, "HISTORY BUFFER FROM CONTROLLER     ***\n"},
+        {{"MONITOR"}, "Controller 1 Monitor_log.csv\"/>\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words{"GETLOGS", "1"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        const RunResult result = run(words);
+        EXPECT_EQ(result.exitCode, 0) << c.words[0] << result.out << result.err;
+        EXPECT_TRUE(contains(result.out, c.printed)) << c.words[0] << "\n" << result.out;
+    }
+    EXPECT_EQ(sim->readFile("/var/log/Controller 1 Monitor_log.txt"), "0000000000000000: Drive 5 failed\n");
 }
 
 TEST_F(GetLogsEndToEnd, AFailedFetchIsReportedByTheEntry)

@@ -26,6 +26,26 @@ AacSmartHistory::AacSmartHistory(AacAdapter& adapter)
     });
 }
 
+void AacSmartHistory::addModule(uint32_t id, const std::vector<std::string>& templates)
+{
+    Module module;
+    module.id = id;
+    module.dictionary.assign(80 * templates.size(), 0);
+    for (size_t k = 0; k < templates.size(); ++k)
+        std::copy_n(templates[k].begin(), std::min<size_t>(templates[k].size(), 79),
+                    module.dictionary.begin() + static_cast<std::ptrdiff_t>(80 * k));
+    modules.push_back(module);
+}
+
+void AacSmartHistory::addRecord(uint8_t module, uint8_t message, uint32_t firstParameter)
+{
+    std::vector<unsigned char> record(64, 0);
+    record[11] = module;
+    record[12] = message;
+    putLe32(record.data(), 32, firstParameter);
+    data.insert(data.end(), record.begin(), record.end());
+}
+
 std::vector<unsigned char> AacSmartHistory::descriptors() const
 {
     std::vector<unsigned char> table(modules.size() * 12, 0);

@@ -11,6 +11,7 @@
 #include "tests/sim/AacAdapter.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Sim {
@@ -27,6 +28,11 @@ public:
     };
     std::vector<Module> modules;
     std::vector<unsigned char> data; // the stored history data
+    // A module with these message templates.
+    void addModule(uint32_t id, const std::vector<std::string>& templates);
+    // A 64-byte record of message `message` of `module` with its first
+    // parameter, at tick 0.
+    void addRecord(uint8_t module, uint8_t message, uint32_t firstParameter);
     uint32_t kind = 1, word = 0, bufferSize = 0, clockRate = 0;
     // The status of every answer of its kind.
     uint32_t statusAnswer = 218;

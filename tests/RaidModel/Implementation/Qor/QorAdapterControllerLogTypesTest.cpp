@@ -21,7 +21,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,12 +69,9 @@ protected:
         (*dumps)->historyLog = {'b', 'o', 'o', 't', '\n'};
         partitions = std::make_unique<Sim::AacPartitionTable>(*adapter);
         history = std::make_unique<Sim::AacSmartHistory>(*adapter);
-        history->modules = {{6, std::vector<unsigned char>(80, 0)}};
-        std::copy_n("Drive %d failed", 15, history->modules[0].dictionary.begin());
+        history->addModule(6, {"Drive %d failed"});
+        history->addRecord(6, 0, 5);
         history->bufferSize = 4096;
-        history->data.assign(64, 0);
-        history->data[11] = 6; // module 6, message 0
-        history->data[32] = 5; // its first parameter
     }
 
     Sim::AacDriveLogs logs{*adapter};
