@@ -39,12 +39,12 @@ enum : FSA_STATUS {
     CodeDataFailed = 684,
 };
 
-constexpr const char* LogTypeTexts[] = {"Firmware", "Basecode", "Filler Entry"};
-constexpr const char* ComponentTexts[] = {"Any",         "Super Thread", "Command Thread",   "Response Thread",
-                                          "Recovery",    "Storage Bus",  "Container",        "CT DiskLog",
-                                          "CT PM",       "CT Morph",     "CT Config Change", "CT BG Tasks"};
-constexpr const char* SeverityTexts[] = {"Emergency", "Alert",         "Critical",      "Error",
-                                         "Warning",   "Notification", "Informational", "Debug"};
+constexpr const char* FSA_SMART_LOG_TYPE_STRINGS[] = {"Firmware", "Basecode", "Filler Entry"};
+constexpr const char* FSA_QOR_COMPONENT_TYPE_STRINGS[] = {
+    "Any",       "Super Thread", "Command Thread", "Response Thread", "Recovery",         "Storage Bus",
+    "Container", "CT DiskLog",   "CT PM",          "CT Morph",        "CT Config Change", "CT BG Tasks"};
+constexpr const char* FSA_SMART_LOG_SEV_STRINGS[] = {"Emergency", "Alert",        "Critical",      "Error",
+                                                     "Warning",   "Notification", "Informational", "Debug"};
 
 template <size_t N>
 const char* textOf(const char* const (&table)[N], unsigned value, const char* otherwise)
@@ -282,10 +282,10 @@ void QorAdapter::printSmartHistoryDataCSV(VStream*, unsigned int kind, char* buf
         }
         const uint8_t module = record.u8(11);
         const uint8_t severity = record.u8(13);
-        row += std::string(textOf(LogTypeTexts, record.u8(8), "Unknown")) + ",";
-        row += std::to_string(module) + "," + textOf(ComponentTexts, module, "Unknown") + ",";
+        row += std::string(textOf(FSA_SMART_LOG_TYPE_STRINGS, record.u8(8), "Unknown")) + ",";
+        row += std::to_string(module) + "," + textOf(FSA_QOR_COMPONENT_TYPE_STRINGS, module, "Unknown") + ",";
         row += std::to_string(record.u8(12)) + ",";
-        row += std::to_string(severity) + "," + textOf(SeverityTexts, severity, "") + ",";
+        row += std::to_string(severity) + "," + textOf(FSA_SMART_LOG_SEV_STRINGS, severity, "") + ",";
         const uint8_t idKind = record.u8(10);
         if (idKind > 3) {
             row += ",,,,";
