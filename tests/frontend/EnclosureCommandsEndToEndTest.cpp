@@ -349,4 +349,38 @@ TEST_F(ExpanderUpgradeOnTheMachine, CpldPacketsAndTheRefusals)
     EXPECT_TRUE(target->bufferWrites.empty());
 }
 
+// The processor's enclosure with four array device slots (type 17h) after
+// its other elements, all of them empty: no drive of the machine is behind
+// it.
+TEST_F(EnclosureCommandsOnTheMachine, SlotConfigMapOfAnEnclosureWithEmptySlots)
+{
+    Sim::AacEnclosureProcessor& processor = enclosure->processor();
+    std::vector<unsigned char>& configuration = processor.diagnosticPages[0x01];
+    configuration[8 + 2] += 1; // one type descriptor header more
+    configuration.insert(configuration.end(), {0x17, 4, 0, 0});
+    configuration[2] = static_cast<unsigned char>((configuration.size() - 4) >> 8);
+    configuration[3] = static_cast<unsigned char>(configuration.size() - 4);
+    std::vector<unsigned char>& status = processor.diagnosticPages[0x02];
+    status.insert(status.end(), 4, 0); // the slots' overall element
+    for (int slot = 0; slot < 4; ++slot)
+        status.insert(status.end(), {0x05, 0, 0, 0}); // not installed
+    status[2] = static_cast<unsigned char>((status.size() - 4) >> 8);
+    status[3] = static_cast<unsigned char>(status.size() - 4);
+
+    RunResult map = run({"SLOTCONFIG", "2", "0", "MAP"});
+    EXPECT_EQ(0, map.exitCode) << map.out << map.err;
+    EXPECT_TRUE(has(map.out, "\n SLOT CONFIGURATION #0:\n")) << map.out;
+    EXPECT_TRUE(has(map.out, "   Enclosure Logical Identifier   : 5000C0DE0E500001\n\n\n"
+                             "      Slot 0                      : EMPTY\n"
+                             "      Slot 1                      : EMPTY\n"
+                             "      Slot 2                      : EMPTY\n"
+                             "      Slot 3                      : EMPTY\n\n"))
+        << map.out;
+    EXPECT_EQ(4u, occurrences(map.out, ": EMPTY\n")) << map.out;
+
+    RunResult slot = run({"SLOTCONFIG", "2", "0", "3"});
+    EXPECT_EQ(0, slot.exitCode) << slot.out << slot.err;
+    EXPECT_TRUE(has(slot.out, "\nThere is no device in slot# 3 of enclosure# 0.\n")) << slot.out;
+}
+
 } // namespace FrontendTest
