@@ -3,9 +3,9 @@
 // array controller's arrays, the boot device of the firmware-API adapter in
 // HBA mode (the world-wide name in the property record the adapter was
 // sent, all bits set to clear it, nothing sent when declined), the swap of
-// the firmware-API adapter's logical drives, and the checks the commands
-// make against the machine's own drives, logical drives and arrays before
-// anything is sent.
+// the firmware-API adapter's logical drives, its reset to defaults with
+// every drive made ready, and the checks the commands make against the
+// machine's own drives, logical drives and arrays before anything is sent.
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/PseudoTerminal.h"
 #include "tests/sim/AacAdapter.h"
@@ -138,4 +138,19 @@ TEST_F(SmallConfigMachines, TheSwapOfTheAdaptersLogicalDrives)
     EXPECT_TRUE(contains(before, first + "Logical Drive 1\n")) << before;
     EXPECT_TRUE(contains(after, first + "Logical Drive 2\n")) << after;
     EXPECT_TRUE(contains(after, second + "Logical Drive 1\n")) << after;
+}
+
+TEST_F(SmallConfigMachines, TheAdaptersResetToDefaultsLeavesEveryDriveReady)
+{
+    RunResult reset = run({"SETCONFIG", "2", "DEFAULT", "noprompt"});
+    EXPECT_EQ(reset.exitCode, 0) << reset.out << reset.err;
+    // The five members and the hot spare.
+    const std::string drives = run({"GETCONFIG", "2", "PD"}).out;
+    const std::string ready = "         State                              : Ready\n";
+    size_t count = 0;
+    for (size_t at = drives.find(ready); at != std::string::npos; at = drives.find(ready, at + 1))
+        ++count;
+    EXPECT_EQ(count, 6u) << drives;
+    EXPECT_FALSE(contains(drives, "Online")) << drives;
+    EXPECT_FALSE(contains(drives, "Hot-Spare")) << drives;
 }
