@@ -220,6 +220,19 @@ TEST_F(TembraCommands, PoolFailureIsNotHiddenByALaterSuccess)
     EXPECT_EQ(world.script->calls, std::vector<std::string>{"removeDriveFromTembraPool 0,3"});
 }
 
+// In the logical-drive loop as well, a failed request stays the result
+// although the next logical drive is changed.
+TEST_F(TembraCommands, LogicalDriveFailureIsNotHiddenByALaterSuccess)
+{
+    world.script->results["setTembraPreferredCache 0:0:-:- 2"] = Ret(-3);
+    const RunResult result = run("SETTEMBRA", {"LOGICALDRIVE", "0", "2", "READCACHE", "ENABLE"}, tembraTree());
+    EXPECT_EQ(world.script->calls, (std::vector<std::string>{"setTembraPreferredCache 0:0:-:- 2",
+                                                              "setTembraPreferredCache 0:2:-:- 2"}));
+    EXPECT_NE(result.exitCode, 0) << result.out << result.err;
+    EXPECT_TRUE(contains(result.out, "Warning:Requested operation could not be performed on 1 logical device(s).\n"))
+        << result.out;
+}
+
 // READCACHE DISABLE over three logical drives, of which one does not exist
 // and two cache on SSDs: the confirmation is asked once, both are changed,
 // and the closing warning counts the one.
