@@ -4,8 +4,9 @@
 // HBA mode (the world-wide name in the property record the adapter was
 // sent, all bits set to clear it, nothing sent when declined), the swap of
 // the firmware-API adapter's logical drives, its reset to defaults with
-// every drive made ready, and the checks the commands make against the
-// machine's own drives, logical drives and arrays before anything is sent.
+// every drive made ready, the checks the commands make against the
+// machine's own drives, logical drives and arrays before anything is sent,
+// and the boot controller refused by each family's controller.
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/PseudoTerminal.h"
 #include "tests/sim/AacAdapter.h"
@@ -53,7 +54,7 @@ struct Refusal {
 
 } // namespace
 
-TEST_F(SmallConfigMachines, CommandsCheckTheMachinesOwnObjectsBeforeSending)
+TEST_F(SmallConfigMachines, ChecksAgainstTheMachinesObjectsAndTheControllersRefusals)
 {
     const Refusal refusals[] = {
         // Array 0 of the array controller has its dedicated spare, array 1
@@ -84,6 +85,10 @@ TEST_F(SmallConfigMachines, CommandsCheckTheMachinesOwnObjectsBeforeSending)
         {{"UNINIT", "1", "0", "7"}, 2, "The requested feature is not supported on this controller.\n"},
         {{"SETNAME", "3", "LOGICALDRIVE", "0", "Boot"}, 2, "Logical device does not exist.\n"},
         {{"RESCAN", "1", "status"}, 0, "Rescan is not in progress.\n"},
+        // The boot controller is the array controller's framework write,
+        // which it offers only offline; the adapter has none.
+        {{"SETBOOT", "1", "ENABLE"}, 1, "Not offline.\n"},
+        {{"SETBOOT", "2", "ENABLE"}, 1, "The requested action is not supported"},
     };
     for (const Refusal& r : refusals) {
         std::vector<std::string> words = r.words;
