@@ -254,6 +254,9 @@ TEST_F(TembraMachines, CreateJbodOfReadyDrives)
     EXPECT_TRUE(contains(made.out, "WARNING: The selected controller supports JBODs, but the currently\n")) << made.out;
     EXPECT_TRUE(contains(made.out, "Created JBOD: 0,6\nCreated JBOD: 0,7\n")) << made.out;
     EXPECT_EQ(snapshot->jbods(), (std::set<uint16_t>{6, 7}));
+    // Their slices hold the host's partitions now, as the slice lookup says.
+    EXPECT_EQ(machine.partitionTables.front()->slices.at(6).type, 3u);
+    EXPECT_EQ(machine.partitionTables.front()->slices.at(5).type, 6u);
 
     const RunResult drives = run({"GETCONFIG", "2", "PD"});
     EXPECT_EQ(driveValue(drives.out, 6, "State"), "Online (JBOD)") << drives.out;

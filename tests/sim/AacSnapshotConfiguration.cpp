@@ -24,6 +24,8 @@ enum : uint32_t {
 constexpr uint32_t RecordFound = 218, RecordNotFound = 219;
 constexpr uint32_t CreatedStatus = 112, CreateRefused = 3;
 constexpr uint32_t JbodCreated = 403, JbodNotCreated = 404, JbodDeleted = 405, JbodNotDeleted = 406;
+// A JBOD's slice holds the host's own partitions in place of the firmware's.
+constexpr uint32_t ContainerSlice = 6, DosSlice = 3;
 
 // Supported-option bits the snapshot adapter reports.
 constexpr uint32_t DynamicProperties = 1u << 16;    // options 2: the dynamic properties
@@ -412,10 +414,12 @@ AacContainerAnswer AacSnapshotState::jbodRequest(const AacContainerRequest& requ
             controller.drives[number].state == Machines::DriveState::Failed)
             return answer;
         jbods.insert(number);
+        table->slices[slice].type = DosSlice;
         answer.ctStatus = JbodCreated;
     } else {
         if (jbods.erase(number) == 0)
             return answer;
+        table->slices[slice].type = ContainerSlice;
         answer.ctStatus = JbodDeleted;
     }
     ++table->configAge;
