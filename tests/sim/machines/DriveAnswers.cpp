@@ -120,7 +120,7 @@ std::vector<uint8_t> bmicPhysicalDevice(const DriveSpec& drive, const DrivePlace
     namespace F = BmicField::PhysicalDevice;
     // Fields of the record beyond those the controller profile names.
     constexpr std::size_t LogicalBlockSize = 2, TotalBlocks = 4, SerialNumber = 52, Box = 114, Bay = 115,
-                          Rpm = 116, BigTotalBlocks = 122, PhyCount = 194, CurrentTemperature = 1792,
+                          Rpm = 116, DeviceType = 120, BigTotalBlocks = 122, PhyCount = 194, CurrentTemperature = 1792,
                           TemperatureThreshold = 1793, MaximumTemperature = 1794, BoxIndex = 1220;
     std::vector<uint8_t> data(F::Size, 0);
     data[LogicalBlockSize] = 0x00;
@@ -142,6 +142,8 @@ std::vector<uint8_t> bmicPhysicalDevice(const DriveSpec& drive, const DrivePlace
     const uint32_t rpm = drive.interface == DriveInterface::Sas ? 10000 : 7200;
     for (int i = 0; i < 4; ++i)
         data[Rpm + i] = static_cast<uint8_t>(rpm >> (8 * i));
+    // The drive's interface as the controller reports it: 2 SAS, 1 SATA.
+    data[DeviceType] = drive.interface == DriveInterface::Sata ? 1 : 2;
     data[PhyCount] = 1;
     data[CurrentTemperature] = 31;
     data[TemperatureThreshold] = 60;
