@@ -6,16 +6,11 @@
 // description it received.
 // The machine lives for a whole test, so that one command sees what the
 // one before it changed.
-#include "RaidModel/Implementation/Qor/QorLib.h"
-#include "frontend/ProgramEntry.h"
-#include "fsaapi/core/FsaHandleTable.h"
-#include "tests/frontend/FrontendWorld.h"
+#include "tests/frontend/RebuiltMachineRun.h"
 #include "tests/sim/AacCreationCommands.h"
 #include "tests/sim/AacFlashImage.h"
 #include "tests/sim/AacFlashMemory.h"
 #include "tests/sim/SimBytes.h"
-#include "tests/sim/machines/MachineCatalog.h"
-#include "tests/sim/machines/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -31,36 +26,16 @@ bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-class ChangeCommandsEndToEnd : public testing::Test {
+class ChangeCommandsEndToEnd : public RebuiltMachineRun {
 protected:
-    void SetUp() override
-    {
-        UtilFreeHandleResources();
-        Sim::Machines::MachineSpec spec;
-        std::string error;
-        ASSERT_TRUE(Sim::Machines::describeMachine("mixed", spec, error)) << error;
-        machine = Sim::Machines::buildMachine(spec, sim.kernel());
-        sim.kernel().addDirectory("/var/log");
-    }
-    void TearDown() override { UtilFreeHandleResources(); }
-
-    RunResult run(std::vector<std::string> words)
-    {
-        words.insert(words.begin(), "veldran");
-        RunResult result = runEntry(words, [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
-        UtilFreeHandleResources();
-        return result;
-    }
-
-    Sim::Environment sim;
-    Sim::Machines::BuiltMachine machine;
+    void SetUp() override { build(); }
 };
 
 } // namespace
 
 TEST_F(ChangeCommandsEndToEnd, FirmwareAdapterKeepsAMountedLogicalDrive)
 {
-    sim.kernel().addFile("/etc/mtab", "/dev/sda /data ext4 rw 0 0\n");
+    sim->kernel().addFile("/etc/mtab", "/dev/sda /data ext4 rw 0 0\n");
     RunResult refused = run({"DELETE", "2", "LOGICALDRIVE", "0", "noprompt"});
     EXPECT_EQ(refused.exitCode, 2) << refused.out << refused.err;
     EXPECT_TRUE(contains(refused.err, "Logical device 0 is mounted on /data and cannot be deleted.\n")) << refused.err;
@@ -118,7 +93,7 @@ TEST_F(ChangeCommandsEndToEnd, FirmwareAdapterTakesAnImage)
     recipe.images.push_back({1, std::vector<unsigned char>(4096, 0x5A)});
     const std::vector<unsigned char> image = Sim::AacFlashImage(recipe);
     Sim::AacFlashMemory flash(*machine.adapters[0], recipe.identity1, recipe.identity2);
-    const std::string folder = sim.kernel().root() + "/images";
+    const std::string folder = sim->kernel().root() + "/images";
     ::mkdir(folder.c_str(), 0775);
     {
         std::ofstream out(folder + "/FW01.ufi", std::ios::binary);
@@ -136,8 +111,8 @@ TEST_F(ChangeCommandsEndToEnd, FirmwareAdapterTakesAnImage)
     EXPECT_EQ(forced.exitCode, 0) << forced.out << forced.err;
     EXPECT_TRUE(contains(forced.out, "Updating controller 2 firmware...Succeeded\n")) << forced.out;
     ASSERT_EQ(flash.written().size(), 1u);
-    EXPECT_TRUE(contains(sim.kernel().readFile("/var/log/QelmEvt.log"),
-                         "Update: BIOS, Old version: ")) << sim.kernel().readFile("/var/log/QelmEvt.log");
+    EXPECT_TRUE(contains(sim->kernel().readFile("/var/log/QelmEvt.log"),
+                         "Update: BIOS, Old version: ")) << sim->kernel().readFile("/var/log/QelmEvt.log");
 }
 
 TEST_F(ChangeCommandsEndToEnd, ResetRefusesTheFrameworkFamily)
@@ -149,7 +124,7 @@ TEST_F(ChangeCommandsEndToEnd, ResetRefusesTheFrameworkFamily)
 
 TEST_F(ChangeCommandsEndToEnd, FrameworkControllerTakesOnlyABinImage)
 {
-    const std::string folder = sim.kernel().root() + "/images";
+    const std::string folder = sim->kernel().root() + "/images";
     ::mkdir(folder.c_str(), 0775);
     std::ofstream(folder + "/ctrl.bin", std::ios::binary) << std::string(65536, 'x');
     std::ofstream(folder + "/ctrl.img", std::ios::binary) << std::string(65536, 'x');
@@ -163,7 +138,7 @@ TEST_F(ChangeCommandsEndToEnd, FrameworkControllerTakesOnlyABinImage)
     RunResult bin = run({"ROMUPDATE", "1", folder + "/ctrl.bin", "noprompt"});
     EXPECT_EQ(bin.exitCode, 1) << bin.out;
     EXPECT_TRUE(contains(bin.out, "Updating controller 1 firmware...Failed\n")) << bin.out;
-    const std::string log = sim.kernel().readFile("/var/log/QelmEvt.log");
+    const std::string log = sim->kernel().readFile("/var/log/QelmEvt.log");
     EXPECT_TRUE(contains(log, "Update: BIOS, Old version: ")) << log;
     EXPECT_TRUE(contains(log, "Status: failure")) << log;
 }

@@ -3,18 +3,12 @@
 // the firmware-API adapter 2): what GETCONFIG lists after each change,
 // and what the controllers were sent. The machine lives for a whole test,
 // so that one command sees what the one before it changed.
-#include "RaidModel/Implementation/Qor/QorLib.h"
-#include "frontend/ProgramEntry.h"
-#include "fsaapi/core/FsaHandleTable.h"
-#include "tests/frontend/FrontendWorld.h"
+#include "tests/frontend/RebuiltMachineRun.h"
 #include "tests/sim/SimBytes.h"
-#include "tests/sim/machines/MachineCatalog.h"
-#include "tests/sim/machines/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,33 +22,9 @@ bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-class CreateDeleteMachines : public testing::Test {
+class CreateDeleteMachines : public RebuiltMachineRun {
 protected:
     void SetUp() override { build(); }
-    // The machine built afresh, after `change` has altered its description.
-    void build(const std::function<void(Sim::Machines::MachineSpec&)>& change = {})
-    {
-        UtilFreeHandleResources();
-        Sim::Machines::MachineSpec spec;
-        std::string error;
-        ASSERT_TRUE(Sim::Machines::describeMachine("mixed", spec, error)) << error;
-        if (change)
-            change(spec);
-        machine = Sim::Machines::BuiltMachine();
-        sim.reset();
-        sim = std::make_unique<Sim::Environment>();
-        machine = Sim::Machines::buildMachine(spec, sim->kernel());
-        sim->kernel().addDirectory("/var/log");
-    }
-    void TearDown() override { UtilFreeHandleResources(); }
-
-    RunResult run(std::vector<std::string> words)
-    {
-        words.insert(words.begin(), "veldran");
-        RunResult result = runEntry(words, [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
-        UtilFreeHandleResources();
-        return result;
-    }
 
     // The logical-drive numbers GETCONFIG lists for `controller`.
     std::vector<unsigned> listed(const std::string& controller)
@@ -66,9 +36,6 @@ protected:
             numbers.push_back(static_cast<unsigned>(std::stoul(out.substr(at + head.size()))));
         return numbers;
     }
-
-    std::unique_ptr<Sim::Environment> sim;
-    Sim::Machines::BuiltMachine machine;
 };
 
 } // namespace

@@ -3,20 +3,14 @@
 // drive on free drives becomes a new array and reaches the controller with
 // the members, data offsets and sizes asked, GETCONFIG lists it, and DELETE
 // takes it away again; DELETE ALL empties the controller.
-#include "RaidModel/Implementation/Qor/QorLib.h"
-#include "frontend/ProgramEntry.h"
-#include "fsaapi/core/FsaHandleTable.h"
-#include "tests/frontend/FrontendWorld.h"
+#include "tests/frontend/RebuiltMachineRun.h"
 #include "tests/sim/AacEndingJob.h"
 #include "tests/sim/AacJobService.h"
 #include "tests/sim/SimBytes.h"
-#include "tests/sim/machines/MachineCatalog.h"
-#include "tests/sim/machines/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,32 +24,9 @@ bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-class FrameworkCreateEndToEnd : public testing::Test {
+class FrameworkCreateEndToEnd : public RebuiltMachineRun {
 protected:
     void SetUp() override { build(); }
-    void build(const std::function<void(Sim::Machines::MachineSpec&)>& change = {})
-    {
-        UtilFreeHandleResources();
-        Sim::Machines::MachineSpec spec;
-        std::string error;
-        ASSERT_TRUE(Sim::Machines::describeMachine("mixed", spec, error)) << error;
-        if (change)
-            change(spec);
-        machine = Sim::Machines::BuiltMachine();
-        sim.reset();
-        sim = std::make_unique<Sim::Environment>();
-        machine = Sim::Machines::buildMachine(spec, sim->kernel());
-        sim->kernel().addDirectory("/var/log");
-    }
-    void TearDown() override { UtilFreeHandleResources(); }
-
-    RunResult run(std::vector<std::string> words)
-    {
-        words.insert(words.begin(), "veldran");
-        RunResult result = runEntry(words, [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
-        UtilFreeHandleResources();
-        return result;
-    }
 
     // The 15-second pauses between the SYNC wait's looks so far, on the
     // seam's clock.
@@ -67,9 +38,6 @@ protected:
                 ++count;
         return count;
     }
-
-    std::unique_ptr<Sim::Environment> sim;
-    Sim::Machines::BuiltMachine machine;
 };
 
 } // namespace

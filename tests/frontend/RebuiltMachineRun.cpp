@@ -1,0 +1,38 @@
+#include "tests/frontend/RebuiltMachineRun.h"
+
+#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "fsaapi/core/FsaHandleTable.h"
+#include "tests/sim/machines/MachineCatalog.h"
+
+namespace FrontendTest {
+
+void RebuiltMachineRun::build(const std::string& name, const Change& change)
+{
+    UtilFreeHandleResources();
+    spec = Sim::Machines::MachineSpec();
+    std::string error;
+    ASSERT_TRUE(Sim::Machines::describeMachine(name, spec, error)) << error;
+    if (change)
+        change(spec);
+    // The old machine's devices go before the kernel they live in.
+    machine = Sim::Machines::BuiltMachine();
+    sim.reset();
+    sim = std::make_unique<Sim::Environment>();
+    machine = Sim::Machines::buildMachine(spec, sim->kernel());
+    sim->kernel().addDirectory("/var/log");
+}
+
+void RebuiltMachineRun::TearDown()
+{
+    UtilFreeHandleResources();
+}
+
+RunResult RebuiltMachineRun::run(std::vector<std::string> words)
+{
+    words.insert(words.begin(), "veldran");
+    RunResult result = runEntry(words, [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
+    UtilFreeHandleResources();
+    return result;
+}
+
+} // namespace FrontendTest
