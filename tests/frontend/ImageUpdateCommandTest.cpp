@@ -1,6 +1,8 @@
 // IMAGEUPDATE over controllers of both families whose drives record the
 // image reads and downloads they are asked for and whose controller
-// records the protect and release of the drive set around them.
+// records the protect and release of the drive set around them; and a
+// SATA drive's download through the back end on the simulated mixed
+// machine.
 #include "RaidLib/PhysicalDeviceOperations.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/HardDrive.h"
@@ -8,10 +10,14 @@
 #include "frontend/commands/ImageUpdate.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/ListingWorlds.h"
+#include "tests/frontend/MixedMachineRun.h"
+#include "tests/sim/AacSsdCachePool.h"
+#include "tests/sim/SimDisk.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 using namespace FrontendTest;
 
@@ -297,4 +303,94 @@ TEST_F(ImageUpdateTest, FailuresReleaseTheDriveAndAFailedReleaseEndsWithSixteen)
     });
     EXPECT_NE(0, result.exitCode);
     EXPECT_EQ(Calls({"read fw.bin image-buffer", "protect 0"}), UpdateScript::current().calls);
+}
+
+namespace {
+
+// The mixed machine's HBA-mode adapter (controller 3): its SATA drive at
+// channel 0, device 2 takes DOWNLOAD MICROCODE through the raw
+// pass-through; the adapter's drive-set requests protect and release it,
+// each recorded, a release answered with `releaseStatus`.
+class ImageUpdateOnTheMachine : public MixedMachineRun {
+protected:
+    void SetUp() override
+    {
+        MixedMachineRun::SetUp();
+        Sim::AacAdapter& adapter = *machine.adapters[1];
+        adapter.model().options3 |= 1u << 5; // drive protection
+        pool = Sim::AacSsdCachePoolModel::install(adapter);
+        for (uint32_t slice = 0; slice < 16; ++slice)
+            pool->devices.insert(slice);
+        adapter.setContainerHandler(Sim::AacVmContainerConfig, 251, [this](const Sim::AacContainerRequest& request) {
+            const uint8_t operation = request.data.size() > 1 ? request.data[1] : 0;
+            setOperations.push_back(operation);
+            if (operation == 2 && releaseStatus != 218) {
+                Sim::AacContainerAnswer refused;
+                refused.ctStatus = releaseStatus;
+                return refused;
+            }
+            return pool->phyDevOperation(request);
+        });
+        drive = std::dynamic_pointer_cast<Sim::SimDisk>(machine.passThroughs[1]->model()->atBtl(0, 2, 0));
+        ASSERT_TRUE(drive);
+        image.resize(2048);
+        for (std::size_t i = 0; i < image.size(); ++i)
+            image[i] = static_cast<char>(i * 13 + 1);
+        path = testing::TempDir() + "drive-image.bin";
+        std::ofstream(path, std::ios::binary).write(image.data(), static_cast<std::streamsize>(image.size()));
+    }
+    RunResult update(std::vector<std::string> words)
+    {
+        words.insert(words.begin(), {"IMAGEUPDATE", "3", "DEVICE", "0", "2", "1024", path});
+        words.push_back("noprompt");
+        return run(words);
+    }
+
+    std::shared_ptr<Sim::AacSsdCachePoolModel> pool;
+    std::vector<uint8_t> setOperations; // 1 protect, 2 release
+    uint32_t releaseStatus = 218;
+    std::shared_ptr<Sim::SimDisk> drive;
+    std::string image;
+    std::string path;
+};
+
+} // namespace
+
+TEST_F(ImageUpdateOnTheMachine, ASataDriveIsProtectedDownloadedInChunksAndReleased)
+{
+    RunResult result = update({});
+    EXPECT_EQ(0, result.exitCode) << result.out << result.err;
+    EXPECT_TRUE(contains(result.out, "Succeeded\n")) << result.out;
+    EXPECT_EQ((std::vector<uint8_t>{1, 2}), setOperations);
+    // Mode 3: two chunks of two blocks with their offsets, the image whole.
+    ASSERT_EQ(2u, drive->microcode.size());
+    std::string sent;
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(3, drive->microcode[i].subcommand) << i;
+        EXPECT_EQ(2, drive->microcode[i].blocks) << i;
+        EXPECT_EQ(2 * i, drive->microcode[i].offsetBlocks) << i;
+        sent.append(drive->microcode[i].data.begin(), drive->microcode[i].data.end());
+    }
+    EXPECT_EQ(image, sent);
+
+    // noquiesce: no drive-set requests.
+    setOperations.clear();
+    RunResult unquiesced = update({"noquiesce"});
+    EXPECT_EQ(0, unquiesced.exitCode) << unquiesced.out << unquiesced.err;
+    EXPECT_TRUE(setOperations.empty());
+    EXPECT_EQ(4u, drive->microcode.size());
+}
+
+TEST_F(ImageUpdateOnTheMachine, AFailedReleaseEndsWithSixteenAndABadFileQuiescesNothing)
+{
+    releaseStatus = 3; // a refusal the adapter names no device for
+    RunResult unreleased = update({});
+    EXPECT_EQ(16, unreleased.exitCode) << unreleased.out << unreleased.err;
+    EXPECT_TRUE(contains(unreleased.out, "Unprotect failed on the HardDrive set\n")) << unreleased.out;
+    EXPECT_EQ((std::vector<uint8_t>{1, 2}), setOperations);
+
+    setOperations.clear();
+    RunResult missing = run({"IMAGEUPDATE", "3", "DEVICE", "0", "2", "1024", "/no/such/image", "noprompt"});
+    EXPECT_NE(0, missing.exitCode);
+    EXPECT_TRUE(setOperations.empty());
 }
