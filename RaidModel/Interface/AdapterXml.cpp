@@ -91,6 +91,12 @@ RaidObject* Adapter::readChannel(SimpleXmlParser& parser)
         return new SATAChannel(this, parser);
     if (std::strstr(kind, "SASChannel") != nullptr)
         return new SASChannel(this, parser);
+    // The model's own plain channel (an enclosure channel, or the
+    // placeholder of a bus without a channel record) is rebuilt too:
+    // passing it over would lose the drives it holds. A kind the model has
+    // no class for is passed over.
+    if (std::strcmp(kind, "Channel") == 0)
+        return new Channel(this, parser);
     return nullptr;
 }
 

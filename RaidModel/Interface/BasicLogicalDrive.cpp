@@ -9,7 +9,10 @@
 #include "RaidModel/Interface/ElementReader.h"
 #include "RaidModel/Interface/LogicalDriveText.h"
 
+#include <algorithm>
 #include <strings.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,6 +42,19 @@ int32_t sizeUnitOf(const char* text)
     if (strcasecmp(text, "TB") == 0)
         return 2;
     return 3;
+}
+
+// A saved configuration carries a logical drive's data space only as its
+// size in the unit "sizeUnit" names, in 512-byte blocks as the writer
+// counts it: the data space it stands for, so that the drive read back
+// and written again keeps its size. An unknown unit, or a size beyond
+// 64 bits of blocks, leaves `otherwise`.
+uint64_t savedSizeInBlocks(uint64_t size, int32_t unit, uint64_t otherwise)
+{
+    static constexpr unsigned shifts[] = {11, 21, 31};  // MB, GB, TB
+    if (unit < 0 || unit > 2 || size > (UINT64_MAX >> shifts[unit]))
+        return otherwise;
+    return size << shifts[unit];
 }
 
 }  // namespace
@@ -164,14 +180,26 @@ void BasicLogicalDrive::readChunk(SimpleXmlParser& parser)
     if (adapter != nullptr) {
         RaidObjectList drives;
         adapter->getChildren(drives, "HardDrive", true, true);
+        // The drive's records at this chunk's place. Several share it when
+        // a spare serves several logical drives and the file does not say
+        // whose each is (a user configuration): this drive takes the first
+        // record no other logical drive has taken.
+        std::vector<std::pair<Chunk*, RaidObject*>> matches;
         for (RaidObject* drive : drives) {
             RaidObjectList driveChunks;
             drive->getChildren(driveChunks, "Chunk", false, true);
             for (RaidObject* node : driveChunks)
-                if (node->getAddr().IsEqual2(chunk->getAddr()) && mayConsume(*node)) {
-                    static_cast<Chunk*>(node)->setConsumer(this);
-                    chunk->setProvider(drive);
-                }
+                if (node->getAddr().IsEqual2(chunk->getAddr()) && mayConsume(*node))
+                    matches.emplace_back(static_cast<Chunk*>(node), drive);
+        }
+        auto untaken = std::find_if(matches.begin(), matches.end(), [this](const auto& match) {
+            return match.first->getConsumer() == nullptr || match.first->getConsumer() == this;
+        });
+        if (untaken != matches.end() && !untaken->first->getAttributes().Exists("consumerLogicalID"))
+            matches = {*untaken};
+        for (const auto& [record, drive] : matches) {
+            record->setConsumer(this);
+            chunk->setProvider(drive);
         }
     }
     addChild(chunk);
@@ -195,6 +223,8 @@ void BasicLogicalDrive::readAttributes()
         sizeUnit = sizeUnitOf(a.GetValue("sizeUnit"));
     if (has("dataSpace"))
         dataSpace = a.GetU64("dataSpace");
+    else if (has("size"))
+        dataSpace = savedSizeInBlocks(size, sizeUnit, dataSpace);
     if (has("paritySpace"))
         paritySpace = a.GetU64("paritySpace");
     if (has("blockedAccess"))

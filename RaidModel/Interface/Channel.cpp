@@ -18,6 +18,7 @@
 
 namespace {
 
+constexpr unsigned long ChannelAttributeCount = 4;
 constexpr unsigned long SASChannelAttributeCount = 4;
 constexpr unsigned long SATAChannelAttributeCount = 5;
 constexpr unsigned long SCSIChannelAttributeCount = 7;
@@ -69,6 +70,15 @@ Channel::Channel(Adapter* adapterIN, const Channel& other)
     StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask,
                           "Channel::Channel(const Channel &)");
     address.setChannelID(other.address.getChannelID());
+}
+
+Channel::Channel(Adapter* adapterIN, SimpleXmlParser& parser) : Channel()
+{
+    StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask,
+                          "Channel::Channel(SimpleXmlParser &xmlParser...)");
+    adapter = adapterIN;
+    attributes.setInitElements(ChannelAttributeCount);
+    readElementOrDiscardChildren([&] { readElement(adapterIN, parser, false); });
 }
 
 Channel& Channel::operator=(const Channel& other)

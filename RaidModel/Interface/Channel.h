@@ -24,6 +24,10 @@ public:
     Channel(const Channel& other);
     // The same under another controller.
     Channel(Adapter* adapter, const Channel& other);
+    // A channel of no particular kind (an enclosure channel, or the
+    // placeholder of a bus without a channel record) read from its element
+    // with its devices.
+    Channel(Adapter* adapter, SimpleXmlParser& parser);
     // Adapter, channelID, speed and type; the lists stay.
     Channel& operator=(const Channel& other);
     ~Channel() override;

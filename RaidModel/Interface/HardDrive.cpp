@@ -268,8 +268,16 @@ Ret HardDrive::getDriveErrorCounters(_DEVICE_ERROR_COUNTERS& counters)
 bool HardDrive::hasSpareRecord(const std::vector<Chunk*>& chunks,
                                const LogicalDrive* logicalDrive) const
 {
+    // A user configuration saves no chunk types: a chunk read back from one
+    // at the record's start stands for the record, or reading the file
+    // would make every assignment's two records a second time.
+    auto readBackRecord = [](const Chunk& chunk) {
+        const XmlAttributeList_C& saved = chunk.getAttributes();
+        return saved.Exists("chunkID") && !saved.Exists("chunkType") &&
+               chunk.getAddr().getChunkID() == SpareChunkStart;
+    };
     for (const Chunk* chunk : chunks)
-        if (chunk->getChunkType() == CHUNK_TYPE_SPARE_ASSIGNMENT &&
+        if ((chunk->getChunkType() == CHUNK_TYPE_SPARE_ASSIGNMENT || readBackRecord(*chunk)) &&
             chunk->getAddr().getChannelID() == address.getChannelID() &&
             chunk->getAddr().getDeviceID() == address.getDeviceID() &&
             (chunk->getConsumer() == logicalDrive || chunk->getParent() == logicalDrive))

@@ -218,10 +218,11 @@ TEST_F(SavedConfigurationRig, AFileSavedReadsBackOnTheSameMachineWithoutAChange)
     EXPECT_EQ(systemPart(readFile(logs + "first.xml")), systemPart(readFile(logs + "second.xml")));
 }
 
-// Every attribute of the saved file reads back with the live value. Held
-// back while the model's readers lose an empty channel written with an end
-// tag, read a spare's chunk twice and read a logical drive's size as 0.
-TEST_F(SavedConfigurationRig, DISABLED_EveryAttributeOfASavedFileReadsBack)
+// Every attribute of the saved file reads back with the live value: the
+// framework controller's plain enclosure channel, the firmware adapter's
+// dedicated spare with one record on the drive and one on its logical
+// drive, and each logical drive's size.
+TEST_F(SavedConfigurationRig, EveryAttributeOfASavedFileReadsBack)
 {
     ASSERT_EQ(0, run({"SAVECONFIG", logs + "first.xml", logs + "save.log"})) << out;
     lastComparison = {};

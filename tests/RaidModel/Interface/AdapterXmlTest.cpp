@@ -251,15 +251,30 @@ TEST(AdapterXml, ReadsChannelsArraysAndLogicalDrivesAndLinksDedicatedSpares)
         "  </Channel>\n"
         "  <Channel typeName=\"FibreChannel\" channelID=\"1\"><HardDrive deviceID=\"9\"/>"
         "</Channel>\n"
+        "  <Channel typeName=\"Channel\" channelID=\"2\">\n"
+        "    <HardDrive typeName=\"HardDrive\" deviceID=\"7\"/>\n"
+        "  </Channel>\n"
+        "  <Channel typeName=\"Channel\" channelID=\"3\">\n"
+        "  </Channel>\n"
         "  <Array typeName=\"Array\" arrayID=\"0\"/>\n"
         "  <LogicalDrive typeName=\"LogicalDrive\" logicalDriveID=\"0\"/>\n"
         "  <LogicalDrive typeName=\"LogicalDrive\" logicalDriveID=\"1\"/>\n"
         "</Controller>");
     const Adapter& a = read.adapter;
     ASSERT_NE(a.getSASChannel(0), nullptr);
-    EXPECT_EQ(a.getChannel(1), nullptr) << "a channel kind without a class is passed over";
-    ASSERT_NE(a.getHardDrive(1), nullptr);
-    EXPECT_EQ(a.getHardDrive(2), nullptr) << "nor are the drives inside it read";
+    // A channel kind without a class is passed over, and the drives inside
+    // it with it; the model's plain channels are read with their drives,
+    // an empty one written with an end tag included.
+    ASSERT_NE(a.getChannel(2), nullptr);
+    EXPECT_EQ(a.getChannel(1)->getChannelID(), 2u);
+    EXPECT_FALSE(a.getChannel(1)->isInstanceOf("SASChannel"));
+    EXPECT_EQ(a.getChannel(2)->getChannelID(), 3u);
+    EXPECT_EQ(a.getChannel(2)->getChildCount(), 0u);
+    EXPECT_EQ(a.getChannel(3), nullptr);
+    ASSERT_NE(a.getHardDrive(2), nullptr);
+    EXPECT_EQ(a.getHardDrive(2)->getAddr().getDeviceID(), 7u);
+    EXPECT_EQ(a.getHardDrive(2)->getAddr().getChannelID(), 2u);
+    EXPECT_EQ(a.getHardDrive(3), nullptr);
     EXPECT_EQ(a.getHardDrive(0)->getAddr().getChannelID(), 0u);
     ASSERT_NE(a.getArray(0), nullptr);
     EXPECT_EQ(a.getArray(1), nullptr);

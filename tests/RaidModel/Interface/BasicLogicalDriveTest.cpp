@@ -153,11 +153,37 @@ TEST(BasicLogicalDrive, UserConfigurationSizeIsReadAsTheRequestedSize)
     FlagController controller(0);
     BasicLogicalDrive drive(&controller, nullptr, 3, LD_STATE_OPTIMAL, RAID_5, 3000000, 0, false,
                             LD_CACHE_ON, true, false);
-    XmlText text(userTree(drive));
+    const std::string written = userTree(drive);
+    XmlText text(written);
     auto back = readLogical(&controller, text);
     EXPECT_EQ(back->size, 1464u);
     EXPECT_EQ(back->sizeUnit, 0);
-    EXPECT_EQ(back->getDataSpace(), 0u);
+    // The data space the saved size stands for, so that the drive written
+    // again keeps its size.
+    EXPECT_EQ(back->getDataSpace64(), 1464u * 2048u);
+    EXPECT_EQ(userTree(*back), written);
+}
+
+TEST(BasicLogicalDrive, DataSpaceFollowsTheSavedSizeAndUnitUnlessGiven)
+{
+    FlagController controller(0);
+    struct Case {
+        const char* attributes;
+        uint64_t dataSpace;
+    };
+    const Case cases[] = {
+        {"size=\"3\" sizeUnit=\"GB\"", 3ull << 21},
+        {"size=\"2\" sizeUnit=\"tb\"", 2ull << 31},
+        {"size=\"5\" sizeUnit=\"PB\"", 0},                        // unknown unit
+        {"size=\"9007199254740992\" sizeUnit=\"MB\"", 0},         // 2^53 MB: beyond 64 bits of blocks
+        {"size=\"9007199254740991\"", 9007199254740991ull << 11},  // no unit: MB
+        {"size=\"7\" dataSpace=\"100\"", 100},                     // given outright
+        {"name=\"no size\"", 0},
+    };
+    for (const Case& c : cases) {
+        XmlText text(std::string("<LogicalDrive logicalDriveID=\"1\" ") + c.attributes + "/>");
+        EXPECT_EQ(readLogical(&controller, text)->getDataSpace64(), c.dataSpace) << c.attributes;
+    }
 }
 
 }  // namespace

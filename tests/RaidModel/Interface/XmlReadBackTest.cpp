@@ -77,10 +77,11 @@ TEST(XmlCutShort, EachKindOfElementFreesWhatItBuiltBeforeTheError)
 
 namespace {
 
-// Reads `text`, then three times what the last read wrote: drive 4 keeps
-// one spare record for each of logical drives 0 and 1, linked to its own,
-// and every text written is the same.
-void readsBackTheSame(std::string text)
+// Reads `text`, then three times what the last read wrote (the whole tree,
+// or with `userConfig` the user configuration): drive 4 keeps one spare
+// record for each of the first `served` logical drives, linked to its own
+// single record, and every text written is the same.
+void readsBackTheSame(std::string text, bool userConfig = false, unsigned long served = 2)
 {
     std::string first;
     for (int round = 0; round < 4; ++round) {
@@ -90,13 +91,20 @@ void readsBackTheSame(std::string text)
         Adapter adapter(parser);
         RaidObjectList chunks;
         adapter.getHardDrive(0)->getChildren(chunks, "Chunk", false, true);
-        ASSERT_EQ(chunks.size(), 2u) << "round " << round;
-        EXPECT_EQ(static_cast<Chunk*>(chunks[0])->getConsumer(), adapter.getLogicalDrive(0)) << "round " << round;
-        EXPECT_EQ(static_cast<Chunk*>(chunks[1])->getConsumer(), adapter.getLogicalDrive(1)) << "round " << round;
+        ASSERT_EQ(chunks.size(), served) << "round " << round;
+        for (unsigned long i = 0; i < served; ++i) {
+            EXPECT_EQ(static_cast<Chunk*>(chunks[i])->getConsumer(), adapter.getLogicalDrive(i)) << "round " << round;
+            RaidObjectList own;
+            adapter.getLogicalDrive(i)->getChildren(own, "Chunk", false, true);
+            EXPECT_EQ(own.size(), 1u) << "round " << round << " logical drive " << i;
+        }
         char* out = nullptr;
         {
             XMLWriter writer(&out);
-            writer.writeTree(adapter);
+            if (userConfig)
+                writer.writeUserConfigTree(&adapter);
+            else
+                writer.writeTree(adapter);
             text = out == nullptr ? std::string() : out;
         }
         if (round == 0)
@@ -121,6 +129,29 @@ TEST(XmlReadBack, ASpareOfTwoLogicalDrivesKeepsOneRecordForEach)
     // edited file may.
     readsBackTheSame(head + channel + logicalDrives + "</Controller>");
     readsBackTheSame(head + logicalDrives + channel + "</Controller>");
+}
+
+} // namespace
+
+namespace {
+
+// A user configuration saves no chunk types and no record owners: a
+// dedicated spare's records read back from one are the records, one on the
+// drive and one on each logical drive it serves.
+TEST(XmlReadBack, AUserConfigurationKeepsOneSpareRecordForEachLogicalDrive)
+{
+    for (const char* assigned : {"0", "0,1"}) {
+        SCOPED_TRACE(assigned);
+        readsBackTheSame(std::string("<Controller typeName=\"Adapter\" controllerID=\"0\" nexlorType=\"9\">"
+                                     "<Channel typeName=\"SASChannel\" channelID=\"0\">"
+                                     "<HardDrive typeName=\"HardDrive\" deviceID=\"4\" spareType=\"2\" "
+                                     "assignedTo=\"") +
+                             assigned +
+                             "\" size=\"1000000\"/></Channel>"
+                             "<LogicalDrive typeName=\"LogicalDrive\" logicalDriveID=\"0\"/>"
+                             "<LogicalDrive typeName=\"LogicalDrive\" logicalDriveID=\"1\"/></Controller>",
+                         true, std::string(assigned).size() / 2 + 1);
+    }
 }
 
 } // namespace
