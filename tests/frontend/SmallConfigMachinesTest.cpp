@@ -6,11 +6,13 @@
 // the firmware-API adapter's logical drives, its reset to defaults with
 // every drive made ready, the checks the commands make against the
 // machine's own drives, logical drives and arrays before anything is sent,
-// and the boot controller refused by each family's controller.
+// the boot controller refused by each family's controller, and the rescan
+// of the firmware-API adapters, each paused and released.
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/PseudoTerminal.h"
 #include "tests/sim/AacAdapter.h"
 #include "tests/sim/AacFib.h"
+#include "tests/sim/AacPauseService.h"
 
 #include <gtest/gtest.h>
 
@@ -158,4 +160,25 @@ TEST_F(SmallConfigMachines, TheAdaptersResetToDefaultsLeavesEveryDriveReady)
     EXPECT_EQ(count, 6u) << drives;
     EXPECT_FALSE(contains(drives, "Online")) << drives;
     EXPECT_FALSE(contains(drives, "Hot-Spare")) << drives;
+}
+
+TEST_F(SmallConfigMachines, TheRescanOfTheAdaptersPausesAndReleasesEach)
+{
+    Sim::AacPauseService adapter(*machine.adapters.at(0));
+    Sim::AacPauseService hba(*machine.adapters.at(1));
+    const char* started = " Rescan started in the background and can take upto 10 mins to complete.\n";
+    RunResult one = run({"RESCAN", "2"});
+    EXPECT_EQ(one.exitCode, 0) << one.out << one.err;
+    EXPECT_TRUE(contains(one.out, started)) << one.out;
+    // A pause ahead of the resume, then the release.
+    ASSERT_EQ(adapter.requests().size(), 2u);
+    EXPECT_EQ(adapter.requests()[0].subcommand, Sim::AacPauseService::PauseIo);
+    EXPECT_EQ(adapter.requests()[0].parameters[1], 1u);
+    EXPECT_EQ(adapter.requests()[1].subcommand, Sim::AacPauseService::ReleaseIo);
+    EXPECT_TRUE(hba.requests().empty());
+
+    RunResult all = run({"RESCAN", "all"});
+    EXPECT_EQ(all.out.find(started), all.out.rfind(started)) << "announced once\n" << all.out;
+    EXPECT_EQ(adapter.requests().size(), 4u);
+    EXPECT_EQ(hba.requests().size(), 2u);
 }
