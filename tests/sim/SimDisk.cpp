@@ -238,6 +238,23 @@ ScsiAnswer SimDisk::answerAtaCommand(const ScsiExchange& exchange)
         microcode.push_back(record);
         return ataStatusReturn(out);
     }
+    case 0xF1: // SECURITY SET PASSWORD
+    case 0xF6: { // SECURITY DISABLE PASSWORD
+        // The password field: words 1 to 16 of the block.
+        std::vector<uint8_t> given(32, 0);
+        for (size_t i = 0; i < given.size() && 2 + i < exchange.dataOut.size(); ++i)
+            given[i] = exchange.dataOut[2 + i];
+        const bool accepted = command == 0xF1 ? ataPassword.empty() : !ataPassword.empty() && given == ataPassword;
+        if (!accepted) {
+            out[0] = 0x04;
+            out[10] = 0x51;
+            return ataStatusReturn(out);
+        }
+        ataPassword = command == 0xF1 ? given : std::vector<uint8_t>();
+        if (ataIdentify.size() > 170)
+            ataIdentify[170] = static_cast<uint8_t>((ataIdentify[170] & ~0x02) | (command == 0xF1 ? 0x02 : 0));
+        return ataStatusReturn(out);
+    }
     default:
         return ataStatusReturn(out);
     }

@@ -2,10 +2,10 @@
 // of the command records from one model: inquiry data and VPD pages, mode
 // pages, log pages, capacity and blocks, sense data, supported operation
 // codes, read and write buffers, diagnostic pages, sanitize; and, behind
-// ATA PASS-THROUGH (16), an ATA drive (identify data, logs, sanitize and
-// microcode download) answering with descriptor sense; ATA PASS-THROUGH
-// (12) reaches the same ATA drive. Answers queued in
-// `pending` go out first, one per command (faults, retries).
+// ATA PASS-THROUGH (16), an ATA drive (identify data, logs, sanitize,
+// microcode download and the security password) answering with descriptor
+// sense; ATA PASS-THROUGH (12) reaches the same ATA drive. Answers queued
+// in `pending` go out first, one per command (faults, retries).
 #pragma once
 
 #include "tests/sim/ScsiTarget.h"
@@ -61,6 +61,11 @@ public:
         std::vector<uint8_t> data;
     };
     std::vector<Microcode> microcode;
+    // The ATA security password (the 32-byte field of SECURITY SET
+    // PASSWORD's block); empty while none is set. Setting or disabling it
+    // keeps IDENTIFY DEVICE word 85 bit 1 (security enabled) in step; a
+    // set while one is held, or a disable with another password, aborts.
+    std::vector<uint8_t> ataPassword;
 
     std::deque<ScsiAnswer> pending;
 
