@@ -90,6 +90,16 @@ TEST_F(GetSmartStatsOnTheMachine, TheDrivesReadingsInBothDocuments)
     EXPECT_TRUE(contains(xml.out.substr(sas), "<Attribute name=\"Drive Trip Temperature in Celcius\" Value=\"60\" />\n"))
         << xml.out;
 
+    // The array controller's documents name its two SATA and six SAS drives.
+    RunResult framework = runCommand({"1"});
+    EXPECT_EQ(0, framework.exitCode) << framework.out << framework.err;
+    const std::size_t frameworkSas = framework.out.find("\nSMART STATS FOR SAS:\n");
+    ASSERT_NE(std::string::npos, frameworkSas) << framework.out;
+    EXPECT_TRUE(contains(framework.out.substr(0, frameworkSas), "<PhysicalDriveSmartStats channel=\"0\" id=\"7\""))
+        << framework.out;
+    EXPECT_TRUE(contains(framework.out.substr(frameworkSas), "<PhysicalDriveSmartStats channel=\"0\" id=\"5\" >"))
+        << framework.out;
+
     RunResult table = runCommand({"3", "tabular"});
     EXPECT_EQ(0, table.exitCode) << table.out << table.err;
     EXPECT_TRUE(contains(table.out, "             name ........................................... Power-On Hours\n"

@@ -190,6 +190,14 @@ TEST_F(PassthroughOnTheMachine, AnInquiryReadsTheDrivesIdentity)
     EXPECT_TRUE(contains(result.out, "CDB: 12 00 00 00 24 00 \n\n")) << result.out;
     EXPECT_TRUE(contains(result.out, "Bytes read from device: 36\n")) << result.out;
     EXPECT_TRUE(contains(result.out, "0008: 444d4953 : DMIS\n")) << result.out; // the vendor, "SIMDISK"
+
+    // The array controller's SATA drive 7, in raw hexadecimal: its vendor
+    // "ATA" and model as the SAT layer gives them.
+    RunResult framework =
+        run({"PASSTHROUGH", "1", "0", "7", "[", "12", "00", "00", "00", "24", "00", "]", "rawhex", "noprompt"});
+    EXPECT_EQ(0, framework.exitCode) << framework.out << framework.err;
+    EXPECT_TRUE(contains(framework.out, "41 54 41 20 20 20 20 20 53 49 4d 53 41 54 41 20 31 54 ")) << framework.out;
+    EXPECT_FALSE(contains(framework.out, "CDB: ")) << framework.out;
 }
 
 TEST_F(PassthroughOnTheMachine, SenseComesBackAfterAnUnsupportedCommand)

@@ -236,7 +236,20 @@ TEST_F(PhyErrorLogOnTheMachine, DrivesOneOrAllAndTheRefusals)
     EXPECT_EQ(2, missing.exitCode);
     EXPECT_TRUE(contains(missing.out, "The device specified does not exist.\n")) << missing.out;
 
-    // The framework-family controller has no controller phys level.
+    // The framework-family controller has no controller phys level; its
+    // drives sit in the cage, cabled to the cage's expander on their bay's
+    // phy.
     RunResult framework = log({"1"});
     EXPECT_EQ(3, framework.exitCode) << framework.out << framework.err;
+    RunResult caged = log({"1", "DEVICE", "0", "2"});
+    EXPECT_EQ(0, caged.exitCode) << caged.out << caged.err;
+    EXPECT_TRUE(contains(caged.out, "      Attached Device Type                  : Expander device\n")) << caged.out;
+    EXPECT_TRUE(contains(caged.out, "      SAS Address                           : 0x5000c0de00000002\n"
+                                    "      Attached SAS Address                  : 0x500c0de0000e0001\n"
+                                    "      Attached PHY Identifier               : 2\n"))
+        << caged.out;
+    RunResult cage = log({"1", "DEVICE", "ALL"});
+    EXPECT_EQ(0, cage.exitCode) << cage.out << cage.err;
+    EXPECT_EQ(6u, occurrences(cage.out, "Protocol Specific port log page for SAS SSP:\n")) << cage.out;
+    EXPECT_EQ(2u, occurrences(cage.out, "SATA Phy Event Counters:\n")) << cage.out;
 }

@@ -303,3 +303,15 @@ TEST_F(SmartStatsOnTheMachine, ASasDrivesLogPagesAndASataDrivesAttributes)
     EXPECT_EQ(2, missing.exitCode);
     EXPECT_TRUE(contains(missing.err, "The device specified does not exist.\n")) << missing.err;
 }
+
+// The array controller (controller 1): its SATA drive 7 and SAS drive 0
+// through the framework's pass-through.
+TEST_F(SmartStatsOnTheMachine, TheArrayControllersDrives)
+{
+    RunResult sata = run({"SMARTSTATS", "1", "0", "7"});
+    EXPECT_EQ(0, sata.exitCode) << sata.out << sata.err;
+    EXPECT_TRUE(contains(sata.out, "  9 Power_On_Hours               98    98 12000\n")) << sata.out;
+    RunResult sas = run({"SMARTSTATS", "1", "0", "0"});
+    EXPECT_EQ(0, sas.exitCode) << sas.out << sas.err;
+    EXPECT_TRUE(contains(sas.out, "Drive Trip Temperature in Celcius                               : 60\n")) << sas.out;
+}

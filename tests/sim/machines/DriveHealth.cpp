@@ -128,6 +128,22 @@ std::vector<uint8_t> phyEventCountersLog()
 
 } // namespace
 
+void attachToExpander(SimDisk& disk, uint64_t expanderAddress, uint8_t expanderPhy)
+{
+    const auto page = disk.logPages.find(Cumulative | 0x18);
+    // The phy descriptor after the page header, the parameter header and
+    // the port's four bytes.
+    constexpr std::size_t Descriptor = 4 + 4 + 4;
+    if (page == disk.logPages.end() || page->second.size() < Descriptor + 48)
+        return;
+    std::vector<uint8_t>& bytes = page->second;
+    bytes[Descriptor + 4] = 0x20; // attached: an expander device
+    bytes[Descriptor + 6] = 0x00; // which is no initiator
+    bytes[Descriptor + 7] = 0x02; // but an SMP target
+    putBe(bytes, Descriptor + 16, expanderAddress, 8);
+    bytes[Descriptor + 24] = expanderPhy;
+}
+
 uint64_t attachedInitiatorAddress(const DriveSpec& drive)
 {
     return (drive.worldWideName & ~0xFFFFull) | 0xFF00;

@@ -48,5 +48,9 @@ void addHealthAnswers(const DriveSpec& drive, HealthReportingDisk& disk);
 // controller, one per controller.
 uint64_t attachedInitiatorAddress(const DriveSpec& drive);
 
+// A SAS drive behind an expander: its port page names the expander's
+// address and phy, and an expander device as what it is attached to.
+void attachToExpander(SimDisk& disk, uint64_t expanderAddress, uint8_t expanderPhy);
+
 } // namespace Machines
 } // namespace Sim

@@ -11,6 +11,7 @@
 #include "tests/sim/SimBytes.h"
 #include "tests/sim/WriteBackBmicController.h"
 #include "tests/sim/machines/DriveAnswers.h"
+#include "tests/sim/machines/DriveHealth.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 
 #include <algorithm>
@@ -444,6 +445,11 @@ void addFrameworkController(const ControllerSpec& controller, unsigned index, Ke
     std::vector<std::shared_ptr<SimDisk>> disks;
     for (uint16_t n = 0; n < controller.drives.size(); ++n) {
         auto disk = simulatedDisk(controller.drives[n]);
+        // A drive in a cage is cabled to the cage's expander, on the phy of its bay.
+        const DrivePlace place = placeOf(controller, n);
+        if (place.boxIndex != 0xFF && controller.enclosures[place.boxIndex].expanderAddress != 0)
+            attachToExpander(*disk, controller.enclosures[place.boxIndex].expanderAddress,
+                             static_cast<uint8_t>(place.bay - 1));
         model->attachLun(lunOf(n), disk);
         disks.push_back(disk);
     }
