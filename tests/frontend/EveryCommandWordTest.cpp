@@ -1,0 +1,570 @@
+// Every word of the command table through the program's entry on the
+// simulated "mixed" machine, once for each controller family it serves:
+// the framework-family array controller is controller 1, the firmware-API
+// adapter 2. Each row is one representative command line with its exit
+// code and a line its output must hold; a command that changes something
+// is followed by a read that shows the change. Where a family refuses a
+// command, the row holds the refusal as the program gives it. A word the
+// command table has and no row names fails the coverage test, as does a
+// row whose word the table does not have.
+#include "frontend/CommandTable.h"
+#include "fsaapi/drivesets/FsaDriveSets.h"
+#include "fsaapi/container/CtSsdCachePool.h"
+#include "tests/frontend/FrontendWorld.h"
+#include "tests/frontend/MixedMachineRun.h"
+#include "tests/sim/AacAlarm.h"
+#include "tests/sim/AacFlashImage.h"
+#include "tests/sim/AacFlashMemory.h"
+#include "tests/sim/AacHardwareServices.h"
+#include "tests/sim/AacJobService.h"
+#include "tests/sim/AacRawSrb.h"
+#include "tests/sim/AacSes2Processor.h"
+#include "tests/sim/AacSsdCachePool.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+using namespace FrontendTest;
+
+namespace {
+
+enum class Family {
+    Framework,   // controller 1
+    FirmwareApi, // controller 2
+    Machine,     // the command names no controller and serves both
+};
+
+const char* familyName(Family family)
+{
+    switch (family) {
+    case Family::Framework:
+        return "Framework";
+    case Family::FirmwareApi:
+        return "FirmwareApi";
+    case Family::Machine:
+        return "Machine";
+    }
+    return "";
+}
+
+class EveryCommandWord;
+
+// One command line and what it must give. A word starting with '@' names
+// a file in the test's own folder below the simulated root; `absent` is a
+// text the output must not hold (empty: none).
+struct Step {
+    std::vector<std::string> words;
+    int exitCode;
+    std::string text;
+    std::string absent = {};
+};
+
+struct Row {
+    const char* word;
+    Family family;
+    // The simulated parts a command needs beyond the machine as built,
+    // joined before the first step; null for none.
+    std::function<void(EveryCommandWord&)> prepare;
+    std::vector<Step> steps;
+    // A check of what the simulated machine was sent, after the steps;
+    // null for none.
+    std::function<void(EveryCommandWord&)> verify = {};
+    // Why the row shows a refusal or a failure and not the command at
+    // work, where that is the simulator's or the back end's limit and not
+    // the family's own refusal (empty: none).
+    const char* limit = "";
+};
+
+// A row as a failure names it.
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.word << " on " << familyName(row.family);
+}
+
+class EveryCommandWord : public MixedMachineRun, public testing::WithParamInterface<Row> {
+public:
+    using MixedMachineRun::machine;
+    Sim::AacAdapter& adapter() { return *machine.adapters.at(0); }
+    std::string folder() { return sim.kernel().root() + "/files"; }
+    void writeFile(const std::string& name, const std::vector<unsigned char>& bytes)
+    {
+        std::ofstream out(folder() + "/" + name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // What a row's preparation joined to the machine, kept for the test.
+    std::vector<std::shared_ptr<void>> kept;
+
+protected:
+    void SetUp() override
+    {
+        MixedMachineRun::SetUp();
+        ASSERT_FALSE(machine.adapters.empty());
+        ::mkdir(folder().c_str(), 0775);
+    }
+
+    RunResult runStep(const Step& step)
+    {
+        std::vector<std::string> words;
+        for (const std::string& word : step.words)
+            words.push_back(!word.empty() && word[0] == '@' ? folder() + "/" + word.substr(1) : word);
+        return run(words);
+    }
+};
+
+template <class Part, class... Arguments> Part& keep(EveryCommandWord& test, Arguments&&... arguments)
+{
+    auto part = std::make_shared<Part>(std::forward<Arguments>(arguments)...);
+    test.kept.push_back(part);
+    return *part;
+}
+
+// The firmware-API adapter with an audible alarm that is on.
+void alarmOn(EveryCommandWord& test)
+{
+    test.adapter().model().options |= 1u << 11;
+    keep<Sim::AacAlarm>(test, test.adapter()).setRecord(0x03, 0);
+}
+
+// The firmware-API adapter with its PBSI interface at 100 kHz, slave
+// address 20h.
+void pbsi(EveryCommandWord& test)
+{
+    test.adapter().model().options |= 1u << 16;
+    test.adapter().model().options4 |= 1u << 5;
+    auto& services = keep<Sim::AacHardwareServices>(test, test.adapter());
+    services.pbsiConfiguration = 0x0B;
+    services.pbsiSlaveAddress = 0x20;
+}
+
+// The firmware-API adapter keeping a monitor log up to Warning (4).
+void monitorLog(EveryCommandWord& test)
+{
+    test.adapter().model().options |= 1u << 16;
+    test.adapter().model().options3 |= 1u << 25;
+    test.adapter().model().historyLogLevel = 4;
+}
+
+// An SES-2 enclosure processor at channel 1, ID 0 of the adapter.
+void enclosureProcessor(EveryCommandWord& test)
+{
+    test.kept.push_back(std::make_shared<Sim::AacSes2Processor>(test.adapter(), 1, 0));
+}
+
+// A verify job of the adapter's first logical drive, a quarter done.
+void verifyJob(EveryCommandWord& test)
+{
+    auto& jobs = keep<Sim::AacJobService>(test, test.adapter());
+    Sim::AacJob job;
+    job.id = 7;
+    job.type = 107; // build/verify
+    job.target = 0;
+    job.total = 200;
+    job.done = 50;
+    jobs.add(job);
+}
+
+// The adapter's flash memory and an image for it, FW01.ufi.
+void flashImage(EveryCommandWord& test)
+{
+    Sim::AacFlashImageRecipe recipe;
+    recipe.images.push_back({1, std::vector<unsigned char>(4096, 0x5A)});
+    keep<Sim::AacFlashMemory>(test, test.adapter(), recipe.identity1, recipe.identity2);
+    test.writeFile("FW01.ufi", Sim::AacFlashImage(recipe));
+}
+
+// A drive firmware image of 64 KiB.
+void driveImage(EveryCommandWord& test)
+{
+    test.writeFile("drive.bin", std::vector<unsigned char>(65536, 0xA5));
+}
+
+// Firmware-API adapter `index` of the machine protects the drives it is
+// asked to while their firmware is downloaded.
+void driveProtection(EveryCommandWord& test, size_t index)
+{
+    Sim::AacAdapter& adapter = *test.machine.adapters.at(index);
+    adapter.model().options2 |= 1u << FSA_OPT2_INIT_DRIVE_SET;
+    adapter.model().options3 |= (1u << FSA_OPT3_DRIVE_PROTECTION) | (1u << FSA_OPT3_SSD_CACHE_POOL);
+    std::shared_ptr<Sim::AacSsdCachePoolModel> pool = Sim::AacSsdCachePoolModel::install(adapter);
+    // The machine's drives are on bus 0, their handles their targets.
+    for (uint32_t target = 0; target < adapter.model().devicesPerBus; ++target)
+        pool->devices.insert(target);
+    test.kept.push_back(pool);
+}
+
+// The SATA drive of the controller in HBA mode was sent the whole image
+// in DOWNLOAD MICROCODE commands through ATA PASS-THROUGH (12 or 16).
+void microcodeReachedTheDrive(EveryCommandWord& test)
+{
+    size_t bytes = 0;
+    for (const Sim::AacRawSrb::Record& record : test.machine.passThroughs.at(1)->records())
+        if ((record.cdb.size() == 12 && record.cdb[0] == 0xA1 && record.cdb[9] == 0x92) ||
+            (record.cdb.size() == 16 && record.cdb[0] == 0x85 && record.cdb[14] == 0x92))
+            bytes += record.buffer.size();
+    EXPECT_EQ(bytes, 65536u);
+}
+
+// A 64 KiB image file for the framework-family controller.
+void binaryImage(EveryCommandWord& test)
+{
+    test.writeFile("ctrl.bin", std::vector<unsigned char>(65536, 0x5A));
+}
+
+const std::string NotSupported = "The requested feature is not supported on this controller.\n";
+const std::string NotEnabled = "The requested feature is not enabled on this controller.\n";
+const std::string FamilyRefused = "Command not supported for this controller\n";
+const std::string ActionNotSupported = "The requested action is not supported\n";
+const std::string GeneralFailure = "General failure: The requested function failed.\n";
+const std::string Done = "Command completed successfully.\n";
+
+using F = Family;
+
+const std::vector<Row>& rows()
+{
+    static const std::vector<Row> table = {
+        {"ATAPASSWORD", F::Framework, {},
+         {{{"ATAPASSWORD", "1", "SET", "Secr3t", "0", "7", "noprompt"}, 2,
+           "The requested feature is not supported on this device.\n"}},
+         {}, "the simulated SATA drives answer IDENTIFY DEVICE without the security feature set"},
+        {"ATAPASSWORD", F::FirmwareApi, {},
+         {{{"ATAPASSWORD", "2", "SET", "Secr3t", "0", "0", "noprompt"}, 2,
+           "The requested feature is not supported on this device.\n"}}},
+        {"BACKUP", F::Framework, {}, {{{"BACKUP", "1", "@backup"}, 2, NotSupported}}},
+        {"BACKUP", F::FirmwareApi, {}, {{{"BACKUP", "2", "@backup"}, 1, ActionNotSupported}},
+         {}, "the back end answers the configuration backup as not supported"},
+        {"BACKUPUNIT", F::Framework, {}, {{{"BACKUPUNIT", "1", "RESET"}, 2, NotSupported}}},
+        {"BACKUPUNIT", F::FirmwareApi, {}, {{{"BACKUPUNIT", "2", "RESET"}, 2, NotSupported}},
+         {}, "the simulated adapter publishes no backup unit"},
+        {"BOOTDEVICE", F::Framework, {}, {{{"BOOTDEVICE", "1", "DISPLAYBOOTDEVICE"}, 2, NotSupported}}},
+        {"BOOTDEVICE", F::FirmwareApi, {},
+         {{{"BOOTDEVICE", "2", "DISPLAYBOOTDEVICE"}, 0, "Logical Device Number 0\n"}}},
+        {"CONSISTENCYCHECK", F::Framework, {},
+         {{{"CONSISTENCYCHECK", "1", "on", "5", "noprompt"}, 0, Done}}},
+        {"CONSISTENCYCHECK", F::FirmwareApi, {},
+         {{{"CONSISTENCYCHECK", "2", "on", "5", "noprompt"}, 0, Done}}},
+        {"COPYBACK", F::Framework, {}, {{{"COPYBACK", "1", "on"}, 2, NotSupported}}},
+        {"COPYBACK", F::FirmwareApi, {}, {{{"COPYBACK", "2", "on"}, 2, FamilyRefused}}},
+        {"CLEARNVSRAM", F::Framework, {}, {{{"CLEARNVSRAM", "1"}, 1, ActionNotSupported}}},
+        {"CLEARNVSRAM", F::FirmwareApi, {},
+         {{{"CLEARNVSRAM", "2"}, 1,
+           "The logical device-specific packet that was sent to the controller has a bad status.\n"}},
+         {}, "the simulated adapter refuses the NVSRAM clear request with a bad status"},
+        {"CPLD", F::Framework, {}, {{{"CPLD", "1", "FORCERELOAD", "noprompt"}, 2, NotSupported}}},
+        {"CPLD", F::FirmwareApi, {}, {{{"CPLD", "2", "FORCERELOAD", "noprompt"}, 1, ActionNotSupported}},
+         {}, "the simulated adapter has no CPLD"},
+        {"CREATE", F::Framework, {},
+         {{{"CREATE", "1", "LOGICALDRIVE", "NAME", "Fresh", "10000", "0", "0", "7", "noprompt"}, 0,
+           "Creating logical device: Fresh\n"},
+          {{"GETCONFIG", "1", "LD"}, 0, "Fresh"}}},
+        {"CREATE", F::FirmwareApi, {},
+         {{{"CREATE", "2", "LOGICALDRIVE", "NAME", "Fresh", "10000", "1", "0", "3", "0", "4", "noprompt"}, 0,
+           "Creating logical device: Fresh\n"},
+          {{"GETCONFIG", "2", "LD"}, 0, "Fresh"}}},
+        {"DELETE", F::Framework, {},
+         {{{"DELETE", "1", "LOGICALDRIVE", "2", "noprompt"}, 0, "Deleting: logical device 2 (\"Logical Drive 3\")\n"},
+          {{"GETCONFIG", "1", "LD"}, 0, "Logical Drive 2", "Logical Drive 3"}}},
+        {"DELETE", F::FirmwareApi, {},
+         {{{"DELETE", "2", "LOGICALDRIVE", "1", "noprompt"}, 0, "Deleting: logical device 1 (\"Logical Drive 2\")\n"},
+          {{"GETCONFIG", "2", "LD"}, 0, "Logical Drive 1", "Logical Drive 2"}}},
+        {"ERRORTUNABLE", F::Framework, {},
+         {{{"ERRORTUNABLE", "1", "SETPROFILE", "1"}, 2, "Error Tunable command is not supported on controller 1.\n"}}},
+        {"ERRORTUNABLE", F::FirmwareApi, {},
+         {{{"ERRORTUNABLE", "2", "SETPROFILE", "1"}, 2, "Error Tunable command is not supported on controller 2.\n"}},
+         {}, "the adapter of the machine as built publishes no error tunables"},
+        {"EXPANDERLIST", F::Framework, {},
+         {{{"EXPANDERLIST", "1"}, 2, "No expanders connected to the controller.\n"}},
+         {}, "the cage of the machine's description is behind an expander the framework-family controller does not report"},
+        {"EXPANDERLIST", F::FirmwareApi, {}, {{{"EXPANDERLIST", "2"}, 1, "API failure occurred"}},
+         {}, "the simulated adapter answers no SMP pass-through"},
+        {"EXPANDERUPGRADE", F::Framework, {},
+         {{{"EXPANDERUPGRADE", "1", "ENCLOSURE", "0", "2", "0", "EXPANDER", "@exp.bin", "2", "noprompt"}, 2,
+           "Invalid connector ID"}},
+         {}, "the simulated framework-family controller has no connector that reaches an enclosure"},
+        {"EXPANDERUPGRADE", F::FirmwareApi, {},
+         {{{"EXPANDERUPGRADE", "2", "ENCLOSURE", "2", "0", "EXPANDER", "@exp.bin", "2", "noprompt"}, 2,
+           "The device specified does not exist.\n"}},
+         {}, "the simulated adapter has no enclosure processor at the address"},
+        {"FAILOVER", F::Framework, {}, {{{"FAILOVER", "1", "on"}, 2, NotSupported}}},
+        {"FAILOVER", F::FirmwareApi, {},
+         {{{"FAILOVER", "2", "on"}, 0, Done}, {{"FAILOVER", "2", "on"}, 2, "Automatic Failover is already turned On"}}},
+        {"FAIRNESS", F::Framework, {},
+         {{{"FAIRNESS", "1", "GETPARAMS"}, 2, "Fairness operations are not supported on controller 1.\n"}}},
+        {"FAIRNESS", F::FirmwareApi, {},
+         {{{"FAIRNESS", "2", "GETPARAMS"}, 2, "Fairness operations are not supported on controller 2.\n"}},
+         {}, "the simulated adapter publishes no fairness modes"},
+        {"GETCONFIG", F::Framework, {}, {{{"GETCONFIG", "1", "AD"}, 0, "Controller Model                         : SIMCTRL Stellix A1\n"}}},
+        {"GETCONFIG", F::FirmwareApi, {}, {{{"GETCONFIG", "2", "AD"}, 0, "Controller Model                         : Sim RAID 8i\n"}}},
+        {"GETLOGS", F::Framework, {}, {{{"GETLOGS", "1", "EVENT", "tabular"}, 0, "Controller log"}}},
+        {"GETLOGS", F::FirmwareApi, {},
+         {{{"GETLOGS", "2", "STATS", "tabular"}, 0, "Statistics data collection is currently DISABLED\n"}}},
+        {"GETPBSICONFIG", F::Framework, {}, {{{"GETPBSICONFIG", "1"}, 2, NotSupported}}},
+        {"GETPBSICONFIG", F::FirmwareApi, pbsi, {{{"GETPBSICONFIG", "2"}, 0, "PBSI Slave Address is 0x20.\n"}}},
+        {"GETPERFORM", F::Framework, {}, {{{"GETPERFORM", "1"}, 2, NotSupported}}},
+        {"GETPERFORM", F::FirmwareApi, {}, {{{"GETPERFORM", "2"}, 2, NotSupported}},
+         {}, "the adapter of the machine as built publishes no performance modes"},
+        {"GETSMARTSTATS", F::Framework, {}, {{{"GETSMARTSTATS", "1", "tabular"}, 0, "SMART STATS FOR SATA:\n"}}},
+        {"GETSMARTSTATS", F::FirmwareApi, {}, {{{"GETSMARTSTATS", "2", "tabular"}, 0, "SMART STATS FOR SATA:\n"}}},
+        {"GETSTATUS", F::Framework, {}, {{{"GETSTATUS", "1"}, 0, "Rebuild"}}},
+        {"GETSTATUS", F::FirmwareApi, {}, {{{"GETSTATUS", "2"}, 0, "None"}}},
+        {"GETVERSION", F::Machine, {}, {{{"GETVERSION"}, 0, "Controller #2\n"}}},
+        {"GETXML", F::Machine, {}, {{{"GETXML"}, 0, "<System typeName=\"QorSystem\""}}},
+        {"IDENTIFY", F::Framework, {},
+         {{{"IDENTIFY", "1", "DEVICE", "0", "0", "TIME", "30"}, 1,
+           "Only devices managed by an enclosure processor may be identified\n"}},
+         {}, "the simulated framework-family drives are not managed by an enclosure processor"},
+        {"IDENTIFY", F::FirmwareApi, {},
+         {{{"IDENTIFY", "2", "DEVICE", "0", "0", "START"}, 0, "will be blinking until STOP command is issued"},
+          {{"IDENTIFY", "2", "DEVICE", "0", "0", "STOP"}, 0, Done}}},
+        {"IMAGEUPDATE", F::Framework, driveImage,
+         {{{"IMAGEUPDATE", "1", "DEVICE", "0", "7", "32768", "@drive.bin", "noprompt"}, 2, "Failed\n"}},
+         {}, "the framework's drive flash operation does not complete on the simulated SATA drive"},
+        {"IMAGEUPDATE", F::FirmwareApi, [](EveryCommandWord& test) { driveImage(test), driveProtection(test, 1); },
+         {{{"IMAGEUPDATE", "3", "DEVICE", "0", "2", "16384", "@drive.bin", "3", "noprompt"}, 0, "Succeeded\n"}},
+         microcodeReachedTheDrive},
+        // No drive class of the back end downloads SAS drive firmware yet:
+        // the drive is protected, the download refused, the drive released.
+        {"IMAGEUPDATE", F::FirmwareApi, [](EveryCommandWord& test) { driveImage(test), driveProtection(test, 0); },
+         {{{"IMAGEUPDATE", "2", "DEVICE", "0", "0", "16384", "@drive.bin", "7", "noprompt"}, 2, "Failed\n"}}},
+        {"LIST", F::Machine, {}, {{{"LIST"}, 0, "Controller 2:"}}},
+        {"MODIFY", F::Framework, {},
+         {{{"MODIFY", "1", "FROM", "0", "TO", "MAX", "1", "0", "0", "0", "1", "noprompt"}, 2, NotSupported}}},
+        {"MODIFY", F::FirmwareApi, {},
+         {{{"MODIFY", "2", "FROM", "0", "TO", "MAX", "0", "0", "0", "0", "1", "0", "2", "noprompt"}, 1,
+           "The reconfigure operation failed.\n"}},
+         {}, "the simulated adapter does not carry out the reconfiguration it is sent"},
+        {"PASSTHROUGH", F::Framework, {},
+         {{{"PASSTHROUGH", "1", "0", "0", "[", "12", "00", "00", "00", "24", "00", "]", "noprompt"}, 0,
+           "Bytes read from device: 36\n"}}},
+        {"PASSTHROUGH", F::FirmwareApi, {},
+         {{{"PASSTHROUGH", "2", "0", "1", "[", "12", "00", "00", "00", "24", "00", "]", "noprompt"}, 0,
+           "Bytes read from device: 36\n"}}},
+        {"PHYERRORLOG", F::Framework, {},
+         {{{"PHYERRORLOG", "1", "DEVICE", "0", "0"}, 0, "Invalid DWORD Count                   : 3\n"}}},
+        {"PHYERRORLOG", F::FirmwareApi, {}, {{{"PHYERRORLOG", "2"}, 0, "Controller PHY Error Log:\n"}}},
+        {"PLAYCONFIG", F::Machine, {},
+         {{{"SAVECONFIG", "@saved.xml", "@save.log"}, 0, "Command completed successfully. No reboot required.\n"},
+          {{"DELETE", "1", "LOGICALDRIVE", "ALL", "noprompt"}, 0, Done},
+          {{"PLAYCONFIG", "@saved.xml", "@play.log"}, 1, "Problem in applying new configuration . Return Code : 1\n"},
+          {{"GETCONFIG", "1", "LD"}, 0, "Logical Drive 3"}}},
+        {"PLAYCONFIG", F::FirmwareApi, {},
+         {{{"SAVECONFIG", "@saved.xml", "@save.log"}, 0, "Command completed successfully. No reboot required.\n"},
+          {{"DELETE", "2", "LOGICALDRIVE", "ALL", "noprompt"}, 0, Done},
+          {{"PLAYCONFIG", "@saved.xml", "@play.log", "FORCE", "ALL"}, 1,
+           "Problem in applying new configuration . Return Code : 1\n"},
+          {{"GETCONFIG", "2", "LD"}, 0, "Logical Drive 2"}}},
+        {"PRESERVECACHE", F::Framework, {}, {{{"PRESERVECACHE", "1", "LD"}, 2, NotSupported}}},
+        {"PRESERVECACHE", F::FirmwareApi, {},
+         {{{"PRESERVECACHE", "2", "LD"}, 2, "Cache preservation feature is not supported.\n"}},
+         {}, "the adapter of the machine as built publishes no cache preservation"},
+        {"RESCAN", F::Framework, {}, {{{"RESCAN", "1"}, 1, GeneralFailure}},
+         {}, "the simulated framework-family controller fails the rescan"},
+        {"RESCAN", F::FirmwareApi, {}, {{{"RESCAN", "2", "status"}, 0, "Rescan is not in progress.\n"}}},
+        {"RESET", F::Framework, {}, {{{"RESET", "1"}, 2, NotSupported}}},
+        {"RESET", F::FirmwareApi, {},
+         {{{"RESET", "2"}, 1, "The function specified is not supported for this controller.\n"}},
+         {}, "the simulated adapter answers the reset as not supported"},
+        {"RESETSTATISTICSCOUNTERS", F::Framework, {},
+         {{{"RESETSTATISTICSCOUNTERS", "1"}, 2, "Please enable Statistics Counters using SETSTATSDATACOLLECTION"}}},
+        {"RESETSTATISTICSCOUNTERS", F::FirmwareApi, {}, {{{"RESETSTATISTICSCOUNTERS", "2"}, 2, NotSupported}},
+         {}, "the simulated adapter publishes no statistics counters"},
+        {"RESTORE", F::Framework, {}, {{{"RESTORE", "1", "@none", "noprompt"}, 2, NotSupported}}},
+        {"RESTORE", F::FirmwareApi, {}, {{{"RESTORE", "2", "@none", "noprompt"}, 1, "Cannot open"}}},
+        {"ROMUPDATE", F::Framework, binaryImage,
+         {{{"ROMUPDATE", "1", "@ctrl.bin", "noprompt"}, 1, "Updating controller 1 firmware...Failed\n"}}},
+        {"ROMUPDATE", F::FirmwareApi, flashImage,
+         {{{"ROMUPDATE", "2", "@fw", "newversion", "1", "force", "noprompt"}, 0,
+           "Updating controller 2 firmware...Succeeded\n"}}},
+        {"SAVECONFIG", F::Machine, {},
+         {{{"SAVECONFIG", "@saved.xml", "@save.log"}, 0, "Command completed successfully. No reboot required.\n"}}},
+        {"SAVESUPPORTARCHIVE", F::Machine, {},
+         {{{"SAVESUPPORTARCHIVE", "@archive"}, 0, Done}}},
+        {"SEEPROM", F::Framework, {}, {{{"SEEPROM", "1", "UPDATE", "noprompt"}, 3, "Invalid arguments.\n"}},
+         {}, "SEEPROM UPDATE, as its usage gives it, is refused as invalid arguments"},
+        {"SEEPROM", F::FirmwareApi, {}, {{{"SEEPROM", "2", "UPDATE", "noprompt"}, 3, "Invalid arguments.\n"}},
+         {}, "SEEPROM UPDATE, as its usage gives it, is refused as invalid arguments"},
+        {"SETALARM", F::Framework, {}, {{{"SETALARM", "1", "off"}, 2, NotSupported}}},
+        {"SETALARM", F::FirmwareApi, alarmOn,
+         {{{"SETALARM", "2", "off"}, 0, Done}}},
+        {"SETARRAYPARAM", F::Framework, {}, {{{"SETARRAYPARAM", "1", "0", "SPARETYPE", "2"}, 1, GeneralFailure}},
+         {}, "the simulated framework-family controller fails the spare-type write"},
+        {"SETARRAYPARAM", F::FirmwareApi, {}, {{{"SETARRAYPARAM", "2", "0", "SPARETYPE", "2"}, 2, FamilyRefused}}},
+        {"SETBIOSPARAMS", F::Framework, {}, {{{"SETBIOSPARAMS", "1", "POSTPROMPTTIMEOUT", "10"}, 0, Done}}},
+        {"SETBIOSPARAMS", F::FirmwareApi, {}, {{{"SETBIOSPARAMS", "2", "POSTPROMPTTIMEOUT", "10"}, 2, FamilyRefused}}},
+        {"SETBOOT", F::Framework, {}, {{{"SETBOOT", "1", "LOGICALDRIVE", "0", "TYPE", "primary"}, 1, GeneralFailure}},
+         {}, "the simulated framework-family controller fails the boot write"},
+        {"SETBOOT", F::FirmwareApi, {}, {{{"SETBOOT", "2", "LOGICALDRIVE", "0", "TYPE", "primary"}, 2, NotSupported}}},
+        {"SETCACHE", F::Framework, {},
+         {{{"SETCACHE", "1", "LOGICALDRIVE", "0", "roff", "noprompt"}, 2, "Controller does not support read cache changes.\n"}}},
+        {"SETCACHE", F::FirmwareApi, {}, {{{"SETCACHE", "2", "LOGICALDRIVE", "0", "roff", "noprompt"}, 0, Done}}},
+        {"SETCONFIG", F::Framework, {}, {{{"SETCONFIG", "1", "DEFAULT", "noprompt"}, 1, GeneralFailure}},
+         {}, "the simulated framework-family controller fails the configuration clear"},
+        {"SETCONFIG", F::FirmwareApi, {}, {{{"SETCONFIG", "2", "DEFAULT", "noprompt"}, 0, Done}}},
+        {"SETCONNECTORMODE", F::Framework, {}, {{{"SETCONNECTORMODE", "1", "1", "1", "noprompt"}, 2, NotSupported}}},
+        {"SETCONNECTORMODE", F::FirmwareApi, {},
+         {{{"SETCONNECTORMODE", "2", "1", "1", "noprompt"}, 2, "Connector number 1 is not a valid connector number.\n"}},
+         {}, "the simulated adapter reports no connectors"},
+        {"SETCONTROLLERMODE", F::Framework, {}, {{{"SETCONTROLLERMODE", "1", "2"}, 2, NotSupported}}},
+        {"SETCONTROLLERMODE", F::FirmwareApi, {}, {{{"SETCONTROLLERMODE", "2", "2"}, 2, NotSupported}},
+         {}, "the simulated adapter publishes no controller modes"},
+        {"SETCONTROLLERPARAM", F::Framework, {},
+         {{{"SETCONTROLLERPARAM", "1", "QUEUEDEPTH", "16"}, 1,
+           "The function specified is not supported for this controller.\n"}},
+         {}, "the simulated framework-family controller answers the queue depth as not supported"},
+        {"SETCONTROLLERPARAM", F::FirmwareApi, {},
+         {{{"SETCONTROLLERPARAM", "2", "QUEUEDEPTH", "16"}, 2, FamilyRefused}}},
+        {"SETCUSTOMMODE", F::Framework, {}, {{{"SETCUSTOMMODE", "1", "PARAMS", "PAGESIZE", "3"}, 2, NotSupported}}},
+        {"SETCUSTOMMODE", F::FirmwareApi, {}, {{{"SETCUSTOMMODE", "2", "PARAMS", "PAGESIZE", "3"}, 2, NotSupported}},
+         {}, "the adapter of the machine as built publishes no performance modes"},
+        {"SETTEMBRA", F::Framework, {}, {{{"SETTEMBRA", "1", "CLEAR"}, 2, NotEnabled}}},
+        {"SETTEMBRA", F::FirmwareApi, {},
+         {{{"SETTEMBRA", "2", "CLEAR"}, 19, "Controller 2 does not support Tembra read and write cache.\n"}},
+         {}, "the adapter of the machine as built has no SSD cache"},
+        {"SETMONITORLOGSEVERITY", F::Framework, {}, {{{"SETMONITORLOGSEVERITY", "1", "3"}, 2, NotSupported}}},
+        {"SETMONITORLOGSEVERITY", F::FirmwareApi, monitorLog,
+         {{{"SETMONITORLOGSEVERITY", "2", "3"}, 1, "The function specified is not supported for this controller.\n"}},
+         {}, "the set of a level below the adapter's highest ends as not supported"},
+        {"SETNAME", F::Framework, {}, {{{"SETNAME", "1", "LOGICALDRIVE", "0", "Renamed"}, 1, GeneralFailure}},
+         {}, "the simulated framework-family controller fails the rename"},
+        {"SETNAME", F::FirmwareApi, {},
+         {{{"SETNAME", "2", "LOGICALDRIVE", "0", "Renamed"}, 0, Done}, {{"GETCONFIG", "2", "LD", "0"}, 0, "Renamed"}}},
+        {"SETNCQ", F::Framework, {}, {{{"SETNCQ", "1", "enable"}, 2, NotSupported}}},
+        {"SETNCQ", F::FirmwareApi, {},
+         {{{"SETNCQ", "2", "enable"}, 1, "The function specified is not supported for this controller.\n"}},
+         {}, "the simulated adapter answers the NCQ setting as not supported"},
+        {"SETPBSICONFIG", F::Framework, {}, {{{"SETPBSICONFIG", "1", "PBSI", "enable", "noprompt"}, 2, NotSupported}}},
+        {"SETPBSICONFIG", F::FirmwareApi, pbsi,
+         {{{"SETPBSICONFIG", "2", "SLAVEADDRESS", "44", "noprompt"}, 0, Done},
+          {{"GETPBSICONFIG", "2"}, 0, "PBSI Slave Address is 0x2c.\n"}}},
+        {"SETPERFORM", F::Framework, {}, {{{"SETPERFORM", "1", "1"}, 2, NotSupported}}},
+        {"SETPERFORM", F::FirmwareApi, {}, {{{"SETPERFORM", "2", "1"}, 17, NotSupported}},
+         {}, "the adapter of the machine as built publishes no performance modes"},
+        {"SETPHY", F::Framework, {}, {{{"SETPHY", "1", "MAXSASPHYLINKRATE", "6", "noprompt"}, 2, NotSupported}}},
+        {"SETPHY", F::FirmwareApi, {}, {{{"SETPHY", "2", "MAXSASPHYLINKRATE", "6", "noprompt"}, 2, NotSupported}},
+         {}, "the simulated adapter publishes no PHY link-rate setting"},
+        {"SETPOWER", F::Framework, {}, {{{"SETPOWER", "1", "stayawake", "disable"}, 2, NotSupported}}},
+        {"SETPOWER", F::FirmwareApi, {},
+         {{{"SETPOWER", "2", "stayawake", "disable"}, 18, "Controller 2 does not support power management.\n"}},
+         {}, "the simulated adapter publishes no power management"},
+        {"SETPRIORITY", F::Framework, {},
+         {{{"SETPRIORITY", "1", "REBUILD", "MEDIUM"}, 1,
+           "The function specified is not supported for this controller.\n"}},
+         {}, "the simulated framework-family controller answers the rebuild priority as not supported"},
+        {"SETPRIORITY", F::FirmwareApi, verifyJob,
+         {{{"SETPRIORITY", "2", "7", "LOW"}, 0, Done}, {{"GETSTATUS", "2"}, 0, "Low"}}},
+        {"SETSTATE", F::Framework, {},
+         {{{"SETSTATE", "1", "DEVICE", "0", "7", "HSP", "ARRAY", "0", "noprompt"}, 2,
+           "the interface type of physical device 7 and the array 0 is different.\n"}}},
+        {"SETSTATE", F::FirmwareApi, {},
+         {{{"SETSTATE", "2", "DEVICE", "0", "5", "RDY", "noprompt"}, 0, Done}}},
+        {"SETSTATSDATACOLLECTION", F::Framework, {},
+         {{{"SETSTATSDATACOLLECTION", "1", "disable"}, 2, "Statistics data collection is already disabled for controller 1.\n"}}},
+        {"SETSTATSDATACOLLECTION", F::FirmwareApi, {}, {{{"SETSTATSDATACOLLECTION", "2", "enable"}, 2, NotSupported}},
+         {}, "the simulated adapter publishes no statistics data collection"},
+        {"TEMBRAWRITECACHE", F::Framework, {}, {{{"TEMBRAWRITECACHE", "1", "on"}, 1, ActionNotSupported}},
+         {}, "the back end answers the SSD write cache switch as not supported"},
+        {"TEMBRAWRITECACHE", F::FirmwareApi, {}, {{{"TEMBRAWRITECACHE", "2", "on"}, 1, ActionNotSupported}},
+         {}, "the back end answers the SSD write cache switch as not supported"},
+        {"SLOTCONFIG", F::Framework, {}, {{{"SLOTCONFIG", "1", "0", "0"}, 3, "Invalid arguments.\n"}},
+         {}, "the framework-family grammar refuses every form with the menu"},
+        {"SLOTCONFIG", F::FirmwareApi, enclosureProcessor,
+         {{{"SLOTCONFIG", "2", "0", "0"}, 0, "SLOT CONFIGURATION #0:\n"}}},
+        {"SMARTSTATS", F::Framework, {},
+         {{{"SMARTSTATS", "1", "0", "7"}, 0, "194 Temperature_Celsius          69    62 31\n"}}},
+        {"SMARTSTATS", F::FirmwareApi, {},
+         {{{"SMARTSTATS", "2", "0", "0"}, 0, "Current Drive Temperature in Celcius                            : 31\n"}}},
+        {"SMP", F::Framework, {},
+         {{{"SMP", "1", "ENCLOSURE", "0", "2", "0", "EXPANDER", "0", "RGR"}, 2, "Invalid connector ID (0)"}},
+         {}, "the simulated framework-family controller has no connector that reaches an expander"},
+        {"SMP", F::FirmwareApi, {},
+         {{{"SMP", "2", "ENCLOSURE", "2", "0", "EXPANDER", "0", "RGR"}, 2, "The device specified does not exist.\n"}},
+         {}, "the simulated adapter has no enclosure processor at the address"},
+        {"SPLITMIRROR", F::Framework, {},
+         {{{"SPLITMIRROR", "1", "ARRAY", "0", "REMIRROR"}, 2,
+           "The featured operation is supported only on array of type Split Mirror Set Primary \n"}}},
+        {"SPLITMIRROR", F::FirmwareApi, {}, {{{"SPLITMIRROR", "2", "ARRAY", "0", "SPLITWITHBACKUP"}, 2, NotSupported}}},
+        {"TASK", F::Framework, {},
+         {{{"TASK", "START", "1", "LOGICALDRIVE", "0", "VERIFY", "noprompt"}, 2,
+           "The specified task type is not supported on this controller.\n"}}},
+        {"TASK", F::FirmwareApi, {},
+         {{{"TASK", "START", "2", "LOGICALDRIVE", "0", "VERIFY_FIX", "noprompt"}, 0, Done}}},
+        {"UARTLOG", F::Framework, {}, {{{"UARTLOG", "1", "TEMP", "ON", "noprompt"}, 2, NotSupported}}},
+        {"UARTLOG", F::FirmwareApi, {}, {{{"UARTLOG", "2", "CONSOLE", "noprompt"}, 2, NotSupported}},
+         {}, "the simulated adapter publishes no UART console"},
+        {"UNINIT", F::Framework, {}, {{{"UNINIT", "1", "0", "7"}, 2, NotSupported}}},
+        {"UNINIT", F::FirmwareApi, {}, {{{"UNINIT", "2", "ALL"}, 2, NotSupported}},
+         {}, "the simulated adapter publishes no uninitialise feature"},
+        {"VERIFYWRITE", F::Framework, {}, {{{"VERIFYWRITE", "1", "ENABLE"}, 2, NotSupported}}},
+        {"VERIFYWRITE", F::FirmwareApi, {}, {{{"VERIFYWRITE", "2", "ENABLE"}, 2, NotSupported}},
+         {}, "the simulated adapter publishes no verify-write feature"},
+    };
+    return table;
+}
+
+std::string rowName(const testing::TestParamInfo<Row>& info)
+{
+    return std::string(info.param.word) + "_" + familyName(info.param.family) + "_" + std::to_string(info.index);
+}
+
+} // namespace
+
+TEST_P(EveryCommandWord, RunsThroughTheEntry)
+{
+    const Row& row = GetParam();
+    if (row.prepare)
+        row.prepare(*this);
+    for (const Step& step : row.steps) {
+        RunResult result = runStep(step);
+        std::string output = result.out + result.err;
+        std::string line;
+        for (const std::string& word : step.words)
+            line += " " + word;
+        // A log file the command wrote goes with a failure's report.
+        for (const std::string& word : step.words)
+            if (word.size() > 4 && word[0] == '@' && word.compare(word.size() - 4, 4, ".log") == 0)
+                output += "\n" + word + ":\n" + sim.kernel().readFile("/files/" + word.substr(1));
+        EXPECT_EQ(result.exitCode, step.exitCode) << line << "\n" << output;
+        EXPECT_NE(output.find(step.text), std::string::npos) << line << ": no \"" << step.text << "\" in\n" << output;
+        if (!step.absent.empty()) {
+            EXPECT_EQ(output.find(step.absent), std::string::npos) << line << ": \"" << step.absent << "\" in\n"
+                                                                   << output;
+        }
+    }
+    if (row.verify)
+        row.verify(*this);
+    if (row.limit[0] != '\0')
+        RecordProperty("limit", row.limit);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandTable, EveryCommandWord, testing::ValuesIn(rows()), rowName);
+
+// Each word of the command table has a row for each family it serves (or
+// one for the whole machine when it names no controller), and each row's
+// word is one the table has.
+TEST(EveryCommandWordCoverage, EachWordOfTheTableHasItsRows)
+{
+    size_t count = 0;
+    const CommandRow* table = commandRows(count);
+    std::set<std::string> words;
+    for (size_t i = 0; i < count; ++i)
+        words.insert(table[i].word);
+    std::set<std::pair<std::string, Family>> covered;
+    for (const Row& row : rows()) {
+        EXPECT_EQ(words.count(row.word), 1u) << row.word << " is not a word of the command table";
+        covered.insert({row.word, row.family});
+    }
+    for (const std::string& word : words) {
+        const bool machine = covered.count({word, Family::Machine}) != 0;
+        const bool both = covered.count({word, Family::Framework}) != 0 && covered.count({word, Family::FirmwareApi}) != 0;
+        EXPECT_TRUE(machine || both) << word << " has no row for each controller family";
+    }
+}
