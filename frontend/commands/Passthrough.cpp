@@ -238,7 +238,8 @@ void Passthrough::displayHelp()
         " Example: PASSTHROUGH 1 0 1 writewithsense 512 [ 2A 00 00 00 00 00 00 02 00 00 ] C:\\file.txt \n"
         " Example: PASSTHROUGH 1 0 1 writewithsense 512 [ 2A 00 00 00 00 00 00 02 00 00 ] /usr/file.txt \n");
     printHelpSeparator();
-    put(" Sends a passthrough SCSI command.  The CDB bytes are \n"
+    put("\n"
+        " Sends a passthrough SCSI command.  The CDB bytes are \n"
         " enclosed in square brackets, hex encoded, space-delimited,\n"
         " and must number 6, 10, 12 or 16 bytes.  Read data may be redirected to a\n"
         " file.  Write data is taken from the specified file.  Transfers are limited\n"

@@ -69,6 +69,17 @@ TEST(Passthrough, TheOperationCodeImpliesDirectionAndLength)
     }
 }
 
+TEST(Passthrough, HelpSeparatesTheUsageFromTheDescription)
+{
+    testing::internal::CaptureStdout();
+    Passthrough().displayHelp();
+    const std::string help = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(contains(help, "/usr/file.txt \n " + std::string(83, '=') +
+                                   "\n\n Sends a passthrough SCSI command.  The CDB bytes are \n"))
+        << help;
+    EXPECT_TRUE(contains(help, " noprompt    : do not prompt for confirmation\n\n")) << help;
+}
+
 TEST(Passthrough, Grammar)
 {
     struct Case {
