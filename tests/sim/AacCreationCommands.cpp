@@ -100,8 +100,9 @@ uint32_t freeUid(const AacPartitionTableModel& table, uint32_t number)
 
 // The drive `wanted` built on `adapter`'s partition table.
 void build(AacAdapter& adapter, AacPartitionTableModel& table, AacContainerInfoModel& info,
-           AacLogicalDriveModel& states, AacNewDrive wanted)
+           AacLogicalDriveModel& states, AacNewDrive wanted, uint64_t keptBlocks)
 {
+    const uint64_t presented = wanted.sizeBlocks > keptBlocks ? wanted.sizeBlocks - keptBlocks : 0;
     wanted.number = freeNumber(table, wanted.number);
     AacTableDrive drive;
     drive.type = wanted.type;
@@ -124,14 +125,14 @@ void build(AacAdapter& adapter, AacPartitionTableModel& table, AacContainerInfoM
     ++table.configAge;
     ++table.listAge;
     AacContainerExtras extras;
-    extras.sizeSectors = wanted.sizeBlocks;
+    extras.sizeSectors = presented;
     extras.chunkSectors = wanted.stripeBlocks;
     info.extras[wanted.number] = extras;
     states.drives[wanted.number] = AacLogicalDrive();
     AacContainer container;
     container.number = wanted.number;
     container.uniqueId = uid;
-    container.sizeBlocks = wanted.sizeBlocks;
+    container.sizeBlocks = presented;
     adapter.model().containers.push_back(container);
 }
 
@@ -186,11 +187,12 @@ std::shared_ptr<AacCreationModel> AacCreationModel::install(AacAdapter& adapter,
     AacAdapter* owner = &adapter; // the adapter keeps the handlers, and so this model
     AacPartitionTableModel* drives = &table.model();
     AacContainerInfoModel* extras = &info.model();
-    model->onCreated = [owner, drives, extras, states](const Created& created) {
+    AacCreationModel* self = model.get(); // holds this handler
+    model->onCreated = [owner, drives, extras, states, self](const Created& created) {
         AacNewDrive wanted;
         if ((created.subcommand == CreateCurrent || created.subcommand == Create64) &&
             readCreationDescription(created.data, wanted))
-            build(*owner, *drives, *extras, *states, wanted);
+            build(*owner, *drives, *extras, *states, wanted, self->keptBlocks);
     };
     return model;
 }

@@ -21,6 +21,12 @@ public:
     bool knowsCurrentForm = true;
     // The CT status of an accepted creation.
     uint32_t createdStatus = 112;
+    // Blocks of each logical drive it builds that the firmware keeps for
+    // itself: the drive presents the size asked for less these. The first
+    // family's firmware keeps 10 MB (20480 blocks), which a configuration
+    // played back allows for; 0, as the simulated machines have it, keeps
+    // nothing.
+    uint64_t keptBlocks = 0;
 
     struct Created {
         uint32_t subcommand;

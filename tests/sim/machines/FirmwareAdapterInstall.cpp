@@ -228,7 +228,7 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     AacContainerInfo info(*adapter, table);
     // The firmware builds the logical drives it is asked to create and
     // destroys those it is asked to delete, on the same partition table.
-    AacCreationModel::install(*adapter, table, info, states);
+    machine.creationModels.push_back(AacCreationModel::install(*adapter, table, info, states));
     AacContainerOps removal(*adapter, table);
     AacPartitionTableModel& partitions = table.model();
     for (uint16_t n = 0; n < controller.drives.size(); ++n) {

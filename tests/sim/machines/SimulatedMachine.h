@@ -5,6 +5,7 @@
 
 #include "tests/sim/AacAdapter.h"
 #include "tests/sim/AacContainerInfo.h"
+#include "tests/sim/AacCreationCommands.h"
 #include "tests/sim/AacDiskNodes.h"
 #include "tests/sim/AacPartitionTable.h"
 #include "tests/sim/AacRawSrb.h"
@@ -33,6 +34,9 @@ struct BuiltMachine {
     std::vector<std::shared_ptr<AacAdapter>> adapters;
     std::vector<const AacPartitionTableModel*> partitionTables;
     std::vector<const AacContainerInfoModel*> containerInfo;
+    // How each adapter's firmware builds the logical drives it is asked to
+    // create.
+    std::vector<std::shared_ptr<AacCreationModel>> creationModels;
     // The aacraid driver's disk answers of each adapter, and how many sd
     // disks the adapters' logical drives present so far (named in order).
     std::vector<std::shared_ptr<AacDiskDriver>> diskDrivers;
