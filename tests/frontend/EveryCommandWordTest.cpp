@@ -12,7 +12,12 @@
 #include "fsaapi/container/CtSsdCachePool.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/MixedMachineRun.h"
+#include "tests/sim/AacAdapterSettingsCache.h"
+#include "tests/sim/AacAdapterSettingsTuning.h"
 #include "tests/sim/AacAlarm.h"
+#include "tests/sim/AacContainerRouter.h"
+#include "tests/sim/AacControllerCachePolicies.h"
+#include "tests/sim/AacErrorTuningReplies.h"
 #include "tests/sim/AacFlashImage.h"
 #include "tests/sim/AacFlashMemory.h"
 #include "tests/sim/AacHardwareServices.h"
@@ -94,6 +99,7 @@ class EveryCommandWord : public MixedMachineRun, public testing::WithParamInterf
 public:
     using MixedMachineRun::machine;
     Sim::AacAdapter& adapter() { return *machine.adapters.at(0); }
+    std::string fileText(const std::string& path) { return sim.kernel().readFile(path); }
     std::string folder() { return sim.kernel().root() + "/files"; }
     void writeFile(const std::string& name, const std::vector<unsigned char>& bytes)
     {
@@ -103,6 +109,7 @@ public:
 
     // What a row's preparation joined to the machine, kept for the test.
     std::vector<std::shared_ptr<void>> kept;
+    std::shared_ptr<Sim::AacAlarm> alarm;
 
 protected:
     void SetUp() override
@@ -132,7 +139,8 @@ template <class Part, class... Arguments> Part& keep(EveryCommandWord& test, Arg
 void alarmOn(EveryCommandWord& test)
 {
     test.adapter().model().options |= 1u << 11;
-    keep<Sim::AacAlarm>(test, test.adapter()).setRecord(0x03, 0);
+    test.alarm = std::make_shared<Sim::AacAlarm>(test.adapter());
+    test.alarm->setRecord(0x03, 0);
 }
 
 // The firmware-API adapter with its PBSI interface at 100 kHz, slave
@@ -152,6 +160,30 @@ void monitorLog(EveryCommandWord& test)
     test.adapter().model().options |= 1u << 16;
     test.adapter().model().options3 |= 1u << 25;
     test.adapter().model().historyLogLevel = 4;
+}
+
+// The adapter's error-tuning service: profile 1 active, the Normal
+// profile's thresholds all 0.
+void errorTuning(EveryCommandWord& test)
+{
+    Sim::AacAdapter& adapter = test.adapter();
+    adapter.model().options |= 1u << 16;
+    adapter.model().options3 |= 1u << 30;
+    auto& router = keep<Sim::AacContainerRouter>(test, adapter);
+    auto& service = keep<Sim::AacErrorTuning>(test, adapter);
+    keep<Sim::AacErrorTuningReplies>(test, adapter);
+    router.adopt({31, 32, 33});
+    service.lists[2].fill(0);
+}
+
+// The adapter holds the cache of logical drive 3 after its drives were
+// lost.
+void preservedCache(EveryCommandWord& test)
+{
+    auto& policies = keep<Sim::AacControllerCachePolicies>(test, test.adapter());
+    auto& cache = keep<Sim::AacAdapterStatsAndCache>(test, test.adapter());
+    cache.entries = {{3, {3, 0, 40, 0, 0xB0, 0x04, 0, 0}}};
+    policies.enterPreservedState(true);
 }
 
 // An SES-2 enclosure processor at channel 1, ID 0 of the adapter.
@@ -249,9 +281,11 @@ const std::vector<Row>& rows()
         {"BOOTDEVICE", F::FirmwareApi, {},
          {{{"BOOTDEVICE", "2", "DISPLAYBOOTDEVICE"}, 0, "Logical Device Number 0\n"}}},
         {"CONSISTENCYCHECK", F::Framework, {},
-         {{{"CONSISTENCYCHECK", "1", "on", "5", "noprompt"}, 0, Done}}},
+         {{{"CONSISTENCYCHECK", "1", "on", "5", "noprompt"}, 0, Done},
+          {{"GETCONFIG", "1", "AD"}, 0, "Consistency Check Delay                  : 5 seconds\n"}}},
         {"CONSISTENCYCHECK", F::FirmwareApi, {},
-         {{{"CONSISTENCYCHECK", "2", "on", "5", "noprompt"}, 0, Done}}},
+         {{{"CONSISTENCYCHECK", "2", "on", "5", "noprompt"}, 0, Done}},
+         {}, "the simulated adapter does not keep the setting, so GETCONFIG cannot show it"},
         {"COPYBACK", F::Framework, {}, {{{"COPYBACK", "1", "on"}, 2, NotSupported}}},
         {"COPYBACK", F::FirmwareApi, {}, {{{"COPYBACK", "2", "on"}, 2, FamilyRefused}}},
         {"CLEARNVSRAM", F::Framework, {}, {{{"CLEARNVSRAM", "1"}, 1, ActionNotSupported}}},
@@ -278,9 +312,9 @@ const std::vector<Row>& rows()
           {{"GETCONFIG", "2", "LD"}, 0, "Logical Drive 1", "Logical Drive 2"}}},
         {"ERRORTUNABLE", F::Framework, {},
          {{{"ERRORTUNABLE", "1", "SETPROFILE", "1"}, 2, "Error Tunable command is not supported on controller 1.\n"}}},
-        {"ERRORTUNABLE", F::FirmwareApi, {},
-         {{{"ERRORTUNABLE", "2", "SETPROFILE", "1"}, 2, "Error Tunable command is not supported on controller 2.\n"}},
-         {}, "the adapter of the machine as built publishes no error tunables"},
+        {"ERRORTUNABLE", F::FirmwareApi, errorTuning,
+         {{{"ERRORTUNABLE", "2", "SETPROFILE", "2"}, 0, Done},
+          {{"ERRORTUNABLE", "2", "GETPARAMS"}, 0, ": Normal\n"}}},
         {"EXPANDERLIST", F::Framework, {},
          {{{"EXPANDERLIST", "1"}, 2, "No expanders connected to the controller.\n"}},
          {}, "the cage of the machine's description is behind an expander the framework-family controller does not report"},
@@ -296,7 +330,8 @@ const std::vector<Row>& rows()
          {}, "the simulated adapter has no enclosure processor at the address"},
         {"FAILOVER", F::Framework, {}, {{{"FAILOVER", "1", "on"}, 2, NotSupported}}},
         {"FAILOVER", F::FirmwareApi, {},
-         {{{"FAILOVER", "2", "on"}, 0, Done}, {{"FAILOVER", "2", "on"}, 2, "Automatic Failover is already turned On"}}},
+         {{{"FAILOVER", "2", "on"}, 0, Done},
+          {{"GETCONFIG", "2", "AD"}, 0, "Automatic Failover                       : Enabled\n"}}},
         {"FAIRNESS", F::Framework, {},
          {{{"FAIRNESS", "1", "GETPARAMS"}, 2, "Fairness operations are not supported on controller 1.\n"}}},
         {"FAIRNESS", F::FirmwareApi, {},
@@ -363,9 +398,11 @@ const std::vector<Row>& rows()
            "Problem in applying new configuration . Return Code : 1\n"},
           {{"GETCONFIG", "2", "LD"}, 0, "Logical Drive 2"}}},
         {"PRESERVECACHE", F::Framework, {}, {{{"PRESERVECACHE", "1", "LD"}, 2, NotSupported}}},
-        {"PRESERVECACHE", F::FirmwareApi, {},
-         {{{"PRESERVECACHE", "2", "LD"}, 2, "Cache preservation feature is not supported.\n"}},
-         {}, "the adapter of the machine as built publishes no cache preservation"},
+        {"PRESERVECACHE", F::FirmwareApi, preservedCache,
+         {{{"PRESERVECACHE", "2", "LD"}, 0, "   Logical Drive Number                     : 3\n"},
+          {{"PRESERVECACHE", "2", "CLEAR", "LOGICALDRIVE", "ALL", "noprompt"}, 0,
+           "Clearing controller cache for logical drive 3 : Success\n"},
+          {{"PRESERVECACHE", "2", "LD"}, 0, "No cache section is in the preserved state\n"}}},
         {"RESCAN", F::Framework, {}, {{{"RESCAN", "1"}, 1, GeneralFailure}},
          {}, "the simulated framework-family controller fails the rescan"},
         {"RESCAN", F::FirmwareApi, {}, {{{"RESCAN", "2", "status"}, 0, "Rescan is not in progress.\n"}}},
@@ -383,7 +420,10 @@ const std::vector<Row>& rows()
          {{{"ROMUPDATE", "1", "@ctrl.bin", "noprompt"}, 1, "Updating controller 1 firmware...Failed\n"}}},
         {"ROMUPDATE", F::FirmwareApi, flashImage,
          {{{"ROMUPDATE", "2", "@fw", "newversion", "1", "force", "noprompt"}, 0,
-           "Updating controller 2 firmware...Succeeded\n"}}},
+           "Updating controller 2 firmware...Succeeded\n"}},
+         [](EveryCommandWord& test) {
+             EXPECT_NE(test.fileText("/var/log/QelmEvt.log").find("Update: BIOS, Old version: "), std::string::npos);
+         }},
         {"SAVECONFIG", F::Machine, {},
          {{{"SAVECONFIG", "@saved.xml", "@save.log"}, 0, "Command completed successfully. No reboot required.\n"}}},
         {"SAVESUPPORTARCHIVE", F::Machine, {},
@@ -394,21 +434,28 @@ const std::vector<Row>& rows()
          {}, "SEEPROM UPDATE, as its usage gives it, is refused as invalid arguments"},
         {"SETALARM", F::Framework, {}, {{{"SETALARM", "1", "off"}, 2, NotSupported}}},
         {"SETALARM", F::FirmwareApi, alarmOn,
-         {{{"SETALARM", "2", "off"}, 0, Done}}},
+         {{{"SETALARM", "2", "off"}, 0, Done}},
+         [](EveryCommandWord& test) { EXPECT_FALSE(test.alarm->sent().empty()); }},
         {"SETARRAYPARAM", F::Framework, {}, {{{"SETARRAYPARAM", "1", "0", "SPARETYPE", "2"}, 1, GeneralFailure}},
          {}, "the simulated framework-family controller fails the spare-type write"},
         {"SETARRAYPARAM", F::FirmwareApi, {}, {{{"SETARRAYPARAM", "2", "0", "SPARETYPE", "2"}, 2, FamilyRefused}}},
-        {"SETBIOSPARAMS", F::Framework, {}, {{{"SETBIOSPARAMS", "1", "POSTPROMPTTIMEOUT", "10"}, 0, Done}}},
+        {"SETBIOSPARAMS", F::Framework, {},
+         {{{"SETBIOSPARAMS", "1", "POSTPROMPTTIMEOUT", "10"}, 0, Done},
+          {{"GETCONFIG", "1", "AD"}, 0, "Post Prompt Timeout                      : 10 seconds\n"}}},
         {"SETBIOSPARAMS", F::FirmwareApi, {}, {{{"SETBIOSPARAMS", "2", "POSTPROMPTTIMEOUT", "10"}, 2, FamilyRefused}}},
         {"SETBOOT", F::Framework, {}, {{{"SETBOOT", "1", "LOGICALDRIVE", "0", "TYPE", "primary"}, 1, GeneralFailure}},
          {}, "the simulated framework-family controller fails the boot write"},
         {"SETBOOT", F::FirmwareApi, {}, {{{"SETBOOT", "2", "LOGICALDRIVE", "0", "TYPE", "primary"}, 2, NotSupported}}},
         {"SETCACHE", F::Framework, {},
          {{{"SETCACHE", "1", "LOGICALDRIVE", "0", "roff", "noprompt"}, 2, "Controller does not support read cache changes.\n"}}},
-        {"SETCACHE", F::FirmwareApi, {}, {{{"SETCACHE", "2", "LOGICALDRIVE", "0", "roff", "noprompt"}, 0, Done}}},
+        {"SETCACHE", F::FirmwareApi, {},
+         {{{"SETCACHE", "2", "LOGICALDRIVE", "0", "roff", "noprompt"}, 0, Done}},
+         {}, "the simulated adapter does not keep a logical drive's cache setting, so GETCONFIG cannot show it"},
         {"SETCONFIG", F::Framework, {}, {{{"SETCONFIG", "1", "DEFAULT", "noprompt"}, 1, GeneralFailure}},
          {}, "the simulated framework-family controller fails the configuration clear"},
-        {"SETCONFIG", F::FirmwareApi, {}, {{{"SETCONFIG", "2", "DEFAULT", "noprompt"}, 0, Done}}},
+        {"SETCONFIG", F::FirmwareApi, {},
+         {{{"SETCONFIG", "2", "DEFAULT", "noprompt"}, 0, Done},
+          {{"GETCONFIG", "2", "LD"}, 0, "No logical devices configured\n"}}},
         {"SETCONNECTORMODE", F::Framework, {}, {{{"SETCONNECTORMODE", "1", "1", "1", "noprompt"}, 2, NotSupported}}},
         {"SETCONNECTORMODE", F::FirmwareApi, {},
          {{{"SETCONNECTORMODE", "2", "1", "1", "noprompt"}, 2, "Connector number 1 is not a valid connector number.\n"}},
@@ -460,12 +507,14 @@ const std::vector<Row>& rows()
            "The function specified is not supported for this controller.\n"}},
          {}, "the simulated framework-family controller answers the rebuild priority as not supported"},
         {"SETPRIORITY", F::FirmwareApi, verifyJob,
-         {{{"SETPRIORITY", "2", "7", "LOW"}, 0, Done}, {{"GETSTATUS", "2"}, 0, "Low"}}},
+         {{{"SETPRIORITY", "2", "7", "LOW"}, 0, Done},
+          {{"GETSTATUS", "2"}, 0, "Priority                       : Low\n"}}},
         {"SETSTATE", F::Framework, {},
          {{{"SETSTATE", "1", "DEVICE", "0", "7", "HSP", "ARRAY", "0", "noprompt"}, 2,
            "the interface type of physical device 7 and the array 0 is different.\n"}}},
         {"SETSTATE", F::FirmwareApi, {},
-         {{{"SETSTATE", "2", "DEVICE", "0", "5", "RDY", "noprompt"}, 0, Done}}},
+         {{{"SETSTATE", "2", "DEVICE", "0", "5", "RDY", "noprompt"}, 0, Done},
+          {{"GETCONFIG", "2", "PD"}, 0, "Device #5\n", "Dedicated Hot-Spare"}}},
         {"SETSTATSDATACOLLECTION", F::Framework, {},
          {{{"SETSTATSDATACOLLECTION", "1", "disable"}, 2, "Statistics data collection is already disabled for controller 1.\n"}}},
         {"SETSTATSDATACOLLECTION", F::FirmwareApi, {}, {{{"SETSTATSDATACOLLECTION", "2", "enable"}, 2, NotSupported}},
@@ -496,7 +545,14 @@ const std::vector<Row>& rows()
          {{{"TASK", "START", "1", "LOGICALDRIVE", "0", "VERIFY", "noprompt"}, 2,
            "The specified task type is not supported on this controller.\n"}}},
         {"TASK", F::FirmwareApi, {},
-         {{{"TASK", "START", "2", "LOGICALDRIVE", "0", "VERIFY_FIX", "noprompt"}, 0, Done}}},
+         {{{"TASK", "START", "2", "LOGICALDRIVE", "0", "VERIFY_FIX", "noprompt"}, 0, Done}},
+         [](EveryCommandWord& test) {
+             // The adapter was sent the scrub request.
+             bool scrubbed = false;
+             for (const Sim::AacContainerRequest& request : test.adapter().containerRequests())
+                 scrubbed = scrubbed || request.subcommand == 61;
+             EXPECT_TRUE(scrubbed);
+         }},
         {"UARTLOG", F::Framework, {}, {{{"UARTLOG", "1", "TEMP", "ON", "noprompt"}, 2, NotSupported}}},
         {"UARTLOG", F::FirmwareApi, {}, {{{"UARTLOG", "2", "CONSOLE", "noprompt"}, 2, NotSupported}},
          {}, "the simulated adapter publishes no UART console"},
