@@ -493,26 +493,17 @@ std::string logicalDrivesLarger(const std::string& text, unsigned long long more
     return out.append(last, text.cend());
 }
 
-// `text` without the read and write cache settings of its logical drives.
-std::string withoutCacheSettings(const std::string& text)
-{
-    static const std::regex setting(R"re( (read|write)CacheSetting="[0-9]+")re");
-    return std::regex_replace(text, setting, "");
-}
-
 } // namespace
 
 // The firmware adapter's configuration saved, played onto the same adapter
 // without its logical drives and spare, and saved again: the same
 // controller settings, drives with their spare roles and write caches,
-// logical drives with their members, names, levels, stripes and caches.
+// logical drives with their members, names, levels, stripes and cache
+// settings.
 // Playback asks for each logical drive 10 MB more than its saved size, the
 // room the first family's firmware keeps for itself: on firmware that keeps
 // it the sizes come back as saved, on firmware that keeps nothing each
-// drive is 10 MB larger. The simulated firmware keeps the cache settings
-// sent after a creation in its cache model, not in the partition records
-// the back end reads them from: the logical drives' cache settings are
-// left out of the comparison.
+// drive is 10 MB larger.
 TEST_F(PlaybackOntoBlankRig, ASavedConfigurationPlaysBackAndSavesTheSame)
 {
     for (unsigned long long kept : {20480ull, 0ull}) {
@@ -524,8 +515,7 @@ TEST_F(PlaybackOntoBlankRig, ASavedConfigurationPlaysBackAndSavesTheSame)
         ASSERT_EQ(0, run({"SAVECONFIG", folder + "again.xml", folder + "save.log"})) << out;
         const std::string before = systemPart(savedText);
         ASSERT_EQ(2u, logicalDrivesIn(before));
-        EXPECT_EQ(withoutCacheSettings(kept == 0 ? logicalDrivesLarger(before, 10) : before),
-                  withoutCacheSettings(systemPart(readFile(folder + "again.xml"))));
+        EXPECT_EQ(kept == 0 ? logicalDrivesLarger(before, 10) : before, systemPart(readFile(folder + "again.xml")));
         UtilFreeHandleResources();
         blankMachine = Sim::Machines::BuiltMachine();
         second.reset();

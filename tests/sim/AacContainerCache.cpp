@@ -35,6 +35,8 @@ AacContainerCache::AacContainerCache(AacAdapter& adapter)
             AacDriveCache& drive = model->drives[le32At(request.data.data(), 0)];
             drive.readSetting = le32At(request.data.data(), 4);
             drive.writeSetting = le32At(request.data.data(), 8);
+            if (model->onSettingsTaken)
+                model->onSettingsTaken(le32At(request.data.data(), 0), drive);
         }
         return answer;
     });

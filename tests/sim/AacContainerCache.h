@@ -7,6 +7,7 @@
 #include "tests/sim/AacAdapter.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -28,6 +29,9 @@ struct AacContainerCacheModel {
     // The 28-byte settings records received, and the numbers tossed.
     std::vector<std::vector<unsigned char>> settingsSent;
     std::vector<uint32_t> tossed;
+    // Called with each logical-drive number whose settings were taken, so
+    // that the drive's configuration records can carry them too.
+    std::function<void(uint32_t number, const AacDriveCache& settings)> onSettingsTaken;
 };
 
 class AacContainerCache {

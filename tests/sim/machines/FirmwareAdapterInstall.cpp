@@ -230,6 +230,19 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     // destroys those it is asked to delete, on the same partition table.
     machine.creationModels.push_back(AacCreationModel::install(*adapter, table, info, states));
     AacContainerOps removal(*adapter, table);
+    // Cache settings taken for a logical drive go into its members'
+    // partition records, where the drive's cache settings are read back.
+    AacPartitionTableModel* cacheRecords = &table.model();
+    cache->onSettingsTaken = [cacheRecords](uint32_t number, const AacDriveCache& settings) {
+        auto drive = cacheRecords->drives.find(number);
+        if (drive == cacheRecords->drives.end())
+            return;
+        for (uint32_t member : drive->second.members)
+            if (member < cacheRecords->table.size())
+                cacheRecords->table[member]
+                    .u8(PartitionWriteCache, static_cast<uint8_t>(settings.writeSetting))
+                    .u8(PartitionReadCache, static_cast<uint8_t>(settings.readSetting));
+    };
     AacPartitionTableModel& partitions = table.model();
     for (uint16_t n = 0; n < controller.drives.size(); ++n) {
         AacDriveSlice slice;
