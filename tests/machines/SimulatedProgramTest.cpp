@@ -333,12 +333,13 @@ std::string goldenListing(const std::string& name)
 } // namespace
 
 // The listings of the default machine as the simulated program prints
-// them, each against its golden listing (what a run gave is kept next to
+// them (its configuration, LIST, GETVERSION and GETXML, over both
+// families), each against its golden listing (what a run gave is kept next to
 // the test as NAME.actual.txt, to compare by eye when it differs).
 TEST(SimulatedProgramGoldens, TheDefaultMachinesListingsMatchTheirGoldens)
 {
     const std::vector<std::vector<std::string>> commands = {
-        {"GETCONFIG", "1", "AL"}, {"GETCONFIG", "2", "AL"}, {"LIST"}};
+        {"GETCONFIG", "1", "AL"}, {"GETCONFIG", "2", "AL"}, {"LIST"}, {"GETVERSION"}, {"GETXML"}};
     for (const std::vector<std::string>& words : commands) {
         std::string name = "simulated-mixed";
         for (const std::string& word : words)
