@@ -171,6 +171,12 @@ TEST_F(ExpanderCommandsOnTheMachine, SmpRequestsAndTheirResponses)
     EXPECT_EQ(0, general.exitCode) << general.out << general.err;
     EXPECT_TRUE(has(general.out, "Number of PHYs     : 9\n")) << general.out;
 
+    RunResult manufacturer = run({"SMP", "2", "ENCLOSURE", "1", "0", "EXPANDER", "0", "RMR", "ascii"});
+    EXPECT_EQ(0, manufacturer.exitCode) << manufacturer.out << manufacturer.err;
+    EXPECT_TRUE(has(manufacturer.out, "SMP REPORT MANUFACTURERS RESPONSE:")) << manufacturer.out;
+    EXPECT_TRUE(has(manufacturer.out, "Product ID                   : SIM EXPANDER 9  \n")) << manufacturer.out;
+    EXPECT_TRUE(has(manufacturer.out, "SIMEXP")) << manufacturer.out;
+
     RunResult discover = run({"SMP", "2", "ENCLOSURE", "1", "0", "EXPANDER", "0", "DR", "2,0"});
     EXPECT_EQ(0, discover.exitCode) << discover.out << discover.err;
     EXPECT_EQ(2u, occurrences(discover.out, "SMP DISCOVER FUNCTION RESPONSE:")) << discover.out;
