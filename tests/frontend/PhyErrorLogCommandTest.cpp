@@ -2,7 +2,10 @@
 // procedure over a scripted controller that answers SMP requests, and the
 // controller and drive procedures through the back end on the simulated
 // "mixed" machine.
+#include "RaidLib/SCSICommand.h"
 #include "RaidLib/SmpCommand.h"
+#include "RaidModel/Interface/Channel.h"
+#include "RaidModel/Interface/HardDrive.h"
 #include "frontend/commands/PhyErrorLog.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/MixedMachineRun.h"
@@ -72,6 +75,31 @@ private:
     std::vector<std::string>& log_;
 };
 
+// A powered-off SAS drive whose log request fails with CHECK CONDITION;
+// it counts the requests it is sent.
+class SleepingDrive : public HardDrive {
+public:
+    SleepingDrive(Adapter* controller, Channel* channel, int& requests)
+        : HardDrive(controller, channel, 2, 1953525168ull, static_cast<EnumPhysicalDeviceState>(1),
+                    const_cast<char*>("VENDR"), const_cast<char*>("DISK 1000"), const_cast<char*>("ZX12"),
+                    const_cast<char*>("FW01"), false, static_cast<EnumHardDriveCacheMode>(1), true, true, false,
+                    const_cast<char*>(""), true),
+          requests_(requests)
+    {
+        setInterfaceType(static_cast<EnumChannelType>(4));
+        pmState = 3;
+    }
+    Ret scsiPassThruCommand(SCSICommand& command) override
+    {
+        ++requests_;
+        command.setScsiStatus(2);
+        return Ret(0);
+    }
+
+private:
+    int& requests_;
+};
+
 RunResult runOn(const std::vector<std::string>& words, const TreeBuilder& builder)
 {
     std::vector<std::string> line = {"veldran", "PHYERRORLOG"};
@@ -124,6 +152,23 @@ TEST(PhyErrorLogCommand, Grammar)
         if (c.outcome == 0)
             EXPECT_EQ(c.mode, command.mode()) << line;
     }
+}
+
+TEST(PhyErrorLogCommand, WithoutPromptsAPoweredOffDriveIsReadWithoutThePowerMessage)
+{
+    int requests = 0;
+    const TreeBuilder tree = [&requests](System& system) {
+        auto* controller = new TestAdapter(0);
+        system.addChild(controller);
+        auto* channel = new SASChannel(controller, 0, static_cast<EnumSpeed>(403));
+        controller->addChild(channel);
+        channel->addChild(new SleepingDrive(controller, channel, requests));
+    };
+    // The page request fails as an invalid page: outcome 1.
+    RunResult result = runOn({"1", "DEVICE", "0", "2", "noprompt"}, tree);
+    EXPECT_EQ(1, result.exitCode) << result.out << result.err;
+    EXPECT_EQ(1, requests);
+    EXPECT_FALSE(contains(result.out, "Power management is active")) << result.out;
 }
 
 TEST(PhyErrorLogCommand, AllExpanderPhysPrintTheAcceptedOnesEachFollowedByARule)

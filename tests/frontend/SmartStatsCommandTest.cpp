@@ -158,7 +158,7 @@ private:
 };
 
 TreeBuilder oneDrive(int interfaceType, std::map<std::pair<int, int>, std::vector<unsigned char>> answers,
-                     bool ssd = false)
+                     bool ssd = false, uint64_t powerState = 0)
 {
     return [=](System& system) {
         auto* controller = new TestAdapter(0);
@@ -169,6 +169,7 @@ TreeBuilder oneDrive(int interfaceType, std::map<std::pair<int, int>, std::vecto
         controller->addChild(sas);
         auto* drive = new ScriptedSmartDrive(controller, sas, 2, interfaceType, answers);
         drive->nonSpinning = ssd;
+        drive->pmState = powerState;
         sas->addChild(drive);
     };
 }
@@ -249,6 +250,20 @@ TEST(SmartStatsReport, SasLogPages)
     RunResult none = world.run({"veldran", "SMARTSTATS", "1", "0", "2"}, oneDrive(4, {}));
     EXPECT_EQ(2, none.exitCode);
     EXPECT_TRUE(contains(none.out, "The supported log pages command failed\n")) << none.out;
+}
+
+TEST(SmartStatsReport, ADriveSavingPowerIsNotWokenUp)
+{
+    // Reduced RPM (2) and powered off (3), a SATA and a SAS drive: the
+    // device block, then the refusal before any SMART or log request.
+    for (const auto& c : {std::make_pair(1, 2u), std::make_pair(4, 3u)}) {
+        World world;
+        RunResult result = world.run({"veldran", "SMARTSTATS", "1", "0", "2"}, oneDrive(c.first, {}, false, c.second));
+        EXPECT_EQ(2, result.exitCode) << c.first;
+        EXPECT_TRUE(contains(result.out, "Physical Device Information:\n")) << result.out;
+        EXPECT_TRUE(contains(result.out, "The device is either powererd off or in a slow state\n")) << result.out;
+        EXPECT_FALSE(contains(result.out, "SMARTHealthStatus")) << result.out;
+    }
 }
 
 TEST(SmartStatsReport, ArgumentsAndDevices)
