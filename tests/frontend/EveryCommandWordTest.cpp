@@ -154,12 +154,34 @@ void pbsi(EveryCommandWord& test)
     services.pbsiSlaveAddress = 0x20;
 }
 
-// The firmware-API adapter keeping a monitor log up to Warning (4).
-void monitorLog(EveryCommandWord& test)
+// The adapter reports dynamic property `number` (its presence bit).
+void reports(Sim::AacAdapterModel& model, unsigned number)
 {
-    test.adapter().model().options |= 1u << 16;
-    test.adapter().model().options3 |= 1u << 25;
-    test.adapter().model().historyLogLevel = 4;
+    model.dynamicProperties[4 + number / 8] |= static_cast<unsigned char>(1u << (number % 8));
+}
+
+// The firmware-API adapter taking dynamic properties and answering their
+// supplement, after `offer` has made it report a feature.
+std::function<void(EveryCommandWord&)> offering(std::function<void(Sim::AacAdapterModel&)> offer)
+{
+    return [offer](EveryCommandWord& test) {
+        keep<Sim::AacHardwareServices>(test, test.adapter());
+        test.adapter().model().options |= 1u << 16;
+        test.adapter().model().options2 |= 1u << 16;
+        offer(test.adapter().model());
+    };
+}
+
+// The adapter was sent one set-properties record, for property `number`.
+std::function<void(EveryCommandWord&)> propertySet(uint32_t number)
+{
+    return [number](EveryCommandWord& test) {
+        std::vector<uint32_t> properties;
+        for (const Sim::AacAdapter::Request& request : test.adapter().fibs(500))
+            if (request.payloadWord(0) == 26)
+                properties.push_back(request.payloadWord(36));
+        EXPECT_EQ(properties, std::vector<uint32_t>{number});
+    };
 }
 
 // The adapter's error-tuning service: profile 1 active, the Normal
@@ -244,6 +266,12 @@ void microcodeReachedTheDrive(EveryCommandWord& test)
             (record.cdb.size() == 16 && record.cdb[0] == 0x85 && record.cdb[14] == 0x92))
             bytes += record.buffer.size();
     EXPECT_EQ(bytes, 65536u);
+}
+
+// A SEEPROM image of 4 KiB.
+void seepromImage(EveryCommandWord& test)
+{
+    test.writeFile("seeprom.bin", std::vector<unsigned char>(4096, 0x3C));
 }
 
 // A 64 KiB image file for the framework-family controller.
@@ -428,23 +456,25 @@ const std::vector<Row>& rows()
          {{{"SAVECONFIG", "@saved.xml", "@save.log"}, 0, "Command completed successfully. No reboot required.\n"}}},
         {"SAVESUPPORTARCHIVE", F::Machine, {},
          {{{"SAVESUPPORTARCHIVE", "@archive"}, 0, Done}}},
-        {"SEEPROM", F::Framework, {}, {{{"SEEPROM", "1", "UPDATE", "noprompt"}, 3, "Invalid arguments.\n"}},
-         {}, "SEEPROM UPDATE, as its usage gives it, is refused as invalid arguments"},
-        {"SEEPROM", F::FirmwareApi, {}, {{{"SEEPROM", "2", "UPDATE", "noprompt"}, 3, "Invalid arguments.\n"}},
-         {}, "SEEPROM UPDATE, as its usage gives it, is refused as invalid arguments"},
+        {"SEEPROM", F::Framework, seepromImage,
+         {{{"SEEPROM", "1", "UPDATE", "@seeprom.bin"}, 1, "Cannot modify NVRAM of selected controller\n"}},
+         {}, "the simulated framework-family controller does not take the SEEPROM write"},
+        {"SEEPROM", F::FirmwareApi, seepromImage,
+         {{{"SEEPROM", "2", "UPDATE", "@seeprom.bin"}, 1, ActionNotSupported}},
+         {}, "the simulated adapter publishes no SEEPROM update"},
         {"SETALARM", F::Framework, {}, {{{"SETALARM", "1", "off"}, 2, NotSupported}}},
         {"SETALARM", F::FirmwareApi, alarmOn,
          {{{"SETALARM", "2", "off"}, 0, Done}},
          [](EveryCommandWord& test) { EXPECT_FALSE(test.alarm->sent().empty()); }},
         {"SETARRAYPARAM", F::Framework, {}, {{{"SETARRAYPARAM", "1", "0", "SPARETYPE", "2"}, 1, GeneralFailure}},
-         {}, "the simulated framework-family controller fails the spare-type write"},
+         {}, "the framework's spare-management write operation is not built (no class in the operation table)"},
         {"SETARRAYPARAM", F::FirmwareApi, {}, {{{"SETARRAYPARAM", "2", "0", "SPARETYPE", "2"}, 2, FamilyRefused}}},
         {"SETBIOSPARAMS", F::Framework, {},
          {{{"SETBIOSPARAMS", "1", "POSTPROMPTTIMEOUT", "10"}, 0, Done},
           {{"GETCONFIG", "1", "AD"}, 0, "Post Prompt Timeout                      : 10 seconds\n"}}},
         {"SETBIOSPARAMS", F::FirmwareApi, {}, {{{"SETBIOSPARAMS", "2", "POSTPROMPTTIMEOUT", "10"}, 2, FamilyRefused}}},
         {"SETBOOT", F::Framework, {}, {{{"SETBOOT", "1", "LOGICALDRIVE", "0", "TYPE", "primary"}, 1, GeneralFailure}},
-         {}, "the simulated framework-family controller fails the boot write"},
+         {}, "the framework's boot-device write operation is not built (no class in the operation table)"},
         {"SETBOOT", F::FirmwareApi, {}, {{{"SETBOOT", "2", "LOGICALDRIVE", "0", "TYPE", "primary"}, 2, NotSupported}}},
         {"SETCACHE", F::Framework, {},
          {{{"SETCACHE", "1", "LOGICALDRIVE", "0", "roff", "noprompt"}, 2, "Controller does not support read cache changes.\n"}}},
@@ -452,7 +482,7 @@ const std::vector<Row>& rows()
          {{{"SETCACHE", "2", "LOGICALDRIVE", "0", "roff", "noprompt"}, 0, Done}},
          {}, "the simulated adapter does not keep a logical drive's cache setting, so GETCONFIG cannot show it"},
         {"SETCONFIG", F::Framework, {}, {{{"SETCONFIG", "1", "DEFAULT", "noprompt"}, 1, GeneralFailure}},
-         {}, "the simulated framework-family controller fails the configuration clear"},
+         {}, "the framework's clear-configuration write operation is not built (no class in the operation table)"},
         {"SETCONFIG", F::FirmwareApi, {},
          {{{"SETCONFIG", "2", "DEFAULT", "noprompt"}, 0, Done},
           {{"GETCONFIG", "2", "LD"}, 0, "No logical devices configured\n"}}},
@@ -477,17 +507,19 @@ const std::vector<Row>& rows()
          {{{"SETTEMBRA", "2", "CLEAR"}, 19, "Controller 2 does not support Tembra read and write cache.\n"}},
          {}, "the adapter of the machine as built has no SSD cache"},
         {"SETMONITORLOGSEVERITY", F::Framework, {}, {{{"SETMONITORLOGSEVERITY", "1", "3"}, 2, NotSupported}}},
-        {"SETMONITORLOGSEVERITY", F::FirmwareApi, monitorLog,
-         {{{"SETMONITORLOGSEVERITY", "2", "3"}, 1, "The function specified is not supported for this controller.\n"}},
-         {}, "the set of a level below the adapter's highest ends as not supported"},
+        {"SETMONITORLOGSEVERITY", F::FirmwareApi,
+         offering([](Sim::AacAdapterModel& m) {
+             m.options3 |= 1u << 25;
+             m.historyLogLevel = 4;
+         }),
+         {{{"SETMONITORLOGSEVERITY", "2", "3"}, 0, Done}}, propertySet(39)},
         {"SETNAME", F::Framework, {}, {{{"SETNAME", "1", "LOGICALDRIVE", "0", "Renamed"}, 1, GeneralFailure}},
-         {}, "the simulated framework-family controller fails the rename"},
+         {}, "the framework's logical-drive rename operation is not built (no class in the operation table)"},
         {"SETNAME", F::FirmwareApi, {},
          {{{"SETNAME", "2", "LOGICALDRIVE", "0", "Renamed"}, 0, Done}, {{"GETCONFIG", "2", "LD", "0"}, 0, "Renamed"}}},
         {"SETNCQ", F::Framework, {}, {{{"SETNCQ", "1", "enable"}, 2, NotSupported}}},
-        {"SETNCQ", F::FirmwareApi, {},
-         {{{"SETNCQ", "2", "enable"}, 1, "The function specified is not supported for this controller.\n"}},
-         {}, "the simulated adapter answers the NCQ setting as not supported"},
+        {"SETNCQ", F::FirmwareApi, offering([](Sim::AacAdapterModel& m) { reports(m, 19); }),
+         {{{"SETNCQ", "2", "enable"}, 0, Done}}, propertySet(19)},
         {"SETPBSICONFIG", F::Framework, {}, {{{"SETPBSICONFIG", "1", "PBSI", "enable", "noprompt"}, 2, NotSupported}}},
         {"SETPBSICONFIG", F::FirmwareApi, pbsi,
          {{{"SETPBSICONFIG", "2", "SLAVEADDRESS", "44", "noprompt"}, 0, Done},
@@ -496,8 +528,12 @@ const std::vector<Row>& rows()
         {"SETPERFORM", F::FirmwareApi, {}, {{{"SETPERFORM", "2", "1"}, 17, NotSupported}},
          {}, "the adapter of the machine as built publishes no performance modes"},
         {"SETPHY", F::Framework, {}, {{{"SETPHY", "1", "MAXSASPHYLINKRATE", "6", "noprompt"}, 2, NotSupported}}},
-        {"SETPHY", F::FirmwareApi, {}, {{{"SETPHY", "2", "MAXSASPHYLINKRATE", "6", "noprompt"}, 2, NotSupported}},
-         {}, "the simulated adapter publishes no PHY link-rate setting"},
+        {"SETPHY", F::FirmwareApi, offering([](Sim::AacAdapterModel& m) {
+             m.options3 |= 1u << 27;
+             reports(m, 40);
+             m.dynamicProperties[184] = 0x0B;
+         }),
+         {{{"SETPHY", "2", "MAXSASPHYLINKRATE", "6", "noprompt"}, 0, Done}}, propertySet(40)},
         {"SETPOWER", F::Framework, {}, {{{"SETPOWER", "1", "stayawake", "disable"}, 2, NotSupported}}},
         {"SETPOWER", F::FirmwareApi, {},
          {{{"SETPOWER", "2", "stayawake", "disable"}, 18, "Controller 2 does not support power management.\n"}},
@@ -517,8 +553,11 @@ const std::vector<Row>& rows()
           {{"GETCONFIG", "2", "PD"}, 0, "Device #5\n", "Dedicated Hot-Spare"}}},
         {"SETSTATSDATACOLLECTION", F::Framework, {},
          {{{"SETSTATSDATACOLLECTION", "1", "disable"}, 2, "Statistics data collection is already disabled for controller 1.\n"}}},
-        {"SETSTATSDATACOLLECTION", F::FirmwareApi, {}, {{{"SETSTATSDATACOLLECTION", "2", "enable"}, 2, NotSupported}},
-         {}, "the simulated adapter publishes no statistics data collection"},
+        {"SETSTATSDATACOLLECTION", F::FirmwareApi, offering([](Sim::AacAdapterModel& m) {
+             m.options |= 1u << 26;
+             reports(m, 11);
+         }),
+         {{{"SETSTATSDATACOLLECTION", "2", "enable"}, 0, Done}}, propertySet(11)},
         {"TEMBRAWRITECACHE", F::Framework, {}, {{{"TEMBRAWRITECACHE", "1", "on"}, 1, ActionNotSupported}},
          {}, "the back end answers the SSD write cache switch as not supported"},
         {"TEMBRAWRITECACHE", F::FirmwareApi, {}, {{{"TEMBRAWRITECACHE", "2", "on"}, 1, ActionNotSupported}},
@@ -560,8 +599,8 @@ const std::vector<Row>& rows()
         {"UNINIT", F::FirmwareApi, {}, {{{"UNINIT", "2", "ALL"}, 2, NotSupported}},
          {}, "the simulated adapter publishes no uninitialise feature"},
         {"VERIFYWRITE", F::Framework, {}, {{{"VERIFYWRITE", "1", "ENABLE"}, 2, NotSupported}}},
-        {"VERIFYWRITE", F::FirmwareApi, {}, {{{"VERIFYWRITE", "2", "ENABLE"}, 2, NotSupported}},
-         {}, "the simulated adapter publishes no verify-write feature"},
+        {"VERIFYWRITE", F::FirmwareApi, offering([](Sim::AacAdapterModel& m) { reports(m, 49); }),
+         {{{"VERIFYWRITE", "2", "ENABLE"}, 0, Done}}, propertySet(49)},
     };
     return table;
 }
