@@ -6,7 +6,9 @@
 // adapter reports them; one property is set per request.
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/MixedMachineRun.h"
+#include "tests/sim/AacContainerPower.h"
 #include "tests/sim/AacHardwareServices.h"
+#include "tests/sim/AacSasNvsram.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,18 @@ constexpr uint32_t SetProperties = 26;
 void reports(Sim::AacAdapterModel& model, unsigned number)
 {
     model.dynamicProperties[4 + number / 8] |= static_cast<unsigned char>(1u << (number % 8));
+}
+
+// Power management with the newer stay-awake form and spin-up limits of 5
+// and 11.
+void offerPowerManagement(Sim::AacAdapterModel& model)
+{
+    model.options3 |= 1u << 2;
+    for (unsigned property : {12u, 15u, 18u})
+        reports(model, property);
+    model.dynamicProperties[92] = 0x03;
+    model.dynamicProperties[104] = 5;
+    model.dynamicProperties[108] = 11;
 }
 
 // Byte `offset` of a request's payload.
@@ -63,10 +77,11 @@ protected:
 };
 
 // What one property record must carry: its property number, whether its
-// mask bit is set, and bytes of the record by offset.
-struct Byte {
+// mask bit is set, and fields of the record by offset and width in bytes.
+struct Field {
     size_t offset;
-    uint8_t value;
+    unsigned width;
+    uint32_t value;
 };
 
 struct PropertyCase {
@@ -74,7 +89,7 @@ struct PropertyCase {
     std::function<void(Sim::AacAdapterModel&)> offer;
     uint32_t property;
     bool marked;
-    std::vector<Byte> bytes;
+    std::vector<Field> fields;
 };
 
 } // namespace
@@ -84,20 +99,28 @@ struct PropertyCase {
 TEST_F(SwitchRequests, PropertyRecordsOfTheSwitches)
 {
     using M = Sim::AacAdapterModel;
+    // Fairness enabled with the parameters 10, 20, 30 and 40.
+    auto fairness = [](M& m) {
+        reports(m, 47);
+        m.dynamicProperties[208] = 1;
+        for (unsigned i = 0; i < 4; ++i)
+            m.dynamicProperties[212 + 2 * i] = static_cast<unsigned char>(10 * (i + 1));
+    };
+    auto power = offerPowerManagement;
     const PropertyCase cases[] = {
-        {{"SETNCQ", "2", "enable"}, [](M& m) { reports(m, 19); }, 19, true, {{48, 0x20}}},
+        {{"SETNCQ", "2", "enable"}, [](M& m) { reports(m, 19); }, 19, true, {{48, 1, 0x20}}},
         {{"SETNCQ", "2", "disable"},
          [](M& m) {
              reports(m, 19);
              m.dynamicProperties[48] = 0x20;
          },
-         19, true, {{48, 0x00}}},
+         19, true, {{48, 1, 0x00}}},
         {{"SETSTATSDATACOLLECTION", "2", "enable"},
          [](M& m) {
              m.options |= 1u << 26;
              reports(m, 11);
          },
-         11, true, {{48, 0x10}}},
+         11, true, {{48, 1, 0x10}}},
         // Switching collection off sends the record without its mask bit.
         {{"SETSTATSDATACOLLECTION", "2", "disable"},
          [](M& m) {
@@ -105,34 +128,51 @@ TEST_F(SwitchRequests, PropertyRecordsOfTheSwitches)
              reports(m, 11);
              m.dynamicProperties[48] = 0x10;
          },
-         11, false, {{48, 0x00}}},
-        {{"VERIFYWRITE", "2", "enable"}, [](M& m) { reports(m, 49); }, 49, true, {{50, 0x04}}},
+         11, false, {{48, 1, 0x00}}},
+        {{"VERIFYWRITE", "2", "enable"}, [](M& m) { reports(m, 49); }, 49, true, {{50, 1, 0x04}}},
         {{"VERIFYWRITE", "2", "disable"},
          [](M& m) {
              reports(m, 49);
              m.dynamicProperties[50] = 0x04;
          },
-         49, true, {{50, 0x00}}},
+         49, true, {{50, 1, 0x00}}},
         {{"SETPHY", "2", "MAXSASPHYLINKRATE", "6"},
          [](M& m) {
              m.options3 |= 1u << 27;
              reports(m, 40);
              m.dynamicProperties[184] = 0x0B;
          },
-         40, true, {{184, 0x0A}}},
+         40, true, {{184, 1, 0x0A}}},
         {{"SETPHY", "2", "MAXSASPHYLINKRATE", "12"},
          [](M& m) {
              m.options3 |= 1u << 27;
              reports(m, 40);
              m.dynamicProperties[184] = 0x0A;
          },
-         40, true, {{184, 0x0B}}},
+         40, true, {{184, 1, 0x0B}}},
         {{"SETMONITORLOGSEVERITY", "2", "3"},
          [](M& m) {
              m.options3 |= 1u << 25;
              m.historyLogLevel = 4;
          },
-         39, true, {{185, 3}}},
+         39, true, {{185, 1, 3}}},
+        // Fairness: SETMODE 1 switches it off; parameters not given keep the
+        // values the adapter reports.
+        {{"FAIRNESS", "2", "SETMODE", "1"}, fairness, 47, true, {{208, 1, 0}}},
+        {{"FAIRNESS", "2", "SETPARAMS", "IOREADABOVE512K", "7"},
+         fairness,
+         47,
+         true,
+         {{208, 1, 2}, {212, 2, 10}, {214, 2, 20}, {216, 2, 7}, {218, 2, 40}}},
+        // Power: the spin-up limits, and the stay-awake window in minutes
+        // with the days byte (Sunday, Wednesday, Friday: 41) above the
+        // enabled bit of the power word.
+        {{"SETPOWER", "2", "spinup", "4", "11"}, power, 15, true, {{104, 4, 4}, {108, 4, 11}}},
+        {{"SETPOWER", "2", "stayawake", "1345", "1640", "sun", "fri", "wed"},
+         power,
+         18,
+         true,
+         {{92, 2, 41u << 6 | 0x20}, {96, 4, 825}, {100, 4, 1000}}},
     };
     for (const PropertyCase& c : cases) {
         SCOPED_TRACE(c.words[0] + " " + c.words.back());
@@ -147,7 +187,109 @@ TEST_F(SwitchRequests, PropertyRecordsOfTheSwitches)
         EXPECT_EQ(record.payloadWord(36), c.property);
         const uint8_t mask = payloadByte(record, 4 + c.property / 8);
         EXPECT_EQ((mask >> (c.property % 8)) & 1u, c.marked ? 1u : 0u);
-        for (const Byte& byte : c.bytes)
-            EXPECT_EQ(payloadByte(record, byte.offset), byte.value) << "offset " << byte.offset;
+        for (const Field& field : c.fields) {
+            uint32_t value = 0;
+            for (unsigned k = field.width; k-- > 0;)
+                value = value << 8 | payloadByte(record, field.offset + k);
+            EXPECT_EQ(value, field.value) << "offset " << field.offset;
+        }
+    }
+}
+
+
+// The container commands: automatic failover, the statistics counters'
+// reset, the NVSRAM clearing and a logical drive's power timers, each once
+// with its parameters (the logical drive's settings record too);
+// COPYBACK sends nothing, as no firmware-API adapter
+// reports copy-back in the feature word it is tested against.
+TEST_F(SwitchRequests, ContainerCommandsOfTheSwitches)
+{
+    Sim::AacSasNvsram nvsram(*adapter);
+    Sim::AacContainerPower power(*adapter,
+                                 &const_cast<Sim::AacPartitionTableModel&>(*machine.partitionTables.front()));
+    struct Case {
+        std::vector<std::string> words;
+        void (*offer)(Sim::AacAdapterModel&);
+        uint32_t vmCommand, subcommand, first, second;
+    };
+    const Case cases[] = {
+        {{"FAILOVER", "2", "on"}, [](Sim::AacAdapterModel&) {}, 2, 168, 4, 0},
+        {{"RESETSTATISTICSCOUNTERS", "2"}, [](Sim::AacAdapterModel& m) { m.options3 |= 1u << 8; }, 2, 244, 2, 0},
+        {{"CLEARNVSRAM", "2"}, [](Sim::AacAdapterModel&) {}, 23, 10, 0, 0},
+        {{"SETPOWER", "2", "ld", "1", "slowdown", "3", "verify", "8"}, offerPowerManagement, 2, 246, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        adapter->model() = original;
+        c.offer(adapter->model());
+        adapter->clearRequests();
+        const RunResult result = run(c.words);
+        EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+        int sent = 0;
+        for (const Sim::AacContainerRequest& request : adapter->containerRequests())
+            if (request.vmCommand == c.vmCommand && request.subcommand == c.subcommand) {
+                ++sent;
+                EXPECT_EQ(request.parameters[0], c.first);
+                EXPECT_EQ(request.parameters[1], c.second);
+            }
+        EXPECT_EQ(sent, 1);
+    }
+    EXPECT_EQ(nvsram.settings, std::vector<unsigned char>(64, 0));
+    ASSERT_EQ(power.requests.size(), 1u);
+    const Sim::AacContainerPower::Settings& timers = power.settings[1];
+    EXPECT_EQ(timers.version, 1u);
+    EXPECT_EQ(timers.enabled, 1u);
+    EXPECT_EQ(timers.timers[0], 3u);
+    EXPECT_EQ(timers.timers[2], 480u);
+    // The logical drive now describes the timers it was given.
+    const RunResult again = run({"SETPOWER", "2", "ld", "1", "slowdown", "3", "verify", "8"});
+    EXPECT_EQ(again.exitCode, 2);
+    EXPECT_NE(again.out.find("The requested power setting is same as existing"), std::string::npos) << again.out;
+    EXPECT_EQ(power.requests.size(), 1u);
+
+    adapter->clearRequests();
+    const RunResult copyback = run({"COPYBACK", "2", "on"});
+    EXPECT_EQ(copyback.exitCode, 2);
+    for (const Sim::AacContainerRequest& request : adapter->containerRequests())
+        EXPECT_NE(request.subcommand, 216u);
+}
+
+// CPLD, SEEPROM, UARTLOG and BACKUPUNIT ride on the backup unit's FIB: the
+// function word (the CPLD command less one, the backup-unit operation plus
+// five) and the UART sub-command less one.
+TEST_F(SwitchRequests, ComponentCommandsOnTheBackupUnitFib)
+{
+    struct Case {
+        std::vector<std::string> words;
+        uint32_t options3, options4;
+        uint32_t function, subFunction;
+        const char* text;
+    };
+    const uint32_t logs = 1u << 4, cpld = 1u << 21, seeprom = 1u << 22, backupUnit = 1u << 4;
+    const Case cases[] = {
+        {{"CPLD", "2", "FLASHUPDATE", "noprompt"}, cpld, 0, 0, 0,
+         "WARNING: CPLD firmware will be updated on the controller from version 3 to version 4 !\n"},
+        {{"CPLD", "2", "FORCERELOAD", "noprompt"}, cpld, 0, 1, 0, "WARNING: CPLD firmware will be reloaded."},
+        {{"SEEPROM", "2", "UPDATE", "image", "noprompt"}, seeprom, 0, 4, 0, ""},
+        {{"UARTLOG", "2", "PERM", "ON"}, 0, 0, 2, 0, ""},
+        {{"UARTLOG", "2", "TEMP", "ON", "DUMP"}, 0, 0, 3, 1, ""},
+        {{"UARTLOG", "2", "TEMP", "OFF"}, 0, 0, 3, 2, ""},
+        {{"BACKUPUNIT", "2", "RESET"}, 0, backupUnit, 6, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0] + " " + c.words[2]);
+        adapter->model() = original;
+        adapter->model().options2 |= logs;
+        adapter->model().options3 |= c.options3;
+        adapter->model().options4 |= c.options4;
+        adapter->model().cpldLoaded = 3;
+        adapter->model().cpldInFlash = 4;
+        services->backupUnitRequests.clear();
+        const RunResult result = run(c.words);
+        EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+        EXPECT_NE((result.out + result.err).find(c.text), std::string::npos) << result.err;
+        ASSERT_EQ(services->backupUnitRequests.size(), 1u);
+        EXPECT_EQ(services->backupUnitRequests.front().function, c.function);
+        EXPECT_EQ(services->backupUnitRequests.front().subFunction, c.subFunction);
     }
 }
