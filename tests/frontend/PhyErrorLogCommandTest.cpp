@@ -9,6 +9,7 @@
 #include "frontend/commands/PhyErrorLog.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/MixedMachineRun.h"
+#include "tests/frontend/PseudoTerminal.h"
 #include "tests/sim/AacSasPhyCounters.h"
 
 #include <gtest/gtest.h>
@@ -154,7 +155,7 @@ TEST(PhyErrorLogCommand, Grammar)
     }
 }
 
-TEST(PhyErrorLogCommand, WithoutPromptsAPoweredOffDriveIsReadWithoutThePowerMessage)
+TEST(PhyErrorLogCommand, APoweredOffDriveIsReadOnlyWhenTheSpinUpIsAccepted)
 {
     int requests = 0;
     const TreeBuilder tree = [&requests](System& system) {
@@ -169,6 +170,22 @@ TEST(PhyErrorLogCommand, WithoutPromptsAPoweredOffDriveIsReadWithoutThePowerMess
     EXPECT_EQ(1, result.exitCode) << result.out << result.err;
     EXPECT_EQ(1, requests);
     EXPECT_FALSE(contains(result.out, "Power management is active")) << result.out;
+
+    // With prompts: the power message, then a refusal sends nothing and an
+    // acceptance reads the drive.
+    const std::string message =
+        "\nPower management is active on the drive, channel: 0 device: 2.\nThis will cause the drive to spin up.\n";
+    for (const char* answer : {"\n", "y\n"}) {
+        requests = 0;
+        PseudoTerminal terminal;
+        ASSERT_TRUE(terminal.ready());
+        ASSERT_TRUE(terminal.type(answer));
+        RunResult asked = runOn({"1", "DEVICE", "0", "2"}, tree);
+        const bool accepted = answer[0] == 'y';
+        EXPECT_EQ(accepted ? 1 : 2, asked.exitCode) << asked.out << asked.err;
+        EXPECT_EQ(accepted ? 1 : 0, requests) << answer;
+        EXPECT_TRUE(contains(asked.out, message)) << asked.out;
+    }
 }
 
 TEST(PhyErrorLogCommand, AllExpanderPhysPrintTheAcceptedOnesEachFollowedByARule)
