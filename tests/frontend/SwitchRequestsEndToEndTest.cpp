@@ -9,6 +9,7 @@
 #include "tests/sim/AacContainerPower.h"
 #include "tests/sim/AacHardwareServices.h"
 #include "tests/sim/AacSasNvsram.h"
+#include "tests/sim/BmicController.h"
 
 #include <gtest/gtest.h>
 
@@ -291,5 +292,32 @@ TEST_F(SwitchRequests, ComponentCommandsOnTheBackupUnitFib)
         ASSERT_EQ(services->backupUnitRequests.size(), 1u);
         EXPECT_EQ(services->backupUnitRequests.front().function, c.function);
         EXPECT_EQ(services->backupUnitRequests.front().subFunction, c.subFunction);
+    }
+}
+
+// The framework family's array controller (controller 1): statistics
+// collection and the power mode reach the back end, whose framework device
+// offers neither operation, so the controller is written nothing.
+TEST_F(SwitchRequests, FrameworkControllerIsWrittenNothing)
+{
+    ASSERT_FALSE(machine.frameworkControllers.empty());
+    Sim::BmicController& controller = *machine.frameworkControllers.front();
+    struct Case {
+        std::vector<std::string> words;
+        int exitCode;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{"SETSTATSDATACOLLECTION", "1", "enable"}, 1, "General failure: The requested function failed.\n"},
+        {{"SETPOWER", "1", "powermode", "2"}, 1, "The requested action is not supported\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        controller.clearRequests();
+        const RunResult result = run(c.words);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.out << result.err;
+        EXPECT_NE((result.out + result.err).find(c.text), std::string::npos) << result.out << result.err;
+        for (const Sim::BmicController::Request& request : controller.requests())
+            EXPECT_NE(request.direction, Sim::BmicController::Direction::Out) << int(request.opcode);
     }
 }
