@@ -203,6 +203,11 @@ TEST(SwitchesOnMachines, PbsiSettingsOfTheAdapter)
     EXPECT_EQ(services->pbsiRequests.back().configuration, 0x0B);
 }
 
+// The alarm records the adapter receives for each state asked, from an
+// enabled alarm (flags 0x03) and a disabled one (0x00): off disables it,
+// on enables it, silence sounds nothing and test sounds it for the mode's
+// time (all bits set); a disabled alarm is enabled before it is silenced
+// or tested. The state it already has sends nothing.
 TEST(SwitchesOnMachines, AlarmOfTheAdapter)
 {
     std::unique_ptr<Sim::AacAlarm> alarm;
@@ -213,17 +218,43 @@ TEST(SwitchesOnMachines, AlarmOfTheAdapter)
             alarm->setRecord(flags, 0);
         };
     };
-    ProgramRun run = runOnMixed({"SETALARM", "2", "off"}, withAlarm(0x03));
-    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_FALSE(alarm->sent().empty());
+    using Sent = Sim::AacAlarm::Sent;
+    constexpr uint32_t Set = Sim::AacAlarm::SetState, Sound = Sim::AacAlarm::OnOff;
+    struct Case {
+        uint8_t flags;
+        const char* state;
+        std::vector<Sent> sent;
+    };
+    const Case cases[] = {
+        {0x03, "off", {{Set, 0x00, 0}}},
+        {0x03, "silence", {{Sound, 0x00, 0}}},
+        {0x03, "test", {{Sound, 0x01, 0xFFFFFFFF}}},
+        {0x00, "on", {{Set, 0x02, 0}}},
+        {0x00, "silence", {{Set, 0x02, 0}, {Sound, 0x00, 0}}},
+        {0x00, "test", {{Set, 0x02, 0}, {Sound, 0x01, 0xFFFFFFFF}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + " from " + std::to_string(c.flags));
+        ProgramRun run = runOnMixed({"SETALARM", "2", c.state}, withAlarm(c.flags));
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+        const std::vector<Sent> sent = alarm->sent();
+        ASSERT_EQ(sent.size(), c.sent.size());
+        for (size_t i = 0; i < sent.size(); ++i) {
+            EXPECT_EQ(sent[i].subcommand, c.sent[i].subcommand) << i;
+            EXPECT_EQ(sent[i].flags, c.sent[i].flags) << i;
+            EXPECT_EQ(sent[i].soundingTime, c.sent[i].soundingTime) << i;
+        }
+    }
 
-    run = runOnMixed({"SETALARM", "2", "on"}, withAlarm(0x03));
-    EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
-    EXPECT_TRUE(has(run.err, "The controller alarm is already in the requested state.\n")) << run.err;
-    EXPECT_TRUE(alarm->sent().empty());
+    for (const auto& already : {std::make_pair(uint8_t{0x03}, "on"), std::make_pair(uint8_t{0x00}, "off")}) {
+        ProgramRun run = runOnMixed({"SETALARM", "2", already.second}, withAlarm(already.first));
+        EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
+        EXPECT_TRUE(has(run.err, "The controller alarm is already in the requested state.\n")) << run.err;
+        EXPECT_TRUE(alarm->sent().empty());
+    }
 
     // Without the alarm feature nothing is asked.
-    run = runOnMixed({"SETALARM", "2", "on"});
+    ProgramRun run = runOnMixed({"SETALARM", "2", "on"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(has(run.err, "The requested feature is not enabled on this controller.\n"));
 }
