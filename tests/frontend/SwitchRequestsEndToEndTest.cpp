@@ -174,6 +174,17 @@ TEST_F(SwitchRequests, PropertyRecordsOfTheSwitches)
          18,
          true,
          {{92, 2, 41u << 6 | 0x20}, {96, 4, 825}, {100, 4, 1000}}},
+        // A window in force switched off: no days, no window.
+        {{"SETPOWER", "2", "stayawake", "disable"},
+         [](M& m) {
+             offerPowerManagement(m);
+             m.dynamicProperties[92] |= 0x20;
+             m.dynamicProperties[96] = 60;
+             m.dynamicProperties[100] = 120;
+         },
+         18,
+         true,
+         {{92, 2, 0}, {96, 4, 0}, {100, 4, 0}}},
     };
     for (const PropertyCase& c : cases) {
         SCOPED_TRACE(c.words[0] + " " + c.words.back());
@@ -247,6 +258,14 @@ TEST_F(SwitchRequests, ContainerCommandsOfTheSwitches)
     EXPECT_EQ(again.exitCode, 2);
     EXPECT_NE(again.out.find("The requested power setting is same as existing"), std::string::npos) << again.out;
     EXPECT_EQ(power.requests.size(), 1u);
+    // Switched off, the drive keeps its timers.
+    const RunResult off = run({"SETPOWER", "2", "ld", "1", "disable"});
+    EXPECT_EQ(off.exitCode, 0) << off.out << off.err;
+    ASSERT_EQ(power.requests.size(), 2u);
+    EXPECT_EQ(power.settings[1].enabled, 0u);
+    EXPECT_EQ(power.settings[1].timers[0], 3u);
+    EXPECT_EQ(power.settings[1].timers[2], 480u);
+    EXPECT_EQ(run({"SETPOWER", "2", "ld", "1", "disable"}).exitCode, 2);
 
     adapter->clearRequests();
     const RunResult copyback = run({"COPYBACK", "2", "on"});
