@@ -8,21 +8,18 @@
 
 #include "RaidLib/SCSICommand.h"
 #include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
 #include "RaidLib/VStream.h"
-#include "RaidModel/Implementation/Qor/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/QorDriveReport.h"
 #include "RaidModel/Implementation/Qor/QorLogText.h"
 #include "RaidModel/Implementation/Qor/QorSasLogPages.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/XMLWriter.h"
-#include "platform/Kernel.h"
 
 #include <string>
 
 namespace {
 
-constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
 constexpr uint64_t ReducedRpm = 2;
 constexpr uint64_t PoweredOff = 3;
 
@@ -94,37 +91,16 @@ void temperatureAttribute(XMLWriter& writer, const char* name, bool found, unsig
 
 Ret QorAdapter::getSASSmartStats(char* out, unsigned long& size)
 {
-    StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorAdapter::getSASSmartStats()");
-    Ret ret(0);
-    if (size == 0 || out == nullptr) {
-        FsaCallScope(SourceFile, this, ret).badParameter(__LINE__, "Buffer must be greater than zero in size", 0);
-        return ret;
-    }
-    VStream stream(out, size);
-    try {
-        using QorLogText::attribute;
-        using QorLogText::escaped;
-        const std::time_t now = Platform::current().wallClock();
-        QorLogText::put(stream, "<SASSmartStats" + attribute("controllerID", uint64_t{getAddr().getAdapterID()}) +
-                                    attribute("time", static_cast<uint64_t>(now)) +
-                                    attribute("deviceVendor", escaped(getDeviceVendor())) +
-                                    attribute("deviceName", escaped(getDeviceName())) +
-                                    attribute("serialNumber", escaped(getSerialNumber())) + ">\n");
-        for (size_t index = 0; index < hardDrives.size(); ++index) {
-            HardDrive* drive = hardDrives[index];
-            if (drive == nullptr || drive->getInterfaceType() != CHANNEL_TYPE_SAS ||
-                drive->getState() == PD_STATE_FAILED || drive->pmState == ReducedRpm || drive->pmState == PoweredOff)
-                continue;
-            writeSasDriveSmartStats(*drive, stream, ret);
-        }
-        QorLogText::put(stream, "</SASSmartStats>\n");
-    } catch (...) {
-        fsaCallCaughtException(SourceFile, __LINE__, ret);
-        QorLogText::terminate(stream);
-        return ret;
-    }
-    QorLogText::finish(stream, &size, ret, SourceFile, __LINE__, "getSASSmartStats(): vs");
-    return ret;
+    return writeQorDriveReport(*this, "getSASSmartStats", "SASSmartStats", out, size,
+                               [&](VStream& stream, Ret& ret) {
+                                   for (HardDrive* drive : hardDrives) {
+                                       if (drive == nullptr || drive->getInterfaceType() != CHANNEL_TYPE_SAS ||
+                                           drive->getState() == PD_STATE_FAILED || drive->pmState == ReducedRpm ||
+                                           drive->pmState == PoweredOff)
+                                           continue;
+                                       writeSasDriveSmartStats(*drive, stream, ret);
+                                   }
+                               });
 }
 
 void QorAdapter::writeSasDriveSmartStats(HardDrive& drive, VStream& stream, Ret& ret)

@@ -10,10 +10,8 @@
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 
 #include "RaidLib/SCSICommand.h"
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
 #include "RaidLib/VStream.h"
-#include "RaidModel/Implementation/Qor/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/QorDriveReport.h"
 #include "RaidModel/Implementation/Qor/QorLogText.h"
 #include "RaidModel/Implementation/Qor/QorSmartAttributeTable.h"
 #include "RaidModel/Implementation/Qor/QorSmartNameMaps.h"
@@ -21,7 +19,6 @@
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/XMLWriter.h"
-#include "platform/Kernel.h"
 
 #include <cstdio>
 #include <cstring>
@@ -29,7 +26,6 @@
 
 namespace {
 
-constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
 constexpr uint64_t ReducedRpm = 2;
 constexpr uint64_t PoweredOff = 3;
 constexpr uint8_t SmartFeatures = 0xD0; // READ DATA
@@ -53,39 +49,17 @@ const char* attributeName(const std::map<std::string, const char*>& names, const
 
 Ret QorAdapter::getSmartStats(char* out, unsigned long& size)
 {
-    StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorAdapter::getSmartStats()");
-    Ret ret(0);
-    if (size == 0 || out == nullptr) {
-        FsaCallScope(SourceFile, this, ret).badParameter(__LINE__, "Buffer must be greater than zero in size", 0);
-        return ret;
-    }
-    VStream stream(out, size);
-    try {
-        using QorLogText::attribute;
-        using QorLogText::escaped;
-        if (getSmartNameMaps() == nullptr)
-            fillSmartNameMaps();
-        const std::time_t now = Platform::current().wallClock();
-        QorLogText::put(stream, "<SmartStats" + attribute("controllerID", uint64_t{getAddr().getAdapterID()}) +
-                                    attribute("time", static_cast<uint64_t>(now)) +
-                                    attribute("deviceVendor", escaped(getDeviceVendor())) +
-                                    attribute("deviceName", escaped(getDeviceName())) +
-                                    attribute("serialNumber", escaped(getSerialNumber())) + ">\n");
-        for (size_t index = 0; index < hardDrives.size(); ++index) {
-            HardDrive* drive = hardDrives[index];
-            if (drive == nullptr || drive->getInterfaceType() != CHANNEL_TYPE_SATA)
-                continue;
-            writeSataDriveSmartStats(*drive, stream, ret);
-        }
-        QorLogText::put(stream, "</SmartStats>\n");
-    } catch (...) {
-        fsaCallCaughtException(SourceFile, __LINE__, ret);
-        QorLogText::terminate(stream);
-        return ret;
-    }
+    bool whole = false;
+    const Ret ret = writeQorDriveReport(*this, "getSmartStats", "SmartStats", out, size,
+                                        [&](VStream& stream, Ret& result) {
+                                            if (getSmartNameMaps() == nullptr)
+                                                fillSmartNameMaps();
+                                            for (HardDrive* drive : hardDrives)
+                                                if (drive != nullptr && drive->getInterfaceType() == CHANNEL_TYPE_SATA)
+                                                    writeSataDriveSmartStats(*drive, stream, result);
+                                        },
+                                        &whole);
     // Only a report that reached the caller whole replaces the copy.
-    const bool whole = !stream.isOverflowed();
-    QorLogText::finish(stream, &size, ret, SourceFile, __LINE__, "getSmartStats(): vs");
     if (whole)
         setCachedSmartStatXml(out, size);
     return ret;

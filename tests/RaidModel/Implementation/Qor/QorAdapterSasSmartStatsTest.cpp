@@ -5,13 +5,10 @@
 // large for the caller's buffer.
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorHardDrive.h"
-#include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/Channel.h"
 #include "fsaapi/device/FsaScsiPassThrough.h"
-#include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
-#include "tests/sim/AacRawSrb.h"
+#include "tests/RaidModel/Implementation/Qor/DriveReportWorld.h"
 #include "tests/sim/SimDisk.h"
-#include "tests/sim/StorageModel.h"
 
 #include <gmock/gmock.h>
 
@@ -81,37 +78,13 @@ void fullDrive(Sim::SimDisk& disk)
     disk.defectData12 = defects12(4, 24);
 }
 
-class QorAdapterSasSmartStatsTest : public QorTest::FirmwareControllerWorld {
+class QorAdapterSasSmartStatsTest : public QorTest::DriveReportWorld {
 protected:
-    void SetUp() override
-    {
-        FirmwareControllerWorld::SetUp();
-        channel = new SCSIChannel(controller.get(), 0, 0, static_cast<EnumSpeed>(0x7FFFFFFF));
-        controller->addChild(channel);
-        srb.reset(new Sim::AacRawSrb(*adapter, storage));
-        controller->setDeviceVendor("Vendor & Co");
-        controller->setDeviceName("Ctl<8>");
-        controller->setSerialNumber("SN\"1\"");
-    }
-    void TearDown() override
-    {
-        for (QorHardDrive* drive : drives)
-            QorAdapter::delInquiryFailure(drive);
-        FirmwareControllerWorld::TearDown();
-    }
     // A SAS drive at `target` answering from its own simulated disk.
     std::shared_ptr<Sim::SimDisk> sasDrive(uint32_t target, QorHardDrive** made = nullptr)
     {
         auto disk = std::make_shared<Sim::SimDisk>();
-        storage->attachBtl(0, target, 0, disk);
-        QorHardDrive* drive = new QorHardDrive(controller.get(), channel, target, 1000);
-        channel->addChild(drive);
-        drives.push_back(drive);
-        FSA_STORAGE_DEVICE_INFO info{};
-        info.device.target = target;
-        info.device.adapterSerial = model().serial[0];
-        new QorPhysicalDeviceAttach(channel, drive, &info, nullptr);
-        drive->setInterfaceType(CHANNEL_TYPE_SAS);
+        QorHardDrive* drive = addDrive(target, disk, CHANNEL_TYPE_SAS);
         if (made != nullptr)
             *made = drive;
         return disk;
@@ -119,28 +92,8 @@ protected:
     // The report, checked for its frame, from its first drive element on.
     std::string report(int expectedResult = 0)
     {
-        std::vector<char> out(64 * 1024, 'z');
-        unsigned long size = out.size();
-        const Ret ret = controller->getSASSmartStats(out.data(), size);
-        EXPECT_EQ(expectedResult, ret.ReturnCode) << errors();
-        const std::string text(out.data(), size);
-        EXPECT_EQ('\0', out[size]);
-        const std::string start = "<SASSmartStats controllerID=\"" + std::to_string(controller->getAddr().getAdapterID()) +
-                                  "\" time=\"";
-        EXPECT_EQ(0u, text.find(start)) << text;
-        EXPECT_THAT(text, HasSubstr(" deviceVendor=\"Vendor &amp; Co\" deviceName=\"Ctl&lt;8&gt;\" "
-                                    "serialNumber=\"SN&quot;1&quot;\">\n"));
-        const std::string end = "</SASSmartStats>\n";
-        EXPECT_GE(text.size(), end.size());
-        EXPECT_EQ(end, text.substr(text.size() - std::min(text.size(), end.size())));
-        const size_t first = text.find(">\n");
-        return text.substr(first + 2, text.size() - end.size() - first - 2);
+        return framedReport(&QorAdapter::getSASSmartStats, "SASSmartStats", expectedResult);
     }
-
-    SCSIChannel* channel = nullptr;
-    std::shared_ptr<Sim::StorageModel> storage = std::make_shared<Sim::StorageModel>();
-    std::unique_ptr<Sim::AacRawSrb> srb;
-    std::vector<QorHardDrive*> drives;
 };
 
 TEST_F(QorAdapterSasSmartStatsTest, EveryPageOfADriveBecomesItsAttributes)

@@ -6,12 +6,9 @@
 // page, the cached copy, and a report too large for the caller's buffer.
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorHardDrive.h"
-#include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/Channel.h"
-#include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
-#include "tests/sim/AacRawSrb.h"
+#include "tests/RaidModel/Implementation/Qor/DriveReportWorld.h"
 #include "tests/sim/SimSmartDisk.h"
-#include "tests/sim/StorageModel.h"
 
 #include <gmock/gmock.h>
 
@@ -34,24 +31,8 @@ struct Drive {
     bool nonSpinning;
 };
 
-class QorAdapterSataSmartStatsTest : public QorTest::FirmwareControllerWorld {
+class QorAdapterSataSmartStatsTest : public QorTest::DriveReportWorld {
 protected:
-    void SetUp() override
-    {
-        FirmwareControllerWorld::SetUp();
-        channel = new SCSIChannel(controller.get(), 0, 0, static_cast<EnumSpeed>(0x7FFFFFFF));
-        controller->addChild(channel);
-        srb.reset(new Sim::AacRawSrb(*adapter, storage));
-        controller->setDeviceVendor("Vendor & Co");
-        controller->setDeviceName("Ctl<8>");
-        controller->setSerialNumber("SN\"1\"");
-    }
-    void TearDown() override
-    {
-        for (QorHardDrive* drive : drives)
-            QorAdapter::delInquiryFailure(drive);
-        FirmwareControllerWorld::TearDown();
-    }
     // A SATA drive at `target` with the given texts, answering from its own
     // simulated disk; without `attached` the drive has no firmware-API
     // attachment.
@@ -59,17 +40,7 @@ protected:
                                                  QorHardDrive** made = nullptr, bool attached = true)
     {
         auto disk = std::make_shared<Sim::SimSmartDisk>();
-        storage->attachBtl(0, target, 0, disk);
-        QorHardDrive* drive = new QorHardDrive(controller.get(), channel, target, 1000);
-        channel->addChild(drive);
-        drives.push_back(drive);
-        if (attached) {
-            FSA_STORAGE_DEVICE_INFO info{};
-            info.device.target = target;
-            info.device.adapterSerial = model().serial[0];
-            new QorPhysicalDeviceAttach(channel, drive, &info, nullptr);
-        }
-        drive->setInterfaceType(CHANNEL_TYPE_SATA);
+        QorHardDrive* drive = addDrive(target, disk, CHANNEL_TYPE_SATA, attached);
         drive->setVendor(identity.vendor);
         drive->setModel(identity.model);
         drive->setFirmwareLevel(identity.firmware);
@@ -81,24 +52,7 @@ protected:
     // The report, checked for its frame, from its first drive element on.
     std::string report(int expectedResult = 0, std::string* whole = nullptr)
     {
-        std::vector<char> out(64 * 1024, 'z');
-        unsigned long size = out.size();
-        const Ret ret = controller->getSmartStats(out.data(), size);
-        EXPECT_EQ(expectedResult, ret.ReturnCode) << errors();
-        const std::string text(out.data(), size);
-        EXPECT_EQ('\0', out[size]);
-        const std::string start =
-            "<SmartStats controllerID=\"" + std::to_string(controller->getAddr().getAdapterID()) + "\" time=\"";
-        EXPECT_EQ(0u, text.find(start)) << text;
-        EXPECT_THAT(text, HasSubstr(" deviceVendor=\"Vendor &amp; Co\" deviceName=\"Ctl&lt;8&gt;\" "
-                                    "serialNumber=\"SN&quot;1&quot;\">\n"));
-        const std::string end = "</SmartStats>\n";
-        EXPECT_GE(text.size(), end.size());
-        EXPECT_EQ(end, text.substr(text.size() - std::min(text.size(), end.size())));
-        if (whole != nullptr)
-            *whole = text;
-        const size_t first = text.find(">\n");
-        return text.substr(first + 2, text.size() - end.size() - first - 2);
+        return framedReport(&QorAdapter::getSmartStats, "SmartStats", expectedResult, whole);
     }
     std::vector<Sim::AacContainerRequest> wearOutRequests() const
     {
@@ -108,11 +62,6 @@ protected:
                 found.push_back(request);
         return found;
     }
-
-    SCSIChannel* channel = nullptr;
-    std::shared_ptr<Sim::StorageModel> storage = std::make_shared<Sim::StorageModel>();
-    std::unique_ptr<Sim::AacRawSrb> srb;
-    std::vector<QorHardDrive*> drives;
 };
 
 std::string opening(uint32_t id, bool nonSpinning)
