@@ -87,13 +87,10 @@ Ret QorHardDrive::firmwarePassword(const char* password, bool set)
 {
     Ret ret(0);
     runGuardedFsaBody(SourceFile, __LINE__, this, ret, [&](FsaCallScope& scope) {
-        QorPhysicalDeviceAttach* attachment = qorAttachmentOf(*this);
-        if (attachment == nullptr) {
-            scope.badParameter(__LINE__, "Hard drive object had no attachment", 0);
-            return;
-        }
-        FSA_HANDLE handle = scope.openWriteHandle(__LINE__);
-        if (handle == nullptr)
+        FSA_HANDLE handle = nullptr;
+        QorPhysicalDeviceAttach* attachment =
+            attachmentForWrite(scope, *this, "Hard drive object had no attachment", __LINE__, handle);
+        if (attachment == nullptr)
             return;
         FSA_SDO_DATA data;
         std::memset(&data, 0, sizeof data);

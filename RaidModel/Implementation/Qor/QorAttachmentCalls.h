@@ -6,6 +6,7 @@
 
 #include "RaidLib/Ret.h"
 #include "RaidLib/StorDebug.h"
+#include "RaidModel/Implementation/Qor/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/RaidObject.h"
 #include "RaidModel/Interface/Writer.h"
@@ -28,6 +29,33 @@ inline QorPhysicalDeviceAttach* qorAttachmentOf(const RaidObject& device)
     if (attachment == nullptr || !attachment->isInstanceOf("QorPhysicalDeviceAttach"))
         return nullptr;
     return static_cast<QorPhysicalDeviceAttach*>(attachment);
+}
+
+// The first steps of a firmware-API request about one device: its
+// attachment record, then the call's read-write handle. Null when the
+// device has none (-2 with `missing`'s "Bad Parameter" line at `line`) or
+// no handle opens (-6).
+inline QorPhysicalDeviceAttach* attachmentForWrite(FsaCallScope& scope, const RaidObject& device,
+                                                   const char* missing, int line, FSA_HANDLE& handle)
+{
+    QorPhysicalDeviceAttach* attachment = qorAttachmentOf(device);
+    if (attachment == nullptr) {
+        scope.badParameter(line, missing, 0);
+        return nullptr;
+    }
+    handle = scope.openWriteHandle(line);
+    return handle == nullptr ? nullptr : attachment;
+}
+
+// The attachment and the write handle, then `call(handle, device)`'s
+// status checked under `label`.
+template <class Call>
+void onAttachedDevice(FsaCallScope& scope, const RaidObject& device, const char* missing, int line,
+                      const char* label, Call&& call)
+{
+    FSA_HANDLE handle = nullptr;
+    if (QorPhysicalDeviceAttach* attachment = attachmentForWrite(scope, device, missing, line, handle))
+        scope.check(line, label, call(handle, &attachment->getDevInfo().device));
 }
 
 template <class Call>

@@ -87,19 +87,13 @@ Ret QorHardDrive::downHardDrive(bool down)
     return runFsaCallOrFramework(
         "QorHardDrive::downHardDrive()", SourceFile, __LINE__, this,
         [&](FsaCallScope& scope) {
-            QorPhysicalDeviceAttach* attachment = qorAttachmentOf(*this);
-            if (attachment == nullptr) {
-                scope.badParameter(__LINE__, "Hard drive object had no attachment", 0);
-                return;
-            }
-            FSA_HANDLE handle = scope.openWriteHandle(__LINE__);
-            if (handle == nullptr)
-                return;
-            scope.check(__LINE__,
-                        down ? "FsaStorageDevice2(x,x,FSA_SDO_FORCE_DOWN_DEVICE,x,x)"
-                             : "FsaStorageDevice2(x,x,FSA_SDO_ENABLE_DEVICE,x,x)",
-                        FsaStorageDevice2(handle, &attachment->getDevInfo().device, down ? ForceDown : EnableDevice,
-                                          nullptr, nullptr));
+            onAttachedDevice(scope, *this, "Hard drive object had no attachment", __LINE__,
+                             down ? "FsaStorageDevice2(x,x,FSA_SDO_FORCE_DOWN_DEVICE,x,x)"
+                                  : "FsaStorageDevice2(x,x,FSA_SDO_ENABLE_DEVICE,x,x)",
+                             [&](FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device) {
+                                 return FsaStorageDevice2(handle, device, down ? ForceDown : EnableDevice, nullptr,
+                                                          nullptr);
+                             });
         },
         [&](Ret& ret) { ret = failFrameworkDrive(*this, down); });
 }

@@ -40,23 +40,6 @@ constexpr uint32_t DiagnosticProgress = 4;
 constexpr uint32_t DiagnosticResults = 5;
 constexpr uint32_t DiagnosticDefault = 6;
 
-// The firmware-API steps after the family test: the attachment, the write
-// handle, then `call(handle, device)` with its label.
-template <class Call>
-void onAttachedDevice(FsaCallScope& scope, const RaidObject& drive, const char* missing, const char* label,
-                      Call&& call)
-{
-    QorPhysicalDeviceAttach* attachment = qorAttachmentOf(drive);
-    if (attachment == nullptr) {
-        scope.badParameter(__LINE__, missing, 0);
-        return;
-    }
-    FSA_HANDLE handle = scope.openWriteHandle(__LINE__);
-    if (handle == nullptr)
-        return;
-    scope.check(__LINE__, label, call(handle, &attachment->getDevInfo().device));
-}
-
 // An operation of both families (no family test).
 template <class Body>
 Ret runOnBothFamilies(const char* operation, const RaidObject* object, Body&& body)
@@ -78,7 +61,7 @@ Ret QorHardDrive::setPhysicalDriveCache(EnumHardDriveCacheMode mode)
 Ret QorHardDrive::setWriteCacheEnable(bool enable)
 {
     return runOnBothFamilies("QorHardDrive::setWriteCacheEnable()", this, [&](FsaCallScope& scope) {
-        onAttachedDevice(scope, *this, NoAttachment, "FsaStorageDevice2()",
+        onAttachedDevice(scope, *this, NoAttachment, __LINE__, "FsaStorageDevice2()",
                          [&](FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device) {
                              FSA_SDO_DATA data;
                              std::memset(&data, 0, sizeof data);
@@ -92,7 +75,7 @@ Ret QorHardDrive::setWriteCacheEnable(bool enable)
 Ret QorHardDrive::SetWearOutParams(unsigned long first, unsigned long second, unsigned long third)
 {
     return runOnBothFamilies("QorHardDrive::SetWearOutParams()", this, [&](FsaCallScope& scope) {
-        onAttachedDevice(scope, *this, NoAttachment, "FSASetWearOutParams()",
+        onAttachedDevice(scope, *this, NoAttachment, __LINE__, "FSASetWearOutParams()",
                          [&](FSA_HANDLE handle, const FSA_STORAGE_DEVICE*) {
                              return FSASetWearOutParams(handle, static_cast<uint32_t>(first),
                                                         static_cast<uint32_t>(second), static_cast<uint32_t>(third));
@@ -103,7 +86,7 @@ Ret QorHardDrive::SetWearOutParams(unsigned long first, unsigned long second, un
 Ret QorHardDrive::initializeHardDrive()
 {
     return runFsaCall("QorHardDrive::initializeHardDrive()", SourceFile, __LINE__, this, [&](FsaCallScope& scope) {
-        onAttachedDevice(scope, *this, NoAttachment, "FsaInitStorageDeviceForFsa()",
+        onAttachedDevice(scope, *this, NoAttachment, __LINE__, "FsaInitStorageDeviceForFsa()",
                          [&](FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device) {
                              FSA_STORAGE_DEVICE copy = *device;
                              return FsaInitStorageDeviceForFsa(handle, 1, &copy, 1);
@@ -114,14 +97,14 @@ Ret QorHardDrive::initializeHardDrive()
 Ret QorHardDrive::createJBOD()
 {
     return runFsaCall("QorHardDrive::createJBOD()", SourceFile, __LINE__, this, [&](FsaCallScope& scope) {
-        onAttachedDevice(scope, *this, NoJbodAttachment, "FsaCreateJBOD()", FsaCreateJBOD);
+        onAttachedDevice(scope, *this, NoJbodAttachment, __LINE__, "FsaCreateJBOD()", FsaCreateJBOD);
     });
 }
 
 Ret QorHardDrive::deleteJBOD()
 {
     return runFsaCall("QorHardDrive::deleteJBOD()", SourceFile, __LINE__, this, [&](FsaCallScope& scope) {
-        onAttachedDevice(scope, *this, NoJbodAttachment, "FsaDeleteJBOD()", FsaDeleteJBOD);
+        onAttachedDevice(scope, *this, NoJbodAttachment, __LINE__, "FsaDeleteJBOD()", FsaDeleteJBOD);
     });
 }
 
@@ -133,11 +116,12 @@ Ret diagnostic(const RaidObject& drive, const char* operation, const char* label
                DISK_DIAGNOSTIC_STATE* state)
 {
     return runFsaCall(operation, SourceFile, __LINE__, &drive, [&](FsaCallScope& scope) {
-        onAttachedDevice(scope, drive, NoAttachment, label, [&](FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device) {
-            DISK_DIAGNOSTIC_STATE scratch;
-            std::memset(&scratch, 0, sizeof scratch);
-            return FsaOnlineDiskDiagnostic(handle, device, code, state != nullptr ? state : &scratch);
-        });
+        onAttachedDevice(scope, drive, NoAttachment, __LINE__, label,
+                         [&](FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device) {
+                             DISK_DIAGNOSTIC_STATE scratch;
+                             std::memset(&scratch, 0, sizeof scratch);
+                             return FsaOnlineDiskDiagnostic(handle, device, code, state != nullptr ? state : &scratch);
+                         });
     });
 }
 
