@@ -127,11 +127,15 @@ TEST(SwitchesOnMachines, ErrorTunableProfileSavedAndReadBack)
     ASSERT_FALSE(reader.replies->sentMasks.empty());
     EXPECT_EQ(reader.replies->sentMasks.back(), (1u << 0) | (1u << 9));
 
-    // A profile number the controller refuses is not sent.
+    // SETPROFILE sends the set record with the profile selector alone.
     Tuning profile;
     run = runOnMixed({"ERRORTUNABLE", "2", "SETPROFILE", "2"}, withTuning(profile));
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(profile.service->activeProfile, 2);
+    ASSERT_FALSE(profile.service->sent.empty());
+    EXPECT_EQ(profile.service->sent.back().vmCommand, 32u);
+    EXPECT_EQ(profile.service->sent.back().profile, 2);
+    EXPECT_EQ(profile.service->sent.back().list, (std::array<unsigned char, 256>{}));
 }
 
 TEST(SwitchesOnMachines, ErrorTunableRefusalsInTheirWords)
