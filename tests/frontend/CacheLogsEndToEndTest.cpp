@@ -4,6 +4,7 @@
 // drives; one drive's SSD-cache statistics and the sum of both are printed
 // from that answer.
 #include "tests/frontend/MixedMachineRun.h"
+#include "tests/frontend/TextChecks.h"
 #include "tests/sim/AacAdapterSettingsCache.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +47,6 @@ protected:
     }
     std::unique_ptr<Sim::AacAdapterStatsAndCache> stats;
 };
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST_F(CacheLogsEndToEnd, OneLogicalDriveAndAllOfThem)
 {

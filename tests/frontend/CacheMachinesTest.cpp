@@ -5,6 +5,7 @@
 // command sees what the one before it changed.
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/MixedMachineRun.h"
+#include "tests/frontend/TextChecks.h"
 #include "tests/sim/AacAdapterSettingsCache.h"
 #include "tests/sim/AacControllerCachePolicies.h"
 #include "tests/sim/AacSsdCacheLevels.h"
@@ -18,11 +19,6 @@
 using namespace FrontendTest;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 class CacheMachines : public MixedMachineRun {
 protected:

@@ -7,6 +7,7 @@
 // The machine lives for a whole test, so that one command sees what the
 // one before it changed.
 #include "tests/frontend/RebuiltMachineRun.h"
+#include "tests/frontend/TextChecks.h"
 #include "tests/sim/AacCreationCommands.h"
 #include "tests/sim/AacFlashImage.h"
 #include "tests/sim/AacFlashMemory.h"
@@ -20,11 +21,6 @@
 using namespace FrontendTest;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 class ChangeCommandsEndToEnd : public RebuiltMachineRun {
 protected:

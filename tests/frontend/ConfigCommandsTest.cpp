@@ -8,6 +8,7 @@
 #include "tests/frontend/ConfigCommandWorld.h"
 
 #include "tests/frontend/PseudoTerminal.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -42,11 +43,6 @@ template <class Change> ConfigTree second(Change change)
 std::vector<std::string> line(const char* command, std::initializer_list<const char*> rest)
 {
     return commandLine(command, rest);
-}
-
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 Ret failure(int code, int apiStatus = 0)

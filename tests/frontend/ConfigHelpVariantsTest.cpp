@@ -2,6 +2,7 @@
 // controller families present and the HBA mode: a command word alone
 // prints the variant of the controllers found, the hidden commands too.
 #include "tests/frontend/FrontendWorld.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,6 @@ TreeBuilder controllers(Present p)
             system.addChild(controller);
         }
     };
-}
-
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 constexpr const char* ClosingNote = " * Controller(s) detected do not support this operation.\n";

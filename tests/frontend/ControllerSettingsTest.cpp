@@ -8,6 +8,7 @@
 
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/HardDrive.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -94,11 +95,6 @@ TreeBuilder settingsTree(Settings s, std::shared_ptr<CallScript> script)
         for (int n = 0; n < s.logicalDrives; ++n)
             c->addChild(new TestLogicalDrive(c, nullptr, static_cast<unsigned long>(n), 2, 0, 1048576, 0));
     };
-}
-
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 struct Case {

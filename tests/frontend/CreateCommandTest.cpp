@@ -5,17 +5,13 @@
 #include "RaidModel/Interface/HardDrive.h"
 #include "tests/frontend/ChangeCommandWorld.h"
 #include "tests/frontend/ListingWorlds.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
 using namespace FrontendTest;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 class CreateCommand : public testing::Test {
 protected:

@@ -4,6 +4,7 @@
 // and what the controllers were sent. The machine lives for a whole test,
 // so that one command sees what the one before it changed.
 #include "tests/frontend/RebuiltMachineRun.h"
+#include "tests/frontend/TextChecks.h"
 #include "tests/sim/SimBytes.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,6 @@
 using namespace FrontendTest;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 class CreateDeleteMachines : public RebuiltMachineRun {
 protected:

@@ -4,17 +4,13 @@
 // arrays and the SSD-cache device.
 #include "RaidModel/Interface/Array.h"
 #include "tests/frontend/ChangeCommandWorld.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
 using namespace FrontendTest;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 class DeleteCommand : public testing::Test {
 protected:

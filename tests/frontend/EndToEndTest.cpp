@@ -7,6 +7,7 @@
 #include "fsaapi/core/FsaHandleTable.h"
 #include "frontend/ProgramEntry.h"
 #include "tests/frontend/FrontendWorld.h"
+#include "tests/frontend/TextChecks.h"
 #include "tests/sim/AacDriverTree.h"
 #include "tests/sim/AacLogicalDriveCommands.h"
 #include "tests/sim/ScriptedFramework.h"
@@ -83,11 +84,6 @@ protected:
     bool driverAdded = false;
     std::vector<std::shared_ptr<Sim::AacLogicalDriveModel>> containers;
 };
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "frontend/Globals.h"
 #include "frontend/OutcomeReport.h"
 #include "frontend/ProgramEntry.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,6 @@ TreeBuilder oneController(bool secondFamily = false, int mode = 0)
             controller->setFeature(static_cast<FeatureEnum>(277), 1);
         system.addChild(controller);
     };
-}
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 } // namespace

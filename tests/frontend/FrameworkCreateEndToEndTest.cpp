@@ -4,6 +4,7 @@
 // the members, data offsets and sizes asked, GETCONFIG lists it, and DELETE
 // takes it away again; DELETE ALL empties the controller.
 #include "tests/frontend/RebuiltMachineRun.h"
+#include "tests/frontend/TextChecks.h"
 #include "tests/sim/AacEndingJob.h"
 #include "tests/sim/AacJobService.h"
 #include "tests/sim/SimBytes.h"
@@ -18,11 +19,6 @@
 using namespace FrontendTest;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 class FrameworkCreateEndToEnd : public RebuiltMachineRun {
 protected:

@@ -2,6 +2,7 @@
 // controller families present: a command word alone prints the variant of
 // the controllers found.
 #include "tests/frontend/FrontendWorld.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,6 @@ TreeBuilder families(bool first, bool second)
         if (second)
             system.addChild(new TestAdapter(id++, true));
     };
-}
-
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 constexpr const char* ClosingNote = " * Controller(s) detected do not support this operation.\n";

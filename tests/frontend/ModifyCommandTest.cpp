@@ -8,6 +8,7 @@
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/Chunk.h"
 #include "RaidModel/Interface/HardDrive.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -70,11 +71,6 @@ TreeBuilder moveTree(Tree t)
 std::vector<std::string> line(std::initializer_list<const char*> rest)
 {
     return commandLine("MODIFY", rest);
-}
-
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 using Case = TreeCase<Tree>;

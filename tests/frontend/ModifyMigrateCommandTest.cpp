@@ -10,6 +10,7 @@
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "frontend/commands/ModifyTables.h"
 #include "tests/frontend/ListingWorlds.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -58,19 +59,6 @@ MigrateTree sourceOf(MigrateLogical logical, std::vector<std::pair<int, int>> fl
     t.flags = std::move(flags);
     t.drives = drives;
     return t;
-}
-
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-size_t occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
 }
 
 // One migration through the entry and the description it handed on.

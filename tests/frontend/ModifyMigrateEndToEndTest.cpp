@@ -6,6 +6,7 @@
 #include "fsaapi/morph/FsaMorphContainer.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/MixedMachineRun.h"
+#include "tests/frontend/TextChecks.h"
 #include "tests/sim/AacDeadPartitions.h"
 #include "tests/sim/SimBytes.h"
 
@@ -14,11 +15,6 @@
 using namespace FrontendTest;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 class ModifyMigrateEndToEnd : public MixedMachineRun {
 protected:

@@ -9,6 +9,7 @@
 
 #include "frontend/ArgumentHelpers.h"
 #include "fsaapi/adapter/FsaSpmParameters.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -70,11 +71,6 @@ void scriptLimits(CallScript& script)
     script.perfBlocks[31] = block(0, 0, 0x1FFF, {100, 100, 8, 100, 100, 8, 8, 100, 100, 100, 100, 100}, 1000);
     // The user-defined mode as the controller holds it: flags 2 and 4 on.
     script.perfBlocks[29] = block(0xFF, 0x0A, 0x1FFF, {50, 60, 4, 5, 6, 2, 3, 10, 11, 12, 13, 14}, 500);
-}
-
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 // A fresh folder as the working folder for the test's lifetime.

@@ -15,17 +15,13 @@
 #include "frontend/printers/PhysicalDevicePrinter.h"
 #include "frontend/printers/PrintLines.h"
 #include "frontend/printers/SegmentPrinter.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
 using namespace FrontendTest;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 // "   Label<padded>: value" as the listings write it at level 1.
 std::string row(const std::string& label, const std::string& value, int level = 1)

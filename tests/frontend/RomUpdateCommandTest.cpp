@@ -4,6 +4,7 @@
 // the outcome over every attempted update.
 #include "frontend/commands/RomUpdate.h"
 #include "tests/frontend/ChangeCommandWorld.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,6 @@
 using namespace FrontendTest;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 class RomUpdateCommand : public testing::Test {
 protected:

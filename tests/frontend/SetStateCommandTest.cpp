@@ -11,6 +11,7 @@
 #include "RaidModel/Interface/HardDrive.h"
 #include "frontend/TreeLookup.h"
 #include "frontend/commands/SetState.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -95,11 +96,6 @@ TreeBuilder stateTree(Tree t)
 std::vector<std::string> line(std::initializer_list<const char*> rest)
 {
     return commandLine("SETSTATE", rest);
-}
-
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 using Case = TreeCase<Tree>;

@@ -10,6 +10,7 @@
 // of the firmware-API adapters, each paused and released.
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/PseudoTerminal.h"
+#include "tests/frontend/TextChecks.h"
 #include "tests/sim/AacAdapter.h"
 #include "tests/sim/AacFib.h"
 #include "tests/sim/AacPauseService.h"
@@ -22,11 +23,6 @@
 using namespace FrontendTest;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 constexpr uint32_t SetDynamicProperties = 26;
 constexpr size_t BootDeviceAt = 124;

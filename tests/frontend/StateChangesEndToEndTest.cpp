@@ -6,6 +6,7 @@
 // controller 3. A machine lives until the test builds the next, so that
 // one command sees what the one before it changed.
 #include "tests/frontend/RebuiltMachineRun.h"
+#include "tests/frontend/TextChecks.h"
 #include "tests/sim/AacAdapter.h"
 #include "tests/sim/AacDeadPartitions.h"
 #include "tests/sim/AacSnapshotConfiguration.h"
@@ -27,11 +28,6 @@ constexpr uint32_t DeviceActionEnable = 5;
 constexpr uint32_t DeviceActionDown = 6;
 constexpr uint32_t ForceOnlineRequest = 224;
 constexpr uint32_t ForcedOnline = 287;
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 // The text of `listing` from the line that starts with `from` up to the
 // next line that starts with `to` (or the end).

@@ -1,6 +1,7 @@
 // SETSTATE and MODIFY through the entry on the simulated machines: what
 // the back ends of both families do with a drive state change, a spare
 // and a forced-online logical drive, and the exit codes.
+#include "tests/frontend/TextChecks.h"
 #include "tests/machines/MachineRun.h"
 #include "tests/sim/machines/MachineCatalog.h"
 
@@ -8,6 +9,8 @@
 
 #include <string>
 #include <vector>
+
+using FrontendTest::has;
 
 namespace {
 
@@ -20,11 +23,6 @@ ProgramRun runOn(const char* name, std::vector<std::string> words)
     EXPECT_TRUE(Sim::Machines::describeMachine(name, spec, error)) << error;
     words.push_back("noprompt");
     return MachineRun::runEntry(spec, words);
-}
-
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 } // namespace

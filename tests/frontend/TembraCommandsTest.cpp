@@ -8,25 +8,13 @@
 #include "frontend/printers/PreservedCacheSection.h"
 #include "tests/frontend/CacheCommandWorld.h"
 #include "tests/frontend/PseudoTerminal.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
 using namespace FrontendTest;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-size_t occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 constexpr int TembraSupport = 270, FlushAndFetch = 272, RWFactor = 275, TembraWriteCache = 276, Tembra3 = 280,
               Preservation = 298;

@@ -7,6 +7,7 @@
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/PseudoTerminal.h"
+#include "tests/frontend/TextChecks.h"
 #include "tests/sim/AacSnapshotConfiguration.h"
 #include "tests/sim/AacSsdCacheLevels.h"
 #include "tests/sim/machines/MachineCatalog.h"
@@ -25,19 +26,6 @@ namespace {
 
 constexpr uint64_t SsdBlocks = 20971520 + 128; // 10 GiB of data area
 constexpr uint32_t CreateJbodRequest = 242;
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-size_t occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 // The value GETCONFIG prints for `label` in the block of drive `number`.
 std::string driveValue(const std::string& listing, unsigned number, const std::string& label)
