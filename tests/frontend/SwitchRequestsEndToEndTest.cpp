@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -315,12 +316,15 @@ TEST_F(SwitchRequests, ComponentCommandsOnTheBackupUnitFib)
 }
 
 // The framework family's array controller (controller 1): statistics
-// collection and the power mode reach the back end, whose framework device
-// offers neither operation, so the controller is written nothing.
+// collection, the power mode and the SEEPROM image reach the back end,
+// whose framework device offers none of these operations, so the
+// controller is written nothing.
 TEST_F(SwitchRequests, FrameworkControllerIsWrittenNothing)
 {
     ASSERT_FALSE(machine.frameworkControllers.empty());
     Sim::BmicController& controller = *machine.frameworkControllers.front();
+    const std::string image = testing::TempDir() + "seeprom-image.bin";
+    std::ofstream(image, std::ios::binary) << std::string(256, '\x5A');
     struct Case {
         std::vector<std::string> words;
         int exitCode;
@@ -329,6 +333,7 @@ TEST_F(SwitchRequests, FrameworkControllerIsWrittenNothing)
     const Case cases[] = {
         {{"SETSTATSDATACOLLECTION", "1", "enable"}, 1, "General failure: The requested function failed.\n"},
         {{"SETPOWER", "1", "powermode", "2"}, 1, "The requested action is not supported\n"},
+        {{"SEEPROM", "1", "UPDATE", image, "noprompt"}, 1, "Cannot modify NVRAM of selected controller\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words[0]);
