@@ -189,8 +189,32 @@ TEST(SwitchesOnMachines, PbsiSettingsOfTheAdapter)
     EXPECT_EQ(written.configuration, 0);
     EXPECT_EQ(written.slaveAddress, 0x20);
 
+    // Each form changes its bits of the configuration byte (400 kHz with
+    // clock stretching: 0x0B) and keeps the slave address.
+    struct Form {
+        std::vector<std::string> words;
+        uint8_t from, sent;
+    };
+    const Form forms[] = {
+        {{"SETPBSICONFIG", "2", "FREQUENCY", "2"}, 0x0B, 0x0A},
+        {{"SETPBSICONFIG", "2", "CLOCKSTRETCH", "DISABLE"}, 0x0B, 0x03},
+        {{"SETPBSICONFIG", "2", "PBSI", "ENABLE"}, 0x00, 0x03},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.words[2]);
+        run = runOnMixed(form.words, withPbsi(form.from));
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+        ASSERT_FALSE(services->pbsiRequests.empty());
+        EXPECT_EQ(services->pbsiRequests.back().subCommand, 1u);
+        EXPECT_EQ(services->pbsiRequests.back().configuration, form.sent);
+        EXPECT_EQ(services->pbsiRequests.back().slaveAddress, 0x20);
+    }
+
     run = runOnMixed({"GETPBSICONFIG", "2"}, withPbsi(0x00));
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    ASSERT_FALSE(services->pbsiRequests.empty());
+    for (const Sim::AacHardwareServices::PbsiRequest& request : services->pbsiRequests)
+        EXPECT_EQ(request.subCommand, 0u); // reads only
     EXPECT_TRUE(has(run.out, "PBSI Frequency is NA.\nPBSI Slave Address is 0x20.\n")) << run.out;
     EXPECT_TRUE(has(run.out, "\nPBSI feature is not enabled.Please enable PBSI feature to use it.\n")) << run.out;
 
