@@ -11,7 +11,7 @@
 #include "RaidModel/Interface/XMLWriter.h"
 #include "fsaapi/device/FsaScsiPassThrough.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
-#include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
+#include "tests/RaidModel/Implementation/Qor/PassThroughDriveWorld.h"
 #include "tests/sim/AacFib.h"
 #include "tests/sim/AacRawSrb.h"
 #include "tests/sim/SimSataDisk.h"
@@ -40,45 +40,18 @@ std::vector<uint8_t> identifyData()
     return data;
 }
 
-class QorHardDriveFsaTest : public QorTest::FirmwareControllerWorld {
+class QorHardDriveFsaTest : public QorTest::PassThroughDriveWorld {
 protected:
     void SetUp() override
     {
-        FirmwareControllerWorld::SetUp();
-        channel = new SCSIChannel(controller.get(), 0, 0, static_cast<EnumSpeed>(0x7FFFFFFF));
-        controller->addChild(channel);
-        srb.reset(new Sim::AacRawSrb(*adapter, storage));
+        PassThroughDriveWorld::SetUp();
         disk->ataIdentify = identifyData();
         storage->attachBtl(0, 4, 0, disk);
     }
-    void TearDown() override
-    {
-        // The do-not-query list is process-wide: leave it as found.
-        for (QorHardDrive* drive : drives)
-            QorAdapter::delInquiryFailure(drive);
-        FirmwareControllerWorld::TearDown();
-    }
     // A SATA drive at target 4 with its attachment record.
-    QorHardDrive* sataDrive(bool attached = true)
-    {
-        QorHardDrive* drive = new QorHardDrive(controller.get(), channel, 4, 1000);
-        channel->addChild(drive);
-        drives.push_back(drive);
-        if (attached) {
-            FSA_STORAGE_DEVICE_INFO info{};
-            info.device.target = 4;
-            info.device.adapterSerial = model().serial[0];
-            new QorPhysicalDeviceAttach(channel, drive, &info, nullptr);
-        }
-        drive->setInterfaceType(CHANNEL_TYPE_SATA);
-        return drive;
-    }
+    QorHardDrive* sataDrive(bool attached = true) { return driveAt(4, CHANNEL_TYPE_SATA, attached); }
 
-    SCSIChannel* channel = nullptr;
-    std::shared_ptr<Sim::StorageModel> storage = std::make_shared<Sim::StorageModel>();
     std::shared_ptr<Sim::SimSataDisk> disk = std::make_shared<Sim::SimSataDisk>();
-    std::unique_ptr<Sim::AacRawSrb> srb;
-    std::vector<QorHardDrive*> drives;
 };
 
 TEST_F(QorHardDriveFsaTest, SataIdentifyDataAndCachingPageThroughThePassThrough)

@@ -7,7 +7,7 @@
 #include "RaidModel/Implementation/Qor/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/Channel.h"
-#include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
+#include "tests/RaidModel/Implementation/Qor/PassThroughDriveWorld.h"
 #include "tests/sim/AacRawSrb.h"
 #include "tests/sim/SimDisk.h"
 #include "tests/sim/StorageModel.h"
@@ -52,14 +52,11 @@ Sim::ScsiAnswer notReady()
     return answer;
 }
 
-class QorSataDriveFirmwareFsaTest : public QorTest::FirmwareControllerWorld {
+class QorSataDriveFirmwareFsaTest : public QorTest::PassThroughDriveWorld {
 protected:
     void SetUp() override
     {
-        FirmwareControllerWorld::SetUp();
-        channel = new SCSIChannel(controller.get(), 0, 0, static_cast<EnumSpeed>(0x7FFFFFFF));
-        controller->addChild(channel);
-        srb.reset(new Sim::AacRawSrb(*adapter, storage));
+        PassThroughDriveWorld::SetUp();
         disk->ataIdentify.assign(512, 0);
         storage->attachBtl(0, 4, 0, disk);
     }
@@ -67,14 +64,7 @@ protected:
     template <class Drive = QorHardDrive>
     Drive* drive(EnumChannelType interface = CHANNEL_TYPE_SATA)
     {
-        Drive* made = new Drive(controller.get(), channel, 4, 1000);
-        channel->addChild(made);
-        FSA_STORAGE_DEVICE_INFO info{};
-        info.device.target = 4;
-        info.device.adapterSerial = model().serial[0];
-        new QorPhysicalDeviceAttach(channel, made, &info, nullptr);
-        made->setInterfaceType(interface);
-        return made;
+        return driveAt<Drive>(4, interface);
     }
 
     // An image file of `size` bytes, byte i holding i % 251.
@@ -100,10 +90,7 @@ protected:
         return count;
     }
 
-    SCSIChannel* channel = nullptr;
-    std::shared_ptr<Sim::StorageModel> storage = std::make_shared<Sim::StorageModel>();
     std::shared_ptr<Sim::SimDisk> disk = std::make_shared<Sim::SimDisk>();
-    std::unique_ptr<Sim::AacRawSrb> srb;
 };
 
 TEST_F(QorSataDriveFirmwareFsaTest, SendsWholeChunksAtTheirOffsetsWithTheMode)
