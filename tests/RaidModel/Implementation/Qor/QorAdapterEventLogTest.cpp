@@ -4,6 +4,7 @@
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidLib/VStream.h"
 #include "schema/ArrayController.h"
+#include "tests/RaidModel/Implementation/Qor/CissBmicController.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"
 #include "tests/sim/AacEventRecords.h"
 #include "tests/sim/AacNvram.h"
@@ -94,20 +95,9 @@ class QorFrameworkEventLogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto model = std::make_shared<Sim::StorageModel>();
-        bmic = std::make_shared<Sim::BmicController>();
-        model->attachLun(Sim::Address8{}, bmic);
-        sim.kernel().addNode("/dev/cciss/c0d0", std::make_shared<Sim::BmicControlNode>(model));
-        sim.kernel().addDirectory("/var/log");
-        // The controller's device handle: its node on the cciss-family driver.
-        std::string fields[27];
-        fields[4] = "/dev/cciss/c0d0";
-        fields[9] = "OK";
-        fields[20] = "0";
-        std::string handle;
-        for (size_t k = 0; k < 27; ++k)
-            handle += (k == 0 ? "" : "\r\n") + fields[k];
-        device = Common::shared_ptr<Core::Device>(new Schema::ArrayController(handle, false, 1, 1, "k"));
+        const CissBmicController cciss = addCissBmicController(sim.kernel());
+        bmic = cciss.bmic;
+        device = Common::shared_ptr<Core::Device>(new Schema::ArrayController(cciss.handle, false, 1, 1, "k"));
         controller.reset(new QorAdapter(device, nullptr, 0));
     }
     // Events answered one per request, then class 0.

@@ -3,6 +3,7 @@
 // the simulated controller's BMIC path, and every refusal and failure.
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorReturnCodes.h"
+#include "tests/RaidModel/Implementation/Qor/CissBmicController.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkStubDevice.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/sim/BmicControlNode.h"
@@ -30,19 +31,9 @@ protected:
     void SetUp() override
     {
         IntializeReturnCodesForBrisnelController();
-        auto model = std::make_shared<Sim::StorageModel>();
-        bmic = std::make_shared<Sim::BmicController>();
-        model->attachLun(Sim::Address8{}, bmic);
-        sim->addNode("/dev/cciss/c0d0", std::make_shared<Sim::BmicControlNode>(model));
-        sim->addDirectory("/var/log");
-        std::string fields[27];
-        fields[4] = "/dev/cciss/c0d0";
-        fields[9] = "OK";
-        fields[20] = "0";
-        std::string handle;
-        for (size_t k = 0; k < 27; ++k)
-            handle += (k == 0 ? "" : "\r\n") + fields[k];
-        device = new FrameworkStubDevice(handle);
+        const CissBmicController cciss = addCissBmicController(sim.kernel());
+        bmic = cciss.bmic;
+        device = new FrameworkStubDevice(cciss.handle);
         devicePtr = Common::shared_ptr<Core::Device>(device);
         device->answers[Flash] = [this] {
             // The operation refuses an empty image, as the real one does.
