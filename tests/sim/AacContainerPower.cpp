@@ -1,7 +1,5 @@
 #include "tests/sim/AacContainerPower.h"
 
-#include "tests/sim/AacFib.h"
-
 namespace Sim {
 
 namespace {
