@@ -1,8 +1,10 @@
 #include "tests/frontend/MixedMachineRun.h"
 
-#include "RaidModel/Implementation/Qor/QorLib.h"
 #include "fsaapi/core/FsaHandleTable.h"
+#include "tests/frontend/BackEndRun.h"
 #include "tests/sim/machines/MachineCatalog.h"
+
+#include <utility>
 
 namespace FrontendTest {
 
@@ -21,12 +23,6 @@ void MixedMachineRun::TearDown()
     UtilFreeHandleResources();
 }
 
-RunResult MixedMachineRun::run(std::vector<std::string> words)
-{
-    words.insert(words.begin(), "veldran");
-    RunResult result = runEntry(words, [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
-    UtilFreeHandleResources();
-    return result;
-}
+RunResult MixedMachineRun::run(std::vector<std::string> words) { return runWithBackEnd(std::move(words)); }
 
 } // namespace FrontendTest
