@@ -3,6 +3,7 @@
 #include "RaidLib/NexlorPlugin.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "frontend/ArgumentHelpers.h"
+#include "frontend/CommandLineSecrets.h"
 #include "frontend/CommandTable.h"
 #include "frontend/Globals.h"
 #include "frontend/OutputStreams.h"
@@ -32,23 +33,12 @@ void readHiddenModes(const char* programName)
     }
 }
 
-// True when word `index` of the line is a password that the echo hides.
-bool isPasswordWord(int argc, char** argv, int index)
-{
-    if (argc < 2)
-        return false;
-    if (sameWord(argv[1], "ATAPASSWORD"))
-        return index == 4;
-    if (sameWord(argv[1], "TASK"))
-        return index >= 2 && sameWord(argv[index - 1], "secureerase");
-    return false;
-}
-
-void buildEcho(int argc, char** argv)
+// The echo of the line as typed, with the secret word masked.
+void buildEcho(int argc, char** words, const CommandLineSecrets& secrets)
 {
     cliEchoStr.clear();
     for (int i = 0; i < argc; ++i) {
-        const char* word = isPasswordWord(argc, argv, i) ? MaskedWord : argv[i];
+        const char* word = secrets.isSecret(i) ? MaskedWord : words[i];
         size_t length = std::strlen(word);
         if (cliEchoStr.size() + length + 2 > EchoLimit - 1)
             break;
@@ -57,35 +47,75 @@ void buildEcho(int argc, char** argv)
     }
 }
 
-void removeTrailingOptionWords(char** argv)
+enum class TrailingOption { NoPrompt, Echo, LogWord, EventLogFile, ErrorLogFile, NoLogs };
+
+// Walks the option words at the end of the line from the last back, hands
+// each to `seen` (with the file name for the two log files) and returns the
+// number of words before them.
+template <typename Seen>
+int walkTrailingOptions(int argc, char** words, Seen seen)
 {
-    while (argc2 >= 2) {
-        const char* last = argv[argc2 - 1];
-        const char* before = argc2 >= 3 ? argv[argc2 - 2] : nullptr;
+    int count = argc;
+    while (count >= 2) {
+        const char* last = words[count - 1];
+        const char* before = count >= 3 ? words[count - 2] : nullptr;
         if (sameWord(last, "noprompt")) {
-            --argc2;
-            prompt = 0;
+            --count;
+            seen(TrailingOption::NoPrompt, last);
         } else if (sameWord(last, "echo")) {
-            --argc2;
-            qelmprintf(QELM_STDOUT, cliEchoStr);
+            --count;
+            seen(TrailingOption::Echo, last);
         } else if (sameWord(last, "eventlog") || sameWord(last, "errorlog")) {
-            --argc2;
+            --count;
+            seen(TrailingOption::LogWord, last);
         } else if (sameWord(before, "eventlog")) {
-            useUserEventLog = true;
-            userEventLog = last;
-            argc2 -= 2;
+            count -= 2;
+            seen(TrailingOption::EventLogFile, last);
         } else if (sameWord(before, "errorlog")) {
-            useUserErrorLog = true;
-            userErrorLog = last;
-            argc2 -= 2;
+            count -= 2;
+            seen(TrailingOption::ErrorLogFile, last);
         } else {
             if (sameWord(last, "nologs")) {
-                --argc2;
-                disableQelmLog = true;
+                --count;
+                seen(TrailingOption::NoLogs, last);
             }
             break;
         }
     }
+    return count;
+}
+
+// The number of the line's words before its trailing option words.
+int commandWordCount(int argc, char** words)
+{
+    return walkTrailingOptions(argc, words, [](TrailingOption, const char*) {});
+}
+
+void removeTrailingOptionWords(char** words)
+{
+    argc2 = walkTrailingOptions(argc2, words, [](TrailingOption option, const char* word) {
+        switch (option) {
+        case TrailingOption::NoPrompt:
+            prompt = 0;
+            break;
+        case TrailingOption::Echo:
+            qelmprintf(QELM_STDOUT, cliEchoStr);
+            break;
+        case TrailingOption::LogWord:
+            break;
+        case TrailingOption::EventLogFile:
+            useUserEventLog = true;
+            userEventLog = word;
+            break;
+        case TrailingOption::ErrorLogFile:
+            useUserErrorLog = true;
+            userErrorLog = word;
+            break;
+        case TrailingOption::NoLogs:
+            disableQelmLog = true;
+            break;
+        }
+    });
 }
 
 std::unique_ptr<NexlorPlugin> makeLibrary(const LibraryFactory& createLibrary)
@@ -203,7 +233,11 @@ RaidObject* findController(NexlorPlugin* library, long number)
     return found != nullptr && found->isInstanceOf("Adapter") ? found : nullptr;
 }
 
-int runProgram(int argc, char** argv, const LibraryFactory& createLibrary)
+namespace {
+
+// The invocation after the secret word has left the argument vector:
+// `argv` is the line as typed, the private copy in the secret's place.
+int runLine(int argc, char** argv, CommandLineSecrets& secrets, const LibraryFactory& createLibrary)
 {
     resetSettings();
     if (!hasAdminAuthority()) {
@@ -216,7 +250,7 @@ int runProgram(int argc, char** argv, const LibraryFactory& createLibrary)
     argc2 = argc;
     argv2 = argv;
     readHiddenModes(argv[0]);
-    buildEcho(argc, argv);
+    buildEcho(argc, argv, secrets);
     removeTrailingOptionWords(argv);
 
     setQelmLogPath();
@@ -280,6 +314,8 @@ int runProgram(int argc, char** argv, const LibraryFactory& createLibrary)
         return 1;
     }
     int loaded = command->loadArguments(argv2, argc2, library.get());
+    // The command has its own copy of the secret word by now.
+    secrets.wipe();
     switch (loaded) {
     case 0:
         exitCode = reportOutcome(command->execute(library.get()), word);
@@ -314,6 +350,23 @@ int runProgram(int argc, char** argv, const LibraryFactory& createLibrary)
     }
     library.reset();
     table.reset();
+    return exitCode;
+}
+
+} // namespace
+
+int runProgram(int argc, char** argv, const LibraryFactory& createLibrary)
+{
+    // Before anything else (the configuration read takes seconds on a real
+    // controller, and the line is logged and echoed): the secret word leaves
+    // the process's argument vector, readable in /proc/<pid>/cmdline until
+    // then. The command reads the private copy in its place.
+    const bool lineGiven = argc >= 1 && argv != nullptr;
+    CommandLineSecrets secrets(lineGiven ? argc : 0, argv, lineGiven ? commandWordCount(argc, argv) : 0);
+    const int exitCode = runLine(argc, lineGiven ? secrets.words() : argv, secrets, createLibrary);
+    secrets.wipe();
+    if (argv2 == secrets.words())
+        argv2 = argv;
     return exitCode;
 }
 

@@ -2,18 +2,6 @@
 
 #include <cstring>
 
-namespace {
-
-// A wipe the compiler may not drop as a dead store.
-void wipe(char* bytes, std::size_t length)
-{
-    volatile char* p = bytes;
-    for (std::size_t i = 0; i < length; ++i)
-        p[i] = 0;
-}
-
-} // namespace
-
 SecretArgument::~SecretArgument()
 {
     clear();
@@ -25,15 +13,16 @@ void SecretArgument::take(char* word)
     if (word == nullptr)
         return;
     const std::size_t length = std::strlen(word);
-    text_.assign(word, word + length);
-    text_.push_back('\0');
+    // One allocation with the terminator: growing the buffer afterwards
+    // would leave an unwiped copy behind in the freed one.
+    text_.assign(word, word + length + 1);
     scrubArgument(word);
 }
 
 void SecretArgument::clear()
 {
     if (!text_.empty())
-        wipe(text_.data(), text_.size());
+        wipeBytes(text_.data(), text_.size());
     text_.clear();
     text_.shrink_to_fit();
 }
@@ -45,4 +34,11 @@ void scrubArgument(char* word)
     volatile char* p = word;
     for (; *p != '\0'; ++p)
         *p = '*';
+}
+
+void wipeBytes(char* bytes, std::size_t length)
+{
+    volatile char* p = bytes;
+    for (std::size_t i = 0; i < length; ++i)
+        p[i] = 0;
 }

@@ -1,8 +1,9 @@
-// A password typed on the command line. The command keeps its own copy,
-// and the word in the process's argument vector is overwritten at once, so
-// the password can no longer be read from the process's command line
-// (/proc/<pid>/cmdline) or reach any later echo or log. The copy is wiped
-// when it goes.
+// A password a command reads from its words. The command keeps its own
+// copy and overwrites the word it was given, so that no later reader of the
+// words finds it. (The program entry has taken the password out of the
+// process's argument vector before anything else, see CommandLineSecrets.h;
+// the command is handed the entry's private copy and overwrites that.) The
+// copy is wiped when it goes.
 #pragma once
 
 #include <cstddef>
@@ -32,3 +33,5 @@ private:
 
 // Overwrites the characters of an argument word in place with '*'.
 void scrubArgument(char* word);
+// Sets `length` bytes to zero, a store the compiler may not drop as dead.
+void wipeBytes(char* bytes, std::size_t length);

@@ -126,6 +126,12 @@ TEST(Entry, PasswordsNeverReachTheEchoOrTheLog)
          "veldran ATAPASSWORD 1 SET ******** 0 1 echo "},
         {{"veldran", "task", "start", "1", "device", "0", "0", "SecureErase", "pw", "echo"},
          "veldran task start 1 device 0 0 SecureErase ******** echo "},
+        // An erase pattern or an option word in the password's place is no
+        // password.
+        {{"veldran", "TASK", "START", "1", "DEVICE", "0", "4", "secureerase", "PATTERN", "2", "echo"},
+         "veldran TASK START 1 DEVICE 0 4 secureerase PATTERN 2 echo "},
+        {{"veldran", "TASK", "START", "1", "DEVICE", "0", "4", "secureerase", "noprompt", "echo"},
+         "veldran TASK START 1 DEVICE 0 4 secureerase noprompt echo "},
     };
     for (const Case& c : cases) {
         World world;

@@ -163,6 +163,12 @@ void Kernel::clearCalls()
     calls_.clear();
 }
 
+void Kernel::watchIoctls(IoctlWatcher watcher)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    ioctlWatcher_ = std::move(watcher);
+}
+
 size_t Kernel::openDescriptors() const
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
@@ -279,10 +285,16 @@ int Kernel::ioctl(int fd, unsigned long request, void* argument)
         errno = ENOTTY;
         return -1;
     }
+    IoctlWatcher watcher;
+    std::string path;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
-        record("ioctl", open_[fd].path, request);
+        path = open_[fd].path;
+        record("ioctl", path, request);
+        watcher = ioctlWatcher_;
     }
+    if (watcher)
+        watcher(path, request);
     int error = 0;
     const int result = device->ioctl(request, argument, error);
     if (result < 0)

@@ -12,6 +12,7 @@
 #include "platform/Kernel.h"
 #include "tests/sim/SimDevice.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -76,6 +77,11 @@ public:
     };
     std::vector<Call> calls() const;
     void clearCalls();
+    // Called with the node's kernel path and the request before each ioctl
+    // a simulated device answers (as the device sees it sent); empty for
+    // none.
+    using IoctlWatcher = std::function<void(const std::string& path, unsigned long request)>;
+    void watchIoctls(IoctlWatcher watcher);
     size_t openDescriptors() const;
     uint64_t sleptMicroseconds() const;
     void advanceClock(uint64_t microseconds);
@@ -149,6 +155,7 @@ private:
     // Answers the inode-flag requests on a regular file; false for others.
     bool fileFlagRequest(int fd, unsigned long request, void* argument, int& result);
     std::vector<Call> calls_;
+    IoctlWatcher ioctlWatcher_;
     uint64_t clock_ = 0;
     uint64_t slept_ = 0;
     int threadStartFailure_ = 0;

@@ -1,0 +1,193 @@
+// The secret words of a command line: found by each command's grammar,
+// overwritten in the argument vector before the program sends anything to
+// a controller, the command given the private copy, and the copy wiped once
+// the command has its own.
+#include "frontend/CommandLineSecrets.h"
+#include "frontend/Globals.h"
+#include "frontend/ProgramEntry.h"
+#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "fsaapi/core/FsaHandleTable.h"
+#include "tests/frontend/MixedMachineRun.h"
+#include "tests/frontend/TextChecks.h"
+#include "tests/sim/SimDisk.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace FrontendTest;
+
+namespace {
+
+// A command line held as the process holds it: writable words and a
+// null-terminated vector of them.
+struct Line {
+    explicit Line(const std::vector<std::string>& words)
+    {
+        for (const std::string& word : words)
+            storage.emplace_back(word.c_str(), word.c_str() + word.size() + 1);
+        for (auto& word : storage)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+    }
+    int argc() const { return static_cast<int>(storage.size()); }
+    std::string word(int index) const { return storage[static_cast<size_t>(index)].data(); }
+
+    std::vector<std::vector<char>> storage;
+    std::vector<char*> argv;
+};
+
+TEST(CommandLineSecrets, EachCommandsGrammarFindsItsSecretWord)
+{
+    struct Case {
+        std::vector<std::string> words; // without the program's name
+        int secret;                     // index on the line, -1 for none
+    } cases[] = {
+        {{"ATAPASSWORD", "1", "SET", "pw", "0", "7"}, 4},
+        {{"atapassword", "1", "clear", "pw"}, 4},
+        {{"ATAPASSWORD", "1", "SET"}, -1},
+        {{"TASK", "START", "1", "DEVICE", "0", "4", "secureerase", "pw", "PATTERN", "2"}, 8},
+        {{"task", "start", "1", "device", "0,4", "SecureErase", "pw"}, 7},
+        // PATTERN and a number in the password's place: no password.
+        {{"TASK", "START", "1", "DEVICE", "0", "4", "secureerase", "PATTERN", "2"}, -1},
+        // PATTERN without a number is the password.
+        {{"TASK", "START", "1", "DEVICE", "0", "4", "secureerase", "Pattern"}, 8},
+        {{"TASK", "START", "1", "DEVICE", "0", "4", "secureerase"}, -1},
+        {{"TASK", "START", "1", "DEVICE", "0", "4", "verify", "pw"}, -1},
+        {{"GETCONFIG", "1", "AD"}, -1},
+        {{}, -1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "veldran");
+        Line line(words);
+        SCOPED_TRACE(line.argc() > 1 ? line.word(1) + " ... " + line.word(line.argc() - 1) : "alone");
+        EXPECT_EQ(Frontend::secretWordIndex(line.argc(), line.argv.data()), c.secret);
+    }
+    // Only the command's own words count: a trailing option word is no
+    // password.
+    Line withOption({"veldran", "TASK", "START", "1", "DEVICE", "0", "4", "secureerase", "noprompt"});
+    EXPECT_EQ(Frontend::secretWordIndex(withOption.argc() - 1, withOption.argv.data()), -1);
+}
+
+TEST(CommandLineSecrets, TheWordIsOverwrittenTheCopyHandedOnAndWiped)
+{
+    Line line({"veldran", "ATAPASSWORD", "1", "SET", "Secr3t-pw", "0", "7"});
+    Frontend::CommandLineSecrets secrets(line.argc(), line.argv.data(), line.argc());
+    EXPECT_EQ(line.word(4), "*********") << "as many stars as characters";
+    EXPECT_TRUE(secrets.isSecret(4));
+    EXPECT_FALSE(secrets.isSecret(3));
+    char** words = secrets.words();
+    EXPECT_STREQ(words[4], "Secr3t-pw");
+    for (int i = 0; i < line.argc(); ++i)
+        if (i != 4)
+            EXPECT_EQ(words[i], line.argv[static_cast<size_t>(i)]) << "the other words are the vector's own";
+    EXPECT_EQ(words[line.argc()], nullptr);
+
+    const char* copy = words[4];
+    ASSERT_TRUE(secrets.holdsSecret());
+    secrets.wipe();
+    EXPECT_FALSE(secrets.holdsSecret());
+    EXPECT_TRUE(std::all_of(copy, copy + 10, [](char c) { return c == 0; })) << "the copy is zeroed in place";
+    EXPECT_EQ(secrets.words()[4], line.argv[4]);
+    EXPECT_EQ(line.word(4), "*********");
+}
+
+// Through the entry and the back end on the mixed machine: what the
+// argument vector and the command's words hold at each request the program
+// sends to a controller.
+class SecretsOnTheMixedMachine : public MixedMachineRun {
+protected:
+    struct Seen {
+        std::string argvWord;    // the secret's word in the process's vector
+        bool commandHasCopy;     // the command's words point at the private copy
+        std::string copyBytes;   // the private copy's bytes as first seen
+    };
+
+    // Runs `line` through the entry with the back end's library, noting
+    // what word `secret` holds at every controller request.
+    RunResult runWatched(Line& line, int secret)
+    {
+        char* const original = line.argv[static_cast<size_t>(secret)];
+        const size_t length = std::strlen(original);
+        const char* copy = nullptr;
+        sim.kernel().watchIoctls([&](const std::string&, unsigned long) {
+            if (argv2 == nullptr)
+                return;
+            if (copy == nullptr && argv2[secret] != original)
+                copy = argv2[secret];
+            seen.push_back({original, argv2[secret] != original,
+                            copy == nullptr ? std::string() : std::string(copy, length)});
+        });
+        RunResult result;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        result.exitCode = Frontend::runProgram(line.argc(), line.argv.data(),
+                                               [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
+        result.out = testing::internal::GetCapturedStdout();
+        result.err = testing::internal::GetCapturedStderr();
+        sim.kernel().watchIoctls({});
+        UtilFreeHandleResources();
+        return result;
+    }
+
+    // How many of the requests saw the word in the process's vector other
+    // than `stars`.
+    long readableAt(const std::string& stars) const
+    {
+        return std::count_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.argvWord != stars; });
+    }
+
+    std::vector<Seen> seen;
+};
+
+TEST_F(SecretsOnTheMixedMachine, TheAtaPasswordIsGoneFromTheVectorBeforeTheFirstRequest)
+{
+    Sim::SimDisk& disk = *machine.frameworkDrives[0][7];
+    const std::string password = "Old-pw-1";
+    disk.ataPassword.assign(32, 0);
+    std::copy(password.begin(), password.end(), disk.ataPassword.begin());
+    disk.ataIdentify[170] |= 0x02; // word 85: security enabled
+
+    Line line({"veldran", "ATAPASSWORD", "1", "CLEAR", password, "0", "7", "noprompt"});
+    RunResult result = runWatched(line, 4);
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_TRUE(disk.ataPassword.empty()) << "the drive was given the password as typed";
+    EXPECT_EQ(0, disk.ataIdentify[170] & 0x02);
+
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(readableAt("********"), 0) << "overwritten from the first request on; first seen "
+                                         << seen.front().argvWord;
+    // Reading the configuration: the command's words carry the copy.
+    EXPECT_TRUE(seen.front().commandHasCopy);
+    EXPECT_EQ(seen.front().copyBytes, password);
+    // Sending the password (after the command took its own): the entry's
+    // copy is wiped and the words are the vector's again.
+    EXPECT_FALSE(seen.back().commandHasCopy);
+    EXPECT_EQ(seen.back().copyBytes, std::string(password.size(), '\0'));
+    EXPECT_EQ(argv2, line.argv.data()) << "nothing left pointing at the entry's words";
+    EXPECT_FALSE(contains(result.out + result.err, password));
+}
+
+// TASK's grammar on the firmware-API adapter's hot spare: the password is
+// overwritten before the configuration read although the adapter then
+// refuses the erase (none of the simulated controllers offers it; the
+// password reaching the library is shown over a recording library).
+TEST_F(SecretsOnTheMixedMachine, TheSecureErasePasswordIsGoneBeforeTheFirstRequest)
+{
+    Line line({"veldran", "TASK", "START", "2", "DEVICE", "0", "5", "secureerase", "Erase-pw-3", "noprompt"});
+    RunResult result = runWatched(line, 8);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(contains(result.out, "The requested feature is not supported on this controller.\n")) << result.out;
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(readableAt("**********"), 0) << "first seen " << seen.front().argvWord;
+    EXPECT_TRUE(seen.front().commandHasCopy);
+    EXPECT_EQ(seen.front().copyBytes, "Erase-pw-3");
+    EXPECT_EQ(line.word(8), "**********");
+    EXPECT_FALSE(contains(result.out + result.err, "Erase-pw-3"));
+}
+
+} // namespace
