@@ -48,6 +48,27 @@ protected:
         const size_t first = text.find(">\n");
         return text.substr(first + 2, text.size() - end.size() - first - 2);
     }
+    // A report `get` cannot fit in a buffer of `room` bytes: -14, no length,
+    // an empty text and the "Output Overflow" line.
+    void expectOverflow(Ret (QorAdapter::*get)(char*, unsigned long&), size_t room)
+    {
+        std::vector<char> out(room, 'z');
+        unsigned long size = out.size();
+        const Ret ret = (controller.get()->*get)(out.data(), size);
+        EXPECT_EQ(-14, ret.ReturnCode);
+        EXPECT_EQ(0u, size);
+        EXPECT_EQ('\0', out[0]);
+        EXPECT_THAT(errors(), ::testing::HasSubstr("Output Overflow"));
+    }
+    // A buffer of no size: -2 and the "Bad Parameter" text.
+    void expectNoBufferRefused(Ret (QorAdapter::*get)(char*, unsigned long&))
+    {
+        char out[8];
+        unsigned long size = 0;
+        const Ret ret = (controller.get()->*get)(out, size);
+        EXPECT_EQ(-2, ret.ReturnCode);
+        EXPECT_THAT(errors(), ::testing::HasSubstr("Buffer must be greater than zero in size"));
+    }
 };
 
 } // namespace QorTest

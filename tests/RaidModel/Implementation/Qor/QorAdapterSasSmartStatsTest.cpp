@@ -275,18 +275,8 @@ TEST_F(QorAdapterSasSmartStatsTest, AReportTooLargeOrNoBuffer)
 {
     fullDrive(*sasDrive(5));
     fullDrive(*sasDrive(6));
-    std::vector<char> out(700, 'z');
-    unsigned long size = out.size();
-    Ret ret = controller->getSASSmartStats(out.data(), size);
-    EXPECT_EQ(-14, ret.ReturnCode);
-    EXPECT_EQ(0u, size);
-    EXPECT_EQ('\0', out[0]);
-    EXPECT_THAT(errors(), HasSubstr("Output Overflow"));
-
-    size = 0;
-    ret = controller->getSASSmartStats(out.data(), size);
-    EXPECT_EQ(-2, ret.ReturnCode);
-    EXPECT_THAT(errors(), HasSubstr("Buffer must be greater than zero in size"));
+    expectOverflow(&QorAdapter::getSASSmartStats, 700);
+    expectNoBufferRefused(&QorAdapter::getSASSmartStats);
 }
 
 TEST_F(QorAdapterSasSmartStatsTest, NoSasDriveGivesTheFrameOnly)

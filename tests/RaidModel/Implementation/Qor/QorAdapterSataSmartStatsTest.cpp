@@ -346,20 +346,11 @@ TEST_F(QorAdapterSataSmartStatsTest, TheCachedCopyOfTheLastReport)
     // A report the caller's buffer cannot hold: -14, an empty text, and the
     // copy of the last whole report stays.
     sataDrive(1, {"ATA", "ST2000", "CC43", false})->smartData = Sim::smartPage({{0x09, 100, 100, 1}});
-    std::vector<char> small(200, 'z');
-    unsigned long size = small.size();
-    Ret ret = controller->getSmartStats(small.data(), size);
-    EXPECT_EQ(-14, ret.ReturnCode);
-    EXPECT_EQ(0u, size);
-    EXPECT_EQ('\0', small[0]);
-    EXPECT_THAT(errors(), HasSubstr("Output Overflow"));
+    expectOverflow(&QorAdapter::getSmartStats, 200);
     EXPECT_EQ(whole, std::string(controller->getCachedSmartStatXml().begin(),
                                  controller->getCachedSmartStatXml().end()));
 
-    size = 0;
-    ret = controller->getSmartStats(small.data(), size);
-    EXPECT_EQ(-2, ret.ReturnCode);
-    EXPECT_THAT(errors(), HasSubstr("Buffer must be greater than zero in size"));
+    expectNoBufferRefused(&QorAdapter::getSmartStats);
     EXPECT_EQ(whole.size(), controller->getCachedSmartStatXml().size());
 
     // The next whole report replaces it; an emptied copy copies nothing.
