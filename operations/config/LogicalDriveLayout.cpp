@@ -48,15 +48,17 @@ unsigned short dataDrives(const Schema::Array& array)
 struct RaidLevelRow {
     const char* level;
     unsigned short faultTolerance;
-    enum Consumed { None, LevelRule, Two } consumed;
+    // Mirror: the mirror copies, when the count is one the level takes
+    // (the record's mode 2 reads as RAID 1 only with one drive consumed).
+    enum Consumed { None, LevelRule, Two, Mirror } consumed;
     bool parityGroups; // distribution 7 and the group count
     bool distributionTwo;
 };
 
 constexpr RaidLevelRow RaidLevels[] = {
     {"ATTR_VALUE_RAID_0", 0, RaidLevelRow::None, false, false},
-    {"ATTR_VALUE_RAID_1", 2, RaidLevelRow::None, false, false},
-    {"ATTR_VALUE_RAID_10", 2, RaidLevelRow::None, false, false},
+    {"ATTR_VALUE_RAID_1", 2, RaidLevelRow::Mirror, false, false},
+    {"ATTR_VALUE_RAID_10", 2, RaidLevelRow::Mirror, false, false},
     {"ATTR_VALUE_RAID_1ZDQ", 6, RaidLevelRow::LevelRule, false, true},
     {"ATTR_VALUE_RAID_10ZDQ", 6, RaidLevelRow::LevelRule, false, true},
     {"ATTR_VALUE_RAID_4", 1, RaidLevelRow::None, false, false},
@@ -149,6 +151,8 @@ bool WriteCreateLogicalDrive::SetupRaidLevel(Schema::Array& array, Record& recor
         fields.setLe16(F::DrivesConsumedForFaultTolerance, static_cast<uint16_t>(drives - n));
     else if (row->consumed == RaidLevelRow::Two)
         fields.setLe16(F::DrivesConsumedForFaultTolerance, 2);
+    else if (row->consumed == RaidLevelRow::Mirror && valid && n <= drives)
+        fields.setLe16(F::DrivesConsumedForFaultTolerance, static_cast<uint16_t>(drives - n));
     return true;
 }
 

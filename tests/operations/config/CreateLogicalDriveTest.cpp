@@ -291,7 +291,10 @@ TEST(CreateLogicalDrive, FaultToleranceFieldsByLevel)
         {"ATTR_VALUE_RAID_60", "2", {0, 1, 2, 3, 4, 5, 6, 7}, 5, 4, 7},
         {"ATTR_VALUE_RAID_50", "2", {0, 1, 2, 3, 4, 5}, 3, 2, 7},
         {"ATTR_VALUE_RAID_1ZDQ", "1", {0, 1, 2}, 6, 2, 2},
-        {"ATTR_VALUE_RAID_1", "1", {0, 1}, 2, 0, 0},
+        // A mirror's copies are written whatever the template held, so
+        // that the record reads back as the level asked for.
+        {"ATTR_VALUE_RAID_1", "1", {0, 1}, 2, 1, 0},
+        {"ATTR_VALUE_RAID_10", "1", {0, 1, 2, 3}, 2, 2, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
@@ -307,6 +310,25 @@ TEST(CreateLogicalDrive, FaultToleranceFieldsByLevel)
         EXPECT_EQ(le16At(bytes, 12), c.mode);
         EXPECT_EQ(le16At(bytes, 14), c.consumed);
         EXPECT_EQ(bytes[6], c.distribution);
+    }
+}
+
+// A mirror made from a template whose consumed count is 0: the record
+// written reads as the level asked for, RAID 1 on two drives as on four
+// RAID 10, and is sent.
+TEST(CreateLogicalDrive, AMirrorIsWrittenAsTheLevelAskedFor)
+{
+    const std::pair<const char*, std::initializer_list<unsigned>> cases[] = {
+        {"ATTR_VALUE_RAID_1", {0, 1}}, {"ATTR_VALUE_RAID_10", {0, 1, 2, 3}}};
+    for (const auto& [level, drives] : cases) {
+        SCOPED_TRACE(level);
+        CreationRig rig;
+        auto array = rig.dataArray(drives);
+        const auto result = rig.create(array, {{"ATTR_NAME_RAID", level},
+                                               {"ATTR_NAME_STRIPE_SIZE", "128"},
+                                               {"ATTR_NAME_USEABLE_BLOCKS", "1000000"}});
+        ASSERT_TRUE(result) << result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON");
+        ASSERT_EQ(rig.sent(0x51).size(), 1u);
     }
 }
 
