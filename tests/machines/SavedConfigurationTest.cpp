@@ -447,16 +447,20 @@ TEST_F(PlaybackOntoBlankRig, BothFamiliesUnderForceAll)
     saveThenBlank(mixedMachine(false, false), mixedMachine(false, true));
     ASSERT_EQ(5u, logicalDrivesIn(savedText));
 
-    // The simulated framework-family controller refuses the first array's
-    // mirror, its rebuild priority and its array spare: without a force
-    // option the first refusal ends the playback.
+    // The simulated framework-family controller makes every logical drive
+    // but refuses the rebuild priority: without a force option that
+    // refusal ends the playback.
     EXPECT_EQ(1, run({"PLAYCONFIG", folder + "saved.xml", folder + "first.log"})) << out;
-    EXPECT_NE(std::string::npos,
-              readFile(folder + "first.log").find("Controller 0   Logical Drive 0   Error in logical drive creating. \n"));
-    EXPECT_EQ(std::string::npos, readFile(folder + "first.log").find("Controller 1   Logical Drive 0"));
+    const std::string first = readFile(folder + "first.log");
+    for (const char* line : {"Controller 0   Logical Drive 0   Logical drive created successfully. \n",
+                             "Controller 0   Logical Drive 1   Logical drive created successfully. \n",
+                             "Controller 0   Logical Drive 2   Logical drive created successfully. \n",
+                             "Controller 0   RebuildPriority Value apply action failed.\n"})
+        EXPECT_NE(std::string::npos, first.find(line)) << line << first;
+    EXPECT_EQ(std::string::npos, first.find("Controller 1   Logical Drive 0"));
 
-    // FORCE ALL goes on past them; the failures passed over make it a
-    // problem still.
+    // FORCE ALL goes on past it and past the refused array spare; the
+    // failures passed over make it a problem still.
     UtilFreeHandleResources();
     second.reset();
     blankMachine = Sim::Machines::BuiltMachine();
@@ -466,15 +470,50 @@ TEST_F(PlaybackOntoBlankRig, BothFamiliesUnderForceAll)
     writeFile(folder + "saved.xml", savedText);
     EXPECT_EQ(1, run({"PLAYCONFIG", folder + "saved.xml", folder + "play.log", "FORCE", "ALL"})) << out;
     const std::string log = readFile(folder + "play.log");
-    for (const char* line : {"Controller 0   Logical Drive 1   Logical drive created successfully. \n",
+    for (const char* line : {"Controller 0   Logical Drive 0   Logical drive created successfully. \n",
+                             "Controller 0   Logical Drive 1   Logical drive created successfully. \n",
                              "Controller 0   Logical Drive 2   Logical drive created successfully. \n",
                              "Controller 0   RebuildPriority Value apply action failed.\n",
+                             "Controller 0   Physical Drive 6   Error in creating dedicated hot spare.\n",
                              "Controller 1   Logical Drive 0   Logical drive has been applied successfully. \n",
                              "Controller 1   Logical Drive 1   Logical drive has been applied successfully. \n",
                              "Controller 2   Controller Functional Mode is same as in the input XML.\n"})
         EXPECT_NE(std::string::npos, log.find(line)) << line << log;
     ASSERT_EQ(0, run({"SAVECONFIG", folder + "again.xml", folder + "save.log"})) << out;
-    EXPECT_EQ(4u, logicalDrivesIn(readFile(folder + "again.xml")));
+    const std::string again = readFile(folder + "again.xml");
+    EXPECT_EQ(5u, logicalDrivesIn(again));
+
+    // The framework controller's arrays and logical drives come back with
+    // the same numbers, names, levels and stripes; the mirrors are smaller
+    // (made in whole cylinders of 255 x 32 blocks, 204796 MB for the
+    // 204800 saved) and the RAID 5 behind them starts earlier by as much.
+    auto frameworkObjects = [](const std::string& xml, bool withSizes) {
+        std::vector<std::string> found;
+        for (const Element& element : elementsOf(systemPart(xml))) {
+            const auto& a = element.second;
+            auto value = [&a](const char* name) {
+                auto at = a.find(name);
+                return at == a.end() ? std::string("-") : at->second;
+            };
+            if (value("controllerID") != "0")
+                continue;
+            if (element.first == "Array")
+                found.push_back("Array " + value("arrayID") + " " + value("arrayName") + " " + value("arrayType"));
+            else if (element.first == "LogicalDrive")
+                found.push_back("LogicalDrive " + value("logicalDriveID") + " " + value("name") + " RAID " +
+                                value("raidLevel") + " stripe " + value("stripeSize") +
+                                (withSizes ? " " + value("size") : std::string()));
+        }
+        return found;
+    };
+    const std::vector<std::string> saved = frameworkObjects(savedText, false);
+    ASSERT_EQ(5u, saved.size());
+    EXPECT_EQ(saved, frameworkObjects(again, false));
+    EXPECT_EQ((std::vector<std::string>{"LogicalDrive 0 Logical Drive 1 RAID 1 stripe 256 204796",
+                                        "LogicalDrive 1 Logical Drive 2 RAID 9 stripe 256 204796",
+                                        "LogicalDrive 2 Logical Drive 3 RAID 5 stripe 256 460800",
+                                        "Array 0 A Data", "Array 1 B Data"}),
+              frameworkObjects(again, true));
 }
 
 namespace {
