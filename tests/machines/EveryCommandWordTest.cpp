@@ -7,11 +7,12 @@
 // command, the row holds the refusal as the program gives it. A word the
 // command table has and no row names fails the coverage test, as does a
 // row whose word the table does not have.
+#include "RaidModel/Implementation/Qor/QorLib.h"
 #include "frontend/CommandTable.h"
+#include "frontend/ProgramEntry.h"
+#include "fsaapi/core/FsaHandleTable.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 #include "fsaapi/container/CtSsdCachePool.h"
-#include "tests/frontend/FrontendWorld.h"
-#include "tests/frontend/MixedMachineRun.h"
 #include "tests/sim/AacAdapterSettingsCache.h"
 #include "tests/sim/AacAdapterSettingsTuning.h"
 #include "tests/sim/AacAlarm.h"
@@ -25,9 +26,13 @@
 #include "tests/sim/AacRawSrb.h"
 #include "tests/sim/AacSes2Processor.h"
 #include "tests/sim/AacSsdCachePool.h"
+#include "tests/sim/SimKernel.h"
+#include "tests/sim/machines/MachineCatalog.h"
+#include "tests/sim/machines/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -37,8 +42,6 @@
 #include <vector>
 
 #include <sys/stat.h>
-
-using namespace FrontendTest;
 
 namespace {
 
@@ -95,9 +98,18 @@ void PrintTo(const Row& row, std::ostream* out)
     *out << row.word << " on " << familyName(row.family);
 }
 
-class EveryCommandWord : public MixedMachineRun, public testing::WithParamInterface<Row> {
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// The "mixed" machine, built afresh for each row and kept over its steps;
+// every step goes through the program's entry with the back end's library.
+class EveryCommandWord : public testing::Test, public testing::WithParamInterface<Row> {
 public:
-    using MixedMachineRun::machine;
+    Sim::Environment sim;
+    Sim::Machines::BuiltMachine machine;
     Sim::AacAdapter& adapter() { return *machine.adapters.at(0); }
     std::string fileText(const std::string& path) { return sim.kernel().readFile(path); }
     std::string folder() { return sim.kernel().root() + "/files"; }
@@ -114,9 +126,35 @@ public:
 protected:
     void SetUp() override
     {
-        MixedMachineRun::SetUp();
+        UtilFreeHandleResources();
+        Sim::Machines::MachineSpec spec;
+        std::string error;
+        ASSERT_TRUE(Sim::Machines::describeMachine("mixed", spec, error)) << error;
+        machine = Sim::Machines::buildMachine(spec, sim.kernel());
+        sim.kernel().addDirectory("/var/log");
         ASSERT_FALSE(machine.adapters.empty());
         ::mkdir(folder().c_str(), 0775);
+    }
+    void TearDown() override { UtilFreeHandleResources(); }
+
+    RunResult run(std::vector<std::string> words)
+    {
+        words.insert(words.begin(), "veldran");
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(&word[0]);
+        argv.push_back(nullptr);
+        RunResult result;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        result.exitCode = Frontend::runProgram(static_cast<int>(words.size()), argv.data(),
+                                               [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
+        std::fflush(stdout);
+        std::fflush(stderr);
+        result.out = testing::internal::GetCapturedStdout();
+        result.err = testing::internal::GetCapturedStderr();
+        UtilFreeHandleResources();
+        return result;
     }
 
     RunResult runStep(const Step& step)
