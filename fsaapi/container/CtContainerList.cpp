@@ -51,7 +51,11 @@ void refetchSsdCacheList(FSAAPI_CONTEXT* context, SsdCacheList& list)
 {
     std::vector<uint32_t> numbers(SSD_CACHE_LIST_ROOM, 0);
     uint32_t count = SSD_CACHE_LIST_ROOM;
-    CT_GetTembraContainerList(context, numbers.data(), &count);
+    // An adapter that gives no list (one without the SSD cache's newer
+    // interface leaves the count as it was) has no number to look for: the
+    // zeroed room is not a list of logical drive 0.
+    if (CT_GetTembraContainerList(context, numbers.data(), &count) != FSA_STS_SUCCESS)
+        count = 0;
     numbers.resize(std::min(count, SSD_CACHE_LIST_ROOM));
     list.numbers = std::move(numbers);
     list.fetched = true;

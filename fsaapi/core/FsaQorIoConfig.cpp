@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <set>
 
 namespace {
 
@@ -129,8 +130,15 @@ FSA_STATUS FsaQorIoAdapterConfig::GetPhyDevInfo()
     if (!allocate(m_ioBuffer, QORIO_IO_BUFFER_SIZE))
         return FSA_STS_OUT_OF_MEMORY;
     FSA_STATUS result = FSA_STS_SUCCESS;
+    // Each device is read and held once: the device walk goes on from the
+    // first entry at the address it was given, so a second entry of the
+    // same device (a list that names it twice) would lead it back there for
+    // ever.
+    std::set<uint32_t> named;
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t id = list.reader().u32(4 + 4 * i);
+        if (!named.insert(id).second)
+            continue;
         const FSA_STATUS read = request(CT_GET_PHYDEV_INFO, id, false, m_ioBuffer.data(), QORIO_IO_BUFFER_SIZE);
         if (read != FSA_STS_SUCCESS) {
             result = read;

@@ -100,6 +100,19 @@ TEST_F(CacheContainerListsTest, SsdCacheDrivesJoinTheListThatHoldsThem)
     EXPECT_EQ(looked, (std::vector<uint32_t>{41, 42}));
 }
 
+// An adapter without the SSD cache's container list has no SSD-cache drive
+// to look for: reading either list asks for no logical device's record.
+TEST_F(CacheContainerListsTest, WithoutTheSsdCacheListNoDriveIsLookedFor)
+{
+    table->onlineList = {1, 2};
+    table->offlineList = {5};
+    EXPECT_EQ(CT_GetContainerList(context(), QORIO_CMD_GET_LOGDEV_LIST), 2u);
+    EXPECT_EQ(CT_GetContainerList(context(), QORIO_CMD_GET_OFFLINE_LOGDEV_LIST), 1u);
+    EXPECT_EQ(adapter->m_qorIoLists.onlineList.entries, (std::vector<uint32_t>{1, 2}));
+    for (const auto& request : adapter.adapter->containerRequests())
+        EXPECT_NE(request.subcommand, 234u);
+}
+
 TEST_F(CacheContainerListsTest, RefreshGivesOfflineDevicesNumbersNoOtherDeviceShows)
 {
     table->onlineList = {0, 1, 2};

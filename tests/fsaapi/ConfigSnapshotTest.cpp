@@ -149,7 +149,9 @@ TEST_F(ConfigSnapshotTest, CountsFromTheAdapterAreBounded)
     size_t infoRequests = 0;
     for (const auto& request : adapter.adapter->containerRequests())
         infoRequests += request.subcommand == CT_GET_PHYDEV_INFO;
-    EXPECT_EQ(infoRequests, 1024u);
+    // The list is read to its 1024th word; past the three identifiers the
+    // words are zero, and device 0 is asked for once.
+    EXPECT_EQ(infoRequests, 4u);
     EXPECT_EQ(snapshot().m_phyDevs.size(), 3u);
     EXPECT_EQ(snapshot().m_firstLevel[0]->m_segments.size(), 2u);
 }

@@ -189,6 +189,30 @@ TEST_F(StorageDeviceInfoSnapshotTest, WalksVisitTheDevicesOfTheirChannelModeInLi
     EXPECT_EQ(walk(FsaApiInternalGetStorageDeviceInfo, last), (std::vector<uint32_t>{20000, 10040, 71, 10050, 20}));
 }
 
+// A device list that names a device again is read once per device, and
+// the walk ends after the last one rather than going back to the first.
+TEST_F(StorageDeviceInfoSnapshotTest, AListNamingADeviceTwiceIsWalkedOnce)
+{
+    snapshot.put(Sim::AacPhyDevSnapshot::record(0, 1, 0));
+    snapshot.put(Sim::AacPhyDevSnapshot::record(0, 2, 0));
+    adapter.adapter->setContainerHandler(2, Sim::AacPhyDevSnapshot::CtGetPhydevList, [](const Sim::AacContainerRequest&) {
+        Sim::AacContainerAnswer answer;
+        answer.data.assign(16, 0);
+        Sim::Aac::Bytes out(answer.data);
+        out.u32(0, 3);
+        out.u32(4, 1);
+        out.u32(8, 2);
+        out.u32(12, 1);
+        return answer;
+    });
+    ASSERT_EQ(FsaStartGetConfig(adapter.handle()), FSA_STS_SUCCESS);
+    EXPECT_EQ(adapter->m_qorIoConfig->m_phyDevs.size(), 2u);
+    EXPECT_EQ(snapshot.infoReads(), 2u);
+    FSA_STATUS last = 0;
+    EXPECT_EQ(walk(FsaGetStorageDeviceInfo, last), (std::vector<uint32_t>{10, 20}));
+    EXPECT_EQ(last, FSA_STS_NO_MORE_DEVICES);
+}
+
 TEST_F(StorageDeviceInfoSnapshotTest, RecordFieldsFromTheSnapshotEntry)
 {
     adapter->m_generalInfo.fsaSupportedOptions3 |= (1u << 2) | (1u << 6);

@@ -22,6 +22,7 @@ enum : uint32_t {
     CtDeleteJbod = 243,
 };
 constexpr uint32_t RecordFound = 218, RecordNotFound = 219;
+constexpr uint32_t ListPageSize = 432;
 constexpr uint32_t CreatedStatus = 112, CreateRefused = 3;
 constexpr uint32_t JbodCreated = 403, JbodNotCreated = 404, JbodDeleted = 405, JbodNotDeleted = 406;
 // A JBOD's slice holds the host's own partitions in place of the firmware's.
@@ -477,6 +478,12 @@ AacSnapshotConfiguration::AacSnapshotConfiguration(AacAdapter& adapter, const Ma
         out.u32(0, static_cast<uint32_t>(count));
         for (size_t n = 0; n < count; ++n)
             out.u32(4 + 4 * n, handleOf(drives[n]));
+        // A list longer than one FIB holds goes out in pages.
+        if (answer.data.size() > ListPageSize) {
+            answer.paging = AacContainerAnswer::Paging::FirstPageIn200;
+            answer.pageSize = ListPageSize;
+            answer.finalStatus = answer.ctStatus;
+        }
         return answer;
     });
     adapter.setContainerHandler(Vm, CtGetPhyDevInfo, [state](const AacContainerRequest& request) {
