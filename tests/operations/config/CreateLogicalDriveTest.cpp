@@ -318,12 +318,10 @@ TEST(CreateLogicalDrive, FaultToleranceFieldsByLevel)
 // RAID 10, and is sent.
 TEST(CreateLogicalDrive, AMirrorIsWrittenAsTheLevelAskedFor)
 {
-    const std::pair<const char*, std::initializer_list<unsigned>> cases[] = {
-        {"ATTR_VALUE_RAID_1", {0, 1}}, {"ATTR_VALUE_RAID_10", {0, 1, 2, 3}}};
-    for (const auto& [level, drives] : cases) {
+    for (const std::string level : {"ATTR_VALUE_RAID_1", "ATTR_VALUE_RAID_10"}) {
         SCOPED_TRACE(level);
         CreationRig rig;
-        auto array = rig.dataArray(drives);
+        auto array = level == "ATTR_VALUE_RAID_10" ? rig.dataArray({0, 1, 2, 3}) : rig.dataArray({0, 1});
         const auto result = rig.create(array, {{"ATTR_NAME_RAID", level},
                                                {"ATTR_NAME_STRIPE_SIZE", "128"},
                                                {"ATTR_NAME_USEABLE_BLOCKS", "1000000"}});
