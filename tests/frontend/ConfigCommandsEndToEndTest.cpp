@@ -9,18 +9,16 @@
 // anything.
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/PseudoTerminal.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <cstdio>
 #include <fstream>
 
+using FrontendTest::contains;
+
 using namespace FrontendTest;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 using ConfigCommandsEndToEnd = MixedMachineRun;
 

@@ -8,12 +8,16 @@
 #include "tests/sim/AacSnapshotConfiguration.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+using FrontendTest::contains;
+using FrontendTest::occurrences;
 
 using namespace FrontendTest;
 
@@ -35,16 +39,6 @@ Sim::Machines::DriveSpec extraDrive(unsigned number)
     d.worldWideName = 0x5000C0DE77000000ull | number;
     d.blocks = 2097152 + 128;
     return d;
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-size_t occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 // What one CREATE JBOD of every extra drive sent, from its first JBOD

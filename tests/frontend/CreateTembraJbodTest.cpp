@@ -5,17 +5,15 @@
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "tests/frontend/CacheCommandWorld.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
+
+using FrontendTest::contains;
 
 using namespace FrontendTest;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 constexpr int Jbod = 264, JbodDriver = 265, Tembra3 = 280, TembraVolume = 282, TembraRaid0 = 283,
               TembraRaid1 = 284, TembraRaid5 = 286;

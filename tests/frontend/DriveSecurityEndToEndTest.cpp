@@ -4,12 +4,15 @@
 // no output; the firmware-API adapter's UART text dump printed whole.
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/sim/SimDisk.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
+
+using FrontendTest::contains;
 
 using namespace FrontendTest;
 
@@ -27,8 +30,6 @@ protected:
         return disk;
     }
 };
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST_F(DriveSecurityEndToEnd, OnlyTheRightPasswordClearsIt)
 {

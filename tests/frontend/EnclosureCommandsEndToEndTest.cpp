@@ -14,6 +14,7 @@
 #include "tests/sim/SimDisk.h"
 #include "tests/sim/SimSmpExpander.h"
 #include "tests/sim/machines/DriveHealth.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -21,21 +22,11 @@
 #include <fstream>
 #include <memory>
 
+using FrontendTest::has;
+using FrontendTest::occurrences;
+
 namespace FrontendTest {
 namespace {
-
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-std::size_t occurrences(const std::string& text, const std::string& part)
-{
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
 
 class EnclosureCommandsOnTheMachine : public MixedMachineRun {
 protected:

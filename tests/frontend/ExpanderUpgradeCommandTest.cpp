@@ -2,17 +2,15 @@
 // record the image reads and downloads they are asked for.
 #include "frontend/commands/ExpanderUpgrade.h"
 #include "tests/frontend/ExpanderCommandWorld.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
+
+using FrontendTest::contains;
 
 using namespace FrontendTest;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 // A Download Microcode Status page whose first descriptor expects buffer
 // `bufferId`, cut to `length` bytes.

@@ -18,6 +18,7 @@
 #include "tests/sim/AacLogicalDriveCommands.h"
 #include "tests/sim/AacNvram.h"
 #include "tests/sim/AacPartitionTable.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using FrontendTest::contains;
 
 using namespace FrontendTest;
 
@@ -74,8 +77,6 @@ protected:
     std::unique_ptr<Sim::AacDriveLogs> logs;
     std::unique_ptr<Sim::AacDumpSources> dumps;
 };
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST_F(GetLogsEndToEnd, DriveLogsAndTheMonitorLogOfTheAdapter)
 {

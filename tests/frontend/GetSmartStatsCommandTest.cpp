@@ -2,17 +2,15 @@
 // machine's firmware-API adapter as XML and as a table.
 #include "frontend/commands/GetSmartStats.h"
 #include "tests/frontend/MixedMachineRun.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
+
+using FrontendTest::contains;
 
 using namespace FrontendTest;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 class GetSmartStatsOnTheMachine : public MixedMachineRun {
 protected:

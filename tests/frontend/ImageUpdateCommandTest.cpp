@@ -13,20 +13,18 @@
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/sim/AacSsdCachePool.h"
 #include "tests/sim/SimDisk.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
 
+using FrontendTest::contains;
+
 using namespace FrontendTest;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 // What the devices and the controller were asked, in order, and what they
 // answer.

@@ -5,20 +5,18 @@
 #include "tests/frontend/ChangeCommandWorld.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/MixedMachineRun.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
 
+using FrontendTest::contains;
+
 using namespace FrontendTest;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 std::unique_ptr<NexlorPlugin> oneController()
 {

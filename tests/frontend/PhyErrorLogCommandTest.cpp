@@ -11,28 +11,19 @@
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/PseudoTerminal.h"
 #include "tests/sim/AacSasPhyCounters.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 
+using FrontendTest::contains;
+using FrontendTest::occurrences;
+
 using namespace FrontendTest;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-std::size_t occurrences(const std::string& text, const std::string& part)
-{
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
 
 // A first-family controller whose expander answers SMP: REPORT GENERAL
 // with `phys` phys; REPORT PHY ERROR LOG with the phy's number as its

@@ -8,17 +8,18 @@
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+using FrontendTest::has;
+
 using namespace FrontendTest;
 
 namespace {
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(SaveSupportArchiveEndToEnd, TheMixedMachinesArchive)
 {

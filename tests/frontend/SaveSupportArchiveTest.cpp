@@ -15,6 +15,7 @@
 #include "platform/Kernel.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/ListingWorlds.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using FrontendTest::has;
 
 using namespace FrontendTest;
 
@@ -247,8 +250,6 @@ protected:
 
     Sim::Environment sim;
 };
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST_F(SaveSupportArchiveTest, TheFirstFamilyControllersFilesUnderANamedTarget)
 {

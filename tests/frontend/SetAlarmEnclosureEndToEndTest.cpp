@@ -5,6 +5,7 @@
 // the requests that send nothing.
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/sim/AacSes2Processor.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using FrontendTest::has;
 
 namespace FrontendTest {
 namespace {
@@ -23,11 +26,6 @@ constexpr std::array<uint8_t, 4> AlarmDisabled = {0x21, 0, 0, 0};
 constexpr std::array<uint8_t, 4> AlarmMuted = {0x01, 0, 0, 0x40};
 constexpr std::array<uint8_t, 4> AlarmSounding = {0x01, 0, 0, 0x02};
 constexpr std::array<uint8_t, 4> AlarmNotInstalled = {0x05, 0, 0, 0};
-
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 // The Enclosure Control page of the processor's configuration with only the
 // audible alarm's control element set: page code 2, the page length, the

@@ -2,25 +2,16 @@
 // drives stamped with their enclosure and slot numbers.
 #include "RaidModel/Interface/HardDrive.h"
 #include "tests/frontend/ExpanderCommandWorld.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
+
+using FrontendTest::contains;
+using FrontendTest::occurrences;
 
 using namespace FrontendTest;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-std::size_t occurrences(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 // A Configuration page whose one type descriptor header declares `slots`
 // array device slots.

@@ -8,19 +8,17 @@
 #include "frontend/commands/SmartDecoding.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/MixedMachineRun.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
+using FrontendTest::contains;
+
 using namespace FrontendTest;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 std::vector<unsigned char> attributeSector(const std::vector<std::vector<unsigned char>>& entries)
 {

@@ -3,17 +3,15 @@
 // is sent and answers as the test scripts.
 #include "frontend/commands/Smp.h"
 #include "tests/frontend/ExpanderCommandWorld.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
+
+using FrontendTest::contains;
 
 using namespace FrontendTest;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 int parse(Smp& command, std::vector<std::string> words, NexlorPlugin* library)
 {

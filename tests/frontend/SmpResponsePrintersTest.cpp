@@ -5,6 +5,7 @@
 #include "RaidLib/Buffer.h"
 #include "frontend/printers/SmpResponsePrinters.h"
 #include "tests/frontend/FrontendWorld.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+using FrontendTest::contains;
 
 using namespace FrontendTest;
 
@@ -43,8 +46,6 @@ std::string row(int level, const std::string& label, const std::string& value, i
 }
 
 const std::string Header = "RAW DATA:\n---------\nByte  00 01 02 03 04 05 06 07 - 08 09 10 11 12 13 14 15 \n\n";
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(SmpRawDump, RowsOfSixteenWithOffsetsAndAPartialLastRow)
 {

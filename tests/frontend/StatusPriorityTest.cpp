@@ -4,12 +4,15 @@
 // grammar, its refusals and "already" texts (no call), and each call.
 #include "tests/frontend/CommandRecorder.h"
 #include "tests/frontend/ListingWorlds.h"
+#include "tests/frontend/TextChecks.h"
 
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "frontend/ArgumentHelpers.h"
 
 #include <gtest/gtest.h>
+
+using FrontendTest::has;
 
 using namespace FrontendTest;
 
@@ -72,11 +75,6 @@ Addr device(uint64_t channel, uint64_t id)
 std::string line(const char* label, const std::string& value)
 {
     return formattedLabel(1, label, 35) + ": " + value + "\n";
-}
-
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 } // namespace

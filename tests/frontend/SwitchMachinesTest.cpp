@@ -12,6 +12,7 @@
 #include "tests/sim/AacHardwareServices.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using FrontendTest::has;
 
 namespace {
 
@@ -59,11 +62,6 @@ ProgramRun runOnMixed(std::vector<std::string> words, const std::function<void(S
     run.err = testing::internal::GetCapturedStderr();
     UtilFreeHandleResources();
     return run;
-}
-
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 // The adapter's error-tuning service with its replies, kept across runs.

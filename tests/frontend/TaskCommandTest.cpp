@@ -5,11 +5,14 @@
 // and the logs.
 #include "tests/frontend/CommandRecorder.h"
 #include "tests/frontend/ListingWorlds.h"
+#include "tests/frontend/TextChecks.h"
 
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/HardDrive.h"
 
 #include <gtest/gtest.h>
+
+using FrontendTest::has;
 
 using namespace FrontendTest;
 
@@ -78,11 +81,6 @@ Addr logical(uint64_t number)
     Addr address(0);
     address.setLogicalDriveID(number);
     return address;
-}
-
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 std::vector<std::string> words(std::initializer_list<const char*> rest)

@@ -9,6 +9,7 @@
 #include "tests/sim/AacJobService.h"
 #include "tests/sim/AacPerformanceModes.h"
 #include "tests/sim/machines/SimulatedMachine.h"
+#include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include <unistd.h>
+
+using FrontendTest::has;
 
 namespace {
 
@@ -61,11 +64,6 @@ Sim::Machines::MachineSpec mixed()
     std::string error;
     EXPECT_TRUE(Sim::Machines::describeMachine("mixed", spec, error)) << error;
     return spec;
-}
-
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 } // namespace
