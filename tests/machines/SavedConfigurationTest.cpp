@@ -447,20 +447,25 @@ TEST_F(PlaybackOntoBlankRig, BothFamiliesUnderForceAll)
     saveThenBlank(mixedMachine(false, false), mixedMachine(false, true));
     ASSERT_EQ(5u, logicalDrivesIn(savedText));
 
-    // The simulated framework-family controller makes every logical drive
-    // but refuses the rebuild priority: without a force option that
-    // refusal ends the playback.
+    // The simulated framework-family controller makes every logical drive;
+    // its first one brings back the controller's default rebuild priority,
+    // so the saved one is set again, though the controller (neither VOD
+    // nor FLS) offers no advanced parameters. It refuses the array spare:
+    // without a force option that refusal ends the playback.
     EXPECT_EQ(1, run({"PLAYCONFIG", folder + "saved.xml", folder + "first.log"})) << out;
     const std::string first = readFile(folder + "first.log");
     for (const char* line : {"Controller 0   Logical Drive 0   Logical drive created successfully. \n",
                              "Controller 0   Logical Drive 1   Logical drive created successfully. \n",
                              "Controller 0   Logical Drive 2   Logical drive created successfully. \n",
-                             "Controller 0   RebuildPriority Value apply action failed.\n"})
+                             "Controller 0   RebuildPriority Value  has been applied successfully.\n",
+                             "Controller 0   PostPromptTimeout Value  has been applied successfully.\n",
+                             "Controller 0   Physical Drive 6   Error in creating dedicated hot spare.\n"})
         EXPECT_NE(std::string::npos, first.find(line)) << line << first;
+    EXPECT_EQ(std::string::npos, first.find("apply action failed")) << first;
     EXPECT_EQ(std::string::npos, first.find("Controller 1   Logical Drive 0"));
 
-    // FORCE ALL goes on past it and past the refused array spare; the
-    // failures passed over make it a problem still.
+    // FORCE ALL goes on past the refused array spare; the failure passed
+    // over makes it a problem still.
     UtilFreeHandleResources();
     second.reset();
     blankMachine = Sim::Machines::BuiltMachine();
@@ -473,7 +478,7 @@ TEST_F(PlaybackOntoBlankRig, BothFamiliesUnderForceAll)
     for (const char* line : {"Controller 0   Logical Drive 0   Logical drive created successfully. \n",
                              "Controller 0   Logical Drive 1   Logical drive created successfully. \n",
                              "Controller 0   Logical Drive 2   Logical drive created successfully. \n",
-                             "Controller 0   RebuildPriority Value apply action failed.\n",
+                             "Controller 0   RebuildPriority Value  has been applied successfully.\n",
                              "Controller 0   Physical Drive 6   Error in creating dedicated hot spare.\n",
                              "Controller 1   Logical Drive 0   Logical drive has been applied successfully. \n",
                              "Controller 1   Logical Drive 1   Logical drive has been applied successfully. \n",
@@ -482,6 +487,18 @@ TEST_F(PlaybackOntoBlankRig, BothFamiliesUnderForceAll)
     ASSERT_EQ(0, run({"SAVECONFIG", folder + "again.xml", folder + "save.log"})) << out;
     const std::string again = readFile(folder + "again.xml");
     EXPECT_EQ(5u, logicalDrivesIn(again));
+    // The controllers' priorities come back as saved.
+    auto priorities = [](const std::string& xml) {
+        std::vector<std::string> found;
+        for (const Element& element : elementsOf(systemPart(xml))) {
+            auto at = element.second.find("rebuildPriority");
+            if (at != element.second.end())
+                found.push_back(at->second);
+        }
+        return found;
+    };
+    ASSERT_FALSE(priorities(savedText).empty());
+    EXPECT_EQ(priorities(savedText), priorities(again));
 
     // The framework controller's arrays and logical drives come back with
     // the same numbers, names, levels and stripes; the mirrors are smaller

@@ -32,12 +32,12 @@ constexpr const char* Delay = "ATTR_NAME_SURFACE_ANALYSIS_DELAY";
 constexpr int NotSupported = -1;
 constexpr int BadParameter = -2;
 
-// The setting procedure: family test, presence test of `tested`, the
-// operation `performed` taken, then `fill(texts, ret)` builds the argument
-// texts (false ends the call with what it put into `ret`; nothing is set
-// on the operation then), and the operation is performed.
+// The setting procedure: family test, presence test of `name`, the
+// operation taken, then `fill(texts, ret)` builds the argument texts (false
+// ends the call with what it put into `ret`; nothing is set on the
+// operation then), and the operation is performed.
 template <class Fill>
-Ret applySetting(QorAdapter& adapter, const char* tested, const char* performed, Fill&& fill)
+Ret applySetting(QorAdapter& adapter, const char* name, Fill&& fill)
 {
     Ret ret(0);
     if (!isBrisnelController(&adapter)) {
@@ -45,7 +45,7 @@ Ret applySetting(QorAdapter& adapter, const char* tested, const char* performed,
         return ret;
     }
     const QorFrameworkWrite::DevicePtr& device = adapter.getFrameworkDevice();
-    OperationPtr operation = QorFrameworkWrite::take(device, tested, performed, ret);
+    OperationPtr operation = QorFrameworkWrite::take(device, name, ret);
     if (!operation)
         return ret;
     Texts texts;
@@ -58,7 +58,7 @@ Ret applySetting(QorAdapter& adapter, const char* tested, const char* performed,
 
 Ret applyTexts(QorAdapter& adapter, const char* operation, const Texts& texts)
 {
-    return applySetting(adapter, operation, operation, [&](Texts& out, Ret&) {
+    return applySetting(adapter, operation, [&](Texts& out, Ret&) {
         out = texts;
         return true;
     });
@@ -75,10 +75,10 @@ Ret applyFlag(QorAdapter& adapter, const char* operation, const char* argument, 
 
 // An enumerated input through its table; an input the table does not list
 // is refused with -2 and `refusedValue`.
-Ret applyTable(QorAdapter& adapter, const char* tested, const char* performed, const char* argument,
-               QorSettingTable table, int32_t input, int32_t refusedValue)
+Ret applyTable(QorAdapter& adapter, const char* operation, const char* argument, QorSettingTable table, int32_t input,
+               int32_t refusedValue)
 {
-    return applySetting(adapter, tested, performed, [&](Texts& out, Ret& ret) {
+    return applySetting(adapter, operation, [&](Texts& out, Ret& ret) {
         const char* text = qorSettingText(table, input);
         if (text == nullptr) {
             ret.ReturnCode = BadParameter;
@@ -142,18 +142,21 @@ Ret QorAdapter::setWaitForCacheRoom(bool enable)
                      "ATTR_VALUE_WAIT_FOR_CACHE_ROOM_TRUE", "ATTR_VALUE_WAIT_FOR_CACHE_ROOM_FALSE");
 }
 
-// The priorities are tested by the advanced operation and carried by the
-// basic one.
+// The priorities live in the basic parameter block, so the basic operation
+// is both tested and performed. The advanced operation is withheld from a
+// controller with neither VOD nor FLS support, which says nothing about
+// the priorities: testing it would refuse them on such a controller, even
+// configured and offering the basic operation.
 Ret QorAdapter::setExpandPriority(EnumPriorityLevel priority)
 {
-    return applyTable(*this, ManageAdvanced, ManageParameters, "ATTR_NAME_EXPAND_PRIORITY",
-                      QorSettingTable::ExpandPriority, priority, 0);
+    return applyTable(*this, ManageParameters, "ATTR_NAME_EXPAND_PRIORITY", QorSettingTable::ExpandPriority, priority,
+                      0);
 }
 
 Ret QorAdapter::setRebuildPriority(EnumPriorityLevel priority)
 {
-    return applyTable(*this, ManageAdvanced, ManageParameters, "ATTR_NAME_REBUILD_PRIORITY",
-                      QorSettingTable::RebuildPriority, priority, 0);
+    return applyTable(*this, ManageParameters, "ATTR_NAME_REBUILD_PRIORITY", QorSettingTable::RebuildPriority,
+                      priority, 0);
 }
 
 Ret QorAdapter::setMNPDelay(unsigned int minutes)
@@ -199,7 +202,7 @@ Ret QorAdapter::setConfigurationToDefault()
 Ret QorAdapter::setConsistencyCheckMode(EnumConsistencyCheckMode mode, unsigned int delay)
 {
     const int32_t value = mode;
-    return applySetting(*this, ManageParameters, ManageParameters, [&](Texts& out, Ret& ret) {
+    return applySetting(*this, ManageParameters, [&](Texts& out, Ret& ret) {
         const Common::shared_ptr<Core::Device>& device = getFrameworkDevice();
         if (device->hasAttribute(AggressiveMode)) {
             if (value == 3) {
@@ -226,8 +229,7 @@ Ret QorAdapter::setConsistencyCheckMode(EnumConsistencyCheckMode mode, unsigned 
 
 Ret QorAdapter::setQueueDepth(EnumQueueDepth depth)
 {
-    return applyTable(*this, ManageAdvanced, ManageAdvanced, "ATTR_NAME_QUEUE_DEPTH", QorSettingTable::QueueDepth,
-                      depth, depth);
+    return applyTable(*this, ManageAdvanced, "ATTR_NAME_QUEUE_DEPTH", QorSettingTable::QueueDepth, depth, depth);
 }
 
 // A controller whose device does not publish its operational power mode
@@ -244,12 +246,12 @@ Ret QorAdapter::setPowerMode(EnumPowerMode mode)
         ret.ReturnCode = NotSupported;
         return ret;
     }
-    return applyTable(*this, "OPERATION_WRITE_SET_POWER_MODE", "OPERATION_WRITE_SET_POWER_MODE",
-                      "ATTR_NAME_POWER_MODE", QorSettingTable::PowerMode, mode, mode);
+    return applyTable(*this, "OPERATION_WRITE_SET_POWER_MODE", "ATTR_NAME_POWER_MODE", QorSettingTable::PowerMode, mode,
+                      mode);
 }
 
 Ret QorAdapter::setLatency(EnumLatencySetting latency)
 {
-    return applyTable(*this, ManageAdvanced, ManageAdvanced, "ATTR_NAME_FLEXIBLE_LATENCY_SCHEDULER_SETTING",
-                      QorSettingTable::Latency, latency, latency);
+    return applyTable(*this, ManageAdvanced, "ATTR_NAME_FLEXIBLE_LATENCY_SCHEDULER_SETTING", QorSettingTable::Latency,
+                      latency, latency);
 }

@@ -118,10 +118,9 @@ TEST_F(QorAdapterSettingsTest, WithheldOperationsAnswerTheirReasonAndSendNothing
         Setting call;
         int apiCode;
     } cases[] = {
-        // The priorities are tested by the advanced operation...
-        {"rebuild, advanced withheld", Advanced,
+        // The priorities are tested and carried by the basic operation.
+        {"rebuild, basic withheld", Basic,
          [](QorAdapter& a) { return a.setRebuildPriority(static_cast<EnumPriorityLevel>(1)); }, 909},
-        // ...and carried by the basic one, which must be there too.
         {"expand, basic withheld", Basic,
          [](QorAdapter& a) { return a.setExpandPriority(static_cast<EnumPriorityLevel>(0)); }, 909},
         // The presence test comes before the refusal of the input.
@@ -145,6 +144,26 @@ TEST_F(QorAdapterSettingsTest, WithheldOperationsAnswerTheirReasonAndSendNothing
         EXPECT_EQ(c.apiCode, ret.APIReturnCode);
         EXPECT_TRUE(module().calls.empty());
     }
+}
+
+// A configured controller with neither VOD nor FLS support is not offered
+// the advanced operation; its priorities, in the basic block, are still set.
+TEST_F(QorAdapterSettingsTest, PrioritiesNeedNoAdvancedOperation)
+{
+    module().answers[Advanced].unavailableReason = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED";
+    QorAdapter* adapter = discover();
+    ASSERT_NE(nullptr, adapter);
+    module().recordReads = true;
+    module().calls.clear();
+    EXPECT_EQ(0, adapter->setRebuildPriority(static_cast<EnumPriorityLevel>(0)).ReturnCode);
+    EXPECT_EQ(Arguments({{"ATTR_NAME_REBUILD_PRIORITY", "ATTR_VALUE_REBUILD_PRIORITY_LOW"}}), onlyCall(Basic));
+    module().calls.clear();
+    EXPECT_EQ(0, adapter->setExpandPriority(static_cast<EnumPriorityLevel>(1)).ReturnCode);
+    EXPECT_EQ(Arguments({{"ATTR_NAME_EXPAND_PRIORITY", "ATTR_VALUE_EXPAND_PRIORITY_MEDIUM"}}), onlyCall(Basic));
+    // The advanced settings stay refused.
+    module().calls.clear();
+    EXPECT_EQ(-5, adapter->setElevatorSort(true).ReturnCode);
+    EXPECT_TRUE(module().calls.empty());
 }
 
 TEST_F(QorAdapterSettingsTest, FailedPerformsMapTheirStatus)
