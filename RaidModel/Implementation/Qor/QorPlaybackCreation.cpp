@@ -1,8 +1,8 @@
 // Playback of a saved controller's arrays and logical drives: on a
 // framework-family controller each saved array is made of its member
 // drives and its logical drives are created on it; on a firmware-API
-// controller each saved logical drive is created from the specification
-// the RAID arithmetic builds, a RAID volume after its second-level drives,
+// controller each saved logical drive is created from the creation record
+// (`LogicalDriveSpec`) the RAID arithmetic builds, a RAID volume after its second-level drives,
 // and its power-management settings follow.
 #include "RaidLib/AddrCollection.h"
 #include "RaidLib/LogicalDriveSpec.h"

@@ -62,7 +62,7 @@ protected:
         channel->addChild(drive);
         return drive;
     }
-    // Members of the spec being built, by device.
+    // Members of the creation record being built, by device.
     void members(const std::vector<unsigned long>& devices)
     {
         for (unsigned long device : devices) {

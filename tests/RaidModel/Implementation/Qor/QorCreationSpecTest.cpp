@@ -71,7 +71,7 @@ TEST_F(CreationSpecTest, ARepeatedMemberCreatesNothing)
     const Ret ret = system.createLogical(adapter.get(), saved);
     EXPECT_EQ(ret.ReturnCode, -9);
     EXPECT_TRUE(adapter->requests.empty());
-    EXPECT_EQ(system.m_spec, nullptr) << "the specification is released";
+    EXPECT_EQ(system.m_spec, nullptr) << "the creation record is released";
 }
 
 TEST_F(CreationSpecTest, AFailedBuildingStepNeverReachesTheController)
