@@ -1,16 +1,13 @@
 #include "frontend/commands/SmartDecoding.h"
 
+#include "RaidLib/SmartAttributeTable.h"
+
 #include "transport/WireBytes.h"
 
 namespace {
 
 using Core::SysMod::WireBytes;
 
-constexpr std::size_t FirstEntry = 2;
-constexpr std::size_t EntrySize = 12;
-constexpr std::size_t MaxEntries = 30;
-constexpr std::size_t RawAt = 5;
-constexpr std::size_t RawBytes = 6;
 constexpr std::size_t PageHeader = 4;
 constexpr std::size_t ParameterHeader = 4;
 
@@ -89,15 +86,15 @@ constexpr AttributeName Names[] = {
     {254, Kind::Rotating, "Free_Fall_Sensor"},
 };
 
-uint64_t rawValue(const WireBytes& bytes, std::size_t at, uint8_t id)
+// The raw value as printed: the temperatures' current reading is its low
+// byte, the power-on hours the low four bytes.
+uint64_t printedRaw(uint8_t id, unsigned long long raw)
 {
     if (id == 190 || id == 194)
-        return bytes.u8(at);
-    uint64_t value = 0;
-    const std::size_t count = id == 9 ? 4 : RawBytes;
-    for (std::size_t i = count; i > 0; --i)
-        value = (value << 8) | bytes.u8(at + i - 1);
-    return value;
+        return raw & 0xFFu;
+    if (id == 9)
+        return raw & 0xFFFFFFFFu;
+    return raw;
 }
 
 // The end of a page's parameters: its reported length, cut to the bytes
@@ -148,17 +145,13 @@ const char* smartAttributeName(uint8_t id, bool ssd)
 
 std::vector<SmartAttribute> smartAttributes(const unsigned char* data, std::size_t size)
 {
-    const WireBytes bytes(const_cast<unsigned char*>(data), size);
     std::vector<SmartAttribute> attributes;
-    for (std::size_t i = 0; i < MaxEntries; ++i) {
-        const std::size_t at = FirstEntry + i * EntrySize;
-        if (!bytes.has(at, EntrySize) || bytes.u8(at) == 0)
-            break;
+    for (const SmartAttributeEntry& entry : readSmartAttributes(data, size)) {
         SmartAttribute attribute;
-        attribute.id = bytes.u8(at);
-        attribute.current = bytes.u8(at + 3);
-        attribute.worst = bytes.u8(at + 4);
-        attribute.raw = rawValue(bytes, at + RawAt, attribute.id);
+        attribute.id = entry.id;
+        attribute.current = entry.current;
+        attribute.worst = entry.worst;
+        attribute.raw = printedRaw(entry.id, entry.raw);
         attributes.push_back(attribute);
     }
     return attributes;

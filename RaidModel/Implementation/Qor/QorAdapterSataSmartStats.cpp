@@ -13,7 +13,7 @@
 #include "RaidLib/VStream.h"
 #include "RaidModel/Implementation/Qor/QorDriveReport.h"
 #include "RaidModel/Implementation/Qor/QorLogText.h"
-#include "RaidModel/Implementation/Qor/QorSmartAttributeTable.h"
+#include "RaidLib/SmartAttributeTable.h"
 #include "RaidModel/Implementation/Qor/QorSmartNameMaps.h"
 #include "RaidModel/Implementation/Qor/QorSmartVendorRules.h"
 #include "RaidModel/Interface/Channel.h"

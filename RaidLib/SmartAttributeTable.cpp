@@ -1,4 +1,4 @@
-#include "RaidModel/Implementation/Qor/QorSmartAttributeTable.h"
+#include "RaidLib/SmartAttributeTable.h"
 
 #include "transport/WireBytes.h"
 
