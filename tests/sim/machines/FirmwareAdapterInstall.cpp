@@ -12,10 +12,12 @@
 #include "tests/sim/AacDriveSlices.h"
 #include "tests/sim/AacDriverTree.h"
 #include "tests/sim/AacFib.h"
+#include "tests/sim/AacJobService.h"
 #include "tests/sim/AacLogicalDriveCommands.h"
 #include "tests/sim/AacMemberState.h"
 #include "tests/sim/AacPartitionTable.h"
 #include "tests/sim/AacSpareSlices.h"
+#include "tests/sim/AacVerifyJob.h"
 #include "tests/sim/SimBytes.h"
 #include "tests/sim/machines/DriveAnswers.h"
 #include "tests/sim/machines/SimulatedMachine.h"
@@ -216,6 +218,9 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     const int host = static_cast<int>(index) + 3;
     auto disks = std::make_shared<AacDiskDriver>(*adapter);
     auto states = AacLogicalDriveModel::install(*adapter);
+    // Its background consistency check: started, it turns on and runs as a
+    // job of the adapter's job list; stopped, it ends.
+    AacVerifyJob::install(*adapter, states, AacJobService(*adapter));
     // The spare lists by logical drive (its unique identifier) and for every
     // logical drive; the slice and identifier lookups installed after it
     // answer from the drives and the partition table.
