@@ -471,8 +471,17 @@ const std::vector<Row>& rows()
           {{"PRESERVECACHE", "2", "CLEAR", "LOGICALDRIVE", "ALL", "noprompt"}, 0,
            "Clearing controller cache for logical drive 3 : Success\n"},
           {{"PRESERVECACHE", "2", "LD"}, 0, "No cache section is in the preserved state\n"}}},
-        {"RESCAN", F::Framework, {}, {{{"RESCAN", "1"}, 1, GeneralFailure}},
-         {}, "the simulated framework-family controller fails the rescan"},
+        {"RESCAN", F::Framework, {},
+         {{{"RESCAN", "1"}, 0, " Rescan started in the background and can take upto 10 mins to complete.\n"},
+          {{"RESCAN", "1", "status"}, 0, "Rescan is not in progress.\n"}},
+         // The controller was paused (parameter 1) and at once resumed.
+         [](EveryCommandWord& test) {
+             std::vector<std::pair<uint8_t, uint32_t>> sent;
+             for (const auto& request : test.machine.frameworkControllers.at(0)->requests())
+                 if (request.opcode == 0x98 || request.opcode == 0x99)
+                     sent.push_back({request.opcode, request.parameter});
+             EXPECT_EQ((std::vector<std::pair<uint8_t, uint32_t>>{{0x98, 1}, {0x99, 0}}), sent);
+         }},
         {"RESCAN", F::FirmwareApi, {}, {{{"RESCAN", "2", "status"}, 0, "Rescan is not in progress.\n"}}},
         {"RESET", F::Framework, {}, {{{"RESET", "1"}, 2, NotSupported}}},
         {"RESET", F::FirmwareApi, {},
