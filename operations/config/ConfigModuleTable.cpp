@@ -25,6 +25,7 @@
 #include "operations/config/WriteManageSpareDrive.h"
 #include "operations/config/WriteSetBootController.h"
 #include "operations/config/WriteSetBootVolume.h"
+#include "operations/config/WriteSetLogicalDriveName.h"
 #include "operations/config/WriteSetSEPConfigurationMode.h"
 #include "operations/config/WriteSetSEPZoning.h"
 #include "operations/config/WriteSetSpareMode.h"
@@ -163,7 +164,7 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_MOVE_LOGICAL_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 91 WriteMoveLogicalDrive
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 92 WriteReenableLogicalDrive
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_REORDER_LOGICAL_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 93 WriteRenumberLogicalDrive
-    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_SET_LOGICAL_DRIVE_NAME, ConstantWord::LogicalDrive, nullptr}, // 94 WriteSetLogicalDriveName
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_SET_LOGICAL_DRIVE_NAME, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteSetLogicalDriveName>}, // 94 WriteSetLogicalDriveName
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, ConstantWord::LogicalDrive, nullptr}, // 95 WriteStopDriveErase
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, ConstantWord::LogicalDrive, nullptr}, // 96 WriteSetVolumeVisibility
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_SET_VOLUME_MIX_FLAG, ConstantWord::LogicalDrive, nullptr}, // 97 WriteSetVolumeMixFlag

@@ -5,6 +5,7 @@
 
 #include "common/Conversion.h"
 #include "core/DeviceAssociation.h"
+#include "operations/config/LogicalDriveLabel.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/LogicalDrive.h"
 #include "transport/BmicCommandTemplates.h"
@@ -25,9 +26,6 @@ constexpr const char* ParityGroups = "ATTR_NAME_PARITY_GROUP_COUNT";
 constexpr const char* DriveNumber = "ATTR_NAME_DRIVE_NUMBER";
 constexpr const char* Sectors = "ATTR_NAME_SECTORS";
 constexpr const char* StripeSize = "ATTR_NAME_STRIPE_SIZE";
-constexpr std::size_t VolumeIdentifierOffset = 26;   // identify logical drive
-constexpr std::size_t LabelIdentifierOffset = 0;     // label logical drive
-constexpr std::size_t LabelTextOffset = 4;
 
 Core::SysMod::WireBytes fieldsOf(const WriteCreateLogicalDrive::Record& record)
 {
@@ -346,25 +344,8 @@ void WriteCreateLogicalDrive::SetupLogicalDriveName(Schema::Array& array, unsign
 {
     if (!hasArgument("ATTR_NAME_LOGICAL_DRIVE_NAME"))
         return;
-    std::vector<unsigned char> label(512, 0);
-    Core::SysMod::WireBytes labelFields(label.data(), label.size());
     BMICDevice& transport = array;
-    if (result) {
-        SenseLogicalDriveCommand<IdentifyLogicalDriveTrait> identify(number);
-        if (DeviceCommandReturn::executeCommand(identify, transport, result)) {
-            Core::SysMod::WireBytes identity(identify.payload.bytes(), identify.payload.size());
-            labelFields.setLe32(LabelIdentifierOffset, identity.le32(VolumeIdentifierOffset));
-        }
-    }
-    if (!result)
-        return;
-    const std::string name = getArgValue("ATTR_NAME_LOGICAL_DRIVE_NAME");
-    for (std::size_t i = 0; i < name.size() && i < LABEL_LENGTH; ++i) {
-        const unsigned char c = static_cast<unsigned char>(name[i]);
-        labelFields.set8(LabelTextOffset + i, c >= 0x20 && c <= 0x7E ? c : 0x20);
-    }
-    SetLogicalDriveCommand<LabelLogicalDriveTrait> set(number, label.data(), label.size());
-    DeviceCommandReturn::executeCommand(set, transport, result);
+    LogicalDriveLabel::write(transport, number, getArgValue("ATTR_NAME_LOGICAL_DRIVE_NAME"), result);
 }
 
 void WriteCreateLogicalDrive::ClearPdrivesFromBootVolumeList(Common::shared_ptr<Core::Device> controller,

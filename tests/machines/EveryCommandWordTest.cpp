@@ -563,8 +563,9 @@ const std::vector<Row>& rows()
              m.historyLogLevel = 4;
          }),
          {{{"SETMONITORLOGSEVERITY", "2", "3"}, 0, Done}}, propertySet(39)},
-        {"SETNAME", F::Framework, {}, {{{"SETNAME", "1", "LOGICALDRIVE", "0", "Renamed"}, 1, GeneralFailure}},
-         {}, "the framework's logical-drive rename operation is not built (no class in the operation table)"},
+        {"SETNAME", F::Framework, {},
+         {{{"SETNAME", "1", "LOGICALDRIVE", "0", "Renamed"}, 0, Done},
+          {{"GETCONFIG", "1", "LD", "0"}, 0, "Logical Device Name                      : Renamed\n"}}},
         {"SETNAME", F::FirmwareApi, {},
          {{{"SETNAME", "2", "LOGICALDRIVE", "0", "Renamed"}, 0, Done}, {{"GETCONFIG", "2", "LD", "0"}, 0, "Renamed"}}},
         {"SETNCQ", F::Framework, {}, {{{"SETNCQ", "1", "enable"}, 2, NotSupported}}},

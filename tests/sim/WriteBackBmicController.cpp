@@ -174,8 +174,11 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
             ScsiAnswer identity;
             identity.dataIn = madeIdentity(driveIndex);
             identity.dataIn.resize(std::min<std::size_t>(identity.dataIn.size(), exchange.dataInLength));
+            showChanges(opcode, driveIndex, identity.dataIn);
             return identity;
         }
+        if (accepted)
+            showChanges(opcode, driveIndex, reply.dataIn);
         return reply;
     }
     if (!accepted || cdb[0] != BmicWrite || exchange.dataOut.empty())
@@ -190,6 +193,7 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
         std::vector<uint8_t> record = exchange.dataOut;
         if (now)
             fillDerivedSizes(record);
+        noteConfiguration(driveIndex, record);
         setBlock(SenseConfiguration, 0, driveIndex, record);
         auto before = configured_.find(driveIndex);
         const bool was = before != configured_.end() && before->second;
@@ -206,6 +210,11 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
         if (made != madeLabels_.end() && exchange.dataOut.size() > LabelText)
             made->second.assign(exchange.dataOut.begin() + LabelText,
                                 exchange.dataOut.begin() + std::min(exchange.dataOut.size(), LabelText + IdentityLabelWidth));
+        else if (made == madeLabels_.end() && !noteLabel(driveIndex, exchange.dataOut)) {
+            reply.status = 2;
+            reply.sense = fixedSense(0x05, 0x26, 0x00); // invalid field in parameter list
+            reply.commandStatus = 1;
+        }
         break;
     }
     case 0x62:

@@ -22,6 +22,14 @@
 // (10h) answer of its own gets one, its volume label the one Label Logical
 // Drive (57h) wrote; a fault injected for that read as "invalid field in
 // CDB" reads as such a missing answer.
+//
+// A label written for any other logical drive becomes the volume label of
+// its Identify Logical Drive answer, provided the label names the volume
+// identifier that identify answered last; a label for another identifier
+// is refused. A configuration write that changes the layout of a drive
+// already configured (its RAID level, parity groups, stripe or sizes)
+// starts a transformation: from then on Sense Logical Drive Status (12h)
+// reports the drive as expanding, half its blocks left.
 #pragma once
 
 #include "tests/sim/BmicController.h"
@@ -55,6 +63,16 @@ private:
     // The identity of a logical drive this controller made: a label and a
     // volume identifier of its own.
     std::vector<uint8_t> madeIdentity(uint16_t number) const;
+    // Reads the layout and identity changes show through: a written label
+    // in the identity, a transformation in the status; the last sensed
+    // configuration and identifier are kept.
+    void showChanges(uint8_t opcode, uint16_t number, std::vector<uint8_t>& answer);
+    // A configuration write of drive `number`: a transformation starts when
+    // it changes the layout of the drive's last known configuration.
+    void noteConfiguration(uint16_t number, const std::vector<uint8_t>& record);
+    // A label for a drive this controller did not make; false (refused)
+    // when it names another volume identifier than identify answered.
+    bool noteLabel(uint16_t number, const std::vector<uint8_t>& label);
 
     // Whether each logical-drive number is configured, as the last sense
     // or write of its configuration said.
@@ -63,6 +81,10 @@ private:
     // The labels of the drives configuration writes made (the ones whose
     // identity this controller answers where the machine set none).
     std::map<uint16_t, std::vector<uint8_t>> madeLabels_;
+    std::map<uint16_t, std::vector<uint8_t>> configurations_;
+    std::map<uint16_t, uint32_t> identifiers_;
+    std::map<uint16_t, std::vector<uint8_t>> writtenLabels_;
+    std::map<uint16_t, uint64_t> transforming_; // blocks of the volume
     std::vector<uint8_t> mnpStatus_ = std::vector<uint8_t>(512, 0);
     std::vector<uint8_t> surfaceStatus_ = std::vector<uint8_t>(8192, 0);
 };

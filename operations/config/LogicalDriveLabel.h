@@ -1,0 +1,32 @@
+// The controller's label of a logical drive: Identify Logical Drive gives
+// the drive's volume identifier, and Label Logical Drive writes that
+// identifier with the new name. Creating a drive and renaming one label it
+// the same way.
+#pragma once
+
+#include "core/OperationReturn.h"
+#include "transport/BMICDevice.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Operations {
+namespace LogicalDriveLabel {
+
+constexpr std::size_t Length = 64;      // characters of a label
+constexpr std::size_t BufferSize = 512; // the label request's buffer
+
+// The 512 bytes Label Logical Drive sends: the identifier, then the
+// first 64 bytes of `name` (a byte outside 20h to 7Eh as a space), zeros
+// after a shorter name and no terminator.
+std::vector<unsigned char> buffer(uint32_t identifier, const std::string& name);
+
+// Identifies logical drive `number` and, when that succeeded, labels it
+// `name`; nothing is sent once `result` holds a failure, so a name is
+// never written without the drive's identifier.
+void write(BMICDevice& transport, unsigned short number, const std::string& name, Core::OperationReturn& result);
+
+} // namespace LogicalDriveLabel
+} // namespace Operations

@@ -1,0 +1,81 @@
+#include "schema/ArrayTransformationFilters.h"
+
+#include "core/Device.h"
+#include "schema/ControllerFinders.h"
+
+#include <initializer_list>
+
+namespace {
+
+constexpr const char* Status = "ATTR_NAME_STATUS";
+
+// The first logical drive of the array whose full stripe is too large for
+// the transformation memory decides, with the comment given.
+Core::FilterReturn stripeTooLarge(const Common::shared_ptr<Core::Device>& array, const char* comment)
+{
+    Core::FilterReturn result;
+    if (!array)
+        return result;
+    for (const Common::shared_ptr<Core::Device>& drive : logicalDriveFinder(array))
+        if (drive->hasAttributeAndIsTrue("ATTR_NAME_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM")) {
+            result = "ATTR_VALUE_UNAVAILABLE_REASON_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM";
+            result.Comment(comment);
+            break;
+        }
+    return result;
+}
+
+bool lockedByEncryptionState(const Core::Device& drive)
+{
+    for (const char* status :
+         {"ATTR_VALUE_STATUS_ENCRYPTED_VOLUME_ENCRYPTION_OFF", "ATTR_VALUE_STATUS_ENCRYPTED_VOLUME_WITHOUT_KEY",
+          "ATTR_VALUE_STATUS_ENCRYPTION_MIGRATION", "ATTR_VALUE_STATUS_ENCRYPTED_VOLUME_REKEYING",
+          "ATTR_VALUE_STATUS_UNKNOWN", "ATTR_VALUE_STATUS_PLAINTEXT_VOLUME_REJECTED_IN_ENCRYPTING_MODE"})
+        if (drive.hasAttributeAndIs(Status, status))
+            return true;
+    return false;
+}
+
+} // namespace
+
+Core::FilterReturn FilterArrayLDTransformStatus::applyImpl(Common::shared_ptr<Core::Device> array) const
+{
+    return stripeTooLarge(array, "The volume full stripe size is larger than the controller transformation memory");
+}
+
+Core::FilterReturn FilterArrayTransformationCapable::applyImpl(Common::shared_ptr<Core::Device> array) const
+{
+    return stripeTooLarge(array, "A logical drive in the array has a stripe size too large to transform");
+}
+
+Core::FilterReturn FilterArrayLDStatus::applyImpl(Common::shared_ptr<Core::Device> array) const
+{
+    Core::FilterReturn result;
+    if (!array)
+        return result;
+    const Common::list<Common::shared_ptr<Core::Device>> drives = logicalDriveFinder(array);
+    for (const Common::shared_ptr<Core::Device>& drive : drives)
+        if (drive->hasAttributeAndIs(Status, "ATTR_VALUE_STATUS_FAILED")) {
+            result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_FAILED_LOGICAL_DRIVE";
+            result.Comment("One or more logical drives have failed - ATTR_NAME_STATUS = FAILED");
+            result.Advice("Replace the failed physical drives or perform Heal Array");
+            return result;
+        }
+    for (const Common::shared_ptr<Core::Device>& drive : drives) {
+        if (lockedByEncryptionState(*drive)) {
+            result = "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_CONFIG_LOCKOUT";
+            result.Comment("The ATTR_NAME_STATUS attribute is ENCRYPTED_VOLUME_ENCRYPTION_OFF or "
+                           "ENCRYPTED_VOLUME_WITHOUT_KEY or ENCRYPTION_MIGRATION or ENCRYPTED_VOLUME_REKEYING or "
+                           "PLAINTEXT_VOLUME_REJECTED_IN_ENCRYPTING_MODE or UNKNOWN");
+            break;
+        }
+        const char* keys = "ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_STATUS";
+        if (drive->hasAttribute(keys) &&
+            !drive->hasAttributeAndIs(keys, "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_STATUS_NO_OP")) {
+            result = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE";
+            result.Comment("DEK backup/restore is in progress");
+            break;
+        }
+    }
+    return result;
+}
