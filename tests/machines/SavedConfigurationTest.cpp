@@ -458,7 +458,8 @@ TEST_F(PlaybackOntoBlankRig, BothFamiliesUnderForceAll)
                              "Controller 0   Logical Drive 1   Logical drive created successfully. \n",
                              "Controller 0   Logical Drive 2   Logical drive created successfully. \n",
                              "Controller 0   RebuildPriority Value  has been applied successfully.\n",
-                             "Controller 0   PostPromptTimeout Value  has been applied successfully.\n",
+                             "Controller 0   PostPromptTimeout  has been applied successfully.\n",
+                             "Controller 0   ConsistencyCheckMode Value  has been applied successfully.\n",
                              "Controller 0   Physical Drive 6   Error in creating dedicated hot spare.\n"})
         EXPECT_NE(std::string::npos, first.find(line)) << line << first;
     EXPECT_EQ(std::string::npos, first.find("apply action failed")) << first;

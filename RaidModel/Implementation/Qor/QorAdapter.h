@@ -368,6 +368,14 @@ public:
     // a drive channel); `ret` is neither read nor written.
     void buildChildrenForBrisnelController(Common::shared_ptr<Core::Device> device, Ret& ret,
                                            EnumObjectTypeforBrisnel kind);
+    // Reads the controller and advanced parameters again from the framework
+    // device, as the constructor reads them (the rebuild and expand
+    // priorities, queue depth, elevator sort, latency, cache ratio, MNP
+    // delay, the consistency-check settings, the POST prompt time-out and
+    // the other parameter flags): a creation may have changed them, since a
+    // controller's first logical drive starts from the controller's
+    // defaults. Nothing is sent to the controller.
+    void readControllerParametersAgain();
     // SMART attribute names and SSD model vendors; null until filled.
     const struct QorSmartNameMaps* getSmartNameMaps() const { return m_smartNameMaps.get(); }
     void fillSmartNameMaps();

@@ -541,6 +541,32 @@ QorAdapter::QorAdapter(Common::shared_ptr<Core::Device> device, QorSystem* syste
     setFeature(featSMPPassthrough, 1);
 }
 
+void QorAdapter::readControllerParametersAgain()
+{
+    const Common::shared_ptr<Core::Device> device = getFrameworkDevice();
+    if (!device)
+        return;
+    const QorAdapter current(device, m_pSystem, address.getAdapterID());
+    rebuildPriority = current.rebuildPriority;
+    expandPriority = current.expandPriority;
+    queueDepth = current.queueDepth;
+    elevatorSort = current.elevatorSort;
+    latency = current.latency;
+    cacheRatio = current.cacheRatio;
+    readCachePercentage = current.readCachePercentage;
+    writeCachePercentage = current.writeCachePercentage;
+    monitorAndPerformanceDelay = current.monitorAndPerformanceDelay;
+    degradedPerformanceOptimization = current.degradedPerformanceOptimization;
+    waitForCacheRoom = current.waitForCacheRoom;
+    inconsistencyRepairPolicy = current.inconsistencyRepairPolicy;
+    noBatteryWriteCache = current.noBatteryWriteCache;
+    postPromptTimeout = current.postPromptTimeout;
+    consistencyCheckMode = current.consistencyCheckMode;
+    consistencyCheckDelay = current.consistencyCheckDelay;
+    parallelConsistencyCheck = current.parallelConsistencyCheck;
+    consistencyCheckInconsistencyNotification = current.consistencyCheckInconsistencyNotification;
+}
+
 void QorAdapter::fillSmartNameMaps()
 {
     std::shared_ptr<QorSmartNameMaps> maps = std::make_shared<QorSmartNameMaps>();

@@ -154,6 +154,9 @@ Ret QorSystem::compareConfig(Nexlor* library, SystemInterface& parsed, SystemInt
                 device->Reenumerate(Core::Device::ReenumeratePredicate());
                 qorAdapter->buildChildrenForBrisnelController(device, result, QorAdapter::OBJECT_TYPE_LOGICAL_DRIVE);
                 qorAdapter->buildChildrenForBrisnelController(device, result, QorAdapter::OBJECT_TYPE_ARRAY);
+                // The first logical drive restored the controller's default
+                // parameters: the settings below compare with those.
+                qorAdapter->readControllerParametersAgain();
             }
         }
         for (unsigned long l = 0; l < live->getNumAdapters(); ++l) {
