@@ -376,17 +376,33 @@ std::vector<uint8_t> subsystemInformation(const ControllerSpec& controller)
 }
 
 // The controller senses a controller answers with nothing set: its
-// parameters (64h), surface analysis (70h) and MNP status (72h), and its
-// power mode (EEh) and board power (EDh), each at its full size. Without a
-// cache module the cache config status (C1h) is all zeros as well: no
-// cache board.
+// surface analysis (70h) and MNP status (72h), and its power mode (EEh) and
+// board power (EDh), each at its full size. Without a cache module the
+// cache config status (C1h) is all zeros as well: no cache board.
 struct ZeroSense {
     uint8_t opcode;
     std::size_t size;
 };
 constexpr ZeroSense ZeroSenses[] = {
-    {0x64, 512}, {0x70, 8192}, {0x72, 512}, {0xEE, 12}, {0xED, 4},
+    {0x70, 8192}, {0x72, 512}, {0xEE, 12}, {0xED, 4},
 };
+
+// The controller's queue depth can be set (variable outstanding depth:
+// bit 2 of feature byte 0 of Identify Controller), and its Sense
+// Controller Parameters answer (64h) holds it automatic (FFFFh) until a
+// Set Controller Parameters (63h) changes it; nothing else is set.
+namespace Parameters {
+constexpr uint8_t Sense = 0x64;
+constexpr std::size_t Size = 512, QueueDepth = 6, FeatureByte0 = 118;
+constexpr uint8_t VariableQueueDepth = 0x04;
+constexpr uint16_t AutomaticQueueDepth = 0xFFFF;
+} // namespace Parameters
+std::vector<uint8_t> controllerParameters()
+{
+    std::vector<uint8_t> parameters(Parameters::Size, 0);
+    putLe16(parameters.data(), Parameters::QueueDepth, Parameters::AutomaticQueueDepth);
+    return parameters;
+}
 
 // The enclosure processor of a cage as a SCSI target of device type 0Dh.
 std::shared_ptr<SimDisk> enclosureProcessorOf(const ControllerSpec& controller, std::size_t index)
@@ -434,13 +450,15 @@ void addFrameworkController(const ControllerSpec& controller, unsigned index, Ke
     for (const BmicBoxProfile& box : profile.boxes)
         bmic->setBlock(BmicOpcode::SenseBusParameters, box.bus, 0,
                        cageBusParameters(profile.busParameters(box), controller, box.bus));
-    const std::vector<uint8_t> identify = identifyOf(profile, controller);
+    std::vector<uint8_t> identify = identifyOf(profile, controller);
+    identify[Parameters::FeatureByte0] |= Parameters::VariableQueueDepth;
     bmic->setBlock(BmicOpcode::IdentifyController, controller.hbaMode ? hbaModeIdentify(identify) : identify);
     bmic->setBlock(SenseSubsystemInformation, subsystemInformation(controller));
     bmic->setBlock(SenseCacheConfigStatus,
                    controller.cacheModule ? cacheConfigStatus() : std::vector<uint8_t>(512, 0));
     for (const ZeroSense& sense : ZeroSenses)
         bmic->setBlock(sense.opcode, std::vector<uint8_t>(sense.size, 0));
+    bmic->setBlock(Parameters::Sense, controllerParameters());
 
     std::vector<std::shared_ptr<SimDisk>> disks;
     for (uint16_t n = 0; n < controller.drives.size(); ++n) {
