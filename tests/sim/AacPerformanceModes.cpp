@@ -14,6 +14,20 @@ AacPerformanceModes::AacPerformanceModes(AacAdapter& adapter)
     adapter.setFibHandler(Aac::ContainerCommand, [this](Aac::Fib& fib) { answer(fib); });
 }
 
+AacPerformanceMode AacPerformanceModes::record(uint32_t flagValues, const std::array<uint8_t, 12>& bytes,
+                                              uint32_t thirteenth)
+{
+    AacPerformanceMode mode;
+    mode.mask = 0x00001FFF000000FFull;
+    mode.values[0] = uint64_t(flagValues) << 32;
+    for (size_t i = 0; i < 8; ++i)
+        mode.values[1] |= uint64_t(bytes[i]) << (8 * i);
+    for (size_t i = 8; i < 12; ++i)
+        mode.values[2] |= uint64_t(bytes[i]) << (8 * (i - 8));
+    mode.values[2] |= uint64_t(thirteenth) << 32;
+    return mode;
+}
+
 void AacPerformanceModes::define(uint8_t mode, const AacPerformanceMode& parameters)
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -38,6 +52,37 @@ unsigned AacPerformanceModes::reads() const
     return reads_;
 }
 
+// An accepted set: each flag and parameter its mask carries takes the value
+// sent, in the mode it names (a mode not defined before is not kept).
+void AacPerformanceModes::keep(const Aac::Bytes& p)
+{
+    const auto found = modes_.find(p.u8(5));
+    if (found == modes_.end())
+        return;
+    AacPerformanceMode& m = found->second;
+    const uint64_t mask = p.u64(8);
+    uint64_t values[8];
+    for (int i = 0; i < 8; ++i)
+        values[i] = p.u64(28 + 8 * i);
+    for (unsigned flag = 0; flag < FlagCount; ++flag) {
+        const uint64_t bit = uint64_t(1) << (32 + flag);
+        if ((mask >> flag) & 1u)
+            m.values[0] = (m.values[0] & ~bit) | (values[0] & bit);
+    }
+    for (unsigned parameter = 0; parameter < ByteParameterCount; ++parameter) {
+        if (((mask >> (32 + parameter)) & 1u) == 0)
+            continue;
+        const unsigned word = 1 + parameter / 8, shift = 8 * (parameter % 8);
+        const uint64_t bits = uint64_t(0xFF) << shift;
+        m.values[word] = (m.values[word] & ~bits) | (values[word] & bits);
+    }
+    if ((mask >> (32 + ByteParameterCount)) & 1u) {
+        const uint64_t bits = uint64_t(0xFFFFFFFF) << 32;
+        m.values[2] = (m.values[2] & ~bits) | (values[2] & bits);
+    }
+    m.mask |= mask;
+}
+
 void AacPerformanceModes::answer(Aac::Fib& fib)
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -45,6 +90,8 @@ void AacPerformanceModes::answer(Aac::Fib& fib)
     const uint32_t command = p.u32(0);
     if (command == SetParameters) {
         sets_.emplace_back(p.data(), p.data() + p.size());
+        if (setStatus_ == 0)
+            keep(p);
         p.u32(0, setStatus_);
         return;
     }

@@ -1,11 +1,13 @@
 // The simulated adapter's tunable performance modes: answers the get and
 // set parameter requests (container-command FIBs whose first payload word
-// is VM command 28 or 29) and records every set request's payload. It
-// takes over every container-command FIB of the adapter.
+// is VM command 28 or 29) and records every set request's payload; an
+// accepted set is kept in its mode (the flags and parameters its mask
+// carries). It takes over every container-command FIB of the adapter.
 #pragma once
 
 #include "tests/sim/AacAdapter.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -28,6 +30,10 @@ public:
 
     explicit AacPerformanceModes(AacAdapter& adapter);
 
+    // A mode's parameter record: its flag values, twelve byte-wide
+    // parameters and a thirteenth of 32 bits, each carried by the mask.
+    static AacPerformanceMode record(uint32_t flagValues, const std::array<uint8_t, 12>& bytes, uint32_t thirteenth);
+
     void define(uint8_t mode, const AacPerformanceMode& parameters);
     // Answer word 0 of every later set request (0 accepts).
     void answerSetWith(uint32_t status);
@@ -36,7 +42,14 @@ public:
     unsigned reads() const;
 
 private:
+    // The record's flags (values word 0, high half), its byte-wide
+    // parameters (words 1 and 2, from the low byte) and the 32-bit one
+    // after them (word 2, high half).
+    static constexpr unsigned FlagCount = 8;
+    static constexpr unsigned ByteParameterCount = 12;
+
     void answer(Aac::Fib& fib);
+    void keep(const Aac::Bytes& payload);
 
     mutable std::mutex mutex_;
     std::map<uint8_t, AacPerformanceMode> modes_;

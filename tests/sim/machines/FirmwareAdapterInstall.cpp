@@ -20,6 +20,7 @@
 #include "tests/sim/AacVerifyJob.h"
 #include "tests/sim/SimBytes.h"
 #include "tests/sim/machines/DriveAnswers.h"
+#include "tests/sim/machines/FirmwareAdapterServices.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 
 #include <algorithm>
@@ -317,6 +318,8 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
         adapter->failFib(Aac::RequestAdapterInfo, EIO);
     else if (controller.failure == ControllerFailure::TimesOut)
         adapter->failFib(Aac::ContainerCommand, ETIMEDOUT);
+
+    addFirmwareAdapterServices(*adapter);
 
     AacDriverTree drivers(kernel);
     drivers.addHost(host);
