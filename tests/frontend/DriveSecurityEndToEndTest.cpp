@@ -54,10 +54,15 @@ TEST_F(DriveSecurityEndToEnd, OnlyTheRightPasswordClearsIt)
     EXPECT_EQ(0, disk.ataIdentify[170] & 0x02);
     EXPECT_FALSE(contains(right.out + right.err, "Old-pw-1"));
 
-    // Without a password the drive no longer offers the feature.
+    // Without a password the drive still offers the feature: there is
+    // nothing to clear, and a new password can be set.
     RunResult none = run({"ATAPASSWORD", "1", "CLEAR", "Old-pw-1", "0", "7", "noprompt"});
-    EXPECT_EQ(none.exitCode, 2) << none.out << none.err;
-    EXPECT_TRUE(contains(none.err, "The requested feature is not supported on this device.\n"));
+    EXPECT_EQ(none.exitCode, 1) << none.out << none.err;
+    EXPECT_TRUE(contains(none.out + none.err, "No Password exists on this drive.\n"));
+    RunResult again = run({"ATAPASSWORD", "1", "SET", "New-pw-2", "0", "7", "noprompt"});
+    EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+    EXPECT_EQ(0x02, disk.ataIdentify[170] & 0x02);
+    EXPECT_FALSE(contains(again.out + again.err, "New-pw-2"));
 }
 
 TEST_F(DriveSecurityEndToEnd, TheAdaptersUartDumpIsPrintedWhole)

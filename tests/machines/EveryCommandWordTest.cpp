@@ -26,6 +26,7 @@
 #include "tests/sim/AacRawSrb.h"
 #include "tests/sim/AacSes2Processor.h"
 #include "tests/sim/AacSsdCachePool.h"
+#include "tests/sim/SimDisk.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"
@@ -33,8 +34,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -331,9 +334,26 @@ const std::vector<Row>& rows()
 {
     static const std::vector<Row> table = {
         {"ATAPASSWORD", F::Framework, {},
-         {{{"ATAPASSWORD", "1", "SET", "Secr3t", "0", "7", "noprompt"}, 2,
-           "The requested feature is not supported on this device.\n"}},
-         {}, "the simulated SATA drives answer IDENTIFY DEVICE without the security feature set"},
+         {{{"ATAPASSWORD", "1", "SET", "Secr3t", "0", "7", "noprompt"}, 0, Done, "Secr3t"},
+          {{"ATAPASSWORD", "1", "SET", "Other-2", "0", "7", "noprompt"}, 1, "Password already exists.\n", "Other-2"},
+          {{"ATAPASSWORD", "1", "CLEAR", "Secr3t", "0", "7", "noprompt"}, 0, Done, "Secr3t"}},
+         // The drive took the password and gave it up again; no file the
+         // program wrote (its logs among them) holds it.
+         [](EveryCommandWord& test) {
+             const Sim::SimDisk& drive = *test.machine.frameworkDrives.at(0).at(7);
+             EXPECT_TRUE(drive.ataPassword.empty());
+             EXPECT_EQ(0, drive.ataIdentify.at(170) & 0x02);
+             std::size_t files = 0;
+             for (const auto& entry : std::filesystem::recursive_directory_iterator(test.sim.kernel().root())) {
+                 if (!entry.is_regular_file())
+                     continue;
+                 ++files;
+                 std::ifstream in(entry.path(), std::ios::binary);
+                 const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                 EXPECT_EQ(std::string::npos, text.find("Secr3t")) << entry.path();
+             }
+             EXPECT_NE(0u, files);
+         }},
         {"ATAPASSWORD", F::FirmwareApi, {},
          {{{"ATAPASSWORD", "2", "SET", "Secr3t", "0", "0", "noprompt"}, 2,
            "The requested feature is not supported on this device.\n"}}},

@@ -251,8 +251,11 @@ ScsiAnswer SimDisk::answerAtaCommand(const ScsiExchange& exchange)
             return ataStatusReturn(out);
         }
         ataPassword = command == 0xF1 ? given : std::vector<uint8_t>();
-        if (ataIdentify.size() > 170)
-            ataIdentify[170] = static_cast<uint8_t>((ataIdentify[170] & ~0x02) | (command == 0xF1 ? 0x02 : 0));
+        // Security enabled: word 85 bit 1 and word 128 bit 1.
+        for (const size_t enabled : {size_t(170), size_t(256)})
+            if (ataIdentify.size() > enabled)
+                ataIdentify[enabled] =
+                    static_cast<uint8_t>((ataIdentify[enabled] & ~0x02) | (command == 0xF1 ? 0x02 : 0));
         return ataStatusReturn(out);
     }
     default:

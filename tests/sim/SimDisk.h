@@ -63,8 +63,9 @@ public:
     std::vector<Microcode> microcode;
     // The ATA security password (the 32-byte field of SECURITY SET
     // PASSWORD's block); empty while none is set. Setting or disabling it
-    // keeps IDENTIFY DEVICE word 85 bit 1 (security enabled) in step; a
-    // set while one is held, or a disable with another password, aborts.
+    // keeps IDENTIFY DEVICE word 85 bit 1 and word 128 bit 1 (security
+    // enabled) in step; a set while one is held, or a disable with another
+    // password, aborts.
     std::vector<uint8_t> ataPassword;
 
     std::deque<ScsiAnswer> pending;

@@ -247,7 +247,9 @@ struct QorFrameworkDrive {
     void security()
     {
         unsigned long word = 0;
-        Ret ret = d.GetSataIdentifyWord(85, &word);
+        // Word 82 bit 1: the security feature set is supported, whether
+        // or not a password is set now (word 85 bit 1 tells that).
+        Ret ret = d.GetSataIdentifyWord(82, &word);
         if (ret.ReturnCode == 0 && (word & 0x2u) != 0)
             d.ataSecuritySupport = true;
         std::string text;

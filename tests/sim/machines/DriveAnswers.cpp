@@ -86,6 +86,7 @@ std::vector<uint8_t> ataIdentify(const DriveSpec& drive)
     putAtaText(data, 23, 4, drive.firmware);
     putAtaText(data, 27, 20, ataModel(drive));
     putWord(data, 49, 0x0300);  // LBA and DMA
+    putWord(data, 82, 0x0002);  // the security feature set is supported
     putWord(data, 83, 0x4400);  // 48-bit addressing
     putWord(data, 84, 0x4100);  // the world-wide name is present
     putWord(data, 87, 0x4100);
@@ -93,6 +94,9 @@ std::vector<uint8_t> ataIdentify(const DriveSpec& drive)
         putWord(data, 100 + i, static_cast<uint16_t>(drive.blocks >> (16 * i)));
     for (unsigned i = 0; i < 4; ++i)
         putWord(data, 108 + i, static_cast<uint16_t>(drive.worldWideName >> (48 - 16 * i)));
+    // Security status: supported, not enabled (no password), not locked or
+    // frozen. Word 85 bit 1 and this word's bit 1 follow the password.
+    putWord(data, 128, 0x0001);
     return data;
 }
 

@@ -220,25 +220,34 @@ TEST_F(QorHardDriveFrameworkTest, DriveFieldsFromAttributesCaseByCase)
     }
 }
 
-// Word 85 of the identify data, read through the drive's SCSI operations,
-// gives a SATA drive its security support; other drives are not asked.
-TEST_F(QorHardDriveFrameworkTest, SecuritySupportFromIdentifyWord85OfSataDrives)
+// Word 82 of the identify data (security feature set supported), read
+// through the drive's SCSI operations, gives a SATA drive its security
+// support whether or not a password is set (word 85); other drives are not
+// asked.
+TEST_F(QorHardDriveFrameworkTest, SecuritySupportFromIdentifyWord82OfSataDrives)
 {
-    for (bool sata : {true, false}) {
-        SCOPED_TRACE(sata);
+    struct Case {
+        bool sata;
+        bool supported; // word 82 bit 1
+        bool enabled;   // word 85 bit 1: a password is set
+    };
+    for (const Case c : {Case{true, true, false}, Case{true, true, true}, Case{true, false, true},
+                         Case{false, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.sata << c.supported << c.enabled);
         Sim::ScsiOperationScript script;
         std::vector<uint8_t> identify(512, 0);
-        identify[170] = 0x02;
+        identify[164] = c.supported ? 0x02 : 0;
+        identify[170] = c.enabled ? 0x02 : 0;
         script.dataIn[0xA1] = identify;
         DevicePtr device = controller();
         DevicePtr disk(new Sim::ScsiOperationDevice<Schema::PhysicalDrive>(script, "tree:s", 1,
                                                                            Schema::PhysicalDrive::UNASSIGNED_DRIVE));
-        with(disk, {{"ATTR_NAME_INTERFACE", sata ? "ATTR_VALUE_INTERFACE_SATA" : "ATTR_VALUE_INTERFACE_SAS"}});
+        with(disk, {{"ATTR_NAME_INTERFACE", c.sata ? "ATTR_VALUE_INTERFACE_SATA" : "ATTR_VALUE_INTERFACE_SAS"}});
         device->receive(disk);
         AdapterPtr adapter = build(device);
         ASSERT_EQ(1u, driveCount(*adapter));
-        EXPECT_EQ(sata, driveAt(*adapter, 0)->ataSecuritySupport);
-        EXPECT_EQ(sata ? 1u : 0u, script.sent.size());
+        EXPECT_EQ(c.sata && c.supported, driveAt(*adapter, 0)->ataSecuritySupport);
+        EXPECT_EQ(c.sata ? 1u : 0u, script.sent.size());
         QorAdapter::delInquiryFailure(driveAt(*adapter, 0));
     }
 }
