@@ -309,6 +309,21 @@ void microcodeReachedTheDrive(EveryCommandWord& test)
     EXPECT_EQ(bytes, 65536u);
 }
 
+// The SATA drive of the framework-family controller (channel 0, device 7)
+// was sent the whole image, in order and byte for byte, in DOWNLOAD
+// MICROCODE commands of subcommand 3 (the capability's default) of 32768
+// bytes each.
+void frameworkDriveTookTheImage(EveryCommandWord& test)
+{
+    std::vector<uint8_t> received;
+    for (const Sim::SimDisk::Microcode& piece : test.machine.frameworkDrives.at(0).at(7)->microcode) {
+        EXPECT_EQ(3, piece.subcommand);
+        EXPECT_EQ(received.size(), piece.offsetBlocks * 512u);
+        received.insert(received.end(), piece.data.begin(), piece.data.end());
+    }
+    EXPECT_EQ(std::vector<uint8_t>(65536, 0xA5), received);
+}
+
 // A SEEPROM image of 4 KiB.
 void seepromImage(EveryCommandWord& test)
 {
@@ -447,8 +462,8 @@ const std::vector<Row>& rows()
          {{{"IDENTIFY", "2", "DEVICE", "0", "0", "START"}, 0, "will be blinking until STOP command is issued"},
           {{"IDENTIFY", "2", "DEVICE", "0", "0", "STOP"}, 0, Done}}},
         {"IMAGEUPDATE", F::Framework, driveImage,
-         {{{"IMAGEUPDATE", "1", "DEVICE", "0", "7", "32768", "@drive.bin", "noprompt"}, 2, "Failed\n"}},
-         {}, "the framework's drive flash operation does not complete on the simulated SATA drive"},
+         {{{"IMAGEUPDATE", "1", "DEVICE", "0", "7", "32768", "@drive.bin", "noprompt"}, 0, "Succeeded"}},
+         frameworkDriveTookTheImage},
         {"IMAGEUPDATE", F::FirmwareApi, [](EveryCommandWord& test) { driveImage(test), driveProtection(test, 1); },
          {{{"IMAGEUPDATE", "3", "DEVICE", "0", "2", "16384", "@drive.bin", "3", "noprompt"}, 0, "Succeeded\n"}},
          microcodeReachedTheDrive},

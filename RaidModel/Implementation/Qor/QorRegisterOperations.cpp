@@ -7,15 +7,17 @@
 #include "core/Device.h"
 #include "core/KAVUModule.h"
 #include "operations/config/ConfigModule.h"
+#include "operations/flash/FlashModule.h"
 #include "operations/diagnostics/DiagnosticModule.h"
 
 void QorSystem::RegisterOperations()
 {
     // Each module starts once per process; later calls return at once.
-    // The flash and structure-layout modules join here, in their places
-    // around the configuration module, as they are built.
+    // The structure-layout module joins here, after the diagnostic module,
+    // once it is built.
     Interface::KAVUMod::InitializeModule(false, false);
     Interface::StorageMod::InitializeModule(storageModuleCreators());
+    Interface::FlashMod::InitializeModule();
     Interface::ConfigMod::InitializeModule();
     Interface::DiagnosticMod::InitializeModule();
 

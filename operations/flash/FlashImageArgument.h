@@ -1,0 +1,25 @@
+// The image a flash operation is handed in memory: "ATTR_NAME_BUFFER_ADDRESS"
+// holds the caller's bytes as a typed value (a shared vector of bytes, kept
+// alive by the argument for the whole perform) and "ATTR_NAME_BUFFER_SIZE"
+// the number of image bytes in decimal. An address given as text names
+// memory the operation cannot check, so it is never followed.
+#pragma once
+
+#include "common/SharedPtr.h"
+#include "core/DeviceOperation.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Operations {
+namespace FlashImage {
+
+using Bytes = Common::shared_ptr<std::vector<unsigned char>>;
+
+// The first byte of the image held under `addressArgument` when that
+// argument holds bytes and at least `size` of them; null otherwise, also
+// for an empty holder. The bytes are the caller's: read them only.
+unsigned char* heldBytes(const Core::DeviceOperation& operation, const char* addressArgument, uint64_t size);
+
+} // namespace FlashImage
+} // namespace Operations

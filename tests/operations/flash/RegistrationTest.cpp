@@ -1,0 +1,108 @@
+// The flash module's start-up: its table of pairs, the one-time flag both
+// entries share, the flash-error status it adds once, and the pairs it
+// declares reaching a device type only when enabled by name.
+#include "core/Device.h"
+#include "core/OperationRegistry.h"
+#include "operations/flash/FlashModule.h"
+#include "schema/PhysicalDrive.h"
+#include "transport/SCSIStatus.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <set>
+#include <string>
+
+namespace {
+
+struct ExpectedRow {
+    const char* typeName;
+    const char* operationName;
+};
+
+const ExpectedRow Expected[] = {
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE"},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_FLASH_NVRAM"},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_READ_NVRAM"},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_FLASH_FBWC"},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_FLASH_SEP_FIRMWARE"},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_TOGGLE_ACTIVE_ROM_IMAGE"},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SOFT_RESET_ARRAY_CONTROLLER"},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE"},
+    {"ATTR_VALUE_TYPE_HBA", "OPERATION_WRITE_FLASH_SEP_FIRMWARE"},
+    {"ATTR_VALUE_TYPE_SEP", "OPERATION_WRITE_FLASH_SEP_FIRMWARE"},
+    {"ATTR_VALUE_TYPE_SEP", "OPERATION_WRITE_FLASH_SES_FIRMWARE"},
+    {"ATTR_VALUE_TYPE_SEP", "OPERATION_WRITE_RESET_SEP"},
+    {"ATTR_VALUE_TYPE_SEP", "OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE"},
+    {"ATTR_VALUE_TYPE_PHYSICAL_DRIVE", "OPERATION_WRITE_FLASH_DRIVE_TOVLER"},
+    {"ATTR_VALUE_TYPE_PHYSICAL_DRIVE", "OPERATION_WRITE_FLASH_PHYSICAL_DRIVE"},
+    {"ATTR_VALUE_TYPE_TAPE_DRIVE", "OPERATION_WRITE_FLASH_TAPE_DRIVE"},
+    {"ATTR_VALUE_TYPE_PHYSICAL_DRIVE", "OPERATION_SENSE_DEFERRED_UPDATE_STATUS"},
+    {"ATTR_VALUE_TYPE_PHYSICAL_DRIVE", "OPERATION_PHYSICAL_DRIVE_WRITE_DEFERRED_UPDATE"},
+    {"ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE", "OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE"},
+    {"ATTR_VALUE_TYPE_STORAGE_ENCLOSURE", "OPERATION_WRITE_FLASH_BACKPLANE_PIC"},
+};
+
+// The rows whose operation class this layer builds, by number.
+const std::set<std::size_t> BuiltRows = {15};
+
+std::size_t flashErrorEntries()
+{
+    std::size_t count = 0;
+    for (const auto& entry : getStatusDescriptionList())
+        count += std::string(entry.text) == "ATTR_VALUE_STATUS_DEVICE_FLASH_ERROR" ? 1 : 0;
+    return count;
+}
+
+std::size_t countOf(const Core::OperationList& list, const std::string& name)
+{
+    std::size_t count = 0;
+    for (const auto& operation : list)
+        count += operation->name() == name ? 1 : 0;
+    return count;
+}
+
+TEST(FlashModuleRegistration, TheTableHoldsThePairsInOrderAndTheBuiltRowsTheirCreators)
+{
+    using Interface::FlashMod::registrationRows;
+    ASSERT_EQ(std::size(Expected), Interface::FlashMod::registrationRowCount());
+    for (std::size_t i = 0; i < std::size(Expected); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i + 1));
+        const auto& row = registrationRows()[i];
+        EXPECT_STREQ(Expected[i].typeName, row.typeName);
+        EXPECT_STREQ(Expected[i].operationName, row.operationName);
+        EXPECT_EQ(BuiltRows.count(i + 1) == 1, row.creator != nullptr);
+        if (row.creator != nullptr) {
+            const auto operation = row.creator()->createOperationPtr();
+            EXPECT_EQ(row.operationName, operation->name());
+            EXPECT_EQ(7u, static_cast<unsigned>(operation->typeModifier()));
+            EXPECT_EQ(Core::DeviceOperation::OPERATION_TYPE_WRITE, operation->eType());
+        }
+    }
+}
+
+// One process-wide start-up: the first entry adds the status once and the
+// pairs, every later call of either entry nothing; a declared pair reaches
+// its type's list only when enabled.
+TEST(FlashModuleRegistration, StartsOnceAndEnablesNothingByItself)
+{
+    const Core::OperationList& drives = DeviceOperationRegistry<Schema::PhysicalDrive>::sm_operations;
+    const Core::OperationList saved = drives;
+    Interface::FlashMod::InitializeModule();
+    EXPECT_EQ(1u, flashErrorEntries());
+    EXPECT_EQ(0u, countOf(drives, "OPERATION_WRITE_FLASH_PHYSICAL_DRIVE"));
+    EXPECT_FALSE(Interface::FlashMod::FlashModInitFunction());
+    Interface::FlashMod::InitializeModule();
+    Interface::FlashMod::InitializeModule2();
+    EXPECT_EQ(1u, flashErrorEntries());
+
+    Core::Device::RegisterOperation("ATTR_VALUE_TYPE_PHYSICAL_DRIVE", "OPERATION_WRITE_FLASH_PHYSICAL_DRIVE");
+    Core::Device::RegisterOperation("ATTR_VALUE_TYPE_PHYSICAL_DRIVE", "OPERATION_WRITE_FLASH_PHYSICAL_DRIVE");
+    EXPECT_EQ(1u, countOf(drives, "OPERATION_WRITE_FLASH_PHYSICAL_DRIVE"));
+    // A row without a class declares nothing.
+    Core::Device::RegisterOperation("ATTR_VALUE_TYPE_PHYSICAL_DRIVE", "OPERATION_WRITE_FLASH_DRIVE_TOVLER");
+    EXPECT_EQ(0u, countOf(drives, "OPERATION_WRITE_FLASH_DRIVE_TOVLER"));
+    DeviceOperationRegistry<Schema::PhysicalDrive>::sm_operations = saved;
+}
+
+} // namespace
