@@ -28,6 +28,7 @@
 #include "tests/sim/AacSsdCachePool.h"
 #include "tests/sim/SimDisk.h"
 #include "tests/sim/SimKernel.h"
+#include "tests/sim/machines/AdapterEnclosure.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 
@@ -336,6 +337,41 @@ void binaryImage(EveryCommandWord& test)
     test.writeFile("ctrl.bin", std::vector<unsigned char>(65536, 0x5A));
 }
 
+// An expander image of 10000 bytes, exp.bin.
+std::vector<unsigned char> expanderImage(EveryCommandWord& test)
+{
+    std::vector<unsigned char> image(10000);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<unsigned char>(i * 7);
+    test.writeFile("exp.bin", image);
+    return image;
+}
+
+// The firmware-API adapter's drives in an enclosure behind an expander,
+// with its connectors.
+Sim::Machines::AdapterEnclosure& adapterEnclosure(EveryCommandWord& test)
+{
+    return keep<Sim::Machines::AdapterEnclosure>(test, test.machine, 0);
+}
+
+// `target` received the expander image in WRITE BUFFER chunks of 4096
+// bytes with mode 7 and buffer 2, at their running offsets.
+void receivedTheImage(const Sim::SimDisk& target, EveryCommandWord& test)
+{
+    const std::vector<unsigned char> image = expanderImage(test);
+    std::vector<unsigned char> sent;
+    uint32_t offset = 0;
+    ASSERT_EQ(target.bufferWrites.size(), 3u);
+    for (const Sim::SimDisk::BufferWrite& write : target.bufferWrites) {
+        EXPECT_EQ(write.mode, 7);
+        EXPECT_EQ(write.bufferId, 2);
+        EXPECT_EQ(write.offset, offset);
+        offset += static_cast<uint32_t>(write.data.size());
+        sent.insert(sent.end(), write.data.begin(), write.data.end());
+    }
+    EXPECT_EQ(sent, image);
+}
+
 const std::string NotSupported = "The requested feature is not supported on this controller.\n";
 const std::string NotEnabled = "The requested feature is not enabled on this controller.\n";
 const std::string FamilyRefused = "Command not supported for this controller\n";
@@ -418,18 +454,35 @@ const std::vector<Row>& rows()
          {{{"ERRORTUNABLE", "2", "SETPROFILE", "2"}, 0, Done},
           {{"ERRORTUNABLE", "2", "GETPARAMS"}, 0, ": Normal\n"}}},
         {"EXPANDERLIST", F::Framework, {},
-         {{{"EXPANDERLIST", "1"}, 2, "No expanders connected to the controller.\n"}},
-         {}, "the cage of the machine's description is behind an expander the framework-family controller does not report"},
-        {"EXPANDERLIST", F::FirmwareApi, {}, {{{"EXPANDERLIST", "2"}, 1, "API failure occurred"}},
-         {}, "the simulated adapter answers no SMP pass-through"},
-        {"EXPANDERUPGRADE", F::Framework, {},
-         {{{"EXPANDERUPGRADE", "1", "ENCLOSURE", "0", "2", "0", "EXPANDER", "@exp.bin", "2", "noprompt"}, 2,
-           "Invalid connector ID"}},
-         {}, "the simulated framework-family controller has no connector that reaches an enclosure"},
-        {"EXPANDERUPGRADE", F::FirmwareApi, {},
-         {{{"EXPANDERUPGRADE", "2", "ENCLOSURE", "2", "0", "EXPANDER", "@exp.bin", "2", "noprompt"}, 2,
-           "The device specified does not exist.\n"}},
-         {}, "the simulated adapter has no enclosure processor at the address"},
+         {{{"EXPANDERLIST", "1"}, 0,
+           "   Reported Location              : Connector 0, Enclosure 1\n"
+           "   Vendor ID                      : SIMEXP  \n"
+           "   Product Revision Level         : X001\n"
+           "   Expander SAS Address           : 500C0DE0000E0001\n"}}},
+        {"EXPANDERLIST", F::FirmwareApi, [](EveryCommandWord& test) { adapterEnclosure(test); },
+         {{{"EXPANDERLIST", "2"}, 0,
+           "   Reported Channel,Device        : 1,0\n"
+           "   Vendor ID                      : SIMEXP  \n"
+           "   Product ID                     : SIM EXPANDER 12 \n"},
+          {{"EXPANDERLIST", "2"}, 0, "         Expander SAS Address     : 5000C0DE0001E03F\n"}}},
+        {"EXPANDERUPGRADE", F::Framework, [](EveryCommandWord& test) { expanderImage(test); },
+         {{{"EXPANDERUPGRADE", "1", "ENCLOSURE", "0", "2", "0", "4096", "EXPANDER", "@exp.bin", "7", "noprompt"}, 0,
+           "You must power cycle the system for firmware updates to take effect.\n"}},
+         // The cage's enclosure processor received the image.
+         [](EveryCommandWord& test) {
+             receivedTheImage(*test.machine.frameworkEnclosureProcessors.at(0).at(0), test);
+         }},
+        {"EXPANDERUPGRADE", F::FirmwareApi,
+         [](EveryCommandWord& test) {
+             adapterEnclosure(test);
+             expanderImage(test);
+         },
+         {{{"EXPANDERUPGRADE", "2", "ENCLOSURE", "1", "0", "4096", "EXPANDER", "@exp.bin", "7", "noprompt"}, 0,
+           "You must power cycle the system for firmware updates to take effect.\n"}},
+         [](EveryCommandWord& test) {
+             auto& enclosure = *std::static_pointer_cast<Sim::Machines::AdapterEnclosure>(test.kept.at(0));
+             receivedTheImage(enclosure.processorTarget(), test);
+         }},
         {"FAILOVER", F::Framework, {}, {{{"FAILOVER", "1", "on"}, 2, NotSupported}}},
         {"FAILOVER", F::FirmwareApi, {},
          {{{"FAILOVER", "2", "on"}, 0, Done},
@@ -572,9 +625,20 @@ const std::vector<Row>& rows()
          {{{"SETCONFIG", "2", "DEFAULT", "noprompt"}, 0, Done},
           {{"GETCONFIG", "2", "LD"}, 0, "No logical devices configured\n"}}},
         {"SETCONNECTORMODE", F::Framework, {}, {{{"SETCONNECTORMODE", "1", "1", "1", "noprompt"}, 2, NotSupported}}},
-        {"SETCONNECTORMODE", F::FirmwareApi, {},
-         {{{"SETCONNECTORMODE", "2", "1", "1", "noprompt"}, 2, "Connector number 1 is not a valid connector number.\n"}},
-         {}, "the simulated adapter reports no connectors"},
+        {"SETCONNECTORMODE", F::FirmwareApi,
+         [](EveryCommandWord& test) {
+             adapterEnclosure(test);
+             offering([](Sim::AacAdapterModel& m) { m.options |= 1u << 25; })(test);
+         },
+         {{{"GETCONFIG", "2", "CN"}, 0, "   Connector Name                           : CN1\n"},
+          {{"SETCONNECTORMODE", "2", "1", "1", "noprompt"}, 0, Done}},
+         // The adapter was sent the connector mode property, HBA mode.
+         [](EveryCommandWord& test) {
+             propertySet(46)(test);
+             for (const Sim::AacAdapter::Request& request : test.adapter().fibs(500))
+                 if (request.payloadWord(0) == 26)
+                     EXPECT_EQ(request.payloadWord(200), 1u);
+         }},
         {"SETCONTROLLERMODE", F::Framework, {}, {{{"SETCONTROLLERMODE", "1", "2"}, 2, NotSupported}}},
         {"SETCONTROLLERMODE", F::FirmwareApi, {}, {{{"SETCONTROLLERMODE", "2", "2"}, 2, NotSupported}},
          {}, "the simulated adapter publishes no controller modes"},
@@ -661,11 +725,16 @@ const std::vector<Row>& rows()
         {"SMARTSTATS", F::FirmwareApi, {},
          {{{"SMARTSTATS", "2", "0", "0"}, 0, "Current Drive Temperature in Celcius                            : 31\n"}}},
         {"SMP", F::Framework, {},
-         {{{"SMP", "1", "ENCLOSURE", "0", "2", "0", "EXPANDER", "0", "RGR"}, 2, "Invalid connector ID (0)"}},
-         {}, "the simulated framework-family controller has no connector that reaches an expander"},
-        {"SMP", F::FirmwareApi, {},
-         {{{"SMP", "2", "ENCLOSURE", "2", "0", "EXPANDER", "0", "RGR"}, 2, "The device specified does not exist.\n"}},
-         {}, "the simulated adapter has no enclosure processor at the address"},
+         {{{"SMP", "1", "ENCLOSURE", "0", "2", "0", "EXPANDER", "0", "RGR"}, 1, "Unsupported Error (general failure)"}},
+         {}, "SMP requests to a framework expander travel only through the aacraid driver; the machine's "
+             "framework-family controller is on cciss, where its expander offers no SMP operation"},
+        {"SMP", F::FirmwareApi, [](EveryCommandWord& test) { adapterEnclosure(test); },
+         {{{"SMP", "2", "ENCLOSURE", "1", "0", "EXPANDER", "0", "RGR"}, 0, "Number of PHYs     : 13\n"},
+          // Phy 1 is cabled to drive 1.
+          {{"SMP", "2", "ENCLOSURE", "1", "0", "EXPANDER", "0", "DR", "1"}, 0,
+           "Attached SAS Address              : 5000C0DE00010001\n"},
+          {{"SMP", "2", "ENCLOSURE", "1", "0", "EXPANDER", "0", "RPELR", "3"}, 0,
+           "Invalid DWORD Count                         : 3\n"}}},
         {"SPLITMIRROR", F::Framework, {},
          {{{"SPLITMIRROR", "1", "ARRAY", "0", "REMIRROR"}, 2,
            "The featured operation is supported only on array of type Split Mirror Set Primary \n"}}},

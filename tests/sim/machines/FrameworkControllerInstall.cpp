@@ -95,6 +95,20 @@ DriveSpec enclosureProcessorIdentity(const ControllerSpec& controller, std::size
     return identity;
 }
 
+// The identity of the expander of cage `index` as the controller reports
+// it: its product identification stands in the serial number text, its
+// world-wide name is its SAS address.
+DriveSpec expanderIdentity(const ControllerSpec& controller, std::size_t index)
+{
+    DriveSpec identity;
+    identity.vendor = "SIMEXP";
+    identity.product = "Sim Expander 24";
+    identity.serial = identity.product;
+    identity.firmware = "X001";
+    identity.worldWideName = controller.enclosures[index].expanderAddress;
+    return identity;
+}
+
 // The place of cage `index`: the port of its expander, its box number
 // (from 1) and no bay.
 DrivePlace cagePlace(std::size_t index)
@@ -125,7 +139,9 @@ std::vector<uint8_t> cageBusParameters(std::vector<uint8_t> block, const Control
     return block;
 }
 
-// The device type of an enclosure processor in the physical device report.
+// The device types of an expander and an enclosure processor in the
+// physical device report.
+constexpr uint8_t ExpanderReportType = 5;
 constexpr uint8_t SepReportType = 6;
 
 BmicControllerProfile profileOf(const ControllerSpec& controller)
@@ -169,6 +185,15 @@ BmicControllerProfile profileOf(const ControllerSpec& controller)
         profile.moreReportEntries.push_back(BmicControllerProfile::reportEntry(processor, SepReportType));
         profile.physicalDevices[processor] =
             bmicPhysicalDevice(enclosureProcessorIdentity(controller, bus), cagePlace(bus));
+    }
+    // The cages' expanders after the processors, each reporting its cage's
+    // box index.
+    for (uint32_t bus = 0; bus < controller.enclosures.size(); ++bus) {
+        if (controller.enclosures[bus].expanderAddress == 0)
+            continue;
+        const auto expander = static_cast<uint16_t>(drives + controller.enclosures.size() + bus);
+        profile.moreReportEntries.push_back(BmicControllerProfile::reportEntry(expander, ExpanderReportType));
+        profile.physicalDevices[expander] = bmicPhysicalDevice(expanderIdentity(controller, bus), cagePlace(bus));
     }
     return profile;
 }
@@ -360,6 +385,7 @@ namespace Subsystem {
 constexpr std::size_t Size = 2048, SerialWidth = 32;
 constexpr std::size_t ControllerSerial = 44, CacheSerial = 76, TotalLength = 704;
 constexpr std::size_t ControllerTemperature = 1220, CacheModuleTemperature = 1221;
+constexpr std::size_t InternalPortCount = 492, InternalPortInfo = 496, PortInfoSize = 12, ShortName = 8;
 } // namespace Subsystem
 std::vector<uint8_t> subsystemInformation(const ControllerSpec& controller)
 {
@@ -372,6 +398,12 @@ std::vector<uint8_t> subsystemInformation(const ControllerSpec& controller)
     info[ControllerTemperature] = 48;
     if (controller.cacheModule)
         info[CacheModuleTemperature] = 36;
+    // One internal connector for each port the cages are cabled to (their
+    // drives' and expanders' port names).
+    const std::size_t ports = std::min<std::size_t>(controller.enclosures.size(), 2);
+    info[InternalPortCount] = static_cast<uint8_t>(ports);
+    for (std::size_t port = 0; port < ports; ++port)
+        putText(info, InternalPortInfo + port * PortInfoSize + ShortName, 2, cagePlace(port).port);
     return info;
 }
 
@@ -413,6 +445,15 @@ std::shared_ptr<SimDisk> enclosureProcessorOf(const ControllerSpec& controller, 
     processor->inquiry[0] = 0x0D;
     processor->vpdPages[0x80] = serialNumberPage(identity);
     processor->vpdPages[0x83] = deviceIdentificationPage(identity);
+    // Its diagnostic pages: the supported pages and the download microcode
+    // status, whose first descriptor expects the firmware in buffer 2.
+    constexpr uint8_t DownloadMicrocodeStatus = 0x0E, FirmwareBuffer = 2;
+    processor->diagnosticPages[0x00] = {0x00, 0, 0, 2, 0x00, DownloadMicrocodeStatus};
+    std::vector<uint8_t> status(24, 0);
+    status[0] = DownloadMicrocodeStatus;
+    status[3] = 20;
+    status[19] = FirmwareBuffer;
+    processor->diagnosticPages[DownloadMicrocodeStatus] = status;
     return processor;
 }
 
@@ -471,8 +512,11 @@ void addFrameworkController(const ControllerSpec& controller, unsigned index, Ke
         model->attachLun(lunOf(n), disk);
         disks.push_back(disk);
     }
-    for (std::size_t e = 0; e < controller.enclosures.size(); ++e)
-        model->attachLun(lunOf(static_cast<uint16_t>(controller.drives.size() + e)), enclosureProcessorOf(controller, e));
+    std::vector<std::shared_ptr<SimDisk>> processors;
+    for (std::size_t e = 0; e < controller.enclosures.size(); ++e) {
+        processors.push_back(enclosureProcessorOf(controller, e));
+        model->attachLun(lunOf(static_cast<uint16_t>(controller.drives.size() + e)), processors.back());
+    }
 
     if (controller.failure == ControllerFailure::InformationReadFails)
         bmic->injectFaultFor(BmicOpcode::IdentifyController, checkCondition(0x05, 0x24, 0x00));
@@ -487,6 +531,7 @@ void addFrameworkController(const ControllerSpec& controller, unsigned index, Ke
     kernel.addNode("/dev/cciss/" + name, node);
     machine.frameworkControllers.push_back(bmic);
     machine.frameworkDrives.push_back(disks);
+    machine.frameworkEnclosureProcessors.push_back(processors);
 }
 
 } // namespace Machines

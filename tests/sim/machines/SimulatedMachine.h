@@ -29,6 +29,8 @@ struct BuiltMachine {
     // One entry per framework-family controller, and its drives by number.
     std::vector<std::shared_ptr<BmicController>> frameworkControllers;
     std::vector<std::vector<std::shared_ptr<SimDisk>>> frameworkDrives;
+    // The enclosure processor of each of their cages, by cage.
+    std::vector<std::vector<std::shared_ptr<SimDisk>>> frameworkEnclosureProcessors;
     // One entry per firmware-API adapter, with the models its logical
     // drives are answered from (held by the adapter's handlers).
     std::vector<std::shared_ptr<AacAdapter>> adapters;
