@@ -1,7 +1,6 @@
 #include "operations/diagnostics/DiagnosticModule.h"
 
-#include "core/DeviceOperationCreator.h"
-#include "core/OperationRegistry.h"
+#include "core/ModuleRegistration.h"
 #include "core/SchemaRegistry.h"
 #include "operations/diagnostics/DiagnosticModuleNames.h"
 #include "operations/diagnostics/WriteFailPhysicalDrive.h"
@@ -19,19 +18,8 @@ namespace {
 namespace Ctl = Interface::StorageMod::ArrayController;
 namespace Pd = Interface::StorageMod::PhysicalDrive;
 
-// A temporary registry of class T binds the type name to T's operation
-// list, unless the name is bound already.
-template <class T>
-void bindType(const char* typeName)
-{
-    DeviceOperationRegistry<T> registry(typeName);
-}
-
-template <class Op>
-Common::shared_ptr<DeviceOperationCreatorBase> creatorOf()
-{
-    return Common::shared_ptr<DeviceOperationCreatorBase>(new DeviceOperationCreator<Op>());
-}
+using Core::bindOperationType;
+using Core::operationCreatorOf;
 
 struct RegistrationRow {
     // Binds the type name to its device class's operation list.
@@ -43,10 +31,10 @@ struct RegistrationRow {
 
 // The pairs of the operations built so far, in registration order.
 constexpr RegistrationRow Rows[] = {
-    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-     ArrayController::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES, &creatorOf<Operations::WriteRescanPhysicalDrives>},
-    {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
-     PhysicalDrive::OPERATION_WRITE_FAIL_PHYSICAL_DRIVE, &creatorOf<Operations::WriteFailPhysicalDrive>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     ArrayController::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES, &operationCreatorOf<Operations::WriteRescanPhysicalDrives>},
+    {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
+     PhysicalDrive::OPERATION_WRITE_FAIL_PHYSICAL_DRIVE, &operationCreatorOf<Operations::WriteFailPhysicalDrive>},
 };
 
 } // namespace
