@@ -240,6 +240,24 @@ void errorTuning(EveryCommandWord& test)
     service.lists[2].fill(0);
 }
 
+// The adapter's statistics counters, collected: its version 3.0 buffer
+// (no logical-drive or drive records) has counted 7 commands of each size.
+void statisticsCounters(EveryCommandWord& test)
+{
+    Sim::AacAdapterModel& model = test.adapter().model();
+    model.options |= 1u << 26;              // statistics
+    model.options3 |= 1u << 8;              // their counters can be reset
+    model.dynamicProperties[5] |= 1u << 3;  // the collection is reported
+    model.dynamicProperties[48] |= 1u << 4; // and on
+    std::vector<unsigned char> buffer(9904, 0);
+    buffer[0] = 152; // the logical-drive section
+    buffer[4] = 176; // the drive section
+    buffer[14] = 3;  // version 3.0
+    for (size_t counter = 16; counter + 8 <= 104; counter += 8)
+        buffer[counter] = 7;
+    keep<Sim::AacAdapterStatsAndCache>(test, test.adapter()).statistics = {buffer};
+}
+
 // The adapter holds the cache of logical drive 3 after its drives were
 // lost.
 void preservedCache(EveryCommandWord& test)
@@ -577,8 +595,10 @@ const std::vector<Row>& rows()
          {}, "the simulated adapter answers the reset as not supported"},
         {"RESETSTATISTICSCOUNTERS", F::Framework, {},
          {{{"RESETSTATISTICSCOUNTERS", "1"}, 2, "Please enable Statistics Counters using SETSTATSDATACOLLECTION"}}},
-        {"RESETSTATISTICSCOUNTERS", F::FirmwareApi, {}, {{{"RESETSTATISTICSCOUNTERS", "2"}, 2, NotSupported}},
-         {}, "the simulated adapter publishes no statistics counters"},
+        {"RESETSTATISTICSCOUNTERS", F::FirmwareApi, statisticsCounters,
+         {{{"GETLOGS", "2", "STATS"}, 0, "<outCmds  cmdCnt0=\"7\" "},
+          {{"RESETSTATISTICSCOUNTERS", "2"}, 0, Done},
+          {{"GETLOGS", "2", "STATS"}, 0, "<outCmds  cmdCnt0=\"0\" "}}},
         {"RESTORE", F::Framework, {}, {{{"RESTORE", "1", "@none", "noprompt"}, 2, NotSupported}}},
         {"RESTORE", F::FirmwareApi, {}, {{{"RESTORE", "2", "@none", "noprompt"}, 1, "Cannot open"}}},
         {"ROMUPDATE", F::Framework, binaryImage,

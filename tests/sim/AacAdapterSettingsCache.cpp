@@ -18,9 +18,13 @@ AacContainerAnswer AacAdapterStatsAndCache::answer(const AacContainerRequest& re
     switch (request.subcommand) {
     case Statistics:
         if (first == 2) {
+            // The counters start again; the buffer's layout (its section
+            // offsets, words 0 and 1) and its version (word 3) stay.
             ++resets;
             for (auto& data : statistics)
-                std::fill(data.begin(), data.end(), 0);
+                for (size_t at = 0; at < data.size(); ++at)
+                    if (at >= 16 || (at >= 8 && at < 12))
+                        data[at] = 0;
         } else if (first < statistics.size()) {
             answer.data = statistics[first];
             // A buffer larger than one answer goes out in pages.

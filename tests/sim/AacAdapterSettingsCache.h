@@ -22,7 +22,8 @@ public:
 
     explicit AacAdapterStatsAndCache(AacAdapter& adapter);
 
-    // Statistics data by type; the counter reset (type 2) clears them all.
+    // Statistics data by type; the counter reset (type 2) clears every
+    // counter of them all, keeping each buffer's layout and version.
     std::vector<std::vector<unsigned char>> statistics;
     uint32_t resets = 0;
 
