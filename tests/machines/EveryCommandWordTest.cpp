@@ -754,7 +754,11 @@ const std::vector<Row>& rows()
           {{"SMP", "2", "ENCLOSURE", "1", "0", "EXPANDER", "0", "DR", "1"}, 0,
            "Attached SAS Address              : 5000C0DE00010001\n"},
           {{"SMP", "2", "ENCLOSURE", "1", "0", "EXPANDER", "0", "RPELR", "3"}, 0,
-           "Invalid DWORD Count                         : 3\n"}}},
+           "Invalid DWORD Count                         : 3\n"},
+          // Drive 1 names the expander's phy 1 as what its port is attached to.
+          {{"PHYERRORLOG", "2", "DEVICE", "0", "1"}, 0,
+           "      Attached SAS Address                  : 0x5000c0de0001e03f\n"
+           "      Attached PHY Identifier               : 1\n"}}},
         {"SPLITMIRROR", F::Framework, {},
          {{{"SPLITMIRROR", "1", "ARRAY", "0", "REMIRROR"}, 2,
            "The featured operation is supported only on array of type Split Mirror Set Primary \n"}}},
