@@ -11,6 +11,7 @@
 #include "core/OperationRegistry.h"
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/config/ReadBMICData.h"
+#include "operations/config/WriteClearConfiguration.h"
 #include "operations/config/WriteClearRIS.h"
 #include "operations/config/WriteCreateCachingLogicalDrive.h"
 #include "operations/config/WriteCreateArray.h"
@@ -72,7 +73,7 @@ void bindType(const char* typeName)
 
 constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE, ConstantWord::ArrayController, nullptr}, // 1 WriteAutoConfigureStorage
-    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CLEAR_CONFIGURATION, ConstantWord::ArrayController, nullptr}, // 2 WriteClearConfiguration
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CLEAR_CONFIGURATION, ConstantWord::ArrayController, &creatorOf<Operations::WriteClearConfiguration>}, // 2 WriteClearConfiguration
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC, ConstantWord::ArrayController, nullptr}, // 3 WriteClearControllerConfigBMIC
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE, ConstantWord::ArrayController, nullptr}, // 4 WriteConfigureUnassignedPhysicalDrive
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CREATE_ARRAY, ConstantWord::ArrayController, &creatorOf<Operations::WriteCreateArray>}, // 5 WriteCreateArray
