@@ -5,6 +5,7 @@
 
 #include "core/ModuleRegistration.h"
 #include "operations/flash/FlashModVocabulary.h"
+#include "operations/flash/WriteBackgroundActivity.h"
 #include "operations/flash/WriteFlashPhysicalDrive.h"
 #include "schema/ArrayController.h"
 #include "schema/ArrayControllerVocabulary.h"
@@ -49,18 +50,18 @@ constexpr RegistrationRow Rows[] = {
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_FLASH_SEP_FIRMWARE, nullptr},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_TOGGLE_ACTIVE_ROM_IMAGE, nullptr},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_SOFT_RESET_ARRAY_CONTROLLER, nullptr},
-    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, nullptr},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, &operationCreatorOf<Operations::WriteBackgroundActivity>},
     {&bindOperationType<Schema::HostBusAdapter>, Hba::ATTR_VALUE_TYPE_HBA, FCtl::OPERATION_WRITE_FLASH_SEP_FIRMWARE, nullptr},
     {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, FCtl::OPERATION_WRITE_FLASH_SEP_FIRMWARE, nullptr},
     {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, SEP::OPERATION_WRITE_FLASH_SES_FIRMWARE, nullptr},
     {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, SEP::OPERATION_WRITE_RESET_SEP, nullptr},
-    {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, FCtl::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, nullptr},
+    {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, FCtl::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, &operationCreatorOf<Operations::WriteBackgroundActivity>},
     {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_WRITE_FLASH_DRIVE_TOVLER, nullptr},
     {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE, &operationCreatorOf<Operations::WriteFlashPhysicalDrive>},
     {&bindOperationType<Schema::TapeDrive>, Tape::ATTR_VALUE_TYPE_TAPE_DRIVE, TapeDrive::OPERATION_WRITE_FLASH_TAPE_DRIVE, nullptr},
     {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_SENSE_DEFERRED_UPDATE_STATUS, nullptr},
     {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_PHYSICAL_DRIVE_WRITE_DEFERRED_UPDATE, nullptr},
-    {&bindOperationType<Schema::NonBrisnelPhysicalDrive>, NonBrisnel::ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE, FCtl::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, nullptr},
+    {&bindOperationType<Schema::NonBrisnelPhysicalDrive>, NonBrisnel::ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE, FCtl::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, &operationCreatorOf<Operations::WriteBackgroundActivity>},
     {&bindOperationType<Schema::StorageEnclosure>, Box::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE, StorageEnclosure::OPERATION_WRITE_FLASH_BACKPLANE_PIC, nullptr},
 };
 
