@@ -497,9 +497,11 @@ const std::vector<Row>& rows()
          },
          {{{"EXPANDERUPGRADE", "2", "ENCLOSURE", "1", "0", "4096", "EXPANDER", "@exp.bin", "7", "noprompt"}, 0,
            "You must power cycle the system for firmware updates to take effect.\n"}},
+         // The enclosure processor received the image through the raw pass-through.
          [](EveryCommandWord& test) {
-             auto& enclosure = *std::static_pointer_cast<Sim::Machines::AdapterEnclosure>(test.kept.at(0));
-             receivedTheImage(enclosure.processorTarget(), test);
+             const std::shared_ptr<Sim::ScsiTarget> processor = test.machine.passThroughs.at(0)->model()->atBtl(
+                 Sim::Machines::AdapterEnclosure::ProcessorBus, Sim::Machines::AdapterEnclosure::ProcessorTarget, 0);
+             receivedTheImage(dynamic_cast<const Sim::SimDisk&>(*processor), test);
          }},
         {"FAILOVER", F::Framework, {}, {{{"FAILOVER", "1", "on"}, 2, NotSupported}}},
         {"FAILOVER", F::FirmwareApi, {},
