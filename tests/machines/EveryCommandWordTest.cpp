@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -390,6 +391,28 @@ void receivedTheImage(const Sim::SimDisk& target, EveryCommandWord& test)
     EXPECT_EQ(sent, image);
 }
 
+// The framework-family controller was sent two maintenance records for
+// its drive 0: blinking for 30 seconds (a duration of 301 tenths, as the
+// firmware counts it, with the elapsed part 0), then no longer blinking
+// with the duration kept.
+void frameworkDriveBlinked(EveryCommandWord& test)
+{
+    std::vector<std::vector<uint8_t>> records;
+    for (const Sim::BmicController::Request& request : test.machine.frameworkControllers.at(0)->requests())
+        if (request.opcode == 0x16)
+            records.push_back(request.dataOut);
+    ASSERT_EQ(records.size(), 2u);
+    constexpr std::size_t Flags = 8;
+    for (const std::vector<uint8_t>& record : records) {
+        ASSERT_EQ(record.size(), 512u);
+        EXPECT_EQ(std::vector<uint8_t>(record.begin(), record.begin() + 8),
+                  (std::vector<uint8_t>{0x2D, 0x01, 0, 0, 0, 0, 0, 0}));
+    }
+    EXPECT_EQ(records[0][Flags], 0x01);
+    EXPECT_EQ(std::count(records[0].begin() + Flags, records[0].begin() + Flags + 256, 0x01), 1);
+    EXPECT_EQ(std::count(records[1].begin() + Flags, records[1].begin() + Flags + 256, 0), 256);
+}
+
 const std::string NotSupported = "The requested feature is not supported on this controller.\n";
 const std::string NotEnabled = "The requested feature is not enabled on this controller.\n";
 const std::string FamilyRefused = "Command not supported for this controller\n";
@@ -529,8 +552,9 @@ const std::vector<Row>& rows()
         {"GETVERSION", F::Machine, {}, {{{"GETVERSION"}, 0, "Controller #2\n"}}},
         {"GETXML", F::Machine, {}, {{{"GETXML"}, 0, "<System typeName=\"QorSystem\""}}},
         {"IDENTIFY", F::Framework, {},
-         {{{"IDENTIFY", "1", "DEVICE", "0", "0", "TIME", "30"}, 1, "One or more devices could not be identified.\n"}},
-         {}, "the simulated framework-family controller fails the drive's blink (General failure)"},
+         {{{"IDENTIFY", "1", "DEVICE", "0", "0", "TIME", "30"}, 0, Done},
+          {{"IDENTIFY", "1", "DEVICE", "0", "0", "STOP"}, 0, Done}},
+         frameworkDriveBlinked},
         {"IDENTIFY", F::FirmwareApi, {},
          {{{"IDENTIFY", "2", "DEVICE", "0", "0", "START"}, 0, "will be blinking until STOP command is issued"},
           {{"IDENTIFY", "2", "DEVICE", "0", "0", "STOP"}, 0, Done}}},

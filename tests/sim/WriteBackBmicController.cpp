@@ -31,6 +31,11 @@ constexpr std::size_t DistributionMode = 6, AssignedDrives = 10, FaultToleranceM
                       ParityGroups = 29, Geometry = 30, Stripe = 50, BlocksOnVolume = 74, BlocksPerDrive = 78;
 } // namespace ConfigurationField
 
+constexpr uint8_t SenseMaintenance = 0x17;
+constexpr uint8_t SetMaintenance = 0x16;
+constexpr std::size_t MaintenanceBytes = 512;
+constexpr std::size_t MaintenanceTotalLength = 268;
+
 constexpr std::size_t CacheStatusBytes = 512;
 constexpr std::size_t CacheStatusTotalLength = 16;
 
@@ -93,7 +98,11 @@ void fillDerivedSizes(std::vector<uint8_t>& record)
 
 } // namespace
 
-WriteBackBmicController::WriteBackBmicController() { setBlock(0xC1, plainCacheStatus()); }
+WriteBackBmicController::WriteBackBmicController()
+{
+    setBlock(0xC1, plainCacheStatus());
+    setBlock(SenseMaintenance, quietMaintenance());
+}
 
 std::vector<uint8_t> WriteBackBmicController::plainCacheStatus()
 {
@@ -101,6 +110,13 @@ std::vector<uint8_t> WriteBackBmicController::plainCacheStatus()
     status[CacheStatusTotalLength] = static_cast<uint8_t>(CacheStatusBytes);
     status[CacheStatusTotalLength + 1] = static_cast<uint8_t>(CacheStatusBytes >> 8);
     return status;
+}
+
+std::vector<uint8_t> WriteBackBmicController::quietMaintenance()
+{
+    std::vector<uint8_t> record(MaintenanceBytes, 0);
+    putLe32(record, MaintenanceTotalLength, MaintenanceBytes);
+    return record;
 }
 
 void WriteBackBmicController::setMnpStatus(std::vector<uint8_t> bytes)
@@ -186,6 +202,9 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
     switch (opcode) {
     case 0x63:
         setBlock(0x64, exchange.dataOut);
+        break;
+    case SetMaintenance:
+        setBlock(SenseMaintenance, exchange.dataOut);
         break;
     case SetConfiguration: {
         const bool now = exchange.dataOut.size() > AssignedDrivesOffset + 1 &&

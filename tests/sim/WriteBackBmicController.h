@@ -7,10 +7,12 @@
 // Surface Analysis Delay (60h) the delay word and (when not zero) the
 // current parallel scan count of Sense Surface Status (70h), and Set
 // Controller Cache Configuration Status (C0h, drive index 0) the answer of
-// Sense Controller Cache Configuration Status (C1h). A refused
+// Sense Controller Cache Configuration Status (C1h), and Set Maintenance
+// (16h) the answer of Sense Maintenance (17h). A refused
 // write (an injected fault) changes nothing. Until a test sets its own, the
 // cache configuration status is a plain 512-byte one: every drive's cache
-// on, no extended map.
+// on, no extended map; the maintenance record is a 512-byte one with no
+// drive blinking.
 //
 // The logical drives that configuration writes make or take away are
 // counted too: Identify Controller (11h) answers its configured count
@@ -45,6 +47,8 @@ public:
     WriteBackBmicController();
     // The plain cache configuration status: zeros but its total length.
     static std::vector<uint8_t> plainCacheStatus();
+    // The plain maintenance record: zeros but its total length.
+    static std::vector<uint8_t> quietMaintenance();
 
     // The Sense MNP Status answer the delay is written into (512 zero bytes
     // unless set).

@@ -1,5 +1,6 @@
 #include "RaidModel/Implementation/Qor/QorStorageModuleCreators.h"
 
+#include "operations/config/WriteDeviceBlink.h"
 #include "operations/info/AtaSmpPassThrough.h"
 #include "operations/info/BmicPassThrough.h"
 #include "operations/info/ReadArrayControllerBootableStatus.h"
@@ -36,5 +37,6 @@ Interface::StorageMod::OperationCreatorList storageModuleCreators()
     creators.push_back(creatorOf<Operations::WriteBMICCommand>());
     creators.push_back(creatorOf<Operations::SendATACommand>());
     creators.push_back(creatorOf<Operations::SendSMPCommand>());
+    creators.push_back(creatorOf<Operations::WriteDeviceBlink>());
     return creators;
 }
