@@ -5,6 +5,7 @@
 #include "RaidModel/Implementation/Qor/QorLib.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/FsaHandleTable.h"
+#include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace MachineRun {
@@ -21,12 +23,10 @@ struct Outcome {
     std::string out;
 };
 
-// `words` follow the program's name on the command line.
-inline Outcome runEntry(const Sim::Machines::MachineSpec& spec, std::vector<std::string> words)
+// `words` follow the program's name on the command line; the run goes
+// over the machine this process has built, which it leaves as it is.
+inline Outcome runOnBuiltMachine(std::vector<std::string> words)
 {
-    UtilFreeHandleResources();
-    Sim::Environment sim;
-    Sim::Machines::BuiltMachine machine = Sim::Machines::buildMachine(spec, sim.kernel());
     words.insert(words.begin(), "veldran");
     std::vector<char*> argv;
     for (std::string& word : words)
@@ -40,6 +40,28 @@ inline Outcome runEntry(const Sim::Machines::MachineSpec& spec, std::vector<std:
     run.out = testing::internal::GetCapturedStdout();
     UtilFreeHandleResources();
     return run;
+}
+
+// The named simulated machine built on `kernel`; an unknown name fails the
+// test and builds nothing.
+inline Sim::Machines::BuiltMachine buildNamedMachine(const std::string& name, Sim::Kernel& kernel)
+{
+    Sim::Machines::MachineSpec spec;
+    std::string error;
+    if (!Sim::Machines::describeMachine(name, spec, error)) {
+        ADD_FAILURE() << error;
+        return Sim::Machines::BuiltMachine();
+    }
+    return Sim::Machines::buildMachine(spec, kernel);
+}
+
+// The same over a machine built afresh from `spec` for this run alone.
+inline Outcome runEntry(const Sim::Machines::MachineSpec& spec, std::vector<std::string> words)
+{
+    UtilFreeHandleResources();
+    Sim::Environment sim;
+    Sim::Machines::BuiltMachine machine = Sim::Machines::buildMachine(spec, sim.kernel());
+    return runOnBuiltMachine(std::move(words));
 }
 
 // The configuration XML of the tree the library builds over `spec`, as

@@ -1,0 +1,43 @@
+// A simulated BMIC controller whose configuration writes take effect (see
+// WriteBackBmicController) and which also fails a drive when told to: once
+// it accepts Fail Physical Drive (F1h) for a drive, that drive's Identify
+// Physical Device answer (15h) reads failed by the fail command (neither
+// present nor working, last failure reason 04h), and each logical drive
+// the drive is a data drive of (as its last Sense Logical Drive
+// Configuration answer, 50h, gave it) reads the drive in its failure map,
+// with its unit status degraded (interim recovery) while its fault
+// tolerance covers its failed drives and failed once it does not.
+#pragma once
+
+#include "tests/sim/WriteBackBmicController.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace Sim {
+
+class DriveFailingBmicController : public WriteBackBmicController {
+public:
+    // The drives failed so far.
+    std::set<uint16_t> failedDrives() const;
+
+protected:
+    ScsiAnswer answer(const ScsiExchange& exchange) override;
+
+private:
+    struct LogicalDriveLayout {
+        std::vector<uint16_t> dataDrives;
+        uint16_t faultToleranceMode = 0;
+    };
+    void learnLayout(uint16_t logicalDrive, const std::vector<uint8_t>& configuration);
+    void showFailedMembers(uint16_t logicalDrive, std::vector<uint8_t>& status) const;
+
+    mutable std::mutex mutex_;
+    std::set<uint16_t> failed_;
+    std::map<uint16_t, LogicalDriveLayout> layouts_;
+};
+
+} // namespace Sim
