@@ -6,6 +6,7 @@
 #include "core/ModuleRegistration.h"
 #include "operations/flash/FlashModVocabulary.h"
 #include "operations/flash/WriteBackgroundActivity.h"
+#include "operations/flash/WriteFlashArrayControllerFirmware.h"
 #include "operations/flash/WriteFlashPhysicalDrive.h"
 #include "schema/ArrayController.h"
 #include "schema/ArrayControllerVocabulary.h"
@@ -43,7 +44,7 @@ using Core::bindOperationType;
 using Core::operationCreatorOf;
 
 constexpr RegistrationRow Rows[] = {
-    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE, nullptr},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE, &operationCreatorOf<Operations::WriteFlashArrayControllerFirmware>},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, NVRAM::OPERATION_WRITE_FLASH_NVRAM, nullptr},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, NVRAM::OPERATION_READ_NVRAM, nullptr},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_FLASH_FBWC, nullptr},

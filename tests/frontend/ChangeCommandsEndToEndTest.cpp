@@ -129,12 +129,12 @@ TEST_F(ChangeCommandsEndToEnd, FrameworkControllerTakesOnlyABinImage)
     EXPECT_TRUE(contains(wrong.out, ".bin extension not found in the input provided."));
     EXPECT_TRUE(contains(run({"ROMUPDATE", "1", folder + "/none.bin", "noprompt"}).out,
                          folder + "/none.bin does not exist.\n"));
-    // The simulated controller takes no image: the attempt fails, with its
-    // own lines and event-log entry, and the command fails with it.
+    // The simulated controller collects and flashes the image: the update
+    // succeeds, with its own lines and event-log entry.
     RunResult bin = run({"ROMUPDATE", "1", folder + "/ctrl.bin", "noprompt"});
-    EXPECT_EQ(bin.exitCode, 1) << bin.out;
-    EXPECT_TRUE(contains(bin.out, "Updating controller 1 firmware...Failed\n")) << bin.out;
+    EXPECT_EQ(bin.exitCode, 0) << bin.out;
+    EXPECT_TRUE(contains(bin.out, "Updating controller 1 firmware...Succeeded\n")) << bin.out;
     const std::string log = sim->kernel().readFile("/var/log/QelmEvt.log");
     EXPECT_TRUE(contains(log, "Update: BIOS, Old version: ")) << log;
-    EXPECT_TRUE(contains(log, "Status: failure")) << log;
+    EXPECT_TRUE(contains(log, "Status: success")) << log;
 }

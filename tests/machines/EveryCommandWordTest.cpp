@@ -344,6 +344,26 @@ void frameworkDriveTookTheImage(EveryCommandWord& test)
     EXPECT_EQ(std::vector<uint8_t>(65536, 0xA5), received);
 }
 
+// The framework-family controller collected the whole image in its
+// segments of 16384 bytes, numbered 1 to 4 of 4, between the pause and
+// the resume of its background activity, and was told to flash it.
+void frameworkControllerTookTheImage(EveryCommandWord& test)
+{
+    std::vector<uint8_t> collected;
+    std::vector<uint8_t> opcodes;
+    for (const Sim::BmicController::Request& request : test.machine.frameworkControllers.at(0)->requests()) {
+        if (request.opcode == 0x98 || request.opcode == 0xD3 || request.opcode == 0xF7 || request.opcode == 0x99)
+            opcodes.push_back(request.opcode);
+        if (request.opcode != 0xD2)
+            continue;
+        const uint32_t segment = static_cast<uint32_t>(collected.size() / 16384 + 1);
+        EXPECT_EQ(segment | (4u << 8), request.parameter);
+        collected.insert(collected.end(), request.dataOut.begin(), request.dataOut.end());
+    }
+    EXPECT_EQ(std::vector<uint8_t>(65536, 0x5A), collected);
+    EXPECT_EQ((std::vector<uint8_t>{0x98, 0xD3, 0xF7, 0x99}), opcodes);
+}
+
 // A SEEPROM image of 4 KiB.
 void seepromImage(EveryCommandWord& test)
 {
@@ -628,8 +648,8 @@ const std::vector<Row>& rows()
         {"RESTORE", F::Framework, {}, {{{"RESTORE", "1", "@none", "noprompt"}, 2, NotSupported}}},
         {"RESTORE", F::FirmwareApi, {}, {{{"RESTORE", "2", "@none", "noprompt"}, 1, "Cannot open"}}},
         {"ROMUPDATE", F::Framework, binaryImage,
-         {{{"ROMUPDATE", "1", "@ctrl.bin", "noprompt"}, 1, "Updating controller 1 firmware...Failed\n"}},
-         {}, "the simulated framework-family controller does not take the flash image"},
+         {{{"ROMUPDATE", "1", "@ctrl.bin", "noprompt"}, 0, "Updating controller 1 firmware...Succeeded\n"}},
+         frameworkControllerTookTheImage},
         {"ROMUPDATE", F::FirmwareApi, flashImage,
          {{{"ROMUPDATE", "2", "@fw", "newversion", "1", "force", "noprompt"}, 0,
            "Updating controller 2 firmware...Succeeded\n"}},
