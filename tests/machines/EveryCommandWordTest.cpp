@@ -241,6 +241,17 @@ void errorTuning(EveryCommandWord& test)
     service.lists[2].fill(0);
 }
 
+// The adapter switches between controller modes (reported through
+// property 25 as the firmware's code: 2 for RAID with its raw drives
+// exposed).
+void controllerModes(EveryCommandWord& test)
+{
+    Sim::AacAdapterModel& model = test.adapter().model();
+    model.options3 |= 1u << 16;
+    reports(model, 25);
+    model.dynamicProperties[121] = 2;
+}
+
 // The adapter's statistics counters, collected: its version 3.0 buffer
 // (no logical-drive or drive records) has counted 7 commands of each size.
 void statisticsCounters(EveryCommandWord& test)
@@ -707,8 +718,11 @@ const std::vector<Row>& rows()
                      EXPECT_EQ(request.payloadWord(200), 1u);
          }},
         {"SETCONTROLLERMODE", F::Framework, {}, {{{"SETCONTROLLERMODE", "1", "2"}, 2, NotSupported}}},
-        {"SETCONTROLLERMODE", F::FirmwareApi, {}, {{{"SETCONTROLLERMODE", "2", "2"}, 2, NotSupported}},
-         {}, "the simulated adapter publishes no controller modes"},
+        // An adapter with controller modes creates no JBODs, as the mixed
+        // machine's adapter does: the row gives it the modes.
+        {"SETCONTROLLERMODE", F::FirmwareApi, controllerModes,
+         {{{"SETCONTROLLERMODE", "2", "3"}, 0, Done},
+          {{"GETCONFIG", "2", "AD"}, 0, "   Controller Mode                          : RAID (Hide RAW)\n"}}},
         {"SETCONTROLLERPARAM", F::Framework, {},
          {{{"GETCONFIG", "1", "AD"}, 0, "   Queue Depth                              : Automatic\n"},
           {{"SETCONTROLLERPARAM", "1", "QUEUEDEPTH", "16"}, 0, Done},
@@ -755,8 +769,8 @@ const std::vector<Row>& rows()
          {{{"SETPHY", "2", "MAXSASPHYLINKRATE", "6", "noprompt"}, 0, Done}}, propertySet(40)},
         {"SETPOWER", F::Framework, {}, {{{"SETPOWER", "1", "stayawake", "disable"}, 2, NotSupported}}},
         {"SETPOWER", F::FirmwareApi, {},
-         {{{"SETPOWER", "2", "stayawake", "disable"}, 18, "Controller 2 does not support power management.\n"}},
-         {}, "the simulated adapter publishes no power management"},
+         {{{"SETPOWER", "2", "stayawake", "0800", "1730"}, 0, Done},
+          {{"GETCONFIG", "2", "AD"}, 0, "   Stayawake Period end(HHMM)               : 1730\n"}}},
         {"SETPRIORITY", F::Framework, {},
          {{{"SETPRIORITY", "1", "REBUILD", "HIGH"}, 0, Done},
           {{"GETCONFIG", "1", "AD"}, 0, "   Rebuild Priority                         : High\n"}}},

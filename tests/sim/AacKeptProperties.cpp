@@ -12,8 +12,8 @@ constexpr size_t PropertyWord = 36;
 constexpr size_t PresenceBytes = 4;
 
 // Where a property's setting stands, in the request and in the answer
-// alike: `length` bytes at `offset`, or only the bits of `bits` in the
-// byte at `offset` (switches that share one byte).
+// alike: `length` bytes at `offset`, of whose first byte only the bits of
+// `bits` (when not 0) belong to it (switches and flags that share a byte).
 struct KeptField {
     uint32_t property;
     uint16_t offset;
@@ -22,21 +22,21 @@ struct KeptField {
 };
 
 constexpr KeptField Fields[] = {
-    {0, 44, 4, 0},     // default task priority
-    {3, 52, 1, 0},     // drives' write-cache policy
-    {10, 88, 4, 0},    // performance mode
-    {11, 48, 1, 0x10}, // statistics collection
-    {14, 92, 12, 0},   // stay-awake period (older form)
-    {15, 104, 8, 0},   // spin-up limits
-    {16, 112, 4, 0},   // UTC to local time
-    {18, 92, 12, 0},   // stay-awake period
-    {19, 48, 1, 0x20}, // SATA NCQ
-    {25, 121, 1, 0},   // controller mode
-    {35, 49, 1, 0x01}, // DDR cache preservation
-    {39, 185, 1, 0},   // monitor log severity
-    {40, 184, 1, 0},   // maximum SAS link rate
-    {47, 208, 12, 0},  // fairness mode and parameters
-    {49, 50, 1, 0x04}, // verify write
+    {0, 44, 4, 0},      // default task priority
+    {3, 52, 1, 0},      // drives' write-cache policy
+    {10, 88, 4, 0},     // performance mode
+    {11, 48, 1, 0x10},  // statistics collection
+    {14, 96, 8, 0},     // stay-awake period (older form)
+    {15, 104, 8, 0},    // spin-up limits
+    {16, 112, 4, 0},    // UTC to local time
+    {18, 92, 12, 0xE0}, // stay-awake switch, days and period
+    {19, 48, 1, 0x20},  // SATA NCQ
+    {25, 121, 1, 0},    // controller mode
+    {35, 49, 1, 0x01},  // DDR cache preservation
+    {39, 185, 1, 0},    // monitor log severity
+    {40, 184, 1, 0},    // maximum SAS link rate
+    {47, 208, 12, 0},   // fairness mode and parameters
+    {49, 50, 1, 0x04},  // verify write
 };
 
 const KeptField* fieldOf(uint32_t property)
@@ -56,12 +56,10 @@ void keep(AacAdapterModel& model, const std::vector<unsigned char>& request)
     if (field == nullptr || field->offset + field->length > request.size() ||
         field->offset + field->length > model.dynamicProperties.size())
         return;
-    if (field->bits != 0) {
-        unsigned char& kept = model.dynamicProperties[field->offset];
-        kept = static_cast<unsigned char>((kept & ~field->bits) | (request[field->offset] & field->bits));
-    } else {
-        for (size_t i = 0; i < field->length; ++i)
-            model.dynamicProperties[field->offset + i] = request[field->offset + i];
+    for (size_t i = 0; i < field->length; ++i) {
+        const uint8_t bits = i == 0 && field->bits != 0 ? field->bits : 0xFF;
+        unsigned char& kept = model.dynamicProperties[field->offset + i];
+        kept = static_cast<unsigned char>((kept & ~bits) | (request[field->offset + i] & bits));
     }
     model.dynamicProperties[PresenceBytes + property / 8] |= static_cast<unsigned char>(1u << (property % 8));
 }

@@ -46,6 +46,24 @@ void addPerformanceModes(AacAdapter& adapter)
     adapter.setFibHandler(Aac::ContainerCommand, [modes, answer](Aac::Fib& fib) { answer(fib); });
 }
 
+// Power management of the drives (supplement options, word 3), reported
+// through the power properties: the flags (12 and 13, in the byte at 92:
+// drives spun down and their timers), the stay-awake period (14, and 18
+// for the newer form that carries its switch and days) and the spin-up
+// limits (15). All start off.
+constexpr unsigned PowerManagementOption = 2;
+constexpr unsigned PowerProperties[] = {12, 13, 14, 15, 18};
+constexpr size_t PowerFlags = 92;
+constexpr uint8_t DrivesSpinDown = 0x01, DriveTimers = 0x02;
+
+void addPowerManagement(AacAdapterModel& model)
+{
+    model.options3 |= 1u << PowerManagementOption;
+    for (unsigned property : PowerProperties)
+        model.dynamicProperties[PresenceBytes + property / 8] |= static_cast<uint8_t>(1u << (property % 8));
+    model.dynamicProperties[PowerFlags] = DrivesSpinDown | DriveTimers;
+}
+
 } // namespace
 
 void addFirmwareAdapterServices(AacAdapter& adapter)
@@ -56,6 +74,7 @@ void addFirmwareAdapterServices(AacAdapter& adapter)
     router.adopt({AacVmSetDynAdapProps});
     addPerformanceModes(adapter);
     router.adopt({AacPerformanceModes::GetParameters, AacPerformanceModes::SetParameters});
+    addPowerManagement(adapter.model());
 }
 
 } // namespace Machines

@@ -8,9 +8,9 @@ class AacAdapter;
 
 namespace Machines {
 
-// Joins the adapter's dynamic properties (it takes and keeps them) and
-// its tunable performance modes to `adapter`, whose container commands
-// are answered as before.
+// Joins the adapter's dynamic properties (it takes and keeps them), its
+// tunable performance modes and its drives' power management to
+// `adapter`, whose container commands are answered as before.
 void addFirmwareAdapterServices(AacAdapter& adapter);
 
 } // namespace Machines
