@@ -1,0 +1,107 @@
+#include "operations/config/LogicalDriveTransformation.h"
+
+#include "core/DeviceAssociation.h"
+#include "core/DeviceFinder.h"
+#include "core/KAVUModVocabulary.h"
+#include "schema/ArrayTransformationFilters.h"
+#include "schema/ControllerFinders.h"
+#include "schema/FilterControllerStatus.h"
+#include "schema/LogicalDriveCreationFilters.h"
+#include "schema/LogicalDriveDeletionFilters.h"
+#include "schema/TransformationFilters.h"
+
+namespace Operations {
+namespace LogicalDriveTransformation {
+
+namespace {
+
+using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
+constexpr const char* Status = "ATTR_NAME_STATUS";
+constexpr const char* Erasing = "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS";
+constexpr const char* ArrayIsErasing = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_IS_ERASING";
+
+// Whether a drive of the array's association `name` is being erased.
+bool associatedDriveErasing(const Core::Device& array, const char* name)
+{
+    if (!array.hasAssociation(name))
+        return false;
+    const Common::shared_ptr<Core::DeviceAssociation> drives = array.getAssociation(name);
+    if (!drives)
+        return false;
+    for (auto it = drives->beginDevice(); it != drives->endDevice(); ++it)
+        if (*it && (*it)->hasAttributeAndIs(Status, Erasing))
+            return true;
+    return false;
+}
+
+} // namespace
+
+DevicePtr arrayOf(const DevicePtr& logicalDrive)
+{
+    if (!logicalDrive)
+        return DevicePtr();
+    Core::DeviceFinder finder(logicalDrive);
+    finder.AddAttribute(Core::Attribute(ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_ARRAY"));
+    return finder.find(Core::DeviceFinder::UP);
+}
+
+DevicePtr controllerOf(const DevicePtr& array)
+{
+    const DevicePtr storage = storageSystemFinder(array);
+    if (!storage)
+        return DevicePtr();
+    Core::DeviceFinder finder(storage);
+    finder.AddAttribute(Core::Attribute(ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"));
+    return finder.find(Core::DeviceFinder::DOWN);
+}
+
+Core::FilterReturn driveChecks(const DevicePtr& logicalDrive)
+{
+    Core::FilterReturn result = FilterIsDataLogicalDevice().applyImpl(logicalDrive);
+    if (result)
+        result = FilterIsNotCaching().applyImpl(logicalDrive);
+    if (result)
+        result = FilterControllerStatus().applyImpl(logicalDrive);
+    if (result)
+        result = FilterTransformationCapable().applyImpl(logicalDrive);
+    if (result)
+        result = FilterCacheStatus().applyImpl(logicalDrive);
+    return result;
+}
+
+Core::FilterReturn arrayChecks(const DevicePtr& array, const Core::Device& logicalDrive)
+{
+    Core::FilterReturn result;
+    if (!array)
+        return result;
+    if (array->hasAttributeAndIs("ATTR_NAME_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES",
+                                 "ATTR_VALUE_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES_TRUE")) {
+        result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES";
+        return result;
+    }
+    if (associatedDriveErasing(*array, "ASSOCIATION_DATA_DRIVE") ||
+        associatedDriveErasing(*array, "ASSOCIATION_SPARE_DRIVE") || logicalDrive.hasAttributeAndIs(Status, Erasing)) {
+        result = ArrayIsErasing;
+        return result;
+    }
+    const std::string status = array->hasAttribute(Status) ? array->getValueFor(Status) : "ATTR_VALUE_STATUS_OK";
+    if (status == "ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE") {
+        result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE";
+        return result;
+    }
+    if (status != "ATTR_VALUE_STATUS_OK") {
+        result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK";
+        return result;
+    }
+    return FilterArrayLDStatus().applyImpl(array);
+}
+
+Common::shared_ptr<VirtualArray> freshPlan(VirtualArrayFactory& factory, const DevicePtr& array)
+{
+    Common::shared_ptr<VirtualArray> plan = factory.getVirtualArray(array);
+    factory.dispose(plan);
+    return factory.getVirtualArray(array);
+}
+
+} // namespace LogicalDriveTransformation
+} // namespace Operations

@@ -1,0 +1,36 @@
+// What the operations that change one logical drive's layout in place
+// (its size, its RAID level or stripe) share: the devices they work on,
+// the availability tests they run before their own, and a plan of the
+// array read afresh from the device tree.
+#pragma once
+
+#include "common/SharedPtr.h"
+#include "core/Device.h"
+#include "core/Filter.h"
+#include "operations/config/VirtualArray.h"
+
+namespace Operations {
+namespace LogicalDriveTransformation {
+
+using DevicePtr = Common::shared_ptr<Core::Device>;
+
+// The nearest array at or above the logical drive; empty without one.
+DevicePtr arrayOf(const DevicePtr& logicalDrive);
+// The array controller of the array's storage system: the storage system
+// itself or the first array controller below it; empty without one.
+DevicePtr controllerOf(const DevicePtr& array);
+
+// The drive must be a data drive without caching on a working controller
+// whose cache can carry a transformation, in an array not transforming.
+Core::FilterReturn driveChecks(const DevicePtr& logicalDrive);
+// The array must have no unaligned logical drives, no drive (data, spare
+// or the logical drive itself) being erased, a status of OK (an absent
+// status counts as OK) and no failed or locked logical drive.
+Core::FilterReturn arrayChecks(const DevicePtr& array, const Core::Device& logicalDrive);
+
+// The array's plan built from the tree as it is now (a plan cached by an
+// earlier run may not know the changes made since); dispose it after use.
+Common::shared_ptr<VirtualArray> freshPlan(VirtualArrayFactory& factory, const DevicePtr& array);
+
+} // namespace LogicalDriveTransformation
+} // namespace Operations
