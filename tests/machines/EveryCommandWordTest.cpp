@@ -24,6 +24,7 @@
 #include "tests/sim/AacHardwareServices.h"
 #include "tests/sim/AacJobService.h"
 #include "tests/sim/AacRawSrb.h"
+#include "tests/sim/AacSasNvsram.h"
 #include "tests/sim/AacSes2Processor.h"
 #include "tests/sim/AacSsdCachePool.h"
 #include "tests/sim/SimDisk.h"
@@ -239,6 +240,38 @@ void errorTuning(EveryCommandWord& test)
     keep<Sim::AacErrorTuningReplies>(test, adapter);
     router.adopt({31, 32, 33});
     service.lists[2].fill(0);
+}
+
+// The adapter's backup unit takes its own commands (FIB 913).
+void backupUnit(EveryCommandWord& test)
+{
+    test.adapter().model().options4 |= 1u << 4;
+    keep<Sim::AacHardwareServices>(test, test.adapter());
+}
+
+// The driver of the adapter (SCSI host 3) offers a host reset through its
+// reset file.
+void resetFile(EveryCommandWord& test)
+{
+    test.sim.kernel().addFile("/sys/class/scsi_host/host3/reset_host", "");
+}
+
+// The adapter's SAS NVSRAM, holding settings.
+void sasNvsram(EveryCommandWord& test)
+{
+    keep<Sim::AacSasNvsram>(test, test.adapter());
+}
+
+// The adapter shares its bandwidth between large and small requests by
+// its fairness parameters (property 47: the mode, then one value for each
+// kind of large request), in the default mode.
+void fairness(EveryCommandWord& test)
+{
+    Sim::AacAdapterModel& model = test.adapter().model();
+    reports(model, 47);
+    model.dynamicProperties[208] = 1;
+    for (size_t value = 212; value <= 218; value += 2)
+        model.dynamicProperties[value] = 16;
 }
 
 // The adapter switches between controller modes (reported through
@@ -484,8 +517,15 @@ const std::vector<Row>& rows()
         {"BACKUP", F::FirmwareApi, {}, {{{"BACKUP", "2", "@backup"}, 1, ActionNotSupported}},
          {}, "the back end answers the configuration backup as not supported"},
         {"BACKUPUNIT", F::Framework, {}, {{{"BACKUPUNIT", "1", "RESET"}, 2, NotSupported}}},
-        {"BACKUPUNIT", F::FirmwareApi, {}, {{{"BACKUPUNIT", "2", "RESET"}, 2, NotSupported}},
-         {}, "the simulated adapter publishes no backup unit"},
+        {"BACKUPUNIT", F::FirmwareApi, backupUnit,
+         {{{"BACKUPUNIT", "2", "RESET"}, 0,
+           "WARNING: You must restart the system for backup unit changes to take effect.\n"}},
+         // The backup unit was sent its reset (operation 1, function 6).
+         [](EveryCommandWord& test) {
+             const auto& services = *std::static_pointer_cast<Sim::AacHardwareServices>(test.kept.back());
+             ASSERT_EQ(services.backupUnitRequests.size(), 1u);
+             EXPECT_EQ(services.backupUnitRequests[0].function, 6u);
+         }},
         {"BOOTDEVICE", F::Framework, {}, {{{"BOOTDEVICE", "1", "DISPLAYBOOTDEVICE"}, 2, NotSupported}}},
         {"BOOTDEVICE", F::FirmwareApi, {},
          {{{"BOOTDEVICE", "2", "DISPLAYBOOTDEVICE"}, 0, "Logical Device Number 0\n"}}},
@@ -499,10 +539,12 @@ const std::vector<Row>& rows()
         {"COPYBACK", F::FirmwareApi, {}, {{{"COPYBACK", "2", "on"}, 2, FamilyRefused}}},
         {"CLEARNVSRAM", F::Framework, {}, {{{"CLEARNVSRAM", "1"}, 1, ActionNotSupported}},
          {}, "the back end answers the NVSRAM clear as not supported"},
-        {"CLEARNVSRAM", F::FirmwareApi, {},
-         {{{"CLEARNVSRAM", "2"}, 1,
-           "The logical device-specific packet that was sent to the controller has a bad status.\n"}},
-         {}, "the simulated adapter refuses the NVSRAM clear request with a bad status"},
+        {"CLEARNVSRAM", F::FirmwareApi, sasNvsram, {{{"CLEARNVSRAM", "2"}, 0, Done}},
+         // The NVSRAM holds no setting any more.
+         [](EveryCommandWord& test) {
+             const auto& nvsram = *std::static_pointer_cast<Sim::AacSasNvsram>(test.kept.back());
+             EXPECT_EQ(nvsram.settings, std::vector<unsigned char>(nvsram.settings.size(), 0));
+         }},
         {"CPLD", F::Framework, {}, {{{"CPLD", "1", "FORCERELOAD", "noprompt"}, 2, NotSupported}}},
         {"CPLD", F::FirmwareApi, {}, {{{"CPLD", "2", "FORCERELOAD", "noprompt"}, 1, ActionNotSupported}},
          {}, "the simulated adapter has no CPLD"},
@@ -563,9 +605,9 @@ const std::vector<Row>& rows()
           {{"GETCONFIG", "2", "AD"}, 0, "Automatic Failover                       : Enabled\n"}}},
         {"FAIRNESS", F::Framework, {},
          {{{"FAIRNESS", "1", "GETPARAMS"}, 2, "Fairness operations are not supported on controller 1.\n"}}},
-        {"FAIRNESS", F::FirmwareApi, {},
-         {{{"FAIRNESS", "2", "GETPARAMS"}, 2, "Fairness operations are not supported on controller 2.\n"}},
-         {}, "the simulated adapter publishes no fairness modes"},
+        {"FAIRNESS", F::FirmwareApi, fairness,
+         {{{"FAIRNESS", "2", "SETPARAMS", "IOREADABOVE512K", "40"}, 0, Done},
+          {{"FAIRNESS", "2", "GETPARAMS"}, 0, "      IOREADABOVE512K                       : 40\n"}}},
         {"GETCONFIG", F::Framework, {}, {{{"GETCONFIG", "1", "AD"}, 0, "Controller Model                         : SIMCTRL Stellix A1\n"}}},
         {"GETCONFIG", F::FirmwareApi, {}, {{{"GETCONFIG", "2", "AD"}, 0, "Controller Model                         : Sim RAID 8i\n"}}},
         {"GETLOGS", F::Framework, {}, {{{"GETLOGS", "1", "EVENT", "tabular"}, 0, "Controller log"}}},
@@ -647,9 +689,11 @@ const std::vector<Row>& rows()
          }},
         {"RESCAN", F::FirmwareApi, {}, {{{"RESCAN", "2", "status"}, 0, "Rescan is not in progress.\n"}}},
         {"RESET", F::Framework, {}, {{{"RESET", "1"}, 2, NotSupported}}},
-        {"RESET", F::FirmwareApi, {},
-         {{{"RESET", "2"}, 1, "The function specified is not supported for this controller.\n"}},
-         {}, "the simulated adapter answers the reset as not supported"},
+        {"RESET", F::FirmwareApi, resetFile, {{{"RESET", "2"}, 0, Done}},
+         // The driver was asked for the host reset.
+         [](EveryCommandWord& test) {
+             EXPECT_EQ(test.fileText("/sys/class/scsi_host/host3/reset_host"), std::string("!\0", 2));
+         }},
         {"RESETSTATISTICSCOUNTERS", F::Framework, {},
          {{{"RESETSTATISTICSCOUNTERS", "1"}, 2, "Please enable Statistics Counters using SETSTATSDATACOLLECTION"}}},
         {"RESETSTATISTICSCOUNTERS", F::FirmwareApi, statisticsCounters,
