@@ -303,6 +303,6 @@ TEST_F(PhyErrorLogOnTheMachine, DrivesOneOrAllAndTheRefusals)
         << caged.out;
     RunResult cage = log({"1", "DEVICE", "ALL"});
     EXPECT_EQ(0, cage.exitCode) << cage.out << cage.err;
-    EXPECT_EQ(6u, occurrences(cage.out, "Protocol Specific port log page for SAS SSP:\n")) << cage.out;
+    EXPECT_EQ(8u, occurrences(cage.out, "Protocol Specific port log page for SAS SSP:\n")) << cage.out;
     EXPECT_EQ(2u, occurrences(cage.out, "SATA Phy Event Counters:\n")) << cage.out;
 }

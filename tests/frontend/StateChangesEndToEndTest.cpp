@@ -213,7 +213,7 @@ TEST_F(StateChangesEndToEnd, FirmwareAdapterResetThroughItsHost)
 
 // On the framework family's controller each state change and move passes
 // the command's checks and reaches the back end, whose framework offers no
-// operation yet to fail a drive, make a spare, re-enable a logical drive,
+// operation yet to fail a drive, re-enable a logical drive,
 // move or heal an array or move a logical drive: each command fails, and
 // the configuration the controller lists is what it was. The first array's
 // spare is taken away and drives 6 and 7 are SAS drives, so that they are
@@ -237,8 +237,6 @@ TEST_F(StateChangesEndToEnd, FrameworkControllerChangesReachTheBackEnd)
     const Case cases[] = {
         {{"SETSTATE", "1", "DEVICE", "0", "7", "DDD"},
          "Changing state from Ready to Failed may delete any data partitions present on the drive.\n", unavailable},
-        {{"SETSTATE", "1", "DEVICE", "0", "7", "HSP", "ARRAY", "0", "SPARETYPE", "2"},
-         "\nAny existing hot-spare drives of a different sparetype will be removed.\n", unavailable},
         {{"SETSTATE", "1", "LOGICALDRIVE", "1", "OPTIMAL"}, "Attention: Using advanced options to force a logical",
          unavailable},
         {{"MODIFY", "1", "ARRAY", "0", "move", "0", "6", "0", "7"}, "This will modify the array 0.\nModifying array: 0\n",

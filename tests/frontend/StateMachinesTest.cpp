@@ -45,8 +45,8 @@ TEST(StateOnMachines, FrameworkControllerChecksSpareAndMoveDrives)
     ProgramRun run = runOn("mixed", {"SETSTATE", "1", "DEVICE", "0", "7", "HSP", "ARRAY", "0"});
     EXPECT_EQ(run.exitCode, 2) << run.out;
     EXPECT_TRUE(has(run.out, "the interface type of physical device 7 and the array 0 is different.\n")) << run.out;
-    // Drive 6 is the first array's spare, so the array cannot move onto it.
-    run = runOn("mixed", {"MODIFY", "1", "ARRAY", "0", "move", "0", "6", "0", "7"});
+    // Drive 8 is the first array's spare, so the array cannot move onto it.
+    run = runOn("mixed", {"MODIFY", "1", "ARRAY", "0", "move", "0", "8", "0", "9"});
     EXPECT_EQ(run.exitCode, 2) << run.out;
-    EXPECT_TRUE(has(run.out, "the physical device 6 is already configured.\n")) << run.out;
+    EXPECT_TRUE(has(run.out, "the physical device 8 is already configured.\n")) << run.out;
 }

@@ -324,12 +324,19 @@ void answerLogicalDrives(const ControllerSpec& controller, unsigned index, const
 
 // The identify answer of the profile with the controller's vendor and
 // product ids (its model) and the record's whole length, which tells that
-// the firmware filled them.
+// the firmware filled them, and roaming spares supported: bit 18 of the
+// flags at 268, the last field of the fixed structure (its length at 240,
+// which bit 20 of the flags at 184 says is filled). An array's spares may
+// then replace its failed drives for good.
 std::vector<uint8_t> identifyOf(const BmicControllerProfile& profile, const ControllerSpec& controller)
 {
     constexpr std::size_t TotalLength = 196, VendorId = 200, VendorWidth = 8, ProductId = 208, ProductWidth = 16;
+    constexpr std::size_t YetMoreControllerFlags = 184, FixedLength = 240, EvenMoreControllerFlags = 268;
     std::vector<uint8_t> identify = profile.identifyController();
     putLe32(identify.data(), TotalLength, static_cast<uint32_t>(identify.size()));
+    identify[YetMoreControllerFlags + 2] |= 0x10;
+    putLe16(identify.data(), FixedLength, EvenMoreControllerFlags + 4);
+    identify[EvenMoreControllerFlags + 2] |= 0x04;
     putText(identify, VendorId, VendorWidth, "SIMCTRL");
     putText(identify, ProductId, ProductWidth, controller.model);
     return identify;

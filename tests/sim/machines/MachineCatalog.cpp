@@ -68,18 +68,21 @@ ControllerSpec controllerHead(ControllerFamily family, const char* model, const 
 
 // The framework-family array controller of "mixed": two arrays, a RAID 1
 // in the first; a RAID 10 being rebuilt onto drive 5 and a RAID 5 waiting
-// for that rebuild in the second; drive 6 the first array's spare, drive 7
-// unassigned; all eight in one cage behind an expander.
+// for that rebuild in the second; SAS drive 8 the first array's spare, the
+// SATA drives 6 and 7 and the SAS drive 9 unassigned; all ten in one cage
+// behind an expander.
 ControllerSpec mixedArrayController()
 {
     ControllerSpec c = controllerHead(ControllerFamily::Framework, "Stellix A1", "PSIM0A1000", true);
-    for (unsigned n = 0; n < 8; ++n)
-        c.drives.push_back(drive(0, n, n < 6 ? DriveInterface::Sas : DriveInterface::Sata,
-                                 n < 6 ? 1172123568ull : 1953525168ull));
+    for (unsigned n = 0; n < 10; ++n) {
+        const bool sata = n == 6 || n == 7;
+        c.drives.push_back(drive(0, n, sata ? DriveInterface::Sata : DriveInterface::Sas,
+                                 sata ? 1953525168ull : 1172123568ull));
+    }
     c.drives[5].state = DriveState::Rebuilding;
     ArraySpec a;
     a.drives = {0, 1};
-    a.spares = {6};
+    a.spares = {8};
     a.logicalDrives = {logical(0, 1, {0, 1}, 200 * GiB)};
     ArraySpec b;
     b.drives = {2, 3, 4, 5};
@@ -87,8 +90,8 @@ ControllerSpec mixedArrayController()
                        logical(2, 5, {2, 3, 4, 5}, 150 * GiB, LogicalDriveState::Degraded)};
     c.arrays = {a, b};
     EnclosureSpec cage;
-    cage.bayCount = 8;
-    cage.drives = {0, 1, 2, 3, 4, 5, 6, 7};
+    cage.bayCount = 12;
+    cage.drives = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     cage.expanderAddress = 0x500C0DE0000E0001ull;
     c.enclosures = {cage};
     return c;
