@@ -63,6 +63,8 @@ std::vector<uint8_t> BmicControllerProfile::identifyController() const
     block[F::SlotNumber] = slot;
     if (splitMirrorSupport)
         block[F::SupportFlags] = 0x10;
+    if (bootVolumeSupport)
+        block[F::YetMoreControllerFlags + 3] |= 0x10;
     const size_t bytes = extendedMapBytes(maxPhysicalUnits);
     putMap(block, maxPhysicalUnits, drivesPresent, F::BigDrivePresentMap, F::OffsetToExtendedDrivePresentMap,
            F::ExtendedMaps);

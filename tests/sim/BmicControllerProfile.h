@@ -59,6 +59,7 @@ struct BmicControllerProfile {
     uint8_t slot = 0;
     bool physicalDeviceReport = true;     // report every present disk (type 0)
     bool splitMirrorSupport = false;      // bit 4 of identify byte 0x91
+    bool bootVolumeSupport = false;       // bit 28 of the flags at 184
     // More report entries (external controllers, enclosure processors).
     std::vector<BmicController::ReportEntry> moreReportEntries;
     // Identify Physical Device answers (2560 bytes) by device index.
@@ -110,6 +111,7 @@ constexpr size_t EnclosureCount = 160;
 constexpr size_t OffsetToExtendedDrivePresentMap = 162;
 constexpr size_t OffsetToExtendedNonDiskMap = 166;
 constexpr size_t SupportFlags = 0x91; // bit 4: split mirrors
+constexpr size_t YetMoreControllerFlags = 184; // bit 28: boot volumes
 constexpr size_t SlotNumber = 189;
 constexpr size_t Size = 512;
 constexpr size_t ExtendedMaps = 256;

@@ -171,6 +171,8 @@ BmicControllerProfile profileOf(const ControllerSpec& controller)
     }
     profile.maxLogicalUnits = std::max<uint16_t>(32, logicalCount);
     profile.enclosureCount = static_cast<uint8_t>(controller.enclosures.size());
+    // It keeps a primary and a secondary boot volume.
+    profile.bootVolumeSupport = true;
     for (uint32_t bus = 0; bus < controller.enclosures.size(); ++bus) {
         const EnclosureSpec& enclosure = controller.enclosures[bus];
         BmicBoxProfile box;
