@@ -262,6 +262,17 @@ void sasNvsram(EveryCommandWord& test)
     keep<Sim::AacSasNvsram>(test, test.adapter());
 }
 
+// The adapter's firmware has an SSD read cache with a tunable flush and
+// fetch rate (property 21), reported as 50; the machine has no SSDs for
+// its pool.
+void ssdCache(EveryCommandWord& test)
+{
+    Sim::AacAdapterModel& model = test.adapter().model();
+    model.options3 |= (1u << 6) | (1u << 7);
+    reports(model, 21);
+    model.dynamicProperties[54] = 50;
+}
+
 // The adapter shares its bandwidth between large and small requests by
 // its fairness parameters (property 47: the mode, then one value for each
 // kind of large request), in the default mode.
@@ -785,9 +796,9 @@ const std::vector<Row>& rows()
          {{{"SETCUSTOMMODE", "2", "PARAMS", "MAXDIRTY", "77"}, 0, Done},
           {{"GETPERFORM", "2", "4"}, 0, "   CACHE_MAX_DIRTY                          : 77 percent\n"}}},
         {"SETTEMBRA", F::Framework, {}, {{{"SETTEMBRA", "1", "CLEAR"}, 2, NotEnabled}}},
-        {"SETTEMBRA", F::FirmwareApi, {},
-         {{{"SETTEMBRA", "2", "CLEAR"}, 19, "Controller 2 does not support Tembra read and write cache.\n"}},
-         {}, "the adapter of the machine as built has no SSD cache"},
+        {"SETTEMBRA", F::FirmwareApi, ssdCache,
+         {{{"SETTEMBRA", "2", "FLUSHANDFETCHRATE", "60"}, 0, "There is no cache pool configured."},
+          {{"GETCONFIG", "2", "AD"}, 0, "   Tembra Flush And Fetch Rate              : 60\n"}}},
         {"SETMONITORLOGSEVERITY", F::Framework, {}, {{{"SETMONITORLOGSEVERITY", "1", "3"}, 2, NotSupported}}},
         {"SETMONITORLOGSEVERITY", F::FirmwareApi,
          offering([](Sim::AacAdapterModel& m) {

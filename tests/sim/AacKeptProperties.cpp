@@ -31,6 +31,9 @@ constexpr KeptField Fields[] = {
     {16, 112, 4, 0},    // UTC to local time
     {18, 92, 12, 0xE0}, // stay-awake switch, days and period
     {19, 48, 1, 0x20},  // SATA NCQ
+    {21, 54, 2, 0},     // SSD cache flush and fetch rate
+    {22, 58, 2, 0},     // SSD cache read and write balance factors
+    {23, 120, 1, 0},    // SSD cache dirty page threshold
     {25, 121, 1, 0},    // controller mode
     {35, 49, 1, 0x01},  // DDR cache preservation
     {39, 185, 1, 0},    // monitor log severity
