@@ -273,6 +273,33 @@ void ssdCache(EveryCommandWord& test)
     model.dynamicProperties[54] = 50;
 }
 
+// The adapter's controller commands through its backup unit's FIB (913),
+// which go with its adapter logs (supplement options, word 2, bit 4): its
+// CPLD and SEEPROM updates (word 3, bits 21 and 22) and its UART log
+// control, which every adapter of the machine has.
+void controllerCommands(EveryCommandWord& test)
+{
+    Sim::AacAdapterModel& model = test.adapter().model();
+    model.options2 |= 1u << 4;
+    model.options3 |= (1u << 21) | (1u << 22);
+    // With its logs the adapter gives the newer miscellaneous status, whose
+    // serial words stand at 24 and 28.
+    std::copy_n(model.miscStatus.begin() + 16, 8, model.miscStatus.begin() + 24);
+    keep<Sim::AacHardwareServices>(test, test.adapter());
+}
+
+// The adapter was sent one controller command through FIB 913: `function`
+// (the command less one) and, for the UART commands, `subFunction`.
+std::function<void(EveryCommandWord&)> controllerCommandSent(uint32_t function, uint32_t subFunction)
+{
+    return [function, subFunction](EveryCommandWord& test) {
+        const auto& services = *std::static_pointer_cast<Sim::AacHardwareServices>(test.kept.back());
+        ASSERT_EQ(services.backupUnitRequests.size(), 1u);
+        EXPECT_EQ(services.backupUnitRequests[0].function, function);
+        EXPECT_EQ(services.backupUnitRequests[0].subFunction, subFunction);
+    };
+}
+
 // The adapter shares its bandwidth between large and small requests by
 // its fairness parameters (property 47: the mode, then one value for each
 // kind of large request), in the default mode.
@@ -557,8 +584,9 @@ const std::vector<Row>& rows()
              EXPECT_EQ(nvsram.settings, std::vector<unsigned char>(nvsram.settings.size(), 0));
          }},
         {"CPLD", F::Framework, {}, {{{"CPLD", "1", "FORCERELOAD", "noprompt"}, 2, NotSupported}}},
-        {"CPLD", F::FirmwareApi, {}, {{{"CPLD", "2", "FORCERELOAD", "noprompt"}, 1, ActionNotSupported}},
-         {}, "the simulated adapter has no CPLD"},
+        {"CPLD", F::FirmwareApi, controllerCommands,
+         {{{"CPLD", "2", "FORCERELOAD", "noprompt"}, 0, "CPLD firmware will be reloaded."}},
+         controllerCommandSent(1, 0)},
         {"CREATE", F::Framework, {},
          {{{"CREATE", "1", "LOGICALDRIVE", "NAME", "Fresh", "10000", "0", "0", "7", "noprompt"}, 0,
            "Creating logical device: Fresh\n"},
@@ -729,9 +757,11 @@ const std::vector<Row>& rows()
         {"SEEPROM", F::Framework, seepromImage,
          {{{"SEEPROM", "1", "UPDATE", "@seeprom.bin"}, 1, "Cannot modify NVRAM of selected controller\n"}},
          {}, "the simulated framework-family controller does not take the SEEPROM write"},
-        {"SEEPROM", F::FirmwareApi, seepromImage,
-         {{{"SEEPROM", "2", "UPDATE", "@seeprom.bin"}, 1, ActionNotSupported}},
-         {}, "the simulated adapter publishes no SEEPROM update"},
+        // The adapter's firmware updates its SEEPROM itself: the image file
+        // is not read.
+        {"SEEPROM", F::FirmwareApi, [](EveryCommandWord& test) { seepromImage(test), controllerCommands(test); },
+         {{{"SEEPROM", "2", "UPDATE", "@seeprom.bin"}, 0, "You must restart the system for SEEPROM updates to take effect.\n"}},
+         controllerCommandSent(4, 0)},
         {"SETALARM", F::Framework, {}, {{{"SETALARM", "1", "off"}, 2, NotSupported}}},
         {"SETALARM", F::FirmwareApi, alarmOn,
          {{{"SETALARM", "2", "off"}, 0, Done}},
@@ -901,8 +931,10 @@ const std::vector<Row>& rows()
              EXPECT_TRUE(scrubbed);
          }},
         {"UARTLOG", F::Framework, {}, {{{"UARTLOG", "1", "TEMP", "ON", "noprompt"}, 2, NotSupported}}},
-        {"UARTLOG", F::FirmwareApi, {}, {{{"UARTLOG", "2", "CONSOLE", "noprompt"}, 2, NotSupported}},
-         {}, "the simulated adapter publishes no UART console"},
+        {"UARTLOG", F::FirmwareApi, controllerCommands, {{{"UARTLOG", "2", "TEMP", "ON", "noprompt"}, 0, ""}},
+         controllerCommandSent(3, 0)},
+        // The interactive console is the other family's.
+        {"UARTLOG", F::FirmwareApi, {}, {{{"UARTLOG", "2", "CONSOLE", "noprompt"}, 2, NotSupported}}},
         {"UNINIT", F::Framework, {}, {{{"UNINIT", "1", "0", "7"}, 2, NotSupported}}},
         {"UNINIT", F::FirmwareApi, {}, {{{"UNINIT", "2", "ALL"}, 2, NotSupported}},
          {}, "the simulated adapter publishes no uninitialise feature"},
