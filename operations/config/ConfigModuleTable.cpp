@@ -20,6 +20,7 @@
 #include "operations/config/WriteDeleteLogicalDrive.h"
 #include "operations/config/WriteDisableQBRMMode.h"
 #include "operations/config/WriteEnableQBRMMode.h"
+#include "operations/config/WriteExtendLogicalDrive.h"
 #include "operations/config/WriteManageAdvancedControllerParameters.h"
 #include "operations/config/WriteManageArrayAccelerator.h"
 #include "operations/config/WriteManageControllerParameters.h"
@@ -161,7 +162,7 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_DELETE_LOGICAL_DRIVE, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteDeleteLogicalDrive>}, // 86 WriteDeleteLogicalDrive
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 87 WriteEnableErasedDrive
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, ConstantWord::PhysicalDrive, nullptr}, // 88 WriteEraseDrive
-    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_EXTEND_LOGICAL_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 89 WriteExtendLogicalDrive
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_EXTEND_LOGICAL_DRIVE, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteExtendLogicalDrive>}, // 89 WriteExtendLogicalDrive
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteMigrateLogicalDrive>}, // 90 WriteMigrateLogicalDrive
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_MOVE_LOGICAL_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 91 WriteMoveLogicalDrive
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 92 WriteReenableLogicalDrive
