@@ -7,6 +7,7 @@
 #include "core/DeviceAssociation.h"
 #include "operations/config/WriteManageSpareDrive.h"
 #include "tests/operations/config/ConfigRig.h"
+#include "tests/operations/config/SpareMapBlock.h"
 #include "schema/DriveMapTemplates.h"
 #include "tests/sim/SimBytes.h"
 
@@ -29,24 +30,13 @@ constexpr const char* Unassigned = "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED";
 constexpr const char* Spare = "ATTR_VALUE_DRIVE_TYPE_SPARE";
 constexpr const char* ArrayBlocks = "1000";
 
-// Where an extended controller's maps lie in the configuration block.
-constexpr std::size_t ExtendedDataMap = 600;
-constexpr std::size_t ExtendedSpareMap = 640;
+using ConfigTest::ExtendedSpareMap;
 
-// A sensed configuration with every byte set, so the set shows which bytes
-// were rewritten; its write policy (3) gives the stamp one version. An
-// extended controller's block names its maps' offsets and its length.
+// The patterned block, whose write policy (3) gives the stamp one version.
 std::vector<uint8_t> configuration(unsigned short units)
 {
-    std::vector<uint8_t> block(1024);
-    for (std::size_t i = 0; i < block.size(); ++i)
-        block[i] = static_cast<uint8_t>(i * 13 + 7);
+    std::vector<uint8_t> block = ConfigTest::patternedConfiguration(units);
     block[274] = 3;
-    if (units > 128) {
-        Sim::putLe16(block.data(), 250, ExtendedDataMap);
-        Sim::putLe16(block.data(), 252, ExtendedSpareMap);
-        Sim::putLe32(block.data(), 256, 1024);
-    }
     return block;
 }
 
@@ -113,25 +103,11 @@ struct SpareRig : ConfigTest::ControllerRig {
 };
 
 // The set a logical drive's configuration should carry: the sensed block
-// with the legacy maps and the unused layout cleared, the data map kept, the
-// spare map written, bit 0 of byte 26 as given (-1: as sensed) and the
-// stamp's version fields.
+// with its spare map written, bit 0 of byte 26 as given (-1: as sensed) and
+// the stamp's version fields.
 std::vector<uint8_t> expectedSet(unsigned short units, const std::vector<uint8_t>& spareBytes, int modeBit)
 {
-    std::vector<uint8_t> block = configuration(units);
-    for (std::size_t i : {46, 47, 48, 49, 52, 53, 54, 55})
-        block[i] = 0;
-    if (units > 128) {
-        for (std::size_t i = 98; i < 130; ++i)
-            block[i] = 0;
-        for (std::size_t i = 0; i < spareBytes.size(); ++i)
-            block[ExtendedSpareMap + i] = spareBytes[i];
-    } else {
-        for (std::size_t i : {250, 251, 252, 253})
-            block[i] = 0;
-        for (std::size_t i = 0; i < spareBytes.size(); ++i)
-            block[114 + i] = spareBytes[i];
-    }
+    std::vector<uint8_t> block = ConfigTest::withSpareMap(configuration(units), units, spareBytes);
     if (modeBit >= 0)
         block[26] = static_cast<uint8_t>((block[26] & ~1u) | static_cast<unsigned>(modeBit));
     block[82] = 16;

@@ -3,6 +3,7 @@
 // drives it leaves alone, the failure outcomes, its filter and capability.
 #include "operations/config/WriteSetSpareMode.h"
 #include "tests/operations/config/ConfigRig.h"
+#include "tests/operations/config/SpareMapBlock.h"
 #include "tests/operations/info/PolicyTestSupport.h"
 #include "transport/GlobalCapabilityMaskClass.h"
 
@@ -18,25 +19,11 @@ constexpr const char* Predictive = "ATTR_VALUE_SPARE_MODE_PREDICTIVE_SPARE_REBUI
 constexpr const char* Legacy = "ATTR_VALUE_SPARE_MODE_LEGACY";
 const Attributes Raid0 = {{"ATTR_NAME_RAID", "ATTR_VALUE_RAID_0"}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}};
 
-// Where an extended controller's maps lie in the configuration block.
-constexpr std::size_t ExtendedDataMap = 600;
-constexpr std::size_t ExtendedSpareMap = 640;
+using ConfigTest::ExtendedSpareMap;
 
-// A configuration block with every byte set, so the set shows which bytes
-// were rewritten; an extended controller's block names its size and its
-// maps' offsets.
 std::vector<uint8_t> configuration(unsigned short units)
 {
-    std::vector<uint8_t> block(1024);
-    for (std::size_t i = 0; i < block.size(); ++i)
-        block[i] = static_cast<uint8_t>(i * 13 + 7);
-    if (units > 128) {
-        InfoTest::Block fields(0);
-        fields.bytes = block;
-        fields.set(250, 2, ExtendedDataMap).set(252, 2, ExtendedSpareMap).set(256, 4, 1024);
-        block = fields.bytes;
-    }
-    return block;
+    return ConfigTest::patternedConfiguration(units);
 }
 
 struct SpareRig : ConfigTest::ControllerRig {
@@ -81,22 +68,7 @@ struct SpareRig : ConfigTest::ControllerRig {
 // maps and the unused form cleared and the spare map written.
 std::vector<uint8_t> expectedSet(unsigned short units, const std::vector<uint8_t>& spareBytes)
 {
-    std::vector<uint8_t> block = configuration(units);
-    for (std::size_t i : {46, 47, 48, 49, 52, 53, 54, 55})
-        block[i] = 0;
-    if (units > 128) {
-        for (std::size_t i = 98; i < 130; ++i)
-            block[i] = 0;
-        for (std::size_t i = 0; i < spareBytes.size(); ++i)
-            block[ExtendedSpareMap + i] = spareBytes[i];
-    } else {
-        // Only the two locators: the fields after them stay as sensed.
-        for (std::size_t i : {250, 251, 252, 253})
-            block[i] = 0;
-        for (std::size_t i = 0; i < spareBytes.size(); ++i)
-            block[114 + i] = spareBytes[i];
-    }
-    return block;
+    return ConfigTest::withSpareMap(configuration(units), units, spareBytes);
 }
 
 TEST(SpareMode, BothWaysWithTheConfigurationEachRaid0DriveIsSent)
