@@ -86,7 +86,10 @@ TEST_F(FrameworkCreateEndToEnd, ExistingArraysTakeALogicalDriveInTheirFreeSpace)
         const char* level;
         unsigned offset; // the data offset written: after the drives already there
     };
-    const Case cases[] = {{"0", "0", 200u * 2097152u}, {"1", "5", 250u * 2097152u}};
+    // The mirrors give 204765 MiB (whole cylinders) of each member, the
+    // RAID 5 150 GiB.
+    constexpr unsigned Mirror = 204765u * 2048u;
+    const Case cases[] = {{"0", "0", Mirror}, {"1", "5", Mirror / 2 + 150u * 2097152u}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("array ") + c.array);
         build();

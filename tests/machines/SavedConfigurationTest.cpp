@@ -442,96 +442,126 @@ TEST_F(PlaybackOntoBlankRig, TheFirmwareAdaptersConfigurationIsAppliedWithoutReb
                                                  "existing in the Controller 0.\n"));
 }
 
-TEST_F(PlaybackOntoBlankRig, BothFamiliesUnderForceAll)
+// The blank machine's playback: both families' controllers get their
+// settings, logical drives and spares back, and no reboot is needed.
+// Played again, the logical drives are there already: without a force
+// option the first controller stops the playback, under FORCE ALL every
+// controller is passed over and the playback ends as a problem.
+TEST_F(PlaybackOntoBlankRig, BothFamiliesPlayBackOntoTheBlankMachine)
 {
     saveThenBlank(mixedMachine(false, false), mixedMachine(false, true));
     ASSERT_EQ(5u, logicalDrivesIn(savedText));
 
-    // The simulated framework-family controller makes every logical drive;
-    // its first one brings back the controller's default rebuild priority,
-    // so the saved one is set again, though the controller (neither VOD
-    // nor FLS) offers no advanced parameters. It refuses the array spare:
-    // without a force option that refusal ends the playback.
-    EXPECT_EQ(1, run({"PLAYCONFIG", folder + "saved.xml", folder + "first.log"})) << out;
-    const std::string first = readFile(folder + "first.log");
+    // The framework-family controller's first logical drive restores the
+    // controller's defaults: the saved rebuild priority, POST prompt
+    // time-out and consistency check are set again after the creations.
+    EXPECT_EQ(0, run({"PLAYCONFIG", folder + "saved.xml", folder + "play.log"})) << out;
+    EXPECT_TRUE(said("Command completed successfully. No reboot required.")) << out;
+    const std::string log = readFile(folder + "play.log");
     for (const char* line : {"Controller 0   Logical Drive 0   Logical drive created successfully. \n",
                              "Controller 0   Logical Drive 1   Logical drive created successfully. \n",
                              "Controller 0   Logical Drive 2   Logical drive created successfully. \n",
                              "Controller 0   RebuildPriority Value  has been applied successfully.\n",
                              "Controller 0   PostPromptTimeout  has been applied successfully.\n",
                              "Controller 0   ConsistencyCheckMode Value  has been applied successfully.\n",
-                             "Controller 0   Physical Drive 6   Error in creating dedicated hot spare.\n"})
-        EXPECT_NE(std::string::npos, first.find(line)) << line << first;
-    EXPECT_EQ(std::string::npos, first.find("apply action failed")) << first;
-    EXPECT_EQ(std::string::npos, first.find("Controller 1   Logical Drive 0"));
-
-    // FORCE ALL goes on past the refused array spare; the failure passed
-    // over makes it a problem still.
-    UtilFreeHandleResources();
-    second.reset();
-    blankMachine = Sim::Machines::BuiltMachine();
-    second = std::make_unique<Sim::Environment>();
-    blankMachine = Sim::Machines::buildMachine(mixedMachine(false, true), second->kernel());
-    folder = Platform::path("/var/log/");
-    writeFile(folder + "saved.xml", savedText);
-    EXPECT_EQ(1, run({"PLAYCONFIG", folder + "saved.xml", folder + "play.log", "FORCE", "ALL"})) << out;
-    const std::string log = readFile(folder + "play.log");
-    for (const char* line : {"Controller 0   Logical Drive 0   Logical drive created successfully. \n",
-                             "Controller 0   Logical Drive 1   Logical drive created successfully. \n",
-                             "Controller 0   Logical Drive 2   Logical drive created successfully. \n",
-                             "Controller 0   RebuildPriority Value  has been applied successfully.\n",
-                             "Controller 0   Physical Drive 6   Error in creating dedicated hot spare.\n",
                              "Controller 1   Logical Drive 0   Logical drive has been applied successfully. \n",
                              "Controller 1   Logical Drive 1   Logical drive has been applied successfully. \n",
-                             "Controller 2   Controller Functional Mode is same as in the input XML.\n"})
+                             "Controller 1   Physical Drive 5   Dedicated hot spare has been created successfully.\n",
+                             "Controller 2   Controller Functional Mode is same as in the input XML.\n",
+                             "   New configuration has been successfully applied based on input XML. No Reboot "
+                             "required. Return Code : 0\n"})
         EXPECT_NE(std::string::npos, log.find(line)) << line << log;
-    ASSERT_EQ(0, run({"SAVECONFIG", folder + "again.xml", folder + "save.log"})) << out;
-    const std::string again = readFile(folder + "again.xml");
-    EXPECT_EQ(5u, logicalDrivesIn(again));
-    // The controllers' priorities come back as saved.
-    auto priorities = [](const std::string& xml) {
-        std::vector<std::string> found;
-        for (const Element& element : elementsOf(systemPart(xml))) {
-            auto at = element.second.find("rebuildPriority");
-            if (at != element.second.end())
-                found.push_back(at->second);
-        }
-        return found;
-    };
-    ASSERT_FALSE(priorities(savedText).empty());
-    EXPECT_EQ(priorities(savedText), priorities(again));
+    EXPECT_TRUE(std::regex_search(log, std::regex("Controller 0  Array 0  Physical Drive [0-9]+   Dedicated hot "
+                                                  "spare has been created successfully\\.\n")))
+        << log;
+    EXPECT_EQ(std::string::npos, log.find("apply action failed")) << log;
+    EXPECT_EQ(std::string::npos, log.find("Error in")) << log;
 
-    // The framework controller's arrays and logical drives come back with
-    // the same numbers, names, levels and stripes; the mirrors are smaller
-    // (made in whole cylinders of 255 x 32 blocks, 204796 MB for the
-    // 204800 saved) and the RAID 5 behind them starts earlier by as much.
-    auto frameworkObjects = [](const std::string& xml, bool withSizes) {
-        std::vector<std::string> found;
-        for (const Element& element : elementsOf(systemPart(xml))) {
-            const auto& a = element.second;
-            auto value = [&a](const char* name) {
-                auto at = a.find(name);
-                return at == a.end() ? std::string("-") : at->second;
-            };
-            if (value("controllerID") != "0")
+    EXPECT_EQ(1, run({"PLAYCONFIG", folder + "saved.xml", folder + "again.log"})) << out;
+    const std::string again = readFile(folder + "again.log");
+    EXPECT_NE(std::string::npos, again.find("There are one or more logical existing in the Controller 0.\n")) << again;
+    EXPECT_EQ(std::string::npos, again.find("Controller 1   ")) << again;
+
+    EXPECT_EQ(1, run({"PLAYCONFIG", folder + "saved.xml", folder + "forced.log", "FORCE", "ALL"})) << out;
+    const std::string forced = readFile(folder + "forced.log");
+    for (const char* line : {"There are one or more logical existing in the Controller 0.\n",
+                             "There are one or more logical existing in the Controller 1.\n",
+                             "Problem in applying new configuration . Return Code : 1\n"})
+        EXPECT_NE(std::string::npos, forced.find(line)) << line << forced;
+    EXPECT_EQ(std::string::npos, forced.find("created successfully")) << forced;
+}
+
+namespace {
+
+// What differs between two written trees of the same elements, one line
+// per attribute: "Element controller/number name: before -> after" (a
+// volume identifier only as "changed"). A tree of other elements gives
+// one line saying so.
+std::vector<std::string> differences(const std::string& before, const std::string& after)
+{
+    const std::vector<Element> a = elementsOf(before);
+    const std::vector<Element> b = elementsOf(after);
+    if (a.size() != b.size())
+        return {"element count " + std::to_string(a.size()) + " against " + std::to_string(b.size())};
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].first != b[i].first)
+            return {"element " + std::to_string(i) + ": " + a[i].first + " against " + b[i].first};
+        auto value = [](const Element& e, const std::string& name) {
+            auto at = e.second.find(name);
+            return at == e.second.end() ? std::string("(none)") : at->second;
+        };
+        std::string number = "-";
+        for (const char* id : {"deviceID", "logicalDriveID", "arrayID"})
+            if (a[i].second.count(id) != 0) {
+                number = value(a[i], id);
+                break;
+            }
+        const std::string where = a[i].first + " " + value(a[i], "controllerID") + "/" + number + " ";
+        std::map<std::string, std::string> names = a[i].second;
+        names.insert(b[i].second.begin(), b[i].second.end());
+        for (const auto& entry : names) {
+            const std::string& name = entry.first;
+            const std::string was = value(a[i], name), now = value(b[i], name);
+            if (was == now)
                 continue;
-            if (element.first == "Array")
-                found.push_back("Array " + value("arrayID") + " " + value("arrayName") + " " + value("arrayType"));
-            else if (element.first == "LogicalDrive")
-                found.push_back("LogicalDrive " + value("logicalDriveID") + " " + value("name") + " RAID " +
-                                value("raidLevel") + " stripe " + value("stripeSize") +
-                                (withSizes ? " " + value("size") : std::string()));
+            found.push_back(where + name + (name == "volumeUniqueID" ? ": changed" : ": " + was + " -> " + now));
         }
-        return found;
-    };
-    const std::vector<std::string> saved = frameworkObjects(savedText, false);
-    ASSERT_EQ(5u, saved.size());
-    EXPECT_EQ(saved, frameworkObjects(again, false));
-    EXPECT_EQ((std::vector<std::string>{"LogicalDrive 0 Logical Drive 1 RAID 1 stripe 256 204796",
-                                        "LogicalDrive 1 Logical Drive 2 RAID 9 stripe 256 204796",
-                                        "LogicalDrive 2 Logical Drive 3 RAID 5 stripe 256 460800",
-                                        "Array 0 A Data", "Array 1 B Data"}),
-              frameworkObjects(again, true));
+    }
+    return found;
+}
+
+} // namespace
+
+// The configuration of both families saved, played back onto the same
+// machine without its logical drives and spares, and saved again gives the
+// same text (settings, drives with their spare roles, arrays, logical
+// drives with their sizes, places, names, levels and stripes) but for what
+// a new configuration cannot carry over: the rebuild onto drive 5 that was
+// under way (the framework controller's new logical drives start with
+// every member online), and the identifiers the controller gives the
+// logical drives it makes. The firmware adapter keeps 10 MB of each drive
+// it makes, as the room playback asks for.
+TEST_F(PlaybackOntoBlankRig, BothFamiliesSaveTheSameAfterPlayback)
+{
+    saveThenBlank(mixedMachine(false, false), mixedMachine(false, true));
+    for (const auto& model : blankMachine.creationModels)
+        model->keptBlocks = 20480;
+    ASSERT_FALSE(blankMachine.creationModels.empty());
+    ASSERT_EQ(0, run({"PLAYCONFIG", folder + "saved.xml", folder + "play.log"})) << out;
+    ASSERT_EQ(0, run({"SAVECONFIG", folder + "again.xml", folder + "save.log"})) << out;
+    const std::string before = systemPart(savedText);
+    ASSERT_EQ(5u, logicalDrivesIn(before));
+    EXPECT_EQ((std::vector<std::string>{
+                  "HardDrive 0/5 state: 20 -> 1",
+                  "LogicalDrive 0/0 volumeUniqueID: changed",
+                  "LogicalDrive 0/1 brisnelLDStatus: Recovering -> Ok",
+                  "LogicalDrive 0/1 volumeUniqueID: changed",
+                  "LogicalDrive 0/2 brisnelLDStatus: Interim Recovery -> Ok",
+                  "LogicalDrive 0/2 volumeUniqueID: changed",
+                  "Array 0/1 transformingStatus: True -> Not Applicable",
+              }),
+              differences(before, systemPart(readFile(folder + "again.xml"))));
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "tests/sim/WriteBackBmicController.h"
 
+#include "tests/sim/BmicVolumeSizes.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -26,10 +28,6 @@ constexpr std::size_t ExtendedConfiguredCountOffset = 154;
 constexpr std::size_t IdentitySize = 512, IdentityLabel = 30, IdentityLabelWidth = 64, IdentityShortId = 26,
                       IdentityVolumeId = 102;
 constexpr std::size_t LabelText = 4;
-namespace ConfigurationField {
-constexpr std::size_t DistributionMode = 6, AssignedDrives = 10, FaultToleranceMode = 12, Consumed = 14, BigBlocks = 16,
-                      ParityGroups = 29, Geometry = 30, Stripe = 50, BlocksOnVolume = 74, BlocksPerDrive = 78;
-} // namespace ConfigurationField
 
 constexpr uint8_t SenseMaintenance = 0x17;
 constexpr uint8_t SetMaintenance = 0x16;
@@ -47,53 +45,10 @@ bool unknownBlock(const ScsiAnswer& reply)
            reply.sense[12] == 0x24 && reply.sense[13] == 0;
 }
 
-uint32_t le32(const std::vector<uint8_t>& bytes, std::size_t at)
-{
-    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24;
-}
-
 void putLe32(std::vector<uint8_t>& bytes, std::size_t at, uint64_t value)
 {
     for (int i = 0; i < 4; ++i)
         bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-// The sizes the firmware works out of a new logical drive's configuration
-// when the host leaves them 0: the blocks of the volume from its geometry
-// (or its 64-bit count when the cylinders are at their limit) and the
-// blocks each member gives, whole stripes, by the data members of the
-// fault-tolerance mode.
-void fillDerivedSizes(std::vector<uint8_t>& record)
-{
-    namespace F = ConfigurationField;
-    if (record.size() < F::BlocksPerDrive + 4)
-        return;
-    const uint64_t cylinders = record[F::Geometry] | (record[F::Geometry + 1] << 8);
-    uint64_t blocks = cylinders * record[F::Geometry + 2] * record[F::Geometry + 14];
-    if (cylinders == 0xFFFF)
-        blocks = le32(record, F::BigBlocks) | uint64_t(le32(record, F::BigBlocks + 4)) << 32;
-    if (le32(record, F::BlocksOnVolume) == 0)
-        putLe32(record, F::BlocksOnVolume, blocks > 0xFFFFFFFFu ? 0xFFFFFFFFu : blocks);
-    if (le32(record, F::BlocksPerDrive) != 0)
-        return;
-    const unsigned members = record[F::AssignedDrives] | (record[F::AssignedDrives + 1] << 8);
-    const unsigned groups = record[F::ParityGroups] == 0 ? 1 : record[F::ParityGroups];
-    const bool grouped = record[F::DistributionMode] == 7;
-    unsigned parity = 0;
-    switch (record[F::FaultToleranceMode]) {
-    case 0: parity = 0; break;                                  // RAID 0
-    case 1: parity = 1; break;                                  // RAID 4
-    case 2: parity = members / 2; break;                        // mirrored
-    case 3: parity = grouped ? groups : 1; break;               // RAID 5, 50
-    case 5: parity = grouped ? 2 * groups : 2; break;           // RAID 6, 60
-    default: parity = record[F::Consumed] | (record[F::Consumed + 1] << 8); break;
-    }
-    const unsigned data = members > parity ? members - parity : 0;
-    if (data == 0)
-        return;
-    const uint64_t stripe = record[F::Stripe] | (record[F::Stripe + 1] << 8);
-    const uint64_t perDrive = stripe == 0 ? (blocks + data - 1) / data : (blocks + stripe * data - 1) / (stripe * data) * stripe;
-    putLe32(record, F::BlocksPerDrive, perDrive > 0xFFFFFFFFu ? 0xFFFFFFFFu : perDrive);
 }
 
 } // namespace
@@ -211,7 +166,7 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
                          (exchange.dataOut[AssignedDrivesOffset] | exchange.dataOut[AssignedDrivesOffset + 1]) != 0;
         std::vector<uint8_t> record = exchange.dataOut;
         if (now)
-            fillDerivedSizes(record);
+            fillDerivedVolumeSizes(record);
         noteConfiguration(driveIndex, record);
         setBlock(SenseConfiguration, 0, driveIndex, record);
         auto before = configured_.find(driveIndex);

@@ -7,6 +7,7 @@
 // IDENTIFY for SATA drives) with the identity its BMIC record gives.
 #include "tests/sim/BmicControlNode.h"
 #include "tests/sim/BmicControllerProfile.h"
+#include "tests/sim/BmicVolumeSizes.h"
 #include "tests/sim/FakeSysfs.h"
 #include "tests/sim/SimBytes.h"
 #include "tests/sim/DriveFailingBmicController.h"
@@ -234,25 +235,30 @@ FaultTolerance faultToleranceOf(const LogicalDriveSpec& ld)
     }
 }
 
+// The record as the firmware keeps a logical drive made with the size its
+// description asks (its members' blocks times its data members): a volume
+// of fewer than 65535 cylinders holds its whole cylinders, a larger one
+// its 64-bit block count, and each member gives whole stripes of it.
 std::vector<uint8_t> configurationOf(std::vector<uint8_t> record, const LogicalDriveSpec& ld, uint64_t dataOffset)
 {
     using namespace Config;
     const FaultTolerance tolerance = faultToleranceOf(ld);
-    const uint64_t usable = logicalDriveBlocks(ld);
+    const uint64_t asked = logicalDriveBlocks(ld);
     record[DistributionMode] = SingleGroup;
     putLe16(record.data(), FaultToleranceMode, tolerance.mode);
     putLe16(record.data(), DrivesForFaultTolerance, tolerance.consumed);
-    putLe32(record.data(), BigBlocks, static_cast<uint32_t>(usable));
-    putLe32(record.data(), BigBlocks + 4, static_cast<uint32_t>(usable >> 32));
+    putLe32(record.data(), BigBlocks, static_cast<uint32_t>(asked));
+    putLe32(record.data(), BigBlocks + 4, static_cast<uint32_t>(asked >> 32));
     putLe16(record.data(), BlockSize, 512);
-    const uint64_t cylinders = std::min<uint64_t>(usable / (Heads * SectorsPerTrack), 0xFFFF);
+    const uint64_t cylinders = std::min<uint64_t>(asked / (Heads * SectorsPerTrack), 0xFFFF);
     putLe16(record.data(), Geometry + 0, static_cast<uint16_t>(cylinders));
     record[Geometry + 2] = Heads;
     record[Geometry + 14] = SectorsPerTrack;
     putLe16(record.data(), StripeDepth, StripeBlocks);
     putLe32(record.data(), DataOffset, static_cast<uint32_t>(dataOffset));
-    putLe32(record.data(), BlocksOnVolume, static_cast<uint32_t>(std::min<uint64_t>(usable, 0xFFFFFFFFu)));
-    putLe32(record.data(), BlocksPerDrive, static_cast<uint32_t>(ld.memberBlocks));
+    putLe32(record.data(), BlocksOnVolume, 0);
+    putLe32(record.data(), BlocksPerDrive, 0);
+    fillDerivedVolumeSizes(record);
     return record;
 }
 
@@ -309,16 +315,18 @@ void answerLogicalDrives(const ControllerSpec& controller, unsigned index, const
     for (const ArraySpec& array : controller.arrays) {
         uint64_t offset = 0;
         for (const LogicalDriveSpec& ld : array.logicalDrives) {
+            uint64_t extent = ld.memberBlocks;
             for (const BmicLogicalDriveProfile& p : profile.logicalDrives) {
                 if (p.number != ld.number)
                     continue;
-                bmic.setBlock(BmicOpcode::SenseLogicalDriveConfiguration, 0, ld.number,
-                              configurationOf(profile.configuration(p), ld, offset));
+                const std::vector<uint8_t> record = configurationOf(profile.configuration(p), ld, offset);
+                extent = blocksPerDriveOf(record);
+                bmic.setBlock(BmicOpcode::SenseLogicalDriveConfiguration, 0, ld.number, record);
                 bmic.setBlock(BmicOpcode::SenseLogicalDriveStatus, 0, ld.number,
                               statusOf(profile.status(p), controller, ld));
             }
             bmic.setBlock(IdentifyLogicalDrive, 0, ld.number, logicalDriveIdentity(ld, index));
-            offset += ld.memberBlocks;
+            offset += extent;
         }
     }
 }

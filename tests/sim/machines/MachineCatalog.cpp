@@ -8,6 +8,13 @@ namespace Machines {
 namespace {
 
 constexpr uint64_t GiB = 2097152; // 512-byte blocks
+constexpr uint64_t MiB = 2048;
+// A volume of about 200 GiB that a framework-family controller holds as
+// asked and a saved configuration carries whole: below the geometry's
+// limit of 65535 cylinders the controller keeps whole cylinders of
+// 255 x 32 blocks, and a saved size is in whole MiB (255 MiB is the least
+// of both).
+constexpr uint64_t WholeCylinderVolume = 803 * 255 * MiB;
 
 // A drive of controller `controller`, number `number`: its identity is made
 // from both, so no two drives of a machine share a serial number or name.
@@ -83,10 +90,10 @@ ControllerSpec mixedArrayController()
     ArraySpec a;
     a.drives = {0, 1};
     a.spares = {8};
-    a.logicalDrives = {logical(0, 1, {0, 1}, 200 * GiB)};
+    a.logicalDrives = {logical(0, 1, {0, 1}, WholeCylinderVolume)};
     ArraySpec b;
     b.drives = {2, 3, 4, 5};
-    b.logicalDrives = {logical(1, 10, {2, 3, 4, 5}, 100 * GiB, LogicalDriveState::Rebuilding),
+    b.logicalDrives = {logical(1, 10, {2, 3, 4, 5}, WholeCylinderVolume / 2, LogicalDriveState::Rebuilding),
                        logical(2, 5, {2, 3, 4, 5}, 150 * GiB, LogicalDriveState::Degraded)};
     c.arrays = {a, b};
     EnclosureSpec cage;
