@@ -4,7 +4,7 @@
 // configuration change sent, the sizes it refuses, and its filter.
 #include "operations/config/WriteExtendLogicalDrive.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/CreationRig.h"
+#include "tests/operations/config/TransformationRig.h"
 
 #include <gtest/gtest.h>
 
@@ -20,29 +20,17 @@ constexpr uint8_t Sense = 0x50, Change = 0x54;
 // A RAID 5 logical drive 0 of 2,000,000 user blocks over four drives,
 // 63 sectors a track, taking 3,000,000 blocks, beside `freeBlocks` free
 // ones.
-struct ExtensionRig : ConfigTest::CreationRig {
+struct ExtensionRig : ConfigTest::TransformationRig {
     explicit ExtensionRig(unsigned long long freeBlocks = 1000000)
+        : TransformationRig(freeBlocks, "100000000", "1000000")
     {
-        says({{"ATTR_NAME_CACHE_STATUS", "ATTR_VALUE_CACHE_STATUS_OK"},
-              {"ATTR_NAME_TRANSFORMATION_CACHE_SIZE", "1000000"}});
-        data = dataArray({0, 1, 2, 3}, {}, {}, freeBlocks);
-        set(*data, {{"ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE", "100000000"},
-                    {"ATTR_NAME_RIS_BLOCKS_PER_PHYSICAL_DRIVE", "0"},
-                    {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}});
-        drive = logicalDrive(data, 0,
-                             {{"ATTR_NAME_DRIVE_NUMBER", "0"},
-                              {"ATTR_NAME_RAID", "ATTR_VALUE_RAID_5"},
-                              {"ATTR_NAME_STRIPE_SIZE", "128"},
-                              {"ATTR_NAME_SECTORS", "63"},
-                              {"ATTR_NAME_HEADS", "255"},
-                              {"ATTR_NAME_USEABLE_BLOCKS", "2000000"},
-                              {"ATTR_NAME_TOTAL_BLOCKS", "3000000"},
-                              {"ATTR_NAME_BLOCKS_PER_DRIVE", "750000"},
-                              {"ATTR_NAME_DATA_OFFSET", "0"},
-                              {"ATTR_NAME_BLOCK_SIZE", "512"},
-                              {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"},
-                              {"ATTR_NAME_LOGICAL_DRIVE_TYPE", "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA"}});
-        data->AddLogicalDriveNumber(0);
+        placeDrive({{"ATTR_NAME_RAID", "ATTR_VALUE_RAID_5"},
+                    {"ATTR_NAME_STRIPE_SIZE", "128"},
+                    {"ATTR_NAME_SECTORS", "63"},
+                    {"ATTR_NAME_HEADS", "255"},
+                    {"ATTR_NAME_USEABLE_BLOCKS", "2000000"},
+                    {"ATTR_NAME_TOTAL_BLOCKS", "3000000"},
+                    {"ATTR_NAME_BLOCKS_PER_DRIVE", "750000"}});
     }
 
     std::vector<std::string> offered()
@@ -66,9 +54,6 @@ struct ExtensionRig : ConfigTest::CreationRig {
         const auto change = sent(Change);
         return change.size() == 1 ? change[0].dataOut[30] | change[0].dataOut[31] << 8 : 0;
     }
-
-    Common::shared_ptr<Schema::Array> data;
-    Common::shared_ptr<Schema::LogicalDrive> drive;
 };
 
 TEST(ExtendLogicalDrive, CapabilityOffersTheLargestSize)

@@ -5,7 +5,7 @@
 // and failures.
 #include "operations/config/WriteMigrateLogicalDrive.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/CreationRig.h"
+#include "tests/operations/config/TransformationRig.h"
 #include "transport/GlobalCapabilityMaskClass.h"
 
 #include <gtest/gtest.h>
@@ -22,29 +22,17 @@ constexpr uint8_t Sense = 0x50, Change = 0x54;
 
 // A RAID 5 logical drive 0 of 3,000,000 user blocks over four drives,
 // stripe 64 KiB (128 blocks), on a controller with a RAID menu.
-struct MigrationRig : ConfigTest::CreationRig {
+struct MigrationRig : ConfigTest::TransformationRig {
     explicit MigrationRig(unsigned long long freeBlocks = 6000000, const char* cache = "1000000")
+        : TransformationRig(freeBlocks, "10000000", cache)
     {
         offerControllerMenu();
-        says({{"ATTR_NAME_CACHE_STATUS", "ATTR_VALUE_CACHE_STATUS_OK"},
-              {"ATTR_NAME_TRANSFORMATION_CACHE_SIZE", cache}});
-        data = dataArray({0, 1, 2, 3}, {}, {}, freeBlocks);
-        set(*data, {{"ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE", "10000000"},
-                    {"ATTR_NAME_RIS_BLOCKS_PER_PHYSICAL_DRIVE", "0"},
-                    {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}});
-        drive = logicalDrive(data, 0,
-                             {{"ATTR_NAME_DRIVE_NUMBER", "0"},
-                              {"ATTR_NAME_RAID", "ATTR_VALUE_RAID_5"},
-                              {"ATTR_NAME_STRIPE_SIZE", "128"},
-                              {"ATTR_NAME_USEABLE_BLOCKS", "3000000"},
-                              {"ATTR_NAME_TOTAL_BLOCKS", "4000000"},
-                              {"ATTR_NAME_BLOCKS_PER_DRIVE", "1000000"},
-                              {"ATTR_NAME_DATA_OFFSET", "0"},
-                              {"ATTR_NAME_BLOCK_SIZE", "512"},
-                              {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"},
-                              {"ATTR_NAME_LOGICAL_DRIVE_TYPE", "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA"},
-                              {"ATTR_NAME_ARRAY_ACCELERATOR", "ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED"}});
-        data->AddLogicalDriveNumber(0);
+        placeDrive({{"ATTR_NAME_RAID", "ATTR_VALUE_RAID_5"},
+                    {"ATTR_NAME_STRIPE_SIZE", "128"},
+                    {"ATTR_NAME_USEABLE_BLOCKS", "3000000"},
+                    {"ATTR_NAME_TOTAL_BLOCKS", "4000000"},
+                    {"ATTR_NAME_BLOCKS_PER_DRIVE", "1000000"},
+                    {"ATTR_NAME_ARRAY_ACCELERATOR", "ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED"}});
     }
     ~MigrationRig() { Mask::m_EnableExperimental = false; }
 
@@ -62,9 +50,6 @@ struct MigrationRig : ConfigTest::CreationRig {
         ConfigTest::setArguments(write, arguments);
         return write.visit(*drive);
     }
-
-    Common::shared_ptr<Schema::Array> data;
-    Common::shared_ptr<Schema::LogicalDrive> drive;
 };
 
 // The class lines below the RAID instance `level` (or one of its parity
