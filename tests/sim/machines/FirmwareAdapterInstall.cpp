@@ -15,6 +15,7 @@
 #include "tests/sim/AacJobService.h"
 #include "tests/sim/AacLogicalDriveCommands.h"
 #include "tests/sim/AacMemberState.h"
+#include "tests/sim/AacMorphJob.h"
 #include "tests/sim/AacPartitionTable.h"
 #include "tests/sim/AacSpareSlices.h"
 #include "tests/sim/AacVerifyJob.h"
@@ -220,8 +221,11 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     auto disks = std::make_shared<AacDiskDriver>(*adapter);
     auto states = AacLogicalDriveModel::install(*adapter);
     // Its background consistency check: started, it turns on and runs as a
-    // job of the adapter's job list; stopped, it ends.
-    AacVerifyJob::install(*adapter, states, AacJobService(*adapter));
+    // job of the adapter's job list; stopped, it ends. A logical drive's
+    // migration runs as a job of the same list.
+    AacJobService jobs(*adapter);
+    AacVerifyJob::install(*adapter, states, jobs);
+    AacMorphJob::install(*adapter, jobs);
     // The spare lists by logical drive (its unique identifier) and for every
     // logical drive; the slice and identifier lookups installed after it
     // answer from the drives and the partition table.
