@@ -6,7 +6,9 @@
 #include "core/ModuleRegistration.h"
 #include "operations/flash/FlashModVocabulary.h"
 #include "operations/flash/WriteBackgroundActivity.h"
+#include "operations/flash/ReadNVRAM.h"
 #include "operations/flash/WriteFlashArrayControllerFirmware.h"
+#include "operations/flash/WriteFlashNVRAM.h"
 #include "operations/flash/WriteFlashPhysicalDrive.h"
 #include "schema/ArrayController.h"
 #include "schema/ArrayControllerVocabulary.h"
@@ -45,8 +47,8 @@ using Core::operationCreatorOf;
 
 constexpr RegistrationRow Rows[] = {
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE, &operationCreatorOf<Operations::WriteFlashArrayControllerFirmware>},
-    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, NVRAM::OPERATION_WRITE_FLASH_NVRAM, nullptr},
-    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, NVRAM::OPERATION_READ_NVRAM, nullptr},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, NVRAM::OPERATION_WRITE_FLASH_NVRAM, &operationCreatorOf<Operations::WriteFlashNVRAM>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, NVRAM::OPERATION_READ_NVRAM, &operationCreatorOf<Operations::ReadNVRAM>},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_FLASH_FBWC, nullptr},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_FLASH_SEP_FIRMWARE, nullptr},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_TOGGLE_ACTIVE_ROM_IMAGE, nullptr},

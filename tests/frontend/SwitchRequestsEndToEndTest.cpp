@@ -317,8 +317,9 @@ TEST_F(SwitchRequests, ComponentCommandsOnTheBackupUnitFib)
 
 // The framework family's array controller (controller 1): statistics
 // collection, the power mode and the SEEPROM image reach the back end,
-// whose framework device offers none of these operations, so the
-// controller is written nothing.
+// whose framework device offers neither of the first two operations and
+// refuses the SEEPROM's I2C id (8) on a controller outside the family that
+// has one, so the controller is written nothing.
 TEST_F(SwitchRequests, FrameworkControllerIsWrittenNothing)
 {
     ASSERT_FALSE(machine.frameworkControllers.empty());
@@ -333,7 +334,7 @@ TEST_F(SwitchRequests, FrameworkControllerIsWrittenNothing)
     const Case cases[] = {
         {{"SETSTATSDATACOLLECTION", "1", "enable"}, 1, "General failure: The requested function failed.\n"},
         {{"SETPOWER", "1", "powermode", "2"}, 1, "The requested action is not supported\n"},
-        {{"SEEPROM", "1", "UPDATE", image, "noprompt"}, 1, "Cannot modify NVRAM of selected controller\n"},
+        {{"SEEPROM", "1", "UPDATE", image, "noprompt"}, 1, "Command failed.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words[0]);

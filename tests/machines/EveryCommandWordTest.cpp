@@ -452,6 +452,30 @@ void seepromImage(EveryCommandWord& test)
     test.writeFile("seeprom.bin", std::vector<unsigned char>(4096, 0x3C));
 }
 
+// The controller's own SEEPROM (I2C id 8) is on the TROLLAN firmware
+// family's controllers alone: the framework-family controller becomes a
+// Trollan R1 by its PCI subsystem id (0B01h), and gets the 4 KiB image.
+void trollanSeeprom(EveryCommandWord& test)
+{
+    seepromImage(test);
+    test.sim.kernel().addFile("/sys/devices/pci0000:10/0000:10:00.0/subsystem_device", "0x0b01\n");
+}
+
+// The controller was sent the whole image through its NVRAM pass-through
+// for I2C id 8 and read the SEEPROM back.
+void seepromTookTheImage(EveryCommandWord& test)
+{
+    std::vector<Sim::BmicController::Request> passThroughs;
+    for (const Sim::BmicController::Request& request : test.machine.frameworkControllers.at(0)->requests())
+        if (request.opcode == 0x46)
+            passThroughs.push_back(request);
+    ASSERT_EQ(2u, passThroughs.size());
+    EXPECT_EQ(0x08010000u, passThroughs[0].parameter);
+    EXPECT_EQ(std::vector<uint8_t>(4096, 0x3C), passThroughs[0].dataOut);
+    EXPECT_EQ(0x08000000u, passThroughs[1].parameter);
+    EXPECT_EQ(Sim::BmicController::Direction::In, passThroughs[1].direction);
+}
+
 // A 64 KiB image file for the framework-family controller.
 void binaryImage(EveryCommandWord& test)
 {
@@ -755,9 +779,9 @@ const std::vector<Row>& rows()
          {{{"SAVECONFIG", "@saved.xml", "@save.log"}, 0, "Command completed successfully. No reboot required.\n"}}},
         {"SAVESUPPORTARCHIVE", F::Machine, {},
          {{{"SAVESUPPORTARCHIVE", "@archive"}, 0, Done}}},
-        {"SEEPROM", F::Framework, seepromImage,
-         {{{"SEEPROM", "1", "UPDATE", "@seeprom.bin"}, 1, "Cannot modify NVRAM of selected controller\n"}},
-         {}, "the simulated framework-family controller does not take the SEEPROM write"},
+        {"SEEPROM", F::Framework, trollanSeeprom,
+         {{{"SEEPROM", "1", "UPDATE", "@seeprom.bin"}, 0, "You must restart the system for SEEPROM updates to take effect.\n"}},
+         seepromTookTheImage},
         // The adapter's firmware updates its SEEPROM itself: the image file
         // is not read.
         {"SEEPROM", F::FirmwareApi, [](EveryCommandWord& test) { seepromImage(test), controllerCommands(test); },

@@ -29,6 +29,7 @@ constexpr std::size_t IdentitySize = 512, IdentityLabel = 30, IdentityLabelWidth
                       IdentityVolumeId = 102;
 constexpr std::size_t LabelText = 4;
 
+constexpr uint8_t NvramPassThrough = 0x46;
 constexpr uint8_t SenseMaintenance = 0x17;
 constexpr uint8_t SetMaintenance = 0x16;
 constexpr std::size_t MaintenanceBytes = 512;
@@ -197,6 +198,12 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
             mnpStatus_[MnpStatusDelayOffset + 1] = exchange.dataOut[1];
             setBlock(SenseMnpStatus, mnpStatus_);
         }
+        break;
+    case NvramPassThrough:
+        // A write (CDB byte 3 set) to the device at the I2C id of byte 2 is
+        // what the reads of that id answer from then on.
+        if (cdb[3] == 0x01)
+            setBlock(NvramPassThrough, uint32_t(cdb[2]) << 24, 0, exchange.dataOut);
         break;
     case 0xC0:
         // Set Controller Cache Configuration Status; the SSD cache requests

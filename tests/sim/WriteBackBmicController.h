@@ -8,7 +8,9 @@
 // current parallel scan count of Sense Surface Status (70h), and Set
 // Controller Cache Configuration Status (C0h, drive index 0) the answer of
 // Sense Controller Cache Configuration Status (C1h), and Set Maintenance
-// (16h) the answer of Sense Maintenance (17h). A refused
+// (16h) the answer of Sense Maintenance (17h), and a write through the
+// NVRAM pass-through (46h) the answer of its reads of the same I2C id. A
+// refused
 // write (an injected fault) changes nothing. Until a test sets its own, the
 // cache configuration status is a plain 512-byte one: every drive's cache
 // on, no extended map; the maintenance record is a 512-byte one with no
