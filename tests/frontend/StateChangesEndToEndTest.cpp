@@ -213,9 +213,9 @@ TEST_F(StateChangesEndToEnd, FirmwareAdapterResetThroughItsHost)
 
 // On the framework family's controller each state change and move passes
 // the command's checks and reaches the back end, whose framework offers no
-// operation yet to fail a drive, re-enable a logical drive,
-// move or heal an array or move a logical drive: each command fails, and
-// the configuration the controller lists is what it was. The first array's
+// operation yet to re-enable a logical drive, move or heal an array or
+// move a logical drive: each command fails, and the configuration the
+// controller lists is what it was. Failing a drive then goes through. The first array's
 // spare is taken away and drives 6 and 7 are SAS drives, so that they are
 // free drives of the array's kind.
 TEST_F(StateChangesEndToEnd, FrameworkControllerChangesReachTheBackEnd)
@@ -235,8 +235,6 @@ TEST_F(StateChangesEndToEnd, FrameworkControllerChangesReachTheBackEnd)
         const char* answered;
     };
     const Case cases[] = {
-        {{"SETSTATE", "1", "DEVICE", "0", "7", "DDD"},
-         "Changing state from Ready to Failed may delete any data partitions present on the drive.\n", unavailable},
         {{"SETSTATE", "1", "LOGICALDRIVE", "1", "OPTIMAL"}, "Attention: Using advanced options to force a logical",
          unavailable},
         {{"MODIFY", "1", "ARRAY", "0", "move", "0", "6", "0", "7"}, "This will modify the array 0.\nModifying array: 0\n",
@@ -264,6 +262,18 @@ TEST_F(StateChangesEndToEnd, FrameworkControllerChangesReachTheBackEnd)
     EXPECT_TRUE(contains(global.out,
                          "Global hotspare not supported on this controller. Please use array option in the command.\n"))
         << global.out;
+    // Failing a drive reaches the controller, and the drive reads failed.
+    RunResult failed = run({"SETSTATE", "1", "DEVICE", "0", "7", "DDD", "noprompt"});
+    EXPECT_EQ(failed.exitCode, 0) << failed.out;
+    EXPECT_TRUE(contains(failed.out,
+                         "Changing state from Ready to Failed may delete any data partitions present on the drive.\n"))
+        << failed.out;
+    const std::string drives = run({"GETCONFIG", "1", "PD"}).out;
+    const std::size_t seventh = drives.find("      Device #7\n");
+    ASSERT_NE(seventh, std::string::npos) << drives;
+    EXPECT_EQ(drives.find("         State                              : Failed\n", seventh),
+              drives.find("         State", seventh))
+        << drives;
 }
 
 // On "failing" drive 1 of the framework family's first array has failed:
