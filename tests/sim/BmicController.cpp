@@ -31,6 +31,12 @@ void BmicController::setBlock(uint8_t opcode, uint32_t parameter, uint16_t drive
     specificBlocks_[blockKey(opcode, parameter, driveIndex)] = std::move(bytes);
 }
 
+void BmicController::removeBlock(uint8_t opcode, uint32_t parameter, uint16_t driveIndex)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    specificBlocks_.erase(blockKey(opcode, parameter, driveIndex));
+}
+
 void BmicController::onRead(uint8_t opcode, Reader reader)
 {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -53,6 +53,9 @@ public:
     // drive index unless a more specific one is set.
     void setBlock(uint8_t opcode, std::vector<uint8_t> bytes);
     void setBlock(uint8_t opcode, uint32_t parameter, uint16_t driveIndex, std::vector<uint8_t> bytes);
+    // Takes a block set for one parameter and drive index away: the read
+    // answers the block of the opcode again.
+    void removeBlock(uint8_t opcode, uint32_t parameter, uint16_t driveIndex);
     // A reader computed from the model for every read of `opcode`.
     using Reader = std::function<std::vector<uint8_t>(const Request&)>;
     void onRead(uint8_t opcode, Reader reader);

@@ -32,6 +32,7 @@ constexpr std::size_t LabelText = 4;
 constexpr uint8_t NvramPassThrough = 0x46;
 constexpr uint8_t SenseMaintenance = 0x17;
 constexpr uint8_t SetMaintenance = 0x16;
+constexpr uint8_t ClearControllerConfiguration = 0x6E;
 constexpr std::size_t MaintenanceBytes = 512;
 constexpr std::size_t MaintenanceTotalLength = 268;
 
@@ -161,6 +162,9 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
         break;
     case SetMaintenance:
         setBlock(SenseMaintenance, exchange.dataOut);
+        break;
+    case ClearControllerConfiguration:
+        clearConfiguration(exchange.dataOut);
         break;
     case SetConfiguration: {
         const bool now = exchange.dataOut.size() > AssignedDrivesOffset + 1 &&

@@ -66,6 +66,10 @@ private:
     // Byte 0 (or, at FFh, the word at 154) of an Identify Controller answer
     // moved by the drives configured since.
     void countConfigured(std::vector<uint8_t>& identify) const;
+    // Clear Controller Configuration (6Eh): for the whole configuration
+    // (action 1) each logical drive known configured senses the unassigned
+    // configuration again; other actions change nothing.
+    void clearConfiguration(const std::vector<uint8_t>& request);
     // The identity of a logical drive this controller made: a label and a
     // volume identifier of its own.
     std::vector<uint8_t> madeIdentity(uint16_t number) const;

@@ -4,7 +4,9 @@
 // or the drive-by-drive deletion, the arrays marked, and the parameter
 // block written back without boot volumes.
 #include "operations/config/WriteClearConfiguration.h"
+#include "schema/DeviceCommandReturn.h"
 #include "tests/operations/config/DeletionRig.h"
+#include "transport/BmicCommandTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +177,40 @@ TEST(ClearConfiguration, OneClearRequestAfterTheHealthyDataDrivesLoseTheirPartit
     parameters[DriveConfigurationFlags] = 0x7F;
     std::fill(parameters.begin() + PrimaryBoot, parameters.begin() + BootEnd, 0);
     EXPECT_EQ(parameters, writes[0].dataOut);
+}
+
+// The simulated controller takes the clear request as the firmware does:
+// its logical drive no longer reads configured, and its configured count
+// drops.
+TEST(ClearConfiguration, TheControllerForgetsItsLogicalDrivesOnTheClearRequest)
+{
+    Rig rig;
+    rig.clearsWithOneRequest();
+    std::vector<uint8_t> configured = ConfigTest::CreationRig::blankTemplate();
+    configured[10] = 3;
+    rig.bmic->setBlock(0x50, 0, 0, configured);
+    rig.bmic->setBlock(0x50, ConfigTest::CreationRig::blankTemplate());
+    rig.identify(1);
+    BMICDevice& transport = *rig.controller;
+    const auto assigned = [&] {
+        SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(0);
+        sense.NoCache(true);
+        Core::OperationReturn result;
+        EXPECT_TRUE(DeviceCommandReturn::executeCommand(sense, transport, result));
+        return sense.payload.bytes()[10];
+    };
+    const auto count = [&] {
+        SenseControllerCommand<IdentifyControllerTrait> identify;
+        identify.NoCache(true);
+        Core::OperationReturn result;
+        EXPECT_TRUE(DeviceCommandReturn::executeCommand(identify, transport, result));
+        return identify.payload.bytes()[0];
+    };
+    EXPECT_EQ(3, assigned());
+    EXPECT_EQ(1, count());
+    ASSERT_TRUE(rig.clear());
+    EXPECT_EQ(0, assigned());
+    EXPECT_EQ(0, count());
 }
 
 TEST(ClearConfiguration, WithoutPredictiveSpareRebuildSupportItsBitIsKept)
