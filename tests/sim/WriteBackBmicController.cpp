@@ -21,6 +21,7 @@ constexpr uint8_t IdentifyLogicalDrive = 0x10;
 constexpr uint8_t IdentifyController = 0x11;
 constexpr uint8_t SenseConfiguration = 0x50;
 constexpr uint8_t SetConfiguration = 0x51;
+constexpr uint8_t ChangeConfiguration = 0x54;
 constexpr uint8_t LabelLogicalDrive = 0x57;
 constexpr std::size_t AssignedDrivesOffset = 10;
 constexpr std::size_t ConfiguredCountOffset = 0;
@@ -184,6 +185,17 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
             madeLabels_.emplace(driveIndex, std::vector<uint8_t>());
         break;
     }
+    case ChangeConfiguration:
+        // The new layout of a configured drive.
+        if (exchange.dataOut.size() > AssignedDrivesOffset + 1 &&
+            (exchange.dataOut[AssignedDrivesOffset] | exchange.dataOut[AssignedDrivesOffset + 1]) != 0) {
+            std::vector<uint8_t> record = exchange.dataOut;
+            rederiveSizes(driveIndex, record);
+            fillDerivedVolumeSizes(record);
+            noteConfiguration(driveIndex, record);
+            setBlock(SenseConfiguration, 0, driveIndex, record);
+        }
+        break;
     case LabelLogicalDrive: {
         auto made = madeLabels_.find(driveIndex);
         if (made != madeLabels_.end() && exchange.dataOut.size() > LabelText)

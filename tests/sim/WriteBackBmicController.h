@@ -30,10 +30,13 @@
 // A label written for any other logical drive becomes the volume label of
 // its Identify Logical Drive answer, provided the label names the volume
 // identifier that identify answered last; a label for another identifier
-// is refused. A configuration write that changes the layout of a drive
-// already configured (its RAID level, parity groups, stripe or sizes)
-// starts a transformation: from then on Sense Logical Drive Status (12h)
-// reports the drive as expanding, half its blocks left.
+// is refused. Change Logical Drive Configuration (54h) of a configured
+// drive becomes its configuration as a set does, the volume and member
+// blocks worked out anew for a changed level, stripe or size. A
+// configuration write or change that alters the layout of a drive already
+// configured (its RAID level, parity groups, stripe or sizes) starts a
+// transformation: from then on Sense Logical Drive Status (12h) reports
+// the drive as expanding, half its blocks left.
 #pragma once
 
 #include "tests/sim/BmicController.h"
@@ -83,6 +86,10 @@ private:
     // A label for a drive this controller did not make; false (refused)
     // when it names another volume identifier than identify answered.
     bool noteLabel(uint16_t number, const std::vector<uint8_t>& label);
+    // A changed record's blocks of the volume and per member, worked out
+    // again from its layout when that differs from the drive's last known
+    // one.
+    void rederiveSizes(uint16_t number, std::vector<uint8_t>& record) const;
 
     // Whether each logical-drive number is configured, as the last sense
     // or write of its configuration said.

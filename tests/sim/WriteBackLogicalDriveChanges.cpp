@@ -15,17 +15,17 @@ constexpr uint8_t SenseLogicalDriveStatus = 0x12;
 constexpr uint8_t SenseConfiguration = 0x50;
 constexpr std::size_t IdentityShortId = 26, IdentityLabel = 30, LabelWidth = 64;
 constexpr std::size_t LabelIdentifier = 0, LabelText = 4;
-constexpr std::size_t AssignedDrives = 10, BlocksOnVolume = 74;
+constexpr std::size_t AssignedDrives = 10, BlocksOnVolume = 74, BlocksPerDrive = 78;
 constexpr std::size_t UnitStatus = 0, BlocksLeftToRecover = 421, BigBlocksLeftToRecover = 988;
 constexpr uint8_t Expanding = 10;
 
 // The parts of a configuration record that say how the drive is laid out:
 // distribution mode, fault-tolerance mode and drives, 64-bit size, parity
-// groups, stripe, blocks of the volume and blocks per member.
+// groups, cylinders, stripe, blocks of the volume and blocks per member.
 struct Span {
     std::size_t at, width;
 };
-constexpr Span LayoutFields[] = {{6, 1}, {12, 2}, {14, 2}, {16, 8}, {29, 1}, {50, 2}, {74, 4}, {78, 4}};
+constexpr Span LayoutFields[] = {{6, 1}, {12, 2}, {14, 2}, {16, 8}, {29, 1}, {30, 2}, {50, 2}, {74, 4}, {78, 4}};
 
 uint64_t le(const std::vector<uint8_t>& bytes, std::size_t at, std::size_t width)
 {
@@ -93,6 +93,15 @@ void WriteBackBmicController::noteConfiguration(uint16_t number, const std::vect
     if (before != configurations_.end() && configured(before->second) && !sameLayout(before->second, record))
         transforming_[number] = le(record, BlocksOnVolume, 4);
     configurations_[number] = record;
+}
+
+void WriteBackBmicController::rederiveSizes(uint16_t number, std::vector<uint8_t>& record) const
+{
+    auto before = configurations_.find(number);
+    if (before != configurations_.end() && !sameLayout(before->second, record)) {
+        putLe(record, BlocksOnVolume, 4, 0);
+        putLe(record, BlocksPerDrive, 4, 0);
+    }
 }
 
 bool WriteBackBmicController::noteLabel(uint16_t number, const std::vector<uint8_t>& label)
