@@ -123,6 +123,23 @@ TEST(LogicalDriveName, TheRenamedDriveIdentifiesWithItsNewLabel)
               std::string("Archive\0", 8));
 }
 
+// The controller keeps a label only for the volume it identified.
+TEST(LogicalDriveName, TheControllerRefusesALabelForAnotherVolume)
+{
+    NameRig rig;
+    Core::OperationReturn read;
+    SenseLogicalDriveCommand<IdentifyLogicalDriveTrait> identify(Number);
+    ASSERT_TRUE(DeviceCommandReturn::executeCommand(identify, static_cast<BMICDevice&>(*rig.drive), read));
+    std::vector<uint8_t> label = labelWith("Other");
+    label[0] ^= 0xFF;
+    SetLogicalDriveCommand<LabelLogicalDriveTrait> set(Number, label.data(), label.size());
+    Core::OperationReturn written;
+    EXPECT_FALSE(DeviceCommandReturn::executeCommand(set, static_cast<BMICDevice&>(*rig.drive), written));
+    SenseLogicalDriveCommand<IdentifyLogicalDriveTrait> again(Number);
+    ASSERT_TRUE(DeviceCommandReturn::executeCommand(again, static_cast<BMICDevice&>(*rig.drive), read));
+    EXPECT_EQ(again.payload.bytes()[30], 0xEE);
+}
+
 TEST(LogicalDriveName, FilterRefusesUnconfiguredAndInitializingDrives)
 {
     struct Case {
