@@ -27,6 +27,7 @@
 #include "tests/sim/AacSasNvsram.h"
 #include "tests/sim/AacSes2Processor.h"
 #include "tests/sim/AacSsdCachePool.h"
+#include "tests/sim/DriveChangesBmicController.h"
 #include "tests/sim/SimDisk.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/sim/machines/AdapterEnclosure.h"
@@ -744,9 +745,15 @@ const std::vector<Row>& rows()
           {{"PRESERVECACHE", "2", "CLEAR", "LOGICALDRIVE", "ALL", "noprompt"}, 0,
            "Clearing controller cache for logical drive 3 : Success\n"},
           {{"PRESERVECACHE", "2", "LD"}, 0, "No cache section is in the preserved state\n"}}},
-        {"RESCAN", F::Framework, {},
-         {{{"RESCAN", "1"}, 0, " Rescan started in the background and can take upto 10 mins to complete.\n"},
-          {{"RESCAN", "1", "status"}, 0, "Rescan is not in progress.\n"}},
+        // Drive 9 was inserted unseen: the rescan finds it.
+        {"RESCAN", F::Framework,
+         [](EveryCommandWord& test) {
+             static_cast<Sim::DriveChangesBmicController&>(*test.machine.frameworkControllers.at(0)).insertUnseen(9);
+         },
+         {{{"GETCONFIG", "1", "PD"}, 0, "      Device #8\n", "      Device #9\n"},
+          {{"RESCAN", "1"}, 0, " Rescan started in the background and can take upto 10 mins to complete.\n"},
+          {{"RESCAN", "1", "status"}, 0, "Rescan is not in progress.\n"},
+          {{"GETCONFIG", "1", "PD"}, 0, "      Device #9\n"}},
          // The controller was paused (parameter 1) and at once resumed.
          [](EveryCommandWord& test) {
              std::vector<std::pair<uint8_t, uint32_t>> sent;

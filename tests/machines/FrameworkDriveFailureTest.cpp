@@ -4,7 +4,7 @@
 // mirror degraded.
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/machines/MachineRun.h"
-#include "tests/sim/DriveFailingBmicController.h"
+#include "tests/sim/DriveChangesBmicController.h"
 #include "tests/sim/SimKernel.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ protected:
     }
     std::set<uint16_t> failed()
     {
-        return static_cast<Sim::DriveFailingBmicController&>(*machine.frameworkControllers.at(0)).failedDrives();
+        return static_cast<Sim::DriveChangesBmicController&>(*machine.frameworkControllers.at(0)).failedDrives();
     }
 
     Sim::Environment sim;

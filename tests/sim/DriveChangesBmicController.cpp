@@ -1,4 +1,4 @@
-#include "tests/sim/DriveFailingBmicController.h"
+#include "tests/sim/DriveChangesBmicController.h"
 
 #include <algorithm>
 
@@ -9,6 +9,21 @@ namespace {
 constexpr uint8_t BmicRead = 0x26, BmicWrite = 0x27;
 constexpr uint8_t FailPhysicalDrive = 0xF1, IdentifyPhysicalDevice = 0x15;
 constexpr uint8_t SenseLogicalDriveStatus = 0x12, SenseLogicalDriveConfiguration = 0x50;
+constexpr uint8_t IdentifyController = 0x11, SenseBusParameters = 0x65, PhysicalDeviceReport = 0xC3;
+constexpr uint8_t PauseBackgroundActivity = 0x98, ResumeBackgroundActivity = 0x99;
+
+// The drive maps of the first 128 drives that name the drives a controller
+// has seen.
+constexpr std::size_t DrivePresentMap = 54, BusMap = 232;
+// The physical device report: an 8-byte header (the list length, big
+// endian, first) and 24-byte entries whose LUN address names the drive in
+// bytes 6 and 7 (its number plus 256, the top two bits of byte 7 clear).
+constexpr std::size_t ReportHeader = 8, ReportEntrySize = 24;
+
+uint16_t reportedDrive(const std::vector<uint8_t>& entry, std::size_t at)
+{
+    return static_cast<uint16_t>((entry[at + 6] | ((entry[at + 7] & 0x3F) << 8)) - 256);
+}
 
 // Identify Physical Device: the failure reason and the present and
 // working bits.
@@ -37,6 +52,12 @@ unsigned tolerated(uint16_t mode)
     }
 }
 
+void clearBit(std::vector<uint8_t>& block, std::size_t map, uint16_t drive)
+{
+    if (drive < 128 && block.size() > map + drive / 8)
+        block[map + drive / 8] = static_cast<uint8_t>(block[map + drive / 8] & ~(1u << (drive % 8)));
+}
+
 bool accepted(const ScsiAnswer& reply)
 {
     return reply.status == 0 && reply.failErrno == 0 && reply.commandStatus == 0;
@@ -44,13 +65,45 @@ bool accepted(const ScsiAnswer& reply)
 
 } // namespace
 
-std::set<uint16_t> DriveFailingBmicController::failedDrives() const
+std::set<uint16_t> DriveChangesBmicController::failedDrives() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return failed_;
 }
 
-void DriveFailingBmicController::learnLayout(uint16_t logicalDrive, const std::vector<uint8_t>& configuration)
+void DriveChangesBmicController::insertUnseen(uint16_t number)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    unseen_.insert(number);
+}
+
+void DriveChangesBmicController::hideUnseen(const std::vector<uint8_t>& cdb, std::vector<uint8_t>& reply) const
+{
+    if (cdb[0] == PhysicalDeviceReport) {
+        // Every unseen drive is an entry of the whole list, which may have
+        // been cut to the room the request gave: its length loses one entry
+        // for each, and the entries the answer holds lose theirs.
+        if (reply.size() < ReportHeader)
+            return;
+        std::vector<uint8_t> kept(reply.begin(), reply.begin() + ReportHeader);
+        for (std::size_t at = ReportHeader; at + ReportEntrySize <= reply.size(); at += ReportEntrySize)
+            if (unseen_.count(reportedDrive(reply, at)) == 0)
+                kept.insert(kept.end(), reply.begin() + at, reply.begin() + at + ReportEntrySize);
+        const uint32_t listed = static_cast<uint32_t>(reply[0]) << 24 | static_cast<uint32_t>(reply[1]) << 16 |
+                                static_cast<uint32_t>(reply[2]) << 8 | reply[3];
+        const uint32_t hidden = static_cast<uint32_t>(ReportEntrySize * unseen_.size());
+        const uint32_t length = listed > hidden ? listed - hidden : 0;
+        for (int i = 0; i < 4; ++i)
+            kept[i] = static_cast<uint8_t>(length >> (24 - 8 * i));
+        reply = kept;
+        return;
+    }
+    const std::size_t map = cdb[6] == IdentifyController ? DrivePresentMap : BusMap;
+    for (uint16_t drive : unseen_)
+        clearBit(reply, map, drive);
+}
+
+void DriveChangesBmicController::learnLayout(uint16_t logicalDrive, const std::vector<uint8_t>& configuration)
 {
     if (configuration.size() < DriveAssignmentMap + MapBytes)
         return;
@@ -63,7 +116,7 @@ void DriveFailingBmicController::learnLayout(uint16_t logicalDrive, const std::v
     layouts_[logicalDrive] = layout;
 }
 
-void DriveFailingBmicController::showFailedMembers(uint16_t logicalDrive, std::vector<uint8_t>& status) const
+void DriveChangesBmicController::showFailedMembers(uint16_t logicalDrive, std::vector<uint8_t>& status) const
 {
     const auto layout = layouts_.find(logicalDrive);
     if (layout == layouts_.end() || status.size() < DriveFailureMap + MapBytes)
@@ -83,24 +136,38 @@ void DriveFailingBmicController::showFailedMembers(uint16_t logicalDrive, std::v
         status[UnitStatus] = UnitInterimRecovery;
 }
 
-ScsiAnswer DriveFailingBmicController::answer(const ScsiExchange& exchange)
+ScsiAnswer DriveChangesBmicController::answer(const ScsiExchange& exchange)
 {
     ScsiAnswer reply = WriteBackBmicController::answer(exchange);
     const std::vector<uint8_t>& cdb = exchange.cdb;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!cdb.empty() && cdb[0] == PhysicalDeviceReport && accepted(reply)) {
+        hideUnseen(cdb, reply.dataIn);
+        return reply;
+    }
     if (cdb.size() < 10 || !accepted(reply))
         return reply;
     const uint8_t opcode = cdb[6];
-    std::lock_guard<std::mutex> lock(mutex_);
     if (cdb[0] == BmicWrite) {
         // The drive is named in the first word of the request, least
         // significant byte first.
         if (opcode == FailPhysicalDrive && exchange.dataOut.size() >= 2)
             failed_.insert(static_cast<uint16_t>(exchange.dataOut[0] | (exchange.dataOut[1] << 8)));
+        // A pause and the resume after it: the rescan finds every drive
+        // inserted since.
+        if (opcode == PauseBackgroundActivity)
+            paused_ = true;
+        if (opcode == ResumeBackgroundActivity && paused_) {
+            paused_ = false;
+            unseen_.clear();
+        }
         return reply;
     }
     if (cdb[0] != BmicRead)
         return reply;
     const uint16_t logicalDrive = static_cast<uint16_t>(cdb[1] | (cdb[9] << 8));
+    if (opcode == IdentifyController || opcode == SenseBusParameters)
+        hideUnseen(cdb, reply.dataIn);
     if (opcode == SenseLogicalDriveConfiguration) {
         learnLayout(logicalDrive, reply.dataIn);
     } else if (opcode == SenseLogicalDriveStatus) {
