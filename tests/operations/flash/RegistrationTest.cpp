@@ -4,11 +4,13 @@
 #include "core/Device.h"
 #include "core/OperationRegistry.h"
 #include "operations/flash/FlashModule.h"
+#include "schema/ArrayController.h"
 #include "schema/PhysicalDrive.h"
 #include "transport/SCSIStatus.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iterator>
 #include <set>
 #include <string>
@@ -103,6 +105,28 @@ TEST(FlashModuleRegistration, StartsOnceAndEnablesNothingByItself)
     Core::Device::RegisterOperation("ATTR_VALUE_TYPE_PHYSICAL_DRIVE", "OPERATION_WRITE_FLASH_DRIVE_TOVLER");
     EXPECT_EQ(0u, countOf(drives, "OPERATION_WRITE_FLASH_DRIVE_TOVLER"));
     DeviceOperationRegistry<Schema::PhysicalDrive>::sm_operations = saved;
+}
+
+// In a fresh process: the reduced entry first registers the controller
+// firmware flash alone, and the full entry after it nothing more.
+TEST(FlashModuleRegistrationDeathTest, TheReducedEntryFirstDecidesAlone)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Interface::FlashMod::InitializeModule2();
+            Interface::FlashMod::InitializeModule();
+            Core::Device::RegisterOperation("ATTR_VALUE_TYPE_ARRAY_CONTROLLER",
+                                            "OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE");
+            Core::Device::RegisterOperation("ATTR_VALUE_TYPE_PHYSICAL_DRIVE", "OPERATION_WRITE_FLASH_PHYSICAL_DRIVE");
+            const bool controllerFlash =
+                countOf(DeviceOperationRegistry<Schema::ArrayController>::sm_operations,
+                        "OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE") == 1;
+            const bool driveFlash = countOf(DeviceOperationRegistry<Schema::PhysicalDrive>::sm_operations,
+                                            "OPERATION_WRITE_FLASH_PHYSICAL_DRIVE") != 0;
+            std::exit(controllerFlash && !driveFlash && flashErrorEntries() == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
