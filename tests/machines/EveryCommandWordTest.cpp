@@ -27,6 +27,7 @@
 #include "tests/sim/AacSasNvsram.h"
 #include "tests/sim/AacSes2Processor.h"
 #include "tests/sim/AacSsdCachePool.h"
+#include "tests/sim/SimBytes.h"
 #include "tests/sim/DriveChangesBmicController.h"
 #include "tests/sim/SimDisk.h"
 #include "tests/sim/SimKernel.h"
@@ -322,6 +323,30 @@ void controllerModes(EveryCommandWord& test)
     model.options3 |= 1u << 16;
     reports(model, 25);
     model.dynamicProperties[121] = 2;
+}
+
+// The adapter, with controller modes, takes operations on lists of its
+// drives; a drive it uninitialises loses the firmware's metadata (its
+// partition-table mark), and reads as a raw drive.
+void driveOperations(EveryCommandWord& test)
+{
+    controllerModes(test);
+    Sim::AacAdapter& adapter = test.adapter();
+    adapter.model().options2 |= 1u << FSA_OPT2_INIT_DRIVE_SET;
+    std::shared_ptr<Sim::AacSsdCachePoolModel> drives = Sim::AacSsdCachePoolModel::install(adapter);
+    // The machine's drives are on bus 0, their handles their targets.
+    for (uint32_t target = 0; target < adapter.model().devicesPerBus; ++target)
+        drives->devices.insert(target);
+    // The machine keeps its partition tables for reading; the adapter's own
+    // is changed here as its firmware changes it.
+    auto* table = const_cast<Sim::AacPartitionTableModel*>(test.machine.partitionTables.at(0));
+    drives->onOperated = [table](uint8_t operation, uint32_t handle) {
+        constexpr uint8_t Initialize = 0, Uninitialize = 3;
+        for (Sim::AacPartitionSlice& slice : table->slices)
+            if (slice.handle == handle && (operation == Initialize || operation == Uninitialize))
+                slice.hasTable = operation == Initialize;
+    };
+    test.kept.push_back(drives);
 }
 
 // The adapter's statistics counters, collected: its version 3.0 buffer
@@ -972,8 +997,23 @@ const std::vector<Row>& rows()
         // The interactive console is the other family's.
         {"UARTLOG", F::FirmwareApi, {}, {{{"UARTLOG", "2", "CONSOLE", "noprompt"}, 2, NotSupported}}},
         {"UNINIT", F::Framework, {}, {{{"UNINIT", "1", "0", "7"}, 2, NotSupported}}},
-        {"UNINIT", F::FirmwareApi, {}, {{{"UNINIT", "2", "ALL"}, 2, NotSupported}},
-         {}, "the simulated adapter publishes no uninitialise feature"},
+        // Deleting the RAID 1 leaves its drives 3 and 4 ready.
+        {"UNINIT", F::FirmwareApi, driveOperations,
+         {{{"DELETE", "2", "LOGICALDRIVE", "1", "noprompt"}, 0, Done},
+          {{"UNINIT", "2", "0", "3"}, 0, Done}},
+         // The adapter was sent the uninitialise of drive 3 alone, and the
+         // drive lost its metadata. (The simulated adapter keeps presenting
+         // the drive's probe record as it was, so GETCONFIG does not show
+         // it raw.)
+         [](EveryCommandWord& test) {
+             std::vector<uint32_t> uninitialised;
+             for (const Sim::AacContainerRequest& request : test.adapter().containerRequests())
+                 if (request.subcommand == 251 && request.data.size() >= 12 && request.data[1] == 3)
+                     uninitialised.push_back(Sim::le32At(request.data.data(), 8));
+             EXPECT_EQ(uninitialised, std::vector<uint32_t>{3});
+             for (const Sim::AacPartitionSlice& slice : test.machine.partitionTables.at(0)->slices)
+                 EXPECT_EQ(slice.hasTable, slice.handle != 3) << "drive " << slice.handle;
+         }},
         {"VERIFYWRITE", F::Framework, {}, {{{"VERIFYWRITE", "1", "ENABLE"}, 2, NotSupported}}},
         {"VERIFYWRITE", F::FirmwareApi, offering([](Sim::AacAdapterModel& m) { reports(m, 49); }),
          {{{"VERIFYWRITE", "2", "ENABLE"}, 0, Done}}, propertySet(49)},

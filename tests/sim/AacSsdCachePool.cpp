@@ -138,6 +138,8 @@ AacContainerAnswer AacSsdCachePoolModel::phyDevOperation(const AacContainerReque
             protectedDevices.insert(handle);
         else if (operation == 2)
             protectedDevices.erase(handle);
+        if (onOperated)
+            onOperated(operation, handle);
     }
     AacContainerAnswer answer = status(218);
     answer.data.assign(1032, 0);

@@ -7,6 +7,7 @@
 
 #include "tests/sim/AacAdapter.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -28,6 +29,11 @@ public:
     uint32_t addStamp[2] = {0, 0};          // parameters 1 and 2 of the last pool addition
     std::map<uint32_t, std::vector<unsigned char>> powerSettings;
     std::set<uint32_t> protectedDevices;
+    // Called for each device an operation on a list of physical devices
+    // handled (0 initialize, 1 protect, 2 unprotect, 3 initialize the
+    // other way: take the firmware's metadata off), so that the drive's
+    // records can follow.
+    std::function<void(uint8_t operation, uint32_t handle)> onOperated;
     std::vector<std::vector<unsigned char>> deletedSegments; // 24-byte records
 
     static std::shared_ptr<AacSsdCachePoolModel> install(AacAdapter& adapter);
