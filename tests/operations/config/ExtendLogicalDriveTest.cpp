@@ -4,6 +4,7 @@
 // configuration change sent, the sizes it refuses, and its filter.
 #include "operations/config/WriteExtendLogicalDrive.h"
 #include "tests/operations/config/CapabilityText.h"
+#include "schema/BusRescanPolicy.h"
 #include "tests/operations/config/TransformationRig.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,29 @@ TEST(ExtendLogicalDrive, SizesOutsideTheRangeSendNothing)
     rig.bmic->injectFaultFor(Change, Sim::checkCondition(0x05, 0x24, 0x00));
     EXPECT_EQ(rig.extend({{"ATTR_NAME_USEABLE_BLOCKS", "2988090"}}).getValueFor("ATTR_NAME_STATUS"),
               "ATTR_VALUE_STATUS_FAILURE");
+}
+
+// The bus is rescanned after the save, a failed one too, while rescans are
+// allowed; not at all when they are not, nor after a refused size.
+TEST(ExtendLogicalDrive, TheBusIsRescannedWhenRescansAreAllowed)
+{
+    struct Case {
+        bool allowed;
+        bool saveFails;
+        const char* size;
+        unsigned rescans;
+    };
+    const Case cases[] = {{true, false, "2988090", 1}, {true, true, "2988090", 1}, {false, false, "2988090", 0},
+                          {true, false, "1", 0}};
+    for (const Case& c : cases) {
+        ExtensionRig rig;
+        Operations::BusRescanSwitches::set(c.allowed, true);
+        if (c.saveFails)
+            rig.bmic->injectFaultFor(Change, Sim::checkCondition(0x05, 0x24, 0x00));
+        rig.extend({{"ATTR_NAME_USEABLE_BLOCKS", c.size}});
+        Operations::BusRescanSwitches::set(true, true);
+        EXPECT_EQ(rig.ciss->registrations(), c.rescans) << c.allowed << c.saveFails << c.size;
+    }
 }
 
 TEST(ExtendLogicalDrive, FilterRefusals)
