@@ -325,26 +325,36 @@ void controllerModes(EveryCommandWord& test)
     model.dynamicProperties[121] = 2;
 }
 
-// The adapter, with controller modes, takes operations on lists of its
-// drives; a drive it uninitialises loses the firmware's metadata (its
-// partition-table mark), and reads as a raw drive.
+// The adapter, with controller modes (RAID with its raw drives exposed),
+// takes operations on lists of its drives. A drive it uninitialises loses
+// the firmware's metadata (its partition-table mark) and is exposed to the
+// host (its probe record's peripheral qualifier 0, the adapter flagging
+// the drives the host reaches directly), so that it reads as a raw drive;
+// the drives it keeps in its configuration are not exposed.
 void driveOperations(EveryCommandWord& test)
 {
     controllerModes(test);
     Sim::AacAdapter& adapter = test.adapter();
-    adapter.model().options2 |= 1u << FSA_OPT2_INIT_DRIVE_SET;
+    adapter.model().options2 |= (1u << FSA_OPT2_INIT_DRIVE_SET) | (1u << 27);
+    constexpr uint8_t Exposed = 0x00, NotExposed = 0x20;
+    std::shared_ptr<Sim::AacBusModel> buses = test.machine.busModels.at(0);
     std::shared_ptr<Sim::AacSsdCachePoolModel> drives = Sim::AacSsdCachePoolModel::install(adapter);
     // The machine's drives are on bus 0, their handles their targets.
-    for (uint32_t target = 0; target < adapter.model().devicesPerBus; ++target)
+    for (uint32_t target = 0; target < adapter.model().devicesPerBus; ++target) {
         drives->devices.insert(target);
+        buses->setPeripheral(target, NotExposed);
+    }
     // The machine keeps its partition tables for reading; the adapter's own
     // is changed here as its firmware changes it.
     auto* table = const_cast<Sim::AacPartitionTableModel*>(test.machine.partitionTables.at(0));
-    drives->onOperated = [table](uint8_t operation, uint32_t handle) {
+    drives->onOperated = [table, buses](uint8_t operation, uint32_t handle) {
         constexpr uint8_t Initialize = 0, Uninitialize = 3;
+        if (operation != Initialize && operation != Uninitialize)
+            return;
         for (Sim::AacPartitionSlice& slice : table->slices)
-            if (slice.handle == handle && (operation == Initialize || operation == Uninitialize))
+            if (slice.handle == handle)
                 slice.hasTable = operation == Initialize;
+        buses->setPeripheral(handle, operation == Uninitialize ? Exposed : NotExposed);
     };
     test.kept.push_back(drives);
 }
@@ -1000,11 +1010,11 @@ const std::vector<Row>& rows()
         // Deleting the RAID 1 leaves its drives 3 and 4 ready.
         {"UNINIT", F::FirmwareApi, driveOperations,
          {{{"DELETE", "2", "LOGICALDRIVE", "1", "noprompt"}, 0, Done},
-          {{"UNINIT", "2", "0", "3"}, 0, Done}},
+          {{"UNINIT", "2", "0", "3"}, 0, Done},
+          {{"GETCONFIG", "2", "PD"}, 0,
+           "      Device #3\n         Device is a Hard drive\n         State                              : Raw (Pass Through)\n"}},
          // The adapter was sent the uninitialise of drive 3 alone, and the
-         // drive lost its metadata. (The simulated adapter keeps presenting
-         // the drive's probe record as it was, so GETCONFIG does not show
-         // it raw.)
+         // drive lost its metadata.
          [](EveryCommandWord& test) {
              std::vector<uint32_t> uninitialised;
              for (const Sim::AacContainerRequest& request : test.adapter().containerRequests())

@@ -168,6 +168,17 @@ void AacBusModel::add(const AacProbedDevice& device)
                    device);
 }
 
+bool AacBusModel::setPeripheral(uint32_t handle, uint8_t peripheral)
+{
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    for (AacProbedDevice& device : state_->devices)
+        if (state_->handleOf(device.bus, device.target, device.lun) == handle) {
+            device.peripheral = peripheral;
+            return true;
+        }
+    return false;
+}
+
 uint32_t AacBusModel::handleOf(uint32_t bus, uint32_t target, uint32_t lun) const
 {
     std::lock_guard<std::mutex> lock(state_->mutex);

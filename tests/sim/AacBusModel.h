@@ -60,6 +60,9 @@ public:
     // shorter probe is answered.
     void setProbeVersion(uint32_t version, bool enhanced = true);
     void add(const AacProbedDevice& device);
+    // The peripheral byte (qualifier and device type) the probe record of
+    // the device at `handle` answers from now on; false for no such device.
+    bool setPeripheral(uint32_t handle, uint8_t peripheral);
     uint32_t handleOf(uint32_t bus, uint32_t target, uint32_t lun) const;
 
     static constexpr uint32_t GetDeviceHandle = 1;

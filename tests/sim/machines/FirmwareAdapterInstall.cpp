@@ -214,6 +214,7 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
         drivesModel->attachBtl(static_cast<uint8_t>(model.drives[n].bus), static_cast<uint8_t>(model.drives[n].target),
                                0, simulatedDisk(controller.drives[n]));
     machine.passThroughs.push_back(std::make_shared<AacRawSrb>(*adapter, drivesModel));
+    machine.busModels.push_back(std::make_shared<AacBusModel>(buses));
 
     auto handleOf = [&](uint16_t n) { return buses.handleOf(model.drives[n].bus, model.drives[n].target, 0); };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tests/sim/AacAdapter.h"
+#include "tests/sim/AacBusModel.h"
 #include "tests/sim/AacContainerInfo.h"
 #include "tests/sim/AacCreationCommands.h"
 #include "tests/sim/AacDiskNodes.h"
@@ -45,6 +46,8 @@ struct BuiltMachine {
     unsigned presentedDisks = 0;
     // Each adapter's raw SCSI pass-through to its drives.
     std::vector<std::shared_ptr<AacRawSrb>> passThroughs;
+    // Each adapter's buses and the probe records of its drives.
+    std::vector<std::shared_ptr<AacBusModel>> busModels;
     std::vector<std::shared_ptr<NvmeDevice>> nvmeDrives;
 };
 
