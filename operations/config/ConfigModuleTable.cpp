@@ -20,7 +20,9 @@
 #include "operations/config/WriteDeleteLogicalDrive.h"
 #include "operations/config/WriteDisableQBRMMode.h"
 #include "operations/config/WriteEnableQBRMMode.h"
+#include "operations/config/WriteExpandArray.h"
 #include "operations/config/WriteExtendLogicalDrive.h"
+#include "operations/config/WriteHealArray.h"
 #include "operations/config/WriteManageAdvancedControllerParameters.h"
 #include "operations/config/WriteManageArrayAccelerator.h"
 #include "operations/config/WriteManageControllerParameters.h"
@@ -32,6 +34,7 @@
 #include "operations/config/WriteSetSEPConfigurationMode.h"
 #include "operations/config/WriteSetSEPZoning.h"
 #include "operations/config/WriteSetSpareMode.h"
+#include "operations/config/WriteShrinkArray.h"
 #include "operations/config/WriteUndo.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"
@@ -136,15 +139,15 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES, ConstantWord::Array, nullptr}, // 60 WriteAlignLogicalDrives
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_DELETE_ARRAY, ConstantWord::Array, &creatorOf<Operations::WriteDeleteArray>}, // 61 WriteDeleteArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, ConstantWord::PhysicalDrive, nullptr}, // 62 WriteEraseDrive
-    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_EXPAND_ARRAY, ConstantWord::Array, nullptr}, // 63 WriteExpandArray
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_EXPAND_ARRAY, ConstantWord::Array, &creatorOf<Operations::WriteExpandArray>}, // 63 WriteExpandArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_JOIN_ARRAY, ConstantWord::Array, nullptr}, // 64 WriteJoinArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MANAGE_SPARE_DRIVE, ConstantWord::Array, &creatorOf<Operations::WriteManageSpareDrive>}, // 65 WriteManageSpareDrive
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MIRROR_ARRAY, ConstantWord::Array, nullptr}, // 66 WriteMirrorArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_REPLACE_ARRAY, ConstantWord::Array, nullptr}, // 67 WriteReplaceArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MOVE_ARRAY, ConstantWord::Array, nullptr}, // 68 WriteMoveArray
-    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_HEAL_ARRAY, ConstantWord::Array, nullptr}, // 69 WriteHealArray
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_HEAL_ARRAY, ConstantWord::Array, &creatorOf<Operations::WriteHealArray>}, // 69 WriteHealArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_DELETE_ARRAY_DRIVE, ConstantWord::Array, nullptr}, // 70 WriteDeleteArrayDrive
-    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_SHRINK_ARRAY, ConstantWord::Array, nullptr}, // 71 WriteShrinkArray
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_SHRINK_ARRAY, ConstantWord::Array, &creatorOf<Operations::WriteShrinkArray>}, // 71 WriteShrinkArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_SPLIT_ARRAY, ConstantWord::Array, nullptr}, // 72 WriteSplitArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, ConstantWord::LogicalDrive, nullptr}, // 73 WriteSetVolumeVisibility
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP, ConstantWord::Array, nullptr}, // 74 WriteCreateSplitMirrorBackup

@@ -89,7 +89,7 @@ CapabilityPtr chooseType(const OperationPtr& operation, const Common::shared_ptr
 
 } // namespace
 
-Ret QorArray::ExpandArray(AddrCollection& arrayPDList, AddrCollection& hdAddrCollection, bool)
+Ret QorArray::ExpandArray(AddrCollection&, AddrCollection& hdAddrCollection, bool)
 {
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation,
                           "QorArray::ExpandArray(AddrCollection &hdAddrCollection, bool bParityGroup)");
@@ -133,7 +133,9 @@ Ret QorArray::ExpandArray(AddrCollection& arrayPDList, AddrCollection& hdAddrCol
         const unsigned int increment = incrementOf(driveClass);
         const unsigned int maximum = QorCapabilitySelection::limit(driveClass, Maximum);
         const unsigned int minimum = QorCapabilitySelection::limit(driveClass, Minimum);
-        const uint32_t total = static_cast<uint32_t>(arrayPDList.getAddrCount() + hdAddrCollection.getAddrCount());
+        // The drive class counts the drives to add, not the array's drives
+        // after the expansion: the array's own drives are left out.
+        const uint32_t total = static_cast<uint32_t>(hdAddrCollection.getAddrCount());
         if (total < minimum) {
             ret.ReturnCode = -2;
             ret.SignedReturnValue = static_cast<int32_t>(minimum);

@@ -195,14 +195,17 @@ TEST_F(ArrayOperations, ExpandCountChecks)
         int returnCode;
         int value;
     };
+    // The drive class counts the drives to add, whatever the array holds
+    // (three drives here).
     const std::vector<Case> cases = {
-        {4, 4, 1, {"UID5"}, 0, 0},
-        {4, 4, 1, {"UID5", "UID3"}, -2, 4},
-        // Totals below the minimum or off the increment are refused even
+        {1, 1, 1, {"UID5"}, 0, 0},
+        {1, 1, 1, {"UID5", "UID3"}, -2, 1},
+        // Counts below the minimum or off the increment are refused even
         // when the maximum differs from the minimum.
-        {2, 16, 2, {"UID5", "UID3"}, -2, 2},
-        {6, 16, 1, {"UID5"}, -2, 6},
-        {4, 4, 0, {"UID5"}, 0, 0},
+        {2, 13, 2, {"UID5"}, -2, 2},
+        {2, 13, 2, {"UID5", "UID3"}, 0, 0},
+        {3, 13, 1, {"UID5"}, -2, 3},
+        {1, 1, 0, {"UID5"}, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.added.size() * 100 + c.minimum * 10 + c.increment);

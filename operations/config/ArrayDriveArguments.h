@@ -1,0 +1,67 @@
+// What the operations that change an array's drives share: the drives
+// named by their "ATTR_NAME_UNIQUE_ID" arguments, the capability classes of
+// a type choice and of a drive list with its allowed count, and the
+// array's logical drives and member drives.
+#pragma once
+
+#include "common/SharedPtr.h"
+#include "core/Capability.h"
+#include "core/Device.h"
+#include "core/DeviceOperation.h"
+#include "core/Filter.h"
+#include "core/OperationReturn.h"
+#include "operations/config/VirtualArray.h"
+#include "schema/DriveMap.h"
+
+#include <functional>
+#include <string>
+
+namespace Operations {
+namespace ArrayDriveArguments {
+
+using DevicePtr = Common::shared_ptr<Core::Device>;
+using CapabilityPtr = Common::shared_ptr<Core::Capability>;
+
+// The first device at or below `controller` whose unique id is `id`;
+// empty without one.
+DevicePtr deviceWithId(const DevicePtr& controller, const std::string& id);
+
+// Calls `each` with the text of every absolute "ATTR_NAME_UNIQUE_ID"
+// argument, in the order set, until it returns false.
+void forEachDriveId(const Core::DeviceOperation& operation, const std::function<bool(const std::string&)>& each);
+
+// A closed single choice of texts named `name`.
+CapabilityPtr typeClass(const char* name);
+// A closed multiple choice of devices, its count from `minimum` to
+// `maximum` in steps of `increment` (left out when 0).
+CapabilityPtr driveClass(unsigned minimum, unsigned maximum, unsigned increment);
+CapabilityPtr instance(const std::string& value, bool isDefault, bool isCurrent = false);
+
+// The devices of the array's association `name` (none without it).
+Core::DeviceList associated(const Core::Device& array, const char* name);
+
+// The controller drive number of a physical drive; 65535 for any other
+// device (no map holds it).
+unsigned short driveNumberOf(const Core::Device& drive);
+
+// The tests an array must pass before its drives change: a data array on a
+// controller without caching, with logical drives, a working controller
+// whose cache can carry a transformation, no logical drive transforming or
+// with too large a stripe, and the array's status OK.
+Core::FilterReturn transformationChecks(const DevicePtr& array);
+// A capability's root reason, when it has one, makes `result` unavailable.
+void adoptCapabilityReason(const CapabilityPtr& capability, Core::FilterReturn& result);
+// Hangs the type class under the root when it offers a type (the reason a
+// refused type left goes); otherwise the root keeps its reason.
+void offerTypes(const CapabilityPtr& root, const CapabilityPtr& types, bool anyType);
+
+bool succeeded(const Core::OperationReturn& result);
+// A failure with the reason under "ATTR_NAME_OPERATION_FAILURE_REASON".
+Core::OperationReturn failure(const char* reason);
+// The array's plan from the cache, changed by `edit`, saved (its return
+// the result) and handed back.
+Core::OperationReturn commitPlan(const DevicePtr& array, const std::function<void(VirtualArray&)>& edit,
+                                 bool drivesReplaced);
+
+} // namespace ArrayDriveArguments
+} // namespace Operations

@@ -1,0 +1,115 @@
+// The array transformations of the mixed machine's framework-family
+// controller that change an array's drives: expanding array 0 by free
+// drives 8 and 9 through the library (the command line offers neither
+// expand nor shrink on this family), the shrink's refusal, and healing
+// array 0 after its member 1 failed, through the program. Each reads back
+// through discovery.
+#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/Array.h"
+#include "RaidModel/Interface/HardDrive.h"
+#include "RaidLib/AddrCollection.h"
+#include "frontend/TreeLookup.h"
+#include "fsaapi/core/FsaHandleTable.h"
+#include "tests/machines/MachineRun.h"
+#include "tests/sim/SimKernel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Shrink = 0, Expand = 1;
+
+class FrameworkArrayDrives : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        UtilFreeHandleResources();
+        machine = MachineRun::buildNamedMachine("mixed", sim.kernel());
+        ASSERT_FALSE(machine.frameworkControllers.empty());
+    }
+    void TearDown() override { UtilFreeHandleResources(); }
+
+    // The library's modify-array call on array `array` of controller 1
+    // with the drives of channel 0 listed.
+    Ret modify(uint64_t array, int type, const std::vector<uint64_t>& devices)
+    {
+        QorLib library;
+        library.getSystemConfig();
+        Adapter* controller = Frontend::controllerAt(&library, 0);
+        Array* target = controller == nullptr ? nullptr : Frontend::arrayAt(controller, array);
+        if (target == nullptr) {
+            ADD_FAILURE() << "no array " << array;
+            return Ret(-1);
+        }
+        AddrCollection drives;
+        for (uint64_t device : devices) {
+            HardDrive* drive = Frontend::hardDriveAt(controller, 0, device);
+            if (drive == nullptr) {
+                ADD_FAILURE() << "no drive " << device;
+                return Ret(-1);
+            }
+            drives.addAddr(drive->getAddr());
+        }
+        Ret ret = library.modifyArray(target->getAddr(), static_cast<EnumModifyArrayType>(type), drives, false);
+        UtilFreeHandleResources();
+        return ret;
+    }
+    static std::string listing(const std::vector<std::string>& words)
+    {
+        const MachineRun::Outcome run = MachineRun::runOnBuiltMachine(words);
+        EXPECT_EQ(0, run.exitCode) << run.out;
+        return run.out;
+    }
+
+    Sim::Environment sim;
+    Sim::Machines::BuiltMachine machine;
+};
+
+TEST_F(FrameworkArrayDrives, ExpandAddsTheFreeDrives)
+{
+    // Spare 8 leaves array 0, so that two free drives keep its mirror even.
+    listing({"SETSTATE", "1", "DEVICE", "0", "8", "RDY", "noprompt"});
+    const Ret ret = modify(0, Expand, {8, 9});
+    EXPECT_EQ(0, ret.GetReturnCode());
+    const std::string array = listing({"GETCONFIG", "1", "AR", "0"});
+    EXPECT_NE(std::string::npos, array.find("   Device 8                                 : Present")) << array;
+    EXPECT_NE(std::string::npos, array.find("   Device 9                                 : Present")) << array;
+}
+
+// The controller's information read publishes no support of the KRX
+// transformations (no identify flag is known for it), and a shrink needs
+// it: even an array at rest with room to spare is not offered one, and
+// nothing changes.
+TEST_F(FrameworkArrayDrives, ShrinkIsNotOfferedWithoutKrxSupport)
+{
+    // Array 1 holding its RAID 5 logical drive alone, at rest.
+    UtilFreeHandleResources();
+    Sim::Machines::MachineSpec spec;
+    std::string error;
+    ASSERT_TRUE(Sim::Machines::describeMachine("mixed", spec, error)) << error;
+    auto& logicalDrives = spec.controllers[0].arrays[1].logicalDrives;
+    logicalDrives.erase(logicalDrives.begin());
+    logicalDrives.front().state = Sim::Machines::LogicalDriveState::Ok;
+    Sim::Environment rest;
+    Sim::Machines::BuiltMachine built = Sim::Machines::buildMachine(spec, rest.kernel());
+    const Ret ret = modify(1, Shrink, {5});
+    EXPECT_EQ(-5, ret.GetReturnCode());
+    const std::string array = listing({"GETCONFIG", "1", "AR", "1"});
+    EXPECT_NE(std::string::npos, array.find("   Device 5                                 : Present")) << array;
+}
+
+TEST_F(FrameworkArrayDrives, HealReplacesTheFailedMember)
+{
+    listing({"SETSTATE", "1", "DEVICE", "0", "1", "DDD", "noprompt"});
+    const MachineRun::Outcome heal = MachineRun::runOnBuiltMachine({"MODIFY", "1", "ARRAY", "0", "HEAL", "0", "9", "noprompt"});
+    EXPECT_EQ(0, heal.exitCode) << heal.out;
+    const std::string array = listing({"GETCONFIG", "1", "AR", "0"});
+    EXPECT_NE(std::string::npos, array.find("   Device 9                                 : Present")) << array;
+    EXPECT_EQ(std::string::npos, array.find("   Device 1 ")) << array;
+}
+
+} // namespace
