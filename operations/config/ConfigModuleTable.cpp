@@ -31,6 +31,7 @@
 #include "operations/config/WriteSetBootController.h"
 #include "operations/config/WriteSetBootVolume.h"
 #include "operations/config/WriteSetLogicalDriveName.h"
+#include "operations/config/WriteSetPowerMode.h"
 #include "operations/config/WriteSetSEPConfigurationMode.h"
 #include "operations/config/WriteSetSEPZoning.h"
 #include "operations/config/WriteSetSpareMode.h"
@@ -118,7 +119,7 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_LOCAL_KEK_CACHE, ConstantWord::ArrayController, nullptr}, // 39 WriteSetEncryptionLocalKEKCache
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_FOREIGN_LOCAL_KEY_IMPORT, ConstantWord::ArrayController, nullptr}, // 40 WriteSetEncryptionForeignLocalKeyImport
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_CONTROLLER_PASSWORD_SKIP, ConstantWord::ArrayController, nullptr}, // 41 WriteSetEncryptionControllerPasswordSkip
-    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_POWER_MODE, ConstantWord::ArrayController, nullptr}, // 42 WriteSetPowerMode
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_POWER_MODE, ConstantWord::ArrayController, &creatorOf<Operations::WriteSetPowerMode>}, // 42 WriteSetPowerMode
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::Port::OPERATION_WRITE_SET_PORT_MODE, ConstantWord::Port, nullptr}, // 43 WriteSetPortMode
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_INJECT_FAULT, ConstantWord::ArrayController, nullptr}, // 44 WriteSetInjectFault
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CLEAR_RIS, ConstantWord::ArrayController, &creatorOf<Operations::WriteClearRIS>}, // 45 WriteClearRIS
