@@ -78,6 +78,11 @@ TEST_F(FrameworkArrayDrives, ExpandAddsTheFreeDrives)
     const std::string array = listing({"GETCONFIG", "1", "AR", "0"});
     EXPECT_NE(std::string::npos, array.find("   Device 8                                 : Present")) << array;
     EXPECT_NE(std::string::npos, array.find("   Device 9                                 : Present")) << array;
+    // The mirror over four drives is a RAID 10 the controller transforms.
+    EXPECT_NE(std::string::npos, array.find("   Transformation Status                    : True\n")) << array;
+    const std::string logical = listing({"GETCONFIG", "1", "LD", "0"});
+    EXPECT_NE(std::string::npos, logical.find("   RAID Level                               : 10\n")) << logical;
+    EXPECT_NE(std::string::npos, logical.find(": Logical device Reconfiguring\n")) << logical;
 }
 
 // The controller's information read publishes no support of the KRX
@@ -110,6 +115,10 @@ TEST_F(FrameworkArrayDrives, HealReplacesTheFailedMember)
     const std::string array = listing({"GETCONFIG", "1", "AR", "0"});
     EXPECT_NE(std::string::npos, array.find("   Device 9                                 : Present")) << array;
     EXPECT_EQ(std::string::npos, array.find("   Device 1 ")) << array;
+    // The mirror keeps its layout on the new member: no transformation.
+    EXPECT_NE(std::string::npos, array.find("   Transformation Status                    : Not Applicable\n")) << array;
+    const std::string logical = listing({"GETCONFIG", "1", "LD", "0"});
+    EXPECT_NE(std::string::npos, logical.find("   Status of Logical Device                 : Optimal\n")) << logical;
 }
 
 } // namespace

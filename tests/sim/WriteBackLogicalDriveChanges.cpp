@@ -15,7 +15,7 @@ constexpr uint8_t SenseLogicalDriveStatus = 0x12;
 constexpr uint8_t SenseConfiguration = 0x50;
 constexpr std::size_t IdentityShortId = 26, IdentityLabel = 30, LabelWidth = 64;
 constexpr std::size_t LabelIdentifier = 0, LabelText = 4;
-constexpr std::size_t AssignedDrives = 10, BlocksOnVolume = 74, BlocksPerDrive = 78;
+constexpr std::size_t AssignedDrives = 10, BigBlocks = 16, Cylinders = 30, BlocksOnVolume = 74, BlocksPerDrive = 78;
 constexpr std::size_t UnitStatus = 0, BlocksLeftToRecover = 421, BigBlocksLeftToRecover = 988;
 constexpr uint8_t Expanding = 10;
 
@@ -43,11 +43,18 @@ void putLe(std::vector<uint8_t>& bytes, std::size_t at, std::size_t width, uint6
 
 bool configured(const std::vector<uint8_t>& record) { return le(record, AssignedDrives, 2) != 0; }
 
+// The 64-bit size counts only where the geometry cannot hold the volume
+// (its cylinders at their limit); elsewhere a host may leave it 0.
+bool sizeInBigBlocks(const std::vector<uint8_t>& record) { return le(record, Cylinders, 2) == 0xFFFF; }
+
 bool sameLayout(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after)
 {
-    for (const Span& span : LayoutFields)
+    for (const Span& span : LayoutFields) {
+        if (span.at == BigBlocks && !sizeInBigBlocks(before) && !sizeInBigBlocks(after))
+            continue;
         if (le(before, span.at, span.width) != le(after, span.at, span.width))
             return false;
+    }
     return true;
 }
 
