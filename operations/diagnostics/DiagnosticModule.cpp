@@ -3,8 +3,10 @@
 #include "core/ModuleRegistration.h"
 #include "core/SchemaRegistry.h"
 #include "operations/diagnostics/DiagnosticModuleNames.h"
+#include "operations/diagnostics/ReadPMSData.h"
 #include "operations/diagnostics/WriteFailPhysicalDrive.h"
 #include "operations/diagnostics/WriteRescanPhysicalDrives.h"
+#include "operations/diagnostics/WriteSetPMSState.h"
 #include "schema/ArrayController.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/PhysicalDrive.h"
@@ -35,6 +37,10 @@ constexpr RegistrationRow Rows[] = {
      ArrayController::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES, &operationCreatorOf<Operations::WriteRescanPhysicalDrives>},
     {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
      PhysicalDrive::OPERATION_WRITE_FAIL_PHYSICAL_DRIVE, &operationCreatorOf<Operations::WriteFailPhysicalDrive>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     ArrayController::OPERATION_WRITE_SET_PMS_STATE, &operationCreatorOf<Operations::WriteSetPMSState>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     ArrayController::OPERATION_READ_PMS_DATA, &operationCreatorOf<Operations::ReadPMSData>},
 };
 
 } // namespace

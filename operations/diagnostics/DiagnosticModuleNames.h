@@ -9,6 +9,8 @@ namespace DiagnosticMod {
 
 namespace ArrayController {
 VOCABULARY_TEXT(OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES)
+VOCABULARY_TEXT(OPERATION_WRITE_SET_PMS_STATE)
+VOCABULARY_TEXT(OPERATION_READ_PMS_DATA)
 } // namespace ArrayController
 
 namespace PhysicalDrive {
