@@ -31,6 +31,7 @@
 #include "operations/config/WriteSetBootController.h"
 #include "operations/config/WriteSetBootVolume.h"
 #include "operations/config/WriteSetLogicalDriveName.h"
+#include "operations/config/WriteSetPortMode.h"
 #include "operations/config/WriteSetPowerMode.h"
 #include "operations/config/WriteSetSEPConfigurationMode.h"
 #include "operations/config/WriteSetSEPZoning.h"
@@ -120,13 +121,13 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_FOREIGN_LOCAL_KEY_IMPORT, ConstantWord::ArrayController, nullptr}, // 40 WriteSetEncryptionForeignLocalKeyImport
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_CONTROLLER_PASSWORD_SKIP, ConstantWord::ArrayController, nullptr}, // 41 WriteSetEncryptionControllerPasswordSkip
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_POWER_MODE, ConstantWord::ArrayController, &creatorOf<Operations::WriteSetPowerMode>}, // 42 WriteSetPowerMode
-    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::Port::OPERATION_WRITE_SET_PORT_MODE, ConstantWord::Port, nullptr}, // 43 WriteSetPortMode
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::Port::OPERATION_WRITE_SET_PORT_MODE, ConstantWord::Port, &creatorOf<Operations::WriteSetPortMode>}, // 43 WriteSetPortMode
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_INJECT_FAULT, ConstantWord::ArrayController, nullptr}, // 44 WriteSetInjectFault
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CLEAR_RIS, ConstantWord::ArrayController, &creatorOf<Operations::WriteClearRIS>}, // 45 WriteClearRIS
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, "OPERATION_READ_BMIC_DATA", ConstantWord::Literal, &creatorOf<Operations::ReadBMICData>}, // 46 ReadBMICData
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, "OPERATION_WRITE_UNDO", ConstantWord::Literal, &creatorOf<Operations::WriteUndo>}, // 47 WriteUndo
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, "OPERATION_WRITE_REDO", ConstantWord::Literal, &creatorOf<Operations::WriteRedo>}, // 48 WriteRedo
-    {&bindType<Schema::Port>, PortType::ATTR_VALUE_TYPE_PORT, Names::Port::OPERATION_WRITE_SET_PORT_MODE, ConstantWord::Port, nullptr}, // 49 WriteSetPortMode
+    {&bindType<Schema::Port>, PortType::ATTR_VALUE_TYPE_PORT, Names::Port::OPERATION_WRITE_SET_PORT_MODE, ConstantWord::Port, &creatorOf<Operations::WriteSetPortMode>}, // 49 WriteSetPortMode
     {&bindType<Schema::ModRoot>, Root::ATTR_VALUE_TYPE_MOD_ROOT, Names::ArrayController::OPERATION_WRITE_SET_BOOT_VOLUME, ConstantWord::ArrayController, &creatorOf<Operations::WriteSetBootVolume>}, // 50 WriteSetBootVolume
     {&bindType<Schema::ModRoot>, Root::ATTR_VALUE_TYPE_MOD_ROOT, Names::ModRoot::OPERATION_WRITE_SET_BOOT_DEVICE, ConstantWord::ModRoot, nullptr}, // 51 WriteSetBootDevice
     {&bindType<Schema::ModRoot>, Root::ATTR_VALUE_TYPE_MOD_ROOT, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_MODE_SERVER, ConstantWord::ArrayController, nullptr}, // 52 WriteSetEncryptionModeServer
