@@ -748,6 +748,22 @@ const std::vector<Row>& rows()
         // logical-drive changes test.
         {"MODIFY", F::Framework, {},
          {{{"MODIFY", "1", "FROM", "0", "TO", "MAX", "0", "0", "0", "0", "1", "noprompt"}, 2, NotSupported}}},
+        // MODIFY ARRAY on the framework-family controller: the front end
+        // refuses EXPAND and SHRINK on this family before the library is
+        // asked (the library's expansion, and its shrink refused without
+        // KRX support, are shown by the framework array drives test); a
+        // heal after a member failed puts free drive 9 in its place.
+        {"MODIFY", F::Framework, {},
+         {{{"MODIFY", "1", "ARRAY", "0", "EXPAND", "0", "9", "noprompt"}, 2, NotSupported},
+          {{"GETCONFIG", "1", "AR", "0"}, 0, "   Device 1 ", "   Device 9 "}}},
+        {"MODIFY", F::Framework, {},
+         {{{"MODIFY", "1", "ARRAY", "1", "SHRINK", "0", "5", "noprompt"}, 2, NotSupported},
+          {{"GETCONFIG", "1", "AR", "1"}, 0, "   Device 5 "}}},
+        {"MODIFY", F::Framework, {},
+         {{{"SETSTATE", "1", "DEVICE", "0", "1", "DDD", "noprompt"}, 0, Done},
+          {{"MODIFY", "1", "ARRAY", "0", "HEAL", "0", "9", "noprompt"}, 0, "Modifying array: 0\n"},
+          {{"GETCONFIG", "1", "AR", "0"}, 0, "   Device 9                                 : Present", "   Device 1 "},
+          {{"GETCONFIG", "1", "LD", "0"}, 0, "   Status of Logical Device                 : Optimal\n"}}},
         {"MODIFY", F::FirmwareApi, {},
          {{{"MODIFY", "2", "FROM", "0", "TO", "MAX", "0", "0", "0", "0", "1", "0", "2", "noprompt"}, 0,
            "Reconfiguring logical device: Logical Drive 1\n"},
