@@ -922,7 +922,10 @@ const std::vector<Row>& rows()
              m.options3 |= 1u << 25;
              m.historyLogLevel = 4;
          }),
-         {{{"SETMONITORLOGSEVERITY", "2", "3"}, 0, Done}}, propertySet(39)},
+         {{{"GETCONFIG", "2", "AD"}, 0, "   Monitor Log Severity Level               : Emergency\n"},
+          {{"SETMONITORLOGSEVERITY", "2", "3"}, 0, Done},
+          {{"GETCONFIG", "2", "AD"}, 0, "   Monitor Log Severity Level               : Error\n"}},
+         propertySet(39)},
         {"SETNAME", F::Framework, {},
          {{{"SETNAME", "1", "LOGICALDRIVE", "0", "Renamed"}, 0, Done},
           {{"GETCONFIG", "1", "LD", "0"}, 0, "Logical Device Name                      : Renamed\n"}}},
@@ -930,7 +933,10 @@ const std::vector<Row>& rows()
          {{{"SETNAME", "2", "LOGICALDRIVE", "0", "Renamed"}, 0, Done}, {{"GETCONFIG", "2", "LD", "0"}, 0, "Renamed"}}},
         {"SETNCQ", F::Framework, {}, {{{"SETNCQ", "1", "enable"}, 2, NotSupported}}},
         {"SETNCQ", F::FirmwareApi, offering([](Sim::AacAdapterModel& m) { reports(m, 19); }),
-         {{{"SETNCQ", "2", "enable"}, 0, Done}}, propertySet(19)},
+         {{{"GETCONFIG", "2", "AD"}, 0, "   NCQ Status                               : Disabled\n"},
+          {{"SETNCQ", "2", "enable"}, 0, Done},
+          {{"GETCONFIG", "2", "AD"}, 0, "   NCQ Status                               : Enabled\n"}},
+         propertySet(19)},
         {"SETPBSICONFIG", F::Framework, {}, {{{"SETPBSICONFIG", "1", "PBSI", "enable", "noprompt"}, 2, NotSupported}}},
         {"SETPBSICONFIG", F::FirmwareApi, pbsi,
          {{{"SETPBSICONFIG", "2", "SLAVEADDRESS", "44", "noprompt"}, 0, Done},
@@ -945,7 +951,10 @@ const std::vector<Row>& rows()
              reports(m, 40);
              m.dynamicProperties[184] = 0x0B;
          }),
-         {{{"SETPHY", "2", "MAXSASPHYLINKRATE", "6", "noprompt"}, 0, Done}}, propertySet(40)},
+         {{{"GETCONFIG", "2", "AD"}, 0, "   Global Max SAS Phy Link Rate             : 12 Gbps\n"},
+          {{"SETPHY", "2", "MAXSASPHYLINKRATE", "6", "noprompt"}, 0, Done},
+          {{"GETCONFIG", "2", "AD"}, 0, "   Global Max SAS Phy Link Rate             : 6 Gbps\n"}},
+         propertySet(40)},
         {"SETPOWER", F::Framework, {}, {{{"SETPOWER", "1", "stayawake", "disable"}, 2, NotSupported}}},
         {"SETPOWER", F::FirmwareApi, {},
          {{{"SETPOWER", "2", "stayawake", "0800", "1730"}, 0, Done},
@@ -973,7 +982,10 @@ const std::vector<Row>& rows()
              m.options |= 1u << 26;
              reports(m, 11);
          }),
-         {{{"SETSTATSDATACOLLECTION", "2", "enable"}, 0, Done}}, propertySet(11)},
+         {{{"GETCONFIG", "2", "AD"}, 0, "   Statistics Data Collection Mode          : Disabled\n"},
+          {{"SETSTATSDATACOLLECTION", "2", "enable"}, 0, Done},
+          {{"GETCONFIG", "2", "AD"}, 0, "   Statistics Data Collection Mode          : Enabled\n"}},
+         propertySet(11)},
         {"TEMBRAWRITECACHE", F::Framework, {}, {{{"TEMBRAWRITECACHE", "1", "on"}, 1, ActionNotSupported}},
          {}, "the back end answers the SSD write cache switch as not supported"},
         {"TEMBRAWRITECACHE", F::FirmwareApi, {}, {{{"TEMBRAWRITECACHE", "2", "on"}, 1, ActionNotSupported}},
@@ -1042,7 +1054,10 @@ const std::vector<Row>& rows()
          }},
         {"VERIFYWRITE", F::Framework, {}, {{{"VERIFYWRITE", "1", "ENABLE"}, 2, NotSupported}}},
         {"VERIFYWRITE", F::FirmwareApi, offering([](Sim::AacAdapterModel& m) { reports(m, 49); }),
-         {{{"VERIFYWRITE", "2", "ENABLE"}, 0, Done}}, propertySet(49)},
+         {{{"GETCONFIG", "2", "AD"}, 0, "   Verify Write Setting                     : Disabled\n"},
+          {{"VERIFYWRITE", "2", "ENABLE"}, 0, Done},
+          {{"GETCONFIG", "2", "AD"}, 0, "   Verify Write Setting                     : Enabled\n"}},
+         propertySet(49)},
     };
     return table;
 }
