@@ -990,8 +990,21 @@ const std::vector<Row>& rows()
          {}, "the back end answers the SSD write cache switch as not supported"},
         {"TEMBRAWRITECACHE", F::FirmwareApi, {}, {{{"TEMBRAWRITECACHE", "2", "on"}, 1, ActionNotSupported}},
          {}, "the back end answers the SSD write cache switch as not supported"},
-        {"SLOTCONFIG", F::Framework, {}, {{{"SLOTCONFIG", "1", "0", "0"}, 3, "Invalid arguments.\n"}},
-         {}, "the framework-family grammar refuses every form with the menu"},
+        // The framework family names the enclosure by its connector too. Its
+        // drives carry no enclosure number, so no slot of the enclosure
+        // finds one.
+        {"SLOTCONFIG", F::Framework, {},
+         {{{"SLOTCONFIG", "1", "0", "1", "0"}, 0,
+           "   Enclosure ID                   : 1\n"
+           "   Expander ID                    : 0\n"
+           "   Connector Location             : Connector 0\n"
+           "   Vendor                         : SIMENCL\n"
+           "   Model                          : Storage Enclosure\n"
+           "   Firmware                       : E001\n"
+           "   Enclosure Logical Identifier   : \n"
+           "   Expander SAS Address           : 500C0DE0000E0001\n"
+           "\n\n\n"
+           "There is no device in slot# 0 of enclosure# 1.\n"}}},
         {"SLOTCONFIG", F::FirmwareApi, enclosureProcessor,
          {{{"SLOTCONFIG", "2", "0", "0"}, 0, "SLOT CONFIGURATION #0:\n"}}},
         {"SMARTSTATS", F::Framework, {},
