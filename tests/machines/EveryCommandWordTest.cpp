@@ -827,7 +827,12 @@ const std::vector<Row>& rows()
           {{"RESETSTATISTICSCOUNTERS", "2"}, 0, Done},
           {{"GETLOGS", "2", "STATS"}, 0, "<outCmds  cmdCnt0=\"0\" "}}},
         {"RESTORE", F::Framework, {}, {{{"RESTORE", "1", "@none", "noprompt"}, 2, NotSupported}}},
-        {"RESTORE", F::FirmwareApi, {}, {{{"RESTORE", "2", "@none", "noprompt"}, 1, "Cannot open"}}},
+        // No controller of either family hands out or takes a configuration
+        // image: the restore stops before any logical drive is deleted.
+        {"RESTORE", F::FirmwareApi,
+         [](EveryCommandWord& test) { test.writeFile("image", std::vector<unsigned char>(131072, 0)); },
+         {{{"RESTORE", "2", "@image", "noprompt"}, 1, ActionNotSupported},
+          {{"GETCONFIG", "2", "LD"}, 0, "Logical Drive 2"}}},
         {"ROMUPDATE", F::Framework, binaryImage,
          {{{"ROMUPDATE", "1", "@ctrl.bin", "noprompt"}, 0, "Updating controller 1 firmware...Succeeded\n"}},
          frameworkControllerTookTheImage},
