@@ -635,8 +635,9 @@ const std::vector<Row>& rows()
           {{"GETCONFIG", "2", "AD"}, 0, "Background consistency check             : Enabled\n"}}},
         {"COPYBACK", F::Framework, {}, {{{"COPYBACK", "1", "on"}, 2, NotSupported}}},
         {"COPYBACK", F::FirmwareApi, {}, {{{"COPYBACK", "2", "on"}, 2, FamilyRefused}}},
-        {"CLEARNVSRAM", F::Framework, {}, {{{"CLEARNVSRAM", "1"}, 1, ActionNotSupported}},
-         {}, "the back end answers the NVSRAM clear as not supported"},
+        // The NVSRAM clear is a firmware-API call, which the back end refuses
+        // for a framework-family controller.
+        {"CLEARNVSRAM", F::Framework, {}, {{{"CLEARNVSRAM", "1"}, 1, ActionNotSupported}}},
         {"CLEARNVSRAM", F::FirmwareApi, sasNvsram, {{{"CLEARNVSRAM", "2"}, 0, Done}},
          // The NVSRAM holds no setting any more.
          [](EveryCommandWord& test) {
