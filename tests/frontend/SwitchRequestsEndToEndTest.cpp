@@ -10,6 +10,7 @@
 #include "tests/sim/AacHardwareServices.h"
 #include "tests/sim/AacSasNvsram.h"
 #include "tests/sim/BmicController.h"
+#include "tests/sim/MonitoringBmicController.h"
 
 #include <gtest/gtest.h>
 
@@ -315,15 +316,17 @@ TEST_F(SwitchRequests, ComponentCommandsOnTheBackupUnitFib)
     }
 }
 
-// The framework family's array controller (controller 1): statistics
-// collection, the power mode and the SEEPROM image reach the back end,
-// whose framework device offers neither of the first two operations and
-// refuses the SEEPROM's I2C id (8) on a controller outside the family that
-// has one, so the controller is written nothing.
+// The framework family's array controller (controller 1) is written
+// nothing by requests refused before they reach it: switching off
+// statistics collection that is off already, a power mode on a controller
+// that offers none (its information read publishes no operational mode),
+// and the SEEPROM image at the I2C id (8) of a family this controller is
+// not of.
 TEST_F(SwitchRequests, FrameworkControllerIsWrittenNothing)
 {
     ASSERT_FALSE(machine.frameworkControllers.empty());
-    Sim::BmicController& controller = *machine.frameworkControllers.front();
+    auto& controller = static_cast<Sim::MonitoringBmicController&>(*machine.frameworkControllers.front());
+    controller.offerPowerModes(0);
     const std::string image = testing::TempDir() + "seeprom-image.bin";
     std::ofstream(image, std::ios::binary) << std::string(256, '\x5A');
     struct Case {
@@ -332,7 +335,7 @@ TEST_F(SwitchRequests, FrameworkControllerIsWrittenNothing)
         const char* text;
     };
     const Case cases[] = {
-        {{"SETSTATSDATACOLLECTION", "1", "enable"}, 1, "General failure: The requested function failed.\n"},
+        {{"SETSTATSDATACOLLECTION", "1", "disable"}, 2, "Statistics data collection is already disabled for controller 1.\n"},
         {{"SETPOWER", "1", "powermode", "2"}, 1, "The requested action is not supported\n"},
         {{"SEEPROM", "1", "UPDATE", image, "noprompt"}, 1, "Command failed.\n"},
     };
@@ -342,7 +345,8 @@ TEST_F(SwitchRequests, FrameworkControllerIsWrittenNothing)
         const RunResult result = run(c.words);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.out << result.err;
         EXPECT_NE((result.out + result.err).find(c.text), std::string::npos) << result.out << result.err;
+        // Neither a write with data nor one without (BMIC write, 27h).
         for (const Sim::BmicController::Request& request : controller.requests())
-            EXPECT_NE(request.direction, Sim::BmicController::Direction::Out) << int(request.opcode);
+            EXPECT_NE(request.cdb.at(0), 0x27) << int(request.opcode);
     }
 }

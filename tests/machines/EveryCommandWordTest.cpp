@@ -29,6 +29,7 @@
 #include "tests/sim/AacSsdCachePool.h"
 #include "tests/sim/SimBytes.h"
 #include "tests/sim/DriveChangesBmicController.h"
+#include "tests/sim/MonitoringBmicController.h"
 #include "tests/sim/SimDisk.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/sim/machines/AdapterEnclosure.h"
@@ -575,6 +576,13 @@ void frameworkDriveBlinked(EveryCommandWord& test)
     EXPECT_EQ(std::count(records[1].begin() + Flags, records[1].begin() + Flags + 256, 0), 256);
 }
 
+// The mixed machine's framework-family controller with its power modes
+// and performance monitoring.
+Sim::MonitoringBmicController& monitoringController(EveryCommandWord& test)
+{
+    return static_cast<Sim::MonitoringBmicController&>(*test.machine.frameworkControllers.at(0));
+}
+
 const std::string NotSupported = "The requested feature is not supported on this controller.\n";
 const std::string NotEnabled = "The requested feature is not enabled on this controller.\n";
 const std::string FamilyRefused = "Command not supported for this controller\n";
@@ -823,6 +831,15 @@ const std::vector<Row>& rows()
          }},
         {"RESETSTATISTICSCOUNTERS", F::Framework, {},
          {{{"RESETSTATISTICSCOUNTERS", "1"}, 2, "Please enable Statistics Counters using SETSTATSDATACOLLECTION"}}},
+        // Two intervals counted before the reset; the sample that resets
+        // answers them, and the next one counts the interval since.
+        {"RESETSTATISTICSCOUNTERS", F::Framework, {},
+         {{{"SETSTATSDATACOLLECTION", "1", "enable"}, 0, Done},
+          {{"GETLOGS", "1", "STATS"}, 0, " LOGICAL_READS=\"0\" "},
+          {{"GETLOGS", "1", "STATS"}, 0, " LOGICAL_READS=\"96\" "},
+          {{"GETLOGS", "1", "STATS"}, 0, " LOGICAL_READS=\"192\" "},
+          {{"RESETSTATISTICSCOUNTERS", "1"}, 0, Done},
+          {{"GETLOGS", "1", "STATS"}, 0, " LOGICAL_READS=\"96\" "}}},
         {"RESETSTATISTICSCOUNTERS", F::FirmwareApi, statisticsCounters,
          {{{"GETLOGS", "2", "STATS"}, 0, "<outCmds  cmdCnt0=\"7\" "},
           {{"RESETSTATISTICSCOUNTERS", "2"}, 0, Done},
@@ -962,6 +979,10 @@ const std::vector<Row>& rows()
           {{"GETCONFIG", "2", "AD"}, 0, "   Global Max SAS Phy Link Rate             : 6 Gbps\n"}},
          propertySet(40)},
         {"SETPOWER", F::Framework, {}, {{{"SETPOWER", "1", "stayawake", "disable"}, 2, NotSupported}}},
+        // Maximum power is the controller's performant mode, number 4; the
+        // controller runs in it from then on.
+        {"SETPOWER", F::Framework, {}, {{{"SETPOWER", "1", "powermode", "3"}, 0, Done}},
+         [](EveryCommandWord& test) { EXPECT_EQ(4u, monitoringController(test).powerMode()); }},
         {"SETPOWER", F::FirmwareApi, {},
          {{{"SETPOWER", "2", "stayawake", "0800", "1730"}, 0, Done},
           {{"GETCONFIG", "2", "AD"}, 0, "   Stayawake Period end(HHMM)               : 1730\n"}}},
@@ -982,8 +1003,14 @@ const std::vector<Row>& rows()
         {"SETSTATE", F::FirmwareApi, {},
          {{{"SETSTATE", "2", "DEVICE", "0", "5", "RDY", "noprompt"}, 0, Done},
           {{"GETCONFIG", "2", "PD"}, 0, "Device #5\n", "Dedicated Hot-Spare"}}},
+        // The first sample after the start counts nothing yet; by the next
+        // the logical drives have served one interval of their workload.
         {"SETSTATSDATACOLLECTION", F::Framework, {},
-         {{{"SETSTATSDATACOLLECTION", "1", "disable"}, 2, "Statistics data collection is already disabled for controller 1.\n"}}},
+         {{{"SETSTATSDATACOLLECTION", "1", "disable"}, 2, "Statistics data collection is already disabled for controller 1.\n"},
+          {{"GETLOGS", "1", "STATS"}, 0, "", "LOGICAL_READS"},
+          {{"SETSTATSDATACOLLECTION", "1", "enable"}, 0, Done},
+          {{"GETLOGS", "1", "STATS"}, 0, "<LOGICAL_DRIVE ID=\"0\" "},
+          {{"GETLOGS", "1", "STATS"}, 0, " LOGICAL_READS=\"96\" "}}},
         {"SETSTATSDATACOLLECTION", F::FirmwareApi, offering([](Sim::AacAdapterModel& m) {
              m.options |= 1u << 26;
              reports(m, 11);

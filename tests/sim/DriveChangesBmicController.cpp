@@ -71,6 +71,12 @@ std::set<uint16_t> DriveChangesBmicController::failedDrives() const
     return failed_;
 }
 
+std::map<uint16_t, DriveChangesBmicController::LogicalDriveLayout> DriveChangesBmicController::logicalDriveLayouts() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return layouts_;
+}
+
 void DriveChangesBmicController::insertUnseen(uint16_t number)
 {
     std::lock_guard<std::mutex> lock(mutex_);

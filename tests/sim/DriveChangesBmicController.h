@@ -40,11 +40,15 @@ public:
 protected:
     ScsiAnswer answer(const ScsiExchange& exchange) override;
 
-private:
     struct LogicalDriveLayout {
         std::vector<uint16_t> dataDrives;
         uint16_t faultToleranceMode = 0;
     };
+    // The logical drives by number, as their last configuration answers
+    // gave them.
+    std::map<uint16_t, LogicalDriveLayout> logicalDriveLayouts() const;
+
+private:
     void learnLayout(uint16_t logicalDrive, const std::vector<uint8_t>& configuration);
     void showFailedMembers(uint16_t logicalDrive, std::vector<uint8_t>& status) const;
     void hideUnseen(const std::vector<uint8_t>& cdb, std::vector<uint8_t>& reply) const;

@@ -10,7 +10,7 @@
 #include "tests/sim/BmicVolumeSizes.h"
 #include "tests/sim/FakeSysfs.h"
 #include "tests/sim/SimBytes.h"
-#include "tests/sim/DriveChangesBmicController.h"
+#include "tests/sim/MonitoringBmicController.h"
 #include "tests/sim/machines/DriveAnswers.h"
 #include "tests/sim/machines/DriveHealth.h"
 #include "tests/sim/machines/SimulatedMachine.h"
@@ -497,9 +497,9 @@ void addFrameworkController(const ControllerSpec& controller, unsigned index, Ke
     const std::string name = "c" + std::to_string(index) + "d0";
     kernel.addDirectory(folder + "/disk0/block:cciss!" + name);
 
-    // Its configuration writes, drive failures and rescans take effect, as
-    // the controller's do.
-    std::shared_ptr<BmicController> bmic = std::make_shared<DriveChangesBmicController>();
+    // Its configuration writes, drive failures, rescans, power modes and
+    // performance monitoring take effect, as the controller's do.
+    std::shared_ptr<BmicController> bmic = std::make_shared<MonitoringBmicController>();
     bmic->serialNumber = controller.serial;
     auto model = std::make_shared<StorageModel>();
     model->attachLun(Address8{}, bmic);
