@@ -33,6 +33,7 @@
 #include "tests/sim/SimDisk.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/sim/machines/AdapterEnclosure.h"
+#include "tests/sim/machines/FrameworkPortModes.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 
@@ -188,6 +189,30 @@ void alarmOn(EveryCommandWord& test)
     test.adapter().model().options |= 1u << 11;
     test.alarm = std::make_shared<Sim::AacAlarm>(test.adapter());
     test.alarm->setRecord(0x03, 0);
+}
+
+// The framework-family controller with a mode for each port: its one
+// port, connector 0, runs in RAID mode and holds every drive.
+std::vector<uint16_t> frameworkDriveNumbers(EveryCommandWord& test)
+{
+    std::vector<uint16_t> drives(test.machine.frameworkDrives.at(0).size());
+    for (std::size_t n = 0; n < drives.size(); ++n)
+        drives[n] = static_cast<uint16_t>(n);
+    return drives;
+}
+void portModes(EveryCommandWord& test)
+{
+    Sim::Machines::givePortModes(*test.machine.frameworkControllers.at(0), frameworkDriveNumbers(test));
+}
+// Connector 0's entry of each Set Controller Parameters the
+// framework-family controller was sent, in order.
+std::vector<int> connectorModeWrites(EveryCommandWord& test)
+{
+    std::vector<int> entries;
+    for (const Sim::BmicController::Request& request : test.machine.frameworkControllers.at(0)->requests())
+        if (request.opcode == 0x63 && request.dataOut.size() > 207)
+            entries.push_back(request.dataOut[207]);
+    return entries;
 }
 
 // The firmware-API adapter with its PBSI interface at 100 kHz, slave
@@ -904,7 +929,18 @@ const std::vector<Row>& rows()
         {"SETCONFIG", F::FirmwareApi, {},
          {{{"SETCONFIG", "2", "DEFAULT", "noprompt"}, 0, Done},
           {{"GETCONFIG", "2", "LD"}, 0, "No logical devices configured\n"}}},
-        {"SETCONNECTORMODE", F::Framework, {}, {{{"SETCONNECTORMODE", "1", "1", "1", "noprompt"}, 2, NotSupported}}},
+        {"SETCONNECTORMODE", F::Framework, portModes,
+         {{{"GETCONFIG", "1", "CN"}, 0, "   Functional Mode                          : RAID (Hide RAW)\n"},
+          {{"SETCONNECTORMODE", "1", "0", "3", "noprompt"}, 0, Done},
+          {{"GETCONFIG", "1", "CN"}, 0, "   Functional Mode                          : Mixed(Transit Mode)\n"}},
+         // One parameter write, connector 0's entry mixed mode.
+         [](EveryCommandWord& test) { EXPECT_EQ(connectorModeWrites(test), std::vector<int>{2}); }},
+        // HBA mode for a connector whose drives hold arrays and a spare:
+        // the port refuses it and nothing is written.
+        {"SETCONNECTORMODE", F::Framework, portModes,
+         {{{"SETCONNECTORMODE", "1", "0", "1", "noprompt"}, 1, "Unsupported Error (general failure)\n"},
+          {{"GETCONFIG", "1", "CN"}, 0, "   Functional Mode                          : RAID (Hide RAW)\n"}},
+         [](EveryCommandWord& test) { EXPECT_TRUE(connectorModeWrites(test).empty()); }},
         {"SETCONNECTORMODE", F::FirmwareApi,
          [](EveryCommandWord& test) {
              adapterEnclosure(test);

@@ -126,6 +126,17 @@ uint64_t BmicController::blockKey(uint8_t opcode, uint32_t parameter, uint16_t d
     return uint64_t(opcode) | (uint64_t(parameter) << 8) | (uint64_t(driveIndex) << 40);
 }
 
+std::vector<uint8_t> BmicController::blockOf(uint8_t opcode, uint32_t parameter, uint16_t driveIndex) const
+{
+    Request request;
+    request.opcode = opcode;
+    request.parameter = parameter;
+    request.driveIndex = driveIndex;
+    std::lock_guard<std::mutex> lock(mutex_);
+    bool known = false;
+    return read(request, known);
+}
+
 std::vector<uint8_t> BmicController::read(const Request& request, bool& known) const
 {
     known = true;

@@ -56,6 +56,9 @@ public:
     // Takes a block set for one parameter and drive index away: the read
     // answers the block of the opcode again.
     void removeBlock(uint8_t opcode, uint32_t parameter, uint16_t driveIndex);
+    // The block a read of `opcode` for `parameter` and `driveIndex` answers
+    // as set (a reader's answer for the opcode's reader); empty for none.
+    std::vector<uint8_t> blockOf(uint8_t opcode, uint32_t parameter = 0, uint16_t driveIndex = 0) const;
     // A reader computed from the model for every read of `opcode`.
     using Reader = std::function<std::vector<uint8_t>(const Request&)>;
     void onRead(uint8_t opcode, Reader reader);
