@@ -1,0 +1,64 @@
+// Any bytes as a controller's performance-monitoring sample: converted into
+// host order by its structure version for the controller's numbers of
+// logical and physical units, then read into the attribute tree of the
+// controller's counters and those of the drives the tree names. The first
+// bytes choose those unit numbers, whether the request asked for the
+// records' offsets, and which drive numbers the tree holds; the rest is the
+// answer.
+#include "common/CompoundList.h"
+#include "common/Map.h"
+#include "core/AttributeComposite.h"
+#include "fuzz/FuzzInput.h"
+#include "operations/diagnostics/ReadPMSData.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A list of the numbers below `count` whose bits the next bytes set.
+Common::CompoundList numbersFrom(FuzzInput& input, unsigned count)
+{
+    Common::CompoundList numbers(false);
+    for (unsigned base = 0; base < count; base += 8) {
+        const uint8_t bits = input.u8();
+        for (unsigned bit = 0; bit < 8; ++bit)
+            if ((bits >> bit) & 1)
+                numbers.Add(std::to_string(base + bit));
+    }
+    return numbers;
+}
+
+// Reads every text of the tree, as the statistics log writes them.
+std::size_t walk(const Common::shared_ptr<Core::AttributeComposite>& node)
+{
+    std::size_t length = 0;
+    const auto map = node->second.get<Common::map<std::string, Core::AttributeValue>>();
+    for (auto it = map.begin(); it != map.end(); ++it)
+        length += it->first.size() + it->second.text().size();
+    for (auto child = node->beginChild(); child != node->endChild(); ++child)
+        length += walk(*child);
+    return length;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzInput input(data, size);
+    const unsigned short logicalUnits = static_cast<unsigned short>(input.u8() % 65);
+    const unsigned short physicalUnits = static_cast<unsigned short>(input.u16() % 257);
+    const bool offsets = (input.u8() & 1) != 0;
+    const Common::CompoundList logical = numbersFrom(input, logicalUnits);
+    const Common::CompoundList physical = numbersFrom(input, physicalUnits);
+    std::vector<uint8_t> answer = input.bytes(size);
+    Operations::PmsSample::View view;
+    view.bytes = answer.data();
+    view.size = answer.size();
+    view.layout = convertPowerManagementSample(answer.data(), answer.size(), offsets, logicalUnits, physicalUnits);
+    const auto tree =
+        Operations::ReadPMSData::sampleTree(view, "fuzzed", logicalUnits, physicalUnits, logical, physical);
+    return walk(tree) == 0 ? 0 : 0;
+}
