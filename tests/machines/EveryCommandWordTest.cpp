@@ -340,6 +340,16 @@ void fairness(EveryCommandWord& test)
         model.dynamicProperties[value] = 16;
 }
 
+// The adapter's BIOS settings (supplement options, word 2, bit 30),
+// reported through properties 38 and 42 to 45, all off.
+void biosSettings(EveryCommandWord& test)
+{
+    Sim::AacAdapterModel& model = test.adapter().model();
+    model.options2 |= 1u << 30;
+    for (unsigned property : {38u, 42u, 43u, 44u, 45u})
+        reports(model, property);
+}
+
 // The adapter switches between controller modes (reported through
 // property 25 as the firmware's code: 2 for RAID with its raw drives
 // exposed).
@@ -911,7 +921,13 @@ const std::vector<Row>& rows()
         {"SETBIOSPARAMS", F::Framework, {},
          {{{"SETBIOSPARAMS", "1", "POSTPROMPTTIMEOUT", "10"}, 0, Done},
           {{"GETCONFIG", "1", "AD"}, 0, "Post Prompt Timeout                      : 10 seconds\n"}}},
-        {"SETBIOSPARAMS", F::FirmwareApi, {}, {{{"SETBIOSPARAMS", "2", "POSTPROMPTTIMEOUT", "10"}, 2, FamilyRefused}}},
+        // The post prompt timeout is the other family's; the adapter's own
+        // BIOS settings change.
+        {"SETBIOSPARAMS", F::FirmwareApi, biosSettings,
+         {{{"SETBIOSPARAMS", "2", "POSTPROMPTTIMEOUT", "10"}, 2, FamilyRefused},
+          {{"GETCONFIG", "2", "AD"}, 0, "   Runtime BIOS                             : Disabled\n"},
+          {{"SETBIOSPARAMS", "2", "RUNTIMEBIOS", "enable", "noprompt"}, 0, Done},
+          {{"GETCONFIG", "2", "AD"}, 0, "   Runtime BIOS                             : Enabled\n"}}},
         {"SETBOOT", F::Framework, {},
          {{{"GETCONFIG", "1", "LD", "0"}, 0, "   Boot Type                                : None\n"},
           {{"SETBOOT", "1", "LOGICALDRIVE", "0", "TYPE", "primary"}, 0, Done},

@@ -36,8 +36,13 @@ constexpr KeptField Fields[] = {
     {23, 120, 1, 0},    // SSD cache dirty page threshold
     {25, 121, 1, 0},    // controller mode
     {35, 49, 1, 0x01},  // DDR cache preservation
+    {38, 82, 1, 0},     // BIOS: missing drives that halt it
     {39, 185, 1, 0},    // monitor log severity
     {40, 184, 1, 0},    // maximum SAS link rate
+    {42, 49, 1, 0x20},  // BIOS: run-time BIOS
+    {43, 49, 1, 0x40},  // BIOS: array BBS support
+    {44, 49, 1, 0x80},  // BIOS: drives shown during POST
+    {45, 50, 1, 0x03},  // BIOS: backplane mode
     {47, 208, 12, 0},   // fairness mode and parameters
     {49, 50, 1, 0x04},  // verify write
 };
