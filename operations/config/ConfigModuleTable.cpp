@@ -19,7 +19,9 @@
 #include "operations/config/WriteDeleteArray.h"
 #include "operations/config/WriteDeleteLogicalDrive.h"
 #include "operations/config/WriteDisableQBRMMode.h"
+#include "operations/config/WriteEnableErasedDrive.h"
 #include "operations/config/WriteEnableQBRMMode.h"
+#include "operations/config/WriteEraseDrive.h"
 #include "operations/config/WriteExpandArray.h"
 #include "operations/config/WriteExtendLogicalDrive.h"
 #include "operations/config/WriteHealArray.h"
@@ -37,6 +39,7 @@
 #include "operations/config/WriteSetSEPZoning.h"
 #include "operations/config/WriteSetSpareMode.h"
 #include "operations/config/WriteShrinkArray.h"
+#include "operations/config/WriteStopDriveErase.h"
 #include "operations/config/WriteUndo.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"
@@ -140,7 +143,7 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_REMOVE_ARRAY_GAPS, ConstantWord::Array, nullptr}, // 59 WriteRemoveArrayGaps
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES, ConstantWord::Array, nullptr}, // 60 WriteAlignLogicalDrives
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_DELETE_ARRAY, ConstantWord::Array, &creatorOf<Operations::WriteDeleteArray>}, // 61 WriteDeleteArray
-    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, ConstantWord::PhysicalDrive, nullptr}, // 62 WriteEraseDrive
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, ConstantWord::PhysicalDrive, &creatorOf<Operations::WriteEraseDrive>}, // 62 WriteEraseDrive
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_EXPAND_ARRAY, ConstantWord::Array, &creatorOf<Operations::WriteExpandArray>}, // 63 WriteExpandArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_JOIN_ARRAY, ConstantWord::Array, nullptr}, // 64 WriteJoinArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MANAGE_SPARE_DRIVE, ConstantWord::Array, &creatorOf<Operations::WriteManageSpareDrive>}, // 65 WriteManageSpareDrive
@@ -161,19 +164,19 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, ConstantWord::ArrayController, nullptr}, // 80 WriteSetEncryptionDisableOnUnit
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, ConstantWord::ArrayController, nullptr}, // 81 WriteSetEncryptionDriveOptions
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_SPARE_MODE, ConstantWord::ArrayController, &creatorOf<Operations::WriteSetSpareMode>}, // 82 WriteSetSpareMode
-    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, ConstantWord::PhysicalDrive, nullptr}, // 83 WriteEraseDrive
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, ConstantWord::PhysicalDrive, &creatorOf<Operations::WriteEraseDrive>}, // 83 WriteEraseDrive
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_FLUSH_DISABLE_CACHE, ConstantWord::ArrayController, nullptr}, // 84 WriteFlushDisableCache
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, ConstantWord::Array, &creatorOf<Operations::WriteCreateCachingLogicalDrive>}, // 85 WriteCreateCachingLogicalDrive
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_DELETE_LOGICAL_DRIVE, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteDeleteLogicalDrive>}, // 86 WriteDeleteLogicalDrive
-    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 87 WriteEnableErasedDrive
-    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, ConstantWord::PhysicalDrive, nullptr}, // 88 WriteEraseDrive
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteEnableErasedDrive>}, // 87 WriteEnableErasedDrive
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, ConstantWord::PhysicalDrive, &creatorOf<Operations::WriteEraseDrive>}, // 88 WriteEraseDrive
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_EXTEND_LOGICAL_DRIVE, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteExtendLogicalDrive>}, // 89 WriteExtendLogicalDrive
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteMigrateLogicalDrive>}, // 90 WriteMigrateLogicalDrive
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_MOVE_LOGICAL_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 91 WriteMoveLogicalDrive
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 92 WriteReenableLogicalDrive
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_REORDER_LOGICAL_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 93 WriteRenumberLogicalDrive
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_SET_LOGICAL_DRIVE_NAME, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteSetLogicalDriveName>}, // 94 WriteSetLogicalDriveName
-    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, ConstantWord::LogicalDrive, nullptr}, // 95 WriteStopDriveErase
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteStopDriveErase>}, // 95 WriteStopDriveErase
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, ConstantWord::LogicalDrive, nullptr}, // 96 WriteSetVolumeVisibility
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_SET_VOLUME_MIX_FLAG, ConstantWord::LogicalDrive, nullptr}, // 97 WriteSetVolumeMixFlag
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_MODIFY_SSD_CACHING_PARAMETERS, ConstantWord::ArrayController, nullptr}, // 98 WriteManageSSDCaching
@@ -188,9 +191,9 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, ConstantWord::ArrayController, nullptr}, // 107 WriteSetEncryptionDriveOptions
     {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_CLEAR_RIS, ConstantWord::ArrayController, &creatorOf<Operations::WriteClearRIS>}, // 108 WriteClearRIS
     {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC, ConstantWord::ArrayController, nullptr}, // 109 WriteClearControllerConfigBMIC
-    {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 110 WriteEnableErasedDrive
-    {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, ConstantWord::PhysicalDrive, nullptr}, // 111 WriteEraseDrive
-    {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, ConstantWord::LogicalDrive, nullptr}, // 112 WriteStopDriveErase
+    {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteEnableErasedDrive>}, // 110 WriteEnableErasedDrive
+    {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, ConstantWord::PhysicalDrive, &creatorOf<Operations::WriteEraseDrive>}, // 111 WriteEraseDrive
+    {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteStopDriveErase>}, // 112 WriteStopDriveErase
     {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::PhysicalDrive::OPERATION_WRITE_MODIFY_RIS, ConstantWord::PhysicalDrive, nullptr}, // 113 WriteModifyRIS
     {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_REKEY, ConstantWord::ArrayController, nullptr}, // 114 WriteSetEncryptionRekey
     {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, ConstantWord::ArrayController, nullptr}, // 115 WriteSetEncryptionEncode

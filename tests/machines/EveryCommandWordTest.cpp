@@ -29,6 +29,7 @@
 #include "tests/sim/AacSsdCachePool.h"
 #include "tests/sim/SimBytes.h"
 #include "tests/sim/DriveChangesBmicController.h"
+#include "tests/sim/DriveEraseBmicController.h"
 #include "tests/sim/MonitoringBmicController.h"
 #include "tests/sim/SimDisk.h"
 #include "tests/sim/SimKernel.h"
@@ -618,6 +619,50 @@ Sim::MonitoringBmicController& monitoringController(EveryCommandWord& test)
     return static_cast<Sim::MonitoringBmicController&>(*test.machine.frameworkControllers.at(0));
 }
 
+// The mixed machine with its framework-family controller reporting 256
+// physical units: its erase state then holds a word for each drive, and it
+// erases drives. `step` is how far a running erase moves at each progress
+// read (percent).
+void erasingController(EveryCommandWord& test, unsigned step)
+{
+    Sim::Machines::MachineSpec spec;
+    std::string error;
+    ASSERT_TRUE(Sim::Machines::describeMachine("mixed", spec, error)) << error;
+    spec.controllers.at(0).physicalUnits = 256;
+    test.machine = Sim::Machines::buildMachine(spec, test.sim.kernel());
+    static_cast<Sim::DriveEraseBmicController&>(*test.machine.frameworkControllers.at(0)).setEraseStep(step);
+}
+
+// The erase requests the framework-family controller was sent for drive
+// 6, in order: each the word of drive 6 in the physical-drive array, every
+// other word 0.
+std::vector<uint16_t> eraseRequestsOfDrive6(EveryCommandWord& test)
+{
+    std::vector<uint16_t> words;
+    for (const Sim::BmicController::Request& request : test.machine.frameworkControllers.at(0)->requests()) {
+        if (request.opcode != 0xE4)
+            continue;
+        const std::vector<uint8_t>& out = request.dataOut;
+        EXPECT_EQ(out.size(), 512u + 2u * 256u);
+        if (out.size() != 512u + 2u * 256u)
+            continue;
+        const std::size_t at = out[0] | out[1] << 8;
+        EXPECT_EQ(at, 512u);
+        for (std::size_t n = 0; n < 256; ++n)
+            if (n != 6)
+                EXPECT_EQ(out[at + 2 * n] | out[at + 2 * n + 1] << 8, 0) << "word " << n;
+        words.push_back(static_cast<uint16_t>(out[at + 12] | out[at + 13] << 8));
+    }
+    return words;
+}
+
+// The mixed machine's framework-family controller with its power modes
+// and performance monitoring.
+Sim::MonitoringBmicController& monitoringController(EveryCommandWord& test)
+{
+    return static_cast<Sim::MonitoringBmicController&>(*test.machine.frameworkControllers.at(0));
+}
+
 const std::string NotSupported = "The requested feature is not supported on this controller.\n";
 const std::string NotEnabled = "The requested feature is not enabled on this controller.\n";
 const std::string FamilyRefused = "Command not supported for this controller\n";
@@ -1118,6 +1163,38 @@ const std::vector<Row>& rows()
         {"TASK", F::Framework, {},
          {{{"TASK", "START", "1", "LOGICALDRIVE", "0", "VERIFY", "noprompt"}, 2,
            "The specified task type is not supported on this controller.\n"}}},
+        // Pattern 3 of the command is the controller's pattern 4 (word 61h);
+        // the stop aborts the erase.
+        {"TASK", F::Framework, [](EveryCommandWord& test) { erasingController(test, 10); },
+         {{{"TASK", "START", "1", "DEVICE", "0", "6", "SECUREERASE", "PATTERN", "3", "noprompt"}, 0, Done},
+          {{"GETSTATUS", "1"}, 0,
+           "   Channel,Device                 : 0,6\n   Task ID                        : 101\n"
+           "   Current operation              : Secure Erase\n   Status                         : In Progress\n"},
+          {{"GETCONFIG", "1", "PD"}, 0, "      Device #6\n         Device is a Hard drive\n         State                              : Erase In Progress\n"},
+          {{"TASK", "STOP", "1", "DEVICE", "0", "6"}, 0, Done},
+          {{"GETCONFIG", "1", "PD"}, 0, "      Device #6\n         Device is a Hard drive\n         State                              : Erase Aborted\n"}},
+         [](EveryCommandWord& test) { EXPECT_EQ(eraseRequestsOfDrive6(test), (std::vector<uint16_t>{0x0061, 0x0002})); }},
+        // An erase that has completed leaves the drive erased until it is
+        // enabled again.
+        {"TASK", F::Framework, [](EveryCommandWord& test) { erasingController(test, 100); },
+         {{{"TASK", "START", "1", "DEVICE", "0", "6", "SECUREERASE", "noprompt"}, 0, Done},
+          // An erased drive's state has no name of its own.
+          {{"GETCONFIG", "1", "PD"}, 0, "      Device #6\n         Device is a Hard drive\n         State                              : Unknown\n"},
+          {{"SETSTATE", "1", "DEVICE", "0", "6", "EED", "noprompt"}, 0, Done},
+          {{"GETCONFIG", "1", "PD"}, 0, "      Device #6\n         Device is a Hard drive\n         State                              : Ready\n"}},
+         [](EveryCommandWord& test) { EXPECT_EQ(eraseRequestsOfDrive6(test), (std::vector<uint16_t>{0x0021, 0x0002})); }},
+        // A member of an array is refused by the command, the first array's
+        // spare by the operation's availability; neither is erased.
+        {"TASK", F::Framework, [](EveryCommandWord& test) { erasingController(test, 0); },
+         {{{"TASK", "START", "1", "DEVICE", "0", "0", "SECUREERASE", "noprompt"}, 2,
+           "Cannot perform secure erase on a physical device which is part of an array. \n"},
+          {{"TASK", "START", "1", "DEVICE", "0", "8", "SECUREERASE", "noprompt"}, 1, GeneralFailure},
+          {{"GETCONFIG", "1", "PD"}, 0,
+           "      Device #8\n         Device is a Hard drive\n         State                              : Dedicated Hot-Spare\n"}},
+         [](EveryCommandWord& test) {
+             for (const Sim::BmicController::Request& request : test.machine.frameworkControllers.at(0)->requests())
+                 EXPECT_NE(request.opcode, 0xE4);
+         }},
         {"TASK", F::FirmwareApi, {},
          {{{"TASK", "START", "2", "LOGICALDRIVE", "0", "VERIFY_FIX", "noprompt"}, 0, Done}},
          [](EveryCommandWord& test) {

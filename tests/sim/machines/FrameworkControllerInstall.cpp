@@ -10,6 +10,7 @@
 #include "tests/sim/BmicVolumeSizes.h"
 #include "tests/sim/FakeSysfs.h"
 #include "tests/sim/SimBytes.h"
+#include "tests/sim/DriveEraseBmicController.h"
 #include "tests/sim/MonitoringBmicController.h"
 #include "tests/sim/machines/DriveAnswers.h"
 #include "tests/sim/machines/DriveHealth.h"
@@ -151,6 +152,8 @@ BmicControllerProfile profileOf(const ControllerSpec& controller)
     const uint16_t drives = static_cast<uint16_t>(controller.drives.size());
     if (drives > 128)
         profile.maxPhysicalUnits = 1024;
+    if (controller.physicalUnits != 0)
+        profile.maxPhysicalUnits = controller.physicalUnits;
     uint16_t logicalCount = 0;
     for (uint16_t n = 0; n < drives; ++n) {
         profile.drivesPresent.push_back(n);
@@ -444,6 +447,7 @@ namespace Parameters {
 constexpr uint8_t Sense = 0x64;
 constexpr std::size_t Size = 512, QueueDepth = 6, FeatureByte0 = 118;
 constexpr uint8_t VariableQueueDepth = 0x04;
+constexpr uint8_t DriveErase = 0x01;
 constexpr uint16_t AutomaticQueueDepth = 0xFFFF;
 } // namespace Parameters
 std::vector<uint8_t> controllerParameters()
@@ -499,7 +503,8 @@ void addFrameworkController(const ControllerSpec& controller, unsigned index, Ke
 
     // Its configuration writes, drive failures, rescans, power modes and
     // performance monitoring take effect, as the controller's do.
-    std::shared_ptr<BmicController> bmic = std::make_shared<MonitoringBmicController>();
+    auto erasing = std::make_shared<DriveEraseBmicController>();
+    std::shared_ptr<BmicController> bmic = erasing;
     bmic->serialNumber = controller.serial;
     auto model = std::make_shared<StorageModel>();
     model->attachLun(Address8{}, bmic);
@@ -511,6 +516,11 @@ void addFrameworkController(const ControllerSpec& controller, unsigned index, Ke
                        cageBusParameters(profile.busParameters(box), controller, box.bus));
     std::vector<uint8_t> identify = identifyOf(profile, controller);
     identify[Parameters::FeatureByte0] |= Parameters::VariableQueueDepth;
+    // It erases drives where its erase state holds a word for each drive
+    // (bit 0 of feature byte 0).
+    erasing->setUnits(profile.maxPhysicalUnits, profile.maxLogicalUnits);
+    if (profile.maxPhysicalUnits > 128)
+        identify[Parameters::FeatureByte0] |= Parameters::DriveErase;
     bmic->setBlock(BmicOpcode::IdentifyController, controller.hbaMode ? hbaModeIdentify(identify) : identify);
     bmic->setBlock(SenseSubsystemInformation, subsystemInformation(controller));
     bmic->setBlock(SenseCacheConfigStatus,

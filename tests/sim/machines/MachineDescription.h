@@ -65,6 +65,9 @@ struct ControllerSpec {
     std::vector<ArraySpec> arrays;
     std::vector<EnclosureSpec> enclosures;
     ControllerFailure failure = ControllerFailure::None;
+    // The physical units a framework-family controller reports; 0: 128, or
+    // 1024 for more than 128 drives.
+    uint16_t physicalUnits = 0;
 };
 
 struct MachineSpec {

@@ -1,0 +1,34 @@
+#include "operations/config/EraseFilters.h"
+
+#include "core/DeviceAssociation.h"
+#include "schema/FilterControllerStatus.h"
+
+namespace Operations {
+namespace EraseFilters {
+
+Core::FilterReturn eraseReported(const Common::shared_ptr<Core::Device>& device)
+{
+    Core::FilterReturn result;
+    if (!device)
+        return result;
+    if (device->hasAssociation("ASSOCIATION_DATA_DRIVE")) {
+        const Common::shared_ptr<Core::DeviceAssociation> arrays = device->getAssociation("ASSOCIATION_DATA_DRIVE");
+        for (auto it = arrays->beginDevice(); it != arrays->endDevice(); ++it) {
+            if (!*it || !(*it)->hasAttributeAndIs("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY"))
+                continue;
+            const std::string type = (*it)->getValueFor("ATTR_NAME_ARRAY_TYPE");
+            if (type == "ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_BACKUP_ORPHAN" ||
+                type == "ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_BACKUP") {
+                result = "ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE";
+                return result;
+            }
+        }
+    }
+    result = FilterControllerStatus().applyImpl(device);
+    if (result && !device->hasAttribute("ATTR_NAME_ERASE_STATUS"))
+        result = "ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_ERASE_NOT_RUNNING";
+    return result;
+}
+
+} // namespace EraseFilters
+} // namespace Operations
