@@ -278,18 +278,14 @@ TEST_F(StateChangesEndToEnd, FrameworkControllerChangesReachTheBackEnd)
 
 // On "failing" drive 1 of the framework family's first array has failed:
 // HEAL onto drive 6 (the array's spare taken away and made a SAS drive)
-// reaches the back end, which has no heal operation; RDY of the failed
-// drive is refused by the back end, which cannot make a failed framework
-// drive usable again.
+// puts drive 6 in its place; RDY of the failed drive is refused by the
+// back end, which cannot make a failed framework drive usable again.
 TEST_F(StateChangesEndToEnd, FrameworkControllerHealAndFailedDrive)
 {
     build("failing", [](Sim::Machines::MachineSpec& spec) {
         spec.controllers[0].arrays[0].spares.clear();
         makeSas(spec, 6);
     });
-    RunResult heal = run({"MODIFY", "1", "ARRAY", "0", "heal", "0", "6", "noprompt"});
-    EXPECT_EQ(heal.exitCode, 1) << heal.out;
-    EXPECT_TRUE(contains(heal.out, "This will modify the array 0.\nModifying array: 0\n")) << heal.out;
     // A heal takes as many drives as the array has failed.
     RunResult two = run({"MODIFY", "1", "ARRAY", "0", "heal", "0", "6", "0", "7", "noprompt"});
     EXPECT_EQ(two.exitCode, 2) << two.out;
@@ -298,4 +294,10 @@ TEST_F(StateChangesEndToEnd, FrameworkControllerHealAndFailedDrive)
     EXPECT_EQ(ready.exitCode, 1) << ready.out;
     EXPECT_TRUE(contains(ready.out, "The requested command will start Rescan operation in the background")) << ready.out;
     EXPECT_TRUE(contains(ready.out, "The requested action is not supported\n")) << ready.out;
+    RunResult heal = run({"MODIFY", "1", "ARRAY", "0", "heal", "0", "6", "noprompt"});
+    EXPECT_EQ(heal.exitCode, 0) << heal.out;
+    EXPECT_TRUE(contains(heal.out, "This will modify the array 0.\nModifying array: 0\n")) << heal.out;
+    const std::string array = run({"GETCONFIG", "1", "AR", "0"}).out;
+    EXPECT_TRUE(contains(array, "   Device 6                                 : Present")) << array;
+    EXPECT_FALSE(contains(array, "   Device 1 ")) << array;
 }
