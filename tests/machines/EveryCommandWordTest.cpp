@@ -612,6 +612,32 @@ void frameworkDriveBlinked(EveryCommandWord& test)
     EXPECT_EQ(std::count(records[1].begin() + Flags, records[1].begin() + Flags + 256, 0), 256);
 }
 
+// The mixed machine with the framework-family controller's logical drive
+// 0 failed during an expansion.
+void expansionFailed(EveryCommandWord& test)
+{
+    Sim::Machines::MachineSpec spec;
+    std::string error;
+    ASSERT_TRUE(Sim::Machines::describeMachine("mixed", spec, error)) << error;
+    auto& drive = spec.controllers.at(0).arrays.at(0).logicalDrives.at(0);
+    drive.state = Sim::Machines::LogicalDriveState::Failed;
+    drive.expandFailed = true;
+    test.machine = Sim::Machines::buildMachine(spec, test.sim.kernel());
+}
+
+// One Bypass Volume State went to the controller, for logical drive 0,
+// without data.
+void bypassedOnce(EveryCommandWord& test)
+{
+    std::vector<Sim::BmicController::Request> bypasses;
+    for (const auto& request : test.machine.frameworkControllers.at(0)->requests())
+        if (request.opcode == 0x52)
+            bypasses.push_back(request);
+    ASSERT_EQ(bypasses.size(), 1u);
+    EXPECT_EQ(bypasses[0].driveIndex, 0);
+    EXPECT_TRUE(bypasses[0].dataOut.empty());
+}
+
 // The mixed machine's framework-family controller with its power modes
 // and performance monitoring.
 Sim::MonitoringBmicController& monitoringController(EveryCommandWord& test)
@@ -853,6 +879,30 @@ const std::vector<Row>& rows()
           {{"MODIFY", "1", "ARRAY", "0", "HEAL", "0", "9", "noprompt"}, 0, "Modifying array: 0\n"},
           {{"GETCONFIG", "1", "AR", "0"}, 0, "   Device 9                                 : Present", "   Device 1 "},
           {{"GETCONFIG", "1", "LD", "0"}, 0, "   Status of Logical Device                 : Optimal\n"}}},
+        // Logical drive 0, array 0's only one, moves onto the SATA drives 6
+        // and 7 as a new array; array 0's drives are left unassigned.
+        {"MODIFY", F::Framework, {},
+         {{{"MODIFY", "1", "LOGICALDRIVE", "0", "NEWARRAY", "0", "6", "0", "7", "noprompt"}, 0,
+           "Moving logical device: 0\n"},
+          {{"GETCONFIG", "1", "LD", "0"}, 0,
+           "   Device 6                                 : Present (1048576MB, SATA, HDD, Channel:0, Device:6)"},
+          {{"GETCONFIG", "1", "PD"}, 0,
+           "      Device #1\n         Device is a Hard drive\n         State                              : Ready\n"}}},
+        // Logical drive 0 moves into the two-drive array Fresh was made on.
+        {"MODIFY", F::Framework, {},
+         {{{"CREATE", "1", "LOGICALDRIVE", "NAME", "Fresh", "10000", "1", "0", "6", "0", "7", "noprompt"}, 0,
+           "Creating logical device: Fresh\n"},
+          {{"MODIFY", "1", "LOGICALDRIVE", "0", "MOVEARRAY", "2", "noprompt"}, 0, "Moving logical device: 0\n"},
+          {{"GETCONFIG", "1", "AR"}, 0,
+           "   Logical 3                                : Optimal (1, Data, 9996 MB) Fresh\n"
+           "   Logical 0                                : Optimal (1, Data, 204765 MB) Logical Drive 1\n"}}},
+        {"MODIFY", F::Framework, {},
+         {{{"SETSTATE", "1", "DEVICE", "0", "8", "RDY", "noprompt"}, 0, Done},
+          {{"MODIFY", "1", "ARRAY", "0", "MOVE", "0", "8", "0", "9", "noprompt"}, 1,
+           "General failure: The requested function failed.\n"}},
+         {},
+         "the array move asks the controller for its ZUB support, which no information read publishes, so the move "
+         "is never offered"},
         {"MODIFY", F::FirmwareApi, {},
          {{{"MODIFY", "2", "FROM", "0", "TO", "MAX", "0", "0", "0", "0", "1", "0", "2", "noprompt"}, 0,
            "Reconfiguring logical device: Logical Drive 1\n"},
@@ -1097,6 +1147,11 @@ const std::vector<Row>& rows()
         {"SETSTATE", F::Framework, {},
          {{{"SETSTATE", "1", "DEVICE", "0", "8", "RDY", "noprompt"}, 0, Done},
           {{"GETCONFIG", "1", "PD"}, 0, "      Device #8\n         Device is a Hard drive\n         State                              : Ready\n"}}},
+        {"SETSTATE", F::Framework, expansionFailed,
+         {{{"GETCONFIG", "1", "LD", "0"}, 0, "   Status of Logical Device                 : Failed\n"},
+          {{"SETSTATE", "1", "LOGICALDRIVE", "0", "OPTIMAL", "noprompt"}, 0, "Command completed successfully.\n"},
+          {{"GETCONFIG", "1", "LD", "0"}, 0, "   Status of Logical Device                 : Optimal\n"}},
+         bypassedOnce},
         {"SETSTATE", F::FirmwareApi, {},
          {{{"SETSTATE", "2", "DEVICE", "0", "5", "RDY", "noprompt"}, 0, Done},
           {{"GETCONFIG", "2", "PD"}, 0, "Device #5\n", "Dedicated Hot-Spare"}}},

@@ -155,6 +155,8 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
             showChanges(opcode, driveIndex, reply.dataIn);
         return reply;
     }
+    if (accepted)
+        noteReenable(opcode, driveIndex);
     if (!accepted || cdb[0] != BmicWrite || exchange.dataOut.empty())
         return reply;
     switch (opcode) {

@@ -43,6 +43,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace Sim {
@@ -90,6 +91,11 @@ private:
     // again from its layout when that differs from the drive's last known
     // one.
     void rederiveSizes(uint16_t number, std::vector<uint8_t>& record) const;
+    // Bypass Volume State (52h) or Accept Media Exchange (E0h) of drive
+    // `number` puts it back in service: its status then reads OK, neither
+    // failed in an expansion nor waiting for a media exchange.
+    void noteReenable(uint8_t opcode, uint16_t number);
+    void showReenabled(uint16_t number, std::vector<uint8_t>& status) const;
 
     // Whether each logical-drive number is configured, as the last sense
     // or write of its configuration said.
@@ -101,6 +107,7 @@ private:
     std::map<uint16_t, std::vector<uint8_t>> configurations_;
     std::map<uint16_t, uint32_t> identifiers_;
     std::map<uint16_t, std::vector<uint8_t>> writtenLabels_;
+    std::set<uint16_t> reenabled_;
     std::map<uint16_t, uint64_t> transforming_; // blocks of the volume
     std::vector<uint8_t> mnpStatus_ = std::vector<uint8_t>(512, 0);
     std::vector<uint8_t> surfaceStatus_ = std::vector<uint8_t>(8192, 0);

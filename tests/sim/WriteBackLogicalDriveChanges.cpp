@@ -74,6 +74,7 @@ void WriteBackBmicController::showChanges(uint8_t opcode, uint16_t number, std::
         break;
     }
     case SenseLogicalDriveStatus: {
+        showReenabled(number, answer);
         auto transformation = transforming_.find(number);
         if (transformation == transforming_.end() || answer.size() < BigBlocksLeftToRecover + 8)
             break;

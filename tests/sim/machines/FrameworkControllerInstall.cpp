@@ -285,7 +285,7 @@ std::vector<uint8_t> logicalDriveIdentity(const LogicalDriveSpec& ld, unsigned c
 // how far (half its extent left), or none.
 namespace Status {
 constexpr std::size_t BlocksLeftToRecover = 421, BigReplacementMap = 811, BigDriveRebuilding = 987;
-constexpr std::size_t BigBlocksLeftToRecover = 988, ExtendedDriveRebuilding = 1002;
+constexpr std::size_t BigBlocksLeftToRecover = 988, ExtendedDriveRebuilding = 1002, ExpandFailure = 537;
 } // namespace Status
 std::vector<uint8_t> statusOf(std::vector<uint8_t> record, const ControllerSpec& controller,
                               const LogicalDriveSpec& ld)
@@ -297,6 +297,8 @@ std::vector<uint8_t> statusOf(std::vector<uint8_t> record, const ControllerSpec&
             if (controller.drives[member].state == DriveState::Rebuilding)
                 rebuilding = member;
     record[BigDriveRebuilding] = rebuilding < 0xFF ? static_cast<uint8_t>(rebuilding) : 0xFF;
+    if (ld.expandFailed)
+        record[ExpandFailure] = 1;
     putLe16(record.data(), ExtendedDriveRebuilding, rebuilding);
     if (rebuilding != 0xFFFF) {
         const uint64_t left = ld.memberBlocks / 2;
@@ -352,6 +354,9 @@ std::vector<uint8_t> identifyOf(const BmicControllerProfile& profile, const Cont
     identify[EvenMoreControllerFlags + 2] |= 0x04;
     putText(identify, VendorId, VendorWidth, "SIMCTRL");
     putText(identify, ProductId, ProductWidth, controller.model);
+    // Its logical drives may move to another array (bit 2 of feature byte
+    // 4, at 122).
+    identify[122] |= 0x04;
     return identify;
 }
 

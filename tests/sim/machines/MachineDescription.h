@@ -37,6 +37,7 @@ struct LogicalDriveSpec {
     uint64_t memberBlocks = 0;        // the extent each member gives
     LogicalDriveState state = LogicalDriveState::Ok;
     std::string name;
+    bool expandFailed = false;        // it failed during an expansion
 };
 
 struct ArraySpec {

@@ -1,0 +1,398 @@
+#include "operations/config/WriteMoveLogicalDrive.h"
+
+#include "common/Conversion.h"
+#include "core/Capability.h"
+#include "core/DeviceFinder.h"
+#include "core/Filter.h"
+#include "core/KAVUModVocabulary.h"
+#include "operations/config/ConfigModuleOperationNames.h"
+#include "operations/config/FilterCreateArray.h"
+#include "operations/config/LogicalDriveTransformation.h"
+#include "operations/config/VirtualArray.h"
+#include "operations/config/VirtualLogicalDrive.h"
+#include "operations/config/WriteCreateArray.h"
+#include "schema/Array.h"
+#include "schema/ArrayTransformationFilters.h"
+#include "schema/ControllerFinders.h"
+#include "schema/DeviceCommandReturn.h"
+#include "schema/DevicesDown.h"
+#include "schema/FilterControllerStatus.h"
+#include "schema/LogicalDriveCreationFilters.h"
+#include "schema/LogicalDriveDeletionFilters.h"
+#include "schema/PhysicalDrive.h"
+#include "schema/TransformationFilters.h"
+#include "transport/CommandTransports.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Operations {
+
+namespace {
+
+namespace Status = Interface::KAVUMod::OperationReturn;
+using CapabilityPtr = Common::shared_ptr<Core::Capability>;
+using DevicePtr = Common::shared_ptr<Core::Device>;
+
+constexpr const char* TypeName = "ATTR_NAME_TYPE";
+constexpr const char* ArrayType = "ATTR_VALUE_TYPE_ARRAY";
+constexpr const char* LogicalDriveType = "ATTR_VALUE_TYPE_LOGICAL_DRIVE";
+constexpr const char* UniqueId = "ATTR_NAME_UNIQUE_ID";
+constexpr const char* MoveType = "ATTR_NAME_MOVE_TYPE";
+constexpr const char* NewArray = "ATTR_VALUE_MOVE_TYPE_NEW_ARRAY";
+constexpr const char* ExistingArray = "ATTR_VALUE_MOVE_TYPE_EXISTING_ARRAY";
+constexpr const char* StatusName = "ATTR_NAME_STATUS";
+constexpr const char* StatusOk = "ATTR_VALUE_STATUS_OK";
+constexpr const char* InterfaceName = "ATTR_NAME_INTERFACE";
+constexpr const char* FailureReason = "ATTR_NAME_OPERATION_FAILURE_REASON";
+constexpr const char* NoTarget = "ATTR_VALUE_UNAVAILABLE_REASON_VALID_TARGET_ARRAY_NOT_AVAILABLE";
+constexpr const char* Predictive = "ATTR_NAME_PREDICTIVE_SPARE_REBUILD";
+constexpr const char* PredictiveOn = "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED";
+
+// The interfaces a new array may have, in the order they are offered.
+constexpr const char* Interfaces[] = {"ATTR_VALUE_INTERFACE_SAS_SSD", "ATTR_VALUE_INTERFACE_SAS",
+                                      "ATTR_VALUE_INTERFACE_SATA_SSD", "ATTR_VALUE_INTERFACE_SATA"};
+
+// Drive statuses that rule an unassigned drive out (predictive failure too
+// while predictive spare rebuild is on).
+constexpr const char* RefusedStatuses[] = {
+    "ATTR_VALUE_STATUS_NOT_SUPPORTED",   "ATTR_VALUE_STATUS_QUEUED_FOR_ERASE", "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS",
+    "ATTR_VALUE_STATUS_ERASE_COMPLETED", "ATTR_VALUE_STATUS_ERASE_FAILED",     "ATTR_VALUE_STATUS_ERASE_ABORTED",
+    "ATTR_VALUE_STATUS_SIZE_NOT_VALID",
+};
+
+unsigned long long numberOf(const Core::Device& device, const char* name)
+{
+    return Common::toQWord(device.getValueFor(name));
+}
+
+uint16_t dataDriveCount(const DevicePtr& array)
+{
+    const auto* a = dynamic_cast<const Schema::Array*>(array.get());
+    return a == nullptr ? 0 : static_cast<uint16_t>(a->dataDriveList().count());
+}
+
+DevicePtr firstFound(const Core::DeviceList& found)
+{
+    return found.empty() ? DevicePtr() : found.front();
+}
+
+// The array above the logical drive, its storage system and the array
+// controller at or below that.
+struct Places {
+    DevicePtr source;
+    DevicePtr storage;
+    DevicePtr controller;
+};
+
+Places placesOf(const DevicePtr& drive)
+{
+    Places places;
+    if (!drive)
+        return places;
+    Core::DeviceList up;
+    Core::DeviceFinder finder(drive);
+    finder.AddAttribute(Core::Attribute(TypeName, ArrayType));
+    finder.find(up, Core::DeviceFinder::UP);
+    places.source = firstFound(up);
+    places.storage = places.source ? storageSystemFinder(places.source) : DevicePtr();
+    places.controller = firstFound(Schema::devicesDown(places.storage, {{TypeName, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"}}));
+    return places;
+}
+
+bool hasLogicalDriveWithStatus(const DevicePtr& array, const char* status)
+{
+    return !Schema::devicesDown(array, {{TypeName, LogicalDriveType}, {StatusName, status}}).empty();
+}
+
+// Whether the array can take the logical drive as it is.
+bool takesDrive(const DevicePtr& array, const Core::Device& drive, const Places& places, uint16_t count,
+                bool predictive)
+{
+    if (array == places.source || dataDriveCount(array) != count)
+        return false;
+    if (!array->hasAttributeAndIs(StatusName, StatusOk) ||
+        !array->hasAttributeAndIs("ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_DATA"))
+        return false;
+    // Roaming spares would rebuild a RAID 0 drive only under predictive
+    // spare rebuild.
+    if (drive.hasAttributeAndIs("ATTR_NAME_RAID", "ATTR_VALUE_RAID_0") &&
+        array->hasAttributeAndIs("ATTR_NAME_SPARE_REBUILD_MODE", "ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING") && !predictive)
+        return false;
+    if (hasLogicalDriveWithStatus(array, "ATTR_VALUE_STATUS_FAILED") ||
+        hasLogicalDriveWithStatus(array, "ATTR_VALUE_STATUS_ENCRYPTED_VOLUME_WITHOUT_KEY"))
+        return false;
+    return numberOf(*array, "ATTR_NAME_FREE_BLOCKS") >= numberOf(drive, "ATTR_NAME_TOTAL_BLOCKS");
+}
+
+// Whether a new array may be made for the drive.
+bool newArrayAllowed(const DevicePtr& storage, std::size_t arrays)
+{
+    const Core::FilterReturn creation = FilterCreateArray().applyImpl(storage);
+    if (creation)
+        return true;
+    const auto* transport = dynamic_cast<const BMICDevice*>(storage.get());
+    const std::size_t logicalDrives = Schema::devicesDown(storage, {{TypeName, LogicalDriveType}}).size();
+    return transport != nullptr &&
+           creation.getValueFor("ATTR_NAME_UNAVAILABLE_REASON") == "ATTR_VALUE_UNAVAILABLE_REASON_MAX_ARRAY_COUNT_REACHED" &&
+           logicalDrives <= transport->maxLogicalUnits() && arrays <= transport->maxLogicalUnits();
+}
+
+bool refusedStatus(const Core::Device& drive, bool predictive)
+{
+    for (const char* status : RefusedStatuses)
+        if (drive.hasAttributeAndIs(StatusName, status))
+            return true;
+    return predictive && drive.hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_PREDICTIVE_FAILURE");
+}
+
+CapabilityPtr stringClass(const char* name, const char* action)
+{
+    return CapabilityPtr(new CapabilityClass(name, "ATTR_VALUE_INSTANCE_TYPE_STRING", "ATTR_VALUE_CARDINALITY_SINGLE",
+                                             action, "ATTR_VALUE_INSTANCE_RANGE_CLOSED"));
+}
+
+CapabilityPtr deviceClass(const char* cardinality)
+{
+    return CapabilityPtr(new CapabilityClass(UniqueId, "ATTR_VALUE_INSTANCE_TYPE_DEVICE", cardinality,
+                                             "ATTR_VALUE_ACTION_ABSOLUTE", "ATTR_VALUE_INSTANCE_RANGE_CLOSED"));
+}
+
+void fail(Core::OperationReturn& result, const char* reason)
+{
+    result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
+    result.Receive(Core::Attribute(FailureReason, reason));
+}
+
+class WriteMoveLogicalDriveFilter : public Core::Filter {
+public:
+    explicit WriteMoveLogicalDriveFilter(WriteMoveLogicalDrive* operation) : m_operation(operation) {}
+
+    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
+    {
+        Core::FilterReturn result = FilterIsDataLogicalDevice().applyImpl(device);
+        if (result)
+            result = FilterIsNotCaching().applyImpl(device);
+        if (!result || !device)
+            return result;
+        const Places places = placesOf(device);
+        result = FilterControllerStatus().applyImpl(device);
+        if (result)
+            result = FilterTransformationCapable().applyImpl(device);
+        if (result)
+            result = FilterArrayTransformationCapable().applyImpl(places.source);
+        if (result)
+            result = FilterCacheStatus().applyImpl(device);
+        if (result && places.source && places.source->hasAttribute(StatusName)) {
+            if (places.source->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE"))
+                result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE";
+            else if (!places.source->hasAttributeAndIs(StatusName, StatusOk))
+                result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK";
+        }
+        if (result && !(places.controller && places.controller->hasAttributeAndIs("ATTR_NAME_MOVE_LUN_SUPPORTED",
+                                                                                   "ATTR_VALUE_MOVE_LUN_SUPPORTED_TRUE")))
+            result = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED";
+        if (result)
+            result = FilterArrayLDStatus().applyImpl(places.source);
+        if (result)
+            result = FilterArrayLDTransformStatus().applyImpl(places.source);
+        if (result) {
+            const CapabilityPtr targets = m_operation->getCapabilityPtr(device);
+            if (targets && targets->hasAttribute("ATTR_NAME_UNAVAILABLE_REASON"))
+                result = targets->getValueFor("ATTR_NAME_UNAVAILABLE_REASON").c_str();
+        }
+        return result;
+    }
+
+private:
+    WriteMoveLogicalDrive* m_operation;
+};
+
+} // namespace
+
+std::string WriteMoveLogicalDrive::nameImpl() const
+{
+    return Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_MOVE_LOGICAL_DRIVE;
+}
+
+Common::shared_ptr<Core::Filter> WriteMoveLogicalDrive::pFilterImpl() const
+{
+    // The filter asks this operation for its capability, which changes
+    // nothing of it.
+    return Common::shared_ptr<Core::Filter>(new WriteMoveLogicalDriveFilter(const_cast<WriteMoveLogicalDrive*>(this)));
+}
+
+Common::shared_ptr<Core::Capability> WriteMoveLogicalDrive::getCapabilityPtr(Common::shared_ptr<Core::Device> device)
+{
+    CapabilityPtr root(new Core::Capability());
+    const Places places = placesOf(device);
+    if (!device || !places.storage) {
+        root->Receive(Core::Attribute("ATTR_NAME_UNAVAILABLE_REASON", NoTarget));
+        return root;
+    }
+    const Core::DeviceList arrays = Schema::devicesDown(places.storage, {{TypeName, ArrayType}});
+    const uint16_t count = dataDriveCount(places.source);
+    const bool predictive = places.controller && places.controller->hasAttributeAndIs(Predictive, PredictiveOn);
+
+    CapabilityPtr types = stringClass(MoveType, "ATTR_VALUE_ACTION_ABSOLUTE");
+    CapabilityPtr arrayClass = deviceClass("ATTR_VALUE_CARDINALITY_SINGLE");
+    CapabilityPtr interfaceClass = stringClass(InterfaceName, "ATTR_VALUE_ACTION_NONE");
+    bool anyArray = false;
+    for (const auto& array : arrays) {
+        if (!takesDrive(array, *device, places, count, predictive))
+            continue;
+        arrayClass->Subscribe(CapabilityPtr(new CapabilityInstance(array->getValueFor(UniqueId), !anyArray, false)));
+        anyArray = true;
+    }
+
+    bool anyInterface = false;
+    if (newArrayAllowed(places.storage, arrays.size())) {
+        CapabilityPtr drives[4];
+        uint16_t counts[4] = {0, 0, 0, 0};
+        for (auto& drive : drives)
+            drive = deviceClass("ATTR_VALUE_CARDINALITY_MULTIPLE");
+        const unsigned long long need = numberOf(*device, "ATTR_NAME_BLOCKS_PER_DRIVE");
+        for (const auto& candidate : Schema::devicesDown(places.storage, {{TypeName, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"},
+                                                                          {"ATTR_NAME_DRIVE_TYPE",
+                                                                           "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED"}})) {
+            if (refusedStatus(*candidate, predictive) ||
+                numberOf(*candidate, "ATTR_NAME_TOTAL_BLOCKS") - numberOf(*candidate, "ATTR_NAME_RIS_BLOCKS") < need)
+                continue;
+            for (std::size_t i = 0; i < 4; ++i) {
+                if (candidate->hasAttributeAndIs(InterfaceName, Interfaces[i])) {
+                    drives[i]->Subscribe(CapabilityPtr(new CapabilityInstance(candidate->getValueFor(UniqueId), false, false)));
+                    ++counts[i];
+                }
+            }
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (counts[i] < count)
+                continue;
+            drives[i]->Receive(Core::Attribute("ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM", std::to_string(count)));
+            drives[i]->Receive(Core::Attribute("ATTR_NAME_CARDINALITY_MULTIPLE_MINIMUM", std::to_string(count)));
+            CapabilityPtr instance(new CapabilityInstance(Interfaces[i], false, false));
+            if (!anyInterface)
+                instance->Receive(Core::Attribute("ATTR_NAME_DEFAULT_VALUE", "ATTR_VALUE_DEFAULT_VALUE_TRUE"));
+            instance->Subscribe(drives[i]);
+            interfaceClass->Subscribe(instance);
+            anyInterface = true;
+        }
+    }
+
+    if (anyArray) {
+        CapabilityPtr existing(new CapabilityInstance(ExistingArray, true, false));
+        existing->Subscribe(arrayClass);
+        types->Subscribe(existing);
+    }
+    if (anyInterface) {
+        CapabilityPtr created(new CapabilityInstance(NewArray, !anyArray, false));
+        created->Subscribe(interfaceClass);
+        types->Subscribe(created);
+    }
+    if (!anyArray && !anyInterface)
+        root->Receive(Core::Attribute("ATTR_NAME_UNAVAILABLE_REASON", NoTarget));
+    else
+        root->Subscribe(types);
+    return root;
+}
+
+Core::OperationReturn WriteMoveLogicalDrive::visit(Schema::LogicalDrive& drive)
+{
+    Core::OperationReturn result;
+    if (!hasArgument(UniqueId))
+        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, UniqueId, result);
+    if (!hasArgument(MoveType))
+        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, MoveType, result);
+    const DevicePtr self = drive.getDevicePtr();
+    const Places places = placesOf(self);
+    auto* transport = dynamic_cast<BMICDevice*>(places.storage.get());
+    if (result && (!places.source || transport == nullptr))
+        result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
+
+    DevicePtr target;
+    if (result && getArgValue(MoveType) != NewArray) {
+        // The array named; a name of no array is refused before any plan.
+        target = firstFound(Schema::devicesDown(places.storage, {{UniqueId, getArgValue(UniqueId).c_str()}}));
+        if (!dynamic_cast<Schema::Array*>(target.get()))
+            DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, UniqueId, result);
+    } else if (result) {
+        const unsigned short units = drive.maxPhysicalUnits();
+        PhysicalDriveMap drives(units > 128 ? (units + 7u) / 8u : 16u);
+        std::string interface;
+        for (auto it = beginArgument(); it != endArgument() && result; ++it) {
+            if (it->first != ACTION_ABSOLUTE || it->second.first != UniqueId)
+                continue;
+            const DevicePtr found =
+                firstFound(Schema::devicesDown(places.storage, {{UniqueId, it->second.second.text().c_str()}}));
+            if (!found) {
+                DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, UniqueId, result);
+                break;
+            }
+            if (!found->hasAttribute("ATTR_NAME_DEVICE_NUMBER"))
+                continue;
+            // Only a physical drive can join the new array.
+            const auto* physical = dynamic_cast<const Schema::PhysicalDrive*>(found.get());
+            if (physical == nullptr) {
+                DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, UniqueId, result);
+                break;
+            }
+            const std::string driveInterface = found->getValueFor(InterfaceName);
+            if (!interface.empty() && interface != driveInterface) {
+                fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE");
+                break;
+            }
+            interface = driveInterface;
+            found->Receive(Core::Attribute("ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_DATA"));
+            // A number the map cannot hold marks no other drive's bit.
+            if (physical->physicalDriveNumber() < drives.size())
+                drives.set(physical->physicalDriveNumber());
+        }
+        // Without a drive there is no array to move into.
+        if (result && (interface.empty() || drives.count() == 0))
+            fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS");
+        DevicePtr created;
+        if (result)
+            result = WriteCreateArray::CreateArray(false, drives, interface, places.storage, *transport, created);
+        if (result && created) {
+            places.storage->receive(created);
+            target = firstFound(Schema::devicesDown(
+                places.storage,
+                {{TypeName, ArrayType}, {"ATTR_NAME_ARRAY_NUMBER", result.getValueFor("ATTR_NAME_ARRAY_NUMBER").c_str()}}));
+            if (target)
+                target->Reenumerate(Core::Device::ReenumeratePredicate());
+        }
+        if (result && !target)
+            result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
+    }
+    if (result && !target->hasAttributeAndIs(StatusName, StatusOk))
+        fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK");
+
+    auto* source = dynamic_cast<Schema::Array*>(places.source.get());
+    const uint64_t logicalDrives = source ? source->logicalDriveMap().count() : 0;
+    if (!result)
+        return result;
+
+    VirtualLogicalDrive moved(self);
+    moved.UpdateVirtualLogicalDriveInfo(source->dataDriveList(),
+                                        Common::toWord(places.storage->getValueFor("ATTR_NAME_PHYSICAL_DRIVE_COUNT")));
+    VirtualArrayFactory factory;
+    Common::shared_ptr<VirtualArray> targetPlan = LogicalDriveTransformation::freshPlan(factory, target);
+    targetPlan->MoveLogicalDrive(moved, true);
+    result = targetPlan->save(false);
+    factory.dispose(targetPlan);
+    if (!result)
+        return result;
+
+    source->RemoveLogicalDriveNumber(drive.logicalDriveNumber());
+    if (source->getValueFor("ATTR_NAME_LAST_DELETEABLE_LOGICAL_DRIVE") != drive.getValueFor("ATTR_NAME_DRIVE_NUMBER")) {
+        Common::shared_ptr<VirtualArray> sourcePlan = LogicalDriveTransformation::freshPlan(factory, places.source);
+        sourcePlan->Delete(drive.logicalDriveNumber());
+        result = sourcePlan->save(false);
+        factory.dispose(sourcePlan);
+    }
+    if (result && logicalDrives == 1)
+        source->isDeleted(true);
+    return result;
+}
+
+} // namespace Operations

@@ -1,0 +1,98 @@
+#include "operations/config/WriteReenableLogicalDrive.h"
+
+#include "core/DeviceFinder.h"
+#include "core/Filter.h"
+#include "core/KAVUModVocabulary.h"
+#include "operations/config/ConfigModuleOperationNames.h"
+#include "schema/ControllerFinders.h"
+#include "schema/DeviceCommandReturn.h"
+#include "schema/FilterIsNotBackupLogicalDevice.h"
+#include "transport/BmicCommandTemplates.h"
+#include "transport/CommandTransports.h"
+
+namespace Operations {
+
+namespace {
+
+using DevicePtr = Common::shared_ptr<Core::Device>;
+
+constexpr const char* StatusName = "ATTR_NAME_STATUS";
+constexpr const char* ExpandFailure = "ATTR_NAME_EXPAND_FAILURE";
+constexpr const char* MediaExchangeReady = "ATTR_NAME_MEDIA_EXCHANGE_READY";
+
+DevicePtr arrayAbove(const DevicePtr& drive)
+{
+    Core::DeviceList found;
+    if (drive) {
+        Core::DeviceFinder finder(drive);
+        finder.AddAttribute(Core::Attribute("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY"));
+        finder.find(found, Core::DeviceFinder::UP);
+    }
+    return found.empty() ? DevicePtr() : found.front();
+}
+
+// An encrypted drive that failed while waiting for its key, on a controller
+// with encryption on: the controller would leave it to be crypto-erased.
+bool needsCryptoErase(const Core::Device& drive)
+{
+    const DevicePtr controller = arrayControllerFinder(drive.getDevicePtr());
+    return drive.hasAttributeAndIs("ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION", "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_ON") &&
+           controller && controller->hasAttributeAndIsTrue("ATTR_NAME_ENCRYPTION_ENABLED") &&
+           drive.hasAttributeAndIsTrue("ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_KEYWAIT") &&
+           drive.hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_FAILED");
+}
+
+class WriteReenableLogicalDriveFilter : public Core::Filter {
+public:
+    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
+    {
+        Core::FilterReturn result = FilterIsNotBackupLogicalDevice().applyImpl(device);
+        if (!result || !device)
+            return result;
+        const DevicePtr array = arrayAbove(device);
+        if (!array || (!array->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_OK") &&
+                       !array->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_SPARE_DRIVE_SIZE_TOO_SMALL")))
+            result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK";
+        if (array && array->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE"))
+            result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE";
+        if (result && !device->hasAttributeAndIs(ExpandFailure, "ATTR_VALUE_EXPAND_FAILURE_TRUE") &&
+            !device->hasAttributeAndIs(MediaExchangeReady, "ATTR_VALUE_MEDIA_EXCHANGE_READY_TRUE"))
+            result = "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_DISABLED";
+        if (result && needsCryptoErase(*device))
+            result = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED";
+        return result;
+    }
+};
+
+} // namespace
+
+std::string WriteReenableLogicalDrive::nameImpl() const
+{
+    return Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE;
+}
+
+Common::shared_ptr<Core::Filter> WriteReenableLogicalDrive::pFilterImpl() const
+{
+    return Common::shared_ptr<Core::Filter>(new WriteReenableLogicalDriveFilter());
+}
+
+Core::OperationReturn WriteReenableLogicalDrive::visit(Schema::LogicalDrive& drive)
+{
+    Core::OperationReturn result;
+    if (needsCryptoErase(drive)) {
+        result = Core::OperationReturn(Interface::KAVUMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE);
+        return result;
+    }
+    BMICDevice& transport = drive;
+    const unsigned short number = drive.logicalDriveNumber();
+    if (drive.hasAttribute(ExpandFailure)) {
+        NoTransferLogicalDriveCommand<BypassVolumeStateTrait> bypass(number);
+        DeviceCommandReturn::executeCommand(bypass, transport, result);
+    } else if (drive.hasAttribute(MediaExchangeReady)) {
+        NoTransferLogicalDriveCommand<AcceptMediaExchangeTrait> accept(number);
+        DeviceCommandReturn::executeCommand(accept, transport, result);
+    }
+    return result;
+}
+
+} // namespace Operations
