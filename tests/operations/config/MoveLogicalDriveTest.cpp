@@ -1,0 +1,194 @@
+// The logical-drive move on the simulated controller: the targets its
+// capability offers (existing arrays of as many drives with room, new
+// arrays of one interface), its filter's refusals, the configuration
+// change it sends for a move into an existing array, byte for byte, and
+// the argument refusals that send nothing.
+#include "operations/config/WriteMoveLogicalDrive.h"
+#include "schema/DevicesDown.h"
+#include "tests/operations/config/CapabilityText.h"
+#include "tests/operations/config/CreationRig.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using ConfigTest::Attributes;
+
+constexpr uint8_t Sense = 0x50, Change = 0x54;
+
+// Logical drive 0, a RAID 1 of 1,000 blocks on each of array A's SAS
+// drives 0 and 1, and array B over SAS drives 2 and 3 with room for it;
+// unassigned drives 4 and 5 (SAS) and 6 (SATA), on a controller that
+// moves logical drives.
+struct MoveRig : ConfigTest::CreationRig {
+    MoveRig()
+    {
+        says({{"ATTR_NAME_MOVE_LUN_SUPPORTED", "ATTR_VALUE_MOVE_LUN_SUPPORTED_TRUE"},
+              {"ATTR_NAME_CACHE_STATUS", "ATTR_VALUE_CACHE_STATUS_OK"},
+              {"ATTR_NAME_TRANSFORMATION_CACHE_SIZE", "1000000"},
+              {"ATTR_NAME_MAX_DRIVES_PER_ARRAY", "16"}});
+        source = dataArray({0, 1});
+        set(*source, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"},
+                      {"ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE", "100000"},
+                      {"ATTR_NAME_RIS_BLOCKS_PER_PHYSICAL_DRIVE", "0"},
+                      {"ATTR_NAME_LAST_DELETEABLE_LOGICAL_DRIVE", "0"}});
+        moved = logicalDrive(source, 0,
+                             {{"ATTR_NAME_DRIVE_NUMBER", "0"},
+                              {"ATTR_NAME_RAID", "ATTR_VALUE_RAID_1"},
+                              {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"},
+                              {"ATTR_NAME_LOGICAL_DRIVE_TYPE", "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA"},
+                              {"ATTR_NAME_DATA_OFFSET", "0"},
+                              {"ATTR_NAME_BLOCK_SIZE", "512"},
+                              {"ATTR_NAME_STRIPE_SIZE", "128"},
+                              {"ATTR_NAME_USEABLE_BLOCKS", "1000"},
+                              {"ATTR_NAME_TOTAL_BLOCKS", "2000"},
+                              {"ATTR_NAME_BLOCKS_PER_DRIVE", "1000"}});
+        source->AddLogicalDriveNumber(0);
+        target = SchemaTest::attach(
+            controller->getDevicePtr(),
+            SchemaTest::make<Schema::Array>(1, LogicalDriveMap(4), SchemaTest::mapOf(16, {2, 3}), PhysicalDriveMap(16),
+                                            PhysicalDriveMap(16), PhysicalDriveMap(16), PhysicalDriveMap(16),
+                                            Common::list<Schema::Array::LogicalDriveDetails>(),
+                                            Schema::Array::DEDICATED_SPARES, false));
+        set(*target, {{"ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_DATA"},
+                      {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"},
+                      {"ATTR_NAME_FREE_BLOCKS", "2000"},
+                      {"ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE", "100000"},
+                      {"ATTR_NAME_RIS_BLOCKS_PER_PHYSICAL_DRIVE", "0"},
+                      {"ATTR_NAME_ALIGNMENT_SIZE", "1048576"},
+                      {"ATTR_NAME_UNIQUE_ID", "ARRAY-B"}});
+        for (unsigned short n = 0; n < 4; ++n)
+            member(n, "ATTR_VALUE_DRIVE_TYPE_DATA");
+        member(4, "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED");
+        member(5, "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED");
+        member(6, "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED", "ATTR_VALUE_INTERFACE_SATA");
+    }
+    void member(unsigned short n, const char* type, const char* interface = "ATTR_VALUE_INTERFACE_SAS")
+    {
+        ControllerRig::drive(n, {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"},
+                                 {"ATTR_NAME_UNIQUE_ID", "PD-" + std::to_string(n)},
+                                 {"ATTR_NAME_DEVICE_NUMBER", std::to_string(n)},
+                                 {"ATTR_NAME_INTERFACE", interface},
+                                 {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"},
+                                 {"ATTR_NAME_DRIVE_TYPE", type},
+                                 {"ATTR_NAME_TOTAL_BLOCKS", "101000"},
+                                 {"ATTR_NAME_RIS_BLOCKS", "1000"}});
+    }
+    // The move types offered, then each type's targets, as lines.
+    std::vector<std::string> offered()
+    {
+        std::vector<std::string> lines;
+        const auto root = Operations::WriteMoveLogicalDrive().getCapabilityPtr(moved->getDevicePtr());
+        for (const std::string& line : ConfigTest::capabilityLines(*root))
+            lines.push_back(line);
+        for (auto types = root->beginChild(); types != root->endChild(); ++types)
+            for (auto type = (*types)->beginChild(); type != (*types)->endChild(); ++type)
+                for (const std::string& line : ConfigTest::capabilityLines(**type))
+                    lines.push_back(line);
+        return lines;
+    }
+    std::string reason()
+    {
+        return ConfigTest::reasonOf(Operations::WriteMoveLogicalDrive().pFilter()->applyImpl(moved->getDevicePtr()));
+    }
+    Core::OperationReturn move(const Attributes& arguments)
+    {
+        Operations::WriteMoveLogicalDrive write;
+        ConfigTest::setArguments(write, arguments);
+        return write.visit(*moved);
+    }
+
+    Common::shared_ptr<Schema::Array> source;
+    Common::shared_ptr<Schema::Array> target;
+    Common::shared_ptr<Schema::LogicalDrive> moved;
+};
+
+TEST(MoveLogicalDrive, OffersTheArraysThatFitAndTheInterfacesWithEnoughDrives)
+{
+    {
+        MoveRig rig;
+        EXPECT_EQ(rig.offered(), (std::vector<std::string>{
+                                     "ATTR_NAME_MOVE_TYPE: ATTR_VALUE_MOVE_TYPE_EXISTING_ARRAY(d) ATTR_VALUE_MOVE_TYPE_NEW_ARRAY",
+                                     "ATTR_NAME_UNIQUE_ID: ARRAY-B(d)",
+                                     "ATTR_NAME_INTERFACE: ATTR_VALUE_INTERFACE_SAS(d)"}));
+        EXPECT_EQ(rig.reason(), "");
+    }
+    {
+        // One block too few in B, and one SATA drive for a two-drive
+        // array: no target.
+        MoveRig rig;
+        rig.set(*rig.target, {{"ATTR_NAME_FREE_BLOCKS", "1999"}});
+        for (const char* id : {"PD-4", "PD-5"})
+            rig.set(*Schema::devicesDown(rig.controller->getDevicePtr(), {{"ATTR_NAME_UNIQUE_ID", id}}).front(),
+                    {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS"}});
+        EXPECT_TRUE(rig.offered().empty());
+        EXPECT_EQ(rig.reason(), "ATTR_VALUE_UNAVAILABLE_REASON_VALID_TARGET_ARRAY_NOT_AVAILABLE");
+    }
+    {
+        MoveRig rig;
+        rig.says({{"ATTR_NAME_MOVE_LUN_SUPPORTED", "ATTR_VALUE_MOVE_LUN_SUPPORTED_FALSE"}});
+        EXPECT_EQ(rig.reason(), "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED");
+    }
+}
+
+TEST(MoveLogicalDrive, IntoAnExistingArrayWritesTheDriveOverItsDrives)
+{
+    MoveRig rig;
+    const Core::OperationReturn result =
+        rig.move({{"ATTR_NAME_UNIQUE_ID", "ARRAY-B"}, {"ATTR_NAME_MOVE_TYPE", "ATTR_VALUE_MOVE_TYPE_EXISTING_ARRAY"}});
+    ASSERT_TRUE(result) << result.getValueFor("ATTR_NAME_STATUS");
+    EXPECT_EQ(rig.opcodes(), (std::vector<uint8_t>{Sense, Change}));
+    const auto change = rig.sent(Change);
+    ASSERT_EQ(change.size(), 1u);
+    EXPECT_EQ(change[0].driveIndex, 0u);
+    const std::vector<uint8_t>& record = change[0].dataOut;
+    ASSERT_EQ(record.size(), 1024u);
+    EXPECT_EQ(record[10], 2);      // two drives
+    EXPECT_EQ(record[98], 0x0C);   // drives 2 and 3
+    // Array A held only this drive: it is gone, its plan untouched.
+    EXPECT_TRUE(rig.source->isDeleted());
+}
+
+TEST(MoveLogicalDrive, ArgumentsItCannotTakeSendNothing)
+{
+    struct Case {
+        Attributes arguments;
+        const char* status;
+        const char* reason;
+    };
+    const char* New = "ATTR_VALUE_MOVE_TYPE_NEW_ARRAY";
+    const Case cases[] = {
+        {{}, "ATTR_VALUE_STATUS_ARGUMENT_MISSING", ""},
+        {{{"ATTR_NAME_UNIQUE_ID", "NOWHERE"}, {"ATTR_NAME_MOVE_TYPE", "ATTR_VALUE_MOVE_TYPE_EXISTING_ARRAY"}},
+         "ATTR_VALUE_STATUS_ARGUMENT_INVALID", ""},
+        {{{"ATTR_NAME_UNIQUE_ID", "PD-4"}, {"ATTR_NAME_UNIQUE_ID", "NOWHERE"}, {"ATTR_NAME_MOVE_TYPE", New}},
+         "ATTR_VALUE_STATUS_ARGUMENT_INVALID", ""},
+        {{{"ATTR_NAME_UNIQUE_ID", "PD-4"}, {"ATTR_NAME_UNIQUE_ID", "PD-6"}, {"ATTR_NAME_MOVE_TYPE", New}},
+         "ATTR_VALUE_STATUS_FAILURE", "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE"},
+        {{{"ATTR_NAME_UNIQUE_ID", "ARRAY-B"}, {"ATTR_NAME_MOVE_TYPE", New}}, "ATTR_VALUE_STATUS_FAILURE",
+         "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS"},
+    };
+    for (const Case& c : cases) {
+        MoveRig rig;
+        const Core::OperationReturn result = rig.move(c.arguments);
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), c.status) << c.arguments.size();
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"), c.reason);
+        EXPECT_TRUE(rig.bmic->requests().empty());
+        EXPECT_FALSE(rig.source->isDeleted());
+    }
+    {
+        // A target not at rest.
+        MoveRig rig;
+        rig.set(*rig.target, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_TRANSFORMING"}});
+        const Core::OperationReturn result =
+            rig.move({{"ATTR_NAME_UNIQUE_ID", "ARRAY-B"}, {"ATTR_NAME_MOVE_TYPE", "ATTR_VALUE_MOVE_TYPE_EXISTING_ARRAY"}});
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"),
+                  "ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK");
+        EXPECT_TRUE(rig.bmic->requests().empty());
+    }
+}
+
+} // namespace
