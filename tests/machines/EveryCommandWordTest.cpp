@@ -351,6 +351,15 @@ void biosSettings(EveryCommandWord& test)
         reports(model, property);
 }
 
+// The adapter's firmware caches on SSDs with its write cache switch
+// (supplement options, word 3, bits 6, 15 and 17; property 24), off.
+void ssdWriteCache(EveryCommandWord& test)
+{
+    Sim::AacAdapterModel& model = test.adapter().model();
+    model.options3 |= (1u << 6) | (1u << 15) | (1u << 17);
+    reports(model, 24);
+}
+
 // The adapter switches between controller modes (reported through
 // property 25 as the firmware's code: 2 for RAID with its raw drives
 // exposed).
@@ -1171,10 +1180,21 @@ const std::vector<Row>& rows()
           {{"SETSTATSDATACOLLECTION", "2", "enable"}, 0, Done},
           {{"GETCONFIG", "2", "AD"}, 0, "   Statistics Data Collection Mode          : Enabled\n"}},
          propertySet(11)},
-        {"TEMBRAWRITECACHE", F::Framework, {}, {{{"TEMBRAWRITECACHE", "1", "on"}, 1, ActionNotSupported}},
-         {}, "the back end answers the SSD write cache switch as not supported"},
-        {"TEMBRAWRITECACHE", F::FirmwareApi, {}, {{{"TEMBRAWRITECACHE", "2", "on"}, 1, ActionNotSupported}},
-         {}, "the back end answers the SSD write cache switch as not supported"},
+        // The switch is the firmware-API adapters' SSD cache's.
+        {"TEMBRAWRITECACHE", F::Framework, {}, {{{"TEMBRAWRITECACHE", "1", "on"}, 1, ActionNotSupported}}},
+        // The switch, asked again, finds the adapter's write cache on.
+        {"TEMBRAWRITECACHE", F::FirmwareApi, ssdWriteCache,
+         {{{"TEMBRAWRITECACHE", "2", "on"}, 0, Done},
+          {{"TEMBRAWRITECACHE", "2", "on"}, 2, "Tembra is already turned On.\n"},
+          {{"TEMBRAWRITECACHE", "2", "off"}, 0, Done}},
+         // The adapter was sent its switch on, then off.
+         [](EveryCommandWord& test) {
+             std::vector<uint32_t> switches;
+             for (const Sim::AacAdapter::Request& request : test.adapter().fibs(500))
+                 if (request.payloadWord(0) == 26 && request.payloadWord(36) == 24)
+                     switches.push_back(request.payloadWord(48) & 0x40);
+             EXPECT_EQ(switches, (std::vector<uint32_t>{0x40, 0}));
+         }},
         // The framework family names the enclosure by its connector too. Its
         // drives carry no enclosure number, so no slot of the enclosure
         // finds one.

@@ -34,6 +34,7 @@ constexpr KeptField Fields[] = {
     {21, 54, 2, 0},     // SSD cache flush and fetch rate
     {22, 58, 2, 0},     // SSD cache read and write balance factors
     {23, 120, 1, 0},    // SSD cache dirty page threshold
+    {24, 48, 1, 0x40},  // SSD write cache
     {25, 121, 1, 0},    // controller mode
     {35, 49, 1, 0x01},  // DDR cache preservation
     {38, 82, 1, 0},     // BIOS: missing drives that halt it
