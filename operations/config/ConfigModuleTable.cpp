@@ -16,6 +16,7 @@
 #include "operations/config/WriteCreateCachingLogicalDrive.h"
 #include "operations/config/WriteCreateArray.h"
 #include "operations/config/WriteCreateLogicalDrive.h"
+#include "operations/config/WriteCreateSplitMirrorBackup.h"
 #include "operations/config/WriteDeleteArray.h"
 #include "operations/config/WriteDeleteLogicalDrive.h"
 #include "operations/config/WriteDisableQBRMMode.h"
@@ -33,6 +34,7 @@
 #include "operations/config/WriteMoveLogicalDrive.h"
 #include "operations/config/WriteReenableLogicalDrive.h"
 #include "operations/config/WriteManageSpareDrive.h"
+#include "operations/config/WriteManageSplitMirrorBackup.h"
 #include "operations/config/WriteSetBootController.h"
 #include "operations/config/WriteSetBootVolume.h"
 #include "operations/config/WriteSetLogicalDriveName.h"
@@ -158,8 +160,8 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_SHRINK_ARRAY, ConstantWord::Array, &creatorOf<Operations::WriteShrinkArray>}, // 71 WriteShrinkArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_SPLIT_ARRAY, ConstantWord::Array, nullptr}, // 72 WriteSplitArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, ConstantWord::LogicalDrive, nullptr}, // 73 WriteSetVolumeVisibility
-    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP, ConstantWord::Array, nullptr}, // 74 WriteCreateSplitMirrorBackup
-    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MANAGE_SPLIT_MIRROR_BACKUP, ConstantWord::Array, nullptr}, // 75 WriteManageSplitMirrorBackup
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP, ConstantWord::Array, &creatorOf<Operations::WriteCreateSplitMirrorBackup>}, // 74 WriteCreateSplitMirrorBackup
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MANAGE_SPLIT_MIRROR_BACKUP, ConstantWord::Array, &creatorOf<Operations::WriteManageSplitMirrorBackup>}, // 75 WriteManageSplitMirrorBackup
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION, ConstantWord::Array, nullptr}, // 76 WriteManageLogicalDriveAcceleration
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_REKEY, ConstantWord::ArrayController, nullptr}, // 77 WriteSetEncryptionRekey
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MANAGE_DATA_DRIVES, ConstantWord::Array, nullptr}, // 78 WriteManageDataDrives

@@ -1233,7 +1233,64 @@ const std::vector<Row>& rows()
            "      Attached PHY Identifier               : 1\n"}}},
         {"SPLITMIRROR", F::Framework, {},
          {{{"SPLITMIRROR", "1", "ARRAY", "0", "REMIRROR"}, 2,
-           "The featured operation is supported only on array of type Split Mirror Set Primary \n"}}},
+           "The featured operation is supported only on array of type Split Mirror Set Primary \n"},
+          {{"SPLITMIRROR", "1", "ARRAY", "0", "SPLITWITHBACKUP"}, 0, Done},
+          {{"GETCONFIG", "1", "AR"}, 0,
+           "   Type                                     : Split Mirror Set Primary\n"
+           "   Transformation Status                    : Not Applicable\n"
+           "   Spare Rebuild Mode                       : Dedicated\n"
+           "   --------------------------------------------------------\n"
+           "   Array Logical Device Information\n"
+           "   --------------------------------------------------------\n"
+           "   Logical 0                                : Optimal (0, Split Mirror Set Primary, 204765 MB) Logical Drive 1\n"},
+          {{"GETCONFIG", "1", "AR", "2"}, 0,
+           "   Type                                     : Split Mirror Set Backup\n"
+           "   Transformation Status                    : Not Applicable\n"
+           "   Spare Rebuild Mode                       : Dedicated\n"
+           "   --------------------------------------------------------\n"
+           "   Array Logical Device Information\n"
+           "   --------------------------------------------------------\n"
+           "   Logical 3                                : Optimal (0, Split Mirror Set Backup, 204765 MB) \n"
+           "   --------------------------------------------------------\n"
+           "   Array Physical Device Information\n"
+           "   --------------------------------------------------------\n"
+           "   Device 1                                 : Present"},
+          {{"SPLITMIRROR", "1", "ARRAY", "0", "REMIRROR"}, 0, Done},
+          {{"GETCONFIG", "1", "AR"}, 0,
+           "   Logical 0                                : Optimal (1, Data, 204765 MB) Logical Drive 1\n"
+           "   --------------------------------------------------------\n"
+           "   Array Physical Device Information\n"
+           "   --------------------------------------------------------\n"
+           "   Device 0                                 : Present (614400MB, SAS, HDD, Channel:0, Device:0) SIM000000Z                              \n"
+           "   Device 1                                 : Present",
+           "Split Mirror"}}},
+        {"SPLITMIRROR", F::Framework, {},
+         {{{"SPLITMIRROR", "1", "ARRAY", "0", "SPLITWITHBACKUP"}, 0, Done},
+          {{"SPLITMIRROR", "1", "ARRAY", "0", "ROLLBACK"}, 0, Done},
+          // The backup's logical drive is the one that stays.
+          {{"GETCONFIG", "1", "AR", "1"}, 0,
+           "   Type                                     : Data\n"
+           "   Transformation Status                    : Not Applicable\n"
+           "   Spare Rebuild Mode                       : Dedicated\n"
+           "   --------------------------------------------------------\n"
+           "   Array Logical Device Information\n"
+           "   --------------------------------------------------------\n"
+           "   Logical 3                                : Optimal (1, Data, 204765 MB) \n",
+           "Split Mirror"}}},
+        {"SPLITMIRROR", F::Framework, {},
+         {{{"SPLITMIRROR", "1", "ARRAY", "0", "SPLITWITHBACKUP"}, 0, Done},
+          {{"SPLITMIRROR", "1", "ARRAY", "0", "ACTIVATEBACKUP"}, 0, Done},
+          {{"GETCONFIG", "1", "AR"}, 0,
+           "   Logical 0                                : Optimal (0, Data, 204765 MB) Logical Drive 1\n"},
+          {{"GETCONFIG", "1", "AR", "2"}, 0,
+           "   Type                                     : Data\n"
+           "   Transformation Status                    : Not Applicable\n"
+           "   Spare Rebuild Mode                       : Dedicated\n"
+           "   --------------------------------------------------------\n"
+           "   Array Logical Device Information\n"
+           "   --------------------------------------------------------\n"
+           "   Logical 3                                : Optimal (0, Data, 204765 MB) \n",
+           "Split Mirror"}}},
         {"SPLITMIRROR", F::FirmwareApi, {}, {{{"SPLITMIRROR", "2", "ARRAY", "0", "SPLITWITHBACKUP"}, 2, NotSupported}}},
         {"TASK", F::Framework, {},
          {{{"TASK", "START", "1", "LOGICALDRIVE", "0", "VERIFY", "noprompt"}, 2,

@@ -23,6 +23,7 @@ constexpr uint8_t SenseConfiguration = 0x50;
 constexpr uint8_t SetConfiguration = 0x51;
 constexpr uint8_t ChangeConfiguration = 0x54;
 constexpr uint8_t LabelLogicalDrive = 0x57;
+constexpr uint8_t JoinSplitLogicalDrive = 0x5E;
 constexpr std::size_t AssignedDrivesOffset = 10;
 constexpr std::size_t ConfiguredCountOffset = 0;
 constexpr std::size_t ExtendedConfiguredCountOffset = 154;
@@ -196,6 +197,13 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
             fillDerivedVolumeSizes(record);
             noteConfiguration(driveIndex, record);
             setBlock(SenseConfiguration, 0, driveIndex, record);
+        }
+        break;
+    case JoinSplitLogicalDrive:
+        if (!joinOrSplit(driveIndex, exchange.dataOut)) {
+            reply.status = 2;
+            reply.sense = fixedSense(0x05, 0x26, 0x00); // invalid field in parameter list
+            reply.commandStatus = 1;
         }
         break;
     case LabelLogicalDrive: {

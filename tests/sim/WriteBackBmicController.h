@@ -37,6 +37,9 @@
 // configured (its RAID level, parity groups, stripe or sizes) starts a
 // transformation: from then on Sense Logical Drive Status (12h) reports
 // the drive as expanding, half its blocks left.
+//
+// Join/Split Logical Drive (5Eh) splits a mirror or joins its halves again
+// (see WriteBackSplitMirror.cpp).
 #pragma once
 
 #include "tests/sim/BmicController.h"
@@ -96,6 +99,10 @@ private:
     // failed in an expansion nor waiting for a media exchange.
     void noteReenable(uint8_t opcode, uint16_t number);
     void showReenabled(uint16_t number, std::vector<uint8_t>& status) const;
+    // Join/Split Logical Drive for drive `number`: false (refused, nothing
+    // changed) when the record names no split or join this controller can
+    // carry out.
+    bool joinOrSplit(uint16_t number, const std::vector<uint8_t>& record);
 
     // Whether each logical-drive number is configured, as the last sense
     // or write of its configuration said.

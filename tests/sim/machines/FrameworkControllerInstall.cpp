@@ -146,6 +146,22 @@ std::vector<uint8_t> cageBusParameters(std::vector<uint8_t> block, const Control
 constexpr uint8_t ExpanderReportType = 5;
 constexpr uint8_t SepReportType = 6;
 
+// The mirror drive pair info of a mirrored logical drive: each member's
+// entry names its partner, the members of the first half mirrored by the
+// ones of the second half in order. Other levels answer none.
+std::vector<uint16_t> mirrorPartners(const LogicalDriveSpec& ld)
+{
+    if ((ld.raidLevel != 1 && ld.raidLevel != 10) || ld.members.size() < 2 || ld.members.size() % 2 != 0)
+        return {};
+    const std::size_t half = ld.members.size() / 2;
+    std::vector<uint16_t> entries(*std::max_element(ld.members.begin(), ld.members.end()) + 1u, 0);
+    for (std::size_t i = 0; i < half; ++i) {
+        entries[ld.members[i]] = ld.members[i + half];
+        entries[ld.members[i + half]] = ld.members[i];
+    }
+    return entries;
+}
+
 BmicControllerProfile profileOf(const ControllerSpec& controller)
 {
     BmicControllerProfile profile;
@@ -169,6 +185,7 @@ BmicControllerProfile profileOf(const ControllerSpec& controller)
                 if (controller.drives[member].state == DriveState::Failed)
                     p.failedDrives.push_back(member);
             p.unitStatus = unitStatus(ld.state);
+            p.pairEntries = mirrorPartners(ld);
             profile.logicalDrives.push_back(p);
             logicalCount = std::max<uint16_t>(logicalCount, static_cast<uint16_t>(ld.number + 1));
         }
@@ -342,16 +359,23 @@ void answerLogicalDrives(const ControllerSpec& controller, unsigned index, const
 // the firmware filled them, and roaming spares supported: bit 18 of the
 // flags at 268, the last field of the fixed structure (its length at 240,
 // which bit 20 of the flags at 184 says is filled). An array's spares may
-// then replace its failed drives for good.
+// then replace its failed drives for good. Its mirrored arrays may be
+// split into a primary and a backup.
 std::vector<uint8_t> identifyOf(const BmicControllerProfile& profile, const ControllerSpec& controller)
 {
     constexpr std::size_t TotalLength = 196, VendorId = 200, VendorWidth = 8, ProductId = 208, ProductWidth = 16;
     constexpr std::size_t YetMoreControllerFlags = 184, FixedLength = 240, EvenMoreControllerFlags = 268;
+    constexpr std::size_t FeatureBytes = 118;
     std::vector<uint8_t> identify = profile.identifyController();
     putLe32(identify.data(), TotalLength, static_cast<uint32_t>(identify.size()));
     identify[YetMoreControllerFlags + 2] |= 0x10;
     putLe16(identify.data(), FixedLength, EvenMoreControllerFlags + 4);
     identify[EvenMoreControllerFlags + 2] |= 0x04;
+    // Split mirrors, online too (bit 6 of feature bytes 0 and 4), with
+    // rollback to the backup (bit 22 of the flags at 268).
+    identify[FeatureBytes] |= 0x40;
+    identify[FeatureBytes + 4] |= 0x40;
+    identify[EvenMoreControllerFlags + 2] |= 0x40;
     putText(identify, VendorId, VendorWidth, "SIMCTRL");
     putText(identify, ProductId, ProductWidth, controller.model);
     // Its logical drives may move to another array (bit 2 of feature byte

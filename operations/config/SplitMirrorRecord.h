@@ -1,0 +1,29 @@
+// The fields of a logical drive's configuration record that splitting and
+// joining a mirror give meaning to, beyond the ones every configuration
+// write knows (schema/LogicalDriveRecords.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Operations {
+
+namespace SplitMirrorRecord {
+
+constexpr std::size_t BreakUpFlags = 56;            // 8 bits
+constexpr std::size_t OtherVolumeDriveNumber = 232; // 16 bits
+
+constexpr uint8_t Split = 0x01;
+constexpr uint8_t Remirror = 0x02;
+constexpr uint8_t Rollback = 0x0E;
+
+constexpr uint8_t Hidden = 0x02;         // in the BIOS disable flags
+constexpr uint8_t BackupVolume = 0x02;   // in the logical-drive property
+
+constexpr uint16_t NWayMirror = 6;
+constexpr uint16_t Mirror = 2;
+constexpr uint16_t NoFaultTolerance = 0;
+
+} // namespace SplitMirrorRecord
+
+} // namespace Operations

@@ -1,0 +1,497 @@
+// The split-mirror operations on the simulated controller: the controller
+// filters, the split of a RAID 1 array (the join/split record and the
+// backup's record byte for byte), the re-mirror, rollback and activation
+// of a split set, their arguments, capabilities, refusals and failures.
+#include "core/Capability.h"
+#include "operations/config/WriteCreateSplitMirrorBackup.h"
+#include "operations/config/WriteManageSplitMirrorBackup.h"
+#include "schema/LogicalDrive.h"
+#include "schema/SplitMirrorFilters.h"
+#include "tests/operations/config/ConfigRig.h"
+#include "tests/operations/config/SpareMapBlock.h"
+#include "transport/BmicCommandTemplates.h"
+#include "transport/GlobalCapabilityMaskClass.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using ConfigTest::Attributes;
+using Mask = Interface::StorageMod::GlobalCapabilityMaskClass;
+
+constexpr const char* Ok = "ATTR_VALUE_STATUS_OK";
+constexpr const char* Action = "ATTR_NAME_SPLIT_MIRROR_ACTION";
+
+const Attributes SplitMirrorController = {
+    {"ATTR_NAME_SPLIT_MIRROR_SUPPORTED", "ATTR_VALUE_SPLIT_MIRROR_SUPPORTED_TRUE"},
+    {"ATTR_NAME_ONLINE_SPLIT_MIRROR_SUPPORTED", "ATTR_VALUE_ONLINE_SPLIT_MIRROR_SUPPORTED_TRUE"},
+    {"ATTR_NAME_IS_ROLLBACK_SUPPORTED", "ATTR_VALUE_IS_ROLLBACK_SUPPORTED_TRUE"},
+    {"ATTR_NAME_LOGICAL_DRIVE_COUNT", "2"}};
+
+// The patterned block as a controller keeps it for 128 units (maps in
+// place), with the stripe a valid layout needs.
+std::vector<uint8_t> sensedBlock(uint8_t faultTolerance)
+{
+    std::vector<uint8_t> block = ConfigTest::patternedConfiguration(128);
+    for (std::size_t i : {250, 251, 252, 253, 46, 47, 48, 49, 52, 53, 54, 55})
+        block[i] = 0;
+    block[12] = faultTolerance;
+    block[13] = 0;
+    block[6] = 0;  // distribution mode
+    block[29] = 0; // parity groups
+    // Data drives 0 and 1, a RAID 1 of two drives.
+    for (std::size_t i = 98; i < 130; ++i)
+        block[i] = 0;
+    block[98] = 0x03;
+    block[10] = 2;
+    block[11] = 0;
+    block[14] = faultTolerance == 2 ? 1 : 0;
+    block[15] = 0;
+    return block;
+}
+
+struct SplitRig : ConfigTest::ControllerRig {
+    SplitRig()
+    {
+        says(SplitMirrorController);
+        for (unsigned short n : {0, 1, 2})
+            drive(n, {{"ATTR_NAME_UNIQUE_ID", "PD-" + std::to_string(n)},
+                      {"ATTR_NAME_DEVICE_NUMBER", std::to_string(n)},
+                      {"ATTR_NAME_STATUS", Ok}});
+    }
+    // Array `number` over `data` with logical drives `logical`.
+    Common::shared_ptr<Schema::Array> mirrored(unsigned short number, std::initializer_list<unsigned> data,
+                                               std::initializer_list<unsigned> logical, const char* type)
+    {
+        const PhysicalDriveMap none(16);
+        auto made = SchemaTest::attach(
+            controller->getDevicePtr(),
+            SchemaTest::make<Schema::Array>(number, SchemaTest::mapOf<LogicalDriveMap>(4, logical),
+                                            SchemaTest::mapOf(16, data), none, none, none, none,
+                                            Common::list<Schema::Array::LogicalDriveDetails>(),
+                                            Schema::Array::DEDICATED_SPARES, false));
+        set(*made, {{"ATTR_NAME_STATUS", Ok},
+                    {"ATTR_NAME_ARRAY_NUMBER", std::to_string(number)},
+                    {"ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SAS"},
+                    {"ATTR_NAME_ARRAY_TYPE", type}});
+        return made;
+    }
+    Common::shared_ptr<Schema::LogicalDrive> ld(const Common::shared_ptr<Schema::Array>& array, unsigned short number,
+                                                const char* raid, const Attributes& more = {})
+    {
+        auto made = logicalDrive(array, number,
+                                 {{"ATTR_NAME_STATUS", Ok},
+                                  {"ATTR_NAME_RAID", raid},
+                                  {"ATTR_NAME_DRIVE_NUMBER", std::to_string(number)},
+                                  {"ATTR_NAME_TOTAL_BLOCKS", "1000"},
+                                  {"ATTR_NAME_STRIPE_SIZE", "256"},
+                                  {"ATTR_NAME_SECTORS", "32"},
+                                  {"ATTR_NAME_ARRAY_ACCELERATOR", "ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED"},
+                                  {"ATTR_NAME_DATA_OFFSET", "0"}});
+        set(*made, more);
+        return made;
+    }
+    // The pair info of logical drive `number`: entry k for drive k.
+    void pairs(unsigned short number, std::initializer_list<uint16_t> entries)
+    {
+        std::vector<uint8_t> block(1024, 0);
+        std::size_t k = 0;
+        for (uint16_t entry : entries)
+            Sim::putLe16(block.data(), 2 * k++, entry);
+        bmic->setBlock(0x5D, 0, number, block);
+    }
+    // The mixed-machine shape: array 0 a RAID 1 over drives 0 and 1.
+    Common::shared_ptr<Schema::Array> raid1()
+    {
+        auto made = mirrored(0, {0, 1}, {0}, "ATTR_VALUE_ARRAY_TYPE_DATA");
+        ld(made, 0, "ATTR_VALUE_RAID_1");
+        bmic->setBlock(0x50, 0, 0, sensedBlock(2));
+        pairs(0, {1, 0});
+        return made;
+    }
+    // A split set: primary array 0 (logical drive 0, drive 0) and its
+    // backup, array 1 (logical drive 1, drive 1), both RAID 0.
+    void splitSet(const char* backupType = "ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_BACKUP")
+    {
+        primary = mirrored(0, {0}, {0}, "ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_PRIMARY");
+        ld(primary, 0, "ATTR_VALUE_RAID_0", {{"ATTR_NAME_SIGNATURE", "11"}, {"ATTR_NAME_SIGNATURE_OTHER", "22"}});
+        backup = mirrored(1, {1}, {1}, backupType);
+        ld(backup, 1, "ATTR_VALUE_RAID_0",
+           {{"ATTR_NAME_SIGNATURE", "22"},
+            {"ATTR_NAME_SIGNATURE_OTHER", "11"},
+            {"ATTR_NAME_LOGICAL_DRIVE_TYPE", "ATTR_VALUE_LOGICAL_DRIVE_TYPE_SPLIT_MIRROR_SET_BACKUP"}});
+        for (unsigned short n : {0, 1}) {
+            std::vector<uint8_t> block = sensedBlock(0);
+            block[98] = static_cast<uint8_t>(1u << n);
+            block[10] = 1;
+            bmic->setBlock(0x50, 0, n, block);
+            // As discovery reads them, so that the controller knows both.
+            SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(n);
+            EXPECT_TRUE(sense(*primary));
+        }
+        bmic->clearRequests();
+    }
+    Core::OperationReturn split(const Common::shared_ptr<Schema::Array>& array, const Attributes& arguments)
+    {
+        Operations::WriteCreateSplitMirrorBackup write;
+        ConfigTest::setArguments(write, arguments);
+        return write.visit(*array);
+    }
+    Core::OperationReturn manage(const Common::shared_ptr<Schema::Array>& array, const Attributes& arguments)
+    {
+        Operations::WriteManageSplitMirrorBackup write;
+        ConfigTest::setArguments(write, arguments);
+        return write.visit(*array);
+    }
+    // `block` as the stamp leaves it for this controller.
+    std::vector<uint8_t> stamped(const Common::shared_ptr<Schema::Array>& array, std::vector<uint8_t> block)
+    {
+        Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> record(block.data(), block.size());
+        EXPECT_TRUE(Schema::LogicalDrive::Stamp(controller->getDevicePtr(), *array, record));
+        return std::vector<uint8_t>(record.bytes(), record.bytes() + record.size());
+    }
+    Common::shared_ptr<Schema::Array> primary;
+    Common::shared_ptr<Schema::Array> backup;
+};
+
+uint32_t le32(const std::vector<uint8_t>& bytes, std::size_t at)
+{
+    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+           uint32_t(bytes[at + 3]) << 24;
+}
+
+std::vector<std::string> instancesOf(const Common::shared_ptr<Core::Capability>& node, bool defaults)
+{
+    std::vector<std::string> found;
+    const std::string name = node->getValueFor("ATTR_NAME_ATTRIBUTE_NAME");
+    for (auto it = node->beginChild(); it != node->endChild(); ++it)
+        if (!defaults || (*it)->hasAttributeAndIs("ATTR_NAME_DEFAULT_VALUE", "ATTR_VALUE_DEFAULT_VALUE_TRUE"))
+            found.push_back((*it)->getValueFor(name));
+    return found;
+}
+
+TEST(SplitMirrorFilters, JudgeTheControllerAndTheMasks)
+{
+    struct Case {
+        const char* name;
+        Attributes controller;
+        bool offline, scripting;
+        const char* split;    // FilterSplitMirrorSupported's reason, "" available
+        const char* rollback; // FilterMirrorBackupAndRollbackSupported's
+    } cases[] = {
+        {"advertised and online", SplitMirrorController, false, false, "", ""},
+        {"online not advertised",
+         {{"ATTR_NAME_SPLIT_MIRROR_SUPPORTED", "ATTR_VALUE_SPLIT_MIRROR_SUPPORTED_TRUE"},
+          {"ATTR_NAME_IS_ROLLBACK_SUPPORTED", "ATTR_VALUE_IS_ROLLBACK_SUPPORTED_TRUE"}},
+         false, false, "ATTR_VALUE_UNAVAILABLE_REASON_ONLINE_SPLIT_MIRROR_NOT_SUPPORTED",
+         "ATTR_VALUE_UNAVAILABLE_REASON_ONLINE_SPLIT_MIRROR_NOT_SUPPORTED"},
+        {"online not advertised, offline allowed",
+         {{"ATTR_NAME_SPLIT_MIRROR_SUPPORTED", "ATTR_VALUE_SPLIT_MIRROR_SUPPORTED_TRUE"}}, true, false, "",
+         "ATTR_VALUE_UNAVAILABLE_REASON_ROLLBACK_NOT_SUPPORTED"},
+        {"advertised but disabled",
+         {{"ATTR_NAME_SPLIT_MIRROR_SUPPORTED", "ATTR_VALUE_SPLIT_MIRROR_SUPPORTED_TRUE"},
+          {"ATTR_NAME_SPLIT_MIRROR_ENABLED", "ATTR_VALUE_SPLIT_MIRROR_ENABLED_FALSE"},
+          {"ATTR_NAME_IS_ROLLBACK_SUPPORTED", "ATTR_VALUE_IS_ROLLBACK_SUPPORTED_TRUE"}},
+         true, false, "ATTR_VALUE_UNAVAILABLE_REASON_SPLIT_MIRROR_NOT_SUPPORTED",
+         "ATTR_VALUE_UNAVAILABLE_REASON_SPLIT_MIRROR_NOT_SUPPORTED"},
+        {"online disabled",
+         {{"ATTR_NAME_SPLIT_MIRROR_SUPPORTED", "ATTR_VALUE_SPLIT_MIRROR_SUPPORTED_TRUE"},
+          {"ATTR_NAME_ONLINE_SPLIT_MIRROR_SUPPORTED", "ATTR_VALUE_ONLINE_SPLIT_MIRROR_SUPPORTED_TRUE"},
+          {"ATTR_NAME_ONLINE_SPLIT_MIRROR_ENABLED", "ATTR_VALUE_ONLINE_SPLIT_MIRROR_ENABLED_FALSE"}},
+         false, false, "ATTR_VALUE_UNAVAILABLE_REASON_ONLINE_SPLIT_MIRROR_NOT_SUPPORTED",
+         "ATTR_VALUE_UNAVAILABLE_REASON_ROLLBACK_NOT_SUPPORTED"},
+        {"not advertised", {}, true, false, "ATTR_VALUE_UNAVAILABLE_REASON_JOIN_SPLIT_NOT_SUPPORTED",
+         "ATTR_VALUE_UNAVAILABLE_REASON_ROLLBACK_NOT_SUPPORTED"},
+        {"scripting mask", {}, false, true, "", "ATTR_VALUE_UNAVAILABLE_REASON_ROLLBACK_NOT_SUPPORTED"},
+    };
+    for (const Case& c : cases) {
+        ConfigTest::ControllerRig rig;
+        rig.says(c.controller);
+        auto array = rig.array(0, PhysicalDriveMap(16));
+        Mask::m_EnableOfflineSupport = c.offline;
+        Mask::m_EnableKVXScriptingSplitJoin = c.scripting;
+        for (const auto& device : {array->getDevicePtr(), rig.controller->getDevicePtr()}) {
+            const Core::FilterReturn split = FilterSplitMirrorSupported().applyImpl(device);
+            const Core::FilterReturn rollback = FilterMirrorBackupAndRollbackSupported().applyImpl(device);
+            EXPECT_EQ(ConfigTest::reasonOf(split), c.split) << c.name;
+            EXPECT_EQ(ConfigTest::reasonOf(rollback), c.rollback) << c.name;
+            EXPECT_FALSE(rollback.hasAttribute("ATTR_NAME_UNAVAILABLE_REASON_COMMENT")) << c.name;
+            if (split)
+                EXPECT_FALSE(split.hasAttribute("ATTR_NAME_UNAVAILABLE_REASON")) << c.name;
+        }
+        Mask::m_EnableOfflineSupport = false;
+        Mask::m_EnableKVXScriptingSplitJoin = false;
+    }
+}
+
+TEST(SplitMirrorBackup, SplitsEachLogicalDriveAndMarksTheBackup)
+{
+    SplitRig rig;
+    auto array = rig.raid1();
+    unsigned int before = 0, after = 0;
+    Schema::LogicalDrive::GenerateBackupTimestamp(before);
+    const unsigned int signatureBefore = Schema::LogicalDrive::GenerateSignature(1);
+    const Core::OperationReturn result = rig.split(array, {{"ATTR_NAME_UNIQUE_ID", "PD-0"}});
+    Schema::LogicalDrive::GenerateBackupTimestamp(after);
+    const unsigned int signatureAfter = Schema::LogicalDrive::GenerateSignature(1);
+    ASSERT_TRUE(result) << result.getValueFor("ATTR_NAME_STATUS");
+    EXPECT_EQ(rig.opcodes(), (std::vector<uint8_t>{0x50, 0x5E, 0x50, 0x51}));
+
+    // The join/split record: drive 0 kept as RAID 0, the new number 1 (0
+    // is in use), hidden, no spares, split, the new half's signature.
+    const auto joinSplit = rig.sent(0x5E).at(0);
+    EXPECT_EQ(joinSplit.driveIndex, 0);
+    std::vector<uint8_t> expected = sensedBlock(2);
+    expected[10] = 1;
+    expected[11] = 0;
+    expected[12] = 0;
+    expected[56] = 1;
+    expected[73] |= 0x02;
+    for (std::size_t i = 98; i < 130; ++i)
+        expected[i] = 0;
+    expected[98] = 0x01;
+    Sim::putLe16(expected.data(), 232, 1);
+    const uint32_t signature = le32(joinSplit.dataOut, 58);
+    EXPECT_TRUE(signature == signatureBefore || signature == signatureAfter);
+    EXPECT_EQ(signature >> 26, 1u);
+    Sim::putLe32(expected.data(), 58, signature);
+    EXPECT_EQ(joinSplit.dataOut, expected);
+
+    // The new drive, read past the cache, written back as a backup with the
+    // split's timestamp: what the controller made of the other half.
+    const auto backupSense = rig.sent(0x50).at(1);
+    EXPECT_EQ(backupSense.driveIndex, 1);
+    const auto written = rig.sent(0x51).at(0);
+    EXPECT_EQ(written.driveIndex, 1);
+    std::vector<uint8_t> made = sensedBlock(0);
+    made[10] = 1;
+    made[11] = 0;
+    for (std::size_t i = 98; i < 130; ++i)
+        made[i] = 0;
+    made[98] = 0x02;
+    made[14] = 0;
+    Sim::putLe32(made.data(), 0, signature);
+    Sim::putLe32(made.data(), 58, le32(sensedBlock(2), 0));
+    made[73] |= 0x02;
+    made[56] = 0;
+    Sim::putLe16(made.data(), 232, 0);
+    made[87] |= 0x02;
+    const uint32_t stamp = le32(written.dataOut, 89);
+    EXPECT_TRUE(stamp == before || stamp == after);
+    Sim::putLe32(made.data(), 89, stamp);
+    EXPECT_EQ(written.dataOut, rig.stamped(array, made));
+}
+
+TEST(SplitMirrorBackup, RefusesAnUnknownDriveBeforeSendingAnything)
+{
+    SplitRig rig;
+    auto array = rig.raid1();
+    const Core::OperationReturn result =
+        rig.split(array, {{"ATTR_NAME_UNIQUE_ID", "PD-0"}, {"ATTR_NAME_UNIQUE_ID", "nowhere"}});
+    EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_ARGUMENT_INVALID");
+    EXPECT_EQ(result.getValueFor("ATTR_NAME_ARGUMENT_NAME"), "ATTR_NAME_UNIQUE_ID");
+    EXPECT_TRUE(rig.bmic->requests().empty());
+}
+
+TEST(SplitMirrorBackup, StopsAtARefusedSplit)
+{
+    SplitRig rig;
+    auto array = rig.raid1();
+    Sim::BmicController::Fault refused;
+    refused.scsiStatus = 2;
+    refused.sense = {0x70, 0, 0x0B, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x47, 0x01};
+    rig.bmic->injectFaultFor(0x5E, refused);
+    const Core::OperationReturn result = rig.split(array, {{"ATTR_NAME_UNIQUE_ID", "PD-0"}});
+    EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_FAILURE");
+    EXPECT_EQ(result.getValueFor("ATTR_NAME_SCSI_SENSE_KEY"), "11");
+    EXPECT_EQ(rig.opcodes(), (std::vector<uint8_t>{0x50, 0x5E}));
+}
+
+TEST(SplitMirrorBackup, OffersEachMirrorPairOnce)
+{
+    SplitRig rig;
+    auto array = rig.raid1();
+    Operations::WriteCreateSplitMirrorBackup write;
+    const auto capability = write.getCapabilityPtr(array->getDevicePtr());
+    EXPECT_FALSE(capability->hasAttribute("ATTR_NAME_UNAVAILABLE_REASON"));
+    ASSERT_EQ(std::distance(capability->beginChild(), capability->endChild()), 1);
+    const auto pair = *capability->beginChild();
+    EXPECT_EQ(instancesOf(pair, false), (std::vector<std::string>{"PD-0", "PD-1"}));
+    EXPECT_EQ(instancesOf(pair, true), (std::vector<std::string>{"PD-0"}));
+
+    // A second logical drive that pairs the drives otherwise.
+    rig.ld(array, 1, "ATTR_VALUE_RAID_1");
+    rig.pairs(1, {0, 0});
+    EXPECT_EQ(write.getCapabilityPtr(array->getDevicePtr())->getValueFor("ATTR_NAME_UNAVAILABLE_REASON"),
+              "ATTR_VALUE_UNAVAILABLE_REASON_MIRROR_DRIVE_PAIRS_DO_NOT_MATCH");
+}
+
+TEST(SplitMirrorBackup, FilterRefusesInOrder)
+{
+    struct Case {
+        const char* name;
+        void (*spoil)(SplitRig&, Common::shared_ptr<Schema::Array>&);
+        const char* reason;
+    } cases[] = {
+        {"fits", [](SplitRig&, Common::shared_ptr<Schema::Array>&) {}, ""},
+        {"no rollback",
+         [](SplitRig& rig, Common::shared_ptr<Schema::Array>&) {
+             rig.controller->Clear("ATTR_NAME_IS_ROLLBACK_SUPPORTED");
+         },
+         "ATTR_VALUE_UNAVAILABLE_REASON_ROLLBACK_NOT_SUPPORTED"},
+        {"initializing",
+         [](SplitRig&, Common::shared_ptr<Schema::Array>& a) {
+             a->Receive(Core::Attribute("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE"));
+         },
+         "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE"},
+        {"no room",
+         [](SplitRig& rig, Common::shared_ptr<Schema::Array>&) {
+             rig.says({{"ATTR_NAME_LOGICAL_DRIVE_COUNT", "32"}});
+         },
+         "ATTR_VALUE_UNAVAILABLE_REASON_MAX_LOGICAL_DRIVE_COUNT_REACHED"},
+        {"RAID 5",
+         [](SplitRig& rig, Common::shared_ptr<Schema::Array>& a) { rig.ld(a, 1, "ATTR_VALUE_RAID_5"); },
+         "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_RAID_1_OR_RAID_10"},
+        {"mixed mirrors",
+         [](SplitRig& rig, Common::shared_ptr<Schema::Array>& a) { rig.ld(a, 1, "ATTR_VALUE_RAID_10ZDQ"); },
+         "ATTR_VALUE_UNAVAILABLE_REASON_MIXED_RAID_LEVELS"},
+        {"pairs unknown",
+         [](SplitRig& rig, Common::shared_ptr<Schema::Array>&) { rig.bmic->removeBlock(0x5D, 0, 0); },
+         "ATTR_VALUE_UNAVAILABLE_REASON_MIRROR_DRIVE_PAIRS_DO_NOT_MATCH"},
+    };
+    for (const Case& c : cases) {
+        SplitRig rig;
+        auto array = rig.raid1();
+        c.spoil(rig, array);
+        Operations::WriteCreateSplitMirrorBackup write;
+        EXPECT_EQ(ConfigTest::reasonOf(write.pFilterImpl()->applyImpl(array->getDevicePtr())), c.reason) << c.name;
+    }
+}
+
+TEST(SplitMirrorManagement, RemirrorsAndRollsBackWithTheJoinRecord)
+{
+    struct Case {
+        const char* action;
+        uint16_t source, other;
+        uint8_t flags;
+    } cases[] = {
+        {"ATTR_VALUE_SPLIT_MIRROR_ACTION_REMIRROR", 0, 1, 0x02},
+        {"ATTR_VALUE_SPLIT_MIRROR_ACTION_ROLLBACK", 1, 0, 0x0E},
+    };
+    for (const Case& c : cases) {
+        SplitRig rig;
+        rig.splitSet();
+        const Core::OperationReturn result = rig.manage(rig.primary, {{Action, c.action}});
+        ASSERT_TRUE(result) << c.action << " " << result.getValueFor("ATTR_NAME_STATUS");
+        EXPECT_EQ(rig.opcodes(), (std::vector<uint8_t>{0x50, 0x5E})) << c.action;
+        const auto join = rig.sent(0x5E).at(0);
+        EXPECT_EQ(join.driveIndex, c.source) << c.action;
+        std::vector<uint8_t> expected = sensedBlock(0);
+        expected[98] = 0x03;
+        expected[10] = 2;
+        expected[11] = 0;
+        expected[12] = 2;
+        expected[14] = 1;
+        expected[15] = 0;
+        expected[56] = c.flags;
+        expected[73] &= static_cast<uint8_t>(~0x02);
+        expected[87] &= static_cast<uint8_t>(~0x02);
+        Sim::putLe32(expected.data(), 58, 0);
+        Sim::putLe32(expected.data(), 89, 0);
+        Sim::putLe16(expected.data(), 232, c.other);
+        EXPECT_EQ(join.dataOut, rig.stamped(rig.primary, expected)) << c.action;
+    }
+}
+
+TEST(SplitMirrorManagement, ActivatesTheBackup)
+{
+    SplitRig rig;
+    rig.splitSet();
+    const Core::OperationReturn result =
+        rig.manage(rig.primary, {{Action, "ATTR_VALUE_SPLIT_MIRROR_ACTION_ACTIVATE_BACKUP"}});
+    ASSERT_TRUE(result) << result.getValueFor("ATTR_NAME_STATUS");
+    const auto set = rig.sent(0x51);
+    ASSERT_EQ(set.size(), 1u);
+    EXPECT_EQ(set[0].driveIndex, 1);
+    std::vector<uint8_t> expected = sensedBlock(0);
+    expected[98] = 0x02;
+    expected[10] = 1;
+    expected[73] &= static_cast<uint8_t>(~0x02);
+    expected[87] &= static_cast<uint8_t>(~0x02);
+    Sim::putLe32(expected.data(), 58, 0);
+    Sim::putLe32(expected.data(), 89, 0);
+    EXPECT_EQ(set[0].dataOut, rig.stamped(rig.backup, expected));
+    EXPECT_TRUE(rig.sent(0x5E).empty());
+}
+
+TEST(SplitMirrorManagement, RefusesActionsTheSetDoesNotAllow)
+{
+    struct Case {
+        const char* name;
+        const char* backupType;
+        bool onBackup;
+        Attributes arguments;
+        const char* status;
+    } cases[] = {
+        {"no action", "ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_BACKUP", false, {}, "ATTR_VALUE_STATUS_ARGUMENT_MISSING"},
+        {"unknown action", "ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_BACKUP", false, {{Action, "SWAP"}},
+         "ATTR_VALUE_STATUS_ARGUMENT_INVALID"},
+        {"orphan re-mirrored", "ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_BACKUP_ORPHAN", true,
+         {{Action, "ATTR_VALUE_SPLIT_MIRROR_ACTION_REMIRROR"}}, "ATTR_VALUE_STATUS_ARGUMENT_INVALID"},
+    };
+    for (const Case& c : cases) {
+        SplitRig rig;
+        rig.splitSet(c.backupType);
+        const Core::OperationReturn result = rig.manage(c.onBackup ? rig.backup : rig.primary, c.arguments);
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), c.status) << c.name;
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_ARGUMENT_NAME"), Action) << c.name;
+        EXPECT_TRUE(rig.bmic->requests().empty()) << c.name;
+    }
+}
+
+TEST(SplitMirrorManagement, ChecksEachPairsSignatures)
+{
+    SplitRig rig;
+    rig.splitSet();
+    // The partner search and the visit see the backup's drive re-signed.
+    Operations::WriteManageSplitMirrorBackup write;
+    ConfigTest::setArguments(write, {{Action, "ATTR_VALUE_SPLIT_MIRROR_ACTION_REMIRROR"}});
+    ASSERT_TRUE(write.GetSyncableArray(rig.primary->getDevicePtr()));
+    auto backupDrive = rig.ld(rig.backup, 3, "ATTR_VALUE_RAID_0",
+                              {{"ATTR_NAME_SIGNATURE", "22"}, {"ATTR_NAME_SIGNATURE_OTHER", "11"}});
+    EXPECT_FALSE(write.GetSyncableArray(rig.primary->getDevicePtr()));
+    EXPECT_EQ(ConfigTest::reasonOf(write.pFilterImpl()->applyImpl(rig.primary->getDevicePtr())),
+              "ATTR_VALUE_UNAVAILABLE_REASON_MATCHING_ARRAY_NOT_FOUND");
+    const Core::OperationReturn result = write.visit(*rig.primary);
+    EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_ARGUMENT_INVALID");
+    EXPECT_TRUE(rig.bmic->requests().empty());
+}
+
+TEST(SplitMirrorManagement, CapabilityAndFilterFollowTheSet)
+{
+    SplitRig rig;
+    rig.splitSet();
+    Operations::WriteManageSplitMirrorBackup write;
+    auto actions = *write.getCapabilityPtr(rig.primary->getDevicePtr())->beginChild();
+    EXPECT_EQ(instancesOf(actions, false),
+              (std::vector<std::string>{"ATTR_VALUE_SPLIT_MIRROR_ACTION_REMIRROR", "ATTR_VALUE_SPLIT_MIRROR_ACTION_ROLLBACK",
+                                        "ATTR_VALUE_SPLIT_MIRROR_ACTION_ACTIVATE_BACKUP"}));
+    EXPECT_EQ(instancesOf(actions, true), (std::vector<std::string>{"ATTR_VALUE_SPLIT_MIRROR_ACTION_REMIRROR"}));
+    EXPECT_TRUE(write.pFilterImpl()->applyImpl(rig.primary->getDevicePtr()));
+    // The backup of a present primary is no orphan.
+    const Core::FilterReturn onBackup = write.pFilterImpl()->applyImpl(rig.backup->getDevicePtr());
+    EXPECT_EQ(ConfigTest::reasonOf(onBackup), "ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE");
+    EXPECT_EQ(onBackup.getValueFor("ATTR_NAME_UNAVAILABLE_REASON_COMMENT"),
+              "Array type is not Split Mirror Set Backup Orphan");
+
+    SplitRig orphaned;
+    orphaned.splitSet("ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_BACKUP_ORPHAN");
+    actions = *write.getCapabilityPtr(orphaned.backup->getDevicePtr())->beginChild();
+    EXPECT_EQ(instancesOf(actions, true), (std::vector<std::string>{"ATTR_VALUE_SPLIT_MIRROR_ACTION_ACTIVATE_BACKUP"}));
+    EXPECT_TRUE(write.pFilterImpl()->applyImpl(orphaned.backup->getDevicePtr()));
+}
+
+} // namespace
