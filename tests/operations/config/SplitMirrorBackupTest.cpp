@@ -54,7 +54,7 @@ std::vector<uint8_t> sensedBlock(uint8_t faultTolerance)
 }
 
 struct SplitRig : ConfigTest::ControllerRig {
-    SplitRig()
+    explicit SplitRig(unsigned short units = 128) : ControllerRig(units)
     {
         says(SplitMirrorController);
         for (unsigned short n : {0, 1, 2})
@@ -310,6 +310,19 @@ TEST(SplitMirrorBackup, StopsAtARefusedSplit)
     EXPECT_EQ(rig.opcodes(), (std::vector<uint8_t>{0x50, 0x5E}));
 }
 
+TEST(SplitMirrorBackup, RefusesARecordWhoseDriveMapLiesOutsideIt)
+{
+    SplitRig rig(256);
+    auto array = rig.raid1();
+    std::vector<uint8_t> block = sensedBlock(2);
+    Sim::putLe16(block.data(), 250, 1020); // 32 map bytes from 1020
+    Sim::putLe32(block.data(), 256, 1024); // the record's length
+    rig.bmic->setBlock(0x50, 0, 0, block);
+    const Core::OperationReturn result = rig.split(array, {{"ATTR_NAME_UNIQUE_ID", "PD-0"}});
+    EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_FAILURE");
+    EXPECT_TRUE(rig.sent(0x5E).empty());
+}
+
 TEST(SplitMirrorBackup, OffersEachMirrorPairOnce)
 {
     SplitRig rig;
@@ -321,6 +334,11 @@ TEST(SplitMirrorBackup, OffersEachMirrorPairOnce)
     const auto pair = *capability->beginChild();
     EXPECT_EQ(instancesOf(pair, false), (std::vector<std::string>{"PD-0", "PD-1"}));
     EXPECT_EQ(instancesOf(pair, true), (std::vector<std::string>{"PD-0"}));
+
+    // An array without logical drives has no pairs to offer.
+    auto bare = rig.mirrored(1, {2}, {}, "ATTR_VALUE_ARRAY_TYPE_DATA");
+    EXPECT_EQ(write.getCapabilityPtr(bare->getDevicePtr())->getValueFor("ATTR_NAME_UNAVAILABLE_REASON"),
+              "ATTR_VALUE_UNAVAILABLE_REASON_MIRROR_DRIVE_PAIRS_DO_NOT_MATCH");
 
     // A second logical drive that pairs the drives otherwise.
     rig.ld(array, 1, "ATTR_VALUE_RAID_1");
