@@ -212,10 +212,12 @@ TEST_F(StateChangesEndToEnd, FirmwareAdapterResetThroughItsHost)
 }
 
 // On the framework family's controller each state change and move passes
-// the command's checks and reaches the back end, whose framework offers no
-// operation yet to re-enable a logical drive, move or heal an array or
-// move a logical drive: each command fails, and the configuration the
-// controller lists is what it was. Failing a drive then goes through. The first array's
+// the command's checks and reaches the back end: a logical drive that is
+// not disabled is not re-enabled, the array move is not offered (the
+// controller reports no ZUB support) and a logical drive cannot move into
+// an array of other size; each command fails, and the configuration the
+// controller lists is what it was. Failing a drive then goes through, and
+// a logical drive moves onto two free drives as a new array. The first array's
 // spare is taken away and drives 6 and 7 are SAS drives, so that they are
 // free drives of the array's kind.
 TEST_F(StateChangesEndToEnd, FrameworkControllerChangesReachTheBackEnd)
@@ -236,10 +238,8 @@ TEST_F(StateChangesEndToEnd, FrameworkControllerChangesReachTheBackEnd)
     };
     const Case cases[] = {
         {{"SETSTATE", "1", "LOGICALDRIVE", "1", "OPTIMAL"}, "Attention: Using advanced options to force a logical",
-         unavailable},
+         "Logical drive not disabled.\n"},
         {{"MODIFY", "1", "ARRAY", "0", "move", "0", "6", "0", "7"}, "This will modify the array 0.\nModifying array: 0\n",
-         unavailable},
-        {{"MODIFY", "1", "LOGICALDRIVE", "0", "NEWARRAY", "0", "6", "0", "7"}, "Moving logical device: 0\n",
          unavailable},
         // The back end's own check: the target array has four drives, the
         // logical drive's two.
@@ -274,6 +274,13 @@ TEST_F(StateChangesEndToEnd, FrameworkControllerChangesReachTheBackEnd)
     EXPECT_EQ(drives.find("         State                              : Failed\n", seventh),
               drives.find("         State", seventh))
         << drives;
+    // Logical drive 0 moves onto drives 8 and 9, a new array.
+    RunResult moved = run({"MODIFY", "1", "LOGICALDRIVE", "0", "NEWARRAY", "0", "8", "0", "9", "noprompt"});
+    EXPECT_EQ(moved.exitCode, 0) << moved.out;
+    EXPECT_TRUE(contains(moved.out, "Moving logical device: 0\n")) << moved.out;
+    const std::string drive = run({"GETCONFIG", "1", "LD", "0"}).out;
+    EXPECT_TRUE(contains(drive, "   Device 8                                 : Present (614400MB, SAS")) << drive;
+    EXPECT_TRUE(contains(drive, "   Device 9                                 : Present (614400MB, SAS")) << drive;
 }
 
 // On "failing" drive 1 of the framework family's first array has failed:
