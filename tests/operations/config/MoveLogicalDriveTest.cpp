@@ -152,6 +152,35 @@ TEST(MoveLogicalDrive, IntoAnExistingArrayWritesTheDriveOverItsDrives)
     EXPECT_TRUE(rig.source->isDeleted());
 }
 
+// Logical drive 1 follows the moved one in array A: A's plan drops drive
+// 0 and moves drive 1 to the start, and A stays.
+TEST(MoveLogicalDrive, TheSourceClosesTheGapTheDriveLeaves)
+{
+    MoveRig rig;
+    rig.set(*rig.source, {{"ATTR_NAME_LAST_DELETEABLE_LOGICAL_DRIVE", "1"}});
+    rig.logicalDrive(rig.source, 1,
+                     {{"ATTR_NAME_DRIVE_NUMBER", "1"},
+                      {"ATTR_NAME_RAID", "ATTR_VALUE_RAID_1"},
+                      {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"},
+                      {"ATTR_NAME_LOGICAL_DRIVE_TYPE", "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA"},
+                      {"ATTR_NAME_DATA_OFFSET", "2048"},
+                      {"ATTR_NAME_BLOCK_SIZE", "512"},
+                      {"ATTR_NAME_STRIPE_SIZE", "128"},
+                      {"ATTR_NAME_USEABLE_BLOCKS", "1000"},
+                      {"ATTR_NAME_TOTAL_BLOCKS", "2000"},
+                      {"ATTR_NAME_BLOCKS_PER_DRIVE", "1000"}});
+    rig.source->AddLogicalDriveNumber(1);
+    const Core::OperationReturn result =
+        rig.move({{"ATTR_NAME_UNIQUE_ID", "ARRAY-B"}, {"ATTR_NAME_MOVE_TYPE", "ATTR_VALUE_MOVE_TYPE_EXISTING_ARRAY"}});
+    ASSERT_TRUE(result) << result.getValueFor("ATTR_NAME_STATUS");
+    const auto change = rig.sent(Change);
+    ASSERT_EQ(change.size(), 2u);
+    EXPECT_EQ(change[0].driveIndex, 0u);
+    EXPECT_EQ(change[1].driveIndex, 1u);
+    EXPECT_EQ(change[1].dataOut[98], 0x03);   // still on drives 0 and 1
+    EXPECT_FALSE(rig.source->isDeleted());
+}
+
 TEST(MoveLogicalDrive, ArgumentsItCannotTakeSendNothing)
 {
     struct Case {
