@@ -3,6 +3,7 @@
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
+#include "schema/Array.h"
 #include "schema/ArrayTransformationFilters.h"
 #include "schema/ControllerFinders.h"
 #include "schema/FilterControllerStatus.h"
@@ -94,6 +95,27 @@ Core::FilterReturn arrayChecks(const DevicePtr& array, const Core::Device& logic
         return result;
     }
     return FilterArrayLDStatus().applyImpl(array);
+}
+
+Core::FilterReturn wholeArrayChecks(const DevicePtr& array)
+{
+    Core::FilterReturn result = FilterIsDataLogicalDevice().applyImpl(array);
+    if (result)
+        result = FilterIsNotCaching().applyImpl(array);
+    if (result) {
+        const auto* plain = dynamic_cast<const Schema::Array*>(array.get());
+        if (plain == nullptr || plain->logicalDriveMap().count() == 0)
+            result = "ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN";
+    }
+    if (result)
+        result = FilterControllerStatus().applyImpl(array);
+    if (result)
+        result = FilterTransformationCapable().applyImpl(array);
+    if (result)
+        result = FilterArrayTransformationCapable().applyImpl(array);
+    if (result)
+        result = FilterCacheStatus().applyImpl(array);
+    return result;
 }
 
 Common::shared_ptr<VirtualArray> freshPlan(VirtualArrayFactory& factory, const DevicePtr& array)

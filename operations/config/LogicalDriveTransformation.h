@@ -28,6 +28,12 @@ Core::FilterReturn driveChecks(const DevicePtr& logicalDrive);
 // status counts as OK) and no failed or locked logical drive.
 Core::FilterReturn arrayChecks(const DevicePtr& array, const Core::Device& logicalDrive);
 
+// What every change of a whole array's layout asks first: a data array
+// without caching, with logical drives, on a working controller with
+// transformation memory and a cache that can carry it, not transforming,
+// and no logical drive's stripe too large to transform.
+Core::FilterReturn wholeArrayChecks(const DevicePtr& array);
+
 // The array's plan built from the tree as it is now (a plan cached by an
 // earlier run may not know the changes made since); dispose it after use.
 Common::shared_ptr<VirtualArray> freshPlan(VirtualArrayFactory& factory, const DevicePtr& array);

@@ -654,6 +654,22 @@ Sim::MonitoringBmicController& monitoringController(EveryCommandWord& test)
     return static_cast<Sim::MonitoringBmicController&>(*test.machine.frameworkControllers.at(0));
 }
 
+// The mixed machine's framework-family controller with its logical drive
+// 0 placed 1 GiB into its members, leaving that free space in front of it
+// (a gap the array's packing closes).
+void gapBeforeLogicalDrive0(EveryCommandWord& test)
+{
+    constexpr uint8_t SenseLogicalDriveConfiguration = 0x50;
+    constexpr std::size_t DataOffset = 66;
+    constexpr uint32_t GiB = 2097152;
+    Sim::BmicController& controller = *test.machine.frameworkControllers.at(0);
+    std::vector<uint8_t> record = controller.blockOf(SenseLogicalDriveConfiguration, 0, 0);
+    ASSERT_GE(record.size(), DataOffset + 4);
+    for (std::size_t i = 0; i < 4; ++i)
+        record[DataOffset + i] = static_cast<uint8_t>(GiB >> (8 * i));
+    controller.setBlock(SenseLogicalDriveConfiguration, 0, 0, record);
+}
+
 // The mixed machine with its framework-family controller reporting 256
 // physical units: its erase state then holds a word for each drive, and it
 // erases drives. `step` is how far a running erase moves at each progress
@@ -1024,6 +1040,20 @@ const std::vector<Row>& rows()
           {{"GETCONFIG", "1", "AR", "0"}, 0, "   Spare Rebuild Mode                       : Auto Replace\n"},
           {{"SETARRAYPARAM", "1", "0", "SPARETYPE", "1"}, 0, Done},
           {{"GETCONFIG", "1", "AR", "0"}, 0, "   Spare Rebuild Mode                       : Dedicated\n"}}},
+        // The free GiB in front of logical drive 0 counts as unused once
+        // the drive has moved to the start of its members.
+        {"SETARRAYPARAM", F::Framework, gapBeforeLogicalDrive0,
+         {{{"GETCONFIG", "1", "AR", "0"}, 0,
+           "   Status                                   : Logical Drives Not Contiguous\n"
+           "   Interface                                : SAS\n"
+           "   Total Size                               : 1144651 MB\n"
+           "   Unused Size                              : 733073 MB\n"},
+          {{"SETARRAYPARAM", "1", "0", "CONSOLIDATESPACE"}, 0, Done},
+          {{"GETCONFIG", "1", "AR", "0"}, 0,
+           "   Status                                   : Ok\n"
+           "   Interface                                : SAS\n"
+           "   Total Size                               : 1144651 MB\n"
+           "   Unused Size                              : 735121 MB\n"}}},
         {"SETARRAYPARAM", F::FirmwareApi, {}, {{{"SETARRAYPARAM", "2", "0", "SPARETYPE", "2"}, 2, FamilyRefused}}},
         {"SETBIOSPARAMS", F::Framework, {},
          {{{"SETBIOSPARAMS", "1", "POSTPROMPTTIMEOUT", "10"}, 0, Done},
