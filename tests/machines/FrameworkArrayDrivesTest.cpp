@@ -23,22 +23,25 @@ namespace {
 
 constexpr int Shrink = 0, Expand = 1;
 
-class FrameworkArrayDrives : public testing::Test {
+class FrameworkArrayDrives : public MachineRun::MixedMachineTest {
 protected:
-    void SetUp() override
-    {
-        UtilFreeHandleResources();
-        machine = MachineRun::buildNamedMachine("mixed", sim.kernel());
-        ASSERT_FALSE(machine.frameworkControllers.empty());
-    }
-    void TearDown() override { UtilFreeHandleResources(); }
-
     // The library's modify-array call on array `array` of controller 1
-    // with the drives of channel 0 listed.
+    // with the drives of channel 0 listed. The adapters of the library's
+    // tree close their handles when the tree goes, which needs the handle
+    // table: it is freed only after that.
     Ret modify(uint64_t array, int type, const std::vector<uint64_t>& devices)
     {
-        QorLib library;
-        library.getSystemConfig();
+        Ret ret(-1);
+        {
+            QorLib library;
+            library.getSystemConfig();
+            ret = modifyArray(library, array, type, devices);
+        }
+        UtilFreeHandleResources();
+        return ret;
+    }
+    static Ret modifyArray(QorLib& library, uint64_t array, int type, const std::vector<uint64_t>& devices)
+    {
         Adapter* controller = Frontend::controllerAt(&library, 0);
         Array* target = controller == nullptr ? nullptr : Frontend::arrayAt(controller, array);
         if (target == nullptr) {
@@ -54,9 +57,7 @@ protected:
             }
             drives.addAddr(drive->getAddr());
         }
-        Ret ret = library.modifyArray(target->getAddr(), static_cast<EnumModifyArrayType>(type), drives, false);
-        UtilFreeHandleResources();
-        return ret;
+        return library.modifyArray(target->getAddr(), static_cast<EnumModifyArrayType>(type), drives, false);
     }
     static std::string listing(const std::vector<std::string>& words)
     {
@@ -64,9 +65,6 @@ protected:
         EXPECT_EQ(0, run.exitCode) << run.out;
         return run.out;
     }
-
-    Sim::Environment sim;
-    Sim::Machines::BuiltMachine machine;
 };
 
 TEST_F(FrameworkArrayDrives, ExpandAddsTheFreeDrives)

@@ -15,16 +15,8 @@
 
 namespace {
 
-class FrameworkDriveFailure : public testing::Test {
+class FrameworkDriveFailure : public MachineRun::MixedMachineTest {
 protected:
-    void SetUp() override
-    {
-        UtilFreeHandleResources();
-        machine = MachineRun::buildNamedMachine("mixed", sim.kernel());
-        ASSERT_FALSE(machine.frameworkControllers.empty());
-    }
-    void TearDown() override { UtilFreeHandleResources(); }
-
     // The words after "State" of device `number` in the controller's
     // physical-device listing.
     std::string stateOf(unsigned number)
@@ -42,9 +34,6 @@ protected:
     {
         return static_cast<Sim::DriveChangesBmicController&>(*machine.frameworkControllers.at(0)).failedDrives();
     }
-
-    Sim::Environment sim;
-    Sim::Machines::BuiltMachine machine;
 };
 
 TEST_F(FrameworkDriveFailure, AnUnassignedDriveReadsFailedOnceTheControllerFailedIt)

@@ -5,6 +5,7 @@
 #include "RaidModel/Implementation/Qor/QorLib.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/FsaHandleTable.h"
+#include "tests/sim/SimKernel.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 
@@ -54,6 +55,23 @@ inline Sim::Machines::BuiltMachine buildNamedMachine(const std::string& name, Si
     }
     return Sim::Machines::buildMachine(spec, kernel);
 }
+
+// A test over the "mixed" machine built afresh for it, its framework-family
+// controller present, and no adapter handle left in the table before or
+// after it.
+class MixedMachineTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        UtilFreeHandleResources();
+        machine = buildNamedMachine("mixed", sim.kernel());
+        ASSERT_FALSE(machine.frameworkControllers.empty());
+    }
+    void TearDown() override { UtilFreeHandleResources(); }
+
+    Sim::Environment sim;
+    Sim::Machines::BuiltMachine machine;
+};
 
 // The same over a machine built afresh from `spec` for this run alone.
 inline Outcome runEntry(const Sim::Machines::MachineSpec& spec, std::vector<std::string> words)
