@@ -13,6 +13,7 @@
 #include "operations/config/ReadBMICData.h"
 #include "operations/config/WriteClearConfiguration.h"
 #include "operations/config/WriteClearRIS.h"
+#include "operations/config/WriteCreateCachingArray.h"
 #include "operations/config/WriteCreateCachingLogicalDrive.h"
 #include "operations/config/WriteCreateArray.h"
 #include "operations/config/WriteCreateLogicalDrive.h"
@@ -95,7 +96,7 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CREATE_ARRAY, ConstantWord::ArrayController, &creatorOf<Operations::WriteCreateArray>}, // 5 WriteCreateArray
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CREATE_ARRAY_AND_RAID0, ConstantWord::ArrayController, nullptr}, // 6 WriteCreateArrayAndR0
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::Array::OPERATION_WRITE_CLONE_ARRAY, ConstantWord::Array, nullptr}, // 7 WriteCreateArrayClone
-    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CREATE_CACHING_ARRAY, ConstantWord::ArrayController, nullptr}, // 8 WriteCreateCachingArray
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CREATE_CACHING_ARRAY, ConstantWord::ArrayController, &creatorOf<Operations::WriteCreateCachingArray>}, // 8 WriteCreateCachingArray
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS, ConstantWord::ArrayController, &creatorOf<Operations::WriteManageAdvancedControllerParameters>}, // 9 WriteManageAdvancedControllerParameters
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR, ConstantWord::ArrayController, &creatorOf<Operations::WriteManageArrayAccelerator>}, // 10 WriteManageArrayAccelerator
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS, ConstantWord::ArrayController, &creatorOf<Operations::WriteManageControllerParameters>}, // 11 WriteManageControllerParameters

@@ -45,6 +45,10 @@ public:
                                              Common::shared_ptr<Core::Device> storage, const BMICDevice& transport,
                                              Common::shared_ptr<Core::Device>& newArray);
 
+    // What the caching-array creation offers: the unassigned SAS, then
+    // SATA, solid-state drives, one interface instance each.
+    static Common::shared_ptr<Core::Capability> cachingCapability(Common::shared_ptr<Core::Device> device);
+
     // A drive map sized for the controller's physical units.
     static PhysicalDriveMap physicalDriveMapFor(const BMICDevice& transport);
 

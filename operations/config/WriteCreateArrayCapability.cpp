@@ -47,29 +47,58 @@ constexpr std::size_t GroupCount = sizeof Groups / sizeof Groups[0];
 constexpr const char* Unusable[] = {
     "ATTR_VALUE_STATUS_NOT_SUPPORTED",   "ATTR_VALUE_STATUS_QUEUED_FOR_ERASE", "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS",
     "ATTR_VALUE_STATUS_ERASE_COMPLETED", "ATTR_VALUE_STATUS_ERASE_FAILED",     "ATTR_VALUE_STATUS_ERASE_ABORTED",
-    "ATTR_VALUE_STATUS_SIZE_NOT_VALID",  "ATTR_VALUE_STATUS_FAILED",
+    "ATTR_VALUE_STATUS_SIZE_NOT_VALID",
 };
 
-bool usable(const std::string& status, bool predictive)
+bool usable(const std::string& status, bool predictive, bool failedUsable)
 {
     for (const char* refused : Unusable)
         if (status == refused)
             return false;
+    if (!failedUsable && status == "ATTR_VALUE_STATUS_FAILED")
+        return false;
     return !(predictive && status == "ATTR_VALUE_STATUS_PREDICTIVE_FAILURE");
 }
 
-// The group of a drive; GroupCount when it fits none.
-std::size_t groupOf(const std::string& interface, const std::string& recording)
+// The group of a drive among the first `count`; `count` when it fits none.
+std::size_t groupOf(const DriveGroup* groups, std::size_t count, const std::string& interface,
+                    const std::string& recording)
 {
-    for (std::size_t g = 0; g < GroupCount; ++g)
-        if (interface == Groups[g].interface && (Groups[g].recording == nullptr || recording == Groups[g].recording))
+    for (std::size_t g = 0; g < count; ++g)
+        if (interface == groups[g].interface && (groups[g].recording == nullptr || recording == groups[g].recording))
             return g;
-    return GroupCount;
+    return count;
 }
+
+// The solid-state groups a caching array is made of, SAS first.
+constexpr DriveGroup SsdGroups[] = {
+    {Text::ATTR_VALUE_INTERFACE_SAS_SSD, Text::ATTR_VALUE_INTERFACE_SAS_SSD, nullptr},
+    {Text::ATTR_VALUE_INTERFACE_SATA_SSD, Text::ATTR_VALUE_INTERFACE_SATA_SSD, nullptr},
+};
+
+// The unassigned drives of `device`'s controller offered in `groups`, one
+// interface instance each, the first default.
+Common::shared_ptr<Core::Capability> offerDriveGroups(Common::shared_ptr<Core::Device> device, const DriveGroup* groups,
+                                                      std::size_t count, bool failedUsable);
 
 } // namespace
 
 Common::shared_ptr<Core::Capability> WriteCreateArray::getCapabilityPtr(Common::shared_ptr<Core::Device> device)
+{
+    return offerDriveGroups(device, Groups, GroupCount, false);
+}
+
+Common::shared_ptr<Core::Capability> WriteCreateArray::cachingCapability(Common::shared_ptr<Core::Device> device)
+{
+    // Only a failed drive's own status keeps it out here; a failed SSD is
+    // left to the creation's checks.
+    return offerDriveGroups(device, SsdGroups, sizeof SsdGroups / sizeof SsdGroups[0], true);
+}
+
+namespace {
+
+Common::shared_ptr<Core::Capability> offerDriveGroups(Common::shared_ptr<Core::Device> device, const DriveGroup* groups,
+                                                      std::size_t count, bool failedUsable)
 {
     CapabilityPtr root(new Core::Capability());
     const Common::shared_ptr<Core::Device> storage = storageSystemFinder(device);
@@ -88,16 +117,18 @@ Common::shared_ptr<Core::Capability> WriteCreateArray::getCapabilityPtr(Common::
 
     CapabilityPtr driveClasses[GroupCount];
     bool filled[GroupCount] = {};
+    if (count > GroupCount)
+        count = GroupCount;
     for (CapabilityPtr& drives : driveClasses)
         drives = CapabilityPtr(new CapabilityClass(ATTR_NAME_UNIQUE_ID, Names::ATTR_VALUE_INSTANCE_TYPE_DEVICE,
                                                    Names::ATTR_VALUE_CARDINALITY_MULTIPLE, Names::ATTR_VALUE_ACTION_ABSOLUTE,
                                                    Names::ATTR_VALUE_INSTANCE_RANGE_CLOSED));
     for (const auto& drive : candidates) {
-        if (!usable(drive->getValueFor("ATTR_NAME_STATUS"), predictive))
+        if (!usable(drive->getValueFor("ATTR_NAME_STATUS"), predictive, failedUsable))
             continue;
-        const std::size_t group = groupOf(drive->getValueFor(Text::ATTR_NAME_INTERFACE),
+        const std::size_t group = groupOf(groups, count, drive->getValueFor(Text::ATTR_NAME_INTERFACE),
                                           drive->getValueFor(Text::ATTR_NAME_SHINGLED_MAGNETIC_RECORDING_SUPPORT));
-        if (group == GroupCount)
+        if (group == count)
             continue;
         driveClasses[group]->Subscribe(CapabilityPtr(new CapabilityInstance(drive->getValueFor(ATTR_NAME_UNIQUE_ID), false, false)));
         filled[group] = true;
@@ -107,12 +138,12 @@ Common::shared_ptr<Core::Capability> WriteCreateArray::getCapabilityPtr(Common::
                                                  Names::ATTR_VALUE_CARDINALITY_SINGLE, Names::ATTR_VALUE_ACTION_NONE,
                                                  Names::ATTR_VALUE_INSTANCE_RANGE_CLOSED));
     bool first = true;
-    for (std::size_t g = 0; g < GroupCount; ++g) {
+    for (std::size_t g = 0; g < count; ++g) {
         if (!filled[g])
             continue;
         driveClasses[g]->Receive(Core::Attribute(Names::ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM, most));
         driveClasses[g]->Receive(Core::Attribute(Names::ATTR_NAME_CARDINALITY_MULTIPLE_MINIMUM, "1"));
-        CapabilityPtr offered(new CapabilityInstance(Groups[g].offeredAs, first, false));
+        CapabilityPtr offered(new CapabilityInstance(groups[g].offeredAs, first, false));
         offered->Subscribe(driveClasses[g]);
         interfaces->Subscribe(offered);
         first = false;
@@ -121,5 +152,7 @@ Common::shared_ptr<Core::Capability> WriteCreateArray::getCapabilityPtr(Common::
         root->Subscribe(interfaces);
     return root;
 }
+
+} // namespace
 
 } // namespace Operations

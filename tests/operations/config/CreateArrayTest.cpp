@@ -5,6 +5,8 @@
 #include "core/DeviceFinder.h"
 #include "operations/config/FilterCreateArray.h"
 #include "operations/config/WriteCreateArray.h"
+#include "operations/config/WriteCreateCachingArray.h"
+#include "tests/operations/config/CachingControllerRig.h"
 #include "tests/operations/config/ConfigRig.h"
 
 #include <gtest/gtest.h>
@@ -373,6 +375,88 @@ TEST(CreateArrayCapability, NoUsableDriveOffersNothing)
     Operations::WriteCreateArray operation;
     const auto root = operation.getCapabilityPtr(rig.controller->getDevicePtr());
     EXPECT_EQ(root->beginChild(), root->endChild());
+}
+
+} // namespace
+
+namespace {
+
+// The caching-array creation: only SAS, then SATA, solid-state drives are
+// offered; it is refused, in order, without SSD caching support, without a
+// battery, once a caching array exists, without a data logical drive large
+// enough to cache, and without an unassigned solid-state drive.
+TEST(CreateCachingArray, OffersSolidStateDrivesOnly)
+{
+    Rig rig;
+    rig.free(0, Sata);
+    rig.free(1, SataSsd, nullptr);
+    rig.free(2, SasSsd, nullptr, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"}});
+    rig.free(3, SasSsd, nullptr, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS"}});
+    Operations::WriteCreateCachingArray operation;
+    EXPECT_EQ((std::vector<std::string>{"ATTR_VALUE_INTERFACE_SAS_SSD(d) [1..16] PD-2",
+                                        "ATTR_VALUE_INTERFACE_SATA_SSD [1..16] PD-1"}),
+              offered(*operation.getCapabilityPtr(rig.controller->getDevicePtr())));
+    EXPECT_EQ(operation.nameImpl(), "OPERATION_WRITE_CREATE_CACHING_ARRAY");
+    // A hard disk among the drives named creates nothing.
+    EXPECT_EQ(rig.create({"PD-1", "PD-0"}, true).getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"), InvalidDriveType);
+    EXPECT_TRUE(rig.arrays().empty());
+}
+
+TEST(CreateCachingArray, FilterRefusals)
+{
+    struct Case {
+        const char* what;
+        void (*change)(Rig&);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no SSD caching",
+         [](Rig& rig) { rig.says({{"ATTR_NAME_SSD_CACHING_SUPPORTED", "ATTR_VALUE_SSD_CACHING_SUPPORTED_FALSE"}}); },
+         "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED"},
+        {"no battery", [](Rig& rig) { rig.says({{"ATTR_NAME_BATTERY_PACK_COUNT", "0"}}); },
+         "ATTR_VALUE_UNAVAILABLE_REASON_CACHE_STATUS_NOT_OK"},
+        {"caching array exists", [](Rig& rig) { ASSERT_TRUE(rig.create({"PD-1"}, true)); },
+         "ATTR_VALUE_UNAVAILABLE_REASON_CACHE_ARRAY_EXISTS"},
+        {"no data array", [](Rig&) {}, "ATTR_VALUE_UNAVAILABLE_REASON_NO_CACHEABLE_VOLUMES"},
+        {"a logical drive of 2^25 - 1 blocks",
+         [](Rig& rig) {
+             ASSERT_TRUE(rig.create({"PD-0"}));
+             rig.set(*rig.arrays().at(0), {{"ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_DATA"}});
+             rig.logicalDrive(rig.arrays().at(0), 0,
+                              {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}, {"ATTR_NAME_USEABLE_BLOCKS", "33554431"}});
+         },
+         "ATTR_VALUE_UNAVAILABLE_REASON_NO_CACHEABLE_VOLUMES"},
+        {"a logical drive of 2^25 blocks",
+         [](Rig& rig) {
+             ASSERT_TRUE(rig.create({"PD-0"}));
+             rig.set(*rig.arrays().at(0), {{"ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_DATA"}});
+             rig.logicalDrive(rig.arrays().at(0), 0,
+                              {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}, {"ATTR_NAME_USEABLE_BLOCKS", "33554432"}});
+         },
+         ""},
+        {"only a hard disk left",
+         [](Rig& rig) {
+             ASSERT_TRUE(rig.create({"PD-1"}));
+             rig.set(*rig.arrays().at(0), {{"ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_DATA"}});
+             rig.logicalDrive(rig.arrays().at(0), 0,
+                              {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}, {"ATTR_NAME_USEABLE_BLOCKS", "33554432"}});
+         },
+         "ATTR_VALUE_UNAVAILABLE_REASON_UNASSIGNED_SSD_DRIVES_FOR_CREATION_NOT_AVAILABLE"},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.says({{"ATTR_NAME_CACHE_STATUS", "ATTR_VALUE_CACHE_STATUS_OK"}});
+        rig.says(ConfigTest::CachingController::cachingController());
+        rig.free(0, Sata);
+        rig.free(1, SasSsd, nullptr);
+        c.change(rig);
+        const Core::FilterReturn verdict =
+            Operations::WriteCreateCachingArray().pFilter()->applyImpl(rig.controller->getDevicePtr());
+        EXPECT_EQ(ConfigTest::reasonOf(verdict), c.reason) << c.what;
+        if (std::string(c.what) == "no battery") {
+            EXPECT_EQ(verdict.getValueFor("ATTR_NAME_UNAVAILABLE_REASON_COMMENT"), "The Battery Pack Count is 0");
+        }
+    }
 }
 
 } // namespace
