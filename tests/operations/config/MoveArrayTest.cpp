@@ -4,6 +4,7 @@
 // the argument refusals that send nothing.
 #include "operations/config/WriteMoveArray.h"
 #include "tests/operations/config/CapabilityText.h"
+#include "tests/operations/config/SoleChange.h"
 #include "schema/DevicesDown.h"
 #include "tests/operations/config/TransformationRig.h"
 
@@ -15,8 +16,6 @@
 namespace {
 
 using ConfigTest::Attributes;
-
-constexpr uint8_t Sense = 0x50, Change = 0x54;
 
 // Logical drive 0 of a RAID 5 over the array's four SAS drives 0 to 3,
 // 1,000,000 blocks on each; unassigned SAS drives 4 (large enough) and 5
@@ -144,12 +143,8 @@ TEST(MoveArray, WritesEachLogicalDriveOverTheNewDrives)
     MoveRig rig;
     const Core::OperationReturn result = rig.move({"PD-0", "PD-1", "PD-2", "PD-4"});
     ASSERT_TRUE(result) << result.getValueFor("ATTR_NAME_STATUS");
-    EXPECT_EQ(rig.opcodes(), (std::vector<uint8_t>{Sense, Change}));
-    const auto change = rig.sent(Change);
-    ASSERT_EQ(change.size(), 1u);
-    EXPECT_EQ(change[0].driveIndex, 0u);
-    const std::vector<uint8_t>& record = change[0].dataOut;
-    ASSERT_EQ(record.size(), 1024u);
+    const std::vector<uint8_t> record = ConfigTest::soleChangeOfDrive0(rig);
+    ASSERT_FALSE(record.empty());
     EXPECT_EQ(record[10], 4);          // four drives
     EXPECT_EQ(record[98], 0x17);       // drives 0, 1, 2 and 4
     EXPECT_EQ(record[114], 0);         // no spare

@@ -6,6 +6,7 @@
 #include "operations/config/WriteMoveLogicalDrive.h"
 #include "schema/DevicesDown.h"
 #include "tests/operations/config/CapabilityText.h"
+#include "tests/operations/config/SoleChange.h"
 #include "tests/operations/config/CreationRig.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ namespace {
 
 using ConfigTest::Attributes;
 
-constexpr uint8_t Sense = 0x50, Change = 0x54;
+constexpr uint8_t Change = 0x54;
 
 // Logical drive 0, a RAID 1 of 1,000 blocks on each of array A's SAS
 // drives 0 and 1, and array B over SAS drives 2 and 3 with room for it;
@@ -140,12 +141,8 @@ TEST(MoveLogicalDrive, IntoAnExistingArrayWritesTheDriveOverItsDrives)
     const Core::OperationReturn result =
         rig.move({{"ATTR_NAME_UNIQUE_ID", "ARRAY-B"}, {"ATTR_NAME_MOVE_TYPE", "ATTR_VALUE_MOVE_TYPE_EXISTING_ARRAY"}});
     ASSERT_TRUE(result) << result.getValueFor("ATTR_NAME_STATUS");
-    EXPECT_EQ(rig.opcodes(), (std::vector<uint8_t>{Sense, Change}));
-    const auto change = rig.sent(Change);
-    ASSERT_EQ(change.size(), 1u);
-    EXPECT_EQ(change[0].driveIndex, 0u);
-    const std::vector<uint8_t>& record = change[0].dataOut;
-    ASSERT_EQ(record.size(), 1024u);
+    const std::vector<uint8_t> record = ConfigTest::soleChangeOfDrive0(rig);
+    ASSERT_FALSE(record.empty());
     EXPECT_EQ(record[10], 2);      // two drives
     EXPECT_EQ(record[98], 0x0C);   // drives 2 and 3
     // Array A held only this drive: it is gone, its plan untouched.
