@@ -647,13 +647,6 @@ void bypassedOnce(EveryCommandWord& test)
     EXPECT_TRUE(bypasses[0].dataOut.empty());
 }
 
-// The mixed machine's framework-family controller with its power modes
-// and performance monitoring.
-Sim::MonitoringBmicController& monitoringController(EveryCommandWord& test)
-{
-    return static_cast<Sim::MonitoringBmicController&>(*test.machine.frameworkControllers.at(0));
-}
-
 // The mixed machine's framework-family controller with its logical drive
 // 0 placed 1 GiB into its members, leaving that free space in front of it
 // (a gap the array's packing closes).
