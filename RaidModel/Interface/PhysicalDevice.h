@@ -26,7 +26,9 @@ class SCSICommand;
 class SimpleXmlParser;
 class SATACommand;
 
-class PhysicalDevice : public RaidObject, public PhysicalDeviceOperations {
+class PhysicalDevice : public RaidObject,
+                       public PhysicalDeviceOperations,
+                       public SASDriveFirmwareOperations {
 public:
     static constexpr size_t IdentityTextSize = 33;
     static constexpr size_t SerialNumberSize = 257;
@@ -68,6 +70,22 @@ public:
     // Reads the whole file into `buffer`: -5 with API code 591 when it cannot
     // be opened, -2 when it cannot be sized, -3 when it is empty.
     virtual Ret readDriveFirmwareFile(const char* path, Buffer& buffer);
+    // Downloads the image file into the drive. On a firmware-API controller
+    // a SAS drive is sent the image by WRITE BUFFER (flashSasDevice); on a
+    // framework-family controller the back end's drive hands the image to
+    // the framework's flash operation (mode or buffer ID 255: chosen from
+    // the operation's capability). -1 for a drive that is not SAS.
+    Ret upgradeSASDriveFirmware(const char* path, unsigned long chunkSize, unsigned char mode,
+                                unsigned char bufferId) override;
+    // The image (imageBuffer, read from `path` while still empty) in
+    // WRITE BUFFER commands of `chunkSize` bytes with `mode`, buffer ID 0,
+    // the last chunk shorter. Refused with -2 before anything is sent: a
+    // chunk size of 0, larger than the controller's pass-through buffer or
+    // than the command's 24-bit length, an image past the 24-bit offsets.
+    // A chunk that fails ends the download: the send's own failure as it
+    // came, 6 for a drive that refuses it or stays not ready or busy after
+    // two resends over the whole download.
+    virtual Ret flashSasDevice(const char* path, unsigned long chunkSize, unsigned char mode);
 
     // Same controller and channel objects, deviceID, type, the five texts
     // and state.
@@ -155,6 +173,14 @@ protected:
     // attributes and its SAS phys, then build().
     void readDeviceElement(SimpleXmlParser& parser, const char* element);
     void rebuildWwnText();
+    // The framework-family download of upgradeSASDriveFirmware: the back
+    // end's hard and tape drives hand the image to their framework device.
+    // A device without one does nothing and answers 0.
+    virtual Ret flashThroughFramework(const char* path, unsigned char mode, unsigned char bufferId);
+    // The nine library error lines of a pass-through that failed during a
+    // download: the send's API, IOCTL and retry fields, the SRB and SCSI
+    // statuses and the sense fields of the send's record.
+    static void writePassThroughFailure(const char* sourceFile, const Ret& sent, const SCSICommand& command);
 
     Adapter* adapter = nullptr;
     Channel* channel = nullptr;

@@ -64,7 +64,7 @@ public:
 };
 
 // A drive whose firmware operations record their arguments.
-class UpdateDrive : public HardDrive, public SASDriveFirmwareOperations {
+class UpdateDrive : public HardDrive {
 public:
     UpdateDrive(Adapter* controller, Channel* channel, unsigned long id, int interfaceType)
         : HardDrive(controller, channel, id, 4194304, static_cast<EnumPhysicalDeviceState>(0),
@@ -92,7 +92,7 @@ public:
     }
 };
 
-class UpdateTape : public TapeDrive, public SASDriveFirmwareOperations {
+class UpdateTape : public TapeDrive {
 public:
     UpdateTape(Adapter* controller, Channel* channel, unsigned long id)
         : TapeDrive(controller, channel, id, "TAPE", "LTO-8", "T1", "1.0", "")

@@ -127,6 +127,15 @@ public:
     // `mode`.
     virtual Ret flashSataHarddrive(const char* path, unsigned long chunkSize, unsigned char mode);
 
+protected:
+    // A SAS drive of a framework-family controller: the framework's drive
+    // flash operation with the buffer mode `mode` (255: chosen from the
+    // operation's capability), the transfer size chosen for the modes that
+    // take one, and the image handed over as bytes the argument owns.
+    Ret flashThroughFramework(const char* path, unsigned char mode, unsigned char bufferId) override;
+
+public:
+
     // --- boot volume (framework family) ---
     // Primary (1), secondary (2) or neither (3): the slot the drive holds
     // is emptied first; a failed setting puts it back. Other types -2.

@@ -70,28 +70,6 @@ Ret refused(int line, const char* text, unsigned long value)
     return ret;
 }
 
-void statusDump(const Ret& r, const SCSICommand& command)
-{
-    const struct {
-        const char* label;
-        int value;
-    } lines[] = {
-        {"API Return Code = ", r.APIReturnCode},
-        {"IOCTL Return Code = ", r.IOCTLReturnCode},
-        {"Get Retry no = ", r.RetryNumber},
-        // The record keeps no I/O controller status of its own: the SRB
-        // status is the controller's word for the request.
-        {"Get IOC Status =  ", static_cast<int>(command.getSrbStatus())},
-        {"Get SCSI Status =  ", static_cast<int>(command.getScsiStatus())},
-        {"Get Sense Data Error = ", r.SenseDataError},
-        {"Code = ", r.SenseCode},
-        {"Key  = ", r.SenseKey},
-        {"qualifier  = ", r.SenseCodeQualifier},
-    };
-    for (const auto& line : lines)
-        QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", line.label, line.value);
-}
-
 // -10 with the last try's statuses and sense.
 Ret chunkFailure(const SCSICommand& command)
 {
@@ -256,7 +234,7 @@ Ret QorHardDrive::flashSataHarddrive(const char* path, unsigned long chunkSize, 
                 ++waits;
                 continue;
             }
-            statusDump(sent, command);
+            writePassThroughFailure(SourceFile, sent, command);
             // The pass-through's own failure code is positive; the caller
             // gets -10 with the statuses, the firmware status kept.
             if (sent.ReturnCode < 0)
@@ -277,7 +255,7 @@ Ret QorHardDrive::flashSataHarddrive(const char* path, unsigned long chunkSize, 
             ++resends;
             continue;
         }
-        statusDump(sent, command);
+        writePassThroughFailure(SourceFile, sent, command);
         return chunkFailure(command);
     }
     return Ret(0);
