@@ -508,6 +508,93 @@ void frameworkDriveTookTheImage(EveryCommandWord& test)
     EXPECT_EQ(std::vector<uint8_t>(65536, 0xA5), received);
 }
 
+// A SAS drive firmware image of 40000 bytes, each byte telling its place:
+// two whole chunks of 16384 bytes and a short last one.
+std::vector<unsigned char> sasDriveImageBytes()
+{
+    std::vector<unsigned char> bytes(40000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(i * 31 + i / 256);
+    return bytes;
+}
+
+// The firmware-API adapter protects its drives around the download and
+// keeps, last, a log of each protection change with the number of WRITE
+// BUFFER commands the drives had been sent by then.
+void sasDriveProtection(EveryCommandWord& test)
+{
+    test.writeFile("sas.bin", sasDriveImageBytes());
+    driveProtection(test, 0);
+    auto pool = std::static_pointer_cast<Sim::AacSsdCachePoolModel>(test.kept.back());
+    auto log = std::make_shared<std::vector<std::string>>();
+    Sim::AacRawSrb& passThrough = *test.machine.passThroughs.at(0);
+    pool->onOperated = [log, &passThrough](uint8_t operation, uint32_t handle) {
+        size_t writes = 0;
+        for (const Sim::AacRawSrb::Record& record : passThrough.records())
+            writes += !record.cdb.empty() && record.cdb[0] == 0x3B ? 1 : 0;
+        log->push_back(std::string(operation == 1 ? "protect " : "release ") + std::to_string(handle) + " after " +
+                       std::to_string(writes) + " writes");
+    };
+    test.kept.push_back(log);
+}
+
+// The WRITE BUFFER commands `cdbs` (with their data) carry the whole image
+// in order with `mode` and buffer ID 0, in chunks of `chunk` bytes and a
+// last one of its own length.
+void writeBufferChunksCarryTheImage(const std::vector<std::pair<std::vector<uint8_t>, std::vector<uint8_t>>>& sent,
+                                    uint8_t mode, size_t chunk)
+{
+    std::vector<uint8_t> received;
+    for (const auto& [cdb, data] : sent) {
+        ASSERT_EQ(cdb.size(), 10u);
+        EXPECT_EQ(cdb[1], mode);
+        EXPECT_EQ(cdb[2], 0);
+        EXPECT_EQ((cdb[3] << 16) | (cdb[4] << 8) | cdb[5], static_cast<int>(received.size()));
+        const size_t length = static_cast<size_t>((cdb[6] << 16) | (cdb[7] << 8) | cdb[8]);
+        EXPECT_EQ(length, std::min<size_t>(chunk, 40000 - received.size()));
+        EXPECT_EQ(data.size(), length);
+        received.insert(received.end(), data.begin(), data.end());
+    }
+    EXPECT_EQ(sent.size(), (40000 + chunk - 1) / chunk);
+    EXPECT_EQ(sasDriveImageBytes(), received);
+}
+
+// The adapter's SAS drive 0 was sent the image in WRITE BUFFER commands of
+// mode 7 while it was protected: protected before the first, released
+// after the last.
+void sasDriveTookTheImage(EveryCommandWord& test)
+{
+    std::vector<std::pair<std::vector<uint8_t>, std::vector<uint8_t>>> sent;
+    for (const Sim::AacRawSrb::Record& record : test.machine.passThroughs.at(0)->records())
+        if (!record.cdb.empty() && record.cdb[0] == 0x3B) {
+            EXPECT_EQ(record.id, 0u);
+            sent.emplace_back(record.cdb, record.buffer);
+        }
+    writeBufferChunksCarryTheImage(sent, 7, 16384);
+    EXPECT_EQ(*std::static_pointer_cast<std::vector<std::string>>(test.kept.back()),
+              (std::vector<std::string>{"protect 0 after 0 writes", "release 0 after 3 writes"}));
+}
+
+// The framework-family controller's SAS drive 0 was sent the image in
+// WRITE BUFFER commands of mode 7 and the capability's transfer size,
+// 32768 bytes.
+void frameworkSasDriveTookTheImage(EveryCommandWord& test)
+{
+    std::vector<std::pair<std::vector<uint8_t>, std::vector<uint8_t>>> sent;
+    for (const Sim::SimDisk::BufferWrite& write : test.machine.frameworkDrives.at(0).at(0)->bufferWrites) {
+        std::vector<uint8_t> cdb(10, 0);
+        cdb[0] = 0x3B;
+        cdb[1] = write.mode;
+        cdb[2] = write.bufferId;
+        for (int i = 0; i < 3; ++i) {
+            cdb[3 + i] = static_cast<uint8_t>(write.offset >> (16 - 8 * i));
+            cdb[6 + i] = static_cast<uint8_t>(write.data.size() >> (16 - 8 * i));
+        }
+        sent.emplace_back(cdb, write.data);
+    }
+    writeBufferChunksCarryTheImage(sent, 7, 32768);
+}
+
 // The framework-family controller collected the whole image in its
 // segments of 16384 bytes, numbered 1 to 4 of 4, between the pause and
 // the resume of its background activity, and was told to flash it.
@@ -869,10 +956,12 @@ const std::vector<Row>& rows()
         {"IMAGEUPDATE", F::FirmwareApi, [](EveryCommandWord& test) { driveImage(test), driveProtection(test, 1); },
          {{{"IMAGEUPDATE", "3", "DEVICE", "0", "2", "16384", "@drive.bin", "3", "noprompt"}, 0, "Succeeded\n"}},
          microcodeReachedTheDrive},
-        // No drive class of the back end downloads SAS drive firmware yet:
-        // the drive is protected, the download refused, the drive released.
-        {"IMAGEUPDATE", F::FirmwareApi, [](EveryCommandWord& test) { driveImage(test), driveProtection(test, 0); },
-         {{{"IMAGEUPDATE", "2", "DEVICE", "0", "0", "16384", "@drive.bin", "7", "noprompt"}, 2, "Failed\n"}}},
+        {"IMAGEUPDATE", F::Framework, [](EveryCommandWord& test) { test.writeFile("sas.bin", sasDriveImageBytes()); },
+         {{{"IMAGEUPDATE", "1", "DEVICE", "0", "0", "32768", "@sas.bin", "7", "noprompt"}, 0, "Succeeded"}},
+         frameworkSasDriveTookTheImage},
+        {"IMAGEUPDATE", F::FirmwareApi, sasDriveProtection,
+         {{{"IMAGEUPDATE", "2", "DEVICE", "0", "0", "16384", "@sas.bin", "7", "noprompt"}, 0, "Succeeded\n"}},
+         sasDriveTookTheImage},
         {"LIST", F::Machine, {}, {{{"LIST"}, 0, "Controller 2:"}}},
         // The front end takes no FROM/TO migration or expansion on a
         // framework-family controller, before the library is asked; the
