@@ -1,7 +1,7 @@
-// Microcode download into a framework-family SATA drive: the drive flash
-// operation's arguments as the capability's defaults choose them, the image
-// handed over as bytes the argument owns, and the refusals before anything
-// is performed.
+// Microcode download into a framework-family SATA or SAS drive: the drive
+// flash operation's arguments as the given mode or the capability's
+// defaults choose them, the image handed over as bytes the argument owns,
+// and the refusals before anything is performed.
 #include "tests/RaidModel/Implementation/Qor/FrameworkSettingsWorld.h"
 
 #include "RaidModel/Implementation/Qor/QorHardDrive.h"
@@ -141,6 +141,94 @@ TEST_F(QorSataDriveFirmwareFrameworkTest, RefusalsAndFailures)
     adapter = discover();
     drive = static_cast<QorHardDrive*>(adapter->getHardDrive(0));
     Ret withheld = drive->upgradeSATADriveFirmware(image(10).c_str(), 512, 255);
+    EXPECT_EQ(-5, withheld.ReturnCode);
+    EXPECT_EQ(17, withheld.APIReturnCode);
+    EXPECT_TRUE(module().calls.empty());
+}
+
+// The same drive answering as a SAS drive, its capability's buffer mode
+// `defaultMode` and its transfer size 65536.
+class QorSasDriveFirmwareFrameworkTest : public QorSataDriveFirmwareFrameworkTest {
+protected:
+    void buildSas(const char* interface, const char* defaultMode = "7")
+    {
+        module().reset();
+        build(interface);
+        const std::string chosen = defaultMode;
+        module().capabilities[Flash] = [chosen](Common::shared_ptr<Core::Device>) {
+            CapabilityPtr root(new Core::Capability());
+            addRange(root, BufferMode, chosen.c_str());
+            addRange(root, TransferSize, "65536");
+            return root;
+        };
+    }
+    // The recorded arguments; the image only as held bytes (a text with a
+    // type mark) rather than a bare number.
+    Arguments sasArguments()
+    {
+        std::string address;
+        Arguments out = flashArguments(address);
+        EXPECT_THAT(address, HasSubstr(":"));
+        return out;
+    }
+};
+
+TEST_F(QorSasDriveFirmwareFrameworkTest, ModeGivenOrChosenAndTheTransferSizeForPiecewiseModes)
+{
+    const struct {
+        const char* name;
+        const char* interface;
+        const char* defaultMode;
+        unsigned char mode;
+        Arguments expected;
+    } cases[] = {
+        {"mode 255: the capability's mode 7 and its transfer size", "ATTR_VALUE_INTERFACE_SAS", "7", 255,
+         {{BufferMode, "7"}, {TransferSize, "65536"}, {"ATTR_NAME_BUFFER_SIZE", "900"}}},
+        {"mode 5 goes whole: no transfer size; an SSD is a SAS drive", "ATTR_VALUE_INTERFACE_SAS_SSD", "7", 5,
+         {{BufferMode, "5"}, {"ATTR_NAME_BUFFER_SIZE", "900"}}},
+        {"mode 14 given", "ATTR_VALUE_INTERFACE_SAS", "5", 14,
+         {{BufferMode, "14"}, {TransferSize, "65536"}, {"ATTR_NAME_BUFFER_SIZE", "900"}}},
+        {"mode 255 choosing 5", "ATTR_VALUE_INTERFACE_SAS", "5", 255,
+         {{BufferMode, "5"}, {"ATTR_NAME_BUFFER_SIZE", "900"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        buildSas(c.interface, c.defaultMode);
+        // The chunk size and buffer ID play no part for a hard drive here.
+        EXPECT_EQ(Ret(0), drive->upgradeSASDriveFirmware(image(900).c_str(), 0, c.mode, 3)) << errors();
+        EXPECT_EQ(c.expected, sasArguments());
+    }
+}
+
+TEST_F(QorSasDriveFirmwareFrameworkTest, RefusalsAndFailures)
+{
+    buildSas("ATTR_VALUE_INTERFACE_SATA");
+    drive->setInterfaceType(CHANNEL_TYPE_SATA);
+    Ret sata = drive->upgradeSASDriveFirmware(image(10).c_str(), 0, 255, 255);
+    EXPECT_EQ(-1, sata.ReturnCode);
+    EXPECT_EQ(CHANNEL_TYPE_SATA, sata.SignedReturnValue);
+    EXPECT_THAT(errors(), HasSubstr("Hard drive is not SAS"));
+    EXPECT_TRUE(module().calls.empty());
+
+    buildSas("ATTR_VALUE_INTERFACE_SAS");
+    Ret missing = drive->upgradeSASDriveFirmware((sim->root() + "/none.img").c_str(), 0, 255, 255);
+    EXPECT_EQ(-2, missing.ReturnCode);
+    EXPECT_THAT(errors(), HasSubstr("File doesnt exist drive"));
+    Ret empty = drive->upgradeSASDriveFirmware(image(0).c_str(), 0, 255, 255);
+    EXPECT_EQ(-2, empty.ReturnCode);
+    EXPECT_THAT(errors(), HasSubstr("The image file is empty"));
+    EXPECT_TRUE(module().calls.empty());
+
+    module().answers[Flash].status = "ATTR_VALUE_STATUS_ARGUMENT_INVALID";
+    Ret failed = drive->upgradeSASDriveFirmware(image(10).c_str(), 0, 5, 255);
+    EXPECT_EQ(-5, failed.ReturnCode);
+    EXPECT_EQ(7, failed.APIReturnCode);
+
+    buildSas("ATTR_VALUE_INTERFACE_SAS");
+    module().answers[Flash].unavailableReason = "ATTR_VALUE_UNAVAILABLE_REASON_MAX_LOGICAL_DRIVE_COUNT_REACHED";
+    adapter = discover();
+    drive = static_cast<QorHardDrive*>(adapter->getHardDrive(0));
+    Ret withheld = drive->upgradeSASDriveFirmware(image(10).c_str(), 0, 255, 255);
     EXPECT_EQ(-5, withheld.ReturnCode);
     EXPECT_EQ(17, withheld.APIReturnCode);
     EXPECT_TRUE(module().calls.empty());
