@@ -1,11 +1,12 @@
-// Downloading a firmware image into a SAS drive of a framework-family
-// controller: the framework's drive flash operation on the drive's device,
-// the buffer mode given or chosen from the operation's capability, the
-// transfer size chosen for the modes that send the image in pieces, and
-// the image handed over as bytes the argument owns. The file is read before
-// any argument is set, so a refusal leaves nothing on the shared operation
-// object.
+// Downloading a firmware image into a SAS hard drive or a tape drive of a
+// framework-family controller: the framework's flash operation of the
+// drive on its device, the buffer mode (and a tape drive's buffer ID) given
+// or chosen from the operation's capability, the transfer size chosen for
+// the modes that send the image in pieces, and the image handed over as
+// bytes the argument owns. The file is read before any argument is set, so
+// a refusal leaves nothing on the shared operation object.
 #include "RaidModel/Implementation/Qor/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/QorTapeDrive.h"
 
 #include "RaidLib/StorDebug.h"
 #include "RaidLib/StorDebugTracer.h"
@@ -21,9 +22,12 @@ namespace {
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorHardDrive";
 constexpr const char* FlashOperation = "OPERATION_WRITE_FLASH_PHYSICAL_DRIVE";
+constexpr const char* TapeFlashOperation = "OPERATION_WRITE_FLASH_TAPE_DRIVE";
+constexpr const char* BufferIdArgument = "ATTR_NAME_SCSI_WRITE_BUFFER_ID";
 constexpr const char* BufferModeArgument = "ATTR_NAME_SCSI_WRITE_BUFFER_MODE";
 constexpr const char* TransferSizeArgument = "ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE";
-constexpr unsigned char ModeFromCapability = 255;
+// A mode or buffer ID of 255 is chosen from the capability.
+constexpr unsigned char FromCapability = 255;
 
 bool isSasInterface(const std::string& interface)
 {
@@ -44,22 +48,13 @@ Ret badParameter(int line, int code, const char* text)
     return ret;
 }
 
-} // namespace
-
-Ret QorHardDrive::flashThroughFramework(const char* path, unsigned char mode, unsigned char bufferId)
+// The download through `name` on `device`; a tape drive's buffer ID is
+// given in `bufferId` (null for a hard drive).
+Ret flashThroughOperation(const Common::shared_ptr<Core::Device>& device, const char* name, const char* path,
+                          unsigned char mode, const unsigned char* bufferId)
 {
-    // The buffer ID is a tape drive's; a hard drive's comes with the mode.
-    (void)bufferId;
     Ret ret(0);
-    const std::string interface = m_pDevice ? m_pDevice->getValueFor("ATTR_NAME_INTERFACE") : std::string();
-    if (!isSasInterface(interface)) {
-        ret.ReturnCode = -1;
-        ret.SignedReturnValue = getInterfaceType();
-        QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***", "Hard drive is not SAS",
-                       ret.SignedReturnValue);
-        return ret;
-    }
-    QorFrameworkWrite::OperationPtr operation = QorFrameworkWrite::take(m_pDevice, FlashOperation, ret);
+    QorFrameworkWrite::OperationPtr operation = QorFrameworkWrite::take(device, name, ret);
     if (!operation)
         return ret;
     const QorImageFile::Image image = QorImageFile::read(path);
@@ -78,18 +73,43 @@ Ret QorHardDrive::flashThroughFramework(const char* path, unsigned char mode, un
     if (image.size == 0)
         return badParameter(__LINE__, -2, "The image file is empty");
 
-    const Common::shared_ptr<Core::Capability> capability = operation->getCapabilityPtr(m_pDevice);
+    const Common::shared_ptr<Core::Capability> capability = operation->getCapabilityPtr(device);
     const Common::shared_ptr<Common::OutputStream> noStream;
-    const std::string bufferMode =
-        mode == ModeFromCapability
-            ? SelectFromCapability(noStream, "\nFlash Buffer Mode", capability, BufferModeArgument, "")
-            : std::to_string(static_cast<unsigned>(mode));
+    auto given = [&](unsigned char value, const char* prompt, const char* argument) {
+        return value == FromCapability ? SelectFromCapability(noStream, prompt, capability, argument, "")
+                                       : std::to_string(static_cast<unsigned>(value));
+    };
+    const std::string bufferMode = given(mode, "\nFlash Buffer Mode", BufferModeArgument);
     QorFrameworkWrite::set(*operation, BufferModeArgument, bufferMode);
+    if (bufferId != nullptr)
+        QorFrameworkWrite::set(*operation, BufferIdArgument, given(*bufferId, "\nFlash Buffer ID", BufferIdArgument));
     if (takesTransferSize(Conversion::toNumber<unsigned char>(bufferMode)))
         QorFrameworkWrite::set(*operation, TransferSizeArgument,
                                SelectFromCapability(noStream, "\nFlash Transfer Size", capability,
                                                     TransferSizeArgument, ""));
     QorImageFile::setArguments(*operation, image);
-    QorFrameworkWrite::perform(m_pDevice, operation, ret);
+    QorFrameworkWrite::perform(device, operation, ret);
     return ret;
+}
+
+} // namespace
+
+Ret QorHardDrive::flashThroughFramework(const char* path, unsigned char mode, unsigned char bufferId)
+{
+    // The buffer ID is a tape drive's; a hard drive's comes with the mode.
+    (void)bufferId;
+    const std::string interface = m_pDevice ? m_pDevice->getValueFor("ATTR_NAME_INTERFACE") : std::string();
+    if (!isSasInterface(interface)) {
+        Ret ret(-1);
+        ret.SignedReturnValue = getInterfaceType();
+        QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***", "Hard drive is not SAS",
+                       ret.SignedReturnValue);
+        return ret;
+    }
+    return flashThroughOperation(m_pDevice, FlashOperation, path, mode, nullptr);
+}
+
+Ret QorTapeDrive::flashThroughFramework(const char* path, unsigned char mode, unsigned char bufferId)
+{
+    return flashThroughOperation(m_pDevice, TapeFlashOperation, path, mode, &bufferId);
 }

@@ -52,6 +52,11 @@ public:
     uint64_t scsiLUN = 0;
     uint64_t scsiDeviceType = 0;
 
+protected:
+    // The framework's tape flash operation with the buffer mode and buffer
+    // ID given or (255) chosen from the operation's capability.
+    Ret flashThroughFramework(const char* path, unsigned char mode, unsigned char bufferId) override;
+
 private:
     QorAdapter* m_pQorAdapter = nullptr;
     Common::shared_ptr<Core::Device> m_pDevice;

@@ -77,6 +77,15 @@ protected:
     Sim::ScsiOperationScript script;
 };
 
+// The framework family flashes a tape drive through the tape flash
+// operation; a tape device that does not offer it is not reported flashed.
+TEST_F(FrameworkDevicesTest, TapeDriveFirmwareNeedsTheTapeFlashOperation)
+{
+    Common::shared_ptr<Core::Device> device(new Schema::TapeDrive("tape", 0));
+    QorTapeDrive* tape = tapeOn(device);
+    EXPECT_EQ(tape->upgradeSASDriveFirmware("/nonexistent/tape.img", 4096, 255, 255).ReturnCode, -5);
+}
+
 TEST_F(FrameworkDevicesTest, TapeDriveTakesTheFrameworkAttributes)
 {
     struct Case {
