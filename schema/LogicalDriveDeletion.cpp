@@ -9,13 +9,13 @@
 #include "common/Algorithms.h"
 #include "common/Conversion.h"
 #include "common/Map.h"
-#include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "schema/ArrayController.h"
 #include "schema/ArrayVocabulary.h"
 #include "schema/BusRescanPolicy.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
+#include "schema/DevicesDown.h"
 #include "schema/LogicalDriveConfigVocabulary.h"
 #include "schema/LogicalDriveVocabulary.h"
 #include "schema/SetSSDCacheDestroy.h"
@@ -37,18 +37,6 @@ using Core::SysMod::WireBytes;
 namespace {
 
 using DevicePtr = Common::shared_ptr<Core::Device>;
-
-Core::DeviceList findDown(const DevicePtr& start, std::initializer_list<std::pair<const char*, const char*>> criteria)
-{
-    Core::DeviceList found;
-    if (!start)
-        return found;
-    Core::DeviceFinder finder(start);
-    for (const auto& criterion : criteria)
-        finder.AddAttribute(Core::Attribute(criterion.first, criterion.second));
-    finder.find(found, Core::DeviceFinder::DOWN);
-    return found;
-}
 
 Core::DeviceList logicalDrivesAtOrBelow(const DevicePtr& start)
 {
@@ -101,7 +89,7 @@ bool orderPrimariesByCacheLuns(const DevicePtr& array, Core::DeviceList& work)
     }
     if (primaries.empty())
         return true;
-    const Core::DeviceList cacheArrays = findDown(
+    const Core::DeviceList cacheArrays = devicesDown(
         storageSystemFinder(array), {{ATTR_NAME_TYPE, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY},
                                      {Config::ATTR_NAME_ARRAY_TYPE, Config::ATTR_VALUE_ARRAY_TYPE_CACHE}});
     if (cacheArrays.empty())
@@ -191,8 +179,8 @@ Core::OperationReturn dissolveCaching(const Core::DeviceList& work, const Device
         if (!primary)
             continue;
         const Core::DeviceList cacheLuns =
-            findDown(controller, {{ATTR_NAME_TYPE, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE},
-                                  {Ld::ATTR_NAME_DRIVE_NUMBER, drive->getValueFor(Config::ATTR_NAME_CACHE_LUN).c_str()}});
+            devicesDown(controller, {{ATTR_NAME_TYPE, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE},
+                                     {Ld::ATTR_NAME_DRIVE_NUMBER, drive->getValueFor(Config::ATTR_NAME_CACHE_LUN).c_str()}});
         if (cacheLuns.empty())
             continue;
         if (LogicalDrive* cacheLun = asLogicalDrive(*cacheLuns.begin())) {
@@ -271,8 +259,8 @@ Core::OperationReturn LogicalDrive::deleteLuns(Core::Device& device, BMICDevice&
     sortByDataOffset(work);
 
     const Core::DeviceList cacheArrays =
-        findDown(self, {{ATTR_NAME_TYPE, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY},
-                        {Config::ATTR_NAME_ARRAY_TYPE, Config::ATTR_VALUE_ARRAY_TYPE_CACHE}});
+        devicesDown(self, {{ATTR_NAME_TYPE, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY},
+                           {Config::ATTR_NAME_ARRAY_TYPE, Config::ATTR_VALUE_ARRAY_TYPE_CACHE}});
     if (!cacheArrays.empty()) {
         const DevicePtr cacheArray = *cacheArrays.begin();
         if (cacheArray.get() != self.get()) {

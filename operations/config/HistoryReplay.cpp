@@ -2,10 +2,10 @@
 
 #include "common/Conversion.h"
 #include "core/DeviceFactory.h"
-#include "core/DeviceFinder.h"
 #include "core/DeviceOperation.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/ConfigModuleOperationNames.h"
+#include "schema/DevicesDown.h"
 
 #include <utility>
 
@@ -13,21 +13,11 @@ namespace HistoryReplay {
 
 namespace {
 
+using Schema::devicesDown;
+
 constexpr const char* UniqueId = "ATTR_NAME_UNIQUE_ID";
 constexpr const char* SkipUndo = "ATTR_NAME_SKIP_UNDO";
 constexpr const char* SkipUndoTrue = "ATTR_VALUE_SKIP_UNDO_TRUE";
-
-Core::DeviceList findBelow(const DevicePtr& start, std::initializer_list<std::pair<const char*, std::string>> criteria)
-{
-    Core::DeviceList found;
-    if (!start)
-        return found;
-    Core::DeviceFinder finder(start);
-    for (const auto& criterion : criteria)
-        finder.AddAttribute(Core::Attribute(criterion.first, criterion.second));
-    finder.find(found, Core::DeviceFinder::DOWN);
-    return found;
-}
 
 void setArgument(Core::DeviceOperation& operation, const char* name, const std::string& value)
 {
@@ -39,20 +29,21 @@ void setArgument(Core::DeviceOperation& operation, const char* name, const std::
 
 DevicePtr uniqueDevice(const std::string& id)
 {
-    const Core::DeviceList found = findBelow(Core::DeviceFactory().pRoot(), {{UniqueId, id}});
+    const Core::DeviceList found = devicesDown(Core::DeviceFactory().pRoot(), {{UniqueId, id.c_str()}});
     return found.size() == 1 ? *found.begin() : DevicePtr();
 }
 
 DevicePtr firstBelow(const DevicePtr& controller, const std::string& id)
 {
-    const Core::DeviceList found = findBelow(controller, {{UniqueId, id}});
+    const Core::DeviceList found = devicesDown(controller, {{UniqueId, id.c_str()}});
     return found.empty() ? DevicePtr() : *found.begin();
 }
 
 Core::DeviceList logicalDrivesNumbered(const DevicePtr& controller, uint32_t number)
 {
-    return findBelow(controller, {{Interface::KAVUMod::Device::ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_LOGICAL_DRIVE"},
-                                  {"ATTR_NAME_DRIVE_NUMBER", std::to_string(number)}});
+    const std::string drive = std::to_string(number);
+    return devicesDown(controller, {{Interface::KAVUMod::Device::ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_LOGICAL_DRIVE"},
+                                    {"ATTR_NAME_DRIVE_NUMBER", drive.c_str()}});
 }
 
 bool create(const DevicePtr& array, const Geometry& geometry, uint32_t& number)

@@ -1,6 +1,5 @@
 #include "operations/config/WriteSetSpareMode.h"
 
-#include "core/DeviceFinder.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/ConfigModuleOperationNames.h"
@@ -12,6 +11,7 @@
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ArrayVocabulary.h"
 #include "schema/DeviceCommandReturn.h"
+#include "schema/DevicesDown.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveVocabulary.h"
@@ -30,6 +30,7 @@ namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
 namespace Ld = Interface::StorageMod::LogicalDrive;
 namespace Status = Interface::KAVUMod::OperationReturn;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
+using Schema::devicesDown;
 
 constexpr std::size_t DriveConfigurationFlags = 125;
 constexpr uint8_t PredictiveSpareRebuild = 0x80;
@@ -38,18 +39,6 @@ bool predictiveEnabled(const Core::Device& controller)
 {
     return controller.hasAttributeAndIs(Ctl::ATTR_NAME_PREDICTIVE_SPARE_REBUILD,
                                         Ctl::ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED);
-}
-
-// The devices below (and at) `start` carrying every given attribute.
-Core::DeviceList devicesBelow(const Common::shared_ptr<Core::Device>& start,
-                              std::initializer_list<std::pair<const char*, const char*>> criteria)
-{
-    Core::DeviceFinder finder(start);
-    for (const auto& criterion : criteria)
-        finder.AddAttribute(Core::Attribute(criterion.first, criterion.second));
-    Core::DeviceList found;
-    finder.find(found, Core::DeviceFinder::DOWN);
-    return found;
 }
 
 bool isRaid0(const Core::Device& logicalDrive)
@@ -74,14 +63,14 @@ public:
         const bool roaming = device->hasAttributeAndIs(Ctl::ATTR_NAME_ROAMING_SPARES_SUPPORTED,
                                                        Ctl::ATTR_VALUE_ROAMING_SPARES_SUPPORTED_TRUE);
         const Core::DeviceList arrays =
-            result ? devicesBelow(device, {{ATTR_NAME_TYPE, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY}})
+            result ? devicesDown(device, {{ATTR_NAME_TYPE, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY}})
                    : Core::DeviceList();
         for (const auto& arrayDevice : arrays) {
             if (!result)
                 break;
             const auto* array = dynamic_cast<const Schema::Array*>(arrayDevice.get());
             if (array != nullptr && predictive && array->activeSpareList().count() > 0) {
-                for (const auto& drive : devicesBelow(arrayDevice, {{ATTR_NAME_TYPE, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE}})) {
+                for (const auto& drive : devicesDown(arrayDevice, {{ATTR_NAME_TYPE, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE}})) {
                     if (!result)
                         break;
                     if (isRaid0(*drive))
@@ -89,8 +78,8 @@ public:
                 }
             }
             if (result && roaming && predictive) {
-                for (const auto& drive : devicesBelow(device, {{ATTR_NAME_TYPE, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE},
-                                                               {Ld::ATTR_NAME_RAID, Ld::ATTR_VALUE_RAID_0}})) {
+                for (const auto& drive : devicesDown(device, {{ATTR_NAME_TYPE, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE},
+                                                              {Ld::ATTR_NAME_RAID, Ld::ATTR_VALUE_RAID_0}})) {
                     if (!result)
                         break;
                     const Common::shared_ptr<Core::Device> parent = drive->pParent();
@@ -177,7 +166,7 @@ void WriteSetSpareMode::AddOrClearSparesToRaid0Volumes(Schema::ArrayController& 
                                                        Core::OperationReturn& result, bool clear)
 {
     const Core::DeviceList arrays =
-        devicesBelow(controller.getDevicePtr(), {{ATTR_NAME_TYPE, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY}});
+        devicesDown(controller.getDevicePtr(), {{ATTR_NAME_TYPE, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY}});
     for (const auto& arrayDevice : arrays) {
         auto* array = dynamic_cast<Schema::Array*>(arrayDevice.get());
         if (array == nullptr)
@@ -189,7 +178,7 @@ void WriteSetSpareMode::AddOrClearSparesToRaid0Volumes(Schema::ArrayController& 
         if (!clear)
             for (std::size_t i = 0; i < spares.byteCount(); ++i)
                 spares.setByteAt(i, array->spareDriveList().byteAt(i));
-        for (const auto& driveDevice : devicesBelow(arrayDevice, {{ATTR_NAME_TYPE, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE}})) {
+        for (const auto& driveDevice : devicesDown(arrayDevice, {{ATTR_NAME_TYPE, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE}})) {
             if (!result)
                 return;
             auto* drive = dynamic_cast<Schema::LogicalDrive*>(driveDevice.get());

@@ -229,21 +229,6 @@ TEST(TaskOnMachines, DeviceAllInitializesTheDrivesOfAnAdapter)
 
 namespace {
 
-// The parameter values of one mode as the adapter's record carries them:
-// the flag values, parameters 1 to 12 and parameter 13.
-Sim::AacPerformanceMode performanceMode(uint32_t flagValues, const std::vector<uint8_t>& bytes, uint32_t thirteen)
-{
-    Sim::AacPerformanceMode mode;
-    mode.mask = 0x00001FFF000000FFull;
-    mode.values[0] = uint64_t(flagValues) << 32;
-    for (size_t i = 0; i < 8; ++i)
-        mode.values[1] |= uint64_t(bytes[i]) << (8 * i);
-    for (size_t i = 8; i < 12; ++i)
-        mode.values[2] |= uint64_t(bytes[i]) << (8 * (i - 8));
-    mode.values[2] |= uint64_t(thirteen) << 32;
-    return mode;
-}
-
 // The firmware adapter with tunable performance modes: its own answers to
 // the parameter requests, every other container command answered as before.
 std::function<void(Sim::Machines::BuiltMachine&)> withPerformanceModes(std::shared_ptr<Sim::AacPerformanceModes>& modes)
@@ -265,9 +250,10 @@ std::function<void(Sim::Machines::BuiltMachine&)> withPerformanceModes(std::shar
             else
                 target->answerContainerFib(fib);
         });
-        modes->define(30, performanceMode(0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 10));
-        modes->define(31, performanceMode(0, {100, 100, 8, 100, 100, 8, 8, 100, 100, 100, 100, 100}, 1000));
-        modes->define(29, performanceMode(0x0A, {50, 60, 4, 5, 6, 2, 3, 10, 11, 12, 13, 14}, 500));
+        modes->define(30, Sim::AacPerformanceModes::record(0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 10));
+        modes->define(31,
+                      Sim::AacPerformanceModes::record(0, {100, 100, 8, 100, 100, 8, 8, 100, 100, 100, 100, 100}, 1000));
+        modes->define(29, Sim::AacPerformanceModes::record(0x0A, {50, 60, 4, 5, 6, 2, 3, 10, 11, 12, 13, 14}, 500));
     };
 }
 
@@ -289,7 +275,8 @@ TEST(PerformanceModesOnMachines, ASavedFileIsSentBackAndValuesOutsideTheLimitsAr
     ASSERT_EQ(modes->sets().size(), 1u);
     std::vector<unsigned char> set = modes->sets().front();
     Sim::Aac::Bytes sent(set);
-    const Sim::AacPerformanceMode source = performanceMode(0x0A, {50, 60, 4, 5, 6, 2, 3, 10, 11, 12, 13, 14}, 500);
+    const Sim::AacPerformanceMode source =
+        Sim::AacPerformanceModes::record(0x0A, {50, 60, 4, 5, 6, 2, 3, 10, 11, 12, 13, 14}, 500);
     EXPECT_EQ(sent.u8(5), 29u) << "the user-defined mode";
     EXPECT_EQ(sent.u64(8), source.mask);
     EXPECT_EQ(sent.u64(28) >> 32, source.values[0] >> 32) << "the flag values";
