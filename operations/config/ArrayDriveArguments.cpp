@@ -1,15 +1,9 @@
 #include "operations/config/ArrayDriveArguments.h"
 
-#include "core/DeviceAssociation.h"
 #include "core/KAVUModVocabulary.h"
-#include "schema/Array.h"
-#include "schema/ArrayTransformationFilters.h"
+#include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
-#include "schema/FilterControllerStatus.h"
-#include "schema/LogicalDriveCreationFilters.h"
-#include "schema/LogicalDriveDeletionFilters.h"
 #include "schema/PhysicalDrive.h"
-#include "schema/TransformationFilters.h"
 
 #include <cstdio>
 
@@ -66,16 +60,14 @@ CapabilityPtr instance(const std::string& value, bool isDefault, bool isCurrent)
     return CapabilityPtr(new CapabilityInstance(Core::AttributeValue(value), isDefault, isCurrent));
 }
 
-Core::DeviceList associated(const Core::Device& array, const char* name)
+void offerTypeWithDrives(const CapabilityPtr& types, const CapabilityPtr& typeInstance, unsigned minimum,
+                         unsigned maximum, unsigned increment, const Core::DeviceList& drives)
 {
-    Core::DeviceList devices;
-    if (!array.hasAssociation(name))
-        return devices;
-    const auto association = array.getAssociation(name);
-    for (auto it = association->beginDevice(); it != association->endDevice(); ++it)
-        if (*it)
-            devices.push_back(*it);
-    return devices;
+    const CapabilityPtr driveList = driveClass(minimum, maximum, increment);
+    for (const DevicePtr& drive : drives)
+        driveList->Subscribe(instance(drive->getValueFor(ATTR_NAME_UNIQUE_ID), false));
+    typeInstance->Subscribe(driveList);
+    types->Subscribe(typeInstance);
 }
 
 unsigned short driveNumberOf(const Core::Device& drive)
@@ -86,20 +78,7 @@ unsigned short driveNumberOf(const Core::Device& drive)
 
 Core::FilterReturn transformationChecks(const DevicePtr& array)
 {
-    Core::FilterReturn result = FilterIsDataLogicalDevice().applyImpl(array);
-    if (result)
-        result = FilterIsNotCaching().applyImpl(array);
-    const auto* plain = dynamic_cast<const Schema::Array*>(array.get());
-    if (result && (plain == nullptr || plain->logicalDriveMap().count() == 0))
-        result = "ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN";
-    if (result)
-        result = FilterControllerStatus().applyImpl(array);
-    if (result)
-        result = FilterTransformationCapable().applyImpl(array);
-    if (result)
-        result = FilterArrayTransformationCapable().applyImpl(array);
-    if (result)
-        result = FilterCacheStatus().applyImpl(array);
+    Core::FilterReturn result = LogicalDriveTransformation::wholeArrayChecks(array);
     if (result && !array->hasAttributeAndIs("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"))
         result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK";
     return result;
@@ -117,6 +96,15 @@ void offerTypes(const CapabilityPtr& root, const CapabilityPtr& types, bool anyT
         return;
     root->Clear("ATTR_NAME_UNAVAILABLE_REASON");
     root->Subscribe(types);
+}
+
+Core::OperationReturn requireArgument(const Core::DeviceOperation& operation, const char* argument)
+{
+    Core::OperationReturn result;
+    if (!operation.hasArgument(argument))
+        DeviceCommandReturn::ArgumentProblem(Interface::KAVUMod::OperationReturn::ATTR_VALUE_STATUS_ARGUMENT_MISSING,
+                                             argument, result);
+    return result;
 }
 
 bool succeeded(const Core::OperationReturn& result)

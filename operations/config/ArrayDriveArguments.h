@@ -10,6 +10,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "core/OperationReturn.h"
+#include "operations/config/LogicalDriveTransformation.h"
 #include "operations/config/VirtualArray.h"
 #include "schema/DriveMap.h"
 
@@ -36,9 +37,13 @@ CapabilityPtr typeClass(const char* name);
 // `maximum` in steps of `increment` (left out when 0).
 CapabilityPtr driveClass(unsigned minimum, unsigned maximum, unsigned increment);
 CapabilityPtr instance(const std::string& value, bool isDefault, bool isCurrent = false);
+// Offers the type `typeInstance` under `types` with a drive class of the
+// `drives`' unique ids, its count from `minimum` to `maximum` in steps of
+// `increment`.
+void offerTypeWithDrives(const CapabilityPtr& types, const CapabilityPtr& typeInstance, unsigned minimum,
+                         unsigned maximum, unsigned increment, const Core::DeviceList& drives);
 
-// The devices of the array's association `name` (none without it).
-Core::DeviceList associated(const Core::Device& array, const char* name);
+using LogicalDriveTransformation::associated;
 
 // The controller drive number of a physical drive; 65535 for any other
 // device (no map holds it).
@@ -55,6 +60,9 @@ void adoptCapabilityReason(const CapabilityPtr& capability, Core::FilterReturn& 
 // refused type left goes); otherwise the root keeps its reason.
 void offerTypes(const CapabilityPtr& root, const CapabilityPtr& types, bool anyType);
 
+// A result that is a success unless the operation lacks `argument`, whose
+// absence it then reports.
+Core::OperationReturn requireArgument(const Core::DeviceOperation& operation, const char* argument);
 bool succeeded(const Core::OperationReturn& result);
 // A failure with the reason under "ATTR_NAME_OPERATION_FAILURE_REASON".
 Core::OperationReturn failure(const char* reason);

@@ -24,18 +24,25 @@ constexpr const char* ArrayIsErasing = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_IS_E
 // Whether a drive of the array's association `name` is being erased.
 bool associatedDriveErasing(const Core::Device& array, const char* name)
 {
-    if (!array.hasAssociation(name))
-        return false;
-    const Common::shared_ptr<Core::DeviceAssociation> drives = array.getAssociation(name);
-    if (!drives)
-        return false;
-    for (auto it = drives->beginDevice(); it != drives->endDevice(); ++it)
-        if (*it && (*it)->hasAttributeAndIs(Status, Erasing))
+    for (const DevicePtr& drive : associated(array, name))
+        if (drive->hasAttributeAndIs(Status, Erasing))
             return true;
     return false;
 }
 
 } // namespace
+
+Core::DeviceList associated(const Core::Device& array, const char* name)
+{
+    Core::DeviceList devices;
+    if (!array.hasAssociation(name))
+        return devices;
+    const auto association = array.getAssociation(name);
+    for (auto it = association->beginDevice(); it != association->endDevice(); ++it)
+        if (*it)
+            devices.push_back(*it);
+    return devices;
+}
 
 DevicePtr arrayOf(const DevicePtr& logicalDrive)
 {

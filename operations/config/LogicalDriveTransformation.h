@@ -1,7 +1,8 @@
 // What the operations that change one logical drive's layout in place
 // (its size, its RAID level or stripe) share: the devices they work on,
 // the availability tests they run before their own, and a plan of the
-// array read afresh from the device tree.
+// array read afresh from the device tree. The whole-array tests and the
+// array's associated drives serve the operations on an array's drives too.
 #pragma once
 
 #include "common/SharedPtr.h"
@@ -19,6 +20,9 @@ DevicePtr arrayOf(const DevicePtr& logicalDrive);
 // The array controller of the array's storage system: the storage system
 // itself or the first array controller below it; empty without one.
 DevicePtr controllerOf(const DevicePtr& array);
+
+// The devices of the array's association `name` (none without it).
+Core::DeviceList associated(const Core::Device& array, const char* name);
 
 // The drive must be a data drive without caching on a working controller
 // whose cache can carry a transformation, in an array not transforming.

@@ -182,7 +182,6 @@ Common::shared_ptr<Core::Capability> WriteExpandArray::getCapabilityPtr(Common::
         if (parity && !(mpg && grouped != 0))
             continue;
         CapabilityPtr typeInstance = Args::instance(type, !parity || !anyType);
-        CapabilityPtr drives;
         unsigned short offered = 0;
         Core::DeviceList chosen;
         for (const DevicePtr& candidate : candidates) {
@@ -238,11 +237,7 @@ Common::shared_ptr<Core::Capability> WriteExpandArray::getCapabilityPtr(Common::
         }
         const int left = static_cast<int>(Common::toWord(controller->getValueFor(MaxDrives))) - current;
         const unsigned maximum = std::min<int>(room, left < 0 ? 0 : left);
-        drives = Args::driveClass(step, maximum, step);
-        for (const DevicePtr& candidate : chosen)
-            drives->Subscribe(Args::instance(candidate->getValueFor(ATTR_NAME_UNIQUE_ID), false));
-        typeInstance->Subscribe(drives);
-        types->Subscribe(typeInstance);
+        Args::offerTypeWithDrives(types, typeInstance, step, maximum, step, chosen);
         anyType = true;
     }
     Args::offerTypes(root, types, anyType);
@@ -252,9 +247,7 @@ Common::shared_ptr<Core::Capability> WriteExpandArray::getCapabilityPtr(Common::
 Core::OperationReturn WriteExpandArray::visit(Schema::Array& array)
 {
     namespace Status = Interface::KAVUMod::OperationReturn;
-    Core::OperationReturn result;
-    if (!hasArgument(ExpandType))
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, ExpandType, result);
+    Core::OperationReturn result = Args::requireArgument(*this, ExpandType);
     const DevicePtr arrayPtr = array.getDevicePtr();
     const DevicePtr controller = arrayControllerFinder(arrayPtr);
     PhysicalDriveMap drives = Schema::emptyPhysicalDriveMap(array.maxPhysicalUnits());

@@ -265,11 +265,7 @@ Common::shared_ptr<Core::Capability> WriteShrinkArray::getCapabilityPtr(Common::
             continue;
         }
         CapabilityPtr typeInstance = Args::instance(type, !mode || !anyType);
-        CapabilityPtr drives = Args::driveClass(s, (n - q) / s * s, s);
-        for (const DevicePtr& member : members)
-            drives->Subscribe(Args::instance(member->getValueFor(ATTR_NAME_UNIQUE_ID), false));
-        typeInstance->Subscribe(drives);
-        types->Subscribe(typeInstance);
+        Args::offerTypeWithDrives(types, typeInstance, s, (n - q) / s * s, s, members);
         anyType = true;
     }
     Args::offerTypes(root, types, anyType);
@@ -279,9 +275,7 @@ Common::shared_ptr<Core::Capability> WriteShrinkArray::getCapabilityPtr(Common::
 Core::OperationReturn WriteShrinkArray::visit(Schema::Array& array)
 {
     namespace Status = Interface::KAVUMod::OperationReturn;
-    Core::OperationReturn result;
-    if (!hasArgument(ShrinkType))
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, ShrinkType, result);
+    Core::OperationReturn result = Args::requireArgument(*this, ShrinkType);
     const DevicePtr arrayPtr = array.getDevicePtr();
     const DevicePtr controller = storageSystemFinder(arrayPtr);
     PhysicalDriveMap removal = Schema::emptyPhysicalDriveMap(array.maxPhysicalUnits());

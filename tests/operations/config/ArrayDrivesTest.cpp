@@ -14,6 +14,7 @@
 #include "tests/sim/SimBytes.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/CreationRig.h"
+#include "tests/operations/config/SoleChange.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,25 @@ std::vector<unsigned> mapBits(const std::vector<uint8_t>& record, std::size_t at
     return bits;
 }
 
+// A logical drive's configuration record names `drives`: their count and
+// its drive map.
+void expectDrives(const std::vector<uint8_t>& record, const std::vector<unsigned>& drives)
+{
+    ASSERT_EQ(record.size(), 1024u);
+    EXPECT_EQ(static_cast<std::size_t>(record[10] | record[11] << 8), drives.size());
+    EXPECT_EQ(mapBits(record, 98), drives);
+}
+
+// The result's status and failure reason, with nothing sent to the
+// controller.
+void expectRefused(const ConfigTest::ControllerRig& rig, const Core::OperationReturn& result, const char* status,
+                   const char* reason, const char* what)
+{
+    EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), status) << what;
+    EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"), reason) << what;
+    EXPECT_TRUE(rig.bmic->requests().empty()) << what;
+}
+
 // Unique ids the drives answer: "SAS-<number>".
 void nameDrives(ArrayRig& rig)
 {
@@ -186,6 +206,21 @@ void nameDrives(ArrayRig& rig)
         const auto* drive = dynamic_cast<const Schema::PhysicalDrive*>(device.get());
         device->Receive(Core::Attribute("ATTR_NAME_UNIQUE_ID", rig.idOf(drive->physicalDriveNumber())));
     }
+}
+
+
+// The capability `Operation` offers on the rig's array, its drives named:
+// `types` as the one choice of `typeName`, and under `type` the drive
+// class `drives`.
+template <class Operation>
+CapabilityPtr expectOffer(ArrayRig& rig, const std::string& typeName, const std::string& types,
+                          const std::string& type, const std::string& drives)
+{
+    nameDrives(rig);
+    const CapabilityPtr root = Operation().getCapabilityPtr(rig.array());
+    EXPECT_EQ(ConfigTest::capabilityLines(*root), std::vector<std::string>{typeName + ": " + types});
+    EXPECT_EQ(driveClassText(root, typeName, type), drives);
+    return root;
 }
 
 } // namespace
@@ -260,12 +295,9 @@ TEST(ExpandArray, CapabilityOffersTheDrivesInTheLogicalDrivesStep)
     {
         // RAID 5 over 3 drives, 4 free drives, no stripe limit.
         ArrayRig rig(3, "ATTR_VALUE_RAID_5", 4);
-        nameDrives(rig);
-        const CapabilityPtr root = Operations::WriteExpandArray().getCapabilityPtr(rig.array());
-        EXPECT_EQ(ConfigTest::capabilityLines(*root),
-                  std::vector<std::string>{"ATTR_NAME_EXPAND_TYPE: ATTR_VALUE_EXPAND_TYPE_ORIGINAL(d)"});
-        EXPECT_EQ(driveClassText(root, "ATTR_NAME_EXPAND_TYPE", "ATTR_VALUE_EXPAND_TYPE_ORIGINAL"),
-                  "1..4 by 1: SAS-3 SAS-4 SAS-5 SAS-6");
+        expectOffer<Operations::WriteExpandArray>(rig, "ATTR_NAME_EXPAND_TYPE",
+                                                  "ATTR_VALUE_EXPAND_TYPE_ORIGINAL(d)", "ATTR_VALUE_EXPAND_TYPE_ORIGINAL",
+                                                  "1..4 by 1: SAS-3 SAS-4 SAS-5 SAS-6");
     }
     {
         // RAID 50 in 2 groups over 6 drives on a controller adding parity
@@ -273,13 +305,10 @@ TEST(ExpandArray, CapabilityOffersTheDrivesInTheLogicalDrivesStep)
         ArrayRig rig(6, "ATTR_VALUE_RAID_50", 5);
         rig.says({{"ATTR_NAME_MPG_SUPPORTED", "ATTR_VALUE_MPG_SUPPORTED_TRUE"}});
         rig.set(*rig.volume, {{"ATTR_NAME_PARITY_GROUP_COUNT", "2"}});
-        nameDrives(rig);
-        CapabilityPtr root = Operations::WriteExpandArray().getCapabilityPtr(rig.array());
-        EXPECT_EQ(ConfigTest::capabilityLines(*root),
-                  std::vector<std::string>{
-                      "ATTR_NAME_EXPAND_TYPE: ATTR_VALUE_EXPAND_TYPE_ORIGINAL(d) ATTR_VALUE_EXPAND_TYPE_ADD_PARITY_GROUPS"});
-        EXPECT_EQ(driveClassText(root, "ATTR_NAME_EXPAND_TYPE", "ATTR_VALUE_EXPAND_TYPE_ORIGINAL"),
-                  "2..4 by 2: SAS-6 SAS-7 SAS-8 SAS-9 SAS-10");
+        CapabilityPtr root = expectOffer<Operations::WriteExpandArray>(
+            rig, "ATTR_NAME_EXPAND_TYPE",
+            "ATTR_VALUE_EXPAND_TYPE_ORIGINAL(d) ATTR_VALUE_EXPAND_TYPE_ADD_PARITY_GROUPS",
+            "ATTR_VALUE_EXPAND_TYPE_ORIGINAL", "2..4 by 2: SAS-6 SAS-7 SAS-8 SAS-9 SAS-10");
         EXPECT_EQ(driveClassText(root, "ATTR_NAME_EXPAND_TYPE", "ATTR_VALUE_EXPAND_TYPE_ADD_PARITY_GROUPS"),
                   "3..3 by 3: SAS-6 SAS-7 SAS-8 SAS-9 SAS-10");
         // One free drive is not enough for either.
@@ -331,14 +360,7 @@ TEST(ExpandArray, SendsTheLogicalDriveOverTheLargerDriveSet)
         *rig.data, {{"ATTR_NAME_EXPAND_TYPE", "ATTR_VALUE_EXPAND_TYPE_ORIGINAL"}, {"ATTR_NAME_UNIQUE_ID", "SAS-4"},
                     {"ATTR_NAME_UNIQUE_ID", "SAS-5"}});
     ASSERT_TRUE(result) << result.getValueFor("ATTR_NAME_STATUS");
-    EXPECT_EQ(rig.opcodes(), (std::vector<uint8_t>{Sense, Change}));
-    const auto change = rig.sent(Change);
-    ASSERT_EQ(change.size(), 1u);
-    EXPECT_EQ(change[0].driveIndex, 0u);
-    const std::vector<uint8_t>& record = change[0].dataOut;
-    ASSERT_EQ(record.size(), 1024u);
-    EXPECT_EQ(record[10] | record[11] << 8, 6); // six drives
-    EXPECT_EQ(mapBits(record, 98), (std::vector<unsigned>{0, 1, 2, 3, 4, 5}));
+    expectDrives(ConfigTest::soleChangeOfDrive0(rig), {0, 1, 2, 3, 4, 5});
 }
 
 TEST(ExpandArray, ArgumentsAndLimitsSendNothing)
@@ -359,10 +381,7 @@ TEST(ExpandArray, ArgumentsAndLimitsSendNothing)
     for (const Case& c : cases) {
         ArrayRig rig;
         nameDrives(rig);
-        const Core::OperationReturn result = perform<Operations::WriteExpandArray>(*rig.data, c.arguments);
-        EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), c.status) << c.what;
-        EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"), c.reason) << c.what;
-        EXPECT_TRUE(rig.bmic->requests().empty()) << c.what;
+        expectRefused(rig, perform<Operations::WriteExpandArray>(*rig.data, c.arguments), c.status, c.reason, c.what);
     }
     {
         // A drive of another recording type is named as the reason.
@@ -420,12 +439,9 @@ TEST(ShrinkArray, CapabilityOffersHowManyDrivesMayGo)
     {
         // RAID 5 of 2,000,000 blocks over 4 drives of 10,000,000: it fits on 3.
         ArrayRig rig(4, "ATTR_VALUE_RAID_5", 0);
-        nameDrives(rig);
-        const CapabilityPtr root = Operations::WriteShrinkArray().getCapabilityPtr(rig.array());
-        EXPECT_EQ(ConfigTest::capabilityLines(*root),
-                  std::vector<std::string>{"ATTR_NAME_SHRINK_TYPE: ATTR_VALUE_SHRINK_TYPE_ORIGINAL(d)"});
-        EXPECT_EQ(driveClassText(root, "ATTR_NAME_SHRINK_TYPE", "ATTR_VALUE_SHRINK_TYPE_ORIGINAL"),
-                  "1..1 by 1: SAS-0 SAS-1 SAS-2 SAS-3");
+        expectOffer<Operations::WriteShrinkArray>(rig, "ATTR_NAME_SHRINK_TYPE",
+                                                  "ATTR_VALUE_SHRINK_TYPE_ORIGINAL(d)", "ATTR_VALUE_SHRINK_TYPE_ORIGINAL",
+                                                  "1..1 by 1: SAS-0 SAS-1 SAS-2 SAS-3");
     }
     {
         // The same logical drive needing every drive: nothing to offer.
@@ -482,13 +498,7 @@ TEST(ShrinkArray, SendsTheLogicalDriveOverTheRemainingDrives)
     const Core::OperationReturn result = perform<Operations::WriteShrinkArray>(
         *rig.data, {{"ATTR_NAME_SHRINK_TYPE", "ATTR_VALUE_SHRINK_TYPE_ORIGINAL"}, {"ATTR_NAME_UNIQUE_ID", "SAS-3"}});
     ASSERT_TRUE(result) << result.getValueFor("ATTR_NAME_STATUS");
-    EXPECT_EQ(rig.opcodes(), (std::vector<uint8_t>{Sense, Change}));
-    const auto change = rig.sent(Change);
-    ASSERT_EQ(change.size(), 1u);
-    const std::vector<uint8_t>& record = change[0].dataOut;
-    ASSERT_EQ(record.size(), 1024u);
-    EXPECT_EQ(record[10] | record[11] << 8, 3);
-    EXPECT_EQ(mapBits(record, 98), (std::vector<unsigned>{0, 1, 2}));
+    expectDrives(ConfigTest::soleChangeOfDrive0(rig), {0, 1, 2});
 }
 
 TEST(ShrinkArray, CountsSpaceAndArgumentsSendNothing)
@@ -518,10 +528,7 @@ TEST(ShrinkArray, CountsSpaceAndArgumentsSendNothing)
     for (const Case& c : cases) {
         ArrayRig rig(c.members, c.level, 0);
         nameDrives(rig);
-        const Core::OperationReturn result = perform<Operations::WriteShrinkArray>(*rig.data, c.arguments);
-        EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), c.status) << c.what;
-        EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"), c.reason) << c.what;
-        EXPECT_TRUE(rig.bmic->requests().empty()) << c.what;
+        expectRefused(rig, perform<Operations::WriteShrinkArray>(*rig.data, c.arguments), c.status, c.reason, c.what);
     }
     // The logical drive's blocks must fit the remaining drives: exactly
     // their capacity passes the space test, one block more does not.
@@ -646,10 +653,7 @@ TEST(HealArray, SendsTheFailedLogicalDriveOnTheNewDrives)
     EXPECT_EQ(rig.opcodes(), (std::vector<uint8_t>{Sense, SenseStatus, Set}));
     const auto set = rig.sent(Set);
     ASSERT_EQ(set.size(), 1u);
-    const std::vector<uint8_t>& record = set[0].dataOut;
-    ASSERT_EQ(record.size(), 1024u);
-    EXPECT_EQ(record[10] | record[11] << 8, 4);
-    EXPECT_EQ(mapBits(record, 98), (std::vector<unsigned>{0, 2, 3, 4}));
+    expectDrives(set[0].dataOut, {0, 2, 3, 4});
 }
 
 TEST(HealArray, CountsSizesAndArgumentsSendNothing)
@@ -671,10 +675,7 @@ TEST(HealArray, CountsSizesAndArgumentsSendNothing)
     };
     for (const Case& c : cases) {
         HealRig rig;
-        const Core::OperationReturn result = rig.heal(c.arguments);
-        EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), c.status) << c.what;
-        EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"), c.reason) << c.what;
-        EXPECT_TRUE(rig.bmic->requests().empty()) << c.what;
+        expectRefused(rig, rig.heal(c.arguments), c.status, c.reason, c.what);
     }
     // The logical drive ends at block 666,667 of each member: a drive one
     // block short is refused, one of exactly that size taken.
