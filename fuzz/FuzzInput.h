@@ -12,7 +12,14 @@ class FuzzInput {
 public:
     FuzzInput(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     uint8_t u8() { return at_ < size_ ? data_[at_++] : 0; }
-    uint16_t u16() { return static_cast<uint16_t>(u8() | (u8() << 8)); }
+    // Low byte first; the two reads are sequenced, so every compiler takes
+    // the same bytes.
+    uint16_t u16()
+    {
+        const uint8_t low = u8();
+        const uint8_t high = u8();
+        return static_cast<uint16_t>(low | high << 8);
+    }
     // The next bytes, at most `count` of them.
     std::vector<uint8_t> bytes(size_t count)
     {
