@@ -1,6 +1,7 @@
 #include "common/Synchronization.h"
 
 #include "tests/sim/SimKernel.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -166,10 +165,11 @@ TEST_F(NamedSemaphore, WaitReturnsOnlyAfterAPost)
     });
     settle();
     EXPECT_FALSE(woken);
-    EXPECT_EQ(mutex.eMutexState(), Mutex::Released);
     EXPECT_TRUE(SignalSem(name.c_str()));
     waiter.join();
     EXPECT_TRUE(woken);
+    // The waiter's Wait() released the capture; read only once it has ended.
+    EXPECT_EQ(mutex.eMutexState(), Mutex::Released);
 }
 
 TEST_F(NamedSemaphore, WaitSemIgnoresPostsMadeBeforeIt)
@@ -248,31 +248,14 @@ TEST_F(LockFiles, UnusableFoldersAreRefused)
     }
 }
 
-// The variable is read once per process, so its folder lasts as long.
-class LockFilesFolder {
-public:
-    LockFilesFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "veldran-locks-XXXXXX").string();
-        if (::mkdtemp(&pattern[0]) != nullptr)
-            path = pattern;
-        std::ofstream(path + "/array.lock");
-    }
-    ~LockFilesFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
-
 TEST(LockFilesEnvironment, FolderComesFromTheVariable)
 {
-    static LockFilesFolder folder;
-    ASSERT_FALSE(folder.path.empty());
-    const key_t expected = ipcNameToUnixKeyFullPath((folder.path + "/array.lock").c_str());
+    // The variable is read once per process, so its folder lasts as long.
+    static const TestSupport::ScratchDir folder;
+    static const std::string lockFile = folder.write("array.lock", "");
+    const key_t expected = ipcNameToUnixKeyFullPath(lockFile.c_str());
     ASSERT_NE(expected, -1);
-    ASSERT_EQ(::setenv("TBXXE_LOCK_FILES_DIR", (folder.path + "/").c_str(), 1), 0);
+    ASSERT_EQ(::setenv("TBXXE_LOCK_FILES_DIR", (folder.path() + "/").c_str(), 1), 0);
     EXPECT_EQ(ipcNameToUnixKey("array.lock"), expected);
     ::unsetenv("TBXXE_LOCK_FILES_DIR");
 }

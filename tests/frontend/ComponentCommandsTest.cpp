@@ -4,6 +4,7 @@
 // the controller operations and plug-in calls made with their arguments,
 // and the PBSI settings as the record written shows them.
 #include "tests/frontend/SwitchRecorder.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -54,20 +55,14 @@ void run(const Components& settings, const std::vector<SwitchCase>& cases)
     runSwitchCases(cases, tree(settings));
 }
 
-std::string writeFile(const std::string& name)
-{
-    const std::string path = testing::TempDir() + name;
-    std::ofstream(path) << "image";
-    return path;
-}
-
 } // namespace
 
 TEST(SeepromCommand, BothFamilies)
 {
-    const std::string image = writeFile("seeprom-image.bin");
-    const std::string wrongName = writeFile("seeprom-image.img");
-    const std::string missing = testing::TempDir() + "no-such-seeprom.bin";
+    TestSupport::ScratchDir scratch;
+    const std::string image = scratch.write("seeprom-image.bin", "image");
+    const std::string wrongName = scratch.write("seeprom-image.img", "image");
+    const std::string missing = scratch.path("no-such-seeprom.bin");
     run({}, {
                 {{"SEEPROM", "1", "UPDATE", "ignored"}, 0, "invokeCPLDCommand 5 1",
                  "\nYou must restart the system for SEEPROM updates to take effect.\n"},

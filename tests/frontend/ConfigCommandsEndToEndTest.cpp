@@ -10,6 +10,7 @@
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/PseudoTerminal.h"
 #include "tests/frontend/TextChecks.h"
+#include "tests/support/ScratchDir.h"
 
 #include <cstdio>
 #include <fstream>
@@ -23,11 +24,6 @@ namespace {
 using ConfigCommandsEndToEnd = MixedMachineRun;
 
 constexpr const char* NotSupportedResult = "The requested action is not supported";
-
-std::string imagePath(const char* name)
-{
-    return testing::TempDir() + "/" + name;
-}
 
 void writeImage(const std::string& path, size_t size)
 {
@@ -52,8 +48,8 @@ TEST_F(ConfigCommandsEndToEnd, ARenameOfTheFirmwareAdaptersLogicalDriveShowsInTh
 
 TEST_F(ConfigCommandsEndToEnd, BackupOfTheFirmwareAdapterEndsWithTheNotSupportedResult)
 {
-    const std::string path = imagePath("grove-e2e-backup.bin");
-    std::remove(path.c_str());
+    TestSupport::ScratchDir scratch;
+    const std::string path = scratch.path("grove-e2e-backup.bin");
     RunResult backup = run({"BACKUP", "2", path});
     EXPECT_EQ(backup.exitCode, 1) << backup.out << backup.err;
     EXPECT_TRUE(contains(backup.out, NotSupportedResult)) << backup.out;
@@ -65,8 +61,9 @@ TEST_F(ConfigCommandsEndToEnd, BackupOfTheFirmwareAdapterEndsWithTheNotSupported
 
 TEST_F(ConfigCommandsEndToEnd, RestoreStopsBeforeItDeletesAnything)
 {
-    const std::string path = imagePath("grove-e2e-restore.bin");
-    const std::string shortPath = imagePath("grove-e2e-restore-short.bin");
+    TestSupport::ScratchDir scratch;
+    const std::string path = scratch.path("grove-e2e-restore.bin");
+    const std::string shortPath = scratch.path("grove-e2e-restore-short.bin");
     writeImage(path, 131072);
     writeImage(shortPath, 4096);
     const std::string before = run({"GETCONFIG", "2", "LD"}).out;
@@ -84,8 +81,6 @@ TEST_F(ConfigCommandsEndToEnd, RestoreStopsBeforeItDeletesAnything)
     EXPECT_EQ(run({"RESTORE", "2", path, "extra", "noprompt"}).exitCode, 3);
 
     EXPECT_EQ(run({"GETCONFIG", "2", "LD"}).out, before) << "the adapter is untouched";
-    std::remove(path.c_str());
-    std::remove(shortPath.c_str());
 }
 
 TEST_F(ConfigCommandsEndToEnd, SetConfigDefaultDeclinedThenWithoutPrompt)

@@ -9,6 +9,7 @@
 
 #include "tests/frontend/PseudoTerminal.h"
 #include "tests/frontend/TextChecks.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -60,11 +61,6 @@ std::vector<std::string> asking(const char* command, std::initializer_list<const
     std::vector<std::string> words = commandLine(command, rest);
     words.pop_back();
     return words;
-}
-
-std::string tempPath(const char* name)
-{
-    return testing::TempDir() + "/" + name;
 }
 
 void writeImage(const std::string& path, size_t size)
@@ -476,8 +472,10 @@ TEST(BootDeviceCommand, SetClearSwapAndDisplay)
 
 TEST(BackupCommand, ArgumentsChecksAndTheImageFile)
 {
-    const std::string path = tempPath("grove-backup.bin");
-    std::remove(path.c_str());
+    TestSupport::ScratchDir scratch;
+    const std::string path = scratch.path("grove-backup.bin");
+    const std::string noFolder = scratch.path("no-such-folder/image.bin");
+    const std::string cannotOpen = "Cannot open \"" + noFolder + "\".\n";
     const ConfigTree healthy = first([](ConfigTree& t) { t.failedDrive = false; });
     runConfigCases({
         {line("BACKUP", {"1"}), healthy, 3, {}, ""},
@@ -491,8 +489,8 @@ TEST(BackupCommand, ArgumentsChecksAndTheImageFile)
          "The current configuration is not optimal.\n"},
         {line("BACKUP", {"1", path.c_str()}), healthy, 1, {"getControllerConfiguration 0:-:-:-"}, "",
          {{"getControllerConfiguration", failure(-1)}}},
-        {line("BACKUP", {"1", "/nonexistent-folder/image.bin"}), healthy, 1, {"getControllerConfiguration 0:-:-:-"},
-         "Cannot open \"/nonexistent-folder/image.bin\".\n"},
+        {line("BACKUP", {"1", noFolder.c_str()}), healthy, 1, {"getControllerConfiguration 0:-:-:-"},
+         cannotOpen.c_str()},
     });
     EXPECT_TRUE(fileContent(path).empty()) << "no file without an image";
 
@@ -503,13 +501,15 @@ TEST(BackupCommand, ArgumentsChecksAndTheImageFile)
     ASSERT_EQ(image.size(), 131072u);
     EXPECT_EQ(static_cast<unsigned char>(image[1]), 1);
     EXPECT_EQ(static_cast<unsigned char>(image[131071]), 255);
-    std::remove(path.c_str());
 }
 
 TEST(RestoreCommand, TheImageIsSentOnlyAfterEveryStepSucceeded)
 {
-    const std::string path = tempPath("grove-restore.bin");
-    const std::string shortPath = tempPath("grove-restore-short.bin");
+    TestSupport::ScratchDir scratch;
+    const std::string path = scratch.path("grove-restore.bin");
+    const std::string shortPath = scratch.path("grove-restore-short.bin");
+    const std::string noFolder = scratch.path("no-such-folder/image.bin");
+    const std::string cannotOpen = "Cannot open \"" + noFolder + "\"\n";
     writeImage(path, 131072);
     writeImage(shortPath, 131071);
     ConfigTree f;
@@ -533,19 +533,17 @@ TEST(RestoreCommand, TheImageIsSentOnlyAfterEveryStepSucceeded)
          {cleared[0], cleared[1], cleared[2], cleared[3], cleared[4]}, "", {{"setDeviceState", failure(-1)}}},
         {line("RESTORE", {"1", path.c_str()}), f, 1, restored, "", {{"setControllerConfiguration", failure(-1)}}},
         {line("RESTORE", {"1", shortPath.c_str()}), f, 1, {}, "Unable to read the configuration from"},
-        {line("RESTORE", {"1", "/nonexistent-folder/image.bin"}), f, 1, {},
-         "Cannot open \"/nonexistent-folder/image.bin\"\n"},
+        {line("RESTORE", {"1", noFolder.c_str()}), f, 1, {}, cannotOpen.c_str()},
         {line("RESTORE", {"1"}), f, 3, {}, ""},
         {line("RESTORE", {"9", path.c_str()}), f, 6, {}, ""},
         {line("RESTORE", {"1", path.c_str()}), second(), 2, {}, "The requested feature is not supported on this controller.\n"},
     });
-    std::remove(path.c_str());
-    std::remove(shortPath.c_str());
 }
 
 TEST(RestoreCommand, DecliningChangesNothing)
 {
-    const std::string path = tempPath("grove-restore-declined.bin");
+    TestSupport::ScratchDir scratch;
+    const std::string path = scratch.path("grove-restore-declined.bin");
     writeImage(path, 131072);
     Terminal terminal;
     ASSERT_TRUE(terminal.ready());
@@ -554,5 +552,4 @@ TEST(RestoreCommand, DecliningChangesNothing)
     RunResult run = world.run(asking("RESTORE", {"1", path.c_str()}), configTree({}));
     EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
     EXPECT_TRUE(world.changes().empty());
-    std::remove(path.c_str());
 }

@@ -15,6 +15,7 @@
 #include "tests/sim/SimSmpExpander.h"
 #include "tests/sim/machines/DriveHealth.h"
 #include "tests/frontend/TextChecks.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -250,8 +251,7 @@ protected:
         image.resize(10000);
         for (std::size_t i = 0; i < image.size(); ++i)
             image[i] = static_cast<char>(i * 7);
-        path = testing::TempDir() + "expander-image.bin";
-        std::ofstream(path, std::ios::binary).write(image.data(), static_cast<std::streamsize>(image.size()));
+        path = scratch.write("expander-image.bin", image);
     }
     RunResult upgrade(std::vector<std::string> words)
     {
@@ -273,6 +273,7 @@ protected:
 
     std::shared_ptr<Sim::SimDisk> target;
     std::string image;
+    TestSupport::ScratchDir scratch;
     std::string path;
 };
 

@@ -11,6 +11,7 @@
 #include "tests/sim/AacDriverTree.h"
 #include "tests/sim/AacLogicalDriveCommands.h"
 #include "tests/sim/ScriptedFramework.h"
+#include "tests/support/KeptOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -109,8 +110,7 @@ TEST_F(EndToEnd, OneFirmwareControllerIsFoundAndListed)
     std::ifstream in(folder + "/golden/e2e-firmware-AD.txt");
     std::string expected((std::istreambuf_iterator<char>(in)), {});
     std::string actual = controller.out + "exit " + std::to_string(controller.exitCode) + "\n";
-    std::ofstream("e2e-firmware-AD.actual.txt") << actual;
-    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(actual, expected) << TestSupport::keptWhenDifferent("e2e-firmware-AD", actual, expected);
 
     // The other sections as far as the back end builds the controller's
     // children.

@@ -1,6 +1,7 @@
 // GETCONFIG through the real entry on controllers of both families and one
 // in HBA mode, each section word against its golden listing.
 #include "tests/frontend/ListingWorlds.h"
+#include "tests/support/KeptOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,6 @@ std::string golden(const std::string& name)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// Keeps what a run gave next to the test, to compare by eye when it differs.
-void keep(const std::string& name, const std::string& text)
-{
-    std::ofstream(name + ".actual.txt") << text;
 }
 
 struct Listing {
@@ -56,8 +51,7 @@ TEST(GetConfigListing, EverySectionMatchesItsGoldenListing)
                     c = '-';
             std::string expected = golden(name);
             std::string actual = run.out + "exit " + std::to_string(run.exitCode) + "\n";
-            keep(name, actual);
-            EXPECT_EQ(actual, expected) << name;
+            EXPECT_EQ(actual, expected) << TestSupport::keptWhenDifferent(name, actual, expected);
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "tests/sim/AacSsdCachePool.h"
 #include "tests/sim/SimDisk.h"
 #include "tests/frontend/TextChecks.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -334,8 +335,7 @@ protected:
         image.resize(2048);
         for (std::size_t i = 0; i < image.size(); ++i)
             image[i] = static_cast<char>(i * 13 + 1);
-        path = testing::TempDir() + "drive-image.bin";
-        std::ofstream(path, std::ios::binary).write(image.data(), static_cast<std::streamsize>(image.size()));
+        path = scratch.write("drive-image.bin", image);
     }
     RunResult update(std::vector<std::string> words)
     {
@@ -349,6 +349,7 @@ protected:
     uint32_t releaseStatus = 218;
     std::shared_ptr<Sim::SimDisk> drive;
     std::string image;
+    TestSupport::ScratchDir scratch;
     std::string path;
 };
 

@@ -6,6 +6,7 @@
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/TextChecks.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -221,17 +222,14 @@ TEST_F(PassthroughOnTheMachine, SenseComesBackAfterAnUnsupportedCommand)
 
 TEST_F(PassthroughOnTheMachine, AShortWriteFileIsRefusedBeforeAnythingIsSent)
 {
-    const std::string path = testing::TempDir() + "passthrough-short.bin";
-    {
-        std::ofstream file(path, std::ios::binary);
-        file << std::string(100, 'x');
-    }
+    TestSupport::ScratchDir scratch;
+    const std::string path = scratch.write("passthrough-short.bin", std::string(100, 'x'));
     RunResult result = run({"PASSTHROUGH", "2", "0", "1", "write", "[", "2A", "00", "00", "00", "00", "00", "00", "01",
                             "00", "00", "]", path, "noprompt"});
     EXPECT_EQ(2, result.exitCode) << result.out << result.err;
     EXPECT_TRUE(contains(result.err, "Insufficient data read from data file.\n")) << result.err;
     RunResult missing = run({"PASSTHROUGH", "2", "0", "1", "write", "[", "2A", "00", "00", "00", "00", "00", "00", "01",
-                             "00", "00", "]", "/no/such/file", "noprompt"});
+                             "00", "00", "]", scratch.path("no-such-file"), "noprompt"});
     EXPECT_EQ(2, missing.exitCode);
     EXPECT_TRUE(contains(missing.err, "Data file not found.\n")) << missing.err;
 }

@@ -10,6 +10,7 @@
 #include "frontend/ArgumentHelpers.h"
 #include "fsaapi/adapter/FsaSpmParameters.h"
 #include "tests/frontend/TextChecks.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -78,25 +79,16 @@ class InTemporaryFolder {
 public:
     InTemporaryFolder()
     {
-        char pattern[] = "/tmp/veldran-perf-XXXXXX";
-        folder_ = mkdtemp(pattern);
         char* old = getcwd(nullptr, 0);
         previous_ = old;
         std::free(old);
-        EXPECT_EQ(chdir(folder_.c_str()), 0);
+        EXPECT_EQ(chdir(scratch_.path().c_str()), 0);
     }
-    ~InTemporaryFolder()
-    {
-        EXPECT_EQ(chdir(previous_.c_str()), 0);
-        std::string command = folder_;
-        for (const char* name : {"PerformanceMode.cfg", "saved.cfg", "bad.cfg"})
-            std::remove((folder_ + "/" + name).c_str());
-        rmdir(folder_.c_str());
-    }
-    std::string path(const char* name) const { return folder_ + "/" + name; }
+    ~InTemporaryFolder() { EXPECT_EQ(chdir(previous_.c_str()), 0); }
+    std::string path(const char* name) const { return scratch_.path(name); }
 
 private:
-    std::string folder_;
+    TestSupport::ScratchDir scratch_;
     std::string previous_;
 };
 

@@ -13,6 +13,7 @@
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 #include "tests/frontend/TextChecks.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -101,8 +102,8 @@ std::string label(const char* text)
 
 TEST(SwitchesOnMachines, ErrorTunableProfileSavedAndReadBack)
 {
-    const std::string path = testing::TempDir() + "machine-tunables.cfg";
-    std::remove(path.c_str());
+    TestSupport::ScratchDir scratch;
+    const std::string path = scratch.path("machine-tunables.cfg");
     Tuning tuning;
     ProgramRun run = runOnMixed({"ERRORTUNABLE", "2", "GETPARAMS", "3", "SAVE", path}, withTuning(tuning));
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;

@@ -11,6 +11,7 @@
 #include "tests/sim/AacSasNvsram.h"
 #include "tests/sim/BmicController.h"
 #include "tests/sim/MonitoringBmicController.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -327,8 +328,8 @@ TEST_F(SwitchRequests, FrameworkControllerIsWrittenNothing)
     ASSERT_FALSE(machine.frameworkControllers.empty());
     auto& controller = static_cast<Sim::MonitoringBmicController&>(*machine.frameworkControllers.front());
     controller.offerPowerModes(0);
-    const std::string image = testing::TempDir() + "seeprom-image.bin";
-    std::ofstream(image, std::ios::binary) << std::string(256, '\x5A');
+    TestSupport::ScratchDir scratch;
+    const std::string image = scratch.write("seeprom-image.bin", std::string(256, '\x5A'));
     struct Case {
         std::vector<std::string> words;
         int exitCode;

@@ -10,6 +10,7 @@
 #include "tests/sim/AacPerformanceModes.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 #include "tests/frontend/TextChecks.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -261,9 +262,8 @@ std::function<void(Sim::Machines::BuiltMachine&)> withPerformanceModes(std::shar
 
 TEST(PerformanceModesOnMachines, ASavedFileIsSentBackAndValuesOutsideTheLimitsAreNot)
 {
-    char pattern[] = "/tmp/veldran-spm-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
-    const std::string path = folder + "/user.cfg";
+    TestSupport::ScratchDir scratch;
+    const std::string path = scratch.path("user.cfg");
     std::shared_ptr<Sim::AacPerformanceModes> modes;
 
     ProgramRun run = runOn(mixed(), {"GETPERFORM", "2", "4", "SAVE", path}, withPerformanceModes(modes));
@@ -302,8 +302,6 @@ TEST(PerformanceModesOnMachines, ASavedFileIsSentBackAndValuesOutsideTheLimitsAr
         EXPECT_EQ(modes->sets().size(), c.sent ? 1u : 0u) << run.out;
         EXPECT_EQ(run.exitCode, c.sent ? 0 : 2) << run.out;
     }
-    std::remove(path.c_str());
-    rmdir(folder.c_str());
 }
 
 TEST(TaskOnMachines, FirmwareAdapterLogicalDriveTaskShownReprioritisedAndStopped)

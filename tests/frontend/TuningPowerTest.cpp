@@ -5,6 +5,7 @@
 // conversions, range and ordering refusals.
 #include "tests/frontend/SwitchRecorder.h"
 #include "tests/frontend/ListingWorlds.h"
+#include "tests/support/ScratchDir.h"
 
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/HardDrive.h"
@@ -98,11 +99,6 @@ std::string label(int indent, const char* text)
     return formattedLabel(indent, text, 45);
 }
 
-std::string tempPath(const std::string& name)
-{
-    return testing::TempDir() + name;
-}
-
 std::string fileText(const std::string& path)
 {
     std::ifstream in(path);
@@ -145,8 +141,8 @@ TEST(ErrorTunableCommand, Lines)
 
 TEST(ErrorTunableCommand, ParametersPrintedSavedAndReadBack)
 {
-    const std::string path = tempPath("tunables-saved.cfg");
-    std::remove(path.c_str());
+    TestSupport::ScratchDir scratch;
+    const std::string path = scratch.path("tunables-saved.cfg");
     SwitchWorld world;
     world.script->tunables[3] = thresholds({{0, 25}, {7, 30}, {12, 600}});
     RunResult result = world.run({"veldran", "ERRORTUNABLE", "1", "GETPARAMS", "3", "SAVE", path}, tree({})(world.script));
@@ -180,8 +176,8 @@ TEST(ErrorTunableCommand, ParametersPrintedSavedAndReadBack)
 
 TEST(ErrorTunableCommand, ProfileWithoutThresholdsAndFileErrors)
 {
-    const std::string empty = tempPath("tunables-empty.cfg");
-    std::remove(empty.c_str());
+    TestSupport::ScratchDir scratch;
+    const std::string empty = scratch.path("tunables-empty.cfg");
     SwitchWorld world;
     RunResult result = world.run({"veldran", "ERRORTUNABLE", "1", "GETPARAMS", "1", "SAVE", empty}, tree({})(world.script));
     EXPECT_EQ(result.exitCode, 0) << result.out;
@@ -191,7 +187,7 @@ TEST(ErrorTunableCommand, ProfileWithoutThresholdsAndFileErrors)
                                    " \n");
 
     // A file holding none of the thresholds sends nothing.
-    const std::string other = tempPath("tunables-other.cfg");
+    const std::string other = scratch.path("tunables-other.cfg");
     std::ofstream(other) << "# comment\nSPEED 3\n";
     SwitchWorld reader;
     result = reader.run({"veldran", "ERRORTUNABLE", "1", "CONFIGPARAMS", "FILE", other}, tree({})(reader.script));
@@ -201,7 +197,7 @@ TEST(ErrorTunableCommand, ProfileWithoutThresholdsAndFileErrors)
     EXPECT_TRUE(reader.script->calls.empty());
 
     // A threshold with a value that is no number, and a missing file.
-    const std::string bad = tempPath("tunables-bad.cfg");
+    const std::string bad = scratch.path("tunables-bad.cfg");
     std::ofstream(bad) << "MAX_RETRY_COUNT many\n";
     SwitchWorld badReader;
     result = badReader.run({"veldran", "ERRORTUNABLE", "1", "CONFIGPARAMS", "FILE", bad}, tree({})(badReader.script));
@@ -209,7 +205,7 @@ TEST(ErrorTunableCommand, ProfileWithoutThresholdsAndFileErrors)
     EXPECT_NE(result.out.find("Invalid value for error tunable parameter MAX_RETRY_COUNT (value: many)\n."),
               std::string::npos);
     EXPECT_TRUE(badReader.script->calls.empty());
-    result = badReader.run({"veldran", "ERRORTUNABLE", "1", "CONFIGPARAMS", "FILE", tempPath("no-such.cfg")},
+    result = badReader.run({"veldran", "ERRORTUNABLE", "1", "CONFIGPARAMS", "FILE", scratch.path("no-such.cfg")},
                            tree({})(badReader.script));
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_NE(result.out.find("Specified file could not be found\n"), std::string::npos);

@@ -8,6 +8,8 @@
 #include "tests/machines/MachineRun.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"
+#include "tests/support/KeptOutput.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -47,17 +49,6 @@ std::string shellWord(const std::string& word)
 // A fresh empty working folder for one run; removed with the object.
 class Folder {
 public:
-    Folder()
-    {
-        char pattern[] = "/tmp/veldran-sim-test-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        path = made != nullptr ? made : "";
-    }
-    ~Folder()
-    {
-        if (!path.empty())
-            std::system(("rm -rf " + shellWord(path)).c_str());
-    }
     std::vector<std::string> entries() const
     {
         std::vector<std::string> names;
@@ -71,7 +62,8 @@ public:
         }
         return names;
     }
-    std::string path;
+    TestSupport::ScratchDir scratch;
+    std::string path = scratch.path();
 };
 
 // veldran-sim with `words` in the folder, as its own process.
@@ -334,8 +326,8 @@ std::string goldenListing(const std::string& name)
 
 // The listings of the default machine as the simulated program prints
 // them (its configuration, LIST, GETVERSION and GETXML, over both
-// families), each against its golden listing (what a run gave is kept next to
-// the test as NAME.actual.txt, to compare by eye when it differs).
+// families), each against its golden listing (when one differs, what the
+// run gave is kept as NAME.actual.txt in a folder the failure names).
 TEST(SimulatedProgramGoldens, TheDefaultMachinesListingsMatchTheirGoldens)
 {
     const std::vector<std::vector<std::string>> commands = {
@@ -350,7 +342,7 @@ TEST(SimulatedProgramGoldens, TheDefaultMachinesListingsMatchTheirGoldens)
         argv.insert(argv.begin(), "mixed");
         const Outcome run = runSimulated(folder, argv);
         const std::string actual = run.out + "exit " + std::to_string(run.exitCode) + "\n";
-        std::ofstream(name + ".actual.txt") << actual;
-        EXPECT_EQ(goldenListing(name), actual) << name;
+        const std::string expected = goldenListing(name);
+        EXPECT_EQ(expected, actual) << TestSupport::keptWhenDifferent(name, actual, expected);
     }
 }

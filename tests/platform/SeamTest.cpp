@@ -1,6 +1,7 @@
 #include "platform/Kernel.h"
 #include "platform/LinuxKernel.h"
 #include "tests/sim/SimKernel.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -170,11 +171,9 @@ TEST(Seam, LinuxKernelReadsRealFilesAndKeepsTheEmptyRoot)
 {
     Platform::LinuxKernel real;
     EXPECT_EQ(real.root(), "");
-    char name[] = "/tmp/veldran-seam-XXXXXX";
-    const int made = ::mkstemp(name);
-    ASSERT_GE(made, 0);
-    ASSERT_EQ(::write(made, "xyz", 3), 3);
-    ::close(made);
+    TestSupport::ScratchDir scratch;
+    const std::string file = scratch.write("seam.bin", "xyz");
+    const char* name = file.c_str();
 
     const int fd = real.open(name, O_RDONLY);
     ASSERT_GE(fd, 0);

@@ -1,6 +1,7 @@
 // The loader door of the Linux kernel seam: a library loads with its
 // symbols, a missing one does not, and link targets are read.
 #include "platform/LinuxKernel.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,13 @@ TEST(LinuxSharedLibraryDoor, LoadsALibraryAndReadsLinks)
     EXPECT_EQ(nullptr, zlib->symbol("noSuchEntryPoint"));
     EXPECT_EQ(nullptr, real.loadSharedLibrary("/nonexistent/libnothing.so"));
 
-    std::string folder = (fs::temp_directory_path() / "veldran-link-XXXXXX").string();
-    ASSERT_NE(nullptr, ::mkdtemp(folder.data()));
+    TestSupport::ScratchDir scratch;
+    const std::string& folder = scratch.path();
     const fs::path link = fs::path(folder) / "libexample.so";
     fs::create_symlink("libexample.so.3.1", link);
     EXPECT_EQ("libexample.so.3.1", real.readLink(link.string(), 80));
     EXPECT_EQ("libexa", real.readLink(link.string(), 6));
     EXPECT_EQ("", real.readLink(folder, 80)); // not a link
-    fs::remove_all(folder);
 }
 
 } // namespace

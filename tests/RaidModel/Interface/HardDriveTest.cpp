@@ -6,6 +6,7 @@
 #include "RaidModel/Interface/BasicLogicalDrive.h"
 #include "RaidModel/Interface/Chunk.h"
 #include "RaidModel/Interface/SASPhy.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -187,20 +188,19 @@ TEST(PhysicalDevice, LocationText)
 
 TEST(PhysicalDevice, FirmwareFileReading)
 {
+    TestSupport::ScratchDir scratch;
     HardDrive drive;
     Buffer image;
-    Ret missing = drive.readDriveFirmwareFile("/nonexistent/veldran/image.bin", image);
+    Ret missing = drive.readDriveFirmwareFile(scratch.path("image.bin").c_str(), image);
     EXPECT_EQ(missing.ReturnCode, -5);
     EXPECT_EQ(missing.APIReturnCode, 591);
 
-    std::string path = ::testing::TempDir() + "veldran_image.bin";
-    { std::ofstream(path, std::ios::binary).flush(); }
+    std::string path = scratch.write("image.bin", "");
     EXPECT_EQ(drive.readDriveFirmwareFile(path.c_str(), image).ReturnCode, -3);
     { std::ofstream(path, std::ios::binary) << "IMG1"; }
     EXPECT_EQ(drive.readDriveFirmwareFile(path.c_str(), image).ReturnCode, 0);
     ASSERT_EQ(image.length, 4u);
     EXPECT_EQ(image.getByte(3), '1');
-    std::remove(path.c_str());
 }
 
 TEST(PhysicalDevice, EqualityIgnoresSpeedsAndWorldwideName)

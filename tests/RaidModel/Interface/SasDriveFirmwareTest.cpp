@@ -5,6 +5,7 @@
 #include "RaidLib/SCSICommand.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/HardDrive.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -78,12 +79,10 @@ protected:
     {
         for (size_t i = 0; i < image.size(); ++i)
             image[i] = static_cast<unsigned char>(i * 7 + 1);
-        path = ::testing::TempDir() + "veldran_sas_image.bin";
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
-                                                    static_cast<std::streamsize>(image.size()));
+        path = scratch.write("sas_image.bin", std::string(image.begin(), image.end()));
     }
-    void TearDown() override { std::remove(path.c_str()); }
 
+    TestSupport::ScratchDir scratch;
     std::vector<unsigned char> image = std::vector<unsigned char>(10000);
     std::string path;
     Adapter controller;
@@ -135,13 +134,13 @@ TEST_F(SasDriveFirmware, RefusalsSendNothing)
         const char* file;
         int code;
     };
-    const std::string empty = ::testing::TempDir() + "veldran_sas_empty.bin";
-    { std::ofstream(empty, std::ios::binary).flush(); }
+    const std::string empty = scratch.write("sas_empty.bin", "");
+    const std::string missing = scratch.path("no-such-image.bin");
     const Case cases[] = {
         {"chunk of 0", 0, 0, path.c_str(), -2},
         {"chunk past the 24-bit length", 0x1000000, 0, path.c_str(), -2},
         {"chunk past the pass-through buffer", 8192, 4096, path.c_str(), -2},
-        {"missing file", 4096, 0, "/nonexistent/veldran/image.bin", -5},
+        {"missing file", 4096, 0, missing.c_str(), -5},
         {"empty file", 4096, 0, empty.c_str(), -3},
     };
     for (const Case& c : cases) {
@@ -152,7 +151,6 @@ TEST_F(SasDriveFirmware, RefusalsSendNothing)
         EXPECT_EQ(fresh.upgradeSASDriveFirmware(c.file, c.chunk, 5, 255).ReturnCode, c.code);
         EXPECT_TRUE(fresh.sent.empty());
     }
-    std::remove(empty.c_str());
 
     drive.setInterfaceType(CHANNEL_TYPE_SATA);
     const Ret notSas = drive.upgradeSASDriveFirmware(path.c_str(), 4096, 5, 255);
