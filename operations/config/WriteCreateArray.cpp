@@ -12,6 +12,7 @@
 #include "schema/DeviceCommandReturn.h"
 
 #include <cctype>
+#include <vector>
 
 namespace Operations {
 
@@ -96,6 +97,9 @@ Core::OperationReturn WriteCreateArray::visit(Core::Device& device, const BMICDe
     std::string arrayRecording;
     uint32_t accepted = 0;
     bool wrongType = false;
+    // Drives are marked as data drives only once the array is built: a
+    // refused creation leaves the tree as it found it.
+    std::vector<DevicePtr> members;
 
     for (auto it = beginArgument(); it != endArgument() && result && !wrongType; ++it) {
         if (it->first != ACTION_ABSOLUTE || it->second.first != ATTR_NAME_UNIQUE_ID)
@@ -105,6 +109,13 @@ Core::OperationReturn WriteCreateArray::visit(Core::Device& device, const BMICDe
         const DevicePtr drive = finder.find(Core::DeviceFinder::DOWN);
         if (!drive) {
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ATTR_NAME_UNIQUE_ID, result);
+            break;
+        }
+        // Only what the capability offers: an unassigned physical drive in
+        // a usable state. A data drive of another array taken in here would
+        // destroy that array once the new one is written.
+        if (!offersDrive(*storage, *drive, m_bCachingArray)) {
+            wrongType = true;
             break;
         }
         const std::string interface = drive->getValueFor(Text::ATTR_NAME_INTERFACE);
@@ -122,17 +133,20 @@ Core::OperationReturn WriteCreateArray::visit(Core::Device& device, const BMICDe
             wrongType = true;
             break;
         }
+        // A number the map cannot hold would leave the drive out of the
+        // array the controller is sent: refuse the drive instead.
+        uint64_t number = 0;
+        if (!driveNumberOf(drive->getValueFor(Text::ATTR_NAME_DEVICE_NUMBER), number) || number >= drives.size()) {
+            DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ATTR_NAME_UNIQUE_ID, result);
+            break;
+        }
         if (arrayInterface.empty())
             arrayInterface = interface;
         if (arrayRecording.empty())
             arrayRecording = recording;
         ++accepted;
-        drive->Receive(Core::Attribute(Text::ATTR_NAME_DRIVE_TYPE, Text::ATTR_VALUE_DRIVE_TYPE_DATA));
-        // A number the map cannot hold marks nothing: never another
-        // drive's bit.
-        uint64_t number = 0;
-        if (driveNumberOf(drive->getValueFor(Text::ATTR_NAME_DEVICE_NUMBER), number) && number < drives.size())
-            drives.set(number);
+        drives.set(number);
+        members.push_back(drive);
     }
     if (wrongType || accepted == 0)
         return failure(Text::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE);
@@ -142,6 +156,8 @@ Core::OperationReturn WriteCreateArray::visit(Core::Device& device, const BMICDe
     DevicePtr array;
     result = CreateArray(m_bCachingArray, drives, arrayInterface, storage, transport, array);
     if (result && array) {
+        for (const DevicePtr& drive : members)
+            drive->Receive(Core::Attribute(Text::ATTR_NAME_DRIVE_TYPE, Text::ATTR_VALUE_DRIVE_TYPE_DATA));
         device.receive(array);
         if (m_bCachingArray)
             array->Receive(Core::Attribute(Text::ATTR_NAME_ARRAY_TYPE, Text::ATTR_VALUE_ARRAY_TYPE_CACHE));

@@ -49,6 +49,12 @@ public:
     // SATA, solid-state drives, one interface instance each.
     static Common::shared_ptr<Core::Capability> cachingCapability(Common::shared_ptr<Core::Device> device);
 
+    // Whether the creation takes `drive` on `storage`: an unassigned
+    // physical drive whose status the capability offers (for a caching
+    // array a failed status is left to the other checks, as its offer
+    // does).
+    static bool offersDrive(const Core::Device& storage, const Core::Device& drive, bool caching);
+
     // A drive map sized for the controller's physical units.
     static PhysicalDriveMap physicalDriveMapFor(const BMICDevice& transport);
 

@@ -88,6 +88,15 @@ Common::shared_ptr<Core::Capability> WriteCreateArray::getCapabilityPtr(Common::
     return offerDriveGroups(device, Groups, GroupCount, false);
 }
 
+bool WriteCreateArray::offersDrive(const Core::Device& storage, const Core::Device& drive, bool caching)
+{
+    const bool predictive =
+        storage.hasAttributeAndIs(Text::ATTR_NAME_PREDICTIVE_SPARE_REBUILD, Text::ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED);
+    return drive.hasAttributeAndIs(ATTR_NAME_TYPE, Text::ATTR_VALUE_TYPE_PHYSICAL_DRIVE) &&
+           drive.hasAttributeAndIs(Text::ATTR_NAME_DRIVE_TYPE, Text::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED) &&
+           usable(drive.getValueFor("ATTR_NAME_STATUS"), predictive, caching);
+}
+
 Common::shared_ptr<Core::Capability> WriteCreateArray::cachingCapability(Common::shared_ptr<Core::Device> device)
 {
     // Only a failed drive's own status keeps it out here; a failed SSD is

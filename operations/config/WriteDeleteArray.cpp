@@ -144,6 +144,20 @@ Common::shared_ptr<Core::Filter> WriteDeleteArray::pFilterImpl() const
 
 Core::OperationReturn WriteDeleteArray::visit(Schema::Array& array)
 {
+    // The filter decides availability, but a caller may perform the
+    // operation on an array it never offered (or one whose volume was
+    // mounted since): it is asked again here, before anything is sent.
+    const Core::FilterReturn allowed = DeleteableArrayFilter().applyImpl(array.getDevicePtr());
+    if (!allowed) {
+        Core::OperationReturn refused(Status::ATTR_VALUE_STATUS_FAILURE);
+        refused.Receive(allowed);
+        return refused;
+    }
+    return deleteArray(array);
+}
+
+Core::OperationReturn WriteDeleteArray::deleteArray(Schema::Array& array)
+{
     Core::OperationReturn result;
     const DevicePtr self = array.getDevicePtr();
     const DevicePtr storage = storageSystemFinder(self);
@@ -152,28 +166,31 @@ Core::OperationReturn WriteDeleteArray::visit(Schema::Array& array)
     const Core::DeviceList arrays = arraysBelow(storage);
 
     // The controller loses its last data array: alone, or beside the
-    // caching array that served it, which goes first.
+    // caching array that served it, which goes first (without the filter:
+    // its pairings go with this array).
     bool lastDataArray = arrays.size() == 1;
     if (arrays.size() == 2 && !isCachingArray(array)) {
         for (const DevicePtr& other : arrays) {
             auto* caching = dynamic_cast<Schema::Array*>(other.get());
             if (caching == nullptr || caching == &array || !isCachingArray(*caching))
                 continue;
-            result = visit(*caching);
+            result = deleteArray(*caching);
             if (!result)
                 return result;
             lastDataArray = true;
             break;
         }
     }
+    BMICDevice& transport = array;
+    result = Schema::LogicalDrive::deleteLuns(array, transport, true, false);
+    if (!result)
+        return result;
+    // The logical drives are gone whatever follows. The controller's
+    // defaults come back only then, so a refused deletion leaves the
+    // controller as it was; a failed restore is the answer.
+    array.isDeleted(true);
     if (lastDataArray)
         result = WriteDeleteLogicalDrive::ResetDefaults(storage, true);
-    if (result) {
-        BMICDevice& transport = array;
-        result = Schema::LogicalDrive::deleteLuns(array, transport, true, false);
-    }
-    if (result)
-        array.isDeleted(true);
     return result;
 }
 

@@ -2,8 +2,9 @@
 // whose logical drives are in use, a caching array whose write-back cache
 // still holds data, and an array whose SSD-cache pairings cannot be undone
 // in order are not offered. When the controller loses its last data array
-// (with the caching array that served it, deleted first) its defaults are
-// restored before the logical drives go; the array is then marked deleted.
+// (with the caching array that served it, deleted first) its logical
+// drives go, the array is marked deleted, and then the controller's
+// defaults are restored.
 #pragma once
 
 #include "core/DeviceOperation.h"
@@ -18,12 +19,19 @@ public:
     WriteDeleteArray() : Core::DeviceOperation(7) {}
     ~WriteDeleteArray() override = default;
 
-    // Takes no arguments. The first failure is the answer, and the array
-    // then stays unmarked.
+    // Takes no arguments. An array the filter refuses is refused with its
+    // reason and nothing is sent. A failed deletion leaves the array
+    // unmarked; a failed restore of the defaults after it is the answer,
+    // with the array marked deleted.
     Core::OperationReturn visit(Schema::Array& array) override;
     std::string nameImpl() const override;
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+
+private:
+    // The deletion itself, without the availability test; it runs itself
+    // on the caching array that goes with the controller's last data array.
+    Core::OperationReturn deleteArray(Schema::Array& array);
 };
 
 } // namespace Operations

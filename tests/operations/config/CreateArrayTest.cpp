@@ -177,8 +177,8 @@ TEST(CreateArray, TheNewArrayFollowsTheExistingOnesAndMarksItsDrives)
     EXPECT_TRUE(rig.bmic->requests().empty());
 }
 
-// Refused mixes: nothing is built, and the drives accepted before the
-// refused one keep their data mark.
+// Refused mixes: nothing is built, and no drive is marked, not even those
+// accepted before the refused one.
 TEST(CreateArray, RefusesDriveMixesAndUnknownDrives)
 {
     struct Case {
@@ -195,16 +195,16 @@ TEST(CreateArray, RefusesDriveMixesAndUnknownDrives)
     const Attributes sasRefused = {{"ATTR_NAME_CONTROLLER_HAS_UNSUPPORTED_SAS_DRIVES",
                                     "ATTR_VALUE_CONTROLLER_HAS_UNSUPPORTED_SAS_DRIVES_TRUE"}};
     const std::vector<Case> cases = {
-        {"SATA SSD then SAS SSD", {"PD-3", "PD-2"}, {}, false, Failure, InvalidDriveType, "", {3}},
-        {"SATA then SATA SSD", {"PD-0", "PD-3"}, {}, false, Failure, InvalidDriveType, "", {0}},
-        {"no mode, drive-managed, then none", {"PD-4", "PD-5", "PD-0"}, {}, false, Failure, InvalidDriveType, "", {4, 5}},
+        {"SATA SSD then SAS SSD", {"PD-3", "PD-2"}, {}, false, Failure, InvalidDriveType, "", {}},
+        {"SATA then SATA SSD", {"PD-0", "PD-3"}, {}, false, Failure, InvalidDriveType, "", {}},
+        {"no mode, drive-managed, then none", {"PD-4", "PD-5", "PD-0"}, {}, false, Failure, InvalidDriveType, "", {}},
         {"a SAS drive where SAS is refused", {"PD-1"}, sasRefused, false, Failure, InvalidDriveType, "", {}},
-        {"a SAS SSD where SAS is refused", {"PD-0", "PD-2"}, sasRefused, false, Failure, InvalidDriveType, "", {0}},
-        {"a hard drive for a caching array", {"PD-3", "PD-0"}, {}, true, Failure, InvalidDriveType, "", {3}},
+        {"a SAS SSD where SAS is refused", {"PD-0", "PD-2"}, sasRefused, false, Failure, InvalidDriveType, "", {}},
+        {"a hard drive for a caching array", {"PD-3", "PD-0"}, {}, true, Failure, InvalidDriveType, "", {}},
         {"no drive named", {}, {}, false, Failure, InvalidDriveType, "", {}},
         {"an unknown drive alone", {"PD-99"}, {}, false, Failure, InvalidDriveType, "", {}},
         {"an unknown drive after a good one", {"PD-0", "PD-99"}, {}, false, "ATTR_VALUE_STATUS_ARGUMENT_INVALID", "",
-         "ATTR_NAME_UNIQUE_ID", {0}},
+         "ATTR_NAME_UNIQUE_ID", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,28 +279,61 @@ TEST(CreateArray, AcceleratedIoForSsdDataArraysOnlyAndCachingArraysAreMarked)
     }
 }
 
-// Drive numbers the map cannot hold never mark another drive's bit; a
-// number that is not decimal marks none either.
-TEST(CreateArray, DriveNumbersOutsideTheMapMarkNothing)
+// The visit takes only what the capability offers, whoever performs it: an
+// unassigned physical drive in a usable state whose number the drive map
+// holds. Anything else is refused with nothing marked in the tree.
+TEST(CreateArray, TakesOnlyOfferedDrivesWhoeverNamesThem)
 {
-    Rig rig;
-    rig.free(1, Sas);
-    auto far = rig.free(2, Sas);
-    rig.set(*far, {{"ATTR_NAME_DEVICE_NUMBER", "257"}});
-    auto odd = rig.free(3, Sas);
-    rig.set(*odd, {{"ATTR_NAME_DEVICE_NUMBER", "x5"}});
-    ASSERT_TRUE(rig.create({"PD-1", "PD-2", "PD-3"}));
-    ASSERT_EQ(1u, rig.arrays().size());
-    EXPECT_EQ((std::vector<unsigned>{1}), membersOf(*rig.arrays()[0]));
-
-    // Only drives outside the map: success, and no array.
-    Rig lone;
-    auto only = lone.free(5, Sas);
-    lone.set(*only, {{"ATTR_NAME_DEVICE_NUMBER", "300"}});
-    const Core::OperationReturn result = lone.create({"PD-5"});
-    EXPECT_TRUE(result);
-    EXPECT_FALSE(result.hasAttribute("ATTR_NAME_ARRAY_NUMBER"));
-    EXPECT_TRUE(lone.arrays().empty());
+    struct Case {
+        const char* name;
+        Attributes drive; // given to drive 1 ("PD-1"), named after drive 0
+        bool logicalDrive; // name a logical drive instead
+        bool array;        // name an array instead
+        const char* status;
+        const char* reason;
+        const char* argument;
+    };
+    const char* Failure = "ATTR_VALUE_STATUS_FAILURE";
+    const char* Invalid = "ATTR_VALUE_STATUS_ARGUMENT_INVALID";
+    const std::vector<Case> cases = {
+        {"an unassigned OK drive", {}, false, false, "ATTR_VALUE_STATUS_SUCCESS", "", ""},
+        {"a data drive of another array", {{"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_DATA"}}, false, false, Failure,
+         InvalidDriveType, ""},
+        {"a spare", {{"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_SPARE"}}, false, false, Failure, InvalidDriveType, ""},
+        {"a failed drive", {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"}}, false, false, Failure, InvalidDriveType, ""},
+        {"an erasing drive", {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS"}}, false, false, Failure,
+         InvalidDriveType, ""},
+        {"a logical drive", {}, true, false, Failure, InvalidDriveType, ""},
+        {"an array", {}, false, true, Failure, InvalidDriveType, ""},
+        {"a number beyond the map", {{"ATTR_NAME_DEVICE_NUMBER", "257"}}, false, false, Invalid, "", "ATTR_NAME_UNIQUE_ID"},
+        {"a number that is not decimal", {{"ATTR_NAME_DEVICE_NUMBER", "x5"}}, false, false, Invalid, "",
+         "ATTR_NAME_UNIQUE_ID"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        auto first = rig.free(0, Sas);
+        auto second = rig.free(1, Sas, None, c.drive);
+        auto other = rig.array(9, PhysicalDriveMap(16));
+        if (c.array)
+            rig.set(*other, {{"ATTR_NAME_UNIQUE_ID", "AR-9"}});
+        if (c.logicalDrive)
+            rig.logicalDrive(other, 0, {{"ATTR_NAME_UNIQUE_ID", "LD-0"}, {"ATTR_NAME_INTERFACE", Sas}});
+        const std::string named = c.array ? "AR-9" : c.logicalDrive ? "LD-0" : "PD-1";
+        const Core::OperationReturn result = rig.create({"PD-0", named});
+        EXPECT_EQ(c.status, result.getValueFor("ATTR_NAME_STATUS"));
+        EXPECT_EQ(c.reason, result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"));
+        EXPECT_EQ(c.argument, result.getValueFor("ATTR_NAME_ARGUMENT_NAME"));
+        const bool built = static_cast<bool>(result);
+        EXPECT_EQ(built ? 2u : 1u, rig.arrays().size());
+        EXPECT_EQ(built ? "ATTR_VALUE_DRIVE_TYPE_DATA" : "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED",
+                  first->getValueFor("ATTR_NAME_DRIVE_TYPE"));
+        if (built)
+            EXPECT_EQ((std::vector<unsigned>{0, 1}), membersOf(*rig.arrays().back()));
+        else if (c.drive.empty() || c.drive[0].first != "ATTR_NAME_DRIVE_TYPE")
+            EXPECT_EQ("ATTR_VALUE_DRIVE_TYPE_UNASSIGNED", second->getValueFor("ATTR_NAME_DRIVE_TYPE"));
+        EXPECT_TRUE(rig.bmic->requests().empty());
+    }
 }
 
 // The offered drives as lines: the interface class, then each interface's

@@ -2,7 +2,8 @@
 // (logical drives in use, write-back caches, SSD-cache pairings that
 // cannot be undone in order), and what a deletion does: the caching array
 // of the last data array first, the controller's defaults when its last
-// data array goes, then every logical drive, then the array marked.
+// data array goes, every logical drive, the array marked, then the
+// controller's defaults when its last data array went.
 #include "core/Capability.h"
 #include "operations/config/WriteDeleteArray.h"
 #include "tests/operations/config/DeletionRig.h"
@@ -25,14 +26,14 @@ constexpr const char* NotDeleteable = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_ALL_LOG
 // journal when it ran.
 class JournalledWrite : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
-    JournalledWrite(std::string name, std::function<void(const std::string&)> journal)
-        : Core::DeviceOperation(7), m_name(std::move(name)), m_journal(std::move(journal))
+    JournalledWrite(std::string name, std::function<void(const std::string&)> journal, bool fails)
+        : Core::DeviceOperation(7), m_name(std::move(name)), m_journal(std::move(journal)), m_fails(fails)
     {
     }
     Core::OperationReturn visit(Schema::ArrayController&) override
     {
         m_journal(m_name);
-        return Core::OperationReturn();
+        return Core::OperationReturn(m_fails ? "ATTR_VALUE_STATUS_FAILURE" : "ATTR_VALUE_STATUS_SUCCESS");
     }
     std::string nameImpl() const override { return m_name; }
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
@@ -40,19 +41,21 @@ public:
 private:
     std::string m_name;
     std::function<void(const std::string&)> m_journal;
+    bool m_fails;
 };
 
 struct Rig : DeletionRig {
     // The controller's four default writes, each journalled with the
-    // logical drives deleted before it.
-    void offerDefaults()
+    // logical drives deleted before it; `failing` makes the controller
+    // refuse them.
+    void offerDefaults(bool failing = false)
     {
         for (const char* name : {"OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS",
                                  "OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS", "OPERATION_WRITE_SET_SPARE_MODE",
                                  "OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR"})
             operations.add<Schema::ArrayController>(new JournalledWrite(name, [this](const std::string&) {
                 journal.push_back("defaults after " + std::to_string(deleted().size()));
-            }));
+            }, failing));
         controller->RefreshOperations();
     }
     // An array over `drives` of `type` with the logical drives listed
@@ -91,14 +94,14 @@ struct Rig : DeletionRig {
     std::vector<std::string> journal;
 };
 
-TEST(DeleteArray, TheOnlyArrayRestoresTheDefaultsThenDeletesItsDrivesLargestOffsetFirst)
+TEST(DeleteArray, TheOnlyArrayDeletesItsDrivesLargestOffsetFirstThenRestoresTheDefaults)
 {
     Rig rig;
     rig.offerDefaults();
     auto array = rig.arrayOf({0, 1, 2}, "ATTR_VALUE_ARRAY_TYPE_DATA", {{0, 2048}, {1, 900000}});
     const Core::OperationReturn result = Operations::WriteDeleteArray().visit(*array);
     ASSERT_TRUE(result) << result.getValueFor("ATTR_NAME_STATUS");
-    EXPECT_EQ((std::vector<std::string>{"defaults after 0"}), rig.defaultsJournal());
+    EXPECT_EQ((std::vector<std::string>{"defaults after 2"}), rig.defaultsJournal());
     EXPECT_EQ(4u, rig.journal.size());
     EXPECT_EQ((std::vector<unsigned>{1, 0}), rig.deleted());
     EXPECT_TRUE(array->isDeleted());
@@ -112,7 +115,7 @@ TEST(DeleteArray, TheLastDataArrayTakesItsCachingArrayFirst)
     auto cache = rig.arrayOf({2}, "ATTR_VALUE_ARRAY_TYPE_CACHE", {{5, 2048}});
     ASSERT_TRUE(Operations::WriteDeleteArray().visit(*data));
     EXPECT_EQ((std::vector<unsigned>{5, 0}), rig.deleted());
-    EXPECT_EQ((std::vector<std::string>{"defaults after 1"}), rig.defaultsJournal());
+    EXPECT_EQ((std::vector<std::string>{"defaults after 2"}), rig.defaultsJournal());
     EXPECT_TRUE(cache->isDeleted());
     EXPECT_TRUE(data->isDeleted());
 }
@@ -143,13 +146,65 @@ TEST(DeleteArray, OtherArraysLeftMeansNoDefaultRestore)
     }
 }
 
-TEST(DeleteArray, AFailedDeletionLeavesTheArrayUnmarked)
+// A deletion the controller refuses leaves the array unmarked and the
+// controller's defaults as they were.
+TEST(DeleteArray, AFailedDeletionLeavesTheArrayUnmarkedAndTheDefaultsAlone)
 {
     Rig rig;
+    rig.offerDefaults();
     auto array = rig.arrayOf({0, 1}, "ATTR_VALUE_ARRAY_TYPE_DATA", {{0, 2048}});
     rig.bmic->injectFaultFor(0x51, Sim::checkCondition(5, 0x24, 0));
     EXPECT_FALSE(Operations::WriteDeleteArray().visit(*array));
     EXPECT_FALSE(array->isDeleted());
+    EXPECT_TRUE(rig.journal.empty());
+}
+
+// Once the logical drives are gone the array is deleted, whatever the
+// restore of the defaults gives; a failed restore is reported.
+TEST(DeleteArray, AFailedRestoreAfterTheDeletionLeavesTheArrayDeletedAndFails)
+{
+    Rig rig;
+    rig.offerDefaults(true);
+    auto array = rig.arrayOf({0, 1}, "ATTR_VALUE_ARRAY_TYPE_DATA", {{0, 2048}});
+    const Core::OperationReturn result = Operations::WriteDeleteArray().visit(*array);
+    EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
+    EXPECT_EQ((std::vector<unsigned>{0}), rig.deleted());
+    EXPECT_FALSE(rig.journal.empty());
+    EXPECT_TRUE(array->isDeleted());
+}
+
+// Performing does not apply the filter: the visit refuses what the filter
+// refuses, with its reason, and sends nothing.
+TEST(DeleteArray, AnArrayTheFilterRefusesIsRefusedWithNothingSent)
+{
+    struct Case {
+        const char* name;
+        bool inUse;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"a logical drive in use", true, NotDeleteable},
+                          Case{"a write-back caching array", false, "ATTR_VALUE_UNAVAILABLE_REASON_CACHE_IS_WRITEBACK"}}) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.offerDefaults();
+        Common::shared_ptr<Schema::Array> array;
+        if (c.inUse) {
+            array = rig.arrayOf({0}, "ATTR_VALUE_ARRAY_TYPE_DATA", {});
+            auto drive = rig.volume(array, 0, {}, true);
+            auto volume = rig.volume(rig.arrayOf({1}, "ATTR_VALUE_ARRAY_TYPE_DATA", {}), 9,
+                                     {{"ATTR_NAME_VOLUME_IN_USE", "ATTR_VALUE_VOLUME_IN_USE_TRUE"}}, true);
+            DeletionRig::associate(drive->getDevicePtr(), "ASSOCIATION_STORAGE_VOLUME_DEVICE", {volume->getDevicePtr()});
+        } else {
+            array = rig.arrayOf({0}, "ATTR_VALUE_ARRAY_TYPE_CACHE", {});
+            rig.volume(array, 0, {{"ATTR_NAME_CACHE_WRITE_POLICY", "ATTR_VALUE_CACHE_WRITE_POLICY_WRITEBACK"}}, true);
+        }
+        const Core::OperationReturn result = Operations::WriteDeleteArray().visit(*array);
+        EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
+        EXPECT_EQ(c.reason, result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
+        EXPECT_TRUE(rig.deleted().empty());
+        EXPECT_TRUE(rig.journal.empty());
+        EXPECT_FALSE(array->isDeleted());
+    }
 }
 
 TEST(DeleteArrayFilter, LogicalDrivesInUseAndWriteBackCaches)
