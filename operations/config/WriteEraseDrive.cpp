@@ -62,7 +62,6 @@ constexpr PatternCode PatternCodes[] = {
     {"ATTR_VALUE_ERASE_PATTERN_BLOCK_ERASE", 0x08, true},
     {"ATTR_VALUE_ERASE_PATTERN_OVERWRITE", 0x10, true},
 };
-constexpr unsigned short OtherPatternCode = 0x20;
 constexpr unsigned short RestrictedCode = 0x80;
 constexpr unsigned short UnrestrictedCode = 0xA0;
 
@@ -308,7 +307,7 @@ unsigned short WriteEraseDrive::eraseCode(const std::string& pattern, bool unres
         return static_cast<unsigned short>(row.code + (sanitize ? (unrestricted ? UnrestrictedCode : RestrictedCode) : 0));
     }
     sanitize = false;
-    return OtherPatternCode;
+    return UnknownPatternCode;
 }
 
 std::string WriteEraseDrive::nameImpl() const { return Interface::ConfigMod::PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE; }
@@ -353,9 +352,23 @@ Core::OperationReturn WriteEraseDrive::visit(Core::Device& device, BMICDevice& t
         DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, Pattern, result);
         return result;
     }
+    // The filter decides availability, but a caller may perform the
+    // operation on a drive it never offered (a configured drive, a mounted
+    // logical drive): it is asked again here, before anything is sent.
+    const Core::FilterReturn allowed = WriteEraseDriveFilter().applyImpl(device.getDevicePtr());
+    if (!allowed) {
+        result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
+        result.Receive(allowed);
+        return result;
+    }
     const bool unrestricted = hasArgument(CompletionMode) && getArgValue(CompletionMode) == Unrestricted;
     bool sanitize = false;
     const unsigned short code = eraseCode(getArgValue(Pattern), unrestricted, sanitize);
+    // A pattern outside the table is refused, never erased as another.
+    if (code == UnknownPatternCode) {
+        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, Pattern, result);
+        return result;
+    }
     const bool physical = isType(device, TypePhysicalDrive);
     const DevicePtr controller = arrayControllerFinder(device.getDevicePtr());
     if (sanitize && physical && !(controller && isTrue(*controller, "ATTR_NAME_CONTROLLER_SKORREL_SUPPORTED")))

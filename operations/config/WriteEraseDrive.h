@@ -43,8 +43,10 @@ public:
     Core::OperationReturn visitDirectErase(Core::Device& device, BMICDevice& transport, unsigned short code);
 
     // The erase code of a pattern (bits 3-7 of the request word), and
-    // whether the pattern is a sanitize.
+    // whether the pattern is a sanitize; UnknownPatternCode for a pattern
+    // outside the table, which no request carries.
     static unsigned short eraseCode(const std::string& pattern, bool unrestricted, bool& sanitize);
+    static constexpr unsigned short UnknownPatternCode = 0xFFFF;
 };
 
 } // namespace Operations

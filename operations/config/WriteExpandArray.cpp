@@ -41,10 +41,12 @@ constexpr const char* Reason = "ATTR_NAME_UNAVAILABLE_REASON";
 constexpr const char* FailureReason = "ATTR_NAME_OPERATION_FAILURE_REASON";
 constexpr const char* LogicalDriveType = "ATTR_VALUE_TYPE_LOGICAL_DRIVE";
 
-// Statuses that keep an unassigned drive out of an expansion.
+// Statuses that keep an unassigned drive out of an expansion. A failed
+// drive cannot carry the array's data either.
 constexpr const char* UnusableStatuses[] = {
     "ATTR_VALUE_STATUS_NOT_SUPPORTED",     "ATTR_VALUE_STATUS_QUEUED_FOR_ERASE", "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS",
-    "ATTR_VALUE_STATUS_ERASE_COMPLETED",   "ATTR_VALUE_STATUS_ERASE_FAILED",     "ATTR_VALUE_STATUS_ERASE_ABORTED"};
+    "ATTR_VALUE_STATUS_ERASE_COMPLETED",   "ATTR_VALUE_STATUS_ERASE_FAILED",     "ATTR_VALUE_STATUS_ERASE_ABORTED",
+    "ATTR_VALUE_STATUS_FAILED"};
 
 bool usableStatus(const Core::Device& drive, bool predictive)
 {
@@ -53,6 +55,20 @@ bool usableStatus(const Core::Device& drive, bool predictive)
         if (status == unusable)
             return false;
     return !(predictive && status == "ATTR_VALUE_STATUS_PREDICTIVE_FAILURE");
+}
+
+// Whether an expansion takes `drive` into `array`: what the capability
+// offers, an unassigned physical drive of the array's interface and
+// recording mode, of a usable status and at least the array's blocks per
+// drive.
+bool offeredForExpansion(const Core::Device& array, const Core::Device& drive, bool predictive)
+{
+    return drive.hasAttributeAndIs(ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE") &&
+           drive.hasAttributeAndIs("ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED") &&
+           drive.getValueFor("ATTR_NAME_INTERFACE") == array.getValueFor("ATTR_NAME_INTERFACE") &&
+           drive.getValueFor(Smr) == array.getValueFor(Smr) && usableStatus(drive, predictive) &&
+           Common::toQWord(drive.getValueFor("ATTR_NAME_TOTAL_BLOCKS")) >=
+               Common::toQWord(array.getValueFor("ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE"));
 }
 
 bool hasStripeLimit(const Core::Device& controller)
@@ -171,7 +187,6 @@ Common::shared_ptr<Core::Capability> WriteExpandArray::getCapabilityPtr(Common::
                                          {"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED"},
                                          {"ATTR_NAME_INTERFACE", interface.c_str()},
                                          {Smr, smr.c_str()}});
-    const unsigned long long minBlocks = Common::toQWord(device->getValueFor("ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE"));
     const unsigned short current = static_cast<unsigned short>(array->dataDriveList().count());
     const Core::DeviceList logicalDrives = Schema::devicesDown(device, {{ATTR_NAME_TYPE, LogicalDriveType}});
 
@@ -185,8 +200,7 @@ Common::shared_ptr<Core::Capability> WriteExpandArray::getCapabilityPtr(Common::
         unsigned short offered = 0;
         Core::DeviceList chosen;
         for (const DevicePtr& candidate : candidates) {
-            if (!usableStatus(*candidate, predictive) ||
-                Common::toQWord(candidate->getValueFor("ATTR_NAME_TOTAL_BLOCKS")) < minBlocks)
+            if (!offeredForExpansion(*device, *candidate, predictive))
                 continue;
             chosen.push_back(candidate);
             ++offered;
@@ -254,6 +268,8 @@ Core::OperationReturn WriteExpandArray::visit(Schema::Array& array)
     unsigned int alignment =
         array.hasAttribute("ATTR_NAME_ALIGNMENT_SIZE") ? Conversion::toNumber<unsigned int>(array.getValueFor("ATTR_NAME_ALIGNMENT_SIZE")) : 512;
     const std::string arraySmr = array.getValueFor(Smr);
+    const bool predictive = controller && controller->hasAttributeAndIs("ATTR_NAME_PREDICTIVE_SPARE_REBUILD",
+                                                                        "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED");
     Args::forEachDriveId(*this, [&](const std::string& id) {
         const DevicePtr found = Args::deviceWithId(controller, id);
         // Only a physical drive can join the array: a unique id of any
@@ -266,6 +282,13 @@ Core::OperationReturn WriteExpandArray::visit(Schema::Array& array)
         if (found->getValueFor(Smr) != arraySmr) {
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ATTR_NAME_UNIQUE_ID, result);
             result.Receive(Core::Attribute(FailureReason, "ATTR_VALUE_OPERATION_FAILURE_REASON_SMR_DISK_TYPE_MISMATCH"));
+            return true;
+        }
+        // Only what the capability offers: a data drive of another array,
+        // a spare or a drive too small taken in here would destroy what it
+        // holds.
+        if (!offeredForExpansion(array, *found, predictive)) {
+            DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ATTR_NAME_UNIQUE_ID, result);
             return true;
         }
         alignment = Conversion::LCM<unsigned int>(

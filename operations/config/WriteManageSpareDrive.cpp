@@ -113,6 +113,25 @@ bool firstSparedArrayRoams(const Core::Device& drive)
     return first != association->endDevice() && *first && (*first)->hasAttributeAndIs(RebuildMode, Roaming);
 }
 
+// Whether the drive may be named a spare of an array whose present spares
+// are `present`, in the mode given: a present spare (into a roaming set
+// only one that protects no other array), an unassigned drive,
+// or another array's spare where the capability offers one (a dedicated
+// spare, never into a roaming set, and not one whose array roams). A data
+// drive of any array never.
+bool takenAsSpare(const Core::Device& drive, const DriveMap& present, bool roamingSupported, bool dedicated)
+{
+    if (inMap(present, drive))
+        return !roamingSupported || dedicated || sparedArrays(drive) <= 1;
+    if (drive.hasAttributeAndIs(DriveType, DriveTypeUnassigned))
+        return true;
+    if (!drive.hasAttributeAndIs(DriveType, DriveTypeSpare))
+        return false;
+    if (!roamingSupported)
+        return true;
+    return dedicated && !firstSparedArrayRoams(drive);
+}
+
 CapabilityPtr driveListClass()
 {
     return CapabilityPtr(new CapabilityClass(ATTR_NAME_UNIQUE_ID, Names::ATTR_VALUE_INSTANCE_TYPE_DEVICE,
@@ -324,14 +343,16 @@ Core::OperationReturn WriteManageSpareDrive::visit(Schema::Array& array)
         if (it->first != ACTION_ABSOLUTE || it->second.first != ATTR_NAME_UNIQUE_ID)
             continue;
         const std::string id = it->second.second.text();
-        // Only a physical drive of this controller can be a spare; a unique
-        // id naming any other device is refused as one naming none.
+        // Only a physical drive of this controller that the capability
+        // offers can be a spare; a unique id naming any other device, or a
+        // data drive, is refused as one naming none.
         DevicePtr drive;
         for (const auto& found : Schema::devicesDown(controller, {{ATTR_NAME_UNIQUE_ID, id.c_str()}}))
             if (!drive)
                 drive = found;
         const auto* physical = dynamic_cast<const Schema::PhysicalDrive*>(drive.get());
-        if (physical == nullptr) {
+        const bool dedicated = type != Schema::Array::ROAMING_SPARES;
+        if (physical == nullptr || !takenAsSpare(*drive, array.spareDriveList(), roamingSupported, dedicated)) {
             DeviceCommandReturn::ArgumentProblem("ATTR_VALUE_STATUS_ARGUMENT_INVALID", ATTR_NAME_UNIQUE_ID, result);
             break;
         }

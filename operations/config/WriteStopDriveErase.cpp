@@ -74,14 +74,14 @@ public:
     }
 };
 
-// The logical drive's configuration shown to the host again. Nothing
-// here changes the operation's result.
-void showAfterErase(Core::Device& device)
+// The logical drive's configuration shown to the host again. A Sense or
+// Set the controller refuses is the answer: the drive would otherwise stay
+// hidden from the host while the stop reports success.
+void showAfterErase(Core::Device& device, Core::OperationReturn& own)
 {
     auto* drive = dynamic_cast<Schema::LogicalDrive*>(&device);
     if (drive == nullptr)
         return;
-    Core::OperationReturn own(Status::ATTR_VALUE_STATUS_SUCCESS);
     BMICDevice& transport = *drive;
     const unsigned short number = drive->logicalDriveNumber();
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(number);
@@ -107,6 +107,7 @@ void showAfterErase(Core::Device& device)
     }
     SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> set(number, copy.data(), copy.size());
     DeviceCommandReturn::executeCommand(set, transport, own);
+    // The host looks again whether or not the configuration came back.
     if (BusRescanSwitches::isBusScanAllowed())
         if (const DevicePtr storage = storageSystemFinder(device.getDevicePtr()))
             if (auto* scsi = dynamic_cast<SCSIDevice*>(storage.get()))
@@ -135,7 +136,7 @@ Core::OperationReturn WriteStopDriveErase::visit(Core::Device& device, BMICDevic
     const bool logical = device.hasAttributeAndIs("ATTR_NAME_TYPE", TypeLogicalDrive);
     EraseRequest::sendFor(device, transport, EraseRequest::Stop, result);
     if (result && logical)
-        showAfterErase(device);
+        showAfterErase(device, result);
     return result;
 }
 

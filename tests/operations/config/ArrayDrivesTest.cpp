@@ -363,6 +363,41 @@ TEST(ExpandArray, SendsTheLogicalDriveOverTheLargerDriveSet)
     expectDrives(ConfigTest::soleChangeOfDrive0(rig), {0, 1, 2, 3, 4, 5});
 }
 
+// Performing does not apply the capability: the visit takes only what it
+// offers, and refuses anything else before the plan is taken.
+TEST(ExpandArray, TakesOnlyTheDrivesItsCapabilityOffers)
+{
+    struct Case {
+        const char* what;
+        Attributes drive; // given to SAS-4
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"an unassigned OK drive of the array's kind", {}, true},
+        {"a data drive of another array", {{"ATTR_NAME_DRIVE_TYPE", Data}}, false},
+        {"a spare", {{"ATTR_NAME_DRIVE_TYPE", Spare}}, false},
+        {"a failed drive", {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"}}, false},
+        {"an erasing drive", {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS"}}, false},
+        {"another interface", {{"ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SATA"}}, false},
+        {"below the array's blocks per drive", {{"ATTR_NAME_TOTAL_BLOCKS", "9999999"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ArrayRig rig;
+        nameDrives(rig);
+        rig.set(*rig.spareDrives[0], c.drive);
+        const Core::OperationReturn result = perform<Operations::WriteExpandArray>(
+            *rig.data, {{"ATTR_NAME_EXPAND_TYPE", "ATTR_VALUE_EXPAND_TYPE_ORIGINAL"}, {"ATTR_NAME_UNIQUE_ID", "SAS-4"}});
+        if (c.accepted) {
+            ASSERT_TRUE(result) << result.getValueFor("ATTR_NAME_STATUS");
+            expectDrives(ConfigTest::soleChangeOfDrive0(rig), {0, 1, 2, 3, 4});
+            continue;
+        }
+        EXPECT_EQ("ATTR_NAME_UNIQUE_ID", result.getValueFor("ATTR_NAME_ARGUMENT_NAME"));
+        expectRefused(rig, result, "ATTR_VALUE_STATUS_ARGUMENT_INVALID", "", c.what);
+    }
+}
+
 TEST(ExpandArray, ArgumentsAndLimitsSendNothing)
 {
     struct Case {

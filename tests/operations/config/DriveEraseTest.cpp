@@ -106,7 +106,6 @@ TEST(DriveErase, EachPatternSendsOneRequestWordForThePhysicalDriveAndClearsEvery
         {{{pattern, "ATTR_VALUE_ERASE_PATTERN_2"}, {mode, unrestricted}}, false, 0x0021},
         {{{pattern, "ATTR_VALUE_ERASE_PATTERN_3"}}, false, 0x0041},
         {{{pattern, "ATTR_VALUE_ERASE_PATTERN_4"}}, false, 0x0061},
-        {{{pattern, "SOMETHING_ELSE"}}, false, 0x0021},
         {{{pattern, "ATTR_VALUE_ERASE_PATTERN_CRYPTO_SCRAMBLE"}}, true, 0x0081},
         {{{pattern, "ATTR_VALUE_ERASE_PATTERN_BLOCK_ERASE"}, {mode, unrestricted}}, true, 0x00A9},
         {{{pattern, "ATTR_VALUE_ERASE_PATTERN_OVERWRITE"}, {mode, unrestricted}}, true, 0x00B1},
@@ -214,11 +213,21 @@ bool spareMapClear(const std::vector<uint8_t>& block)
     return le16(block, 52) == 0 && le16(block, 54) == 0 && block[114] == 0 && le16(block, 252) == 600;
 }
 
+// A logical drive the erase offers: OK, the last deletable one of its
+// array.
+Common::shared_ptr<Schema::LogicalDrive> erasable(Rig& rig, const Common::shared_ptr<Schema::Array>& array,
+                                                  unsigned short number)
+{
+    rig.set(*array, {{"ATTR_NAME_LAST_DELETEABLE_LOGICAL_DRIVE", std::to_string(number)}});
+    return rig.logicalDrive(array, number,
+                            {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}, {"ATTR_NAME_DRIVE_NUMBER", std::to_string(number)}});
+}
+
 TEST(DriveErase, ALogicalDriveIsHiddenWithoutSparesBeforeItsEraseAndShownAgainWhenStopped)
 {
     Rig rig;
     auto array = rig.array(0, PhysicalDriveMap(32));
-    auto drive = rig.logicalDrive(array, 2, {});
+    auto drive = erasable(rig, array, 2);
     rig.bmic->setBlock(SenseConfiguration, configuration(0x01));
     EXPECT_EQ(status(erase(*drive, {{"ATTR_NAME_ERASE_PATTERN", "ATTR_VALUE_ERASE_PATTERN_4"}})),
               "ATTR_VALUE_STATUS_SUCCESS");
@@ -260,6 +269,73 @@ TEST(DriveErase, ALogicalDriveIsHiddenWithoutSparesBeforeItsEraseAndShownAgainWh
 std::string reason(const Core::Filter& filter, const DevicePtr& device)
 {
     return ConfigTest::reasonOf(filter.applyImpl(device));
+}
+
+// Performing does not apply the filter: the visit refuses what the filter
+// refuses, with its reason, and sends nothing; a pattern outside the
+// table is refused too, never erased as another.
+TEST(DriveErase, WhatTheFilterOrThePatternTableRefusesSendsNothing)
+{
+    struct Case {
+        const char* what;
+        const char* pattern;
+        bool mounted;      // a mounted logical drive instead of a drive
+        Attributes drive;  // the physical drive's attributes
+        const char* status;
+        const char* reason;
+        const char* argument;
+    };
+    const char* Failure = "ATTR_VALUE_STATUS_FAILURE";
+    const Case cases[] = {
+        {"an array member", "ATTR_VALUE_ERASE_PATTERN_2", false,
+         {{"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_DATA"}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}}, Failure,
+         "ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_IS_CONFIGURED", ""},
+        {"a spare", "ATTR_VALUE_ERASE_PATTERN_2", false,
+         {{"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_SPARE"}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}}, Failure,
+         "ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_IS_CONFIGURED", ""},
+        {"a mounted logical drive", "ATTR_VALUE_ERASE_PATTERN_2", true, {}, Failure,
+         "ATTR_VALUE_UNAVAILABLE_REASON_IN_USE_BY_OS", ""},
+        {"a pattern outside the table", "SOMETHING_ELSE", false, Unassigned, "ATTR_VALUE_STATUS_ARGUMENT_INVALID", "",
+         "ATTR_NAME_ERASE_PATTERN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        DevicePtr target;
+        if (c.mounted) {
+            auto array = rig.array(0, PhysicalDriveMap(32));
+            auto drive = erasable(rig, array, 1);
+            auto user = rig.logicalDrive(rig.array(1, PhysicalDriveMap(32)), 9,
+                                         {{"ATTR_NAME_VOLUME_IN_USE", "ATTR_VALUE_VOLUME_IN_USE_TRUE"}});
+            associate(drive->getDevicePtr(), "ASSOCIATION_STORAGE_VOLUME_DEVICE", {user->getDevicePtr()});
+            target = drive->getDevicePtr();
+        } else {
+            target = rig.drive(7, c.drive)->getDevicePtr();
+        }
+        const Core::OperationReturn result = erase(*target, {{"ATTR_NAME_ERASE_PATTERN", c.pattern}});
+        EXPECT_EQ(status(result), c.status);
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"), c.reason);
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_ARGUMENT_NAME"), c.argument);
+        EXPECT_TRUE(rig.bmic->requests().empty());
+    }
+}
+
+// A logical drive whose configuration cannot be read or written back
+// after its stop stays hidden from the host: the stop says so.
+TEST(DriveErase, AStopWhoseConfigurationRestoreFailsReportsTheFailure)
+{
+    for (uint8_t failing : {SenseConfiguration, SetConfiguration}) {
+        SCOPED_TRACE(failing);
+        Rig rig;
+        auto array = rig.array(0, PhysicalDriveMap(32));
+        auto target = rig.logicalDrive(array, 1, {});
+        rig.bmic->setBlock(SenseConfiguration, configuration(0x03));
+        rig.bmic->injectFaultFor(failing, Sim::checkCondition(0x05, 0x24, 0x00));
+        const Core::OperationReturn result = Operations::WriteStopDriveErase().visit(*target);
+        EXPECT_EQ(status(result), "ATTR_VALUE_STATUS_FAILURE");
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_SCSI_ASC"), "36");
+        rig.expectRequest(LogicalArray, 1, 0x0002);
+    }
 }
 
 TEST(DriveErase, IsOfferedOnlyOnUnassignedDrivesThatNothingUses)

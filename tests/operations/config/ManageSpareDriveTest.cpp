@@ -5,6 +5,7 @@
 // capability offers in each mode.
 #include "core/Capability.h"
 #include "core/DeviceAssociation.h"
+#include "core/DeviceFinder.h"
 #include "operations/config/WriteManageSpareDrive.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/config/SpareMapBlock.h"
@@ -28,6 +29,8 @@ constexpr const char* Roaming = "ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING";
 constexpr const char* Dedicated = "ATTR_VALUE_SPARE_REBUILD_MODE_DEDICATED";
 constexpr const char* Unassigned = "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED";
 constexpr const char* Spare = "ATTR_VALUE_DRIVE_TYPE_SPARE";
+constexpr const char* Data = "ATTR_VALUE_DRIVE_TYPE_DATA";
+using DevicePtr = Common::shared_ptr<Core::Device>;
 constexpr const char* ArrayBlocks = "1000";
 
 using ConfigTest::ExtendedSpareMap;
@@ -247,6 +250,59 @@ TEST(ManageSpareDrive, AUniqueIdOfNoPhysicalDriveIsAnInvalidArgument)
         EXPECT_EQ("ATTR_VALUE_STATUS_ARGUMENT_INVALID", result.getValueFor("ATTR_NAME_STATUS"));
         EXPECT_EQ("ATTR_NAME_UNIQUE_ID", result.getValueFor("ATTR_NAME_ARGUMENT_NAME"));
         EXPECT_TRUE(rig.bmic->requests().empty());
+    }
+}
+
+// Performing does not apply the capability: the visit takes only the
+// drives it would offer, and refuses the rest with nothing sent and the
+// tree as it was.
+TEST(ManageSpareDrive, TakesOnlyTheDrivesItsCapabilityOffers)
+{
+    struct Case {
+        const char* name;
+        unsigned short named;
+        bool roaming; // the controller supports roaming spares
+        bool taken;
+    };
+    const Case cases[] = {
+        {"an unassigned OK drive", 6, false, true},
+        {"the array's present spare", 4, false, true},
+        {"a data drive of this array", 0, false, false},
+        {"a data drive of another array", 2, false, false},
+        {"a spare of another dedicated array", 5, false, true},
+        {"a spare of another array that roams", 7, true, false},
+        {"a failed drive", 8, false, false},
+        {"a drive of another interface", 9, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpareRig rig(128, c.roaming);
+        const auto array = rig.spareArray(0, {4}, {0});
+        rig.logicalDrive(array, 0, {{"ATTR_NAME_RAID", "ATTR_VALUE_RAID_1"}});
+        const auto other = rig.spareArray(1, {5}, {1});
+        const auto roamer = rig.spareArray(2, {7}, {2}, Schema::Array::ROAMING_SPARES);
+        rig.pd(0, {{"ATTR_NAME_DRIVE_TYPE", Data}});
+        rig.pd(2, {{"ATTR_NAME_DRIVE_TYPE", Data}});
+        SpareRig::spareOf(rig.pd(4), {array});
+        SpareRig::spareOf(rig.pd(5), {other});
+        rig.pd(6);
+        SpareRig::spareOf(rig.pd(7), {roamer});
+        rig.pd(8, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"}});
+        rig.pd(9, {{"ATTR_NAME_INTERFACE", Sata}});
+        Core::DeviceFinder finder(rig.controller->getDevicePtr());
+        finder.AddAttribute(Core::Attribute("ATTR_NAME_UNIQUE_ID", "PD-" + std::to_string(c.named)));
+        const DevicePtr named = finder.find(Core::DeviceFinder::DOWN);
+        const std::string typeBefore = named->getValueFor("ATTR_NAME_DRIVE_TYPE");
+        const Core::OperationReturn result = rig.perform(array, {{"ATTR_NAME_UNIQUE_ID", "PD-" + std::to_string(c.named)}});
+        EXPECT_EQ(c.taken, static_cast<bool>(result)) << result.getValueFor("ATTR_NAME_STATUS");
+        if (c.taken) {
+            EXPECT_EQ(1u, rig.sent(0x51).size());
+            EXPECT_EQ(Spare, named->getValueFor("ATTR_NAME_DRIVE_TYPE"));
+            continue;
+        }
+        EXPECT_TRUE(rig.sent(0x51).empty());
+        EXPECT_TRUE(rig.sent(0x50).empty());
+        EXPECT_EQ(typeBefore, named->getValueFor("ATTR_NAME_DRIVE_TYPE"));
     }
 }
 
