@@ -269,8 +269,19 @@ Ret PhysicalDevice::sataPassThruCommand(SATACommand&) { return Ret(-1); }
 Ret PhysicalDevice::upgradeFirmware(const char*, bool) { return Ret(-1); }
 Ret PhysicalDevice::identifyDevice(bool, uint32_t) { return Ret(-1); }
 
+Ret PhysicalDevice::imageFrom(const char* path)
+{
+    if (imageBuffer.length != 0 && path != nullptr && imageBufferPath == path)
+        return Ret(0);
+    return readDriveFirmwareFile(path, imageBuffer);
+}
+
 Ret PhysicalDevice::readDriveFirmwareFile(const char* path, Buffer& buffer)
 {
+    // Whatever happens below, the image buffer no longer holds a known
+    // file until the read succeeds.
+    if (&buffer == &imageBuffer)
+        imageBufferPath.clear();
     StorDebugTracer trace(address.getNexlorType(), StorDebugTracer::Operation,
                           "PhysicalDevice::readDriveFirmwareFile()");
     std::unique_ptr<FILE, int (*)(FILE*)> file(path != nullptr ? std::fopen(path, "rb") : nullptr,
@@ -296,6 +307,8 @@ Ret PhysicalDevice::readDriveFirmwareFile(const char* path, Buffer& buffer)
     // A file that shrank while it was read is not a whole image.
     if (read != static_cast<size_t>(size))
         return Ret(-2);
+    if (&buffer == &imageBuffer)
+        imageBufferPath = path;
     return Ret(0);
 }
 

@@ -77,7 +77,7 @@ public:
     // the operation's capability). -1 for a drive that is not SAS.
     Ret upgradeSASDriveFirmware(const char* path, unsigned long chunkSize, unsigned char mode,
                                 unsigned char bufferId) override;
-    // The image (imageBuffer, read from `path` while still empty) in
+    // The image (imageBuffer, read from `path` unless it holds that file) in
     // WRITE BUFFER commands of `chunkSize` bytes with `mode`, buffer ID 0,
     // the last chunk shorter. Refused with -2 before anything is sent: a
     // chunk size of 0, larger than the controller's pass-through buffer or
@@ -98,6 +98,10 @@ public:
 
     SASPhy* getSASPhy(unsigned long index) const;
     Buffer& getImageBuffer() { return imageBuffer; }
+    // The image buffer holding the file at `path`: read again unless it
+    // already holds that very file (a second download naming another file
+    // must send that file's bytes).
+    Ret imageFrom(const char* path);
     // "Enclosure n  Slot m", "Multiplier n Port m", "Connector n Device m"
     // or "Unknown" for `device` (this object plays no part).
     std::string getlocation(Adapter* controller, PhysicalDevice* device) const;
@@ -208,4 +212,7 @@ protected:
     std::vector<uint32_t> deviceConnectorIdVector;
     std::vector<uint32_t> deviceControllerPhyIdVector;
     Buffer imageBuffer;
+    // The file imageBuffer was read from; empty when nothing was read or
+    // the buffer was filled otherwise.
+    std::string imageBufferPath;
 };

@@ -102,11 +102,9 @@ Ret PhysicalDevice::flashSasDevice(const char* path, unsigned long chunkSize, un
     if (passThroughLimit != 0 && chunkSize > passThroughLimit)
         return refused(__LINE__, "Chunk size is larger than the pass-through buffer", chunkSize);
 
-    if (imageBuffer.length == 0) {
-        Ret read = readDriveFirmwareFile(path, imageBuffer);
-        if (read.ReturnCode != 0)
-            return read;
-    }
+    Ret read = imageFrom(path);
+    if (read.ReturnCode != 0)
+        return read;
     const unsigned long total = static_cast<unsigned long>(imageBuffer.length);
     if (total == 0)
         return refused(__LINE__, "The image file is empty", 0);

@@ -94,6 +94,10 @@ public:
                                                  unsigned char mode, unsigned char bufferID,
                                                  unsigned long bufferOffset,
                                                  unsigned long imageLength, Buffer& data);
+    // Reads the Download Microcode Status page (0Eh). The caller hands in
+    // a one-byte placeholder: the getter replaces it with the whole page as
+    // the enclosure returned it (allocated to the page's length), and the
+    // caller reads descriptors only inside that length.
     virtual Ret getDownloadMicrocodeStatusPage(Buffer& page);
     // The download status code and additional status of subenclosure
     // `subenclosureID` from a fresh Download Microcode Status page; both

@@ -171,12 +171,10 @@ Ret QorHardDrive::flashSataHarddrive(const char* path, unsigned long chunkSize, 
     if (blocksPerChunk > MaxBlockField)
         return refused(__LINE__, "Chunk size is too large for one download command", chunkSize);
 
+    Ret read = imageFrom(path);
+    if (read.ReturnCode != 0)
+        return read;
     Buffer& image = getImageBuffer();
-    if (image.length == 0) {
-        Ret read = readDriveFirmwareFile(path, image);
-        if (read.ReturnCode != 0)
-            return read;
-    }
     if (image.length % BlockSize != 0)
         return refused(__LINE__, "Image is not whole 512-byte blocks", static_cast<unsigned long>(image.length));
     const unsigned long totalBlocks = static_cast<unsigned long>(image.length / BlockSize);

@@ -125,6 +125,18 @@ TEST_F(SasDriveFirmware, ChunksCarryTheImageByteForByteWithAShortLastChunk)
     EXPECT_EQ(drive.sent[1].cdb[1], 1);
 }
 
+// A second download naming another file sends that file's bytes, not the
+// image the first one read.
+TEST_F(SasDriveFirmware, ASecondDownloadOfAnotherFileSendsThatFile)
+{
+    ASSERT_EQ(drive.upgradeSASDriveFirmware(path.c_str(), 4096, 5, 255).ReturnCode, 0);
+    const std::string other = scratch.write("other_image.bin", std::string(3000, '\x5a'));
+    drive.sent.clear();
+    ASSERT_EQ(drive.upgradeSASDriveFirmware(other.c_str(), 4096, 5, 255).ReturnCode, 0);
+    ASSERT_EQ(drive.sent.size(), 1u);
+    EXPECT_EQ(drive.sent[0].data, std::vector<unsigned char>(3000, 0x5a));
+}
+
 TEST_F(SasDriveFirmware, RefusalsSendNothing)
 {
     struct Case {

@@ -67,13 +67,13 @@ protected:
         return driveAt<Drive>(4, interface);
     }
 
-    // An image file of `size` bytes, byte i holding i % 251.
-    std::string image(size_t size)
+    // An image file of `size` bytes, byte i holding (i + first) % 251.
+    std::string image(size_t size, const char* name = "image.bin", unsigned first = 0)
     {
-        const std::string path = sim->root() + "/image.bin";
+        const std::string path = sim->root() + "/" + name;
         std::vector<unsigned char> bytes(size);
         for (size_t i = 0; i < size; ++i)
-            bytes[i] = static_cast<unsigned char>(i % 251);
+            bytes[i] = static_cast<unsigned char>((i + first) % 251);
         FILE* file = std::fopen(path.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
@@ -123,6 +123,23 @@ TEST_F(QorSataDriveFirmwareFsaTest, SendsWholeChunksAtTheirOffsetsWithTheMode)
     std::remove(path.c_str());
     ASSERT_EQ(0, sata->upgradeSATADriveFirmware(path.c_str(), 1000, 3).ReturnCode) << errors();
     EXPECT_EQ(136u, disk->microcode.size()) << "1000 bytes carry one whole block";
+}
+
+// A second download naming another file sends that file, not the image
+// the first one left in the drive's buffer.
+TEST_F(QorSataDriveFirmwareFsaTest, ASecondDownloadOfAnotherFileSendsThatFile)
+{
+    QorHardDrive* sata = drive();
+    ASSERT_EQ(0, sata->upgradeSATADriveFirmware(image(1024).c_str(), 512, 7).ReturnCode) << errors();
+    disk->microcode.clear();
+    const std::string other = image(1536, "other.bin", 100);
+    ASSERT_EQ(0, sata->upgradeSATADriveFirmware(other.c_str(), 512, 7).ReturnCode) << errors();
+    ASSERT_EQ(3u, disk->microcode.size());
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ((i * 512 + 100) % 251, disk->microcode[i].data[0]);
+        EXPECT_EQ((i * 512 + 511 + 100) % 251, disk->microcode[i].data[511]);
+    }
 }
 
 TEST_F(QorSataDriveFirmwareFsaTest, RefusesWhatCannotBeSentWhole)
