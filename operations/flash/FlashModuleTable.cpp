@@ -10,6 +10,8 @@
 #include "operations/flash/WriteFlashArrayControllerFirmware.h"
 #include "operations/flash/WriteFlashNVRAM.h"
 #include "operations/flash/WriteFlashPhysicalDrive.h"
+#include "operations/flash/WriteSoftResetArrayController.h"
+#include "operations/flash/WriteToggleActiveRomImage.h"
 #include "schema/ArrayController.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/HostBusAdapter.h"
@@ -51,8 +53,8 @@ constexpr RegistrationRow Rows[] = {
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, NVRAM::OPERATION_READ_NVRAM, &operationCreatorOf<Operations::ReadNVRAM>},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_FLASH_FBWC, nullptr},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_FLASH_SEP_FIRMWARE, nullptr},
-    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_TOGGLE_ACTIVE_ROM_IMAGE, nullptr},
-    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_SOFT_RESET_ARRAY_CONTROLLER, nullptr},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_TOGGLE_ACTIVE_ROM_IMAGE, &operationCreatorOf<Operations::WriteToggleActiveRomImage>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_SOFT_RESET_ARRAY_CONTROLLER, &operationCreatorOf<Operations::WriteSoftResetArrayController>},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, &operationCreatorOf<Operations::WriteBackgroundActivity>},
     {&bindOperationType<Schema::HostBusAdapter>, Hba::ATTR_VALUE_TYPE_HBA, FCtl::OPERATION_WRITE_FLASH_SEP_FIRMWARE, nullptr},
     {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, FCtl::OPERATION_WRITE_FLASH_SEP_FIRMWARE, nullptr},

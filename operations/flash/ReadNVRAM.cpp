@@ -94,8 +94,11 @@ Core::OperationReturn ReadNVRAM::visit(Schema::ArrayController& controller)
     SenseControllerCommand<NVRAMPassThroughTrait> read(NvramDevices::passThroughParameter(i2cId, false));
     read.cdbLength = DumpSize;
     BMICDevice& transport = controller;
-    if (!DeviceCommandReturn::executeCommand(read, transport, result) || read.payload.size() < DumpSize)
+    if (!DeviceCommandReturn::executeCommand(read, transport, result))
         return result;
+    // A payload shorter than the dump is no dump: nothing is written.
+    if (read.payload.size() < DumpSize)
+        return Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
     const std::string path = getArgValue(Names::ATTR_NAME_OUTPUT_FILE_NAME);
     if (!path.empty() && !writeDump(path, read.payload.bytes(), DumpSize)) {
         const int error = errno;

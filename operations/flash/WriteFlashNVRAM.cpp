@@ -113,6 +113,9 @@ Core::OperationReturn WriteFlashNVRAM::visit(Schema::ArrayController& controller
                       std::memcmp(readBack.payload.bytes(), image, compared) == 0;
     Common::DebugLogger::Log(FlashLogMask, same ? "NVRAM Flash verified"
                                                 : "NVRAM Flash verification failed (data mismatch)");
+    // The device does not hold what was written: that is no update.
+    if (!same)
+        result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
     return result;
 }
 

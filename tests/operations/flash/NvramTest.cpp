@@ -102,9 +102,13 @@ TEST_F(Nvram, TheImageIsWrittenWholeAndReadBack)
         // The read-back asks for the bytes compared, no more than 256.
         EXPECT_EQ(std::min<std::size_t>(size, 256), sent[1].length);
     }
-    // A read-back that differs is logged, not reported.
+    // A read-back that differs, or holds fewer bytes than were written,
+    // is a failed update.
     contents(4, std::vector<uint8_t>(256, 0xEE));
-    EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", FlashTest::outcome(update(FlashTest::image(300), 300, "4")));
+    EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", update(FlashTest::image(300), 300, "4").getValueFor("ATTR_NAME_STATUS"));
+    const auto bytes = FlashTest::image(300);
+    contents(4, std::vector<uint8_t>(bytes->begin(), bytes->begin() + 100));
+    EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", update(bytes, 300, "4").getValueFor("ATTR_NAME_STATUS"));
 }
 
 TEST_F(Nvram, BadArgumentsSendNothing)
@@ -135,7 +139,7 @@ TEST_F(Nvram, BadArgumentsSendNothing)
     EXPECT_EQ("ATTR_VALUE_STATUS_ARGUMENT_INVALID", FlashTest::outcome(operation.visit(*rig.tree.controller)));
     EXPECT_TRUE(bmic().requests().empty());
     // Id 4 is written on that family although no bus reported a device.
-    contents(4, std::vector<uint8_t>(256, 0));
+    contents(4, std::vector<uint8_t>(bytes->begin(), bytes->begin() + 256));
     EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", FlashTest::outcome(update(bytes, 300, "4")));
 }
 

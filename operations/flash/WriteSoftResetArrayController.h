@@ -1,0 +1,23 @@
+// Asks an array controller for a soft reset (BMIC 40h, no data). A
+// controller that resets may never answer, so the operation reports
+// success whatever the command gives; the next discovery tells the
+// controller's state. Offered on every controller.
+#pragma once
+
+#include "core/DeviceOperation.h"
+#include "schema/ArrayController.h"
+
+#include <string>
+
+namespace Operations {
+
+class WriteSoftResetArrayController : public Schema::VisitorArrayController, public Core::DeviceOperation {
+public:
+    WriteSoftResetArrayController() : Core::DeviceOperation(7) {}
+
+    Core::OperationReturn visit(Schema::ArrayController& controller) override;
+    std::string nameImpl() const override;
+    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
+};
+
+} // namespace Operations
