@@ -18,10 +18,13 @@ void DeviceCommandReturn::publishFailure(const SCSIStatus& command, Core::Operat
         result.Receive(Core::Attribute(ATTR_NAME_SCSI_ASC, std::to_string(command.bASC())));
         result.Receive(Core::Attribute(ATTR_NAME_SCSI_ASCQ, std::to_string(command.bASCQ())));
     }
+    // The description table answers success for some command statuses
+    // whatever the SCSI status says; a command that failed never reports
+    // success.
     const char* description = command.hasStatusDescription() ? command.statusDescription() : nullptr;
-    result.Receive(Core::Attribute(ATTR_NAME_STATUS, description != nullptr && *description != '\0'
-                                                         ? description
-                                                         : ATTR_VALUE_STATUS_FAILURE));
+    const bool described = description != nullptr && *description != '\0' &&
+                           std::string(description) != ATTR_VALUE_STATUS_SUCCESS;
+    result.Receive(Core::Attribute(ATTR_NAME_STATUS, described ? description : ATTR_VALUE_STATUS_FAILURE));
 }
 
 void DeviceCommandReturn::ArgumentProblem(const char* status, const char* argumentName, Core::OperationReturn& result)

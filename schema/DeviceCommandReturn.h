@@ -14,7 +14,8 @@ public:
     // sends nothing and answers false. A failed command publishes
     // "ATTR_NAME_LOW_LEVEL_STATUS" when it did not get through, else the
     // SCSI command status, status, sense key, ASC and ASCQ, and sets
-    // "ATTR_NAME_STATUS" to its status description or failure.
+    // "ATTR_NAME_STATUS" to its status description or failure (never to
+    // success: the table's success rows describe commands that worked).
     template <class Command, class Transport>
     static bool executeCommand(Command& command, Transport& transport, Core::OperationReturn& result)
     {
