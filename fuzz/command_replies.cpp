@@ -150,6 +150,11 @@ void runNvmeRecords(const std::string& handle)
     ConcreteNVMEDevice device(handle);
     NVMEIdentifyController identify;
     identify(device);
+    NVMEIdentifyNamespace space(1);
+    uint64_t blocks = 0;
+    uint32_t blockLength = 0;
+    if (space(device))
+        space.capacity(blocks, blockLength);
     NVMEGetLogPage log;
     log(device);
 }

@@ -102,7 +102,7 @@ bool GetAACNodeName(FMDirectory& directory, std::string& node)
 
 bool GetSISAdapterInfo(std::string (&table)[HandleFieldCount])
 {
-    OpenDeviceNode node(table, false);
+    OpenDeviceNode node(table, true); // reads only
     if (!node.isOpen()) {
         transportLog(Mask, "Could not open device node");
         return false;

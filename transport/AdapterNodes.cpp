@@ -196,7 +196,7 @@ bool ProcessCandidateBrisnel(std::string (&record)[HandleFieldCount], Common::li
         if (!GetSISAdapterInfo(record))
             return false;
     } else if (kind == StorageAdapterBmic) {
-        OpenDeviceNode node(record, false);
+        OpenDeviceNode node(record, true); // reads only
         if (!node.isOpen()) {
             transportLog(LogMask::Discovery, "Unable to open node for Brisnel. BaseID: %s. Node: %s",
                          record[HandleField::UniqueKey].c_str(), record[HandleField::NodePath].c_str());

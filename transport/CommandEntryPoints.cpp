@@ -1,6 +1,7 @@
 #include "transport/CommandEntryPoints.h"
 
 #include "common/Conversion.h"
+#include "transport/CommandAccess.h"
 #include "transport/CommandDispatch.h"
 #include "transport/DeviceHandle.h"
 #include "transport/SCSICommandHandler.h"
@@ -12,15 +13,16 @@ namespace Command {
 
 namespace {
 
-// Splits the handle, opens its node read-write and runs the dispatch; a node
-// that failed to open is handed on so the path records its errno.
+// Splits the handle, opens its node (read-only for a command that only
+// reads, read-write otherwise) and runs the dispatch; a node that failed to
+// open is handed on so the path records its errno.
 template <typename Request>
 bool dispatch(const std::string& handle, Request& request,
               bool (*send)(Core::SysMod::OpenDeviceNode&, Core::SysMod::PropertyTable&, Request&))
 {
     Core::SysMod::PropertyTable table;
     Core::SysMod::toPropertyTable(handle, table);
-    Core::SysMod::OpenDeviceNode node(table, false);
+    Core::SysMod::OpenDeviceNode node(table, onlyReads(request));
     return send(node, table, request);
 }
 

@@ -92,7 +92,7 @@ unsigned matchCsmiControlNodes(CsmiCandidates& held, Common::list<std::string>& 
     std::size_t matched = 0;
     for (unsigned n = 0; n <= LastControlNode && matched < wanted; ++n) {
         const std::string nodeText = ControlNode + std::to_string(n);
-        OpenDeviceNode node(nodeText, false);
+        OpenDeviceNode node(nodeText, true); // reads only
         if (!node.isOpen())
             continue;
         CSMICommandHandler configuration(false);

@@ -201,7 +201,7 @@ int DiscoverCSMIPhysicalDevices(const std::string& handle, PhysicalDeviceMap& de
     std::string table[HandleFieldCount];
     toPropertyTable(handle, table);
     transportLog(LogMask::Discovery, "Entered DiscoverCSMIPhysicalDevices.");
-    OpenDeviceNode node(table, false);
+    OpenDeviceNode node(table, true); // reads only
     CSMICommandHandler handler(false);
     if (!node.isOpen()) {
         transportLog(LogMask::Discovery, "Node open failed in DiscoverCSMIPhysicalDevices. Code: 0x%08X", node.error);

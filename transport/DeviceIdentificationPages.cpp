@@ -1,5 +1,6 @@
 #include "transport/DeviceIdentificationPages.h"
 
+#include "common/Conversion.h"
 #include "transport/WireBytes.h"
 
 #include <algorithm>
@@ -11,6 +12,8 @@ using Core::SysMod::WireBytes;
 namespace {
 
 constexpr unsigned char PageCode = 0x83;
+// An NAA 5 (IEEE Registered) designator.
+constexpr std::size_t RegisteredLength = 8;
 
 // The bytes of the page that can be walked: up to 4 + page length (byte 3
 // only) and never past what arrived.
@@ -65,21 +68,46 @@ bool VolumeIdentification::sendCommand(SCSIDevice& device)
         return false;
     Request().data = nullptr;
     const WireBytes page(buffer.data(), std::min<std::size_t>(bytesMoved(), VPDPage83::Length));
-    if (page.u8(1) == PageCode && page.u8(3) > 27) {
-        walk(page, [this, &page](std::size_t at, std::size_t length) {
+    const auto holdsIdentifier = [this] {
+        return std::any_of(std::begin(m_identifier->naa), std::end(m_identifier->naa),
+                           [](unsigned char byte) { return byte != 0; });
+    };
+    unsigned char registered[RegisteredLength] = {};
+    bool registeredSeen = false;
+    if (page.u8(1) == PageCode) {
+        // The extended identifier and the vendor-specific one only from a
+        // page that can hold both (more than 27 bytes); an 8-byte NAA 5
+        // designator from any page that holds it.
+        const bool full = page.u8(3) > 27;
+        walk(page, [&](std::size_t at, std::size_t length) {
             const unsigned char type = page.u8(at + 1) & 0x0F;
-            if (type == 3 && length == 16 && (page.u8(at + 4) >> 4) == 6)
+            const unsigned char naa = page.u8(at + 4) >> 4;
+            if (full && type == 3 && length == 16 && naa == 6) {
                 page.copyOut(at + 4, m_identifier->naa, 16);
-            else if (type == 0 && length == 4)
+                m_identifier->naaLength = 16;
+            } else if (type == 3 && length == RegisteredLength && naa == 5) {
+                page.copyOut(at + 4, registered, RegisteredLength);
+                registeredSeen = true;
+            } else if (full && type == 0 && length == 4) {
                 page.copyOut(at + 4, m_identifier->vendorSpecific, 4);
+            }
         });
     }
-    const bool identified = std::any_of(std::begin(m_identifier->naa), std::end(m_identifier->naa),
-                                        [](unsigned char byte) { return byte != 0; });
+    if (!holdsIdentifier() && registeredSeen) {
+        std::copy(std::begin(registered), std::end(registered), m_identifier->naa);
+        m_identifier->naaLength = RegisteredLength;
+    }
+    const bool identified = holdsIdentifier();
     // The page arrived but holds no extended NAA designator: the command was
     // delivered and the answer has nothing this record reads, which is a
     // failed identification, not a command that never left.
     if (!identified)
         markShortResponse();
     return identified;
+}
+
+std::string worldWideNameText(const _VolumeIdentifier& identifier)
+{
+    const std::size_t length = std::min<std::size_t>(identifier.naaLength, sizeof identifier.naa);
+    return Conversion::arrayToString<unsigned char>(identifier.naa, length, "");
 }

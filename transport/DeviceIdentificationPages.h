@@ -31,6 +31,9 @@ private:
     Common::list<IdentificationDescriptor> m_descriptors;
 };
 
+// A 16-byte NAA 6 designator is the identifier; a device without one
+// gives its 8-byte NAA 5 designator instead (most SAS and SATA disks carry
+// only that).
 class VolumeIdentification : public ScsiCommand {
 public:
     explicit VolumeIdentification(_VolumeIdentifier& identifier) : m_identifier(&identifier) {}
@@ -40,3 +43,7 @@ public:
 private:
     _VolumeIdentifier* m_identifier;
 };
+
+// The NAA identifier as upper-case hexadecimal text: 32 digits for an
+// extended identifier, 16 for an 8-byte one.
+std::string worldWideNameText(const _VolumeIdentifier& identifier);

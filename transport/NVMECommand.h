@@ -41,6 +41,24 @@ private:
     Common::copy_ptr<unsigned char> m_payload{Length};
 };
 
+// The data structure of one namespace (CNS 00h): its size and the length of
+// the blocks of its current format.
+class NVMEIdentifyNamespace : public NVMECommand {
+public:
+    static constexpr unsigned Length = 4096;
+    explicit NVMEIdentifyNamespace(unsigned namespaceId);
+    NVMEIdentifyNamespace(const NVMEIdentifyNamespace&) = delete;
+    NVMEIdentifyNamespace& operator=(const NVMEIdentifyNamespace&) = delete;
+    const unsigned char* payload() const { return m_payload.bytes(); }
+    // The namespace size in blocks and the block length in bytes of the
+    // format in use; false for an inactive namespace (size 0) and for a
+    // format index or block length the structure cannot hold.
+    bool capacity(uint64_t& blocks, uint32_t& blockLength) const;
+
+private:
+    Common::copy_ptr<unsigned char> m_payload{Length};
+};
+
 // The SMART / health information log page of all namespaces.
 class NVMEGetLogPage : public NVMECommand {
 public:

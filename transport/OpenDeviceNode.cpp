@@ -30,9 +30,11 @@ void OpenDeviceNode::open(std::string path, bool readOnly)
         path.erase(marker);
     }
     bsg = path.find("/dev/bsg") != std::string::npos;
-    fd = Platform::current().open(Platform::path(path), readOnly ? O_RDONLY : O_RDWR);
+    // A handle without a node names nothing: never the root folder, which
+    // a read-only open would otherwise take.
+    fd = path.empty() ? -1 : Platform::current().open(Platform::path(path), readOnly ? O_RDONLY : O_RDWR);
     if (fd < 0) {
-        error = static_cast<uint32_t>(errno);
+        error = path.empty() ? static_cast<uint32_t>(ENOENT) : static_cast<uint32_t>(errno);
         transportLog(LogMask::OpenNode, "Error opening node (%s). Code: 0x%08X", path.c_str(), error);
     }
 }

@@ -54,8 +54,12 @@ struct READ_CAPACITY_16 {
 static_assert(sizeof(READ_CAPACITY_10) == 8, "READ CAPACITY (10) data is 8 bytes");
 static_assert(sizeof(READ_CAPACITY_16) == 32, "READ CAPACITY (16) data is 32 bytes");
 
-// A volume's identifiers from its device identification page.
+// A volume's identifiers from its device identification page. The NAA
+// identifier is 16 bytes (IEEE Registered Extended) or, for a device that
+// carries only an 8-byte IEEE Registered name, those 8 bytes followed by
+// zeros; naaLength tells which.
 struct _VolumeIdentifier {
     unsigned char naa[16] = {};
     unsigned char vendorSpecific[4] = {};
+    unsigned char naaLength = 16;
 };

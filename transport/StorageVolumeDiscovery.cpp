@@ -230,7 +230,7 @@ unsigned DiscoverStorageVolumes(const std::string& adapterInfo, Common::list<std
 
         Identity identity;
         {
-            OpenDeviceNode node(volume, false);
+            OpenDeviceNode node(volume, true); // reads only
             if (node.isOpen()) {
                 volume[InUse] = inUse(node, adapter, volume[HandleField::NodePath]);
                 if (driver != "nvme")

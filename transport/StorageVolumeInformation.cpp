@@ -137,7 +137,7 @@ bool GetStorageVolumeInformation(const std::string& volumeInfo, StorageVolumeInf
     information.mask = 0;
     std::string volume[HandleFieldCount];
     toPropertyTable(volumeInfo, volume);
-    OpenDeviceNode node(volume, false);
+    OpenDeviceNode node(volume, true); // reads only
     if (!node.isOpen())
         return true;
     const std::string folder = VolumeAttribute::blockFolder(volume[HandleField::UniqueKey]);

@@ -1,10 +1,17 @@
 // veldran-vm-probe: run inside a virtual machine on a real Linux kernel, it
 // walks the host's storage adapters and volumes through the transport layer
-// over the shipped Linux platform and prints one line per finding, which
-// scripts/vm-test compares against the disks it gave the machine.
+// over the shipped Linux platform, then builds the device tree by the
+// framework's discovery and prints its drives and volumes; one line per
+// finding, which scripts/vm-test compares against the disks it gave the
+// machine and against the guest's sysfs.
 //
 // Lines: "<what> <key>=<value> ..." with values that hold no spaces (spaces
 // inside a value are printed as '_').
+#include "core/Device.h"
+#include "core/KAVUModule.h"
+#include "core/ModRoot.h"
+#include "operations/discovery/StorageModule.h"
+#include "schema/NonBrisnelPhysicalDrive.h"
 #include "transport/CommandEntryPoints.h"
 #include "transport/DeviceHandle.h"
 #include "transport/DeviceIterators.h"
@@ -207,6 +214,43 @@ void probeVolumes(const std::string& adapter)
     }
 }
 
+std::string value(const Core::Device& device, const char* name) { return word(device.getValueFor(name)); }
+
+// Every drive and volume below `device`, depth first.
+void printTree(const Common::shared_ptr<Core::Device>& device)
+{
+    for (auto child = device->beginChild(); child != device->endChild(); ++child) {
+        const Core::Device& found = **child;
+        const std::string type = found.getValueFor("ATTR_NAME_TYPE");
+        if (type == "ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE") {
+            const auto& drive = dynamic_cast<const Schema::NonBrisnelPhysicalDrive&>(found);
+            std::printf("tree-drive node=%s interface=%s serial=%s model=%s firmware=%s blocks=%s wwid=%s\n",
+                        word(handleField(drive.ConcreteSCSIDevice::handle(), Field::NodePath)).c_str(),
+                        value(found, "ATTR_NAME_INTERFACE").c_str(), value(found, "ATTR_NAME_SERIAL_NUMBER").c_str(),
+                        value(found, "ATTR_NAME_DRIVE_MODEL").c_str(),
+                        value(found, "ATTR_NAME_FIRMWARE_REVISION").c_str(),
+                        value(found, "ATTR_NAME_TOTAL_BLOCKS").c_str(), value(found, "ATTR_NAME_WWID").c_str());
+        } else if (type == "ATTR_VALUE_TYPE_STORAGE_VOLUME") {
+            std::printf("tree-volume node=%s blocksize=%s native=%s blocks=%s\n",
+                        value(found, "ATTR_NAME_DRIVE_ACCESS_NAME").c_str(), value(found, "ATTR_NAME_BLOCK_SIZE").c_str(),
+                        value(found, "ATTR_NAME_NATIVE_BLOCK_SIZE").c_str(),
+                        value(found, "ATTR_NAME_USEABLE_BLOCKS").c_str());
+        }
+        printTree(*child);
+    }
+}
+
+// The device tree as the program builds it: the framework's modules
+// started and a re-enumeration from the root.
+void probeDeviceTree()
+{
+    Interface::KAVUMod::InitializeModule(false, false);
+    Interface::StorageMod::InitializeModule();
+    const Common::shared_ptr<Core::Device> root = (new Schema::ModRoot())->getDevicePtr();
+    root->Reenumerate(Core::Device::ReenumeratePredicate());
+    printTree(root);
+}
+
 void printAdapter(const char* list, const std::string& adapter)
 {
     std::printf("adapter list=%s driver=%s kind=%s type=%s node=%s\n", list,
@@ -234,6 +278,7 @@ int main()
         printAdapter("other", adapter);
         probeVolumes(adapter);
     }
+    probeDeviceTree();
     std::printf("probe done\n");
     return 0;
 }

@@ -118,7 +118,11 @@ void DiscoverNonBrisnelPhysicalDrive::doPublish(Core::Device& parent, const std:
     switch (identification) {
     case Identification::Nvme: accepted = ReadNVMEDeviceInfo(drive); break;
     case Identification::Scsi: accepted = ReadSASDeviceInfo(drive, false, false); break;
-    case Identification::Ata: accepted = ReadSATADeviceInfo(drive); break;
+    case Identification::Ata:
+        // A SCSI disk behind a plain adapter (virtio, a SAS adapter without
+        // CSMI) refuses ATA IDENTIFY: it tells who it is through SCSI.
+        accepted = ReadSATADeviceInfo(drive) || (transport == "SCSIPT" && ReadSASDeviceInfo(drive, false, false));
+        break;
     case Identification::None: break;
     }
     if (accepted)

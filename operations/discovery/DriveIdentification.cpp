@@ -12,6 +12,7 @@
 #include "transport/DeviceIdentificationPages.h"
 #include "transport/FixedScsiCommand.h"
 #include "transport/NVMECommand.h"
+#include "transport/NvmeNamespaceId.h"
 #include "transport/ScsiCommandRecords.h"
 #include "transport/WireBytes.h"
 
@@ -179,6 +180,15 @@ bool identifyScsi(Schema::NonBrisnelPhysicalDrive& drive, bool combined)
     return true;
 }
 
+// A count of blocks of `blockLength` bytes in 512-byte units (rounded
+// down); smaller blocks are counted as they are.
+uint64_t inFiveHundredTwelveByteBlocks(uint64_t count, uint32_t blockLength)
+{
+    if (blockLength <= 512)
+        return count;
+    return static_cast<uint64_t>(static_cast<unsigned __int128>(count) * blockLength / 512);
+}
+
 // The block count in 512-byte units; `read` tells whether READ CAPACITY
 // (10) succeeded.
 uint64_t capacityOf(Schema::NonBrisnelPhysicalDrive& drive, bool& read)
@@ -200,9 +210,32 @@ uint64_t capacityOf(Schema::NonBrisnelPhysicalDrive& drive, bool& read)
             count = 0;
         }
     }
-    if (blockLength > 512)
-        count = static_cast<uint64_t>(static_cast<unsigned __int128>(count) * blockLength / 512);
-    return count;
+    return inFiveHundredTwelveByteBlocks(count, blockLength);
+}
+
+void publishCapacity(Schema::NonBrisnelPhysicalDrive& drive, uint64_t total)
+{
+    publishAttribute(drive, ATTR_NAME_TOTAL_BLOCKS, std::to_string(total));
+    publishAttribute(drive, ATTR_NAME_MARKETING_BLOCKS, StoragePres::marketingBlocksFor(drive));
+}
+
+// The capacity of the drive's namespace from Identify Namespace through
+// its NVMe transport, in 512-byte units; false when the namespace node
+// names no namespace or the controller does not describe it. Current
+// kernels refuse SCSI commands on a namespace's block node, so this is the
+// capacity an NVMe drive has.
+bool namespaceCapacityOf(Schema::NonBrisnelPhysicalDrive& drive, uint64_t& total)
+{
+    uint32_t namespaceId = 0;
+    if (!Interface::SysMod::Command::GetNvmeNamespaceId(drive.ConcreteSCSIDevice::handle(), namespaceId))
+        return false;
+    NVMEIdentifyNamespace identify(namespaceId);
+    uint64_t blocks = 0;
+    uint32_t blockLength = 0;
+    if (!identify(drive) || !identify.capacity(blocks, blockLength))
+        return false;
+    total = inFiveHundredTwelveByteBlocks(blocks, blockLength);
+    return true;
 }
 
 Schema::NonBrisnelPhysicalDrive* driveOf(const Common::shared_ptr<Core::Device>& device)
@@ -242,10 +275,8 @@ bool DiscoverNonBrisnelPhysicalDrive::ReadSASDeviceInfo(Common::shared_ptr<Core:
         result = identifyScsi(*drive, combined);
     bool read = false;
     const uint64_t total = capacityOf(*drive, read);
-    result = result || read;
-    publishAttribute(*drive, ATTR_NAME_TOTAL_BLOCKS, std::to_string(total));
-    publishAttribute(*drive, ATTR_NAME_MARKETING_BLOCKS, StoragePres::marketingBlocksFor(*drive));
-    return result;
+    publishCapacity(*drive, total);
+    return result || read;
 }
 
 bool DiscoverNonBrisnelPhysicalDrive::ReadSATADeviceInfo(Common::shared_ptr<Core::Device> device)
@@ -296,8 +327,16 @@ bool DiscoverNonBrisnelPhysicalDrive::ReadNVMEDeviceInfo(Common::shared_ptr<Core
         drive->SetUniqueID(serial);
         publishAttribute(*drive, ATTR_NAME_SERIAL_NUMBER, serial);
         publishAttribute(*drive, ATTR_NAME_DRIVE_MODEL, Common::Trim(fieldText(data, 24, 40)));
-        publishAttribute(*drive, ATTR_NAME_FIRMWARE_REVISION, Common::Trim(fieldText(data, 68, 4)));
+        // The whole eight-byte revision ("7.2.22"), not its last four.
+        publishAttribute(*drive, ATTR_NAME_FIRMWARE_REVISION, Common::Trim(fieldText(data, 64, 8)));
+        uint64_t total = 0;
+        if (namespaceCapacityOf(*drive, total)) {
+            publishCapacity(*drive, total);
+            return true;
+        }
     }
+    // A drive that answers SCSI on its namespace node (older kernels
+    // translate): its capacity, or its whole identity when Identify failed.
     return ReadSASDeviceInfo(device, true, identified);
 }
 

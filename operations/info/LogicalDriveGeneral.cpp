@@ -141,7 +141,7 @@ void ReadLogicalDriveInfo::publishGeneralInfo(Schema::LogicalDrive& drive, const
         _VolumeIdentifier identifier;
         VolumeIdentification inquiry(identifier);
         if (inquiry(static_cast<SCSIDevice&>(drive)))
-            publish(drive, "ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER", hexOf(identifier.naa, IdentifierLength));
+            publish(drive, "ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER", worldWideNameText(identifier));
     }
 
     const uint32_t stamp = answer.le32(BackupTimestamp);

@@ -209,7 +209,7 @@ int Kernel::open(const std::string& path, int flags, mode_t mode)
             } else {
                 device = node->second.device;
                 fd = nextDescriptor_++;
-                open_[fd] = Open{kpath, device, 0};
+                open_[fd] = Open{kpath, device, 0, flags};
             }
         }
     }
@@ -291,6 +291,7 @@ int Kernel::ioctl(int fd, unsigned long request, void* argument)
         std::lock_guard<std::recursive_mutex> lock(mutex_);
         path = open_[fd].path;
         record("ioctl", path, request);
+        calls_.back().openFlags = open_[fd].flags;
         watcher = ioctlWatcher_;
     }
     if (watcher)

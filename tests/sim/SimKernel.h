@@ -73,7 +73,10 @@ public:
         std::string what; // "open", "close", "ioctl", "mknod", "unlink", "sleep", "dlopen", "sync"
         std::string path; // kernel path where one applies
         unsigned long request = 0;
-        uint64_t value = 0;
+        uint64_t value = 0; // "open": the flags; "mknod": the device number; "sleep": microseconds
+        // "ioctl" on a simulated node: the flags its descriptor was opened
+        // with (O_RDONLY, O_RDWR, ...); -1 elsewhere.
+        int openFlags = -1;
     };
     std::vector<Call> calls() const;
     void clearCalls();
@@ -126,6 +129,7 @@ private:
         std::string path;
         std::shared_ptr<Device> device;
         off_t position = 0;
+        int flags = 0;
     };
 
     std::string full(const std::string& path) const;

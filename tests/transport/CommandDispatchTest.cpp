@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <linux/cciss_ioctl.h>
 #include <vector>
 
@@ -435,6 +437,96 @@ TEST_F(CommandDispatch, RegisteringANewDiskThroughTheHandle)
     EXPECT_TRUE(SendRegNewDiskMessage(controllerHandle()));
     EXPECT_EQ(ciss->registrations(), 1u);
     EXPECT_FALSE(SendRegNewDiskMessage(handleWith({{4, "/dev/sg3"}, {20, "5"}})));
+}
+
+// A command that only reads opens its node read-only (a block device
+// opened for writing is taken for changed when closed); one that may
+// change the device opens it read-write. The ioctl goes out on that open.
+TEST_F(CommandDispatch, ANodeIsOpenedForWritingOnlyByACommandThatMayWrite)
+{
+    const std::string disk = handleWith({{4, "/dev/sg3"}, {20, kind(StorageAdapterGeneric)}, {22, "SCSI"}});
+    const std::string drive = handleWith({{4, "/dev/nvme0"}, {20, kind(StorageAdapterNvme)}});
+    std::vector<unsigned char> data(512, 0);
+    unsigned char sense[32] = {};
+    const auto scsi = [&](std::vector<unsigned char> cdb, EnTransferType transfer) {
+        SCSIRequest request;
+        request.transfer = transfer;
+        request.cdb = cdb.data();
+        request.cdbLength = static_cast<uint8_t>(cdb.size());
+        if (transfer != TransferNone) {
+            request.data = data.data();
+            request.dataLength = static_cast<uint32_t>(data.size());
+        }
+        request.sense = sense;
+        request.senseLength = sizeof sense;
+        SendSCSICommand(disk, request);
+    };
+    const auto ata = [&](unsigned char command, EnTransferType transfer) {
+        ATARequest request;
+        request.transfer = transfer;
+        request.registers[14] = command;
+        if (transfer != TransferNone) {
+            request.data = data.data();
+            request.dataLength = static_cast<uint32_t>(data.size());
+        }
+        SendATACommand(disk, request);
+    };
+    const auto admin = [&](unsigned char opcode, EnTransferType transfer) {
+        NVMERequest request;
+        request.transfer = transfer;
+        request.command.opcode = opcode;
+        if (transfer != TransferNone) {
+            request.data = data.data();
+            request.dataLength = static_cast<uint32_t>(data.size());
+            request.command.addr = reinterpret_cast<uintptr_t>(data.data());
+            request.command.data_len = request.dataLength;
+        }
+        SendNVMECommand(drive, request);
+    };
+    const auto bmic = [&](EnTransferType transfer) {
+        BMICRequest request;
+        request.transfer = transfer;
+        request.opcode = 0x11;
+        request.data = data.data();
+        request.dataLength = static_cast<uint32_t>(data.size());
+        SendBMICCommand(controllerHandle(), request);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> send;
+        const char* node;
+        int access;
+    } const cases[] = {
+        {"INQUIRY", [&] { scsi({0x12, 0, 0, 0, 96, 0}, TransferIn); }, "/dev/sg3", O_RDONLY},
+        {"WRITE BUFFER", [&] { scsi({0x3B, 0x05, 0, 0, 0, 0, 0, 2, 0, 0}, TransferOut); }, "/dev/sg3", O_RDWR},
+        {"START STOP UNIT", [&] { scsi({0x1B, 0, 0, 0, 0, 0}, TransferNone); }, "/dev/sg3", O_RDWR},
+        {"ATA IDENTIFY", [&] { ata(0xEC, TransferIn); }, "/dev/sg3", O_RDONLY},
+        {"ATA SECURITY ERASE UNIT", [&] { ata(0xF4, TransferOut); }, "/dev/sg3", O_RDWR},
+        {"NVMe Identify", [&] { admin(0x06, TransferIn); }, "/dev/nvme0", O_RDONLY},
+        {"NVMe Set Features with data", [&] { admin(0x09, TransferIn); }, "/dev/nvme0", O_RDWR},
+        {"NVMe Format", [&] { admin(0x80, TransferNone); }, "/dev/nvme0", O_RDWR},
+        {"BMIC read", [&] { bmic(TransferIn); }, "/dev/cciss/c0d0", O_RDONLY},
+        {"BMIC write", [&] { bmic(TransferOut); }, "/dev/cciss/c0d0", O_RDWR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim->clearCalls();
+        c.send();
+        int opens = 0, ioctls = 0;
+        for (const auto& call : sim->calls()) {
+            if (call.path != c.node)
+                continue;
+            if (call.what == "open") {
+                ++opens;
+                EXPECT_EQ(c.access, static_cast<int>(call.value) & O_ACCMODE);
+            } else if (call.what == "ioctl") {
+                ++ioctls;
+                EXPECT_EQ(c.access, call.openFlags & O_ACCMODE);
+            }
+        }
+        EXPECT_EQ(1, opens);
+        EXPECT_EQ(1, ioctls);
+    }
 }
 
 } // namespace

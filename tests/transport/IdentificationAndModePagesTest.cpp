@@ -84,16 +84,29 @@ TEST_F(IdentificationPages, AVolumeTakesOnlyAnExtendedNaaAndAFourByteVendorIdent
     Bytes naa5 = naa6;
     naa5[0] = 0x50;
     const Bytes vendor{0xDE, 0xAD, 0xBE, 0xEF};
+    const Bytes registered{0x50, 0x00, 0xC5, 0x00, 0x12, 0x34, 0x56, 0x78};
+    const Bytes otherRegistered{0x50, 0x00, 0xC5, 0x00, 0x99, 0x99, 0x99, 0x99};
+    const Bytes serialText{'S', 'E', 'R', '1'};
     struct Case {
         const char* name;
         Bytes answer;
         bool result;
         uint8_t naaFirst;
         uint8_t vendorFirst;
+        const char* worldWideName;
     } const cases[] = {
-        {"naa 6 and vendor", page83({descriptor(1, 3, naa6), descriptor(2, 0, vendor)}), true, 0x60, 0xDE},
-        {"naa 5 only", page83({descriptor(1, 3, naa5), descriptor(2, 0, vendor)}), false, 0x00, 0xDE},
-        {"descriptor past the answer", prefix(page83({descriptor(1, 3, naa6)}), 20), false, 0x00, 0x00},
+        {"naa 6 and vendor", page83({descriptor(1, 3, naa6), descriptor(2, 0, vendor)}), true, 0x60, 0xDE,
+         "60111111111111111111111111111111"},
+        {"naa 6 wins over naa 5", page83({descriptor(1, 3, registered), descriptor(1, 3, naa6)}), true, 0x60, 0x00,
+         "60111111111111111111111111111111"},
+        {"16 bytes starting with 5", page83({descriptor(1, 3, naa5), descriptor(2, 0, vendor)}), false, 0x00, 0xDE, ""},
+        {"8-byte naa 5", page83({descriptor(2, 0, serialText), descriptor(1, 3, registered)}), true, 0x50, 0x00,
+         "5000C50012345678"},
+        {"the last naa 5", page83({descriptor(1, 3, otherRegistered), descriptor(1, 3, registered)}), true, 0x50,
+         0x00, "5000C50012345678"},
+        {"8 bytes of another naa", page83({descriptor(1, 3, {0x30, 1, 2, 3, 4, 5, 6, 7})}), false, 0x00, 0x00, ""},
+        {"descriptor past the answer", prefix(page83({descriptor(1, 3, naa6)}), 20), false, 0x00, 0x00, ""},
+        {"naa 5 past the answer", prefix(page83({descriptor(1, 3, registered)}), 14), false, 0x00, 0x00, ""},
     };
     for (const Case& c : cases) {
         rig.disk->vpdPages[0x83] = c.answer;
@@ -108,6 +121,8 @@ TEST_F(IdentificationPages, AVolumeTakesOnlyAnExtendedNaaAndAFourByteVendorIdent
             << c.name;
         EXPECT_EQ(c.naaFirst, identifier.naa[0]) << c.name;
         EXPECT_EQ(c.vendorFirst, identifier.vendorSpecific[0]) << c.name;
+        if (c.result)
+            EXPECT_EQ(c.worldWideName, worldWideNameText(identifier)) << c.name;
     }
     // A failed read is no identification, even over an identifier read before.
     _VolumeIdentifier kept;

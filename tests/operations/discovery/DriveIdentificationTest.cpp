@@ -1,12 +1,19 @@
 #include "operations/discovery/DiscoverNonBrisnelPhysicalDrive.h"
 #include "schema/NonBrisnelPhysicalDrive.h"
+#include "tests/operations/discovery/DiscoveryMachine.h"
+#include "tests/sim/FakeSysfs.h"
 #include "tests/sim/NvmeDevice.h"
+#include "tests/sim/NvmeNamespaceNode.h"
 #include "tests/sim/SgDevice.h"
 #include "tests/sim/SimDisk.h"
 #include "tests/sim/SimKernel.h"
+#include "tests/sim/SimNvmeDrive.h"
+#include "tests/sim/machines/SimulatedMachine.h"
 #include "tests/transport/HandleBuilder.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 
 #include <map>
 #include <memory>
@@ -87,6 +94,11 @@ std::vector<uint8_t> ataIdentify(const std::string& serial, const std::string& f
     return data;
 }
 
+std::string uniqueIdOf(const Common::shared_ptr<Core::Device>& drive)
+{
+    return dynamic_cast<Schema::NonBrisnelPhysicalDrive&>(*drive).UniqueID();
+}
+
 // CHECK CONDITION, ILLEGAL REQUEST.
 Sim::ScsiAnswer refused(const Sim::ScsiExchange&)
 {
@@ -111,10 +123,7 @@ protected:
         return Common::shared_ptr<Core::Device>(
             new Schema::NonBrisnelPhysicalDrive(handle, nvme.empty() ? handle : nvme));
     }
-    static std::string uniqueId(const Common::shared_ptr<Core::Device>& drive)
-    {
-        return dynamic_cast<Schema::NonBrisnelPhysicalDrive&>(*drive).UniqueID();
-    }
+    static std::string uniqueId(const Common::shared_ptr<Core::Device>& drive) { return uniqueIdOf(drive); }
     static std::shared_ptr<Sim::SimDisk> scsiDisk(std::vector<uint8_t> pages)
     {
         auto disk = std::make_shared<Sim::SimDisk>();
@@ -318,7 +327,7 @@ TEST_F(DriveIdentification, NvmeDrives)
     EXPECT_EQ("NVSER-9", uniqueId(drive));
     EXPECT_EQ("ATTR_VALUE_INTERFACE_NVME", drive->getValueFor("ATTR_NAME_INTERFACE"));
     EXPECT_EQ("NV MODEL", drive->getValueFor("ATTR_NAME_DRIVE_MODEL"));
-    EXPECT_EQ("1.02", drive->getValueFor("ATTR_NAME_FIRMWARE_REVISION"));
+    EXPECT_EQ("ABCD1.02", drive->getValueFor("ATTR_NAME_FIRMWARE_REVISION"));
     EXPECT_EQ("2000", drive->getValueFor("ATTR_NAME_TOTAL_BLOCKS"));
     EXPECT_FALSE(drive->hasAttribute("ATTR_NAME_WWID"));
     for (const auto& exchange : namespaceDisk->exchanges())
@@ -339,6 +348,164 @@ TEST_F(DriveIdentification, NvmeDrives)
     EXPECT_EQ("5001010101010101:SER-1", uniqueId(fallback));
     EXPECT_EQ("ATTR_VALUE_INTERFACE_NVME", fallback->getValueFor("ATTR_NAME_INTERFACE"));
     EXPECT_EQ("5001010101010101", fallback->getValueFor("ATTR_NAME_WWID"));
+}
+
+// On current kernels the namespace's block node refuses SCSI: the
+// capacity comes from Identify Namespace of the namespace the node names
+// (its identifier from the driver, not from the node's name).
+TEST_F(DriveIdentification, NvmeCapacityFromIdentifyNamespace)
+{
+    std::vector<uint8_t> identify(4096, 0);
+    const std::string serial = "NVSER-7", firmware = "7.2.22  ";
+    std::copy(serial.begin(), serial.end(), identify.begin() + 4);
+    std::copy(firmware.begin(), firmware.end(), identify.begin() + 64);
+    auto controller = std::make_shared<Sim::NvmeDevice>();
+    std::vector<uint8_t> inactive = Sim::nvmeIdentifyNamespace(0, 512);
+    Sim::answerIdentifyAndHealthLog(*controller, identify,
+                                    {{3, Sim::nvmeIdentifyNamespace(1000, 4096)}, {4, inactive}},
+                                    std::vector<uint8_t>(512, 0));
+    sim->addNode("/dev/nvme0", controller);
+    const std::string adapter = handleWith({{3, "/sys/nvme0"}, {4, "/dev/nvme0"}, {23, "NVME_DEVICE"}});
+    auto translating = std::make_shared<Sim::SimDisk>();
+    translating->blockCount = 2000;
+    struct Case {
+        const char* name;
+        uint32_t namespaceId;
+        bool translates; // the node also answers SCSI, as older kernels do
+        bool accepted;
+        const char* totalBlocks;
+    } const cases[] = {
+        {"identified namespace", 3, false, true, "8000"},
+        {"identified namespace, SCSI unused", 3, true, true, "8000"},
+        {"unknown namespace, SCSI answers", 9, true, true, "2000"},
+        {"unknown namespace, no SCSI", 9, false, false, nullptr},
+        {"inactive namespace, no SCSI", 4, false, false, nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string node = "/dev/nvme0n" + std::to_string(++n);
+        translating->clearExchanges();
+        sim->addNode(node, std::make_shared<Sim::NvmeNamespaceNode>(
+                               c.namespaceId, c.translates ? std::make_shared<Sim::SgDevice>(translating) : nullptr));
+        auto drive = driveOn(handleWith({{3, "/sys/block/nvme0n1"}, {4, node}, {22, "NVME"}}), adapter);
+        EXPECT_EQ(c.accepted, DiscoverNonBrisnelPhysicalDrive::ReadNVMEDeviceInfo(drive));
+        if (!c.accepted)
+            continue;
+        EXPECT_EQ("NVSER-7", uniqueId(drive));
+        EXPECT_EQ("7.2.22", drive->getValueFor("ATTR_NAME_FIRMWARE_REVISION"));
+        EXPECT_EQ(c.totalBlocks, drive->getValueFor("ATTR_NAME_TOTAL_BLOCKS"));
+        EXPECT_TRUE(drive->hasAttribute("ATTR_NAME_MARKETING_BLOCKS"));
+        EXPECT_EQ(c.namespaceId == 3, translating->exchanges().empty());
+    }
+    // Identify Namespace went to the identifier the driver named.
+    bool askedForThree = false;
+    for (const nvme_admin_cmd& command : controller->commands())
+        askedForThree = askedForThree || (command.opcode == 0x06 && (command.cdw10 & 0xFF) == 0 && command.nsid == 3);
+    EXPECT_TRUE(askedForThree);
+}
+
+// A SCSI disk that refuses ATA pass-through, as a virtio-scsi disk does.
+class ScsiOnlyDisk : public Sim::SimDisk {
+protected:
+    Sim::ScsiAnswer answer(const Sim::ScsiExchange& exchange) override
+    {
+        if (!exchange.cdb.empty() && (exchange.cdb[0] == 0x85 || exchange.cdb[0] == 0xA1))
+            return refused(exchange);
+        return Sim::SimDisk::answer(exchange);
+    }
+};
+
+// The three disks of a machine without a controller, found by the whole
+// discovery: a virtio-scsi disk (SCSIPT, refusing ATA IDENTIFY), an AHCI
+// SATA disk and an NVMe namespace whose node refuses SCSI. Each becomes a
+// drive with its own identity, and no node is opened for writing.
+TEST(PlainAdapterDrives, DisksBehindPlainAdaptersAndNvmeAreDrivesAndEveryOpenReadsOnly)
+{
+    DiscoveryTest::DiscoveryMachine machine;
+    Sim::Kernel& k = machine.sim.kernel();
+    k.addFile("/etc/mtab", "");
+    k.addFile("/etc/fstab", "");
+
+    auto virtio = std::make_shared<ScsiOnlyDisk>();
+    virtio->inquiry = standardInquiry(0, "VELDRAN VIRTIODISK      ", "2.5+");
+    virtio->vpdPages[0x00] = supportedPages({0x00, 0x80, 0x83});
+    virtio->vpdPages[0x80] = serialPage("VSCSI0001");
+    virtio->vpdPages[0x83] = identificationPage(
+        {{2, 0, bytesOf("VSCSI0001")}, {1, 3, {0x50, 0x00, 0xC5, 0x00, 0x12, 0x34, 0x56, 0x78}}});
+    virtio->blockCount = 131072;
+    const std::string virtioFunction = Sim::addPciFunction(
+        k, {"0000:00:04.0", "0x010000", "0x1af4", "0x1004", "0x1af4", "0x0008", "virtio-pci"});
+    const std::string virtioHost = Sim::addScsiHost(k, virtioFunction + "/virtio1", "host0", "virtio_scsi");
+    Sim::addBlockDevice(k, Sim::addScsiDevice(k, virtioHost, "0:0:0:0", "0"),
+                        {"sda", "131072", "0", "VELDRAN", "VIRTIODISK", ""});
+    k.addNode("/dev/sda", std::make_shared<Sim::SgDevice>(virtio));
+
+    auto sata = std::make_shared<Sim::SimDisk>();
+    sata->inquiry = standardInquiry(0, "ATA     Veldran SATA Dis", "2.5+");
+    sata->vpdPages[0x00] = supportedPages({0x00, 0x80, 0x89});
+    sata->vpdPages[0x80] = serialPage("SATA0002");
+    sata->ataIdentify = ataIdentify("SATA0002", "2.5+", "Veldran SATA Disk", 196608, 0, 0);
+    sata->blockCount = 196608;
+    const std::string ahci = Sim::addPciFunction(
+        k, {"0000:00:1f.2", "0x010601", "0x8086", "0x2922", "0x1af4", "0x1100", "ahci"});
+    const std::string ahciHost = Sim::addScsiHost(k, ahci + "/ata1", "host1", "ahci");
+    Sim::addBlockDevice(k, Sim::addScsiDevice(k, ahciHost, "1:0:0:0", "0"),
+                        {"sdb", "196608", "0", "ATA", "Veldran SATA Dis", ""});
+    k.addNode("/dev/sdb", std::make_shared<Sim::SgDevice>(sata));
+
+    Sim::Machines::DriveSpec nvme;
+    nvme.interface = Sim::Machines::DriveInterface::Nvme;
+    nvme.vendor = "QEMU";
+    nvme.product = "NVMe Ctrl";
+    nvme.serial = "NVME0003";
+    nvme.firmware = "7.2.22";
+    nvme.blocks = 262144;
+    Sim::Machines::BuiltMachine built;
+    Sim::Machines::addNvmeDrive(nvme, 0, k, built);
+
+    k.clearCalls();
+    machine.reenumerate();
+
+    std::map<std::string, Common::shared_ptr<Core::Device>> drives;
+    for (const auto& drive : machine.all("ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE"))
+        drives[drive->getValueFor("ATTR_NAME_SERIAL_NUMBER")] = drive;
+    ASSERT_EQ(3u, drives.size());
+    struct Expected {
+        const char* serial;
+        const char* model;
+        const char* firmware;
+        const char* totalBlocks;
+        const char* interface;
+        const char* uniqueId;
+    } const expected[] = {
+        {"VSCSI0001", "VELDRAN VIRTIODISK", "2.5+", "131072", "ATTR_VALUE_INTERFACE_SAS", "5000C50012345678"},
+        {"SATA0002", "Veldran SATA Disk", "2.5+", "196608", "ATTR_VALUE_INTERFACE_SATA", "SATA0002"},
+        {"NVME0003", "QEMU NVMe Ctrl", "7.2.22", "262144", "ATTR_VALUE_INTERFACE_NVME", "NVME0003"},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.serial);
+        ASSERT_EQ(1u, drives.count(e.serial));
+        const auto& drive = drives[e.serial];
+        EXPECT_EQ(e.model, drive->getValueFor("ATTR_NAME_DRIVE_MODEL"));
+        EXPECT_EQ(e.firmware, drive->getValueFor("ATTR_NAME_FIRMWARE_REVISION"));
+        EXPECT_EQ(e.totalBlocks, drive->getValueFor("ATTR_NAME_TOTAL_BLOCKS"));
+        EXPECT_EQ(e.interface, drive->getValueFor("ATTR_NAME_INTERFACE"));
+        EXPECT_EQ(e.uniqueId, uniqueIdOf(drive));
+    }
+
+    int deviceOpens = 0;
+    for (const auto& call : k.calls()) {
+        if (call.path.compare(0, 5, "/dev/") != 0)
+            continue;
+        if (call.what == "open") {
+            ++deviceOpens;
+            EXPECT_EQ(O_RDONLY, static_cast<int>(call.value) & O_ACCMODE) << call.path;
+        } else if (call.what == "ioctl") {
+            EXPECT_EQ(O_RDONLY, call.openFlags & O_ACCMODE) << call.path;
+        }
+    }
+    EXPECT_GT(deviceOpens, 0);
 }
 
 } // namespace

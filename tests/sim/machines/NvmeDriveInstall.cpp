@@ -1,10 +1,10 @@
 // An NVMe drive of a machine description on the host's NVMe driver: its
-// controller node /dev/nvmeN answering identify and the health log, its
-// namespace /dev/nvmeNn1 as a block device of that controller, and the
-// sysfs entries of its PCI function and class with the same model, serial
-// number and firmware.
+// controller node /dev/nvmeN answering identify (controller and namespace)
+// and the health log, its namespace /dev/nvmeNn1 as a block device of that
+// controller, and the sysfs entries of its PCI function and controller with
+// the same model, serial number, firmware and size.
 #include "tests/sim/FakeSysfs.h"
-#include "tests/sim/SgDevice.h"
+#include "tests/sim/NvmeNamespaceNode.h"
 #include "tests/sim/SimNvmeDrive.h"
 #include "tests/sim/machines/DriveAnswers.h"
 #include "tests/sim/machines/SimulatedMachine.h"
@@ -17,7 +17,8 @@ namespace Machines {
 void addNvmeDrive(const DriveSpec& drive, unsigned index, Kernel& kernel, BuiltMachine& machine)
 {
     auto device = std::make_shared<NvmeDevice>();
-    answerIdentifyAndHealthLog(*device, nvmeIdentifyController(drive), std::vector<uint8_t>(512, 0));
+    answerIdentifyAndHealthLog(*device, nvmeIdentifyController(drive), {{1, nvmeIdentifyNamespace(drive.blocks, 512)}},
+                               std::vector<uint8_t>(512, 0));
     const std::string name = "nvme" + std::to_string(index);
     kernel.addNode("/dev/" + name, device);
     PciFunction function;
@@ -30,22 +31,23 @@ void addNvmeDrive(const DriveSpec& drive, unsigned index, Kernel& kernel, BuiltM
     function.subsystemDevice = "0x0001";
     function.driver = "nvme";
     const std::string pci = addPciFunction(kernel, function);
-    // Its namespace: the block device the host sees, linked from
-    // /sys/block, whose node answers the SCSI commands the nvme driver
-    // translates (READ CAPACITY among them) with the drive's identity.
-    const std::string controllerFolder = pci + "/" + name;
+    // As current kernels lay it out: the controller nvme/nvmeN below its
+    // PCI function (also /sys/class/nvme/nvmeN) with its model, serial
+    // number and firmware, and its namespace 1 below it: the block device
+    // the host sees, linked from /sys/block, whose node names its namespace
+    // and refuses SCSI commands.
+    const std::string controllerFolder = pci + "/nvme/" + name;
+    kernel.addFile(controllerFolder + "/model", drive.vendor + " " + drive.product + "\n");
+    kernel.addFile(controllerFolder + "/serial", drive.serial + "\n");
+    kernel.addFile(controllerFolder + "/firmware_rev", drive.firmware + "\n");
+    kernel.addSymlink("/sys/class/nvme/" + name, controllerFolder);
     const std::string space = name + "n1";
-    const std::string spaceFolder = controllerFolder + "/block/" + space;
+    const std::string spaceFolder = controllerFolder + "/" + space;
     kernel.addFile(spaceFolder + "/size", std::to_string(drive.blocks) + "\n");
     kernel.addFile(spaceFolder + "/removable", "0\n");
     kernel.addSymlink(spaceFolder + "/device", controllerFolder);
     kernel.addSymlink("/sys/block/" + space, spaceFolder);
-    kernel.addNode("/dev/" + space, std::make_shared<SgDevice>(simulatedDisk(drive)));
-    const std::string folder = "/sys/class/nvme/" + name;
-    kernel.addFile(folder + "/model", drive.vendor + " " + drive.product + "\n");
-    kernel.addFile(folder + "/serial", drive.serial + "\n");
-    kernel.addFile(folder + "/firmware_rev", drive.firmware + "\n");
-    kernel.addFile(folder + "/" + name + "n1/size", std::to_string(drive.blocks) + "\n");
+    kernel.addNode("/dev/" + space, std::make_shared<NvmeNamespaceNode>(1));
     machine.nvmeDrives.push_back(device);
 }
 
