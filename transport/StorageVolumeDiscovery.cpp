@@ -240,6 +240,10 @@ unsigned DiscoverStorageVolumes(const std::string& adapterInfo, Common::list<std
         if (driver == "nvme")
             identifyNvme(deviceFolder, volume);
         volume[HandleField::InterfaceType] = interfaceText(adapter, volume, identity);
+        // A disk behind a plain adapter is reached as its adapter is (SG_IO):
+        // its handle names that kind rather than none.
+        if (volume[HandleField::AdapterKind].empty() && adapter[HandleField::DeviceType] == "DUMB_HBA")
+            volume[HandleField::AdapterKind] = adapter[HandleField::AdapterKind];
         volumes.push_back(toDeviceInfo(volume));
         ++count;
     }

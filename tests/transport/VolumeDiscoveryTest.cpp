@@ -79,7 +79,7 @@ protected:
 
     std::string adapter(const std::string& driver, const std::string& type = "DUMB_HBA")
     {
-        return handleWith({{2, "010601"}, {3, sim->root() + adapterFolder}, {11, driver}, {23, type}});
+        return handleWith({{2, "010601"}, {3, sim->root() + adapterFolder}, {11, driver}, {20, "5"}, {23, type}});
     }
     static std::string byName(const Common::list<std::string>& volumes, const std::string& node)
     {
@@ -102,7 +102,7 @@ TEST_F(VolumeDiscovery, ListsTheAdaptersDisksWithTheirSlots)
     ASSERT_FALSE(disk.empty());
     const std::map<std::size_t, std::string> slots = {
         {3, sim->root() + sda}, {6, "SN-A"}, {11, "ahci"}, {16, "/dev/sda"}, {18, ""},
-        {22, "SCSIPT"}, {25, "ATA     Disk One"}, {26, "YES"}};
+        {20, "5"}, {22, "SCSIPT"}, {25, "ATA     Disk One"}, {26, "YES"}};
     for (const auto& slot : slots)
         EXPECT_EQ(slot.second, handleField(disk, slot.first)) << "slot " << slot.first;
 
