@@ -160,4 +160,37 @@ TEST_F(DrivesBehindAdapters, TheVolumesTransportChoosesTheIdentification)
     EXPECT_EQ(enclosure.beginChild(), enclosure.endChild());
 }
 
+// A disk that refuses ATA IDENTIFY: behind a plain SCSI adapter (SCSIPT) it
+// is identified through SCSI instead; a volume known only through the ATA
+// identity ioctl (ATA) is not.
+TEST_F(DrivesBehindAdapters, ADiskRefusingAtaIdentifyIsASCSIDriveOnlyOnAScsiPath)
+{
+    auto disk = std::make_shared<Sim::ScriptedTarget>();
+    disk->on(0x85, [](const Sim::ScsiExchange&) {
+        Sim::ScsiAnswer answer;
+        answer.status = 2;
+        answer.sense = Sim::fixedSense(5, 0x20, 0); // invalid command operation code
+        return answer;
+    });
+    disk->on(0x25, [](const Sim::ScsiExchange&) {
+        Sim::ScsiAnswer answer;
+        answer.dataIn = {0, 0, 0x03, 0xE7, 0, 0, 0x02, 0}; // 1000 blocks of 512 bytes
+        return answer;
+    });
+    csmi.machine.sim->addNode("/dev/sdk", std::make_shared<Sim::SgDevice>(disk));
+    const std::string adapter = handleWith({{3, "/sys/virtio0"}, {20, "5"}, {23, "DUMB_HBA"}});
+    Common::shared_ptr<Core::Device> parent(new Schema::HostBusAdapter(adapter));
+    Operations::DiscoverNonBrisnelPhysicalDrive operation;
+    operation.doPublish(*parent, handleWith({{4, "/dev/sdk"}, {20, "5"}, {22, "ATA"}}), false, adapter);
+    EXPECT_TRUE(DiscoveryMachine::children(parent, DriveType).empty());
+    for (const auto& exchange : disk->exchanges())
+        EXPECT_EQ(0x85, exchange.cdb[0]);
+
+    operation.doPublish(*parent, handleWith({{4, "/dev/sdk"}, {20, "5"}, {22, "SCSIPT"}}), false, adapter);
+    const auto drives = DiscoveryMachine::children(parent, DriveType);
+    ASSERT_EQ(1u, drives.size());
+    EXPECT_EQ("1000", drives[0]->getValueFor("ATTR_NAME_TOTAL_BLOCKS"));
+    EXPECT_FALSE(drives[0]->hasAttribute("ATTR_NAME_INTERFACE")); // no INQUIRY answer: no identity
+}
+
 } // namespace
