@@ -83,7 +83,9 @@ protected:
 
 TEST_F(EventBrokerTest, TheFirstCreatorUnderANameStaysAndNamesMatchExactly)
 {
-    shared_ptr<Core::EventSourceCreatorBase> first(new Core::EventSourceCreator<RecordingSource>());
+    // The registry lasts for the process (nothing unregisters a name), so
+    // every run of this test registers the same creator first.
+    static const shared_ptr<Core::EventSourceCreatorBase> first(new Core::EventSourceCreator<RecordingSource>());
     shared_ptr<Core::EventSourceCreatorBase> second(new Core::EventSourceCreator<RecordingSource>());
     Core::RegisterEventSource(EVENT_SOURCE_TEST_FIRST_WINS, first);
     Core::RegisterEventSource(EVENT_SOURCE_TEST_FIRST_WINS, second);

@@ -274,8 +274,9 @@ public:
 
 TEST_F(Reenumeration, SubscribersHearOfEveryRunBeforeItStarts)
 {
-    // Subscribers stay attached for the process; this one only notes ids.
-    static shared_ptr<SeenDevices> subscriber(new SeenDevices());
+    // Subscribers stay attached for the process (nothing detaches one), so
+    // each run attaches a fresh one; it only notes ids.
+    shared_ptr<SeenDevices> subscriber(new SeenDevices());
     EXPECT_FALSE(Device::AddDeviceEventSubscriber("ATTR_VALUE_DEVICE_EVENT_TYPE_OTHER", subscriber));
     EXPECT_FALSE(Device::OnBeforeReenumerateEventPublisher->findSubscriber(subscriber));
     EXPECT_TRUE(Device::AddDeviceEventSubscriber("ATTR_VALUE_DEVICE_EVENT_TYPE_BEFORE_REENUMERATE", subscriber));

@@ -207,12 +207,17 @@ std::vector<std::string> namesThrough(const Core::OperationRegistry& registry)
 
 TEST(DeviceOperationRegistry, OneListPerClassSharedByItsDevices)
 {
+    // The class's list and the registry's tables last for the process, and a
+    // type keeps its first registration: each run starts from an empty list
+    // and registers the class under a type name of its own.
+    static unsigned run = 0;
+    ControllerClass::sm_operations.clear();
     ControllerClass first;
     EnclosureClass enclosure;
     EXPECT_TRUE(first.beginRegisteredOperation() == first.endRegisteredOperation());
 
     // A module's registry object registers the class's list under its type.
-    const std::string type = "ATTR_VALUE_TYPE_TEST_CONTROLLER";
+    const std::string type = "ATTR_VALUE_TYPE_TEST_CONTROLLER_" + std::to_string(run++);
     ControllerClass moduleRegistration(type);
     ASSERT_NE(-1, FindSchemaTypeInRegistry(type.c_str()));
     RegisterOperation(type, creator<DiscoverOperation>(), true);
@@ -229,6 +234,7 @@ TEST(DeviceOperationRegistry, OneListPerClassSharedByItsDevices)
     second.RegisterOperation(extra);
     second.RegisterOperation(extra);
     EXPECT_EQ((std::vector<std::string>{kDiscover, kWrite, kWrite, kWrite}), namesThrough(first));
+    ControllerClass::sm_operations.clear();
 }
 
 TEST(DeviceOperationCreator, MakesANewOperationOnEveryCall)

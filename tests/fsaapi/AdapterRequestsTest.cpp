@@ -180,6 +180,9 @@ TEST_F(AdapterRequestsTest, NvLogEntryNeverWritesBeyondTheCallersSize)
     EXPECT_EQ(raised([&] { CT_NewGetNvLogEntry(context(), &p1, &size, entry, CT_GET_HIST_LOG_ENTRY); }),
               FSA_STS_BAD_PARAMETER);
 
+    // The log position is the process's; the request starts from its defaults.
+    FsaNvLogPositionOfProcess().lineCount = 100;
+    FsaNvLogPositionOfProcess().startLine = 0;
     answer(CT_GET_LOG_SIZE, 250, {}, 17);
     CT_GetLogSize(context());
     EXPECT_EQ(sent(CT_GET_LOG_SIZE).at(0).parameters[0], 100u);

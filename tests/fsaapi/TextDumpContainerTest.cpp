@@ -15,6 +15,16 @@ void collect(const char* text, void* user) { static_cast<std::vector<std::string
 
 class TextDumpContainerTest : public ::testing::Test {
 protected:
+    // What the current table printed is the process's: each test starts a
+    // table of its own (a header over a drive that does not exist).
+    void SetUp() override
+    {
+        show(NoSuchContainer, 1, 0);
+        texts.clear();
+        adapter.adapter->clearRequests();
+    }
+    static constexpr uint32_t NoSuchContainer = 4000;
+
     // A drive's partition: `count` sectors from `start` of a drive whose
     // narrow handle names bus 1, target 3, LUN 0.
     AacPartitionRecord& partition(uint32_t entry, uint16_t container, uint32_t type, uint64_t start, uint64_t count)

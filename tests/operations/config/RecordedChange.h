@@ -3,6 +3,7 @@
 // that made it (the process-wide history deletes it at exit).
 #pragma once
 
+#include "operations/config/CommandManager.h"
 #include "operations/config/ConfigCommand.h"
 
 #include <memory>
@@ -36,5 +37,13 @@ private:
     std::string m_name;
     bool m_succeeds;
 };
+
+// The history is the process's: empties a controller's undo and redo stacks
+// so that a test (or its next repeat) starts without earlier changes.
+inline void forgetHistory(const std::string& key)
+{
+    while (ConfigMod::CommandManager.GetUndoSize(key) > 0 || ConfigMod::CommandManager.GetRedoSize(key) > 0)
+        ConfigMod::CommandManager.Reset(key);
+}
 
 } // namespace ConfigTest

@@ -14,6 +14,7 @@
 #include "schema/TapeDrive.h"
 #include "operations/config/CommandManager.h"
 #include "tests/operations/config/ConfigRig.h"
+#include "tests/operations/config/ModuleStart.h"
 #include "tests/operations/config/RecordedChange.h"
 
 #include <gtest/gtest.h>
@@ -161,28 +162,14 @@ const std::set<std::size_t> BuiltRows = {2,  5,  8,  9,  10, 11, 12, 13, 42, 43,
                                           65, 68, 69, 71, 74, 75, 82, 83, 85, 86, 87, 88, 89, 90, 91, 92, 94, 95, 108, 110, 111, 112,
                                           118, 120};
 
-// A stand-in for a class of a higher layer, handed in at start-up: the
-// re-keying operation, declared on four types.
-constexpr const char* Rekey = "OPERATION_WRITE_SET_ENCRYPTION_REKEY";
-class StandInRekey : public Core::DeviceOperation {
-public:
-    StandInRekey() : Core::DeviceOperation(7) {}
-    std::string nameImpl() const override { return Rekey; }
-    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
-};
+using ConfigTest::Rekey;
+using ConfigTest::StandInRekey;
+using ConfigTest::startModule;
 
 class StandInLogin : public StandInRekey {
 public:
     std::string nameImpl() const override { return "OPERATION_WRITE_SET_ENCRYPTION_LOGIN"; }
 };
-
-// The first start-up of the process, the same for every test.
-void startModule()
-{
-    Interface::ConfigMod::OperationCreatorList creators;
-    creators.push_back(Interface::ConfigMod::creatorOf<StandInRekey>());
-    Interface::ConfigMod::InitializeModule(creators);
-}
 
 // The operation lists of the eight device types, kept and put back around
 // each test so that what one test enables does not reach another.
@@ -344,6 +331,7 @@ TEST_F(Registration, AFrontEndPerformsTheEnabledOperations)
     rig.bmic->setBlock(0x64, std::vector<uint8_t>(512, 0));
     rig.bmic->setBlock(0x11, std::vector<uint8_t>(512, 0xAB));
 
+    ConfigTest::forgetHistory("front-end controller");
     startModule();
     for (const char* name : {"OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS", "OPERATION_WRITE_SET_SPARE_MODE",
                              "OPERATION_WRITE_CLEAR_RIS", "OPERATION_READ_BMIC_DATA", "OPERATION_WRITE_UNDO",

@@ -5,6 +5,7 @@
 #include "operations/config/WriteDisableQBRMMode.h"
 #include "operations/config/WriteEnableQBRMMode.h"
 #include "schema/TapeDrive.h"
+#include "tests/operations/config/ModuleStart.h"
 #include "tests/operations/info/ControllerProfile.h"
 #include "tests/sim/SimDisk.h"
 
@@ -86,7 +87,7 @@ protected:
     ~TapeQbrmMode() override { DeviceOperationRegistry<Schema::TapeDrive>::sm_operations = saved; }
     static void enableBoth(TapeTree& machine)
     {
-        Interface::ConfigMod::InitializeModule();
+        ConfigTest::startModule();
         Core::Device::RegisterOperation("ATTR_VALUE_TYPE_TAPE_DRIVE", "OPERATION_WRITE_DISABLE_QBRM_MODE");
         Core::Device::RegisterOperation("ATTR_VALUE_TYPE_TAPE_DRIVE", "OPERATION_WRITE_ENABLE_QBRM_MODE");
         for (const auto& tape : machine.tapes)

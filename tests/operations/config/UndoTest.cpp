@@ -19,6 +19,7 @@ protected:
     explicit Undo(const std::string& key = ::testing::UnitTest::GetInstance()->current_test_info()->name())
         : key(key)
     {
+        ConfigTest::forgetHistory(key);
         rig.says({{"ATTR_NAME_UNIQUE_ID", key}});
     }
     void record(const std::string& name, bool succeeds = true)

@@ -24,6 +24,19 @@ std::vector<std::string> namesIn(const Core::OperationList& operations)
     return names;
 }
 
+// An operation list of the process put back as it was at the end of a test.
+class KeptList {
+public:
+    explicit KeptList(Core::OperationList& list) : list_(list), saved_(list) {}
+    ~KeptList() { list_ = saved_; }
+    KeptList(const KeptList&) = delete;
+    KeptList& operator=(const KeptList&) = delete;
+
+private:
+    Core::OperationList& list_;
+    const Core::OperationList saved_;
+};
+
 std::set<std::string> suppliedOperations()
 {
     std::set<std::string> names;
@@ -136,6 +149,7 @@ TEST(StorageModuleRegistration, AnOperationEnabledByNameLandsLastAndOnce)
     DiscoveryTest::registerModule();
     const char* rootType = "ATTR_VALUE_TYPE_MOD_ROOT";
     Core::OperationList* root = Interface::StorageMod::operationListOfType(rootType);
+    const KeptList kept(*root);
     const std::vector<std::string> before = namesIn(*root);
 
     Core::Device::RegisterOperation(rootType, "OPERATION_DISCOVER_ARRAY_CONTROLLERS");

@@ -191,6 +191,10 @@ TEST_F(QorPhysicalDeviceAttachTest, SerialNumberComesFromTheUnitSerialNumberPage
     auto disk = serialDisk(1, "SN-ABC  ");
     FSA_STORAGE_DEVICE_INFO info = record(1);
     HardDrive* drive = addDrive(1);
+    // The do-not-query list is the process's and keyed by the worldwide
+    // name: an earlier drive without one (0) that failed leaves this one on it.
+    while (QorAdapter::delInquiryFailure(drive)) {
+    }
     new QorPhysicalDeviceAttach(channel, drive, &info, nullptr);
     EXPECT_STREQ(drive->getSerialNumber(), "SN-ABC");
     const auto exchanges = inquiries(*disk);
