@@ -88,6 +88,12 @@ StorDebugInfo* StorDebugContext(int type)
     return isFamily(type) ? storDebugInfo[type] : nullptr;
 }
 
+osThreadLocker* StorDebugTraceLock(int type)
+{
+    StorDebugInfo* context = StorDebugContext(type);
+    return context != nullptr ? context->threadLocker : nullptr;
+}
+
 namespace {
 
 void traceLine(int type, uint64_t mask, const char* fmt, va_list args)

@@ -38,6 +38,13 @@ void StorDebugDeleteAll();
 // The context of a family after resolving it; null when there is none.
 StorDebugInfo* StorDebugContext(int type);
 
+// The family's trace lock, which every traced scope of the family holds
+// from its entry to its exit; null when the family has no context. Lock
+// order: this lock before any lock of the object model (a System's lock).
+// Code that takes such a lock and then opens traced scopes (deleting
+// objects does) takes this one first.
+osThreadLocker* StorDebugTraceLock(int type);
+
 void StorEventPrintf(EnumNexlorType type, const char* text);
 void StorConfigPrintf(EnumNexlorType type, const char* text);
 void QorTracePrintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

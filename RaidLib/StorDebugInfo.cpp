@@ -99,6 +99,8 @@ size_t StorDebugInfo::traceDepth() const
 // Only the thread that holds the thread lock changes the stack, so it may
 // test for an outermost scope before it takes the process lock, and the
 // process lock is waited for without blocking other threads' prints.
+// Lock order: the thread lock, then the process lock; the object model's
+// locks (a System's) only after the thread lock (see StorDebugTraceLock).
 void StorDebugInfo::TraceStackPush(uint64_t mask, const char* name)
 {
     name = scopeName(name);

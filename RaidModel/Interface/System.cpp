@@ -2,6 +2,7 @@
 
 #include "RaidLib/OsThreadLocker.h"
 #include "RaidLib/SimpleXmlParser.h"
+#include "RaidLib/StorDebug.h"
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/Progress.h"
@@ -32,6 +33,10 @@ const char* System::serializedName() const { return "System"; }
 
 void System::writeTo(Writer* writer) const { RaidObject::writeTo(writer); }
 
+// Lock order: the family's trace lock before the System's lock. Discovery
+// adds controllers from inside a traced scope (trace lock, then the System's
+// lock here); whatever holds the System's lock and then opens traced scopes
+// takes the trace lock first (DeleteAdapters).
 void System::addChild(RaidObject* child)
 {
     osThreadLockerGrabber hold(lock);
@@ -142,6 +147,8 @@ std::string System::writeTreeXml(bool userConfigOnly) const
 
 void System::DeleteAdapters(EnumNexlorType doomedFamily)
 {
+    // Deleting a child opens traced scopes: the trace lock first, then ours.
+    osThreadLockerGrabber traceHold(StorDebugTraceLock(getNexlorType()));
     osThreadLockerGrabber hold(lock);
     for (;;) {
         auto doomed = std::find_if(adapters.begin(), adapters.end(), [doomedFamily](const Adapter* a) {

@@ -109,7 +109,20 @@ TEST(osThreadLocker, IsRecursiveAndExcludesOtherThreads)
     locker.UnLock();
     other.join();
     EXPECT_TRUE(acquired);
-    EXPECT_NE(locker.UnLock(), 0) << "unlocking a lock not held reports an error";
+}
+
+TEST(osThreadLocker, UnlockingALockNotHeldReportsAnError)
+{
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer reports the unlock of a lock not held as a fault of its own, "
+                    "which is the misuse this test makes on purpose";
+#else
+    osThreadLocker locker;
+    EXPECT_NE(locker.UnLock(), 0) << "unlocking a lock never taken reports an error";
+    ASSERT_EQ(locker.Lock(), 0);
+    EXPECT_EQ(locker.UnLock(), 0);
+    EXPECT_NE(locker.UnLock(), 0) << "unlocking past the last level reports an error";
+#endif
 }
 
 TEST(StorTimeInfo, FieldsAndNames)
