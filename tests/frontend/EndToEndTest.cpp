@@ -2,7 +2,6 @@
 // machine: firmware-API adapters behind the simulated aacraid driver, and
 // the framework module with no controller of its own.
 #include "RaidModel/Implementation/Qor/QorLib.h"
-#include "RaidModel/Implementation/Qor/QorOperationPairs.h"
 #include "RaidModel/Implementation/Qor/QorReturnCodes.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "frontend/ProgramEntry.h"
@@ -10,7 +9,6 @@
 #include "tests/frontend/TextChecks.h"
 #include "tests/sim/AacDriverTree.h"
 #include "tests/sim/AacLogicalDriveCommands.h"
-#include "tests/sim/ScriptedFramework.h"
 #include "tests/support/KeptOutput.h"
 
 #include <gtest/gtest.h>
@@ -25,21 +23,17 @@ class EndToEnd : public testing::Test {
 protected:
     void SetUp() override
     {
+        // The framework family runs its real modules, as in every other
+        // test of this binary: the framework's registry keeps the first
+        // creator of each operation name for the whole process, so a
+        // scripted module declared here would stand in for the real one in
+        // every test that runs later. The machine has no framework
+        // controller, so the family finds none.
         UtilFreeHandleResources();
-        std::vector<std::pair<std::string, std::string>> pairs;
-        const QorOperationPair* rows = backEndOperationPairs();
-        for (std::size_t i = 0; i < backEndOperationPairCount(); ++i)
-            pairs.emplace_back(rows[i].typeName, rows[i].operationName);
-        Sim::ScriptedFramework::instance().declare(pairs);
-        Sim::ScriptedFramework::instance().reset();
         IntializeReturnCodesForBrisnelController();
         world.kernel().addDirectory("/var/log");
     }
-    void TearDown() override
-    {
-        Sim::ScriptedFramework::instance().reset();
-        UtilFreeHandleResources();
-    }
+    void TearDown() override { UtilFreeHandleResources(); }
 
     // A firmware-API adapter at /dev/aac<index> with its product text.
     std::shared_ptr<Sim::AacAdapter> addAdapter(unsigned index, const std::string& product)
