@@ -5,8 +5,9 @@
 // commands to SATA drives among them.
 //
 // A record that carried an ATA security password wipes the password block
-// before the block is rebuilt, replaced or freed. Nothing here prints a
-// record's data.
+// before the block is rebuilt, replaced or freed, and says so through
+// isSecret(): whoever logs or prints a record leaves the data of a secret
+// one out. Nothing here prints a record's data.
 #pragma once
 
 #include "RaidLib/Buffer.h"
@@ -47,6 +48,9 @@ public:
     const Buffer& getSenseData() const { return senseData; }
     uint32_t getScsiStatus() const { return scsiStatus; }
     uint32_t getSrbStatus() const { return srbStatus; }
+    // The data-out buffer holds a secret (an ATA security password block):
+    // its bytes are never logged, traced or shown.
+    bool isSecret() const { return secret; }
     // The sender's results.
     void setScsiStatus(uint32_t value) { scsiStatus = value; }
     void setSrbStatus(uint32_t value) { srbStatus = value; }

@@ -291,6 +291,34 @@ TEST(SimulatedProgramListings, TheFirmwareAdaptersLogicalDrivesLieOnTheirDrives)
     EXPECT_EQ("Optimal", valueOf(mirror, "Status of Logical Device")) << mirror;
 }
 
+// On "failing" the array controller's SATA drive 6 holds a password that
+// an older release set: veldran-sim refuses a new one and a wrong one, and
+// clears it with the right one.
+TEST(SimulatedProgramListings, TheDriveLockedTheOlderWayClearsWithItsPassword)
+{
+    const struct {
+        std::vector<std::string> words;
+        int exitCode;
+        const char* says;
+    } runs[] = {
+        {{"ATAPASSWORD", "1", "SET", "New-pw-6", "0", "6", "noprompt"}, 1, "Password already exists.\n"},
+        {{"ATAPASSWORD", "1", "CLEAR", "Not-it-6", "0", "6", "noprompt"}, 1,
+         "Wrong ATA password, Clear cannot be done.\n"},
+        {{"ATAPASSWORD", "1", "CLEAR", "Old-pw-6", "0", "6", "noprompt"}, 0, "Command completed successfully."},
+    };
+    for (const auto& run : runs) {
+        Folder folder;
+        ASSERT_FALSE(folder.path.empty());
+        std::vector<std::string> words = run.words;
+        words.insert(words.begin(), "failing");
+        const Outcome simulated = runSimulated(folder, words);
+        const std::string printed = simulated.out + simulated.err;
+        EXPECT_EQ(run.exitCode, simulated.exitCode) << run.words[3] << printed;
+        EXPECT_NE(std::string::npos, printed.find(run.says)) << run.words[3] << printed;
+        EXPECT_EQ(std::string::npos, printed.find(run.words[3])) << printed;
+    }
+}
+
 // On "failing" both members of the adapter's mirror have failed: the
 // firmware reports them as failed drives (they answer, but give no
 // capacity), the mirror as failed, and its segments, on failed drives in no

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,11 @@ public:
     // enabled) in step; a set while one is held, or a disable with another
     // password, aborts.
     std::vector<uint8_t> ataPassword;
+    // Locks the drive as SECURITY SET PASSWORD does with a block that holds
+    // `password` from byte `blockOffset` on: 2 is the password field, 1 the
+    // placement older releases used (the drive then keeps the text from its
+    // second character on).
+    void lockAtaSecurity(const std::string& password, size_t blockOffset = 2);
 
     std::deque<ScsiAnswer> pending;
 

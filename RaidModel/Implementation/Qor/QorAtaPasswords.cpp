@@ -1,11 +1,13 @@
 // A drive's ATA security password, set and cleared on both families. A
 // framework-family drive is asked its security state (IDENTIFY DEVICE word
 // 85, bit 1: a password is set) and sent SECURITY SET PASSWORD or
-// SECURITY DISABLE PASSWORD through ATA PASS-THROUGH (16); a firmware-API
-// drive gets the firmware's password request (device operation 105). The
-// password is the user's: it is passed on, never kept, traced or written
-// to a log, and one the security block cannot hold (more than 32
-// characters) or an empty one is refused before anything is sent.
+// SECURITY DISABLE PASSWORD through ATA PASS-THROUGH (16) (a clear that
+// the standard block leaves undone is tried once with the older block
+// layout); a firmware-API drive gets the firmware's password request
+// (device operation 105). The password is the user's: it is passed on,
+// never kept, traced or written to a log, and one the security block
+// cannot hold (more than 32 characters) or an empty one is refused before
+// anything is sent.
 #include "RaidModel/Implementation/Qor/QorHardDrive.h"
 
 #include "RaidLib/Buffer.h"
@@ -148,16 +150,29 @@ Ret QorHardDrive::clearATASecurePassword(const char* password)
         ret.APIReturnCode = NoPassword;
         return ret;
     }
-    SCSICommand command;
-    if (!command.initAtaPassthroughDisablePassword(password)) {
-        passwordFits(nullptr, ret);
-        return ret;
+    // The standard block first. A drive that still reports a password
+    // after it holds another one, or was locked by an older release, which
+    // placed the text one byte early: it is asked once more with that block
+    // (which no 32-character password can have been set with). Only when
+    // the drive then still reports a password was the password wrong. Each
+    // command wipes its block as it goes out of scope.
+    using DisableBlock = bool (SCSICommand::*)(const char*);
+    const DisableBlock blocks[] = {&SCSICommand::initAtaPassthroughDisablePassword,
+                                   &SCSICommand::initAtaPassthroughDisablePasswordEarlyBlock};
+    for (const DisableBlock build : blocks) {
+        SCSICommand command;
+        if (!(command.*build)(password)) {
+            if (build == blocks[0]) {
+                passwordFits(nullptr, ret);
+                return ret;
+            }
+            break;
+        }
+        const Ret sent = scsiPassThruCommand(command);
+        if (!passwordSet())
+            return judged(command, sent);
     }
-    const Ret sent = scsiPassThruCommand(command);
-    if (passwordSet()) {
-        ret.ReturnCode = -5;
-        ret.APIReturnCode = WrongPassword;
-        return ret;
-    }
-    return judged(command, sent);
+    ret.ReturnCode = -5;
+    ret.APIReturnCode = WrongPassword;
+    return ret;
 }

@@ -278,7 +278,8 @@ void QorPhysicalDeviceAttach::dumpCommand(const SCSICommand& command, uint32_t s
         dumpBytes("CDB: ", cdb.data, shown);
     if (command.getReadData().length >= 16)
         dumpBytes("Read Data: ", command.getReadData().data, 16);
-    if (command.getWriteData().length >= 16)
+    // A password block stays out of the log.
+    if (command.getWriteData().length >= 16 && !command.isSecret())
         dumpBytes("Write Data: ", command.getWriteData().data, 16);
     const Buffer& sense = command.getSenseData();
     if (sense.length >= 18) {

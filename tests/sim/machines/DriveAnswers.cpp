@@ -177,6 +177,8 @@ std::shared_ptr<SimDisk> simulatedDisk(const DriveSpec& drive)
     disk->blockSize = 512;
     if (drive.interface == DriveInterface::Sata)
         disk->ataIdentify = ataIdentify(drive);
+    if (drive.interface == DriveInterface::Sata && !drive.ataPassword.empty())
+        disk->lockAtaSecurity(drive.ataPassword, drive.ataPasswordBlockOffset);
     addHealthAnswers(drive, *disk);
     return disk;
 }

@@ -146,11 +146,15 @@ MachineSpec failing()
 {
     MachineSpec m = mixed();
     m.name = "failing";
-    m.summary = "mixed with a failed drive, a failed logical drive, a controller whose information read fails "
-                "and one that times out";
+    m.summary = "mixed with a failed drive, a failed logical drive, a drive locked by an older release, a "
+                "controller whose information read fails and one that times out";
     // Drive 1 of the array controller has failed: its RAID 1 runs degraded.
     ControllerSpec& array = m.controllers[0];
     array.drives[1].state = DriveState::Failed;
+    // Its SATA drive 6 holds the ATA password "Old-pw-6", set the way older
+    // releases placed it in the security block.
+    array.drives[6].ataPassword = "Old-pw-6";
+    array.drives[6].ataPasswordBlockOffset = 1;
     array.arrays[0].logicalDrives[0].state = LogicalDriveState::Degraded;
     // Both members of the adapter's RAID 1 have failed, and with them it.
     ControllerSpec& adapter = m.controllers[1];

@@ -7,6 +7,7 @@
 // its members give at its RAID level.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,11 @@ struct DriveSpec {
     uint64_t worldWideName = 0;
     uint64_t blocks = 0;     // 512-byte blocks
     DriveState state = DriveState::Ok;
+    // A SATA drive's ATA security password, set before the machine starts
+    // with the text from byte `ataPasswordBlockOffset` of the block (2, the
+    // password field; 1, as older releases placed it); empty: none.
+    std::string ataPassword;
+    std::size_t ataPasswordBlockOffset = 2;
 };
 
 enum class LogicalDriveState { Ok, Degraded, Rebuilding, Failed };

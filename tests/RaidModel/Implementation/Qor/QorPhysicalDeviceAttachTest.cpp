@@ -38,7 +38,20 @@ std::vector<Sim::ScsiExchange> inquiries(const Sim::ScsiTarget& target)
     return found;
 }
 
-class QorPhysicalDeviceAttachTest : public AttachmentWorld {};
+class QorPhysicalDeviceAttachTest : public AttachmentWorld {
+protected:
+    // Drive 1's attachment, its commands answered from then on by `disk`,
+    // a plain drive put in its place.
+    QorPhysicalDeviceAttach* attachedDisk(std::shared_ptr<Sim::SimDisk>& disk)
+    {
+        serialDisk(1, "X");
+        FSA_STORAGE_DEVICE_INFO info = record(1);
+        auto* attachment = new QorPhysicalDeviceAttach(channel, addDrive(1), &info, nullptr);
+        disk = std::make_shared<Sim::SimDisk>();
+        storage->attachBtl(0, 1, 0, disk);
+        return attachment;
+    }
+};
 
 TEST_F(QorPhysicalDeviceAttachTest, RecordFieldsReachTheDriveAsTheirRulesSay)
 {
@@ -326,14 +339,49 @@ TEST_F(QorPhysicalDeviceAttachTest, SrbAndScsiStatusPairsDecideTheOutcome)
     }
 }
 
+TEST_F(QorPhysicalDeviceAttachTest, APasswordBlockStaysOutOfTheFailureDump)
+{
+    std::shared_ptr<Sim::SimDisk> disk;
+    QorPhysicalDeviceAttach* attachment = attachedDisk(disk);
+    srb->srbStatus = 0x04; // every command fails and is dumped
+    // One block of data that spells the password, for a command that holds
+    // no secret.
+    unsigned char written[512] = {};
+    std::memcpy(written, "Not-it-9", 8);
+    struct Case {
+        const char* what;
+        std::function<void(SCSICommand&)> build;
+        bool dataShown;
+    } const cases[] = {
+        {"set password", [](SCSICommand& c) { c.initAtaPassthroughSetPassword("Not-it-9"); }, false},
+        {"disable password", [](SCSICommand& c) { c.initAtaPassthroughDisablePassword("Not-it-9"); }, false},
+        {"disable, older block", [](SCSICommand& c) { c.initAtaPassthroughDisablePasswordEarlyBlock("Not-it-9"); },
+         false},
+        {"plain write", [&](SCSICommand& c) { c.initWrite(0, 1, written, false); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SCSICommand command;
+        c.build(command);
+        EXPECT_EQ(!c.dataShown, command.isSecret());
+        const std::string before = errors();
+        Ret ret(0);
+        attachment->doScsiPassThru(command, ret);
+        EXPECT_EQ(ret.ReturnCode, -10);
+        EXPECT_EQ(disk->exchanges().back().dataOut.size(), 512u) << "the block reached the drive";
+        const std::string added = errors().substr(before.size());
+        EXPECT_THAT(added, HasSubstr("CDB: "));
+        EXPECT_EQ(c.dataShown, added.find("Write Data: ") != std::string::npos);
+        EXPECT_EQ(c.dataShown, added.find("4e 6f 74 2d 69 74 2d 39") != std::string::npos);
+        EXPECT_THAT(added, Not(HasSubstr("Not-it-9")));
+    }
+    srb->srbStatus = 1;
+}
+
 TEST_F(QorPhysicalDeviceAttachTest, LimitFirmwareFailureAndTheSenseDump)
 {
-    serialDisk(1, "X");
-    FSA_STORAGE_DEVICE_INFO info = record(1);
-    HardDrive* drive = addDrive(1);
-    auto* attachment = new QorPhysicalDeviceAttach(channel, drive, &info, nullptr);
-    auto disk = std::make_shared<Sim::SimDisk>();
-    storage->attachBtl(0, 1, 0, disk);
+    std::shared_ptr<Sim::SimDisk> disk;
+    QorPhysicalDeviceAttach* attachment = attachedDisk(disk);
     controller->setMaxPassthroughBufferSize(4096);
 
     // At the limit the command is sent; one byte more never reaches the drive.
