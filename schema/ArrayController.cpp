@@ -16,7 +16,6 @@ namespace {
 
 // Where the support flags lie in the identify-controller reply.
 constexpr std::size_t YetMoreControllerFlags = IdentifyController::member("dwYetMoreControllerFlags").offset;
-constexpr std::size_t FeaturesSupportedByte5 = IdentifyController::featureByte(5);
 constexpr std::size_t MoreControllerFlags = IdentifyController::member("bMoreControllerFlags").offset;
 
 void readBit(const Core::SysMod::WireBytes& reply, std::size_t offset, unsigned bit, bool& flag)
@@ -39,7 +38,8 @@ void ArrayController::InitializeSupport(const Common::copy_ptr<_IDENTIFY_CONTROL
     const Core::SysMod::WireBytes reply(identify.bytes(), identify.size());
     if (reply.has(YetMoreControllerFlags, 4))
         m_allowRAID56 = (reply.le32(YetMoreControllerFlags) & 1u) == 0;
-    readBit(reply, FeaturesSupportedByte5, 1, m_allowNWayMirror);
+    readBit(reply, IdentifyController::NWayMirroringSupported.offset, IdentifyController::NWayMirroringSupported.bit,
+            m_allowNWayMirror);
     readBit(reply, MoreControllerFlags, 6, m_extendedDrivemapSupport);
     readBit(reply, MoreControllerFlags, 7, m_over2TBSupport);
     readBit(reply, MoreControllerFlags, 5, m_sasFeatureSupport);

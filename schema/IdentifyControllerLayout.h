@@ -130,6 +130,17 @@ constexpr const Member& member(std::string_view name)
 // Byte N of pbFeaturesSupported.
 constexpr std::size_t featureByte(std::size_t n) { return member("pbFeaturesSupported").offset + n; }
 
+// One flag of the reply: the byte that holds it and its bit.
+struct Flag {
+    std::size_t offset;
+    unsigned bit;
+};
+
+// N-way mirroring supported (mirror groups of three drives, RAID 1ZDQ and
+// 10ZDQ): bit 0 of feature byte 5. The device class's support flag and the
+// published attribute both read it here.
+inline constexpr Flag NWayMirroringSupported = {featureByte(5), 0};
+
 namespace Check {
 constexpr bool membersFollowEachOther()
 {

@@ -37,6 +37,7 @@ public:
         return ((value(member) >> bitNumber) & 1u) != 0;
     }
     uint8_t byteAt(std::size_t offset) const { return m_bytes.u8(offset); }
+    bool flag(const IdentifyController::Flag& flag) const { return ((byteAt(flag.offset) >> flag.bit) & 1u) != 0; }
     // Feature byte N of pbFeaturesSupported.
     uint8_t feature(std::size_t n) const { return m_bytes.u8(IdentifyController::featureByte(n)); }
     // A character member up to its first NUL byte, never beyond its width

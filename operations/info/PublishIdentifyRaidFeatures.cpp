@@ -113,7 +113,8 @@ void ReadArrayControllerInfo::publishIdentifyRaidFeatures(Schema::ArrayControlle
     const bool sas = controller.sasFeatureSupport();
 
     if (raidMode) {
-        publishFlag(controller, ATTR_NAME_NWAY_MIRRORING_SUPPORTED, (fields.feature(5) & 0x01) != 0);
+        publishFlag(controller, ATTR_NAME_NWAY_MIRRORING_SUPPORTED,
+                    fields.flag(IdentifyController::NWayMirroringSupported));
         publishFlag(controller, ATTR_NAME_FIRMWARE_SUPPORTS_REORDER_COMMAND, !sas || fields.bit(yetMoreFlags, 2));
         for (const BitFlagRow& row : PathAndAlgorithmFlags)
             publishFlag(controller, row.name, fields.bit(member(row.memberName), row.bit) != row.whenClear);

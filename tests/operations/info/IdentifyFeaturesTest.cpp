@@ -138,8 +138,7 @@ TEST(IdentifyFeatures, TheSupportFlagsAreStoredBeforeAnythingIsPublished)
     Sim::Environment sim;
     ControllerTree tree(sim.kernel());
     IdentifyBlock block;
-    // N-way mirroring as the device class reads it: bit 1 of feature byte 5.
-    block.field("dwYetMoreControllerFlags", 1).feature(5, 0x02).field("bMoreControllerFlags", 0xF0);
+    block.field("dwYetMoreControllerFlags", 1).feature(5, 0x01).field("bMoreControllerFlags", 0xF0);
     Operations::ReadArrayControllerInfo read;
     read.publishIdentifyInfo(*tree.controller, Operations::ReadArrayControllerInfo::Identify(block.bytes.data(),
                                                                                            block.bytes.size()));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -61,7 +62,7 @@ Common::shared_ptr<Schema::ArrayController> controllerOf(const DevicePtr& root, 
     for (const std::string& flag : c.trueFlags)
         ac->Receive(Core::Attribute("ATTR_NAME_" + flag, "ATTR_VALUE_" + flag + "_TRUE"));
     InfoTest::IdentifyBlock identify;
-    identify.field("dwYetMoreControllerFlags", c.raid56 ? 0 : 1).feature(5, c.nWay ? 0x02 : 0);
+    identify.field("dwYetMoreControllerFlags", c.raid56 ? 0 : 1).feature(5, c.nWay ? 0x01 : 0);
     ac->InitializeSupport(ReadArrayControllerInfo::Identify(identify.bytes.data(), identify.bytes.size()));
     return ac;
 }
@@ -122,6 +123,37 @@ TEST(RaidCapability, TheMenuOfEachProfileInBothLists)
                 << c.name << " / RAID " << level.first;
         // Asked for a device below the controller, the menu is the same.
         EXPECT_EQ(menu, menuOf(*read.getCapabilityPtr(ld))) << c.name;
+    }
+}
+
+TEST(RaidCapability, TheNWayAttributeAndTheOfferedLevelsReadOneBit)
+{
+    // Feature byte 5 through the whole identify read: the published flag
+    // and the n-way levels offered follow bit 0 together; bit 1 is another
+    // feature.
+    const struct {
+        uint8_t featureByte5;
+        bool nWay;
+    } cases[] = {{0x00, false}, {0x01, true}, {0x02, false}, {0x03, true}};
+    for (const auto& c : cases) {
+        Sim::Environment sim;
+        InfoTest::ControllerTree tree(sim.kernel(), "ATTR_VALUE_CONTROLLER_NAME_NOWHERE");
+        InfoTest::IdentifyBlock identify;
+        identify.field("wMaximumRAID01StripeSize", 256).feature(5, c.featureByte5);
+        ReadArrayControllerInfo read;
+        read.publishIdentifyInfo(*tree.controller,
+                                 ReadArrayControllerInfo::Identify(identify.bytes.data(), identify.bytes.size()));
+        const std::vector<std::string> levels = menuOf(*read.getCapabilityPtr(tree.controller->getDevicePtr())).first;
+        const auto offered = [&](const char* level) {
+            return std::find(levels.begin(), levels.end(), level) != levels.end();
+        };
+        const std::string published = tree.controller->getValueFor("ATTR_NAME_NWAY_MIRRORING_SUPPORTED");
+        EXPECT_EQ(c.nWay ? "ATTR_VALUE_NWAY_MIRRORING_SUPPORTED_TRUE" : "ATTR_VALUE_NWAY_MIRRORING_SUPPORTED_FALSE",
+                  published)
+            << int(c.featureByte5);
+        EXPECT_EQ(c.nWay, offered("1ZDQ")) << int(c.featureByte5);
+        EXPECT_EQ(c.nWay, offered("10ZDQ")) << int(c.featureByte5);
+        EXPECT_TRUE(offered("1")) << int(c.featureByte5);
     }
 }
 
