@@ -85,7 +85,8 @@ bool RIS::ReadRIS()
         return true;
     // The area may be far larger than the record: read the first chunk,
     // then only as far as the record's length (at least through the drive
-    // table), never past the area.
+    // table), never past the area. A length beyond the ceiling marks an
+    // invalid record: nothing more is read.
     const uint64_t areaBytes = blocks * BlockBytes;
     const unsigned chunkBlocks = blocks % 8 == 0 ? 8 : 1;
     const std::size_t chunkBytes = chunkBlocks * BlockBytes;
@@ -114,7 +115,8 @@ bool RIS::ReadRIS()
         }
         if (offset == 0 && m_data.size() >= HeaderBytes) {
             const uint64_t length = view(m_data).be32(RecordLengthOffset);
-            wanted = std::min<uint64_t>(areaBytes, std::max<uint64_t>(length, DriveTableEnd));
+            if (length <= MaxRecordBytes)
+                wanted = std::min<uint64_t>(areaBytes, std::max<uint64_t>(length, DriveTableEnd));
         }
     }
     m_driveIndex = m_data.empty() ? 0 : m_data[0];
@@ -132,7 +134,7 @@ bool RIS::IsValidRIS() const
     if (range < LowestRange || range > HighestRange)
         return false;
     const uint32_t length = bytes.be32(RecordLengthOffset);
-    if (length < SignatureOffset || length > m_data.size())
+    if (length < SignatureOffset || length > MaxRecordBytes || length > m_data.size())
         return false;
     const uLong checksum =
         crc32(0L, m_data.data() + SignatureOffset, static_cast<uInt>(length - SignatureOffset));

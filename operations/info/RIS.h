@@ -59,6 +59,11 @@ public:
     static constexpr std::size_t DriveTableEntries = 256;
     // The end of the drive table's last entry.
     static constexpr std::size_t DriveTableEnd = DriveTableOffset + DriveTableEntryBytes * DriveTableEntries;
+    // The longest record read: far beyond what the layout needs, so a
+    // drive's length word cannot make one read claim gigabytes. A record
+    // that says it is longer is invalid, and nothing past its first chunk
+    // is read.
+    static constexpr std::size_t MaxRecordBytes = 1024 * 1024;
 
 private:
     bool m_valid = false;

@@ -179,6 +179,39 @@ TEST(ReservedInformationSector, ReadsInChunksAndOnlyAsFarAsTheRecord)
     EXPECT_EQ(9, ris.GetBayInBox());
 }
 
+TEST(ReservedInformationSector, TheRecordLengthHasACeiling)
+{
+    // Area blocks, image bytes, the record's length word; whether it is a
+    // valid record and how many bytes are read for it.
+    struct Case {
+        const char* name;
+        uint32_t blocks;
+        std::size_t imageBytes;
+        uint32_t length;
+        bool valid;
+        std::size_t bytesRead;
+    };
+    constexpr std::size_t Ceiling = RIS::MaxRecordBytes;
+    const Case cases[] = {
+        {"the largest area and length", 0xFFFFFFFFu, 512, 0xFFFFFFFFu, false, 512},
+        {"one byte past the ceiling", 0xFFFFFFF8u, 4096, Ceiling + 1, false, 4096},
+        {"past the drive table, within the ceiling", 0xFFFFFFF8u, 40960, 40000, true, 40960},
+        {"at the ceiling", 0xFFFFFFF8u, Ceiling, Ceiling, true, Ceiling},
+    };
+    for (const Case& c : cases) {
+        DriveRig rig;
+        placeArea(rig, 0x10, c.blocks, RisImage(c.imageBytes, c.length).sealed());
+        rig.disk->clearExchanges();
+        RIS ris(rig.drive.get());
+        EXPECT_EQ(c.valid, ris.IsValidRIS()) << c.name;
+        EXPECT_EQ(c.bytesRead, ris.data().size()) << c.name;
+        std::size_t blocksRead = 0;
+        for (const Read& read : readsOf(rig))
+            blocksRead += read.blocks;
+        EXPECT_EQ(c.bytesRead / 512, blocksRead) << c.name;
+    }
+}
+
 TEST(ReservedInformationSector, AccessorsAndEmptyArea)
 {
     {
