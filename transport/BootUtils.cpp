@@ -77,7 +77,13 @@ void BootUtils::UpdateRecords()
     if (m_bRecordsValid)
         return;
     m_recordsLength = ImageLength;
-    Interface::SysMod::System::ReadLegacyEV(ControllerOrderVariable, image(), m_recordsLength);
+    // A record the platform cannot give is no record: without this, the
+    // 256 zero bytes of the cache would count as 32 places in use and name
+    // a controller in slot 0 with subsystem 0 the boot controller.
+    if (!Interface::SysMod::System::ReadLegacyEV(ControllerOrderVariable, image(), m_recordsLength)) {
+        std::memset(m_records, 0, sizeof m_records);
+        m_recordsLength = 0;
+    }
     m_bRecordsValid = true;
     m_recordsLength = std::max(0, std::min(m_recordsLength, ImageLength));
 }

@@ -154,6 +154,26 @@ TEST_F(BootRig, TheFirmwareOrderAnswersLookups)
     EXPECT_EQ("-2147483647", text);
 }
 
+TEST_F(BootRig, AnOrderThePlatformCannotGiveHasNoPlaces)
+{
+    // The cache as a write left it (32 places, to be reloaded); the reload
+    // fails on this platform, as every read of the order does.
+    std::vector<std::array<unsigned, 4>> places;
+    for (unsigned i = 0; i < 32; ++i)
+        places.push_back({0x100 + i, i, 0, 0});
+    firmwareOrder(places);
+    BootUtils::m_bRecordsValid = false;
+    EXPECT_EQ(-1, BootUtils::GetIndexInBootRecord(3, 0x103));
+    EXPECT_EQ(0, BootUtils::m_recordsLength);
+    EXPECT_EQ(Bytes(256, 0), imageBytes());
+
+    // From the start values: no zero place names slot 0 and subsystem 0.
+    BootUtils::ResetRecords();
+    EXPECT_FALSE(BootUtils::IsBootController(0, 0));
+    EXPECT_EQ(-1, BootUtils::GetIndexInBootRecord(0, 0));
+    EXPECT_EQ(0, BootUtils::m_recordsLength);
+}
+
 TEST_F(BootRig, AFullOrderTakesNoController)
 {
     std::vector<std::array<unsigned, 4>> places;

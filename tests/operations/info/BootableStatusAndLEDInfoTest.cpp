@@ -97,6 +97,15 @@ TEST_F(BootRig, OnlyTheFirstPlaceOfTheOrderNamesTheBootController)
     }
 }
 
+TEST_F(BootRig, WithoutBootRecordsNoControllerBoots)
+{
+    // The platform gives no controller order: a controller in slot 0 with
+    // subsystem 0 is not taken for the one a zero-filled first place names.
+    attribute("ATTR_NAME_SLOT", "0");
+    attribute("ATTR_NAME_SUBSYSTEM_ID", "0");
+    EXPECT_EQ("ATTR_VALUE_IS_BOOT_CONTROLLER_FALSE", bootAttribute());
+}
+
 TEST_F(BootRig, TheSlotTextIsReadByFirmwareFamily)
 {
     // Family, slot text, and the slot of the first place that makes the
