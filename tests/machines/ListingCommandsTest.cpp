@@ -30,6 +30,11 @@ struct ProgramRun {
             return line.compare(0, prefix.size(), prefix) == 0;
         }));
     }
+    std::size_t countHolding(const std::string& text) const
+    {
+        return static_cast<std::size_t>(std::count_if(
+            lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+    }
 };
 
 // The entry run in this process over `spec` with `words` after the
@@ -102,6 +107,34 @@ TEST(ListCommand, ListsOneControllerInBrief)
     // Drive 0 is a member of the RAID 5, drive 5 its array's spare.
     EXPECT_EQ(1u, adapter.countStarting(labelled("Physical 0,0", "Online (SAS, ")));
     EXPECT_EQ(1u, adapter.countStarting(labelled("Physical 0,5", "Dedicated Hot-Spare (SAS, ")));
+}
+
+// The largest machine on both families: 256 drives on each controller, in
+// 32 arrays of 64 logical drives. A controller of more than 128 drives keeps
+// its drive maps in their extended form; its listing still holds every
+// drive, array and logical drive.
+TEST(ListCommand, TheLargestMachineListsEveryDriveArrayAndLogicalDriveOnBothFamilies)
+{
+    struct Family {
+        const char* controller;
+        std::size_t arrays; // the firmware-API family's model has no arrays
+    };
+    const Sim::Machines::MachineSpec large = named("large-256");
+    for (const Family family : {Family{"1", 32}, Family{"2", 0}}) {
+        SCOPED_TRACE(std::string("controller ") + family.controller);
+        const ProgramRun brief = runOn(large, {"LIST", family.controller});
+        EXPECT_EQ(0, brief.exitCode);
+        EXPECT_EQ(1u, brief.countHolding(": OK, Slot "));
+        EXPECT_EQ(family.arrays, brief.countStarting("   Array ") - 1) << "the column line and the arrays";
+        EXPECT_EQ(64u, brief.countStarting("   Logical ") - 1) << "the column line and the logical drives";
+        EXPECT_EQ(256u, brief.countHolding(", Hard drive) "));
+
+        const ProgramRun full = runOn(large, {"GETCONFIG", family.controller, "AL"});
+        EXPECT_EQ(0, full.exitCode);
+        EXPECT_EQ(1u, full.countHolding("Controller Status                        : OK"));
+        EXPECT_EQ(64u, full.countStarting("Logical Device Number "));
+        EXPECT_EQ(0u, full.countHolding("No physical drives attached"));
+    }
 }
 
 TEST(ListCommand, RefusesBadWordsAndNamesAMissingController)

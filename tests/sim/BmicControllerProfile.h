@@ -114,7 +114,9 @@ constexpr size_t SupportFlags = 0x91; // bit 4: split mirrors
 constexpr size_t YetMoreControllerFlags = 184; // bit 28: boot volumes
 constexpr size_t SlotNumber = 189;
 constexpr size_t Size = 512;
-constexpr size_t ExtendedMaps = 256;
+// The extended maps lie in the reserved tail of the record (from 325), past
+// every fixed field: two maps of up to 512 physical units fit there.
+constexpr size_t ExtendedMaps = 384;
 } // namespace Identify
 namespace Config {
 constexpr size_t AssignedDrives = 10;

@@ -166,8 +166,11 @@ BmicControllerProfile profileOf(const ControllerSpec& controller)
 {
     BmicControllerProfile profile;
     const uint16_t drives = static_cast<uint16_t>(controller.drives.size());
+    // Above 128 drives the controller numbers up to 512 units (its drives,
+    // then its enclosure processors and expanders): the identify record's
+    // extended maps hold 512 units each.
     if (drives > 128)
-        profile.maxPhysicalUnits = 1024;
+        profile.maxPhysicalUnits = 512;
     if (controller.physicalUnits != 0)
         profile.maxPhysicalUnits = controller.physicalUnits;
     uint16_t logicalCount = 0;
