@@ -5,7 +5,9 @@
 // end over the large-N simulated machines (controller 1 is the framework
 // family's, controller 2 the firmware API's), each a whole invocation in a
 // child process, and prints what each sent, its CPU and wall time (median
-// of the runs) and its peak memory. --smoke runs N = 8 once.
+// of the runs), its peak memory and its file-system calls, and checks that
+// the controller measured lists the whole machine (N drives, N/8 arrays,
+// N/4 logical drives). --smoke runs N = 8 once.
 #include "bench/BenchReport.h"
 #include "bench/InvocationRun.h"
 #include "frontend/CommandTable.h"
@@ -118,6 +120,8 @@ Bench::BenchRow measure(unsigned family, const std::vector<std::string>& words, 
         if (run == 0) {
             row.tally = result.tally;
             row.exitCode = result.exitCode;
+            row.fileSystem = result.fileSystem;
+            row.listing = result.listing;
         }
         cpu.push_back(result.cpuMilliseconds);
         wall.push_back(result.wallMilliseconds);
@@ -169,10 +173,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "veldran-bench: cannot write %s\n", options.kindsCsv.c_str());
         status = 1;
     }
-    // A run that did not report back fails the benchmark; a command the
-    // program does not have yet does not.
+    // A run that did not report back, or whose listing misses part of its
+    // machine, fails the benchmark; a command the program does not have yet
+    // does not.
     for (const Bench::BenchRow& row : rows)
-        if (row.available && !row.failure.empty())
+        if (Bench::broken(row)) {
+            std::fprintf(stderr, "veldran-bench: %s %s N=%u is broken: %s\n", Bench::familyName(row.family),
+                         row.command.c_str(), row.drives,
+                         row.failure.empty() ? Bench::incompleteness(row).c_str() : row.failure.c_str());
             status = 1;
+        }
     return status;
 }

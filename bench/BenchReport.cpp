@@ -68,11 +68,41 @@ const BenchRow* largestOf(const std::vector<BenchRow>& rows, const BenchRow& row
     return largest;
 }
 
+std::string incompleteness(const BenchRow& row)
+{
+    if (!row.available || !row.failure.empty())
+        return std::string();
+    const ControllerListing& listing = row.listing;
+    if (!listing.found)
+        return "no controller " + std::to_string(row.family + 1) + " in the tree";
+    std::string missing;
+    const auto check = [&missing](const char* what, unsigned found, unsigned expected) {
+        if (found != expected)
+            missing += (missing.empty() ? "" : ", ") + std::to_string(found) + "/" + std::to_string(expected) + " " +
+                       what;
+    };
+    if (!listing.statusOk)
+        missing = "controller not OK";
+    check("drives", listing.drives, row.drives);
+    // The firmware-API family's object model has no arrays: its logical
+    // drives stand on the drives themselves.
+    if (row.family == Framework)
+        check("arrays", listing.arrays, row.drives / 8);
+    check("logical drives", listing.logicalDrives, row.drives / 4);
+    return missing;
+}
+
+bool broken(const BenchRow& row)
+{
+    return row.available && (!row.failure.empty() || !incompleteness(row).empty());
+}
+
 void printTable(std::FILE* out, const std::vector<BenchRow>& rows)
 {
-    std::fprintf(out, "%-12s %-16s %4s %8s %7s %6s %7s %7s %9s %9s %8s %8s %6s %6s %4s\n", "family", "command", "N",
-                 "commands", "per-dev", "other", "ioctls", "repeats", "cpu-ms", "wall-ms", "peak-KiB", "prog-KiB",
-                 "g-cmd", "g-cpu", "exit");
+    std::fprintf(out, "%-12s %-16s %4s %8s %7s %6s %7s %7s %9s %9s %8s %8s %6s %6s %4s %6s %6s %6s %6s %6s  %s\n",
+                 "family", "command", "N", "commands", "per-dev", "other", "ioctls", "repeats", "cpu-ms", "wall-ms",
+                 "peak-KiB", "prog-KiB", "g-cmd", "g-cpu", "exit", "stat/d", "acc/d", "open/d", "link/d", "dir/d",
+                 "listing");
     for (const BenchRow& row : rows) {
         std::fprintf(out, "%-12s %-16s %4u ", familyName(row.family), row.command.c_str(), row.drives);
         if (!row.available) {
@@ -86,11 +116,18 @@ void printTable(std::FILE* out, const std::vector<BenchRow>& rows)
         const FamilyTally& own = row.tally.families[row.family];
         const FamilyTally& other = row.tally.families[1 - row.family];
         const Growth g = growthOf(rows, row);
-        std::fprintf(out, "%8llu %7.2f %6llu %7llu %7llu %9.1f %9.1f %8ld %8ld %6.2f %6.2f %4d\n",
+        const FileSystemCalls& files = row.fileSystem;
+        const std::string missing = incompleteness(row);
+        std::fprintf(out,
+                     "%8llu %7.2f %6llu %7llu %7llu %9.1f %9.1f %8ld %8ld %6.2f %6.2f %4d %6.1f %6.1f %6.1f %6.1f "
+                     "%6.1f  %s\n",
                      (unsigned long long)own.commands, perDevice(double(own.commands), row.drives),
                      (unsigned long long)other.commands, (unsigned long long)row.tally.ioctls,
                      (unsigned long long)own.repeated, row.cpuMilliseconds, row.wallMilliseconds, row.peakKiB,
-                     row.programKiB, g.commands, g.cpu, row.exitCode);
+                     row.programKiB, g.commands, g.cpu, row.exitCode, perDevice(double(files.stat), row.drives),
+                     perDevice(double(files.access), row.drives), perDevice(double(files.open), row.drives),
+                     perDevice(double(files.readlink), row.drives), perDevice(double(files.directories), row.drives),
+                     missing.empty() ? "complete" : ("BROKEN: " + missing).c_str());
     }
 }
 
@@ -148,20 +185,26 @@ bool writeCsv(const std::string& path, const std::vector<BenchRow>& rows)
     if (out == nullptr)
         return false;
     std::fprintf(out, "family,command,drives,available,commands,commands_per_device,other_family_commands,ioctls,"
-                      "repeated,cpu_ms,wall_ms,peak_kib,program_kib,growth_commands,growth_cpu,exit_code\n");
+                      "repeated,cpu_ms,wall_ms,peak_kib,program_kib,growth_commands,growth_cpu,exit_code,"
+                      "stat_calls,access_calls,open_calls,readlink_calls,directory_opens,listing\n");
     for (const BenchRow& row : rows) {
         std::fprintf(out, "%s,%s,%u,", familyName(row.family), row.command.c_str(), row.drives);
         if (!row.available || !row.failure.empty()) {
-            std::fprintf(out, "%s,,,,,,,,,,,,\n", row.available ? "failed" : "no");
+            std::fprintf(out, "%s,,,,,,,,,,,,,,,,,,\n", row.available ? "failed" : "no");
             continue;
         }
         const FamilyTally& own = row.tally.families[row.family];
         const Growth g = growthOf(rows, row);
-        std::fprintf(out, "yes,%llu,%.3f,%llu,%llu,%llu,%.2f,%.2f,%ld,%ld,%.3f,%.3f,%d\n",
+        const FileSystemCalls& files = row.fileSystem;
+        const std::string missing = incompleteness(row);
+        std::fprintf(out, "yes,%llu,%.3f,%llu,%llu,%llu,%.2f,%.2f,%ld,%ld,%.3f,%.3f,%d,%llu,%llu,%llu,%llu,%llu,\"%s\"\n",
                      (unsigned long long)own.commands, perDevice(double(own.commands), row.drives),
                      (unsigned long long)row.tally.families[1 - row.family].commands,
                      (unsigned long long)row.tally.ioctls, (unsigned long long)own.repeated, row.cpuMilliseconds,
-                     row.wallMilliseconds, row.peakKiB, row.programKiB, g.commands, g.cpu, row.exitCode);
+                     row.wallMilliseconds, row.peakKiB, row.programKiB, g.commands, g.cpu, row.exitCode,
+                     (unsigned long long)files.stat, (unsigned long long)files.access, (unsigned long long)files.open,
+                     (unsigned long long)files.readlink, (unsigned long long)files.directories,
+                     missing.empty() ? "complete" : ("broken: " + missing).c_str());
     }
     return std::fclose(out) == 0;
 }

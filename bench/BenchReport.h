@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bench/CommandTally.h"
+#include "bench/InvocationRun.h"
 
 #include <cstdio>
 #include <string>
@@ -23,7 +24,17 @@ struct BenchRow {
     long peakKiB = 0;
     long programKiB = 0;
     CommandTally tally;         // of the first run (the same every run)
+    FileSystemCalls fileSystem; // of the first run
+    ControllerListing listing;  // of the first run
 };
+
+// Why the row's listing is not what its machine holds (the controller
+// measured reads as OK and has N drives and N/4 logical drives, and on the
+// framework family N/8 arrays); empty when it is, and for a row that did
+// not run.
+std::string incompleteness(const BenchRow& row);
+// True when a row ran and its listing is not complete, or did not report.
+bool broken(const BenchRow& row);
 
 // The row of the same family and command at the smallest drive count.
 const BenchRow* baselineOf(const std::vector<BenchRow>& rows, const BenchRow& row);

@@ -48,12 +48,24 @@ public:
     {
         ++tally_.commands;
         ++tally_.kinds[kind];
+        compare(kind, target, key);
+    }
+    // A request whose bytes were not recorded counts under its kind but is
+    // never taken for a repeat of another.
+    void addUncompared(const std::string& kind)
+    {
+        ++tally_.commands;
+        ++tally_.kinds[kind];
+    }
+
+private:
+    void compare(const std::string& kind, const std::string& target, const std::string& key)
+    {
         Seen& seen = seen_[kind + '|' + target + '|' + key];
         if (seen.count++ == 0)
             seen.description = kind + " to " + target + (key.size() > 48 ? " " + key.substr(0, 48) + "..." : " " + key);
     }
 
-private:
     struct Seen {
         uint64_t count = 0;
         std::string description;
@@ -142,7 +154,14 @@ void tallyFirmwareApi(const Sim::Machines::BuiltMachine& machine, Recorder& out)
                 out.add(fibKind(request), name, fibPayload(request.bytes));
                 continue;
             }
-            char kind[40];
+            char kind[64];
+            // The adapter keeps no argument of an ioctl its own handler
+            // answers: such requests cannot be told apart.
+            if (request.bytes.empty()) {
+                std::snprintf(kind, sizeof kind, "ioctl %lXh (argument not kept)", request.ioctl);
+                out.addUncompared(kind);
+                continue;
+            }
             std::snprintf(kind, sizeof kind, "ioctl %lXh", request.ioctl);
             out.add(kind, name, hex(request.bytes));
         }

@@ -1,7 +1,12 @@
 #include "bench/InvocationRun.h"
 
 #include "RaidModel/Implementation/Qor/QorLib.h"
+#include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/Array.h"
+#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/LogicalDrive.h"
 #include "frontend/ProgramEntry.h"
+#include "frontend/printers/PrintLines.h"
 
 #include <cerrno>
 #include <chrono>
@@ -22,12 +27,64 @@ double milliseconds(const timeval& time) { return time.tv_sec * 1000.0 + time.tv
 
 double processorMilliseconds(const rusage& usage) { return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime); }
 
+// The library object of a measured run: before it frees its tree, it counts
+// what the tree holds of the controller the command named (1-based; 0 for
+// none).
+class CountingLibrary : public QorLib {
+public:
+    CountingLibrary(long controller, ControllerListing& listing) : controller_(controller), listing_(listing) {}
+    ~CountingLibrary() override
+    {
+        if (controller_ <= 0)
+            return;
+        // The counting is the benchmark's work, not the program's.
+        rusage before{}, after{};
+        ::getrusage(RUSAGE_SELF, &before);
+        count();
+        ::getrusage(RUSAGE_SELF, &after);
+        listing_.countingMilliseconds = processorMilliseconds(after) - processorMilliseconds(before);
+    }
+
+private:
+    void count()
+    {
+        auto* adapter = dynamic_cast<Adapter*>(Frontend::findController(this, controller_ - 1));
+        if (adapter == nullptr)
+            return;
+        listing_.found = true;
+        listing_.statusOk = adapter->getAdapterStatus() == 0;
+        listing_.drives = static_cast<unsigned>(Listing::below<HardDrive>(adapter, "HardDrive", false).size());
+        listing_.arrays = static_cast<unsigned>(Listing::below<Array>(adapter, "Array", false).size());
+        listing_.logicalDrives =
+            static_cast<unsigned>(Listing::below<LogicalDrive>(adapter, "LogicalDrive", false).size());
+    }
+
+    long controller_;
+    ControllerListing& listing_;
+};
+
+// The controller number of the command's words (its second word), or 0.
+long controllerNamedBy(const std::vector<std::string>& words)
+{
+    if (words.size() < 2)
+        return 0;
+    char* end = nullptr;
+    const long number = std::strtol(words[1].c_str(), &end, 10);
+    return end != words[1].c_str() && *end == '\0' && number > 0 ? number : 0;
+}
+
 // The report a child writes: one line per figure, tab-separated.
 std::string reportOf(const InvocationResult& result)
 {
     std::ostringstream out;
     out << "exit\t" << result.exitCode << "\ncpu\t" << result.cpuMilliseconds << "\nwall\t" << result.wallMilliseconds
         << "\nprogram\t" << result.programKiB << "\nioctls\t" << result.tally.ioctls << '\n';
+    const FileSystemCalls& calls = result.fileSystem;
+    out << "files\t" << calls.stat << '\t' << calls.access << '\t' << calls.open << '\t' << calls.readlink << '\t'
+        << calls.directories << '\n';
+    const ControllerListing& listing = result.listing;
+    out << "listing\t" << listing.found << '\t' << listing.statusOk << '\t' << listing.drives << '\t'
+        << listing.arrays << '\t' << listing.logicalDrives << '\n';
     for (unsigned f = 0; f < FamilyCount; ++f) {
         for (const auto& kind : result.tally.families[f].kinds)
             out << "kind\t" << f << '\t' << kind.second << '\t' << kind.first << '\n';
@@ -72,6 +129,12 @@ void readReport(const std::string& text, InvocationResult& result)
             fields >> result.programKiB;
         } else if (what == "ioctls") {
             fields >> result.tally.ioctls;
+        } else if (what == "files") {
+            FileSystemCalls& calls = result.fileSystem;
+            fields >> calls.stat >> calls.access >> calls.open >> calls.readlink >> calls.directories;
+        } else if (what == "listing") {
+            ControllerListing& listing = result.listing;
+            fields >> listing.found >> listing.statusOk >> listing.drives >> listing.arrays >> listing.logicalDrives;
         }
     }
 }
@@ -117,17 +180,23 @@ int runChild(const std::string& machineName, const std::vector<std::string>& wor
             argv.push_back(&argument[0]);
         argv.push_back(nullptr);
 
+        const long controller = controllerNamedBy(words);
+        ControllerListing& listing = result.listing;
         rusage before{}, after{};
         ::getrusage(RUSAGE_SELF, &before);
         const auto start = std::chrono::steady_clock::now();
+        startCountingFileSystemCalls();
         result.exitCode = Frontend::runProgram(static_cast<int>(arguments.size()), argv.data(),
-                                               []() -> std::unique_ptr<NexlorPlugin> {
-                                                   return std::unique_ptr<NexlorPlugin>(new (std::nothrow) QorLib());
+                                               [controller, &listing]() -> std::unique_ptr<NexlorPlugin> {
+                                                   return std::unique_ptr<NexlorPlugin>(
+                                                       new (std::nothrow) CountingLibrary(controller, listing));
                                                });
         std::fflush(stdout);
+        result.fileSystem = stopCountingFileSystemCalls();
         const auto end = std::chrono::steady_clock::now();
         ::getrusage(RUSAGE_SELF, &after);
-        result.cpuMilliseconds = processorMilliseconds(after) - processorMilliseconds(before);
+        result.cpuMilliseconds =
+            processorMilliseconds(after) - processorMilliseconds(before) - listing.countingMilliseconds;
         result.wallMilliseconds = std::chrono::duration<double, std::milli>(end - start).count();
         result.programKiB = after.ru_maxrss - before.ru_maxrss;
         result.tally = tallyCommands(machine, environment.kernel());

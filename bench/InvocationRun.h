@@ -4,11 +4,23 @@
 #pragma once
 
 #include "bench/CommandTally.h"
+#include "bench/FileSystemCalls.h"
 
 #include <string>
 #include <vector>
 
 namespace Bench {
+
+// What the library object held of the controller the command named, read
+// from its tree when the run ends.
+struct ControllerListing {
+    bool found = false;      // the command named a controller the tree has
+    bool statusOk = false;   // its status is OK
+    unsigned drives = 0;     // hard drives below it
+    unsigned arrays = 0;
+    unsigned logicalDrives = 0;
+    double countingMilliseconds = 0; // the counting's own CPU time, not the program's
+};
 
 struct InvocationResult {
     bool ran = false;          // the child reported back
@@ -19,6 +31,8 @@ struct InvocationResult {
     long peakKiB = 0;          // the child's peak resident memory
     long programKiB = 0;       // what the program's run added to that peak
     CommandTally tally;
+    FileSystemCalls fileSystem; // the program's file-system calls
+    ControllerListing listing;
 };
 
 // Runs the program with `words` (its command line without its own name)

@@ -69,6 +69,22 @@ TEST_F(CommandTallyTest, CountsKindsAndOnlyIdenticalRequestsAsRepeats)
     EXPECT_EQ(firmware.repeated, 1u);
 }
 
+// The adapter keeps no argument of the ioctls its own handlers answer (the
+// disk query of each container): they count, but are never taken for
+// repeats of each other.
+TEST_F(CommandTallyTest, IoctlsWithoutAKeptArgumentAreCountedButNotCompared)
+{
+    unsigned char query[64] = {};
+    int error = 0;
+    for (unsigned container = 0; container < 3; ++container) {
+        query[0] = static_cast<unsigned char>(container);
+        machine.adapters[0]->ioctl(0x173, query, error);
+    }
+    const Bench::FamilyTally& firmware = Bench::tallyCommands(machine, sim.kernel()).families[Bench::FirmwareApi];
+    EXPECT_EQ(firmware.kinds.at("ioctl 173h (argument not kept)"), 3u);
+    EXPECT_EQ(firmware.repeated, 0u);
+}
+
 TEST(InvocationRunTest, ReportsTheProgramsCommandsFromItsChildProcess)
 {
     const Bench::InvocationResult result = Bench::runInvocation("large-8", {"GETVERSION", "1"});
