@@ -67,6 +67,7 @@ FsaApiEntryExit::FsaApiEntryExit(const char* name) : m_threadId(static_cast<uint
     const size_t length = strnlen(text, MaxNameLength);
     std::memcpy(m_name, text, length);
     m_name[length] = '\0';
+    FsaTraceCallBegins();
     try {
         logToFile("In");
     } catch (...) {
@@ -81,6 +82,7 @@ FsaApiEntryExit::~FsaApiEntryExit()
         logToFile("Out");
     } catch (...) {
     }
+    FsaTraceCallEnds();
 }
 
 void FsaApiEntryExit::logToFile(const char* text) const

@@ -4,13 +4,58 @@
 #include "platform/Kernel.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// The trace files tested in the thread's current outermost call, with
+// their answers.
+struct TestedFile {
+    const char* absolute = nullptr;
+    bool usable = false;
+};
+struct CallScope {
+    unsigned depth = 0;
+    TestedFile tested[2];
+};
+thread_local CallScope scope;
+
+bool testFile(const char* absolute) { return ::access(Platform::path(absolute).c_str(), R_OK | W_OK) == 0; }
+
+} // namespace
+
+void FsaTraceCallBegins()
+{
+    if (scope.depth++ == 0)
+        for (TestedFile& file : scope.tested)
+            file = TestedFile();
+}
+
+void FsaTraceCallEnds()
+{
+    if (scope.depth > 0)
+        --scope.depth;
+}
+
 bool FsaTraceFileUsable(const char* absolute)
 {
-    return ::access(Platform::path(absolute).c_str(), R_OK | W_OK) == 0;
+    if (absolute == nullptr)
+        return false;
+    if (scope.depth == 0)
+        return testFile(absolute);
+    for (TestedFile& file : scope.tested) {
+        if (file.absolute != nullptr && std::strcmp(file.absolute, absolute) == 0)
+            return file.usable;
+        if (file.absolute == nullptr) {
+            file.absolute = absolute;
+            file.usable = testFile(absolute);
+            return file.usable;
+        }
+    }
+    return testFile(absolute);
 }
 
 bool FsaAppendToTraceFile(const char* absolute, const std::string& text)

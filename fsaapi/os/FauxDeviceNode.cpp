@@ -8,6 +8,7 @@
 #include "fsaapi/os/FauxTextFile.h"
 #include "platform/Kernel.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -65,10 +67,40 @@ bool adapterNumber(const char* path, int& number)
 
 enum class HostLookup { Found, Missing, Stop };
 
+// The SCSI host numbers below MaxSysfsHosts that sysfs lists, ascending
+// (one read of the folder instead of a test of every possible name); every
+// number of the range when the folder cannot be read.
+std::vector<int> sysfsHosts()
+{
+    std::vector<int> hosts;
+    DIR* dir = ::opendir(Platform::path("/sys/class/scsi_host").c_str());
+    if (dir == nullptr) {
+        for (int i = 0; i < MaxSysfsHosts; ++i)
+            hosts.push_back(i);
+        return hosts;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strncmp(name, "host", 4) != 0 || name[4] == '\0' || std::strlen(name) > 8)
+            continue;
+        int value = 0;
+        bool digits = true;
+        for (const char* c = name + 4; *c != '\0' && digits; ++c) {
+            digits = *c >= '0' && *c <= '9';
+            value = value * 10 + (*c - '0');
+        }
+        if (digits && value < MaxSysfsHosts)
+            hosts.push_back(value);
+    }
+    ::closedir(dir);
+    std::sort(hosts.begin(), hosts.end());
+    return hosts;
+}
+
 HostLookup hostFromSysfs(const std::string& driver, int number, int& host)
 {
     int matches = 0;
-    for (int i = 0; i < MaxSysfsHosts; ++i) {
+    for (const int i : sysfsHosts()) {
         const std::string file = Platform::path("/sys/class/scsi_host/host" + std::to_string(i) + "/proc_name");
         if (!fileExists(file))
             continue;

@@ -113,6 +113,22 @@ TEST_F(AdapterEnumTest, MissingNodeIsMadeWithTheDriversMajorAndAStrayNodeRemoved
     EXPECT_TRUE(made);
 }
 
+// The hosts are taken in number order (host10 after host7, whatever the
+// folder's order), and a host numbered 128 or more is not one of them.
+TEST_F(AdapterEnumTest, NodeCheckCountsTheHostsInNumberOrderBelow128)
+{
+    tree.addHost(130);
+    tree.addHost(10);
+    FAUX_COMM_CONTEXT communication;
+    faux_CheckDeviceNode(Platform::path("/dev/aac3").c_str(), &communication);
+    EXPECT_EQ(communication.scsiHostNumber, 10);
+    EXPECT_TRUE(sim->exists("/dev/aac3"));
+    communication.scsiHostNumber = -1;
+    faux_CheckDeviceNode(Platform::path("/dev/aac4").c_str(), &communication);
+    EXPECT_EQ(communication.scsiHostNumber, -1);
+    EXPECT_FALSE(sim->exists("/dev/aac4"));
+}
+
 TEST_F(AdapterEnumTest, NodeCheckRecordsTheHostAndReplacesAWrongNode)
 {
     sim->addNode("/dev/aac1", std::make_shared<Sim::Device>(), makedev(99, 1));

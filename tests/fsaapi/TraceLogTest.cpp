@@ -82,6 +82,31 @@ TEST_F(TraceLogTest, CallsAreTracedOnlyWhileTheFileExistsWithTheirNesting)
     EXPECT_FALSE(sim->exists("/var/log/fsaapi.txt"));
 }
 
+// The switch is tested once for a thread's outermost call: a file created
+// during a call is written from the next call on, and one removed during a
+// call receives nothing more.
+TEST_F(TraceLogTest, ATraceSwitchedDuringACallTakesEffectFromTheNextCall)
+{
+    {
+        FsaApiEntryExit outer("FsaBeforeTheFile");
+        sim->addFile("/var/log/fsaapi.txt", "");
+        { FsaApiEntryExit inner("CT_DuringTheCall"); }
+        outer.logToFile("free line");
+    }
+    EXPECT_EQ(callTrace(), "");
+    {
+        FsaApiEntryExit outer("FsaWithTheFile");
+        sim->removePath("/var/log/fsaapi.txt");
+        { FsaApiEntryExit inner("CT_AfterRemoval"); }
+    }
+    EXPECT_FALSE(sim->exists("/var/log/fsaapi.txt"));
+    sim->addFile("/var/log/fsaapi.txt", "");
+    { FsaApiEntryExit next("FsaNextCall"); }
+    const std::vector<std::string> lines = linesOf(callTrace());
+    ASSERT_EQ(lines.size(), 2u) << callTrace();
+    EXPECT_EQ(body(lines[0]), " FsaNextCall In");
+}
+
 TEST_F(TraceLogTest, AnEleventhThreadWritesWithoutIndentation)
 {
     sim->addFile("/var/log/fsaapi.txt", "");
