@@ -54,7 +54,7 @@ AttributeValue AttributeSource::getPublicValueFor(const std::string& name) const
 bool AttributeSource::hasAttributeAndIs(const std::string& name, const std::string& text) const
 {
     const_iterator it = m_attributes.find(name);
-    return it != m_attributes.end() && it->second.text() == text;
+    return it != m_attributes.end() && it->second == text;
 }
 
 bool AttributeSource::hasAttributeAndEndsWith(const std::string& name, const char* tail) const

@@ -20,13 +20,19 @@ std::string AttributeValue::toString() const
     return text();
 }
 
+// A held text is compared where it lies; any other value by its text form.
 bool AttributeValue::operator==(const char* other) const
 {
-    return text() == (other == nullptr ? "" : other);
+    const char* wanted = other == nullptr ? "" : other;
+    if (const std::string* held = m_value.ptr<std::string>())
+        return *held == wanted;
+    return text() == wanted;
 }
 
 bool AttributeValue::operator==(const std::string& other) const
 {
+    if (const std::string* held = m_value.ptr<std::string>())
+        return *held == other;
     return text() == other;
 }
 

@@ -31,7 +31,9 @@ void DeviceFinder::AddFilter(Common::shared_ptr<Filter> filter)
 bool DeviceFinder::attributesMatch(const Device& device) const
 {
     for (auto it = m_attributes.begin(); it != m_attributes.end(); ++it) {
-        if (!device.hasAttribute(it->first) || device.getValueFor(it->first) != it->second.text())
+        // One lookup per criterion; a criterion held as text is not copied.
+        const std::string* wanted = it->second.any().ptr<std::string>();
+        if (!device.hasAttributeAndIs(it->first, wanted != nullptr ? *wanted : it->second.text()))
             return false;
     }
     return true;
