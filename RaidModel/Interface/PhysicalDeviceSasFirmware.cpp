@@ -86,9 +86,16 @@ Ret PhysicalDevice::upgradeSASDriveFirmware(const char* path, unsigned long chun
     return ret;
 }
 
+// Only the back end's hard drives and tape drives reach a framework flash
+// operation; any other device has no download on this road, and saying 0
+// here would report a flash that never happened.
 Ret PhysicalDevice::flashThroughFramework(const char*, unsigned char, unsigned char)
 {
-    return Ret(0);
+    Ret ret(-1);
+    ret.SignedReturnValue = interfaceType;
+    QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***",
+                   "Device has no firmware download on this controller", ret.SignedReturnValue);
+    return ret;
 }
 
 Ret PhysicalDevice::flashSasDevice(const char* path, unsigned long chunkSize, unsigned char mode)

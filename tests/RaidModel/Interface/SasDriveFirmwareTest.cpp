@@ -207,10 +207,15 @@ TEST_F(SasDriveFirmware, FrameworkControllerHandsTheImageToTheBackEndDrive)
     EXPECT_EQ(onFramework.framework, std::vector<std::string>{path + " 255 9"});
     EXPECT_TRUE(onFramework.sent.empty());
 
-    // A device the back end gives no framework road does nothing.
+    // A device the back end gives no framework road is refused as not
+    // supported, not reported as flashed; nothing is sent on either road.
     HardDrive plain;
     plain.setAdapter(&framework);
-    EXPECT_EQ(plain.upgradeSASDriveFirmware(path.c_str(), 4096, 5, 255).ReturnCode, 0);
+    PhysicalDevice other;
+    other.setAdapter(&framework);
+    other.setInterfaceType(CHANNEL_TYPE_SAS);
+    for (PhysicalDevice* device : {static_cast<PhysicalDevice*>(&plain), &other})
+        EXPECT_EQ(device->upgradeSASDriveFirmware(path.c_str(), 4096, 5, 255).ReturnCode, -1);
 }
 
 }  // namespace
