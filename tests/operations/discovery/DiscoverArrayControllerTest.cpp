@@ -72,51 +72,87 @@ TEST_F(ControllerDiscovery, EqualSlotsComeOutExchanged)
     EXPECT_EQ("AC:" + identifierOf(machine.controllers[0]->handle), controllers[1]->getValueFor("ATTR_NAME_UNIQUE_ID"));
 }
 
-TEST_F(ControllerDiscovery, PublishesTheAdapterDescriptionAndTheIdentifyReply)
+// One controller per row: its handle fields, its identify reply's firmware
+// version and the attributes discovery publishes from both. The first
+// family row has its slot replaced by "0b" whatever the descriptor says;
+// the second writes its four version digits as major.minor.
+TEST(AdapterDescription, PublishedFromTheHandleAndTheIdentifyReplyOfEachFamily)
 {
-    Sim::BmicControllerProfile profile;
-    profile.maxLogicalUnits = 64;
-    profile.maxPhysicalUnits = 256;
-    std::memcpy(profile.firmwareVersion, "2.50", 4);
-    profile.applyTo(*machine.addController({{5, "C:UNKNOWN:1:2:3:4:7"}, {13, "9.1"}, {12, "cciss"},
-                                            {14, "YES:ENABLED"}, {15, "0000030000"}})
-                         .bmic);
-    machine.plantAdapters();
-    machine.reenumerate();
-
-    const auto controllers = found();
-    ASSERT_EQ(1u, controllers.size());
-    const std::map<std::string, std::string> expected = {
-        {"ATTR_NAME_DRIVER_VERSION", "9.1"},
-        {"ATTR_NAME_DRIVER_NAME", "cciss"},
-        {"ATTR_NAME_DRIVER_SUPPORTS_VOLTRIM", "ATTR_VALUE_DRIVER_SUPPORTS_VOLTRIM_TRUE"},
-        {"ATTR_NAME_DRIVER_ENABLES_VOLTRIM", "ATTR_VALUE_DRIVER_ENABLES_VOLTRIM_TRUE"},
-        {"ATTR_NAME_BUS_TYPE", "ATTR_VALUE_BUS_TYPE_PCI"},
-        {"ATTR_NAME_PCI_DOMAIN", "0"},
-        {"ATTR_NAME_PCI_BUS", "3"},
-        {"ATTR_NAME_PCI_DEVICE", "0"},
-        {"ATTR_NAME_PCI_FUNCTION", "0"},
-        {"ATTR_NAME_CABINET", "-1"},
-        {"ATTR_NAME_CELL", "1"},
-        {"ATTR_NAME_IO_CABINET", "2"},
-        {"ATTR_NAME_IO_BAY", "3"},
-        {"ATTR_NAME_IO_CHASSIS", "4"},
-        {"ATTR_NAME_SLOT", "7"},
-        {"ATTR_NAME_SUBSYSTEM_ID", std::to_string(0xABCD0A01u)},
-        {"ATTR_NAME_SUBSYSTEM_ID_HEX", "ABCD0A01"},
-        {"ATTR_NAME_DEVICE_ID", std::to_string(0xABCD0101u)},
-        {"ATTR_NAME_DEVICE_ID_HEX", "ABCD0101"},
-        {"ATTR_NAME_CONTROLLER_NAME", "ATTR_VALUE_CONTROLLER_NAME_STELLIX_A1"},
-        {"ATTR_NAME_FIRMWARE_VERSION", "2.50"},
+    using Attributes = std::map<std::string, std::string>;
+    struct Row {
+        const char* what;
+        std::map<std::size_t, std::string> fields;
+        const char* firmware;
+        Attributes expected;
     };
-    for (const auto& attribute : expected)
-        EXPECT_EQ(attribute.second, controllers[0]->getValueFor(attribute.first)) << attribute.first;
-    EXPECT_FALSE(controllers[0]->hasAttribute("ATTR_NAME_BLADE_SLOT"));
+    const Row rows[] = {
+        {"a cell-board controller",
+         {{5, "C:UNKNOWN:1:2:3:4:7"}, {13, "9.1"}, {12, "cciss"}, {14, "YES:ENABLED"}, {15, "0000030000"}},
+         "2.50",
+         {
+             {"ATTR_NAME_DRIVER_VERSION", "9.1"},
+             {"ATTR_NAME_DRIVER_NAME", "cciss"},
+             {"ATTR_NAME_DRIVER_SUPPORTS_VOLTRIM", "ATTR_VALUE_DRIVER_SUPPORTS_VOLTRIM_TRUE"},
+             {"ATTR_NAME_DRIVER_ENABLES_VOLTRIM", "ATTR_VALUE_DRIVER_ENABLES_VOLTRIM_TRUE"},
+             {"ATTR_NAME_BUS_TYPE", "ATTR_VALUE_BUS_TYPE_PCI"},
+             {"ATTR_NAME_PCI_DOMAIN", "0"},
+             {"ATTR_NAME_PCI_BUS", "3"},
+             {"ATTR_NAME_PCI_DEVICE", "0"},
+             {"ATTR_NAME_PCI_FUNCTION", "0"},
+             {"ATTR_NAME_CABINET", "-1"},
+             {"ATTR_NAME_CELL", "1"},
+             {"ATTR_NAME_IO_CABINET", "2"},
+             {"ATTR_NAME_IO_BAY", "3"},
+             {"ATTR_NAME_IO_CHASSIS", "4"},
+             {"ATTR_NAME_SLOT", "7"},
+             {"ATTR_NAME_SUBSYSTEM_ID", std::to_string(0xABCD0A01u)},
+             {"ATTR_NAME_SUBSYSTEM_ID_HEX", "ABCD0A01"},
+             {"ATTR_NAME_DEVICE_ID", std::to_string(0xABCD0101u)},
+             {"ATTR_NAME_DEVICE_ID_HEX", "ABCD0101"},
+             {"ATTR_NAME_CONTROLLER_NAME", "ATTR_VALUE_CONTROLLER_NAME_STELLIX_A1"},
+             {"ATTR_NAME_FIRMWARE_VERSION", "2.50"},
+         }},
+        {"the family whose slot is always 0b",
+         {{1, "ABCD0B06"}, {5, "S:3"}},
+         "0203",
+         {
+             {"ATTR_NAME_SLOT", "0b"},
+             {"ATTR_NAME_SUBSYSTEM_ID_HEX", "ABCD0B06"},
+             {"ATTR_NAME_CONTROLLER_NAME", "ATTR_VALUE_CONTROLLER_NAME_STRENK_S1"},
+             {"ATTR_NAME_FIRMWARE_VERSION", "0203"},
+         }},
+        {"the family of four-digit versions",
+         {{1, "ABCD0B0B"}, {5, "S:3"}},
+         "0203",
+         {
+             {"ATTR_NAME_SLOT", "3"},
+             {"ATTR_NAME_SUBSYSTEM_ID_HEX", "ABCD0B0B"},
+             {"ATTR_NAME_CONTROLLER_NAME", "ATTR_VALUE_CONTROLLER_NAME_VORN_TALONIX_T1"},
+             {"ATTR_NAME_FIRMWARE_VERSION", "2.03"},
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        DiscoveryMachine one;
+        Sim::BmicControllerProfile profile;
+        profile.maxLogicalUnits = 64;
+        profile.maxPhysicalUnits = 256;
+        std::memcpy(profile.firmwareVersion, row.firmware, 4);
+        profile.applyTo(*one.addController(row.fields).bmic);
+        one.plantAdapters();
+        one.reenumerate();
 
-    auto* controller = dynamic_cast<Schema::ArrayController*>(controllers[0].get());
-    ASSERT_NE(nullptr, controller);
-    EXPECT_EQ(64, controller->maxLogicalUnits());
-    EXPECT_EQ(256, controller->maxPhysicalUnits());
+        const auto controllers = DiscoveryMachine::children(one.root(), Controller);
+        ASSERT_EQ(1u, controllers.size());
+        for (const auto& attribute : row.expected)
+            EXPECT_EQ(attribute.second, controllers[0]->getValueFor(attribute.first)) << attribute.first;
+        EXPECT_FALSE(controllers[0]->hasAttribute("ATTR_NAME_BLADE_SLOT"));
+
+        auto* controller = dynamic_cast<Schema::ArrayController*>(controllers[0].get());
+        ASSERT_NE(nullptr, controller);
+        EXPECT_EQ(64, controller->maxLogicalUnits());
+        EXPECT_EQ(256, controller->maxPhysicalUnits());
+    }
 }
 
 TEST_F(ControllerDiscovery, BladeAndMezzanineDescriptorsAndAnUnsetPciLocation)
