@@ -2,8 +2,8 @@
 
 #include "common/Conversion.h"
 #include "common/List.h"
-#include "common/Map.h"
 #include "core/DeviceFinder.h"
+#include "operations/discovery/PathRecords.h"
 #include "operations/info/PhysicalDriveAttributeWriting.h"
 #include "operations/info/RIS.h"
 #include "operations/info/Sanitize.h"
@@ -133,33 +133,10 @@ void ReadPhysicalDriveInfo::publishMultiDomainPaths(Visit& v)
     if (!controller ||
         !controller->hasAttributeAndIs("ATTR_NAME_MULTI_PATH_SUPPORTED", "ATTR_VALUE_MULTI_PATH_SUPPORTED_TRUE"))
         return;
-    const WireBytes answer = v.answer();
-    const unsigned present = answer.u8(Field::RedundantPathPresentMap);
-    const unsigned failed = answer.u8(Field::RedundantPathFailureMap);
-    const unsigned active = answer.u8(Field::ActivePathNumber);
-    const std::string bay = decimal(answer.u8(Field::PhysicalBay));
-    Common::list<Core::AttributeValue> paths;
-    std::size_t count = 0;
-    for (unsigned n = 0; n < Field::MultiPaths; ++n) {
-        if (((present | failed) & (1u << n)) == 0)
-            continue;
-        Common::map<std::string, Core::AttributeValue> path;
-        const std::size_t portAt = Field::MultiPathPort1 + 2 * n;
-        const char port[2] = {static_cast<char>(answer.u8(portAt)), static_cast<char>(answer.u8(portAt + 1))};
-        path["ATTR_NAME_PORT"] = Core::AttributeValue(std::string(port, 2));
-        path["ATTR_NAME_BOX"] = Core::AttributeValue(decimal(answer.u8(Field::MultiPathBox1 + n)));
-        path["ATTR_NAME_BAY"] = Core::AttributeValue(bay);
-        path["ATTR_NAME_MULTI_DOMAIN_STATUS"] =
-            Core::AttributeValue((failed & (1u << n)) != 0 ? "ATTR_VALUE_MULTI_DOMAIN_STATUS_PATH_FAILURE"
-                                                           : "ATTR_VALUE_MULTI_DOMAIN_STATUS_OK");
-        path["ATTR_NAME_IS_PATH_ACTIVE"] =
-            Core::AttributeValue(active == n ? "ATTR_VALUE_IS_PATH_ACTIVE_TRUE" : "ATTR_VALUE_IS_PATH_ACTIVE_FALSE");
-        paths.push_back(Core::AttributeValue(path));
-        ++count;
-    }
+    const Common::list<Core::AttributeValue> paths = pathRecords(v.answer());
     // A list of one path is no multi-domain list; one left from a read that
     // saw two paths goes.
-    if (count >= 2)
+    if (paths.size() >= 2)
         set(v.drive, "ATTR_NAME_MULTI_DOMAIN_PATHS", Core::AttributeValue(paths));
     else
         v.drive.Clear("ATTR_NAME_MULTI_DOMAIN_PATHS");
