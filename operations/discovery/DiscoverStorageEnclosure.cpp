@@ -1,5 +1,6 @@
 #include "operations/discovery/DiscoverStorageEnclosure.h"
 
+#include "common/Algorithms.h"
 #include "common/Conversion.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
@@ -197,6 +198,16 @@ Schema::StorageEnclosure* enclosureBelow(const Common::shared_ptr<Core::Device>&
     return nullptr;
 }
 
+// The enclosure was made from this box: the serial it was made with and
+// its first drive-cage location.
+bool sameBox(const Schema::StorageEnclosure& enclosure, const std::string& serialNumber, unsigned char box,
+             unsigned char upper)
+{
+    const auto& cages = enclosure.driveCageLocationList();
+    return enclosure.getValueFor(Enclosure::ATTR_NAME_SERIAL_NUMBER) == serialNumber && !cages.empty() &&
+           cages.front().first == box && cages.front().second == upper;
+}
+
 } // namespace
 
 Core::FilterReturn DiscoverStorageEnclosureFilter::applyImpl(Common::shared_ptr<Core::Device> device) const
@@ -268,10 +279,20 @@ bool DiscoverStorageEnclosure::discover(Core::Device& controller, ConcreteBMICDe
     const unsigned char nonDiskDriveNumber =
         onController ? static_cast<unsigned char>(((box + 1u) * 16u) | bus.u8(BusField::ScsiTargetId)) : 0;
     const std::string serialNumber = textAt(bus, BusField::ChassisSerialNumber, SerialNumberLength);
-    std::string uniqueIdentifier = Common::Trim(serialNumber);
-    if (uniqueIdentifier.empty())
-        uniqueIdentifier = controller.getValueFor(ATTR_NAME_UNIQUE_ID);
-    uniqueIdentifier += std::to_string(box) + std::to_string(upper);
+    std::string identity = Common::Trim(serialNumber);
+    if (identity.empty())
+        identity = controller.getValueFor(ATTR_NAME_UNIQUE_ID);
+    std::string uniqueIdentifier = identity + std::to_string(box) + std::to_string(upper);
+    // The joined text is what saved configurations know an enclosure by,
+    // but it is ambiguous: serial X1 in box 0 and serial X in box 10 both
+    // give X100. When the text is already held by an enclosure of another
+    // serial or box found in this visit, this one takes the separated form
+    // (serial:box:upper), which no joined text equals and no two boxes
+    // share.
+    const bool taken = Common::find(seen.begin(), seen.end(), uniqueIdentifier) != seen.end();
+    const Schema::StorageEnclosure* holder = taken ? enclosureBelow(controllerPtr, uniqueIdentifier) : nullptr;
+    if (holder != nullptr && !sameBox(*holder, serialNumber, box, upper))
+        uniqueIdentifier = identity + ":" + std::to_string(box) + ":" + std::to_string(upper);
     const BoxAlarms alarms = alarmsOf(bus);
 
     for (const std::string& earlier : seen) {

@@ -215,31 +215,25 @@ TEST_F(EnclosureDiscovery, ProbingStopsAtTheCountOrAtBoxFifteen)
     EXPECT_EQ(50u, sim.parametersOf(SenseBusParameters).size());
 }
 
-TEST_F(EnclosureDiscovery, IdentifiersSerialNumbersAndTheMergeOfBoxes)
+TEST_F(EnclosureDiscovery, IdentifiersAndSerialNumbers)
 {
     const std::string thirty = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234";
-    SimController& sim = controllerWithBoxes(5, {{0, "X1", {{105, 7}, {109, 0x02}}},
-                                                 {1, ""},
-                                                 {2, thirty},
-                                                 {10, "X", {{107, 0x09}, {109, 0x0B}, {108, 0x01}}},
-                                                 {15, "Z", {{213, 0x05}, {107, 0x08}, {109, 0x08}}}});
-    (void)sim;
+    // Serial X1 in box 0 and serial X in box 10 join to the same text:
+    // they are two enclosures all the same, the later one known by the
+    // separated form.
+    controllerWithBoxes(5, {{0, "X1", {{105, 7}, {109, 0x02}}},
+                            {1, ""},
+                            {2, thirty},
+                            {10, "X", {{105, 9}, {107, 0x09}, {109, 0x0B}, {108, 0x01}}},
+                            {15, "Z", {{213, 0x05}, {107, 0x08}, {109, 0x08}}}});
     machine.reenumerate();
     const auto found = enclosures();
-    ASSERT_EQ(4u, found.size());
-    Schema::StorageEnclosure& merged = as(found[0]);
-    EXPECT_EQ("X100", merged.uniqueIdentifier());
-    EXPECT_EQ("7", merged.getValueFor("ATTR_NAME_BOX"));
-    EXPECT_EQ("X1", merged.getValueFor("ATTR_NAME_SERIAL_NUMBER"));
-    EXPECT_EQ("10", merged.getValueFor("ATTR_NAME_BOX_INDEX"));
-    ASSERT_EQ(2u, merged.driveCageLocationList().size());
-    EXPECT_EQ(10, merged.driveCageLocationList().back().first);
-    // The first box's temperature stays; the merged box adds its fan and
-    // power supply, and degraded wins over critical here.
-    EXPECT_EQ("ATTR_VALUE_TEMPERATURE_STATUS_OK", merged.getValueFor("ATTR_NAME_TEMPERATURE_STATUS"));
-    EXPECT_EQ("ATTR_VALUE_FAN_STATUS_FAILURE", merged.getValueFor("ATTR_NAME_FAN_STATUS"));
-    EXPECT_EQ("ATTR_VALUE_POWER_SUPPLY_STATUS_REDUNDANT_DEGRADED", merged.getValueFor("ATTR_NAME_POWER_SUPPLY_STATUS"));
-    EXPECT_EQ("ATTR_VALUE_STATUS_DEGRADED", merged.getValueFor("ATTR_NAME_STATUS"));
+    ASSERT_EQ(5u, found.size());
+    Schema::StorageEnclosure& first = as(found[0]);
+    EXPECT_EQ("X100", first.uniqueIdentifier());
+    EXPECT_EQ("7", first.getValueFor("ATTR_NAME_BOX"));
+    EXPECT_EQ("X1", first.getValueFor("ATTR_NAME_SERIAL_NUMBER"));
+    EXPECT_EQ(1u, first.driveCageLocationList().size());
 
     Schema::StorageEnclosure& unnamed = as(found[1]);
     EXPECT_EQ(controller()->getValueFor("ATTR_NAME_UNIQUE_ID") + "10", unnamed.uniqueIdentifier());
@@ -249,15 +243,49 @@ TEST_F(EnclosureDiscovery, IdentifiersSerialNumbersAndTheMergeOfBoxes)
 
     EXPECT_EQ(thirty.substr(0, 24), found[2]->getValueFor("ATTR_NAME_SERIAL_NUMBER"));
     EXPECT_EQ(thirty.substr(0, 24) + "20", as(found[2]).uniqueIdentifier());
-    // Box 15: (15 + 1) x 16 leaves nothing in the low byte.
-    EXPECT_EQ(5, as(found[3]).nonDiskDriveNumber());
 
-    // Rediscovery keeps the same objects.
-    const Core::Device* first = found[0].get();
+    Schema::StorageEnclosure& second = as(found[3]);
+    EXPECT_EQ("X:10:0", second.uniqueIdentifier());
+    EXPECT_EQ("X", second.getValueFor("ATTR_NAME_SERIAL_NUMBER"));
+    EXPECT_EQ("9", second.getValueFor("ATTR_NAME_BOX"));
+    EXPECT_NE(first.getValueFor("ATTR_NAME_UNIQUE_ID"), second.getValueFor("ATTR_NAME_UNIQUE_ID"));
+    // Box 15: (15 + 1) x 16 leaves nothing in the low byte.
+    EXPECT_EQ(5, as(found[4]).nonDiskDriveNumber());
+
+    // Rediscovery keeps the same objects, still apart.
+    const Core::Device* kept = found[3].get();
     machine.reenumerate();
-    ASSERT_EQ(4u, enclosures().size());
-    EXPECT_EQ(first, enclosures()[0].get());
-    EXPECT_EQ(2u, as(enclosures()[0]).driveCageLocationList().size());
+    ASSERT_EQ(5u, enclosures().size());
+    EXPECT_EQ(kept, enclosures()[3].get());
+    EXPECT_EQ("X:10:0", as(enclosures()[3]).uniqueIdentifier());
+}
+
+// A box that answers again in the same visit with the identifier of an
+// enclosure already made is merged into it.
+TEST_F(EnclosureDiscovery, TheSameBoxAgainIsMergedIntoItsEnclosure)
+{
+    SimController& sim = controllerWithBoxes(1, {{0, "X1", {{105, 7}, {109, 0x02}}}});
+    machine.reenumerate();
+    auto& arrayController = dynamic_cast<Schema::ArrayController&>(*controller());
+    Operations::DiscoverStorageEnclosure operation;
+    Common::list<std::string> seen;
+    Common::list<Common::shared_ptr<Core::Device>> stale;
+    const Common::copy_ptr<_IDENTIFY_CONTROLLER> identify;
+    ASSERT_TRUE(operation.discover(arrayController, arrayController, 0, 0, seen, stale, controller(), identify));
+    answer(sim, {{0, "X1", {{107, 0x09}, {109, 0x0B}, {108, 0x01}}}});
+    ASSERT_TRUE(operation.discover(arrayController, arrayController, 0, 0, seen, stale, controller(), identify));
+
+    ASSERT_EQ(1u, enclosures().size());
+    Schema::StorageEnclosure& merged = as(enclosures()[0]);
+    EXPECT_EQ("X100", merged.uniqueIdentifier());
+    EXPECT_EQ("7", merged.getValueFor("ATTR_NAME_BOX"));
+    EXPECT_EQ(2u, merged.driveCageLocationList().size());
+    // The first answer's temperature stays; the second adds its fan and
+    // power supply, and degraded wins over critical here.
+    EXPECT_EQ("ATTR_VALUE_TEMPERATURE_STATUS_OK", merged.getValueFor("ATTR_NAME_TEMPERATURE_STATUS"));
+    EXPECT_EQ("ATTR_VALUE_FAN_STATUS_FAILURE", merged.getValueFor("ATTR_NAME_FAN_STATUS"));
+    EXPECT_EQ("ATTR_VALUE_POWER_SUPPLY_STATUS_REDUNDANT_DEGRADED", merged.getValueFor("ATTR_NAME_POWER_SUPPLY_STATUS"));
+    EXPECT_EQ("ATTR_VALUE_STATUS_DEGRADED", merged.getValueFor("ATTR_NAME_STATUS"));
 }
 
 TEST_F(EnclosureDiscovery, EnclosuresNoLongerReportedLeaveTheTree)
