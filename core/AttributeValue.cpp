@@ -1,5 +1,7 @@
 #include "core/AttributeValue.h"
 
+#include "common/SecretWipe.h"
+
 namespace Core {
 
 AttributeValue::AttributeValue() : m_value(std::string()) {}
@@ -9,6 +11,13 @@ AttributeValue::AttributeValue(const char* text) : m_value(std::string(text == n
 AttributeValue::AttributeValue(char* text) : AttributeValue(static_cast<const char*>(text)) {}
 
 AttributeValue::AttributeValue(const std::string& text) : m_value(text) {}
+
+void AttributeValue::wipe()
+{
+    if (std::string* held = m_value.ptr<std::string>())
+        Common::wipeText(*held);
+    m_value = Common::Any(std::string());
+}
 
 std::string AttributeValue::text() const
 {

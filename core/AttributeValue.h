@@ -54,6 +54,9 @@ public:
     // A copy of the held value when it is exactly a T, else a default T.
     template <class T>
     T get() const { return m_value.get<T>(); }
+    // Overwrites a held text in place and leaves the empty text: for a
+    // value that carried a secret.
+    void wipe();
 
     // The text forms are equal, byte for byte.
     bool operator==(const char* text) const;

@@ -66,6 +66,18 @@ void DeviceOperation::ClearArgumentList()
     m_arguments.clear();
 }
 
+void DeviceOperation::WipeArgument(const std::string& name)
+{
+    for (ArgumentList::iterator it = m_arguments.begin(); it != m_arguments.end();) {
+        if (it->second.first != name) {
+            ++it;
+            continue;
+        }
+        it->second.second.wipe();
+        it = m_arguments.erase(it);
+    }
+}
+
 const DeviceOperation::Argument* DeviceOperation::findArgument(const std::string& name) const
 {
     for (ArgumentList::const_iterator it = m_arguments.begin(); it != m_arguments.end(); ++it) {

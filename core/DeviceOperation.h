@@ -97,6 +97,9 @@ public:
     // the same type that compares equal; at most one.
     void ClearArgument(const Argument& argument);
     void ClearArgumentList();
+    // Removes every argument of that name, whatever its action, after
+    // overwriting its text in place: for an argument that carries a secret.
+    void WipeArgument(const std::string& name);
 
     // Lookups by name take the first argument of that name, whatever its
     // action.

@@ -1,5 +1,6 @@
 // CSMI SSP and SMP pass-through buffers carried to an aacraid controller
 // inside a BMIC write sent as a raw SRB.
+#include "common/SecretWipe.h"
 #include "transport/AacLayout.h"
 #include "transport/AacPassthrough.h"
 #include "transport/DeviceAddress.h"
@@ -36,7 +37,9 @@ bool SCSICommandHandler::sendWrappedSsp(OpenDeviceNode& node, const std::string&
     lunFromCissAddress(address, lunAddress);
 
     const uint32_t size = dataLength + Ssp::Overhead;
-    std::vector<unsigned char> storage(size, 0);
+    // The wrapped request carries the command's data, which may be a
+    // password block: it is overwritten before it is freed.
+    Common::WipedBytes storage(size);
     WireBytes wire(storage.data(), size);
     fillModifiedCsmiHeader(storage.data(), size, Ssp::ControlCode);
     wire.copyIn(Ssp::Lun, lunAddress, sizeof lunAddress);

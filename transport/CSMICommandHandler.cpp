@@ -1,5 +1,6 @@
 #include "transport/CSMICommandHandler.h"
 
+#include "common/SecretWipe.h"
 #include "transport/CommandLog.h"
 #include "transport/TransportLog.h"
 #include "transport/WireBytes.h"
@@ -100,7 +101,9 @@ bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTran
         error = EINVAL; // refused before anything is sent
     } else {
         const uint32_t used = dataLength + static_cast<uint32_t>(Csmi::Ssp::Data);
-        std::vector<unsigned char> storage(used + Csmi::Ssp::Slack, 0);
+        // The request carries the command's data, a password block among
+        // them: it is overwritten before it is freed, on every way out.
+        Common::WipedBytes storage(used + Csmi::Ssp::Slack);
         WireBytes wire(storage.data(), used);
         uint32_t flags = 0;
         if (transfer == TransferIn) {

@@ -85,22 +85,28 @@ std::string resultOf(const FsaByteReader& payload, uint16_t command)
 } // namespace
 
 FsaApiFibDebugger::FsaApiFibDebugger(const void* fib, uint32_t size)
-    : m_fib(static_cast<const unsigned char*>(fib)), m_size(fib != nullptr ? size : 0), m_request{}, m_time{}
+    : m_fib(static_cast<const unsigned char*>(fib)), m_size(fib != nullptr ? size : 0), m_time{}
 {
+    // A full-size copy of the request, so that the names are read from a
+    // FIB of the size the readers expect. The request may carry a password:
+    // the copy is overwritten as soon as the names are taken from it.
+    _FIB request{};
     try {
         if (m_fib == nullptr || m_size < FSA_FIB_HEADER_SIZE || !tracing())
             return;
-        std::memcpy(m_request.bytes, m_fib, std::min(m_size, FSA_FIB_SIZE));
+        std::memcpy(request.bytes, m_fib, std::min(m_size, FSA_FIB_SIZE));
         faos_GetTime(0, &m_time);
-        const FsaByteReader header(m_request.bytes, sizeof m_request.bytes);
-        const uint16_t command = header.u16(FIB_COMMAND);
+        m_command = FsaByteReader(request.bytes, sizeof request.bytes).u16(FIB_COMMAND);
         ++debugFibCounter;
-        const std::string text = timeText(m_time) + " " + named(FSA_API_XLATE_FIB_CMD(command), command) + " - " +
-                                 subcommandOf(FsaFibAnswer(m_request.bytes, FSA_FIB_SIZE), command) + ",";
+        const std::string text = timeText(m_time) + " " + named(FSA_API_XLATE_FIB_CMD(m_command), m_command) +
+                                 " - " + subcommandOf(FsaFibAnswer(request.bytes, FSA_FIB_SIZE), m_command) + ",";
         m_written = FsaAppendToTraceFile(FibTrace, text);
     } catch (...) {
         m_written = false;
     }
+    volatile unsigned char* copy = request.bytes;
+    for (std::size_t i = 0; i < sizeof request.bytes; ++i)
+        copy[i] = 0;
 }
 
 FsaApiFibDebugger::~FsaApiFibDebugger()
@@ -109,10 +115,9 @@ FsaApiFibDebugger::~FsaApiFibDebugger()
         if (!m_written || !tracing())
             return;
         const uint32_t size = std::min(m_size, FSA_FIB_SIZE);
-        const uint16_t command = FsaByteReader(m_request.bytes, sizeof m_request.bytes).u16(FIB_COMMAND);
         FAOS_TIME_INFO now{};
         faos_GetTime(0, &now);
-        const std::string text = " " + resultOf(FsaFibAnswer(m_fib, size), command) + " " + timeText(now) + "\n";
+        const std::string text = " " + resultOf(FsaFibAnswer(m_fib, size), m_command) + " " + timeText(now) + "\n";
         FsaAppendToTraceFile(FibTrace, text);
     } catch (...) {
     }

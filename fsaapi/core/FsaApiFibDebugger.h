@@ -21,7 +21,8 @@ public:
 private:
     const unsigned char* m_fib;
     uint32_t m_size;
-    _FIB m_request;
+    // The request's command word; no copy of the request is kept.
+    uint16_t m_command = 0;
     FAOS_TIME_INFO m_time;
     bool m_written = false;
 };

@@ -106,6 +106,28 @@ TEST(DeviceOperation, SettingReplacesOnlyAnIdenticalArgument)
     EXPECT_TRUE(argumentsOf(operation).empty());
 }
 
+TEST(DeviceOperation, WipingTakesOutEveryArgumentOfTheName)
+{
+    StubOperation operation;
+    operation.SetArgument(absolute("ATTR_NAME_ENCRYPTION_PASSWORD", "Secret-1"));
+    operation.SetArgument(absolute("ATTR_NAME_OTHER", "x"));
+    operation.SetArgument(argument(DeviceOperation::ACTION_RELATIVE_ALTERNATIVE, "ATTR_NAME_ENCRYPTION_PASSWORD",
+                                   "Secret-2"));
+    operation.SetArgument(absolute("ATTR_NAME_ENCRYPTION_PASSWORD", static_cast<unsigned int>(7)));
+    operation.WipeArgument("ATTR_NAME_ENCRYPTION_PASSWORD");
+    EXPECT_FALSE(operation.hasArgument("ATTR_NAME_ENCRYPTION_PASSWORD"));
+    EXPECT_EQ((std::vector<std::string>{"8:ATTR_NAME_OTHER=x"}), argumentsOf(operation));
+    // A name that is not there changes nothing.
+    operation.WipeArgument("ATTR_NAME_ABSENT");
+    EXPECT_EQ(1u, argumentsOf(operation).size());
+
+    // The value itself is left holding the empty text.
+    AttributeValue secret("Secret-3");
+    secret.wipe();
+    EXPECT_TRUE(secret.holds<std::string>());
+    EXPECT_EQ("", secret.text());
+}
+
 TEST(DeviceOperation, MissingAndEmptyArguments)
 {
     StubOperation operation;
