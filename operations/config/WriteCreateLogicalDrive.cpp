@@ -91,6 +91,27 @@ uint16_t safeFullStripe(const Core::Device& controller, const Schema::Array& arr
     return static_cast<uint16_t>(2 * s);
 }
 
+// Deletes the drive `number` written by this creation: its configuration
+// sent again with no assigned drives, under a return of its own so that the
+// failure that called for it does not stop it. The record is the one the
+// controller reads back, or the one written when that read fails.
+void takeBack(Schema::Array& array, unsigned short number, const WriteCreateLogicalDrive::Record& written)
+{
+    BMICDevice& arrayTransport = array;
+    Core::OperationReturn rollback;
+    SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(number);
+    const bool sensed = DeviceCommandReturn::executeCommand(sense, arrayTransport, rollback) &&
+                        sense.payload.size() >= F::RecordBytes;
+    WriteCreateLogicalDrive::Record cleared = sensed ? WriteCreateLogicalDrive::Record(sense.payload.bytes(),
+                                                                                      sense.payload.size())
+                                                     : written;
+    fieldsOf(cleared).setLe16(F::AssignedDrives, 0);
+    rollback = Core::OperationReturn();
+    SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> set(number, cleared.bytes(), cleared.size());
+    DeviceCommandReturn::executeCommand(set, arrayTransport, rollback);
+    array.RemoveLogicalDriveNumber(number);
+}
+
 } // namespace
 
 std::string WriteCreateLogicalDrive::nameImpl() const
@@ -124,11 +145,12 @@ Core::OperationReturn WriteCreateLogicalDrive::visit(Schema::Array& array)
     const unsigned short sensedBlockSize = Common::toWord(array.getValueFor("ATTR_NAME_PHYSICAL_DRIVE_BLOCK_SIZE"));
     const unsigned short blockSize = sensedBlockSize == 0 ? 512 : sensedBlockSize;
 
-    // The password is taken out of the argument list at once, so that no
-    // later dump of the arguments shows it, and wiped after the login.
+    // The password is taken out of the argument list at once, overwritten
+    // where it was held, so that no later dump of the arguments shows it;
+    // the one copy kept for the login is wiped after it.
     const bool passwordGiven = hasArgument(PasswordArgument);
     std::string password = getArgValue(PasswordArgument);
-    takeOutArguments(PasswordArgument);
+    WipeArgument(PasswordArgument);
 
     const bool plaintext = hasArgumentAndIs(PlaintextArgument, PlaintextTrue);
     bool loggedInHere = false;
@@ -224,8 +246,8 @@ void WriteCreateLogicalDrive::AddVolume(Schema::Array& array, LogicalDriveMap& c
 }
 
 bool WriteCreateLogicalDrive::bindCache(Schema::Array& array, const Common::shared_ptr<Core::Device>& controller,
-                                        unsigned short number, bool cacheOperationsUnsupported,
-                                        Core::OperationReturn& result)
+                                        unsigned short number, const Record& written,
+                                        bool cacheOperationsUnsupported, Core::OperationReturn& result)
 {
     unsigned short primary = m_wPrimaryLun;
     if (m_bPrimaryLunFromArgument) {
@@ -247,31 +269,8 @@ bool WriteCreateLogicalDrive::bindCache(Schema::Array& array, const Common::shar
         return true;
     fail(result, nullptr);
     // The cache drive cannot stand alone: it is taken back.
-    BMICDevice& arrayTransport = array;
-    Core::OperationReturn rollback;
-    SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(number);
-    if (DeviceCommandReturn::executeCommand(sense, arrayTransport, rollback)) {
-        Record cleared(sense.payload.bytes(), sense.payload.size());
-        Core::SysMod::WireBytes fields = fieldsOf(cleared);
-        fields.setLe16(F::AssignedDrives, 0);
-        SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> set(number, cleared.bytes(), cleared.size());
-        DeviceCommandReturn::executeCommand(set, arrayTransport, rollback);
-        array.RemoveLogicalDriveNumber(number);
-    }
+    takeBack(array, number, written);
     return false;
-}
-
-void WriteCreateLogicalDrive::takeOutArguments(const std::string& name)
-{
-    for (auto it = beginArgument(); it != endArgument();) {
-        if (it->second.first != name) {
-            ++it;
-            continue;
-        }
-        const Argument copy = *it;
-        ClearArgument(copy);
-        it = beginArgument();
-    }
 }
 
 void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::shared_ptr<Core::Device>& storage,
@@ -457,6 +456,10 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> reread(number);
         if (!DeviceCommandReturn::executeCommand(reread, arrayTransport, result) || !result) {
             fail(result, nullptr);
+            // The drive is on the controller but the creation fails, with no
+            // number to name it and nothing to undo: it is taken back, as a
+            // caching drive is when its binding fails.
+            takeBack(array, number, record);
             break;
         }
         const Record written(reread.payload.bytes(), reread.payload.size());
@@ -478,7 +481,7 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
     }
     if (!result)
         return;
-    if (m_bCachingLogicalDrive && !bindCache(array, controller, number, cacheOperationsUnsupported, result))
+    if (m_bCachingLogicalDrive && !bindCache(array, controller, number, record, cacheOperationsUnsupported, result))
         return;
 
     // Finishing.

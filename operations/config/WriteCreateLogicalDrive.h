@@ -163,15 +163,14 @@ protected:
     void createVolumes(Schema::Array& array, const Common::shared_ptr<Core::Device>& storage,
                        Common::shared_ptr<Core::Device>& controller, Encryption& encryption, unsigned short blockSize,
                        bool plaintext, Core::OperationReturn& result, WriteCreateLogicalDrive& history);
-    // Binds the new caching drive `number` to the drive it caches, taking
-    // the new drive back when that fails; false with `result` failed.
+    // Binds the new caching drive `number` (written as `written`) to the
+    // drive it caches, taking the new drive back when that fails; false
+    // with `result` failed.
     bool bindCache(Schema::Array& array, const Common::shared_ptr<Core::Device>& controller, unsigned short number,
-                   bool cacheOperationsUnsupported, Core::OperationReturn& result);
+                   const Record& written, bool cacheOperationsUnsupported, Core::OperationReturn& result);
     // Fills the history copy from the arguments of this creation.
     void recordHistory(WriteCreateLogicalDrive& history, const Core::Device& array, const Core::Device& controller,
                        unsigned short number) const;
-    // Removes every argument of that name.
-    void takeOutArguments(const std::string& name);
 
     // Set for an SSD caching drive (hidden, fixed stripe and sectors).
     bool m_bCachingLogicalDrive = false;

@@ -118,6 +118,34 @@ TEST(CreationUndo, SkipUndoAndAFailedCreationRecordNothing)
     EXPECT_EQ(0, ConfigMod::CommandManager.GetUndoSize(rig.key));
 }
 
+// A step after the drive's record was written fails: the creation fails
+// with no drive number and nothing to undo, so the drive it wrote is taken
+// back rather than left on the controller unnamed.
+TEST(CreationUndo, AFailureAfterTheWriteTakesTheDriveBack)
+{
+    const struct {
+        const char* what;
+        uint8_t refused;
+    } cases[] = {
+        {"the controller cache set-up is refused", 0xC0},
+        {"the label is refused", 0x57},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HistoryRig rig;
+        rig.bmic->injectFaultFor(c.refused, Sim::checkCondition(5, 0x24, 0));
+        Attributes named = Raid5;
+        named.push_back({"ATTR_NAME_LOGICAL_DRIVE_NAME", "kept"});
+        const Core::OperationReturn result = rig.createByName(named);
+        EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
+        EXPECT_FALSE(result.hasAttribute("ATTR_NAME_DRIVE_NUMBER"));
+        EXPECT_EQ(std::vector<uint16_t>{1}, rig.setNumbers(3));
+        EXPECT_EQ(std::vector<uint16_t>{1}, rig.setNumbers(0));
+        EXPECT_FALSE(rig.data->logicalDriveMap().isSet(1));
+        EXPECT_EQ(0, ConfigMod::CommandManager.GetUndoSize(rig.key));
+    }
+}
+
 // Without the drive in the tree the undo has nothing to delete: it answers
 // false, sends nothing and the record stays.
 TEST(CreationUndo, AnUndoWithoutItsDriveChangesNothing)
