@@ -566,6 +566,57 @@ TEST_F(PlaybackOntoBlankRig, BothFamiliesSaveTheSameAfterPlayback)
 
 namespace {
 
+// The saved size of every logical drive of a written tree, in order.
+std::vector<std::string> logicalDriveSizes(const std::string& xml)
+{
+    std::vector<std::string> sizes;
+    for (const Element& element : elementsOf(xml))
+        if (element.first == "LogicalDrive" && element.second.count("size") != 0)
+            sizes.push_back(element.second.at("size"));
+    return sizes;
+}
+
+} // namespace
+
+// A framework logical drive of a size that is no whole number of MB (a
+// 200 GiB mirror, made of whole cylinders of 8160 blocks, is saved as
+// 204800 MB): played back onto the blank machine and saved again, twice,
+// every logical drive keeps its saved size.
+TEST_F(PlaybackOntoBlankRig, ASizeOfNoWholeCylinderSurvivesEveryRoundTrip)
+{
+    constexpr uint64_t GiB = 2097152;
+    Sim::Machines::MachineSpec full = mixedMachine(false, false);
+    full.controllers[0].arrays[0].logicalDrives[0].memberBlocks = 200 * GiB / 8160 * 8160 + 8160;
+    saveThenBlank(full, mixedMachine(false, true));
+    for (const auto& model : blankMachine.creationModels)
+        model->keptBlocks = 20480;
+    const std::vector<std::string> saved = logicalDriveSizes(systemPart(savedText));
+    ASSERT_EQ(5u, saved.size());
+    EXPECT_EQ("204800", saved[0]);
+
+    std::string text = savedText;
+    for (int trip = 1; trip <= 2; ++trip) {
+        SCOPED_TRACE(trip);
+        if (trip > 1) {
+            UtilFreeHandleResources();
+            blankMachine = Sim::Machines::BuiltMachine();
+            second.reset();
+            second = std::make_unique<Sim::Environment>();
+            blankMachine = Sim::Machines::buildMachine(mixedMachine(false, true), second->kernel());
+            folder = Platform::path("/var/log/");
+            for (const auto& model : blankMachine.creationModels)
+                model->keptBlocks = 20480;
+            writeFile(folder + "saved.xml", text);
+        }
+        ASSERT_EQ(0, run({"PLAYCONFIG", folder + "saved.xml", folder + "play.log"})) << out;
+        ASSERT_EQ(0, run({"SAVECONFIG", folder + "again.xml", folder + "save.log"})) << out;
+        text = readFile(folder + "again.xml");
+        EXPECT_EQ(saved, logicalDriveSizes(systemPart(text)));
+    }
+}
+
+namespace {
+
 // `text` with the size of every logical drive `more` MB larger.
 std::string logicalDrivesLarger(const std::string& text, unsigned long long more)
 {

@@ -428,6 +428,10 @@ public:
     // re-enumerates the controller's framework tree after a success.
     virtual Ret createlogicalDriveForBrisnelController(const LogicalDriveSpec& spec,
                                                       Common::shared_ptr<Core::Device> arrayDevice);
+    // The largest data logical drive, in blocks, that the creation's
+    // capability offers on `arrayDevice` for the level, stripe size and
+    // sectors of `spec`; 0 where the description names none.
+    uint64_t largestDataLogicalDrive(const LogicalDriveSpec& spec, Common::shared_ptr<Core::Device> arrayDevice);
     // Makes an array of the drives at `drives` (a caching array for type 1)
     // and answers its refreshed framework device; empty when no array was
     // made, with the reason in the error file. `text` and `ret` carry

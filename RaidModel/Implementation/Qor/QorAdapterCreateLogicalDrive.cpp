@@ -17,6 +17,7 @@
 #include "core/CapabilityFinder.h"
 #include "core/Device.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -124,7 +125,52 @@ Texts dataArguments(const LogicalDriveSpec& spec, bool parityGroups)
     return texts;
 }
 
+// The capability walk: the level, its stripe size, the sectors value's
+// largest size. A level of the description without a node below it ends
+// the walk there. 0, or the code of a level (1068) or stripe size (1067)
+// the description does not offer; `maximum` is the largest size's text
+// where the description names one.
+int32_t walkCapability(const CapabilityPtr& capability, const RaidLevelRow& level, const LogicalDriveSpec& spec,
+                       std::string& maximum)
+{
+    CapabilityPtr raidNode = childWith(capability, AttributeName, RaidArgument);
+    if (!raidNode)
+        return 0;
+    CapabilityPtr raidValue = childWith(raidNode, RaidArgument, level.value);
+    if (!raidValue)
+        return RaidLevelNotOffered;
+    CapabilityPtr stripeNode = firstChild(raidValue);
+    if (!describes(stripeNode, StripeArgument))
+        return 0;
+    CapabilityPtr stripeValue =
+        childWith(stripeNode, StripeArgument, unsignedText(static_cast<uint32_t>(spec.stripeSize) * 2));
+    if (!stripeValue)
+        return StripeNotOffered;
+    CapabilityPtr sectorsValue =
+        childWith(firstChild(stripeValue), SectorsArgument, unsignedText(static_cast<uint32_t>(spec.sectors)));
+    CapabilityPtr usableNode = firstChild(sectorsValue);
+    if (describes(usableNode, UsableBlocksArgument))
+        maximum = usableNode->getValueFor("ATTR_NAME_MAXIMUM_VALUE");
+    return 0;
+}
+
 } // namespace
+
+uint64_t QorAdapter::largestDataLogicalDrive(const LogicalDriveSpec& spec, Common::shared_ptr<Core::Device> arrayDevice)
+{
+    const RaidLevelRow* level = raidLevelRow(spec.raidLevel);
+    if (!arrayDevice || level == nullptr || !arrayDevice->hasOperation("OPERATION_WRITE_CREATE_LOGICAL_DRIVE"))
+        return 0;
+    QorFrameworkWrite::OperationPtr operation = arrayDevice->getOperation("OPERATION_WRITE_CREATE_LOGICAL_DRIVE");
+    if (!operation)
+        return 0;
+    std::string maximum;
+    if (walkCapability(operation->getCapabilityPtr(arrayDevice), *level, spec, maximum) != 0)
+        return 0;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(maximum.c_str(), &end, 10);
+    return !maximum.empty() && end != nullptr && *end == '\0' ? value : 0;
+}
 
 Ret QorAdapter::createlogicalDriveForBrisnelController(const LogicalDriveSpec& spec, Common::shared_ptr<Core::Device> arrayDevice)
 {
@@ -171,28 +217,14 @@ Ret QorAdapter::createlogicalDriveForBrisnelController(const LogicalDriveSpec& s
     }
     texts.emplace_back(RaidArgument, level->value);
 
-    // The capability walk: the level, its stripe size, the sectors value's
-    // largest size. A level of the description without a node below it
-    // ends the walk there.
     std::string maximum;
-    CapabilityPtr capability = operation->getCapabilityPtr(arrayDevice);
-    CapabilityPtr raidNode = childWith(capability, AttributeName, RaidArgument);
-    if (raidNode) {
-        CapabilityPtr raidValue = childWith(raidNode, RaidArgument, level->value);
-        if (!raidValue)
-            return notOffered(__LINE__, "The raid level specified is not supported on this array", RaidLevelNotOffered);
-        CapabilityPtr stripeNode = firstChild(raidValue);
-        if (describes(stripeNode, StripeArgument)) {
-            CapabilityPtr stripeValue =
-                childWith(stripeNode, StripeArgument, unsignedText(static_cast<uint32_t>(spec.stripeSize) * 2));
-            if (!stripeValue)
-                return notOffered(__LINE__, "The stripe size specified is not supported ", StripeNotOffered);
-            CapabilityPtr sectorsValue =
-                childWith(firstChild(stripeValue), SectorsArgument, unsignedText(static_cast<uint32_t>(spec.sectors)));
-            CapabilityPtr usableNode = firstChild(sectorsValue);
-            if (describes(usableNode, UsableBlocksArgument))
-                maximum = usableNode->getValueFor("ATTR_NAME_MAXIMUM_VALUE");
-        }
+    switch (walkCapability(operation->getCapabilityPtr(arrayDevice), *level, spec, maximum)) {
+    case RaidLevelNotOffered:
+        return notOffered(__LINE__, "The raid level specified is not supported on this array", RaidLevelNotOffered);
+    case StripeNotOffered:
+        return notOffered(__LINE__, "The stripe size specified is not supported ", StripeNotOffered);
+    default:
+        break;
     }
     texts.emplace_back(UsableBlocksArgument, spec.usableBlocks != 0 ? std::to_string(spec.usableBlocks) : maximum);
 

@@ -16,7 +16,10 @@
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "RaidModel/Interface/System.h"
 #include "core/Device.h"
+#include "schema/LogicalDrive.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -30,6 +33,32 @@ constexpr const char* LogicalKind = "Logical Drive";
 constexpr const char* VolumeKind = "RaidVolume";
 // A framework logical drive's saved size is in MB.
 constexpr uint64_t BytesPerMB = 1048576;
+
+// Heads of the geometry a framework logical drive is made of.
+constexpr uint64_t Heads = 255;
+
+// The blocks to ask for a saved data logical drive of `saved` blocks. Up
+// to the geometry's last cylinder the controller makes a drive of whole
+// cylinders (255 heads of `sectors`), and the saved size is that drive cut
+// down to whole MB: asked for as it stands, it is one cylinder short of
+// the drive it came from and the drive shrinks at every save and playback.
+// The request is rounded up to the cylinder that holds the saved size, but
+// never past the largest drive the array offers (`largest`, 0 when
+// unknown); a size already beyond that is asked for as saved, for the
+// creation to refuse. A larger drive is made of exactly the blocks asked
+// for and is asked for as saved.
+uint64_t wholeCylinderRequest(uint64_t saved, int32_t sectors, uint64_t largest)
+{
+    if (sectors <= 0)
+        return saved;
+    const uint64_t cylinder = Heads * static_cast<uint64_t>(sectors);
+    if (saved > Schema::LogicalDrive::MAX_CYLINDERS * cylinder)
+        return saved;
+    const uint64_t rounded = (saved + cylinder - 1) / cylinder * cylinder;
+    if (largest != 0 && rounded > largest)
+        return std::max(saved, largest);
+    return rounded;
+}
 
 uint64_t logicalNumber(const LogicalDrive& drive)
 {
@@ -120,6 +149,9 @@ bool QorPlayback::createArrays(Adapter& saved)
                 spec.initMethod = drive->getInitMethod();
                 spec.usableBlocks = (BytesPerMB / blockSize) * drive->size;
                 spec.driveKind = kind;
+                if (kind == 0)
+                    spec.usableBlocks = wholeCylinderRequest(spec.usableBlocks, spec.sectors,
+                                                             live->largestDataLogicalDrive(spec, arrayDevice));
                 const Ret answer = live->createlogicalDriveForBrisnelController(spec, arrayDevice);
                 result_ = answer;
                 if (answer.ReturnCode == 0) {
