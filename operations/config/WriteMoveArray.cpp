@@ -5,6 +5,7 @@
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/ConfigModuleOperationNames.h"
+#include "operations/config/KRXRequirementFilter.h"
 #include "operations/config/LogicalDriveTransformation.h"
 #include "operations/config/VirtualArray.h"
 #include "schema/ArrayTransformationFilters.h"
@@ -94,6 +95,9 @@ public:
         if (result && !device->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_OK") &&
             !device->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_SPARE_DRIVE_SIZE_TOO_SMALL"))
             result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK";
+        // Moving an array is one of the KRX transformations.
+        if (result)
+            result = KRXRequirementFilter().applyImpl(device);
         const DevicePtr controller = result ? arrayControllerFinder(device) : DevicePtr();
         if (result && !(controller && controller->hasAttributeAndIs("ATTR_NAME_ZUB_SUPPORTED",
                                                                     "ATTR_VALUE_ZUB_SUPPORTED_TRUE")))

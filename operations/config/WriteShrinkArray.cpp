@@ -3,6 +3,7 @@
 #include "common/Conversion.h"
 #include "core/Capability.h"
 #include "core/Filter.h"
+#include "operations/config/KRXRequirementFilter.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/ArrayDriveArguments.h"
 #include "operations/config/ConfigModuleOperationNames.h"
@@ -67,11 +68,9 @@ public:
 
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
     {
-        const DevicePtr controller = arrayControllerFinder(device);
         Core::FilterReturn result = Args::transformationChecks(device);
-        if (result && !(controller && controller->hasAttributeAndIs("ATTR_NAME_KRX_SUPPORTED",
-                                                                    "ATTR_VALUE_KRX_SUPPORTED_TRUE")))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_KRX_NOT_SUPPORTED";
+        if (result)
+            result = KRXRequirementFilter().applyImpl(device);
         if (result && device->hasAttributeAndIs("ATTR_NAME_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES",
                                                 "ATTR_VALUE_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES_TRUE"))
             result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES";

@@ -1006,13 +1006,13 @@ const std::vector<Row>& rows()
         {"MODIFY", F::Framework, {},
          {{{"SETSTATE", "1", "DEVICE", "0", "8", "RDY", "noprompt"}, 0, Done},
           {{"MODIFY", "1", "ARRAY", "0", "MOVE", "0", "8", "0", "9", "noprompt"}, 1,
-           "General failure: The requested function failed.\n"},
+           "The requested feature is not supported on this controller.\n"},
           {{"MODIFY", "1", "ARRAY", "0", "MOVE", "0", "6", "0", "7", "noprompt"}, 1,
            "General failure: The requested function failed.\n"}},
          {},
          "the array move asks the controller for its ZUB support, which no information read publishes, so the move "
-         "is never offered; onto drives of another interface the back end asks for the combined data-drive "
-         "operation, which has no class yet"},
+         "is never offered and is refused as a feature the controller lacks; onto drives of another interface the "
+         "back end asks for the combined data-drive operation, which has no class yet"},
         {"MODIFY", F::FirmwareApi, {},
          {{{"MODIFY", "2", "FROM", "0", "TO", "MAX", "0", "0", "0", "0", "1", "0", "2", "noprompt"}, 0,
            "Reconfiguring logical device: Logical Drive 1\n"},

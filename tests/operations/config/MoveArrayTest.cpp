@@ -19,11 +19,13 @@ using ConfigTest::Attributes;
 
 // Logical drive 0 of a RAID 5 over the array's four SAS drives 0 to 3,
 // 1,000,000 blocks on each; unassigned SAS drives 4 (large enough) and 5
-// (one block short), and SATA drive 6, on a controller with ZUB support.
+// (one block short), and SATA drive 6, on a controller with KRX and ZUB
+// support.
 struct MoveRig : ConfigTest::TransformationRig {
     MoveRig() : TransformationRig(6000000, "10000000", "1000000")
     {
-        says({{"ATTR_NAME_ZUB_SUPPORTED", "ATTR_VALUE_ZUB_SUPPORTED_TRUE"}});
+        says({{"ATTR_NAME_ZUB_SUPPORTED", "ATTR_VALUE_ZUB_SUPPORTED_TRUE"},
+              {"ATTR_NAME_KRX_SUPPORTED", "ATTR_VALUE_KRX_SUPPORTED_TRUE"}});
         set(*data, {{"ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SAS"}});
         placeDrive({{"ATTR_NAME_RAID", "ATTR_VALUE_RAID_5"},
                     {"ATTR_NAME_STRIPE_SIZE", "128"},
@@ -115,6 +117,14 @@ TEST(MoveArray, PredictedFailuresAndSmallDrivesLeaveNoDriveToMoveTo)
 
 TEST(MoveArray, FilterRefusals)
 {
+    {
+        // Moving is a KRX transformation: without the feature it is refused
+        // for that, before the ZUB test.
+        MoveRig rig;
+        rig.says({{"ATTR_NAME_KRX_SUPPORTED", "ATTR_VALUE_KRX_SUPPORTED_FALSE"},
+                  {"ATTR_NAME_ZUB_SUPPORTED", "ATTR_VALUE_ZUB_SUPPORTED_FALSE"}});
+        EXPECT_EQ(rig.reason(), "ATTR_VALUE_UNAVAILABLE_REASON_KRX_NOT_SUPPORTED");
+    }
     {
         MoveRig rig;
         rig.says({{"ATTR_NAME_ZUB_SUPPORTED", "ATTR_VALUE_ZUB_SUPPORTED_FALSE"}});

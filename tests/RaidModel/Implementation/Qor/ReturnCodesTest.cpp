@@ -24,6 +24,8 @@ TEST(ReturnCodes, TableCodes)
         {"ATTR_VALUE_UNAVAILABLE_REASON_SPACE_FOR_CREATION_NOT_AVAILABLE", 496},
         {"ATTR_VALUE_UNAVAILABLE_REASON_MINIMUM_PHYSICAL_DRIVES_REACHED", 574},
         {"ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED", 31},
+        {"ATTR_VALUE_UNAVAILABLE_REASON_KRX_NOT_SUPPORTED", 702},
+        {"ATTR_VALUE_UNAVAILABLE_REASON_ZUB_NOT_SUPPORTED", 702},
         {"ATTR_VALUE_STATUS_ARGUMENT_MISSING", 901},
         {"ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_CONTROLLER_NOT_REDUNDANT", 903},
         {"ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_NO_GAPS", 909},
@@ -58,7 +60,7 @@ TEST(ReturnCodes, TextsOutsideTheTableAreFailures)
     std::size_t size = returnCodeMap.size();
     IntializeReturnCodesForBrisnelController();
     EXPECT_EQ(size, returnCodeMap.size());
-    EXPECT_EQ(165u, size);
+    EXPECT_EQ(167u, size);
 
     // Never success for a failure the table does not know.
     EXPECT_EQ(6, getFsaReturnCode("ATTR_VALUE_UNAVAILABLE_REASON_SOMETHING_NEW"));
