@@ -306,6 +306,8 @@ uint64_t Adapter::getCacheMemory() const { return 0; }
 
 uint64_t Adapter::getInstalledMemory() const { return 0; }
 
+uint64_t Adapter::getStagedFwBuildNum() const { return 0; }
+
 bool Adapter::operator==(const Adapter& other) const
 {
     return adapterType == other.getAdapterType() &&

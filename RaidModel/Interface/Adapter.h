@@ -148,6 +148,10 @@ public:
     // The controller's cache and installed memory sizes; 0 here.
     virtual uint64_t getCacheMemory() const;
     virtual uint64_t getInstalledMemory() const;
+    // The build number of the firmware staged for the next start (beside
+    // the staged version text); 0 when none is staged or the family keeps
+    // none.
+    virtual uint64_t getStagedFwBuildNum() const;
     // The flags of the controller's feature set; without one every flag
     // reads 0 and setting does nothing.
     virtual void setFeature(FeatureEnum index, int value);

@@ -15,6 +15,7 @@
 #include "frontend/Globals.h"
 #include "frontend/Prompts.h"
 #include "frontend/TreeLookup.h"
+#include "frontend/commands/PlanningCodeTexts.h"
 #include "frontend/printers/PrintLines.h"
 #include "platform/Kernel.h"
 
@@ -31,26 +32,6 @@ constexpr const char* TooLarge = "Size specified is larger than the maximum logi
 constexpr uint64_t SyncPollMicroseconds = 15ULL * 1000 * 1000;
 
 using Listing::feature;
-
-// The texts of buildLogicalDriveSpec's result codes.
-struct CodeText {
-    int code;
-    const char* text;
-};
-
-constexpr CodeText SpecTexts[] = {
-    {1, "Incorrect number of disks for the requested RAID type.\n"},
-    {2, "Not enough available space.\n"},
-    {3, "Requested logical device size is too small.\n"},
-    {4, "A selected device is not available for use.\n"},
-    {5, "Stripe size is too large for selected disks and RAID type.\n"},
-    {6, "Cannot mix physical device interface types (SAS, SATA) within a logical device.\n"},
-    {8, "A selected physical device segment limit has been reached.\n"},
-    {10, "Cannot create logical device from physical devices of mixed block size. \n"},
-    {11, "Controller does not support operations with physical disk of 4K block size. \n"},
-    {12, "Cannot mix SSDs and HDDs within a logical device.\n"},
-    {16, "SSD related options cannot be enabled on HDDs.\n"},
-};
 
 // The firmware statuses of a creation that the command answers itself.
 struct StatusText {
@@ -113,18 +94,7 @@ bool busyTask(int type)
 
 void Create::printSpecResult(int code)
 {
-    if (code == 18)
-        return;
-    if (code == 7) {
-        std::fprintf(stdout, TooLarge, 2097151u);
-        return;
-    }
-    for (const CodeText& row : SpecTexts)
-        if (row.code == code) {
-            std::fputs(row.text, stdout);
-            return;
-        }
-    std::fprintf(stdout, "Create error (0x%X)\n", static_cast<unsigned>(code));
+    Frontend::printPlanningCodeText(code);
 }
 
 int Create::checkMemberLimit(Adapter* controller)

@@ -38,8 +38,11 @@ void printVersions(Adapter* a)
     std::fprintf(stdout, "Controller #%d\n", static_cast<int>(a->getAddr().getAdapterID()) + 1);
     std::fputs("==============\n", stdout);
     versionLine(stdout, "Firmware", versioned(a->getFirmwareVersion(), a->getFirmwareBuildNum()));
-    if (first)
+    if (first) {
+        if (a->getStagedFwBuildNum() != 0)
+            versionLine(stdout, "Staged Firmware", versioned(a->getStagedFwVersion(), a->getStagedFwBuildNum()));
         versionLine(stdout, "BIOS", versioned(a->getBiosVersion(), a->getBiosBuildNum()));
+    }
     versionLine(stdout, "Driver", versioned(a->getDeviceDriverVersion(), a->getDriverBuildNum()));
     if (first) {
         versionLine(stdout, "Boot Flash", versioned(a->getFirmwareBootVersion(), a->getFirmwareBootBuildNum(), true));

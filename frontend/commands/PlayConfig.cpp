@@ -98,7 +98,7 @@ void PlayConfig::displayHelp()
     std::fputs(" Apply the configurations on controller(s) from input XML\n\n"
                "    FORCE         : Option to force the play action if the controller does not support "
                "few features (or)\n"
-               "                    the drive capacity doesn\x92t match between input XML config and "
+               "                    the drive capacity doesn't match between input XML config and "
                "target system config. \n"
                "    ALL           : Option to force the play action in all constraints\n"
                "    LOGICALSIZE   : Option to force the play action only in logical size constraint. \n"

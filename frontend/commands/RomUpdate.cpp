@@ -3,7 +3,6 @@
 #include "RaidLib/NexlorPlugin.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "frontend/ArgumentHelpers.h"
-#include "frontend/AttributeProbe.h"
 #include "frontend/Globals.h"
 #include "frontend/OutputStreams.h"
 #include "frontend/Prompts.h"
@@ -53,14 +52,6 @@ std::string cut(std::string text)
     if (text.size() > VersionPartLimit)
         text.resize(VersionPartLimit);
     return text;
-}
-
-// The build number the controller reports for its staged image; 0 when it
-// reports none.
-uint64_t stagedBuild(Adapter* controller)
-{
-    uint64_t build = 0;
-    return Frontend::numericAttribute(*controller, "stagedFwBuildNum", build) ? build : 0;
 }
 
 } // namespace
@@ -262,7 +253,7 @@ int RomUpdate::updateOne(NexlorPlugin* library, Adapter* controller)
         oldVersion = "Old version: " + biosText + " (" + std::to_string(static_cast<int>(current)) + ")";
     else
         oldVersion = "Old version: " + (biosText.empty() ? std::string("Unknown") : biosText);
-    const int64_t build = newVersion ? buildNumber : static_cast<int64_t>(stagedBuild(controller));
+    const int64_t build = newVersion ? buildNumber : static_cast<int64_t>(controller->getStagedFwBuildNum());
     const std::string newText = build != 0 ? "New version: " + std::to_string(static_cast<int>(build))
                                            : std::string("New version: Unknown");
     logEntryAction = "Update: BIOS, " + cut(oldVersion) + ", " + cut(newText);

@@ -20,6 +20,11 @@ constexpr const char* TembraStartUsage = " Usage: TASK START <Controller#> TEMBR
 constexpr const char* DeviceStopUsage = " Usage: TASK STOP  <Controller#> DEVICE <Channel# ID#> [nologs] \n";
 constexpr const char* TembraStopUsage = " Usage: TASK STOP  <Controller#> TEMBRA\n";
 
+// The device example of the texts that show PATTERN: the secure erase with
+// a password and a pattern, a line the command's grammar takes (a pattern
+// follows only the secureerase task).
+constexpr const char* PatternExample = " Example: TASK START 1 DEVICE 0 0 secureerase 1234 PATTERN 1 \n";
+
 constexpr const char* Rule =
     " ===================================================================================\n";
 
@@ -67,8 +72,7 @@ void fullText(bool firstFamily)
     put(TembraStopUsage);
     put(" Example: TASK START 1 LOGICALDRIVE 0 VERIFY noprompt \n"
         " Example: TASK STOP  1 LOGICALDRIVE 0 \n");
-    put(firstFamily ? " Example: TASK START 1 DEVICE 0 0 clear \n"
-                    : " Example: TASK START 1 DEVICE 0 0 clear PATTERN 1 \n");
+    put(firstFamily ? " Example: TASK START 1 DEVICE 0 0 clear \n" : PatternExample);
     put(" Example: TASK START 1 TEMBRA coherencycheck once\n"
         " Example: TASK STOP  1 DEVICE 0 0 \n"
         " Example: TASK STOP  1 TEMBRA\n");
@@ -90,8 +94,8 @@ void secondFamilyText()
 {
     put(DeviceUsage);
     put(DeviceStopUsage);
-    put(" Example: TASK START 1 DEVICE 0 0 secureerase 1234 PATTERN 1 \n"
-        " Example: TASK STOP  1 DEVICE 0 0 \n");
+    put(PatternExample);
+    put(" Example: TASK STOP  1 DEVICE 0 0 \n");
     put(Rule);
     put(" Performs a task on a physical device.\n");
     put(TaskLine);
@@ -105,8 +109,8 @@ void hbaText()
 {
     put(DeviceUsage);
     put(DeviceStopUsage);
-    put(" Example: TASK START 1 DEVICE 0 0 clear PATTERN 1 \n"
-        " Example: TASK STOP  1 DEVICE 0 0 \n");
+    put(PatternExample);
+    put(" Example: TASK STOP  1 DEVICE 0 0 \n");
     put(Rule);
     put(" Performs a task on a physical devices.\n"
         " Some controllers only support certain tasks on a physical device.\n");

@@ -2,6 +2,7 @@
 // its grammar and refusals, the sizing and placement of the segments, the
 // texts of the controller's answers and the wait for the new drive's task.
 #include "frontend/commands/Create.h"
+#include "frontend/commands/PlanningCodeTexts.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "tests/frontend/ChangeCommandWorld.h"
 #include "tests/frontend/ListingWorlds.h"
@@ -510,4 +511,33 @@ TEST_F(CreateCommand, LevelsByFeature)
     RunResult flagged = create(withLevel("6"), secondFamily(8, [](RecordingAdapter& c) { c.setRaid6QVGStatus(true); }));
     EXPECT_EQ(flagged.exitCode, 0) << flagged.out;
     EXPECT_EQ(record().created.size(), 3u);
+}
+
+// The planning codes that CREATE's specification pass and MODIFY's plan
+// share print one text each: the codes MODIFY names are named for CREATE
+// too, 7 carries the largest size, 18 prints nothing (its cause was
+// printed), and a code without a text prints its number.
+TEST(CreatePlanningCodes, PrintTheSharedTexts)
+{
+    struct Case {
+        int code;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {2, "Not enough available space.\n"},
+        {7, "Size specified is larger than the maximum logical device size of 2097151 MB.\n"},
+        {9, "Invalid controller number.\n"},
+        {13, "Cannot create a logical device with devices in different arrays.\n"},
+        {14, "Cannot create a logical device with a mix of ready and configured devices.\n"},
+        {15, "The number of devices specified cannot be different from the array device count.\n"},
+        {17, "SSD overprovisioning optimization can only be enabled on the first logical device in the array.\n"},
+        {18, ""},
+        {19, "Cant create logical drives on devices other than physical drives\n"},
+        {20, "Create error (0x14)\n"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        Frontend::printPlanningCodeText(c.code);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.code;
+    }
 }

@@ -41,11 +41,12 @@ Sim::Machines::DriveSpec extraDrive(unsigned number)
     return d;
 }
 
-// What one CREATE JBOD of every extra drive sent, from its first JBOD
-// request on: the JBOD requests, the drive records read and every other
-// container request.
+// What one CREATE JBOD of every extra drive sent: every request of the
+// command, discovery included, and from its first JBOD request on the JBOD
+// requests, the drive records read and every other container request.
 struct Cost {
     RunResult result;
+    size_t all = 0;
     size_t jbods = 0;
     size_t driveRecords = 0;
     size_t others = 0;
@@ -80,6 +81,7 @@ protected:
         machine.adapters.front()->clearRequests();
         Cost cost;
         cost.result = run(words);
+        cost.all = machine.adapters.front()->requests().size();
         bool creating = false;
         for (const Sim::AacContainerRequest& request : machine.adapters.front()->containerRequests()) {
             creating = creating || request.subcommand == CreateJbodRequest;
@@ -100,11 +102,12 @@ protected:
 
 } // namespace
 
-// Each JBOD costs the same few requests however many drives the adapter
-// has, and one reading of the configuration snapshot, which holds a record
-// of each drive: the write handle each request opens reads it anew, as the
-// JBOD before changed it.
-TEST_F(CreateJbodCost, EachJbodCostsTheSameRequestsAndOneRecordOfEachDrive)
+// The requests of a JBOD creation of N drives grow with N, not with N
+// squared: the controller's configuration is read once, when the first
+// JBOD's handle opens, and each JBOD after it costs the same few requests
+// and re-reads the one drive record it changed, however many drives the
+// adapter has.
+TEST_F(CreateJbodCost, TheRequestsGrowWithTheDriveCountNotItsSquare)
 {
     struct Measured {
         unsigned drives;
@@ -118,22 +121,24 @@ TEST_F(CreateJbodCost, EachJbodCostsTheSameRequestsAndOneRecordOfEachDrive)
         EXPECT_EQ(occurrences(m.cost.result.out, "Created JBOD: "), extra);
         ASSERT_EQ(m.cost.jbods, extra);
         EXPECT_EQ(snapshot->jbods().size(), extra);
-        // The records read after the first JBOD: a snapshot after each.
-        EXPECT_EQ(m.cost.driveRecords, (extra - 1) * m.drives);
+        EXPECT_EQ(m.cost.driveRecords, m.cost.jbods);
         measured.push_back(m);
         UtilFreeHandleResources();
     }
-    const Cost& small = measured[0].cost;
-    const Cost& large = measured[1].cost;
-    ASSERT_GT(small.others, 0u);
-    // A few dozen at most: the open's reads of the adapter, its lists and
-    // the JBOD request's own look-ups.
-    EXPECT_LE(small.others, 32 * (small.jbods - 1)) << small.others;
-    // Counted from the first JBOD request on, the requests of each JBOD
-    // after the first: the first one's open came before.
-    EXPECT_LE(large.others * (small.jbods - 1), small.others * (large.jbods - 1))
-        << small.others << " further requests after the first of " << small.jbods << " JBODs, " << large.others
-        << " after the first of " << large.jbods;
+    const Measured& small = measured[0];
+    const Measured& large = measured[1];
+    // A few at most for each JBOD after the first (counted from the first
+    // JBOD request on, so the first one's look-ups came before).
+    ASSERT_GT(small.cost.others, 0u);
+    EXPECT_LE(small.cost.others, 8 * (small.cost.jbods - 1)) << small.cost.others;
+    EXPECT_LE(large.cost.others * (small.cost.jbods - 1), small.cost.others * (large.cost.jbods - 1))
+        << small.cost.others << " further requests after the first of " << small.cost.jbods << " JBODs, "
+        << large.cost.others << " after the first of " << large.cost.jbods;
+    // The whole command, discovery included: no more requests per drive on
+    // the larger adapter.
+    EXPECT_LE(large.cost.all * small.drives, small.cost.all * large.drives)
+        << small.cost.all << " requests for " << small.drives << " drives, " << large.cost.all << " for "
+        << large.drives;
 }
 
 // 129 ready drives beyond the adapter's own: the back end's limit of 128

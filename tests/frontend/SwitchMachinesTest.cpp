@@ -211,9 +211,12 @@ TEST(SwitchesOnMachines, PbsiSettingsOfTheAdapter)
 
     run = runOnMixed({"GETPBSICONFIG", "2"}, withPbsi(0x00));
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-    ASSERT_FALSE(services->pbsiRequests.empty());
+    // Two reads and nothing more: the adapter's open reads its power-backup
+    // record through the same request (an empty payload, so a read), then
+    // the command reads the record it prints.
+    ASSERT_EQ(services->pbsiRequests.size(), 2u);
     for (const Sim::AacHardwareServices::PbsiRequest& request : services->pbsiRequests)
-        EXPECT_EQ(request.subCommand, 0u); // reads only
+        EXPECT_EQ(request.subCommand, 0u);
     EXPECT_TRUE(has(run.out, "PBSI Frequency is NA.\nPBSI Slave Address is 0x20.\n")) << run.out;
     EXPECT_TRUE(has(run.out, "\nPBSI feature is not enabled.Please enable PBSI feature to use it.\n")) << run.out;
 

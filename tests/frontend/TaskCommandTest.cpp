@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 using FrontendTest::has;
 
 using namespace FrontendTest;
@@ -25,6 +27,8 @@ struct Tree {
     bool tembra = false;
     int readCacheDrives = 3;
     bool unscrubbed = false;
+    int functionalMode = 0;      // 2: the controller is in HBA mode
+    bool otherFamilyToo = false; // a second controller of the other family
 };
 
 // Controller 1: drives 0,0 and 0,1 online in a mirror (logical drive 0),
@@ -38,6 +42,9 @@ TreeBuilder taskTree(Tree t)
         controller->setFeature(static_cast<FeatureEnum>(46), t.secureErase);
         controller->setFeature(static_cast<FeatureEnum>(277), 1);
         controller->setFeature(static_cast<FeatureEnum>(268), t.multiInit);
+        controller->setMode(t.functionalMode);
+        if (t.otherFamilyToo)
+            newController(system, 1, !t.second);
         auto* sas = new SASChannel(controller, 0, static_cast<EnumSpeed>(403));
         controller->addChild(sas);
         HardDrive* first = addDrive(controller, sas, 0, 2097152, 1);
@@ -408,4 +415,46 @@ TEST(TaskTembra, CoherencyCheckAndStop)
     EXPECT_EQ(run.exitCode, 1) << run.out;
     EXPECT_TRUE(stop.script->called("abortTask 0:-:-:- 5"));
     EXPECT_TRUE(stop.script->called("enableTembraCoherencyCheck 0:-:-:- 0"));
+}
+
+// Each help variant's examples are lines the command takes: none of them
+// is refused as invalid arguments on a controller the example fits.
+TEST(TaskHelp, EveryExampleIsALineTheGrammarTakes)
+{
+    struct Variant {
+        const char* name;
+        Tree tree;
+    };
+    Tree first;
+    Tree second;
+    second.second = true;
+    Tree both;
+    both.otherFamilyToo = true;
+    Tree hba;
+    hba.functionalMode = 2;
+    for (Variant& v : std::vector<Variant>{{"first", first}, {"second", second}, {"both", both}, {"hba", hba}}) {
+        SCOPED_TRACE(v.name);
+        v.tree.tembra = true;
+        RecordingWorld helpWorld;
+        const RunResult help = helpWorld.run(words({}), taskTree(v.tree));
+        std::istringstream lines(help.out);
+        size_t examples = 0;
+        for (std::string line; std::getline(lines, line);) {
+            const std::string prefix = " Example: TASK ";
+            if (line.compare(0, prefix.size(), prefix) != 0)
+                continue;
+            ++examples;
+            std::istringstream split(line.substr(prefix.size()));
+            std::vector<std::string> example{"veldran", "TASK"};
+            for (std::string word; split >> word;)
+                example.push_back(word);
+            example.push_back("noprompt");
+            RecordingWorld world;
+            const RunResult run = world.run(example, taskTree(v.tree));
+            SCOPED_TRACE(line);
+            EXPECT_NE(run.exitCode, 3) << run.out;
+            EXPECT_FALSE(has(run.out, "Invalid arguments.")) << run.out;
+        }
+        EXPECT_GE(examples, 2u) << help.out;
+    }
 }

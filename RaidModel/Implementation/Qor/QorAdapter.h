@@ -156,7 +156,7 @@ public:
     const char* getVpdFruPn() const { return m_vpdFruPn; }
     const char* getVpdBatteryFruPn() const { return m_vpdBatteryFruPn; }
     const char* getVpdECVersion() const { return m_vpdECVersion; }
-    uint64_t getStagedFwBuildNum() const { return m_stagedFwBuildNum; }
+    uint64_t getStagedFwBuildNum() const override { return m_stagedFwBuildNum; }
     uint64_t getFsaApiBuildNum() const { return m_fsaApiBuildNum; }
     const char* getFsaApiVersion() const { return m_fsaApiVersion; }
     uint64_t getEnumSerialWord() const { return m_enumSerialWord; }

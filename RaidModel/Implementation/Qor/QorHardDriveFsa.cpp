@@ -9,12 +9,15 @@
 #include "RaidLib/StorDebug.h"
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/FsaWriteHandleGrabber.h"
+#include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorAttachmentCalls.h"
 #include "RaidModel/Implementation/Qor/QorChunk.h"
 #include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
 #include "fsaapi/spares/FsaFailoverOption.h"
 #include "fsaapi/device/FsaDeviceCodes.h"
 #include "fsaapi/device/FsaJbod.h"
+#include "fsaapi/device/FsaPhysicalDeviceInfo.h"
 #include "fsaapi/device/FsaScsiPassThrough.h"
 #include "fsaapi/device/FsaStorageDevice2.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
@@ -94,10 +97,35 @@ Ret QorHardDrive::initializeHardDrive()
     });
 }
 
+// JBODs are made one drive after another (a list of drives on one command
+// line): they share the controller's kept read-write handle, so the
+// controller's configuration is read once, when that handle opens, and each
+// creation re-reads only the record of the drive it changed. Without a kept
+// handle the call opens one of its own.
 Ret QorHardDrive::createJBOD()
 {
     return runFsaCall("QorHardDrive::createJBOD()", SourceFile, __LINE__, this, [&](FsaCallScope& scope) {
-        onAttachedDevice(scope, *this, NoJbodAttachment, __LINE__, "FsaCreateJBOD()", FsaCreateJBOD);
+        QorPhysicalDeviceAttach* attachment = qorAttachmentOf(*this);
+        if (attachment == nullptr) {
+            scope.badParameter(__LINE__, NoJbodAttachment, 0);
+            return;
+        }
+        FSA_HANDLE handle = nullptr;
+        if (QorAdapter* adapter = fsaOwningAdapter(this)) {
+            if (adapter->getSavedWriteHandle() == nullptr)
+                adapter->openSavedWriteHandle();
+            handle = adapter->getSavedWriteHandle();
+        }
+        if (handle == nullptr && (handle = scope.openWriteHandle(__LINE__)) == nullptr)
+            return;
+        const FSA_STORAGE_DEVICE* device = &attachment->getDevInfo().device;
+        if (!scope.check(__LINE__, "FsaCreateJBOD()", FsaCreateJBOD(handle, device)))
+            return;
+        // The handle's view of the drive, now a JBOD; a drive that cannot be
+        // read again leaves the creation done.
+        FSA_STORAGE_DEVICE_INFO info;
+        std::memset(&info, 0, sizeof info);
+        FsaGetPhysicalDeviceInfo(handle, device, &info);
     });
 }
 
