@@ -3,6 +3,8 @@
 #include "tests/frontend/ListingWorlds.h"
 #include "tests/support/KeptOutput.h"
 
+#include "tests/frontend/SourcePath.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,9 +16,7 @@ namespace {
 
 std::string golden(const std::string& name)
 {
-    std::string folder = __FILE__;
-    folder = folder.substr(0, folder.rfind('/'));
-    std::ifstream in(folder + "/golden/" + name + ".txt");
+    std::ifstream in(FrontendTest::sourceFolderOf(__FILE__) / "golden" / (name + ".txt"));
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

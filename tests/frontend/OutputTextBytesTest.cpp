@@ -4,6 +4,8 @@
 // help texts, menu lines, display and status tables), decodes its escapes
 // and looks for such bytes; the one status text the firmware API's table
 // gives with a typographic apostrophe, written as UTF-8, is the exception.
+#include "tests/frontend/SourcePath.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -134,22 +136,9 @@ bool holdsHighByte(const std::string& text)
     return false;
 }
 
-// The front end's source folder, two levels above this file. A relative
-// file name (a build folder inside the tree) is taken from the working
-// folder or the nearest of its parents where it names this file.
 fs::path frontendSources()
 {
-    fs::path self(__FILE__);
-    if (self.is_relative())
-        for (fs::path base = fs::current_path();; base = base.parent_path()) {
-            if (fs::exists(base / self)) {
-                self = base / self;
-                break;
-            }
-            if (base == base.root_path())
-                break;
-        }
-    return self.parent_path().parent_path().parent_path() / "frontend";
+    return FrontendTest::sourceFolderOf(__FILE__).parent_path().parent_path() / "frontend";
 }
 
 } // namespace
