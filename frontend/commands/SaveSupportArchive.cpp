@@ -54,7 +54,7 @@ bool acceptableTarget(const std::string& word)
 {
     if (asFolder(word).size() + LongestArchiveSuffix >= SupportArchive::PathLimit)
         return false;
-    return SupportArchive::writableTarget(Platform::path(asFolder(word)));
+    return SupportArchive::writableTarget(asFolder(word));
 }
 
 // The sibling tools' files, by part. The CIM provider's and the GUI web
@@ -151,9 +151,14 @@ bool SaveSupportArchive::copySupportLogFile(const std::string& from, const std::
     return SupportArchive::copyFile(from, to);
 }
 
+std::string SaveSupportArchive::onDisk(const std::string& belowTarget) const
+{
+    return saveSupportPath == DefaultTarget ? Platform::path(belowTarget) : belowTarget;
+}
+
 std::string SaveSupportArchive::partFile(const char* folder, const std::string& file, bool makeFolder)
 {
-    const std::string base = Platform::path(saveSupportPath + "Support/" + folder);
+    const std::string base = onDisk(saveSupportPath + "Support/" + folder);
     const std::string path = base + "/" + file;
     if (saveSupportPath.size() + std::strlen("Support/") + std::strlen(folder) + 1 + file.size() >=
         SupportArchive::PathLimit)
@@ -255,7 +260,7 @@ int SaveSupportArchive::execute(NexlorPlugin* library)
     // under a folder the user named, the tree is reused as it is.
     if (saveSupportPath == DefaultTarget)
         SupportArchive::removeTree(Platform::path(archive));
-    SupportArchive::makeFolders(Platform::path(archive));
+    SupportArchive::makeFolders(onDisk(archive));
     installPath = DefaultInstallPath;
 
     auto basecodeCapable = [&](unsigned long index) {

@@ -76,6 +76,10 @@ private:
     // The full path (under the kernel root) of a file in a part's folder,
     // its folder made first; empty when it does not fit.
     std::string partFile(const char* folder, const std::string& file, bool makeFolder = true);
+    // Where a path below the target folder is on disk: the default folder
+    // is one of the system's log folders (under the kernel's root); a folder
+    // the user named is used as given.
+    std::string onDisk(const std::string& belowTarget) const;
     // "Controller_<n>_<file>" of the current controller.
     std::string perController(const std::string& file) const;
     void copyInto(const char* folder, const std::string& source, const std::string& name);

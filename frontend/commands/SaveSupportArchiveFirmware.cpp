@@ -471,8 +471,8 @@ bool SaveSupportArchive::getSecondFamilyLogs(NexlorPlugin* library, Adapter* con
 {
     getPath();
     const std::string shownFolder = saveSupportPath + "Support/Firmware/";
-    const std::string folder = Platform::path(shownFolder);
-    SupportArchive::makeFolders(Platform::path(saveSupportPath + "Support/Firmware"));
+    const std::string folder = onDisk(shownFolder);
+    SupportArchive::makeFolders(onDisk(saveSupportPath + "Support/Firmware"));
     const Addr address(static_cast<uint64_t>(controllerIndex));
     std::vector<char> directory(folder.begin(), folder.end());
     directory.push_back('\0');

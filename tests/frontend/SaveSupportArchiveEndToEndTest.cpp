@@ -4,6 +4,7 @@
 #include "RaidLib/StorDebug.h"
 #include "RaidModel/Implementation/Qor/QorLib.h"
 #include "frontend/ProgramEntry.h"
+#include "platform/Kernel.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/sim/machines/MachineCatalog.h"
@@ -30,12 +31,12 @@ TEST(SaveSupportArchiveEndToEnd, TheMixedMachinesArchive)
     Sim::Machines::BuiltMachine machine;
     std::string error;
     ASSERT_TRUE(Sim::Machines::buildNamedMachine("mixed", sim.kernel(), machine, error)) << error;
-    const RunResult result = runEntry({"veldran", "SAVESUPPORTARCHIVE", "/tmp/archive"},
+    const RunResult result = runEntry({"veldran", "SAVESUPPORTARCHIVE", Platform::path("/tmp/archive")},
                                       [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
     UtilFreeHandleResources();
     StorDebugDeleteAll();
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
-    EXPECT_TRUE(has(result.out, "The logs are saved in relevant folders in /tmp/archive/Support\n")) << result.out;
+    EXPECT_TRUE(has(result.out, "The logs are saved in relevant folders in " + Platform::path("/tmp/archive/Support\n"))) << result.out;
 
     const std::string F = "/tmp/archive/Support/Firmware/";
     // The framework-family controller: its report with the array section.

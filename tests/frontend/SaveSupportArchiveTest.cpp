@@ -240,8 +240,13 @@ protected:
     }
     void TearDown() override { script.reset(); }
 
+    // A target folder the test names ("/tmp/...") is given to the program
+    // as its place in the test's own root: a folder the user names is used
+    // as given, not placed under the kernel's root.
     RunResult run(std::vector<std::string> words, TreeBuilder builder = [](System& s) { firstFamily(s); })
     {
+        if (words.size() > 1 && words[1].rfind("/tmp/", 0) == 0)
+            words[1] = Platform::path(words[1]);
         words.insert(words.begin(), "veldran");
         return runEntry(words, [builder] { return std::unique_ptr<NexlorPlugin>(new ArchiveLibrary(builder)); });
     }
@@ -255,7 +260,7 @@ TEST_F(SaveSupportArchiveTest, TheFirstFamilyControllersFilesUnderANamedTarget)
 {
     const RunResult result = run({"SAVESUPPORTARCHIVE", "/tmp/case7"});
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
-    EXPECT_TRUE(has(result.out, "The logs are saved in relevant folders in /tmp/case7/Support\n")) << result.out;
+    EXPECT_TRUE(has(result.out, "The logs are saved in relevant folders in " + Platform::path("/tmp/case7/Support\n"))) << result.out;
     const std::string F = "/tmp/case7/Support/Firmware/Controller_1_";
     EXPECT_EQ(file(F + "Device_log.txt"), "<ControllerLog type=\"0\">device errors</ControllerLog>");
     EXPECT_EQ(file(F + "Event_log.txt"), "<ControllerLog type=\"6\">events</ControllerLog>");
@@ -322,7 +327,7 @@ TEST_F(SaveSupportArchiveTest, SiblingToolLogsAndCopiesKeepTheirPermissions)
     ASSERT_EQ(::stat(Platform::path(S + "CIM/messages").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     // The event log as the run left it, its own entry included.
-    EXPECT_TRUE(has(file(S + "Veldran/QelmEvt.log"), "veldran SAVESUPPORTARCHIVE /tmp/x")) << file(S + "Veldran/QelmEvt.log");
+    EXPECT_TRUE(has(file(S + "Veldran/QelmEvt.log"), "veldran SAVESUPPORTARCHIVE " + Platform::path("/tmp/x"))) << file(S + "Veldran/QelmEvt.log");
     EXPECT_EQ(file(S + "Nexlor/qorerror.txt"), "errors\n");
     EXPECT_EQ(file(S + "Agent/NexAgnt.pps"), "agent\n");
     EXPECT_EQ(file(S + "GUI/NexDP.log"), "gui\n");
@@ -408,7 +413,7 @@ TEST_F(SaveSupportArchiveTest, TheOldArchiveGoesOnlyFromTheDefaultPlaceAndNoLink
 TEST_F(SaveSupportArchiveTest, NoControllerMakesTheTreeAndTheFinalLine)
 {
     const RunResult result = run({"SAVESUPPORTARCHIVE", "/tmp/n"}, [](System&) {});
-    EXPECT_TRUE(has(result.out, "The logs are saved in relevant folders in /tmp/n/Support\n")) << result.out;
+    EXPECT_TRUE(has(result.out, "The logs are saved in relevant folders in " + Platform::path("/tmp/n/Support\n"))) << result.out;
     EXPECT_TRUE(exists("/tmp/n/Support"));
     EXPECT_FALSE(exists("/tmp/n/Support/Nexlor") || exists("/tmp/n/Support/Firmware"));
 }
@@ -435,6 +440,9 @@ TEST(SaveSupportArchiveArguments, WordsModesAndTargets)
     sim->addDirectory("/var/log");
     sim->addFile("/tmp/afile", "");
     const std::string longPath = "/tmp/" + std::string(450, 'p');
+    // Named folders are used as given: a file in the test's root where a
+    // folder is named.
+    const std::string aFile = Platform::path("/tmp/afile");
     struct Case {
         std::vector<std::string> words;
         int outcome;
@@ -453,9 +461,9 @@ TEST(SaveSupportArchiveArguments, WordsModesAndTargets)
         {{"."}, 0, {"."}, true, "./", ""},
         {{"Firmware", "tmp/x"}, 3, {}, false, nullptr, ""},
         {{"Logs"}, 3, {}, false, nullptr, ""},
-        {{"/tmp/afile"}, 0, {}, true, "/var/log/", "Cannot create/access the specified directory."},
+        {{aFile}, 0, {}, true, "/var/log/", "Cannot create/access the specified directory."},
         {{longPath}, 0, {}, true, "/var/log/", "Cannot create/access the specified directory."},
-        {{"/tmp/afile/below", "GUI"}, 0, {"GUI"}, false, "/var/log/", "Cannot create/access the specified directory."},
+        {{aFile + "/below", "GUI"}, 0, {"GUI"}, false, "/var/log/", "Cannot create/access the specified directory."},
     };
     for (const Case& c : cases) {
         std::vector<std::string> words = {"veldran", "SAVESUPPORTARCHIVE"};
@@ -499,7 +507,7 @@ TEST_F(SaveSupportArchiveTest, ASecondFamilyReportThatCannotBeCreatedEndsTheRun)
     sim->addFile("/tmp/b/Support/Firmware", "a file where the folder goes");
     const RunResult result = run({"SAVESUPPORTARCHIVE", "/tmp/b"}, [](System& s) { buildSecondFamilyController(s); });
     EXPECT_EQ(result.exitCode, 1) << result.out;
-    EXPECT_TRUE(has(result.out, "File Pointer cannot be obtained for log File /tmp/b/Support/Firmware/Controller_1_Config.txt.\n"))
+    EXPECT_TRUE(has(result.out, "File Pointer cannot be obtained for log File " + Platform::path("/tmp/b/Support/Firmware/Controller_1_Config.txt.\n")))
         << result.out;
     EXPECT_FALSE(has(result.out, "The logs are saved"));
 }
