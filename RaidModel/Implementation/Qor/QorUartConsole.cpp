@@ -198,7 +198,9 @@ void QorAdapter::frameworkUartLog(VStream& stream, unsigned long* size, Ret& ret
 {
     const std::string path = consoleLogPath();
     writeConsoleBanner(path);
+    bool listed = false;
     QorDiagnosticsLibrary::forControllerDevice(diagnosticUniqueId(), [&](QorDiagnosticsLibrary& library) {
+        listed = true;
         {
             TeeOutputStream tee(false);
             Common::shared_ptr<Common::OutputStream> log = appendingLog(path);
@@ -232,6 +234,10 @@ void QorAdapter::frameworkUartLog(VStream& stream, unsigned long* size, Ret& ret
         QorLogText::finish(stream, size, ret, SourceFile, __LINE__, "getUARTLog(): vs");
         return ret.ReturnCode == 0;
     });
+    // Without a diagnostics library that lists the controller there is no
+    // console output: the log is empty, not the caller's whole buffer.
+    if (!listed)
+        QorLogText::finish(stream, size, ret, SourceFile, __LINE__, "getUARTLog(): vs");
 }
 
 void QorAdapter::firmwareUartLog(VStream& stream, unsigned long* size, Ret& ret)

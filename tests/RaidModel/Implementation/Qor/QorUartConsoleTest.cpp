@@ -180,12 +180,20 @@ TEST_F(QorUartConsoleTest, FrameworkUartLogReturnsTheWholeFile)
     EXPECT_EQ(-14, adapter->getUARTLog(&tight, &size).ReturnCode);
     EXPECT_EQ(0u, size);
 
-    // A controller the library does not list: success, nothing written.
+    // A controller the library does not list: success and an empty log,
+    // never the caller's buffer as it was.
     auto stranger = controller(3, "NOT-LISTED");
     VStream untouched(buffer.data(), buffer.size());
     size = 99;
     EXPECT_EQ(Ret(0), stranger->getUARTLog(&untouched, &size));
-    EXPECT_EQ(99u, size);
+    EXPECT_EQ(0u, size);
+    EXPECT_EQ('\0', buffer[0]);
+    // Without any library: the same.
+    QorDiagnosticsLibrary::install(nullptr);
+    VStream none(buffer.data(), buffer.size());
+    size = 99;
+    EXPECT_EQ(Ret(0), adapter->getUARTLog(&none, &size));
+    EXPECT_EQ(0u, size);
 }
 
 // A controller whose text dump (partition table, logical drives, battery)
