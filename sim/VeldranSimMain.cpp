@@ -2,35 +2,111 @@
 // libraries as veldran, with the simulated kernel in place of the Linux
 // one. The first word names the machine ("list" names them all); the rest
 // is the program's command line, handed on unchanged.
+//
+// --state=FILE before the machine word keeps the machine's state in FILE:
+// the command lines of earlier runs that changed the machine are replayed
+// on it first, their output discarded, and this run's command line is
+// added when it changed the machine. Without it every run starts from the
+// machine's first state.
+#include "RaidLib/StorDebug.h"
 #include "RaidModel/Implementation/Qor/QorLib.h"
 #include "frontend/ProgramEntry.h"
+#include "fsaapi/core/FsaHandleTable.h"
 #include "tests/sim/SimKernel.h"
+#include "tests/sim/machines/KeptRuns.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <new>
 #include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr const char* StateOption = "--state=";
+
+int runOnce(const std::string& program, const Sim::Machines::CommandLine& words)
+{
+    std::vector<std::string> line(1, program);
+    line.insert(line.end(), words.begin(), words.end());
+    std::vector<char*> argv;
+    for (std::string& word : line)
+        argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    const int status = Frontend::runProgram(static_cast<int>(line.size()), argv.data(), []() -> std::unique_ptr<NexlorPlugin> {
+        return std::unique_ptr<NexlorPlugin>(new (std::nothrow) QorLib());
+    });
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // Each run opens the adapters and the library's logs afresh.
+    UtilFreeHandleResources();
+    StorDebugDeleteAll();
+    return status;
+}
+
+// The earlier runs replayed with their output (and any question they ask)
+// going nowhere.
+bool replay(const std::string& program, const std::vector<Sim::Machines::CommandLine>& runs)
+{
+    const int nowhere = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    const int savedIn = ::dup(0), savedOut = ::dup(1), savedErr = ::dup(2);
+    bool quiet = nowhere >= 0 && savedIn >= 0 && savedOut >= 0 && savedErr >= 0 && ::dup2(nowhere, 0) >= 0 &&
+                 ::dup2(nowhere, 1) >= 0 && ::dup2(nowhere, 2) >= 0;
+    if (quiet)
+        for (const Sim::Machines::CommandLine& words : runs)
+            runOnce(program, words);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::clearerr(stdin);
+    quiet = ::dup2(savedIn, 0) >= 0 && ::dup2(savedOut, 1) >= 0 && ::dup2(savedErr, 2) >= 0 && quiet;
+    for (int fd : {nowhere, savedIn, savedOut, savedErr})
+        if (fd >= 0)
+            ::close(fd);
+    return quiet;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: veldran-sim MACHINE|list [ARGS...]\n");
+    std::string statePath;
+    int first = 1;
+    if (argc > 1 && std::strncmp(argv[1], StateOption, std::strlen(StateOption)) == 0) {
+        statePath = argv[1] + std::strlen(StateOption);
+        first = 2;
+        if (statePath.empty()) {
+            std::fprintf(stderr, "veldran-sim: %s needs a file name\n", StateOption);
+            return 2;
+        }
+    }
+    if (argc <= first) {
+        std::fprintf(stderr, "usage: veldran-sim [--state=FILE] MACHINE|list [ARGS...]\n");
         return 2;
     }
-    const std::string machineName = argv[1];
+    const std::string machineName = argv[first];
     if (machineName == "list") {
         for (const auto& machine : Sim::Machines::machineList())
             std::printf("%-9s %s\n", machine.first.c_str(), machine.second.c_str());
         return 0;
     }
 
+    std::vector<Sim::Machines::CommandLine> kept;
+    std::string error;
+    if (!statePath.empty() && !Sim::Machines::readKeptRuns(statePath, kept, error)) {
+        std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());
+        return 2;
+    }
+    const Sim::Machines::CommandLine words(argv + first + 1, argv + argc);
+
     int status = 0;
     {
         // The simulated root lives for the run and is removed after it.
         Sim::Environment environment;
         Sim::Machines::BuiltMachine machine;
-        std::string error;
         if (!Sim::Machines::buildNamedMachine(machineName, environment.kernel(), machine, error)) {
             std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());
             return 2;
@@ -38,14 +114,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "veldran-sim: simulated machine \"%s\": %s\n", machine.spec.name.c_str(),
                      machine.spec.summary.c_str());
         std::fflush(stderr);
+        if (!kept.empty() && !replay(argv[0], kept)) {
+            std::fprintf(stderr, "veldran-sim: the kept state could not be replayed\n");
+            return 2;
+        }
 
         // The program's own name stays first; the machine word is the
         // simulator's, not the program's.
-        argv[1] = argv[0];
-        status = Frontend::runProgram(argc - 1, argv + 1, []() -> std::unique_ptr<NexlorPlugin> {
-            return std::unique_ptr<NexlorPlugin>(new (std::nothrow) QorLib());
-        });
-        std::fflush(stdout);
+        status = runOnce(argv[0], words);
+    }
+    if (!statePath.empty() && Sim::Machines::runChangesMachine(words, status) &&
+        !Sim::Machines::appendKeptRun(statePath, words, error)) {
+        std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());
+        return status == 0 ? 2 : status;
     }
     return status;
 }

@@ -6,6 +6,7 @@
 #include "fsaapi/core/FsaHandleTable.h"
 #include "frontend/ProgramEntry.h"
 #include "tests/machines/MachineRun.h"
+#include "tests/machines/SimulatedProgram.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 #include "tests/support/KeptOutput.h"
@@ -22,64 +23,9 @@
 #include <fstream>
 #include <sstream>
 
+using namespace SimulatedProgramRun;
+
 namespace {
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string shellWord(const std::string& word)
-{
-    std::string text = "'";
-    for (char c : word)
-        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return text + "'";
-}
-
-// A fresh empty working folder for one run; removed with the object.
-class Folder {
-public:
-    std::vector<std::string> entries() const
-    {
-        std::vector<std::string> names;
-        if (DIR* dir = opendir(path.c_str())) {
-            while (dirent* entry = readdir(dir)) {
-                const std::string name = entry->d_name;
-                if (name != "." && name != ".." && name != "out" && name != "err")
-                    names.push_back(name);
-            }
-            closedir(dir);
-        }
-        return names;
-    }
-    TestSupport::ScratchDir scratch;
-    std::string path = scratch.path();
-};
-
-// veldran-sim with `words` in the folder, as its own process.
-Outcome runSimulated(const Folder& folder, const std::vector<std::string>& words)
-{
-    std::string command = "cd " + shellWord(folder.path) + " && " + shellWord(VELDRAN_SIM_PATH);
-    for (const std::string& word : words)
-        command += " " + shellWord(word);
-    command += " >out 2>err";
-    Outcome run;
-    const int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = slurp(folder.path + "/out");
-    run.err = slurp(folder.path + "/err");
-    return run;
-}
 
 // The same command run through the entry in this process over the machine.
 Outcome runHere(const std::string& machineName, std::vector<std::string> words)
@@ -228,7 +174,7 @@ TEST(SimulatedProgramWords, ListsTheMachinesAndRefusesUnknownOnes)
     }
     const Outcome bare = runSimulated(folder, {});
     EXPECT_EQ(2, bare.exitCode);
-    EXPECT_NE(std::string::npos, bare.err.find("usage: veldran-sim MACHINE|list"));
+    EXPECT_NE(std::string::npos, bare.err.find("usage: veldran-sim [--state=FILE] MACHINE|list"));
 }
 
 namespace {

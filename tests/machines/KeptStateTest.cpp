@@ -1,0 +1,121 @@
+// A simulated machine's state kept from one run of veldran-sim to the next
+// in a state file: the command lines that changed the machine are kept and
+// replayed, those that only read it are not, and a file that is not one of
+// ours is refused before anything runs.
+#include "tests/machines/SimulatedProgram.h"
+#include "tests/sim/machines/KeptRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace SimulatedProgramRun;
+using Sim::Machines::CommandLine;
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(KeptRuns, CommandLinesComeBackWordForWord)
+{
+    const std::vector<CommandLine> lines = {
+        {"SETNAME", "1", "LOGICALDRIVE", "0", "NEWNAME"},
+        {"SETNAME", "1", "LOGICALDRIVE", "0", "two words"},
+        {"PLAYCONFIG", "a\\b\tc\nd", ""},
+        {"X", "", "", "\\t"},
+    };
+    for (const CommandLine& words : lines) {
+        const std::string line = Sim::Machines::encodeCommandLine(words);
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        CommandLine back;
+        ASSERT_TRUE(Sim::Machines::decodeCommandLine(line, back)) << line;
+        EXPECT_EQ(back, words) << line;
+    }
+    // Lines no encoding makes: a lone or unknown escape, a line end inside,
+    // nothing at all.
+    for (const std::string& bad : std::vector<std::string>{"A\\", "A\\x", "A\rB", std::string("A\0B", 3), ""}) {
+        CommandLine words;
+        EXPECT_FALSE(Sim::Machines::decodeCommandLine(bad, words)) << bad;
+    }
+}
+
+TEST(KeptRuns, OnlySuccessfulChangesAreKept)
+{
+    struct Case {
+        CommandLine words;
+        int exitCode;
+        bool kept;
+    };
+    const Case cases[] = {
+        {{"SETNAME", "1", "LOGICALDRIVE", "0", "NEW"}, 0, true},
+        {{"setstate", "2", "DEVICE", "0", "0", "DDD", "noprompt"}, 0, true},
+        {{"SETNAME", "1", "LOGICALDRIVE", "9", "NEW"}, 2, false},
+        {{"GETCONFIG", "1", "AL"}, 0, false},
+        {{"savesupportarchive", "/tmp/x"}, 0, false},
+        {{"SAVECONFIG", "a.xml", "a.log"}, 0, false},
+        {{"GETLOGS", "1", "DEVICE"}, 0, false},
+        {{"GETLOGS", "1", "DEVICE", "clear"}, 0, true},
+        {{}, 0, false},
+        {{""}, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Sim::Machines::runChangesMachine(c.words, c.exitCode), c.kept)
+            << (c.words.empty() ? std::string("(none)") : c.words.front());
+}
+
+// The state's own file, in a scratch folder of the test.
+class KeptState : public testing::Test {
+protected:
+    Outcome run(const std::vector<std::string>& words, bool kept = true)
+    {
+        std::vector<std::string> line = words;
+        line.insert(line.begin(), "mixed");
+        if (kept)
+            line.insert(line.begin(), "--state=" + state());
+        return runSimulated(folder, line);
+    }
+    std::string state() const { return folder.path + "/mixed.runs"; }
+
+    Folder folder;
+};
+
+TEST_F(KeptState, AChangeShowsInTheNextRunAndAFreshMachineHasItsFirstState)
+{
+    ASSERT_FALSE(folder.path.empty());
+    const Outcome before = run({"GETCONFIG", "2", "LD", "0"});
+    ASSERT_EQ(before.exitCode, 0) << before.out << before.err;
+    EXPECT_FALSE(contains(before.out, "Renamed1")) << before.out;
+
+    const Outcome renamed = run({"SETNAME", "2", "LOGICALDRIVE", "0", "Renamed1"});
+    ASSERT_EQ(renamed.exitCode, 0) << renamed.out << renamed.err;
+    const Outcome after = run({"GETCONFIG", "2", "LD", "0"});
+    EXPECT_EQ(after.exitCode, 0);
+    EXPECT_TRUE(contains(after.out, "Renamed1")) << after.out;
+    // The replayed run printed nothing; only this run's listing is there.
+    EXPECT_EQ(after.out.find("Controllers Found"), after.out.rfind("Controllers Found")) << after.out;
+    // Only the change was kept.
+    std::vector<CommandLine> kept;
+    std::string error;
+    ASSERT_TRUE(Sim::Machines::readKeptRuns(state(), kept, error)) << error;
+    EXPECT_EQ(kept, (std::vector<CommandLine>{{"SETNAME", "2", "LOGICALDRIVE", "0", "Renamed1"}}));
+
+    // Without the state the machine is the one it was built as.
+    const Outcome fresh = run({"GETCONFIG", "2", "LD", "0"}, false);
+    EXPECT_EQ(fresh.out, before.out);
+}
+
+TEST_F(KeptState, AStateFileThatIsNotOursIsRefusedBeforeAnythingRuns)
+{
+    ASSERT_FALSE(folder.path.empty());
+    std::ofstream(state()) << "SETNAME\t2\n" << "broken\\q\n";
+    const Outcome refused = run({"GETCONFIG", "2", "LD", "0"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.out.empty()) << refused.out;
+    EXPECT_TRUE(contains(refused.err, "line 2 of the kept state")) << refused.err;
+
+    const Outcome noName = runSimulated(folder, {"--state=", "mixed"});
+    EXPECT_EQ(noName.exitCode, 2);
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+#include "tests/sim/machines/KeptRuns.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <strings.h>
+#include <unistd.h>
+
+namespace Sim {
+namespace Machines {
+
+namespace {
+
+// The command words that only read the machine (some write a file the user
+// named, which a replay must not write again).
+constexpr const char* ReadingCommands[] = {
+    "BACKUP",       "EXPANDERLIST", "GETCONFIG",     "GETPBSICONFIG", "GETPERFORM", "GETSMARTSTATS",
+    "GETSTATUS",    "GETVERSION",   "GETXML",        "LIST",          "PHYERRORLOG", "SAVECONFIG",
+    "SAVESUPPORTARCHIVE", "SMARTSTATS", "UARTLOG",
+};
+
+bool sameWord(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
+
+bool hasWord(const CommandLine& words, const char* word)
+{
+    for (const std::string& w : words)
+        if (sameWord(w, word))
+            return true;
+    return false;
+}
+
+// Longest line read back: far beyond any command line a person types.
+constexpr std::size_t LongestLine = 1u << 16;
+
+} // namespace
+
+bool runChangesMachine(const CommandLine& words, int exitCode)
+{
+    if (exitCode != 0 || words.empty() || words.front().empty())
+        return false;
+    // GETLOGS only reads unless it is told to clear the log it reads.
+    if (sameWord(words.front(), "GETLOGS"))
+        return hasWord(words, "CLEAR");
+    for (const char* reading : ReadingCommands)
+        if (sameWord(words.front(), reading))
+            return false;
+    return true;
+}
+
+std::string encodeCommandLine(const CommandLine& words)
+{
+    std::string line;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i != 0)
+            line += '\t';
+        for (char c : words[i]) {
+            if (c == '\\')
+                line += "\\\\";
+            else if (c == '\t')
+                line += "\\t";
+            else if (c == '\n')
+                line += "\\n";
+            else
+                line += c;
+        }
+    }
+    return line;
+}
+
+bool decodeCommandLine(const std::string& line, CommandLine& words)
+{
+    words.assign(1, std::string());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\n' || c == '\r' || c == '\0')
+            return false;
+        if (c == '\t') {
+            words.emplace_back();
+            continue;
+        }
+        if (c != '\\') {
+            words.back() += c;
+            continue;
+        }
+        if (++i == line.size())
+            return false;
+        switch (line[i]) {
+        case '\\': words.back() += '\\'; break;
+        case 't': words.back() += '\t'; break;
+        case 'n': words.back() += '\n'; break;
+        default: return false;
+        }
+    }
+    return !line.empty();
+}
+
+bool readKeptRuns(const std::string& path, std::vector<CommandLine>& runs, std::string& error)
+{
+    runs.clear();
+    if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT)
+        return true;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the kept state " + path;
+        return false;
+    }
+    std::string line;
+    unsigned number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        CommandLine words;
+        if (line.size() > LongestLine || !decodeCommandLine(line, words)) {
+            error = "line " + std::to_string(number) + " of the kept state " + path + " is not a command line";
+            runs.clear();
+            return false;
+        }
+        runs.push_back(std::move(words));
+    }
+    return true;
+}
+
+bool appendKeptRun(const std::string& path, const CommandLine& words, std::string& error)
+{
+    const std::string line = encodeCommandLine(words) + "\n";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "cannot keep the state in " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    // One write for the whole line, so runs side by side never mix lines.
+    const ssize_t written = ::write(fd, line.data(), line.size());
+    const int saved = errno;
+    ::close(fd);
+    if (written != static_cast<ssize_t>(line.size())) {
+        error = "cannot keep the state in " + path + ": " + std::strerror(written < 0 ? saved : ENOSPC);
+        return false;
+    }
+    return true;
+}
+
+} // namespace Machines
+} // namespace Sim

@@ -1,0 +1,35 @@
+// A simulated machine's state kept from one run of veldran-sim to the next:
+// the command lines of the earlier runs that changed the machine, kept one a
+// line in a file of the user's own, and replayed on the freshly built
+// machine (their output discarded) before the new command line runs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Sim {
+namespace Machines {
+
+using CommandLine = std::vector<std::string>;
+
+// True when a run of `words` (the program's words after its name) that
+// ended with `exitCode` may have changed the machine: it succeeded and its
+// command word is not one that only reads the machine. Reading commands
+// are never kept, so a replay never writes a file the user named.
+bool runChangesMachine(const CommandLine& words, int exitCode);
+
+// One command line as one line of the file (no line end): its words
+// separated by tabs, with "\\", "\t" and "\n" standing for a backslash, a
+// tab and a line end inside a word.
+std::string encodeCommandLine(const CommandLine& words);
+// The words of one such line; false for a line no encodeCommandLine made.
+bool decodeCommandLine(const std::string& line, CommandLine& words);
+
+// The command lines kept in `path`, oldest first. A file that does not
+// exist keeps nothing; a line that cannot be read fails (with `error`).
+bool readKeptRuns(const std::string& path, std::vector<CommandLine>& runs, std::string& error);
+// Appends `words` to `path`, made (for its owner alone) when missing.
+bool appendKeptRun(const std::string& path, const CommandLine& words, std::string& error);
+
+} // namespace Machines
+} // namespace Sim
