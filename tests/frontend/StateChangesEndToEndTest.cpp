@@ -65,11 +65,11 @@ protected:
         return actions;
     }
 
-    // The firmware takes every drive-state request with success.
-    static void acceptDeviceActions(Sim::AacAdapter& adapter)
+    // The firmware refuses every drive-state request (not supported).
+    static void refuseDeviceActions(Sim::AacAdapter& adapter)
     {
         adapter.setDeviceControlHandler(TargetDeviceControl,
-                                        [](const Sim::AacAdapter::DeviceControl&, Sim::Aac::Bytes) { return 0u; });
+                                        [](const Sim::AacAdapter::DeviceControl&, Sim::Aac::Bytes) { return 10004u; });
     }
 
     std::unique_ptr<Sim::AacSnapshotConfiguration> snapshot;
@@ -111,17 +111,13 @@ TEST_F(StateChangesEndToEnd, FirmwareAdapterSparesGlobalAndDedicated)
 }
 
 // DDD of an online member is the adapter's force-down request for the
-// drive; an adapter that does not take it fails the command. RDY of a drive
-// that is Online is refused before any request.
+// drive, which the adapter takes; RDY of a drive that is Online is refused
+// before any request; an adapter that does not take the request fails the
+// command.
 TEST_F(StateChangesEndToEnd, FirmwareAdapterForcesADriveDown)
 {
     build("mixed");
     Sim::AacAdapter& adapter = *machine.adapters[0];
-    RunResult refused = run({"SETSTATE", "2", "DEVICE", "0", "0", "DDD", "noprompt"});
-    EXPECT_EQ(refused.exitCode, 1) << refused.out;
-    EXPECT_TRUE(contains(refused.out, "The function specified is not supported for this controller.\n")) << refused.out;
-
-    acceptDeviceActions(adapter);
     const std::size_t before = deviceActions(adapter).size();
     RunResult down = run({"SETSTATE", "2", "DEVICE", "0", "0", "DDD", "noprompt"});
     EXPECT_EQ(down.exitCode, 0) << down.out;
@@ -134,6 +130,11 @@ TEST_F(StateChangesEndToEnd, FirmwareAdapterForcesADriveDown)
     EXPECT_EQ(online.exitCode, 2) << online.out;
     EXPECT_TRUE(contains(online.out, "Cannot change device state from Online to Ready\n\n")) << online.out;
     EXPECT_EQ(deviceActions(adapter).size(), before + 1);
+
+    refuseDeviceActions(adapter);
+    RunResult refused = run({"SETSTATE", "2", "DEVICE", "0", "1", "DDD", "noprompt"});
+    EXPECT_EQ(refused.exitCode, 1) << refused.out;
+    EXPECT_TRUE(contains(refused.out, "The function specified is not supported for this controller.\n")) << refused.out;
 }
 
 // On "failing" drive 3 of the adapter has failed: RDY is the enable
@@ -145,7 +146,6 @@ TEST_F(StateChangesEndToEnd, FirmwareAdapterBringsBackAFailedDriveAndLogicalDriv
 {
     build("failing");
     Sim::AacAdapter& adapter = *machine.adapters[0];
-    acceptDeviceActions(adapter);
     RunResult ready = run({"SETSTATE", "3", "DEVICE", "0", "3", "RDY", "noprompt"});
     EXPECT_EQ(ready.exitCode, 0) << ready.out;
     EXPECT_TRUE(contains(ready.out, "The requested command will start Rescan operation in the background and can take "

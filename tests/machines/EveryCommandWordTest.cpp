@@ -929,9 +929,15 @@ const std::vector<Row>& rows()
           {{"FAIRNESS", "2", "GETPARAMS"}, 0, "      IOREADABOVE512K                       : 40\n"}}},
         {"GETCONFIG", F::Framework, {}, {{{"GETCONFIG", "1", "AD"}, 0, "Controller Model                         : SIMCTRL Stellix A1\n"}}},
         {"GETCONFIG", F::FirmwareApi, {}, {{{"GETCONFIG", "2", "AD"}, 0, "Controller Model                         : Sim RAID 8i\n"}}},
+        // The adapter in HBA mode (controller 3) says so.
+        {"GETCONFIG", F::FirmwareApi, {}, {{{"GETCONFIG", "3", "AD"}, 0, "   Controller Mode                          : HBA\n"}}},
         {"GETLOGS", F::Framework, {}, {{{"GETLOGS", "1", "EVENT", "tabular"}, 0, "Controller log"}}},
         {"GETLOGS", F::FirmwareApi, {},
          {{{"GETLOGS", "2", "STATS", "tabular"}, 0, "Statistics data collection is currently DISABLED\n"}}},
+        {"GETLOGS", F::FirmwareApi, {},
+         {{{"GETLOGS", "2", "DEVICE"}, 0, "<ControllerLog controllerID=\"1\" type=\"0\" "},
+          {{"GETLOGS", "2", "DEAD"}, 0, " type=\"5\" "},
+          {{"GETLOGS", "2", "EVENT"}, 0, "    <eventlog>\n    </eventlog>\n"}}},
         {"GETPBSICONFIG", F::Framework, {}, {{{"GETPBSICONFIG", "1"}, 2, NotSupported}}},
         {"GETPBSICONFIG", F::FirmwareApi, pbsi, {{{"GETPBSICONFIG", "2"}, 0, "PBSI Slave Address is 0x20.\n"}}},
         {"GETPERFORM", F::Framework, {}, {{{"GETPERFORM", "1"}, 2, NotSupported}}},
@@ -1103,7 +1109,15 @@ const std::vector<Row>& rows()
         {"SAVECONFIG", F::Machine, {},
          {{{"SAVECONFIG", "@saved.xml", "@save.log"}, 0, "Command completed successfully. No reboot required.\n"}}},
         {"SAVESUPPORTARCHIVE", F::Machine, {},
-         {{{"SAVESUPPORTARCHIVE", "@archive"}, 0, Done}}},
+         {{{"SAVESUPPORTARCHIVE", "@archive"}, 0, Done, "There was an error in capturing Controller_2_Device"}},
+         [](EveryCommandWord& test) {
+             // The archive is in the folder named, every adapter log in it.
+             for (const char* name : {"Device_log.txt", "Deaddrives.txt", "Event_log.txt"}) {
+                 struct stat info {};
+                 EXPECT_EQ(::stat((test.folder() + "/archive/Support/Firmware/Controller_2_" + name).c_str(), &info), 0)
+                     << name;
+             }
+         }},
         {"SEEPROM", F::Framework, trollanSeeprom,
          {{{"SEEPROM", "1", "UPDATE", "@seeprom.bin"}, 0, "You must restart the system for SEEPROM updates to take effect.\n"}},
          seepromTookTheImage},
@@ -1276,6 +1290,12 @@ const std::vector<Row>& rows()
           {{"SETSTATE", "1", "LOGICALDRIVE", "0", "OPTIMAL", "noprompt"}, 0, "Command completed successfully.\n"},
           {{"GETCONFIG", "1", "LD", "0"}, 0, "   Status of Logical Device                 : Optimal\n"}},
          bypassedOnce},
+        {"SETSTATE", F::FirmwareApi, {},
+         {{{"SETSTATE", "2", "DEVICE", "0", "0", "DDD", "noprompt"}, 0, Done},
+          {{"GETCONFIG", "2", "PD"}, 0, "      Device #0\n         Device is a Hard drive\n         State                              : Failed\n"},
+          {{"GETCONFIG", "2", "LD", "0"}, 0, "   Status of Logical Device                 : Degraded\n"},
+          {{"SETSTATE", "2", "DEVICE", "0", "0", "RDY", "noprompt"}, 0, Done},
+          {{"GETCONFIG", "2", "PD"}, 0, "      Device #0\n         Device is a Hard drive\n         State                              : Online\n"}}},
         {"SETSTATE", F::FirmwareApi, {},
          {{{"SETSTATE", "2", "DEVICE", "0", "5", "RDY", "noprompt"}, 0, Done},
           {{"GETCONFIG", "2", "PD"}, 0, "Device #5\n", "Dedicated Hot-Spare"}}},

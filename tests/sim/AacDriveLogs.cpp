@@ -18,13 +18,24 @@ AacContainerAnswer dataAnswer(std::vector<unsigned char> data)
     return answer;
 }
 
+constexpr uint32_t AnsweredSubcommands[] = {2u, 3u, 6u, 7u, 8u, 12u, 14u};
+
 } // namespace
 
 AacDriveLogs::AacDriveLogs(AacAdapter& adapter)
 {
-    for (uint32_t subcommand : {2u, 3u, 6u, 7u, 8u, 12u, 14u})
+    for (uint32_t subcommand : AnsweredSubcommands)
         adapter.setContainerHandler(VmDriveLogs, subcommand,
                                     [this](const AacContainerRequest& request) { return answer(request); });
+}
+
+std::shared_ptr<AacDriveLogs> AacDriveLogs::install(AacAdapter& adapter)
+{
+    auto logs = std::make_shared<AacDriveLogs>(adapter);
+    for (uint32_t subcommand : AnsweredSubcommands)
+        adapter.setContainerHandler(VmDriveLogs, subcommand,
+                                    [logs](const AacContainerRequest& request) { return logs->answer(request); });
+    return logs;
 }
 
 AacContainerAnswer AacDriveLogs::answer(const AacContainerRequest& request)

@@ -7,6 +7,7 @@
 #include "tests/sim/AacAdapter.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Sim {
@@ -16,6 +17,8 @@ public:
     static constexpr uint32_t VmDriveLogs = 21;
 
     explicit AacDriveLogs(AacAdapter& adapter);
+    // The logs made and answered on `adapter`, whose handlers keep them.
+    static std::shared_ptr<AacDriveLogs> install(AacAdapter& adapter);
 
     // Old form: 12-byte entries.
     std::vector<unsigned char> oldEntries;

@@ -36,6 +36,17 @@ const AacDriveSlice* AacDriveSlices::State::bySlice(int32_t slice) const
     return nullptr;
 }
 
+bool AacDriveSlices::setCapacity(uint32_t handle, uint32_t blocks) const
+{
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    for (AacDriveSlice& drive : state_->drives)
+        if (drive.handle == handle) {
+            drive.capacityBlocks = blocks;
+            return true;
+        }
+    return false;
+}
+
 AacDriveSlices::AacDriveSlices(AacAdapter& adapter)
 {
     const std::shared_ptr<State> state = state_;

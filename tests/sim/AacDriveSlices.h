@@ -33,6 +33,9 @@ public:
     explicit AacDriveSlices(AacAdapter& adapter);
 
     void add(const AacDriveSlice& drive);
+    // Sets the capacity the drive `handle` gives (0: none, so the firmware
+    // reports the drive failed); false for a handle it does not know.
+    bool setCapacity(uint32_t handle, uint32_t blocks) const;
     // The raw reads of `slice` so far, and the blocks they asked for.
     unsigned reads(int32_t slice) const;
     std::vector<uint32_t> readBlocks(int32_t slice) const;

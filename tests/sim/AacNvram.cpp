@@ -8,14 +8,28 @@ AacNvram::AacNvram(AacAdapter& adapter)
 {
     adapter.setFibHandler(FileSystemCommand, [this](Aac::Fib& fib) { answerFileSystem(fib); });
     adapter.setFibHandler(EventLogCommand, [this](Aac::Fib& fib) { answerEventLog(fib); });
-    adapter.setFibHandler(ResetLogCommand, [this](Aac::Fib& fib) {
-        ++resets;
-        log.assign(1, 0);
-        fib.payload().u32(0, 0);
-    });
+    adapter.setFibHandler(ResetLogCommand, [this](Aac::Fib& fib) { answerReset(fib); });
     for (uint32_t subcommand : {AacCtContinueData, AacCtStopData})
         adapter.setContainerHandler(AacVmContainerConfig, subcommand,
                                     [this](const AacContainerRequest& request) { return answerPage(request); });
+}
+
+std::shared_ptr<AacNvram> AacNvram::installEventLog(AacAdapter& adapter)
+{
+    const std::shared_ptr<AacNvram> nvram(new AacNvram());
+    adapter.setFibHandler(EventLogCommand, [nvram](Aac::Fib& fib) { nvram->answerEventLog(fib); });
+    adapter.setFibHandler(ResetLogCommand, [nvram](Aac::Fib& fib) { nvram->answerReset(fib); });
+    for (uint32_t subcommand : {AacCtContinueData, AacCtStopData})
+        adapter.setContainerHandler(AacVmContainerConfig, subcommand,
+                                    [nvram](const AacContainerRequest& request) { return nvram->answerPage(request); });
+    return nvram;
+}
+
+void AacNvram::answerReset(Aac::Fib& fib)
+{
+    ++resets;
+    log.assign(1, 0);
+    fib.payload().u32(0, 0);
 }
 
 void AacNvram::addEntry(uint32_t timeStamp, const std::vector<unsigned char>& event)

@@ -7,6 +7,7 @@
 #include "tests/sim/AacAdapter.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Sim {
@@ -20,6 +21,10 @@ public:
     static constexpr uint32_t EntrySize = 144;
 
     explicit AacNvram(AacAdapter& adapter);
+    // The event log alone made and answered on `adapter` (FIBs 900 and 901
+    // and its pages), whose handlers keep it; the NVRAM request is left to
+    // the adapter.
+    static std::shared_ptr<AacNvram> installEventLog(AacAdapter& adapter);
 
     // --- the NVRAM request's answer
     uint32_t callStatus = 0;
@@ -45,6 +50,8 @@ public:
     uint32_t stops = 0;
 
 private:
+    AacNvram() = default;
+    void answerReset(Aac::Fib& fib);
     void answerFileSystem(Aac::Fib& fib);
     void answerEventLog(Aac::Fib& fib);
     AacContainerAnswer answerPage(const AacContainerRequest& request);

@@ -127,6 +127,9 @@ void setHbaMode(AacAdapterModel& model)
     model.dynamicProperties[ModePresent] |= 0x02;
     model.dynamicProperties[ModeCode] = HbaModeCode;
     model.options2 |= 1u << 27 | 1u << 16;
+    // The HBA-mode feature: bit 16 of the supplement's option word at 144
+    // (the general information's option word after the host bus speed).
+    model.options3 |= 1u << 16;
 }
 
 // `text` blank-padded or cut to `width` characters.
@@ -160,6 +163,8 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     // Wide device handles, so that a bus holds up to 64 drives and the ten
     // buses the firmware can report hold every machine's drives.
     model.options2 |= 1u << 21;
+    // Its own logs (drive errors, dead drives, events) are answered.
+    model.options2 |= 1u << 4;
     if (controller.hbaMode)
         setHbaMode(model);
     // The firmware reports the same serial number in its miscellaneous
@@ -255,6 +260,10 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
                     .u8(PartitionReadCache, static_cast<uint8_t>(settings.readSetting));
     };
     AacPartitionTableModel& partitions = table.model();
+    std::vector<std::pair<uint32_t, uint32_t>> capacities;
+    for (uint16_t n = 0; n < controller.drives.size(); ++n)
+        capacities.emplace_back(handleOf(n), static_cast<uint32_t>(controller.drives[n].blocks));
+    addDriveStateRequests(*adapter, slices, capacities);
     for (uint16_t n = 0; n < controller.drives.size(); ++n) {
         AacDriveSlice slice;
         slice.handle = handleOf(n);
@@ -325,6 +334,7 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
         adapter->failFib(Aac::ContainerCommand, ETIMEDOUT);
 
     addFirmwareAdapterServices(*adapter);
+    addFirmwareAdapterLogs(*adapter, controller);
 
     AacDriverTree drivers(kernel);
     drivers.addHost(host);

@@ -2,9 +2,18 @@
 // beyond its drives and logical drives.
 #pragma once
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 namespace Sim {
 
 class AacAdapter;
+class AacDriveSlices;
+
+namespace Machines {
+struct ControllerSpec;
+}
 
 namespace Machines {
 
@@ -12,6 +21,17 @@ namespace Machines {
 // tunable performance modes and its drives' power management to
 // `adapter`, whose container commands are answered as before.
 void addFirmwareAdapterServices(AacAdapter& adapter);
+
+// The adapter's drive error table, dead-drive log (the failed drives of
+// `controller`) and event log; `adapter` already holds its drives.
+void addFirmwareAdapterLogs(AacAdapter& adapter, const ControllerSpec& controller);
+
+// The adapter's answer to a drive-state request (target device control):
+// a drive forced down gives no capacity any more, so the firmware reports
+// it failed; a drive enabled gives its capacity again. `capacities` holds
+// each drive's device handle and capacity in blocks.
+void addDriveStateRequests(AacAdapter& adapter, const AacDriveSlices& slices,
+                           const std::vector<std::pair<uint32_t, uint32_t>>& capacities);
 
 } // namespace Machines
 } // namespace Sim

@@ -357,6 +357,13 @@ void answerLogicalDrives(const ControllerSpec& controller, unsigned index, const
 }
 
 
+// The controller's internal connectors: one for each port its cages are
+// cabled to, at most two.
+std::size_t internalConnectors(const ControllerSpec& controller)
+{
+    return std::min<std::size_t>(controller.enclosures.size(), 2);
+}
+
 // The identify answer of the profile with the controller's vendor and
 // product ids (its model) and the record's whole length, which tells that
 // the firmware filled them, and roaming spares supported: bit 18 of the
@@ -384,6 +391,13 @@ std::vector<uint8_t> identifyOf(const BmicControllerProfile& profile, const Cont
     // Its logical drives may move to another array (bit 2 of feature byte
     // 4, at 122).
     identify[122] |= 0x04;
+    // Its board: revision B, one protocol chip for each internal connector
+    // its subsystem information lists, and a PCIe 3.0 link of eight lanes.
+    constexpr std::size_t MarketingRevision = 40, ProtocolChipCount = 44, PcieGeneration = 290, PcieWidth = 291;
+    identify[MarketingRevision] = 'B';
+    identify[ProtocolChipCount] = static_cast<uint8_t>(internalConnectors(controller));
+    identify[PcieGeneration] = 3;
+    identify[PcieWidth] = 8;
     return identify;
 }
 
@@ -452,7 +466,7 @@ std::vector<uint8_t> subsystemInformation(const ControllerSpec& controller)
         info[CacheModuleTemperature] = 36;
     // One internal connector for each port the cages are cabled to (their
     // drives' and expanders' port names).
-    const std::size_t ports = std::min<std::size_t>(controller.enclosures.size(), 2);
+    const std::size_t ports = internalConnectors(controller);
     info[InternalPortCount] = static_cast<uint8_t>(ports);
     for (std::size_t port = 0; port < ports; ++port)
         putText(info, InternalPortInfo + port * PortInfoSize + ShortName, 2, cagePlace(port).port);
