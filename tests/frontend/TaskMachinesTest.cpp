@@ -213,15 +213,22 @@ TEST(TaskOnMachines, FirmwareAdapterStopsTheTaskOfTheDriveNamed)
 
 TEST(TaskOnMachines, DeviceAllInitializesTheDrivesOfAnAdapter)
 {
+    // The third adapter's drives hold no arrays; in RAID mode it takes the
+    // initialization, in HBA mode (as "mixed" has it) it refuses it.
+    Sim::Machines::MachineSpec raidMode = mixed();
+    raidMode.controllers.at(2).hbaMode = false;
     ProgramRun run = runOn(mixed(), {"TASK", "START", "3", "DEVICE", "ALL", "initialize"});
+    EXPECT_EQ(run.exitCode, 2) << run.out;
+    EXPECT_TRUE(has(run.out, "The operation is not allowed as the controller mode is set to HBA.\n")) << run.out;
+    run = runOn(raidMode, {"TASK", "START", "3", "DEVICE", "ALL", "initialize"});
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_TRUE(has(run.out, "Initializing Channel 0, Device 0.\nInitializing Channel 0, Device 1.\n"
                              "Initializing Channel 0, Device 2.\n3 device(s) initialized.\n"))
         << run.out;
-    // The adapter's drives hold no arrays: one of them alone, as a raw drive.
-    run = runOn(mixed(), {"TASK", "START", "3", "DEVICE", "0", "1", "initialize"});
+    // One of them alone: its metadata is erased.
+    run = runOn(raidMode, {"TASK", "START", "3", "DEVICE", "0", "1", "initialize"});
     EXPECT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_TRUE(has(run.out, "Channel 0, Device 1 is RAW, it does not contain any metadata\n"));
+    EXPECT_TRUE(has(run.out, "Initializing Channel 0, Device 1 will erase its metadata")) << run.out;
     // The array adapter's drives are all in use.
     run = runOn(mixed(), {"TASK", "START", "2", "DEVICE", "ALL", "initialize"});
     EXPECT_EQ(run.exitCode, 2);
