@@ -299,13 +299,14 @@ std::string goldenListing(const std::string& name)
 } // namespace
 
 // The listings of the default machine as the simulated program prints
-// them (its configuration, LIST, GETVERSION and GETXML, over both
-// families), each against its golden listing (when one differs, what the
+// them (its configuration, the HBA-mode adapter's too, LIST, GETVERSION and
+// GETXML, over both families), each against its golden listing (when one differs, what the
 // run gave is kept as NAME.actual.txt in a folder the failure names).
 TEST(SimulatedProgramGoldens, TheDefaultMachinesListingsMatchTheirGoldens)
 {
     const std::vector<std::vector<std::string>> commands = {
-        {"GETCONFIG", "1", "AL"}, {"GETCONFIG", "2", "AL"}, {"LIST"}, {"GETVERSION"}, {"GETXML"}};
+        {"GETCONFIG", "1", "AL"}, {"GETCONFIG", "2", "AL"}, {"GETCONFIG", "3", "AL"}, {"LIST"}, {"GETVERSION"},
+        {"GETXML"}};
     for (const std::vector<std::string>& words : commands) {
         std::string name = "simulated-mixed";
         for (const std::string& word : words)
