@@ -230,7 +230,9 @@ TEST_F(StateChangesEndToEnd, FrameworkControllerChangesReachTheBackEnd)
     const std::string before = run({"GETCONFIG", "1", "AL"}).out;
     // What the command prints before its call, and what the back end
     // answers.
-    const char* const unavailable = "General failure: The requested function failed.\n";
+    // The array move is never offered on this family: the controller does
+    // not say it has the feature the move needs.
+    const char* const unavailable = "The requested feature is not supported on this controller.\n";
     struct Case {
         std::vector<std::string> words;
         const char* printed;
