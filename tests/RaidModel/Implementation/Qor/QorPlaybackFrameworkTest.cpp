@@ -142,8 +142,10 @@ TEST_F(PlaybackFrameworkTest, TheArrayIsMadeOfItsMembersAndItsLogicalDrivesGetTh
     ASSERT_FALSE(writes().empty());
     EXPECT_EQ(writes()[0].operation, CreateArray);
     EXPECT_EQ((Arguments{{"ATTR_NAME_UNIQUE_ID", "D0"}, {"ATTR_NAME_UNIQUE_ID", "D1"}}), argumentsOf(writes()[0]));
-    // 200 MB of 512-byte blocks and of 4096-byte blocks.
-    EXPECT_EQ(usableBlocks(), (std::vector<std::string>{"409600", "51200"}));
+    // 200 MB of 512-byte blocks and of 4096-byte blocks, each rounded up to
+    // the cylinder (255 heads of 32 sectors) that holds it: 51 and 7
+    // cylinders, both below the 500000 blocks the capability offers.
+    EXPECT_EQ(usableBlocks(), (std::vector<std::string>{"416160", "57120"}));
     EXPECT_EQ(log(), "Thu Jan  1 00:00:00 2026     Controller 0   Logical Drive 0   Logical drive created successfully. \n"
                      "Thu Jan  1 00:00:00 2026     Controller 0   Logical Drive 1   Logical drive created successfully. \n");
 }
