@@ -101,7 +101,8 @@ Adapter::Adapter(const Adapter& other) : RaidObject(), AdapterProperties(other)
     StorDebugTracer trace(getNexlorType(), LifetimeTraceMask, "Adapter::Adapter(const Adapter &)");
     address.setAdapterID(other.address.getAdapterID());
     address.setNexlorType(other.address.getNexlorType());
-    sasPhys = other.sasPhys;
+    // The phys stay children of the source controller: a copy that listed
+    // them would point at freed objects once the source tree goes.
     clearTextFields();
     controllerModeSupportsTembra = false;
 }

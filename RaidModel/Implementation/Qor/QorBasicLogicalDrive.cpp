@@ -60,6 +60,10 @@ QorBasicLogicalDrive::QorBasicLogicalDrive(QorAdapter* adapter, QorBasicLogicalD
     creationDate = source->creationDate;
     creationTime = source->creationTime;
     badStripeTotal = source->badStripeTotal;
+    // The description given is a copy that still feeds the source drive,
+    // which may go before this copy does.
+    if (description != nullptr)
+        description->relinkLogicalDrive(this);
     if (controller == nullptr)
         return;
     // The copy belongs to the new controller, not to the source's.
@@ -86,6 +90,8 @@ QorBasicLogicalDrive::QorBasicLogicalDrive(QorAdapter* adapter, QorBasicLogicalD
     // them with its own.
     for (QorLogicalDriveInfo* member : source->secondLevel) {
         auto copy = std::make_shared<QorLogicalDriveInfo>(*member);
+        if (copy->getLogicalDrive() == source)
+            copy->relinkLogicalDrive(this);
         secondLevel.push_back(copy.get());
         controller->addLogicalDriveInfo(std::move(copy));
     }

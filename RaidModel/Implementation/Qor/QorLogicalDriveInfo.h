@@ -57,6 +57,9 @@ public:
     void UpdateLogicalDrive();
 
     QorBasicLogicalDrive* getLogicalDrive() const { return drive_; }
+    // Moves the link of a copied description to the drive it was copied
+    // for, without pushing the description into it again.
+    void relinkLogicalDrive(QorBasicLogicalDrive* drive) { drive_ = drive; }
     // Null until a description is set.
     FSA_CONTAINER_INFO_EXTND* getContainerInfo() { return info(); }
     const FSA_CONTAINER_INFO_EXTND* getContainerInfo() const { return info(); }

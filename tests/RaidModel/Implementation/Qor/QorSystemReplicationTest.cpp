@@ -10,6 +10,8 @@
 #include "RaidModel/Implementation/Qor/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/QorHardDrive.h"
 #include "RaidModel/Interface/OtherDevice.h"
+#include "RaidModel/Interface/SASPhy.h"
+#include "RaidModel/Interface/XMLWriter.h"
 #include "fsaapi/core/FsaAdapterEnum.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
 
@@ -78,6 +80,9 @@ protected:
         controller->addChild(
             new QorBasicLogicalDrive(cache(mirror), controller.get(), 2, RAID_1, Blocks, 0, LD_STATE_OPTIMAL, false));
         controller->addChild(new QorPreservedLogicalDrive({2, 10, 100, 0}, controller.get()));
+        auto* phy = new SASPhy();
+        controller->addChild(phy);
+        controller->addSASPhy(phy);
         first = controller.release();
         source.addChild(first);
         second = new QorAdapter(*first);
@@ -155,6 +160,28 @@ TEST_F(QorSystemReplicationTest, AnEmptySourceEmptiesTheSystem)
     copy.replicateSystem(&empty);
     EXPECT_EQ(copy.getChildCount(), 0u);
     EXPECT_EQ(copy.getNumQorAdapters(), 0u);
+}
+
+// The replica shares no object with the source: once the source tree is
+// freed, its phy list and its drives' descriptions are still sound.
+TEST_F(QorSystemReplicationTest, TheReplicaOutlivesTheSource)
+{
+    ASSERT_EQ(first->getControllerSASPhys().size(), 1u);
+    QorSystem copy;
+    copy.replicateSystem(&source);
+    source.deleteAllChildren();
+    QorAdapter* copied = copy.getQorAdapter(0);
+    ASSERT_NE(copied, nullptr);
+    for (SASPhy* phy : copied->getControllerSASPhys())
+        ADD_FAILURE() << "a phy listed by the replica: " << phy->typeName();
+    QorBasicLogicalDrive* drive = logicalDriveOf(copied, 2);
+    ASSERT_NE(drive, nullptr);
+    EXPECT_EQ(drive->getLogicalDriveInfo()->getLogicalDrive(), drive);
+    char* text = nullptr;
+    XMLWriter writer(&text);
+    drive->writeTo(&writer);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(std::string(text).find("fsaContainerNum"), std::string::npos) << text;
 }
 
 } // namespace
