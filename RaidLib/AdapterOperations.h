@@ -130,7 +130,8 @@ public:
     virtual Ret scanForDrives(bool asynchronous) = 0;
     virtual Ret initializeHardDriveSet(AddrCollection& drives, bool quick) = 0;
     virtual Ret uninitializeHardDriveSet(AddrCollection& drives) = 0;
-    virtual Ret protectHardDriveSet(AddrCollection& drives, bool protect, bool force) = 0;
+    // `allDrives` first, then protect (true) or release (false).
+    virtual Ret protectHardDriveSet(AddrCollection& drives, bool allDrives, bool protect) = 0;
     virtual Ret testAllSpares() = 0;
     virtual Ret seepromUpdate(char* imagePath, bool force) = 0;
 

@@ -261,11 +261,11 @@ Ret NexlorPlugin::uninitializeHardDriveSet(const Addr& addrIN, AddrCollection& d
                      [&](AdapterOperations& adapter) { return adapter.uninitializeHardDriveSet(drives); });
 }
 
-Ret NexlorPlugin::protectHardDriveSet(const Addr& addrIN, AddrCollection& drives, bool protect,
-                                      bool force)
+Ret NexlorPlugin::protectHardDriveSet(const Addr& addrIN, AddrCollection& drives, bool allDrives,
+                                      bool protect)
 {
     return onAdapter("Nexlor::protectHardDriveSet()", addrIN, [&](AdapterOperations& adapter) {
-        return adapter.protectHardDriveSet(drives, protect, force);
+        return adapter.protectHardDriveSet(drives, allDrives, protect);
     });
 }
 

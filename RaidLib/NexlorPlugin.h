@@ -151,8 +151,9 @@ public:
     virtual Ret syncRescan(const Addr& addrIN);
     virtual Ret initializeHardDriveSet(const Addr& addrIN, AddrCollection& drives, bool quick);
     virtual Ret uninitializeHardDriveSet(const Addr& addrIN, AddrCollection& drives);
-    virtual Ret protectHardDriveSet(const Addr& addrIN, AddrCollection& drives, bool protect,
-                                    bool force);
+    // `allDrives` first, then protect (true) or release (false).
+    virtual Ret protectHardDriveSet(const Addr& addrIN, AddrCollection& drives, bool allDrives,
+                                    bool protect);
     virtual Ret testAllSpares(const Addr& addrIN);
     virtual Ret seepromUpdate(const Addr& addrIN, char* imagePath, bool force);
 

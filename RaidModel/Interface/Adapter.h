@@ -170,7 +170,7 @@ public:
     virtual Ret setPMUTCToLocalTimeDiff(long difference);
     virtual Ret clearNvsRam();
     virtual Ret initializeHardDriveSet(AddrCollection& drives, bool quick);
-    virtual Ret protectHardDriveSet(AddrCollection& drives, bool protect, bool force);
+    virtual Ret protectHardDriveSet(AddrCollection& drives, bool allDrives, bool protect);
     virtual Ret addDriveToTembraPool(AddrCollection& drives);
     virtual Ret removeDriveFromTembraPool(AddrCollection& drives);
     virtual Ret clearTembraPool();

@@ -283,9 +283,9 @@ public:
     {
         return record("uninitializeHardDriveSet", drives);
     }
-    Ret protectHardDriveSet(AddrCollection& drives, bool protect, bool force) override
+    Ret protectHardDriveSet(AddrCollection& drives, bool allDrives, bool protect) override
     {
-        return record("protectHardDriveSet", drives, protect, force);
+        return record("protectHardDriveSet", drives, allDrives, protect);
     }
     Ret testAllSpares() override { return record("testAllSpares"); }
     Ret seepromUpdate(char* imagePath, bool force) override

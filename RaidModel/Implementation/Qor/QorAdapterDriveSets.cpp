@@ -70,8 +70,10 @@ Ret runDriveSet(QorAdapter& adapter, AddrCollection& drives, bool allDrives, Set
         status = FsaProtectStorageDeviceSet(grabber.getHandle(), &array, &count, 0, protect ? 1 : 0);
         break;
     }
-    // 6: the firmware handled part of the set, and says which part.
-    if (status != FSA_STS_SUCCESS && status != FSA_STS_FAILURE) {
+    // Only a success names the drives handled: any other status (6 among
+    // them, the firmware having handled none of the set) leaves the
+    // caller's set as it was.
+    if (status != FSA_STS_SUCCESS) {
         ret = Ret(-5);
         ret.APIReturnCode = static_cast<int32_t>(status);
         QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", callName,

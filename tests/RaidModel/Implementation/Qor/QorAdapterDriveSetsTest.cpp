@@ -5,8 +5,10 @@
 #include "tests/RaidModel/Implementation/Qor/FirmwareTreeWorld.h"
 
 #include "RaidLib/AddrCollection.h"
+#include "RaidLib/NexlorPlugin.h"
 #include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/System.h"
 #include "fsaapi/container/CtSsdCachePool.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 #include "tests/sim/AacDriveSetJobs.h"
@@ -23,6 +25,38 @@ using ::testing::HasSubstr;
 
 constexpr uint32_t PhyDevOperation = 251;
 constexpr uint32_t PoolRequest = 254;
+
+// The plug-in over a system of one firmware-API controller, the one of the
+// enumeration record given, built as discovery builds it.
+class FirmwareSystem : public System {
+public:
+    explicit FirmwareSystem(const _tagFSA_ADAPTER_ENUM_INFO& record) : System(NEXLOR_TYPE_QOR), record(record) {}
+    void buildChildren(Nexlor*, Ret& result) override
+    {
+        result = Ret(0);
+        auto* controller = new QorAdapter(&record, nullptr, 0, nullptr, &result);
+        addChild(controller);
+        Ret built(0);
+        controller->buildChildren(built);
+    }
+    using System::buildChildren;
+    unsigned long getControllerCount(Nexlor* library, Ret& result) override
+    {
+        return System::getControllerCount(library, result);
+    }
+
+private:
+    _tagFSA_ADAPTER_ENUM_INFO record;
+};
+
+class FirmwareLibrary : public NexlorPlugin {
+public:
+    explicit FirmwareLibrary(const _tagFSA_ADAPTER_ENUM_INFO& record) : NexlorPlugin(NEXLOR_TYPE_QOR), record(record) {}
+    SystemInterface* newSystem() override { return new FirmwareSystem(record); }
+
+private:
+    _tagFSA_ADAPTER_ENUM_INFO record;
+};
 
 class QorAdapterDriveSetsTest : public FirmwareTreeWorld {
 protected:
@@ -98,6 +132,64 @@ TEST_F(QorAdapterDriveSetsTest, UnhandledDrivesStayInTheSet)
     EXPECT_EQ(0u, drives.getAddr(0).getChannelID());
     EXPECT_EQ(1u, drives.getAddr(0).getDeviceID());
     EXPECT_THAT(errors(), HasSubstr("FsaProtectStorageDeviceSet() fsaStatus=1"));
+}
+
+// A firmware that handles none of the set refuses the whole request: the
+// caller's set stays as it was, for every one of the four requests.
+TEST_F(QorAdapterDriveSetsTest, ASetHandledByNoneIsRefusedAndKept)
+{
+    pool->devices.clear();
+    struct Case {
+        const char* what;
+        std::function<Ret(AddrCollection&)> call;
+    } cases[] = {
+        {"protect", [&](AddrCollection& d) { return controller->protectHardDriveSet(d, false, true); }},
+        {"release", [&](AddrCollection& d) { return controller->protectHardDriveSet(d, false, false); }},
+        {"initialize", [&](AddrCollection& d) { return controller->initializeHardDriveSet(d, false); }},
+        {"uninitialize", [&](AddrCollection& d) { return controller->uninitializeHardDriveSet(d); }},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        adapter->clearRequests();
+        AddrCollection drives = set({{0, 1}, {1, 1}});
+        Ret ret = c.call(drives);
+        EXPECT_EQ(-5, ret.ReturnCode);
+        EXPECT_EQ(6, ret.APIReturnCode);
+        EXPECT_EQ(1u, requestsOf(PhyDevOperation));
+        ASSERT_EQ(2u, drives.getAddrCount());
+        EXPECT_EQ(0u, drives.getAddr(0).getChannelID());
+        EXPECT_EQ(1u, drives.getAddr(1).getChannelID());
+        EXPECT_EQ(1u, drives.getAddr(1).getDeviceID());
+    }
+    EXPECT_TRUE(pool->protectedDevices.empty());
+}
+
+// Through the plug-in the all-drives flag comes first and protect second,
+// as the controller takes them.
+TEST_F(QorAdapterDriveSetsTest, ThePluginPassesTheAllDrivesFlagThenProtect)
+{
+    FirmwareLibrary library(enumerationRecord());
+    ASSERT_EQ(0, library.getSystemConfig().ReturnCode) << errors();
+    const Addr controllerAddress(0);
+    const uint32_t handled = sliceIndex[0 * 16 + 0];
+
+    AddrCollection drives = set({{0, 0}});
+    EXPECT_EQ(Ret(0), library.protectHardDriveSet(controllerAddress, drives, false, true)) << errors();
+    EXPECT_EQ(1u, pool->protectedDevices.count(handled));
+    drives = set({{0, 0}});
+    EXPECT_EQ(Ret(0), library.protectHardDriveSet(controllerAddress, drives, false, false)) << errors();
+    EXPECT_EQ(0u, pool->protectedDevices.count(handled));
+
+    for (bool protect : {true, false}) {
+        SCOPED_TRACE(protect);
+        adapter->clearRequests();
+        drives = set({{0, 0}});
+        Ret refused = library.protectHardDriveSet(controllerAddress, drives, true, protect);
+        EXPECT_EQ(-2, refused.ReturnCode);
+        EXPECT_EQ(0u, requestsOf(PhyDevOperation));
+        EXPECT_EQ(1u, drives.getAddrCount());
+    }
+    EXPECT_TRUE(pool->protectedDevices.empty());
 }
 
 TEST_F(QorAdapterDriveSetsTest, RefusalsBeforeAnythingIsSent)
