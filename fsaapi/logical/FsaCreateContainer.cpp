@@ -117,7 +117,8 @@ CtCreateRequestFields headerFields(const FSA_GENERAL_INFO2& info, const FSA_CREA
     const uint32_t* cache = options.cacheParams;
     const bool extWriteCache = FsaBit(info.fsaSupportedOptions3, FSA_OPT3_EXT_WRITE_CACHE);
     const bool ssdWriteOption = FsaBit(info.ssdCacheStateBits, SSD_CACHE_WRITE_OPTION);
-    const bool ssdWriteAsked = (cache[2] & 1u) != 0;
+    // Word 2, the SSD-cache read, has no field in the request.
+    const bool ssdWriteAsked = (cache[3] & 1u) != 0;
 
     CtCreateRequestFields fields{};
     fields.initMethod = options.initMethod >= 1 && options.initMethod <= 4 ? static_cast<uint8_t>(options.initMethod) : 0;

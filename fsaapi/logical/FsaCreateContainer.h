@@ -17,8 +17,10 @@ struct FSA_CREATE_LD_OPTIONS {
     // Stripe size in bytes; 8, 16, 32 and 64 are taken as KiB.
     uint32_t stripeSize;
     // Four words: word 0 bit 0 read cache; word 1 bit 0 write-back, bit 1
-    // write-through; word 2 bit 0 the adapter's SSD-cache write setting;
-    // word 3 bit 0 the extended write cache. May be null (all off).
+    // write-through; word 2 bit 0 SSD-cache read, which the request has no
+    // field for; word 3 bit 0 SSD-cache write, sent as the adapter's cache
+    // option and as the extended write cache where the adapter has them.
+    // May be null (all off).
     uint32_t* cacheParams;
     // 1 to 4 are sent as they are, 16 is refused (7), others are sent as 0.
     int initMethod;

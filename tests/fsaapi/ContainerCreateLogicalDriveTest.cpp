@@ -274,9 +274,13 @@ TEST_F(CreateLogicalDrive, CacheBytesFollowTheBlockAndTheAdaptersCapabilities)
         uint8_t read, write, cacheOption, ext, mode;
     } cases[] = {
         {{1, 0, 0, 0}, 0, 0, 0, 1, 0, 0, 0, 0},
-        {{1, 0, 1, 0}, 0, 0, 0, 2, 0, 0, 0, 0},              // option asked, not offered
-        {{1, 0, 1, 0}, 0, SsdWriteOption, 0, 1, 0, 1, 0, 0}, // option asked and offered
-        {{0, 0, 1, 0}, 0, 0, 0, 0, 0, 0, 0, 0},              // no read cache: nothing to mark
+        // Word 2, the SSD-cache read, changes no byte of the request.
+        {{1, 0, 1, 0}, 0, 0, 0, 1, 0, 0, 0, 0},
+        {{1, 0, 1, 0}, ExtWriteCache, SsdWriteOption, 0, 1, 0, 0, 0, 0},
+        // Word 3, the SSD-cache write.
+        {{1, 0, 0, 1}, 0, 0, 0, 2, 0, 0, 0, 0},              // option asked, not offered
+        {{1, 0, 0, 1}, 0, SsdWriteOption, 0, 1, 0, 1, 0, 0}, // option asked and offered
+        {{0, 0, 0, 1}, 0, 0, 0, 0, 0, 0, 0, 0},              // no read cache: nothing to mark
         {{0, 3, 0, 0}, 0, 0, 0, 0, 1, 0, 0, 0},              // bit 0 wins
         {{0, 2, 0, 0}, 0, 0, 0, 0, 2, 0, 0, 0},
         {{0, 0, 0, 1}, ExtWriteCache, 0, 3, 0, 0, 0, 1, 3},

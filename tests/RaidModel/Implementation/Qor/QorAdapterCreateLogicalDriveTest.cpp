@@ -110,6 +110,7 @@ struct SentRequest {
     uint32_t writeCache() const { return u8(3); }
     uint32_t raidType() const { return u8(8); }
     uint32_t priority() const { return u8(10); }
+    uint32_t cacheOption() const { return u8(56); }
     // Chunk records of 12 bytes after the 64-byte header: device handle
     // (bus << 24 | target), start in blocks.
     uint32_t chunkHandle(size_t i) const { return u32(64 + 12 * i); }
@@ -200,6 +201,37 @@ TEST_F(QorAdapterCreateLogicalDriveTest, SingleRequestCarriesTheDescription)
     const SentRequest cacheDrive{creation->created[0].data};
     EXPECT_EQ(cacheDrive.readCache(), 0u);
     EXPECT_EQ(cacheDrive.writeCache(), 0u);
+}
+
+// The cache record is read cache, write cache, SSD-cache read, SSD-cache
+// write: the SSD-cache read leaves the request's read cache and cache option
+// alone, the SSD-cache write sets the cache option.
+TEST_F(QorAdapterCreateLogicalDriveTest, SsdCacheRequestsReachTheirOwnFields)
+{
+    model().options2 |= 1u << FSA_OPT2_DYN_PROPS;
+    model().dynamicProperties[7] |= 1; // the adapter's SSD-cache write option
+    build(0x8 | 0x8000);
+    struct Case {
+        const char* what;
+        int ssdRead, ssdWrite;
+        uint32_t readCache, cacheOption;
+    } cases[] = {
+        {"SSD-cache read", 2, 1, 1, 0},
+        {"SSD-cache write", 1, 2, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogicalDriveSpec s = spec(5, {0, 1, 2});
+        s.readCache = 2;
+        s.ssdReadCache = c.ssdRead;
+        s.ssdWriteCache = c.ssdWrite;
+        creation->created.clear();
+        ASSERT_EQ(controller->createLogicalDrive(s, false).ReturnCode, 0) << errors();
+        ASSERT_EQ(creation->created.size(), 1u);
+        const SentRequest sent{creation->created[0].data};
+        EXPECT_EQ(sent.readCache(), c.readCache);
+        EXPECT_EQ(sent.cacheOption(), c.cacheOption);
+    }
 }
 
 TEST_F(QorAdapterCreateLogicalDriveTest, BlockSizeSetsTheOffsetsInBytes)
