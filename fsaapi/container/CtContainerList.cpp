@@ -53,8 +53,10 @@ void refetchSsdCacheList(FSAAPI_CONTEXT* context, SsdCacheList& list)
     uint32_t count = SSD_CACHE_LIST_ROOM;
     // An adapter that gives no list (one without the SSD cache's newer
     // interface leaves the count as it was) has no number to look for: the
-    // zeroed room is not a list of logical drive 0.
-    if (CT_GetTembraContainerList(context, numbers.data(), &count) != FSA_STS_SUCCESS)
+    // zeroed room is not a list of logical drive 0. A list that fills the
+    // room is a list all the same.
+    const FSA_STATUS status = CT_GetTembraContainerList(context, numbers.data(), &count);
+    if (status != FSA_STS_SUCCESS && status != FSA_STS_TEMBRA_LIST_UNENDED)
         count = 0;
     numbers.resize(std::min(count, SSD_CACHE_LIST_ROOM));
     list.numbers = std::move(numbers);

@@ -13,8 +13,6 @@
 namespace {
 
 constexpr FSA_STATUS FSA_STS_NULL_RECORD = 19;
-constexpr FSA_STATUS FSA_STS_TEMBRA_LIST_EMPTY = 642;
-constexpr FSA_STATUS FSA_STS_TEMBRA_LIST_UNENDED = 643;
 
 bool has(FSAAPI_CONTEXT* context, unsigned bit) { return FsaBit(context->m_generalInfo.fsaSupportedOptions3, bit); }
 
@@ -104,6 +102,7 @@ FSA_STATUS CT_GetTembraContainerList(FSAAPI_CONTEXT* context, uint32_t* list, ui
             return i == 0 ? FSA_STS_TEMBRA_LIST_EMPTY : FSA_STS_SUCCESS;
         }
     }
+    *count = words;
     return FSA_STS_TEMBRA_LIST_UNENDED;
 }
 

@@ -42,7 +42,6 @@ FSA_STATUS FsaInternalSendReceiveFibWithLargeTransfer(FSAAPI_CONTEXT* context, u
     const uint32_t chunks = (length + chunkLength - 1) / chunkLength;
     _LARGE_FIB fib;
     uint32_t transferId = 0;
-    uint32_t lastLength = 0;
     for (uint32_t i = 0; i < chunks; ++i) {
         const uint32_t offset = i * chunkLength;
         const uint32_t thisLength = std::min(chunkLength, length - offset);
@@ -64,10 +63,12 @@ FSA_STATUS FsaInternalSendReceiveFibWithLargeTransfer(FSAAPI_CONTEXT* context, u
             return FSA_STS_BAD_PARAMETER;
         if (i == 0)
             transferId = reply.u32(ANSWER_TRANSFER_ID);
-        lastLength = thisLength;
     }
+    // The answer fills the last chunk's data area, whatever that chunk
+    // carried: a read's answer (its header and the data read) is longer
+    // than the request that asked for it.
     if (answerLength != nullptr && *answerLength != 0) {
-        *answerLength = std::min(*answerLength, lastLength);
+        *answerLength = std::min(*answerLength, FSA_LARGE_TRANSFER_CHUNK);
         FsaFibAnswer(fib.bytes, FSA_LARGE_FIB_SIZE).copy(CHUNK_DATA, answer, *answerLength);
     }
     return FSA_STS_SUCCESS;

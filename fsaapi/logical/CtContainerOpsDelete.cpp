@@ -98,7 +98,8 @@ bool inSsdCacheList(FSAAPI_CONTEXT* context, uint32_t container)
 {
     std::vector<uint32_t> list(SSD_LIST_ROOM, 0);
     uint32_t count = SSD_LIST_ROOM;
-    if (CT_GetTembraContainerList(context, list.data(), &count) != FSA_STS_SUCCESS)
+    const FSA_STATUS status = CT_GetTembraContainerList(context, list.data(), &count);
+    if (status != FSA_STS_SUCCESS && status != FSA_STS_TEMBRA_LIST_UNENDED)
         return false;
     count = std::min(count, SSD_LIST_ROOM);
     return std::find(list.begin(), list.begin() + count, container) != list.begin() + count;

@@ -100,6 +100,18 @@ TEST_F(CacheContainerListsTest, SsdCacheDrivesJoinTheListThatHoldsThem)
     EXPECT_EQ(looked, (std::vector<uint32_t>{41, 42}));
 }
 
+// An SSD-cache list that fills the whole room is read as it stands.
+TEST_F(CacheContainerListsTest, AFullSsdCacheListIsStillAList)
+{
+    adapter->m_generalInfo.fsaSupportedOptions3 |= 1u << 17;
+    for (uint32_t n = 1; n <= 512; ++n)
+        table->ssdCacheDrives.push_back(100 + n);
+    table->logDevInfo[612] = AacPartitionTable::logDevRecord(0x612, 612, 1u << 22);
+    table->onlineList = {1};
+    EXPECT_EQ(CT_GetContainerList(context(), QORIO_CMD_GET_LOGDEV_LIST), 2u);
+    EXPECT_EQ(adapter->m_qorIoLists.onlineList.entries, (std::vector<uint32_t>{1, 612}));
+}
+
 // An adapter without the SSD cache's container list has no SSD-cache drive
 // to look for: reading either list asks for no logical device's record.
 TEST_F(CacheContainerListsTest, WithoutTheSsdCacheListNoDriveIsLookedFor)

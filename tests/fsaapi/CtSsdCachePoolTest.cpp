@@ -104,8 +104,9 @@ TEST_F(CtSsdCachePoolTest, CachingDriveListEndsAtItsFirstZeroWithinTheRoomGiven)
     };
     const Case cases[] = {
         {{5, 7, 0, 0}, FSA_STS_SUCCESS, 2},
-        {{5, 7, 9, 11}, 643, 0},
-        {{5, 7, 9, 11, 13, 15}, 643, 0}, // more than the room: cut to it
+        // A list that fills the room gives the whole room.
+        {{5, 7, 9, 11}, 643, 4},
+        {{5, 7, 9, 11, 13, 15}, 643, 4}, // more than the room: cut to it
         {{0}, 642, 0},
         {{}, 642, 0},
     };
@@ -118,7 +119,7 @@ TEST_F(CtSsdCachePoolTest, CachingDriveListEndsAtItsFirstZeroWithinTheRoomGiven)
         EXPECT_EQ(CT_GetTembraContainerList(context(), list, &count), c.result);
         EXPECT_EQ(count, c.count);
         EXPECT_EQ(sentOnce(CT_ITP_SUPPORT_RRC_POOL).answerSize & 0xFFFF, 16u);
-        if (c.result == FSA_STS_SUCCESS) {
+        if (c.count != 0) {
             EXPECT_EQ(list[1], 7u);
         }
     }

@@ -372,19 +372,27 @@ TEST_F(DedicatedFibAtaTest, LargeTransferFailuresAreTheCallsResult)
     EXPECT_TRUE(drive.requests.empty());
 }
 
-TEST_F(DedicatedFibAtaTest, ReadReportsOnlyTheDataTheAnswerCarried)
+// A full 512-byte read comes back whole, although its answer (header and
+// data) is longer than the request; a drive that sends less is reported
+// by the length, the rest of the buffer untouched.
+TEST_F(DedicatedFibAtaTest, ReadReportsTheDataTheDriveSent)
 {
-    // The answer comes back in the request's last chunk, which is 16 bytes
-    // shorter than a full read's answer: the length says what arrived.
-    drive.readData = countingBytes(512, 9);
-    FSA_ATA_REGISTERS registers{};
-    std::vector<unsigned char> data(512, 0xEE);
-    uint32_t length = 512;
-    EXPECT_EQ(FsaSendATACommand(adapter.handle(), &device, &registers, 4, FSA_ATA_FROM_DEVICE, 0, data.data(), &length),
-              FSA_STS_SUCCESS);
-    EXPECT_EQ(length, 496u);
-    EXPECT_EQ(std::vector<unsigned char>(data.begin(), data.begin() + 496), countingBytes(496, 9));
-    EXPECT_EQ(data[496], 0xEE);
+    const struct {
+        size_t sent;
+        uint32_t length;
+    } cases[] = {{512, 512}, {200, 200}};
+    for (const auto& c : cases) {
+        drive.readData = countingBytes(c.sent, 9);
+        FSA_ATA_REGISTERS registers{};
+        std::vector<unsigned char> data(513, 0xEE);
+        uint32_t length = 512;
+        EXPECT_EQ(FsaSendATACommand(adapter.handle(), &device, &registers, 4, FSA_ATA_FROM_DEVICE, 0, data.data(),
+                                    &length),
+                  FSA_STS_SUCCESS);
+        EXPECT_EQ(length, c.length);
+        EXPECT_EQ(std::vector<unsigned char>(data.begin(), data.begin() + c.length), countingBytes(c.length, 9));
+        EXPECT_EQ(data[c.length], 0xEE);
+    }
 }
 
 } // namespace

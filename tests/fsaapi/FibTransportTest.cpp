@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -115,19 +116,26 @@ TEST_F(LargeTransferTest, ChunkBoundaryCarriesKindIndexAndIdentifier)
     }
 }
 
-TEST_F(LargeTransferTest, AnswerIsCutToTheLastChunk)
+// The answer is read from the last chunk's whole data area: longer than
+// that chunk's request bytes, never past the area.
+TEST_F(LargeTransferTest, AnswerFillsTheLastChunksDataArea)
 {
-    adapter.adapter->setLargeTransferHandler([](uint32_t, const std::vector<unsigned char>&) {
-        return std::vector<unsigned char>{9, 8, 7, 6, 5};
-    });
+    const std::vector<unsigned char> response = pattern(1996);
+    adapter.adapter->setLargeTransferHandler(
+        [&](uint32_t, const std::vector<unsigned char>&) { return response; });
     const auto data = pattern(1999); // the last chunk carries 3 bytes
-    std::vector<unsigned char> answer(64, 0xEE);
-    uint32_t answerLength = 64;
-    ASSERT_EQ(send(data, answer, answerLength), FSA_STS_SUCCESS);
-    EXPECT_EQ(answerLength, 3u);
-    EXPECT_EQ(answer[0], 9);
-    EXPECT_EQ(answer[2], 7);
-    EXPECT_EQ(answer[3], 0xEE);
+    const struct {
+        uint32_t asked, delivered;
+    } cases[] = {{64, 64}, {1996, 1996}, {3000, 1996}};
+    for (const auto& c : cases) {
+        std::vector<unsigned char> answer(c.asked, 0xEE);
+        uint32_t answerLength = c.asked;
+        ASSERT_EQ(send(data, answer, answerLength), FSA_STS_SUCCESS);
+        EXPECT_EQ(answerLength, c.delivered) << c.asked;
+        EXPECT_TRUE(std::equal(answer.begin(), answer.begin() + c.delivered, response.begin())) << c.asked;
+        if (c.asked > c.delivered)
+            EXPECT_EQ(answer[c.delivered], 0xEE);
+    }
 }
 
 TEST_F(LargeTransferTest, RefusedOrEarlyCompleteChunksEndTheExchange)

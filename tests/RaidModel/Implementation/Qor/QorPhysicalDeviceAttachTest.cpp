@@ -485,18 +485,34 @@ TEST_F(QorPhysicalDeviceAttachTest, AtaCommandsReachTheDriveAndShortReadsFail)
     EXPECT_EQ(ata.requests.back().data[511], 0xA5);
     EXPECT_EQ(ata.requests.back().cdb[0], 0xA1);
 
-    ata.readData.assign(100, 0x5A);
-    SATACommand shortRead(registers);
-    shortRead.setDirection(DIRECTION_READ);
-    shortRead.setProtocol(SATACommand::ProtocolPioIn);
-    shortRead.setControlBits(2);
-    shortRead.getReadData().Alloc(512, false);
-    Ret shortRet(0);
-    attachment->doSataPassThru(shortRead, shortRet);
-    EXPECT_EQ(shortRet.ReturnCode, -5);
-    EXPECT_EQ(shortRet.APIReturnCode, 5);
-    EXPECT_EQ(shortRet.UnsignedReturnValue, 100u);
-    EXPECT_EQ(shortRead.getReadData().getByte(99), 0x5A);
+    // A 512-byte read from the drive: a drive that sends 100 bytes is a
+    // short read; a full IDENTIFY DEVICE comes back whole, every byte the
+    // drive's, although its answer is longer than its request.
+    _ATARegistersNonExtended identify{{0, 1, 0, 0, 0, 0xA0, 0xEC, 0}};
+    const struct {
+        size_t sent;
+        int returnCode;
+    } reads[] = {{100, -5}, {512, 0}};
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.sent);
+        ata.readData.resize(r.sent);
+        for (size_t i = 0; i < r.sent; ++i)
+            ata.readData[i] = static_cast<unsigned char>(i * 7 + 3);
+        SATACommand read(identify);
+        read.setDirection(DIRECTION_READ);
+        read.setProtocol(SATACommand::ProtocolPioIn);
+        read.setControlBits(2);
+        read.getReadData().Alloc(512, false);
+        Ret readRet(0);
+        attachment->doSataPassThru(read, readRet);
+        EXPECT_EQ(readRet.ReturnCode, r.returnCode) << errors();
+        if (r.returnCode != 0) {
+            EXPECT_EQ(readRet.APIReturnCode, 5);
+            EXPECT_EQ(readRet.UnsignedReturnValue, 100u);
+        }
+        EXPECT_EQ(std::vector<unsigned char>(read.getReadData().data, read.getReadData().data + r.sent),
+                  ata.readData);
+    }
 
     // Direction 5 sends no buffer and a length of 0.
     SATACommand none(registers);
