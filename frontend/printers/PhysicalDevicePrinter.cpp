@@ -122,10 +122,10 @@ void printWorldWideName(PhysicalDevice* device, bool second)
         line(3, "World-wide Name", device->getWwn());
         return;
     }
-    std::string text;
-    for (uint64_t word : {device->getWwn0(), device->getWwn1()})
-        for (int byte = 0; byte < 4; ++byte)
-            text += format("%02X", static_cast<unsigned>((word >> (8 * byte)) & 0xFF));
+    // Setting a half again rebuilds the device's text from both halves: a
+    // device read from a saved configuration may carry a text of its own.
+    device->setWwn0(device->getWwn0());
+    const std::string text = device->getWwn();
     if (!text.empty() && text[0] == '5')
         line(3, "World-wide Name", text);
 }

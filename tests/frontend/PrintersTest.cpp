@@ -2,6 +2,8 @@
 // depend on states, features, families and absent figures.
 #include "tests/frontend/ListingWorlds.h"
 
+#include "RaidLib/SimpleXmlParser.h"
+#include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/Chunk.h"
 #include "RaidModel/Interface/HardDrive.h"
@@ -393,6 +395,28 @@ TEST_F(Printers, WorldWideNamesLocationsAndPhys)
     EXPECT_NE(text.substr(text.rfind('\n', text.size() - 2) + 1).find("World-wide Name"), std::string::npos)
         << "a tape drive's block ends with its world-wide name";
     EXPECT_NE(text.substr(text.size() - 2), "\n\n");
+}
+
+// A drive read from a saved configuration keeps the text it was saved with;
+// the printer rebuilds it from the halves and stores it back.
+TEST_F(Printers, ASavedWorldWideNameIsRebuiltFromItsHalves)
+{
+    std::string xml = "<Controller><Channel typeName=\"SASChannel\" channelID=\"0\">"
+                      "<HardDrive typeName=\"HardDrive\" deviceID=\"0\" wwn0=\"12910672\" wwn1=\"287454020\" "
+                      "wwn=\"0123456789ABCDEF\"/></Channel></Controller>";
+    SimpleXmlParser parser(&xml[0], xml.size());
+    parser.parseNext();
+    Adapter saved(parser);
+    struct Owner {
+        Adapter& tree;
+        ~Owner() { tree.deleteAllChildren(); }
+    } owner{saved};
+    HardDrive* drive = saved.getHardDrive(0);
+    ASSERT_NE(drive, nullptr);
+    ASSERT_STREQ(drive->getWwn(), "0123456789ABCDEF");
+    const std::string text = listing([&] { printPhysicalDevice(&saved, drive, -1); });
+    EXPECT_STREQ(drive->getWwn(), "5000C50044332211");
+    EXPECT_TRUE(contains(text, row("World-wide Name", "5000C50044332211", 3))) << text;
 }
 
 TEST_F(Printers, ChannelsSkipNumber255AndNameThemselves)
