@@ -101,7 +101,8 @@ TEST(FsaValueMaps, TaskTypesAndPriorityTasks)
         {22, QOR_TASK_COPYBACK},   {23, QOR_TASK_COMPACTING},     {24, QOR_TASK_EXPANDING},
         {27, QOR_TASK_BACKUP_SNAPSHOT}, {28, QOR_TASK_SECURE_ERASE}, {29, QOR_TASK_FLUSH},
         {30, QOR_TASK_COHERENCY_CHECK}, {31, QOR_TASK_ATA_SECURE_ERASE}, {2, QOR_TASK_NONE},
-        {20, QOR_TASK_NONE},       {32, QOR_TASK_NONE},
+        {20, QOR_TASK_NONE},       {32, QOR_TASK_NONE},           {33, QOR_TASK_NONE},
+        {0xFFFFFFFFu, QOR_TASK_NONE},
     };
     for (const Case& c : cases) {
         FSA_TASK_DESCRIPTOR task;

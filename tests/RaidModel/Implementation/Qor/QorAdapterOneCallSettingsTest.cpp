@@ -5,6 +5,7 @@
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
 #include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/container/CtSsdCachePool.h"
 #include "fsaapi/container/CtVerifyRequests.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
@@ -218,6 +219,45 @@ TEST_F(QorAdapterOneCallSettingsTest, DirtyDataAnswersSetTheDirtyFlag)
     EXPECT_EQ(controller->isTembraHasDirtyData().ReturnCode, 0) << errors();
     EXPECT_FALSE(controller->getTembraDirty());
 
+}
+
+// An adapter with the SSD cache's newer interface, whose list of cache
+// logical drives ends at its first zero or fills the caller's room.
+class QorAdapterSsdCacheListTest : public QorAdapterOneCallSettingsTest {
+protected:
+    void SetUp() override
+    {
+        model().options3 |= 1u << FSA_OPT3_TEMBRA_NEWER;
+        QorAdapterOneCallSettingsTest::SetUp();
+        controller->setFeature(QorFeatures::featTB3Supported, 1);
+    }
+};
+
+TEST_F(QorAdapterSsdCacheListTest, AnEndedListIsASuccessAndAFullOneTheOverflow)
+{
+    const struct {
+        std::vector<uint32_t> answered;
+        int returnCode;
+        int32_t apiCode;
+        int count;
+    } cases[] = {
+        {{5, 7, 0}, 0, 0, 2},
+        {{}, 0, 0, 0},             // 642: no cache logical drive
+        {{5, 7, 9, 11}, -5, 643, 4}, // 643: the list fills the room
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answered.size());
+        pool->cachingContainers = c.answered;
+        int list[4] = {};
+        int count = 4;
+        Ret ret = controller->getTembraContainerList(list, &count);
+        EXPECT_EQ(ret.ReturnCode, c.returnCode) << errors();
+        EXPECT_EQ(ret.APIReturnCode, c.apiCode);
+        EXPECT_EQ(count, c.count);
+        if (c.count != 0)
+            EXPECT_EQ(list[1], 7);
+    }
+    EXPECT_THAT(errors(), HasSubstr("FsaGetTembraIndexList():FSA_TEMBRA_LIST_OVERFLOW fsaStatus=643"));
 }
 
 } // namespace

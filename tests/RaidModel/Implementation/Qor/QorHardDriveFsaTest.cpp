@@ -97,6 +97,30 @@ TEST_F(QorHardDriveFsaTest, SataIdentifyDataAndCachingPageThroughThePassThrough)
 
 }
 
+// The controller's refresh of raw drives re-reads the write-cache setting of
+// a drive in state 11 only.
+TEST_F(QorHardDriveFsaTest, TheRawDriveRefreshReReadsTheWriteCache)
+{
+    QorHardDrive* raw = sataDrive();
+    auto otherDisk = std::make_shared<Sim::SimSataDisk>();
+    QorHardDrive* ready = addDrive(5, otherDisk, CHANNEL_TYPE_SATA);
+    for (QorHardDrive* drive : {raw, ready})
+        QorHardDriveFields::setWriteCache(*drive, 0, true);
+    raw->setStateProperty(static_cast<EnumPhysicalDeviceState>(11));
+    ready->setStateProperty(PD_STATE_READY);
+    disk->cachingPage[2] = 0; // both drives now have their write cache off
+    otherDisk->cachingPage[2] = 0;
+    disk->cdbs.clear();
+    otherDisk->cdbs.clear();
+
+    EXPECT_EQ(0, controller->updateOstquinDeviceProperties().ReturnCode) << errors();
+    EXPECT_EQ(1, raw->getWriteCacheEnable());
+    ASSERT_FALSE(disk->cdbs.empty());
+    EXPECT_EQ(0x1A, disk->cdbs.front()[0]) << "MODE SENSE of the caching page";
+    EXPECT_EQ(0, ready->getWriteCacheEnable());
+    EXPECT_TRUE(otherDisk->cdbs.empty());
+}
+
 // Mode 0 turns the drive's write cache on; every other mode turns it off.
 TEST_F(QorHardDriveFsaTest, PhysicalDriveCacheModesBecomeTheCachePolicy)
 {
