@@ -4,20 +4,18 @@
 // drive's number in the lower half of the command's block field.
 #pragma once
 
-#include "transport/BmicCommandTemplates.h"
+#include "schema/SetSSDCacheConfigCreate.h"
 
 #include <cstdint>
 
-class SetSSDCacheDestroy : public SetControllerCommand<SetSSDCacheLUNTrait> {
+// Addressed, as the rest of its family, to drive index 1: at drive index 0
+// the controller takes the same opcode for its cache configuration status.
+class SetSSDCacheDestroy : public SetSSDCacheConfigBase {
 public:
     enum DestroyMode : uint32_t {
         FORCED = 2,
         SAFE = 3,
     };
 
-    SetSSDCacheDestroy(uint32_t mode, uint16_t cacheLogicalDrive)
-        : SetControllerCommand<SetSSDCacheLUNTrait>((mode << 16) | cacheLogicalDrive)
-    {
-        payload = Common::copy_ptr<SetSSDCacheLUNTrait::Payload>(std::size_t(SetSSDCacheLUNTrait::payloadSize));
-    }
+    SetSSDCacheDestroy(uint32_t mode, uint16_t cacheLogicalDrive) : SetSSDCacheConfigBase(mode, cacheLogicalDrive) {}
 };

@@ -120,12 +120,16 @@ unsigned int maximumWritePercent(const Core::Device& controller)
     return static_cast<unsigned int>(std::trunc(static_cast<double>(total - unbacked) / total * 100));
 }
 
-uint16_t readPercentOf(const std::string& ratio)
+// The read part of a controller's ratio attribute; false when it cannot
+// be parsed.
+bool readPercentOf(const std::string& ratio, unsigned int& percent)
 {
     double read = 0;
     double write = 0;
-    RatioDecoder(ratio, read, write);
-    return read <= 0 ? 0 : read >= 65535 ? 65535 : static_cast<uint16_t>(std::trunc(read));
+    if (!RatioDecoder(ratio, read, write))
+        return false;
+    percent = static_cast<unsigned int>(read);
+    return true;
 }
 
 } // namespace
@@ -149,7 +153,12 @@ Common::shared_ptr<Core::Capability> WriteManageArrayAccelerator::getCapabilityP
                        ((controller->hasAttribute("ATTR_NAME_BATTERY_PACK_COUNT") &&
                          controller->getValueFor("ATTR_NAME_BATTERY_PACK_COUNT") != "0") ||
                         controller->hasAttributeAndIs(NoBattery, NoBatteryEnabled));
-    if (ratio) {
+    // A present or default ratio the controller reports in no form we can
+    // read offers no read share at all.
+    unsigned int present = 0;
+    unsigned int byDefault = 0;
+    if (ratio && readPercentOf(controller->getValueFor("ATTR_NAME_CACHE_RATIO"), present) &&
+        readPercentOf(controller->getValueFor("ATTR_NAME_DEFAULT_CACHE_RATIO"), byDefault)) {
         Capability read(new CapabilityClass("ATTR_NAME_CACHE_RATIO_READ_PERCENT", "ATTR_VALUE_INSTANCE_TYPE_NUMERIC",
                                             "ATTR_VALUE_CARDINALITY_SINGLE", "ATTR_VALUE_ACTION_ABSOLUTE",
                                             "ATTR_VALUE_INSTANCE_RANGE_OPEN"));
@@ -160,9 +169,8 @@ Common::shared_ptr<Core::Capability> WriteManageArrayAccelerator::getCapabilityP
                                        ? 50
                                        : 5;
         read->Receive(Core::Attribute("ATTR_NAME_CACHE_RATIO_INCREMENT", std::to_string(increment)));
-        addInstance(*read, std::to_string(readPercentOf(controller->getValueFor("ATTR_NAME_CACHE_RATIO"))), false, true);
-        addInstance(*read, std::to_string(readPercentOf(controller->getValueFor("ATTR_NAME_DEFAULT_CACHE_RATIO"))), true,
-                    false);
+        addInstance(*read, std::to_string(present), false, true);
+        addInstance(*read, std::to_string(byDefault), true, false);
         root->Subscribe(read);
     }
     for (const DevicePtr& drive : logicalDriveFinder(controller)) {

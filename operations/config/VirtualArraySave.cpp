@@ -7,6 +7,7 @@
 
 #include "common/Algorithms.h"
 #include "common/DebugLogger.h"
+#include "operations/config/WriteManageLogicalDriveAcceleration.h"
 #include "schema/BusRescanPolicy.h"
 #include "schema/Array.h"
 #include "schema/LogicalDriveRecords.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr int PlanLogMask = 2;
 constexpr std::size_t UnitStatus = 0;
 constexpr std::size_t EncryptionFlags = 1026;
+constexpr uint8_t IoBypassBit = 0x08;
 
 } // namespace
 
@@ -126,9 +128,22 @@ Core::OperationReturn VirtualArray::save(bool drivesReplaced)
                 encrypted = (bytes.u8(EncryptionFlags) & 0x01) != 0;
             }
         }
+        const bool bypassBefore = (record.bytes()[Schema::LogicalDriveConfigField::MoreUnitFlags] & IoBypassBit) != 0;
         bool wanted = false;
-        it->UpdateConfigBuffer(controller, transport, record, m_spareDrives, wanted, m_physicalDriveBlockSize);
+        // A record whose maps have no place is not sent; the drives written
+        // before it stay written.
+        if (!it->UpdateConfigBuffer(controller, transport, record, m_spareDrives, wanted, m_physicalDriveBlockSize)) {
+            result = Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
+            break;
+        }
         rescan = rescan || wanted;
+        // A drive newly on the I/O bypass path leaves the controller cache;
+        // the configuration is written whatever that answers.
+        if (!bypassBefore && (record.bytes()[Schema::LogicalDriveConfigField::MoreUnitFlags] & IoBypassBit) != 0) {
+            Common::list<unsigned short> bypassing;
+            bypassing.push_back(it->m_number);
+            Operations::WriteManageLogicalDriveAcceleration::UpdateControllerCacheState(controller, false, bypassing);
+        }
         if (drivesReplaced && failed) {
             SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> write(it->m_number, record.bytes(), record.size());
             DeviceCommandReturn::executeCommand(write, transport, result);

@@ -98,6 +98,18 @@ bool VirtualLogicalDrive::isValid() const
         finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"));
         controller = finder.find(Core::DeviceFinder::DOWN);
     }
+    // A changed drive is written whole: a stripe of 0 or no data drives
+    // would go to the controller as they stand, and without a geometry a
+    // new size would not reach the record.
+    if (wasModified() && (m_planned.stripeSize == 0 || m_planned.dataDrives.count() == 0 ||
+                          m_planned.dataDriveCount() == 0)) {
+        Common::DebugLogger::Log(PlanLogMask, "The planned stripe size or data drive count is zero");
+        return false;
+    }
+    if (m_sectors == 0 && m_planned.useableBlocks != m_current.useableBlocks) {
+        Common::DebugLogger::Log(PlanLogMask, "The size of a volume without a geometry cannot change");
+        return false;
+    }
     if (m_planned.raidLevel == "ATTR_VALUE_RAID_50" || m_planned.raidLevel == "ATTR_VALUE_RAID_60") {
         unsigned short data = 0;
         if (m_planned.parityGroups == 0 ||

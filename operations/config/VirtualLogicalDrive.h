@@ -52,8 +52,9 @@ public:
     bool hasOverlapWithOriginalConfiguration() const;
     bool isValidIncreaseInOffsetToData() const;
     // The planned layout can be written: parity groups, a stripe change the
-    // transformation memory holds, a valid offset increase. Each refusal is
-    // logged.
+    // transformation memory holds, a valid offset increase; a changed drive
+    // with a stripe and data drives, and with a geometry where its size
+    // changes. Each refusal is logged.
     bool isValid() const;
     // Raises `offset` (blocks) to the larger of the drive's alignment and
     // `alignment` (bytes), taking the latter as the planned alignment.
@@ -62,8 +63,9 @@ public:
     void UpdateVirtualLogicalDriveInfo(const PhysicalDriveMap& drives, unsigned short physicalDriveCount);
     // Rewrites the sensed configuration record from the planned layout;
     // `rescanNeeded` tells whether a drive of the layout is exposed to the
-    // operating system.
-    void UpdateConfigBuffer(Common::shared_ptr<Core::Device> controller, BMICDevice& arrayDevice,
+    // operating system. False, with the record unchanged, when the place of
+    // a drive map (read from its locator) lies outside the record.
+    bool UpdateConfigBuffer(Common::shared_ptr<Core::Device> controller, BMICDevice& arrayDevice,
                             Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& record, const PhysicalDriveMap& spares,
                             bool& rescanNeeded, unsigned short blockSize);
 

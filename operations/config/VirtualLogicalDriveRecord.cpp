@@ -81,7 +81,7 @@ constexpr std::size_t LandingZone = 42;
 
 } // namespace
 
-void VirtualLogicalDrive::UpdateConfigBuffer(Common::shared_ptr<Core::Device> controller, BMICDevice& arrayDevice,
+bool VirtualLogicalDrive::UpdateConfigBuffer(Common::shared_ptr<Core::Device> controller, BMICDevice& arrayDevice,
                                              Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& record,
                                              const PhysicalDriveMap& spares, bool& rescanNeeded,
                                              unsigned short blockSize)
@@ -89,6 +89,9 @@ void VirtualLogicalDrive::UpdateConfigBuffer(Common::shared_ptr<Core::Device> co
     rescanNeeded = false;
     WireBytes fields(record.bytes(), record.size());
     const unsigned short units = arrayDevice.maxPhysicalUnits();
+    // Both maps need their place before anything is written.
+    if (!dataDriveMapField().fitsIn(fields, units) || !spareDriveMapField().fitsIn(fields, units))
+        return false;
 
     PhysicalDriveMap spareMap(LogicalDriveMapField::length(units));
     if (m_planned.raidLevel != "ATTR_VALUE_RAID_0" || m_predictiveSpareRebuild)
@@ -156,4 +159,5 @@ void VirtualLogicalDrive::UpdateConfigBuffer(Common::shared_ptr<Core::Device> co
     const uint8_t flags = fields.u8(F::MoreUnitFlags);
     fields.set8(F::MoreUnitFlags, static_cast<uint8_t>(m_planned.ioBypass ? flags | IoBypassBit : flags & ~IoBypassBit));
     Schema::LogicalDrive::Stamp(controller, arrayDevice, record);
+    return true;
 }

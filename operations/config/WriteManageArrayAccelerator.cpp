@@ -9,8 +9,7 @@
 #include "transport/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
-#include <cmath>
-#include <cstdlib>
+#include <algorithm>
 #include <vector>
 
 namespace Operations {
@@ -32,6 +31,9 @@ constexpr uint8_t WaitForCacheRoomBit = 0x04;
 
 constexpr const char* RatioPrefix = "ATTR_VALUE_CACHE_RATIO_";
 constexpr std::size_t RatioPrefixLength = 23;
+constexpr const char* Ratio = "ATTR_NAME_CACHE_RATIO";
+constexpr const char* ReadPercent = "ATTR_NAME_CACHE_RATIO_READ_PERCENT";
+constexpr const char* ArgumentInvalid = "ATTR_VALUE_STATUS_ARGUMENT_INVALID";
 constexpr const char* UniqueId = "ATTR_NAME_UNIQUE_ID";
 constexpr const char* DriveNumber = "ATTR_NAME_DRIVE_NUMBER";
 constexpr const char* Accelerator = "ATTR_NAME_ARRAY_ACCELERATOR";
@@ -83,16 +85,41 @@ bool CachingLogicalDrivePresent(Common::shared_ptr<Core::Device> controller)
     return false;
 }
 
-void RatioDecoder(const std::string& value, double& read, double& write)
+bool WholePercent(const std::string& text, unsigned int& percent)
+{
+    if (text.empty() || text.size() > 3)
+        return false;
+    unsigned int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + static_cast<unsigned int>(c - '0');
+    }
+    if (value > 100)
+        return false;
+    percent = value;
+    return true;
+}
+
+bool RatioDecoder(const std::string& value, double& read, double& write)
 {
     read = 0;
     write = 0;
-    if (value.size() < RatioPrefixLength)
-        return;
+    if (value.size() < RatioPrefixLength || value.compare(0, RatioPrefixLength, RatioPrefix) != 0)
+        return false;
     const std::string rest = value.substr(RatioPrefixLength);
     const std::size_t split = rest.find('_');
-    read = std::strtod(rest.substr(0, split).c_str(), nullptr);
-    write = split == std::string::npos ? read : std::strtod(rest.substr(split + 1).c_str(), nullptr);
+    unsigned int readPart = 0;
+    unsigned int writePart = 0;
+    if (!WholePercent(rest.substr(0, split), readPart))
+        return false;
+    if (split == std::string::npos)
+        writePart = readPart;
+    else if (!WholePercent(rest.substr(split + 1), writePart))
+        return false;
+    read = readPart;
+    write = writePart;
+    return true;
 }
 
 bool DrellowCachingExists(Common::shared_ptr<Core::Device> controller)
@@ -117,6 +144,18 @@ bool WriteManageArrayAccelerator::IsLogicalDriveCacheable(Common::shared_ptr<Cor
            (drive->hasAttributeAndIs(DriveType, "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA") ||
             drive->hasAttributeAndIs(DriveType, "ATTR_VALUE_LOGICAL_DRIVE_TYPE_SPLIT_MIRROR_SET_PRIMARY")) &&
            !drive->hasAttributeAndIs(CachingAssociation, PrimaryLun) && !drive->hasAttributeAndIs(DriveAcceleratorName, IoBypass);
+}
+
+bool WriteManageArrayAccelerator::WriteCachingEnabledList(WireBytes& status, unsigned short maxLogicalUnits,
+                                                          LogicalDriveMap enabled)
+{
+    std::size_t place = 0;
+    if (!CacheDisabledMap.placeIn(status, maxLogicalUnits, place) || !status.has(DisableFlag, 1))
+        return false;
+    status.set8(DisableFlag, enabled.count() == 0 ? 1 : 0);
+    for (uint64_t i = 0; i < enabled.byteCount(); ++i)
+        enabled.setByteAt(i, static_cast<uint8_t>(~enabled.byteAt(i)));
+    return CacheDisabledMap.write(status, maxLogicalUnits, enabled);
 }
 
 void WriteManageArrayAccelerator::CreateCachingEnabledList(Common::shared_ptr<Core::Device> controller,
@@ -146,7 +185,7 @@ Core::OperationReturn WriteManageArrayAccelerator::visit(Core::Device& device, B
 {
     Core::OperationReturn result;
     const DevicePtr controller = device.getDevicePtr();
-    const bool ratioRequested = hasArgument("ATTR_NAME_CACHE_RATIO") || hasArgument("ATTR_NAME_CACHE_RATIO_READ_PERCENT");
+    const bool ratioRequested = hasArgument(Ratio) || hasArgument(ReadPercent);
     if (ratioRequested) {
         const char* refusal = nullptr;
         if (DrellowCachingExists(controller))
@@ -158,6 +197,28 @@ Core::OperationReturn WriteManageArrayAccelerator::visit(Core::Device& device, B
             result.Receive(Core::Attribute("ATTR_NAME_OPERATION_FAILURE_REASON", refusal));
             return result;
         }
+    }
+    // The percentages are checked before anything is sent: a read share
+    // outside 0 to 100 would give sizes outside the cache.
+    unsigned int writePercent = 0;
+    bool readShare = false;
+    if (hasArgument(ReadPercent)) {
+        unsigned int read = 0;
+        if (!WholePercent(getArgValue(ReadPercent), read)) {
+            DeviceCommandReturn::ArgumentProblem(ArgumentInvalid, ReadPercent, result);
+            return result;
+        }
+        writePercent = 100 - read;
+        readShare = read > 0;
+    } else if (ratioRequested) {
+        double read = 0;
+        double write = 0;
+        if (!RatioDecoder(getArgValue(Ratio), read, write)) {
+            DeviceCommandReturn::ArgumentProblem(ArgumentInvalid, Ratio, result);
+            return result;
+        }
+        writePercent = static_cast<unsigned int>(write);
+        readShare = read > 0;
     }
 
     SenseControllerCommand<SenseControllerCacheConfigStatusTrait> sense;
@@ -176,20 +237,14 @@ Core::OperationReturn WriteManageArrayAccelerator::visit(Core::Device& device, B
 
     const uint16_t total = status.le16(TotalMemorySize);
     if (ratioRequested) {
-        double read = 0;
-        double write = 0;
-        if (hasArgument("ATTR_NAME_CACHE_RATIO_READ_PERCENT")) {
-            read = std::strtod(getArgValue("ATTR_NAME_CACHE_RATIO_READ_PERCENT").c_str(), nullptr);
-            write = 100 - read;
-        } else {
-            RatioDecoder(getArgValue("ATTR_NAME_CACHE_RATIO"), read, write);
-        }
-        const uint8_t shift = status.u8(MemorySizeShiftFactor) & 31;
-        const uint32_t scaled = static_cast<uint32_t>(total) << shift;
-        const uint32_t w = static_cast<uint32_t>(std::trunc(static_cast<double>(scaled) * write / 100)) >> shift;
+        // Scaled up by the shift factor and down again, the write share is
+        // total x percent / 100 rounded down; 64 bits hold it for any factor.
+        const unsigned int shift = std::min<unsigned int>(status.u8(MemorySizeShiftFactor), 31);
+        const uint64_t scaled = static_cast<uint64_t>(total) << shift;
+        const uint64_t w = (scaled * writePercent / 100) >> shift;
         status.setLe16(ReadCacheSize, 0);
         status.setLe16(WriteCacheSize, static_cast<uint16_t>(w));
-        if (read > 0)
+        if (readShare)
             status.setLe16(ReadCacheSize, static_cast<uint16_t>(total - w));
     }
     const bool noBatterySupport = device.hasAttributeAndIs("ATTR_NAME_FIRMWARE_SUPPORTS_NOBATTERY_WRITE_CACHE",
@@ -247,12 +302,8 @@ Core::OperationReturn WriteManageArrayAccelerator::visit(Core::Device& device, B
         CreateCachingEnabledList(controller, map, true);
         writeMap = true;
     }
-    if (writeMap) {
-        status.set8(DisableFlag, map.count() == 0 ? 1 : 0);
-        for (uint64_t i = 0; i < map.byteCount(); ++i)
-            map.setByteAt(i, static_cast<uint8_t>(~map.byteAt(i)));
-        CacheDisabledMap.write(status, units, map);
-    }
+    if (writeMap)
+        WriteCachingEnabledList(status, units, map);
 
     const bool noBatteryOn = noBatterySupport && (status.u8(CacheConfigurationFlags) & NoBatteryWriteCacheBit) != 0;
     const bool batteryGood = device.hasAttribute("ATTR_NAME_BATTERY_PACK_COUNT") &&

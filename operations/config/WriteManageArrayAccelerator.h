@@ -11,6 +11,7 @@
 #include "core/DeviceOperation.h"
 #include "schema/ArrayController.h"
 #include "schema/LogicalDriveDriveMapTemplate2.h"
+#include "transport/WireBytes.h"
 
 #include <string>
 
@@ -46,12 +47,22 @@ public:
     // (without `allDrives`) only those the user cannot switch.
     static void CreateCachingEnabledList(Common::shared_ptr<Core::Device> controller, LogicalDriveMap& map,
                                          bool allDrives);
+    // Writes the map of the drives that use the cache into the status as
+    // the controller keeps it: the disable flag set when no drive uses it,
+    // the map inverted into the cache-disabled map in the controller's
+    // form. False, with nothing written, when the map's place lies outside
+    // the status.
+    static bool WriteCachingEnabledList(Core::SysMod::WireBytes& status, unsigned short maxLogicalUnits,
+                                        LogicalDriveMap enabled);
 };
 
+// A whole percentage from 0 to 100 in plain decimal digits.
+bool WholePercent(const std::string& text, unsigned int& percent);
 // The read and write percentages of a cache ratio value
-// ("ATTR_VALUE_CACHE_RATIO_25_75"); a value too short for its prefix gives
-// 0 and 0.
-void RatioDecoder(const std::string& value, double& read, double& write);
+// ("ATTR_VALUE_CACHE_RATIO_25_75"; a value without the second part gives
+// its number for both). False, with both 0, for a value without the
+// prefix or with a part that is not a whole percentage.
+bool RatioDecoder(const std::string& value, double& read, double& write);
 // A caching logical drive, or a drive cached by one, below the controller.
 bool CachingLogicalDrivePresent(Common::shared_ptr<Core::Device> controller);
 // Whether any logical drive of the controller takes part in SSD caching.

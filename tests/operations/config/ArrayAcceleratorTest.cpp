@@ -97,6 +97,9 @@ TEST(ArrayAccelerator, TheStatusWrittenBackForEachRequest)
         {"read percent", GoodBattery, {{8, "ATTR_NAME_CACHE_RATIO_READ_PERCENT", "33"}}, 0, 0xFFFFFFF8, 0, 330, 670, 0},
         {"read percent, scaled", GoodBattery, {{8, "ATTR_NAME_CACHE_RATIO_READ_PERCENT", "33"}}, 2, 0xFFFFFFF8, 0, 330,
          670, 0},
+        {"read percent, scaled past 32 bits", GoodBattery, {{8, "ATTR_NAME_CACHE_RATIO_READ_PERCENT", "33"}}, 24,
+         0xFFFFFFF8, 0, 330, 670, 0},
+        {"read all", GoodBattery, {{8, "ATTR_NAME_CACHE_RATIO_READ_PERCENT", "100"}}, 0, 0xFFFFFFF8, 0, 1000, 0, 0},
         {"ratio", GoodBattery, {{8, "ATTR_NAME_CACHE_RATIO", "ATTR_VALUE_CACHE_RATIO_25_75"}}, 0, 0xFFFFFFF8, 0, 250, 750,
          0},
         {"read none", GoodBattery, {{8, "ATTR_NAME_CACHE_RATIO_READ_PERCENT", "0"}}, 0, 0xFFFFFFF8, 0, 0, 1000, 0},
@@ -201,6 +204,44 @@ TEST(ArrayAccelerator, ARatioIsRefusedWithSsdCachingOrASplitCache)
     }
 }
 
+// A read share that is not a whole percentage, or a ratio that cannot be
+// read, would give sizes outside the cache: refused before anything is
+// sent.
+TEST(ArrayAccelerator, ARatioThatIsNotAWholePercentageIsRefusedWithNothingSent)
+{
+    struct Case {
+        const char* argument;
+        const char* value;
+    };
+    const char* const Percent = "ATTR_NAME_CACHE_RATIO_READ_PERCENT";
+    const char* const Ratio = "ATTR_NAME_CACHE_RATIO";
+    const std::vector<Case> cases = {
+        {Percent, "-1"},
+        {Percent, "101"},
+        {Percent, "150"},
+        {Percent, "half"},
+        {Percent, "nan"},
+        {Percent, "33.5"},
+        {Percent, ""},
+        {Ratio, "ATTR_VALUE_CACHE_RATIO"},
+        {Ratio, "25_75"},
+        {Ratio, "ATTR_VALUE_CACHE_RATIO_"},
+        {Ratio, "ATTR_VALUE_CACHE_RATIO_x_y"},
+        {Ratio, "ATTR_VALUE_CACHE_RATIO_25_175"},
+        {Ratio, "ATTR_VALUE_CACHE_RATIO_-5_105"},
+        {Ratio, "ATTR_VALUE_OTHER_RATIO_25_75"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.argument) + " " + c.value);
+        AcceleratorRig rig;
+        rig.says(GoodBattery);
+        const auto result = rig.perform({{8, c.argument, c.value}}, sensedStatus());
+        EXPECT_EQ("ATTR_VALUE_STATUS_ARGUMENT_INVALID", result.getValueFor("ATTR_NAME_STATUS"));
+        EXPECT_EQ(c.argument, result.getValueFor("ATTR_NAME_ARGUMENT_NAME"));
+        EXPECT_TRUE(rig.bmic->requests().empty());
+    }
+}
+
 TEST(ArrayAccelerator, FilterReasons)
 {
     struct Case {
@@ -283,6 +324,26 @@ TEST(ArrayAccelerator, TheCapabilityAndTheDefaultsItHandsOn)
     EXPECT_EQ(500, le16(out, 6));
     EXPECT_EQ(0u, out[15] & 0x04);
     EXPECT_EQ(~uint32_t(0x01), le32(out, 0));
+}
+
+// A present or default ratio that cannot be read offers no read share;
+// the other classes stay.
+TEST(ArrayAccelerator, AControllerRatioThatCannotBeReadOffersNoReadShare)
+{
+    for (const char* ratio : {"", "ATTR_VALUE_CACHE_RATIO", "ATTR_VALUE_CACHE_RATIO_x_y"}) {
+        SCOPED_TRACE(ratio);
+        AcceleratorRig rig;
+        rig.says({{"ATTR_NAME_HAS_SPLITCACHE", "ATTR_VALUE_HAS_SPLITCACHE_FALSE"},
+                  {"ATTR_NAME_CACHE_BOARD_PRESENT", "ATTR_VALUE_CACHE_BOARD_PRESENT_TRUE"},
+                  {"ATTR_NAME_BATTERY_PACK_COUNT", "1"},
+                  {"ATTR_NAME_CACHE_SIZE_TOTAL", "1024"},
+                  {"ATTR_NAME_CACHE_SIZE_TOTAL_NON_BBBWC", "256"},
+                  {"ATTR_NAME_CACHE_RATIO", ratio},
+                  {"ATTR_NAME_DEFAULT_CACHE_RATIO", "ATTR_VALUE_CACHE_RATIO_50_50"}});
+        Operations::WriteManageArrayAccelerator write;
+        EXPECT_EQ((std::vector<std::string>{"ATTR_NAME_UNIQUE_ID: LD-0(d)(c) LD-1(d)(c) LD-2(d)(c)"}),
+                  ConfigTest::capabilityLines(*write.getCapabilityPtr(rig.controller->getDevicePtr())));
+    }
 }
 
 } // namespace

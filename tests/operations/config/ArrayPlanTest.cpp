@@ -26,7 +26,7 @@ uint32_t le32At(const std::vector<uint8_t>& bytes, std::size_t offset)
 // other, each `blocks` blocks per drive, on a controller that moves
 // logical drives.
 struct PlanRig : DeletionRig {
-    explicit PlanRig(std::size_t count, const std::string& last)
+    explicit PlanRig(std::size_t count, const std::string& last, unsigned short units = 128) : DeletionRig(units)
     {
         says({{"ATTR_NAME_MOVE_LUN_SUPPORTED", "ATTR_VALUE_MOVE_LUN_SUPPORTED_TRUE"},
               {"ATTR_NAME_CACHE_STATUS", "ATTR_VALUE_CACHE_STATUS_OK"},
@@ -116,8 +116,8 @@ TEST(ArrayPlan, SavedDrivesAreWrittenInAnOrderThatNeverOverlapsALiveExtent)
     for (const Case& c : std::vector<Case>{{"grow", 1536, {1, 0}}, {"shrink", 512, {0, 1}}}) {
         SCOPED_TRACE(c.name);
         PlanRig rig(2, "1");
-        // No geometry: the size is not cut to whole tracks.
-        rig.set(*rig.drives[0], {{"ATTR_NAME_SECTORS", "0"}});
+        // One sector a track: the size is not cut to whole tracks.
+        rig.set(*rig.drives[0], {{"ATTR_NAME_SECTORS", "1"}});
         VirtualArrayFactory factory;
         Common::shared_ptr<VirtualArray> plan = factory.getVirtualArray(rig.data->getDevicePtr());
         plan->Extend(0, c.firstSize * 2);
@@ -181,6 +181,101 @@ TEST(ArrayPlan, ARaid0DriveWritesNoSparesUnlessPredictiveSpareRebuildIsOn)
         EXPECT_EQ(predictive ? 0x20 : 0x00, record.bytes()[114]);
         EXPECT_EQ(0x01, record.bytes()[98]);
         EXPECT_EQ(1, record.bytes()[10]);
+    }
+}
+
+// A drive newly on the I/O bypass path leaves the controller cache before
+// its record is written; one whose record had the flag already does not.
+TEST(ArrayPlan, ADriveNewlyOnTheBypassPathLeavesTheControllerCache)
+{
+    for (bool already : {false, true}) {
+        SCOPED_TRACE(already);
+        PlanRig rig(2, "1");
+        std::vector<uint8_t> record = ConfigTest::CreationRig::blankTemplate();
+        record[26] = already ? 0x09 : 0x01;
+        rig.bmic->setBlock(0x50, 0, 0, record);
+        rig.set(*rig.drives[1], {{"ATTR_NAME_ARRAY_ACCELERATOR", "ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED"}});
+        VirtualArrayFactory factory;
+        Common::shared_ptr<VirtualArray> plan = factory.getVirtualArray(rig.data->getDevicePtr());
+        plan->beginLogicalDrive()->m_planned.ioBypass = true;
+        ASSERT_TRUE(plan->save(false));
+        EXPECT_EQ(already ? std::vector<uint8_t>({0x50, 0x54}) : std::vector<uint8_t>({0x50, 0xC1, 0xC0, 0x54}),
+                  rig.opcodes());
+        if (!already) // drive 0 off, drive 1 on as it shows
+            EXPECT_EQ(~uint32_t(0x02), le32At(rig.sent(0xC0).at(0).dataOut, 0));
+        EXPECT_EQ(0x09, rig.sent(0x54).at(0).dataOut.at(26));
+        factory.dispose(plan);
+    }
+}
+
+// A record whose extended map lies past its end is not sent, and the save
+// fails; the drives committed before it stay committed.
+TEST(ArrayPlan, ARecordWhoseMapHasNoPlaceIsNotSent)
+{
+    PlanRig rig(2, "1", 256);
+    std::vector<uint8_t> record = ConfigTest::CreationRig::blankTemplate();
+    record[252] = static_cast<uint8_t>(1010 & 0xFF);
+    record[253] = static_cast<uint8_t>(1010 >> 8);
+    rig.bmic->setBlock(0x50, 0, 1, record);
+    VirtualArrayFactory factory;
+    Common::shared_ptr<VirtualArray> plan = factory.getVirtualArray(rig.data->getDevicePtr());
+    for (auto it = plan->beginLogicalDrive(); it != plan->endLogicaldrive(); ++it)
+        it->m_planned.ioBypass = true;
+    const Core::OperationReturn result = plan->save(false);
+    EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
+    ASSERT_EQ(1u, rig.sent(0x54).size());
+    EXPECT_EQ(0, rig.sent(0x54)[0].driveIndex);
+    EXPECT_EQ(1u, rig.sent(0xC0).size()) << "drive 1 does not leave the cache either";
+    factory.dispose(plan);
+}
+
+// A changed drive with a stripe of 0 or no data drives, or one without a
+// geometry whose size changes, makes the plan invalid: nothing is sent.
+// An unchanged drive with a stripe of 0 is left alone.
+TEST(ArrayPlan, AChangedDriveWithoutStripeDataDrivesOrGeometryIsNotValid)
+{
+    struct Case {
+        const char* name;
+        Attributes first;
+        int drivesLeft; // -1: as the array has
+        bool grow;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        {"no stripe", {{"ATTR_NAME_STRIPE_SIZE", "0"}}, -1, false, false},
+        {"no drives", {}, 0, false, false},
+        {"no data drive for the level", {}, 1, false, false},
+        {"no geometry, a new size", {{"ATTR_NAME_SECTORS", "0"}}, -1, true, false},
+        {"no geometry, the same size", {{"ATTR_NAME_SECTORS", "0"}}, -1, false, true},
+        {"a geometry, a new size", {}, -1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanRig rig(2, "1");
+        rig.set(*rig.drives[0], c.first);
+        // The drive the plan does not change has no stripe: not refused.
+        rig.set(*rig.drives[1], {{"ATTR_NAME_STRIPE_SIZE", "0"}});
+        VirtualArrayFactory factory;
+        Common::shared_ptr<VirtualArray> plan = factory.getVirtualArray(rig.data->getDevicePtr());
+        VirtualLogicalDrive& first = *plan->beginLogicalDrive();
+        first.m_planned.ioBypass = true;
+        if (c.drivesLeft >= 0) {
+            first.m_planned.dataDrives = PhysicalDriveMap(first.m_planned.dataDrives.byteCount());
+            for (int n = 0; n < c.drivesLeft; ++n)
+                first.m_planned.dataDrives.set(static_cast<uint64_t>(n));
+        }
+        if (c.grow)
+            first.m_planned.useableBlocks += 8160;
+        const Core::OperationReturn result = plan->save(false);
+        EXPECT_EQ(c.valid ? "ATTR_VALUE_STATUS_SUCCESS" : "ATTR_VALUE_STATUS_FAILURE",
+                  result.getValueFor("ATTR_NAME_STATUS"));
+        if (!c.valid) {
+            EXPECT_TRUE(rig.bmic->requests().empty());
+            EXPECT_FALSE(result.hasAttribute("ATTR_NAME_SCSI_SENSE_KEY"));
+        } else {
+            EXPECT_EQ(1u, rig.sent(0x54).size());
+        }
+        factory.dispose(plan);
     }
 }
 

@@ -46,7 +46,7 @@ public:
 };
 
 struct DeletionRig : CreationRig {
-    DeletionRig() { says({{"ATTR_NAME_UNIQUE_ID", key}}); }
+    explicit DeletionRig(unsigned short units = 128) : CreationRig(units) { says({{"ATTR_NAME_UNIQUE_ID", key}}); }
     ~DeletionRig()
     {
         while (ConfigMod::CommandManager.GetUndoSize(key) + ConfigMod::CommandManager.GetRedoSize(key) > 0)
