@@ -55,6 +55,26 @@ void putLe32(std::vector<uint8_t>& bytes, std::size_t at, uint64_t value)
         bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
+// A cache configuration status written with new read and write cache
+// sizes: the firmware reports their shares of the total (the bytes at 224
+// and 225) from then on, as it does for the split it was given.
+std::vector<uint8_t> withCachePercentages(const std::vector<uint8_t>& before, std::vector<uint8_t> written)
+{
+    constexpr std::size_t ReadSize = 4, WriteSize = 6, Total = 38, PercentRead = 224, PercentWrite = 225;
+    const auto le16 = [](const std::vector<uint8_t>& b, std::size_t at) {
+        return static_cast<unsigned>(b[at] | (b[at + 1] << 8));
+    };
+    if (written.size() <= PercentWrite || before.size() <= PercentWrite)
+        return written;
+    const unsigned total = le16(written, Total);
+    const bool resized = le16(written, ReadSize) != le16(before, ReadSize) || le16(written, WriteSize) != le16(before, WriteSize);
+    if (total == 0 || !resized)
+        return written;
+    written[PercentRead] = static_cast<uint8_t>(std::min(100u, le16(written, ReadSize) * 100 / total));
+    written[PercentWrite] = static_cast<uint8_t>(std::min(100u, le16(written, WriteSize) * 100 / total));
+    return written;
+}
+
 } // namespace
 
 WriteBackBmicController::WriteBackBmicController()
@@ -235,7 +255,7 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
         // Set Controller Cache Configuration Status; the SSD cache requests
         // of the same opcode go to drive index 1.
         if (driveIndex == 0)
-            setBlock(0xC1, exchange.dataOut);
+            setBlock(0xC1, withCachePercentages(blockOf(0xC1), exchange.dataOut));
         break;
     case 0x60:
         if (exchange.dataOut.size() >= 3 && surfaceStatus_.size() > SurfaceStatusParallelCountOffset) {

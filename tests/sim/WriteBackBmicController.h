@@ -7,7 +7,8 @@
 // Surface Analysis Delay (60h) the delay word and (when not zero) the
 // current parallel scan count of Sense Surface Status (70h), and Set
 // Controller Cache Configuration Status (C0h, drive index 0) the answer of
-// Sense Controller Cache Configuration Status (C1h), and Set Maintenance
+// Sense Controller Cache Configuration Status (C1h) (new cache sizes also
+// becoming the read and write percentages it reports), and Set Maintenance
 // (16h) the answer of Sense Maintenance (17h), and a write through the
 // NVRAM pass-through (46h) the answer of its reads of the same I2C id. A
 // refused

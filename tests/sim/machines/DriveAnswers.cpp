@@ -143,7 +143,8 @@ std::vector<uint8_t> bmicPhysicalDevice(const DriveSpec& drive, const DrivePlace
     data[Box] = place.box;
     data[Bay] = place.bay;
     data[BoxIndex] = place.boxIndex;
-    const uint32_t rpm = drive.interface == DriveInterface::Sas ? 10000 : 7200;
+    // A rotation rate of 1: a solid-state drive.
+    const uint32_t rpm = drive.solidState ? 1 : drive.interface == DriveInterface::Sas ? 10000 : 7200;
     for (int i = 0; i < 4; ++i)
         data[Rpm + i] = static_cast<uint8_t>(rpm >> (8 * i));
     // The drive's interface as the controller reports it: 2 SAS, 1 SATA.
@@ -173,6 +174,16 @@ std::shared_ptr<SimDisk> simulatedDisk(const DriveSpec& drive)
     disk->vpdPages[0x83] = deviceIdentificationPage(drive);
     // The supported pages: these two and this one.
     disk->vpdPages[0x00] = {0x00, 0x00, 0x00, 0x03, 0x00, 0x80, 0x83};
+    // A solid-state drive also lists its block device characteristics,
+    // a rotation rate of 1: not rotating.
+    if (drive.solidState) {
+        disk->vpdPages[0x00] = {0x00, 0x00, 0x00, 0x04, 0x00, 0x80, 0x83, 0xB1};
+        std::vector<uint8_t> characteristics(64, 0);
+        characteristics[1] = 0xB1;
+        characteristics[3] = 0x3C;
+        characteristics[5] = 0x01;
+        disk->vpdPages[0xB1] = characteristics;
+    }
     disk->blockCount = drive.blocks;
     disk->blockSize = 512;
     if (drive.interface == DriveInterface::Sata)

@@ -386,6 +386,9 @@ std::vector<uint8_t> identifyOf(const BmicControllerProfile& profile, const Cont
     identify[FeatureBytes] |= 0x40;
     identify[FeatureBytes + 4] |= 0x40;
     identify[EvenMoreControllerFlags + 2] |= 0x40;
+    // The I/O bypass path for SSD arrays (bit 17 of the flags at 268).
+    if (controller.ioBypass)
+        identify[EvenMoreControllerFlags + 2] |= 0x02;
     putText(identify, VendorId, VendorWidth, "SIMCTRL");
     putText(identify, ProductId, ProductWidth, controller.model);
     // Its logical drives may move to another array (bit 2 of feature byte

@@ -32,6 +32,9 @@ struct DriveSpec {
     // password field; 1, as older releases placed it); empty: none.
     std::string ataPassword;
     std::size_t ataPasswordBlockOffset = 2;
+    // A solid-state drive: its block device characteristics page says it
+    // does not rotate.
+    bool solidState = false;
 };
 
 enum class LogicalDriveState { Ok, Degraded, Rebuilding, Failed };
@@ -75,6 +78,9 @@ struct ControllerSpec {
     // The physical units a framework-family controller reports; 0: 128, or
     // 1024 for more than 128 drives.
     uint16_t physicalUnits = 0;
+    // A framework-family controller whose firmware offers its SSD arrays the
+    // I/O bypass path.
+    bool ioBypass = false;
 };
 
 struct MachineSpec {
