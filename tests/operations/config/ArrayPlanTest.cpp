@@ -208,6 +208,35 @@ TEST(ArrayPlan, ADriveNewlyOnTheBypassPathLeavesTheControllerCache)
     }
 }
 
+// Byte for byte: a record the plan wrote before, sensed again without the
+// bypass flag, goes back with the flag and nothing else changed.
+TEST(ArrayPlan, ARecordWrittenBeforeChangesOnlyByItsBypassFlag)
+{
+    std::vector<uint8_t> written;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        PlanRig rig(2, "1");
+        std::vector<uint8_t> sensed = ConfigTest::CreationRig::blankTemplate();
+        sensed[26] = 0x09;
+        if (run == 1) {
+            sensed = written;
+            sensed[26] &= static_cast<uint8_t>(~0x08);
+        }
+        rig.bmic->setBlock(0x50, 0, 0, sensed);
+        VirtualArrayFactory factory;
+        Common::shared_ptr<VirtualArray> plan = factory.getVirtualArray(rig.data->getDevicePtr());
+        plan->beginLogicalDrive()->m_planned.ioBypass = true;
+        ASSERT_TRUE(plan->save(false));
+        ASSERT_EQ(1u, rig.sent(0x54).size());
+        if (run == 0)
+            written = rig.sent(0x54)[0].dataOut;
+        else
+            EXPECT_EQ(written, rig.sent(0x54)[0].dataOut);
+        EXPECT_EQ(run == 0 ? 0u : 1u, rig.sent(0xC0).size());
+        factory.dispose(plan);
+    }
+}
+
 // A record whose extended map lies past its end is not sent, and the save
 // fails; the drives committed before it stay committed.
 TEST(ArrayPlan, ARecordWhoseMapHasNoPlaceIsNotSent)
