@@ -1,5 +1,6 @@
 #include "tests/frontend/MixedMachineRun.h"
 
+#include "RaidLib/StorDebug.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/frontend/BackEndRun.h"
 #include "tests/sim/machines/MachineCatalog.h"
@@ -11,6 +12,10 @@ namespace FrontendTest {
 void MixedMachineRun::SetUp()
 {
     UtilFreeHandleResources();
+    // The library's debug contexts outlive a run and name the log folder
+    // of the root they were made under: an earlier test's would take this
+    // test's error log to a folder already removed.
+    StorDebugDeleteAll();
     Sim::Machines::MachineSpec spec;
     std::string error;
     ASSERT_TRUE(Sim::Machines::describeMachine("mixed", spec, error)) << error;
@@ -21,6 +26,7 @@ void MixedMachineRun::SetUp()
 void MixedMachineRun::TearDown()
 {
     UtilFreeHandleResources();
+    StorDebugDeleteAll();
 }
 
 RunResult MixedMachineRun::run(std::vector<std::string> words) { return runWithBackEnd(std::move(words)); }
