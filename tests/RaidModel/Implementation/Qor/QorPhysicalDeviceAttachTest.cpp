@@ -204,10 +204,6 @@ TEST_F(QorPhysicalDeviceAttachTest, SerialNumberComesFromTheUnitSerialNumberPage
     auto disk = serialDisk(1, "SN-ABC  ");
     FSA_STORAGE_DEVICE_INFO info = record(1);
     HardDrive* drive = addDrive(1);
-    // The do-not-query list is the process's and keyed by the worldwide
-    // name: an earlier drive without one (0) that failed leaves this one on it.
-    while (QorAdapter::delInquiryFailure(drive)) {
-    }
     new QorPhysicalDeviceAttach(channel, drive, &info, nullptr);
     EXPECT_STREQ(drive->getSerialNumber(), "SN-ABC");
     const auto exchanges = inquiries(*disk);
@@ -238,6 +234,29 @@ TEST_F(QorPhysicalDeviceAttachTest, ADriveWithoutPage80IsNotAskedAgain)
     EXPECT_STREQ(again->getSerialNumber(), "");
     EXPECT_TRUE(QorAdapter::delInquiryFailure(again));
     EXPECT_FALSE(QorAdapter::hadInquiryFailure(again));
+}
+
+// Two drives with neither a worldwide name nor a fingerprint share the key
+// (0, 0): the first one's failure must not keep the second from its query.
+TEST_F(QorPhysicalDeviceAttachTest, DrivesWithoutAWorldWideNameAreNotTakenForOne)
+{
+    auto failing = std::make_shared<Sim::SimDisk>();
+    failing->vpdPages[0x00] = {0, 0x00, 0, 1, 0x00};
+    storage->attachBtl(0, 2, 0, failing);
+    FSA_STORAGE_DEVICE_INFO first = record(2); // no name, no fingerprint
+    HardDrive* unnamed = addDrive(2);
+    new QorPhysicalDeviceAttach(channel, unnamed, &first, nullptr);
+    ASSERT_EQ(unnamed->getWwn0(), 0u);
+    ASSERT_EQ(unnamed->getWwn1(), 0u);
+    EXPECT_FALSE(QorAdapter::hadInquiryFailure(unnamed));
+
+    auto disk = serialDisk(3, "SN-3");
+    FSA_STORAGE_DEVICE_INFO second = record(3);
+    HardDrive* other = addDrive(3);
+    new QorPhysicalDeviceAttach(channel, other, &second, nullptr);
+    EXPECT_STREQ(other->getSerialNumber(), "SN-3");
+    EXPECT_EQ(inquiries(*disk).size(), 4u);
+    EXPECT_FALSE(QorAdapter::delInquiryFailure(other));
 }
 
 TEST_F(QorPhysicalDeviceAttachTest, ZevonDrivesTakeSerialAndFruFromStandardInquiry)
