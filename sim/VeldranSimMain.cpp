@@ -11,6 +11,7 @@
 #include "RaidLib/StorDebug.h"
 #include "RaidModel/Implementation/Qor/QorLib.h"
 #include "frontend/ProgramEntry.h"
+#include "fsaapi/core/FsaEnableDebugLogs.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/sim/machines/KeptRuns.h"
@@ -42,9 +43,13 @@ int runOnce(const std::string& program, const Sim::Machines::CommandLine& words)
     });
     std::fflush(stdout);
     std::fflush(stderr);
-    // Each run opens the adapters and the library's logs afresh.
+    // Each run opens the adapters and the library's logs afresh, with the
+    // logs on: a replayed run's "nologs" (or image update) turned them off
+    // for that run alone.
     UtilFreeHandleResources();
     StorDebugDeleteAll();
+    disableDebugLog = false;
+    FsaEnableDebugLogs();
     return status;
 }
 

@@ -1,4 +1,5 @@
 #include "fsaapi/core/FsaApiEntryExit.h"
+#include "fsaapi/core/FsaEnableDebugLogs.h"
 
 #include "fsaapi/core/FsaTraceFile.h"
 
@@ -112,6 +113,8 @@ FSA_STATUS FsaDisableDebugLogs()
 }
 
 bool FsaDebugLogsDisabled() { return fsaDisableDebugLog; }
+
+void FsaEnableDebugLogs() { fsaDisableDebugLog = false; }
 
 int FsaDebugPrintf(const char* format, ...)
 {

@@ -1,6 +1,8 @@
 #include "tests/frontend/FrontendWorld.h"
 
+#include "RaidLib/StorDebug.h"
 #include "frontend/Globals.h"
+#include "fsaapi/core/FsaEnableDebugLogs.h"
 #include "frontend/OutputStreams.h"
 #include "frontend/ProgramEntry.h"
 
@@ -109,6 +111,11 @@ RunResult runEntry(const std::vector<std::string>& words,
     for (auto& word : storage)
         argv.push_back(word.data());
     argv.push_back(nullptr);
+    // Each run starts with the library's and the firmware API's logs on, as
+    // a process of its own would: an earlier run's "nologs" (or image
+    // update) turned them off for the rest of the process.
+    disableDebugLog = false;
+    FsaEnableDebugLogs();
     RunResult result;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
