@@ -55,27 +55,46 @@ std::size_t PhysicalDeviceIterator::size(unsigned char type) const
     return found == m_byType.end() ? 0 : found->second.size();
 }
 
+void PhysicalDeviceIterator::number(unsigned short type, const std::string& device)
+{
+    std::string table[Core::SysMod::HandleFieldCount];
+    Core::SysMod::toPropertyTable(device, table);
+    const unsigned short number = Conversion::toNumber<unsigned short>(table[Core::SysMod::HandleField::DeviceIndex]);
+    // A device stands after every device of its own and the lower types.
+    const auto found = m_byNumber.find(number);
+    if (found == m_byNumber.end())
+        m_byNumber.emplace(number, Numbered{type, device});
+    else if (found->second.type <= type)
+        found->second = Numbered{type, device};
+}
+
 std::string PhysicalDeviceIterator::find(unsigned short number)
 {
-    if (m_byNumber.empty()) {
-        BuildCombinedDeviceList();
-        for (const std::string& device : m_combined) {
-            std::string table[Core::SysMod::HandleFieldCount];
-            Core::SysMod::toPropertyTable(device, table);
-            m_byNumber[Conversion::toNumber<unsigned short>(table[Core::SysMod::HandleField::DeviceIndex])] = device;
-        }
+    if (!m_numbered) {
+        for (const auto& type : m_byType)
+            for (const std::string& device : type.second)
+                this->number(type.first, device);
+        m_numbered = true;
     }
     auto found = m_byNumber.find(number);
-    return found == m_byNumber.end() ? std::string() : found->second;
+    return found == m_byNumber.end() ? std::string() : found->second.device;
 }
 
 std::string PhysicalDeviceIterator::GetDeviceInfo(ConcreteSCSIDevice& adapter, unsigned short number,
                                                   unsigned char type)
 {
     Common::list<std::string>& devices = m_byType[type];
+    const std::size_t before = devices.size();
     ProcessMaskedPhysicalDevice(adapter.handle(), number, static_cast<EnPhysicalDeviceType>(type), devices);
     m_combined.clear();
-    m_byNumber.clear();
+    // The devices added went to the end of the type's list.
+    if (m_numbered) {
+        auto added = devices.begin();
+        for (std::size_t i = 0; i < before && added != devices.end(); ++i)
+            ++added;
+        for (; added != devices.end(); ++added)
+            this->number(type, *added);
+    }
     return find(number);
 }
 

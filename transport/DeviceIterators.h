@@ -9,6 +9,7 @@
 #include "transport/ConcreteTransports.h"
 #include "transport/StorageVolumeDiscovery.h"
 
+#include <map>
 #include <string>
 
 class LogicalDeviceIterator {
@@ -53,9 +54,20 @@ public:
     static unsigned short getDeviceType(const std::string& device);
 
 private:
+    // The device a number finds: the last of that number in the combined
+    // order, with the type it is listed under. Kept up to date as masked
+    // devices are added, so a controller's thousand drives are not each
+    // followed by a new pass over all the others.
+    struct Numbered {
+        unsigned short type;
+        std::string device;
+    };
+    void number(unsigned short type, const std::string& device);
+
     Common::map<unsigned short, Common::list<std::string>> m_byType;
     Common::list<std::string> m_combined;
-    Common::map<unsigned short, std::string> m_byNumber;
+    std::map<unsigned short, Numbered> m_byNumber;
+    bool m_numbered = false;
 };
 
 class StorageVolumeIterator {

@@ -8,6 +8,7 @@
 #include "schema/ArrayController.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerRecords.h"
+#include "schema/DriveMapTemplates.h"
 #include "schema/FailedArrayController.h"
 #include "schema/FailedArrayControllerVocabulary.h"
 #include "transport/AllowedControllerPolicy.h"
@@ -16,6 +17,7 @@
 #include "transport/StorageAdapterIterator.h"
 #include "transport/WireBytes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Operations {
@@ -71,9 +73,9 @@ Identity identify(BMICDevice& transport, const std::string& family)
     identity.reply = command.payload;
     const Core::SysMod::WireBytes reply(identity.reply.bytes(), identity.reply.size());
     if (const unsigned short units = reply.le16(IdentifyField::MaxLogicalUnits))
-        identity.maxLogicalUnits = units;
+        identity.maxLogicalUnits = std::min(units, Schema::LargestLogicalUnits);
     if (const unsigned short units = reply.le16(IdentifyField::MaxPhysicalUnits))
-        identity.maxPhysicalUnits = units;
+        identity.maxPhysicalUnits = std::min(units, Schema::LargestPhysicalUnits);
     unsigned char version[4] = {};
     reply.copyOut(IdentifyField::FirmwareVersion, version, sizeof version);
     identity.firmwareVersion = firmwareVersionText(family, version);

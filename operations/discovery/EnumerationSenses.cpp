@@ -5,17 +5,23 @@
 #include "core/DeviceOperation.h"
 #include "transport/CommandWriteCount.h"
 
+#include <map>
 #include <mutex>
 
 namespace Operations {
 namespace {
+
+// The kept answers of one controller by key: a controller with many logical
+// drives keeps thousands, each looked up once by every later walk, so the
+// lookup is a tree search and not a walk over the keys.
+using KeptAnswers = std::map<uint32_t, std::string>;
 
 // The answers of the run in progress. Holding its context keeps the
 // context's address from being taken by the next run's.
 struct RunSenses {
     Common::shared_ptr<Core::OperationContext> run;
     uint64_t writesSent = 0;
-    Common::map<std::string, Common::map<uint32_t, std::string>> byController;
+    Common::map<std::string, KeptAnswers> byController;
 };
 
 std::mutex g_lock;
@@ -28,8 +34,7 @@ RunSenses& runSenses()
 
 // The kept answers of `controller`, or null when `run` is not the run they
 // were kept for; answers kept before a write are dropped first.
-Common::map<uint32_t, std::string>* answersOf(RunSenses& senses, const Core::OperationContext* run,
-                                              const std::string& controller)
+KeptAnswers* answersOf(RunSenses& senses, const Core::OperationContext* run, const std::string& controller)
 {
     if (senses.run.get() != run)
         return nullptr;
@@ -65,7 +70,7 @@ bool EnumerationSenses::recall(uint32_t key, std::string& answer) const
     if (!m_run)
         return false;
     std::lock_guard<std::mutex> hold(g_lock);
-    const Common::map<uint32_t, std::string>* answers = answersOf(runSenses(), m_run.get(), m_controller);
+    const KeptAnswers* answers = answersOf(runSenses(), m_run.get(), m_controller);
     if (answers == nullptr)
         return false;
     const auto found = answers->find(key);
@@ -80,7 +85,7 @@ void EnumerationSenses::remember(uint32_t key, const unsigned char* bytes, std::
     if (!m_run || bytes == nullptr)
         return;
     std::lock_guard<std::mutex> hold(g_lock);
-    Common::map<uint32_t, std::string>* answers = answersOf(runSenses(), m_run.get(), m_controller);
+    KeptAnswers* answers = answersOf(runSenses(), m_run.get(), m_controller);
     if (answers != nullptr)
         (*answers)[key] = std::string(reinterpret_cast<const char*>(bytes), size);
 }

@@ -2,7 +2,8 @@
 // discovery share: numbers 0, 1, 2, ... are sensed (configuration, then
 // status) while the operation's return still holds success, below the
 // controller's logical-unit limit, until as many logical drives as the
-// identify answer counts have been found. A failing sense leaves its status
+// identify answer counts have been found; the walk ends at the limit
+// however many the count still misses. A failing sense leaves its status
 // in the return, which ends the walk. Senses that the running
 // re-enumeration already had from the controller are taken from `senses`.
 #pragma once
@@ -11,8 +12,11 @@
 #include "operations/discovery/ControllerAnswerFields.h"
 #include "operations/discovery/EnumerationSenses.h"
 #include "schema/DeviceCommandReturn.h"
+#include "schema/DriveMapTemplates.h"
 #include "transport/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
+
+#include <algorithm>
 
 namespace Operations {
 
@@ -28,12 +32,15 @@ Core::SysMod::WireBytes answerOf(Command& command)
     return Core::SysMod::WireBytes(command.payload.bytes(), command.payload.size());
 }
 
-// The count of configured logical drives of an identify answer.
+// The count of configured logical drives of an identify answer, at most
+// the largest logical-unit limit a controller is taken at.
 inline unsigned int configuredLogicalDrives(const Core::SysMod::WireBytes& identify)
 {
     const unsigned char count = identify.u8(IdentifyField::ConfiguredLogicalDrives);
-    return count == IdentifyField::CountInExtendedField ? identify.le16(IdentifyField::ExtendedLogicalUnitCount)
-                                                        : count;
+    const unsigned int configured = count == IdentifyField::CountInExtendedField
+                                        ? identify.le16(IdentifyField::ExtendedLogicalUnitCount)
+                                        : count;
+    return std::min<unsigned int>(configured, Schema::LargestLogicalUnits);
 }
 
 // `visit(number, configuration, status)` answers whether the logical drive

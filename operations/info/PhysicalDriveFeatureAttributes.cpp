@@ -4,13 +4,15 @@
 // write-buffer download modes, and how the drive is exposed to the host in
 // host-bus-adapter and mixed port modes.
 #include "common/Conversion.h"
-#include "core/DeviceFinder.h"
+#include "core/Device.h"
 #include "operations/discovery/DiscoverPorts.h"
 #include "operations/info/PhysicalDriveAttributeWriting.h"
 #include "operations/info/ReadPhysicalDriveInfo.h"
 #include "operations/info/SsdWearEstimate.h"
+#include "schema/Port.h"
 
 #include <algorithm>
+#include <map>
 
 namespace Operations {
 
@@ -57,6 +59,32 @@ bool controllerSays(const ReadPhysicalDriveInfo::Visit& v, const char* name, con
 }
 
 std::string decimal(unsigned long long value) { return std::to_string(value); }
+
+// The ports below a controller by connection number: for each number the
+// first port of the downward walk a device search makes (each device before
+// its children, nothing at or below a device marked deleted), as a search
+// for that number would answer it. One walk serves all connectors of a
+// drive; only ports are asked for their attributes on the way.
+using PortTable = std::map<std::string, Common::shared_ptr<Core::Device>>;
+
+void collectPorts(const Common::shared_ptr<Core::Device>& device, PortTable& table)
+{
+    if (!device || !device->isValid())
+        return;
+    if (dynamic_cast<const Schema::Port*>(device.get()) != nullptr &&
+        device->hasAttributeAndIs("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PORT") &&
+        device->hasAttribute("ATTR_NAME_PORT_CONNECTION_NUMBER"))
+        table.emplace(device->getValueFor("ATTR_NAME_PORT_CONNECTION_NUMBER"), device);
+    for (Core::Device::ChildIterator it = device->beginChild(); it != device->endChild(); ++it)
+        collectPorts(*it, table);
+}
+
+PortTable portTableOf(const Common::shared_ptr<Core::Device>& controller)
+{
+    PortTable table;
+    collectPorts(controller, table);
+    return table;
+}
 
 // Removed before the encryption group publishes; some come back.
 constexpr const char* EncryptionRemoved[] = {
@@ -218,19 +246,21 @@ void ReadPhysicalDriveInfo::publishConnectors(Visit& v)
 
     bool portsMatch = true, anyPortInHbaMode = false, pendingHba = false;
     unsigned connectors = 0;
+    PortTable ports;
+    bool portsRead = false;
     for (std::size_t i = 0; i < Field::Connectors; ++i) {
         const unsigned connection = answer.u8(Field::ConnectorInfo + i);
         if (connection == NoConnector)
             continue;
         ++connectors;
-        if (!v.controller)
+        if (!portsRead) {
+            ports = portTableOf(v.controller);
+            portsRead = true;
+        }
+        const auto found = ports.find(decimal(connection));
+        if (found == ports.end())
             continue;
-        Core::DeviceFinder finder(v.controller);
-        finder.AddAttribute(Core::Attribute("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PORT"));
-        finder.AddAttribute(Core::Attribute("ATTR_NAME_PORT_CONNECTION_NUMBER", decimal(connection)));
-        const Common::shared_ptr<Core::Device> port = finder.find(Core::DeviceFinder::DOWN);
-        if (!port)
-            continue;
+        const Common::shared_ptr<Core::Device>& port = found->second;
         const std::string portMode = port->getValueFor("ATTR_NAME_PORT_MODE");
         if (portMode != mode)
             portsMatch = false;

@@ -1,6 +1,7 @@
 #include "operations/discovery/ControllerAdapterDescription.h"
 #include "operations/discovery/DiscoverArrayController.h"
 #include "schema/ArrayController.h"
+#include "schema/DriveMapTemplates.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
 #include "transport/AllowedControllerPolicy.h"
 #include "transport/DeviceHandle.h"
@@ -10,6 +11,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -223,6 +225,39 @@ TEST_F(ControllerDiscovery, AnUnansweredIdentifyDescribesTheControllerByAZeroRep
     EXPECT_EQ(128, controller->maxPhysicalUnits());
     EXPECT_EQ("0", controllers[0]->getValueFor("ATTR_NAME_SLOT"));
     EXPECT_FALSE(controllers[0]->hasAttribute("ATTR_NAME_FIRMWARE_VERSION"));
+}
+
+// Unit limits beyond what the controller's maps could hold are taken at the
+// largest: discovery then walks no unit numbers for drives that cannot be.
+TEST_F(ControllerDiscovery, UnitLimitsAreTakenAtMostAtTheLargestTheMapsHold)
+{
+    struct Row {
+        uint16_t logical, physical;
+        uint16_t expectedLogical, expectedPhysical;
+    };
+    const uint16_t L = Schema::LargestLogicalUnits, P = Schema::LargestPhysicalUnits;
+    const Row rows[] = {
+        {0xFFFF, 0xFFFF, L, P},
+        {L, P, L, P},
+        {static_cast<uint16_t>(L + 1), static_cast<uint16_t>(P + 1), L, P},
+        {64, 512, 64, 512},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.logical) + "/" + std::to_string(row.physical));
+        DiscoveryMachine one;
+        Sim::BmicControllerProfile profile;
+        profile.maxLogicalUnits = row.logical;
+        profile.maxPhysicalUnits = row.physical;
+        profile.applyTo(*one.addController().bmic);
+        one.plantAdapters();
+        one.reenumerate();
+        const auto controllers = DiscoveryMachine::children(one.root(), Controller);
+        ASSERT_EQ(1u, controllers.size());
+        auto* controller = dynamic_cast<Schema::ArrayController*>(controllers[0].get());
+        ASSERT_NE(nullptr, controller);
+        EXPECT_EQ(row.expectedLogical, controller->maxLogicalUnits());
+        EXPECT_EQ(row.expectedPhysical, controller->maxPhysicalUnits());
+    }
 }
 
 TEST_F(ControllerDiscovery, UnnamedAndDisallowedControllersAreSkipped)

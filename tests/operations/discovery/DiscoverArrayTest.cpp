@@ -1,5 +1,6 @@
 #include "operations/discovery/DiscoverArray.h"
 #include "schema/ControllerStatusFilters.h"
+#include "schema/DriveMapTemplates.h"
 #include "schema/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
@@ -20,6 +21,13 @@ std::vector<uint16_t> upTo(uint16_t last)
     std::vector<uint16_t> numbers;
     for (uint16_t n = 0; n <= last; ++n)
         numbers.push_back(n);
+    return numbers;
+}
+
+// The numbers sensed by a controller whose first sense is sent twice.
+std::vector<uint16_t> withSizeProbe(std::vector<uint16_t> numbers)
+{
+    numbers.insert(numbers.begin(), numbers.front());
     return numbers;
 }
 
@@ -72,16 +80,24 @@ TEST_F(ArrayDiscovery, ProbingStopsAtTheConfiguredCountOrTheUnitLimit)
         bool extendedCount;
         std::vector<uint16_t> numbers;
         std::vector<uint16_t> probed;
+        uint16_t maxLogicalUnits = 32;
     };
     const Case cases[] = {
         {"count reached after 5", 2, false, {0, 5}, upTo(5)},
         {"count beyond what exists", 5, false, {0, 5}, upTo(31)},
         {"count in the extended field", 2, true, {1, 3}, upTo(3)},
         {"nothing configured", 0, false, {0}, {}},
+        // A count and a limit that no controller's maps could hold: the
+        // walk ends at the largest limit a controller is taken at (the
+        // first sense of a large controller goes out twice, to learn the
+        // answer's size).
+        {"count and limit of 0xFFFF", 0xFFFF, true, {0, 5}, withSizeProbe(upTo(Schema::LargestLogicalUnits - 1)),
+         0xFFFF},
     };
     for (const Case& c : cases) {
         ControllerFixture fixture;
         Sim::BmicControllerProfile profile;
+        profile.maxLogicalUnits = c.maxLogicalUnits;
         profile.configuredLogicalDrives = c.configured;
         profile.extendedLogicalDriveCount = c.extendedCount;
         for (uint16_t n : c.numbers)

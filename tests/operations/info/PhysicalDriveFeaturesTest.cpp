@@ -309,6 +309,28 @@ TEST(DriveConnectors, MixedModePortsAndDriveType)
     }
 }
 
+// Two ports of one connection number: the first below the controller
+// answers for every connector on that number, as a search for it would.
+TEST(DriveConnectors, TheFirstPortOfAConnectionNumberAnswers)
+{
+    DriveRig rig;
+    rig.controllerSays("ATTR_NAME_HBA_MIXED_MODE_SUPPORTED", "ATTR_VALUE_HBA_MIXED_MODE_SUPPORTED_TRUE");
+    addPort(rig, 6, 6, "ATTR_VALUE_PORT_MODE_BRISNEL", "");
+    addPort(rig, 7, 6, "ATTR_VALUE_PORT_MODE_HBA", "ATTR_VALUE_PENDING_PORT_MODE_HBA");
+    addPort(rig, 8, 8, "ATTR_VALUE_PORT_MODE_MIXED", "");
+    Features f;
+    f.set(1946, 1, 0).set(1947, 1, 6).set(1948, 1, 6).set(1949, 1, 0xFF).set(1950, 1, 0xFF);
+    readDrive(rig, f);
+    expectDrive(rig,
+                {{"ATTR_NAME_DRIVE_PORTS_MATCH", "ATTR_VALUE_DRIVE_PORTS_MATCH_TRUE"},
+                 {"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_DATA"},
+                 {"ATTR_NAME_DRIVE_CONNECTOR_DUAL_DOMAIN", "ATTR_VALUE_DRIVE_CONNECTOR_DUAL_DOMAIN_TRUE"}},
+                "two ports on connection 6");
+    f.set(1949, 1, 8);
+    readDrive(rig, f);
+    expectDrive(rig, {{"ATTR_NAME_DRIVE_PORTS_MATCH", "ATTR_VALUE_DRIVE_PORTS_MATCH_FALSE"}}, "and one on 8");
+}
+
 TEST(DriveConnectors, WithoutMixedModeOnlyHbaModeDrivesAreExposed)
 {
     for (uint32_t misc : {0u, 0x80u}) {
