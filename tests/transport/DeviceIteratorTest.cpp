@@ -214,6 +214,16 @@ TEST_F(Iterators, PhysicalDevicesByTypeNumberAndMaskedAdditions)
     EXPECT_EQ(3u, devices.size(0));
     std::vector<std::string> after(devices.begin(), devices.end());
     EXPECT_EQ(5u, after.size());
+
+    // A number finds the last device of it in the combined order, masked
+    // additions included: one added to drive type 0 comes after the other
+    // drives, and before the tape drives and the SEPs.
+    EXPECT_EQ(1, PhysicalDeviceIterator::getDeviceType(devices.GetDeviceInfo(adapter, 4, 0)));
+    EXPECT_EQ(6, PhysicalDeviceIterator::getDeviceType(devices.GetDeviceInfo(adapter, 40, 0)));
+    const std::string second = devices.GetDeviceInfo(adapter, 3, 0);
+    EXPECT_EQ(second, devices.find(3));
+    EXPECT_NE(all[0], second);
+    EXPECT_EQ(all[0], *devices.begin(0));
 }
 
 TEST_F(Iterators, LogicalDevicesAskForAMaskedDriveOnlyWhenTheReportLacksIt)
