@@ -24,10 +24,10 @@ std::size_t logicalDriveMapBytes(unsigned short maxLogicalUnits);
 
 // The largest unit limits a controller is taken at. Its answers keep the
 // extended maps and per-drive arrays of these sizes (128-byte bitmaps,
-// 2 KiB of 16-bit entries) within the few kilobytes of one BMIC
-// read; an identify answer claiming more (up to 0xFFFF) describes no drive
-// the maps could hold and would have discovery walk unit numbers for
-// nothing.
+// 2 KiB of 16-bit drive entries) within the few kilobytes of one BMIC
+// read; an identify answer claiming more (up to 0xFFFF) describes no
+// drive the maps could hold, and would have discovery walk unit numbers,
+// and read every drive a map of that size could name, for nothing.
 constexpr unsigned short LargestLogicalUnits = 1024;
 constexpr unsigned short LargestPhysicalUnits = 1024;
 

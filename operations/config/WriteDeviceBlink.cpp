@@ -9,6 +9,7 @@
 #include "operations/discovery/StorageModuleNames.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
+#include "schema/PortsBelow.h"
 #include "transport/BMICDevice.h"
 #include "transport/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
@@ -34,7 +35,6 @@ constexpr const char* TypePhysicalDrive = "ATTR_VALUE_TYPE_PHYSICAL_DRIVE";
 constexpr const char* TypeArray = "ATTR_VALUE_TYPE_ARRAY";
 constexpr const char* TypeDriveCage = "ATTR_VALUE_TYPE_DRIVE_CAGE";
 constexpr const char* TypeStorageEnclosure = "ATTR_VALUE_TYPE_STORAGE_ENCLOSURE";
-constexpr const char* TypePort = "ATTR_VALUE_TYPE_PORT";
 constexpr const char* PortAssociation = "ASSOCIATION_PORT_DEVICE";
 constexpr const char* PortMode = "ATTR_NAME_PORT_MODE";
 constexpr const char* PortModeHba = "ATTR_VALUE_PORT_MODE_HBA";
@@ -127,7 +127,7 @@ public:
         }
         if (!mixedMode(*storage))
             return result;
-        const Core::DeviceList ports = devicesBelow(storage, TypePort);
+        const Core::DeviceList ports = Schema::portsBelow(storage);
         if (std::none_of(ports.begin(), ports.end(), [](const DevicePtr& port) {
                 return port->hasAttributeAndIs(PortMode, PortModeRaid) || port->hasAttributeAndIs(PortMode, PortModeMixed);
             })) {

@@ -9,7 +9,7 @@
 #include "operations/info/PhysicalDriveAttributeWriting.h"
 #include "operations/info/ReadPhysicalDriveInfo.h"
 #include "operations/info/SsdWearEstimate.h"
-#include "schema/Port.h"
+#include "schema/PortsBelow.h"
 
 #include <algorithm>
 #include <map>
@@ -61,28 +61,16 @@ bool controllerSays(const ReadPhysicalDriveInfo::Visit& v, const char* name, con
 std::string decimal(unsigned long long value) { return std::to_string(value); }
 
 // The ports below a controller by connection number: for each number the
-// first port of the downward walk a device search makes (each device before
-// its children, nothing at or below a device marked deleted), as a search
-// for that number would answer it. One walk serves all connectors of a
-// drive; only ports are asked for their attributes on the way.
+// first port of the downward walk, as a search for that number would
+// answer it. One walk serves all connectors of a drive.
 using PortTable = std::map<std::string, Common::shared_ptr<Core::Device>>;
-
-void collectPorts(const Common::shared_ptr<Core::Device>& device, PortTable& table)
-{
-    if (!device || !device->isValid())
-        return;
-    if (dynamic_cast<const Schema::Port*>(device.get()) != nullptr &&
-        device->hasAttributeAndIs("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PORT") &&
-        device->hasAttribute("ATTR_NAME_PORT_CONNECTION_NUMBER"))
-        table.emplace(device->getValueFor("ATTR_NAME_PORT_CONNECTION_NUMBER"), device);
-    for (Core::Device::ChildIterator it = device->beginChild(); it != device->endChild(); ++it)
-        collectPorts(*it, table);
-}
 
 PortTable portTableOf(const Common::shared_ptr<Core::Device>& controller)
 {
     PortTable table;
-    collectPorts(controller, table);
+    for (const Common::shared_ptr<Core::Device>& port : Schema::portsBelow(controller))
+        if (port->hasAttribute("ATTR_NAME_PORT_CONNECTION_NUMBER"))
+            table.emplace(port->getValueFor("ATTR_NAME_PORT_CONNECTION_NUMBER"), port);
     return table;
 }
 
