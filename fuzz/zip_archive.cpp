@@ -4,43 +4,21 @@
 #include "common/Compression.h"
 #include "common/InputStream.h"
 #include "common/OutputStreamToBuffer.h"
+#include "fuzz/ScratchFile.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <algorithm>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr unsigned long MemberLimit = 1 << 20;
 
-std::string archivePath()
-{
-    static std::string path;
-    if (path.empty()) {
-        char name[] = "/tmp/veldran-fuzz-zip-XXXXXX";
-        const int fd = ::mkstemp(name);
-        if (fd < 0)
-            std::abort();
-        ::close(fd);
-        path = name;
-    }
-    return path;
-}
-
 void readArchive(const uint8_t* data, size_t size)
 {
-    const std::string path = archivePath();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        std::abort();
-    if (size != 0 && std::fwrite(data, 1, size, file) != size)
-        std::abort();
-    std::fclose(file);
+    const std::string path = ScratchFile::holding(data, size);
     void* archive = Common::Compression::UnZipOpen(path.c_str());
     if (archive == nullptr)
         return;
