@@ -1,0 +1,147 @@
+// The program's entry over a simulated machine for the fuzz targets that
+// hand it a command line and an input file. The machine ("mixed": an
+// array controller, a firmware-API adapter, a controller in HBA mode and an
+// NVMe drive) is built once per process; a run whose command word may have changed it
+// has it built afresh before the next input, and every run starts with the
+// adapter handles and the library's logs closed and the run folder empty.
+//
+// Each run happens in a folder inside the simulated root, the working
+// folder of the process while it lasts; a line with a word holding '/' is
+// not run, so every file a command line names (its input, an output file,
+// a log) lies in that folder. The program's output goes nowhere and its questions read the end
+// of input.
+#pragma once
+
+#include "RaidLib/StorDebug.h"
+#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "frontend/ProgramEntry.h"
+#include "fsaapi/core/FsaHandleTable.h"
+#include "tests/sim/SimKernel.h"
+#include "tests/sim/machines/KeptRuns.h"
+#include "tests/sim/machines/MachineCatalog.h"
+#include "tests/sim/machines/SimulatedMachine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+class FuzzProgram {
+public:
+    // The name of the input file in the run folder, and the word that
+    // stands for it on a command line.
+    static constexpr const char* InputFile = "input.bin";
+    static constexpr const char* InputWord = "@";
+
+    // Runs the program with `words` after its name ("@" naming the input
+    // file, which holds `file`, by its whole path); the exit code, or -1
+    // when the line was not run.
+    static int run(std::vector<std::string> words, const std::string& file)
+    {
+        FuzzProgram& program = instance();
+        // A machine the last run may have changed is built afresh first:
+        // with it goes the simulated root, and the run folder's path.
+        if (program.changed_)
+            program.build();
+        for (std::string& word : words) {
+            if (word == InputWord)
+                word = program.folder_ + "/" + InputFile;
+            else if (word.find('/') != std::string::npos || word.find('\0') != std::string::npos)
+                return -1;
+        }
+        program.prepare(file);
+        const int status = program.runLine(words);
+        program.changed_ = Sim::Machines::runChangesMachine(words, 0);
+        return status;
+    }
+
+private:
+    static FuzzProgram& instance()
+    {
+        static FuzzProgram* program = new FuzzProgram();
+        return *program;
+    }
+
+    FuzzProgram() { build(); }
+
+
+    void build()
+    {
+        machine_.reset();
+        environment_.reset();
+        environment_.reset(new Sim::Environment());
+        Sim::Machines::BuiltMachine built;
+        std::string error;
+        if (!Sim::Machines::buildNamedMachine(Sim::Machines::DefaultMachine, environment_->kernel(), built, error))
+            std::abort();
+        machine_.reset(new Sim::Machines::BuiltMachine(std::move(built)));
+        folder_ = environment_->kernel().root() + "/run";
+        std::filesystem::create_directories(folder_);
+        changed_ = false;
+    }
+
+    void prepare(const std::string& file)
+    {
+        UtilFreeHandleResources();
+        StorDebugDeleteAll();
+        std::error_code ignored;
+        for (const char* folder : {"/run", "/var/log", "/tmp"}) {
+            const std::string path = environment_->kernel().root() + folder;
+            std::filesystem::remove_all(path, ignored);
+            std::filesystem::create_directories(path, ignored);
+        }
+        std::ofstream(std::string(folder_) + "/" + InputFile, std::ios::binary).write(file.data(), file.size());
+    }
+
+    // The line run in the run folder, with standard input, output and
+    // error going nowhere; the process's own working folder and streams
+    // are back in place after it.
+    int runLine(const std::vector<std::string>& words)
+    {
+        const int here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (here < 0 || ::chdir(folder_.c_str()) != 0)
+            std::abort();
+        std::vector<std::string> line(1, "veldran");
+        line.insert(line.end(), words.begin(), words.end());
+        std::vector<char*> argv;
+        for (std::string& word : line)
+            argv.push_back(&word[0]);
+        argv.push_back(nullptr);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const int nowhere = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        const int saved[3] = {::dup(0), ::dup(1), ::dup(2)};
+        for (int fd = 0; fd < 3; ++fd)
+            if (nowhere < 0 || saved[fd] < 0 || ::dup2(nowhere, fd) < 0)
+                std::abort();
+        const int status = Frontend::runProgram(static_cast<int>(line.size()), argv.data(), [] {
+            return std::unique_ptr<NexlorPlugin>(new (std::nothrow) QorLib());
+        });
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::clearerr(stdin);
+        for (int fd = 0; fd < 3; ++fd) {
+            if (::dup2(saved[fd], fd) < 0)
+                std::abort();
+            ::close(saved[fd]);
+        }
+        ::close(nowhere);
+        if (::fchdir(here) != 0)
+            std::abort();
+        ::close(here);
+        UtilFreeHandleResources();
+        StorDebugDeleteAll();
+        return status;
+    }
+
+    std::unique_ptr<Sim::Environment> environment_;
+    std::unique_ptr<Sim::Machines::BuiltMachine> machine_;
+    std::string folder_;
+    bool changed_ = false;
+};
