@@ -79,5 +79,8 @@ bool BmicCommand::operator()(BMICDevice& device)
         m_asc = senseBytes.u8(12);
         m_ascq = senseBytes.u8(13);
     }
-    return m_commandStatus == DataUnderrun || m_commandStatus == DataOverrun;
+    // A short or long transfer that otherwise completed is a success; one
+    // that also ended in an error status (CHECK CONDITION, say) failed,
+    // whatever its byte count.
+    return (m_commandStatus == DataUnderrun || m_commandStatus == DataOverrun) && m_scsiStatus == 0;
 }

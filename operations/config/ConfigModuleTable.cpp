@@ -40,6 +40,7 @@
 #include "operations/config/WriteRemoveArrayGaps.h"
 #include "operations/config/WriteSetBootController.h"
 #include "operations/config/WriteSetBootVolume.h"
+#include "operations/config/WriteSetHBAMode.h"
 #include "operations/config/WriteSetLogicalDriveName.h"
 #include "operations/config/WriteSetPortMode.h"
 #include "operations/config/WriteSetPowerMode.h"
@@ -103,7 +104,7 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_MANAGE_CONTROLLER_PARAMETERS, ConstantWord::ArrayController, &creatorOf<Operations::WriteManageControllerParameters>}, // 11 WriteManageControllerParameters
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_BOOT_VOLUME, ConstantWord::ArrayController, &creatorOf<Operations::WriteSetBootVolume>}, // 12 WriteSetBootVolume
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_BOOT_CONTROLLER, ConstantWord::ArrayController, &creatorOf<Operations::WriteSetBootController>}, // 13 WriteSetBootController
-    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_HBA_MODE, ConstantWord::ArrayController, nullptr}, // 14 WriteSetHBAMode
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_HBA_MODE, ConstantWord::ArrayController, &creatorOf<Operations::WriteSetHBAMode>}, // 14 WriteSetHBAMode
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_SPLIT_READCACHE, ConstantWord::Literal, nullptr}, // 15 WriteSetSplitReadCache
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_MANAGE_USER, ConstantWord::ArrayController, nullptr}, // 16 WriteSetEncryptionManageUser
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_RESET_ROLES, ConstantWord::ArrayController, nullptr}, // 17 WriteSetEncryptionResetRoles

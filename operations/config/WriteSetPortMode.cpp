@@ -38,11 +38,8 @@ constexpr const char* DataDrive = "ASSOCIATION_DATA_DRIVE";
 constexpr const char* ConnectionNumber = "ATTR_NAME_PORT_CONNECTION_NUMBER";
 
 constexpr const char* NotSupported = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED";
-constexpr const char* EncryptionLockout = "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_CONFIG_LOCKOUT";
-constexpr const char* Stellix = "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_STELLIX";
 
 // _CONTROLLER_PARAMETERS
-constexpr std::size_t NvramFlags = 123;
 constexpr std::size_t ConnectorMode = 207;
 constexpr unsigned ConnectorModeEntries = 16;
 constexpr unsigned char NoPort = 255;
@@ -88,20 +85,7 @@ Core::DeviceList attachedTo(const Core::Device& port)
     return devices;
 }
 
-Core::FilterReturn unavailable(const char* reason, const char* comment, const char* advice)
-{
-    Core::FilterReturn result;
-    result = reason;
-    result.Comment(comment);
-    if (advice != nullptr)
-        result.Advice(advice);
-    return result;
-}
-
-Core::FilterReturn encryptionLockout()
-{
-    return unavailable(EncryptionLockout, "Encryption is enabled on the controller", "Disable Encryption");
-}
+using HBASwitch::unavailable;
 
 // The byte of the connector-mode table for a mode, or -1 for another text.
 int modeByte(const std::string& mode)
@@ -217,8 +201,9 @@ public:
             return WriteSetPortMode::WriteSetPortModeFilterPort(device);
         if (!isType(*device, TypeController))
             return Core::FilterReturn();
-        if (isTrue(*device, "ATTR_NAME_ENCRYPTION_ENABLED"))
-            return encryptionLockout();
+        const Core::FilterReturn encryption = HBASwitch::encryptionTest(*device);
+        if (!encryption)
+            return encryption;
         if (isTrue(*device, "ATTR_NAME_HBA_MIXED_MODE_SUPPORTED"))
             return WriteSetPortMode::WriteSetPortModeFilterArrayControllerMixedSupport(device);
         return WriteSetPortMode::WriteSetPortModeFilterArrayControllerNoMixedSupport(device);
@@ -226,11 +211,6 @@ public:
 };
 
 } // namespace
-
-void initializeCtrlFirmwareVersionMap(Common::map<std::string, float>& versions)
-{
-    versions[Stellix] = 4.86f;
-}
 
 std::string WriteSetPortMode::nameImpl() const { return Interface::ConfigMod::Port::OPERATION_WRITE_SET_PORT_MODE; }
 
@@ -274,8 +254,9 @@ Core::FilterReturn WriteSetPortMode::WriteSetPortModeFilterPort(Common::shared_p
                            "The controller is reporting it does not support HBA Mixed mode - "
                            "pIDControllerBuffer->dwExtraControllerFlags & BIT10 ",
                            "Upgrade the controller and/or FW");
-    if (isTrue(*controller, "ATTR_NAME_ENCRYPTION_ENABLED"))
-        return encryptionLockout();
+    const Core::FilterReturn encryption = HBASwitch::encryptionTest(*controller);
+    if (!encryption)
+        return encryption;
     const unsigned char number = byteOf(*port, ConnectionNumber);
     for (const auto& device : attachedTo(*port)) {
         const unsigned char first = byteOf(*device, "ATTR_NAME_DRIVE_CONNECTOR_PHY0");
@@ -301,38 +282,12 @@ Core::FilterReturn WriteSetPortMode::WriteSetPortModeFilterArrayControllerMixedS
 Core::FilterReturn WriteSetPortMode::WriteSetPortModeFilterArrayControllerNoMixedSupport(
     Common::shared_ptr<Core::Device> controller)
 {
-    if (!isTrue(*controller, "ATTR_NAME_HBA_MODE_SUPPORTED"))
-        return unavailable(NotSupported,
-                           "The controller is reporting it does not support HBA mode - "
-                           "(pIDControllerBuffer->dwYetMoreControllerFlags & BIT25)",
-                           "Upgrade the controller and/or FW");
-    const std::string family = controller->getValueFor("ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY");
-    if (family != "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_VOXTRAL" &&
-        family != "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TROLLAN" && family != Stellix)
-        return unavailable(NotSupported,
-                           "The operation is only supported on ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY: ORBENTA, "
-                           "TROLLAN and STELLIX",
-                           nullptr);
-    if (family == Stellix) {
-        Common::map<std::string, float> minimum;
-        initializeCtrlFirmwareVersionMap(minimum);
-        const auto found = minimum.find(family);
-        if (found != minimum.end()) {
-            const float required = found->second;
-            const float version =
-                controller->hasAttribute("ATTR_NAME_FIRMWARE_VERSION")
-                    ? Conversion::toNumber<float>(controller->getValueFor("ATTR_NAME_FIRMWARE_VERSION"))
-                    : 0.0f;
-            if (required != 0.0f && required > version)
-                return unavailable(NotSupported, "This Stellix controller does not support HBA mode",
-                                   "Upgrade the FW to 4.86 or later");
-        }
+    for (Core::FilterReturn (*test)(const Core::Device&) :
+         {&HBASwitch::supportTest, &HBASwitch::familyTest, &HBASwitch::firmwareTest, &HBASwitch::logicalDriveTest}) {
+        const Core::FilterReturn result = test(*controller);
+        if (!result)
+            return result;
     }
-    if (controller->hasAttribute("ATTR_NAME_LOGICAL_DRIVE_COUNT") &&
-        controller->getValueFor("ATTR_NAME_LOGICAL_DRIVE_COUNT") != "0")
-        return unavailable("ATTR_VALUE_UNAVAILABLE_REASON_HAS_LOGICAL_VOLUMES",
-                           "There are existing logical volumes on the controller",
-                           "Delete all arrays and volumes prior to switching to HBA mode");
     return Core::FilterReturn();
 }
 
@@ -393,16 +348,13 @@ Core::OperationReturn WriteSetPortMode::visitBMICDeviceControllerNoMixedSupport(
     std::vector<unsigned char> block;
     if (!readBlock(transport, block, result))
         return result;
-    const unsigned char mask = isTrue(controller, "ATTR_NAME_OSTQUIN_MODE_SUPPORTED") ? 0x08 : 0x0C;
     const std::string mode = getArgValue(PortModeArgument);
-    if (mode == Hba) {
-        block[NvramFlags] |= mask;
-    } else if (mode == Raid) {
-        block[NvramFlags] &= static_cast<unsigned char>(~mask);
-    } else {
+    if (mode != Hba && mode != Raid) {
         DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, PortModeArgument, result);
         return result;
     }
+    // readBlock holds the block to the connector-mode table, past the flags.
+    HBASwitch::rewriteNvramFlags(block, HBASwitch::modeMask(controller), mode == Hba);
     writeBlock(block, transport, result);
     return result;
 }

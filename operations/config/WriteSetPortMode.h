@@ -5,10 +5,10 @@
 // pending one: the controller takes it up at its next start.
 #pragma once
 
-#include "common/Map.h"
 #include "core/CapabilityPublisher.h"
 #include "core/DeviceOperation.h"
 #include "core/FilterReturn.h"
+#include "operations/config/ControllerHBASwitch.h"
 #include "schema/ArrayController.h"
 #include "schema/Port.h"
 
@@ -70,9 +70,5 @@ private:
     // read into `block`.
     bool readBlock(BMICDevice& transport, std::vector<unsigned char>& block, Core::OperationReturn& result);
 };
-
-// The lowest firmware version of a firmware family that switches to HBA
-// mode.
-void initializeCtrlFirmwareVersionMap(Common::map<std::string, float>& versions);
 
 } // namespace Operations

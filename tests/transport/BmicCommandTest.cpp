@@ -124,6 +124,21 @@ TEST_F(BmicCommandTest, OutcomeFollowsCommandStatusAndDelivery)
     EXPECT_TRUE(longRead(device));
     EXPECT_EQ(3, longRead.wCommandStatus());
 
+    // A short or long transfer that ended in CHECK CONDITION failed: its
+    // status words stay for the caller, and it is never a success.
+    for (uint16_t status : {uint16_t(2), uint16_t(3)}) {
+        BmicController::Fault checked = Sim::checkCondition(0x03, 0x11, 0x00);
+        checked.commandStatus = status;
+        checked.dataLength = 100;
+        rig.controller->injectFault(checked);
+        SenseControllerCommand<SenseMNPStatisticsTrait> failedRead;
+        EXPECT_FALSE(failedRead(device)) << status;
+        EXPECT_TRUE(failedRead.reached());
+        EXPECT_EQ(status, failedRead.wCommandStatus());
+        EXPECT_EQ(2, failedRead.bScsiStatus());
+        EXPECT_EQ(3, failedRead.bSenseKey());
+    }
+
     BmicController::Fault invalid;
     invalid.commandStatus = 4;
     rig.controller->injectFault(invalid);

@@ -65,6 +65,24 @@ TEST_F(ResetAndToggle, TheResetSucceedsWhateverTheAnswerAndARefusedToggleFails)
     EXPECT_EQ("44", result.getValueFor("ATTR_NAME_SCSI_ASC"));
 }
 
+// A toggle the controller ends with a short transfer and CHECK CONDITION
+// failed: the status table's success rows for short and long transfers
+// never make it a success.
+TEST_F(ResetAndToggle, AToggleEndedByAShortTransferAndCheckConditionFails)
+{
+    Interface::FlashMod::InitializeModule();
+    for (const uint16_t status : {uint16_t(2), uint16_t(3)}) {
+        SCOPED_TRACE(status);
+        Sim::BmicController::Fault checked = Sim::checkCondition(0x05, 0x2C, 0x01);
+        checked.commandStatus = status;
+        bmic().injectFaultFor(0xFC, checked, 1);
+        const Core::OperationReturn result = Operations::WriteToggleActiveRomImage().visit(*rig.tree.controller);
+        EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
+        EXPECT_EQ(std::to_string(status), result.getValueFor("ATTR_NAME_SCSI_COMMAND_STATUS"));
+        EXPECT_EQ("2", result.getValueFor("ATTR_NAME_SCSI_STATUS"));
+    }
+}
+
 TEST_F(ResetAndToggle, TheToggleIsOfferedUnlessTheControllerHasNoRecoveryImage)
 {
     struct Case {
