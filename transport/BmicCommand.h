@@ -30,7 +30,6 @@ public:
 
     // Runs the command, retrying unit attention and "logical unit not
     // ready" answers every 2 seconds up to the maximum number of retries.
-    // A data underrun or overrun succeeds only with a good SCSI status.
     bool operator()(BMICDevice& device);
 
     // Whether an answer calls for another attempt: CHECK CONDITION with

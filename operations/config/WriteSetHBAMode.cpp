@@ -7,6 +7,7 @@
 #include "operations/config/ControllerHBASwitch.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/DeviceCommandReturn.h"
+#include "schema/FilterRefusal.h"
 #include "transport/BmicCommandTemplates.h"
 
 #include <vector>
@@ -71,15 +72,11 @@ Common::shared_ptr<Core::Capability> WriteSetHBAMode::getCapabilityPtr(Common::s
 
 Core::OperationReturn WriteSetHBAMode::visit(Schema::ArrayController& controller)
 {
-    // The filter decides availability, but a caller may perform the
-    // operation on a controller it never offered it on (one with logical
-    // drives, say): it is asked again here, before anything is sent.
-    const Core::FilterReturn allowed = availability(controller);
-    if (!allowed) {
-        Core::OperationReturn refused(Status::ATTR_VALUE_STATUS_FAILURE);
-        refused.Receive(allowed);
+    // A controller with logical drives, say, is refused before anything
+    // is sent.
+    Core::OperationReturn refused;
+    if (refusedByFilter(availability(controller), refused))
         return refused;
-    }
     return visitBMICDevice(controller);
 }
 

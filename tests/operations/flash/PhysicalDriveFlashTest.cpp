@@ -1,6 +1,7 @@
 // The drive firmware download: the pieces each method and selector sends,
 // byte for byte, the arguments refused before anything is sent, a failed
-// piece ending the download, and the filter and capability.
+// piece ending the download, and the filter (asked again when the download
+// is performed) and capability.
 #include "core/Capability.h"
 #include "core/Filter.h"
 #include "operations/flash/WriteFlashPhysicalDrive.h"
@@ -181,6 +182,12 @@ TEST_F(PhysicalDriveFlash, TheFilterFollowsTheControllerAndTheCapabilityTheInter
     const Core::FilterReturn refused = operation.pFilter()->applyImpl(drive);
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK",
               refused.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
+    // Performed anyway, the download is refused before any piece is sent.
+    const Core::OperationReturn result = flash(FlashTest::image(4096), 4096, {});
+    EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
+    EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK",
+              result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
+    EXPECT_TRUE(rig.disks[0]->exchanges().empty());
 
     auto classes = [&operation](const Common::shared_ptr<Core::Device>& device) {
         std::vector<std::string> names;
