@@ -1,7 +1,9 @@
 // Every word of the command table through the program's entry on the
 // simulated "mixed" machine, once for each controller family it serves:
 // the framework-family array controller is controller 1, the firmware-API
-// adapter 2. Each row is one representative command line with its exit
+// adapter 2. The commands that reach expanders by SMP have rows on
+// controller 1 of "framework-aac" too, the framework family behind the
+// aacraid driver. Each row is one representative command line with its exit
 // code and a line its output must hold; a command that changes something
 // is followed by a read that shows the change. Where a family refuses a
 // command, the row holds the refusal as the program gives it. A word the
@@ -60,6 +62,9 @@ enum class Family {
     Framework,   // controller 1
     FirmwareApi, // controller 2
     Machine,     // the command names no controller and serves both
+    // Controller 1 of "framework-aac": the framework family behind the
+    // aacraid driver, where its expanders take SMP.
+    FrameworkAacraid,
 };
 
 const char* familyName(Family family)
@@ -71,6 +76,8 @@ const char* familyName(Family family)
         return "FirmwareApi";
     case Family::Machine:
         return "Machine";
+    case Family::FrameworkAacraid:
+        return "FrameworkAacraid";
     }
     return "";
 }
@@ -115,7 +122,8 @@ struct RunResult {
     std::string err;
 };
 
-// The "mixed" machine, built afresh for each row and kept over its steps;
+// The "mixed" machine ("framework-aac" for its own rows), built afresh for
+// each row and kept over its steps;
 // every step goes through the program's entry with the back end's library.
 class EveryCommandWord : public testing::Test, public testing::WithParamInterface<Row> {
 public:
@@ -140,10 +148,11 @@ protected:
         UtilFreeHandleResources();
         Sim::Machines::MachineSpec spec;
         std::string error;
-        ASSERT_TRUE(Sim::Machines::describeMachine("mixed", spec, error)) << error;
+        const bool aacraid = GetParam().family == Family::FrameworkAacraid;
+        ASSERT_TRUE(Sim::Machines::describeMachine(aacraid ? "framework-aac" : "mixed", spec, error)) << error;
         machine = Sim::Machines::buildMachine(spec, sim.kernel());
         sim.kernel().addDirectory("/var/log");
-        ASSERT_FALSE(machine.adapters.empty());
+        ASSERT_NE(machine.adapters.empty(), !aacraid);
         ::mkdir(folder().c_str(), 0775);
     }
     void TearDown() override { UtilFreeHandleResources(); }
@@ -898,6 +907,14 @@ const std::vector<Row>& rows()
            "   Vendor ID                      : SIMEXP  \n"
            "   Product ID                     : SIM EXPANDER 12 \n"},
           {{"EXPANDERLIST", "2"}, 0, "         Expander SAS Address     : 5000C0DE0001E03F\n"}}},
+        // Behind aacraid the framework family lists the cage's expander as
+        // on cciss, from the controller's own records.
+        {"EXPANDERLIST", F::FrameworkAacraid, {},
+         {{{"EXPANDERLIST", "1"}, 0,
+           "   Reported Location              : Connector 0, Enclosure 1\n"
+           "   Vendor ID                      : SIMEXP  \n"
+           "   Product Revision Level         : X001\n"
+           "   Expander SAS Address           : 500C0DE0000E0601\n"}}},
         {"EXPANDERUPGRADE", F::Framework, [](EveryCommandWord& test) { expanderImage(test); },
          {{{"EXPANDERUPGRADE", "1", "ENCLOSURE", "0", "2", "0", "4096", "EXPANDER", "@exp.bin", "7", "noprompt"}, 0,
            "You must power cycle the system for firmware updates to take effect.\n"}},
@@ -1032,6 +1049,13 @@ const std::vector<Row>& rows()
         {"PHYERRORLOG", F::Framework, {},
          {{{"PHYERRORLOG", "1", "DEVICE", "0", "0"}, 0, "Invalid DWORD Count                   : 3\n"}}},
         {"PHYERRORLOG", F::FirmwareApi, {}, {{{"PHYERRORLOG", "2"}, 0, "Controller PHY Error Log:\n"}}},
+        // Drive 1 names the cage expander's phy 1 as what its port is
+        // attached to; its log page comes through the wrapped SSP path.
+        {"PHYERRORLOG", F::FrameworkAacraid, {},
+         {{{"PHYERRORLOG", "1", "DEVICE", "0", "1"}, 0,
+           "      SAS Address                           : 0x5000c0de00060001\n"
+           "      Attached SAS Address                  : 0x500c0de0000e0601\n"
+           "      Attached PHY Identifier               : 1\n"}}},
         {"PLAYCONFIG", F::Machine, {},
          {{{"SAVECONFIG", "@saved.xml", "@save.log"}, 0, "Command completed successfully. No reboot required.\n"},
           {{"DELETE", "1", "LOGICALDRIVE", "ALL", "noprompt"}, 0, Done},
@@ -1357,6 +1381,27 @@ const std::vector<Row>& rows()
          {{{"SMP", "1", "ENCLOSURE", "0", "2", "0", "EXPANDER", "0", "RGR"}, 1, "Unsupported Error (general failure)"}},
          {}, "SMP requests to a framework expander travel only through the aacraid driver; the machine's "
              "framework-family controller is on cciss, where its expander offers no SMP operation"},
+        // Every SMP request travels to the cage's expander in a wrapped SMP
+        // buffer and is answered by it: twelve bays, a wide port of four and
+        // the enclosure processor's virtual phy; phy 1 is cabled to drive 1.
+        {"SMP", F::FrameworkAacraid, {},
+         {{{"SMP", "1", "ENCLOSURE", "0", "2", "0", "EXPANDER", "0", "RGR"}, 0, "Number of PHYs     : 17\n"},
+          {{"SMP", "1", "ENCLOSURE", "0", "2", "0", "EXPANDER", "0", "RMR"}, 0,
+           "Product ID                   : Sim Expander 24 \n"},
+          {{"SMP", "1", "ENCLOSURE", "0", "2", "0", "EXPANDER", "0", "DR", "1"}, 0,
+           "Attached SAS Address              : 5000C0DE00060001\n"},
+          {{"SMP", "1", "ENCLOSURE", "0", "2", "0", "EXPANDER", "0", "RPELR", "3"}, 0,
+           "Invalid DWORD Count                         : 3\n"}},
+         // Each went to the expander with its phy where the expander reads it.
+         [](EveryCommandWord& test) {
+             std::vector<std::pair<uint8_t, uint8_t>> seen;
+             for (const std::vector<uint8_t>& request : test.machine.frameworkExpanders.at(0).at(0)->requests())
+                 seen.emplace_back(request.at(1), request.size() > 9 ? request[9] : 0);
+             for (const std::pair<uint8_t, uint8_t> sent :
+                  std::vector<std::pair<uint8_t, uint8_t>>{{0x00, 0}, {0x01, 0}, {0x10, 1}, {0x11, 3}})
+                 EXPECT_NE(std::find(seen.begin(), seen.end(), sent), seen.end())
+                     << "function " << int(sent.first) << " phy " << int(sent.second);
+         }},
         {"SMP", F::FirmwareApi, [](EveryCommandWord& test) { adapterEnclosure(test); },
          {{{"SMP", "2", "ENCLOSURE", "1", "0", "EXPANDER", "0", "RGR"}, 0, "Number of PHYs     : 13\n"},
           // Phy 1 is cabled to drive 1.

@@ -263,7 +263,9 @@ TEST_P(MachineCoherence, AFrameworkDriveAnswersOneIdentityOverBmicScsiAndAta)
 {
     unsigned index = 0;
     for (const ControllerSpec& controller : machine.spec.controllers) {
-        if (controller.family != ControllerFamily::Framework)
+        // The cciss controllers, by their nodes; one behind aacraid answers
+        // the same records through raw SRBs, which its end-to-end rows read.
+        if (controller.family != ControllerFamily::Framework || controller.driver != FrameworkDriver::Cciss)
             continue;
         const std::string node = "/dev/cciss/c" + std::to_string(index++) + "d0";
         if (controller.failure != ControllerFailure::None)
@@ -354,7 +356,9 @@ TEST_P(MachineCoherence, AFrameworkLogicalDriveIsConfiguredAsItsMembersGiveIt)
     const Level modes[] = {{0, 0}, {1, 2}, {10, 2}, {5, 3}, {6, 5}};
     unsigned index = 0;
     for (const ControllerSpec& controller : machine.spec.controllers) {
-        if (controller.family != ControllerFamily::Framework)
+        // The cciss controllers, by their nodes; one behind aacraid answers
+        // the same records through raw SRBs, which its end-to-end rows read.
+        if (controller.family != ControllerFamily::Framework || controller.driver != FrameworkDriver::Cciss)
             continue;
         const std::string node = "/dev/cciss/c" + std::to_string(index++) + "d0";
         if (controller.failure != ControllerFailure::None)
@@ -477,7 +481,7 @@ TEST_P(MachineCoherence, AnNvmeDriveAnswersItsIdentityOverTheAdminQueueAndInSysf
 }
 
 INSTANTIATE_TEST_SUITE_P(NamedMachines, MachineCoherence,
-                         testing::Values("mixed", "failing", "large-8", "large-100", "large-256"),
+                         testing::Values("mixed", "failing", "large-8", "large-100", "large-256", "framework-aac"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');

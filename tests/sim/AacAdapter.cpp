@@ -314,6 +314,9 @@ bool AacAdapter::answerModelFib(Aac::Fib& fib)
         out.u32(176, m.historyLogLevel);
         out.u16(192, m.controllerModes);
         out.u32(196, m.options4);
+        out.u16(200, m.virtualBus);
+        out.u16(202, m.virtualTarget);
+        out.u16(204, m.virtualLun);
         return true;
     case Aac::RequestSupplementAdapterInfoExt:
         out.copy(0, m.supplementExtension.data(), m.supplementExtension.size());

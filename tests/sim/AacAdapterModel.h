@@ -90,6 +90,9 @@ struct AacAdapterModel {
     uint16_t controllerModes = 0;
     uint32_t options4 = 0;
     std::array<unsigned char, 16> supplementExtension{};
+    // The bus, target and LUN of the adapter's virtual device, through which
+    // a framework-family controller takes raw SRBs (all zero: none).
+    uint16_t virtualBus = 0, virtualTarget = 0, virtualLun = 0;
 
     // CheckRevision answer words 1 and 2 (an answer word 0 of 0 means no
     // version).

@@ -149,11 +149,39 @@ void AacRawSrb::answerWrappedSsp(unsigned char* buffer, uint32_t size)
     putLe32(buffer, 364, static_cast<uint32_t>(std::min<size_t>(answer.dataIn.size(), length)));
 }
 
+void AacRawSrb::attachSmpExpander(std::shared_ptr<SimSmpExpander> expander)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    smpExpanders_[expander->sasAddress] = std::move(expander);
+}
+
 void AacRawSrb::answerWrappedSmp(unsigned char* buffer, uint32_t size)
 {
     constexpr uint32_t Size = 2092;
     if (size < Size)
         return;
+    std::shared_ptr<SimSmpExpander> full;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto found = smpExpanders_.find(address8(buffer + 32));
+        if (found != smpExpanders_.end())
+            full = found->second;
+    }
+    if (full) {
+        constexpr uint32_t Header = 44, RequestData = 48, DataRoom = 1016, ResponseCount = 1068, Response = 1072;
+        constexpr uint32_t Crc = 4;
+        std::vector<uint8_t> request(buffer + Header, buffer + RequestData);
+        const uint32_t length = std::min<uint32_t>(le32At(buffer, 40), DataRoom);
+        request.insert(request.end(), buffer + RequestData, buffer + RequestData + length);
+        std::vector<uint8_t> response = full->answer(request);
+        // The response frame without its CRC, its data cut to the buffer's room.
+        if (response.size() >= 4 + Crc)
+            response.resize(response.size() - Crc);
+        response.resize(std::min<std::size_t>(response.size(), 4 + DataRoom));
+        std::copy(response.begin(), response.end(), buffer + Response);
+        putLe32(buffer, ResponseCount, static_cast<uint32_t>(response.size()));
+        return;
+    }
     const SasExpander* expander = model_->expanderAt(address8(buffer + 32));
     if (expander == nullptr) {
         putLe32(buffer, 20, 1);

@@ -7,9 +7,11 @@
 #pragma once
 
 #include "tests/sim/AacAdapter.h"
+#include "tests/sim/SimSmpExpander.h"
 #include "tests/sim/StorageModel.h"
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -28,6 +30,11 @@ public:
     AacRawSrb(AacAdapter& adapter, std::shared_ptr<StorageModel> model);
 
     std::vector<Record> records() const;
+    // An expander that answers every SMP function of a wrapped SMP buffer
+    // to its SAS address in full (the request frame is the buffer's four
+    // header bytes and the request bytes after them); an expander of the
+    // model without one answers REPORT GENERAL alone.
+    void attachSmpExpander(std::shared_ptr<SimSmpExpander> expander);
     // The storage model the SRBs are answered from, for joining devices to it.
     const std::shared_ptr<StorageModel>& model() const { return model_; }
 
@@ -48,6 +55,7 @@ private:
     std::shared_ptr<StorageModel> model_;
     mutable std::mutex mutex_;
     std::vector<Record> records_;
+    std::map<Address8, std::shared_ptr<SimSmpExpander>> smpExpanders_;
 };
 
 } // namespace Sim

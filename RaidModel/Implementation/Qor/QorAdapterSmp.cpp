@@ -83,13 +83,18 @@ static FSA_STATUS frameworkSmp(QorAdapter& controller, unsigned int expander, Sm
         record.function = request.length > 1 ? request.data[1] : 0;
         record.requestByte2 = static_cast<uint8_t>(response.length & 0xFF);
         record.requestByte3 = 0;
-        // One buffer carries the request out and the response data (the
-        // frame after its four header bytes) back.
+        // One buffer carries the request bytes out and the response data
+        // back: both are the frame after its four header bytes, which the
+        // record holds in its own fields. Handing the whole request frame
+        // would put its header twice on the wire and every field after it
+        // (a phy identifier) four bytes off.
+        const unsigned long requestData = request.length > ResponseHeader ? request.length - ResponseHeader : 0;
         const unsigned long responseData = response.length > ResponseHeader ? response.length - ResponseHeader : 0;
-        std::vector<unsigned char> exchange(std::max<unsigned long>(request.length, responseData), 0);
-        std::memcpy(exchange.data(), request.data, request.length);
+        std::vector<unsigned char> exchange(std::max<unsigned long>(std::max(requestData, responseData), 1), 0);
+        if (requestData != 0)
+            std::memcpy(exchange.data(), request.data + ResponseHeader, requestData);
         record.buffer = exchange.data();
-        record.requestLength = static_cast<uint32_t>(request.length);
+        record.requestLength = static_cast<uint32_t>(requestData);
         record.responseLength = static_cast<uint32_t>(responseData);
 
         Common::shared_ptr<Core::DeviceOperation> operation = device->getOperation(SendSmpOperation);
@@ -97,7 +102,8 @@ static FSA_STATUS frameworkSmp(QorAdapter& controller, unsigned int expander, Sm
         if (operation) {
             operation->SetArgument(Core::DeviceOperation::Argument(
                 Core::DeviceOperation::ACTION_ABSOLUTE,
-                Core::Attribute(SmpRequestArgument, Core::AttributeValue(static_cast<SMPCommand*>(&smp)))));
+                Core::Attribute(SmpRequestArgument,
+                                Core::AttributeValue(static_cast<Interface::SysMod::Command::SMPRequest*>(&record)))));
             status = device->perform(operation).getValueFor("ATTR_NAME_STATUS");
         }
         // The header comes from the record as the operation left it, even

@@ -14,6 +14,7 @@
 #include "tests/sim/MonitoringBmicController.h"
 #include "tests/sim/machines/DriveAnswers.h"
 #include "tests/sim/machines/DriveHealth.h"
+#include "tests/sim/machines/FrameworkControllerParts.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 
 #include <algorithm>
@@ -538,25 +539,16 @@ Address8 lunOf(uint16_t number)
 
 } // namespace
 
-void addFrameworkController(const ControllerSpec& controller, unsigned index, Kernel& kernel, BuiltMachine& machine)
+FrameworkControllerParts buildFrameworkControllerParts(const ControllerSpec& controller, unsigned index)
 {
-    char address[16];
-    std::snprintf(address, sizeof address, "0000:%02x:00.0", 0x10 + index);
-    PciFunction function;
-    function.address = address;
-    function.device = idsOf(controller.model).device;
-    function.subsystemDevice = idsOf(controller.model).subsystemDevice;
-    const std::string folder = addPciFunction(kernel, function);
-    const std::string name = "c" + std::to_string(index) + "d0";
-    kernel.addDirectory(folder + "/disk0/block:cciss!" + name);
-
+    FrameworkControllerParts parts;
     // Its configuration writes, drive failures, rescans, power modes and
     // performance monitoring take effect, as the controller's do.
     auto erasing = std::make_shared<DriveEraseBmicController>();
-    std::shared_ptr<BmicController> bmic = erasing;
+    parts.bmic = erasing;
+    BmicController* bmic = parts.bmic.get();
     bmic->serialNumber = controller.serial;
-    auto model = std::make_shared<StorageModel>();
-    model->attachLun(Address8{}, bmic);
+    parts.model = std::make_shared<StorageModel>();
     const BmicControllerProfile profile = profileOf(controller);
     profile.applyTo(*bmic);
     answerLogicalDrives(controller, index, profile, *bmic);
@@ -578,7 +570,6 @@ void addFrameworkController(const ControllerSpec& controller, unsigned index, Ke
         bmic->setBlock(sense.opcode, std::vector<uint8_t>(sense.size, 0));
     bmic->setBlock(Parameters::Sense, controllerParameters());
 
-    std::vector<std::shared_ptr<SimDisk>> disks;
     for (uint16_t n = 0; n < controller.drives.size(); ++n) {
         auto disk = simulatedDisk(controller.drives[n]);
         // A drive in a cage is cabled to the cage's expander, on the phy of its bay.
@@ -586,13 +577,13 @@ void addFrameworkController(const ControllerSpec& controller, unsigned index, Ke
         if (place.boxIndex != 0xFF && controller.enclosures[place.boxIndex].expanderAddress != 0)
             attachToExpander(*disk, controller.enclosures[place.boxIndex].expanderAddress,
                              static_cast<uint8_t>(place.bay - 1));
-        model->attachLun(lunOf(n), disk);
-        disks.push_back(disk);
+        parts.model->attachLun(lunOf(n), disk);
+        parts.drives.push_back(disk);
     }
-    std::vector<std::shared_ptr<SimDisk>> processors;
     for (std::size_t e = 0; e < controller.enclosures.size(); ++e) {
-        processors.push_back(enclosureProcessorOf(controller, e));
-        model->attachLun(lunOf(static_cast<uint16_t>(controller.drives.size() + e)), processors.back());
+        parts.enclosureProcessors.push_back(enclosureProcessorOf(controller, e));
+        parts.model->attachLun(lunOf(static_cast<uint16_t>(controller.drives.size() + e)),
+                               parts.enclosureProcessors.back());
     }
 
     if (controller.failure == ControllerFailure::InformationReadFails)
@@ -602,13 +593,46 @@ void addFrameworkController(const ControllerSpec& controller, unsigned index, Ke
         timeout.commandStatus = CissDevice::CommandTimedOut;
         bmic->injectFault(timeout, BmicController::Forever);
     }
+    return parts;
+}
 
-    auto node = std::make_shared<BmicControlNode>(model);
+DriveSpec cageProcessorIdentity(const ControllerSpec& controller, std::size_t cage)
+{
+    return enclosureProcessorIdentity(controller, cage);
+}
+
+DriveSpec cageExpanderIdentity(const ControllerSpec& controller, std::size_t cage)
+{
+    return expanderIdentity(controller, cage);
+}
+
+const char* frameworkPciDevice(const std::string& model, bool subsystem)
+{
+    return subsystem ? idsOf(model).subsystemDevice : idsOf(model).device;
+}
+
+void addFrameworkController(const ControllerSpec& controller, unsigned index, Kernel& kernel, BuiltMachine& machine)
+{
+    char address[16];
+    std::snprintf(address, sizeof address, "0000:%02x:00.0", 0x10 + index);
+    PciFunction function;
+    function.address = address;
+    function.device = idsOf(controller.model).device;
+    function.subsystemDevice = idsOf(controller.model).subsystemDevice;
+    const std::string folder = addPciFunction(kernel, function);
+    const std::string name = "c" + std::to_string(index) + "d0";
+    kernel.addDirectory(folder + "/disk0/block:cciss!" + name);
+
+    FrameworkControllerParts parts = buildFrameworkControllerParts(controller, index);
+    parts.model->attachLun(Address8{}, parts.bmic);
+    auto node = std::make_shared<BmicControlNode>(parts.model);
     node->bus = static_cast<uint8_t>(0x10 + index);
     kernel.addNode("/dev/cciss/" + name, node);
-    machine.frameworkControllers.push_back(bmic);
-    machine.frameworkDrives.push_back(disks);
-    machine.frameworkEnclosureProcessors.push_back(processors);
+    machine.frameworkControllers.push_back(parts.bmic);
+    machine.frameworkDrives.push_back(parts.drives);
+    machine.frameworkEnclosureProcessors.push_back(parts.enclosureProcessors);
+    // On cciss its expanders take no SMP.
+    machine.frameworkExpanders.emplace_back();
 }
 
 } // namespace Machines

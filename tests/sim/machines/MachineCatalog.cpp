@@ -142,6 +142,40 @@ MachineSpec mixed()
     return m;
 }
 
+// A framework-family array controller behind the aacraid driver: a RAID 1
+// over drives 0 and 1 and a RAID 5 over drives 2 to 4, drive 5 the
+// array's spare, the SATA drive 6 and the SAS drive 7 unassigned; all
+// eight in one cage of twelve bays behind an expander, which the
+// controller reaches by SMP.
+MachineSpec frameworkOnAacraid()
+{
+    MachineSpec m;
+    m.name = "framework-aac";
+    m.summary = "an array controller behind the aacraid driver, its cage behind an expander it reaches by SMP";
+    ControllerSpec c = controllerHead(ControllerFamily::Framework, "Stellix A2", "PSIM0A2000", true);
+    c.driver = FrameworkDriver::Aacraid;
+    for (unsigned n = 0; n < 8; ++n) {
+        const bool sata = n == 6;
+        c.drives.push_back(drive(6, n, sata ? DriveInterface::Sata : DriveInterface::Sas,
+                                 sata ? 1953525168ull : 1172123568ull));
+    }
+    ArraySpec mirror;
+    mirror.drives = {0, 1};
+    mirror.logicalDrives = {logical(0, 1, {0, 1}, WholeCylinderVolume)};
+    ArraySpec parity;
+    parity.drives = {2, 3, 4};
+    parity.spares = {5};
+    parity.logicalDrives = {logical(1, 5, {2, 3, 4}, 150 * GiB)};
+    c.arrays = {mirror, parity};
+    EnclosureSpec cage;
+    cage.bayCount = 12;
+    cage.drives = {0, 1, 2, 3, 4, 5, 6, 7};
+    cage.expanderAddress = 0x500C0DE0000E0601ull;
+    c.enclosures = {cage};
+    m.controllers = {c};
+    return m;
+}
+
 MachineSpec failing()
 {
     MachineSpec m = mixed();
@@ -229,6 +263,7 @@ std::vector<std::pair<std::string, std::string>> machineList()
         {"mixed", mixed().summary + " (the default)"},
         {"large-N", "N drives (8 to 256) on one controller of each family, in N/8 arrays of N/4 logical drives"},
         {"failing", failing().summary},
+        {"framework-aac", frameworkOnAacraid().summary},
     };
 }
 
@@ -239,6 +274,8 @@ bool describeMachine(const std::string& name, MachineSpec& machine, std::string&
         machine = mixed();
     } else if (name == "failing") {
         machine = failing();
+    } else if (name == "framework-aac") {
+        machine = frameworkOnAacraid();
     } else if (largeCount(name, count)) {
         machine = MachineSpec();
         machine.name = name;

@@ -63,6 +63,10 @@ struct EnclosureSpec {
 
 enum class ControllerFamily { Framework, FirmwareApi };
 enum class ControllerFailure { None, InformationReadFails, TimesOut };
+// The driver a framework-family controller sits behind: cciss, or aacraid
+// (its commands then travel as raw SRBs, its drives' and expanders' in
+// wrapped CSMI buffers).
+enum class FrameworkDriver { Cciss, Aacraid };
 
 struct ControllerSpec {
     ControllerFamily family = ControllerFamily::Framework;
@@ -81,6 +85,7 @@ struct ControllerSpec {
     // A framework-family controller whose firmware offers its SSD arrays the
     // I/O bypass path.
     bool ioBypass = false;
+    FrameworkDriver driver = FrameworkDriver::Cciss;
 };
 
 struct MachineSpec {

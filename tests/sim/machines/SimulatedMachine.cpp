@@ -15,17 +15,29 @@ BuiltMachine buildMachine(const MachineSpec& spec, Kernel& kernel)
     kernel.addDirectory("/var/lock");
     kernel.addDirectory("/tmp");
     bool firmwareDriver = false;
+    const auto aacraidDriver = [&] {
+        if (!firmwareDriver)
+            AacDriverTree(kernel).addDriver();
+        firmwareDriver = true;
+    };
     unsigned framework = 0, firmware = 0;
     for (const ControllerSpec& controller : spec.controllers) {
         if (controller.family == ControllerFamily::Framework) {
-            addFrameworkController(controller, framework++, kernel, machine);
+            if (controller.driver == FrameworkDriver::Cciss)
+                addFrameworkController(controller, framework++, kernel, machine);
             continue;
         }
-        if (!firmwareDriver) {
-            AacDriverTree(kernel).addDriver();
-            firmwareDriver = true;
-        }
+        aacraidDriver();
         addFirmwareAdapter(controller, firmware++, kernel, machine);
+    }
+    // Framework-family controllers behind aacraid take the aacraid adapter
+    // numbers after the firmware-API adapters'.
+    unsigned aacraid = firmware;
+    for (const ControllerSpec& controller : spec.controllers) {
+        if (controller.family != ControllerFamily::Framework || controller.driver != FrameworkDriver::Aacraid)
+            continue;
+        aacraidDriver();
+        addFrameworkAacController(controller, framework++, aacraid++, kernel, machine);
     }
     for (unsigned i = 0; i < spec.nvmeDrives.size(); ++i)
         addNvmeDrive(spec.nvmeDrives[i], i, kernel, machine);

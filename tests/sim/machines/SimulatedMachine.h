@@ -14,6 +14,7 @@
 #include "tests/sim/NvmeDevice.h"
 #include "tests/sim/SimDisk.h"
 #include "tests/sim/SimKernel.h"
+#include "tests/sim/SimSmpExpander.h"
 #include "tests/sim/machines/MachineDescription.h"
 
 #include <memory>
@@ -32,6 +33,13 @@ struct BuiltMachine {
     std::vector<std::vector<std::shared_ptr<SimDisk>>> frameworkDrives;
     // The enclosure processor of each of their cages, by cage.
     std::vector<std::vector<std::shared_ptr<SimDisk>>> frameworkEnclosureProcessors;
+    // The expander of each of their cages that answers SMP (framework-family
+    // controllers behind aacraid only; none on cciss), by controller and cage.
+    std::vector<std::vector<std::shared_ptr<SimSmpExpander>>> frameworkExpanders;
+    // The aacraid adapter and raw pass-through of each framework-family
+    // controller behind aacraid, in their order.
+    std::vector<std::shared_ptr<AacAdapter>> frameworkAacAdapters;
+    std::vector<std::shared_ptr<AacRawSrb>> frameworkPassThroughs;
     // One entry per firmware-API adapter, with the models its logical
     // drives are answered from (held by the adapter's handlers).
     std::vector<std::shared_ptr<AacAdapter>> adapters;
@@ -59,6 +67,10 @@ bool buildNamedMachine(const std::string& name, Kernel& kernel, BuiltMachine& ma
 
 // The parts of the build, one per family.
 void addFrameworkController(const ControllerSpec& controller, unsigned index, Kernel& kernel, BuiltMachine& machine);
+// A framework-family controller behind the aacraid driver: `minor` is its
+// adapter node's minor number, the aacraid adapters before it in number.
+void addFrameworkAacController(const ControllerSpec& controller, unsigned index, unsigned minor, Kernel& kernel,
+                               BuiltMachine& machine);
 void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel& kernel, BuiltMachine& machine);
 void addNvmeDrive(const DriveSpec& drive, unsigned index, Kernel& kernel, BuiltMachine& machine);
 

@@ -468,13 +468,15 @@ public:
     }
     Core::OperationReturn perform(Common::shared_ptr<Core::DeviceOperation> operation) override
     {
-        SMPCommand* command = nullptr;
+        // The argument is the request record itself, as the expander's
+        // operation takes it.
+        Interface::SysMod::Command::SMPRequest* record = nullptr;
         for (auto it = operation->beginArgument(); it != operation->endArgument(); ++it)
             if (it->second.first == "ATTR_NAME_SMP_REQUEST")
-                command = it->second.second.template get<SMPCommand*>();
-        if (command == nullptr)
+                record = it->second.second.template get<Interface::SysMod::Command::SMPRequest*>();
+        if (record == nullptr)
             return Core::OperationReturn("ATTR_VALUE_STATUS_ARGUMENT_MISSING");
-        Interface::SysMod::Command::SMPRequest& r = command->Request();
+        Interface::SysMod::Command::SMPRequest& r = *record;
         seen = r;
         seenRequest.assign(r.buffer, r.buffer + r.requestLength);
         r.frameType = 0x41;
@@ -513,13 +515,26 @@ TEST_F(QorAdapterWholeTreeTest, FrameworkSmpTravelsAsARecordToTheExpandersOperat
     EXPECT_EQ(device->seen.function, 1);
     const Buffer& response = command.getResponseData();
     EXPECT_EQ(device->seen.requestByte2, static_cast<uint8_t>(response.length & 0xFF));
-    EXPECT_EQ(device->seen.requestLength, 4u);
+    // The record's own fields carry the frame's four header bytes; its
+    // request bytes are those after them (none here).
+    EXPECT_EQ(device->seen.requestLength, 0u);
     EXPECT_EQ(device->seen.responseLength, response.length - 4);
-    EXPECT_EQ(device->seenRequest, (std::vector<unsigned char>{0x40, 1, 0, 0}));
+    EXPECT_TRUE(device->seenRequest.empty());
     EXPECT_EQ(response.getByte(0), 0x41);
     EXPECT_EQ(response.getByte(1), 1);
     EXPECT_EQ(response.getByte(3), 7);
     EXPECT_EQ(response.getByte(4), 'D');
+
+    // A DISCOVER of phy 5: the phy identifier, frame byte 9, is request
+    // byte 5, where the expander reads it.
+    SmpCommand discover;
+    ASSERT_TRUE(discover.initSMPCommand(SmpCommand::Discover, 12));
+    ASSERT_TRUE(discover.setphyID(5));
+    EXPECT_EQ(controller->smpPassThrough(SmpCommand::Discover, 0, discover, 2, 1).ReturnCode, 0);
+    EXPECT_EQ(device->seen.function, SmpCommand::Discover);
+    EXPECT_EQ(device->seen.requestLength, 8u);
+    ASSERT_EQ(device->seenRequest.size(), 8u);
+    EXPECT_EQ(device->seenRequest[5], 5);
 
     // A failed operation: status 6, with the header still copied.
     device->status = "ATTR_VALUE_STATUS_FAILURE";
