@@ -67,8 +67,8 @@ TEST_F(FrameworkCreateEndToEnd, ANewArrayReachesTheControllerAndTheListing)
     // Whole cylinders of 255 heads and 32 sectors: 2509 of them.
     EXPECT_TRUE(contains(config, "Size                                     : 9996 MB\n")) << config;
     EXPECT_TRUE(contains(config, "Array                                    : 2\n")) << config;
-    EXPECT_TRUE(contains(config, "Channel:0, Device:6)")) << config;
-    EXPECT_TRUE(contains(config, "Channel:0, Device:7)")) << config;
+    EXPECT_TRUE(contains(config, "Enclosure:1, Slot:7)")) << config;
+    EXPECT_TRUE(contains(config, "Enclosure:1, Slot:8)")) << config;
     const std::string controller = run({"GETCONFIG", "1", "AD"}).out;
     EXPECT_TRUE(contains(controller, "Logical Devices/Failed/Degraded          : 4/0/0\n")) << controller;
 

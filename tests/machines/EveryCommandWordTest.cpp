@@ -1015,7 +1015,7 @@ const std::vector<Row>& rows()
          {{{"MODIFY", "1", "LOGICALDRIVE", "0", "NEWARRAY", "0", "6", "0", "7", "noprompt"}, 0,
            "Moving logical device: 0\n"},
           {{"GETCONFIG", "1", "LD", "0"}, 0,
-           "   Device 6                                 : Present (1048576MB, SATA, HDD, Channel:0, Device:6)"},
+           "   Device 6                                 : Present (1048576MB, SATA, HDD, Enclosure:1, Slot:7)"},
           {{"GETCONFIG", "1", "PD"}, 0,
            "      Device #1\n         Device is a Hard drive\n         State                              : Ready\n"}}},
         // Logical drive 0 moves into the two-drive array Fresh was made on.
@@ -1357,20 +1357,31 @@ const std::vector<Row>& rows()
              EXPECT_EQ(switches, (std::vector<uint32_t>{0x40, 0}));
          }},
         // The framework family names the enclosure by its connector too. Its
-        // drives carry no enclosure number, so no slot of the enclosure
-        // finds one.
+        // drives sit in the enclosure's bays, counted from 1: slot 0 holds
+        // none, slot 1 drive 0.
         {"SLOTCONFIG", F::Framework, {},
          {{{"SLOTCONFIG", "1", "0", "1", "0"}, 0,
            "   Enclosure ID                   : 1\n"
            "   Expander ID                    : 0\n"
            "   Connector Location             : Connector 0\n"
            "   Vendor                         : SIMENCL\n"
-           "   Model                          : Storage Enclosure\n"
+           "   Model                          : Sim Cage 12 bay\n"
            "   Firmware                       : E001\n"
-           "   Enclosure Logical Identifier   : \n"
+           "   Enclosure Logical Identifier   : 500C0DE0000E0001\n"
            "   Expander SAS Address           : 500C0DE0000E0001\n"
            "\n\n\n"
-           "There is no device in slot# 0 of enclosure# 1.\n"}}},
+           "There is no device in slot# 0 of enclosure# 1.\n"},
+          {{"SLOTCONFIG", "1", "0", "1", "1"}, 0, "         Serial Number                      : SIM000000Z\n"}}},
+        // The cage's processor gives its twelve bays by the SES pages, and
+        // each drive's place is its box and bay: the map reads the occupied
+        // slots, a slot its drive.
+        {"SLOTCONFIG", F::FrameworkAacraid, {},
+         {{{"SLOTCONFIG", "1", "0", "1", "MAP"}, 0,
+           "      Slot 6                      : 0,5 (Channel:Device), S/N:SIM060005Z, State:Hot Spare, Connector:0\n"
+           "      Slot 7                      : 0,6 (Channel:Device), S/N:SIM060006Z, State:Ready, Connector:0\n"
+           "      Slot 8                      : 0,7 (Channel:Device), S/N:SIM060007Z, State:Ready, Connector:0\n"
+           "      Slot 9                      : EMPTY\n"},
+          {{"SLOTCONFIG", "1", "0", "1", "2"}, 0, "         Serial Number                      : SIM060001Z\n"}}},
         {"SLOTCONFIG", F::FirmwareApi, enclosureProcessor,
          {{{"SLOTCONFIG", "2", "0", "0"}, 0, "SLOT CONFIGURATION #0:\n"}}},
         {"SMARTSTATS", F::Framework, {},
@@ -1443,7 +1454,7 @@ const std::vector<Row>& rows()
            "   --------------------------------------------------------\n"
            "   Array Physical Device Information\n"
            "   --------------------------------------------------------\n"
-           "   Device 0                                 : Present (614400MB, SAS, HDD, Channel:0, Device:0) SIM000000Z                              \n"
+           "   Device 0                                 : Present (614400MB, SAS, HDD, Enclosure:1, Slot:1) SIM000000Z                              \n"
            "   Device 1                                 : Present",
            "Split Mirror"}}},
         {"SPLITMIRROR", F::Framework, {},

@@ -42,10 +42,12 @@ void findOfType(const Common::shared_ptr<Core::Device>& start, const char* type,
 }
 
 // The enclosure's identifier goes to every drive whose framework device
-// lies below the enclosure's device (not to one that is that device).
-void linkDrivesBelow(QorAdapter& adapter, const QorSES2EnclosureDevice& enclosure)
+// lies below the framework enclosure `box` (not to one that is that
+// device). The drives sit in the enclosure's drive cages; the enclosure
+// object's own command device is its first SEP when it has one, below
+// which no drive ever sits, so the walk looks for the enclosure itself.
+void linkDrivesBelow(QorAdapter& adapter, const QorSES2EnclosureDevice& enclosure, const Core::Device* box)
 {
-    const Core::Device* box = enclosure.getFrameworkDevice().get();
     if (box == nullptr)
         return;
     for (unsigned long i = 0; HardDrive* drive = adapter.getHardDrive(i); ++i) {
@@ -134,7 +136,7 @@ void QorAdapter::buildChildrenForBrisnelController(Common::shared_ptr<Core::Devi
             // information; one without is not part of the tree.
             QorSES2EnclosureDevice* enclosure = new QorSES2EnclosureDevice(this, enclosures, number++, box);
             if (hasExpanderInformation(*enclosure))
-                linkDrivesBelow(*this, *enclosure);
+                linkDrivesBelow(*this, *enclosure, box.get());
             else
                 delete enclosure;
         }

@@ -12,6 +12,7 @@
 #include "tests/sim/SimBytes.h"
 #include "tests/sim/DriveEraseBmicController.h"
 #include "tests/sim/MonitoringBmicController.h"
+#include "tests/sim/machines/CageSesPages.h"
 #include "tests/sim/machines/DriveAnswers.h"
 #include "tests/sim/machines/DriveHealth.h"
 #include "tests/sim/machines/FrameworkControllerParts.h"
@@ -582,6 +583,7 @@ FrameworkControllerParts buildFrameworkControllerParts(const ControllerSpec& con
     }
     for (std::size_t e = 0; e < controller.enclosures.size(); ++e) {
         parts.enclosureProcessors.push_back(enclosureProcessorOf(controller, e));
+        addCageSesPages(controller, e, *parts.enclosureProcessors.back());
         parts.model->attachLun(lunOf(static_cast<uint16_t>(controller.drives.size() + e)),
                                parts.enclosureProcessors.back());
     }
