@@ -1,8 +1,8 @@
 // Ordered map over a list of (key, value) pairs.
 //
-// Entries stand in ascending Compare order; a key is looked up by a linear
-// walk comparing keys for equality, with a one-entry cache of the key
-// inserted last (or looked up last through the constant find).
+// Entries stand in ascending Compare order; a key is looked up by a binary
+// search over them (SortedList), with a one-entry cache of the key inserted
+// last (or looked up last through the constant find).
 #pragma once
 
 #include <algorithm>
@@ -42,7 +42,7 @@ public:
     // The entry of the key, or end. Leaves the cache as it was.
     iterator find(const K& key) { return m_entries.find(key); }
     // The entry of the key, or end. Remembers the key and the answer, so a
-    // repeated lookup of the same key, present or absent, needs no walk.
+    // repeated lookup of the same key, present or absent, needs no search.
     const_iterator find(const K& key) const { return m_entries.find(key); }
     size_type count(const K& key) const { return find(key) == end() ? 0 : 1; }
 

@@ -1,6 +1,5 @@
-// Ordered set of unique keys, with the map's lookup rules: a linear walk
-// comparing keys for equality and a one-entry cache of the key inserted
-// last (or looked up last).
+// Ordered set of unique keys, with the map's lookup rules: a binary search
+// and a one-entry cache of the key inserted last (or looked up last).
 #pragma once
 
 #include <cstddef>

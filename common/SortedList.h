@@ -1,12 +1,20 @@
 // The list behind the ordered map and set: entries in ascending Compare
-// order of their keys, looked up by a linear walk that compares keys for
-// equality, with a one-entry cache of a key and its entry (or of a key
-// found absent).
+// order of their keys, with a one-entry cache of a key and its entry (or of
+// a key found absent).
+//
+// Beside the list stands an index of its positions in the same order, so a
+// lookup is a binary search: the search finds the first entry whose key is
+// not less than the key, then the entries that compare equivalent to it are
+// tested for equality in order. With an order whose equivalent keys are the
+// equal ones (every key type here) that finds the same entry the first
+// equal key along the list would be. The index holds positions only; the
+// entries, their order and their addresses are the list's.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "common/Algorithms.h"
 #include "common/List.h"
@@ -25,18 +33,23 @@ public:
 
     SortedList() = default;
     // Entry by entry, in order; a copy starts with an empty cache.
-    SortedList(const SortedList& other) : m_entries(other.m_entries), m_compare(other.m_compare) {}
+    SortedList(const SortedList& other) : m_entries(other.m_entries), m_compare(other.m_compare) { reindex(); }
     SortedList& operator=(const SortedList& other)
     {
         if (this != &other) {
             m_entries = other.m_entries;
             m_compare = other.m_compare;
+            reindex();
             clearCache();
         }
         return *this;
     }
-    SortedList(SortedList&& other) noexcept : m_entries(std::move(other.m_entries)), m_compare(other.m_compare)
+    // The moved list keeps its nodes, so the moved index still points at
+    // them.
+    SortedList(SortedList&& other) noexcept
+        : m_entries(std::move(other.m_entries)), m_compare(other.m_compare), m_index(std::move(other.m_index))
     {
+        other.m_index.clear();
         other.clearCache();
     }
     SortedList& operator=(SortedList&& other) noexcept
@@ -44,6 +57,8 @@ public:
         if (this != &other) {
             m_entries = std::move(other.m_entries);
             m_compare = other.m_compare;
+            m_index = std::move(other.m_index);
+            other.m_index.clear();
             clearCache();
             other.clearCache();
         }
@@ -55,18 +70,22 @@ public:
     iterator end() { return m_entries.end(); }
     const_iterator begin() const { return m_entries.begin(); }
     const_iterator end() const { return m_entries.end(); }
-    size_type size() const { return m_entries.size(); }
-    bool empty() const { return m_entries.empty(); }
+    size_type size() const { return m_index.size(); }
+    bool empty() const { return m_index.empty(); }
 
     // The entry of the key, or end; the cache stays as it was.
     iterator find(const K& key)
     {
         if (m_cache && m_cache->key == key)
             return m_cache->node;
-        iterator it = begin();
-        while (it != end() && !(KeyOf::key(*it) == key))
-            ++it;
-        return it;
+        for (size_type slot = firstNotLess(key); slot < m_index.size(); ++slot) {
+            const K& held = KeyOf::key(*m_index[slot]);
+            if (m_compare(key, held))
+                break;
+            if (held == key)
+                return m_index[slot];
+        }
+        return end();
     }
 
     // The same, then the cache holds the key and the answer.
@@ -82,17 +101,17 @@ public:
     iterator add(const Entry& entry)
     {
         const K& key = KeyOf::key(entry);
-        iterator position = begin();
-        while (position != end() && m_compare(KeyOf::key(*position), key))
-            ++position;
-        iterator added = m_entries.insert(position, entry);
-        m_cache.emplace(CacheEntry{key, added});
+        const size_type slot = firstNotLess(key);
+        iterator added = m_entries.insert(slot < m_index.size() ? m_index[slot] : end(), entry);
+        m_index.insert(m_index.begin() + static_cast<std::ptrdiff_t>(slot), added);
+        m_cache.emplace(CacheEntry{KeyOf::key(*added), added});
         return added;
     }
 
     iterator erase(const_iterator position)
     {
         clearCache();
+        m_index.erase(m_index.begin() + static_cast<std::ptrdiff_t>(slotOf(position)));
         return m_entries.erase(position);
     }
     size_type erase(const K& key)
@@ -106,6 +125,7 @@ public:
     void clear()
     {
         clearCache();
+        m_index.clear();
         m_entries.clear();
     }
 
@@ -113,6 +133,7 @@ public:
     {
         m_entries.swap(other.m_entries);
         Common::swap(m_compare, other.m_compare);
+        m_index.swap(other.m_index);
         clearCache();
         other.clearCache();
     }
@@ -125,8 +146,49 @@ private:
 
     void clearCache() const { m_cache.reset(); }
 
+    // The slot of the first entry whose key is not less than the key (the
+    // number of entries when there is none).
+    size_type firstNotLess(const K& key) const
+    {
+        size_type low = 0;
+        size_type high = m_index.size();
+        while (low < high) {
+            const size_type middle = low + (high - low) / 2;
+            if (m_compare(KeyOf::key(*m_index[middle]), key))
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
+    }
+
+    // The slot that holds the position: among the entries equivalent to
+    // its key, else (an order that does not keep equal keys equivalent)
+    // wherever it stands.
+    size_type slotOf(const_iterator position) const
+    {
+        const K& key = KeyOf::key(*position);
+        for (size_type slot = firstNotLess(key); slot < m_index.size() && !m_compare(key, KeyOf::key(*m_index[slot]));
+             ++slot)
+            if (m_index[slot] == position)
+                return slot;
+        size_type slot = 0;
+        while (!(m_index[slot] == position))
+            ++slot;
+        return slot;
+    }
+
+    void reindex()
+    {
+        m_index.clear();
+        for (iterator it = begin(); it != end(); ++it)
+            m_index.push_back(it);
+    }
+
     Entries m_entries;
     Compare m_compare;
+    // The list's positions in its order.
+    std::vector<iterator> m_index;
     mutable std::optional<CacheEntry> m_cache;
 };
 

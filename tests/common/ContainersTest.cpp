@@ -28,18 +28,25 @@ std::vector<K> keys(const Common::map<K, V>& m)
     return result;
 }
 
-// A key that counts its equality tests, which shows when a lookup walks.
+// A key that counts its equality tests and its order comparisons, which
+// shows how much of the map a lookup touches.
 struct CountedKey {
     int value;
     static int comparisons;
+    static int orderings;
 };
 int CountedKey::comparisons = 0;
+int CountedKey::orderings = 0;
 bool operator==(const CountedKey& a, const CountedKey& b)
 {
     ++CountedKey::comparisons;
     return a.value == b.value;
 }
-bool operator<(const CountedKey& a, const CountedKey& b) { return a.value < b.value; }
+bool operator<(const CountedKey& a, const CountedKey& b)
+{
+    ++CountedKey::orderings;
+    return a.value < b.value;
+}
 
 TEST(ListTest, KeepsInsertionOrderAndStablePositions)
 {
@@ -122,7 +129,7 @@ TEST(MapTest, CustomOrderPlacesBeforeTheFirstKeyNotLess)
     EXPECT_EQ(order, (std::vector<int>{9, 4, 2}));
 }
 
-TEST(MapTest, TheOneEntryCacheAnswersRepeatedLookupsWithoutAWalk)
+TEST(MapTest, TheOneEntryCacheAnswersRepeatedLookupsWithoutASearch)
 {
     Common::map<CountedKey, int> m;
     for (int k : {1, 2, 3, 4})
@@ -136,18 +143,20 @@ TEST(MapTest, TheOneEntryCacheAnswersRepeatedLookupsWithoutAWalk)
         bool found;
         int comparisons;
     };
-    // After the inserts the cache holds key 4.
+    // After the inserts the cache holds key 4. A search tests for equality
+    // only the entry it lands on; the cache is tested first.
     const Step steps[] = {
         {"last inserted key from the cache", false, 4, true, 1},
-        {"absent key walks all entries", true, 9, false, 1 + 4},
+        {"absent key above every entry", true, 9, false, 1},
         {"the same absent key from the cache", true, 9, false, 1},
-        {"non-constant lookup walks", false, 2, true, 1 + 2},
+        {"non-constant lookup searches", false, 2, true, 1 + 1},
         {"and leaves the cache alone", true, 9, false, 1},
-        {"constant lookup walks and remembers", true, 3, true, 1 + 3},
+        {"constant lookup searches and remembers", true, 3, true, 1 + 1},
         {"remembered present key", true, 3, true, 1},
     };
     for (const Step& step : steps) {
         CountedKey::comparisons = 0;
+        CountedKey::orderings = 0;
         bool found = step.constant ? bag.find(CountedKey{step.key}) != bag.end()
                                    : m.find(CountedKey{step.key}) != m.end();
         EXPECT_EQ(found, step.found) << step.what;
@@ -159,6 +168,61 @@ TEST(MapTest, TheOneEntryCacheAnswersRepeatedLookupsWithoutAWalk)
     EXPECT_TRUE(bag.find(CountedKey{3}) == bag.end());
     m[CountedKey{9}] = 9;
     EXPECT_EQ(bag.find(CountedKey{9})->second, 9);
+}
+
+// Large maps: a lookup or insertion touches a logarithmic share of the
+// entries, the order stays ascending whatever the insertion order, and
+// removals, copies, moves and swaps keep every remaining key found.
+TEST(MapTest, LargeMapsSearchInLogarithmicStepsAndStayConsistent)
+{
+    const int count = 1000;
+    Common::map<CountedKey, int> m;
+    for (int i = 0; i < count; ++i) {
+        const int key = (i * 389) % count; // every key once, scattered
+        CountedKey::orderings = 0;
+        m[CountedKey{key}] = key;
+        EXPECT_LE(CountedKey::orderings, 2 * 11) << "inserting " << key;
+    }
+    int previous = -1;
+    for (const auto& entry : m) {
+        EXPECT_EQ(entry.first.value, previous + 1);
+        previous = entry.first.value;
+    }
+    EXPECT_EQ(m.size(), std::size_t(count));
+
+    const Common::map<CountedKey, int>& bag = m;
+    for (int key : {0, 1, 499, 998, 999, -1, 1000, 5000}) {
+        CountedKey::comparisons = 0;
+        CountedKey::orderings = 0;
+        Common::map<CountedKey, int>::const_iterator found = bag.find(CountedKey{key});
+        EXPECT_EQ(found != bag.end(), key >= 0 && key < count) << key;
+        EXPECT_LE(CountedKey::comparisons, 2) << key;
+        EXPECT_LE(CountedKey::orderings, 11 + 1) << key;
+    }
+
+    for (int key = 0; key < count; key += 2)
+        EXPECT_EQ(m.erase(CountedKey{key}), 1u);
+    Common::map<CountedKey, int> copy(m);
+    m.erase(m.find(CountedKey{1}));
+    Common::map<CountedKey, int> moved(std::move(copy));
+    Common::map<CountedKey, int> other;
+    other[CountedKey{7000}] = 7000;
+    swap(other, moved);
+    EXPECT_EQ(m.size(), std::size_t(count / 2 - 1));
+    EXPECT_EQ(other.size(), std::size_t(count / 2));
+    EXPECT_EQ(moved.size(), 1u);
+    EXPECT_TRUE(moved.find(CountedKey{7000}) != moved.end());
+    for (int key = 0; key < count; ++key) {
+        EXPECT_EQ(m.find(CountedKey{key}) != m.end(), key % 2 == 1 && key != 1) << key;
+        Common::map<CountedKey, int>::iterator kept = other.find(CountedKey{key});
+        ASSERT_EQ(kept != other.end(), key % 2 == 1) << key;
+        if (kept != other.end())
+            EXPECT_EQ(kept->second, key);
+    }
+    other.clear();
+    EXPECT_TRUE(other.find(CountedKey{3}) == other.end());
+    other[CountedKey{3}] = 3;
+    EXPECT_EQ(other.size(), 1u);
 }
 
 TEST(SetTest, KeepsUniqueKeysInOrder)
