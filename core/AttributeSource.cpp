@@ -1,17 +1,34 @@
 #include "core/AttributeSource.h"
 
+#include "core/Device.h"
+#include "core/DeviceTreeRevision.h"
+
 namespace Core {
+
+namespace {
+
+// A change of a device's own bag is a change of the tree its searches see.
+void noteChangeOf(const AttributeSource& bag)
+{
+    if (deviceTreeWatched() && dynamic_cast<const Device*>(&bag) != nullptr)
+        noteDeviceTreeChange();
+}
+
+} // namespace
 
 AttributeSource& AttributeSource::operator=(const AttributeSource& other)
 {
-    if (this != &other)
+    if (this != &other) {
         m_attributes = other.m_attributes;
+        noteChangeOf(*this);
+    }
     return *this;
 }
 
 void AttributeSource::Receive(const Attribute& attribute)
 {
     m_attributes.insert(attribute);
+    noteChangeOf(*this);
 }
 
 void AttributeSource::Receive(const AttributeSource& other)
@@ -25,13 +42,16 @@ void AttributeSource::Receive(const AttributeSource& other)
 void AttributeSource::Clear(const std::string& name)
 {
     AttributeMap::iterator it = m_attributes.find(name);
-    if (it != m_attributes.end())
+    if (it != m_attributes.end()) {
         m_attributes.erase(it);
+        noteChangeOf(*this);
+    }
 }
 
 void AttributeSource::Clear()
 {
     m_attributes.clear();
+    noteChangeOf(*this);
 }
 
 bool AttributeSource::hasAttribute(const std::string& name) const

@@ -4,6 +4,7 @@
 #include "core/DeviceEventPublisher.h"
 #include "core/DeviceLock.h"
 #include "core/DeviceOperation.h"
+#include "core/DeviceTreeRevision.h"
 #include "core/KAVUModVocabulary.h"
 #include "core/OperationContext.h"
 #include "core/OperationRegistry.h"
@@ -210,6 +211,7 @@ bool Device::receive(Common::shared_ptr<Device> child)
         if (!addChildImpl(child))
             return false;
         child->m_deleted = false;
+        noteDeviceTreeChange();
         if (child->m_sharesParentLock && child->m_pLock.get() != m_pLock.get())
             child->adoptLock(m_pLock);
         child->m_pParent = this;
@@ -220,6 +222,7 @@ bool Device::receive(Common::shared_ptr<Device> child)
     Common::shared_ptr<Device> twin = *existing;
     DeviceLock twinLock(twin->m_pLock);
     twin->m_deleted = false;
+    noteDeviceTreeChange();
     twin->UpdateWith(child);
     twin->AttributeSource::Receive(static_cast<const AttributeSource&>(*child));
     publishUniqueId(*twin);
@@ -250,6 +253,7 @@ void Device::ClearChildrenFor(Common::shared_ptr<Device> device)
     while (it != device->endChild()) {
         Common::shared_ptr<Device> child = *it;
         child->m_deleted = true;
+        noteDeviceTreeChange();
         it = device->clear(child);
     }
 }

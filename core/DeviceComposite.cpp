@@ -1,5 +1,7 @@
 #include "core/DeviceComposite.h"
 
+#include "core/DeviceTreeRevision.h"
+
 namespace Core {
 
 DeviceComposite::DeviceComposite(const DeviceComposite& other) : Device(other) {}
@@ -27,14 +29,17 @@ Device::ChildIterator DeviceComposite::endChild() const
 bool DeviceComposite::addChildImpl(Common::shared_ptr<Device> child)
 {
     m_children.push_back(child);
+    noteDeviceTreeChange();
     return true;
 }
 
 Device::ChildIterator DeviceComposite::removeChildImpl(Common::shared_ptr<Device> child)
 {
     for (ChildIterator it = m_children.begin(); it != m_children.end(); ++it) {
-        if (it->get() == child.get())
+        if (it->get() == child.get()) {
+            noteDeviceTreeChange();
             return m_children.erase(it);
+        }
     }
     return m_children.end();
 }

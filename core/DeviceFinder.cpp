@@ -1,8 +1,11 @@
 #include "core/DeviceFinder.h"
 
 #include "core/Device.h"
+#include "core/DeviceSearchMemo.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
+
+#include <typeinfo>
 
 namespace Core {
 
@@ -81,9 +84,46 @@ Common::shared_ptr<Device> DeviceFinder::find(EnDirection direction) const
     return find(m_pStart, direction);
 }
 
+bool DeviceFinder::memoKey(std::string& key) const
+{
+    // A derived finder walks its own way; operations, filters and
+    // associations are not plain attributes of the device.
+    if (typeid(*this) != typeid(DeviceFinder) || !m_pStart || !m_operations.empty() || !m_filters.empty() ||
+        !m_associations.empty())
+        return false;
+    for (auto it = m_attributes.begin(); it != m_attributes.end(); ++it) {
+        const std::string* wanted = it->second.any().ptr<std::string>();
+        if (wanted == nullptr)
+            return false;
+        for (const std::string* text : {&it->first, wanted})
+            key.append(std::to_string(text->size())).append(1, ':').append(*text);
+    }
+    return true;
+}
+
 void DeviceFinder::find(DeviceList& found, EnDirection direction) const
 {
-    recursiveFind(m_pStart, found, direction);
+    DeviceSearchMemo* memo = direction == DOWN ? DeviceSearchMemo::current() : nullptr;
+    std::string key;
+    if (memo == nullptr || !memoKey(key)) {
+        recursiveFind(m_pStart, found, direction);
+        return;
+    }
+    const DeviceList* known = memo->lookup(m_pStart, key);
+    if (known == nullptr) {
+        DeviceList fresh;
+        recursiveFind(m_pStart, fresh, direction);
+        memo->store(m_pStart, key, fresh);
+        known = memo->lookup(m_pStart, key);
+        if (known == nullptr) {
+            // The walk itself changed a device: nothing to remember.
+            for (auto it = fresh.begin(); it != fresh.end(); ++it)
+                found.push_back(*it);
+            return;
+        }
+    }
+    for (auto it = known->begin(); it != known->end(); ++it)
+        found.push_back(*it);
 }
 
 Common::shared_ptr<Device> DeviceFinder::find(Common::shared_ptr<Device> device, EnDirection direction) const

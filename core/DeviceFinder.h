@@ -60,6 +60,9 @@ private:
     bool operationsMatch(const Device& device) const;
     bool filtersMatch(Common::shared_ptr<Device> device) const;
     bool associationsMatch(const Device& device) const;
+    // The criteria as one text, when they are attribute texts alone and the
+    // finder walks the plain way, so that a device search memo may answer.
+    bool memoKey(std::string& key) const;
 
     Common::shared_ptr<Device> m_pStart;
     Common::map<std::string, AttributeValue> m_attributes;

@@ -16,6 +16,7 @@
 #include "core/DeviceFactory.h"
 #include "core/DeviceLock.h"
 #include "core/DeviceOperation.h"
+#include "core/DeviceTreeRevision.h"
 #include "core/KAVUModVocabulary.h"
 #include "core/KAVUModule.h"
 #include "core/OperationContext.h"
@@ -189,8 +190,10 @@ unsigned int Device::ReenumerateChildrenFor(Common::shared_ptr<Device> device, c
 
     if (predicate.canRemoveStaleChildrenFor(device)) {
         for (ChildIterator it = device->beginChild(); it != device->endChild(); ++it) {
-            if ((*it)->isDeletable())
+            if ((*it)->isDeletable()) {
                 (*it)->m_deleted = true;
+                noteDeviceTreeChange();
+            }
         }
     }
 

@@ -6,6 +6,7 @@
 #include "core/Device.h"
 #include "core/DeviceLock.h"
 #include "core/DeviceOperation.h"
+#include "core/DeviceSearchMemo.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
 
@@ -42,6 +43,9 @@ void Device::RegisterWriteOperationsFor(Common::shared_ptr<Device> device, const
     if (!device)
         return;
     DeviceLock lock(device->m_pLock);
+    // The filters of every device search the same subtrees again; while the
+    // pass changes no device they share the answers.
+    DeviceSearchMemo searches;
     device->m_writeOperationsPending = true;
     if (!predicate.deferWriteOperationRegistration())
         device->RegisterWriteOperations(results, predicate);
@@ -56,6 +60,7 @@ void Device::RegisterWriteOperations(ResultList&, const ReenumeratePredicate& pr
     DeviceLock lock(m_pLock);
     if (!m_writeOperationsPending)
         return;
+    DeviceSearchMemo searches;
     // Filters need the device's handle; a device out of the tree (a removed
     // one) offers no write operation and keeps them pending.
     Common::shared_ptr<Device> self = getDevicePtr();

@@ -4,6 +4,7 @@
 
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
+#include "core/DeviceSearchMemo.h"
 #include "core/ModRoot.h"
 #include "tests/core/TreeStubs.h"
 
@@ -190,6 +191,107 @@ TEST_F(DeviceFinderTree, DeletedDevicesAndTheirSubtreesAreSkipped)
     DeletedDeviceFinder(stale).find(fromStale, DeviceFinder::DOWN);
     EXPECT_EQ(std::vector<std::string>({"SD:1", "SD:7"}), idsOf(fromStale));
     controller2->removeChildImpl(stale);
+}
+
+// A drive that counts how often a search examines it.
+class CountedDrive : public Drive {
+public:
+    using Drive::Drive;
+    bool isValid() const override
+    {
+        ++examined;
+        return Drive::isValid();
+    }
+    mutable int examined = 0;
+};
+
+// With a memo open, a repeated downward search by attributes is answered
+// from the first walk until a device changes; every change is seen by the
+// next search, and searches the memo cannot answer still walk.
+TEST_F(DeviceFinderTree, AnOpenMemoAnswersRepeatedSearchesUntilTheTreeChanges)
+{
+    CountedDrive* counted = new CountedDrive(5);
+    shared_ptr<Device> drive5(counted);
+    controller2->receive(drive5);
+    const auto drivesBelowRoot = [&]() {
+        DeviceFinder finder(root);
+        finder.AddAttribute(typeIs(Names::ATTR_VALUE_TYPE_STUB_DRIVE));
+        DeviceList found; // the search appends to what the list holds
+        found.push_back(controller1);
+        finder.find(found, DeviceFinder::DOWN);
+        found.pop_front();
+        return idsOf(found);
+    };
+    const std::vector<std::string> all{"SD:1", "SD:11", "SD:2", "SD:3", "SD:5"};
+
+    Core::DeviceSearchMemo memo;
+    EXPECT_EQ(all, drivesBelowRoot());
+    const int walked = counted->examined;
+    EXPECT_EQ(all, drivesBelowRoot());
+    EXPECT_EQ(walked, counted->examined) << "answered without a walk";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::vector<std::string> seen;
+    };
+    shared_ptr<Device> drive6 = make<Drive>(6);
+    const Change changes[] = {
+        {"an attribute changes", [&] { drive2->Receive(typeIs(Names::ATTR_VALUE_TYPE_STUB_CONTROLLER)); },
+         {"SD:1", "SD:11", "SD:3", "SD:5"}},
+        {"an attribute goes", [&] { drive3->Clear(DeviceNames::ATTR_NAME_TYPE); }, {"SD:1", "SD:11", "SD:5"}},
+        {"a child comes", [&] { drive1->receive(drive6); }, {"SD:1", "SD:11", "SD:6", "SD:5"}},
+        {"a child goes", [&] { controller1->clear(drive1); }, {"SD:5"}},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        EXPECT_EQ(change.seen, drivesBelowRoot()) << change.what;
+        const int before = counted->examined;
+        EXPECT_EQ(change.seen, drivesBelowRoot()) << change.what;
+        EXPECT_EQ(before, counted->examined) << change.what << ": remembered again";
+    }
+
+    // Upward searches and criteria beyond attribute texts always walk.
+    const int before = counted->examined;
+    DeviceFinder up(drive5);
+    up.AddAttribute(typeIs(Names::ATTR_VALUE_TYPE_STUB_DRIVE));
+    DeviceList found;
+    up.find(found, DeviceFinder::UP);
+    up.find(found, DeviceFinder::UP);
+    DeviceFinder offering(controller2);
+    offering.AddOperation("OPERATION_NOT_OFFERED");
+    offering.find(found, DeviceFinder::DOWN);
+    offering.find(found, DeviceFinder::DOWN);
+    EXPECT_EQ(before + 4, counted->examined);
+}
+
+TEST_F(DeviceFinderTree, AnInnerMemoLeavesTheOuterServingAndAClosedMemoAnswersNothing)
+{
+    CountedDrive* counted = new CountedDrive(5);
+    shared_ptr<Device> drive5(counted);
+    controller2->receive(drive5);
+    const auto search = [&]() {
+        DeviceList found;
+        DeviceFinder(controller2).find(found, DeviceFinder::DOWN);
+        return found.size();
+    };
+    EXPECT_EQ(nullptr, Core::DeviceSearchMemo::current());
+    {
+        Core::DeviceSearchMemo outer;
+        EXPECT_EQ(3u, search());
+        {
+            Core::DeviceSearchMemo inner;
+            EXPECT_EQ(&outer, Core::DeviceSearchMemo::current());
+        }
+        EXPECT_EQ(&outer, Core::DeviceSearchMemo::current());
+        const int before = counted->examined;
+        EXPECT_EQ(3u, search());
+        EXPECT_EQ(before, counted->examined);
+    }
+    EXPECT_EQ(nullptr, Core::DeviceSearchMemo::current());
+    const int before = counted->examined;
+    EXPECT_EQ(3u, search());
+    EXPECT_EQ(before + 1, counted->examined);
 }
 
 } // namespace

@@ -1,0 +1,70 @@
+#include "core/DeviceSearchMemo.h"
+
+#include "core/DeviceTreeRevision.h"
+
+namespace Core {
+
+namespace {
+
+thread_local DeviceSearchMemo* t_current = nullptr;
+
+// Enough for the searches of one pass over a large controller; a pass that
+// asks more starts again from empty.
+constexpr std::size_t MaximumAnswers = 4096;
+
+} // namespace
+
+DeviceSearchMemo::DeviceSearchMemo() : m_outer(t_current), m_serving(t_current == nullptr)
+{
+    if (m_serving) {
+        openDeviceTreeWatch();
+        t_current = this;
+    }
+    m_revision = deviceTreeRevision();
+}
+
+DeviceSearchMemo::~DeviceSearchMemo()
+{
+    if (m_serving) {
+        t_current = m_outer;
+        // The answers go before the watch ends.
+        m_answers.clear();
+        closeDeviceTreeWatch();
+    }
+}
+
+DeviceSearchMemo* DeviceSearchMemo::current()
+{
+    return t_current;
+}
+
+void DeviceSearchMemo::forgetIfChanged()
+{
+    const unsigned long long now = deviceTreeRevision();
+    if (now == m_revision)
+        return;
+    m_revision = now;
+    // The held devices may go with the answers; whatever their going does
+    // finds the memo already empty.
+    std::map<Key, Answer> dropped;
+    dropped.swap(m_answers);
+}
+
+const DeviceList* DeviceSearchMemo::lookup(const Common::shared_ptr<Device>& start, const std::string& criteria)
+{
+    forgetIfChanged();
+    const auto found = m_answers.find(Key(start.get(), criteria));
+    return found == m_answers.end() ? nullptr : &found->second.found;
+}
+
+void DeviceSearchMemo::store(const Common::shared_ptr<Device>& start, const std::string& criteria,
+                             const DeviceList& found)
+{
+    forgetIfChanged();
+    std::map<Key, Answer> dropped;
+    if (m_answers.size() >= MaximumAnswers)
+        dropped.swap(m_answers);
+    m_answers[Key(start.get(), criteria)] = Answer{start, found};
+}
+
+} // namespace Core

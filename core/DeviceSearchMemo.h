@@ -1,0 +1,56 @@
+// The answers of downward device searches, remembered for one stretch of
+// work on one thread (the write-operation pass of a re-enumeration, where
+// every filter of every device searches the same subtrees again).
+//
+// While a memo is open on a thread, a DeviceFinder whose criteria are
+// attribute texts alone answers a downward all-matches search from the memo
+// when the same start device and criteria were searched before and no
+// device changed since (Core::deviceTreeRevision). A change anywhere drops
+// every remembered answer. Opening a memo where one is open already adds
+// nothing: the outer one serves until it closes.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "common/List.h"
+#include "common/SharedPtr.h"
+#include "core/DeviceSubscriber.h"
+
+namespace Core {
+
+class DeviceSearchMemo {
+public:
+    DeviceSearchMemo();
+    ~DeviceSearchMemo();
+    DeviceSearchMemo(const DeviceSearchMemo&) = delete;
+    DeviceSearchMemo& operator=(const DeviceSearchMemo&) = delete;
+
+    // The memo open on this thread, or null.
+    static DeviceSearchMemo* current();
+
+    // The remembered matches of the criteria below `start`, or null.
+    const DeviceList* lookup(const Common::shared_ptr<Device>& start, const std::string& criteria);
+    void store(const Common::shared_ptr<Device>& start, const std::string& criteria, const DeviceList& found);
+
+private:
+    struct Answer {
+        // Held so that the start's address names no other device while the
+        // answer is kept.
+        Common::shared_ptr<Device> start;
+        DeviceList found;
+    };
+    using Key = std::pair<const Device*, std::string>;
+
+    // Drops every answer when a device changed since they were found.
+    void forgetIfChanged();
+
+    DeviceSearchMemo* m_outer;
+    bool m_serving;
+    unsigned long long m_revision;
+    std::map<Key, Answer> m_answers;
+};
+
+} // namespace Core
