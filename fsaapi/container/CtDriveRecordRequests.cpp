@@ -1,6 +1,7 @@
 #include "fsaapi/container/CtDriveRecordRequests.h"
 
 #include "fsaapi/container/CtInvalidateCache.h"
+#include "fsaapi/container/CtReadMemo.h"
 #include "fsaapi/container/CtRequestStatus.h"
 #include "fsaapi/container/CtSendReceiveFib.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
@@ -110,13 +111,14 @@ FSA_STATUS CT_GetGlobalCacheStats(FSAAPI_CONTEXT* context, uint32_t selector, ui
     FsaApiEntryExit trace("CT_GetGlobalCacheStats");
     if (statsOut == nullptr && size != 0)
         return FSA_STS_BAD_PARAMETER;
-    CtRequest request{CT_CACHE_STAT};
-    request.param1 = selector;
-    request.answer = statsOut;
-    request.answerSize = size;
     if (statsOut != nullptr)
         std::memset(statsOut, 0, size);
-    return judged(CtSend(context, request, 1), CT_STATUS_OK, 329);
+    // The same statistics asked again while the configuration is held (one
+    // per logical drive in a listing) come from the first answer.
+    CtReply reply{FSA_STS_SUCCESS, 0, selector, 0};
+    reply.exchange = CtRememberedConfigRead(context, CT_CACHE_STAT, &reply.ctStatus, &reply.result1, statsOut,
+                                            statsOut != nullptr ? size : 0, 1);
+    return judged(reply, CT_STATUS_OK, 329);
 }
 
 FSA_STATUS CT_UpdateCacheParms(FSAAPI_CONTEXT* context, uint32_t container, const CacheSetCommand* command)

@@ -1,4 +1,5 @@
 #include "fsaapi/container/CtConfigRequests.h"
+#include "fsaapi/container/CtDriveRecordRequests.h"
 #include "fsaapi/container/CtInvalidateCache.h"
 #include "fsaapi/container/CtReadMemo.h"
 #include "fsaapi/os/FaosScsiCommand.h"
@@ -172,6 +173,42 @@ TEST_F(ConfigReadMemoTest, PastItsCallAnAnswerStandsOnlyBesideAValidPartitionCac
     CT_InvalidateCache(adapter.context.get());
     EXPECT_TRUE(everyReadSees(2));
     EXPECT_EQ(8u, asked(CT_GET_SLICE_INFO));
+}
+
+// The cache statistics, read once per logical drive by a listing, are one
+// read while the answers are kept; another size is another read, and a
+// refusal is given again as a refusal.
+TEST_F(ConfigReadMemoTest, CacheStatisticsAreReadOnceWhileTheAnswersAreKept)
+{
+    uint32_t ctStatus = 218;
+    adapter.adapter->setContainerHandler(2, CT_CACHE_STAT, [&](const Sim::AacContainerRequest&) {
+        Sim::AacContainerAnswer answer;
+        answer.ctStatus = ctStatus;
+        answer.data.assign(64, static_cast<unsigned char>(0x10 + generation));
+        return answer;
+    });
+    std::vector<unsigned char> first(64, 0), second(64, 0xEE), shorter(32, 0);
+    EXPECT_EQ(FSA_STS_SUCCESS, CT_GetGlobalCacheStats(adapter.context.get(), 0, 64, first.data()));
+    generation = 1;
+    EXPECT_EQ(FSA_STS_SUCCESS, CT_GetGlobalCacheStats(adapter.context.get(), 0, 64, second.data()));
+    EXPECT_EQ(std::vector<unsigned char>(64, 0x10), second);
+    EXPECT_EQ(1u, asked(CT_CACHE_STAT));
+    EXPECT_EQ(FSA_STS_SUCCESS, CT_GetGlobalCacheStats(adapter.context.get(), 0, 32, shorter.data()));
+    EXPECT_EQ(std::vector<unsigned char>(32, 0x11), shorter);
+    EXPECT_EQ(2u, asked(CT_CACHE_STAT));
+
+    ctStatus = 1;
+    CT_InvalidateCache(adapter.context.get());
+    EXPECT_EQ(329, CT_GetGlobalCacheStats(adapter.context.get(), 0, 64, first.data()));
+    EXPECT_EQ(329, CT_GetGlobalCacheStats(adapter.context.get(), 0, 64, first.data()));
+    EXPECT_EQ(3u, asked(CT_CACHE_STAT));
+
+    // Outside a call every read asks.
+    call.reset();
+    ctStatus = 218;
+    EXPECT_EQ(FSA_STS_SUCCESS, CT_GetGlobalCacheStats(adapter.context.get(), 0, 64, first.data()));
+    EXPECT_EQ(FSA_STS_SUCCESS, CT_GetGlobalCacheStats(adapter.context.get(), 0, 64, first.data()));
+    EXPECT_EQ(5u, asked(CT_CACHE_STAT));
 }
 
 TEST_F(ConfigReadMemoTest, AHolderKeepsTheAnswersAcrossCallsUntilItsEnd)
