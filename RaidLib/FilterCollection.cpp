@@ -21,17 +21,122 @@ const FilterSortKeys* keysOf(const RaidObjectInterface* object)
 // A signed number as an unsigned one of the same order.
 uint64_t ordered(int64_t value) { return static_cast<uint64_t>(value) ^ (1ULL << 63); }
 
-template <class KeyOf> bool lessBy(const RaidObjectInterface* a, const RaidObjectInterface* b, KeyOf key)
+// The sort key of one order: the pair of IDs an object of the class is
+// ordered by.
+using KeyOf = Key (*)(const FilterSortKeys& keys);
+
+Key keyOf(const RaidObjectInterface* object, KeyOf key)
 {
-    const FilterSortKeys* ka = keysOf(a);
-    const FilterSortKeys* kb = keysOf(b);
-    return (ka ? key(*ka) : NoKeys) < (kb ? key(*kb) : NoKeys);
+    const FilterSortKeys* keys = keysOf(object);
+    return keys != nullptr ? key(*keys) : NoKeys;
+}
+
+bool lessBy(const RaidObjectInterface* a, const RaidObjectInterface* b, KeyOf key)
+{
+    return keyOf(a, key) < keyOf(b, key);
 }
 
 Key byAddress(uint64_t (Addr::*id)() const, const FilterSortKeys& k)
 {
     return {(k.getSortAddress().*id)(), 0};
 }
+
+Key adapterKey(const FilterSortKeys& k) { return byAddress(&Addr::getAdapterID, k); }
+
+Key physicalDeviceKey(const FilterSortKeys& k)
+{
+    const FilterSortKeys* channel = k.getSortChannel();
+    const Addr& own = k.getSortAddress();
+    uint64_t channelID = channel != nullptr ? channel->getSortAddress().getChannelID() : own.getChannelID();
+    return Key{channelID, own.getDeviceID()};
+}
+
+Key arrayKey(const FilterSortKeys& k) { return byAddress(&Addr::getArrayID, k); }
+Key logicalDriveKey(const FilterSortKeys& k) { return byAddress(&Addr::getLogicalDriveID, k); }
+
+Key chunkKey(const FilterSortKeys& k)
+{
+    return Key{k.getSortAddress().getChannelID(), k.getSortAddress().getDeviceID()};
+}
+
+Key channelKey(const FilterSortKeys& k) { return byAddress(&Addr::getChannelID, k); }
+Key sasPhyKey(const FilterSortKeys& k) { return byAddress(&Addr::getSASPhyID, k); }
+Key unsignedNumberKey(const FilterSortKeys& k) { return Key{static_cast<uint32_t>(k.getSortNumber()), 0}; }
+Key signedNumberKey(const FilterSortKeys& k) { return Key{ordered(static_cast<int32_t>(k.getSortNumber())), 0}; }
+
+// Each order with the key it compares, so that a sort can take every
+// object's key once instead of twice per comparison.
+struct KeyedOrder {
+    RaidObjectCompare compare;
+    KeyOf key;
+};
+
+} // namespace
+
+bool compareAdapters(const RaidObjectInterface* a, const RaidObjectInterface* b)
+{
+    return lessBy(a, b, adapterKey);
+}
+
+bool comparePhysicalDevices(const RaidObjectInterface* a, const RaidObjectInterface* b)
+{
+    return lessBy(a, b, physicalDeviceKey);
+}
+
+bool compareArrays(const RaidObjectInterface* a, const RaidObjectInterface* b)
+{
+    return lessBy(a, b, arrayKey);
+}
+
+bool compareLogicalDrives(const RaidObjectInterface* a, const RaidObjectInterface* b)
+{
+    return lessBy(a, b, logicalDriveKey);
+}
+
+bool compareChunks(const RaidObjectInterface* a, const RaidObjectInterface* b)
+{
+    return lessBy(a, b, chunkKey);
+}
+
+bool compareChannels(const RaidObjectInterface* a, const RaidObjectInterface* b)
+{
+    return lessBy(a, b, channelKey);
+}
+
+bool compareSASPhy(const RaidObjectInterface* a, const RaidObjectInterface* b)
+{
+    return lessBy(a, b, sasPhyKey);
+}
+
+bool comparePreservedLogicalDrive(const RaidObjectInterface* a, const RaidObjectInterface* b)
+{
+    return lessBy(a, b, unsignedNumberKey);
+}
+
+bool compareSASLaneInfo(const RaidObjectInterface* a, const RaidObjectInterface* b)
+{
+    return comparePreservedLogicalDrive(a, b); // both by an unsigned 32-bit number
+}
+
+bool compareSASConenctor(const RaidObjectInterface* a, const RaidObjectInterface* b)
+{
+    return lessBy(a, b, signedNumberKey);
+}
+
+namespace {
+
+constexpr KeyedOrder KeyedOrders[] = {
+    {compareAdapters, adapterKey},
+    {comparePhysicalDevices, physicalDeviceKey},
+    {compareArrays, arrayKey},
+    {compareLogicalDrives, logicalDriveKey},
+    {compareChunks, chunkKey},
+    {compareChannels, channelKey},
+    {compareSASPhy, sasPhyKey},
+    {comparePreservedLogicalDrive, unsignedNumberKey},
+    {compareSASLaneInfo, unsignedNumberKey},
+    {compareSASConenctor, signedNumberKey},
+};
 
 struct SortOrder {
     const char* typeName;
@@ -59,70 +164,15 @@ constexpr SortOrder SortTable[] = {
     {"SASConnector", compareSASConenctor},
 };
 
+KeyOf keyFor(RaidObjectCompare compare)
+{
+    for (const KeyedOrder& order : KeyedOrders)
+        if (order.compare == compare)
+            return order.key;
+    return nullptr;
+}
+
 } // namespace
-
-bool compareAdapters(const RaidObjectInterface* a, const RaidObjectInterface* b)
-{
-    return lessBy(a, b, [](const FilterSortKeys& k) { return byAddress(&Addr::getAdapterID, k); });
-}
-
-bool comparePhysicalDevices(const RaidObjectInterface* a, const RaidObjectInterface* b)
-{
-    return lessBy(a, b, [](const FilterSortKeys& k) {
-        const FilterSortKeys* channel = k.getSortChannel();
-        const Addr& own = k.getSortAddress();
-        uint64_t channelID =
-            channel != nullptr ? channel->getSortAddress().getChannelID() : own.getChannelID();
-        return Key{channelID, own.getDeviceID()};
-    });
-}
-
-bool compareArrays(const RaidObjectInterface* a, const RaidObjectInterface* b)
-{
-    return lessBy(a, b, [](const FilterSortKeys& k) { return byAddress(&Addr::getArrayID, k); });
-}
-
-bool compareLogicalDrives(const RaidObjectInterface* a, const RaidObjectInterface* b)
-{
-    return lessBy(a, b,
-                  [](const FilterSortKeys& k) { return byAddress(&Addr::getLogicalDriveID, k); });
-}
-
-bool compareChunks(const RaidObjectInterface* a, const RaidObjectInterface* b)
-{
-    return lessBy(a, b, [](const FilterSortKeys& k) {
-        return Key{k.getSortAddress().getChannelID(), k.getSortAddress().getDeviceID()};
-    });
-}
-
-bool compareChannels(const RaidObjectInterface* a, const RaidObjectInterface* b)
-{
-    return lessBy(a, b, [](const FilterSortKeys& k) { return byAddress(&Addr::getChannelID, k); });
-}
-
-bool compareSASPhy(const RaidObjectInterface* a, const RaidObjectInterface* b)
-{
-    return lessBy(a, b, [](const FilterSortKeys& k) { return byAddress(&Addr::getSASPhyID, k); });
-}
-
-bool comparePreservedLogicalDrive(const RaidObjectInterface* a, const RaidObjectInterface* b)
-{
-    return lessBy(a, b, [](const FilterSortKeys& k) {
-        return Key{static_cast<uint32_t>(k.getSortNumber()), 0};
-    });
-}
-
-bool compareSASLaneInfo(const RaidObjectInterface* a, const RaidObjectInterface* b)
-{
-    return comparePreservedLogicalDrive(a, b); // both by an unsigned 32-bit number
-}
-
-bool compareSASConenctor(const RaidObjectInterface* a, const RaidObjectInterface* b)
-{
-    return lessBy(a, b, [](const FilterSortKeys& k) {
-        return Key{ordered(static_cast<int32_t>(k.getSortNumber())), 0};
-    });
-}
 
 RaidObjectCompare sortOrderFor(const char* typeName)
 {
@@ -185,8 +235,25 @@ FilterCollection& FilterCollection::apply(const char* typeName, bool sortSet)
 
 void FilterCollection::sort(RaidObjectCompare compare)
 {
-    if (compare != nullptr && !resultSet.empty())
+    if (compare == nullptr || resultSet.empty())
+        return;
+    const KeyOf key = keyFor(compare);
+    if (key == nullptr) {
         std::sort(resultSet.begin(), resultSet.end(), compare);
+        return;
+    }
+    // The same comparisons on keys taken once: the same order as sorting
+    // with `compare` itself.
+    std::vector<std::pair<Key, RaidObjectInterface*>> keyed;
+    keyed.reserve(resultSet.size());
+    for (RaidObjectInterface* object : resultSet)
+        keyed.emplace_back(keyOf(object, key), object);
+    std::sort(keyed.begin(), keyed.end(),
+              [](const std::pair<Key, RaidObjectInterface*>& a, const std::pair<Key, RaidObjectInterface*>& b) {
+                  return a.first < b.first;
+              });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        resultSet[i] = keyed[i].second;
 }
 
 RaidObjectInterface* FilterCollection::elementAt(int index) const
