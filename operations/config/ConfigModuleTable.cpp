@@ -38,6 +38,7 @@
 #include "operations/config/WriteManageSpareDrive.h"
 #include "operations/config/WriteManageSplitMirrorBackup.h"
 #include "operations/config/WriteRemoveArrayGaps.h"
+#include "operations/config/WriteReplaceArray.h"
 #include "operations/config/WriteSetBootController.h"
 #include "operations/config/WriteSetBootVolume.h"
 #include "operations/config/WriteSetHBAMode.h"
@@ -48,6 +49,7 @@
 #include "operations/config/WriteSetSEPZoning.h"
 #include "operations/config/WriteSetSpareMode.h"
 #include "operations/config/WriteShrinkArray.h"
+#include "operations/config/WriteSplitArray.h"
 #include "operations/config/WriteStopDriveErase.h"
 #include "operations/config/WriteUndo.h"
 #include "schema/Array.h"
@@ -157,12 +159,12 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_JOIN_ARRAY, ConstantWord::Array, nullptr}, // 64 WriteJoinArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MANAGE_SPARE_DRIVE, ConstantWord::Array, &creatorOf<Operations::WriteManageSpareDrive>}, // 65 WriteManageSpareDrive
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MIRROR_ARRAY, ConstantWord::Array, nullptr}, // 66 WriteMirrorArray
-    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_REPLACE_ARRAY, ConstantWord::Array, nullptr}, // 67 WriteReplaceArray
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_REPLACE_ARRAY, ConstantWord::Array, &creatorOf<Operations::WriteReplaceArray>}, // 67 WriteReplaceArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MOVE_ARRAY, ConstantWord::Array, &creatorOf<Operations::WriteMoveArray>}, // 68 WriteMoveArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_HEAL_ARRAY, ConstantWord::Array, &creatorOf<Operations::WriteHealArray>}, // 69 WriteHealArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_DELETE_ARRAY_DRIVE, ConstantWord::Array, nullptr}, // 70 WriteDeleteArrayDrive
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_SHRINK_ARRAY, ConstantWord::Array, &creatorOf<Operations::WriteShrinkArray>}, // 71 WriteShrinkArray
-    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_SPLIT_ARRAY, ConstantWord::Array, nullptr}, // 72 WriteSplitArray
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_SPLIT_ARRAY, ConstantWord::Array, &creatorOf<Operations::WriteSplitArray>}, // 72 WriteSplitArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, ConstantWord::LogicalDrive, nullptr}, // 73 WriteSetVolumeVisibility
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP, ConstantWord::Array, &creatorOf<Operations::WriteCreateSplitMirrorBackup>}, // 74 WriteCreateSplitMirrorBackup
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MANAGE_SPLIT_MIRROR_BACKUP, ConstantWord::Array, &creatorOf<Operations::WriteManageSplitMirrorBackup>}, // 75 WriteManageSplitMirrorBackup

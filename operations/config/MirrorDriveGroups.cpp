@@ -64,17 +64,6 @@ bool commonEntries(const PhysicalDriveMap& dataDrives, const Core::DeviceList& l
     return !first;
 }
 
-// The unique identifier of physical drive `number` below the controller.
-std::string idOf(const Common::shared_ptr<Core::Device>& controller, uint64_t number)
-{
-    for (const auto& device : Schema::devicesDown(controller, {{ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"}})) {
-        const auto* drive = dynamic_cast<const Schema::PhysicalDrive*>(device.get());
-        if (drive != nullptr && drive->physicalDriveNumber() == number)
-            return device->getValueFor(ATTR_NAME_UNIQUE_ID);
-    }
-    return std::string();
-}
-
 CapabilityPtr groupClass(const char* cardinality)
 {
     return CapabilityPtr(new CapabilityClass(ATTR_NAME_UNIQUE_ID, Names::ATTR_VALUE_INSTANCE_TYPE_DEVICE, cardinality,
@@ -83,12 +72,22 @@ CapabilityPtr groupClass(const char* cardinality)
 
 } // namespace
 
+std::string uniqueIdOf(const Common::shared_ptr<Core::Device>& start, uint64_t number)
+{
+    const std::string text = std::to_string(number);
+    for (const auto& device : Schema::devicesDown(start, {{ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"},
+                                                          {"ATTR_NAME_DEVICE_NUMBER", text.c_str()}}))
+        return device->getValueFor(ATTR_NAME_UNIQUE_ID);
+    return std::string();
+}
+
 bool DoRaid1or10(const PhysicalDriveMap& dataDrives, const Core::DeviceList& logicalDrives,
                  const Common::shared_ptr<Core::Device>& controller, const CapabilityPtr& capability)
 {
     Grouping partners;
     if (!commonEntries(dataDrives, logicalDrives, partners))
         return false;
+    std::vector<CapabilityPtr> pairs;
     for (const auto& entry : partners) {
         const uint64_t drive = entry.first;
         const uint64_t partner = entry.second;
@@ -99,16 +98,19 @@ bool DoRaid1or10(const PhysicalDriveMap& dataDrives, const Core::DeviceList& log
         auto back = partners.find(partner);
         if (back == partners.end() || back->second != drive)
             continue;
-        const std::string first = idOf(controller, drive);
-        const std::string second = idOf(controller, partner);
+        const std::string first = uniqueIdOf(controller, drive);
+        const std::string second = uniqueIdOf(controller, partner);
         if (first.empty() || second.empty())
             continue;
         CapabilityPtr pair = groupClass(Names::ATTR_VALUE_CARDINALITY_SINGLE);
         pair->Subscribe(CapabilityPtr(new CapabilityInstance(first, true, false)));
         pair->Subscribe(CapabilityPtr(new CapabilityInstance(second, false, false)));
-        capability->Subscribe(pair);
+        pairs.push_back(pair);
     }
-    return true;
+    // No pair with two known drives: nothing to offer.
+    for (const auto& pair : pairs)
+        capability->Subscribe(pair);
+    return !pairs.empty();
 }
 
 bool DoRaidNWay(const PhysicalDriveMap& dataDrives, const Core::DeviceList& logicalDrives,
@@ -128,7 +130,7 @@ bool DoRaidNWay(const PhysicalDriveMap& dataDrives, const Core::DeviceList& logi
             continue;
         CapabilityPtr choice = groupClass(Names::ATTR_VALUE_CARDINALITY_MULTIPLE);
         for (std::size_t i = 0; i < group.second.size(); ++i)
-            choice->Subscribe(CapabilityPtr(new CapabilityInstance(idOf(controller, group.second[i]), i < 2, false)));
+            choice->Subscribe(CapabilityPtr(new CapabilityInstance(uniqueIdOf(controller, group.second[i]), i < 2, false)));
         capability->Subscribe(choice);
     }
     return true;

@@ -9,15 +9,23 @@
 #include "core/Device.h"
 #include "schema/DriveMap.h"
 
+#include <cstdint>
+#include <string>
+
 namespace Operations {
 
 namespace MirrorDriveGroups {
 
+// The "ATTR_NAME_UNIQUE_ID" of the first physical drive below `start`
+// whose "ATTR_NAME_DEVICE_NUMBER" is `number`; empty without one.
+std::string uniqueIdOf(const Common::shared_ptr<Core::Device>& start, uint64_t number);
+
 // Two-way mirrors (RAID 1, RAID 10): one single-choice class
 // "ATTR_NAME_UNIQUE_ID" per pair of data drives, the two drives' unique
 // identifiers as its instances, the first the default. A pair is offered
-// only when both drives' identifiers are known. False when a read fails or
-// the logical drives pair the drives differently.
+// only when both drives' identifiers are known. False, with nothing added,
+// when a read fails, the logical drives pair the drives differently or no
+// pair can be offered.
 bool DoRaid1or10(const PhysicalDriveMap& dataDrives, const Core::DeviceList& logicalDrives,
                  const Common::shared_ptr<Core::Device>& controller,
                  const Common::shared_ptr<Core::Capability>& capability);

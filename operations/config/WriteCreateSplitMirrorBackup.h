@@ -6,23 +6,18 @@
 // marked a backup with the split's timestamp and written again.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
-#include "schema/Array.h"
+#include "operations/config/WriteSplitArray.h"
 
 #include <string>
 
 namespace Operations {
 
-class WriteCreateSplitMirrorBackup : public Schema::VisitorArray,
-                                     public Core::DeviceOperation,
-                                     public Core::CapabilityPublisher {
+class WriteCreateSplitMirrorBackup : public WriteSplitArray {
 public:
-    WriteCreateSplitMirrorBackup() : Core::DeviceOperation(7) {}
 
     // The drives that stay with the source: one "ATTR_NAME_UNIQUE_ID" per
-    // drive, absolute action. An identifier of no device below the
-    // controller is an invalid argument, found before anything is sent.
+    // drive, absolute action, checked as the split checks them. The backup
+    // is always hidden.
     Core::OperationReturn visit(Schema::Array& array) override;
     // One class per mirror group of the array's data drives, or the reason
     // "ATTR_VALUE_UNAVAILABLE_REASON_MIRROR_DRIVE_PAIRS_DO_NOT_MATCH" when
@@ -33,6 +28,13 @@ public:
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 
     Common::shared_ptr<Core::Capability> capabilityOf(Common::shared_ptr<Core::Device> device) const;
+
+protected:
+    // Marks the new logical drive a backup with this split's timestamp.
+    bool markBackup(Core::SysMod::WireBytes& record, unsigned short maxPhysicalUnits) const override;
+
+private:
+    unsigned int m_timestamp = 0;
 };
 
 } // namespace Operations

@@ -5,7 +5,8 @@
 // - split (1): the drive keeps the data drives the record maps and takes
 //   the record as its configuration; the drives it gives up form a new
 //   logical drive, numbered at byte 232, configured as the drive was before
-//   with those drives, hidden (bit 1 of byte 73), signed with the
+//   with those drives and no fault tolerance, hidden (bit 1 of byte 73)
+//   when the record asks for it, signed with the
 //   signature the record gives for the other half (byte 58) and naming
 //   the drive's own signature as its other half's;
 // - join (2, re-mirror) or rollback (0Eh): the drive takes the record, the
@@ -106,13 +107,14 @@ bool WriteBackBmicController::joinOrSplit(uint16_t number, const std::vector<uin
         kept[BiosDisable] = static_cast<uint8_t>((kept[BiosDisable] & ~Hidden) | (before->second[BiosDisable] & Hidden));
         setDrivesForFaultTolerance(kept);
         putLe(given, AssignedDrives, 2, count(given));
-        putLe(given, FaultTolerance, 2, le(record, FaultTolerance, 2));
+        // One drive of each mirror group: no fault tolerance left.
+        putLe(given, FaultTolerance, 2, 0);
         setDrivesForFaultTolerance(given);
         putLe(given, LegacyDriveMap, 4, 0);
         putLe(given, LegacySpareMap, 4, 0);
         putLe(given, Signature, 4, le(record, OtherSignature, 4));
         putLe(given, OtherSignature, 4, le(before->second, Signature, 4));
-        given[BiosDisable] |= Hidden;
+        given[BiosDisable] = static_cast<uint8_t>((given[BiosDisable] & ~Hidden) | (record[BiosDisable] & Hidden));
         given[BreakUpFlags] = 0;
         putLe(given, OtherNumber, 2, number);
         setBlock(SenseConfiguration, 0, other, given);

@@ -159,7 +159,7 @@ const ExpectedRow Expected[] = {
 
 // The rows whose operation class is built so far, by number.
 const std::set<std::size_t> BuiltRows = {2,  5,  8,  9,  10, 11, 12, 13, 14, 42, 43, 45, 46, 47, 48,  49,  50,  54,  55,  57,  58,  59,  61,  62,  63,
-                                          65, 68, 69, 71, 74, 75, 76, 82, 83, 85, 86, 87, 88, 89, 90, 91, 92, 94, 95, 108, 110, 111, 112,
+                                          65, 67, 68, 69, 71, 72, 74, 75, 76, 82, 83, 85, 86, 87, 88, 89, 90, 91, 92, 94, 95, 108, 110, 111, 112,
                                           118, 120};
 
 using ConfigTest::Rekey;

@@ -1,0 +1,268 @@
+// Splitting a mirrored array on the simulated controller: the filter, the
+// capability's mirror groups and hide choice, the join/split requests of a
+// two-way and a three-way mirror with the backup numbers they take, the
+// hidden backup's rewrite, and the refusals that send nothing.
+#include "operations/config/WriteSplitArray.h"
+#include "tests/operations/config/SplitRig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace SplitTest;
+
+// Three more drives, 3 to 5, beside the rig's 0 to 2.
+void moreDrives(SplitRig& rig)
+{
+    for (unsigned short n : {3, 4, 5})
+        rig.drive(n, {{"ATTR_NAME_UNIQUE_ID", "PD-" + std::to_string(n)},
+                      {"ATTR_NAME_DEVICE_NUMBER", std::to_string(n)},
+                      {"ATTR_NAME_STATUS", Ok}});
+}
+
+// A sensed record over `drives` with fault tolerance `mode`.
+std::vector<uint8_t> record(uint8_t mode, uint8_t map, uint8_t drives)
+{
+    std::vector<uint8_t> block = sensedBlock(mode);
+    block[98] = map;
+    block[10] = drives;
+    return block;
+}
+
+std::vector<std::vector<std::string>> classesOf(const Common::shared_ptr<Core::Capability>& root, bool defaults)
+{
+    std::vector<std::vector<std::string>> found;
+    for (auto it = root->beginChild(); it != root->endChild(); ++it)
+        found.push_back(instancesOf(*it, defaults));
+    return found;
+}
+
+struct OfflineMask {
+    explicit OfflineMask(bool on) { Mask::m_EnableOfflineSupport = on; }
+    ~OfflineMask() { Mask::m_EnableOfflineSupport = false; }
+};
+
+TEST(SplitArray, CapabilityOffersOneChoicePerMirrorGroup)
+{
+    OfflineMask mask(false);
+    // Two-way: drives 0 to 3, 0 paired with 2 and 1 with 3.
+    SplitRig rig;
+    moreDrives(rig);
+    auto array = rig.mirrored(0, {0, 1, 2, 3}, {0}, "ATTR_VALUE_ARRAY_TYPE_DATA");
+    rig.ld(array, 0, "ATTR_VALUE_RAID_10");
+    rig.pairs(0, {2, 3, 0, 1});
+    Operations::WriteSplitArray write;
+    auto capability = write.getCapabilityPtr(array->getDevicePtr());
+    using Names = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(classesOf(capability, false),
+              (Names{{"PD-0", "PD-2"},
+                     {"PD-1", "PD-3"},
+                     {"ATTR_VALUE_HIDE_BACKUP_VOLUME_FALSE", "ATTR_VALUE_HIDE_BACKUP_VOLUME_TRUE"}}));
+    // Hiding is the default while only online splits are allowed.
+    EXPECT_EQ(classesOf(capability, true), (Names{{"PD-0"}, {"PD-1"}, {"ATTR_VALUE_HIDE_BACKUP_VOLUME_TRUE"}}));
+    Mask::m_EnableOfflineSupport = true;
+    EXPECT_EQ(classesOf(write.getCapabilityPtr(array->getDevicePtr()), true).back(),
+              std::vector<std::string>{"ATTR_VALUE_HIDE_BACKUP_VOLUME_FALSE"});
+
+    // Three-way: drives 0 to 5 in groups 0, 0, 0, 1, 1, 1.
+    SplitRig three;
+    moreDrives(three);
+    auto triple = three.mirrored(0, {0, 1, 2, 3, 4, 5}, {0}, "ATTR_VALUE_ARRAY_TYPE_DATA");
+    three.ld(triple, 0, "ATTR_VALUE_RAID_10ZDQ");
+    three.pairs(0, {0, 0, 0, 1, 1, 1});
+    capability = write.getCapabilityPtr(triple->getDevicePtr());
+    auto all = classesOf(capability, false);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0], (std::vector<std::string>{"PD-0", "PD-1", "PD-2"}));
+    EXPECT_EQ(all[1], (std::vector<std::string>{"PD-3", "PD-4", "PD-5"}));
+    EXPECT_EQ(classesOf(capability, true)[1], (std::vector<std::string>{"PD-3", "PD-4"}));
+
+    // A second logical drive grouping the drives otherwise.
+    three.ld(triple, 1, "ATTR_VALUE_RAID_10ZDQ");
+    three.pairs(1, {0, 0, 1, 1, 1, 0});
+    capability = write.getCapabilityPtr(triple->getDevicePtr());
+    EXPECT_EQ(capability->getValueFor("ATTR_NAME_UNAVAILABLE_REASON"),
+              "ATTR_VALUE_UNAVAILABLE_REASON_MIRROR_DRIVE_PAIRS_DO_NOT_MATCH");
+    EXPECT_EQ(capability->beginChild(), capability->endChild());
+
+    EXPECT_EQ(Operations::WriteSplitArray::GetUniqueIDForPhysicalDrive(three.controller->getDevicePtr(), 4), "PD-4");
+    EXPECT_EQ(Operations::WriteSplitArray::GetUniqueIDForPhysicalDrive(three.controller->getDevicePtr(), 9), "");
+}
+
+TEST(SplitArray, FilterRefusesInOrder)
+{
+    struct Case {
+        const char* name;
+        bool offline;
+        void (*spoil)(SplitRig&, Common::shared_ptr<Schema::Array>&);
+        const char* reason;
+    } cases[] = {
+        {"fits", true, [](SplitRig&, Common::shared_ptr<Schema::Array>&) {}, ""},
+        {"offline mask off", false, [](SplitRig&, Common::shared_ptr<Schema::Array>&) {},
+         "ATTR_VALUE_UNAVAILABLE_REASON_ONLINE_SPLIT_MIRROR_NOT_SUPPORTED"},
+        {"spare too small passes", true,
+         [](SplitRig&, Common::shared_ptr<Schema::Array>& a) {
+             a->Receive(Core::Attribute("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_SPARE_DRIVE_SIZE_TOO_SMALL"));
+         },
+         ""},
+        {"initializing", true,
+         [](SplitRig&, Common::shared_ptr<Schema::Array>& a) {
+             a->Receive(Core::Attribute("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE"));
+         },
+         "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE"},
+        {"no logical-drive count", true,
+         [](SplitRig& rig, Common::shared_ptr<Schema::Array>&) {
+             rig.controller->Clear("ATTR_NAME_LOGICAL_DRIVE_COUNT");
+         },
+         "ATTR_VALUE_UNAVAILABLE_REASON_MAX_LOGICAL_DRIVE_COUNT_REACHED"},
+        {"RAID 5", true,
+         [](SplitRig& rig, Common::shared_ptr<Schema::Array>& a) { rig.ld(a, 1, "ATTR_VALUE_RAID_5"); },
+         "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_RAID_1_OR_RAID_10"},
+        {"mixed mirrors", true,
+         [](SplitRig& rig, Common::shared_ptr<Schema::Array>& a) { rig.ld(a, 1, "ATTR_VALUE_RAID_1ZDQ"); },
+         "ATTR_VALUE_UNAVAILABLE_REASON_MIXED_RAID_LEVELS"},
+        {"volatile keys", true,
+         [](SplitRig&, Common::shared_ptr<Schema::Array>& a) {
+             (*a->beginChild())
+                 ->Receive(Core::Attribute("ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE",
+                                           "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_TRUE"));
+         },
+         "ATTR_VALUE_UNAVAILABLE_REASON_VOLUMES_ARE_VOLATILE"},
+        {"pairs unknown", true,
+         [](SplitRig& rig, Common::shared_ptr<Schema::Array>&) { rig.bmic->removeBlock(0x5D, 0, 0); },
+         "ATTR_VALUE_UNAVAILABLE_REASON_MIRROR_DRIVE_PAIRS_DO_NOT_MATCH"},
+    };
+    for (const Case& c : cases) {
+        OfflineMask mask(c.offline);
+        SplitRig rig;
+        auto array = rig.raid1();
+        c.spoil(rig, array);
+        Operations::WriteSplitArray write;
+        EXPECT_EQ(ConfigTest::reasonOf(write.pFilterImpl()->applyImpl(array->getDevicePtr())), c.reason) << c.name;
+    }
+}
+
+// Array 0, logical drives 0 and 1 over drives 0 and 1, beside array 1's
+// logical drive 2: the backups take numbers 3 and 4.
+TEST(SplitArray, SplitsEachLogicalDriveOntoTheLowestFreeNumbers)
+{
+    for (bool hide : {false, true}) {
+        SplitRig rig;
+        auto array = rig.mirrored(0, {0, 1}, {0, 1}, "ATTR_VALUE_ARRAY_TYPE_DATA");
+        rig.ld(array, 0, "ATTR_VALUE_RAID_1");
+        rig.ld(array, 1, "ATTR_VALUE_RAID_1");
+        auto other = rig.mirrored(1, {2}, {2}, "ATTR_VALUE_ARRAY_TYPE_DATA");
+        rig.ld(other, 2, "ATTR_VALUE_RAID_0");
+        for (unsigned short n : {0, 1}) {
+            rig.bmic->setBlock(0x50, 0, n, sensedBlock(2));
+            rig.pairs(n, {1, 0});
+        }
+        Core::OperationReturn result =
+            rig.splitArray(array, {{"ATTR_NAME_UNIQUE_ID", "PD-1"},
+                                   {"ATTR_NAME_UNIQUE_ID", "PD-1"},
+                                   {"ATTR_NAME_HIDE_BACKUP_VOLUME",
+                                    hide ? "ATTR_VALUE_HIDE_BACKUP_VOLUME_TRUE" : "ATTR_VALUE_HIDE_BACKUP_VOLUME_FALSE"}});
+        ASSERT_TRUE(result) << result.getValueFor("ATTR_NAME_STATUS");
+        const auto joins = rig.sent(0x5E);
+        ASSERT_EQ(joins.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            const auto& request = joins[i].dataOut;
+            EXPECT_EQ(joins[i].driveIndex, i);
+            std::vector<uint8_t> expected = sensedBlock(2);
+            expected[10] = 1; // the same drive named twice counts once
+            expected[12] = 0; // RAID 1 leaves RAID 0
+            expected[56] = 1;
+            if (hide)
+                expected[73] |= 0x02;
+            expected[98] = 0x02;
+            Sim::putLe16(expected.data(), 232, static_cast<uint16_t>(3 + i));
+            const uint32_t signature = le32(request, 58);
+            EXPECT_EQ(signature >> 26, 3u + i);
+            Sim::putLe32(expected.data(), 58, signature);
+            EXPECT_EQ(request, expected) << "logical drive " << i << (hide ? " hidden" : "");
+        }
+        if (!hide) {
+            EXPECT_TRUE(rig.sent(0x51).empty());
+            continue;
+        }
+        // Each hidden backup is read again, stamped and written back.
+        const auto writes = rig.sent(0x51);
+        ASSERT_EQ(writes.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(writes[i].driveIndex, 3 + i);
+            std::vector<uint8_t> made = sensedBlock(0);
+            made[10] = 1;
+            made[98] = 0x01;
+            Sim::putLe32(made.data(), 0, le32(joins[i].dataOut, 58));
+            Sim::putLe32(made.data(), 58, le32(sensedBlock(2), 0));
+            made[73] |= 0x02;
+            made[56] = 0;
+            Sim::putLe16(made.data(), 232, static_cast<uint16_t>(i));
+            EXPECT_EQ(writes[i].dataOut, rig.stamped(array, made)) << "backup " << i;
+        }
+    }
+}
+
+TEST(SplitArray, ThreeWayMirrorKeepsTwoDrivesOfEachGroup)
+{
+    SplitRig rig;
+    auto array = rig.mirrored(0, {0, 1, 2}, {0}, "ATTR_VALUE_ARRAY_TYPE_DATA");
+    rig.ld(array, 0, "ATTR_VALUE_RAID_1ZDQ");
+    rig.bmic->setBlock(0x50, 0, 0, record(6, 0x07, 3));
+    rig.pairs(0, {0, 0, 0});
+    const Core::OperationReturn result =
+        rig.splitArray(array, {{"ATTR_NAME_UNIQUE_ID", "PD-0"}, {"ATTR_NAME_UNIQUE_ID", "PD-2"}});
+    ASSERT_TRUE(result) << result.getValueFor("ATTR_NAME_STATUS");
+    const auto join = rig.sent(0x5E).at(0).dataOut;
+    EXPECT_EQ(join[12], 2); // a two-way mirror stays
+    EXPECT_EQ(join[10], 2);
+    EXPECT_EQ(join[98], 0x05);
+    EXPECT_EQ(join[73] & 0x02, 0);
+    // The backup holds drive 1 without fault tolerance.
+    const auto backup = rig.bmic->blockOf(0x50, 0, 1);
+    EXPECT_EQ(backup.at(98), 0x02);
+    EXPECT_EQ(backup.at(12), 0);
+}
+
+TEST(SplitArray, RefusesBeforeSendingAnything)
+{
+    struct Case {
+        const char* name;
+        Attributes arguments;
+        bool fullController;
+        const char* status;
+        bool readsPairs; // the mirror pairs are read to check the choice
+    } cases[] = {
+        {"no drive", {{"ATTR_NAME_HIDE_BACKUP_VOLUME", "ATTR_VALUE_HIDE_BACKUP_VOLUME_TRUE"}}, false,
+         "ATTR_VALUE_STATUS_ARGUMENT_MISSING", false},
+        {"unknown drive", {{"ATTR_NAME_UNIQUE_ID", "PD-0"}, {"ATTR_NAME_UNIQUE_ID", "nowhere"}}, false,
+         "ATTR_VALUE_STATUS_ARGUMENT_INVALID", false},
+        {"not a data drive", {{"ATTR_NAME_UNIQUE_ID", "PD-2"}}, false, "ATTR_VALUE_STATUS_ARGUMENT_INVALID", true},
+        {"a data drive and another", {{"ATTR_NAME_UNIQUE_ID", "PD-0"}, {"ATTR_NAME_UNIQUE_ID", "PD-2"}}, false,
+         "ATTR_VALUE_STATUS_ARGUMENT_INVALID", true},
+        {"both drives of the pair", {{"ATTR_NAME_UNIQUE_ID", "PD-0"}, {"ATTR_NAME_UNIQUE_ID", "PD-1"}}, false,
+         "ATTR_VALUE_STATUS_ARGUMENT_INVALID", true},
+        {"no free number", {{"ATTR_NAME_UNIQUE_ID", "PD-0"}}, true, "ATTR_VALUE_STATUS_FAILURE", false},
+    };
+    for (const Case& c : cases) {
+        SplitRig rig;
+        auto array = rig.raid1();
+        if (c.fullController) {
+            auto other = rig.mirrored(1, {2}, {}, "ATTR_VALUE_ARRAY_TYPE_DATA");
+            for (unsigned short n = 1; n < 32; ++n)
+                rig.ld(other, n, "ATTR_VALUE_RAID_0");
+        }
+        const Core::OperationReturn result = rig.splitArray(array, c.arguments);
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), c.status) << c.name;
+        if (std::string(c.status) != "ATTR_VALUE_STATUS_FAILURE") {
+            EXPECT_EQ(result.getValueFor("ATTR_NAME_ARGUMENT_NAME"), "ATTR_NAME_UNIQUE_ID") << c.name;
+        }
+        EXPECT_EQ(rig.opcodes(), c.readsPairs ? std::vector<uint8_t>{0x5D} : std::vector<uint8_t>{}) << c.name;
+    }
+}
+
+} // namespace
