@@ -395,6 +395,19 @@ TEST(ReplaceArray, RefusalsSendNothing)
         EXPECT_EQ(rig.find("PD-4")->getValueFor("ATTR_NAME_DRIVE_TYPE"), "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED") << c.name;
     }
     {
+        // A drive number past the controller's 128 units (260 would read
+        // as drive 4 in 8 bits).
+        ReplaceRig rig;
+        rig.set(*rig.find("PD-13"), {{"ATTR_NAME_DEVICE_NUMBER", "260"}});
+        const Core::OperationReturn result = rig.replace({{"ATTR_NAME_REPLACE_TYPE", New},
+                                                          {"ATTR_NAME_UNIQUE_ID", "PD-11"},
+                                                          {"ATTR_NAME_UNIQUE_ID", "PD-12"},
+                                                          {"ATTR_NAME_UNIQUE_ID", "PD-13"},
+                                                          {"ATTR_NAME_UNIQUE_ID", "PD-4"}});
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_ARGUMENT_INVALID");
+        EXPECT_TRUE(rig.bmic->requests().empty());
+    }
+    {
         // A target whose status is not OK.
         ReplaceRig rig;
         rig.set(*rig.target, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"}});
