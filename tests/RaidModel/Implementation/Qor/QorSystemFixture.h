@@ -26,7 +26,7 @@
 // The one back-end pair the scripted module leaves undeclared, to show that
 // enabling it has no effect.
 constexpr const char* UndeclaredPairType = "ATTR_VALUE_TYPE_ARRAY";
-constexpr const char* UndeclaredPairOperation = "OPERATION_WRITE_SPLIT_ARRAY";
+constexpr const char* UndeclaredPairOperation = "OPERATION_WRITE_MANAGE_DATA_DRIVES";
 
 inline std::vector<std::pair<std::string, std::string>> scriptedPairs()
 {
