@@ -83,6 +83,34 @@ TEST_F(ResetAndToggle, AToggleEndedByAShortTransferAndCheckConditionFails)
     }
 }
 
+// Performed where it is not offered, the toggle fails with the filter's
+// reason and sends nothing.
+TEST_F(ResetAndToggle, AToggleWhereItIsNotOfferedSendsNothing)
+{
+    struct Case {
+        const char* name;
+        const char* attribute;
+        const char* value;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no recovery image", "ATTR_NAME_RECOVERY_ROM_SUPPORTED", "ATTR_VALUE_RECOVERY_ROM_SUPPORTED_FALSE",
+         "ATTR_VALUE_UNAVAILABLE_REASON_RECOVERY_ROM_NOT_SUPPORTED"},
+        {"a controller not OK", "ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_NOT_OK",
+         "ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlashTest::Rig one;
+        one.tree.controller->Receive(Core::Attribute(c.attribute, c.value));
+        one.tree.rig.controller->clearRequests();
+        const Core::OperationReturn result = Operations::WriteToggleActiveRomImage().visit(*one.tree.controller);
+        EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
+        EXPECT_EQ(c.reason, result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
+        EXPECT_TRUE(one.tree.rig.controller->requests().empty());
+    }
+}
+
 TEST_F(ResetAndToggle, TheToggleIsOfferedUnlessTheControllerHasNoRecoveryImage)
 {
     struct Case {
