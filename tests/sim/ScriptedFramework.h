@@ -107,6 +107,12 @@ public:
     // Declares a pair whose operation may be listed without being
     // registered for anything else.
     void declare(const std::string& type, const std::string& operation) { declare({{type, operation}}); }
+    // Whether a pair was declared in this process: the registry keeps a
+    // declaration for the life of the process.
+    bool declared(const std::string& type, const std::string& operation) const
+    {
+        return std::find(m_declared.begin(), m_declared.end(), std::make_pair(type, operation)) != m_declared.end();
+    }
 
     ScriptedController& addController(const std::string& name)
     {

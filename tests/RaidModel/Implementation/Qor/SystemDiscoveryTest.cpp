@@ -161,6 +161,11 @@ TEST_F(QorSystemTest, SingleAdapterDiscoveryOfAFrameworkIndexIsABadParameter)
 
 TEST_F(QorSystemTest, RegisteringListsEachTypesOperationsInEnablingOrderOnce)
 {
+    // A case that performs the example pair declares it, and a declaration
+    // lasts as long as the process: after such a case the example shows
+    // nothing.
+    if (module().declared(UndeclaredPairType, UndeclaredPairOperation))
+        GTEST_SKIP() << UndeclaredPairOperation << " was declared by an earlier case in this process";
     QorSystem::RegisterOperations();
     // Modules may list operations of their own (those that run by
     // themselves); the back end's come in its enabling order, each once.
