@@ -1,5 +1,7 @@
 #include "operations/config/WriteReplaceArray.h"
 
+#include "schema/FilterRefusal.h"
+
 #include "common/Conversion.h"
 #include "core/Capability.h"
 #include "core/Filter.h"
@@ -146,7 +148,9 @@ public:
             result = FilterArrayLDStatus().applyImpl(device);
         if (result)
             result = FilterArrayLDTransformStatus().applyImpl(device);
-        if (result) {
+        // Without an operation the targets are left to the caller: the
+        // visit checks the target it is given itself.
+        if (result && m_operation != nullptr) {
             const CapabilityPtr capability = m_operation->getCapabilityPtr(device);
             if (capability->hasAttribute(Reason))
                 result = capability->getValueFor(Reason).c_str();
@@ -306,6 +310,10 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& array)
         return result;
 
     const DevicePtr self = array.getDevicePtr();
+    // An array the replace is not offered on is sent nothing, whoever
+    // performs the replace there.
+    if (refusedByFilter(WriteReplaceArrayFilter(nullptr).applyImpl(self), result))
+        return result;
     const DevicePtr controller = storageSystemFinder(self);
     const auto* transport = dynamic_cast<const BMICDevice*>(controller.get());
     if (!controller || transport == nullptr) {

@@ -1,5 +1,7 @@
 #include "operations/config/WriteSplitArray.h"
 
+#include "schema/FilterRefusal.h"
+
 #include "common/Conversion.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/ConfigModuleOperationNames.h"
@@ -130,7 +132,9 @@ Core::FilterReturn WriteSplitArrayFilter::applyImpl(Common::shared_ptr<Core::Dev
     for (const auto& drive : drives)
         if (result)
             WriteSplitArray::volatileKeysTest(*drive, result);
-    if (result) {
+    // Without an operation the mirror layout is left to the caller: the
+    // visit checks the named drives against it itself.
+    if (result && m_operation != nullptr) {
         const CapabilityPtr capability = m_operation->getCapabilityPtr(device);
         if (capability->hasAttribute(Reason))
             result = capability->getValueFor(Reason).c_str();
@@ -264,6 +268,11 @@ Common::shared_ptr<Core::Capability> WriteSplitArray::getCapabilityPtr(Common::s
 
 Core::OperationReturn WriteSplitArray::visit(Schema::Array& array)
 {
+    // An array the split is not offered on is sent nothing, whoever
+    // performs the split there.
+    Core::OperationReturn refused;
+    if (refusedByFilter(WriteSplitArrayFilter(nullptr).applyImpl(array.getDevicePtr()), refused))
+        return refused;
     return splitArray(array, hasArgumentAndIs(Hide, HideTrue), hasArgumentAndIs(Hide, HideTrue));
 }
 

@@ -133,8 +133,9 @@ TEST_F(LargeTransferTest, AnswerFillsTheLastChunksDataArea)
         ASSERT_EQ(send(data, answer, answerLength), FSA_STS_SUCCESS);
         EXPECT_EQ(answerLength, c.delivered) << c.asked;
         EXPECT_TRUE(std::equal(answer.begin(), answer.begin() + c.delivered, response.begin())) << c.asked;
-        if (c.asked > c.delivered)
+        if (c.asked > c.delivered) {
             EXPECT_EQ(answer[c.delivered], 0xEE);
+        }
     }
 }
 

@@ -408,6 +408,18 @@ TEST(ReplaceArray, RefusalsSendNothing)
         EXPECT_TRUE(rig.bmic->requests().empty());
     }
     {
+        // A source the replace is not offered on: its controller cannot
+        // transform arrays.
+        ReplaceRig rig;
+        rig.controller->Clear("ATTR_NAME_KRX_SUPPORTED");
+        const Core::OperationReturn result =
+            rig.replace({{"ATTR_NAME_REPLACE_TYPE", Existing}, {"ATTR_NAME_UNIQUE_ID", "ARRAY-B"}});
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_FAILURE");
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"), "ATTR_VALUE_UNAVAILABLE_REASON_KRX_NOT_SUPPORTED");
+        EXPECT_TRUE(rig.bmic->requests().empty());
+        EXPECT_FALSE(rig.data->isDeleted());
+    }
+    {
         // A target whose status is not OK.
         ReplaceRig rig;
         rig.set(*rig.target, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"}});

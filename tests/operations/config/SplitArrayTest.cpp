@@ -150,6 +150,7 @@ TEST(SplitArray, FilterRefusesInOrder)
 // logical drive 2: the backups take numbers 3 and 4.
 TEST(SplitArray, SplitsEachLogicalDriveOntoTheLowestFreeNumbers)
 {
+    OfflineMask mask(true);
     for (bool hide : {false, true}) {
         SplitRig rig;
         auto array = rig.mirrored(0, {0, 1}, {0, 1}, "ATTR_VALUE_ARRAY_TYPE_DATA");
@@ -209,6 +210,7 @@ TEST(SplitArray, SplitsEachLogicalDriveOntoTheLowestFreeNumbers)
 
 TEST(SplitArray, ThreeWayMirrorKeepsTwoDrivesOfEachGroup)
 {
+    OfflineMask mask(true);
     SplitRig rig;
     auto array = rig.mirrored(0, {0, 1, 2}, {0}, "ATTR_VALUE_ARRAY_TYPE_DATA");
     rig.ld(array, 0, "ATTR_VALUE_RAID_1ZDQ");
@@ -230,6 +232,7 @@ TEST(SplitArray, ThreeWayMirrorKeepsTwoDrivesOfEachGroup)
 
 TEST(SplitArray, RefusesBeforeSendingAnything)
 {
+    OfflineMask mask(true);
     struct Case {
         const char* name;
         Attributes arguments;
@@ -262,6 +265,27 @@ TEST(SplitArray, RefusesBeforeSendingAnything)
             EXPECT_EQ(result.getValueFor("ATTR_NAME_ARGUMENT_NAME"), "ATTR_NAME_UNIQUE_ID") << c.name;
         }
         EXPECT_EQ(rig.opcodes(), c.readsPairs ? std::vector<uint8_t>{0x5D} : std::vector<uint8_t>{}) << c.name;
+    }
+}
+
+// Performed where it is not offered (the offline mask off, a RAID 5
+// logical drive in the array), the split fails with the filter's reason
+// and sends nothing.
+TEST(SplitArray, AnArrayItIsNotOfferedOnIsSentNothing)
+{
+    for (bool offline : {false, true}) {
+        OfflineMask mask(offline);
+        SplitRig rig;
+        auto array = rig.raid1();
+        if (offline)
+            rig.ld(array, 1, "ATTR_VALUE_RAID_5");
+        const Core::OperationReturn result = rig.splitArray(array, {{"ATTR_NAME_UNIQUE_ID", "PD-0"}});
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_FAILURE") << offline;
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"),
+                  offline ? "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_RAID_1_OR_RAID_10"
+                          : "ATTR_VALUE_UNAVAILABLE_REASON_ONLINE_SPLIT_MIRROR_NOT_SUPPORTED")
+            << offline;
+        EXPECT_TRUE(rig.opcodes().empty()) << offline;
     }
 }
 
