@@ -4,6 +4,7 @@
 #include "core/DeviceFinder.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
+#include "operations/config/ClearControllerConfigRequest.h"
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/config/ConfigModuleVocabulary.h"
 #include "operations/config/ConfigRecords.h"
@@ -25,12 +26,6 @@ namespace Drive = Interface::StorageMod::PhysicalDrive;
 namespace Ris = Interface::ConfigMod::PhysicalDrive;
 namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
 
-// The _CLEAR_CONTROLLER_CONFIG request: the action and the drive it names.
-constexpr std::size_t ClearConfigSize = 512;
-constexpr std::size_t ActionBitsOffset = 0;
-constexpr std::size_t DriveSpecifierOffset = 4;
-constexpr uint32_t ClearOneDriveRis = 2;
-
 bool hasMaskedRis(const Core::Device& drive)
 {
     return drive.hasAttributeAndIs(Ris::ATTR_NAME_MASKED_FROM_HBA_HAS_RIS, Ris::ATTR_VALUE_MASKED_FROM_HBA_HAS_RIS_TRUE);
@@ -40,12 +35,7 @@ bool hasMaskedRis(const Core::Device& drive)
 template <class Transport>
 void clearRisOf(uint16_t number, Transport& transport, Core::OperationReturn& result)
 {
-    Common::copy_ptr<_CLEAR_CONTROLLER_CONFIG> payload(ClearConfigSize);
-    Core::SysMod::WireBytes request(payload.bytes(), payload.size());
-    request.setLe32(ActionBitsOffset, ClearOneDriveRis);
-    request.setLe32(DriveSpecifierOffset, number);
-    SetControllerCommand<ClearControllerConfigTrait> clear(payload.bytes(), payload.size());
-    DeviceCommandReturn::executeCommand(clear, transport, result);
+    ClearControllerConfigRequest::send(transport, ClearControllerConfigRequest::ClearDrive, number, result);
 }
 
 class WriteClearRISFilter : public Core::Filter {
