@@ -32,6 +32,7 @@
 #include "operations/config/WriteManageAdvancedControllerParameters.h"
 #include "operations/config/WriteManageArrayAccelerator.h"
 #include "operations/config/WriteManageControllerParameters.h"
+#include "operations/config/WriteManageDataDrives.h"
 #include "operations/config/WriteManageLogicalDriveAcceleration.h"
 #include "operations/config/WriteMigrateLogicalDrive.h"
 #include "operations/config/WriteMoveArray.h"
@@ -173,7 +174,7 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MANAGE_SPLIT_MIRROR_BACKUP, ConstantWord::Array, &creatorOf<Operations::WriteManageSplitMirrorBackup>}, // 75 WriteManageSplitMirrorBackup
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MANAGE_LOGICAL_DRIVE_ACCELERATION, ConstantWord::Array, &creatorOf<Operations::WriteManageLogicalDriveAcceleration>}, // 76 WriteManageLogicalDriveAcceleration
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_REKEY, ConstantWord::ArrayController, nullptr}, // 77 WriteSetEncryptionRekey
-    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MANAGE_DATA_DRIVES, ConstantWord::Array, nullptr}, // 78 WriteManageDataDrives
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MANAGE_DATA_DRIVES, ConstantWord::Array, &creatorOf<Operations::WriteManageDataDrives>}, // 78 WriteManageDataDrives
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, ConstantWord::ArrayController, nullptr}, // 79 WriteSetEncryptionEncode
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, ConstantWord::ArrayController, nullptr}, // 80 WriteSetEncryptionDisableOnUnit
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS, ConstantWord::ArrayController, nullptr}, // 81 WriteSetEncryptionDriveOptions

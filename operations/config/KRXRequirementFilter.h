@@ -1,5 +1,5 @@
-// The KRX feature test of the transformations that need it (moving and
-// shrinking an array): the array's controller must report
+// The KRX feature test of the transformations that need it (moving,
+// shrinking and replacing an array): the array's controller must report
 // "ATTR_NAME_KRX_SUPPORTED" as true; an absent attribute counts as not
 // supported.
 #pragma once

@@ -104,7 +104,7 @@ Core::FilterReturn arrayChecks(const DevicePtr& array, const Core::Device& logic
     return FilterArrayLDStatus().applyImpl(array);
 }
 
-Core::FilterReturn wholeArrayChecks(const DevicePtr& array)
+Core::FilterReturn wholeArrayChecks(const DevicePtr& array, const char* withoutLogicalDrives)
 {
     Core::FilterReturn result = FilterIsDataLogicalDevice().applyImpl(array);
     if (result)
@@ -112,7 +112,7 @@ Core::FilterReturn wholeArrayChecks(const DevicePtr& array)
     if (result) {
         const auto* plain = dynamic_cast<const Schema::Array*>(array.get());
         if (plain == nullptr || plain->logicalDriveMap().count() == 0)
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN";
+            result = withoutLogicalDrives;
     }
     if (result)
         result = FilterControllerStatus().applyImpl(array);

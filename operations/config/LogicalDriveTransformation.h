@@ -35,8 +35,10 @@ Core::FilterReturn arrayChecks(const DevicePtr& array, const Core::Device& logic
 // What every change of a whole array's layout asks first: a data array
 // without caching, with logical drives, on a working controller with
 // transformation memory and a cache that can carry it, not transforming,
-// and no logical drive's stripe too large to transform.
-Core::FilterReturn wholeArrayChecks(const DevicePtr& array);
+// and no logical drive's stripe too large to transform. An array without
+// logical drives is refused with `withoutLogicalDrives`.
+Core::FilterReturn wholeArrayChecks(const DevicePtr& array,
+                                    const char* withoutLogicalDrives = "ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN");
 
 // The array's plan built from the tree as it is now (a plan cached by an
 // earlier run may not know the changes made since); dispose it after use.

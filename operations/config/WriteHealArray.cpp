@@ -8,6 +8,7 @@
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/ArrayDriveArguments.h"
 #include "operations/config/ConfigModuleOperationNames.h"
+#include "operations/config/WriteMoveArray.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
@@ -214,17 +215,7 @@ Common::shared_ptr<Core::Filter> WriteHealArray::pFilterImpl() const
 
 unsigned long long WriteHealArray::minimumDriveSize(Common::shared_ptr<Core::Device> array)
 {
-    unsigned long long offset = 0, blocks = 0;
-    bool any = false;
-    for (const DevicePtr& drive : Schema::devicesDown(array, {{ATTR_NAME_TYPE, LogicalDriveType}})) {
-        const unsigned long long at = Common::toQWord(drive->getValueFor("ATTR_NAME_DATA_OFFSET"));
-        if (any && at < offset)
-            continue;
-        any = true;
-        offset = at;
-        blocks = Common::toQWord(drive->getValueFor("ATTR_NAME_BLOCKS_PER_DRIVE"));
-    }
-    return offset + blocks;
+    return WriteMoveArray::minimumDriveSize(array);
 }
 
 unsigned long long WriteHealArray::maximumDriveSize(Common::shared_ptr<Core::Device> array)

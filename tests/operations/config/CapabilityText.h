@@ -11,6 +11,20 @@
 
 namespace ConfigTest {
 
+// A class's instances, each as " value" with "(d)" and "(c)" behind.
+inline std::string instancesText(const Core::Capability& node, const std::string& name)
+{
+    std::string text;
+    for (auto i = node.beginChild(); i != node.endChild(); ++i) {
+        text += " " + (*i)->getValueFor(name);
+        if ((*i)->hasAttribute("ATTR_NAME_DEFAULT_VALUE"))
+            text += "(d)";
+        if ((*i)->hasAttribute("ATTR_NAME_CURRENT_VALUE"))
+            text += "(c)";
+    }
+    return text;
+}
+
 inline std::vector<std::string> capabilityLines(const Core::Capability& root)
 {
     std::vector<std::string> lines;
@@ -20,15 +34,7 @@ inline std::vector<std::string> capabilityLines(const Core::Capability& root)
         if ((*c)->hasAttribute("ATTR_NAME_MINIMUM_VALUE") || (*c)->hasAttribute("ATTR_NAME_MAXIMUM_VALUE"))
             line += " [" + (*c)->getValueFor("ATTR_NAME_MINIMUM_VALUE") + ".." +
                     (*c)->getValueFor("ATTR_NAME_MAXIMUM_VALUE") + "]";
-        line += ":";
-        for (auto i = (*c)->beginChild(); i != (*c)->endChild(); ++i) {
-            line += " " + (*i)->getValueFor(name);
-            if ((*i)->hasAttribute("ATTR_NAME_DEFAULT_VALUE"))
-                line += "(d)";
-            if ((*i)->hasAttribute("ATTR_NAME_CURRENT_VALUE"))
-                line += "(c)";
-        }
-        lines.push_back(line);
+        lines.push_back(line + ":" + instancesText(**c, name));
     }
     return lines;
 }
