@@ -307,9 +307,6 @@ TEST_F(ArrayOperations, ShrinkChecksInOrder)
 
 TEST_F(ArrayOperations, MoveReplaceAndHeal)
 {
-    // The data-drive management the move's replace performs is the pair the
-    // scripted module leaves undeclared elsewhere: this case declares it.
-    module().declare(UndeclaredPairType, UndeclaredPairOperation);
     scripted("0/6").attributes["ATTR_NAME_INTERFACE"] = "ATTR_VALUE_INTERFACE_SATA";
     capability("OPERATION_WRITE_MOVE_ARRAY",
                [](const CapabilityPtr& root) { addClass(root, "ATTR_NAME_UNIQUE_ID", {"UID5", "UID3"}); });

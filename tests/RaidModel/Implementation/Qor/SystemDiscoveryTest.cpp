@@ -5,6 +5,7 @@
 #include "RaidModel/Implementation/Qor/QorFrameworkCall.h"
 #include "RaidModel/Implementation/Qor/QorLib.h"
 #include "core/Device.h"
+#include "schema/SEP.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
 
 #include <cstdlib>
@@ -181,7 +182,8 @@ TEST_F(QorSystemTest, RegisteringListsEachTypesOperationsInEnablingOrderOnce)
     std::vector<std::string> array = operationNames(Schema::Array::sm_operations);
     EXPECT_EQ(expectedOperations("ATTR_VALUE_TYPE_ARRAY"),
               enabledOperations(Schema::Array::sm_operations, "ATTR_VALUE_TYPE_ARRAY"));
-    EXPECT_EQ(0, std::count(array.begin(), array.end(), UndeclaredPairOperation));
+    const std::vector<std::string> sep = operationNames(Schema::SEP::sm_operations);
+    EXPECT_EQ(0, std::count(sep.begin(), sep.end(), UndeclaredPairOperation));
 
     QorSystem::RegisterOperations();
     EXPECT_EQ(all, operationNames(Schema::ArrayController::sm_operations));
