@@ -1,38 +1,52 @@
 #include "schema/Encryption.h"
 
+#include "common/Conversion.h"
+#include "common/SecretWipe.h"
 #include "core/KAVUModVocabulary.h"
 #include "platform/Kernel.h"
 #include "schema/ArrayController.h"
+#include "schema/ArrayControllerVocabulary.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/BmicSenseRecords.h"
-#include "transport/WireBytes.h"
+#include "transport/EncryptionCommands.h"
+#include "transport/EncryptionFields.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 std::map<std::string, Encryption::sInfo> Encryption::m_InfoMap;
+std::mutex Encryption::m_InfoMapLock;
+unsigned char Encryption::key[Encryption::KeyBytes] = {};
 
 namespace {
+
+using namespace Interface::StorageMod::ArrayController;
+using EncryptionLayout::member;
+namespace Layout = EncryptionLayout;
 
 constexpr const char* LoginStatus = "ATTR_NAME_ENCRYPTION_LOGIN_STATUS";
 constexpr const char* LoginStatusCrypto = "ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_CRYPTO";
 constexpr const char* LoginStatusUser = "ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_USER";
 constexpr const char* LoginStatusTimeout = "ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_TIMEOUT";
 
-constexpr uint32_t VerifyPasswordSubCommand = 0x14;
-constexpr uint32_t RekeySubCommand = 0x10;
-constexpr uint32_t RoleAttributesSubCommand = 2;
 constexpr std::size_t PasswordBytes = 16;
-constexpr std::size_t RoleOffset = 16;
-constexpr std::size_t KeyTypeOffset = 20;
-constexpr std::size_t IndexOffset = 24;
-constexpr std::size_t DriveTypeOffset = 28;
+constexpr uint16_t DefaultLoginAttempts = 10;
+constexpr uint16_t DefaultUnlockAttempts = 3;
 constexpr uint32_t KeyTypeReturnToPlaintext = 16;
-// Role table entry i: role value at 4 + 20 i, capability bits at 20 + 20 i.
-constexpr std::size_t RoleEntryBytes = 20;
-constexpr std::size_t RoleValueOffset = 4;
-constexpr std::size_t RoleCapabilityOffset = 20;
+
+constexpr const Layout::Member& VerifyPasswordText = member(Layout::VerifyPassword, "bPassword");
+constexpr const Layout::Member& VerifyPasswordRole = member(Layout::VerifyPassword, "dwRole");
+constexpr const Layout::Member& RekeyPassword = member(Layout::Rekey, "bPassword");
+constexpr const Layout::Member& RekeyRole = member(Layout::Rekey, "dwRole");
+constexpr const Layout::Member& RekeyKeyType = member(Layout::Rekey, "dwKeyType");
+constexpr const Layout::Member& RekeyIndex = member(Layout::Rekey, "dwIndex");
+constexpr const Layout::Member& RekeyDriveType = member(Layout::Rekey, "dwDriveType");
+constexpr const Layout::Member& RoleCount = member(Layout::RoleAttributes, "dwNumberOfROles");
+constexpr const Layout::Member& FirstRoleValue = member(Layout::RoleAttributes, "bRoleValue0");
+constexpr const Layout::Member& FirstRoleCapabilities = member(Layout::RoleAttributes, "dwSupportedDetailField0");
+static_assert(VerifyPasswordText.size == PasswordBytes && RekeyPassword.size == PasswordBytes,
+              "a role's password takes 16 bytes");
+static_assert(RoleCount.offset == 0, "the role count heads the role table");
 
 long long now() { return static_cast<long long>(Platform::current().wallClock()); }
 
@@ -42,42 +56,28 @@ std::string passwordText(const std::array<unsigned char, 16>& field)
     return std::string(field.begin(), end);
 }
 
-void wipe(std::array<unsigned char, 16>& field)
+void wipe(std::array<unsigned char, 16>& field) { Common::wipeBytes(field.data(), field.size()); }
+
+// Sends the staged request as `Command` through `result`. The staging block
+// and the command's payload both zero themselves when they go.
+template <class Command>
+bool sendSet(BMICDevice& transport, const Common::WipedBytes& staging, Core::OperationReturn& result)
 {
-    volatile unsigned char* bytes = field.data();
-    for (std::size_t i = 0; i < field.size(); ++i)
-        bytes[i] = 0;
+    Command command(staging.data(), staging.size());
+    return DeviceCommandReturn::executeCommand(command, transport, result);
 }
 
-void wipe(unsigned char* bytes, std::size_t length)
+// Role table entry `index` of a 512-byte role table.
+Layout::Member roleEntry(const Layout::Member& first, std::size_t index)
 {
-    volatile unsigned char* target = bytes;
-    for (std::size_t i = 0; i < length; ++i)
-        target[i] = 0;
-}
-
-// A 512-byte encryption request sent through `result`; its buffer is
-// overwritten before it is freed, since it may carry a password.
-template <class Trait>
-bool sendSet(BMICDevice& transport, uint32_t subCommand, std::array<unsigned char, 512>& buffer,
-             Core::OperationReturn& result)
-{
-    SetControllerCommand<Trait> command(buffer.data(), buffer.size(), subCommand);
-    const bool sent = DeviceCommandReturn::executeCommand(command, transport, result);
-    wipe(command.payload.bytes(), command.payload.size());
-    wipe(buffer.data(), buffer.size());
-    return sent;
+    Layout::Member entry = first;
+    entry.offset += Layout::RoleEntryBytes * index;
+    return entry;
 }
 
 } // namespace
 
-void wipeSecret(std::string& text)
-{
-    volatile char* bytes = text.empty() ? nullptr : &text[0];
-    for (std::size_t i = 0; i < text.size(); ++i)
-        bytes[i] = 0;
-    text.clear();
-}
+void wipeSecret(std::string& text) { Common::wipeText(text); }
 
 Encryption::Encryption(Schema::ArrayController& controller) : m_pController(&controller) {}
 
@@ -88,6 +88,7 @@ Encryption::Encryption(Common::shared_ptr<Core::Device> device)
 
 void Encryption::ClearLoginTable()
 {
+    std::lock_guard<std::mutex> lock(m_InfoMapLock);
     for (auto& entry : m_InfoMap) {
         wipe(entry.second.bCryptoPassword);
         wipe(entry.second.bUserPassword);
@@ -95,18 +96,10 @@ void Encryption::ClearLoginTable()
     m_InfoMap.clear();
 }
 
-std::string Encryption::key() const
+std::string Encryption::loginKey() const
 {
     return m_pController ? m_pController->getValueFor(Interface::KAVUMod::Device::ATTR_NAME_UNIQUE_ID)
                          : std::string();
-}
-
-Encryption::sInfo* Encryption::record()
-{
-    if (!m_pController)
-        return nullptr;
-    auto found = m_InfoMap.find(key());
-    return found == m_InfoMap.end() ? nullptr : &found->second;
 }
 
 void Encryption::publishLoginStatus(const char* value)
@@ -125,66 +118,82 @@ bool Encryption::Login(eRole role, std::string& password)
 {
     if (!m_pController)
         return false;
-    std::array<unsigned char, 16> entered{};
-    std::memcpy(entered.data(), password.data(), std::min(password.size(), PasswordBytes));
-    std::array<unsigned char, 512> buffer{};
-    std::memcpy(buffer.data(), entered.data(), PasswordBytes);
-    Core::SysMod::WireBytes(buffer.data(), buffer.size()).setLe32(RoleOffset, static_cast<uint32_t>(role));
+    Common::WipedBytes staging(VerifyEncryptionPasswordTrait::payloadSize);
+    EncryptionFields request(staging.data(), staging.size());
+    request.setText(VerifyPasswordText, password);
+    request.setNumber(VerifyPasswordRole, static_cast<uint32_t>(role));
     Core::OperationReturn own;
     BMICDevice& transport = *m_pController;
-    sendSet<VerifyEncryptionPasswordTrait>(transport, VerifyPasswordSubCommand, buffer, own);
+    sendSet<SetControllerEncryptionVerifyPassword>(transport, staging, own);
 
-    sInfo* login = record();
+    const std::string id = loginKey();
     if (own) {
+        std::array<unsigned char, 16> entered{};
+        request.copyOut(VerifyPasswordText, entered.data(), entered.size());
         wipeSecret(password);
-        if (!login)
-            login = &m_InfoMap[key()];
-        login->lastAccess = now();
-        if (role == CRYPTO_OFFICER) {
-            login->bCryptoPassword = entered;
-            wipe(login->bUserPassword);
-        } else if (role == USER) {
-            login->bUserPassword = entered;
-            wipe(login->bCryptoPassword);
+        {
+            std::lock_guard<std::mutex> lock(m_InfoMapLock);
+            sInfo& login = m_InfoMap[id];
+            login.lastAccess = now();
+            if (role == CRYPTO_OFFICER) {
+                login.bCryptoPassword = entered;
+                wipe(login.bUserPassword);
+            } else if (role == USER) {
+                login.bUserPassword = entered;
+                wipe(login.bCryptoPassword);
+            }
         }
+        wipe(entered);
         publishLoginStatus(role == CRYPTO_OFFICER ? LoginStatusCrypto : LoginStatusUser);
-    } else {
-        if (login) {
-            if (role == CRYPTO_OFFICER)
-                wipe(login->bCryptoPassword);
-            else if (role == USER)
-                wipe(login->bUserPassword);
-            login->lastAccess = -1;
-        }
-        clearLoginStatus();
+        return true;
     }
-    wipe(entered);
-    return static_cast<bool>(own);
+    {
+        std::lock_guard<std::mutex> lock(m_InfoMapLock);
+        auto found = m_InfoMap.find(id);
+        if (found != m_InfoMap.end()) {
+            if (role == CRYPTO_OFFICER)
+                wipe(found->second.bCryptoPassword);
+            else if (role == USER)
+                wipe(found->second.bUserPassword);
+            found->second.lastAccess = -1;
+        }
+    }
+    clearLoginStatus();
+    return false;
 }
 
 bool Encryption::Logout()
 {
-    sInfo* login = record();
-    if (login) {
-        wipe(login->bCryptoPassword);
-        wipe(login->bUserPassword);
-        login->lastAccess = -1;
+    if (!m_pController)
+        return false;
+    bool existed = false;
+    {
+        std::lock_guard<std::mutex> lock(m_InfoMapLock);
+        auto found = m_InfoMap.find(loginKey());
+        if (found != m_InfoMap.end()) {
+            wipe(found->second.bCryptoPassword);
+            wipe(found->second.bUserPassword);
+            found->second.lastAccess = -1;
+            existed = true;
+        }
     }
     clearLoginStatus();
-    return login != nullptr;
+    return existed;
 }
 
 std::string Encryption::GetPassword(eRole role)
 {
     if (!m_pController || !m_pController->hasAttribute(Interface::KAVUMod::Device::ATTR_NAME_UNIQUE_ID))
         return std::string();
-    sInfo* login = record();
-    if (!login)
+    const std::string id = loginKey();
+    std::lock_guard<std::mutex> lock(m_InfoMapLock);
+    auto found = m_InfoMap.find(id);
+    if (found == m_InfoMap.end())
         return std::string();
     if (role == CRYPTO_OFFICER)
-        return passwordText(login->bCryptoPassword);
+        return FromCipherText(passwordText(found->second.bCryptoPassword).c_str());
     if (role == USER)
-        return passwordText(login->bUserPassword);
+        return FromCipherText(passwordText(found->second.bUserPassword).c_str());
     return std::string();
 }
 
@@ -210,7 +219,8 @@ Encryption::eRole Encryption::GetCurrentRole()
 void Encryption::FillPassword(unsigned char* dest, eRole role)
 {
     std::string password = GetPassword(role);
-    std::memcpy(dest, password.data(), std::min(password.size(), PasswordBytes));
+    if (dest != nullptr)
+        std::memcpy(dest, password.data(), std::min(password.size(), PasswordBytes));
     wipeSecret(password);
 }
 
@@ -223,10 +233,18 @@ void Encryption::GetCurrentPassword(unsigned char* dest)
 
 bool Encryption::CheckTimeoutNotExpired()
 {
-    sInfo* login = record();
-    if (!login)
+    if (!m_pController)
         return false;
-    if (now() >= login->lastAccess + LoginTimeoutSeconds) {
+    const std::string id = loginKey();
+    long long lastAccess = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_InfoMapLock);
+        auto found = m_InfoMap.find(id);
+        if (found == m_InfoMap.end())
+            return false;
+        lastAccess = found->second.lastAccess;
+    }
+    if (now() >= lastAccess + LoginTimeoutSeconds) {
         publishLoginStatus(LoginStatusTimeout);
         return false;
     }
@@ -235,18 +253,72 @@ bool Encryption::CheckTimeoutNotExpired()
 
 void Encryption::ResetLastAccess()
 {
-    if (IsLoggedIn() && CheckTimeoutNotExpired())
-        record()->lastAccess = now();
+    if (!IsLoggedIn() || !CheckTimeoutNotExpired())
+        return;
+    const std::string id = loginKey();
+    std::lock_guard<std::mutex> lock(m_InfoMapLock);
+    auto found = m_InfoMap.find(id);
+    if (found != m_InfoMap.end())
+        found->second.lastAccess = now();
 }
+
+bool Encryption::ExceededLoginAttempts(eRole role)
+{
+    const char* attribute = role == CRYPTO_OFFICER ? ATTR_NAME_ENCRYPTION_PASSWORD_UNLOCK_ATTEMPTS_REMAINING_CRYPTO
+                            : role == USER         ? ATTR_NAME_ENCRYPTION_PASSWORD_UNLOCK_ATTEMPTS_REMAINING_USER
+                                                   : nullptr;
+    if (attribute == nullptr || !m_pController)
+        return false;
+    uint16_t remaining = DefaultLoginAttempts;
+    if (m_pController->hasAttribute(attribute))
+        remaining = Conversion::toNumber<uint16_t>(m_pController->getValueFor(attribute));
+    return remaining == 0;
+}
+
+bool Encryption::ExceededUnlockVolumeAttempts()
+{
+    if (!m_pController)
+        return false;
+    uint16_t remaining = DefaultUnlockAttempts;
+    if (m_pController->hasAttribute(ATTR_NAME_ENCRYPTION_BOOT_PASSWORD_UNLOCK_ATTEMPTS))
+        remaining =
+            Conversion::toNumber<uint16_t>(m_pController->getValueFor(ATTR_NAME_ENCRYPTION_BOOT_PASSWORD_UNLOCK_ATTEMPTS));
+    return remaining == 0;
+}
+
+bool Encryption::CheckPassword(std::string& text)
+{
+    if (text.size() < 8 || text.size() > 16)
+        return false;
+    if (Common::LowerCase(text) == text) // no upper-case letter
+        return false;
+    if (Common::UpperCase(text) == text) // no lower-case letter
+        return false;
+    const auto has = [&text](auto test) { return std::any_of(text.begin(), text.end(), test); };
+    if (!has([](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    if (has([](char c) { return c == ' '; }))
+        return false;
+    // Bytes compare as signed characters: one of 80h or above is neither.
+    return has([](char c) {
+        return !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+    });
+}
+
+std::string Encryption::FromCipherText(const char* text) { return text ? std::string(text) : std::string(); }
+
+void Encryption::ToCipherText(char*) {}
+
+bool Encryption::AutoConvertPlaintext() { return false; }
+
+void Encryption::ClearEncryptionKey() { Common::wipeBytes(key, sizeof key); }
 
 std::array<unsigned char, 512> Encryption::GetRoles(Core::OperationReturn& result)
 {
     std::array<unsigned char, 512> table{};
     if (!m_pController)
         return table;
-    SenseEncryptionClass<SenseControllerCommand<SenseEncryptionRoleAttributesTrait>,
-                         SenseEncryptionRoleAttributesTrait, RoleAttributesSubCommand>
-        sense;
+    SenseEncryptionRoleAttributes sense;
     BMICDevice& transport = *m_pController;
     if (DeviceCommandReturn::executeCommand(sense, transport, result))
         std::memcpy(table.data(), sense.payload.bytes(), std::min(sense.payload.size(), table.size()));
@@ -260,10 +332,10 @@ namespace {
 bool entryGrants(const std::array<unsigned char, 512>& table, std::size_t index, int expectedRole,
                  unsigned int capability)
 {
-    Core::SysMod::WireBytes bytes(const_cast<unsigned char*>(table.data()), table.size());
-    if (expectedRole >= 0 && bytes.u8(RoleValueOffset + RoleEntryBytes * index) != expectedRole)
+    const EncryptionFields fields(const_cast<unsigned char*>(table.data()), table.size());
+    if (expectedRole >= 0 && fields.number(roleEntry(FirstRoleValue, index)) != static_cast<uint32_t>(expectedRole))
         return false;
-    return (capability & bytes.le32(RoleCapabilityOffset + RoleEntryBytes * index)) != 0;
+    return (capability & fields.number(roleEntry(FirstRoleCapabilities, index))) != 0;
 }
 
 } // namespace
@@ -294,8 +366,8 @@ bool Encryption::CanDo(unsigned int capability)
     if (!IsLoggedIn())
         return capability == CAN_SET_PASSWORD || entryGrants(table, 2, -1, capability);
     if (IsLoggedIn(CRYPTO_OFFICER)) {
-        Core::SysMod::WireBytes bytes(const_cast<unsigned char*>(table.data()), table.size());
-        if (bytes.u8(RoleValueOffset) == 0)
+        const EncryptionFields fields(const_cast<unsigned char*>(table.data()), table.size());
+        if (fields.number(FirstRoleValue) == 0)
             return entryGrants(table, 0, 0, capability);
     }
     if (IsLoggedIn(USER))
@@ -307,14 +379,14 @@ void Encryption::SetVolumeToPlainText(unsigned short number, Core::OperationRetu
 {
     if (!m_pController)
         return;
-    std::array<unsigned char, 512> buffer{};
-    GetCurrentPassword(buffer.data());
-    Core::SysMod::WireBytes fields(buffer.data(), buffer.size());
-    fields.setLe32(RoleOffset, static_cast<uint32_t>(GetCurrentRole()));
-    fields.setLe32(KeyTypeOffset, KeyTypeReturnToPlaintext);
-    fields.setLe32(IndexOffset, number);
-    fields.setLe32(DriveTypeOffset, LOGICAL_DRIVE);
+    Common::WipedBytes staging(SetEncryptionRekeyTrait::payloadSize);
+    EncryptionFields request(staging.data(), staging.size());
+    GetCurrentPassword(staging.data() + RekeyPassword.offset);
+    request.setNumber(RekeyRole, static_cast<uint32_t>(GetCurrentRole()));
+    request.setNumber(RekeyKeyType, KeyTypeReturnToPlaintext);
+    request.setNumber(RekeyIndex, number);
+    request.setNumber(RekeyDriveType, LOGICAL_DRIVE);
     BMICDevice& transport = *m_pController;
-    sendSet<SetEncryptionRekeyTrait>(transport, RekeySubCommand, buffer, result);
+    sendSet<SetControllerEncryptionRekey>(transport, staging, result);
     ResetLastAccess();
 }

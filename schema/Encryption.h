@@ -4,7 +4,9 @@
 // time-out, the role rights the controller grants, and the unit services
 // the logical-drive configuration needs. Passwords live only in process
 // memory and in the command buffers sent to the controller; nothing here
-// logs or stores them.
+// logs or stores them, and every buffer that held one is zeroed before it
+// is freed. The login table is shared by every thread of the process and
+// guarded by one lock.
 #pragma once
 
 #include "common/SharedPtr.h"
@@ -15,6 +17,7 @@
 #include <array>
 #include <ctime>
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace Schema {
@@ -93,6 +96,27 @@ public:
     bool LoginHasTimedOut() { return !CheckTimeoutNotExpired(); }
     void ResetLastAccess();
 
+    // True when the controller allows the role no more login attempts (its
+    // remaining count, 10 when it reports none, is 0).
+    bool ExceededLoginAttempts(eRole role);
+    // True when no boot-password unlock attempts remain (3 when the
+    // controller reports none).
+    bool ExceededUnlockVolumeAttempts();
+    // Whether the text makes a password: 8 to 16 bytes with an upper-case
+    // and a lower-case letter, a digit, no space, and a byte that is neither
+    // a letter nor a digit.
+    static bool CheckPassword(std::string& text);
+    // The stored and the plain form of a password are the same.
+    std::string FromCipherText(const char* text);
+    void ToCipherText(char* text);
+    // The auto-convert setting for plaintext volumes: off.
+    bool AutoConvertPlaintext();
+    // Zeroes the key buffer.
+    static void ClearEncryptionKey();
+
+    static constexpr std::size_t KeyBytes = 32;
+    static unsigned char key[KeyBytes];
+
     // The 512-byte role table the controller reports, through `result`.
     std::array<unsigned char, 512> GetRoles(Core::OperationReturn& result);
     // Whether `role` has the capability, by the controller's role table.
@@ -104,17 +128,18 @@ public:
     // password and role, through `result`.
     void SetVolumeToPlainText(unsigned short number, Core::OperationReturn& result);
 
-    // Forgets every login of every controller (tests and factory reset).
+    // Forgets every login of every controller, its passwords zeroed first
+    // (tests and factory reset).
     static void ClearLoginTable();
 
 private:
-    std::string key() const;
-    sInfo* record();
+    std::string loginKey() const;
     void publishLoginStatus(const char* value);
     void clearLoginStatus();
 
     Schema::ArrayController* m_pController = nullptr;
     static std::map<std::string, sInfo> m_InfoMap;
+    static std::mutex m_InfoMapLock;
 };
 
 // Overwrites the bytes of `text` with zeros, then empties it.

@@ -4,16 +4,21 @@
 // command (opcode C1h with a selector and a logical unit).
 #pragma once
 
+#include "common/SecretWipe.h"
 #include "transport/BmicCommandTemplates.h"
 
 #include <cstdint>
 
 // An encryption status sense whose parameter is always the sub-command N,
-// whatever the record held before it was sent.
+// whatever the record held before it was sent. The answer may name keys
+// or carry one: its payload is zeroed before it is freed.
 template <class Command, class Trait, unsigned N>
 class SenseEncryptionClass : public Command {
 public:
+    static constexpr unsigned SubCommand = N;
+
     SenseEncryptionClass() = default;
+    ~SenseEncryptionClass() override { Common::wipeBytes(this->payload.bytes(), this->payload.size()); }
 
 protected:
     bool sendCommand(BMICDevice& device) override

@@ -43,6 +43,12 @@ void BmicController::onRead(uint8_t opcode, Reader reader)
     readers_[opcode] = std::move(reader);
 }
 
+void BmicController::onWrite(uint8_t opcode, Writer writer)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    writers_[opcode] = std::move(writer);
+}
+
 void BmicController::injectFault(Fault fault, unsigned times)
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -205,7 +211,14 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
             return answer;
         }
     }
-    if (const Fault* fault = takeFault(request)) {
+    Fault refusal;
+    const Fault* fault = takeFault(request);
+    if (fault == nullptr && request.direction != Direction::In) {
+        auto writer = writers_.find(request.opcode);
+        if (writer != writers_.end() && writer->second(request, refusal))
+            fault = &refusal;
+    }
+    if (fault != nullptr) {
         answer.failErrno = fault->failErrno;
         answer.status = fault->scsiStatus;
         answer.sense = fault->sense;

@@ -62,6 +62,12 @@ public:
     // A reader computed from the model for every read of `opcode`.
     using Reader = std::function<std::vector<uint8_t>(const Request&)>;
     void onRead(uint8_t opcode, Reader reader);
+    // A writer handed every write of `opcode` that no injected fault
+    // answers; it answers true with `fault` filled to refuse the write.
+    // Readers and writers run under the controller's lock: they must not
+    // call the controller.
+    using Writer = std::function<bool(const Request&, Fault& fault)>;
+    void onWrite(uint8_t opcode, Writer writer);
 
     // --- faults
     void injectFault(Fault fault, unsigned times = 1);
@@ -104,6 +110,7 @@ private:
     std::map<uint8_t, std::vector<uint8_t>> blocks_;
     std::map<uint64_t, std::vector<uint8_t>> specificBlocks_;
     std::map<uint8_t, Reader> readers_;
+    std::map<uint8_t, Writer> writers_;
     Fault fault_;
     unsigned faultsLeft_ = 0;
     std::vector<TargetedFault> targetedFaults_;
