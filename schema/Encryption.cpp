@@ -6,9 +6,7 @@
 #include "platform/Kernel.h"
 #include "schema/ArrayController.h"
 #include "schema/ArrayControllerVocabulary.h"
-#include "schema/DeviceCommandReturn.h"
-#include "transport/EncryptionCommands.h"
-#include "transport/EncryptionFields.h"
+#include "schema/EncryptionRequest.h"
 
 #include <algorithm>
 #include <cctype>
@@ -32,21 +30,10 @@ constexpr const char* LoginStatusTimeout = "ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_T
 constexpr std::size_t PasswordBytes = 16;
 constexpr uint16_t DefaultLoginAttempts = 10;
 constexpr uint16_t DefaultUnlockAttempts = 3;
-constexpr uint32_t KeyTypeReturnToPlaintext = 16;
 
 constexpr const Layout::Member& VerifyPasswordText = member(Layout::VerifyPassword, "bPassword");
 constexpr const Layout::Member& VerifyPasswordRole = member(Layout::VerifyPassword, "dwRole");
-constexpr const Layout::Member& RekeyPassword = member(Layout::Rekey, "bPassword");
-constexpr const Layout::Member& RekeyRole = member(Layout::Rekey, "dwRole");
-constexpr const Layout::Member& RekeyKeyType = member(Layout::Rekey, "dwKeyType");
-constexpr const Layout::Member& RekeyIndex = member(Layout::Rekey, "dwIndex");
-constexpr const Layout::Member& RekeyDriveType = member(Layout::Rekey, "dwDriveType");
-constexpr const Layout::Member& RoleCount = member(Layout::RoleAttributes, "dwNumberOfROles");
-constexpr const Layout::Member& FirstRoleValue = member(Layout::RoleAttributes, "bRoleValue0");
-constexpr const Layout::Member& FirstRoleCapabilities = member(Layout::RoleAttributes, "dwSupportedDetailField0");
-static_assert(VerifyPasswordText.size == PasswordBytes && RekeyPassword.size == PasswordBytes,
-              "a role's password takes 16 bytes");
-static_assert(RoleCount.offset == 0, "the role count heads the role table");
+static_assert(VerifyPasswordText.size == PasswordBytes, "a role's password takes 16 bytes");
 
 long long now() { return static_cast<long long>(Platform::current().wallClock()); }
 
@@ -58,22 +45,6 @@ std::string passwordText(const std::array<unsigned char, 16>& field)
 
 void wipe(std::array<unsigned char, 16>& field) { Common::wipeBytes(field.data(), field.size()); }
 
-// Sends the staged request as `Command` through `result`. The staging block
-// and the command's payload both zero themselves when they go.
-template <class Command>
-bool sendSet(BMICDevice& transport, const Common::WipedBytes& staging, Core::OperationReturn& result)
-{
-    Command command(staging.data(), staging.size());
-    return DeviceCommandReturn::executeCommand(command, transport, result);
-}
-
-// Role table entry `index` of a 512-byte role table.
-Layout::Member roleEntry(const Layout::Member& first, std::size_t index)
-{
-    Layout::Member entry = first;
-    entry.offset += Layout::RoleEntryBytes * index;
-    return entry;
-}
 
 } // namespace
 
@@ -118,13 +89,13 @@ bool Encryption::Login(eRole role, std::string& password)
 {
     if (!m_pController)
         return false;
-    Common::WipedBytes staging(VerifyEncryptionPasswordTrait::payloadSize);
-    EncryptionFields request(staging.data(), staging.size());
+    EncryptionRequest::Staged<SetControllerEncryptionVerifyPassword> staged;
+    EncryptionFields& request = staged.fields;
     request.setText(VerifyPasswordText, password);
     request.setNumber(VerifyPasswordRole, static_cast<uint32_t>(role));
     Core::OperationReturn own;
     BMICDevice& transport = *m_pController;
-    sendSet<SetControllerEncryptionVerifyPassword>(transport, staging, own);
+    EncryptionRequest::send(transport, staged, own);
 
     const std::string id = loginKey();
     if (own) {
@@ -312,81 +283,3 @@ void Encryption::ToCipherText(char*) {}
 bool Encryption::AutoConvertPlaintext() { return false; }
 
 void Encryption::ClearEncryptionKey() { Common::wipeBytes(key, sizeof key); }
-
-std::array<unsigned char, 512> Encryption::GetRoles(Core::OperationReturn& result)
-{
-    std::array<unsigned char, 512> table{};
-    if (!m_pController)
-        return table;
-    SenseEncryptionRoleAttributes sense;
-    BMICDevice& transport = *m_pController;
-    if (DeviceCommandReturn::executeCommand(sense, transport, result))
-        std::memcpy(table.data(), sense.payload.bytes(), std::min(sense.payload.size(), table.size()));
-    return table;
-}
-
-namespace {
-
-// Entry `index` of the role table grants one of `capability`'s bits, its
-// role value being `expectedRole`.
-bool entryGrants(const std::array<unsigned char, 512>& table, std::size_t index, int expectedRole,
-                 unsigned int capability)
-{
-    const EncryptionFields fields(const_cast<unsigned char*>(table.data()), table.size());
-    if (expectedRole >= 0 && fields.number(roleEntry(FirstRoleValue, index)) != static_cast<uint32_t>(expectedRole))
-        return false;
-    return (capability & fields.number(roleEntry(FirstRoleCapabilities, index))) != 0;
-}
-
-} // namespace
-
-bool Encryption::CanDo(unsigned int capability, eRole role)
-{
-    if (capability == NO_CAPABILITY)
-        return true;
-    Core::OperationReturn own;
-    const auto table = GetRoles(own);
-    if (!own || !m_pController)
-        return false;
-    if (role == CRYPTO_OFFICER)
-        return entryGrants(table, 0, 0, capability);
-    if (role == USER)
-        return entryGrants(table, 1, 1, capability);
-    return false;
-}
-
-bool Encryption::CanDo(unsigned int capability)
-{
-    if (capability == NO_CAPABILITY)
-        return true;
-    Core::OperationReturn own;
-    const auto table = GetRoles(own);
-    if (!own || !m_pController)
-        return false;
-    if (!IsLoggedIn())
-        return capability == CAN_SET_PASSWORD || entryGrants(table, 2, -1, capability);
-    if (IsLoggedIn(CRYPTO_OFFICER)) {
-        const EncryptionFields fields(const_cast<unsigned char*>(table.data()), table.size());
-        if (fields.number(FirstRoleValue) == 0)
-            return entryGrants(table, 0, 0, capability);
-    }
-    if (IsLoggedIn(USER))
-        return entryGrants(table, 1, 1, capability);
-    return false;
-}
-
-void Encryption::SetVolumeToPlainText(unsigned short number, Core::OperationReturn& result)
-{
-    if (!m_pController)
-        return;
-    Common::WipedBytes staging(SetEncryptionRekeyTrait::payloadSize);
-    EncryptionFields request(staging.data(), staging.size());
-    GetCurrentPassword(staging.data() + RekeyPassword.offset);
-    request.setNumber(RekeyRole, static_cast<uint32_t>(GetCurrentRole()));
-    request.setNumber(RekeyKeyType, KeyTypeReturnToPlaintext);
-    request.setNumber(RekeyIndex, number);
-    request.setNumber(RekeyDriveType, LOGICAL_DRIVE);
-    BMICDevice& transport = *m_pController;
-    sendSet<SetControllerEncryptionRekey>(transport, staging, result);
-    ResetLastAccess();
-}

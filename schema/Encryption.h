@@ -28,6 +28,7 @@ class Encryption : public Core::AttributePublisher {
 public:
     enum eRole : int { NO_ROLE = -1, CRYPTO_OFFICER = 0, USER = 1 };
     enum eDeviceType : unsigned int { LOGICAL_DRIVE = 0, PHYSICAL_DRIVE = 1 };
+    enum eBootPwd : int { BOOT_PWD_REMOVE = 0, BOOT_PWD_SUSPEND = 1, BOOT_PWD_RESUME = 2 };
     enum eCapability : unsigned int {
         NO_CAPABILITY = 0x0,
         CAN_SET_TIME = 0x1,
@@ -117,22 +118,114 @@ public:
     static constexpr std::size_t KeyBytes = 32;
     static unsigned char key[KeyBytes];
 
+    // --- roles, users and passwords. The command methods send their
+    // request through `result` (nothing once it holds a failure) and, where
+    // the login sends them, refresh the login whatever the outcome.
+
     // The 512-byte role table the controller reports, through `result`.
     std::array<unsigned char, 512> GetRoles(Core::OperationReturn& result);
     // Whether `role` has the capability, by the controller's role table.
     bool CanDo(unsigned int capability, eRole role);
     // Whether whoever is logged in (or nobody) has the capability.
     bool CanDo(unsigned int capability);
+    // The user-capability attribute of one capability bit (null for none).
+    static const char* CapabilityAttribute(unsigned int capability);
+    // The role table's entries; a failed read answers 2 roles, and for an
+    // entry past the count or past the tenth the empty text, -1 and 0.
+    unsigned int GetUserCount();
+    const char* GetUserRole(unsigned int index);
+    int GetUserID(unsigned int index);
+    unsigned int GetUserCapability(unsigned int index);
+    // The stored recovery question; empty when it cannot be read.
+    std::string GetRecoveryQuestion();
 
+    // Sets the password of `roleToChange` with the login's password; after
+    // a success, logs in with it when `loginAfter` (which empties it).
+    void SetPassword(eRole myRole, eRole roleToChange, std::string& newPassword, bool loginAfter,
+                     Core::OperationReturn& result);
+    void SetRoles(unsigned int newCapabilities, unsigned int roleToModify, Core::OperationReturn& result);
+    void ResetRoles(Core::OperationReturn& result);
+    // Sets a new crypto-officer password with the recovery answer, then
+    // logs the crypto officer in with it.
+    void RecoverPassword(std::string& newPassword, std::string& answer, Core::OperationReturn& result);
+    void SetRecoveryParams(std::string& question, std::string& answer, Core::OperationReturn& result);
+    void SetBootPassword(std::string& bootPassword, Core::OperationReturn& result);
+    void ModifyBootPasswordState(eBootPwd change, Core::OperationReturn& result);
+    void LockFirmware(bool lock, Core::OperationReturn& result);
+    // Returns the controller's encryption to its factory state; after a
+    // success every login of every controller is forgotten.
+    void ReturnToFactoryMode(const std::string& keyName, Core::OperationReturn& result);
+
+    // --- mode, keys and units
+
+    // The mode bits of the identify reply; a failed read answers off,
+    // local key mode and no plaintext volumes.
+    bool IsEncryptionOn();
+    bool IsKeyModeLocal();
+    bool PlaintextVolumesEnabled();
+    void SetMode(bool autoConvert, bool plaintextVolumes, bool localKeyMode, bool encryptionOn,
+                 Core::OperationReturn& result);
+    void EnableEncryption(bool on, Core::OperationReturn& result);
+    void SetLocalRemoteKeyMode(bool local, Core::OperationReturn& result);
+    void EnableAutoconvert(bool autoConvert, Core::OperationReturn& result);
+    void EnableMixing(bool plaintextVolumes, Core::OperationReturn& result);
+
+    void SetIKEKName(std::string& name, Core::OperationReturn& result);
+    void SetLocalKEKName(std::string& name, Core::OperationReturn& result);
+    void SetForeignLocalKeyName(std::string& name, Core::OperationReturn& result);
+    void SetServerName(std::string& name, Core::OperationReturn& result);
+    // Sets the master key name locally, or through the key manager and
+    // waits (250 ms apart, at most 480 reads) until the controller has the
+    // key; a failure of the set or of a status read is kept as it is.
+    void SetKEKName(std::string& name, bool local, Core::OperationReturn& result);
+    // Fails `result` when the key manager cannot serve the controller.
+    void CheckRMGPStatus(Core::OperationReturn& result);
+
+    void SetLocalKEKCache(unsigned int control, unsigned short retryAttempts, unsigned short retryInterval,
+                          Core::OperationReturn& result);
+    void SenseLocalKEKCache(bool& supported, bool& retryAttemptsValid, bool& retryIntervalValid, bool& reserved,
+                            bool& persistenceSupported, bool& persistenceEnabled, unsigned short& minRetryAttempts,
+                            unsigned short& maxRetryAttempts, unsigned short& retryAttempts,
+                            unsigned short& minRetryInterval, unsigned short& maxRetryInterval,
+                            unsigned short& retryInterval, unsigned int& flags, Core::OperationReturn& result);
+    bool IsLocalKEKCacheSupported();
+    // Whether the cache can persist (bit 3 of the cache's supported bits).
+    bool IsPersistentKEKCacheSupported();
+
+    void UnlockLogicalUnits(std::string& bootPassword, Core::OperationReturn& result);
+    void SetDriveOptions(unsigned int unit, unsigned short feature, unsigned short option, unsigned short deviceType,
+                         Core::OperationReturn& result);
+    void EncodeUnit(eDeviceType type, unsigned int unit, bool keepData, Core::OperationReturn& result);
+    void DisableEncryptionOnUnit(eDeviceType type, unsigned int unit, Core::OperationReturn& result);
     // Returns logical drive `number` to plaintext, with the login's
     // password and role, through `result`.
     void SetVolumeToPlainText(unsigned short number, Core::OperationReturn& result);
+    void CryptoEraseLogicalUnit(unsigned int number, Core::OperationReturn& result);
+    void RekeyPhysicalUnitDEK(unsigned int number, Core::OperationReturn& result);
+    void RekeyLogicalUnitDEK(unsigned int number, Core::OperationReturn& result);
+    void RekeyAllKEKs(Core::OperationReturn& result);
+    void RescanKeys(Core::OperationReturn& result);
+
+    // The key-manager server name: its whole 64-byte field; empty when it
+    // cannot be read.
+    std::string GetServerName();
+    // Copies the controller's 32-byte key to `key` (zeros when it cannot be
+    // read). The read is never served from or kept in the command cache,
+    // and the answer is zeroed once copied.
+    void GetEncryptionKey(unsigned char* key);
 
     // Forgets every login of every controller, its passwords zeroed first
     // (tests and factory reset).
     static void ClearLoginTable();
 
 private:
+    // The unit request (re-key, encode, return to plaintext) through `result`.
+    void sendUnitRequest(uint32_t keyType, uint32_t index, uint32_t driveType, Core::OperationReturn& result);
+    void sendMode(uint32_t action, Core::OperationReturn& result);
+    // The encryption status word of the identify reply, through `result`.
+    uint32_t encryptionStatus(Core::OperationReturn& result, bool uncached);
+    // After a refused mode change: the self-test reason when its bit says so.
+    void reportSelfTest(Core::OperationReturn& result);
     std::string loginKey() const;
     void publishLoginStatus(const char* value);
     void clearLoginStatus();

@@ -3,13 +3,12 @@
 // password, the 20-minute time-out, logout, a controller without a unique
 // id), the attempt limits the controller reports, the password rules, the
 // command runner's outcomes, a command sent under a login end to end, and
-// no password in any log line.
+// no password in any log line. The role rights are shown with the other
+// role services.
 #include "schema/Encryption.h"
 
 #include "schema/DeviceCommandReturn.h"
-#include "tests/schema/SchemaTree.h"
-#include "tests/sim/BmicEncryption.h"
-#include "tests/transport/BmicControllerRig.h"
+#include "tests/schema/EncryptionRig.h"
 #include "tests/transport/LogCapture.h"
 #include "transport/EncryptionCommands.h"
 
@@ -22,57 +21,9 @@
 
 namespace {
 
+using namespace EncryptionTest;
+
 constexpr uint8_t EncryptionOpcode = 0x1E;
-constexpr const char* CryptoPassword = "Crypto#123";
-constexpr const char* UserPassword = "User#1234";
-constexpr const char* LoginStatus = "ATTR_NAME_ENCRYPTION_LOGIN_STATUS";
-
-std::vector<uint8_t> roleTable(uint8_t cryptoValue, uint32_t crypto, uint32_t user, uint32_t nobody)
-{
-    std::vector<uint8_t> table(512, 0);
-    table[0] = 3;
-    const uint32_t caps[] = {crypto, user, nobody};
-    const uint8_t values[] = {cryptoValue, 1, 2};
-    for (int i = 0; i < 3; ++i) {
-        table[4 + 20 * i] = values[i];
-        Sim::putLe32(table, 20 + 20 * i, caps[i]);
-    }
-    return table;
-}
-
-struct EncryptionRig {
-    explicit EncryptionRig(bool withUniqueId = true)
-        : rig(sim.kernel()), root(SchemaTest::newRoot()),
-          controller(SchemaTest::attach(root, SchemaTest::controller("1", rig.handle))),
-          engine(Sim::BmicEncryption::attach(*rig.controller))
-    {
-        if (withUniqueId)
-            controller->Receive(Core::Attribute("ATTR_NAME_UNIQUE_ID", "CTRL-A"));
-        else
-            controller->Clear("ATTR_NAME_UNIQUE_ID");
-        engine->setPassword(Sim::BmicEncryption::CryptoOfficer, CryptoPassword);
-        engine->setPassword(Sim::BmicEncryption::User, UserPassword);
-        Encryption::ClearLoginTable();
-    }
-    ~EncryptionRig() { Encryption::ClearLoginTable(); }
-
-    bool login(Encryption::eRole role, const std::string& password)
-    {
-        std::string entered = password;
-        return Encryption(*controller).Login(role, entered);
-    }
-    void idle(uint64_t seconds) { Platform::current().sleepMicroseconds(seconds * 1000000); }
-    std::string status() const
-    {
-        return controller->hasAttribute(LoginStatus) ? controller->getValueFor(LoginStatus) : "(none)";
-    }
-
-    Sim::Environment sim;
-    TransportTest::BmicControllerRig rig;
-    SchemaTest::DevicePtr root;
-    Common::shared_ptr<Schema::ArrayController> controller;
-    std::shared_ptr<Sim::BmicEncryption> engine;
-};
 
 TEST(EncryptionLogin, LoginStates)
 {
@@ -427,7 +378,7 @@ TEST(EncryptionLogin, NoLogLineHoldsAPassword)
 
     const auto lines = log.lines();
     ASSERT_FALSE(lines.empty()); // the commands were logged
-    for (const std::string secret : {std::string(CryptoPassword), std::string("Wrong#9999")}) {
+    for (const std::string& secret : {std::string(CryptoPassword), std::string("Wrong#9999")}) {
         for (const std::string& form : {secret, hexOf(secret, "%02X", ""), hexOf(secret, "%02x", ""),
                                         hexOf(secret, "%02X", " "), hexOf(secret, "%02x", " ")}) {
             for (const std::string& line : lines)
@@ -463,44 +414,6 @@ TEST(EncryptionLogin, TheLoginTableIsSharedSafelyBetweenThreads)
     reader.join();
     EXPECT_FALSE(Encryption(*rig.controller).IsLoggedIn());
     EXPECT_FALSE(second.IsLoggedIn());
-}
-
-TEST(EncryptionLogin, RoleRightsFromTheRoleTable)
-{
-    struct Case {
-        const char* what;
-        uint8_t cryptoValue;
-        uint32_t crypto, user, nobody;
-        Encryption::eRole loggedIn;
-        unsigned int capability;
-        bool granted;
-    };
-    const Case cases[] = {
-        {"nobody: set password always", 0, 0, 0, 0, Encryption::NO_ROLE, Encryption::CAN_SET_PASSWORD, true},
-        {"nobody: two bits follow entry 2", 0, 0, 0, 0, Encryption::NO_ROLE,
-         Encryption::CAN_SET_PASSWORD | Encryption::CAN_SET_MODE, false},
-        {"nobody: entry 2 grants", 0, 0, 0, 0x40, Encryption::NO_ROLE, Encryption::CAN_SET_REKEY, true},
-        {"crypto officer granted", 0, 0x40, 0, 0, Encryption::CRYPTO_OFFICER, Encryption::CAN_SET_REKEY, true},
-        {"crypto officer entry misnumbered", 5, 0x40, 0, 0, Encryption::CRYPTO_OFFICER, Encryption::CAN_SET_REKEY,
-         false},
-        {"user follows entry 1", 0, 0x40, 0, 0x40, Encryption::USER, Encryption::CAN_SET_REKEY, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EncryptionRig rig;
-        rig.engine->setSense(2, roleTable(c.cryptoValue, c.crypto, c.user, c.nobody));
-        Encryption encryption(*rig.controller);
-        if (c.loggedIn != Encryption::NO_ROLE)
-            ASSERT_TRUE(rig.login(c.loggedIn, c.loggedIn == Encryption::USER ? UserPassword : CryptoPassword));
-        EXPECT_EQ(encryption.CanDo(c.capability), c.granted);
-    }
-    // No capability needs no answer from the controller.
-    EncryptionRig rig;
-    rig.rig.controller->injectFaultFor(EncryptionOpcode, Sim::checkCondition(5, 0x24, 0));
-    Encryption encryption(*rig.controller);
-    EXPECT_TRUE(encryption.CanDo(Encryption::NO_CAPABILITY));
-    EXPECT_FALSE(encryption.CanDo(Encryption::CAN_SET_PASSWORD));
-    EXPECT_FALSE(encryption.CanDo(Encryption::CAN_SET_REKEY, Encryption::CRYPTO_OFFICER));
 }
 
 // An object bound to no controller sends nothing and answers as one

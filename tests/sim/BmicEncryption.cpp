@@ -8,8 +8,10 @@ namespace {
 
 constexpr size_t BlockBytes = 512;
 constexpr size_t EncryptionStatusOffset = 282;
-constexpr uint32_t VerifyPassword = 0x14;
-constexpr uint32_t PasswordStatus = 9;
+constexpr uint32_t StatusEncryptionOn = 0x1;
+constexpr uint32_t StatusLocalKeys = 0x4;
+constexpr uint32_t StatusSelfTestFailed = 0x8;
+constexpr uint32_t StatusPlaintextVolumes = 0x80000;
 
 // Where a set carries the sender's password and role: at 0 and 16, at 4
 // and 0 for the password and role-service sets, nowhere for the sets sent
@@ -65,6 +67,11 @@ std::string textAt(const std::vector<uint8_t>& bytes, size_t offset, size_t widt
     return std::string(begin, std::find(begin, limit, 0));
 }
 
+std::vector<BmicEncryption::Role> BmicEncryption::defaultRoles()
+{
+    return {{0, "Crypto", 0xFFFFFF}, {1, "User", 0x000440}, {2, "Anonymous", 0x000008}};
+}
+
 std::shared_ptr<BmicEncryption> BmicEncryption::attach(BmicController& controller)
 {
     auto engine = std::make_shared<BmicEncryption>();
@@ -111,6 +118,33 @@ uint32_t BmicEncryption::attemptsLeft(int role) const
     return found == attempts_.end() ? 0 : found->second;
 }
 
+void BmicEncryption::setRoles(std::vector<Role> roles)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    roles_ = std::move(roles);
+    senses_.erase(2);
+}
+
+std::vector<uint8_t> BmicEncryption::roleTable() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return rolesBlock();
+}
+
+std::vector<uint8_t> BmicEncryption::rolesBlock() const
+{
+    std::vector<uint8_t> block(BlockBytes, 0);
+    const size_t count = std::min<size_t>(roles_.size(), 10);
+    putLe32(block, 0, static_cast<uint32_t>(count));
+    for (size_t i = 0; i < count; ++i) {
+        block[4 + 20 * i] = roles_[i].value;
+        const std::string name = roles_[i].name.substr(0, 15);
+        std::copy(name.begin(), name.end(), block.begin() + static_cast<long>(5 + 20 * i));
+        putLe32(block, 20 + 20 * i, roles_[i].caps);
+    }
+    return block;
+}
+
 void BmicEncryption::setSense(uint32_t subCommand, std::vector<uint8_t> block)
 {
     block.resize(BlockBytes, 0);
@@ -135,6 +169,42 @@ void BmicEncryption::setIdentify(std::vector<uint8_t> block)
     block.resize(std::max(block.size(), BlockBytes), 0);
     std::lock_guard<std::mutex> lock(mutex_);
     identify_ = std::move(block);
+}
+
+void BmicEncryption::failSelfTest()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    selfTestFailed_ = true;
+}
+
+void BmicEncryption::scriptKeyStatus(std::vector<std::array<uint8_t, 3>> statuses)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    keyStatuses_.assign(statuses.begin(), statuses.end());
+}
+
+size_t BmicEncryption::keyStatusReads() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return keyStatusReads_;
+}
+
+std::string BmicEncryption::bootPassword() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return bootPassword_;
+}
+
+std::string BmicEncryption::ikekName() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ikekName_;
+}
+
+std::string BmicEncryption::localKekName() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return localKekName_;
 }
 
 std::vector<BmicEncryption::Set> BmicEncryption::sets() const
@@ -162,21 +232,45 @@ std::vector<uint8_t> BmicEncryption::identify() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<uint8_t> block = identify_;
-    putLe32(block, EncryptionStatusOffset, encryptionStatus_);
+    putLe32(block, EncryptionStatusOffset, encryptionStatus_ | (selfTestFailed_ ? StatusSelfTestFailed : 0));
     return block;
 }
 
-std::vector<uint8_t> BmicEncryption::sense(uint32_t subCommand) const
+std::vector<uint8_t> BmicEncryption::sense(uint32_t subCommand)
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (subCommand == 7)
+        ++keyStatusReads_;
     auto found = senses_.find(subCommand);
     if (found != senses_.end())
         return found->second;
     std::vector<uint8_t> block(BlockBytes, 0);
-    if (subCommand == PasswordStatus) {
+    switch (subCommand) {
+    case 2:
+        return rolesBlock();
+    case 3:
+        std::copy(question_.begin(), question_.end(), block.begin());
+        break;
+    case 5:
+        std::copy(serverName_.begin(), serverName_.end(), block.begin());
+        break;
+    case 6: // bit 0 a boot password is set, bit 2 it is suspended
+        block[0] = static_cast<uint8_t>((bootPassword_.empty() ? 0 : 1) | (bootPasswordSuspended_ ? 4 : 0));
+        break;
+    case 7:
+        if (!keyStatuses_.empty()) {
+            std::copy(keyStatuses_.front().begin(), keyStatuses_.front().end(), block.begin());
+            if (keyStatuses_.size() > 1)
+                keyStatuses_.pop_front();
+        }
+        break;
+    case 9:
         putLe32(block, 0, 2);
         putLe32(block, 4, attempts_.at(CryptoOfficer));
         putLe32(block, 12, attempts_.at(User));
+        break;
+    default:
+        break;
     }
     return block;
 }
@@ -192,6 +286,107 @@ bool BmicEncryption::credentialsHold(uint32_t subCommand, const std::vector<uint
            textAt(data, where.password, 16) == found->second;
 }
 
+void BmicEncryption::factoryReset()
+{
+    passwords_.clear();
+    attempts_ = {{CryptoOfficer, StartingAttempts}, {User, StartingAttempts}};
+    roles_ = defaultRoles();
+    senses_.clear();
+    encryptionStatus_ &= ~(StatusEncryptionOn | StatusLocalKeys | StatusPlaintextVolumes);
+    autoConvert_ = false;
+    question_.clear();
+    answer_.clear();
+    bootPassword_.clear();
+    bootPasswordSuspended_ = false;
+    ikekName_.clear();
+    localKekName_.clear();
+    foreignKeyName_.clear();
+    serverName_.clear();
+    firmwareLocked_ = false;
+}
+
+bool BmicEncryption::apply(uint32_t subCommand, const std::vector<uint8_t>& data)
+{
+    switch (subCommand) {
+    case 0x0A:
+        ikekName_ = textAt(data, 20, 64);
+        return true;
+    case 0x0B:
+        serverName_ = textAt(data, 0, 64);
+        return true;
+    case 0x0C:
+        passwords_[static_cast<int>(le32At(data, 20))] = textAt(data, 24, 16);
+        return true;
+    case 0x0D: {
+        if (selfTestFailed_)
+            return false;
+        const uint32_t action = le32At(data, 20);
+        encryptionStatus_ &= ~(StatusEncryptionOn | StatusLocalKeys | StatusPlaintextVolumes);
+        encryptionStatus_ |= ((action & 1) ? StatusEncryptionOn : 0) | ((action & 2) ? StatusLocalKeys : 0) |
+                             ((action & 4) ? StatusPlaintextVolumes : 0);
+        autoConvert_ = (action & 8) != 0;
+        return true;
+    }
+    case 0x0E: // local key cache
+    case 0x10: // unit keys
+    case 0x18: // rescan
+    case 0x22: // drive features
+        return true;
+    case 0x11:
+        firmwareLocked_ = le32At(data, 20) == 0;
+        return true;
+    case 0x12:
+        factoryReset();
+        return true;
+    case 0x13:
+        localKekName_ = textAt(data, 20, 32);
+        return true;
+    case 0x15:
+        question_ = textAt(data, 20, 256);
+        answer_ = textAt(data, 276, 64);
+        return true;
+    case 0x16:
+        if (answer_.empty() || textAt(data, 0, 64) != answer_)
+            return false;
+        passwords_[CryptoOfficer] = textAt(data, 64, 16);
+        attempts_[CryptoOfficer] = StartingAttempts;
+        return true;
+    case 0x17:
+        foreignKeyName_ = textAt(data, 20, 32);
+        return true;
+    case 0x19:
+        bootPassword_ = textAt(data, 20, 128);
+        return true;
+    case 0x1A:
+        return !data.empty() && data[0] == 1 && !bootPassword_.empty() && textAt(data, 1, 3968) == bootPassword_;
+    case 0x1B:
+        bootPassword_.clear();
+        bootPasswordSuspended_ = false;
+        return true;
+    case 0x1C:
+        bootPasswordSuspended_ = true;
+        return true;
+    case 0x1D:
+        bootPasswordSuspended_ = false;
+        return true;
+    case 0x20: {
+        const uint32_t value = le32At(data, 20);
+        for (Role& role : roles_) {
+            if (role.value == value) {
+                role.caps = le32At(data, 24);
+                return true;
+            }
+        }
+        return false;
+    }
+    case 0x21:
+        roles_ = defaultRoles();
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool BmicEncryption::write(const BmicController::Request& request, BmicController::Fault& fault)
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -199,19 +394,22 @@ bool BmicEncryption::write(const BmicController::Request& request, BmicControlle
     set.subCommand = request.parameter;
     set.data = request.dataOut;
     bool accepted = true;
-    if (request.parameter == VerifyPassword) {
+    if (request.parameter == 0x14) { // verify password
         const int role = static_cast<int>(le32At(request.dataOut, 16));
         auto left = attempts_.find(role);
         if (left == attempts_.end() || left->second == 0) {
             accepted = false;
-        } else if (credentialsHold(VerifyPassword, request.dataOut)) {
+        } else if (credentialsHold(0x14, request.dataOut)) {
             left->second = StartingAttempts;
         } else {
             --left->second;
             accepted = false;
         }
     } else {
-        accepted = credentialsHold(request.parameter, request.dataOut);
+        // The first crypto-officer password is set without a login.
+        const bool firstSetup = request.parameter == 0x0C && passwords_[CryptoOfficer].empty();
+        accepted = (firstSetup || credentialsHold(request.parameter, request.dataOut)) &&
+                   apply(request.parameter, request.dataOut);
     }
     set.accepted = accepted;
     sets_.push_back(std::move(set));

@@ -1,15 +1,19 @@
 // The encryption engine of a simulated BMIC controller (command 1Eh): the
-// senses answered from settable 512-byte blocks (the password status block
-// computed from the attempts left), every set decoded and recorded, a
-// password per role checked by the verify-password set and by the
-// credentials of every set that carries them, the attempts each role has
-// left, and the identify reply (11h) with the encryption status word.
-// Attach it to a controller once; it then answers every 1Eh command and
-// every identify read of that controller.
+// senses answered from its state or from settable 512-byte blocks, every
+// set decoded, recorded and checked against a password per role (by the
+// verify-password set and by the credentials of every set that carries
+// them), the attempts each role has left, the role table, the mode bits
+// mirrored into the identify reply (11h), scripted master-key status
+// answers, the recovery question and answer, the boot password, the key
+// names, and a factory reset that clears them. Attach it to a controller
+// once; it then answers every 1Eh command and every identify read of that
+// controller.
 #pragma once
 
 #include "tests/sim/BmicController.h"
 
+#include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,6 +37,15 @@ public:
         bool accepted = false;
     };
 
+    // An entry of the role table.
+    struct Role {
+        uint8_t value = 0;
+        std::string name;
+        uint32_t caps = 0;
+    };
+    // The table of a controller fresh from the factory.
+    static std::vector<Role> defaultRoles();
+
     // Answers the controller's 1Eh commands and its identify reads, the
     // identify reply starting as the block the controller answered until
     // now (512 zero bytes for none).
@@ -43,11 +56,25 @@ public:
     std::string password(int role) const;
     void setAttemptsLeft(int role, uint32_t attempts);
     uint32_t attemptsLeft(int role) const;
-    // The block sense `subCommand` answers (512 bytes, cut or zero-padded).
+    void setRoles(std::vector<Role> roles);
+    // The role table block as sense 2 answers it from the roles.
+    std::vector<uint8_t> roleTable() const;
+    // The block sense `subCommand` answers in place of the engine's own
+    // (512 bytes, cut or zero-padded).
     void setSense(uint32_t subCommand, std::vector<uint8_t> block);
     void setEncryptionStatus(uint32_t status);
     uint32_t encryptionStatus() const;
     void setIdentify(std::vector<uint8_t> block);
+    // The self-test failed: the identify reply says so and every mode
+    // change is refused.
+    void failSelfTest();
+    // The master-key status reads (bIkek, bIkekReset, bControllerKey)
+    // answered in turn; the last one repeats.
+    void scriptKeyStatus(std::vector<std::array<uint8_t, 3>> statuses);
+    size_t keyStatusReads() const;
+    std::string bootPassword() const;
+    std::string ikekName() const;
+    std::string localKekName() const;
 
     // --- what it was sent
     std::vector<Set> sets() const;
@@ -55,23 +82,35 @@ public:
     std::vector<Set> sets(uint32_t subCommand) const;
     void clearSets();
 
-    // The refusal of a wrong password or a command it does not know.
+    // The refusal of a wrong password or a request it cannot carry out.
     static BmicController::Fault refusal();
 
 private:
-    std::vector<uint8_t> sense(uint32_t subCommand) const;
+    std::vector<uint8_t> sense(uint32_t subCommand);
     bool write(const BmicController::Request& request, BmicController::Fault& fault);
+    // Carries out an accepted set; false when the request cannot be done.
+    bool apply(uint32_t subCommand, const std::vector<uint8_t>& data);
     // The credentials of a set that carries them are right.
     bool credentialsHold(uint32_t subCommand, const std::vector<uint8_t>& data) const;
     std::vector<uint8_t> identify() const;
+    std::vector<uint8_t> rolesBlock() const;
+    void factoryReset();
 
     mutable std::mutex mutex_;
     std::map<int, std::string> passwords_;
     std::map<int, uint32_t> attempts_ = {{CryptoOfficer, StartingAttempts}, {User, StartingAttempts}};
+    std::vector<Role> roles_ = defaultRoles();
     std::map<uint32_t, std::vector<uint8_t>> senses_;
     std::vector<Set> sets_;
     uint32_t encryptionStatus_ = 0;
+    bool selfTestFailed_ = false;
+    bool autoConvert_ = false;
     std::vector<uint8_t> identify_;
+    std::deque<std::array<uint8_t, 3>> keyStatuses_;
+    size_t keyStatusReads_ = 0;
+    std::string question_, answer_, bootPassword_, ikekName_, localKekName_, foreignKeyName_, serverName_;
+    bool bootPasswordSuspended_ = false;
+    bool firmwareLocked_ = false;
 };
 
 // Little-endian helpers of the simulated blocks.
