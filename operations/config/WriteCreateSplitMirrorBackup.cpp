@@ -8,6 +8,7 @@
 #include "operations/config/SplitMirrorRecord.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DevicesDown.h"
+#include "schema/FilterRefusal.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/FilterEncryptionCheckControllerLockout.h"
 #include "schema/LogicalDrive.h"
@@ -61,7 +62,9 @@ public:
         }
         if (result)
             result = FilterEncryptionCheckControllerLockout().applyImpl(controller);
-        if (result) {
+        // Without an operation the mirror layout is left to the caller: the
+        // split checks the named drives against it itself.
+        if (result && m_operation != nullptr) {
             const CapabilityPtr capability = m_operation->capabilityOf(device);
             if (capability->hasAttribute("ATTR_NAME_UNAVAILABLE_REASON"))
                 result = capability->getValueFor("ATTR_NAME_UNAVAILABLE_REASON").c_str();
@@ -101,6 +104,11 @@ Common::shared_ptr<Core::Capability> WriteCreateSplitMirrorBackup::capabilityOf(
 
 Core::OperationReturn WriteCreateSplitMirrorBackup::visit(Schema::Array& array)
 {
+    // An array the backup is not offered on is sent nothing, whoever
+    // performs it there.
+    Core::OperationReturn refused;
+    if (refusedByFilter(WriteCreateSplitMirrorBackupFilter(nullptr).applyImpl(array.getDevicePtr()), refused))
+        return refused;
     m_timestamp = 0;
     Schema::LogicalDrive::GenerateBackupTimestamp(m_timestamp);
     return splitArray(array, true, true);

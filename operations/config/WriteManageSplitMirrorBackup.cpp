@@ -6,12 +6,14 @@
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/config/LogicalDriveMapField.h"
+#include "operations/config/SplitMirrorPairs.h"
 #include "operations/config/SplitMirrorRecord.h"
 #include "schema/BusRescanPolicy.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
 #include "schema/DriveMapTemplates.h"
+#include "schema/FilterRefusal.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveDeletionFilters.h"
@@ -21,7 +23,6 @@
 #include "transport/CommandTransports.h"
 #include "transport/WireBytes.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace Operations {
@@ -32,7 +33,7 @@ namespace Names = Interface::KAVUMod::Capability;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 using CapabilityPtr = Common::shared_ptr<Core::Capability>;
 using DevicePtr = Common::shared_ptr<Core::Device>;
-using Drives = std::vector<DevicePtr>;
+using Drives = SplitMirrorPairs::Drives;
 namespace Field = Schema::LogicalDriveConfigField;
 namespace Record = SplitMirrorRecord;
 
@@ -41,32 +42,13 @@ constexpr const char* StatusOk = "ATTR_VALUE_STATUS_OK";
 constexpr const char* ArrayType = "ATTR_NAME_ARRAY_TYPE";
 constexpr const char* Primary = "ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_PRIMARY";
 constexpr const char* Orphan = "ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_BACKUP_ORPHAN";
-constexpr const char* Signature = "ATTR_NAME_SIGNATURE";
-constexpr const char* SignatureOther = "ATTR_NAME_SIGNATURE_OTHER";
 constexpr const char* ActionName = "ATTR_NAME_SPLIT_MIRROR_ACTION";
 constexpr const char* Activate = "ATTR_VALUE_SPLIT_MIRROR_ACTION_ACTIVATE_BACKUP";
 constexpr const char* Remirror = "ATTR_VALUE_SPLIT_MIRROR_ACTION_REMIRROR";
 constexpr const char* Rollback = "ATTR_VALUE_SPLIT_MIRROR_ACTION_ROLLBACK";
 
-// The logical drives below the array, by data offset, smallest first.
-Drives sortedLogicalDrives(const DevicePtr& array)
-{
-    Drives drives;
-    for (const auto& drive : Schema::devicesDown(array, {{ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_LOGICAL_DRIVE"}}))
-        if (drive)
-            drives.push_back(drive);
-    std::stable_sort(drives.begin(), drives.end(), [](const DevicePtr& a, const DevicePtr& b) {
-        return Common::toDWord(a->getValueFor("ATTR_NAME_DATA_OFFSET")) <
-               Common::toDWord(b->getValueFor("ATTR_NAME_DATA_OFFSET"));
-    });
-    return drives;
-}
-
-bool crossSigned(const Core::Device& a, const Core::Device& b)
-{
-    return a.getValueFor(Signature) == b.getValueFor(SignatureOther) &&
-           a.getValueFor(SignatureOther) == b.getValueFor(Signature);
-}
+using SplitMirrorPairs::byDataOffset;
+using SplitMirrorPairs::crossSigned;
 
 bool isMirrorLevel(const Core::Device& drive)
 {
@@ -155,12 +137,12 @@ Common::shared_ptr<Core::Device> WriteManageSplitMirrorBackup::GetSyncableArray(
     const DevicePtr controller = arrayControllerFinder(array);
     if (!array || !controller)
         return DevicePtr();
-    const Drives own = sortedLogicalDrives(array);
+    const Drives own = byDataOffset(array);
     const std::string number = array->getValueFor("ATTR_NAME_ARRAY_NUMBER");
     for (const auto& candidate : Schema::devicesDown(controller, {{ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_ARRAY"}})) {
         if (!candidate || candidate->getValueFor("ATTR_NAME_ARRAY_NUMBER") == number)
             continue;
-        const Drives theirs = sortedLogicalDrives(candidate);
+        const Drives theirs = byDataOffset(candidate);
         if (!array->hasAttribute("ATTR_NAME_INTERFACE") ||
             !candidate->hasAttributeAndIs("ATTR_NAME_INTERFACE", array->getValueFor("ATTR_NAME_INTERFACE")) ||
             own.empty() || own.size() != theirs.size())
@@ -209,6 +191,10 @@ Core::OperationReturn WriteManageSplitMirrorBackup::visit(Schema::Array& array)
     Core::OperationReturn result;
     const DevicePtr arrayPtr = array.getDevicePtr();
     const DevicePtr controller = arrayControllerFinder(arrayPtr);
+    // A set this operation is not offered on is sent nothing, whoever
+    // performs it there.
+    if (refusedByFilter(WriteJoinArrayFilter().applyImpl(arrayPtr), result))
+        return result;
     if (!hasArgument(ActionName)) {
         DeviceCommandReturn::ArgumentProblem("ATTR_VALUE_STATUS_ARGUMENT_MISSING", ActionName, result);
         return result;
@@ -248,8 +234,8 @@ Core::OperationReturn WriteManageSplitMirrorBackup::visit(Schema::Array& array)
         if (const auto* other = dynamic_cast<const Schema::Array*>(partner.get()))
             both.orIn(other->dataDriveList());
         const auto drives = static_cast<uint16_t>(both.count());
-        const Drives own = sortedLogicalDrives(arrayPtr);
-        const Drives theirs = sortedLogicalDrives(partner);
+        const Drives own = byDataOffset(arrayPtr);
+        const Drives theirs = byDataOffset(partner);
         for (std::size_t i = 0; i < own.size() && result; ++i) {
             // A missing partner counts as one whose signatures do not match.
             if (i >= theirs.size() || !crossSigned(*own[i], *theirs[i])) {
@@ -295,7 +281,7 @@ Core::OperationReturn WriteManageSplitMirrorBackup::visit(Schema::Array& array)
         return result;
     }
 
-    for (const auto& device : sortedLogicalDrives(activated)) {
+    for (const auto& device : byDataOffset(activated)) {
         if (!result)
             break;
         auto* drive = dynamic_cast<Schema::LogicalDrive*>(device.get());

@@ -25,6 +25,7 @@ constexpr uint8_t ChangeConfiguration = 0x54;
 constexpr uint8_t LabelLogicalDrive = 0x57;
 constexpr uint8_t JoinSplitLogicalDrive = 0x5E;
 constexpr std::size_t AssignedDrivesOffset = 10;
+constexpr std::size_t BreakUpFlagsOffset = 56;
 constexpr std::size_t ConfiguredCountOffset = 0;
 constexpr std::size_t ExtendedConfiguredCountOffset = 154;
 constexpr std::size_t IdentitySize = 512, IdentityLabel = 30, IdentityLabelWidth = 64, IdentityShortId = 26,
@@ -213,6 +214,10 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
         if (exchange.dataOut.size() > AssignedDrivesOffset + 1 &&
             (exchange.dataOut[AssignedDrivesOffset] | exchange.dataOut[AssignedDrivesOffset + 1]) != 0) {
             std::vector<uint8_t> record = exchange.dataOut;
+            // Break-up flags ask for a split or a join, which a change
+            // does not carry out; they are not kept.
+            if (record.size() > BreakUpFlagsOffset)
+                record[BreakUpFlagsOffset] = 0;
             rederiveSizes(driveIndex, record);
             fillDerivedVolumeSizes(record);
             noteConfiguration(driveIndex, record);

@@ -145,6 +145,48 @@ TEST(SplitMirrorBackup, RefusesAnUnknownDriveBeforeSendingAnything)
     EXPECT_TRUE(rig.bmic->requests().empty());
 }
 
+// The named drives must keep one drive of each mirror pair of this array,
+// and every backup needs a free logical-drive number: otherwise nothing is
+// written (the mirror pairs may have been read to judge the drives).
+TEST(SplitMirrorBackup, RefusesASplitItCannotMakeBeforeWritingAnything)
+{
+    struct Case {
+        const char* name;
+        Attributes arguments;
+        void (*spoil)(SplitRig&);
+        const char* status;
+    } cases[] = {
+        {"no drive named", {}, [](SplitRig&) {}, "ATTR_VALUE_STATUS_ARGUMENT_MISSING"},
+        {"both drives of the pair", {{"ATTR_NAME_UNIQUE_ID", "PD-0"}, {"ATTR_NAME_UNIQUE_ID", "PD-1"}},
+         [](SplitRig&) {}, "ATTR_VALUE_STATUS_ARGUMENT_INVALID"},
+        {"a drive of no pair of this array", {{"ATTR_NAME_UNIQUE_ID", "PD-2"}}, [](SplitRig&) {},
+         "ATTR_VALUE_STATUS_ARGUMENT_INVALID"},
+        {"one of the pair and another drive", {{"ATTR_NAME_UNIQUE_ID", "PD-0"}, {"ATTR_NAME_UNIQUE_ID", "PD-2"}},
+         [](SplitRig&) {}, "ATTR_VALUE_STATUS_ARGUMENT_INVALID"},
+        {"every logical-drive number in use", {{"ATTR_NAME_UNIQUE_ID", "PD-0"}},
+         [](SplitRig& rig) {
+             auto full = rig.mirrored(1, {2}, {}, "ATTR_VALUE_ARRAY_TYPE_DATA");
+             for (unsigned short n = 1; n < 32; ++n)
+                 rig.ld(full, n, "ATTR_VALUE_RAID_0");
+         },
+         "ATTR_VALUE_STATUS_FAILURE"},
+        {"not offered", {{"ATTR_NAME_UNIQUE_ID", "PD-0"}},
+         [](SplitRig& rig) { rig.controller->Clear("ATTR_NAME_IS_ROLLBACK_SUPPORTED"); }, "ATTR_VALUE_STATUS_FAILURE"},
+    };
+    for (const Case& c : cases) {
+        SplitRig rig;
+        auto array = rig.raid1();
+        c.spoil(rig);
+        const Core::OperationReturn result = rig.split(array, c.arguments);
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), c.status) << c.name;
+        if (std::string(c.status) != "ATTR_VALUE_STATUS_FAILURE") {
+            EXPECT_EQ(result.getValueFor("ATTR_NAME_ARGUMENT_NAME"), "ATTR_NAME_UNIQUE_ID") << c.name;
+        }
+        for (uint8_t opcode : rig.opcodes())
+            EXPECT_EQ(opcode, 0x5D) << c.name;
+    }
+}
+
 TEST(SplitMirrorBackup, StopsAtARefusedSplit)
 {
     SplitRig rig;
@@ -333,7 +375,8 @@ TEST(SplitMirrorManagement, ChecksEachPairsSignatures)
     EXPECT_EQ(ConfigTest::reasonOf(write.pFilterImpl()->applyImpl(rig.primary->getDevicePtr())),
               "ATTR_VALUE_UNAVAILABLE_REASON_MATCHING_ARRAY_NOT_FOUND");
     const Core::OperationReturn result = write.visit(*rig.primary);
-    EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_ARGUMENT_INVALID");
+    EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_FAILURE");
+    EXPECT_EQ(result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"), "ATTR_VALUE_UNAVAILABLE_REASON_MATCHING_ARRAY_NOT_FOUND");
     EXPECT_TRUE(rig.bmic->requests().empty());
 }
 
