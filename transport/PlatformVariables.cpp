@@ -1,5 +1,6 @@
-// The ROM environment variables of the platform, and the one of them
-// served on UEFI systems: "ZVHRRAC" as the EFI variable "RaidConfig".
+// The ROM environment variables of the platform: the one of them served on
+// UEFI systems, "ZVHRRAC" as the EFI variable "RaidConfig", and the boot
+// device order on platforms with the legacy variables.
 #include "transport/PlatformVariables.h"
 
 #include <algorithm>
@@ -31,6 +32,15 @@ efi_var raidConfig(unsigned char* value)
 
 bool served(const std::string& name) { return name == ServedRomVariable && System::IsUEFISystemBIOS(); }
 
+// The boot device order, which platforms with the legacy ROM variables
+// keep in the platform health library's store.
+constexpr const char* BootDeviceOrderVariable = "ZVHIPL";
+
+bool servedByLibrary(const std::string& name)
+{
+    return name == BootDeviceOrderVariable && System::IsLegacyEVSupported();
+}
+
 } // namespace
 
 LegacyEVInterface System::_LegacyEVInterface;
@@ -44,6 +54,15 @@ bool System::IsLegacyEVSupported()
 
 bool System::ReadLegacyEV(const std::string& name, unsigned char* data, int& length)
 {
+    if (data != nullptr && length > 0 && servedByLibrary(name)) {
+        unsigned char value[LegacyEVInterface::MaxValue] = {};
+        int read = length;
+        if (!_LegacyEVInterface.ReadEV(name, value, read).first)
+            return false;
+        length = std::max(0, std::min(length, read));
+        std::memcpy(data, value, static_cast<std::size_t>(length));
+        return true;
+    }
     if (!served(name) || data == nullptr)
         return false;
     unsigned char value[RaidConfigLength] = {};
@@ -57,6 +76,9 @@ bool System::ReadLegacyEV(const std::string& name, unsigned char* data, int& len
 
 bool System::WriteLegacyEV(const std::string& name, unsigned char* data, int& length)
 {
+    if (data != nullptr && length > 0 && length <= static_cast<int>(LegacyEVInterface::MaxValue) &&
+        servedByLibrary(name))
+        return _LegacyEVInterface.WriteEVToHardware(name, data, length);
     if (!served(name) || length < 0 || length > RaidConfigLength || (data == nullptr && length > 0))
         return false;
     unsigned char value[RaidConfigLength] = {};

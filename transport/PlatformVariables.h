@@ -2,7 +2,9 @@
 // variables through the kernel's variable file system, and the ROM
 // environment variables. On UEFI systems the one ROM variable supported,
 // "ZVHRRAC" (the split-read-cache setting), lives as the EFI variable
-// "RaidConfig"; every other ROM variable reads and writes as false.
+// "RaidConfig". On platforms with the legacy ROM variables the boot device
+// order "ZVHIPL" is kept by the platform health library; every other ROM
+// variable reads and writes as false.
 #pragma once
 
 #include "transport/LegacyEVInterface.h"
@@ -51,7 +53,8 @@ public:
     static uint64_t writeEFIVar(const efi_var* var);
     static uint64_t deleteEFIVar(const efi_var* var);
 
-    // "ZVHRRAC" on a UEFI system: `length` bytes (at most 40) of the value.
+    // "ZVHRRAC" on a UEFI system: `length` bytes (at most 40) of the value;
+    // "ZVHIPL" through the platform health library where it loads.
     static bool ReadLegacyEV(const std::string& name, unsigned char* data, int& length);
     static bool WriteLegacyEV(const std::string& name, unsigned char* data, int& length);
 

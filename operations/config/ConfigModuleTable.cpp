@@ -11,6 +11,8 @@
 #include "core/OperationRegistry.h"
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/config/ReadBMICData.h"
+#include "operations/config/ReadSEPConfigurationMode.h"
+#include "operations/config/ReadSEPZoning.h"
 #include "operations/config/WriteClearConfiguration.h"
 #include "operations/config/WriteClearControllerConfigBMIC.h"
 #include "operations/config/WriteClearRIS.h"
@@ -35,6 +37,7 @@
 #include "operations/config/WriteManageDataDrives.h"
 #include "operations/config/WriteManageLogicalDriveAcceleration.h"
 #include "operations/config/WriteMigrateLogicalDrive.h"
+#include "operations/config/WriteModifyRIS.h"
 #include "operations/config/WriteMoveArray.h"
 #include "operations/config/WriteMoveLogicalDrive.h"
 #include "operations/config/WriteReenableLogicalDrive.h"
@@ -44,14 +47,17 @@
 #include "operations/config/WriteRemoveArrayGaps.h"
 #include "operations/config/WriteReplaceArray.h"
 #include "operations/config/WriteSetBootController.h"
+#include "operations/config/WriteSetBootDevice.h"
 #include "operations/config/WriteSetBootVolume.h"
 #include "operations/config/WriteSetHBAMode.h"
+#include "operations/config/WriteSetInjectFault.h"
 #include "operations/config/WriteSetLogicalDriveName.h"
 #include "operations/config/WriteSetPortMode.h"
 #include "operations/config/WriteSetPowerMode.h"
 #include "operations/config/WriteSetSEPConfigurationMode.h"
 #include "operations/config/WriteSetSEPZoning.h"
 #include "operations/config/WriteSetSpareMode.h"
+#include "operations/config/WriteSetSplitReadCache.h"
 #include "operations/config/WriteSetVolumeVisibility.h"
 #include "operations/config/WriteShrinkArray.h"
 #include "operations/config/WriteSplitArray.h"
@@ -112,7 +118,7 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_BOOT_VOLUME, ConstantWord::ArrayController, &creatorOf<Operations::WriteSetBootVolume>}, // 12 WriteSetBootVolume
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_BOOT_CONTROLLER, ConstantWord::ArrayController, &creatorOf<Operations::WriteSetBootController>}, // 13 WriteSetBootController
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_HBA_MODE, ConstantWord::ArrayController, &creatorOf<Operations::WriteSetHBAMode>}, // 14 WriteSetHBAMode
-    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_SPLIT_READCACHE, ConstantWord::Literal, nullptr}, // 15 WriteSetSplitReadCache
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_SPLIT_READCACHE, ConstantWord::Literal, &creatorOf<Operations::WriteSetSplitReadCache>}, // 15 WriteSetSplitReadCache
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_MANAGE_USER, ConstantWord::ArrayController, nullptr}, // 16 WriteSetEncryptionManageUser
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_RESET_ROLES, ConstantWord::ArrayController, nullptr}, // 17 WriteSetEncryptionResetRoles
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_FIRMWARE_LOCK, ConstantWord::ArrayController, nullptr}, // 18 WriteSetEncryptionFirmwareLock
@@ -141,14 +147,14 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_CONTROLLER_PASSWORD_SKIP, ConstantWord::ArrayController, nullptr}, // 41 WriteSetEncryptionControllerPasswordSkip
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_SET_POWER_MODE, ConstantWord::ArrayController, &creatorOf<Operations::WriteSetPowerMode>}, // 42 WriteSetPowerMode
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::Port::OPERATION_WRITE_SET_PORT_MODE, ConstantWord::Port, &creatorOf<Operations::WriteSetPortMode>}, // 43 WriteSetPortMode
-    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_INJECT_FAULT, ConstantWord::ArrayController, nullptr}, // 44 WriteSetInjectFault
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_INJECT_FAULT, ConstantWord::ArrayController, &creatorOf<Operations::WriteSetInjectFault>}, // 44 WriteSetInjectFault
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CLEAR_RIS, ConstantWord::ArrayController, &creatorOf<Operations::WriteClearRIS>}, // 45 WriteClearRIS
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, "OPERATION_READ_BMIC_DATA", ConstantWord::Literal, &creatorOf<Operations::ReadBMICData>}, // 46 ReadBMICData
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, "OPERATION_WRITE_UNDO", ConstantWord::Literal, &creatorOf<Operations::WriteUndo>}, // 47 WriteUndo
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, "OPERATION_WRITE_REDO", ConstantWord::Literal, &creatorOf<Operations::WriteRedo>}, // 48 WriteRedo
     {&bindType<Schema::Port>, PortType::ATTR_VALUE_TYPE_PORT, Names::Port::OPERATION_WRITE_SET_PORT_MODE, ConstantWord::Port, &creatorOf<Operations::WriteSetPortMode>}, // 49 WriteSetPortMode
     {&bindType<Schema::ModRoot>, Root::ATTR_VALUE_TYPE_MOD_ROOT, Names::ArrayController::OPERATION_WRITE_SET_BOOT_VOLUME, ConstantWord::ArrayController, &creatorOf<Operations::WriteSetBootVolume>}, // 50 WriteSetBootVolume
-    {&bindType<Schema::ModRoot>, Root::ATTR_VALUE_TYPE_MOD_ROOT, Names::ModRoot::OPERATION_WRITE_SET_BOOT_DEVICE, ConstantWord::ModRoot, nullptr}, // 51 WriteSetBootDevice
+    {&bindType<Schema::ModRoot>, Root::ATTR_VALUE_TYPE_MOD_ROOT, Names::ModRoot::OPERATION_WRITE_SET_BOOT_DEVICE, ConstantWord::ModRoot, &creatorOf<Operations::WriteSetBootDevice>}, // 51 WriteSetBootDevice
     {&bindType<Schema::ModRoot>, Root::ATTR_VALUE_TYPE_MOD_ROOT, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_MODE_SERVER, ConstantWord::ArrayController, nullptr}, // 52 WriteSetEncryptionModeServer
     {&bindType<Schema::ModRoot>, Root::ATTR_VALUE_TYPE_MOD_ROOT, Names::ArrayController::OPERATION_WRITE_CLEAR_ENCRYPTION_MODE_SERVER, ConstantWord::ArrayController, nullptr}, // 53 WriteClearEncryptionModeServer
     {&bindType<Schema::TapeDrive>, Tape::ATTR_VALUE_TYPE_TAPE_DRIVE, Names::TapeDrive::OPERATION_WRITE_DISABLE_QBRM_MODE, ConstantWord::TapeDrive, &creatorOf<Operations::WriteDisableQBRMMode>}, // 54 WriteDisableQBRMMode
@@ -210,13 +216,13 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_ENABLE_ERASED_DRIVE, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteEnableErasedDrive>}, // 110 WriteEnableErasedDrive
     {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, ConstantWord::PhysicalDrive, &creatorOf<Operations::WriteEraseDrive>}, // 111 WriteEraseDrive
     {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteStopDriveErase>}, // 112 WriteStopDriveErase
-    {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::PhysicalDrive::OPERATION_WRITE_MODIFY_RIS, ConstantWord::PhysicalDrive, nullptr}, // 113 WriteModifyRIS
+    {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::PhysicalDrive::OPERATION_WRITE_MODIFY_RIS, ConstantWord::PhysicalDrive, &creatorOf<Operations::WriteModifyRIS>}, // 113 WriteModifyRIS
     {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_REKEY, ConstantWord::ArrayController, nullptr}, // 114 WriteSetEncryptionRekey
     {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, ConstantWord::ArrayController, nullptr}, // 115 WriteSetEncryptionEncode
     {&bindType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, ConstantWord::ArrayController, nullptr}, // 116 WriteSetEncryptionDisableOnUnit
-    {&bindType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, Names::SEP::OPERATION_READ_SEP_CONFIGURATION_MODE, ConstantWord::SEP, nullptr}, // 117 ReadSEPConfigurationMode
+    {&bindType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, Names::SEP::OPERATION_READ_SEP_CONFIGURATION_MODE, ConstantWord::SEP, &creatorOf<Operations::ReadSEPConfigurationMode>}, // 117 ReadSEPConfigurationMode
     {&bindType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, Names::SEP::OPERATION_WRITE_SET_SEP_CONFIGURATION_MODE, ConstantWord::SEP, &creatorOf<Operations::WriteSetSEPConfigurationMode>}, // 118 WriteSetSEPConfigurationMode
-    {&bindType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, Names::SEP::OPERATION_READ_SEP_ZONING, ConstantWord::SEP, nullptr}, // 119 ReadSEPZoning
+    {&bindType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, Names::SEP::OPERATION_READ_SEP_ZONING, ConstantWord::SEP, &creatorOf<Operations::ReadSEPZoning>}, // 119 ReadSEPZoning
     {&bindType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, Names::SEP::OPERATION_WRITE_SET_SEP_ZONING, ConstantWord::SEP, &creatorOf<Operations::WriteSetSEPZoning>}, // 120 WriteSetSEPZoning
 };
 

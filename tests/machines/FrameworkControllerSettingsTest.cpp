@@ -16,6 +16,7 @@
 #include "schema/ControllerFinders.h"
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
+#include "tests/machines/FrameworkPerform.h"
 #include "tests/machines/MachineRun.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/sim/SimBytes.h"
@@ -107,13 +108,7 @@ protected:
     static Core::OperationReturn perform(const DevicePtr& device, const char* name,
                                          const std::vector<std::pair<const char*, const char*>>& arguments)
     {
-        Common::shared_ptr<Core::DeviceOperation> operation = device->getOperation(name);
-        if (!operation)
-            return Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
-        for (const auto& argument : arguments)
-            operation->SetArgument(Core::DeviceOperation::Argument(Core::DeviceOperation::ACTION_ABSOLUTE,
-                                                                   Core::Attribute(argument.first, argument.second)));
-        return device->perform(operation);
+        return MachineRun::performByName(device, name, arguments);
     }
 
     // The controller reports that it clears configurations: bit 3 of its

@@ -121,6 +121,8 @@ ScsiAnswer SimDisk::answer(const ScsiExchange& exchange)
         return lookUp(readBuffers, cdb.size() > 2 ? cdb[2] : uint8_t(0));
     case 0x1C: // RECEIVE DIAGNOSTIC RESULTS
         return lookUp(diagnosticPages, cdb.size() > 2 ? cdb[2] : uint8_t(0));
+    case 0x26: // BMIC-form read of an enclosure processor
+        return lookUp(bmicReads, cdb.size() > 6 ? cdb[6] : uint8_t(0));
     case 0x85: // ATA PASS-THROUGH (16)
         return answerAta(exchange);
     case 0xA1: // ATA PASS-THROUGH (12)

@@ -41,6 +41,9 @@ public:
     // READ BUFFER by buffer id; RECEIVE DIAGNOSTIC RESULTS by page code.
     std::map<uint8_t, std::vector<uint8_t>> readBuffers;
     std::map<uint8_t, std::vector<uint8_t>> diagnosticPages;
+    // An enclosure processor's BMIC-form reads (26h) by CDB byte 6 (none:
+    // refused as an illegal request).
+    std::map<uint8_t, std::vector<uint8_t>> bmicReads;
 
     struct BufferWrite {
         uint8_t mode = 0;

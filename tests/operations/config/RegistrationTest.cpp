@@ -158,9 +158,11 @@ const ExpectedRow Expected[] = {
 };
 
 // The rows whose operation class is built so far, by number.
-const std::set<std::size_t> BuiltRows = {2,  3,  5,  8,  9,  10, 11, 12, 13, 14, 42, 43, 45, 46, 47, 48,  49,  50,  54,  55,  57,  58,  59,  61,  62,  63,
-                                          64, 65, 67, 68, 69, 71, 72, 73, 74, 75, 76, 78, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 94, 95, 96, 108, 109, 110, 111, 112,
-                                          118, 120};
+const std::set<std::size_t> BuiltRows = {2,  3,  5,  8,  9,  10, 11, 12, 13, 14, 15, 42, 43, 44, 45, 46, 47, 48,  49,  50,  51,  54,  55,  57,  58,  59,  61,  62,  63,
+                                          64, 65, 67, 68, 69, 71, 72, 73, 74, 75, 76, 78, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 94, 95, 96, 108, 109, 110, 111, 112, 113,
+                                          117, 118, 119, 120};
+// The built rows whose class is a read.
+const std::set<std::size_t> ReadRows = {117, 119};
 
 using ConfigTest::Rekey;
 using ConfigTest::StandInRekey;
@@ -236,10 +238,15 @@ TEST_F(Registration, TheTableHoldsThePairsInOrderAndTheBuiltRowsTheirCreators)
         if (row.creator != nullptr) {
             const auto operation = row.creator()->createOperationPtr();
             EXPECT_EQ(row.operationName, operation->name());
-            EXPECT_EQ(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN | Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_ALSO |
-                          Core::DeviceOperation::TYPE_MODIFIER_ASSOCIATION,
+            // The two enclosure-processor reads run only when performed.
+            const bool read = ReadRows.count(i + 1) == 1;
+            EXPECT_EQ(read ? Core::DeviceOperation::TYPE_MODIFIER_NONE
+                           : Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN |
+                                 Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_ALSO |
+                                 Core::DeviceOperation::TYPE_MODIFIER_ASSOCIATION,
                       operation->typeModifier());
-            EXPECT_EQ(Core::DeviceOperation::OPERATION_TYPE_WRITE, operation->eType());
+            EXPECT_EQ(read ? Core::DeviceOperation::OPERATION_TYPE_READ : Core::DeviceOperation::OPERATION_TYPE_WRITE,
+                      operation->eType());
         }
     }
 }
