@@ -58,6 +58,7 @@
 #include "operations/config/WriteSetSEPZoning.h"
 #include "operations/config/WriteSetSpareMode.h"
 #include "operations/config/WriteSetSplitReadCache.h"
+#include "operations/config/WriteSetVolumeMixFlag.h"
 #include "operations/config/WriteSetVolumeVisibility.h"
 #include "operations/config/WriteShrinkArray.h"
 #include "operations/config/WriteSplitArray.h"
@@ -200,7 +201,7 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_SET_LOGICAL_DRIVE_NAME, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteSetLogicalDriveName>}, // 94 WriteSetLogicalDriveName
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteStopDriveErase>}, // 95 WriteStopDriveErase
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteSetVolumeVisibility>}, // 96 WriteSetVolumeVisibility
-    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_SET_VOLUME_MIX_FLAG, ConstantWord::LogicalDrive, nullptr}, // 97 WriteSetVolumeMixFlag
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_SET_VOLUME_MIX_FLAG, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteSetVolumeMixFlag>}, // 97 WriteSetVolumeMixFlag
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_MODIFY_SSD_CACHING_PARAMETERS, ConstantWord::ArrayController, nullptr}, // 98 WriteManageSSDCaching
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_DELETE_SSD_CACHING, ConstantWord::LogicalDrive, nullptr}, // 99 WriteDeleteSSDCaching
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_REKEY, ConstantWord::ArrayController, nullptr}, // 100 WriteSetEncryptionRekey

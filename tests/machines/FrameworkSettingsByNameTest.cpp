@@ -1,6 +1,6 @@
 // Settings of the mixed machine that the back end does not use: the drive
-// monitoring statistics, the fault injection, the boot device order and
-// the split read cache. A framework client enables them by name, finds
+// monitoring statistics, the fault injection, the boot device order, the
+// split read cache and a logical drive's drive-mix flag. A framework client enables them by name, finds
 // them on the devices a discovery built and performs them; each test
 // changes the machine in one way the setting needs (drive 9's two
 // statistics sets answered, the platform's variables, the controller's
@@ -13,6 +13,7 @@
 #include "core/ModRoot.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "schema/ArrayController.h"
+#include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
 #include "tests/machines/FrameworkPerform.h"
 #include "tests/machines/MachineRun.h"
@@ -46,6 +47,7 @@ constexpr const char* ModifyRis = "OPERATION_WRITE_MODIFY_RIS";
 constexpr const char* Inject = "OPERATION_WRITE_INJECT_FAULT";
 constexpr const char* BootDevice = "OPERATION_WRITE_SET_BOOT_DEVICE";
 constexpr const char* SplitCache = "OPERATION_WRITE_SET_SPLIT_READCACHE";
+constexpr const char* MixFlag = "OPERATION_WRITE_SET_VOLUME_MIX_FLAG";
 const std::string RaidConfigFile = "/sys/firmware/efi/efivars/RaidConfig-e85b6529-7f4b-4691-985b-980e87cd48d8";
 
 using Masks = Interface::StorageMod::GlobalCapabilityMaskClass;
@@ -58,7 +60,9 @@ protected:
         QorSystem::RegisterOperations();
         saved = {DeviceOperationRegistry<Schema::ArrayController>::sm_operations,
                  DeviceOperationRegistry<Schema::PhysicalDrive>::sm_operations,
-                 DeviceOperationRegistry<Schema::ModRoot>::sm_operations};
+                 DeviceOperationRegistry<Schema::ModRoot>::sm_operations,
+                 DeviceOperationRegistry<Schema::LogicalDrive>::sm_operations};
+        Core::Device::RegisterOperation("ATTR_VALUE_TYPE_LOGICAL_DRIVE", MixFlag);
         Core::Device::RegisterOperation("ATTR_VALUE_TYPE_PHYSICAL_DRIVE", ModifyRis);
         Core::Device::RegisterOperation("ATTR_VALUE_TYPE_ARRAY_CONTROLLER", Inject);
         Core::Device::RegisterOperation("ATTR_VALUE_TYPE_ARRAY_CONTROLLER", SplitCache);
@@ -72,6 +76,7 @@ protected:
         DeviceOperationRegistry<Schema::ArrayController>::sm_operations = saved.at(0);
         DeviceOperationRegistry<Schema::PhysicalDrive>::sm_operations = saved.at(1);
         DeviceOperationRegistry<Schema::ModRoot>::sm_operations = saved.at(2);
+        DeviceOperationRegistry<Schema::LogicalDrive>::sm_operations = saved.at(3);
         Masks::m_EnableExperimental = false;
         Masks::m_EnableOfflineSupport = false;
         Interface::SysMod::System::_LegacyEVInterface.close();
@@ -238,6 +243,26 @@ TEST_F(FrameworkSettingsByName, TheSplitReadCacheIsStoredInThePlatformVariable)
         expected.push_back(static_cast<uint8_t>(0x60 + i));
     expected[0] = 2;
     EXPECT_EQ(expected, area);
+}
+
+// With experimental operations on, logical drive 0 is offered the flag;
+// the controller takes it and the next discovery shows it.
+TEST_F(FrameworkSettingsByName, ALogicalDrivesMixFlagIsSetAndShowsAfterRediscovery)
+{
+    Masks::m_EnableExperimental = true;
+    DevicePtr drive = discover({{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_LOGICAL_DRIVE"}, {"ATTR_NAME_DRIVE_NUMBER", "0"}});
+    ASSERT_TRUE(drive);
+    ASSERT_TRUE(drive->hasOperation(MixFlag));
+    EXPECT_NE("ATTR_VALUE_DRIVE_MIX_TRUE", drive->getValueFor("ATTR_NAME_DRIVE_MIX"));
+    machine.frameworkControllers.at(0)->clearRequests();
+    EXPECT_TRUE(static_cast<bool>(perform(drive, MixFlag, {{"ATTR_NAME_DRIVE_MIX", "ATTR_VALUE_DRIVE_MIX_TRUE"}})));
+    const auto writes = sent(0x51);
+    ASSERT_EQ(1u, writes.size());
+    EXPECT_EQ(1, writes[0].dataOut.at(131));
+
+    drive = discover({{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_LOGICAL_DRIVE"}, {"ATTR_NAME_DRIVE_NUMBER", "0"}});
+    ASSERT_TRUE(drive);
+    EXPECT_EQ("ATTR_VALUE_DRIVE_MIX_TRUE", drive->getValueFor("ATTR_NAME_DRIVE_MIX"));
 }
 
 } // namespace

@@ -1,0 +1,32 @@
+// Sets or clears a logical drive's drive-type mix flag: one byte of its
+// configuration, read with Sense Logical Drive Configuration and written
+// back whole with Set Logical Drive Configuration. Offered only while the
+// experimental capability mask is on.
+#pragma once
+
+#include "core/CapabilityPublisher.h"
+#include "core/DeviceOperation.h"
+#include "schema/LogicalDrive.h"
+
+#include <string>
+
+namespace Operations {
+
+class WriteSetVolumeMixFlag : public Schema::VisitorLogicalDrive,
+                              public Core::DeviceOperation,
+                              public Core::CapabilityPublisher {
+public:
+    WriteSetVolumeMixFlag() : Core::DeviceOperation(7) {}
+
+    // "ATTR_VALUE_DRIVE_MIX_TRUE" sets the flag, "ATTR_VALUE_DRIVE_MIX_FALSE"
+    // clears it; another text writes the configuration back as read.
+    Core::OperationReturn visit(Schema::LogicalDrive& drive) override;
+    // Mixed and not mixed, not mixed the default; the published flag current.
+    Common::shared_ptr<Core::Capability> getCapabilityPtr(Common::shared_ptr<Core::Device> device) override;
+    std::string nameImpl() const override;
+    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
+    // The experimental mask, then the visibility rules of logical drives.
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+};
+
+} // namespace Operations
