@@ -25,8 +25,8 @@
 
 // The one back-end pair the scripted module leaves undeclared, to show that
 // enabling it has no effect.
-constexpr const char* UndeclaredPairType = "ATTR_VALUE_TYPE_SEP";
-constexpr const char* UndeclaredPairOperation = "OPERATION_READ_SEP_CONFIGURATION_MODE";
+constexpr const char* UndeclaredPairType = "ATTR_VALUE_TYPE_LOGICAL_DRIVE";
+constexpr const char* UndeclaredPairOperation = "OPERATION_WRITE_MODIFY_SSD_CACHING_PARAMETERS";
 
 inline std::vector<std::pair<std::string, std::string>> scriptedPairs()
 {

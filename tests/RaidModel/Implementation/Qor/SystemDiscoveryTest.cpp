@@ -5,7 +5,7 @@
 #include "RaidModel/Implementation/Qor/QorFrameworkCall.h"
 #include "RaidModel/Implementation/Qor/QorLib.h"
 #include "core/Device.h"
-#include "schema/SEP.h"
+#include "schema/LogicalDrive.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
 
 #include <cstdlib>
@@ -182,8 +182,8 @@ TEST_F(QorSystemTest, RegisteringListsEachTypesOperationsInEnablingOrderOnce)
     std::vector<std::string> array = operationNames(Schema::Array::sm_operations);
     EXPECT_EQ(expectedOperations("ATTR_VALUE_TYPE_ARRAY"),
               enabledOperations(Schema::Array::sm_operations, "ATTR_VALUE_TYPE_ARRAY"));
-    const std::vector<std::string> sep = operationNames(Schema::SEP::sm_operations);
-    EXPECT_EQ(0, std::count(sep.begin(), sep.end(), UndeclaredPairOperation));
+    const std::vector<std::string> logical = operationNames(Schema::LogicalDrive::sm_operations);
+    EXPECT_EQ(0, std::count(logical.begin(), logical.end(), UndeclaredPairOperation));
 
     QorSystem::RegisterOperations();
     EXPECT_EQ(all, operationNames(Schema::ArrayController::sm_operations));
