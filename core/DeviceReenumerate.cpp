@@ -16,6 +16,7 @@
 #include "core/DeviceFactory.h"
 #include "core/DeviceLock.h"
 #include "core/DeviceOperation.h"
+#include "core/DeviceSearchMemo.h"
 #include "core/DeviceTreeRevision.h"
 #include "core/KAVUModVocabulary.h"
 #include "core/KAVUModule.h"
@@ -244,6 +245,9 @@ void Device::CreateAssociationsFor(Common::shared_ptr<Device> device, const Reen
     if (!device)
         return;
     DeviceLock lock(device->m_pLock);
+    // The associations of every device search the same subtrees for their
+    // candidates; while the pass changes no device they share the answers.
+    DeviceSearchMemo searches;
     CreateAssociations(device, predicate, results);
     if (!predicate.canReenumerateChildrenFor(device, true))
         return;
