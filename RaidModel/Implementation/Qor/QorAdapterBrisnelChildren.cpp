@@ -7,6 +7,7 @@
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/QorArray.h"
 #include "RaidModel/Implementation/Qor/QorBasicLogicalDrive.h"
+#include "RaidModel/Implementation/Qor/QorDrivesByUniqueId.h"
 #include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/QorSASConnector.h"
@@ -145,6 +146,9 @@ void QorAdapter::buildChildrenForBrisnelController(Common::shared_ptr<Core::Devi
     if (wants(kind, OBJECT_TYPE_LOGICAL_DRIVE)) {
         DeviceList logicalDrives;
         findOfType(device, "ATTR_VALUE_TYPE_LOGICAL_DRIVE", logicalDrives);
+        // Each logical drive looks up its array's drives among those built
+        // above.
+        const QorDrivesByUniqueId drives(this);
         unsigned long number = 0;
         for (const Common::shared_ptr<Core::Device>& logical : logicalDrives)
             addChild(new QorBasicLogicalDrive(logical, nullptr, this, number++, RaidLevelUnknown, 0,

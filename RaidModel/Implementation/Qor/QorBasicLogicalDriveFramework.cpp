@@ -6,10 +6,10 @@
 // mount points. Construction reads the framework tree only.
 #include "RaidModel/Implementation/Qor/QorBasicLogicalDrive.h"
 
-#include "RaidLib/FilterCollection.h"
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorAttributeText.h"
+#include "RaidModel/Implementation/Qor/QorDrivesByUniqueId.h"
 #include "RaidModel/Implementation/Qor/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/QorTextCodes.h"
 #include "core/Attribute.h"
@@ -125,19 +125,14 @@ struct QorFrameworkLogicalDrive {
         Common::shared_ptr<Core::DeviceAssociation> members = array->getAssociation(DataDriveAssociation);
         if (!members)
             return 0;
-        FilterCollection drives(controller);
-        drives.apply("HardDrive", true);
         int32_t count = 0;
         for (auto it = members->beginDevice(); it != members->endDevice(); ++it) {
             ++count;
             std::string id;
             if (!GetValueForAttribute(*it, UniqueId, id))
                 continue;
-            for (int i = 0; i < drives.size(); ++i) {
-                auto* drive = dynamic_cast<QorHardDrive*>(drives.elementAt(i));
-                if (drive != nullptr && drive->getUniqueId() == id)
-                    d.addHardDriveVector(drive);
-            }
+            for (QorHardDrive* drive : QorDrivesByUniqueId::drivesOf(controller, id))
+                d.addHardDriveVector(drive);
         }
         return count;
     }

@@ -7,6 +7,7 @@
 #include "core/Device.h"
 #include "core/DeviceFactory.h"
 #include "core/DeviceFinder.h"
+#include "core/DeviceSearchMemo.h"
 #include "core/DeviceOperation.h"
 #include "core/KAVUModVocabulary.h"
 
@@ -62,6 +63,10 @@ void QorSystem::brisnelBuild(unsigned long firstIndex)
     // cannot all be read still stands in the tree.
     unsigned long index = firstIndex;
     for (const Common::shared_ptr<Core::Device>& device : m_frameworkControllers) {
+        // The objects of one controller search its framework tree again and
+        // again (its volumes for every logical drive); while the building
+        // changes no device they share the answers.
+        Core::DeviceSearchMemo searches;
         Ret ownStatus(0);
         QorAdapter* adapter = new QorAdapter(device, this, index);
         addChild(adapter);

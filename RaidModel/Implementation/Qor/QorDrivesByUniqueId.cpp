@@ -1,0 +1,47 @@
+#include "RaidModel/Implementation/Qor/QorDrivesByUniqueId.h"
+
+#include "RaidLib/FilterCollection.h"
+#include "RaidModel/Implementation/Qor/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/QorHardDrive.h"
+
+namespace {
+
+thread_local QorDrivesByUniqueId* t_open = nullptr;
+
+// Every hard drive of the controller, sorted as the drive collection sorts
+// them, handed to `take`.
+template <class Take> void eachDrive(QorAdapter* controller, Take take)
+{
+    FilterCollection drives(controller);
+    drives.apply("HardDrive", true);
+    for (int i = 0; i < drives.size(); ++i)
+        if (auto* drive = dynamic_cast<QorHardDrive*>(drives.elementAt(i)))
+            take(drive);
+}
+
+} // namespace
+
+QorDrivesByUniqueId::QorDrivesByUniqueId(QorAdapter* controller) : m_controller(controller), m_outer(t_open)
+{
+    if (controller != nullptr)
+        eachDrive(controller, [this](QorHardDrive* drive) { m_drives[drive->getUniqueId()].push_back(drive); });
+    t_open = this;
+}
+
+QorDrivesByUniqueId::~QorDrivesByUniqueId() { t_open = m_outer; }
+
+std::vector<QorHardDrive*> QorDrivesByUniqueId::drivesOf(QorAdapter* controller, const std::string& id)
+{
+    for (const QorDrivesByUniqueId* index = t_open; index != nullptr; index = index->m_outer) {
+        if (index->m_controller != controller)
+            continue;
+        const auto found = index->m_drives.find(id);
+        return found == index->m_drives.end() ? std::vector<QorHardDrive*>() : found->second;
+    }
+    std::vector<QorHardDrive*> matching;
+    eachDrive(controller, [&](QorHardDrive* drive) {
+        if (drive->getUniqueId() == id)
+            matching.push_back(drive);
+    });
+    return matching;
+}
