@@ -193,6 +193,8 @@ int GetConfig::printLogicalDrives(Adapter* controller)
     if (controllerMode == 3)
         return mode == All ? 0 : (std::fputs(NotSupported, stdout), 2);
     sectionHeader("Logical Device Information");
+    // Every logical drive looks for the controller's arrays.
+    const Listing::ObjectsBelowMemo searches;
     std::vector<LogicalDrive*> drives = Listing::below<LogicalDrive>(controller, "LogicalDrive", true);
     bool printedOne = false;
     for (LogicalDrive* drive : drives) {
@@ -214,6 +216,8 @@ int GetConfig::printLogicalDrives(Adapter* controller)
 void GetConfig::printPhysicalDevices(Adapter* controller)
 {
     sectionHeader("Physical Device Information");
+    // Every drive's location looks for the controller's enclosures.
+    const Listing::ObjectsBelowMemo searches;
     std::vector<Channel*> channels = Listing::below<Channel>(controller, "Channel", true);
     if (!channels.empty()) {
         if (channels.front()->getChannelType() == 4)

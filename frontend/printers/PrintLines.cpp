@@ -102,16 +102,63 @@ unsigned long logicalDriveLimit(Adapter* controller)
                                       controller->getLimit(LIMIT_MAX_SIMPLE_VOLUMES));
 }
 
-std::vector<RaidObject*> objectsBelow(RaidObject* root, const char* typeName, bool sort)
+namespace {
+
+thread_local ObjectsBelowMemo* t_objectsBelowMemo = nullptr;
+
+std::vector<RaidObject*> walkBelow(RaidObject* root, const char* typeName, bool sort)
 {
     std::vector<RaidObject*> found;
-    if (root == nullptr)
-        return found;
     FilterCollection collection(root);
     collection.apply(typeName, sort);
     for (int i = 0; i < collection.size(); ++i)
         if (auto* object = dynamic_cast<RaidObject*>(collection.elementAt(i)))
             found.push_back(object);
+    return found;
+}
+
+} // namespace
+
+ObjectsBelowMemo::ObjectsBelowMemo() : outer(t_objectsBelowMemo), serving(t_objectsBelowMemo == nullptr)
+{
+    if (serving)
+        t_objectsBelowMemo = this;
+}
+
+ObjectsBelowMemo::~ObjectsBelowMemo()
+{
+    if (serving)
+        t_objectsBelowMemo = outer;
+}
+
+ObjectsBelowMemo* ObjectsBelowMemo::current() { return t_objectsBelowMemo; }
+
+const std::vector<RaidObject*>* ObjectsBelowMemo::lookup(RaidObject* root, const std::string& typeName,
+                                                         bool sort) const
+{
+    for (const Entry& entry : entries)
+        if (entry.root == root && entry.sort == sort && entry.typeName == typeName)
+            return &entry.found;
+    return nullptr;
+}
+
+void ObjectsBelowMemo::store(RaidObject* root, const std::string& typeName, bool sort,
+                             const std::vector<RaidObject*>& found)
+{
+    entries.push_back(Entry{root, typeName, sort, found});
+}
+
+std::vector<RaidObject*> objectsBelow(RaidObject* root, const char* typeName, bool sort)
+{
+    if (root == nullptr)
+        return std::vector<RaidObject*>();
+    ObjectsBelowMemo* memo = ObjectsBelowMemo::current();
+    if (memo == nullptr)
+        return walkBelow(root, typeName, sort);
+    if (const std::vector<RaidObject*>* known = memo->lookup(root, typeName, sort))
+        return *known;
+    std::vector<RaidObject*> found = walkBelow(root, typeName, sort);
+    memo->store(root, typeName, sort, found);
     return found;
 }
 

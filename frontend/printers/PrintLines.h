@@ -37,6 +37,37 @@ unsigned long logicalDriveLimit(Adapter* controller);
 // The objects of one class below `root` (its subtree), sorted by address
 // or in tree order.
 std::vector<RaidObject*> objectsBelow(RaidObject* root, const char* typeName, bool sort);
+
+// While one is open on a thread, objectsBelow answers a search it answered
+// before (same root, class and order) from the first walk: a printer that
+// looks up the same objects for every drive walks the tree once. Open it
+// only over printing, which adds and removes no object.
+class ObjectsBelowMemo {
+public:
+    ObjectsBelowMemo();
+    ~ObjectsBelowMemo();
+    ObjectsBelowMemo(const ObjectsBelowMemo&) = delete;
+    ObjectsBelowMemo& operator=(const ObjectsBelowMemo&) = delete;
+
+    // The memo open on this thread, or null.
+    static ObjectsBelowMemo* current();
+    // The remembered answer of the search, or null.
+    const std::vector<RaidObject*>* lookup(RaidObject* root, const std::string& typeName, bool sort) const;
+    void store(RaidObject* root, const std::string& typeName, bool sort, const std::vector<RaidObject*>& found);
+
+private:
+    struct Entry {
+        RaidObject* root;
+        std::string typeName;
+        bool sort;
+        std::vector<RaidObject*> found;
+    };
+    ObjectsBelowMemo* outer;
+    bool serving;
+    // A listing makes few different searches.
+    std::vector<Entry> entries;
+};
+
 template <class T> std::vector<T*> below(RaidObject* root, const char* typeName, bool sort)
 {
     std::vector<T*> found;
