@@ -107,9 +107,12 @@ std::string hexToString(const T& value)
 {
     static_assert(std::is_integral_v<T>, "hexToString of integers only");
     using U = std::make_unsigned_t<T>;
-    char text[2 * sizeof(T) + 1];
-    std::snprintf(text, sizeof text, "%0*llX", static_cast<int>(2 * sizeof(T)),
-                  static_cast<unsigned long long>(static_cast<U>(value)));
+    // Listings turn thousands of bytes into digits: no formatting call.
+    constexpr char Digits[] = "0123456789ABCDEF";
+    unsigned long long rest = static_cast<U>(value);
+    std::string text(2 * sizeof(T), '0');
+    for (std::size_t i = text.size(); i-- > 0; rest >>= 4)
+        text[i] = Digits[rest & 0xF];
     return text;
 }
 
