@@ -119,10 +119,11 @@ bool takesDrive(const DevicePtr& array, const Core::Device& drive, const Places&
     if (drive.hasAttributeAndIs("ATTR_NAME_RAID", "ATTR_VALUE_RAID_0") &&
         array->hasAttributeAndIs("ATTR_NAME_SPARE_REBUILD_MODE", "ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING") && !predictive)
         return false;
-    if (hasLogicalDriveWithStatus(array, "ATTR_VALUE_STATUS_FAILED") ||
-        hasLogicalDriveWithStatus(array, "ATTR_VALUE_STATUS_ENCRYPTED_VOLUME_WITHOUT_KEY"))
+    // The room first: a full array needs no search of its logical drives.
+    if (numberOf(*array, "ATTR_NAME_FREE_BLOCKS") < numberOf(drive, "ATTR_NAME_TOTAL_BLOCKS"))
         return false;
-    return numberOf(*array, "ATTR_NAME_FREE_BLOCKS") >= numberOf(drive, "ATTR_NAME_TOTAL_BLOCKS");
+    return !hasLogicalDriveWithStatus(array, "ATTR_VALUE_STATUS_FAILED") &&
+           !hasLogicalDriveWithStatus(array, "ATTR_VALUE_STATUS_ENCRYPTED_VOLUME_WITHOUT_KEY");
 }
 
 // Whether a new array may be made for the drive.

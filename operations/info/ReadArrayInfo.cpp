@@ -169,6 +169,10 @@ bool ReadArrayInfo::checkForPredictiveFailedDataDrive(Schema::Array& array)
 
 bool ReadArrayInfo::checkSpareDriveSize(Schema::Array& array)
 {
+    // Only the array's own spares count: an array without any needs no
+    // search of the controller's drives.
+    if (array.spareDriveList().count() == 0)
+        return true;
     const auto minimum =
         Conversion::toNumber<unsigned long long>(array.getValueFor("ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE"));
     for (const auto& spare : drivesOfType(array, "ATTR_VALUE_DRIVE_TYPE_SPARE")) {
