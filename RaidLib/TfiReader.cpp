@@ -145,6 +145,11 @@ bool TfiReader::read(const char* path)
 bool TfiReader::readChunks(const std::string& path, uint32_t chunks)
 {
     const uint64_t length = getHeaderFileLen();
+    if (chunks > MaxChunks) {
+        reason = "The package claims " + std::to_string(chunks) + " chunk files; a package has at most " +
+                 std::to_string(MaxChunks) + ".";
+        return false;
+    }
     // Every chunk must exist, and their parts must add up to the header's
     // length, before anything of that length is allocated.
     std::vector<std::string> names;

@@ -27,6 +27,10 @@ public:
     static constexpr size_t DirectorySize = 6024;
     static constexpr size_t MaxImages = 32;
     static constexpr long NoImage = 0x7fffffff;
+    // Chunk names hold at most two digits of the chunk number, so a chunk
+    // set has at most 99 distinct files; a larger count would name files
+    // already read.
+    static constexpr uint32_t MaxChunks = 99;
 
     using Directory = std::array<unsigned char, DirectorySize>;
 
@@ -38,6 +42,9 @@ public:
     ~TfiReader();
 
     bool isChecksumValid() const { return valid; }
+    // Why the package is invalid, for the reasons a file itself gives (an
+    // impossible chunk count); empty otherwise.
+    const std::string& failure() const { return reason; }
     // The assembled package, header first; null while invalid.
     const unsigned char* getImage() const;
     // The bytes of image `i`; null while invalid, for an entry not in use
@@ -89,4 +96,5 @@ private:
     std::array<unsigned char, HeaderReadSize> header{};
     std::unique_ptr<unsigned char[]> image;
     bool valid = false;
+    std::string reason;
 };

@@ -171,6 +171,43 @@ TEST_F(TfiFiles, MissingOrMismeasuredChunksMakeThePackageInvalid)
     }
 }
 
+// Chunk names hold two digits, so chunk 100 and later name files already
+// read: a header claiming more than 99 chunks is refused before any chunk
+// is opened, where the walk over the 99 files would otherwise go on for as
+// many chunks as the header claims.
+TEST_F(TfiFiles, ChunkCountsBeyondTheNamesAreRefused)
+{
+    struct Case {
+        uint32_t chunks;
+        bool valid;
+    };
+    for (const Case& c : {Case{99, true}, Case{100, false}, Case{0xffffffff, false}}) {
+        SCOPED_TRACE(c.chunks);
+        PackageBuilder builder;
+        builder.totalChunks = c.chunks;
+        // Four zero bytes in the first chunk, none in the 98 others.
+        std::vector<unsigned char> package = builder.bytes();
+        ASSERT_EQ(package.size(), TfiReader::HeaderSize);
+        package.resize(TfiReader::HeaderSize + 4, 0);
+        PackageBuilder::put(package, 84, static_cast<uint32_t>(package.size()));
+        PackageBuilder::seal(package);
+        write("img01.bin", package);
+        const std::vector<unsigned char> header(package.begin(), package.begin() + TfiReader::HeaderSize);
+        for (int k = 2; k <= 99; ++k) {
+            char name[24];
+            std::snprintf(name, sizeof(name), "img%02d.bin", k);
+            write(name, header);
+        }
+        TfiReader reader(path("img01.bin").c_str());
+        EXPECT_EQ(reader.isChecksumValid(), c.valid);
+        if (c.valid)
+            EXPECT_EQ(reader.failure(), "");
+        else
+            EXPECT_EQ(reader.failure(), "The package claims " + std::to_string(c.chunks) +
+                                            " chunk files; a package has at most 99.");
+    }
+}
+
 TEST_F(TfiFiles, DamagedFilesAreInvalid)
 {
     const std::vector<unsigned char> good = threeImages().bytes();
