@@ -11,6 +11,7 @@
 #include "core/OperationRegistry.h"
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/config/ReadBMICData.h"
+#include "operations/config/WriteAlignLogicalDrives.h"
 #include "operations/config/ReadSEPConfigurationMode.h"
 #include "operations/config/ReadSEPZoning.h"
 #include "operations/config/WriteClearConfiguration.h"
@@ -19,9 +20,11 @@
 #include "operations/config/WriteCreateCachingArray.h"
 #include "operations/config/WriteCreateCachingLogicalDrive.h"
 #include "operations/config/WriteCreateArray.h"
+#include "operations/config/WriteCreateArrayAndR0.h"
 #include "operations/config/WriteCreateLogicalDrive.h"
 #include "operations/config/WriteCreateSplitMirrorBackup.h"
 #include "operations/config/WriteDeleteArray.h"
+#include "operations/config/WriteDeleteArrayDrive.h"
 #include "operations/config/WriteDeleteLogicalDrive.h"
 #include "operations/config/WriteDisableQBRMMode.h"
 #include "operations/config/WriteEnableErasedDrive.h"
@@ -38,6 +41,7 @@
 #include "operations/config/WriteManageLogicalDriveAcceleration.h"
 #include "operations/config/WriteMigrateLogicalDrive.h"
 #include "operations/config/WriteModifyRIS.h"
+#include "operations/config/WriteMirrorArray.h"
 #include "operations/config/WriteMoveArray.h"
 #include "operations/config/WriteMoveLogicalDrive.h"
 #include "operations/config/WriteReenableLogicalDrive.h"
@@ -110,7 +114,7 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC, ConstantWord::ArrayController, &creatorOf<Operations::WriteClearControllerConfigBMIC>}, // 3 WriteClearControllerConfigBMIC
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE, ConstantWord::ArrayController, nullptr}, // 4 WriteConfigureUnassignedPhysicalDrive
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CREATE_ARRAY, ConstantWord::ArrayController, &creatorOf<Operations::WriteCreateArray>}, // 5 WriteCreateArray
-    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CREATE_ARRAY_AND_RAID0, ConstantWord::ArrayController, nullptr}, // 6 WriteCreateArrayAndR0
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CREATE_ARRAY_AND_RAID0, ConstantWord::ArrayController, &creatorOf<Operations::WriteCreateArrayAndR0>}, // 6 WriteCreateArrayAndR0
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::Array::OPERATION_WRITE_CLONE_ARRAY, ConstantWord::Array, nullptr}, // 7 WriteCreateArrayClone
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CREATE_CACHING_ARRAY, ConstantWord::ArrayController, &creatorOf<Operations::WriteCreateCachingArray>}, // 8 WriteCreateCachingArray
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS, ConstantWord::ArrayController, &creatorOf<Operations::WriteManageAdvancedControllerParameters>}, // 9 WriteManageAdvancedControllerParameters
@@ -164,17 +168,17 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE, ConstantWord::Array, &creatorOf<Operations::WriteCreateLogicalDrive>}, // 57 WriteCreateLogicalDrive
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, ConstantWord::Array, &creatorOf<Operations::WriteCreateCachingLogicalDrive>}, // 58 WriteCreateCachingLogicalDrive
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_REMOVE_ARRAY_GAPS, ConstantWord::Array, &creatorOf<Operations::WriteRemoveArrayGaps>}, // 59 WriteRemoveArrayGaps
-    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES, ConstantWord::Array, nullptr}, // 60 WriteAlignLogicalDrives
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_ALIGN_LOGICAL_DRIVES, ConstantWord::Array, &creatorOf<Operations::WriteAlignLogicalDrives>}, // 60 WriteAlignLogicalDrives
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_DELETE_ARRAY, ConstantWord::Array, &creatorOf<Operations::WriteDeleteArray>}, // 61 WriteDeleteArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE, ConstantWord::PhysicalDrive, &creatorOf<Operations::WriteEraseDrive>}, // 62 WriteEraseDrive
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_EXPAND_ARRAY, ConstantWord::Array, &creatorOf<Operations::WriteExpandArray>}, // 63 WriteExpandArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_JOIN_ARRAY, ConstantWord::Array, &creatorOf<Operations::WriteJoinArray>}, // 64 WriteJoinArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MANAGE_SPARE_DRIVE, ConstantWord::Array, &creatorOf<Operations::WriteManageSpareDrive>}, // 65 WriteManageSpareDrive
-    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MIRROR_ARRAY, ConstantWord::Array, nullptr}, // 66 WriteMirrorArray
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MIRROR_ARRAY, ConstantWord::Array, &creatorOf<Operations::WriteMirrorArray>}, // 66 WriteMirrorArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_REPLACE_ARRAY, ConstantWord::Array, &creatorOf<Operations::WriteReplaceArray>}, // 67 WriteReplaceArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_MOVE_ARRAY, ConstantWord::Array, &creatorOf<Operations::WriteMoveArray>}, // 68 WriteMoveArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_HEAL_ARRAY, ConstantWord::Array, &creatorOf<Operations::WriteHealArray>}, // 69 WriteHealArray
-    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_DELETE_ARRAY_DRIVE, ConstantWord::Array, nullptr}, // 70 WriteDeleteArrayDrive
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_DELETE_ARRAY_DRIVE, ConstantWord::Array, &creatorOf<Operations::WriteDeleteArrayDrive>}, // 70 WriteDeleteArrayDrive
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_SHRINK_ARRAY, ConstantWord::Array, &creatorOf<Operations::WriteShrinkArray>}, // 71 WriteShrinkArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_SPLIT_ARRAY, ConstantWord::Array, &creatorOf<Operations::WriteSplitArray>}, // 72 WriteSplitArray
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteSetVolumeVisibility>}, // 73 WriteSetVolumeVisibility
