@@ -5,6 +5,7 @@
 
 #include "core/ModuleRegistration.h"
 #include "operations/flash/FlashModVocabulary.h"
+#include "operations/flash/PhysicalDriveWriteDeferredUpdate.h"
 #include "operations/flash/WriteBackgroundActivity.h"
 #include "operations/flash/ReadNVRAM.h"
 #include "operations/flash/WriteFlashArrayControllerFirmware.h"
@@ -65,7 +66,7 @@ constexpr RegistrationRow Rows[] = {
     {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE, &operationCreatorOf<Operations::WriteFlashPhysicalDrive>},
     {&bindOperationType<Schema::TapeDrive>, Tape::ATTR_VALUE_TYPE_TAPE_DRIVE, TapeDrive::OPERATION_WRITE_FLASH_TAPE_DRIVE, nullptr},
     {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_SENSE_DEFERRED_UPDATE_STATUS, nullptr},
-    {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_PHYSICAL_DRIVE_WRITE_DEFERRED_UPDATE, nullptr},
+    {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_PHYSICAL_DRIVE_WRITE_DEFERRED_UPDATE, &operationCreatorOf<Operations::PhysicalDriveWriteDeferredUpdate>},
     {&bindOperationType<Schema::NonBrisnelPhysicalDrive>, NonBrisnel::ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE, FCtl::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, &operationCreatorOf<Operations::WriteBackgroundActivity>},
     {&bindOperationType<Schema::StorageEnclosure>, Box::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE, StorageEnclosure::OPERATION_WRITE_FLASH_BACKPLANE_PIC, nullptr},
 };
