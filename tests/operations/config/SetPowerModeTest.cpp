@@ -1,6 +1,7 @@
 // Setting a controller's power mode: the mode number each text sends (the
 // performant mode as 4, an unknown text as low automated), the missing
-// argument, a refused command, the filter and the capability.
+// argument, a refused command, the filter (asked again before sending) and
+// the capability.
 #include "operations/config/WriteSetPowerMode.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
@@ -13,6 +14,11 @@ constexpr uint8_t PowerMode = 0xEE;
 constexpr const char* Low = "ATTR_VALUE_POWER_MODE_LOW";
 constexpr const char* LowAutomated = "ATTR_VALUE_POWER_MODE_LOW_AUTOMATED";
 constexpr const char* Performant = "ATTR_VALUE_POWER_MODE_PERFORMANT";
+
+// A controller that reports power modes, as the filter asks.
+struct PowerModeRig : ConfigTest::ControllerRig {
+    PowerModeRig() { says({{"ATTR_NAME_POWER_MODE_SUPPORTED", "ATTR_VALUE_POWER_MODE_SUPPORTED_TRUE"}}); }
+};
 
 Core::OperationReturn setMode(ConfigTest::ControllerRig& rig, const ConfigTest::Attributes& arguments)
 {
@@ -35,7 +41,7 @@ TEST(SetPowerMode, SendsTheModeNumberInOneFourByteWrite)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        ConfigTest::ControllerRig rig;
+        PowerModeRig rig;
         const Core::OperationReturn result = setMode(rig, {{"ATTR_NAME_POWER_MODE", c.text}});
         EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", result.getValueFor("ATTR_NAME_STATUS"));
         ASSERT_EQ(1u, rig.bmic->requests().size());
@@ -50,7 +56,7 @@ TEST(SetPowerMode, SendsTheModeNumberInOneFourByteWrite)
 
 TEST(SetPowerMode, AMissingArgumentSendsNothingAndARefusalIsTheResult)
 {
-    ConfigTest::ControllerRig rig;
+    PowerModeRig rig;
     Core::OperationReturn result = setMode(rig, {});
     EXPECT_EQ("ATTR_VALUE_STATUS_ARGUMENT_MISSING", result.getValueFor("ATTR_NAME_STATUS"));
     EXPECT_EQ("ATTR_NAME_POWER_MODE", result.getValueFor("ATTR_NAME_ARGUMENT_NAME"));
@@ -61,6 +67,21 @@ TEST(SetPowerMode, AMissingArgumentSendsNothingAndARefusalIsTheResult)
     EXPECT_FALSE(result);
     EXPECT_EQ("5", result.getValueFor("ATTR_NAME_SCSI_SENSE_KEY"));
     EXPECT_EQ("36", result.getValueFor("ATTR_NAME_SCSI_ASC"));
+}
+
+TEST(SetPowerMode, AControllerWithoutPowerModesIsSentNothing)
+{
+    for (const char* supported : {"ATTR_VALUE_POWER_MODE_SUPPORTED_FALSE", ""}) {
+        SCOPED_TRACE(supported);
+        ConfigTest::ControllerRig rig;
+        if (*supported)
+            rig.says({{"ATTR_NAME_POWER_MODE_SUPPORTED", supported}});
+        const Core::OperationReturn result = setMode(rig, {{"ATTR_NAME_POWER_MODE", Performant}});
+        EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
+        EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_POWER_MODE_NOT_SUPPORTED",
+                  result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
+        EXPECT_TRUE(rig.bmic->requests().empty());
+    }
 }
 
 TEST(SetPowerMode, IsOfferedWhereTheControllerReportsPowerModes)
