@@ -17,6 +17,7 @@
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
 #include "tests/machines/FrameworkPerform.h"
+#include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/MachineRun.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/sim/SimBytes.h"
@@ -88,13 +89,7 @@ protected:
     // it.
     DevicePtr discover()
     {
-        system.reset();
-        UtilFreeHandleResources();
-        system = std::make_unique<QorSystem>();
-        Ret ret(0);
-        system->buildChildren(nullptr, ret);
-        EXPECT_EQ(0, ret.ReturnCode);
-        return below(system->getRootDevice(), {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"}});
+        return MachineRun::discoverFresh(system, {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"}});
     }
     static DevicePtr below(const DevicePtr& start, const std::vector<std::pair<const char*, std::string>>& attributes)
     {

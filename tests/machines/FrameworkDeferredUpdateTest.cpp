@@ -8,12 +8,12 @@
 // end would perform it.)
 #include "RaidModel/Implementation/Qor/QorSystem.h"
 #include "core/Device.h"
-#include "core/DeviceFinder.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "operations/flash/FlashImageArgument.h"
 #include "operations/flash/PhysicalDriveWriteDeferredUpdate.h"
+#include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/MachineRun.h"
 #include "tests/sim/DeferredUpdateStore.h"
 #include "tests/transport/LogCapture.h"
@@ -38,16 +38,8 @@ protected:
 
     Common::shared_ptr<Core::Device> discoverDrive(const char* number)
     {
-        system.reset();
-        UtilFreeHandleResources();
-        system = std::make_unique<QorSystem>();
-        Ret ret(0);
-        system->buildChildren(nullptr, ret);
-        EXPECT_EQ(0, ret.ReturnCode);
-        Core::DeviceFinder finder(system->getRootDevice());
-        finder.AddAttribute(Core::Attribute("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"));
-        finder.AddAttribute(Core::Attribute("ATTR_NAME_DEVICE_NUMBER", number));
-        return finder.find(Core::DeviceFinder::DOWN);
+        return MachineRun::discoverFresh(
+            system, {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"}, {"ATTR_NAME_DEVICE_NUMBER", number}});
     }
 
     std::unique_ptr<QorSystem> system;

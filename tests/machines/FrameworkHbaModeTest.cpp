@@ -6,10 +6,10 @@
 // refused before anything reaches the controller.
 #include "RaidModel/Implementation/Qor/QorSystem.h"
 #include "core/Device.h"
-#include "core/DeviceFinder.h"
 #include "core/DeviceOperation.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "schema/ArrayController.h"
+#include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/MachineRun.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/sim/machines/FrameworkHbaMode.h"
@@ -52,15 +52,7 @@ protected:
     // The framework controller as a fresh discovery by the back end finds it.
     Common::shared_ptr<Core::Device> discover()
     {
-        system.reset();
-        UtilFreeHandleResources();
-        system = std::make_unique<QorSystem>();
-        Ret ret(0);
-        system->buildChildren(nullptr, ret);
-        EXPECT_EQ(0, ret.ReturnCode);
-        Core::DeviceFinder finder(system->getRootDevice());
-        finder.AddAttribute(Core::Attribute("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"));
-        return finder.find(Core::DeviceFinder::DOWN);
+        return MachineRun::discoverFresh(system, {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"}});
     }
 
     static Core::OperationReturn switchTo(const Common::shared_ptr<Core::Device>& controller,

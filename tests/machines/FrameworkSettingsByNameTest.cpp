@@ -16,6 +16,7 @@
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
 #include "tests/machines/FrameworkPerform.h"
+#include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/MachineRun.h"
 #include "operations/config/ReadSEPConfigurationMode.h"
 #include "operations/config/ReadSEPZoning.h"
@@ -85,16 +86,7 @@ protected:
     }
     DevicePtr discover(const std::vector<std::pair<const char*, const char*>>& attributes)
     {
-        system.reset();
-        UtilFreeHandleResources();
-        system = std::make_unique<QorSystem>();
-        Ret ret(0);
-        system->buildChildren(nullptr, ret);
-        EXPECT_EQ(0, ret.ReturnCode);
-        Core::DeviceFinder finder(system->getRootDevice());
-        for (const auto& attribute : attributes)
-            finder.AddAttribute(Core::Attribute(attribute.first, attribute.second));
-        return finder.find(Core::DeviceFinder::DOWN);
+        return MachineRun::discoverFresh(system, attributes);
     }
     static Core::OperationReturn perform(const DevicePtr& device, const char* name,
                                          const std::vector<std::pair<const char*, const char*>>& arguments)

@@ -13,12 +13,12 @@
 #include "core/Capability.h"
 #include "core/CapabilityPublisher.h"
 #include "core/Device.h"
-#include "core/DeviceFinder.h"
 #include "core/Filter.h"
 #include "core/DeviceOperation.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "operations/config/WriteJoinArray.h"
 #include "operations/config/WriteSplitArray.h"
+#include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/MachineRun.h"
 #include "transport/GlobalCapabilityMaskClass.h"
 
@@ -44,16 +44,8 @@ protected:
     // back end finds it.
     Common::shared_ptr<Core::Device> discoverArray(const char* number)
     {
-        system.reset();
-        UtilFreeHandleResources();
-        system = std::make_unique<QorSystem>();
-        Ret ret(0);
-        system->buildChildren(nullptr, ret);
-        EXPECT_EQ(0, ret.ReturnCode);
-        Core::DeviceFinder finder(system->getRootDevice());
-        finder.AddAttribute(Core::Attribute("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY"));
-        finder.AddAttribute(Core::Attribute("ATTR_NAME_ARRAY_NUMBER", number));
-        return finder.find(Core::DeviceFinder::DOWN);
+        return MachineRun::discoverFresh(
+            system, {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY"}, {"ATTR_NAME_ARRAY_NUMBER", number}});
     }
 
     // Sets every value the operation's capability for `device` marks as a
