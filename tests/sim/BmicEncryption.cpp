@@ -195,6 +195,24 @@ std::string BmicEncryption::bootPassword() const
     return bootPassword_;
 }
 
+bool BmicEncryption::bootPasswordSuspended() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return bootPasswordSuspended_;
+}
+
+bool BmicEncryption::firmwareLocked() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return firmwareLocked_;
+}
+
+std::string BmicEncryption::serverName() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return serverName_;
+}
+
 std::string BmicEncryption::ikekName() const
 {
     std::lock_guard<std::mutex> lock(mutex_);

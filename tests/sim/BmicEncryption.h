@@ -73,6 +73,9 @@ public:
     void scriptKeyStatus(std::vector<std::array<uint8_t, 3>> statuses);
     size_t keyStatusReads() const;
     std::string bootPassword() const;
+    bool bootPasswordSuspended() const;
+    bool firmwareLocked() const;
+    std::string serverName() const;
     std::string ikekName() const;
     std::string localKekName() const;
 

@@ -1,5 +1,6 @@
 // Start-up of the framework modules the back end relies on, and the
 // enabling of the framework operations it uses.
+#include "RaidModel/Implementation/Qor/QorConfigModuleCreators.h"
 #include "RaidModel/Implementation/Qor/QorOperationPairs.h"
 #include "RaidModel/Implementation/Qor/QorStorageModuleCreators.h"
 #include "RaidModel/Implementation/Qor/QorSystem.h"
@@ -18,7 +19,7 @@ void QorSystem::RegisterOperations()
     Interface::KAVUMod::InitializeModule(false, false);
     Interface::StorageMod::InitializeModule(storageModuleCreators());
     Interface::FlashMod::InitializeModule();
-    Interface::ConfigMod::InitializeModule();
+    Interface::ConfigMod::InitializeModule(configModuleCreators());
     Interface::DiagnosticMod::InitializeModule();
 
     const QorOperationPair* pairs = backEndOperationPairs();

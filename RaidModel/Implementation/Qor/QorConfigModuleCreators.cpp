@@ -1,0 +1,19 @@
+#include "RaidModel/Implementation/Qor/QorConfigModuleCreators.h"
+
+#include "operations/encryption/WriteSetEncryptionEnableBootPassword.h"
+#include "operations/encryption/WriteSetEncryptionFirmwareLock.h"
+#include "operations/encryption/WriteSetEncryptionModeEnable.h"
+#include "operations/encryption/WriteSetEncryptionRemoveBootPassword.h"
+#include "operations/encryption/WriteSetEncryptionSetServerName.h"
+
+Interface::ConfigMod::OperationCreatorList configModuleCreators()
+{
+    using Interface::ConfigMod::creatorOf;
+    Interface::ConfigMod::OperationCreatorList creators;
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionFirmwareLock>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionModeEnable>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionSetServerName>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionEnableBootPassword>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionRemoveBootPassword>());
+    return creators;
+}

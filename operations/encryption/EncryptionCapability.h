@@ -1,0 +1,30 @@
+// The open-range text argument of the encryption operations' capabilities
+// (a key or server name with its length bounds), beside the closed-list
+// classes of the policy capabilities.
+#pragma once
+
+#include "common/SharedPtr.h"
+#include "core/Capability.h"
+#include "operations/info/PolicyCapability.h"
+
+namespace Operations {
+namespace EncryptionCapability {
+
+// One text of at most `maximum` bytes (and at least `minimum` when it is
+// not empty), with one empty instance, neither default nor current.
+inline Common::shared_ptr<Core::Capability> openTextClass(const char* argumentName, const char* maximum,
+                                                          const char* minimum)
+{
+    Common::shared_ptr<Core::Capability> node(new CapabilityClass(argumentName, "ATTR_VALUE_INSTANCE_TYPE_STRING",
+                                                                  "ATTR_VALUE_CARDINALITY_SINGLE",
+                                                                  "ATTR_VALUE_ACTION_ABSOLUTE",
+                                                                  "ATTR_VALUE_INSTANCE_RANGE_OPEN"));
+    node->Receive(Core::Attribute("ATTR_NAME_MAXIMUM_VALUE", maximum));
+    if (minimum != nullptr && *minimum != '\0')
+        node->Receive(Core::Attribute("ATTR_NAME_MINIMUM_VALUE", minimum));
+    PolicyCapability::addInstance(*node, std::string(), false, false);
+    return node;
+}
+
+} // namespace EncryptionCapability
+} // namespace Operations

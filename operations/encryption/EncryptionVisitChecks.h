@@ -1,0 +1,38 @@
+// What every encryption visit checks before it sends a set command: its
+// arguments, and again the answer of its own availability filter, since a
+// caller may perform an operation where it is not offered (or after the
+// login has expired since it was offered).
+#pragma once
+
+#include "core/DeviceOperation.h"
+#include "core/FilterReturn.h"
+#include "core/OperationReturn.h"
+
+#include <initializer_list>
+#include <string>
+
+namespace Operations {
+namespace EncryptionVisit {
+
+// The value of a required argument in `value`. A missing argument makes
+// `result` "ATTR_VALUE_STATUS_ARGUMENT_MISSING" naming it, and answers
+// false.
+bool requiredArgument(const Core::DeviceOperation& operation, const char* name, std::string& value,
+                      Core::OperationReturn& result);
+
+// The same for an argument of a closed list: a value that is none of
+// `allowed` makes `result` "ATTR_VALUE_STATUS_ARGUMENT_INVALID" naming it,
+// and answers false.
+bool closedArgument(const Core::DeviceOperation& operation, const char* name, std::initializer_list<const char*> allowed,
+                    std::string& value, Core::OperationReturn& result);
+
+// An unavailable answer of the operation's filter fails `result` and
+// answers true. A login that is missing or has timed out fails with the
+// failure reason "ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT",
+// a role without the right with "ATTR_VALUE_UNAVAILABLE_REASON_INSUFFICIENT_PRIVILEGE"
+// as the failure reason; any other refusal carries the filter's reason,
+// comment and advice.
+bool refusedInVisit(const Core::FilterReturn& allowed, Core::OperationReturn& result);
+
+} // namespace EncryptionVisit
+} // namespace Operations

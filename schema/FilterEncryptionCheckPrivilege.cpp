@@ -1,0 +1,21 @@
+#include "schema/FilterEncryptionCheckPrivilege.h"
+
+#include "core/Device.h"
+
+Core::FilterReturn FilterEncryptionCheckPrivilege::applyImpl(Common::shared_ptr<Core::Device>) const
+{
+    return Core::FilterReturn();
+}
+
+Core::FilterReturn FilterEncryptionCheckPrivilege::applyImpl(Common::shared_ptr<Core::Device> device,
+                                                             Encryption::eCapability capability) const
+{
+    Core::FilterReturn result;
+    if (Encryption(device).CanDo(capability))
+        return result;
+    result = "ATTR_VALUE_UNAVAILABLE_REASON_INSUFFICIENT_PRIVILEGE";
+    result.Comment("The logged in user does not have the ability to run the requested operation - "
+                   "ENCRYPTION_ROLE_ATTRIBUTES");
+    result.Advice("Logout and then log back in as the CRYPTO user");
+    return result;
+}

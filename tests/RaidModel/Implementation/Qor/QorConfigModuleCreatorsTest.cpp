@@ -1,0 +1,78 @@
+// The back end's start-up hands the configuration module the creators of
+// the encryption operations built above it: once started, a front end can
+// enable each on controllers by its name, and gets the operation's class.
+#include "RaidModel/Implementation/Qor/QorConfigModuleCreators.h"
+#include "RaidModel/Implementation/Qor/QorSystem.h"
+
+#include "core/Device.h"
+#include "operations/encryption/WriteSetEncryptionEnableBootPassword.h"
+#include "operations/encryption/WriteSetEncryptionFirmwareLock.h"
+#include "operations/encryption/WriteSetEncryptionModeEnable.h"
+#include "operations/encryption/WriteSetEncryptionRemoveBootPassword.h"
+#include "operations/encryption/WriteSetEncryptionSetServerName.h"
+#include "schema/ArrayController.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+
+namespace {
+
+struct Expected {
+    const char* name;
+    std::function<bool(Core::DeviceOperation*)> isItsClass;
+};
+
+template <class Op>
+bool is(Core::DeviceOperation* operation)
+{
+    return dynamic_cast<Op*>(operation) != nullptr;
+}
+
+const Expected EncryptionOperations[] = {
+    {"OPERATION_WRITE_SET_ENCRYPTION_FIRMWARE_LOCK", is<Operations::WriteSetEncryptionFirmwareLock>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_MODE_ENABLE", is<Operations::WriteSetEncryptionModeEnable>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_SERVER_NAME", is<Operations::WriteSetEncryptionSetServerName>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD_STATE", is<Operations::WriteSetEncryptionEnableBootPassword>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD_REMOVE", is<Operations::WriteSetEncryptionRemoveBootPassword>},
+};
+
+TEST(QorConfigModuleCreators, HandsInOneCreatorPerEncryptionOperation)
+{
+    std::set<std::string> names;
+    for (const auto& creator : configModuleCreators()) {
+        ASSERT_TRUE(creator);
+        names.insert(creator->createOperationPtr()->name());
+    }
+    std::set<std::string> expected;
+    for (const Expected& e : EncryptionOperations)
+        expected.insert(e.name);
+    EXPECT_EQ(names, expected);
+}
+
+TEST(QorConfigModuleCreators, TheStartedModuleOffersThemOnControllers)
+{
+    // Enabling lasts for the process and makes every later re-enumeration
+    // apply the filters: it is done in a child.
+    EXPECT_EXIT(
+        {
+            QorSystem::RegisterOperations();
+            int missing = 0;
+            for (const Expected& e : EncryptionOperations) {
+                Core::Device::RegisterOperation("ATTR_VALUE_TYPE_ARRAY_CONTROLLER", e.name);
+                int found = 0;
+                for (const auto& operation : Schema::ArrayController::sm_operations)
+                    if (operation->name() == e.name && e.isItsClass(operation.get()))
+                        ++found;
+                if (found != 1)
+                    ++missing;
+            }
+            std::exit(missing);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
