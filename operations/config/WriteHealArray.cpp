@@ -64,17 +64,37 @@ bool isFailed(const Core::Device& drive)
     return drive.hasAttributeAndIs(Status, Failed) || drive.hasAttributeAndIs(Status, FailedDueToPsa);
 }
 
-// Total less reserved blocks; 0 unless the drive carries both.
-unsigned long long usableSize(const Core::Device& drive)
+// A drive's usable blocks: its total less the blocks the controller
+// reserves on it. False when it reserves more than it holds: such a drive
+// can never stand in for another (its difference would wrap to a huge
+// size).
+bool usableBlocks(const Core::Device& drive, unsigned long long& size)
 {
-    if (!drive.hasAttribute(TotalBlocks) || !drive.hasAttribute(RisBlocks))
-        return 0;
-    return Common::toQWord(drive.getValueFor(TotalBlocks)) - Common::toQWord(drive.getValueFor(RisBlocks));
+    const unsigned long long total = Common::toQWord(drive.getValueFor(TotalBlocks));
+    const unsigned long long reserved = Common::toQWord(drive.getValueFor(RisBlocks));
+    if (reserved > total)
+        return false;
+    size = total - reserved;
+    return true;
 }
 
-unsigned long long sizeFor(const Core::Device& drive)
+// Whether the controller rebuilds predictively onto spares.
+bool predictiveSpareRebuild(const DevicePtr& controller)
 {
-    return Common::toQWord(drive.getValueFor(TotalBlocks)) - Common::toQWord(drive.getValueFor(RisBlocks));
+    return controller && controller->hasAttributeAndIs("ATTR_NAME_PREDICTIVE_SPARE_REBUILD",
+                                                       "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED");
+}
+
+// Everything but the size that a replacement must be, as the capability
+// offers it: unassigned, of a usable status, and of the array's interface
+// and shingled-recording support.
+bool acceptableReplacement(const Core::Device& drive, const Core::Device& array, bool predictive)
+{
+    const std::string status = drive.getValueFor(Status);
+    return WriteHealArray::hasGoodStatus(status) && !(status == "ATTR_VALUE_STATUS_PREDICTIVE_FAILURE" && predictive) &&
+           drive.hasAttributeAndIs("ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED") &&
+           drive.getValueFor("ATTR_NAME_INTERFACE") == array.getValueFor("ATTR_NAME_INTERFACE") &&
+           drive.getValueFor(Smr) == array.getValueFor(Smr);
 }
 
 DevicePtr controllerOf(const DevicePtr& array)
@@ -239,8 +259,8 @@ bool WriteHealArray::hasGoodStatus(const std::string& status)
 
 bool WriteHealArray::hasGoodSize(Common::shared_ptr<Core::Device> drive, Common::shared_ptr<Core::Device> array)
 {
-    const unsigned long long size = sizeFor(*drive);
-    return minimumDriveSize(array) <= size && size <= maximumDriveSize(array);
+    unsigned long long size = 0;
+    return usableBlocks(*drive, size) && minimumDriveSize(array) <= size && size <= maximumDriveSize(array);
 }
 
 bool WriteHealArray::CheckVolumeStatusAcceptable(Schema::Array* array)
@@ -294,15 +314,13 @@ Common::shared_ptr<Core::Capability> WriteHealArray::getCapabilityPtr(Common::sh
     Common::sort(candidates.begin(), candidates.end(), Core::SortPredicate<unsigned long long>(TotalBlocks, 0));
     const unsigned long long lower = minimumDriveSize(device), upper = maximumDriveSize(device);
     CapabilityPtr drives = Args::driveClass(failed, failed, 0);
-    const DevicePtr arrayController = controllerOf(device);
-    const bool predictive = arrayController && arrayController->hasAttributeAndIs("ATTR_NAME_PREDICTIVE_SPARE_REBUILD",
-                                                                                  "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED");
+    const bool predictive = predictiveSpareRebuild(controllerOf(device));
     unsigned short accepted = 0;
     for (const DevicePtr& candidate : candidates) {
         const std::string status = candidate->getValueFor(Status);
-        const unsigned long long size = sizeFor(*candidate);
+        unsigned long long size = 0;
         if (!hasGoodStatus(status) || (status == "ATTR_VALUE_STATUS_PREDICTIVE_FAILURE" && predictive) ||
-            size < lower || size > upper ||
+            !usableBlocks(*candidate, size) || size < lower || size > upper ||
             !candidate->hasAttributeAndIs("ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED"))
             continue;
         const bool chosen = accepted < failed;
@@ -325,6 +343,7 @@ Core::OperationReturn WriteHealArray::visit(Schema::Array& array)
     const DevicePtr arrayPtr = array.getDevicePtr();
     const DevicePtr controller = storageSystemFinder(arrayPtr);
     const unsigned long long lower = minimumDriveSize(arrayPtr);
+    const bool predictive = predictiveSpareRebuild(controllerOf(arrayPtr));
     unsigned short failedData = 0, failedSpares = 0, replacements = 0;
     const auto dropFailed = [&array](const char* association, PhysicalDriveMap& map, unsigned short& count) {
         for (const DevicePtr& drive : Args::associated(array, association)) {
@@ -338,15 +357,22 @@ Core::OperationReturn WriteHealArray::visit(Schema::Array& array)
     dropFailed(SpareAssociation, spares, failedSpares);
     Args::forEachDriveId(*this, [&](const std::string& id) {
         const DevicePtr found = Args::deviceWithId(controller, id);
-        // Only a physical drive can stand in for a failed one: a unique id
-        // of any other device is refused as one naming none.
+        // Only an unassigned physical drive of a usable status and of the
+        // array's interface and recording mode can stand in for a failed
+        // one, as the capability offers them: a data drive of another
+        // array, a spare or a failed drive is refused before the plan is
+        // touched.
         const auto* physical = dynamic_cast<const Schema::PhysicalDrive*>(found.get());
-        if (physical == nullptr) {
+        if (physical == nullptr || !acceptableReplacement(*found, *arrayPtr, predictive)) {
             DeviceCommandReturn::ArgumentProblem(Codes::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ATTR_NAME_UNIQUE_ID, result);
             return false;
         }
-        const unsigned long long size = usableSize(*found);
-        if (size != 0 && size < lower) {
+        // A drive without its two sizes, or of no usable size, passes the
+        // lower bound; one that reserves more blocks than it holds is never
+        // large enough.
+        unsigned long long size = 0;
+        const bool sized = found->hasAttribute(TotalBlocks) && found->hasAttribute(RisBlocks);
+        if (sized && (!usableBlocks(*found, size) || (size != 0 && size < lower))) {
             result = Args::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_SIZE_TOO_SMALL");
             return false;
         }

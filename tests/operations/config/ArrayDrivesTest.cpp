@@ -738,6 +738,67 @@ TEST(HealArray, CountsSizesAndArgumentsSendNothing)
     EXPECT_TRUE(mapBits(change[0].dataOut, 114).empty());
 }
 
+// A replacement must be what the capability offers: an unassigned drive
+// of a usable status, of the array's interface and recording mode. Any
+// other is neither offered nor taken, and the visit sends nothing.
+TEST(HealArray, OnlyAnOfferedDriveStandsInForAFailedOne)
+{
+    struct Case {
+        const char* what;
+        Attributes change; // to drive 4, the first free drive
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"an unassigned drive", {}, true},
+        {"a predictive failure without predictive spare rebuild", {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_PREDICTIVE_FAILURE"}}, true},
+        {"a data drive of another array", {{"ATTR_NAME_DRIVE_TYPE", Data}}, false},
+        {"a spare", {{"ATTR_NAME_DRIVE_TYPE", Spare}}, false},
+        {"a failed drive", {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"}}, false},
+        {"a drive being erased", {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS"}}, false},
+        {"another interface", {{"ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SATA"}}, false},
+        {"another recording mode", {{Smr, "ATTR_VALUE_SHINGLED_MAGNETIC_RECORDING_SUPPORT_HOST_MANAGED"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HealRig rig;
+        rig.set(*rig.spareDrives[0], c.change);
+        const std::string offered = driveClassText(Operations::WriteHealArray().getCapabilityPtr(rig.array()), "", "");
+        EXPECT_EQ(offered.find("SAS-4") != std::string::npos, c.accepted) << offered;
+        const Core::OperationReturn result = rig.heal({{"ATTR_NAME_UNIQUE_ID", "SAS-4"}});
+        if (c.accepted) {
+            EXPECT_TRUE(result) << result.getValueFor("ATTR_NAME_STATUS");
+        } else {
+            EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_ARGUMENT_INVALID");
+            EXPECT_EQ(result.getValueFor("ATTR_NAME_ARGUMENT_NAME"), "ATTR_NAME_UNIQUE_ID");
+            EXPECT_TRUE(rig.bmic->requests().empty());
+        }
+    }
+    // A member of the array itself is not unassigned either.
+    HealRig rig;
+    expectRefused(rig, rig.heal({{"ATTR_NAME_UNIQUE_ID", "SAS-0"}}), "ATTR_VALUE_STATUS_ARGUMENT_INVALID", "",
+                  "a member of the array");
+}
+
+// A drive that reports more reserved blocks than it holds has no usable
+// size (its difference would wrap to a huge one): it is never offered,
+// even where no spare bounds the window, and the visit finds it too small.
+TEST(HealArray, ADriveReservingMoreThanItHoldsIsNeverLargeEnough)
+{
+    HealRig rig;
+    rig.set(*rig.spareDrives[0], {{"ATTR_NAME_TOTAL_BLOCKS", "100"}, {"ATTR_NAME_RIS_BLOCKS", "200"}});
+    EXPECT_EQ(driveClassText(Operations::WriteHealArray().getCapabilityPtr(rig.array()), "", ""), "1..1: SAS-5(d)");
+    EXPECT_FALSE(Operations::WriteHealArray::hasGoodSize(rig.spareDrives[0], rig.array()));
+    expectRefused(rig, rig.heal({{"ATTR_NAME_UNIQUE_ID", "SAS-4"}}), "ATTR_VALUE_STATUS_FAILURE",
+                  "ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_SIZE_TOO_SMALL", "reserving more than it holds");
+
+    // A drive that reports neither size still passes the visit's size test.
+    HealRig unsized;
+    unsized.spareDrives[0]->Clear("ATTR_NAME_TOTAL_BLOCKS");
+    unsized.spareDrives[0]->Clear("ATTR_NAME_RIS_BLOCKS");
+    const Core::OperationReturn result = unsized.heal({{"ATTR_NAME_UNIQUE_ID", "SAS-4"}});
+    EXPECT_TRUE(result) << result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON");
+}
+
 // The backup filter judges the device's own type alone.
 TEST(HealArray, BackupFilterJudgesTheDeviceItself)
 {
