@@ -26,6 +26,7 @@
 #include "operations/config/WriteDeleteArray.h"
 #include "operations/config/WriteDeleteArrayDrive.h"
 #include "operations/config/WriteDeleteLogicalDrive.h"
+#include "operations/config/WriteDeleteSSDCaching.h"
 #include "operations/config/WriteDisableQBRMMode.h"
 #include "operations/config/WriteEnableErasedDrive.h"
 #include "operations/config/WriteEnableQBRMMode.h"
@@ -38,6 +39,7 @@
 #include "operations/config/WriteManageArrayAccelerator.h"
 #include "operations/config/WriteManageControllerParameters.h"
 #include "operations/config/WriteManageDataDrives.h"
+#include "operations/config/WriteManageSSDCaching.h"
 #include "operations/config/WriteManageLogicalDriveAcceleration.h"
 #include "operations/config/WriteMigrateLogicalDrive.h"
 #include "operations/config/WriteModifyRIS.h"
@@ -45,6 +47,7 @@
 #include "operations/config/WriteMoveArray.h"
 #include "operations/config/WriteMoveLogicalDrive.h"
 #include "operations/config/WriteReenableLogicalDrive.h"
+#include "operations/config/WriteRenumberLogicalDrive.h"
 #include "operations/config/WriteManageSpareDrive.h"
 #include "operations/config/WriteJoinArray.h"
 #include "operations/config/WriteManageSplitMirrorBackup.h"
@@ -201,13 +204,13 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteMigrateLogicalDrive>}, // 90 WriteMigrateLogicalDrive
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_MOVE_LOGICAL_DRIVE, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteMoveLogicalDrive>}, // 91 WriteMoveLogicalDrive
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_REENABLE_LOGICAL_DRIVE, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteReenableLogicalDrive>}, // 92 WriteReenableLogicalDrive
-    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_REORDER_LOGICAL_DRIVE, ConstantWord::LogicalDrive, nullptr}, // 93 WriteRenumberLogicalDrive
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_REORDER_LOGICAL_DRIVE, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteRenumberLogicalDrive>}, // 93 WriteRenumberLogicalDrive
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_SET_LOGICAL_DRIVE_NAME, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteSetLogicalDriveName>}, // 94 WriteSetLogicalDriveName
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_STOP_DRIVE_ERASE, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteStopDriveErase>}, // 95 WriteStopDriveErase
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteSetVolumeVisibility>}, // 96 WriteSetVolumeVisibility
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_SET_VOLUME_MIX_FLAG, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteSetVolumeMixFlag>}, // 97 WriteSetVolumeMixFlag
-    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_MODIFY_SSD_CACHING_PARAMETERS, ConstantWord::ArrayController, nullptr}, // 98 WriteManageSSDCaching
-    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_DELETE_SSD_CACHING, ConstantWord::LogicalDrive, nullptr}, // 99 WriteDeleteSSDCaching
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_MODIFY_SSD_CACHING_PARAMETERS, ConstantWord::ArrayController, &creatorOf<Operations::WriteManageSSDCaching>}, // 98 WriteManageSSDCaching
+    {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::LogicalDrive::OPERATION_WRITE_DELETE_SSD_CACHING, ConstantWord::LogicalDrive, &creatorOf<Operations::WriteDeleteSSDCaching>}, // 99 WriteDeleteSSDCaching
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_REKEY, ConstantWord::ArrayController, nullptr}, // 100 WriteSetEncryptionRekey
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_ENCODE, ConstantWord::ArrayController, nullptr}, // 101 WriteSetEncryptionEncode
     {&bindType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE, Names::ArrayController::OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT, ConstantWord::ArrayController, nullptr}, // 102 WriteSetEncryptionDisableOnUnit

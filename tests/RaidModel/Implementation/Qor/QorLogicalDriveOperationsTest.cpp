@@ -175,9 +175,6 @@ protected:
     void SetUp() override
     {
         LogicalDriveOperations::SetUp();
-        // The SSD-caching change is the pair the scripted module otherwise
-        // leaves undeclared: these cases perform it.
-        module().declare(UndeclaredPairType, UndeclaredPairOperation);
         scripted(LogicalPath).attributes["ATTR_NAME_CACHING_ASSOCIATION"] = "ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN";
         scripted(LogicalPath).attributes["ATTR_NAME_CACHE_LUN"] = "7";
         Sim::ScriptedDevice cache;

@@ -24,9 +24,12 @@
 #include <vector>
 
 // The one back-end pair the scripted module leaves undeclared, to show that
-// enabling it has no effect.
-constexpr const char* UndeclaredPairType = "ATTR_VALUE_TYPE_LOGICAL_DRIVE";
-constexpr const char* UndeclaredPairOperation = "OPERATION_WRITE_MODIFY_SSD_CACHING_PARAMETERS";
+// enabling it has no effect. It must be a pair whose operation no real
+// module of this binary declares either (no class is built for it yet),
+// with the type's operation list.
+constexpr const char* UndeclaredPairType = "ATTR_VALUE_TYPE_PHYSICAL_DRIVE";
+constexpr const char* UndeclaredPairOperation = "OPERATION_WRITE_FLASH_DRIVE_TOVLER";
+inline const Core::OperationList& undeclaredPairTypeOperations() { return Schema::PhysicalDrive::sm_operations; }
 
 inline std::vector<std::pair<std::string, std::string>> scriptedPairs()
 {

@@ -182,8 +182,8 @@ TEST_F(QorSystemTest, RegisteringListsEachTypesOperationsInEnablingOrderOnce)
     std::vector<std::string> array = operationNames(Schema::Array::sm_operations);
     EXPECT_EQ(expectedOperations("ATTR_VALUE_TYPE_ARRAY"),
               enabledOperations(Schema::Array::sm_operations, "ATTR_VALUE_TYPE_ARRAY"));
-    const std::vector<std::string> logical = operationNames(Schema::LogicalDrive::sm_operations);
-    EXPECT_EQ(0, std::count(logical.begin(), logical.end(), UndeclaredPairOperation));
+    const std::vector<std::string> undeclared = operationNames(undeclaredPairTypeOperations());
+    EXPECT_EQ(0, std::count(undeclared.begin(), undeclared.end(), UndeclaredPairOperation));
 
     QorSystem::RegisterOperations();
     EXPECT_EQ(all, operationNames(Schema::ArrayController::sm_operations));

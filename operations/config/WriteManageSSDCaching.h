@@ -1,0 +1,40 @@
+// Changes the parameters of an SSD caching pair: the cache write policy and
+// the most write and read commands the cache keeps outstanding per logical
+// unit. Performed on either member of the pair; the change repeats the
+// pair's other caching parameters as the performed drive's configuration
+// holds them, and goes to the controller through the primary logical
+// drive.
+#pragma once
+
+#include "core/CapabilityPublisher.h"
+#include "core/DeviceOperation.h"
+#include "schema/LogicalDrive.h"
+
+#include <string>
+
+namespace Operations {
+
+class WriteManageSSDCaching : public Schema::VisitorLogicalDrive,
+                              public Core::DeviceOperation,
+                              public Core::CapabilityPublisher {
+public:
+    WriteManageSSDCaching() : Core::DeviceOperation(7) {}
+
+    // "ATTR_NAME_CACHE_WRITE_POLICY" (read-only, write-through or
+    // write-back; absent: the configured one), "ATTR_NAME_MAX_LU_WRITE_COMMANDS"
+    // and "ATTR_NAME_MAX_LU_READ_COMMANDS" (0 to 64; absent: 0). A drive in
+    // no pair, whose configuration cannot be read or whose primary is not
+    // found, fails with "ATTR_VALUE_STATUS_FAILED"; a bad argument or a drive
+    // the filter does not offer is refused; in each case nothing is changed.
+    Core::OperationReturn visit(Schema::LogicalDrive& drive) override;
+    // Write-back (not on the first SSD caching version) and write-through,
+    // the default; the drive's policy current.
+    Common::shared_ptr<Core::Capability> getCapabilityPtr(Common::shared_ptr<Core::Device> device) override;
+    std::string nameImpl() const override;
+    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
+    // A member of a pair whose cache is good or flushing, on a controller
+    // past the first SSD caching version.
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+};
+
+} // namespace Operations
