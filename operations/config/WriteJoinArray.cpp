@@ -3,6 +3,7 @@
 #include "common/Conversion.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
+#include "operations/config/ArrayDriveArguments.h"
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/config/LogicalDriveMapField.h"
 #include "operations/config/SplitMirrorPairs.h"
@@ -61,13 +62,6 @@ unsigned short numberOf(const DevicePtr& device)
 {
     const auto* drive = dynamic_cast<const Schema::LogicalDrive*>(device.get());
     return drive != nullptr ? drive->logicalDriveNumber() : 0;
-}
-
-DevicePtr firstBelow(const DevicePtr& start, const std::string& id)
-{
-    for (const auto& device : Schema::devicesDown(start, {{ATTR_NAME_UNIQUE_ID, id.c_str()}}))
-        return device;
-    return DevicePtr();
 }
 
 CapabilityPtr uniqueIdClass()
@@ -254,7 +248,7 @@ Core::OperationReturn WriteJoinArray::visit(Schema::Array& array)
         if (it->first != ACTION_ABSOLUTE || it->second.first != ATTR_NAME_UNIQUE_ID)
             continue;
         const std::string id = it->second.second.text();
-        const DevicePtr found = firstBelow(controller, id);
+        const DevicePtr found = ArrayDriveArguments::deviceWithId(controller, id);
         if (found && found->hasAttributeAndIs(ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_ARRAY")) {
             other = found;
         } else if (found && found->hasAttribute("ATTR_NAME_DRIVE_NUMBER")) {

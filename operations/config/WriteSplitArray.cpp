@@ -4,6 +4,7 @@
 
 #include "common/Conversion.h"
 #include "core/KAVUModVocabulary.h"
+#include "operations/config/ArrayDriveArguments.h"
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/config/LogicalDriveMapField.h"
 #include "operations/config/MirrorDriveGroups.h"
@@ -58,13 +59,6 @@ unsigned short maxLogicalUnitsOf(const DevicePtr& controller)
 {
     const auto* bmic = dynamic_cast<const BMICDevice*>(controller.get());
     return bmic != nullptr ? bmic->maxLogicalUnits() : 0;
-}
-
-DevicePtr firstBelow(const DevicePtr& start, const std::string& id)
-{
-    for (const auto& device : Schema::devicesDown(start, {{ATTR_NAME_UNIQUE_ID, id.c_str()}}))
-        return device;
-    return DevicePtr();
 }
 
 // The named drives must be exactly the capability's choice: every drive
@@ -300,7 +294,7 @@ Core::OperationReturn WriteSplitArray::splitArray(Schema::Array& array, bool hid
         if (it->first != ACTION_ABSOLUTE || it->second.first != ATTR_NAME_UNIQUE_ID)
             continue;
         const std::string id = it->second.second.text();
-        const DevicePtr found = firstBelow(controller, id);
+        const DevicePtr found = ArrayDriveArguments::deviceWithId(controller, id);
         if (found && found->hasAttribute("ATTR_NAME_DEVICE_NUMBER")) {
             const unsigned long long number = Common::toQWord(found->getValueFor("ATTR_NAME_DEVICE_NUMBER"));
             if (number <= 0xFFFF && number < named.size())
