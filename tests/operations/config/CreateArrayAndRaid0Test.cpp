@@ -1,8 +1,7 @@
 // One array with a RAID 0 logical drive for each chosen drive: the drives
-// its capability offers by interface, and on the simulated controller the
-// array creations performed one drive at a time followed, array by array,
-// by the default logical-drive creation, with a failed array creation or
-// logical-drive creation as the operation's failure.
+// its capability offers by interface, and on the simulated controller a run
+// without drives, a failed array creation as the operation's failure and a
+// drive not offered refused before any array is made.
 #include "core/CapabilityPublisher.h"
 #include "core/OperationRegistry.h"
 #include "operations/config/ArrayDriveArguments.h"
@@ -25,15 +24,13 @@ constexpr const char* CreateLogicalDrive = "OPERATION_WRITE_CREATE_LOGICAL_DRIVE
 
 // Stands in for the logical-drive creation on the new arrays: records the
 // array it ran on and the arguments its defaults gave, and answers
-// success unless told to fail the n-th creation.
+// success.
 class LogicalDriveCreation : public Schema::VisitorArray, public Core::DeviceOperation, public Core::CapabilityPublisher {
 public:
     LogicalDriveCreation() : Core::DeviceOperation(7) {}
     Core::OperationReturn visit(Schema::Array& array) override
     {
         made.push_back(array.getValueFor("ATTR_NAME_ARRAY_NUMBER") + ":" + getArgValue("ATTR_NAME_RAID"));
-        if (made.size() == failing)
-            return Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
         return Core::OperationReturn();
     }
     Common::shared_ptr<Core::Capability> getCapabilityPtr(Common::shared_ptr<Core::Device>) override
@@ -48,10 +45,8 @@ public:
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
 
     static std::vector<std::string> made;
-    static std::size_t failing;
 };
 std::vector<std::string> LogicalDriveCreation::made;
-std::size_t LogicalDriveCreation::failing = 0;
 
 // Unassigned SAS drives 4 to 6 ("PD-4" ...) on a controller that offers the
 // array creation, and arrays that offer the stand-in creation.
@@ -72,7 +67,6 @@ struct Raid0Rig : ConfigTest::ControllerRig {
         enable<Schema::Array>(new LogicalDriveCreation());
         controller->RefreshOperations();
         LogicalDriveCreation::made.clear();
-        LogicalDriveCreation::failing = 0;
     }
     ~Raid0Rig()
     {
@@ -160,42 +154,20 @@ TEST(CreateArrayAndRaid0, CapabilityOffersUnassignedDrivesByInterface)
     EXPECT_TRUE(ConfigTest::capabilityTree(Operations::WriteCreateArrayAndR0().getCapabilityPtr(rig.controller->getDevicePtr())).empty());
 }
 
-TEST(CreateArrayAndRaid0, EachDriveBecomesAnArrayWithARaid0LogicalDrive)
+// The run with its real logical-drive creation, and a refused logical
+// drive, are shown on the mixed machine (FrameworkRaid0ArraysTest).
+TEST(CreateArrayAndRaid0, NoDriveMakesNothing)
 {
-    Raid0Rig rig;
-    const Core::OperationReturn result = rig.create(
-        {{"ATTR_NAME_UNIQUE_ID", "PD-5"}, {"ATTR_NAME_UNIQUE_ID", "PD-99"}, {"ATTR_NAME_UNIQUE_ID", "PD-4"}, {"ATTR_NAME_UNIQUE_ID", "PD-6"}});
-    ASSERT_TRUE(result) << result.getValueFor("ATTR_NAME_STATUS");
-    EXPECT_EQ(result.getValueFor("ATTR_NAME_ARRAYS_CREATED_COUNT"), "3");
-    EXPECT_EQ(rig.arrays(), (std::vector<std::string>{"0", "1", "2"}));
-    EXPECT_EQ(LogicalDriveCreation::made,
-              (std::vector<std::string>{"0:ATTR_VALUE_RAID_0", "1:ATTR_VALUE_RAID_0", "2:ATTR_VALUE_RAID_0"}));
-    // Drive 5 went first.
-    const auto first = Schema::devicesDown(rig.controller->getDevicePtr(), {{"ATTR_NAME_ARRAY_NUMBER", "0"}});
-    ASSERT_FALSE(first.empty());
-    EXPECT_TRUE(dynamic_cast<Schema::Array&>(*first.front()).dataDriveList().isSet(5));
-
     Raid0Rig none;
     const Core::OperationReturn empty = none.create({});
     EXPECT_TRUE(empty);
     EXPECT_EQ(empty.getValueFor("ATTR_NAME_ARRAYS_CREATED_COUNT"), "0");
+    EXPECT_TRUE(none.arrays().empty());
     EXPECT_TRUE(LogicalDriveCreation::made.empty());
 }
 
 TEST(CreateArrayAndRaid0, FailuresStopTheRunAndAreTheResult)
 {
-    {
-        // The second logical-drive creation fails: its failure is the
-        // answer, the third array has no logical drive, all three arrays
-        // are counted.
-        Raid0Rig rig;
-        LogicalDriveCreation::failing = 2;
-        const Core::OperationReturn result = rig.create(
-            {{"ATTR_NAME_UNIQUE_ID", "PD-4"}, {"ATTR_NAME_UNIQUE_ID", "PD-5"}, {"ATTR_NAME_UNIQUE_ID", "PD-6"}});
-        EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_FAILURE");
-        EXPECT_EQ(result.getValueFor("ATTR_NAME_ARRAYS_CREATED_COUNT"), "3");
-        EXPECT_EQ(LogicalDriveCreation::made.size(), 2u);
-    }
     {
         // The second array creation fails :
         // one array counted, no logical drive made.
