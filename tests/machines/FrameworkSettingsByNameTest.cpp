@@ -1,6 +1,6 @@
 // Settings of the mixed machine that the back end does not use: the drive
 // monitoring statistics, the fault injection, the boot device order, the
-// split read cache and a logical drive's drive-mix flag. A framework client enables them by name, finds
+// split read cache, a logical drive's drive-mix flag and its number. A framework client enables them by name, finds
 // them on the devices a discovery built and performs them; each test
 // changes the machine in one way the setting needs (drive 9's two
 // statistics sets answered, the platform's variables, the controller's
@@ -25,6 +25,7 @@
 #include "tests/sim/SimBytes.h"
 #include "tests/sim/SimDisk.h"
 #include "tests/sim/SimKernel.h"
+#include "transport/BMICDevice.h"
 #include "transport/BootRecords.h"
 #include "transport/GlobalCapabilityMaskClass.h"
 #include "transport/PlatformVariables.h"
@@ -49,6 +50,7 @@ constexpr const char* Inject = "OPERATION_WRITE_INJECT_FAULT";
 constexpr const char* BootDevice = "OPERATION_WRITE_SET_BOOT_DEVICE";
 constexpr const char* SplitCache = "OPERATION_WRITE_SET_SPLIT_READCACHE";
 constexpr const char* MixFlag = "OPERATION_WRITE_SET_VOLUME_MIX_FLAG";
+constexpr const char* Renumber = "OPERATION_WRITE_REORDER_LOGICAL_DRIVE";
 const std::string RaidConfigFile = "/sys/firmware/efi/efivars/RaidConfig-e85b6529-7f4b-4691-985b-980e87cd48d8";
 
 using Masks = Interface::StorageMod::GlobalCapabilityMaskClass;
@@ -64,6 +66,7 @@ protected:
                  DeviceOperationRegistry<Schema::ModRoot>::sm_operations,
                  DeviceOperationRegistry<Schema::LogicalDrive>::sm_operations};
         Core::Device::RegisterOperation("ATTR_VALUE_TYPE_LOGICAL_DRIVE", MixFlag);
+        Core::Device::RegisterOperation("ATTR_VALUE_TYPE_LOGICAL_DRIVE", Renumber);
         Core::Device::RegisterOperation("ATTR_VALUE_TYPE_PHYSICAL_DRIVE", ModifyRis);
         Core::Device::RegisterOperation("ATTR_VALUE_TYPE_ARRAY_CONTROLLER", Inject);
         Core::Device::RegisterOperation("ATTR_VALUE_TYPE_ARRAY_CONTROLLER", SplitCache);
@@ -255,6 +258,30 @@ TEST_F(FrameworkSettingsByName, ALogicalDrivesMixFlagIsSetAndShowsAfterRediscove
     drive = discover({{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_LOGICAL_DRIVE"}, {"ATTR_NAME_DRIVE_NUMBER", "0"}});
     ASSERT_TRUE(drive);
     EXPECT_EQ("ATTR_VALUE_DRIVE_MIX_TRUE", drive->getValueFor("ATTR_NAME_DRIVE_MIX"));
+}
+
+// The controller's firmware renumbers: logical drive 2 is offered the
+// renumbering, and the map sent exchanges its number with 5 in the layout
+// of the controller's logical units.
+TEST_F(FrameworkSettingsByName, LogicalDrive2TakesNumber5)
+{
+    const DevicePtr drive = discover({{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_LOGICAL_DRIVE"}, {"ATTR_NAME_DRIVE_NUMBER", "2"}});
+    ASSERT_TRUE(drive);
+    ASSERT_TRUE(drive->hasOperation(Renumber));
+    const auto* transport = dynamic_cast<const BMICDevice*>(drive.get());
+    ASSERT_NE(nullptr, transport);
+    const unsigned units = transport->maxLogicalUnits();
+    ASSERT_GT(units, 5u);
+    machine.frameworkControllers.at(0)->clearRequests();
+    EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS",
+              perform(drive, Renumber, {{"ATTR_NAME_DRIVE_NUMBER", "5"}}).getValueFor("ATTR_NAME_STATUS"));
+    const auto reorders = sent(0x56);
+    ASSERT_EQ(1u, reorders.size());
+    const std::vector<uint8_t>& buffer = reorders[0].dataOut;
+    ASSERT_EQ(512u, buffer.size());
+    const std::size_t map = units > 32 ? 44 : 0;
+    for (unsigned k = 0; k < units; ++k)
+        EXPECT_EQ(k == 2 ? 5u : k == 5 ? 2u : k, unsigned(buffer[map + 2 * k] | buffer[map + 2 * k + 1] << 8)) << k;
 }
 
 } // namespace
