@@ -8,6 +8,7 @@
 #include "common/CompoundList.h"
 #include "common/Map.h"
 #include "core/AttributeComposite.h"
+#include "fuzz/CompositeWalk.h"
 #include "fuzz/FuzzInput.h"
 #include "operations/diagnostics/ReadPMSData.h"
 
@@ -31,18 +32,6 @@ Common::CompoundList numbersFrom(FuzzInput& input, unsigned count)
     return numbers;
 }
 
-// Reads every text of the tree, as the statistics log writes them.
-std::size_t walk(const Common::shared_ptr<Core::AttributeComposite>& node)
-{
-    std::size_t length = 0;
-    const auto map = node->second.get<Common::map<std::string, Core::AttributeValue>>();
-    for (auto it = map.begin(); it != map.end(); ++it)
-        length += it->first.size() + it->second.text().size();
-    for (auto child = node->beginChild(); child != node->endChild(); ++child)
-        length += walk(*child);
-    return length;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -60,5 +49,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     view.layout = convertPowerManagementSample(answer.data(), answer.size(), offsets, logicalUnits, physicalUnits);
     const auto tree =
         Operations::ReadPMSData::sampleTree(view, "fuzzed", logicalUnits, physicalUnits, logical, physical);
-    return walk(tree) == 0 ? 0 : 0;
+    return walkComposite(tree) == 0 ? 0 : 0;
 }

@@ -1,131 +1,123 @@
 // The identify-controller reply (BMIC 11h), member by member: one table of
-// names, offsets and widths, looked up by name when the code is compiled.
-// The reply is little-endian; members whose names begin with "s" are
-// fixed-width character fields without a terminator, "pb" members byte
-// arrays, "b", "w" and "dw" members integers of 1, 2 and 4 bytes.
+// names, offsets, sizes and types, looked up by name when the code is
+// compiled and registered whole for decoding by name. The reply is
+// little-endian; "char" members are fixed-width character fields without a
+// terminator, "BYTE []" members byte arrays, "BYTE", "WORD" and "DWORD"
+// members integers of 1, 2 and 4 bytes. Byte 115 belongs to no member.
 #pragma once
+
+#include "transport/StructureLayout.h"
 
 #include <cstddef>
 #include <string_view>
 
 namespace IdentifyController {
 
-struct Member {
-    std::string_view name;
-    std::size_t offset;
-    std::size_t width;
-};
+using Member = StructureLayout::Member;
 
 inline constexpr Member Layout[] = {
-    {"bConfiguredLogicalDrives", 0, 1},
-    {"dwConfigurationSignature", 1, 4},
-    {"sRAMFirmwareRev", 5, 4},
-    {"sROMFirmwareRev", 9, 4},
-    {"bHardwareRevision", 13, 1},
-    {"sBootBlockRevision", 14, 4},
-    {"dwDrivePresentMap", 18, 4},
-    {"dwExternalDriveMap", 22, 4},
-    {"dwBoardID", 26, 4},
-    {"bSwappedCableFlags", 30, 1},
-    {"dwNonDiskMap", 31, 4},
-    {"bBadHostRAMAddr", 35, 1},
-    {"bCPURev", 36, 1},
-    {"bPDPIRev", 37, 1},
-    {"bEPICRev", 38, 1},
-    {"bWCXCRev", 39, 1},
-    {"cMarketingRevision", 40, 1},
-    {"bControllerFlags", 41, 1},
-    {"bHostFlags", 42, 1},
-    {"bExpandDisableCode", 43, 1},
-    {"bProtocolChipCount", 44, 1},
-    {"dwMaximumBlocks", 45, 4},
-    {"dwControllerClock", 49, 4},
-    {"bDrivesPerBus", 53, 1},
-    {"pbBigDrivePresentMap", 54, 16},
-    {"pbBigExternalDriveMap", 70, 16},
-    {"pbBigNonDiskMap", 86, 16},
-    {"wTaskFlags", 102, 2},
-    {"bBussesForICL", 104, 1},
-    {"bSupportedRedundantControllerModes", 105, 1},
-    {"bCurrentRedundantControllerMode", 106, 1},
-    {"bRedundantControllerStatus", 107, 1},
-    {"bRedundantFailureReason", 108, 1},
-    {"bUnsupportedNILEBusses", 109, 1},
-    {"bHostI2CAutorev", 110, 1},
-    {"bCPLDRevision", 111, 1},
-    {"bFibreChipCount", 112, 1},
-    {"bDaughterboardType", 113, 1},
-    {"bMoreSwappedCableFlags", 114, 1},
-    {"bUninterpreted115", 115, 1},
-    {"bAccessModuleStatus", 116, 1},
-    {"bQVGSupport", 117, 1},
-    {"pbFeaturesSupported", 118, 11},
-    {"sROMInactiveRev", 129, 4},
-    {"bActiveROMStatus", 133, 1},
-    {"bPPCtoPCIBridgeStatus", 134, 1},
-    {"dwRedundantServerInfo", 135, 4},
-    {"bPercentWriteCache", 139, 1},
-    {"wDaughterboardSizeInMB", 140, 2},
-    {"bCacheBatteryCount", 142, 1},
-    {"wTotalAvailableMemorySize", 143, 2},
-    {"bMoreControllerFlags", 145, 1},
-    {"bXBoardHostI2CAutorev", 146, 1},
-    {"bBatteryPICRev", 147, 1},
-    {"sDDFFVersion", 148, 4},
-    {"wMaximumLogicalDevicesSupported", 152, 2},
-    {"wExtendedLogicalUnitCount", 154, 2},
-    {"wMaximumPhysicalDevicesSupported", 156, 2},
-    {"wMaximumPhysicalDrivesPerLogicalUnit", 158, 2},
-    {"bEnclosureCount", 160, 1},
-    {"bExpanderCount", 161, 1},
-    {"wOffsetToExtendedDrivePresentMap", 162, 2},
-    {"wOffsetToExtendedExternalDriveMap", 164, 2},
-    {"wOffsetToExtendedNonDiskMap", 166, 2},
-    {"bInternalPortStatus", 168, 8},
-    {"bExternalPortStatus", 176, 8},
-    {"dwYetMoreControllerFlags", 184, 4},
-    {"bLastLockup", 188, 1},
-    {"bPCISlot", 189, 1},
-    {"wFirmwareBuildNumber", 190, 2},
-    {"dwMaximumSafeFullStripeSizeMB", 192, 4},
-    {"dwTotalStructureLength", 196, 4},
-    {"sVendorID", 200, 8},
-    {"sProductID", 208, 16},
-    {"dwExtendedLastLockup", 224, 4},
-    {"wMaximumRAID01StripeSize", 228, 2},
-    {"wMaximumRAID45StripeSize", 230, 2},
-    {"wMaximumRAID6StripeSize", 232, 2},
-    {"wYetMoreSwappedCableFlags", 234, 2},
-    {"bMaximumDevicePaths", 236, 1},
-    {"bPowerUpNVRAMFlags", 237, 1},
-    {"wOffsetToZonedInDriveMap", 238, 2},
-    {"dwFixedStructureLength", 240, 4},
-    {"sFirmwareCompileTimeStamp", 244, 24},
-    {"dwEvenMoreControllerFlags", 268, 4},
-    {"wHostInitializationCode", 272, 2},
-    {"wOrvixImageSize", 274, 2},
-    {"sOptionRomFWRev", 276, 4},
-    {"wOptionRomFWBuild", 280, 2},
-    {"dwEncryptionStatus", 282, 4},
-    {"dwExtraControllerFlags", 286, 4},
-    {"bPCIEGeneration", 290, 1},
-    {"bPCIEWidth", 291, 1},
-    {"bCurrentControllerMode", 292, 1},
-    {"sPartNumber", 293, 32},
-    {"reserved1", 325, 187},
+    {"bConfiguredLogicalDrives", 0, 1, "BYTE"},
+    {"dwConfigurationSignature", 1, 4, "DWORD"},
+    {"sRAMFirmwareRev", 5, 4, "char []"},
+    {"sROMFirmwareRev", 9, 4, "char []"},
+    {"bHardwareRevision", 13, 1, "BYTE"},
+    {"sBootBlockRevision", 14, 4, "char []"},
+    {"dwDrivePresentMap", 18, 4, "DWORD"},
+    {"dwExternalDriveMap", 22, 4, "DWORD"},
+    {"dwBoardID", 26, 4, "DWORD"},
+    {"bSwappedCableFlags", 30, 1, "BYTE"},
+    {"dwNonDiskMap", 31, 4, "DWORD"},
+    {"bBadHostRAMAddr", 35, 1, "BYTE"},
+    {"bCPURev", 36, 1, "BYTE"},
+    {"bPDPIRev", 37, 1, "BYTE"},
+    {"bEPICRev", 38, 1, "BYTE"},
+    {"bWCXCRev", 39, 1, "BYTE"},
+    {"cMarketingRevision", 40, 1, "char"},
+    {"bControllerFlags", 41, 1, "BYTE"},
+    {"bHostFlags", 42, 1, "BYTE"},
+    {"bExpandDisableCode", 43, 1, "BYTE"},
+    {"bProtocolChipCount", 44, 1, "BYTE"},
+    {"dwMaximumBlocks", 45, 4, "DWORD"},
+    {"dwControllerClock", 49, 4, "DWORD"},
+    {"bDrivesPerBus", 53, 1, "BYTE"},
+    {"pbBigDrivePresentMap", 54, 16, "BYTE []"},
+    {"pbBigExternalDriveMap", 70, 16, "BYTE []"},
+    {"pbBigNonDiskMap", 86, 16, "BYTE []"},
+    {"wTaskFlags", 102, 2, "WORD"},
+    {"bBussesForICL", 104, 1, "BYTE"},
+    {"bSupportedRedundantControllerModes", 105, 1, "BYTE"},
+    {"bCurrentRedundantControllerMode", 106, 1, "BYTE"},
+    {"bRedundantControllerStatus", 107, 1, "BYTE"},
+    {"bRedundantFailureReason", 108, 1, "BYTE"},
+    {"bUnsupportedNILEBusses", 109, 1, "BYTE"},
+    {"bHostI2CAutorev", 110, 1, "BYTE"},
+    {"bCPLDRevision", 111, 1, "BYTE"},
+    {"bFibreChipCount", 112, 1, "BYTE"},
+    {"bDaughterboardType", 113, 1, "BYTE"},
+    {"bMoreSwappedCableFlags", 114, 1, "BYTE"},
+    {"bAccessModuleStatus", 116, 1, "BYTE"},
+    {"bQVGSupport", 117, 1, "BYTE"},
+    {"pbFeaturesSupported", 118, 11, "BYTE []"},
+    {"sROMInactiveRev", 129, 4, "char []"},
+    {"bActiveROMStatus", 133, 1, "BYTE"},
+    {"bPPCtoPCIBridgeStatus", 134, 1, "BYTE"},
+    {"dwRedundantServerInfo", 135, 4, "DWORD"},
+    {"bPercentWriteCache", 139, 1, "BYTE"},
+    {"wDaughterboardSizeInMB", 140, 2, "WORD"},
+    {"bCacheBatteryCount", 142, 1, "BYTE"},
+    {"wTotalAvailableMemorySize", 143, 2, "WORD"},
+    {"bMoreControllerFlags", 145, 1, "BYTE"},
+    {"bXBoardHostI2CAutorev", 146, 1, "BYTE"},
+    {"bBatteryPICRev", 147, 1, "BYTE"},
+    {"sDDFFVersion", 148, 4, "char []"},
+    {"wMaximumLogicalDevicesSupported", 152, 2, "WORD"},
+    {"wExtendedLogicalUnitCount", 154, 2, "WORD"},
+    {"wMaximumPhysicalDevicesSupported", 156, 2, "WORD"},
+    {"wMaximumPhysicalDrivesPerLogicalUnit", 158, 2, "WORD"},
+    {"bEnclosureCount", 160, 1, "BYTE"},
+    {"bExpanderCount", 161, 1, "BYTE"},
+    {"wOffsetToExtendedDrivePresentMap", 162, 2, "WORD"},
+    {"wOffsetToExtendedExternalDriveMap", 164, 2, "WORD"},
+    {"wOffsetToExtendedNonDiskMap", 166, 2, "WORD"},
+    {"bInternalPortStatus", 168, 8, "BYTE []"},
+    {"bExternalPortStatus", 176, 8, "BYTE []"},
+    {"dwYetMoreControllerFlags", 184, 4, "DWORD"},
+    {"bLastLockup", 188, 1, "BYTE"},
+    {"bPCISlot", 189, 1, "BYTE"},
+    {"wFirmwareBuildNumber", 190, 2, "WORD"},
+    {"dwMaximumSafeFullStripeSizeMB", 192, 4, "DWORD"},
+    {"dwTotalStructureLength", 196, 4, "DWORD"},
+    {"sVendorID", 200, 8, "char []"},
+    {"sProductID", 208, 16, "char []"},
+    {"dwExtendedLastLockup", 224, 4, "DWORD"},
+    {"wMaximumRAID01StripeSize", 228, 2, "WORD"},
+    {"wMaximumRAID45StripeSize", 230, 2, "WORD"},
+    {"wMaximumRAID6StripeSize", 232, 2, "WORD"},
+    {"wYetMoreSwappedCableFlags", 234, 2, "WORD"},
+    {"bMaximumDevicePaths", 236, 1, "BYTE"},
+    {"bPowerUpNVRAMFlags", 237, 1, "BYTE"},
+    {"wOffsetToZonedInDriveMap", 238, 2, "WORD"},
+    {"dwFixedStructureLength", 240, 4, "DWORD"},
+    {"sFirmwareCompileTimeStamp", 244, 24, "char []"},
+    {"dwEvenMoreControllerFlags", 268, 4, "DWORD"},
+    {"wHostInitializationCode", 272, 2, "WORD"},
+    {"wOrvixImageSize", 274, 2, "WORD"},
+    {"sOptionRomFWRev", 276, 4, "char []"},
+    {"wOptionRomFWBuild", 280, 2, "WORD"},
+    {"dwEncryptionStatus", 282, 4, "DWORD"},
+    {"dwExtraControllerFlags", 286, 4, "DWORD"},
+    {"bPCIEGeneration", 290, 1, "BYTE"},
+    {"bPCIEWidth", 291, 1, "BYTE"},
+    {"bCurrentControllerMode", 292, 1, "BYTE"},
+    {"sPartNumber", 293, 32, "char []"},
+    {"reserved1", 325, 187, "RESERVED []"},
 };
 
 inline constexpr std::size_t RecordSize = 512;
 
 // The member of that name; a name the table lacks does not compile where
 // the lookup is a constant expression.
-constexpr const Member& member(std::string_view name)
-{
-    for (const Member& m : Layout)
-        if (m.name == name)
-            return m;
-    throw "no such member of the identify-controller reply";
-}
+constexpr const Member& member(std::string_view name) { return StructureLayout::member(Layout, name); }
 
 // Byte N of pbFeaturesSupported.
 constexpr std::size_t featureByte(std::size_t n) { return member("pbFeaturesSupported").offset + n; }
@@ -141,18 +133,6 @@ struct Flag {
 // published attribute both read it here.
 inline constexpr Flag NWayMirroringSupported = {featureByte(5), 0};
 
-namespace Check {
-constexpr bool membersFollowEachOther()
-{
-    std::size_t next = 0;
-    for (const Member& m : Layout) {
-        if (m.offset != next)
-            return false;
-        next += m.width;
-    }
-    return next == RecordSize;
-}
-static_assert(membersFollowEachOther(), "the members cover the 512 bytes without gaps");
-} // namespace Check
+static_assert(StructureLayout::wellFormed(Layout, RecordSize), "the members follow each other and end at 512 bytes");
 
 } // namespace IdentifyController

@@ -3,22 +3,41 @@
 #include "core/ModuleRegistration.h"
 #include "core/SchemaRegistry.h"
 #include "operations/diagnostics/DiagnosticModuleNames.h"
+#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/ReadPMSData.h"
 #include "operations/diagnostics/WriteFailPhysicalDrive.h"
 #include "operations/diagnostics/WriteRescanPhysicalDrives.h"
 #include "operations/diagnostics/WriteSetPMSState.h"
-#include "schema/ArrayController.h"
 #include "schema/ArrayControllerVocabulary.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/ArrayVocabulary.h"
+#include "schema/DriveCageVocabulary.h"
+#include "schema/ExpanderVocabulary.h"
+#include "schema/ExternalArrayControllerVocabulary.h"
+#include "schema/HostBusAdapterVocabulary.h"
+#include "schema/LogicalDriveVocabulary.h"
+#include "schema/NonBrisnelPhysicalDriveVocabulary.h"
 #include "schema/PhysicalDriveVocabulary.h"
+#include "schema/SEPVocabulary.h"
+#include "schema/StorageEnclosureVocabulary.h"
+#include "schema/TapeDriveVocabulary.h"
 
 namespace Interface {
 namespace DiagnosticMod {
 
 namespace {
 
+namespace Arr = Interface::StorageMod::Array;
+namespace Cage = Interface::StorageMod::DriveCage;
 namespace Ctl = Interface::StorageMod::ArrayController;
+namespace Enc = Interface::StorageMod::StorageEnclosure;
+namespace Exp = Interface::StorageMod::Expander;
+namespace Ext = Interface::StorageMod::ExternalArrayController;
+namespace Hba = Interface::StorageMod::HostBusAdapter;
+namespace Ld = Interface::StorageMod::LogicalDrive;
+namespace Nbp = Interface::StorageMod::NonBrisnelPhysicalDrive;
 namespace Pd = Interface::StorageMod::PhysicalDrive;
+namespace Sep = Interface::StorageMod::SEP;
+namespace Tape = Interface::StorageMod::TapeDrive;
 
 using Core::bindOperationType;
 using Core::operationCreatorOf;
@@ -33,14 +52,38 @@ struct RegistrationRow {
 
 // The pairs of the operations built so far, in registration order.
 constexpr RegistrationRow Rows[] = {
+    {&bindOperationType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY,
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-     ArrayController::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES, &operationCreatorOf<Operations::WriteRescanPhysicalDrives>},
-    {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
-     PhysicalDrive::OPERATION_WRITE_FAIL_PHYSICAL_DRIVE, &operationCreatorOf<Operations::WriteFailPhysicalDrive>},
-    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-     ArrayController::OPERATION_WRITE_SET_PMS_STATE, &operationCreatorOf<Operations::WriteSetPMSState>},
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
      ArrayController::OPERATION_READ_PMS_DATA, &operationCreatorOf<Operations::ReadPMSData>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     ArrayController::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES, &operationCreatorOf<Operations::WriteRescanPhysicalDrives>},
+    {&bindOperationType<Schema::ExternalArrayController>, Ext::ATTR_VALUE_TYPE_EXTERNAL_ARRAY_CONTROLLER,
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     ArrayController::OPERATION_WRITE_SET_PMS_STATE, &operationCreatorOf<Operations::WriteSetPMSState>},
+    {&bindOperationType<Schema::DriveCage>, Cage::ATTR_VALUE_TYPE_DRIVE_CAGE,
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::Expander>, Exp::ATTR_VALUE_TYPE_EXPANDER,
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
+     PhysicalDrive::OPERATION_WRITE_FAIL_PHYSICAL_DRIVE, &operationCreatorOf<Operations::WriteFailPhysicalDrive>},
+    {&bindOperationType<Schema::NonBrisnelPhysicalDrive>, Nbp::ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE,
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP,
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::StorageEnclosure>, Enc::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE,
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::HostBusAdapter>, Hba::ATTR_VALUE_TYPE_HBA,
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::TapeDrive>, Tape::ATTR_VALUE_TYPE_TAPE_DRIVE,
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
 };
 
 } // namespace

@@ -1,29 +1,93 @@
-// Where the cache configuration status reply (BMIC C1h) keeps the members
-// the cache steps read; little-endian.
+// The cache configuration status reply (BMIC C1h), member by member: one
+// table of names, offsets, sizes and types, registered whole for decoding
+// by name, and the offsets of the members the cache steps read, taken from
+// it by name. Little-endian.
 #pragma once
 
+#include "transport/StructureLayout.h"
+
 #include <cstddef>
+#include <string_view>
+
+namespace CacheConfigStatusLayout {
+
+inline constexpr StructureLayout::Member Members[] = {
+    {"dwCacheDisabledMap", 0, 4, "DWORD"},
+    {"wReadCacheSize", 4, 2, "WORD"},
+    {"wWriteCacheSize", 6, 2, "WORD"},
+    {"bDisableFlag", 8, 1, "BYTE"},
+    {"wOffsetToExtendedCacheDisabledMap", 9, 2, "WORD"},
+    {"wOffsetToExtendedCacheFailureMap", 11, 2, "WORD"},
+    {"wOffsetToExtendedReadCacheDisabledMap", 13, 2, "WORD"},
+    {"bCacheConfigurationFlags", 15, 1, "BYTE"},
+    {"dwTotalStructureLength", 16, 4, "DWORD"},
+    {"wMaximumLogicalDevicesSupported", 20, 2, "WORD"},
+    {"wOffsetToExtendedWriteCacheDisabledMap", 22, 2, "WORD"},
+    {"dwFixedStructureLength", 24, 4, "DWORD"},
+    {"reserved3", 28, 4, "RESERVED []"},
+    {"dwCacheFlags", 32, 4, "DWORD"},
+    {"wCacheDisableCode", 36, 2, "WORD"},
+    {"wTotalMemorySize", 38, 2, "WORD"},
+    {"wBatteryCount", 40, 2, "WORD"},
+    {"wBatteryStatus", 42, 2, "WORD"},
+    {"wParityReadErrors", 44, 2, "WORD"},
+    {"wParityWriteErrors", 46, 2, "WORD"},
+    {"bErrorLog", 48, 160, "BYTE []"},
+    {"wFailedBatteries", 208, 2, "WORD"},
+    {"bBoardPresent", 210, 1, "BYTE"},
+    {"dwCacheFailureMap", 211, 4, "DWORD"},
+    {"bMaxErrorLogEntries", 215, 1, "BYTE"},
+    {"bNVRAMLoadStatus", 216, 1, "BYTE"},
+    {"bMemorySizeShiftFactor", 217, 1, "BYTE"},
+    {"wNonBatteryBackedMemorySize", 218, 2, "WORD"},
+    {"bMemoryState", 220, 1, "BYTE"},
+    {"bCacheAutoRev", 221, 1, "BYTE"},
+    {"wTotalAvailableMemorySize", 222, 2, "WORD"},
+    {"bPercentReadCache", 224, 1, "BYTE"},
+    {"bPercentWriteCache", 225, 1, "BYTE"},
+    {"bDefaultPercentReadCache", 226, 1, "BYTE"},
+    {"bDefaultPercentWriteCache", 227, 1, "BYTE"},
+    {"wInstalledBatteries", 228, 2, "WORD"},
+    {"bCacheSupportFlags", 230, 1, "BYTE"},
+    {"reserved2", 231, 1, "BYTE"},
+    {"bDetailedBatteryStatus", 232, 16, "BYTE []"},
+    {"bDetailedVoruvadovaHardwareStatus", 248, 8, "BYTE []"},
+    {"reserved1", 256, 256, "RESERVED []"},
+};
+
+inline constexpr std::size_t RecordSize = 512;
+
+static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and end at 512 bytes");
+
+} // namespace CacheConfigStatusLayout
 
 namespace CacheConfigStatus {
-constexpr std::size_t wReadCacheSize = 4;
-constexpr std::size_t wWriteCacheSize = 6;
-constexpr std::size_t bCacheConfigurationFlags = 15;
-constexpr std::size_t dwCacheFlags = 32;
-constexpr std::size_t wCacheDisableCode = 36;
-constexpr std::size_t wTotalMemorySize = 38;
-constexpr std::size_t wBatteryCount = 40;
-constexpr std::size_t wBatteryStatus = 42;
-constexpr std::size_t wParityReadErrors = 44;
-constexpr std::size_t wParityWriteErrors = 46;
-constexpr std::size_t wFailedBatteries = 208;
-constexpr std::size_t bBoardPresent = 210;
-constexpr std::size_t bMemorySizeShiftFactor = 217;
-constexpr std::size_t wNonBatteryBackedMemorySize = 218;
-constexpr std::size_t bCacheAutoRev = 221;
-constexpr std::size_t bPercentReadCache = 224;
-constexpr std::size_t bPercentWriteCache = 225;
-constexpr std::size_t bDefaultPercentReadCache = 226;
-constexpr std::size_t bDefaultPercentWriteCache = 227;
-constexpr std::size_t bCacheSupportFlags = 230;
-constexpr std::size_t bDetailedVoruvadovaHardwareStatus = 248;
+
+constexpr std::size_t offsetOf(std::string_view name)
+{
+    return StructureLayout::member(CacheConfigStatusLayout::Members, name).offset;
+}
+
+constexpr std::size_t wReadCacheSize = offsetOf("wReadCacheSize");
+constexpr std::size_t wWriteCacheSize = offsetOf("wWriteCacheSize");
+constexpr std::size_t bCacheConfigurationFlags = offsetOf("bCacheConfigurationFlags");
+constexpr std::size_t dwCacheFlags = offsetOf("dwCacheFlags");
+constexpr std::size_t wCacheDisableCode = offsetOf("wCacheDisableCode");
+constexpr std::size_t wTotalMemorySize = offsetOf("wTotalMemorySize");
+constexpr std::size_t wBatteryCount = offsetOf("wBatteryCount");
+constexpr std::size_t wBatteryStatus = offsetOf("wBatteryStatus");
+constexpr std::size_t wParityReadErrors = offsetOf("wParityReadErrors");
+constexpr std::size_t wParityWriteErrors = offsetOf("wParityWriteErrors");
+constexpr std::size_t wFailedBatteries = offsetOf("wFailedBatteries");
+constexpr std::size_t bBoardPresent = offsetOf("bBoardPresent");
+constexpr std::size_t bMemorySizeShiftFactor = offsetOf("bMemorySizeShiftFactor");
+constexpr std::size_t wNonBatteryBackedMemorySize = offsetOf("wNonBatteryBackedMemorySize");
+constexpr std::size_t bCacheAutoRev = offsetOf("bCacheAutoRev");
+constexpr std::size_t bPercentReadCache = offsetOf("bPercentReadCache");
+constexpr std::size_t bPercentWriteCache = offsetOf("bPercentWriteCache");
+constexpr std::size_t bDefaultPercentReadCache = offsetOf("bDefaultPercentReadCache");
+constexpr std::size_t bDefaultPercentWriteCache = offsetOf("bDefaultPercentWriteCache");
+constexpr std::size_t bCacheSupportFlags = offsetOf("bCacheSupportFlags");
+constexpr std::size_t bDetailedVoruvadovaHardwareStatus = offsetOf("bDetailedVoruvadovaHardwareStatus");
+
 } // namespace CacheConfigStatus

@@ -6,6 +6,7 @@
 #include "common/Conversion.h"
 #include "operations/info/CodeTexts.h"
 #include "operations/info/ControllerAttributes.h"
+#include "operations/info/ControllerParametersLayout.h"
 #include "operations/info/IdentifyFields.h"
 #include "operations/info/ReadArrayControllerInfo.h"
 #include "schema/ArrayControllerVocabulary.h"
@@ -20,22 +21,23 @@ using IdentifyController::member;
 
 namespace {
 
-// The controller parameters record.
+// The controller parameters record, its offsets taken from its layout.
 namespace Parameters {
-constexpr std::size_t bControllerConfigurationFlags = 5;
-constexpr std::size_t wQueueDepth = 6;
-constexpr std::size_t bElevatorState = 10;
-constexpr std::size_t bRebuildPriority = 14;
-constexpr std::size_t bExpandPriority = 15;
-constexpr std::size_t bPOSTPromptTimeout = 120;
-constexpr std::size_t bDriveConfigurationFlags = 125;
-constexpr std::size_t sPrimaryBootLUN = 156;
-constexpr std::size_t sSecondaryBootLUN = 172;
-constexpr std::size_t BootLUNLength = 16;
-constexpr std::size_t dwTotalStructureLength = 188;
-constexpr std::size_t dwMoreConfigFlags = 196;
-constexpr std::size_t dwMoreNVRAMFlags = 200;
-constexpr std::size_t wElevatorLatencySetting = 204;
+constexpr std::size_t at(std::string_view name) { return ControllerParametersLayout::field(name).offset; }
+constexpr std::size_t bControllerConfigurationFlags = at("bControllerConfigurationFlags");
+constexpr std::size_t wQueueDepth = at("wQueueDepth");
+constexpr std::size_t bElevatorState = at("bElevatorState");
+constexpr std::size_t bRebuildPriority = at("bRebuildPriority");
+constexpr std::size_t bExpandPriority = at("bExpandPriority");
+constexpr std::size_t bPOSTPromptTimeout = at("bPOSTPromptTimeout");
+constexpr std::size_t bDriveConfigurationFlags = at("bDriveConfigurationFlags");
+constexpr std::size_t sPrimaryBootLUN = at("sPrimaryBootLUN");
+constexpr std::size_t sSecondaryBootLUN = at("sSecondaryBootLUN");
+constexpr std::size_t BootLUNLength = ControllerParametersLayout::field("sPrimaryBootLUN").size;
+constexpr std::size_t dwTotalStructureLength = at("dwTotalStructureLength");
+constexpr std::size_t dwMoreConfigFlags = at("dwMoreConfigFlags");
+constexpr std::size_t dwMoreNVRAMFlags = at("dwMoreNVRAMFlags");
+constexpr std::size_t wElevatorLatencySetting = at("wElevatorLatencySetting");
 } // namespace Parameters
 
 // bControllerConfigurationFlags

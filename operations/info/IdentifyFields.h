@@ -23,7 +23,7 @@ public:
     // The member as an unsigned number of its width (1, 2 or 4 bytes).
     uint32_t value(const IdentifyController::Member& member) const
     {
-        switch (member.width) {
+        switch (member.size) {
         case 1:
             return m_bytes.u8(member.offset);
         case 2:
@@ -45,7 +45,7 @@ public:
     std::string text(const IdentifyController::Member& member) const
     {
         std::string result;
-        for (std::size_t i = 0; i < member.width && m_bytes.has(member.offset + i, 1); ++i) {
+        for (std::size_t i = 0; i < member.size && m_bytes.has(member.offset + i, 1); ++i) {
             const char c = static_cast<char>(m_bytes.u8(member.offset + i));
             if (c == '\0')
                 break;

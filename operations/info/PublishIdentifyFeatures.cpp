@@ -71,7 +71,7 @@ std::vector<uint8_t> driveMap(const IdentifyFields& fields, unsigned short units
                               const char* extendedOffset)
 {
     const bool extended = units > SmallPhysicalUnits;
-    const std::size_t length = extended ? (units + 7u) / 8u : member(bigMap).width;
+    const std::size_t length = extended ? (units + 7u) / 8u : member(bigMap).size;
     const std::size_t start = extended ? fields.value(member(extendedOffset)) : member(bigMap).offset;
     std::vector<uint8_t> map(length, 0);
     for (std::size_t i = 0; i < length && fields.bytes().has(start + i, 1); ++i)

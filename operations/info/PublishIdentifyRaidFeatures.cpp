@@ -93,7 +93,7 @@ std::string ddffVersion(const IdentifyFields& fields)
 {
     const auto& field = member("sDDFFVersion");
     std::string text;
-    for (std::size_t i = 0; i < field.width; ++i)
+    for (std::size_t i = 0; i < field.size; ++i)
         text += static_cast<char>(fields.byteAt(field.offset + i));
     if (text == "0101" || text == "0201")
         return ATTR_VALUE_DDFF_VERSION_SAS_ONLY;

@@ -9,18 +9,18 @@
 #include "core/KAVUModule.h"
 #include "operations/config/ConfigModule.h"
 #include "operations/flash/FlashModule.h"
+#include "operations/diagnostics/CommandModule.h"
 #include "operations/diagnostics/DiagnosticModule.h"
 
 void QorSystem::RegisterOperations()
 {
     // Each module starts once per process; later calls return at once.
-    // The structure-layout module joins here, after the diagnostic module,
-    // once it is built.
     Interface::KAVUMod::InitializeModule(false, false);
     Interface::StorageMod::InitializeModule(storageModuleCreators());
     Interface::FlashMod::InitializeModule();
     Interface::ConfigMod::InitializeModule(configModuleCreators());
     Interface::DiagnosticMod::InitializeModule();
+    Interface::CommandMod::InitializeModule(false);
 
     const QorOperationPair* pairs = backEndOperationPairs();
     for (std::size_t i = 0; i < backEndOperationPairCount(); ++i)

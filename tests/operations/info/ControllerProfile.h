@@ -39,7 +39,7 @@ struct IdentifyBlock : Block {
     IdentifyBlock& field(const char* name, uint64_t value)
     {
         const IdentifyController::Member& m = IdentifyController::member(name);
-        set(m.offset, m.width, value);
+        set(m.offset, m.size, value);
         return *this;
     }
     IdentifyBlock& characters(const char* name, const std::string& value)
@@ -62,7 +62,7 @@ struct IdentifyBlock : Block {
     {
         const IdentifyController::Member& m = IdentifyController::member(name);
         uint32_t value = 0;
-        for (std::size_t i = 0; i < m.width && i < 4; ++i)
+        for (std::size_t i = 0; i < m.size && i < 4; ++i)
             value |= uint32_t(bytes.at(m.offset + i)) << (8 * i);
         return value;
     }

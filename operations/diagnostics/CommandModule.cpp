@@ -1,0 +1,86 @@
+#include "operations/diagnostics/CommandModule.h"
+
+#include "operations/diagnostics/StructureLayouts.h"
+#include "operations/diagnostics/StructureRegistry.h"
+#include "transport/CommandProfiling.h"
+
+#include <string>
+
+namespace StructureLayouts {
+
+namespace {
+
+// The groups in the order the registry lists them. Groups of buffers that
+// the system does not decode yet take their places here when they arrive:
+// the payload, transfer and deferred-update buffers first; then the drive
+// error logs and monitor statistics, the controller and surface-scan
+// records; the identify, parameter and cache records; the encryption
+// records; the logical-drive records; the physical-drive, power and
+// maintenance records; the subsystem, port, bus and enclosure records; and
+// last the profile, inquiry, event, NVRAM, performance and manufacturing
+// records.
+const Group Order[] = {
+    {ControllerIdentifyLayouts, ControllerIdentifyLayoutsCount},
+};
+
+} // namespace
+
+const Group* registrationOrder(std::size_t& count)
+{
+    count = sizeof Order / sizeof Order[0];
+    return Order;
+}
+
+} // namespace StructureLayouts
+
+namespace Interface {
+namespace CommandMod {
+
+namespace {
+
+bool proxyServedKind(std::string_view type)
+{
+    for (std::string_view kind : {"BYTE", "WORD", "DWORD", "QWORD", "RESERVED"})
+        if (type == kind || type == std::string(kind) + " []")
+            return true;
+    return false;
+}
+
+void registerLayout(const StructureLayout::Structure& layout)
+{
+    const std::string name(layout.name);
+    AddStructure(name.c_str());
+    for (std::size_t i = 0; i < layout.count; ++i) {
+        const StructureLayout::Member& member = layout.members[i];
+        const std::string memberName(member.name);
+        // Proxy-served kinds go in with the "SA_" prefix the registry drops;
+        // text and nested types as they are.
+        const std::string type = proxyServedKind(member.type) ? "SA_" + std::string(member.type)
+                                                               : std::string(member.type);
+        const unsigned long offset = member.offset, size = member.size;
+        AddStructureMember(name.c_str(), memberName.c_str(), offset, size, type.c_str());
+        if (member.secret)
+            SetStructureMemberSecret(name.c_str(), memberName.c_str());
+    }
+    SetStructureSize(name.c_str(), layout.size);
+}
+
+} // namespace
+
+void InitializeModule(bool const& enableProfiling)
+{
+    static bool sModuleInitialized = false;
+    if (sModuleInitialized)
+        return;
+    sModuleInitialized = true;
+    m_enableProfiling = enableProfiling;
+
+    std::size_t groups = 0;
+    const StructureLayouts::Group* order = StructureLayouts::registrationOrder(groups);
+    for (std::size_t g = 0; g < groups; ++g)
+        for (std::size_t i = 0; i < order[g].count; ++i)
+            registerLayout(order[g].structures[i]);
+}
+
+} // namespace CommandMod
+} // namespace Interface

@@ -1,0 +1,129 @@
+// The layouts of the controller's identify reply, its parameters, its
+// cache configuration status, the five-byte transfer descriptor and the
+// four logical-unit cache records (settings, creation request, statistics,
+// cache memory). The three records the controller reads also keep their
+// tables next to those readers, and are listed here from there.
+#include "operations/diagnostics/StructureLayouts.h"
+
+#include "operations/info/CacheConfigStatusLayout.h"
+#include "operations/info/ControllerParametersLayout.h"
+#include "schema/IdentifyControllerLayout.h"
+
+namespace StructureLayouts {
+
+namespace {
+
+using StructureLayout::Member;
+
+constexpr Member TransferData[] = {
+    {"address_high_direction", 0, 1, "BYTE"},
+    {"address_low", 1, 2, "WORD"},
+    {"transfer_count", 3, 2, "WORD"},
+};
+static_assert(StructureLayout::wellFormed(TransferData, 5));
+
+constexpr Member LuCacheSense[] = {
+    {"wValidDataLength", 0, 2, "WORD"},
+    {"bVersion", 2, 1, "BYTE"},
+    {"bCachingAlgorithm", 3, 1, "BYTE"},
+    {"bWritePolicy", 4, 1, "BYTE"},
+    {"wPrimaryLUN", 5, 2, "WORD"},
+    {"dwCacheLineSizeBlocks", 7, 4, "DWORD"},
+    {"bMaxWriteCommands", 11, 1, "BYTE"},
+    {"bMaxReadCommands", 12, 1, "BYTE"},
+    {"bRequestedWritePolicy", 13, 1, "BYTE"},
+    {"bWritePolicyReason", 14, 1, "BYTE"},
+    {"reserved1", 15, 49, "RESERVED []"},
+    {"reserved2", 64, 11, "RESERVED []"},
+    {"bWarmDepth", 75, 1, "BYTE"},
+    {"reserved3", 76, 436, "BYTE []"},
+};
+static_assert(StructureLayout::wellFormed(LuCacheSense, 512));
+
+constexpr Member LuCacheCreate[] = {
+    {"wValidDataLength", 0, 2, "WORD"},
+    {"bVersion", 2, 1, "BYTE"},
+    {"bCachingAlgorithm", 3, 1, "BYTE"},
+    {"bWritePolicy", 4, 1, "BYTE"},
+    {"wPrimaryLUN", 5, 2, "WORD"},
+    {"dwCacheLineSizeBlocks", 7, 4, "DWORD"},
+    {"bMaxWriteCommands", 11, 1, "BYTE"},
+    {"bMaxReadCommands", 12, 1, "BYTE"},
+    {"reserved1", 13, 51, "RESERVED []"},
+    {"reserved2", 64, 11, "RESERVED []"},
+    {"bWarmDepth", 75, 1, "BYTE"},
+    {"reserved3", 76, 436, "BYTE []"},
+};
+static_assert(StructureLayout::wellFormed(LuCacheCreate, 512));
+
+constexpr Member LuCacheStats[] = {
+    {"wValidDataLength", 0, 2, "WORD"},
+    {"bVersion", 2, 1, "BYTE"},
+    {"bCacheState", 3, 1, "BYTE"},
+    {"dwDirtyCacheLines", 4, 4, "DWORD"},
+    {"qwReadCacheHits", 8, 8, "QWORD"},
+    {"qwReadCacheMissDoLoad", 16, 8, "QWORD"},
+    {"qwReadCacheMissLoading", 24, 8, "QWORD"},
+    {"qwReadCacheMissSkip", 32, 8, "QWORD"},
+    {"qwWriteCacheHits", 40, 8, "QWORD"},
+    {"qwWriteCacheMissDoLoad", 48, 8, "QWORD"},
+    {"qwWriteCacheMissLoading", 56, 8, "QWORD"},
+    {"qwWriteCacheMissSkip", 64, 8, "QWORD"},
+    {"dwLoadFailures", 72, 4, "DWORD"},
+    {"qwReadCacheMissTotal", 76, 8, "QWORD"},
+    {"qwWriteCacheMissTotal", 84, 8, "QWORD"},
+    {"qwReadCacheMissLocked", 92, 8, "QWORD"},
+    {"qwWriteCacheMissLocked", 100, 8, "QWORD"},
+    {"dwStartingDirtyCacheLines", 108, 4, "DWORD"},
+    {"reserved1", 112, 400, "BYTE []"},
+};
+static_assert(StructureLayout::wellFormed(LuCacheStats, 512));
+
+constexpr Member LuCacheRamInfo[] = {
+    {"wValidDataLength", 0, 2, "WORD"},
+    {"bVersion", 2, 1, "BYTE"},
+    {"dwMemoryUsedForLUCacheBytes", 3, 4, "DWORD"},
+    {"dwMemoryAvailableForLUCacheBytes", 7, 4, "DWORD"},
+    {"bAlgo0Type", 11, 1, "BYTE"},
+    {"bAlgo0BytesPerCacheLine", 12, 1, "BYTE"},
+    {"wAlgo0FixedHeaderSizeBytes", 13, 2, "WORD"},
+    {"bAlgo0DataVolumesPerCacheVolume", 15, 1, "BYTE"},
+    {"bAlgo0TembraVolumeSizeBits", 16, 1, "BYTE"},
+    {"bAlgo0MaxDataVolumeSizeBits", 17, 1, "BYTE"},
+    {"bAlgo1Type", 18, 1, "BYTE"},
+    {"bAlgo1BytesPerCacheLine", 19, 1, "BYTE"},
+    {"wAlgo1FixedHeaderSizeBytes", 20, 2, "WORD"},
+    {"bAlgo1DataVolumesPerCacheVolume", 22, 1, "BYTE"},
+    {"bAlgo1TembraVolumeSizeBits", 23, 1, "BYTE"},
+    {"bAlgo1MaxDataVolumeSizeBits", 24, 1, "BYTE"},
+    {"bAlgo2Type", 25, 1, "BYTE"},
+    {"bAlgo2BytesPerCacheLine", 26, 1, "BYTE"},
+    {"wAlgo2FixedHeaderSizeBytes", 27, 2, "WORD"},
+    {"bAlgo2DataVolumesPerCacheVolume", 29, 1, "BYTE"},
+    {"bAlgo2TembraVolumeSizeBits", 30, 1, "BYTE"},
+    {"bAlgo2MaxDataVolumeSizeBits", 31, 1, "BYTE"},
+    {"bAlgo3Type", 32, 1, "BYTE"},
+    {"bAlgo3BytesPerCacheLine", 33, 1, "BYTE"},
+    {"wAlgo3FixedHeaderSizeBytes", 34, 2, "WORD"},
+    {"bAlgo3DataVolumesPerCacheVolume", 36, 1, "BYTE"},
+    {"bAlgo3TembraVolumeSizeBits", 37, 1, "BYTE"},
+    {"bAlgo3MaxDataVolumeSizeBits", 38, 1, "BYTE"},
+    {"reserved1", 39, 473, "BYTE []"},
+};
+static_assert(StructureLayout::wellFormed(LuCacheRamInfo, 512));
+
+} // namespace
+
+const StructureLayout::Structure ControllerIdentifyLayouts[] = {
+    StructureLayout::structure("IDENTIFY_CONTROLLER", IdentifyController::RecordSize, IdentifyController::Layout),
+    StructureLayout::structure("CONTROLLER_PARAMETERS", ControllerParametersLayout::RecordSize, ControllerParametersLayout::Members),
+    StructureLayout::structure("TRANSFER_DATA", 5, TransferData),
+    StructureLayout::structure("CACHE_CONFIG_STATUS", CacheConfigStatusLayout::RecordSize, CacheConfigStatusLayout::Members),
+    StructureLayout::structure("LU_CACHE_SENSE", 512, LuCacheSense),
+    StructureLayout::structure("LU_CACHE_CREATE", 512, LuCacheCreate),
+    StructureLayout::structure("LU_CACHE_STATS", 512, LuCacheStats),
+    StructureLayout::structure("LU_CACHE_RAM_INFO", 512, LuCacheRamInfo),
+};
+const std::size_t ControllerIdentifyLayoutsCount = sizeof ControllerIdentifyLayouts / sizeof ControllerIdentifyLayouts[0];
+
+} // namespace StructureLayouts

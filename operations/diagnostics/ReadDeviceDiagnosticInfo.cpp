@@ -1,0 +1,151 @@
+#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
+
+#include "common/Map.h"
+#include "core/AttributePublisher.h"
+#include "operations/diagnostics/DiagnosticAssociations.h"
+#include "operations/diagnostics/DiagnosticDataVocabulary.h"
+#include "operations/diagnostics/DiagnosticModuleNames.h"
+#include "operations/diagnostics/TypeProxy.h"
+#include "schema/ArrayControllerVocabulary.h"
+#include "schema/ArrayVocabulary.h"
+#include "schema/DriveCageVocabulary.h"
+#include "schema/ExpanderVocabulary.h"
+#include "schema/ExternalArrayControllerVocabulary.h"
+#include "schema/HostBusAdapterVocabulary.h"
+#include "schema/LogicalDriveVocabulary.h"
+#include "schema/NonBrisnelPhysicalDriveVocabulary.h"
+#include "schema/PhysicalDriveVocabulary.h"
+#include "schema/SEPVocabulary.h"
+#include "schema/StorageEnclosureVocabulary.h"
+#include "schema/TapeDriveVocabulary.h"
+
+namespace Operations {
+
+namespace {
+
+namespace Dc = Interface::DiagnosticMod::AttributeComposite;
+using AttributeMap = Common::map<std::string, Core::AttributeValue>;
+
+template <class Proxy>
+void addProxy(TypeProxyFactory& factory, const char* name)
+{
+    factory.Add(Common::shared_ptr<TypeProxy>(new Proxy(name)));
+}
+
+} // namespace
+
+ReadDeviceDiagnosticInfo::ReadDeviceDiagnosticInfo() : Core::DeviceOperation(0)
+{
+    static bool isMyTypeProxiesRegistered = false;
+    if (isMyTypeProxiesRegistered)
+        return;
+    isMyTypeProxiesRegistered = true;
+    TypeProxyFactory factory;
+    addProxy<NumberTypeProxy<unsigned char, true>>(factory, "BYTE");
+    addProxy<NumberTypeProxy<unsigned short, true>>(factory, "WORD");
+    addProxy<NumberTypeProxy<unsigned int, true>>(factory, "DWORD");
+    addProxy<NumberTypeProxy<unsigned long long, true>>(factory, "QWORD");
+    addProxy<NumberArrayTypeProxy<unsigned char, true>>(factory, "BYTE []");
+    addProxy<NumberArrayTypeProxy<unsigned short, true>>(factory, "WORD []");
+    addProxy<NumberArrayTypeProxy<unsigned int, true>>(factory, "DWORD []");
+    addProxy<NumberArrayTypeProxy<unsigned long long, true>>(factory, "QWORD []");
+    addProxy<StringTypeProxy>(factory, "char");
+    addProxy<StringTypeProxy>(factory, "char []");
+    addProxy<NullTypeProxy>(factory, "RESERVED");
+    addProxy<NullTypeProxy>(factory, "RESERVED []");
+}
+
+std::string ReadDeviceDiagnosticInfo::nameImpl() const
+{
+    return Interface::DiagnosticMod::ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO;
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::frame(Core::Device& device, char const* type, CompositePtr& node)
+{
+    Core::OperationReturn result("ATTR_VALUE_STATUS_SUCCESS");
+    AttributeMap map;
+    map[Dc::ATTR_NAME_TYPE] = Core::AttributeValue(type);
+    map[Dc::ATTR_NAME_ASSOCIATION] = Core::AttributeValue(uniqueIDAssociation(device));
+    node = CompositePtr(new Core::AttributeComposite(Dc::ATTR_NAME_DIAGNOSTIC_DATA, Core::AttributeValue(map)));
+    Core::AttributePublisher::Publish(result, Core::Attribute(Dc::ATTR_NAME_DIAGNOSTIC_DATA, Core::AttributeValue(node)),
+                                      false);
+    return result;
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::Array& array)
+{
+    CompositePtr node;
+    return frame(array, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, node);
+}
+
+// The visits below are the frame alone until their devices' structures are
+// read.
+Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::ArrayController& controller)
+{
+    CompositePtr node;
+    return frame(controller, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, node);
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::ExternalArrayController& controller)
+{
+    CompositePtr node;
+    return frame(controller,
+                 Interface::StorageMod::ExternalArrayController::ATTR_VALUE_TYPE_EXTERNAL_ARRAY_CONTROLLER, node);
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::DriveCage& cage)
+{
+    CompositePtr node;
+    return frame(cage, Interface::StorageMod::DriveCage::ATTR_VALUE_TYPE_DRIVE_CAGE, node);
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::Expander& expander)
+{
+    CompositePtr node;
+    return frame(expander, Interface::StorageMod::Expander::ATTR_VALUE_TYPE_EXPANDER, node);
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::HostBusAdapter& adapter)
+{
+    CompositePtr node;
+    return frame(adapter, Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA, node);
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::LogicalDrive& drive)
+{
+    CompositePtr node;
+    return frame(drive, Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, node);
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::PhysicalDrive& drive)
+{
+    CompositePtr node;
+    return frame(drive, Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, node);
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::NonBrisnelPhysicalDrive& drive)
+{
+    CompositePtr node;
+    return frame(drive, Interface::StorageMod::NonBrisnelPhysicalDrive::ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE,
+                 node);
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::SEP& sep)
+{
+    CompositePtr node;
+    return frame(sep, Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SEP, node);
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::StorageEnclosure& enclosure)
+{
+    CompositePtr node;
+    return frame(enclosure, Interface::StorageMod::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE, node);
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::TapeDrive& drive)
+{
+    CompositePtr node;
+    return frame(drive, Interface::StorageMod::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE, node);
+}
+
+} // namespace Operations

@@ -1,0 +1,102 @@
+// Reads a device's diagnostic data from the hardware and returns it as one
+// tree of attribute composites under "ATTR_NAME_DIAGNOSTIC_DATA": the
+// device node (its type and its unique-id association), then one STRUCTURE
+// node per structure the visit reads, holding the structure's decoded
+// MEMBER and MEMBER_STRUCTURE nodes, or the ERROR nodes of the command
+// that failed to read it. A visit never fails as a whole.
+//
+// The first construction in a process registers the twelve type proxies
+// that decoding formats members with; they stay for the life of the
+// process.
+#pragma once
+
+#include "common/SharedPtr.h"
+#include "core/AttributeComposite.h"
+#include "core/DeviceOperation.h"
+#include "schema/Array.h"
+#include "schema/ArrayController.h"
+#include "schema/DriveCage.h"
+#include "schema/Expander.h"
+#include "schema/ExternalArrayController.h"
+#include "schema/HostBusAdapter.h"
+#include "schema/LogicalDrive.h"
+#include "schema/NonBrisnelPhysicalDrive.h"
+#include "schema/PhysicalDrive.h"
+#include "schema/SEP.h"
+#include "schema/StorageEnclosure.h"
+#include "schema/TapeDrive.h"
+#include "transport/SCSIStatus.h"
+
+#include <string>
+
+namespace Operations {
+
+class ReadDeviceDiagnosticInfo : public Schema::VisitorArray,
+                                 public Schema::VisitorArrayController,
+                                 public Schema::VisitorExternalArrayController,
+                                 public Schema::VisitorDriveCage,
+                                 public Schema::VisitorExpander,
+                                 public Schema::VisitorHostBusAdapter,
+                                 public Schema::VisitorLogicalDrive,
+                                 public Schema::VisitorPhysicalDrive,
+                                 public Schema::VisitorNonBrisnelPhysicalDrive,
+                                 public Schema::VisitorSEP,
+                                 public Schema::VisitorStorageEnclosure,
+                                 public Schema::VisitorTapeDrive,
+                                 public Core::DeviceOperation,
+                                 public Core::AttributeCompositePublisher {
+public:
+    using CompositePtr = Common::shared_ptr<Core::AttributeComposite>;
+
+    ReadDeviceDiagnosticInfo();
+    ~ReadDeviceDiagnosticInfo() override = default;
+
+    // An array has no structures of its own: its device node alone.
+    Core::OperationReturn visit(Schema::Array& array) override;
+    Core::OperationReturn visit(Schema::ArrayController& controller) override;
+    Core::OperationReturn visit(Schema::ExternalArrayController& controller) override;
+    Core::OperationReturn visit(Schema::DriveCage& cage) override;
+    Core::OperationReturn visit(Schema::Expander& expander) override;
+    Core::OperationReturn visit(Schema::HostBusAdapter& adapter) override;
+    Core::OperationReturn visit(Schema::LogicalDrive& drive) override;
+    Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;
+    Core::OperationReturn visit(Schema::NonBrisnelPhysicalDrive& drive) override;
+    Core::OperationReturn visit(Schema::SEP& sep) override;
+    Core::OperationReturn visit(Schema::StorageEnclosure& enclosure) override;
+    Core::OperationReturn visit(Schema::TapeDrive& drive) override;
+    std::string nameImpl() const override;
+    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_READ; }
+
+    // Decodes the `length` bytes at `buffer` as the registered structure of
+    // that name into `parent`: sets its "ATTR_NAME_SIZE" to the declared
+    // size and appends one MEMBER node per member that is not reserved (a
+    // MEMBER_STRUCTURE node with one decoded instance per element for a
+    // nested structure). A member that does not lie wholly inside the
+    // buffer keeps its node without a value.
+    static void ProcessStructure(char const* structureName, unsigned char* buffer, unsigned long length,
+                                 CompositePtr parent);
+    // The first child of `parent` whose "ATTR_NAME_NAME" is `name`, or a new
+    // empty node that belongs to no tree.
+    static CompositePtr findComposite(CompositePtr parent, char const* name);
+
+    // Records a failed command in place of the structure it should have
+    // read: a STRUCTURE node named `structureName` (with `variation` when
+    // not null), appended to `parent`, holding the ERROR nodes of the
+    // record's status fields.
+    template <class Record>
+    static void CommandError(Record& record, char const* structureName, CompositePtr parent, char const* variation)
+    {
+        commandError(static_cast<const SCSIStatus&>(record), structureName, parent, variation);
+    }
+
+protected:
+    // The visit frame: the result, with the device node of `type` published
+    // in it as "ATTR_NAME_DIAGNOSTIC_DATA"; `node` receives the node.
+    static Core::OperationReturn frame(Core::Device& device, char const* type, CompositePtr& node);
+
+private:
+    static void commandError(const SCSIStatus& status, char const* structureName, CompositePtr parent,
+                             char const* variation);
+};
+
+} // namespace Operations
