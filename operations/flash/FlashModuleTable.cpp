@@ -11,6 +11,7 @@
 #include "operations/flash/WriteFlashArrayControllerFirmware.h"
 #include "operations/flash/WriteFlashNVRAM.h"
 #include "operations/flash/WriteFlashPhysicalDrive.h"
+#include "operations/flash/WriteFlashSESFirmware.h"
 #include "operations/flash/WriteSoftResetArrayController.h"
 #include "operations/flash/WriteToggleActiveRomImage.h"
 #include "schema/ArrayController.h"
@@ -59,7 +60,7 @@ constexpr RegistrationRow Rows[] = {
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, &operationCreatorOf<Operations::WriteBackgroundActivity>},
     {&bindOperationType<Schema::HostBusAdapter>, Hba::ATTR_VALUE_TYPE_HBA, FCtl::OPERATION_WRITE_FLASH_SEP_FIRMWARE, nullptr},
     {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, FCtl::OPERATION_WRITE_FLASH_SEP_FIRMWARE, nullptr},
-    {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, SEP::OPERATION_WRITE_FLASH_SES_FIRMWARE, nullptr},
+    {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, SEP::OPERATION_WRITE_FLASH_SES_FIRMWARE, &operationCreatorOf<Operations::WriteFlashSESFirmware>},
     {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, SEP::OPERATION_WRITE_RESET_SEP, nullptr},
     {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, FCtl::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, &operationCreatorOf<Operations::WriteBackgroundActivity>},
     {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_WRITE_FLASH_DRIVE_TOVLER, nullptr},

@@ -4,6 +4,7 @@
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/flash/BackgroundActivityVocabulary.h"
+#include "operations/flash/CsmiActivity.h"
 #include "operations/flash/FlashModVocabulary.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
@@ -147,8 +148,7 @@ Core::OperationReturn WriteBackgroundActivity::visit(CSMIDevice& device)
     const Wanted wanted = wantedState(*this, result);
     if (wanted != Wanted::Pause && wanted != Wanted::Resume)
         return result;
-    CSMIPauseResumeActivity request(wanted == Wanted::Pause);
-    if (!request(device))
+    if (!sendCsmiActivity(device, wanted == Wanted::Pause))
         result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
     return result;
 }

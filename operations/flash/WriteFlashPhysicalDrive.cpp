@@ -7,6 +7,7 @@
 #include "core/KAVUModVocabulary.h"
 #include "operations/flash/FlashImageArgument.h"
 #include "operations/flash/FlashModVocabulary.h"
+#include "operations/flash/WriteBufferLimits.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/FilterRefusal.h"
@@ -67,11 +68,8 @@ Sequence sequenceOf(Method method, unsigned selector)
 // offset and length fields; ATA counts 512-byte blocks in 16 bits.
 const char* undescribable(Method method, const Sequence& sequence, uint32_t length, uint32_t pieceSize)
 {
-    if (method == Method::Scsi) {
-        if (sequence.pieces && (pieceSize == 0 || pieceSize > SCSIWriteBuffer::MaxField))
-            return Names::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE;
-        return length > SCSIWriteBuffer::MaxField ? Names::ATTR_NAME_BUFFER_SIZE : nullptr;
-    }
+    if (method == Method::Scsi)
+        return WriteBufferLimits::refusal(sequence.pieces, length, pieceSize);
     constexpr uint32_t Block = SCSIATADownloadMicrocode::BlockSize;
     if (sequence.pieces && (pieceSize == 0 || pieceSize % Block != 0 || pieceSize > SCSIATADownloadMicrocode::MaxBytes))
         return Names::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE;
