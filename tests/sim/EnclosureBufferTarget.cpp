@@ -55,6 +55,9 @@ ScsiAnswer EnclosureBufferTarget::imageRefused(uint32_t information)
 {
     ScsiAnswer answer = checkCondition(0x05, 0x2C, 0x00);
     answer.sense[0] |= 0x80; // the INFORMATION field is valid
+    // The controller carrying the command marks the refusal with its
+    // command status FFh.
+    answer.commandStatus = 0x00FF;
     for (int i = 0; i < 4; ++i)
         answer.sense[3 + i] = static_cast<uint8_t>(information >> (24 - 8 * i));
     return answer;

@@ -81,7 +81,8 @@ public:
     static ScsiAnswer unitAttention();
     static ScsiAnswer taskSetFull();
     // CHECK CONDITION, ILLEGAL REQUEST, ASC 2Ch, with `information` in the
-    // fixed-format INFORMATION field (sense bytes 3 to 6).
+    // fixed-format INFORMATION field (sense bytes 3 to 6), and the command
+    // status FFh of a controller that carried the command.
     static ScsiAnswer imageRefused(uint32_t information);
 
 protected:

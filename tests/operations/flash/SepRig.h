@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "operations/flash/FlashModule.h"
 #include "operations/flash/FlashProductInfo.h"
 #include "schema/HostBusAdapter.h"
 #include "schema/SEP.h"
@@ -77,6 +78,8 @@ inline const Operations::FlashProductCatalog TestCatalog = {
 struct TestProducts {
     TestProducts()
     {
+        // The flash-error status of refused images.
+        Interface::FlashMod::InitializeModule();
         Operations::useFlashProducts(&TestCatalog);
         Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableAnySEPFlash = true;
     }
@@ -237,7 +240,7 @@ struct AdapterSeps {
         std::snprintf(handle, sizeof handle, "CSMI:0:%016llX", static_cast<unsigned long long>(address));
         auto sep = SchemaTest::attach(
             adapter->getDevicePtr(),
-            SchemaTest::make<Schema::SEP>(TransportTest::handleWith({{4, "/dev/mpt2ctl:CSMIDEVID:0"}, {21, handle}})));
+            SchemaTest::make<Schema::SEP>(TransportTest::handleWith({{4, "/dev/mpt2ctl:CSMIDEVID:0"}, {20, "3"}, {21, handle}})));
         describe(*sep, spec);
         seps.push_back(sep);
         return sep;
