@@ -147,12 +147,15 @@ TEST(SepFlashProducts, AResetFollowsAGoodFlashAndOnlyAcceptedFlashErrors)
 TEST(SepFlashProducts, TheFirstLookupsOfTwoThreadsFillTheTablesOnce)
 {
     TestProducts products;
-    const auto sep = sepOf(ModeE256Product, "1.5");
+    // Each thread asks about its own processor, as the threads holding
+    // different device locks do.
+    const Common::shared_ptr<Core::Device> seps[2] = {sepOf(ModeE256Product, "1.5"), sepOf(ModeE256Product, "1.5")};
     for (int round = 0; round < 20; ++round) {
         Operations::useFlashProducts(&TestCatalog); // empty again
         bool registered[2] = {}, version[2] = {};
         FlashProductInfo info[2];
         auto look = [&](int n) {
+            const Common::shared_ptr<Core::Device>& sep = seps[n];
             registered[n] = WriteFlashSEPFirmware::checkIsSEPModelRegisteredForFlashing(sep);
             version[n] = WriteFlashSEPFirmware::checkSEPFWVersion(sep);
             WriteFlashSEPFirmware().lookupFlashInfo(sep, info[n]);
