@@ -76,11 +76,15 @@ struct Pair {
     Schema::LogicalDrive* through = nullptr;
 };
 
-// The pair of `drive`; false when the drive is in none or, performed on the
-// caching member, its primary is not found below the controller.
+// The pair of `drive`; false when the drive is in none, when a primary does
+// not name its caching logical drive (the change would otherwise go to
+// logical drive 0) or, performed on the caching member, its primary is not
+// found below the controller.
 bool pairOf(Schema::LogicalDrive& drive, Pair& pair)
 {
     if (drive.hasAttributeAndIs(Association, PrimaryRole)) {
+        if (!drive.hasAttribute(CacheLun))
+            return false;
         pair.primary = drive.logicalDriveNumber();
         pair.cache = Common::toWord(drive.getValueFor(CacheLun));
         pair.through = &drive;

@@ -23,8 +23,8 @@ public:
     // "ATTR_NAME_CACHE_WRITE_POLICY" (read-only, write-through or
     // write-back; absent: the configured one), "ATTR_NAME_MAX_LU_WRITE_COMMANDS"
     // and "ATTR_NAME_MAX_LU_READ_COMMANDS" (0 to 64; absent: 0). A drive in
-    // no pair, whose configuration cannot be read or whose primary is not
-    // found, fails with "ATTR_VALUE_STATUS_FAILED"; a bad argument or a drive
+    // no pair, whose configuration cannot be read, whose primary is not
+    // found or, a primary, without "ATTR_NAME_CACHE_LUN", fails with "ATTR_VALUE_STATUS_FAILED"; a bad argument or a drive
     // the filter does not offer is refused; in each case nothing is changed.
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override;
     // Write-back (not on the first SSD caching version) and write-through,

@@ -18,7 +18,8 @@ public:
     WriteSetLogicalDriveName() : Core::DeviceOperation(7) {}
 
     // Needs "ATTR_NAME_LOGICAL_DRIVE_NAME"; a longer name is cut after 64
-    // bytes and an unprintable byte written as a space.
+    // bytes and an unprintable byte written as a space. A drive the filter
+    // does not offer is refused with nothing sent.
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override;
     // One open string class of 0 to 64 characters, the present name its
     // default and current instance.

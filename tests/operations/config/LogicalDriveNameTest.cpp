@@ -169,6 +169,34 @@ TEST(LogicalDriveName, FilterRefusesUnconfiguredAndInitializingDrives)
     }
 }
 
+// Performed where the filter does not offer it, the rename sends nothing,
+// not even the identify, and answers with the filter's reason.
+TEST(LogicalDriveName, TheVisitRefusesADriveTheFilterDoesNotOffer)
+{
+    struct Case {
+        const char* controllerStatus;
+        const char* driveStatus;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"ATTR_VALUE_STATUS_OK", "ATTR_VALUE_STATUS_NOT_CONFIGURED",
+         "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_CONFIGURED"},
+        {"ATTR_VALUE_STATUS_OK", "ATTR_VALUE_STATUS_RPI_IN_PROGRESS",
+         "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_INITIALIZING"},
+        {"ATTR_VALUE_STATUS_FAILED", "ATTR_VALUE_STATUS_OK", "ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        NameRig rig;
+        rig.says({{"ATTR_NAME_STATUS", c.controllerStatus}});
+        ConfigTest::ControllerRig::set(*rig.drive, {{"ATTR_NAME_STATUS", c.driveStatus}});
+        const Core::OperationReturn result = rig.rename({{"ATTR_NAME_LOGICAL_DRIVE_NAME", "New"}});
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"), c.reason);
+        EXPECT_TRUE(rig.bmic->requests().empty());
+    }
+}
+
 TEST(LogicalDriveName, CapabilityOffersTheNameUpTo64Characters)
 {
     NameRig rig;

@@ -208,6 +208,18 @@ TEST(SSDCachingParameters, FailsWithNothingSentOutsideAPairOrWhereRefused)
     EXPECT_EQ("5", change.getValueFor("ATTR_NAME_SCSI_SENSE_KEY"));
 }
 
+// A primary that does not name its caching logical drive has no pair to
+// change: nothing goes to logical drive 0 in its place.
+TEST(SSDCachingParameters, APrimaryWithoutItsCacheLunFailsWithNothingSent)
+{
+    PairRig rig;
+    rig.primary->Clear("ATTR_NAME_CACHE_LUN");
+    const Core::OperationReturn result = rig.perform(*rig.primary, {{Policy, "ATTR_VALUE_CACHE_WRITE_POLICY_WRITEBACK"}});
+    EXPECT_EQ("ATTR_VALUE_STATUS_FAILED", result.getValueFor("ATTR_NAME_STATUS"));
+    EXPECT_TRUE(rig.sent(Change).empty());
+    EXPECT_EQ((std::vector<uint8_t>{Sense}), rig.opcodes());
+}
+
 TEST(SSDCachingParameters, FilterCases)
 {
     struct Case {
