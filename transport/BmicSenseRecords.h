@@ -61,6 +61,15 @@ protected:
     }
 };
 
+// The SSD cache hit and miss counters of one logical unit (selector 1).
+class SenseControllerCacheConfigStatistics : public SenseControllerCacheConfigStatusBase {
+public:
+    explicit SenseControllerCacheConfigStatistics(uint16_t logicalUnit)
+        : SenseControllerCacheConfigStatusBase(logicalUnit, 1)
+    {
+    }
+};
+
 // The memory set aside for SSD caching and the caching algorithms.
 class SenseControllerCacheRamInfo : public SenseControllerCacheConfigStatusBase {
 public:

@@ -5,7 +5,11 @@
 #include "operations/diagnostics/DiagnosticModuleNames.h"
 #include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/ReadPMSData.h"
+#include "operations/diagnostics/ReadPhysicalDriveExtInfo.h"
+#include "operations/diagnostics/ReadSSDCacheStats.h"
 #include "operations/diagnostics/WriteFailPhysicalDrive.h"
+#include "operations/diagnostics/WriteRecoverCacheModule.h"
+#include "operations/diagnostics/WriteRefreshLogicalDrives.h"
 #include "operations/diagnostics/WriteRescanPhysicalDrives.h"
 #include "operations/diagnostics/WriteSetPMSState.h"
 #include "schema/ArrayControllerVocabulary.h"
@@ -54,12 +58,16 @@ struct RegistrationRow {
 constexpr RegistrationRow Rows[] = {
     {&bindOperationType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY,
      ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY,
+     Array::OPERATION_WRITE_REFRESH_LOGICAL_DRIVES, &operationCreatorOf<Operations::WriteRefreshLogicalDrives>},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
      ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
      ArrayController::OPERATION_READ_PMS_DATA, &operationCreatorOf<Operations::ReadPMSData>},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
      ArrayController::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES, &operationCreatorOf<Operations::WriteRescanPhysicalDrives>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     ArrayController::OPERATION_WRITE_RECOVER_CACHE_MODULE, &operationCreatorOf<Operations::WriteRecoverCacheModule>},
     {&bindOperationType<Schema::ExternalArrayController>, Ext::ATTR_VALUE_TYPE_EXTERNAL_ARRAY_CONTROLLER,
      ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
@@ -70,12 +78,18 @@ constexpr RegistrationRow Rows[] = {
      ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
     {&bindOperationType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
      ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+     LogicalDrive::OPERATION_READ_SSD_CACHE_STATS, &operationCreatorOf<Operations::ReadSSDCacheStats>},
     {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
      ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
     {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
      PhysicalDrive::OPERATION_WRITE_FAIL_PHYSICAL_DRIVE, &operationCreatorOf<Operations::WriteFailPhysicalDrive>},
+    {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
+     PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_EXTRA_INFO, &operationCreatorOf<Operations::ReadPhysicalDriveExtInfo>},
     {&bindOperationType<Schema::NonBrisnelPhysicalDrive>, Nbp::ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE,
      ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::NonBrisnelPhysicalDrive>, Nbp::ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE,
+     PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_EXTRA_INFO, &operationCreatorOf<Operations::ReadPhysicalDriveExtInfo>},
     {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP,
      ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
     {&bindOperationType<Schema::StorageEnclosure>, Enc::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE,

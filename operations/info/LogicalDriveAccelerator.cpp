@@ -42,10 +42,6 @@ constexpr std::size_t RequestedWritePolicy = 13;
 constexpr std::size_t WritePolicyReason = 14;
 constexpr unsigned Destroyed = 0x10;
 
-class SenseControllerCacheConfigStatistics : public SenseControllerCacheConfigStatusBase {
-public:
-    explicit SenseControllerCacheConfigStatistics(uint16_t lun) : SenseControllerCacheConfigStatusBase(lun, 1) {}
-};
 class SenseControllerCacheConfigSettings : public SenseControllerCacheConfigStatusBase {
 public:
     explicit SenseControllerCacheConfigSettings(uint16_t lun) : SenseControllerCacheConfigStatusBase(lun, 0) {}
