@@ -6,6 +6,7 @@
 #include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/ReadPMSData.h"
 #include "operations/diagnostics/ReadPhysicalDriveExtInfo.h"
+#include "operations/diagnostics/ReadSEPInfo.h"
 #include "operations/diagnostics/ReadSSDCacheStats.h"
 #include "operations/diagnostics/WriteFailPhysicalDrive.h"
 #include "operations/diagnostics/WriteRecoverCacheModule.h"
@@ -92,6 +93,8 @@ constexpr RegistrationRow Rows[] = {
      PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_EXTRA_INFO, &operationCreatorOf<Operations::ReadPhysicalDriveExtInfo>},
     {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP,
      ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP,
+     SEP::OPERATION_READ_SEP_INFO, &operationCreatorOf<Operations::ReadSEPInfo>},
     {&bindOperationType<Schema::StorageEnclosure>, Enc::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE,
      ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
     {&bindOperationType<Schema::HostBusAdapter>, Hba::ATTR_VALUE_TYPE_HBA,
