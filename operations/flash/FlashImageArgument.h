@@ -7,6 +7,7 @@
 
 #include "common/SharedPtr.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationReturn.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,6 +21,12 @@ using Bytes = Common::shared_ptr<std::vector<unsigned char>>;
 // argument holds bytes and at least `size` of them; null otherwise, also
 // for an empty holder. The bytes are the caller's: read them only.
 unsigned char* heldBytes(const Core::DeviceOperation& operation, const char* addressArgument, uint64_t size);
+
+// The image of the two buffer arguments: `size` from "ATTR_NAME_BUFFER_SIZE"
+// and the bytes held under "ATTR_NAME_BUFFER_ADDRESS". A size of 0, or an
+// address that holds fewer bytes or none, marks `result` invalid naming the
+// argument at fault, and answers null.
+unsigned char* heldImage(const Core::DeviceOperation& operation, uint32_t& size, Core::OperationReturn& result);
 
 } // namespace FlashImage
 } // namespace Operations

@@ -42,6 +42,12 @@ void SEPFlashThreadable::ResumeDeviceActivity()
         sendCsmiActivity(*m_sep, false);
 }
 
+void SEPFlashThreadable::markNotStarted()
+{
+    m_result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
+    publishUniqueId();
+}
+
 void SEPFlashThreadable::send(FlashSESFirmware& download, Core::OperationReturn& into)
 {
     if (m_sep == nullptr) {

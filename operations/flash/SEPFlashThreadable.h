@@ -45,8 +45,9 @@ public:
     virtual void ResumeDeviceActivity();
 
     const Core::OperationReturn& result() const { return m_result; }
-    // Marks a worker whose thread could not be started.
-    void setResult(const Core::OperationReturn& result) { m_result = result; }
+    // A worker whose thread could not be started did not flash: its result
+    // becomes a failure naming its processor.
+    void markNotStarted();
 
 protected:
     // Sends `download` to the processor into `into`; a worker that has no

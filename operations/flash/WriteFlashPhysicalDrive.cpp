@@ -147,14 +147,8 @@ Core::OperationReturn WriteFlashPhysicalDrive::visit(Schema::PhysicalDrive& driv
     if (!result)
         return result;
 
-    const uint32_t length = Conversion::toNumber<unsigned int>(getArgValue(Names::ATTR_NAME_BUFFER_SIZE));
-    unsigned char* image = FlashImage::heldBytes(*this, Names::ATTR_NAME_BUFFER_ADDRESS, length);
-    if (length == 0)
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, Names::ATTR_NAME_BUFFER_SIZE,
-                                             result);
-    else if (image == nullptr)
-        DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID,
-                                             Names::ATTR_NAME_BUFFER_ADDRESS, result);
+    uint32_t length = 0;
+    unsigned char* image = FlashImage::heldImage(*this, length, result);
     if (!result)
         return result;
 

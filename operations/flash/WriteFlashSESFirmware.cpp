@@ -134,7 +134,7 @@ Core::OperationReturn WriteFlashSESFirmware::visit(Schema::SEP& sep)
     if (!result)
         return result;
 
-    const uint32_t size = Conversion::toNumber<unsigned int>(getArgValue(Names::ATTR_NAME_BUFFER_SIZE));
+    uint32_t size = Conversion::toNumber<unsigned int>(getArgValue(Names::ATTR_NAME_BUFFER_SIZE));
     const uint32_t transferSize =
         hasArgument(Names::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE)
             ? Conversion::toNumber<unsigned int>(getArgValue(Names::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE))
@@ -150,15 +150,11 @@ Core::OperationReturn WriteFlashSESFirmware::visit(Schema::SEP& sep)
         FlashSESFirmware activate(row->type, nullptr, 0, 0, 0);
         DeviceCommandReturn::executeCommand(activate, static_cast<SCSIDevice&>(sep), result);
     } else {
-        unsigned char* image = FlashImage::heldBytes(*this, Names::ATTR_NAME_BUFFER_ADDRESS, size);
+        unsigned char* image = FlashImage::heldImage(*this, size, result);
         // A piece larger than the image is the image in one piece.
         const uint32_t pieceSize = row->pieces ? std::min(transferSize, size) : size;
         const char* refusal = WriteBufferLimits::refusal(row->pieces, size, pieceSize);
-        if (size == 0)
-            argumentInvalid(Names::ATTR_NAME_BUFFER_SIZE, result);
-        else if (image == nullptr)
-            argumentInvalid(Names::ATTR_NAME_BUFFER_ADDRESS, result);
-        else if (refusal != nullptr)
+        if (result && refusal != nullptr)
             argumentInvalid(refusal, result);
         if (result) {
             FlashSESFirmware download(row->type, image, size, pieceSize, bufferId);

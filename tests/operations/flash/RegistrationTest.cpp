@@ -46,7 +46,7 @@ const ExpectedRow Expected[] = {
 };
 
 // The rows whose operation class this layer builds, by number.
-const std::set<std::size_t> BuiltRows = {1, 2, 3, 6, 7, 8, 11, 13, 15, 18, 19};
+const std::set<std::size_t> BuiltRows = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 13, 15, 18, 19};
 
 std::size_t flashErrorEntries()
 {
