@@ -27,6 +27,19 @@ Common::shared_ptr<Core::Device> firstUpwardOfType(const Common::shared_ptr<Core
     return Common::shared_ptr<Core::Device>();
 }
 
+// Every device of `type` at or below `start`, depth first in tree order.
+Common::list<Common::shared_ptr<Core::Device>> allDownwardOfType(const Common::shared_ptr<Core::Device>& start,
+                                                                 const char* type)
+{
+    Common::list<Common::shared_ptr<Core::Device>> found;
+    if (!start)
+        return found;
+    Core::DeviceFinder finder(start);
+    finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE, type));
+    finder.find(found, Core::DeviceFinder::DOWN);
+    return found;
+}
+
 } // namespace
 
 Common::shared_ptr<Core::Device> arrayControllerFinder(Common::shared_ptr<Core::Device> device)
@@ -46,14 +59,7 @@ Common::shared_ptr<Core::Device> storageSystemFinder(Common::shared_ptr<Core::De
 
 Common::list<Common::shared_ptr<Core::Device>> logicalDriveFinder(Common::shared_ptr<Core::Device> start)
 {
-    Common::list<Common::shared_ptr<Core::Device>> found;
-    if (!start)
-        return found;
-    Core::DeviceFinder finder(start);
-    finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE,
-                                        Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE));
-    finder.find(found, Core::DeviceFinder::DOWN);
-    return found;
+    return allDownwardOfType(start, Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE);
 }
 
 Common::shared_ptr<Core::Device> mirrorPeerLogicalDriveFinder(Common::shared_ptr<Core::Device> logicalDrive)
@@ -81,4 +87,9 @@ Common::list<Common::shared_ptr<Core::Device>> arrayFinderUp(Common::shared_ptr<
                                         Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY));
     finder.find(found, Core::DeviceFinder::UP);
     return found;
+}
+
+Common::list<Common::shared_ptr<Core::Device>> arrayFinder(Common::shared_ptr<Core::Device> device)
+{
+    return allDownwardOfType(device, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY);
 }

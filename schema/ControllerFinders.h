@@ -30,3 +30,7 @@ Common::shared_ptr<Core::Device> mirrorPeerLogicalDriveFinder(Common::shared_ptr
 // The arrays at and above `device`, nearest first: a logical drive's own
 // array leads the list.
 Common::list<Common::shared_ptr<Core::Device>> arrayFinderUp(Common::shared_ptr<Core::Device> device);
+
+// The arrays at and below `device`, in tree order: an array itself first,
+// a controller's arrays in the order of its children.
+Common::list<Common::shared_ptr<Core::Device>> arrayFinder(Common::shared_ptr<Core::Device> device);

@@ -12,11 +12,14 @@
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/config/ReadBMICData.h"
 #include "operations/config/WriteAlignLogicalDrives.h"
+#include "operations/config/WriteAutoConfigureStorage.h"
 #include "operations/config/ReadSEPConfigurationMode.h"
 #include "operations/config/ReadSEPZoning.h"
 #include "operations/config/WriteClearConfiguration.h"
 #include "operations/config/WriteClearControllerConfigBMIC.h"
 #include "operations/config/WriteClearRIS.h"
+#include "operations/config/WriteConfigureUnassignedPhysicalDrive.h"
+#include "operations/config/WriteConfigureUnusedSpace.h"
 #include "operations/config/WriteCreateCachingArray.h"
 #include "operations/config/WriteCreateCachingLogicalDrive.h"
 #include "operations/config/WriteCreateArray.h"
@@ -112,10 +115,10 @@ void bindType(const char* typeName)
 }
 
 constexpr RegistrationRow Rows[] = {
-    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE, ConstantWord::ArrayController, nullptr}, // 1 WriteAutoConfigureStorage
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_AUTO_CONFIGURE_STORAGE, ConstantWord::ArrayController, &creatorOf<Operations::WriteAutoConfigureStorage>}, // 1 WriteAutoConfigureStorage
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CLEAR_CONFIGURATION, ConstantWord::ArrayController, &creatorOf<Operations::WriteClearConfiguration>}, // 2 WriteClearConfiguration
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC, ConstantWord::ArrayController, &creatorOf<Operations::WriteClearControllerConfigBMIC>}, // 3 WriteClearControllerConfigBMIC
-    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE, ConstantWord::ArrayController, nullptr}, // 4 WriteConfigureUnassignedPhysicalDrive
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE, ConstantWord::ArrayController, &creatorOf<Operations::WriteConfigureUnassignedPhysicalDrive>}, // 4 WriteConfigureUnassignedPhysicalDrive
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CREATE_ARRAY, ConstantWord::ArrayController, &creatorOf<Operations::WriteCreateArray>}, // 5 WriteCreateArray
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CREATE_ARRAY_AND_RAID0, ConstantWord::ArrayController, &creatorOf<Operations::WriteCreateArrayAndR0>}, // 6 WriteCreateArrayAndR0
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::Array::OPERATION_WRITE_CLONE_ARRAY, ConstantWord::Array, nullptr}, // 7 WriteCreateArrayClone
@@ -167,7 +170,7 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::ModRoot>, Root::ATTR_VALUE_TYPE_MOD_ROOT, Names::ArrayController::OPERATION_WRITE_CLEAR_ENCRYPTION_MODE_SERVER, ConstantWord::ArrayController, nullptr}, // 53 WriteClearEncryptionModeServer
     {&bindType<Schema::TapeDrive>, Tape::ATTR_VALUE_TYPE_TAPE_DRIVE, Names::TapeDrive::OPERATION_WRITE_DISABLE_QBRM_MODE, ConstantWord::TapeDrive, &creatorOf<Operations::WriteDisableQBRMMode>}, // 54 WriteDisableQBRMMode
     {&bindType<Schema::TapeDrive>, Tape::ATTR_VALUE_TYPE_TAPE_DRIVE, Names::TapeDrive::OPERATION_WRITE_ENABLE_QBRM_MODE, ConstantWord::TapeDrive, &creatorOf<Operations::WriteEnableQBRMMode>}, // 55 WriteEnableQBRMMode
-    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE, ConstantWord::Array, nullptr}, // 56 WriteConfigureUnusedSpace
+    {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CONFIGURE_UNUSED_SPACE, ConstantWord::Array, &creatorOf<Operations::WriteConfigureUnusedSpace>}, // 56 WriteConfigureUnusedSpace
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CREATE_LOGICAL_DRIVE, ConstantWord::Array, &creatorOf<Operations::WriteCreateLogicalDrive>}, // 57 WriteCreateLogicalDrive
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_CREATE_CACHING_LOGICAL_DRIVE, ConstantWord::Array, &creatorOf<Operations::WriteCreateCachingLogicalDrive>}, // 58 WriteCreateCachingLogicalDrive
     {&bindType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY, Names::Array::OPERATION_WRITE_REMOVE_ARRAY_GAPS, ConstantWord::Array, &creatorOf<Operations::WriteRemoveArrayGaps>}, // 59 WriteRemoveArrayGaps

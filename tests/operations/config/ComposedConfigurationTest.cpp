@@ -1,0 +1,230 @@
+// The composite configuration operations on a hand-built tree: the levels
+// and defaults the unassigned-drive configuration offers for the drives a
+// controller has, the unused-space filter's refusals, and the order in
+// which the auto-configuration performs its two steps (with stand-ins for
+// them), with the level and the spare choice passed on, and a failing
+// second array.
+#include "core/CapabilityPublisher.h"
+#include "core/OperationRegistry.h"
+#include "operations/config/FilterConfigureUnusedSpace.h"
+#include "operations/config/WriteAutoConfigureStorage.h"
+#include "operations/config/WriteConfigureUnassignedPhysicalDrive.h"
+#include "operations/config/WriteConfigureUnusedSpace.h"
+#include "operations/config/WriteCreateArray.h"
+#include "schema/IdentifyControllerLayout.h"
+#include "tests/operations/config/ConfigRig.h"
+#include "tests/operations/config/DataDriveRig.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using ConfigTest::Attributes;
+
+constexpr const char* Raid0 = "ATTR_VALUE_RAID_0";
+
+// Unassigned SAS drives of the given total blocks on a controller that
+// supports dual parity or not and allows RAID 5 and 6 or not.
+struct UnassignedRig : ConfigTest::ControllerRig {
+    UnassignedRig(const std::vector<const char*>& blocks, bool dualParity, bool raid56)
+    {
+        for (unsigned short n = 0; n < blocks.size(); ++n)
+            drive(n, {{"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED"},
+                      {"ATTR_NAME_INTERFACE", ConfigTest::SasInterface},
+                      {"ATTR_NAME_TOTAL_BLOCKS", blocks[n]},
+                      {"ATTR_NAME_UNIQUE_ID", "PD-" + std::to_string(n)}});
+        if (dualParity)
+            says({{"ATTR_NAME_IS_QVG_SUPPORTED", "ATTR_VALUE_IS_QVG_SUPPORTED_TRUE"}});
+        if (!raid56) {
+            const std::size_t flags = IdentifyController::member("dwYetMoreControllerFlags").offset;
+            controller->InitializeSupport(SchemaTest::replyWith<_IDENTIFY_CONTROLLER>(flags + 4, {{flags, 1}}));
+        }
+    }
+};
+
+TEST(ConfigureUnassignedDrives, TheLevelsTheLargestAlikeGroupCanHold)
+{
+    const char* Spare = "/ATTR_NAME_ASSIGN_SPARE: ATTR_VALUE_ASSIGN_SPARE_TRUE(d) ATTR_VALUE_ASSIGN_SPARE_FALSE";
+    const auto spareUnder = [Spare](const char* level) { return std::string(level) + Spare; };
+    struct Case {
+        const char* what;
+        std::vector<const char*> blocks;
+        bool dualParity, raid56;
+        std::vector<std::string> lines;
+    };
+    const std::vector<const char*> four(4, "1000");
+    const Case cases[] = {
+        {"no unassigned drive", {}, true, true, {"ATTR_NAME_RAID:"}},
+        {"one drive", {"1000"}, true, true, {"ATTR_NAME_RAID: ATTR_VALUE_RAID_0(d)"}},
+        {"four alike, RAID 5 and 6 with dual parity", four, true, true,
+         {"ATTR_NAME_RAID: ATTR_VALUE_RAID_0 ATTR_VALUE_RAID_1 ATTR_VALUE_RAID_10 ATTR_VALUE_RAID_5 ATTR_VALUE_RAID_6(d)",
+          spareUnder("ATTR_VALUE_RAID_1"), spareUnder("ATTR_VALUE_RAID_5")}},
+        {"four alike, RAID 5 and 6 without dual parity", four, false, true,
+         {"ATTR_NAME_RAID: ATTR_VALUE_RAID_0 ATTR_VALUE_RAID_1 ATTR_VALUE_RAID_10 ATTR_VALUE_RAID_5(d)",
+          spareUnder("ATTR_VALUE_RAID_1"), spareUnder("ATTR_VALUE_RAID_5")}},
+        {"four alike, no RAID 5 or 6", four, true, false,
+         {"ATTR_NAME_RAID: ATTR_VALUE_RAID_0 ATTR_VALUE_RAID_1 ATTR_VALUE_RAID_10(d)", spareUnder("ATTR_VALUE_RAID_1")}},
+        {"three alike, no RAID 5 or 6", {"1000", "1000", "1000"}, false, false,
+         {"ATTR_NAME_RAID: ATTR_VALUE_RAID_0 ATTR_VALUE_RAID_1(d)", spareUnder("ATTR_VALUE_RAID_1")}},
+        {"two sizes: five small and two large count five", {"300", "300", "600", "300", "600", "300", "300"}, false,
+         true,
+         {"ATTR_NAME_RAID: ATTR_VALUE_RAID_0 ATTR_VALUE_RAID_1 ATTR_VALUE_RAID_10 ATTR_VALUE_RAID_5(d)",
+          spareUnder("ATTR_VALUE_RAID_1"), spareUnder("ATTR_VALUE_RAID_10"), spareUnder("ATTR_VALUE_RAID_5")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnassignedRig rig(c.blocks, c.dualParity, c.raid56);
+        EXPECT_EQ(ConfigTest::capabilityTree(
+                      Operations::WriteConfigureUnassignedPhysicalDrive().getCapabilityPtr(rig.controller->getDevicePtr())),
+                  c.lines);
+    }
+}
+
+TEST(ConfigureUnusedSpace, FilterRefusesOtherArraysAndAControllerWithoutAny)
+{
+    ConfigTest::ControllerRig rig;
+    EXPECT_EQ(ConfigTest::reasonOf(FilterConfigureUnusedSpace().applyImpl(rig.controller->getDevicePtr())),
+              "ATTR_VALUE_UNAVAILABLE_REASON_SPACE_FOR_CREATION_NOT_AVAILABLE");
+    const auto filter = Operations::WriteConfigureUnusedSpace().pFilter();
+    auto cache = rig.array(0, PhysicalDriveMap(16));
+    rig.set(*cache, {{"ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_CACHE"}});
+    const Core::FilterReturn cached = filter->applyImpl(cache->getDevicePtr());
+    EXPECT_EQ(ConfigTest::reasonOf(cached), "ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE");
+    EXPECT_FALSE(cached.hasAttribute("ATTR_NAME_UNAVAILABLE_REASON_COMMENT"));
+    auto other = rig.array(1, PhysicalDriveMap(16));
+    rig.set(*other, {{"ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_BACKUP"}});
+    const Core::FilterReturn backup = filter->applyImpl(other->getDevicePtr());
+    EXPECT_EQ(ConfigTest::reasonOf(backup), "ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE");
+    EXPECT_EQ(backup.getValueFor("ATTR_NAME_UNAVAILABLE_REASON_COMMENT"),
+              "This array is not a data array - ATTR_NAME_ARRAY_TYPE != ATTR_VALUE_ARRAY_TYPE_DATA");
+    // A capability without a creation to read is empty.
+    EXPECT_EQ(ConfigTest::capabilityTree(Operations::WriteConfigureUnusedSpace().getCapabilityPtr(other->getDevicePtr())),
+              std::vector<std::string>());
+}
+
+// Stand-ins of the two steps: each records where it ran and with which
+// arguments, and the unused-space step fails on the array told.
+std::vector<std::string> performed;
+std::string failingArray;
+
+class StandInUnassigned : public Schema::VisitorArrayController, public Core::DeviceOperation {
+public:
+    StandInUnassigned() : Core::DeviceOperation(7) {}
+    Core::OperationReturn visit(Schema::ArrayController&) override
+    {
+        performed.push_back("unassigned " + getArgValue("ATTR_NAME_RAID") + " " + getArgValue("ATTR_NAME_ASSIGN_SPARE"));
+        return Core::OperationReturn();
+    }
+    std::string nameImpl() const override { return "OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE"; }
+    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
+};
+
+class StandInUnusedSpace : public Schema::VisitorArray, public Core::DeviceOperation {
+public:
+    StandInUnusedSpace() : Core::DeviceOperation(7) {}
+    Core::OperationReturn visit(Schema::Array& array) override
+    {
+        const std::string number = array.getValueFor("ATTR_NAME_ARRAY_NUMBER");
+        performed.push_back("array " + number + " " + getArgValue("ATTR_NAME_RAID"));
+        return Core::OperationReturn(number == failingArray ? "ATTR_VALUE_STATUS_FAILURE" : "ATTR_VALUE_STATUS_SUCCESS");
+    }
+    std::string nameImpl() const override { return "OPERATION_WRITE_CONFIGURE_UNUSED_SPACE"; }
+    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
+};
+
+// Stands in for the array discovery: every re-read of the controller finds
+// the rig's arrays again.
+std::vector<Common::shared_ptr<Core::Device>> keptDevices;
+
+class StandInArrayDiscovery : public Schema::VisitorArrayController, public Core::DeviceOperation {
+public:
+    StandInArrayDiscovery() : Core::DeviceOperation(TYPE_MODIFIER_TOP_DOWN) {}
+    Core::OperationReturn visit(Schema::ArrayController& controller) override
+    {
+        for (const auto& array : keptDevices)
+            controller.receive(array);
+        return Core::OperationReturn();
+    }
+    std::string nameImpl() const override { return "OPERATION_DISCOVER_ARRAYS"; }
+    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_DISCOVER; }
+};
+
+// A controller with three arrays, the stand-ins alone enabled.
+struct AutoRig : ConfigTest::ControllerRig {
+    AutoRig()
+        : savedControllers(DeviceOperationRegistry<Schema::ArrayController>::sm_operations),
+          savedArrays(DeviceOperationRegistry<Schema::Array>::sm_operations)
+    {
+        says({{"ATTR_NAME_MAX_DRIVES_PER_ARRAY", "16"}});
+        keptDevices.clear();
+        for (unsigned short n : {0, 1, 2})
+            keptDevices.push_back(array(n, PhysicalDriveMap(16))->getDevicePtr());
+        Core::OperationList operations;
+        operations.push_back(Common::shared_ptr<Core::DeviceOperation>(new StandInArrayDiscovery()));
+        operations.push_back(Common::shared_ptr<Core::DeviceOperation>(new StandInUnassigned()));
+        DeviceOperationRegistry<Schema::ArrayController>::sm_operations = operations;
+        only<Schema::Array>(new StandInUnusedSpace());
+        controller->RefreshOperations();
+        for (const auto& kept : keptDevices)
+            kept->RefreshOperations();
+        performed.clear();
+        failingArray.clear();
+    }
+    ~AutoRig()
+    {
+        keptDevices.clear();
+        DeviceOperationRegistry<Schema::ArrayController>::sm_operations = savedControllers;
+        DeviceOperationRegistry<Schema::Array>::sm_operations = savedArrays;
+    }
+    template <class Type>
+    static void only(Core::DeviceOperation* operation)
+    {
+        Core::OperationList list;
+        list.push_back(Common::shared_ptr<Core::DeviceOperation>(operation));
+        DeviceOperationRegistry<Type>::sm_operations = list;
+    }
+    Core::OperationReturn configure(const Attributes& arguments)
+    {
+        Operations::WriteAutoConfigureStorage operation;
+        ConfigTest::setArguments(operation, arguments);
+        return operation.visit(*controller);
+    }
+    Core::OperationList savedControllers, savedArrays;
+};
+
+TEST(AutoConfigureStorage, UnassignedDrivesFirstThenEveryArrayInTreeOrder)
+{
+    struct Case {
+        const char* what;
+        Attributes arguments;
+        const char* failing;
+        const char* status;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"the level for both steps, no spare asked", {{"ATTR_NAME_RAID", Raid0}}, "", "ATTR_VALUE_STATUS_SUCCESS",
+         {"unassigned ATTR_VALUE_RAID_0 ATTR_VALUE_ASSIGN_SPARE_FALSE", "array 0 ATTR_VALUE_RAID_0",
+          "array 1 ATTR_VALUE_RAID_0", "array 2 ATTR_VALUE_RAID_0"}},
+        {"the spare choice passed on",
+         {{"ATTR_NAME_RAID", Raid0}, {"ATTR_NAME_ASSIGN_SPARE", "ATTR_VALUE_ASSIGN_SPARE_TRUE"}}, "",
+         "ATTR_VALUE_STATUS_SUCCESS",
+         {"unassigned ATTR_VALUE_RAID_0 ATTR_VALUE_ASSIGN_SPARE_TRUE", "array 0 ATTR_VALUE_RAID_0",
+          "array 1 ATTR_VALUE_RAID_0", "array 2 ATTR_VALUE_RAID_0"}},
+        {"the second array fails", {{"ATTR_NAME_RAID", Raid0}}, "1", "ATTR_VALUE_STATUS_FAILURE",
+         {"unassigned ATTR_VALUE_RAID_0 ATTR_VALUE_ASSIGN_SPARE_FALSE", "array 0 ATTR_VALUE_RAID_0",
+          "array 1 ATTR_VALUE_RAID_0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AutoRig rig;
+        failingArray = c.failing;
+        const Core::OperationReturn result = rig.configure(c.arguments);
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), c.status);
+        EXPECT_EQ(performed, c.steps);
+    }
+}
+
+} // namespace
