@@ -11,6 +11,8 @@
 #include "operations/config/WriteConfigureUnassignedPhysicalDrive.h"
 #include "operations/config/WriteConfigureUnusedSpace.h"
 #include "operations/config/WriteCreateArray.h"
+#include "schema/ControllerFinders.h"
+#include "schema/DevicesDown.h"
 #include "schema/IdentifyControllerLayout.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/config/DataDriveRig.h"
@@ -225,6 +227,80 @@ TEST(AutoConfigureStorage, UnassignedDrivesFirstThenEveryArrayInTreeOrder)
         EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), c.status);
         EXPECT_EQ(performed, c.steps);
     }
+}
+
+// Array creation offered without an interface to take drives from: the
+// group is empty, the creation is asked with no drive and its refusal ends
+// the configuration. And a new array that offers no spare management
+// cannot take its spare: a failure, never an empty operation followed.
+class StandInCreateArray : public Schema::VisitorArrayController, public Core::DeviceOperation,
+                           public Core::CapabilityPublisher {
+public:
+    StandInCreateArray() : Core::DeviceOperation(7) {}
+    Core::OperationReturn visit(Schema::ArrayController&) override
+    {
+        std::size_t drives = 0;
+        for (auto a = beginArgument(); a != endArgument(); ++a)
+            drives += a->second.first == "ATTR_NAME_UNIQUE_ID" ? 1 : 0;
+        performed.push_back("create with " + std::to_string(drives));
+        return Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
+    }
+    std::string nameImpl() const override { return "OPERATION_WRITE_CREATE_ARRAY"; }
+    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
+};
+
+struct RegistrySaver {
+    RegistrySaver()
+        : controllers(DeviceOperationRegistry<Schema::ArrayController>::sm_operations),
+          arrays(DeviceOperationRegistry<Schema::Array>::sm_operations)
+    {
+    }
+    ~RegistrySaver()
+    {
+        DeviceOperationRegistry<Schema::ArrayController>::sm_operations = controllers;
+        DeviceOperationRegistry<Schema::Array>::sm_operations = arrays;
+    }
+    Core::OperationList controllers, arrays;
+};
+
+TEST(ConfigureUnassignedDrives, AnEmptyOfferOrAMissingSpareOperationIsAFailure)
+{
+    {
+        RegistrySaver saved;
+        ConfigTest::ControllerRig rig;
+        AutoRig::only<Schema::ArrayController>(new StandInCreateArray());
+        rig.controller->RefreshOperations();
+        performed.clear();
+        Operations::WriteConfigureUnassignedPhysicalDrive operation;
+        ConfigTest::setArguments(operation, {{"ATTR_NAME_RAID", "ATTR_VALUE_RAID_1"}});
+        const Core::OperationReturn result = operation.visit(*rig.controller);
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_FAILURE");
+        EXPECT_EQ(performed, (std::vector<std::string>{"create with 0"}));
+    }
+    RegistrySaver saved;
+    UnassignedRig rig({"1000", "1000", "1000"}, false, true);
+    for (unsigned short n = 0; n < 3; ++n)
+        for (const auto& device : Schema::devicesDown(rig.controller->getDevicePtr(),
+                                                      {{"ATTR_NAME_UNIQUE_ID", ("PD-" + std::to_string(n)).c_str()}}))
+            rig.set(*device, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"},
+                              {"ATTR_NAME_SHINGLED_MAGNETIC_RECORDING_SUPPORT",
+                               "ATTR_VALUE_SHINGLED_MAGNETIC_RECORDING_SUPPORT_NONE"}});
+    rig.says({{"ATTR_NAME_MAX_DRIVES_PER_ARRAY", "16"}});
+    AutoRig::only<Schema::ArrayController>(new Operations::WriteCreateArray());
+    DeviceOperationRegistry<Schema::Array>::sm_operations = Core::OperationList();
+    rig.controller->RefreshOperations();
+    ASSERT_TRUE(rig.controller->hasOperation("OPERATION_WRITE_CREATE_ARRAY"));
+    Operations::WriteConfigureUnassignedPhysicalDrive operation;
+    ConfigTest::setArguments(operation,
+                             {{"ATTR_NAME_RAID", "ATTR_VALUE_RAID_1"}, {"ATTR_NAME_ASSIGN_SPARE", "ATTR_VALUE_ASSIGN_SPARE_TRUE"}});
+    const Core::OperationReturn result = operation.visit(*rig.controller);
+    EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_FAILURE");
+    EXPECT_FALSE(result.hasAttribute("ATTR_NAME_OPERATION_FAILURE_REASON"));
+    // The array was made; its spare was not attached.
+    const auto made = arrayFinder(rig.controller->getDevicePtr());
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(dynamic_cast<const Schema::Array&>(*made.front()).spareDriveList().count(), 0u);
+    EXPECT_EQ(dynamic_cast<const Schema::Array&>(*made.front()).dataDriveList().count(), 2u);
 }
 
 } // namespace
