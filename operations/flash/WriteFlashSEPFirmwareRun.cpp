@@ -17,7 +17,6 @@
 #include "core/DeviceFinder.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
-#include "core/SortPredicate.h"
 #include "operations/discovery/EnclosureVocabulary.h"
 #include "operations/flash/ControllerActivity.h"
 #include "operations/flash/FlashImageArgument.h"
@@ -29,6 +28,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/FilterRefusal.h"
 #include "schema/SEPVocabulary.h"
+#include "schema/SortPredicate.h"
 #include "transport/EnclosureCommands.h"
 
 #include <memory>
