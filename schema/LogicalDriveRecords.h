@@ -5,6 +5,7 @@
 // offset through the bounds-checked reader.
 #pragma once
 
+#include "schema/LogicalDriveConfigLayout.h"
 #include "transport/BmicTraits.h"
 
 #include <cstddef>
@@ -22,77 +23,78 @@ struct _DRIVE_PARAM_TABLE {
 
 namespace Schema {
 
-// Byte offsets of the fields of a logical-drive configuration.
+// Byte offsets of the fields of a logical-drive configuration, from its
+// layout.
 namespace LogicalDriveConfigField {
-constexpr std::size_t Signature = 0;                 // 32 bits
-constexpr std::size_t DataDistributionMode = 6;      // 8 bits
-constexpr std::size_t AssignedDrives = 10;           // 16 bits
-constexpr std::size_t FaultToleranceMode = 12;       // 16 bits, level in the low byte
-constexpr std::size_t DrivesConsumedForFaultTolerance = 14; // 16 bits
-constexpr std::size_t BigBlocksInLogicalDrive = 16;  // 64 bits
-constexpr std::size_t MoreUnitFlags = 26;            // 8 bits
-constexpr std::size_t ParityInitializationFlags = 28; // 8 bits
-constexpr std::size_t NumberOfParityGroups = 29;     // 8 bits
-constexpr std::size_t ParamTable = 30;               // 16-byte geometry table
-constexpr std::size_t Distribution = 50;             // 16 bits: stripe depth in blocks
-constexpr std::size_t DataOffset = 66;               // 32 bits
-constexpr std::size_t BlocksPerDrive = 78;           // 32 bits
-constexpr std::size_t ConfigModMajorVersion = 82;
-constexpr std::size_t GuiMajorVersion = 84;
-constexpr std::size_t GuiMinorVersion = 85;
-constexpr std::size_t GuiOptions = 86;
-constexpr std::size_t LogicalDriveProperty = 87;
-constexpr std::size_t LogicalDriveAlignment = 88;
-constexpr std::size_t BigDriveAssignmentMap = 98;    // 16 bytes
-constexpr std::size_t BigSpareAssignmentMap = 114;   // 16 bytes
-constexpr std::size_t ExtendedOffsetToData = 234;    // 64 bits
-constexpr std::size_t ExtendedBlocksPerDrive = 242;  // 64 bits
-constexpr std::size_t OffsetToExtendedDriveAssignmentMap = 250; // 16 bits
-constexpr std::size_t OffsetToExtendedSpareAssignmentMap = 252; // 16 bits
-constexpr std::size_t LUCacheWritePolicy = 274;      // 8 bits
-constexpr std::size_t BigMapBytes = 16;
+constexpr std::size_t Signature = LogicalDriveConfigLayout::at("dwSignature"); // 32 bits
+constexpr std::size_t DataDistributionMode = LogicalDriveConfigLayout::at("bDataDistributionMode"); // 8 bits
+constexpr std::size_t AssignedDrives = LogicalDriveConfigLayout::at("wAssignedDrives"); // 16 bits
+constexpr std::size_t FaultToleranceMode = LogicalDriveConfigLayout::at("wFaultToleranceMode"); // 16 bits, level in the low byte
+constexpr std::size_t DrivesConsumedForFaultTolerance = LogicalDriveConfigLayout::at("wDrivesConsumedForFaultTolerance"); // 16 bits
+constexpr std::size_t BigBlocksInLogicalDrive = LogicalDriveConfigLayout::at("qwBigBlocksInLogicalDrive"); // 64 bits
+constexpr std::size_t MoreUnitFlags = LogicalDriveConfigLayout::at("bMoreUnitFlags"); // 8 bits
+constexpr std::size_t ParityInitializationFlags = LogicalDriveConfigLayout::at("bFastParityInitialization"); // 8 bits
+constexpr std::size_t NumberOfParityGroups = LogicalDriveConfigLayout::at("bNumberOfParityGroups"); // 8 bits
+constexpr std::size_t ParamTable = LogicalDriveConfigLayout::at("logicalDriveParamTable"); // 16-byte geometry table
+constexpr std::size_t Distribution = LogicalDriveConfigLayout::at("wDistribution"); // 16 bits: stripe depth in blocks
+constexpr std::size_t DataOffset = LogicalDriveConfigLayout::at("dwDataOffset"); // 32 bits
+constexpr std::size_t BlocksPerDrive = LogicalDriveConfigLayout::at("dwBlocksPerDrive"); // 32 bits
+constexpr std::size_t ConfigModMajorVersion = LogicalDriveConfigLayout::at("bConfigModMajorVer");
+constexpr std::size_t GuiMajorVersion = LogicalDriveConfigLayout::at("bGUIMajorVer");
+constexpr std::size_t GuiMinorVersion = LogicalDriveConfigLayout::at("bGUIMinorVer");
+constexpr std::size_t GuiOptions = LogicalDriveConfigLayout::at("bGUIOptions");
+constexpr std::size_t LogicalDriveProperty = LogicalDriveConfigLayout::at("bLogicalDriveProperty");
+constexpr std::size_t LogicalDriveAlignment = LogicalDriveConfigLayout::at("bLogicalDriveAlignment");
+constexpr std::size_t BigDriveAssignmentMap = LogicalDriveConfigLayout::at("pbBigDriveAssignmentMap"); // 16 bytes
+constexpr std::size_t BigSpareAssignmentMap = LogicalDriveConfigLayout::at("pbBigSpareAssignmentMap"); // 16 bytes
+constexpr std::size_t ExtendedOffsetToData = LogicalDriveConfigLayout::at("qwExtendedOffsetToData"); // 64 bits
+constexpr std::size_t ExtendedBlocksPerDrive = LogicalDriveConfigLayout::at("qwExtendedBlocksPerDrive"); // 64 bits
+constexpr std::size_t OffsetToExtendedDriveAssignmentMap = LogicalDriveConfigLayout::at("wOffsetToExtendedDriveAssignmentMap"); // 16 bits
+constexpr std::size_t OffsetToExtendedSpareAssignmentMap = LogicalDriveConfigLayout::at("wOffsetToExtendedSpareAssignmentMap"); // 16 bits
+constexpr std::size_t LUCacheWritePolicy = LogicalDriveConfigLayout::at("bLUCacheWritePolicy"); // 8 bits
+constexpr std::size_t BigMapBytes = LogicalDriveConfigLayout::field("pbBigDriveAssignmentMap").size;
 // The remaining fields a new logical drive's record is built from.
-constexpr std::size_t CPCPort = 4;                   // 16 bits
-constexpr std::size_t SurfaceAnalysisControl = 7;
-constexpr std::size_t PhysicalDrives = 8;            // 16 bits
-constexpr std::size_t BlockSize = 24;                // 16 bits
-constexpr std::size_t DriveAssignmentMap = 46;       // 32 bits, legacy data-drive map
-constexpr std::size_t SpareAssignmentMap = 52;       // 32 bits, legacy spare-drive map
-constexpr std::size_t OtherVolumeSignature = 58;     // 32 bits
-constexpr std::size_t OS = 62;                       // 16 bits: translation signature
-constexpr std::size_t ParityDistributionMode = 71;
-constexpr std::size_t ParityShiftFactor = 72;
-constexpr std::size_t BIOSDisableFlag = 73;          // bit 1: hidden
-constexpr std::size_t BlocksOnVolume = 74;           // 32 bits
-constexpr std::size_t ConfigModMinorVersion = 83;
-constexpr std::size_t BackupTimestamp = 89;          // 32 bits
-constexpr std::size_t DriveTypeMixFlag = 131;
-constexpr std::size_t OffsetToExtendedPhysicalDriveOrderList = 254; // 16 bits
-constexpr std::size_t TotalStructureLength = 256;    // 32 bits
-constexpr std::size_t MaximumPhysicalDevicesSupported = 260; // 16 bits
-constexpr std::size_t MaximumPhysicalDrivesPerLogicalUnit = 262; // 16 bits
-constexpr std::size_t FixedStructureLength = 264;    // 32 bits
-constexpr std::size_t LUCacheBits = 268;
-constexpr std::size_t LUCacheState = 269;
-constexpr std::size_t LUCacheNumberOfPrimaryUnits = 270;
-constexpr std::size_t LUCacheOtherUnitNumber = 271;  // 16 bits
-constexpr std::size_t LUCacheCachingAlgorithm = 273;
-constexpr std::size_t CacheLineSizeBlocks = 275;     // 32 bits
-constexpr std::size_t LUMaxWriteCmds = 279;
-constexpr std::size_t LUMaxReadCmds = 280;
-constexpr std::size_t LUCacheAlgorithmDetails = 288; // 12 bytes
-constexpr std::size_t RecordBytes = 1024;
+constexpr std::size_t CPCPort = LogicalDriveConfigLayout::at("wCPCPort"); // 16 bits
+constexpr std::size_t SurfaceAnalysisControl = LogicalDriveConfigLayout::at("bSurfaceAnalysisControl");
+constexpr std::size_t PhysicalDrives = LogicalDriveConfigLayout::at("wPhysicalDrives"); // 16 bits
+constexpr std::size_t BlockSize = LogicalDriveConfigLayout::at("wBlockSize"); // 16 bits
+constexpr std::size_t DriveAssignmentMap = LogicalDriveConfigLayout::at("dwDriveAssignmentMap"); // 32 bits, legacy data-drive map
+constexpr std::size_t SpareAssignmentMap = LogicalDriveConfigLayout::at("dwSpareAssignmentMap"); // 32 bits, legacy spare-drive map
+constexpr std::size_t OtherVolumeSignature = LogicalDriveConfigLayout::at("dwOtherVolumeSignature"); // 32 bits
+constexpr std::size_t OS = LogicalDriveConfigLayout::at("wOS"); // 16 bits: translation signature
+constexpr std::size_t ParityDistributionMode = LogicalDriveConfigLayout::at("bParityDistributionMode");
+constexpr std::size_t ParityShiftFactor = LogicalDriveConfigLayout::at("bParityShiftFactor");
+constexpr std::size_t BIOSDisableFlag = LogicalDriveConfigLayout::at("bBIOSDisableFlag"); // bit 1: hidden
+constexpr std::size_t BlocksOnVolume = LogicalDriveConfigLayout::at("dwBlocksOnVolume"); // 32 bits
+constexpr std::size_t ConfigModMinorVersion = LogicalDriveConfigLayout::at("bConfigModMinorVer");
+constexpr std::size_t BackupTimestamp = LogicalDriveConfigLayout::at("dwBackupTimestamp"); // 32 bits
+constexpr std::size_t DriveTypeMixFlag = LogicalDriveConfigLayout::at("bDriveTypeMixFlag");
+constexpr std::size_t OffsetToExtendedPhysicalDriveOrderList = LogicalDriveConfigLayout::at("wOffsetToExtendedPhysicalDriveOrderList"); // 16 bits
+constexpr std::size_t TotalStructureLength = LogicalDriveConfigLayout::at("dwTotalStructureLength"); // 32 bits
+constexpr std::size_t MaximumPhysicalDevicesSupported = LogicalDriveConfigLayout::at("wMaximumPhysicalDevicesSupported"); // 16 bits
+constexpr std::size_t MaximumPhysicalDrivesPerLogicalUnit = LogicalDriveConfigLayout::at("wMaximumPhysicalDrivesPerLogicalUnit"); // 16 bits
+constexpr std::size_t FixedStructureLength = LogicalDriveConfigLayout::at("dwFixedStructureLength"); // 32 bits
+constexpr std::size_t LUCacheBits = LogicalDriveConfigLayout::at("bLUCacheBits");
+constexpr std::size_t LUCacheState = LogicalDriveConfigLayout::at("bLUCacheState");
+constexpr std::size_t LUCacheNumberOfPrimaryUnits = LogicalDriveConfigLayout::at("bLUCacheNumberOfPrimaryUnits");
+constexpr std::size_t LUCacheOtherUnitNumber = LogicalDriveConfigLayout::at("wLUCacheOtherUnitNumber"); // 16 bits
+constexpr std::size_t LUCacheCachingAlgorithm = LogicalDriveConfigLayout::at("bLUCacheCachingAlgorithm");
+constexpr std::size_t CacheLineSizeBlocks = LogicalDriveConfigLayout::at("dwCacheLineSizeBlocks"); // 32 bits
+constexpr std::size_t LUMaxWriteCmds = LogicalDriveConfigLayout::at("bLUMaxWriteCmds");
+constexpr std::size_t LUMaxReadCmds = LogicalDriveConfigLayout::at("bLUMaxReadCmds");
+constexpr std::size_t LUCacheAlgorithmDetails = LogicalDriveConfigLayout::at("bLUCacheAlgorithmDetails"); // 12 bytes
+constexpr std::size_t RecordBytes = LogicalDriveConfigLayout::RecordSize;
 } // namespace LogicalDriveConfigField
 
-// Byte offsets of the geometry table's fields.
+// Byte offsets of the geometry table's fields, from its layout.
 namespace DriveParamField {
-constexpr std::size_t MaxCylinders = 0;       // 16 bits
-constexpr std::size_t MaxHeads = 2;
-constexpr std::size_t PreCompCylinder = 5;    // 16 bits
-constexpr std::size_t DriveControl = 8;
-constexpr std::size_t LandingZone = 12;       // 16 bits
-constexpr std::size_t SectorsPerTrack = 14;
-constexpr std::size_t Checksum = 15;
+constexpr std::size_t MaxCylinders = DriveParamTableLayout::at("wMaxCylinders"); // 16 bits
+constexpr std::size_t MaxHeads = DriveParamTableLayout::at("bMaxHeads");
+constexpr std::size_t PreCompCylinder = DriveParamTableLayout::at("wPreCompCylinder"); // 16 bits
+constexpr std::size_t DriveControl = DriveParamTableLayout::at("bDriveControl");
+constexpr std::size_t LandingZone = DriveParamTableLayout::at("wLandingZone"); // 16 bits
+constexpr std::size_t SectorsPerTrack = DriveParamTableLayout::at("bSectorsPerTrack");
+constexpr std::size_t Checksum = DriveParamTableLayout::at("bChecksum");
 } // namespace DriveParamField
 
 // Byte offsets of the boot entries of the controller parameters.

@@ -10,17 +10,17 @@ namespace StructureLayouts {
 
 namespace {
 
-// The groups in the order the registry lists them. Groups of buffers that
-// the system does not decode yet take their places here when they arrive:
-// the payload, transfer and deferred-update buffers first; then the drive
-// error logs and monitor statistics, the controller and surface-scan
-// records; the identify, parameter and cache records; the encryption
-// records; the logical-drive records; the physical-drive, power and
-// maintenance records; the subsystem, port, bus and enclosure records; and
-// last the profile, inquiry, event, NVRAM, performance and manufacturing
-// records.
+// The groups in the order the registry lists them. The payload, transfer
+// and deferred-update buffers go first and the encryption records after
+// the identify, parameter and cache records, once they are decoded.
 const Group Order[] = {
+    {DriveErrorLogLayouts, DriveErrorLogLayoutsCount},
+    {ControllerAndSurfaceLayouts, ControllerAndSurfaceLayoutsCount},
     {ControllerIdentifyLayouts, ControllerIdentifyLayoutsCount},
+    {LogicalDriveLayouts, LogicalDriveLayoutsCount},
+    {PhysicalDriveLayouts, PhysicalDriveLayoutsCount},
+    {SubsystemLayouts, SubsystemLayoutsCount},
+    {ProfileAndNvramLayouts, ProfileAndNvramLayoutsCount},
 };
 
 } // namespace

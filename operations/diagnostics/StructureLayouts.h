@@ -15,10 +15,29 @@ struct Group {
     std::size_t count;
 };
 
+// The drives' error logs and the monitor-and-performance records.
+extern const StructureLayout::Structure DriveErrorLogLayouts[];
+extern const std::size_t DriveErrorLogLayoutsCount;
+// The controller and logical-drive records and the surface scan.
+extern const StructureLayout::Structure ControllerAndSurfaceLayouts[];
+extern const std::size_t ControllerAndSurfaceLayoutsCount;
 // Identify controller, controller parameters, cache configuration status,
 // the transfer descriptor and the logical-unit cache records.
 extern const StructureLayout::Structure ControllerIdentifyLayouts[];
 extern const std::size_t ControllerIdentifyLayoutsCount;
+// The logical drive's configuration, identify and status records.
+extern const StructureLayout::Structure LogicalDriveLayouts[];
+extern const std::size_t LogicalDriveLayoutsCount;
+// The physical drive's identify record, power and maintenance records.
+extern const StructureLayout::Structure PhysicalDriveLayouts[];
+extern const std::size_t PhysicalDriveLayoutsCount;
+// The subsystem, port, bus and enclosure records.
+extern const StructureLayout::Structure SubsystemLayouts[];
+extern const std::size_t SubsystemLayoutsCount;
+// Volume profiles, expansion ability, inquiries, events, local NVRAM
+// images, performance samples and manufacturing data.
+extern const StructureLayout::Structure ProfileAndNvramLayouts[];
+extern const std::size_t ProfileAndNvramLayoutsCount;
 
 // Every group, in registration order.
 const Group* registrationOrder(std::size_t& count);

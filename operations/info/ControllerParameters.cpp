@@ -7,6 +7,7 @@
 #include "operations/info/CodeTexts.h"
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/ControllerParametersLayout.h"
+#include "operations/info/SubsystemParametersLayout.h"
 #include "operations/info/IdentifyFields.h"
 #include "operations/info/ReadArrayControllerInfo.h"
 #include "schema/ArrayControllerVocabulary.h"
@@ -57,13 +58,14 @@ constexpr uint32_t NoSearchForMissingSpares = 1u << 9;
 
 // The subsystem record's port information: one 32-byte entry per port, at
 // most 8 of each kind whatever the port counts say.
-constexpr std::size_t InternalPortCountOffset = 492;
-constexpr std::size_t ExternalPortCountOffset = 493;
-constexpr std::size_t InternalPortInfoOffset = 708;
-constexpr std::size_t ExternalPortInfoOffset = 964;
-constexpr std::size_t PortInfoSize = 32;
-constexpr std::size_t ConnectionModeOffset = 9;
-constexpr unsigned PortInfoEntries = 8;
+constexpr std::size_t InternalPortCountOffset = SubsystemParametersLayout::field("bInternalPortCount").offset;
+constexpr std::size_t ExternalPortCountOffset = SubsystemParametersLayout::field("bExternalPortCount").offset;
+constexpr std::size_t InternalPortInfoOffset = SubsystemParametersLayout::field("additionalInternalPortInfo").offset;
+constexpr std::size_t ExternalPortInfoOffset = SubsystemParametersLayout::field("additionalExternalPortInfo").offset;
+constexpr std::size_t PortInfoSize = SubsystemParametersLayout::AdditionalPortInfoSize;
+constexpr std::size_t ConnectionModeOffset =
+    StructureLayout::member(SubsystemParametersLayout::AdditionalPortInfo, "bConnectionMode").offset;
+constexpr unsigned PortInfoEntries = SubsystemParametersLayout::field("additionalInternalPortInfo").size / PortInfoSize;
 constexpr uint8_t NoPortMode = 0xFF;
 
 // Identify flags.

@@ -4,6 +4,7 @@
 #include "common/Conversion.h"
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/ReadArrayControllerInfo.h"
+#include "operations/info/SubsystemParametersLayout.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "transport/WireBytes.h"
 
@@ -15,23 +16,24 @@ using namespace ControllerAttributes;
 namespace {
 
 namespace Subsystem {
-constexpr std::size_t sChassisSerialNumber = 4;
-constexpr std::size_t bPortName = 36;
-constexpr std::size_t sControllerSerialNumber = 44;
-constexpr std::size_t sCacheSerialNumber = 76;
-constexpr std::size_t SerialNumberWidth = 32;
-constexpr std::size_t PortNameWidth = 8;
-constexpr std::size_t bInternalPortCount = 492;
-constexpr std::size_t bExternalPortCount = 493;
-constexpr std::size_t dwTotalStructureLength = 704;
-constexpr std::size_t bControllerTemperature = 1220;
-constexpr std::size_t bCacheModuleTemperature = 1221;
-constexpr std::size_t bSupercapTemperature = 1222;
-constexpr std::size_t sHBAFirmwareRev = 1224;
-constexpr std::size_t sHBAModeOptionROMRev = 1240;
-constexpr std::size_t RevisionWidth = 16;
-constexpr std::size_t wCacheModuleDataWidth = 1256;
-constexpr std::size_t wCacheModuleXferRate = 1258;
+using SubsystemParametersLayout::field;
+constexpr std::size_t sChassisSerialNumber = field("sChassisSerialNumber").offset;
+constexpr std::size_t bPortName = field("bPortName").offset;
+constexpr std::size_t sControllerSerialNumber = field("sControllerSerialNumber").offset;
+constexpr std::size_t sCacheSerialNumber = field("sCacheSerialNumber").offset;
+constexpr std::size_t SerialNumberWidth = field("sChassisSerialNumber").size;
+constexpr std::size_t PortNameWidth = field("bPortName").size;
+constexpr std::size_t bInternalPortCount = field("bInternalPortCount").offset;
+constexpr std::size_t bExternalPortCount = field("bExternalPortCount").offset;
+constexpr std::size_t dwTotalStructureLength = field("dwTotalStructureLength").offset;
+constexpr std::size_t bControllerTemperature = field("bControllerTemperature").offset;
+constexpr std::size_t bCacheModuleTemperature = field("bCacheModuleTemperature").offset;
+constexpr std::size_t bSupercapTemperature = field("bSupercapTemperature").offset;
+constexpr std::size_t sHBAFirmwareRev = field("sHBAFirmwareRev").offset;
+constexpr std::size_t sHBAModeOptionROMRev = field("sHBAModeOptionROMRev").offset;
+constexpr std::size_t RevisionWidth = field("sHBAFirmwareRev").size;
+constexpr std::size_t wCacheModuleDataWidth = field("wCacheModuleDataWidth").offset;
+constexpr std::size_t wCacheModuleXferRate = field("wCacheModuleXferRate").offset;
 } // namespace Subsystem
 
 // The families that report temperatures, and which of them.

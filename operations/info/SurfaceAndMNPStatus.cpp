@@ -4,6 +4,7 @@
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/IdentifyFields.h"
 #include "operations/info/ReadArrayControllerInfo.h"
+#include "operations/info/SurfaceStatusLayout.h"
 #include "schema/ArrayControllerVocabulary.h"
 
 namespace Operations {
@@ -15,13 +16,13 @@ using IdentifyController::member;
 namespace {
 
 // The Sense Surface Status answer.
-constexpr std::size_t SurfaceDelayOffset = 100;
-constexpr std::size_t FixedStructureLengthOffset = 1430;
-constexpr std::size_t MaxParallelScanLimitOffset = 1446;
-constexpr std::size_t CurrentParallelScanLimitOffset = 1447;
+constexpr std::size_t SurfaceDelayOffset = SurfaceStatusLayout::at("wSurfaceDelay");
+constexpr std::size_t FixedStructureLengthOffset = SurfaceStatusLayout::at("dwFixedStructureLength");
+constexpr std::size_t MaxParallelScanLimitOffset = SurfaceStatusLayout::at("bMaxParallelScanLimit");
+constexpr std::size_t CurrentParallelScanLimitOffset = SurfaceStatusLayout::at("bCurrentParallelScanLimit");
 
 // The Sense MNP Status answer.
-constexpr std::size_t MNPDelayOffset = 4;
+constexpr std::size_t MNPDelayOffset = MnpStatusLayout::at("wMNPDelay");
 
 // dwYetMoreControllerFlags: the controller times its surface analysis by
 // another algorithm, whose delay this answer does not carry.

@@ -1,0 +1,74 @@
+// The subsystem parameters answer (BMIC 66h, 2048 bytes, little-endian)
+// and its additional port records, member by member: tables of names,
+// offsets, sizes and types, registered whole for decoding by name, from
+// which the readers take their offsets by name.
+#pragma once
+
+#include "transport/StructureLayout.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace SubsystemParametersLayout {
+
+// One 32-byte record per port.
+inline constexpr StructureLayout::Member AdditionalPortInfo[] = {
+    {"bSASAddress", 0, 8, "BYTE []"},
+    {"bConnectionNumber", 8, 1, "BYTE"},
+    {"bConnectionMode", 9, 1, "BYTE"},
+    {"bConnModeSupport", 10, 1, "BYTE"},
+    {"reserved", 11, 21, "RESERVED []"},
+};
+inline constexpr std::size_t AdditionalPortInfoSize = 32;
+static_assert(StructureLayout::wellFormed(AdditionalPortInfo, AdditionalPortInfoSize), "the members follow each other and fill the record");
+
+inline constexpr StructureLayout::Member Members[] = {
+    {"bControllerSlotNumber", 0, 1, "BYTE"},
+    {"reserved4", 1, 3, "RESERVED []"},
+    {"sChassisSerialNumber", 4, 32, "char []"},
+    {"bPortName", 36, 8, "BYTE []"},
+    {"sControllerSerialNumber", 44, 32, "char []"},
+    {"sCacheSerialNumber", 76, 32, "char []"},
+    {"bLinkedPortName", 108, 8, "BYTE []"},
+    {"sLinkedControllerSerialNumber", 116, 32, "char []"},
+    {"sLinkedCacheSerialNumber", 148, 32, "char []"},
+    {"sSystemBoardSerialNumber", 180, 32, "char []"},
+    {"sPowerBackplaneSerialNumber", 212, 32, "char []"},
+    {"sSCSIDriveBackplaneSerialNumber", 244, 32, "char []"},
+    {"sFanModuleSerialNumber", 276, 32, "char []"},
+    {"sPowerSupply0SerialNumber", 308, 32, "char []"},
+    {"sPowerSupply1SerialNumber", 340, 32, "char []"},
+    {"sPowerBayFanModuleSerialNumber", 372, 32, "char []"},
+    {"sFibreDaughterBoardSerialNumber", 404, 16, "char []"},
+    {"bNodeName", 420, 8, "char []"},
+    {"sDriveBackplane1SerialNumber", 428, 32, "char []"},
+    {"sFanModule1SerialNumber", 460, 32, "char []"},
+    {"bInternalPortCount", 492, 1, "BYTE"},
+    {"bExternalPortCount", 493, 1, "BYTE"},
+    {"reserved3", 494, 2, "RESERVED []"},
+    {"internalPortInfo", 496, 96, "PHYSICAL_PORT_INFO []"},
+    {"externalPortInfo", 592, 96, "PHYSICAL_PORT_INFO []"},
+    {"sProductID", 688, 16, "char []"},
+    {"dwTotalStructureLength", 704, 4, "DWORD"},
+    {"additionalInternalPortInfo", 708, 256, "ADDITIONAL_PHYSICAL_PORT_INFO []"},
+    {"additionalExternalPortInfo", 964, 256, "ADDITIONAL_PHYSICAL_PORT_INFO []"},
+    {"bControllerTemperature", 1220, 1, "BYTE"},
+    {"bCacheModuleTemperature", 1221, 1, "BYTE"},
+    {"bSupercapTemperature", 1222, 1, "BYTE"},
+    {"reserved2", 1223, 1, "RESERVED []"},
+    {"sHBAFirmwareRev", 1224, 16, "BYTE []"},
+    {"sHBAModeOptionROMRev", 1240, 16, "BYTE []"},
+    {"wCacheModuleDataWidth", 1256, 2, "WORD"},
+    {"wCacheModuleXferRate", 1258, 2, "WORD"},
+    {"managedCableInfo", 1260, 320, "MANAGED_CABLE_INFO []"},
+    {"dwCurrentControllerPowermW", 1580, 4, "DWORD"},
+    {"longConnectorNameInternal", 1584, 64, "LONG_CONNECTOR_NAME []"},
+    {"longConnectorNameExternal", 1648, 64, "LONG_CONNECTOR_NAME []"},
+    {"bReserved1", 1712, 336, "BYTE []"},
+};
+inline constexpr std::size_t RecordSize = 2048;
+static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
+
+constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
+
+} // namespace SubsystemParametersLayout
