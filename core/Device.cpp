@@ -74,6 +74,11 @@ bool Device::isDeletable() const
     return true;
 }
 
+bool Device::isShapeTracked() const
+{
+    return false;
+}
+
 std::string Device::toString() const
 {
     DeviceLock lock(m_pLock);
@@ -106,6 +111,11 @@ Common::shared_ptr<Device> Device::getDevicePtr() const
     DeviceLock lock(m_pLock);
     if (m_pParent == nullptr)
         return Common::shared_ptr<Device>();
+    if (m_listedIn == m_pParent) {
+        Common::shared_ptr<Device> entry = m_listEntry.lock();
+        if (entry.get() == this)
+            return entry;
+    }
     for (ChildIterator it = m_pParent->beginChild(); it != m_pParent->endChild(); ++it) {
         if (it->get() == this)
             return *it;

@@ -105,6 +105,10 @@ public:
     // The entry of the parent's child list that is this very object; empty
     // without a parent.
     virtual Common::shared_ptr<Device> getDevicePtr() const;
+    // True for a kind of device that walks collect by kind: attaching or
+    // detaching a subtree that holds one moves Core::trackedShapeRevision.
+    // The base is not tracked.
+    virtual bool isShapeTracked() const;
 
     // Why withheld operations are not offered. The begin and lookups first
     // register pending write operations.
@@ -250,6 +254,12 @@ private:
     AssociationList m_associations;
     ReasonList m_unavailableOperationReasons;
     bool m_deleted = false;
+    // Kept by the child storage (DeviceComposite): the device whose child
+    // list holds this one and that list's entry, so that getDevicePtr
+    // finds the entry without searching a parent of a thousand children.
+    friend class DeviceComposite;
+    const Device* m_listedIn = nullptr;
+    Common::weak_ptr<Device> m_listEntry;
 };
 
 } // namespace Core

@@ -4,6 +4,22 @@
 
 namespace Core {
 
+namespace {
+
+// The device or one below it is of a tracked kind. A child comes and goes
+// mostly without children of its own, so this is mostly one question.
+bool holdsTracked(const Device& device)
+{
+    if (device.isShapeTracked())
+        return true;
+    for (Device::ChildIterator it = device.beginChild(); it != device.endChild(); ++it)
+        if (*it && holdsTracked(**it))
+            return true;
+    return false;
+}
+
+} // namespace
+
 DeviceComposite::DeviceComposite(const DeviceComposite& other) : Device(other) {}
 
 DeviceComposite::~DeviceComposite()
@@ -28,8 +44,19 @@ Device::ChildIterator DeviceComposite::endChild() const
 
 bool DeviceComposite::addChildImpl(Common::shared_ptr<Device> child)
 {
-    m_children.push_back(child);
+    return insertChildImpl(m_children.end(), child);
+}
+
+bool DeviceComposite::insertChildImpl(ChildIterator position, Common::shared_ptr<Device> child)
+{
+    m_children.insert(position, child);
+    if (child) {
+        child->m_listedIn = this;
+        child->m_listEntry = child;
+    }
     noteDeviceTreeChange();
+    if (child && holdsTracked(*child))
+        noteTrackedShapeChange();
     return true;
 }
 
@@ -37,7 +64,13 @@ Device::ChildIterator DeviceComposite::removeChildImpl(Common::shared_ptr<Device
 {
     for (ChildIterator it = m_children.begin(); it != m_children.end(); ++it) {
         if (it->get() == child.get()) {
+            if (child && child->m_listedIn == this) {
+                child->m_listedIn = nullptr;
+                child->m_listEntry = Common::weak_ptr<Device>();
+            }
             noteDeviceTreeChange();
+            if (child && holdsTracked(*child))
+                noteTrackedShapeChange();
             return m_children.erase(it);
         }
     }

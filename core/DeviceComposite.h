@@ -27,6 +27,11 @@ public:
     // it, or the end when none is.
     ChildIterator removeChildImpl(Common::shared_ptr<Device> child) override;
 
+protected:
+    // Puts the child before `position` (an entry of this device's list, or
+    // its end); no duplicate test.
+    bool insertChildImpl(ChildIterator position, Common::shared_ptr<Device> child);
+
 private:
     ChildList m_children;
 };

@@ -8,6 +8,7 @@ namespace {
 
 std::atomic<unsigned long long> g_revision{0};
 std::atomic<unsigned> g_watches{0};
+std::atomic<unsigned long long> g_trackedShape{0};
 
 } // namespace
 
@@ -37,6 +38,16 @@ void openDeviceTreeWatch()
 void closeDeviceTreeWatch()
 {
     g_watches.fetch_sub(1, std::memory_order_acq_rel);
+}
+
+unsigned long long trackedShapeRevision()
+{
+    return g_trackedShape.load(std::memory_order_acquire);
+}
+
+void noteTrackedShapeChange()
+{
+    g_trackedShape.fetch_add(1, std::memory_order_acq_rel);
 }
 
 } // namespace Core

@@ -17,4 +17,12 @@ void noteDeviceTreeChange();
 void openDeviceTreeWatch();
 void closeDeviceTreeWatch();
 
+// A second count, kept at all times, that moves only when a subtree holding
+// a device of a tracked kind (Device::isShapeTracked) is attached to a
+// parent or detached from one. Which devices of that kind lie below a
+// device, and in what order a downward walk meets them, stays the same
+// while it stands still; their attributes and validity may change.
+unsigned long long trackedShapeRevision();
+void noteTrackedShapeChange();
+
 } // namespace Core

@@ -1,5 +1,7 @@
 #include "schema/ArrayController.h"
 
+#include <iterator>
+
 #include "core/KAVUModVocabulary.h"
 #include "core/TypedVisit.h"
 #include "schema/ArrayControllerVocabulary.h"
@@ -94,18 +96,13 @@ bool ArrayController::addChildImpl(Common::shared_ptr<Core::Device> child)
 {
     if (isLogical(child))
         return DeviceComposite::addChildImpl(child);
-    // Take the arrays off, append the child, put the arrays back in order.
-    Core::DeviceList arrays;
-    for (ChildIterator it = beginChild(); it != endChild(); ++it) {
-        if (isLogical(*it))
-            arrays.push_back(*it);
-    }
-    for (const Common::shared_ptr<Core::Device>& array : arrays)
-        DeviceComposite::removeChildImpl(array);
-    DeviceComposite::addChildImpl(child);
-    for (const Common::shared_ptr<Core::Device>& array : arrays)
-        DeviceComposite::addChildImpl(array);
-    return true;
+    // Arrays only ever join at the end, so they are the tail of the list:
+    // the child goes before it. Looking from the end costs a question per
+    // array, where a controller of a thousand drives has few arrays.
+    ChildIterator position = endChild();
+    while (position != beginChild() && isLogical(*std::prev(position)))
+        --position;
+    return insertChildImpl(position, child);
 }
 
 bool isLogical(const Common::shared_ptr<Core::Device>& device)

@@ -1,8 +1,10 @@
 // The ports below a device, in the order a downward device search meets
 // them (each device before its children, nothing at or below a device that
-// is no longer valid): the port nodes that still carry the port type. Only
-// ports are asked for an attribute on the way, so the walk over a
-// controller of a thousand drives costs a pointer check a device.
+// is no longer valid): the port nodes that still carry the port type. The
+// walk itself is kept per start device until a subtree holding a port is
+// attached or detached (Core::trackedShapeRevision), so asking it for every
+// drive of a controller of a thousand drives walks the controller once;
+// each answer asks the kept ports again for their validity and type.
 #pragma once
 
 #include "common/SharedPtr.h"

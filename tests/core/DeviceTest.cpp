@@ -71,6 +71,38 @@ TEST(DeviceReceive, NewChildIsAttachedUnderTheParentsLockWithItsUniqueId)
     EXPECT_FALSE(controller->getDevicePtr());
 }
 
+// The handle is the entry of the parent's list that holds the device, and
+// only while one does: taken off the list, put back, or outliving its
+// parent.
+TEST(DeviceReceive, TheHandleIsTheParentsListEntryWhileTheListHoldsTheDevice)
+{
+    shared_ptr<Device> controller = make<Controller>(1);
+    shared_ptr<Device> drive = make<Drive>(4);
+    for (unsigned number = 10; number < 20; ++number)
+        controller->receive(make<Drive>(number));
+    controller->receive(drive);
+    EXPECT_EQ(drive.get(), drive->getDevicePtr().get());
+
+    controller->removeChildImpl(drive);
+    EXPECT_TRUE(drive->hasParent());
+    EXPECT_FALSE(drive->getDevicePtr());
+    controller->addChildImpl(drive);
+    EXPECT_EQ(drive.get(), drive->getDevicePtr().get());
+
+    // Listed by another device than its parent: no entry of the parent's.
+    shared_ptr<Device> other = make<Controller>(2);
+    controller->removeChildImpl(drive);
+    other->addChildImpl(drive);
+    EXPECT_FALSE(drive->getDevicePtr());
+    other->removeChildImpl(drive);
+    controller->addChildImpl(drive);
+    EXPECT_EQ(drive.get(), drive->getDevicePtr().get());
+
+    controller.reset();
+    EXPECT_FALSE(drive->hasParent());
+    EXPECT_FALSE(drive->getDevicePtr());
+}
+
 TEST(DeviceReceive, RediscoveredDeviceMergesIntoItsTwin)
 {
     shared_ptr<Device> controller = make<Controller>(1);
