@@ -128,6 +128,11 @@ Bench::BenchRow measure(unsigned family, const std::vector<std::string>& words, 
         peak.push_back(double(result.peakKiB));
         program.push_back(double(result.programKiB));
     }
+    // Once more with the command cache on, for the repeats it answers.
+    const Bench::InvocationResult cached = Bench::runInvocation(machine, words, true);
+    row.cacheRan = cached.ran;
+    if (cached.ran)
+        row.cachedTally = cached.tally;
     row.cpuMilliseconds = median(cpu);
     row.wallMilliseconds = median(wall);
     row.peakKiB = static_cast<long>(median(peak));

@@ -68,6 +68,23 @@ const BenchRow* largestOf(const std::vector<BenchRow>& rows, const BenchRow& row
     return largest;
 }
 
+uint64_t repeatedWithCache(const BenchRow& row, const std::string& request)
+{
+    const auto& cached = row.cachedTally.families[row.family].repeats;
+    const auto found = cached.find(request);
+    return found == cached.end() ? 0 : found->second;
+}
+
+uint64_t cacheAnswered(const BenchRow& row)
+{
+    if (!row.cacheRan)
+        return 0;
+    uint64_t answered = 0;
+    for (const auto& repeat : row.tally.families[row.family].repeats)
+        answered += repeat.second - std::min(repeat.second, repeatedWithCache(row, repeat.first));
+    return answered;
+}
+
 std::string incompleteness(const BenchRow& row)
 {
     if (!row.available || !row.failure.empty())
@@ -99,8 +116,8 @@ bool broken(const BenchRow& row)
 
 void printTable(std::FILE* out, const std::vector<BenchRow>& rows)
 {
-    std::fprintf(out, "%-12s %-16s %4s %8s %7s %6s %7s %7s %9s %9s %8s %8s %6s %6s %4s %6s %6s %6s %6s %6s  %s\n",
-                 "family", "command", "N", "commands", "per-dev", "other", "ioctls", "repeats", "cpu-ms", "wall-ms",
+    std::fprintf(out, "%-12s %-16s %4s %8s %7s %6s %7s %7s %7s %9s %9s %8s %8s %6s %6s %4s %6s %6s %6s %6s %6s  %s\n",
+                 "family", "command", "N", "commands", "per-dev", "other", "ioctls", "repeats", "rep-cc", "cpu-ms", "wall-ms",
                  "peak-KiB", "prog-KiB", "g-cmd", "g-cpu", "exit", "stat/d", "acc/d", "open/d", "link/d", "dir/d",
                  "listing");
     for (const BenchRow& row : rows) {
@@ -119,11 +136,12 @@ void printTable(std::FILE* out, const std::vector<BenchRow>& rows)
         const FileSystemCalls& files = row.fileSystem;
         const std::string missing = incompleteness(row);
         std::fprintf(out,
-                     "%8llu %7.2f %6llu %7llu %7llu %9.1f %9.1f %8ld %8ld %6.2f %6.2f %4d %6.1f %6.1f %6.1f %6.1f "
+                     "%8llu %7.2f %6llu %7llu %7llu %7s %9.1f %9.1f %8ld %8ld %6.2f %6.2f %4d %6.1f %6.1f %6.1f %6.1f "
                      "%6.1f  %s\n",
                      (unsigned long long)own.commands, perDevice(double(own.commands), row.drives),
                      (unsigned long long)other.commands, (unsigned long long)row.tally.ioctls,
-                     (unsigned long long)own.repeated, row.cpuMilliseconds, row.wallMilliseconds, row.peakKiB,
+                     (unsigned long long)own.repeated,
+                     row.cacheRan ? std::to_string(cacheAnswered(row)).c_str() : "?", row.cpuMilliseconds, row.wallMilliseconds, row.peakKiB,
                      row.programKiB, g.commands, g.cpu, row.exitCode, perDevice(double(files.stat), row.drives),
                      perDevice(double(files.access), row.drives), perDevice(double(files.open), row.drives),
                      perDevice(double(files.readlink), row.drives), perDevice(double(files.directories), row.drives),
@@ -171,11 +189,22 @@ void printRepeats(std::FILE* out, const std::vector<BenchRow>& rows, std::size_t
         for (const auto& repeat : own.repeats)
             repeats.emplace_back(repeat.second, repeat.first);
         std::sort(repeats.begin(), repeats.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        std::fprintf(out, "\n%s, %s, N=%u: %llu repeated sends of %zu requests; the most repeated:\n",
-                     familyName(row.family), row.command.c_str(), row.drives, (unsigned long long)own.repeated,
-                     repeats.size());
-        for (std::size_t i = 0; i < repeats.size() && i < shown; ++i)
-            std::fprintf(out, "  +%-5llu %s\n", (unsigned long long)repeats[i].first, repeats[i].second.c_str());
+        std::fprintf(out, "\n%s, %s, N=%u: %llu repeated sends of %zu requests", familyName(row.family),
+                     row.command.c_str(), row.drives, (unsigned long long)own.repeated, repeats.size());
+        if (row.cacheRan)
+            std::fprintf(out, ", %llu of them answered by the command cache when it is on (it is off by default)",
+                         (unsigned long long)cacheAnswered(row));
+        std::fprintf(out, "; the most repeated:\n");
+        for (std::size_t i = 0; i < repeats.size() && i < shown; ++i) {
+            std::string why;
+            if (row.cacheRan) {
+                const uint64_t left = repeatedWithCache(row, repeats[i].second);
+                why = left == 0 ? "  [command cache]"
+                                : "  [sent again with the command cache on: +" + std::to_string(left) + "]";
+            }
+            std::fprintf(out, "  +%-5llu %s%s\n", (unsigned long long)repeats[i].first, repeats[i].second.c_str(),
+                         why.c_str());
+        }
     }
 }
 
@@ -185,22 +214,23 @@ bool writeCsv(const std::string& path, const std::vector<BenchRow>& rows)
     if (out == nullptr)
         return false;
     std::fprintf(out, "family,command,drives,available,commands,commands_per_device,other_family_commands,ioctls,"
-                      "repeated,cpu_ms,wall_ms,peak_kib,program_kib,growth_commands,growth_cpu,exit_code,"
+                      "repeated,repeated_cache_answered,cpu_ms,wall_ms,peak_kib,program_kib,growth_commands,growth_cpu,exit_code,"
                       "stat_calls,access_calls,open_calls,readlink_calls,directory_opens,listing\n");
     for (const BenchRow& row : rows) {
         std::fprintf(out, "%s,%s,%u,", familyName(row.family), row.command.c_str(), row.drives);
         if (!row.available || !row.failure.empty()) {
-            std::fprintf(out, "%s,,,,,,,,,,,,,,,,,,\n", row.available ? "failed" : "no");
+            std::fprintf(out, "%s,,,,,,,,,,,,,,,,,,,\n", row.available ? "failed" : "no");
             continue;
         }
         const FamilyTally& own = row.tally.families[row.family];
         const Growth g = growthOf(rows, row);
         const FileSystemCalls& files = row.fileSystem;
         const std::string missing = incompleteness(row);
-        std::fprintf(out, "yes,%llu,%.3f,%llu,%llu,%llu,%.2f,%.2f,%ld,%ld,%.3f,%.3f,%d,%llu,%llu,%llu,%llu,%llu,\"%s\"\n",
+        std::fprintf(out, "yes,%llu,%.3f,%llu,%llu,%llu,%s,%.2f,%.2f,%ld,%ld,%.3f,%.3f,%d,%llu,%llu,%llu,%llu,%llu,\"%s\"\n",
                      (unsigned long long)own.commands, perDevice(double(own.commands), row.drives),
                      (unsigned long long)row.tally.families[1 - row.family].commands,
-                     (unsigned long long)row.tally.ioctls, (unsigned long long)own.repeated, row.cpuMilliseconds,
+                     (unsigned long long)row.tally.ioctls, (unsigned long long)own.repeated,
+                     row.cacheRan ? std::to_string(cacheAnswered(row)).c_str() : "", row.cpuMilliseconds,
                      row.wallMilliseconds, row.peakKiB, row.programKiB, g.commands, g.cpu, row.exitCode,
                      (unsigned long long)files.stat, (unsigned long long)files.access, (unsigned long long)files.open,
                      (unsigned long long)files.readlink, (unsigned long long)files.directories,

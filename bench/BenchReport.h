@@ -26,7 +26,19 @@ struct BenchRow {
     CommandTally tally;         // of the first run (the same every run)
     FileSystemCalls fileSystem; // of the first run
     ControllerListing listing;  // of the first run
+    // The same invocation once more with the command cache on, for the
+    // repeats it answers; `cacheRan` false when that run did not report.
+    bool cacheRan = false;
+    CommandTally cachedTally;
 };
+
+// Of the row's own-family repeated sends, how many the command cache
+// answers when on: those its cache-on run did not send again. The rest
+// reach the controller however the cache is set.
+uint64_t cacheAnswered(const BenchRow& row);
+// Of one repeated request (a key of FamilyTally::repeats) of the row, the
+// sends beyond the first that still went out with the cache on.
+uint64_t repeatedWithCache(const BenchRow& row, const std::string& request);
 
 // Why the row's listing is not what its machine holds (the controller
 // measured reads as OK and has N drives and N/4 logical drives, and on the

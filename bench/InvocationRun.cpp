@@ -7,6 +7,7 @@
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "frontend/ProgramEntry.h"
 #include "frontend/printers/PrintLines.h"
+#include "transport/CommandCache.h"
 
 #include <cerrno>
 #include <chrono>
@@ -154,7 +155,7 @@ bool writeAll(int fd, const std::string& text)
 }
 
 // The child's whole work; returns its exit status.
-int runChild(const std::string& machineName, const std::vector<std::string>& words, int reportFd)
+int runChild(const std::string& machineName, const std::vector<std::string>& words, bool commandCache, int reportFd)
 {
     const int quiet = ::open("/dev/null", O_RDWR);
     if (quiet < 0 || ::dup2(quiet, 0) < 0 || ::dup2(quiet, 1) < 0)
@@ -180,6 +181,10 @@ int runChild(const std::string& machineName, const std::vector<std::string>& wor
             argv.push_back(&argument[0]);
         argv.push_back(nullptr);
 
+        if (commandCache) {
+            SetCommandCacheState(true);
+            SetDefaultCacheFlag(true);
+        }
         const long controller = controllerNamedBy(words);
         ControllerListing& listing = result.listing;
         rusage before{}, after{};
@@ -234,7 +239,7 @@ std::string contentsOf(std::FILE* file)
 
 } // namespace
 
-InvocationResult runInvocation(const std::string& machine, const std::vector<std::string>& words)
+InvocationResult runInvocation(const std::string& machine, const std::vector<std::string>& words, bool commandCache)
 {
     InvocationResult result;
     int channel[2];
@@ -258,7 +263,7 @@ InvocationResult runInvocation(const std::string& machine, const std::vector<std
     if (child == 0) {
         ::close(channel[0]);
         ::dup2(fileno(errors), 2);
-        const int status = runChild(machine, words, channel[1]);
+        const int status = runChild(machine, words, commandCache, channel[1]);
         std::fflush(stderr);
         ::_exit(status);
     }

@@ -36,7 +36,11 @@ struct InvocationResult {
 };
 
 // Runs the program with `words` (its command line without its own name)
-// over the simulated machine `machine`.
-InvocationResult runInvocation(const std::string& machine, const std::vector<std::string>& words);
+// over the simulated machine `machine`. With `commandCache` the command
+// cache is on from the start, with every device's entry enabled, as a
+// cache-settings write leaves it: repeated reads it answers from memory do
+// not reach the simulated controllers.
+InvocationResult runInvocation(const std::string& machine, const std::vector<std::string>& words,
+                               bool commandCache = false);
 
 } // namespace Bench
