@@ -30,10 +30,10 @@ struct SepProduct {
 // expander card and server backplanes whose NVRAM segments are read.
 constexpr SepProduct SepProducts[] = {
     {"VX-EXP6         ", ProductGroup::Revision},
-    {"VX-D3700        ", ProductGroup::Nvram},
-    {"VX-D3610        ", ProductGroup::Nvram},
-    {"VX-D3710        ", ProductGroup::Nvram},
-    {"VX-D6000        ", ProductGroup::Nvram},
+    {"VX-E2300        ", ProductGroup::Nvram},
+    {"VX-E2210        ", ProductGroup::Nvram},
+    {"VX-E2310        ", ProductGroup::Nvram},
+    {"VX-E3000        ", ProductGroup::Nvram},
     {"VX-EXP12        ", ProductGroup::Nvram},
     {"VX-BP8 SFF      ", ProductGroup::Nvram},
     {"VX-BP12 LFF     ", ProductGroup::Nvram},

@@ -3,24 +3,24 @@
 namespace Operations {
 
 const ProductNameRow EnclosureModelNames[] = {
-    {"VX-D2600        ", "Disk Enclosure D2600"},
-    {"VX-D2700        ", "Disk Enclosure D2700"},
-    {"VX-D3600        ", "Disk Enclosure D3600"},
-    {"VX-D3700        ", "Disk Enclosure D3700"},
-    {"VX-D3610        ", "Disk Enclosure D3610"},
-    {"VX-D3710        ", "Disk Enclosure D3710"},
-    {"VX-D6000        ", "Disk Enclosure D6000"},
-    {"VX-D6020        ", "Disk Enclosure D6020"},
-    {"VX-D6020 B      ", "Disk Enclosure D6020"},
-    {"VX-SB40         ", "Storage Blade SB40"},
-    {"VX-SB40C        ", "Storage Blade SB40"},
-    {"VX-D2200SB      ", "Storage Blade D2200"},
-    {"VX-D2220SB      ", "Storage Blade D2220"},
+    {"VX-E1200        ", "Disk Enclosure E1200"},
+    {"VX-E1300        ", "Disk Enclosure E1300"},
+    {"VX-E2200        ", "Disk Enclosure E2200"},
+    {"VX-E2300        ", "Disk Enclosure E2300"},
+    {"VX-E2210        ", "Disk Enclosure E2210"},
+    {"VX-E2310        ", "Disk Enclosure E2310"},
+    {"VX-E3000        ", "Disk Enclosure E3000"},
+    {"VX-E3020        ", "Disk Enclosure E3020"},
+    {"VX-E3020 B      ", "Disk Enclosure E3020"},
+    {"VX-SB10         ", "Storage Blade SB10"},
+    {"VX-SB10C        ", "Storage Blade SB10"},
+    {"VX-E1100SB      ", "Storage Blade E1100"},
+    {"VX-E1120SB      ", "Storage Blade E1120"},
     {"VX-EXP12        ", "12Gb SAS Expander Card"},
     {"VX-EXP6         ", "6Gb SAS Expander Card"},
     {"VX-EXP12E       ", "12Gb SAS External Expander Card"},
-    {"VX-D8000        ", "Disk Enclosure D8000"},
-    {"VX-M6710        ", "Disk Enclosure M6710"},
+    {"VX-E4000        ", "Disk Enclosure E4000"},
+    {"VX-E5710        ", "Disk Enclosure E5710"},
 };
 const std::size_t EnclosureModelNameCount = sizeof(EnclosureModelNames) / sizeof(EnclosureModelNames[0]);
 
@@ -29,12 +29,12 @@ const ProductNameRow SepModelNames[] = {
     {"VX-SW12G        ", "12Gb SAS Switch Module"},
     {"VX-EXP12        ", "12Gb SAS Expander Card"},
     {"VX-EXP6         ", "6Gb SAS Expander Card"},
-    {"VX-D2600 SEP    ", "Disk Enclosure D2600 SEP"},
-    {"VX-D2700 SEP    ", "Disk Enclosure D2700 SEP"},
-    {"VX-D3600 SEP    ", "Disk Enclosure D3600 SEP"},
-    {"VX-D3700 SEP    ", "Disk Enclosure D3700 SEP"},
-    {"VX-D6020 SEP    ", "Disk Enclosure D6020 SEP"},
-    {"VX-D6020 SEP B  ", "Disk Enclosure D6020 SEP"},
+    {"VX-E1200 SEP    ", "Disk Enclosure E1200 SEP"},
+    {"VX-E1300 SEP    ", "Disk Enclosure E1300 SEP"},
+    {"VX-E2200 SEP    ", "Disk Enclosure E2200 SEP"},
+    {"VX-E2300 SEP    ", "Disk Enclosure E2300 SEP"},
+    {"VX-E3020 SEP    ", "Disk Enclosure E3020 SEP"},
+    {"VX-E3020 SEP B  ", "Disk Enclosure E3020 SEP"},
 };
 const std::size_t SepModelNameCount = sizeof(SepModelNames) / sizeof(SepModelNames[0]);
 
@@ -48,28 +48,28 @@ const ProductAliasRow ProductAliases[] = {
     // The external expander.
     {"EE VX-EXP12E R1 ", "EE VX-EXP12E    "},
     // Five enclosure and switch families.
-    {"VX-D2600 A      ", "VX-D2600        "},
-    {"VX-D2600 B      ", "VX-D2600        "},
-    {"VX-D2600 C      ", "VX-D2600        "},
-    {"VX-D2700 A      ", "VX-D2700        "},
-    {"VX-D2700 B      ", "VX-D2700        "},
-    {"VX-D2700 C      ", "VX-D2700        "},
-    {"VX-D3600 A      ", "VX-D3600        "},
-    {"VX-D3600 B      ", "VX-D3600        "},
-    {"VX-D3610 A      ", "VX-D3600        "},
-    {"VX-D3610 B      ", "VX-D3600        "},
-    {"VX-D3610 C      ", "VX-D3600        "},
+    {"VX-E1200 A      ", "VX-E1200        "},
+    {"VX-E1200 B      ", "VX-E1200        "},
+    {"VX-E1200 C      ", "VX-E1200        "},
+    {"VX-E1300 A      ", "VX-E1300        "},
+    {"VX-E1300 B      ", "VX-E1300        "},
+    {"VX-E1300 C      ", "VX-E1300        "},
+    {"VX-E2200 A      ", "VX-E2200        "},
+    {"VX-E2200 B      ", "VX-E2200        "},
+    {"VX-E2210 A      ", "VX-E2200        "},
+    {"VX-E2210 B      ", "VX-E2200        "},
+    {"VX-E2210 C      ", "VX-E2200        "},
     {"VX-SW6G A       ", "VX-SW6G         "},
     {"VX-SW6G B       ", "VX-SW6G         "},
-    {"VX-D6020 A      ", "VX-D6020        "},
-    {"VX-D6020 B      ", "VX-D6020        "},
-    {"VX-D6020 C      ", "VX-D6020        "},
-    {"VX-D6020 D      ", "VX-D6020        "},
+    {"VX-E3020 A      ", "VX-E3020        "},
+    {"VX-E3020 B      ", "VX-E3020        "},
+    {"VX-E3020 C      ", "VX-E3020        "},
+    {"VX-E3020 D      ", "VX-E3020        "},
 };
 const std::size_t ProductAliasCount = sizeof(ProductAliases) / sizeof(ProductAliases[0]);
 
-const char* const VersionBufferFamily[] = {"VX-D2600", "VX-D2700", "VX-D3600"};
+const char* const VersionBufferFamily[] = {"VX-E1200", "VX-E1300", "VX-E2200"};
 const std::size_t VersionBufferFamilyCount = sizeof(VersionBufferFamily) / sizeof(VersionBufferFamily[0]);
-const char* const ElementDescriptorFamilyId = "VX-D6020";
+const char* const ElementDescriptorFamilyId = "VX-E3020";
 
 } // namespace Operations

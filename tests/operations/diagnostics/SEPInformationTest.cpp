@@ -24,7 +24,7 @@ using Bytes = std::vector<uint8_t>;
 using Figures = std::map<std::string, std::string>;
 using Operations::ReadSEPInfo;
 
-constexpr const char* NvramProduct = "VX-D3700        ";
+constexpr const char* NvramProduct = "VX-E2300        ";
 constexpr const char* RevisionProduct = "VX-EXP6         ";
 
 const ReadSEPInfo::SegmentNames Names = {"BOARD", "SERIAL", "PART", "SPARE", "SKU",
@@ -307,8 +307,8 @@ TEST_F(SEPInformation, OfferedForTheKnownProductsOnly)
         {NvramProduct, ""},
         {RevisionProduct, ""},
         {"VX-BP24 SFF     ", ""},
-        {"VX-D2600        ", "ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE"},
-        {"VX-D3700", "ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE"},
+        {"VX-E1200        ", "ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE"},
+        {"VX-E2300", "ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE"},
         {nullptr, "ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE"},
     };
     for (const Case& c : cases) {

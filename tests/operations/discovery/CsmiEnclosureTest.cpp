@@ -49,8 +49,8 @@ protected:
         csmi.addAdapterPhy(DiskOnAdapter, 'D');
         csmi.addExpander(ExpanderA, {{SepA, 'S'}, {DiskA, 'D'}, {ExpanderB, 'X'}});
         csmi.addExpander(ExpanderB, {{DiskB, 'D'}, {TapeB, 'D'}, {SepB, 'S'}, {ExpanderA, 'X'}});
-        csmi.addSep(SepA, "VX-D2600        ", "1.0 ", std::string("  ABC \0\0\0  \0\0\0\0\0  \0", 20));
-        csmi.addSep(SepB, "VX-D2600 B      ", "2.10", "SERB");
+        csmi.addSep(SepA, "VX-E1200        ", "1.0 ", std::string("  ABC \0\0\0  \0\0\0\0\0  \0", 20));
+        csmi.addSep(SepB, "VX-E1200 B      ", "2.10", "SERB");
         csmi.addDisk(DiskA, "DISK A");
         csmi.addDisk(DiskB, "DISK B");
         csmi.addDisk(TapeB, "TAPE B", 0x01);
@@ -85,9 +85,9 @@ TEST_F(CsmiEnclosures, CascadedExpandersWithProcessorsBecomeNumberedEnclosures)
     EXPECT_EQ("2", b.getValueFor("ATTR_NAME_BOX"));
     EXPECT_EQ("ABC", a.getValueFor("ATTR_NAME_SERIAL_NUMBER"));
     EXPECT_EQ("1.0", a.getValueFor("ATTR_NAME_FIRMWARE_REVISION"));
-    EXPECT_EQ("VX-D2600        ", a.getValueFor("ATTR_NAME_PRODUCT_ID"));
-    EXPECT_EQ("Disk Enclosure D2600", a.getValueFor("ATTR_NAME_MARKETING_NAME"));
-    EXPECT_EQ("Disk Enclosure D2600", b.getValueFor("ATTR_NAME_MARKETING_NAME")); // an alias of the family
+    EXPECT_EQ("VX-E1200        ", a.getValueFor("ATTR_NAME_PRODUCT_ID"));
+    EXPECT_EQ("Disk Enclosure E1200", a.getValueFor("ATTR_NAME_MARKETING_NAME"));
+    EXPECT_EQ("Disk Enclosure E1200", b.getValueFor("ATTR_NAME_MARKETING_NAME")); // an alias of the family
     EXPECT_EQ((std::vector<std::string>{addressText(DiskA)}), addressesOf(a.driveHandleList));
     // The tape drive is no drive of the list.
     EXPECT_EQ((std::vector<std::string>{addressText(DiskB)}), addressesOf(b.driveHandleList));
@@ -121,13 +121,13 @@ TEST_F(CsmiEnclosures, ExpandersWithoutAnsweringProcessorsMakeNone)
     csmi.addExpander(ExpanderA, {{SepA, 'S'}, {SepB2, 'S'}});
     csmi.addExpander(ExpanderC, {{ExpanderB, 'X'}});
     csmi.addExpander(ExpanderB, {{SepB, 'S'}});
-    csmi.addSep(SepA, "VX-SB40         ", "1.00", "SA");
-    csmi.addSep(SepC, "VX-SB40         ", "1.00", "SC");
-    csmi.addSep(SepB, "VX-SB40         ", "1.00", "SB");
-    auto refusing = csmi.addSep(SepB2, "VX-SB40         ", "1.00", "SB2");
+    csmi.addSep(SepA, "VX-SB10         ", "1.00", "SA");
+    csmi.addSep(SepC, "VX-SB10         ", "1.00", "SC");
+    csmi.addSep(SepB, "VX-SB10         ", "1.00", "SB");
+    auto refusing = csmi.addSep(SepB2, "VX-SB10         ", "1.00", "SB2");
     // The device walk's INQUIRY is answered, the discovery's is refused.
     Sim::ScsiAnswer walk;
-    walk.dataIn = CsmiMachine::inquiry(0x0D, "VENDOR  ", "VX-SB40         ", "1.00");
+    walk.dataIn = CsmiMachine::inquiry(0x0D, "VENDOR  ", "VX-SB10         ", "1.00");
     Sim::ScsiAnswer refused;
     refused.status = 2;
     refused.sense = Sim::fixedSense(5, 0x24, 0);
@@ -147,8 +147,8 @@ TEST_F(CsmiEnclosures, OfTwoAnsweringProcessorsTheLaterMakesTheEnclosure)
 {
     csmi.addAdapterPhy(ExpanderB, 'X');
     csmi.addExpander(ExpanderB, {{SepB, 'S'}, {SepB2, 'S'}});
-    csmi.addSep(SepB, "VX-SB40         ", "1.00", "FIRST");
-    csmi.addSep(SepB2, "VX-SB40         ", "1.00", "SECOND");
+    csmi.addSep(SepB, "VX-SB10         ", "1.00", "FIRST");
+    csmi.addSep(SepB2, "VX-SB10         ", "1.00", "SECOND");
     auto found = discovered();
     ASSERT_EQ(1u, found.size());
     EXPECT_EQ("SECOND", found.begin()->second->getValueFor("ATTR_NAME_SERIAL_NUMBER"));

@@ -68,8 +68,8 @@ TEST_F(DrivesBehindAdapters, TheCsmiWalkLeavesEnclosureDrivesToTheirEnclosure)
     csmi.addAdapterPhy(SepOnAdapter, 'D');
     csmi.addExpander(ExpanderA, {{DiskA1, 'D'}, {SepA, 'S'}, {DiskA2, 'D'}});
     csmi.addExpander(ExpanderC, {{DiskC, 'D'}, {Tape, 'D'}});
-    csmi.addSep(SepA, "VX-SB40         ", "1.00", "SA");
-    csmi.addSep(SepOnAdapter, "VX-SB40         ", "1.00", "S0");
+    csmi.addSep(SepA, "VX-SB10         ", "1.00", "SA");
+    csmi.addSep(SepOnAdapter, "VX-SB10         ", "1.00", "S0");
     for (uint64_t address : {DiskA1, DiskA2, DiskC, DiskOnAdapter})
         identifiedBy(*csmi.addDisk(address, "DISK"), address);
     csmi.addDisk(Tape, "TAPE", 0x01);

@@ -297,7 +297,7 @@ protected:
 
 TEST_F(SubcomponentVersions, TheVersionBufferFamily)
 {
-    auto sep = sepWith("VX-D2700 A      "); // an alias of a family member
+    auto sep = sepWith("VX-E1300 A      "); // an alias of a family member
     disk->readBuffers[0xD0] = manufacturingBuffer({{0, "1.08"}, {6, "1.00"}, {6, "1.02"}, {9, "9.99"}, {1, "    "}});
     Operations::DiscoverSEP::publishSubcomponentVersionInfo(sep);
     EXPECT_EQ("(1) 1.08", sep->getValueFor("ATTR_NAME_SEP_VERSION"));
@@ -307,7 +307,7 @@ TEST_F(SubcomponentVersions, TheVersionBufferFamily)
     EXPECT_EQ((std::vector<uint8_t>{0x3C, 0x01, 0xD0, 0, 0, 0, 0, 0, 164, 0}), cdb);
 
     // A first entry not marked 16 ends the walk at once.
-    auto other = sepWith("VX-D2600        ");
+    auto other = sepWith("VX-E1200        ");
     disk->readBuffers[0xD0] = manufacturingBuffer({{0, "1.08"}}, 15);
     Operations::DiscoverSEP::publishSubcomponentVersionInfo(other);
     EXPECT_FALSE(other->hasAttribute("ATTR_NAME_SEP_VERSION"));
@@ -315,7 +315,7 @@ TEST_F(SubcomponentVersions, TheVersionBufferFamily)
 
 TEST_F(SubcomponentVersions, TheElementDescriptorFamily)
 {
-    auto sep = sepWith("VX-D6020 C      ");
+    auto sep = sepWith("VX-E3020 C      ");
     disk->diagnosticPages[0x01] = configurationPage("1.08");
     disk->diagnosticPages[0x07] = descriptorPage({{3, "2.00"}, {12, "2.10"}});
     Operations::DiscoverSEP::publishSubcomponentVersionInfo(sep);
@@ -325,7 +325,7 @@ TEST_F(SubcomponentVersions, TheElementDescriptorFamily)
     EXPECT_EQ("(1) 2.10", sep->getValueFor("ATTR_NAME_PORT_A_ENCLOSURE_LINK_MODULE_VERSION"));
 
     // Without the configuration page no version at all.
-    auto other = sepWith("VX-D6020        ");
+    auto other = sepWith("VX-E3020        ");
     disk->diagnosticPages.clear();
     Operations::DiscoverSEP::publishSubcomponentVersionInfo(other);
     EXPECT_FALSE(other->hasAttribute("ATTR_NAME_SEP_VERSION"));
@@ -369,7 +369,7 @@ TEST(SepDiscoveryBehindAdapters, TheEnclosuresProcessorAttachesWhenPerformedOnIt
     CsmiMachine csmi;
     csmi.addAdapterPhy(0x500605B0000000A0ull, 'X');
     csmi.addExpander(0x500605B0000000A0ull, {{0x5000C500000000A1ull, 'S'}});
-    csmi.addSep(0x5000C500000000A1ull, "VX-SB40         ", "1.00", "SA");
+    csmi.addSep(0x5000C500000000A1ull, "VX-SB10         ", "1.00", "SA");
     csmi.plant();
     csmi.machine.reenumerate();
     const auto enclosures = DiscoveryMachine::children(csmi.adapter(), EnclosureType);

@@ -322,7 +322,7 @@ TEST_F(EnclosureDiscovery, IdentityAndModelName)
     const std::string known = Operations::EnclosureModelNames[0].productId;
     const std::string trimmed = known.substr(0, known.find_last_not_of(' ') + 1);
     controllerWithBoxes(4, {{0, "M0", {}, {{8, "VENDOR  "}, {16, known}, {32, "1.0 "}}},
-                            {1, "M1", {}, {{16, "VX-D2600 B      "}}},
+                            {1, "M1", {}, {{16, "VX-E1200 B      "}}},
                             {2, "M2", {}, {{16, trimmed}}},
                             {3, "M3", {{266, 4}}, {}, 0}});
     machine.reenumerate();
@@ -333,7 +333,7 @@ TEST_F(EnclosureDiscovery, IdentityAndModelName)
     EXPECT_EQ("1.0 ", found[0]->getValueFor("ATTR_NAME_FIRMWARE_REVISION"));
     EXPECT_EQ(Operations::EnclosureModelNames[0].modelName, found[0]->getValueFor("ATTR_NAME_MARKETING_NAME"));
     // An alias folds onto its family's model.
-    EXPECT_EQ("Disk Enclosure D2600", found[1]->getValueFor("ATTR_NAME_MARKETING_NAME"));
+    EXPECT_EQ("Disk Enclosure E1200", found[1]->getValueFor("ATTR_NAME_MARKETING_NAME"));
     // Trailing blanks matter; no inquiry data gives the default name.
     EXPECT_EQ("Storage Enclosure", found[2]->getValueFor("ATTR_NAME_MARKETING_NAME"));
     EXPECT_FALSE(found[3]->hasAttribute("ATTR_NAME_PRODUCT_ID"));

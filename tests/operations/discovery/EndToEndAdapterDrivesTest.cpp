@@ -44,7 +44,7 @@ TEST(EndToEndAdapterDrives, DrivesVolumesExtentsAndTheirAssociations)
     csmi.addAdapterPhy(Direct, 'D');
     csmi.addAdapterPhy(Expander, 'X');
     csmi.addExpander(Expander, {{Sep, 'S'}, {Enclosed, 'D'}});
-    csmi.addSep(Sep, "VX-SB40         ", "1.00", "SEP1");
+    csmi.addSep(Sep, "VX-SB10         ", "1.00", "SEP1");
     auto direct = sasDisk(csmi, Direct, "DISK A", "SER-A");
     auto enclosed = sasDisk(csmi, Enclosed, "DISK B", "SER-B");
 

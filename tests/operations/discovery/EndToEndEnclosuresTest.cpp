@@ -41,7 +41,7 @@ TEST(EndToEndEnclosures, TheRootBuildsEnclosuresAdaptersAndProcessorsOfBothSides
     profile.moreReportEntries = {Sim::BmicControllerProfile::reportEntry(0, 6),
                                  Sim::BmicControllerProfile::reportEntry(1, 6)};
     profile.physicalDevices[0] = sepStatus(255, "VX-SW12G        ");
-    profile.physicalDevices[1] = sepStatus(1, "VX-D2600 SEP    ");
+    profile.physicalDevices[1] = sepStatus(1, "VX-E1200 SEP    ");
     SimController& controller = csmi.machine.addController();
     profile.applyTo(*controller.bmic);
     std::vector<uint8_t> box = profile.busParameters(second);
@@ -54,8 +54,8 @@ TEST(EndToEndEnclosures, TheRootBuildsEnclosuresAdaptersAndProcessorsOfBothSides
     csmi.addAdapterPhy(ExpanderA, 'X');
     csmi.addExpander(ExpanderA, {{SepA, 'S'}, {0x5000C500000000A5ull, 'D'}, {ExpanderB, 'X'}});
     csmi.addExpander(ExpanderB, {{SepB, 'S'}, {0x5000C500000000B5ull, 'D'}});
-    csmi.addSep(SepA, "VX-SB40         ", "1.00", "SERA");
-    csmi.addSep(SepB, "VX-SB40         ", "1.00", "SERB");
+    csmi.addSep(SepA, "VX-SB10         ", "1.00", "SERA");
+    csmi.addSep(SepB, "VX-SB10         ", "1.00", "SERB");
     csmi.addDisk(0x5000C500000000A5ull, "DISK A");
     csmi.addDisk(0x5000C500000000B5ull, "DISK B");
     csmi.plant();
@@ -72,7 +72,7 @@ TEST(EndToEndEnclosures, TheRootBuildsEnclosuresAdaptersAndProcessorsOfBothSides
     EXPECT_TRUE(DiscoveryMachine::children(boxes[0], SepType).empty());
     const auto boxSeps = DiscoveryMachine::children(boxes[1], SepType);
     ASSERT_EQ(1u, boxSeps.size());
-    EXPECT_EQ("Disk Enclosure D2600 SEP", boxSeps[0]->getValueFor("ATTR_NAME_MARKETING_NAME"));
+    EXPECT_EQ("Disk Enclosure E1200 SEP", boxSeps[0]->getValueFor("ATTR_NAME_MARKETING_NAME"));
     // The controller's and each box's processor discovery look at every
     // processor; each is identified once in the run all the same.
     std::map<uint32_t, int> identified;

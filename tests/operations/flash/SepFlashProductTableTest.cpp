@@ -40,7 +40,7 @@ TEST(SepFlashProducts, ProcessorsAreKnownByTheirExactIdOrAsTheGenericProcessor)
         {Mode7Product, true, Mode7Product, true, false},
         {ModeEProduct, false, ModeEProduct, true, false},
         {BinaryProduct, false, BinaryProduct, true, true},
-        {"VX-D2600 A      ", false, FamilyProduct, true, true}, // an alias of a family
+        {"VX-E1200 A      ", false, FamilyProduct, true, true}, // an alias of a family
         {"VX-UNLISTED     ", true, "GENERIC SEP     ", true, true},
         {"VX-UNLISTED     ", false, "VX-UNLISTED     ", false, false},
         {"VX-T7 SEP", true, "GENERIC SEP     ", true, true},     // trailing blanks differ

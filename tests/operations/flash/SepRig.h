@@ -43,7 +43,7 @@ inline const char* const ResetOptionProduct = "VX-TEF OPTION   ";
 inline const char* const TextMatchProduct = "VX-TEF MATCH    ";
 inline const char* const ShiftedProduct = "VX-TEF SHIFT    ";
 inline const char* const NumberedProduct = "VX-TEF NUMBERED ";
-inline const char* const FamilyProduct = "VX-D2600        "; // the family its aliases fold to
+inline const char* const FamilyProduct = "VX-E1200        "; // the family its aliases fold to
 inline const char* const ZeroPieceProduct = "VX-TE ZERO      ";
 
 inline const Operations::FlashProductRow TestRows[] = {
