@@ -2,6 +2,7 @@
 
 #include "RaidLib/NexlorPlugin.h"
 #include "RaidModel/Interface/Adapter.h"
+#include "diaglib/FrameworkDiagnosticsLibrary.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/CommandLineSecrets.h"
 #include "frontend/CommandTable.h"
@@ -357,6 +358,9 @@ int runLine(int argc, char** argv, CommandLineSecrets& secrets, const LibraryFac
 
 int runProgram(int argc, char** argv, const LibraryFactory& createLibrary)
 {
+    // The back end writes framework-family controllers' reports and drives
+    // their consoles through the diagnostics library.
+    KVXSDL::installDiagnosticsLibrary();
     // Before anything else (the configuration read takes seconds on a real
     // controller, and the line is logged and echoed): the secret word leaves
     // the process's argument vector, readable in /proc/<pid>/cmdline until

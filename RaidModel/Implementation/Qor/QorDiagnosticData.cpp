@@ -24,12 +24,13 @@ constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
 
 enum class Report { Controller, Ssd };
 
-void begin(QorDiagnosticsLibrary& library, Report report)
+// True when the library started (and, without a callback, finished) the
+// report.
+bool begin(QorDiagnosticsLibrary& library, Report report)
 {
     if (report == Report::Controller)
-        library.SDLBeginKWTReport(true, nullptr, nullptr);
-    else
-        library.SDLBeginSSDReport(true, nullptr, nullptr);
+        return library.SDLBeginKWTReport(true, nullptr, nullptr);
+    return library.SDLBeginSSDReport(true, nullptr, nullptr);
 }
 
 // The archive of `report` into `buffer` of `*size` bytes; the length
@@ -84,7 +85,9 @@ Ret QorAdapter::getDiagnosticData(char* directory, unsigned long length)
     } reports[] = {{Report::Controller, "KWT"}, {Report::Ssd, "SSD"}};
     for (const auto& one : reports) {
         const std::string path = reportFileName(directory, one.kind);
-        begin(*library, one.report);
+        // A report the library did not make leaves no file behind.
+        if (!begin(*library, one.report))
+            continue;
         // Replaced when it exists; a file that does not open gets nothing.
         Common::OutputStreamToFile file(path.c_str(), false);
         if (file.isOpen())

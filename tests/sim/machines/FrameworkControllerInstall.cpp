@@ -36,6 +36,8 @@ constexpr ModelIds FrameworkModels[] = {
     {"Stellix A1", "0x0101", "0x0a01"},
     {"Stellix A2", "0x0102", "0x0a02"},
     {"Stellix A5", "0x0103", "0x0a05"},
+    // A host bus adapter model of the identity table, known by its first id.
+    {"Trollan H1", "0x0201", "0x0b02"},
 };
 
 const ModelIds& idsOf(const std::string& model)
