@@ -126,8 +126,8 @@ std::string GetControllerName(Common::shared_ptr<Core::Device> device)
         if (!has(device, attribute))
             return name;
     name += " (";
-    for (const char* attribute : place)
-        name += std::string(attribute == place[0] ? "" : ",") + valueOf(device, attribute);
+    for (std::size_t i = 0; i < sizeof place / sizeof place[0]; ++i)
+        name += (i == 0 ? "" : ",") + valueOf(device, place[i]);
     return name + ")";
 }
 

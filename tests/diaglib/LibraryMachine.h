@@ -7,10 +7,14 @@
 
 #include "common/CompoundList.h"
 #include "core/Device.h"
+#include "core/DeviceFinder.h"
 #include "diaglib/SDLGlobals.h"
 #include "fsaapi/core/FsaHandleTable.h"
+#include "tests/sim/CsmiHba.h"
 #include "tests/sim/SimKernel.h"
+#include "tests/sim/StorageModel.h"
 #include "tests/sim/machines/SimulatedMachine.h"
+#include "tests/transport/HandleBuilder.h"
 #include "transport/AllowedControllerPolicy.h"
 #include "transport/CommandCache.h"
 
@@ -82,5 +86,38 @@ protected:
     Sim::Environment sim;
     Sim::Machines::BuiltMachine machine;
 };
+
+} // namespace DiagLibTest
+
+namespace DiagLibTest {
+
+// The first device below `start` whose attribute has the value.
+inline Common::shared_ptr<Core::Device> findBelow(const Common::shared_ptr<Core::Device>& start,
+                                                  const std::string& name, const std::string& value)
+{
+    Core::DeviceFinder finder(start);
+    finder.AddAttribute(Core::Attribute(name, Core::AttributeValue(value)));
+    return finder.find(Core::DeviceFinder::DOWN);
+}
+
+// A CSMI host bus adapter with nothing behind it, at /dev/mpt2ctl; the
+// adapter discovery finds it once `plantCsmiAdapter` has put its handle
+// among the adapters the command cache keeps.
+inline std::shared_ptr<Sim::CsmiHba> addCsmiAdapter(Sim::Kernel& kernel)
+{
+    auto hba = std::make_shared<Sim::CsmiHba>(std::make_shared<Sim::StorageModel>());
+    kernel.addNode("/dev/mpt2ctl", hba);
+    return hba;
+}
+
+// Call while the command cache is on and after a discovery has filled its
+// adapter lists.
+inline void plantCsmiAdapter()
+{
+    g_modRootCacheState.csmiAdapters.push_back(
+        TransportTest::handleWith({{0, "ABCD0072"}, {1, "ABCD3020"}, {3, "/sys/hba0"},
+                                   {4, "/dev/mpt2ctl:CSMIDEVID:0"}, {5, "S:3"}, {11, "mpt2sas"},
+                                   {15, "0000040000"}, {20, "3"}, {23, "CSMI_HBA"}}));
+}
 
 } // namespace DiagLibTest

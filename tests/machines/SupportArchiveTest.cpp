@@ -33,10 +33,11 @@ TEST(SupportArchive, TheMixedMachinesArchiveIsWhereTheUserNamedIt)
     EXPECT_FALSE(contains(run.out, "There was an error in capturing")) << run.out;
 
     const std::string F = target + "/Support/Firmware/";
-    // The framework-family controller: its report, and its text log (empty:
-    // no diagnostics library lists the controller).
+    // The framework-family controller: its report, and its text log: the
+    // diagnostics library lists the controller, so the log holds what its
+    // console gave (only the console log's opening line so far).
     EXPECT_TRUE(isFile(F + "Controller_1_Config.txt"));
-    EXPECT_TRUE(isFile(F + "Controller_1_Log.txt", true));
+    EXPECT_TRUE(contains(slurp(F + "Controller_1_Log.txt"), "*****")) << slurp(F + "Controller_1_Log.txt");
     // Both firmware-API adapters: every firmware log, the report, the PHY
     // log and the SMART statistics (the statistics table and the monitor
     // log are empty: the adapters collect none).
