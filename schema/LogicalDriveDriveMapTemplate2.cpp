@@ -1,7 +1,5 @@
 #include "schema/LogicalDriveDriveMapTemplate2.h"
 
-#include "schema/DriveMapTemplates.h"
-
 namespace {
 
 constexpr unsigned short InPlaceLogicalUnits = 32;
@@ -22,13 +20,14 @@ bool LogicalDriveDriveMapTemplate2::placeIn(const Core::SysMod::WireBytes& answe
                                             std::size_t& offset) const
 {
     if (!extended(maxLogicalUnits)) {
-        offset = m_legacyOffset;
-        return answer.has(m_legacyOffset, m_legacyLength);
+        offset = m_bigOffset;
+        return answer.has(m_bigOffset, m_bigLength);
     }
-    if (!answer.has(m_extendedOffsetWord, 2))
+    if (m_wordLength != 2 || !answer.has(m_extendedOffsetWord, 2))
         return false;
     offset = answer.le16(m_extendedOffsetWord);
-    return offset >= m_fixedFieldsEnd && answer.has(offset, Schema::logicalDriveMapBytes(maxLogicalUnits));
+    return offset >= m_fixedFieldsEnd && offset >= m_extendedOffsetWord + m_wordLength &&
+           answer.has(offset, Schema::logicalDriveMapBytes(maxLogicalUnits));
 }
 
 bool LogicalDriveDriveMapTemplate2::write(Core::SysMod::WireBytes& answer, unsigned short maxLogicalUnits,
@@ -42,12 +41,12 @@ bool LogicalDriveDriveMapTemplate2::write(Core::SysMod::WireBytes& answer, unsig
         if (stray != 0 && stray < answer.size())
             answer.setLe16(m_extendedOffsetWord, 0);
         uint32_t word = 0;
-        for (std::size_t i = 0; i < m_legacyLength && i < 4; ++i)
+        for (std::size_t i = 0; i < m_bigLength && i < 4; ++i)
             word |= static_cast<uint32_t>(map.byteAt(i)) << (8 * i);
         answer.setLe32(offset, word);
         return true;
     }
-    answer.zero(m_legacyOffset, m_legacyLength);
+    answer.zero(m_bigOffset, m_bigLength);
     for (std::size_t i = 0; i < Schema::logicalDriveMapBytes(maxLogicalUnits); ++i)
         answer.set8(offset + i, map.byteAt(i));
     return true;

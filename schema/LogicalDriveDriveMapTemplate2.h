@@ -1,21 +1,26 @@
 // A map of logical drives kept in a controller answer in one of two forms:
 // in place (a 32-drive map, moved as one little-endian word) on a
 // controller of at most 32 logical units, or, on a larger one, a map of
-// (units + 7) / 8 bytes at the offset held in a little-endian word of the
+// (units + 7) / 8 bytes at the offset held in a little-endian field of the
 // same answer. An extended map is read and written only where it lies
 // wholly inside the answer and after its fixed fields.
 #pragma once
 
 #include "schema/DriveMap.h"
+#include "schema/DriveMapTemplates.h"
 #include "transport/WireBytes.h"
 
 #include <cstddef>
 
-class LogicalDriveDriveMapTemplate2 {
+class LogicalDriveDriveMapTemplate2 : public DriveFieldForms {
 public:
-    constexpr LogicalDriveDriveMapTemplate2(std::size_t legacyOffset, std::size_t legacyLength,
-                                            std::size_t extendedOffsetWord, std::size_t fixedFieldsEnd)
-        : m_legacyOffset(legacyOffset), m_legacyLength(legacyLength), m_extendedOffsetWord(extendedOffsetWord),
+    // The in-place map's offset and length, the offset field's offset and
+    // width, and where the answer's fixed fields end (0: anywhere after
+    // the offset field).
+    constexpr LogicalDriveDriveMapTemplate2(std::size_t fixedOffset, std::size_t fixedLength,
+                                            std::size_t offsetField, std::size_t width,
+                                            std::size_t fixedFieldsEnd = 0)
+        : DriveFieldForms(DriveFieldKinds::LogicalDriveDriveMap2, 0, 0, fixedOffset, fixedLength, offsetField, width),
           m_fixedFieldsEnd(fixedFieldsEnd)
     {
     }
@@ -33,8 +38,5 @@ public:
 private:
     bool extended(unsigned short maxLogicalUnits) const;
 
-    std::size_t m_legacyOffset;
-    std::size_t m_legacyLength;
-    std::size_t m_extendedOffsetWord;
     std::size_t m_fixedFieldsEnd;
 };

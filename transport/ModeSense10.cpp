@@ -18,12 +18,18 @@ bool ModeSense10::sendCommand(SCSIDevice& device)
         return false;
     Request().data = nullptr;
     const WireBytes data(buffer.data(), std::min<std::size_t>(bytesMoved(), Length));
-    if (!data.has(0, 8) || (data.be16(0) == 0 && data.be16(6) == 0))
+    // Mode data without a page after its header is an answer too short to
+    // decode, not a command that never arrived.
+    if (!data.has(0, 8) || (data.be16(0) == 0 && data.be16(6) == 0)) {
+        markShortResponse();
         return false;
+    }
     const std::size_t total = static_cast<std::size_t>(data.be16(0)) + 2;
     const std::size_t prefix = static_cast<std::size_t>(data.be16(6)) + 8;
-    if (total <= prefix || !data.has(0, prefix))
+    if (total <= prefix || !data.has(0, prefix)) {
+        markShortResponse();
         return false;
+    }
     m_header.assign(reinterpret_cast<const char*>(data.data()), prefix);
 
     // Pages are walked within the mode data length and the bytes received;

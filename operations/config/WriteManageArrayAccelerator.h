@@ -25,7 +25,7 @@ class WriteManageArrayAccelerator : public Schema::VisitorArrayController,
 public:
     // The cache-disabled map of the status: 4 bytes at 0, or the extended
     // map at the offset held at 9, after the status's fixed fields.
-    static constexpr LogicalDriveDriveMapTemplate2 CacheDisabledMap{0, 4, 9, 256};
+    static constexpr LogicalDriveDriveMapTemplate2 CacheDisabledMap{0, 4, 9, 2, 256};
     // The action that takes a drive out of an absolute list.
     static constexpr unsigned int ACTION_ABSOLUTE_REMOVE = 2;
 

@@ -10,13 +10,13 @@ namespace StructureLayouts {
 
 namespace {
 
-// The groups in the order the registry lists them. The payload, transfer
-// and deferred-update buffers go first and the encryption records after
-// the identify, parameter and cache records, once they are decoded.
+// The groups in the order the registry lists them.
 const Group Order[] = {
+    {PayloadAndTransferLayouts, PayloadAndTransferLayoutsCount},
     {DriveErrorLogLayouts, DriveErrorLogLayoutsCount},
     {ControllerAndSurfaceLayouts, ControllerAndSurfaceLayoutsCount},
     {ControllerIdentifyLayouts, ControllerIdentifyLayoutsCount},
+    {EncryptionCommandLayouts, EncryptionCommandLayoutsCount},
     {LogicalDriveLayouts, LogicalDriveLayoutsCount},
     {PhysicalDriveLayouts, PhysicalDriveLayoutsCount},
     {SubsystemLayouts, SubsystemLayoutsCount},

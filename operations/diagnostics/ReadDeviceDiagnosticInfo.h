@@ -25,6 +25,7 @@
 #include "schema/SEP.h"
 #include "schema/StorageEnclosure.h"
 #include "schema/TapeDrive.h"
+#include "transport/CommandTransports.h"
 #include "transport/SCSIStatus.h"
 
 #include <string>
@@ -88,6 +89,24 @@ public:
     {
         commandError(static_cast<const SCSIStatus&>(record), structureName, parent, variation);
     }
+
+    // The SCSI pages a device answers, each read with one command and added
+    // to `parent` as one STRUCTURE node (or the command's error node): the
+    // unit serial number ("VPD_PAGE_80"), the identification descriptors
+    // ("VPD_PAGE_83"), every current mode page ("MODE_SENSE_10").
+    static void GetVPDPage80(SCSIDevice& device, CompositePtr parent);
+    static void GetVPDPage83(SCSIDevice& device, CompositePtr parent);
+    static void GetModeSense(SCSIDevice& device, CompositePtr parent);
+    // An enclosure's subcomponent firmware versions ("SUBCOMPONENT_VERSIONS"),
+    // from the enclosure processor's manufacturing buffer, or from its
+    // configuration and element descriptor pages.
+    static void GetEnclosureSubcomponentVersions(SCSIDevice& device, CompositePtr parent);
+    static void GetEnclosureSubcomponentVersions2(SCSIDevice& device, CompositePtr parent);
+    // Sections copied from attributes the device already carries, without a
+    // command: a solid-state drive's wear gauge ("WENDLE_WEAR_GAUGE") and an
+    // array controller's total board power ("TOTAL_BOARD_POWER").
+    static void GetWendleWearGauge(Core::Device& drive, CompositePtr parent);
+    static void GetTotalBoardPowerData(Core::Device& controller, CompositePtr parent);
 
 protected:
     // The visit frame: the result, with the device node of `type` published

@@ -15,6 +15,10 @@ struct Group {
     std::size_t count;
 };
 
+// The generic payloads, the pass-through and flash transfer buffers, and
+// the deferred drive-firmware package's records.
+extern const StructureLayout::Structure PayloadAndTransferLayouts[];
+extern const std::size_t PayloadAndTransferLayoutsCount;
 // The drives' error logs and the monitor-and-performance records.
 extern const StructureLayout::Structure DriveErrorLogLayouts[];
 extern const std::size_t DriveErrorLogLayoutsCount;
@@ -25,6 +29,9 @@ extern const std::size_t ControllerAndSurfaceLayoutsCount;
 // the transfer descriptor and the logical-unit cache records.
 extern const StructureLayout::Structure ControllerIdentifyLayouts[];
 extern const std::size_t ControllerIdentifyLayoutsCount;
+// The encryption commands' request and reply buffers.
+extern const StructureLayout::Structure EncryptionCommandLayouts[];
+extern const std::size_t EncryptionCommandLayoutsCount;
 // The logical drive's configuration, identify and status records.
 extern const StructureLayout::Structure LogicalDriveLayouts[];
 extern const std::size_t LogicalDriveLayoutsCount;

@@ -1,0 +1,42 @@
+// The per-drive maps and arrays of the controller buffers the diagnostic
+// decoders read, each with the pieces it has in its buffer: the fixed
+// pieces (offset and length) and the field holding the extended piece's
+// offset (offset and width). A field is taken out of one answer with
+// DriveMapTemplateBase, sized by the controller's drive count.
+#pragma once
+
+#include "schema/DriveMapTemplates.h"
+#include "schema/LogicalDriveDriveMapTemplate2.h"
+
+namespace DiagnosticDriveFields {
+
+// ERASE_STATE (512 bytes): the erase states of the physical and logical
+// drives, only ever in the extended piece.
+inline constexpr PhysicalDriveWordArrayTemplate1 PhysicalDriveEraseState{0, 4};
+inline constexpr LogicalDriveWordArrayTemplate1 LogicalDriveEraseState{4, 4};
+
+// SENSE_EXPANSION_ABILITY (512 bytes): what each logical drive can be
+// transformed into.
+inline constexpr LogicalDriveByteArrayTemplate2 TransformationCapabilityStatus{8, 32, 40, 2};
+
+// MAINTENANCE_OPERATION (512 bytes): a flag byte per physical drive.
+inline constexpr PhysicalDriveByteArrayTemplate2 MaintenanceFlags{8, 256, 264, 2};
+
+// SURFACE_STATUS (8192 bytes): the surface scan's per-drive counters.
+inline constexpr LogicalDriveByteWordArrayTemplate2 SurfaceAnalysisStatus{1230, 32, 1394, 4};
+inline constexpr LogicalDriveDWordArrayTemplate2 SurfaceAnalysisPassTime{270, 128, 1398, 4};
+inline constexpr LogicalDriveDWordArrayTemplate2 SurfaceAnalysisPassCount{398, 128, 1402, 4};
+inline constexpr LogicalDriveWordArrayTemplate2 ControllerResets{526, 64, 1406, 4};
+inline constexpr LogicalDriveDWordArrayTemplate2 BlocksReassigned{590, 128, 1410, 4};
+inline constexpr LogicalDriveDWordQWordArrayTemplate2 InconsistentBlock{1262, 128, 1414, 4};
+inline constexpr PhysicalDriveDWordDWordQWordArrayTemplate3 CurrentBlock{102, 128, 718, 512, 1418, 4};
+
+// CACHE_CONFIG_STATUS: the logical drives whose cache is disabled.
+inline constexpr LogicalDriveDriveMapTemplate2 CacheDisabledMap{0, 4, 9, 2};
+
+// SENSE_BUS_PARAMETERS (1536 bytes): the drives installed on a bus and
+// the bus's drives.
+inline constexpr PhysicalDriveDriveMapTemplate3 InstalledDriveMap{37, 4, 216, 16, 405, 2};
+inline constexpr PhysicalDriveDriveMapTemplate3 BusMap{200, 4, 232, 16, 407, 2};
+
+} // namespace DiagnosticDriveFields
