@@ -1,10 +1,13 @@
 // Where a controller answer keeps its drive maps and per-drive arrays, and
-// how they are read out. Each field exists in three forms: a 32-drive legacy
-// form, a 128-drive form at a fixed offset, and on controllers with more
-// than 128 physical units an extended form that begins at the offset held
-// in a little-endian 16-bit word of the same answer. Every byte is read
-// through the bounds-checked reader, so a form that lies wholly or partly
-// outside the answer reads as zero there.
+// how they are read out. A field exists in up to three pieces: a 32-drive
+// legacy piece, a fixed piece for up to 32 logical or 128 physical drives,
+// and, on controllers with more drives, an extended piece that begins at
+// the offset held in a little-endian field of the same answer. Every kind
+// of field is a DriveFieldForms of its DriveFieldKind. Every byte is read
+// through the bounds-checked reader: the two drive-map and per-drive array
+// readers below read a piece that lies partly outside the answer as zero
+// there, and DriveMapTemplateBase reads only a piece that lies wholly
+// inside.
 #pragma once
 
 #include "schema/DriveMap.h"

@@ -41,6 +41,13 @@ DriveMapTemplateBase take(const DriveFieldForms& field, Bytes& buffer, unsigned 
     return DriveMapTemplateBase(field, WireBytes(buffer.data(), buffer.size()), units);
 }
 
+// Fields of the logical-drive status and mirror-pair records, of the kinds
+// the logical-drive records use.
+constexpr PhysicalDriveWordArrayTemplate3 RemapCount{426, 64, 555, 256, 1014, 2};
+constexpr PhysicalDriveByteByteWordArrayTemplate3 SpareToReplace{499, 32, 843, 128, 1012, 2};
+constexpr PhysicalDriveDriveMapTemplate2 RedundantPathFailureMap{1028, 16, 1024, 2};
+constexpr PhysicalDriveWordArrayTemplate2 PairedDrive{0, 512, 512, 2};
+
 struct Selection {
     const char* name;
     const DriveFieldForms* field;
@@ -82,6 +89,14 @@ TEST(DriveMapFields, EachFieldTakesThePieceThatFitsTheControllersDriveCount)
         {"inconsistent, 33 logical", &F::InconsistentBlock, 8192, 33, 264, 33, 8192, false},
         {"current block, 128 physical", &F::CurrentBlock, 8192, 128, 512, 128, 718, false},
         {"current block, 129 physical", &F::CurrentBlock, 8192, 129, 1032, 129, 8192, false},
+        {"remap count, 128 physical", &RemapCount, 1536, 128, 256, 128, 555, false},
+        {"remap count, 130 physical", &RemapCount, 1536, 130, 260, 130, 1536, false},
+        {"spare to replace, 128 physical", &SpareToReplace, 1536, 128, 128, 128, 843, false},
+        {"spare to replace, 129 physical", &SpareToReplace, 1536, 129, 258, 129, 1536, false},
+        {"path failures, 128 physical", &RedundantPathFailureMap, 1536, 128, 16, 128, 1028, false},
+        {"path failures, 256 physical", &RedundantPathFailureMap, 1536, 256, 32, 256, 1536, false},
+        {"paired drives, 16 physical", &PairedDrive, 1024, 16, 512, 256, 0, false},
+        {"paired drives, 200 physical", &PairedDrive, 1024, 200, 400, 200, 1024, false},
     };
     for (const Selection& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,6 +206,10 @@ TEST(DriveMapFields, PreparingABufferClearsOnlyThePiecesTheFieldLeaves)
         // after it keep their bytes.
         {"installed, fixed", &F::InstalledDriveMap, 1536, 128, 1536, {{37, 4}, {405, 2}}},
         {"bus map, fixed", &F::BusMap, 1536, 64, 1536, {{200, 4}, {407, 2}}},
+        {"remap count, extended", &RemapCount, 1536, 200, 1536, {{426, 64}, {555, 256}}},
+        {"remap count, fixed", &RemapCount, 1536, 128, 1536, {{426, 64}}},
+        {"path failures, extended", &RedundantPathFailureMap, 1536, 200, 1536, {{1028, 16}}},
+        {"path failures, fixed", &RedundantPathFailureMap, 1536, 128, 1536, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
