@@ -16,6 +16,7 @@
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/Encryption.h"
+#include "schema/EncryptionLogin.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveCreationFilters.h"
 #include "schema/SortPredicate.h"
@@ -39,7 +40,6 @@ constexpr const char* StatusFailure = "ATTR_VALUE_STATUS_FAILURE";
 constexpr const char* FailureReason = "ATTR_NAME_OPERATION_FAILURE_REASON";
 constexpr const char* PlaintextArgument = "ATTR_NAME_ENCRYPTION_CREATE_PLAINTEXT_VOLUME";
 constexpr const char* PlaintextTrue = "ATTR_VALUE_ENCRYPTION_CREATE_PLAINTEXT_VOLUME_TRUE";
-constexpr const char* PasswordArgument = "ATTR_NAME_ENCRYPTION_PASSWORD";
 constexpr std::size_t IdentifyConfiguredLogicalDrives = 0;
 constexpr std::size_t IdentifyExtendedLogicalUnitCount = 154;
 constexpr uint8_t HiddenBit = 0x02;
@@ -148,9 +148,8 @@ Core::OperationReturn WriteCreateLogicalDrive::visit(Schema::Array& array)
     // The password is taken out of the argument list at once, overwritten
     // where it was held, so that no later dump of the arguments shows it;
     // the one copy kept for the login is wiped after it.
-    const bool passwordGiven = hasArgument(PasswordArgument);
-    std::string password = getArgValue(PasswordArgument);
-    WipeArgument(PasswordArgument);
+    std::string password;
+    const bool passwordGiven = EncryptionLogin::takePassword(*this, password);
 
     const bool plaintext = hasArgumentAndIs(PlaintextArgument, PlaintextTrue);
     bool loggedInHere = false;
@@ -160,10 +159,8 @@ Core::OperationReturn WriteCreateLogicalDrive::visit(Schema::Array& array)
         plaintext && !(encryption.IsLoggedIn() && encryption.CheckTimeoutNotExpired()) && passwordGiven) {
         const bool user = hasArgument("ATTR_NAME_ENCRYPTION_MYROLE") &&
                           !hasArgumentAndIs("ATTR_NAME_ENCRYPTION_MYROLE", "ATTR_VALUE_ENCRYPTION_MYROLE_CRYPTO");
-        if (encryption.Login(user ? Encryption::USER : Encryption::CRYPTO_OFFICER, password))
-            loggedInHere = true;
-        else
-            fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_PASSWORD");
+        EncryptionLogin::loginWith(encryption, user ? Encryption::USER : Encryption::CRYPTO_OFFICER, password,
+                                   loggedInHere, result);
     }
     wipeSecret(password);
     if (plaintext && encryption.IsLoggedIn() && !encryption.CheckTimeoutNotExpired())

@@ -143,7 +143,22 @@ std::vector<uint8_t> BmicController::blockOf(uint8_t opcode, uint32_t parameter,
     return read(request, known);
 }
 
+void BmicController::onAnswer(uint8_t opcode, Editor editor)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    editors_[opcode] = std::move(editor);
+}
+
 std::vector<uint8_t> BmicController::read(const Request& request, bool& known) const
+{
+    std::vector<uint8_t> answer = modelAnswer(request, known);
+    auto editor = editors_.find(request.opcode);
+    if (known && editor != editors_.end())
+        editor->second(request, answer);
+    return answer;
+}
+
+std::vector<uint8_t> BmicController::modelAnswer(const Request& request, bool& known) const
 {
     known = true;
     auto reader = readers_.find(request.opcode);

@@ -68,6 +68,11 @@ public:
     // call the controller.
     using Writer = std::function<bool(const Request&, Fault& fault)>;
     void onWrite(uint8_t opcode, Writer writer);
+    // An editor handed every answer a read of `opcode` finds (a block or a
+    // reader's), which it may change; it runs under the controller's lock
+    // too. Reads the model has no answer for are not handed to it.
+    using Editor = std::function<void(const Request&, std::vector<uint8_t>& answer)>;
+    void onAnswer(uint8_t opcode, Editor editor);
 
     // --- faults
     void injectFault(Fault fault, unsigned times = 1);
@@ -101,6 +106,7 @@ private:
     };
     static uint64_t blockKey(uint8_t opcode, uint32_t parameter, uint16_t driveIndex);
     std::vector<uint8_t> read(const Request& request, bool& known) const;
+    std::vector<uint8_t> modelAnswer(const Request& request, bool& known) const;
     // The fault that answers `request`, counted, or null.
     const Fault* takeFault(const Request& request);
     ScsiAnswer physicalDeviceReport(const std::vector<uint8_t>& cdb) const;
@@ -111,6 +117,7 @@ private:
     std::map<uint64_t, std::vector<uint8_t>> specificBlocks_;
     std::map<uint8_t, Reader> readers_;
     std::map<uint8_t, Writer> writers_;
+    std::map<uint8_t, Editor> editors_;
     Fault fault_;
     unsigned faultsLeft_ = 0;
     std::vector<TargetedFault> targetedFaults_;

@@ -345,8 +345,9 @@ bool BmicEncryption::apply(uint32_t subCommand, const std::vector<uint8_t>& data
         autoConvert_ = (action & 8) != 0;
         return true;
     }
-    case 0x0E: // local key cache
     case 0x10: // unit keys
+        return applyUnitRequest(data);
+    case 0x0E: // local key cache
     case 0x18: // rescan
     case 0x22: // drive features
         return true;

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,24 @@ public:
     std::string ikekName() const;
     std::string localKekName() const;
 
+    // --- the units. A unit request (10h) encrypts a logical drive (drive
+    // type 0) or a physical drive (1), keeping its data (key type 4) or
+    // not (8), or returns it to plaintext (16).
+    static constexpr uint32_t LogicalDriveUnit = 0;
+    static constexpr uint32_t PhysicalDriveUnit = 1;
+    // The unit is encrypted by a request this engine carried out and not
+    // returned to plaintext since.
+    bool unitEncrypted(uint32_t driveType, uint32_t index) const;
+    // The key type of the last encrypting request carried out for the
+    // unit; 0 for none.
+    uint32_t unitKeyType(uint32_t driveType, uint32_t index) const;
+    // Every later request for the unit is refused.
+    void refuseUnit(uint32_t driveType, uint32_t index);
+    // From now on the logical drive status reads (12h) of `controller`
+    // tell the state of each logical drive the engine changed (bit 0 of
+    // the encryption flags at 1026); the others answer as before.
+    static void showUnitStates(const std::shared_ptr<BmicEncryption>& engine, BmicController& controller);
+
     // --- what it was sent
     std::vector<Set> sets() const;
     // The sets of one sub-command, in order.
@@ -96,6 +115,8 @@ private:
     // The credentials of a set that carries them are right.
     bool credentialsHold(uint32_t subCommand, const std::vector<uint8_t>& data) const;
     std::vector<uint8_t> identify() const;
+    // Carries out a unit request; false when the unit is refused.
+    bool applyUnitRequest(const std::vector<uint8_t>& data);
     std::vector<uint8_t> rolesBlock() const;
     void factoryReset();
 
@@ -114,6 +135,9 @@ private:
     std::string question_, answer_, bootPassword_, ikekName_, localKekName_, foreignKeyName_, serverName_;
     bool bootPasswordSuspended_ = false;
     bool firmwareLocked_ = false;
+    // By drive type and unit number: encrypted or not, and the key type.
+    std::map<std::pair<uint32_t, uint32_t>, std::pair<bool, uint32_t>> units_;
+    std::set<std::pair<uint32_t, uint32_t>> refusedUnits_;
 };
 
 // Little-endian helpers of the simulated blocks.

@@ -1,10 +1,13 @@
 #include "RaidModel/Implementation/Qor/QorConfigModuleCreators.h"
 
+#include "operations/encryption/WriteSetEncryptionDisableOnUnit.h"
 #include "operations/encryption/WriteSetEncryptionEnableBootPassword.h"
+#include "operations/encryption/WriteSetEncryptionEncode.h"
 #include "operations/encryption/WriteSetEncryptionFirmwareLock.h"
 #include "operations/encryption/WriteSetEncryptionModeEnable.h"
 #include "operations/encryption/WriteSetEncryptionRemoveBootPassword.h"
 #include "operations/encryption/WriteSetEncryptionSetServerName.h"
+#include "operations/encryption/WriteSetEncryptionUnlockVolumes.h"
 
 Interface::ConfigMod::OperationCreatorList configModuleCreators()
 {
@@ -15,5 +18,8 @@ Interface::ConfigMod::OperationCreatorList configModuleCreators()
     creators.push_back(creatorOf<Operations::WriteSetEncryptionSetServerName>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionEnableBootPassword>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionRemoveBootPassword>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionEncode>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionDisableOnUnit>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionUnlockVolumes>());
     return creators;
 }
