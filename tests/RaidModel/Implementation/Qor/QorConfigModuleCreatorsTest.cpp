@@ -10,7 +10,13 @@
 #include "operations/encryption/WriteSetEncryptionModeEnable.h"
 #include "operations/encryption/WriteSetEncryptionRemoveBootPassword.h"
 #include "operations/encryption/WriteSetEncryptionSetServerName.h"
+#include "operations/encryption/WriteSetEncryptionDisableOnUnit.h"
+#include "operations/encryption/WriteSetEncryptionEncode.h"
+#include "operations/encryption/WriteSetEncryptionUnlockVolumes.h"
+#include "schema/Array.h"
 #include "schema/ArrayController.h"
+#include "schema/LogicalDrive.h"
+#include "schema/PhysicalDrive.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +44,25 @@ const Expected EncryptionOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_SERVER_NAME", is<Operations::WriteSetEncryptionSetServerName>},
     {"OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD_STATE", is<Operations::WriteSetEncryptionEnableBootPassword>},
     {"OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD_REMOVE", is<Operations::WriteSetEncryptionRemoveBootPassword>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_UNLOCK_VOLUMES", is<Operations::WriteSetEncryptionUnlockVolumes>},
 };
+
+// The operations on units, offered on arrays, logical drives and physical
+// drives.
+const Expected UnitOperations[] = {
+    {"OPERATION_WRITE_SET_ENCRYPTION_ENCODE", is<Operations::WriteSetEncryptionEncode>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT", is<Operations::WriteSetEncryptionDisableOnUnit>},
+};
+
+template <class Type>
+int offeredOnce(const Expected& e)
+{
+    int found = 0;
+    for (const auto& operation : Type::sm_operations)
+        if (operation->name() == e.name && e.isItsClass(operation.get()))
+            ++found;
+    return found == 1 ? 0 : 1;
+}
 
 TEST(QorConfigModuleCreators, HandsInOneCreatorPerEncryptionOperation)
 {
@@ -49,6 +73,8 @@ TEST(QorConfigModuleCreators, HandsInOneCreatorPerEncryptionOperation)
     }
     std::set<std::string> expected;
     for (const Expected& e : EncryptionOperations)
+        expected.insert(e.name);
+    for (const Expected& e : UnitOperations)
         expected.insert(e.name);
     EXPECT_EQ(names, expected);
 }
@@ -69,6 +95,24 @@ TEST(QorConfigModuleCreators, TheStartedModuleOffersThemOnControllers)
                         ++found;
                 if (found != 1)
                     ++missing;
+            }
+            std::exit(missing);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(QorConfigModuleCreators, TheUnitOperationsAreOfferedOnTheirThreeTypes)
+{
+    EXPECT_EXIT(
+        {
+            QorSystem::RegisterOperations();
+            int missing = 0;
+            for (const Expected& e : UnitOperations) {
+                for (const char* type : {"ATTR_VALUE_TYPE_ARRAY", "ATTR_VALUE_TYPE_LOGICAL_DRIVE",
+                                         "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"})
+                    Core::Device::RegisterOperation(type, e.name);
+                missing += offeredOnce<Schema::Array>(e) + offeredOnce<Schema::LogicalDrive>(e) +
+                           offeredOnce<Schema::PhysicalDrive>(e);
             }
             std::exit(missing);
         },
