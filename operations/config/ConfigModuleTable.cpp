@@ -24,6 +24,7 @@
 #include "operations/config/WriteCreateCachingLogicalDrive.h"
 #include "operations/config/WriteCreateArray.h"
 #include "operations/config/WriteCreateArrayAndR0.h"
+#include "operations/config/WriteCreateArrayClone.h"
 #include "operations/config/WriteCreateLogicalDrive.h"
 #include "operations/config/WriteCreateSplitMirrorBackup.h"
 #include "operations/config/WriteDeleteArray.h"
@@ -121,7 +122,7 @@ constexpr RegistrationRow Rows[] = {
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CONFIGURE_UNASSIGNED_PHYSICAL_DRIVE, ConstantWord::ArrayController, &creatorOf<Operations::WriteConfigureUnassignedPhysicalDrive>}, // 4 WriteConfigureUnassignedPhysicalDrive
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CREATE_ARRAY, ConstantWord::ArrayController, &creatorOf<Operations::WriteCreateArray>}, // 5 WriteCreateArray
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CREATE_ARRAY_AND_RAID0, ConstantWord::ArrayController, &creatorOf<Operations::WriteCreateArrayAndR0>}, // 6 WriteCreateArrayAndR0
-    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::Array::OPERATION_WRITE_CLONE_ARRAY, ConstantWord::Array, nullptr}, // 7 WriteCreateArrayClone
+    {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::Array::OPERATION_WRITE_CLONE_ARRAY, ConstantWord::Array, &creatorOf<Operations::WriteCreateArrayClone>}, // 7 WriteCreateArrayClone
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_CREATE_CACHING_ARRAY, ConstantWord::ArrayController, &creatorOf<Operations::WriteCreateCachingArray>}, // 8 WriteCreateCachingArray
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS, ConstantWord::ArrayController, &creatorOf<Operations::WriteManageAdvancedControllerParameters>}, // 9 WriteManageAdvancedControllerParameters
     {&bindType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Names::ArrayController::OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR, ConstantWord::ArrayController, &creatorOf<Operations::WriteManageArrayAccelerator>}, // 10 WriteManageArrayAccelerator
