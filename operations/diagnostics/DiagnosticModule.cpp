@@ -3,6 +3,8 @@
 #include "core/ModuleRegistration.h"
 #include "core/SchemaRegistry.h"
 #include "operations/diagnostics/DiagnosticModuleNames.h"
+#include "operations/diagnostics/ReadConfigurationData.h"
+#include "operations/diagnostics/ReadDebugLog.h"
 #include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/ReadPMSData.h"
 #include "operations/diagnostics/ReadPhysicalDriveExtInfo.h"
@@ -62,11 +64,15 @@ constexpr RegistrationRow Rows[] = {
     {&bindOperationType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY,
      Array::OPERATION_WRITE_REFRESH_LOGICAL_DRIVES, &operationCreatorOf<Operations::WriteRefreshLogicalDrives>},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     ArrayController::OPERATION_READ_CONFIGURATION_DATA, &operationCreatorOf<Operations::ReadConfigurationData>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
      ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
      ArrayController::OPERATION_READ_PMS_DATA, &operationCreatorOf<Operations::ReadPMSData>},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
      ArrayController::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES, &operationCreatorOf<Operations::WriteRescanPhysicalDrives>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     ArrayController::OPERATION_READ_DEBUG_LOG, &operationCreatorOf<Operations::ReadDebugLog>},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
      ArrayController::OPERATION_WRITE_RECOVER_CACHE_MODULE, &operationCreatorOf<Operations::WriteRecoverCacheModule>},
     {&bindOperationType<Schema::ExternalArrayController>, Ext::ATTR_VALUE_TYPE_EXTERNAL_ARRAY_CONTROLLER,

@@ -1,10 +1,10 @@
 #include "operations/info/RIS.h"
 
+#include "operations/info/ConfigurationAreaReader.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/PhysicalDrive.h"
 #include "schema/PhysicalDriveStatusFields.h"
 #include "transport/BmicCommandTemplates.h"
-#include "transport/ScsiCommandRecords.h"
 #include "transport/WireBytes.h"
 
 #include <zlib.h>
@@ -18,7 +18,6 @@ using Core::SysMod::WireBytes;
 namespace Field = Schema::PhysicalDriveStatusField;
 
 constexpr const char Signature[] = "ZKSA_RIS";
-constexpr unsigned BlockBytes = 512;
 constexpr unsigned LowestRange = 9;
 constexpr unsigned HighestRange = 259;
 
@@ -87,29 +86,14 @@ bool RIS::ReadRIS()
     // then only as far as the record's length (at least through the drive
     // table), never past the area. A length beyond the ceiling marks an
     // invalid record: nothing more is read.
-    const uint64_t areaBytes = blocks * BlockBytes;
-    const unsigned chunkBlocks = blocks % 8 == 0 ? 8 : 1;
-    const std::size_t chunkBytes = chunkBlocks * BlockBytes;
+    const ConfigurationAreaReader area(*m_drive, start, blocks);
+    const uint64_t areaBytes = area.areaBytes();
+    const std::size_t chunkBytes = area.chunkBytes();
     uint64_t wanted = chunkBytes;
-    SCSIDevice& scsi = *m_drive;
     bool allRead = true;
     for (uint64_t offset = 0; offset < wanted && offset < areaBytes; offset += chunkBytes) {
         m_data.resize(static_cast<std::size_t>(offset) + chunkBytes, 0);
-        const uint64_t lba = start + offset / BlockBytes;
-        unsigned char* target = m_data.data() + offset;
-        bool read = false;
-        if (lba > 0xFFFFFFFFull) {
-            SCSIRead16 command(lba, target, static_cast<unsigned>(chunkBytes), BlockBytes);
-            command.NoCache(true);
-            command.PassThrough(true);
-            read = command(scsi);
-        } else {
-            SCSIRead10 command(static_cast<unsigned>(lba), target, static_cast<unsigned>(chunkBytes), BlockBytes);
-            command.NoCache(true);
-            command.PassThrough(true);
-            read = command(scsi);
-        }
-        if (!read) {
+        if (!area.readChunk(offset, m_data.data() + offset)) {
             allRead = false;
             break;
         }

@@ -1,0 +1,35 @@
+// Reads the configuration area a controller keeps on each of its present
+// drives and returns the areas as diagnostic data: drives whose areas are
+// equal (but for the bytes that change on every write) share one
+// "CONFIGURATION_DATA" structure listing their device numbers, its
+// signature and its bytes; a "CREATED_BY_DATA" structure holds each read
+// area's controller creation ID. Present drives that are not in the tree
+// or cannot be identified share a structure with no bytes; drives whose
+// area cannot be read are left out. Offered on controllers with physical
+// drives, except those of the Vorn Talonix firmware family.
+#pragma once
+
+#include "core/AttributeComposite.h"
+#include "core/DeviceOperation.h"
+#include "schema/ArrayController.h"
+
+#include <string>
+
+namespace Operations {
+
+class ReadConfigurationData : public Schema::VisitorArrayController,
+                              public Core::DeviceOperation,
+                              public Core::AttributeCompositePublisher {
+public:
+    ReadConfigurationData() : Core::DeviceOperation(0) {}
+
+    Core::OperationReturn visit(Schema::ArrayController& controller) override;
+    std::string nameImpl() const override;
+    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_READ; }
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+
+    // The read of `controller`'s drives through its BMIC transport.
+    Core::OperationReturn visit(Core::Device& controller, BMICDevice& transport);
+};
+
+} // namespace Operations
