@@ -21,7 +21,6 @@
 #include "transport/WireBytes.h"
 
 #include <cstdio>
-#include <limits>
 #include <new>
 #include <vector>
 
@@ -60,8 +59,6 @@ enum class AreaRead {
     Dropped, // the area could not be read, or is no area: left out
 };
 
-// The longest area taken: its length must be a 32-bit count of bytes.
-constexpr uint64_t MaxAreaBlocks = std::numeric_limits<uint32_t>::max() / ConfigurationAreaReader::BlockBytes;
 
 AreaRead readArea(Core::Device& controller, BMICDevice& transport, unsigned short number, std::string& content)
 {
@@ -80,7 +77,7 @@ AreaRead readArea(Core::Device& controller, BMICDevice& transport, unsigned shor
     if (blocks == 0)
         return AreaRead::Empty;
     const ConfigurationAreaReader area(*drive, RIS::getDataLocation(identify), blocks);
-    if (blocks > MaxAreaBlocks || !area.addressable())
+    if (blocks > ReadConfigurationData::MaxAreaBytes / ConfigurationAreaReader::BlockBytes || !area.addressable())
         return AreaRead::Dropped;
     try {
         content.assign(static_cast<std::size_t>(area.areaBytes()), '\0');

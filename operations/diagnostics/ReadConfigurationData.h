@@ -13,6 +13,7 @@
 #include "core/DeviceOperation.h"
 #include "schema/ArrayController.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Operations {
@@ -21,6 +22,12 @@ class ReadConfigurationData : public Schema::VisitorArrayController,
                               public Core::DeviceOperation,
                               public Core::AttributeCompositePublisher {
 public:
+    // The longest area taken. Its length comes from the drive's identify
+    // answer and the area is held whole: a longer one (among them every
+    // area whose byte count has no 32-bit form) is left out like an area
+    // that cannot be read, and nothing of it is read.
+    static constexpr uint64_t MaxAreaBytes = 64ull * 1024 * 1024;
+
     ReadConfigurationData() : Core::DeviceOperation(0) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

@@ -318,9 +318,9 @@ TEST(ConfigurationData, DrivesWhoseAreaCannotBeReadAreLeftOut)
     }
 }
 
-// An area whose byte count has no 32-bit form, or whose blocks run past
-// 64-bit addresses, is left out without a read; a second read is never
-// sent after a first that fails.
+// An area longer than the longest taken (every one whose byte count has no
+// 32-bit form among them), or whose blocks run past 64-bit addresses, is
+// left out without a read.
 TEST(ConfigurationData, AreasBeyondWhatCanBeAddressedAreLeftOutUnread)
 {
     struct Case {
@@ -329,6 +329,7 @@ TEST(ConfigurationData, AreasBeyondWhatCanBeAddressedAreLeftOutUnread)
         uint32_t blocks;
     };
     const Case cases[] = {
+        {"one block past the longest area", 0x10, ReadConfigurationData::MaxAreaBytes / 512 + 1},
         {"2^32 bytes", 0x10, 8388608},
         {"the largest block count", 0x10, 0xFFFFFFFFu},
         {"past the last 64-bit block", 0xFFFFFFFFFFFFFFF8ull, 16},
