@@ -1,0 +1,192 @@
+#include "diaglib/report/CReportGenerator.h"
+
+#include "core/KAVUModule.h"
+#include "diaglib/DiscoverySettings.h"
+#include "diaglib/SDLGlobals.h"
+#include "diaglib/present/CKWTPresenter.h"
+#include "diaglib/report/ControllerIdList.h"
+#include "diaglib/report/ReportTopLevelControllerPredicate.h"
+#include "diaglib/report/ReportVocabulary.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace KVXSDL_PRIVATE {
+
+namespace {
+
+constexpr const char* kReportedTypes[] = {
+    "ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER",
+    "ATTR_VALUE_TYPE_HBA",              "ATTR_VALUE_TYPE_STORAGE_ENCLOSURE",
+    "ATTR_VALUE_TYPE_ARRAY",            "ATTR_VALUE_TYPE_LOGICAL_DRIVE",
+    "ATTR_VALUE_TYPE_PHYSICAL_DRIVE",   "ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE",
+    "ATTR_VALUE_TYPE_TAPE_DRIVE",       "ATTR_VALUE_TYPE_SEP",
+    "ATTR_VALUE_TYPE_EXPANDER"};
+
+std::string publicValue(const Common::shared_ptr<Core::Device>& device, const char* name)
+{
+    return device.isNull() ? std::string() : device->getPublicValueFor(name).toString();
+}
+
+std::string moduleVersion()
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%u.%u.%u.%u", static_cast<unsigned>(Interface::KAVUMod::VersionMajor()) & 0xFFu,
+                  static_cast<unsigned>(Interface::KAVUMod::VersionMinor()) & 0xFFu,
+                  static_cast<unsigned>(Interface::KAVUMod::VersionBuild()) & 0xFFu,
+                  static_cast<unsigned>(Interface::KAVUMod::VersionInternal()) & 0xFFu);
+    return text;
+}
+
+std::vector<Common::shared_ptr<Core::Device>> childrenOf(const Common::shared_ptr<Core::Device>& device)
+{
+    std::vector<Common::shared_ptr<Core::Device>> children;
+    for (auto it = device->beginChild(); it != device->endChild(); ++it)
+        children.push_back(*it);
+    return children;
+}
+
+CReportGenerator& generatorOf(void* userData) { return *static_cast<CReportGenerator*>(userData); }
+
+} // namespace
+
+CReportGenerator::CReportGenerator()
+{
+    for (const char* type : kReportedTypes)
+        reportedTypes.insert(type);
+}
+
+CReportGenerator::~CReportGenerator() = default;
+
+bool CReportGenerator::reportProgress()
+{
+    if (reporter != nullptr)
+        lastAnswer = reporter->ProgressReportingCallback(controllerCount, controllerDevicesDone, controllerDeviceTotal,
+                                                         controllerName, reportDevicesDone, reportDeviceTotal,
+                                                         progressText);
+    return lastAnswer;
+}
+
+void CReportGenerator::addHeaderEntry(const PropertyPtr& root, const std::string& caption,
+                                      const std::string& text) const
+{
+    PropertyPtr entry = makeProperty(CKWTPresenter::displayName("ATTR_NAME_MEMBER"));
+    entry->AddAttribute(ReportKey::Id, caption);
+    entry->AddAttribute(ReportKey::Value, text);
+    root->AddChild(entry);
+}
+
+bool CReportGenerator::GenerateReport(KWTStateReporter* progress, const std::string& ids, bool skip, bool ssd)
+{
+    reporter = progress;
+    skipChildren = skip;
+    ssdOnly = ssd;
+    controllerDevicesDone = controllerDeviceTotal = reportDeviceTotal = reportDevicesDone = 0;
+    controllerName.clear();
+    progressText.clear();
+    lastAnswer = true;
+    controllerCount = 0;
+    reportProgress();
+
+    PropertyPtr root = PropertyFactory::pRoot(ssdOnly ? ReportNode::WearGaugeReport : ReportNode::KWTReport);
+    addHeaderEntry(root, headerCaption, headerText);
+    addHeaderEntry(root, "Diagnostic Module Version", moduleVersion());
+    const std::string generated = CKWTPresenter::timeStamp();
+
+    controllerCount = 0;
+    reportProgress();
+
+    const Common::shared_ptr<Core::Device> libraryRoot = SDLGlobals.m_pRoot;
+    ReportTopLevelControllerPredicate predicate(&DiscoverTopLevelController, &ReportTopLevelController,
+                                                &ReportDevice, this, ids);
+    if (!libraryRoot.isNull()) {
+        if (ids.empty()) {
+            KVXCOMMON::ClearCommandCache(libraryRoot);
+            libraryRoot->Reenumerate(predicate);
+            reportProgress();
+        } else {
+            // A copy of the children: re-enumeration may change the list.
+            for (const auto& child : childrenOf(libraryRoot))
+                if (ControllerIdListHolds(ids, publicValue(child, "ATTR_NAME_UNIQUE_ID"))) {
+                    KVXCOMMON::ClearCommandCache(child);
+                    child->Reenumerate(predicate);
+                }
+        }
+        if (libraryRoot->hasAttribute("ATTR_NAME_TORNVEX_VERSION"))
+            addHeaderEntry(root, "TORNVEX Version", libraryRoot->getValueFor("ATTR_NAME_TORNVEX_VERSION"));
+    }
+    addHeaderEntry(root, "Time Generated", generated);
+
+    reportDeviceTotal = libraryRoot.isNull() ? 0 : DeviceCount(libraryRoot, ids);
+    reportDevicesDone = 0;
+    reportProgress();
+
+    if (!libraryRoot.isNull() && processDevice) {
+        if (ids.empty()) {
+            processDevice(*this, libraryRoot, root, skipChildren, ssdOnly);
+        } else {
+            for (const auto& child : childrenOf(libraryRoot))
+                if (ControllerIdListHolds(ids, publicValue(child, "ATTR_NAME_UNIQUE_ID")))
+                    processDevice(*this, child, root, skipChildren, ssdOnly);
+        }
+    }
+    return reportProgress();
+}
+
+int CReportGenerator::DeviceCount(Common::shared_ptr<Core::Device> device, const std::string& ids) const
+{
+    if (device.isNull())
+        return 0;
+    int count = 0;
+    const std::string type = publicValue(device, "ATTR_NAME_TYPE");
+    if (reportedTypes.find(type) != reportedTypes.end()) {
+        const bool topLevelController =
+            type == "ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER" ||
+            (type == "ATTR_VALUE_TYPE_ARRAY_CONTROLLER" && device->hasParent() &&
+             publicValue(device->pParent(), "ATTR_NAME_TYPE") == "ATTR_VALUE_TYPE_MOD_ROOT");
+        if (!ids.empty() && topLevelController &&
+            !ControllerIdListHolds(ids, publicValue(device, "ATTR_NAME_UNIQUE_ID")))
+            return 0;
+        count = 1;
+    }
+    for (auto it = device->beginChild(); it != device->endChild(); ++it)
+        count += DeviceCount(*it, ids);
+    return count;
+}
+
+void CReportGenerator::recount(const std::string& ids)
+{
+    reportDeviceTotal = DeviceCount(SDLGlobals.m_pRoot, ids);
+    const int done = reportDevicesDone;
+    reportDevicesDone = 0;
+    reportProgress();
+    reportDevicesDone = done;
+}
+
+void CReportGenerator::DiscoverTopLevelController(Common::shared_ptr<Core::Device>, void* userData,
+                                                  const std::string& ids)
+{
+    CReportGenerator& generator = generatorOf(userData);
+    if (generator.reporter != nullptr)
+        generator.recount(ids);
+}
+
+void CReportGenerator::ReportDevice(Common::shared_ptr<Core::Device>, void* userData, const std::string& ids)
+{
+    CReportGenerator& generator = generatorOf(userData);
+    if (generator.reporter != nullptr)
+        generator.recount(ids);
+}
+
+void CReportGenerator::ReportTopLevelController(Common::shared_ptr<Core::Device> device, void* userData,
+                                                const std::string& ids)
+{
+    CReportGenerator& generator = generatorOf(userData);
+    ++generator.controllerCount;
+    if (generator.reporter == nullptr)
+        return;
+    generator.controllerName = CKWTPresenter::marketingName(device);
+    generator.recount(ids);
+}
+
+} // namespace KVXSDL_PRIVATE
