@@ -11,7 +11,7 @@
 #include "tests/sim/AacLogicalDriveCommands.h"
 #include "tests/support/KeptOutput.h"
 
-#include "tests/frontend/SourcePath.h"
+#include "tests/support/SourcePath.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,7 @@ TEST_F(EndToEnd, OneFirmwareControllerIsFoundAndListed)
 
     // The controller section against its golden listing.
     RunResult controller = run({"veldran", "GETCONFIG", "1", "AD"});
-    std::ifstream in(FrontendTest::sourceFolderOf(__FILE__) / "golden" / "e2e-firmware-AD.txt");
+    std::ifstream in(TestSupport::sourceFolderOf(__FILE__) / "golden" / "e2e-firmware-AD.txt");
     std::string expected((std::istreambuf_iterator<char>(in)), {});
     std::string actual = controller.out + "exit " + std::to_string(controller.exitCode) + "\n";
     EXPECT_EQ(actual, expected) << TestSupport::keptWhenDifferent("e2e-firmware-AD", actual, expected);

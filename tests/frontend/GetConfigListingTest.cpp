@@ -3,7 +3,7 @@
 #include "tests/frontend/ListingWorlds.h"
 #include "tests/support/KeptOutput.h"
 
-#include "tests/frontend/SourcePath.h"
+#include "tests/support/SourcePath.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 
 std::string golden(const std::string& name)
 {
-    std::ifstream in(FrontendTest::sourceFolderOf(__FILE__) / "golden" / (name + ".txt"));
+    std::ifstream in(TestSupport::sourceFolderOf(__FILE__) / "golden" / (name + ".txt"));
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

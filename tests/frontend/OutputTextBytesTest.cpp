@@ -4,7 +4,7 @@
 // help texts, menu lines, display and status tables), decodes its escapes
 // and looks for such bytes; the one status text the firmware API's table
 // gives with a typographic apostrophe, written as UTF-8, is the exception.
-#include "tests/frontend/SourcePath.h"
+#include "tests/support/SourcePath.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +138,7 @@ bool holdsHighByte(const std::string& text)
 
 fs::path frontendSources()
 {
-    return FrontendTest::sourceFolderOf(__FILE__).parent_path().parent_path() / "frontend";
+    return TestSupport::sourceFolderOf(__FILE__).parent_path().parent_path() / "frontend";
 }
 
 } // namespace

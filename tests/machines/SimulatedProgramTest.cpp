@@ -11,6 +11,7 @@
 #include "tests/sim/machines/SimulatedMachine.h"
 #include "tests/support/KeptOutput.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/SourcePath.h"
 
 #include <gtest/gtest.h>
 
@@ -291,9 +292,8 @@ namespace {
 
 std::string goldenListing(const std::string& name)
 {
-    std::string folder = __FILE__;
-    folder = folder.substr(0, folder.rfind('/'));
-    return slurp(folder + "/../frontend/golden/" + name + ".txt");
+    return slurp((TestSupport::sourceFolderOf(__FILE__).parent_path() / "frontend" / "golden" / (name + ".txt"))
+                     .string());
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-namespace FrontendTest {
+namespace TestSupport {
 
 inline std::filesystem::path sourceFolderOf(const char* file)
 {
@@ -25,4 +25,4 @@ inline std::filesystem::path sourceFolderOf(const char* file)
     return self.parent_path();
 }
 
-} // namespace FrontendTest
+} // namespace TestSupport
