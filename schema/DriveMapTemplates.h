@@ -10,7 +10,9 @@
 // inside.
 #pragma once
 
+#include "common/CopyPtr.h"
 #include "schema/DriveMap.h"
+#include "transport/BMICDevice.h"
 #include "transport/WireBytes.h"
 
 #include <cstddef>
@@ -224,6 +226,15 @@ using LogicalDriveWordArrayTemplate1 = OnePieceDriveField<DriveFieldKinds::Logic
 class DriveMapTemplateBase : public DriveMap {
 public:
     DriveMapTemplateBase(const DriveFieldForms& field, const Core::SysMod::WireBytes& buffer, unsigned short units);
+    // Over a sense command's buffer, sized by the controller the device
+    // reaches (its own, or the one a drive forwards to).
+    template <class Record>
+    DriveMapTemplateBase(const DriveFieldForms& field, const Common::copy_ptr<Record>& buffer,
+                         const BMICDevice& device)
+        : DriveMapTemplateBase(field, Core::SysMod::WireBytes(buffer.bytes(), buffer.size()),
+                               field.kind().logical ? device.maxLogicalUnits() : device.maxPhysicalUnits())
+    {
+    }
     ~DriveMapTemplateBase() override = default;
 
     // The number of entries: 8 per byte of a bitmap, else the byte count

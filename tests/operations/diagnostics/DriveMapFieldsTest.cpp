@@ -6,6 +6,7 @@
 #include "operations/diagnostics/StructureProxy.h"
 #include "schema/LogicalDriveConfigLayout.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
+#include "transport/ConcreteBMICDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,22 @@ TEST(DriveMapFields, BitsAndEntriesReadAsTheControllerNumbersTheDrives)
     EXPECT_EQ(0x0000000100000002ull, take(F::InconsistentBlock, surface, 33).entry(32));
     EXPECT_EQ(0x01020304u, take(F::InconsistentBlock, surface, 32).entry(31));
     EXPECT_EQ(0u, take(F::InconsistentBlock, surface, 32).entry(32)); // beyond the entries
+}
+
+// Built over a sense command's buffer, a field follows the controller's
+// logical or physical drive count as its kind says.
+TEST(DriveMapFields, AFieldOverACommandBufferFollowsItsControllersDriveCount)
+{
+    const ConcreteBMICDevice controller("controller-handle", 64, 100);
+    Common::copy_ptr<unsigned char> surface(std::size_t(8192 + 512));
+    WireBytes bytes(surface.bytes(), surface.size());
+    bytes.setLe32(1398, 8192);
+    const DriveMapTemplateBase passTime(F::SurfaceAnalysisPassTime, surface, controller);
+    EXPECT_TRUE(passTime.extendedSelected()); // 64 logical drives
+    EXPECT_EQ(64u, passTime.size());
+    const DriveMapTemplateBase current(F::CurrentBlock, surface, controller);
+    EXPECT_FALSE(current.extendedSelected()); // 100 physical drives
+    EXPECT_EQ(128u, current.size());
 }
 
 // A piece the buffer does not wholly hold, or one the offset field places
