@@ -85,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                   repeated("0x00", 8) + " 0xa0"},
         ValueCase{"a long number without a second 0x", "ATTR_NAME_VALUE", "0x" + std::string(41, 'A'), "",
                   "0x" + std::string(41, 'a')},
+        ValueCase{"a second 0x at once gives no item width", "ATTR_NAME_VALUE", "0x0x" + std::string(40, 'F'), "",
+                  "0x0x" + std::string(40, 'f')},
         ValueCase{"0x alone is no number", "ATTR_NAME_VALUE", "0x", "", "0x"},
         ValueCase{"upper-case 0X is no number", "ATTR_NAME_VALUE", "0XAB", "", "0XAB"},
         ValueCase{"cut at a tab", "ATTR_NAME_VALUE", "ab\tc", "", "ab"},
