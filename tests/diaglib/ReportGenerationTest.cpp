@@ -278,7 +278,12 @@ TEST_F(ReportWalkMachine, AReportOfEveryControllerCountsBothAndHandsOnTheRoot)
         EXPECT_EQ(PropertyFactory::pRoot("").get(), parent.get());
         return g.reportProgress();
     };
+    // The walk's cache clear on the root leaves the cache on (and empty)
+    // even when it was off: off once, then on.
+    SetCommandCacheState(false);
     EXPECT_TRUE(generator.GenerateReport(&reporter, "", false, false));
+    EXPECT_TRUE(GetCommandCacheState());
+    EXPECT_TRUE(GetDefaultCacheFlag());
 
     const auto entries = headerEntries();
     ASSERT_EQ(3u, entries.size());
