@@ -1,16 +1,19 @@
 // Encrypting an array's logical drives and returning them to plaintext on
 // the framework-family controller of a large machine of eight drives (one
-// array holding a RAID 5 and a RAID 10 logical drive), its encryption engine
-// enabled with a password for each role: a framework client enables the
-// two operations by name, finds them on the array a discovery built and
+// array holding a RAID 5 and a RAID 10 logical drive), its encryption
+// engine enabled with a password for each role: a framework client enables
+// the operations by name, finds them on the devices a discovery built and
 // performs them with the crypto officer's password; the next discovery
-// reads each logical drive's encryption state from its status.
+// reads each logical drive's encryption state from its status. The same
+// controller locked for want of its boot password is unlocked with it.
 #include "RaidModel/Implementation/Qor/QorSystem.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "operations/encryption/WriteSetEncryptionEncode.h"
 #include "schema/Array.h"
+#include "schema/ArrayController.h"
+#include "operations/encryption/WriteSetEncryptionUnlockVolumes.h"
 #include "schema/DevicesDown.h"
 #include "schema/Encryption.h"
 #include "schema/IdentifyControllerLayout.h"
@@ -37,6 +40,7 @@ using DevicePtr = Common::shared_ptr<Core::Device>;
 
 constexpr const char* Encode = "OPERATION_WRITE_SET_ENCRYPTION_ENCODE";
 constexpr const char* Plaintext = "OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT";
+constexpr const char* Unlock = "OPERATION_WRITE_SET_ENCRYPTION_UNLOCK_VOLUMES";
 constexpr const char* CryptoPassword = "Crypto#123";
 // dwEncryptionStatus: encryption on (bit 0), the crypto-officer and user
 // passwords set (bits 11 and 12).
@@ -51,7 +55,9 @@ protected:
         ASSERT_FALSE(machine.frameworkControllers.empty());
         QorSystem::RegisterOperations();
         saved = {DeviceOperationRegistry<Schema::Array>::sm_operations,
-                 DeviceOperationRegistry<Schema::LogicalDrive>::sm_operations};
+                 DeviceOperationRegistry<Schema::LogicalDrive>::sm_operations,
+                 DeviceOperationRegistry<Schema::ArrayController>::sm_operations};
+        Core::Device::RegisterOperation("ATTR_VALUE_TYPE_ARRAY_CONTROLLER", Unlock);
         for (const char* type : {"ATTR_VALUE_TYPE_ARRAY", "ATTR_VALUE_TYPE_LOGICAL_DRIVE"}) {
             Core::Device::RegisterOperation(type, Encode);
             Core::Device::RegisterOperation(type, Plaintext);
@@ -72,8 +78,13 @@ protected:
         system.reset();
         DeviceOperationRegistry<Schema::Array>::sm_operations = saved.at(0);
         DeviceOperationRegistry<Schema::LogicalDrive>::sm_operations = saved.at(1);
+        DeviceOperationRegistry<Schema::ArrayController>::sm_operations = saved.at(2);
         Encryption::ClearLoginTable();
         UtilFreeHandleResources();
+    }
+    DevicePtr discoverController()
+    {
+        return MachineRun::discoverFresh(system, {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"}});
     }
     DevicePtr discoverArray(const char* number)
     {
@@ -179,6 +190,52 @@ TEST_F(FrameworkEncryptionUnits, OneLogicalDriveOfTheArray)
     const std::map<std::string, std::string> expected = {{"0", "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_OFF"},
                                                          {"1", "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_ON"}};
     EXPECT_EQ(expected, states(array));
+}
+
+// Locked for want of its boot password with two tries left: a wrong
+// password costs one, the right one unlocks the controller, after which
+// the operation is no longer offered.
+TEST_F(FrameworkEncryptionUnits, ALockedControllerIsUnlockedWithItsBootPassword)
+{
+    engine->lockForBootPassword("Boot#Pass1", 2);
+    DevicePtr controller = discoverController();
+    ASSERT_TRUE(controller);
+    EXPECT_EQ("ATTR_VALUE_ENCRYPTION_CONTROLLER_LOCKED_TRUE", controller->getValueFor("ATTR_NAME_ENCRYPTION_CONTROLLER_LOCKED"));
+    EXPECT_EQ("2", controller->getValueFor("ATTR_NAME_ENCRYPTION_BOOT_PASSWORD_UNLOCK_ATTEMPTS"));
+    ASSERT_TRUE(controller->hasOperation(Unlock))
+        << Operations::WriteSetEncryptionUnlockVolumes().pFilter()->applyImpl(controller).getValueFor(
+               "ATTR_NAME_UNAVAILABLE_REASON");
+
+    Core::OperationReturn result =
+        MachineRun::performByName(controller, Unlock, {{"ATTR_NAME_ENCRYPTION_BOOT_PASSWORD", "Wrong#Pass1"}});
+    EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
+    EXPECT_TRUE(engine->locked());
+
+    controller = discoverController();
+    ASSERT_TRUE(controller);
+    EXPECT_EQ("1", controller->getValueFor("ATTR_NAME_ENCRYPTION_BOOT_PASSWORD_UNLOCK_ATTEMPTS"));
+    result = MachineRun::performByName(controller, Unlock, {{"ATTR_NAME_ENCRYPTION_BOOT_PASSWORD", "Boot#Pass1"}});
+    EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", result.getValueFor("ATTR_NAME_STATUS"));
+    EXPECT_FALSE(engine->locked());
+    // No login was needed.
+    EXPECT_TRUE(engine->sets(0x14).empty());
+
+    controller = discoverController();
+    ASSERT_TRUE(controller);
+    EXPECT_EQ("ATTR_VALUE_ENCRYPTION_CONTROLLER_LOCKED_FALSE", controller->getValueFor("ATTR_NAME_ENCRYPTION_CONTROLLER_LOCKED"));
+    EXPECT_FALSE(controller->hasOperation(Unlock));
+}
+
+TEST_F(FrameworkEncryptionUnits, NoTryLeftNoUnlockOffered)
+{
+    engine->lockForBootPassword("Boot#Pass1", 0);
+    const DevicePtr controller = discoverController();
+    ASSERT_TRUE(controller);
+    EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_VOLUME_UNLOCK_ATTEMPTS_EXCEEDED",
+              Operations::WriteSetEncryptionUnlockVolumes().pFilter()->applyImpl(controller).getValueFor(
+                  "ATTR_NAME_UNAVAILABLE_REASON"));
+    EXPECT_FALSE(controller->hasOperation(Unlock));
+    EXPECT_TRUE(engine->locked());
 }
 
 } // namespace

@@ -274,6 +274,11 @@ std::vector<uint8_t> BmicEncryption::sense(uint32_t subCommand)
         break;
     case 6: // bit 0 a boot password is set, bit 2 it is suspended
         block[0] = static_cast<uint8_t>((bootPassword_.empty() ? 0 : 1) | (bootPasswordSuspended_ ? 4 : 0));
+        // While locked: bit 1, and the unlock attempts left in bits 12 to 15.
+        if (locked_) {
+            block[0] |= 2;
+            block[1] = static_cast<uint8_t>((unlockAttempts_ & 0xF) << 4);
+        }
         break;
     case 7:
         if (!keyStatuses_.empty()) {
@@ -377,7 +382,7 @@ bool BmicEncryption::apply(uint32_t subCommand, const std::vector<uint8_t>& data
         bootPassword_ = textAt(data, 20, 128);
         return true;
     case 0x1A:
-        return !data.empty() && data[0] == 1 && !bootPassword_.empty() && textAt(data, 1, 3968) == bootPassword_;
+        return unlock(data);
     case 0x1B:
         bootPassword_.clear();
         bootPasswordSuspended_ = false;

@@ -98,6 +98,13 @@ public:
     // the encryption flags at 1026); the others answer as before.
     static void showUnitStates(const std::shared_ptr<BmicEncryption>& engine, BmicController& controller);
 
+    // --- the boot-time lock. Locked for want of `password` with
+    // `attempts` unlock tries left (at most 15): an unlock request (1Ah)
+    // with the right password ends the lock, a wrong one costs a try and
+    // none is accepted once they are spent.
+    void lockForBootPassword(const std::string& password, uint32_t attempts);
+    bool locked() const;
+
     // --- what it was sent
     std::vector<Set> sets() const;
     // The sets of one sub-command, in order.
@@ -117,6 +124,7 @@ private:
     std::vector<uint8_t> identify() const;
     // Carries out a unit request; false when the unit is refused.
     bool applyUnitRequest(const std::vector<uint8_t>& data);
+    bool unlock(const std::vector<uint8_t>& data);
     std::vector<uint8_t> rolesBlock() const;
     void factoryReset();
 
@@ -138,6 +146,8 @@ private:
     // By drive type and unit number: encrypted or not, and the key type.
     std::map<std::pair<uint32_t, uint32_t>, std::pair<bool, uint32_t>> units_;
     std::set<std::pair<uint32_t, uint32_t>> refusedUnits_;
+    bool locked_ = false;
+    uint32_t unlockAttempts_ = 0;
 };
 
 // Little-endian helpers of the simulated blocks.
