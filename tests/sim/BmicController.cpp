@@ -76,6 +76,14 @@ void BmicController::injectFaultFor(uint8_t opcode, Fault fault, unsigned times,
     targetedFaults_.push_back(std::move(targeted));
 }
 
+void BmicController::injectFaultAfter(unsigned answered, uint8_t opcode, Fault fault, unsigned times,
+                                      int64_t driveIndex, int64_t parameter)
+{
+    injectFaultFor(opcode, std::move(fault), times, driveIndex, parameter);
+    std::lock_guard<std::mutex> lock(mutex_);
+    targetedFaults_.back().answeredFirst = answered;
+}
+
 void BmicController::setPhysicalDeviceReport(std::vector<ReportEntry> entries)
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -90,6 +98,10 @@ const BmicController::Fault* BmicController::takeFault(const Request& request)
             (targeted.driveIndex != Any && targeted.driveIndex != request.driveIndex) ||
             (targeted.parameter != Any && targeted.parameter != request.parameter))
             continue;
+        if (targeted.answeredFirst > 0) {
+            --targeted.answeredFirst;
+            continue;
+        }
         if (targeted.left != Forever)
             --targeted.left;
         return &targeted.fault;

@@ -84,6 +84,10 @@ public:
     static constexpr int64_t Any = -1;
     void injectFaultFor(uint8_t opcode, Fault fault, unsigned times = Forever, int64_t driveIndex = Any,
                         int64_t parameter = Any);
+    // The same, once `answered` matching commands have been answered by the
+    // model.
+    void injectFaultAfter(unsigned answered, uint8_t opcode, Fault fault, unsigned times = Forever,
+                          int64_t driveIndex = Any, int64_t parameter = Any);
 
     // The extended physical device report (CDB C3h): its 24-byte entries.
     using ReportEntry = std::array<uint8_t, 24>;
@@ -103,6 +107,7 @@ private:
         int64_t parameter = Any;
         Fault fault;
         unsigned left = 0;
+        unsigned answeredFirst = 0;
     };
     static uint64_t blockKey(uint8_t opcode, uint32_t parameter, uint16_t driveIndex);
     std::vector<uint8_t> read(const Request& request, bool& known) const;

@@ -4,8 +4,11 @@
 #include "operations/encryption/WriteSetEncryptionEnableBootPassword.h"
 #include "operations/encryption/WriteSetEncryptionEncode.h"
 #include "operations/encryption/WriteSetEncryptionFirmwareLock.h"
+#include "operations/encryption/WriteSetEncryptionManageUser.h"
 #include "operations/encryption/WriteSetEncryptionModeEnable.h"
+#include "operations/encryption/WriteSetEncryptionRekey.h"
 #include "operations/encryption/WriteSetEncryptionRemoveBootPassword.h"
+#include "operations/encryption/WriteSetEncryptionResetRoles.h"
 #include "operations/encryption/WriteSetEncryptionSetServerName.h"
 #include "operations/encryption/WriteSetEncryptionUnlockVolumes.h"
 
@@ -21,5 +24,8 @@ Interface::ConfigMod::OperationCreatorList configModuleCreators()
     creators.push_back(creatorOf<Operations::WriteSetEncryptionEncode>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionDisableOnUnit>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionUnlockVolumes>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionManageUser>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionResetRoles>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionRekey>());
     return creators;
 }

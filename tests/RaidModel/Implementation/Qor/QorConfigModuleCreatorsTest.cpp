@@ -7,8 +7,11 @@
 #include "core/Device.h"
 #include "operations/encryption/WriteSetEncryptionEnableBootPassword.h"
 #include "operations/encryption/WriteSetEncryptionFirmwareLock.h"
+#include "operations/encryption/WriteSetEncryptionManageUser.h"
 #include "operations/encryption/WriteSetEncryptionModeEnable.h"
+#include "operations/encryption/WriteSetEncryptionRekey.h"
 #include "operations/encryption/WriteSetEncryptionRemoveBootPassword.h"
+#include "operations/encryption/WriteSetEncryptionResetRoles.h"
 #include "operations/encryption/WriteSetEncryptionSetServerName.h"
 #include "operations/encryption/WriteSetEncryptionDisableOnUnit.h"
 #include "operations/encryption/WriteSetEncryptionEncode.h"
@@ -45,6 +48,9 @@ const Expected EncryptionOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD_STATE", is<Operations::WriteSetEncryptionEnableBootPassword>},
     {"OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD_REMOVE", is<Operations::WriteSetEncryptionRemoveBootPassword>},
     {"OPERATION_WRITE_SET_ENCRYPTION_UNLOCK_VOLUMES", is<Operations::WriteSetEncryptionUnlockVolumes>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_MANAGE_USER", is<Operations::WriteSetEncryptionManageUser>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_RESET_ROLES", is<Operations::WriteSetEncryptionResetRoles>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_REKEY", is<Operations::WriteSetEncryptionRekey>},
 };
 
 // The operations on units, offered on arrays, logical drives and physical
@@ -52,6 +58,8 @@ const Expected EncryptionOperations[] = {
 const Expected UnitOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_ENCODE", is<Operations::WriteSetEncryptionEncode>},
     {"OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT", is<Operations::WriteSetEncryptionDisableOnUnit>},
+    // Also on controllers.
+    {"OPERATION_WRITE_SET_ENCRYPTION_REKEY", is<Operations::WriteSetEncryptionRekey>},
 };
 
 template <class Type>
