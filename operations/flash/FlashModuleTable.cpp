@@ -8,7 +8,11 @@
 #include "operations/flash/PhysicalDriveWriteDeferredUpdate.h"
 #include "operations/flash/WriteBackgroundActivity.h"
 #include "operations/flash/ReadNVRAM.h"
+#include "operations/flash/SenseDeferredUpdate.h"
 #include "operations/flash/WriteFlashArrayControllerFirmware.h"
+#include "operations/flash/WriteFlashBackplanePIC.h"
+#include "operations/flash/WriteFlashDriveTovler.h"
+#include "operations/flash/WriteFlashFBWC.h"
 #include "operations/flash/WriteFlashNVRAM.h"
 #include "operations/flash/WriteFlashPhysicalDrive.h"
 #include "operations/flash/WriteFlashSEPFirmware.h"
@@ -54,7 +58,7 @@ constexpr RegistrationRow Rows[] = {
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE, &operationCreatorOf<Operations::WriteFlashArrayControllerFirmware>},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, NVRAM::OPERATION_WRITE_FLASH_NVRAM, &operationCreatorOf<Operations::WriteFlashNVRAM>},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, NVRAM::OPERATION_READ_NVRAM, &operationCreatorOf<Operations::ReadNVRAM>},
-    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_FLASH_FBWC, nullptr},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_FLASH_FBWC, &operationCreatorOf<Operations::WriteFlashFBWC>},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_FLASH_SEP_FIRMWARE, &operationCreatorOf<Operations::WriteFlashSEPFirmware>},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_TOGGLE_ACTIVE_ROM_IMAGE, &operationCreatorOf<Operations::WriteToggleActiveRomImage>},
     {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_SOFT_RESET_ARRAY_CONTROLLER, &operationCreatorOf<Operations::WriteSoftResetArrayController>},
@@ -64,13 +68,13 @@ constexpr RegistrationRow Rows[] = {
     {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, SEP::OPERATION_WRITE_FLASH_SES_FIRMWARE, &operationCreatorOf<Operations::WriteFlashSESFirmware>},
     {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, SEP::OPERATION_WRITE_RESET_SEP, nullptr},
     {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, FCtl::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, &operationCreatorOf<Operations::WriteBackgroundActivity>},
-    {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_WRITE_FLASH_DRIVE_TOVLER, nullptr},
+    {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_WRITE_FLASH_DRIVE_TOVLER, &operationCreatorOf<Operations::WriteFlashDriveTovler>},
     {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE, &operationCreatorOf<Operations::WriteFlashPhysicalDrive>},
     {&bindOperationType<Schema::TapeDrive>, Tape::ATTR_VALUE_TYPE_TAPE_DRIVE, TapeDrive::OPERATION_WRITE_FLASH_TAPE_DRIVE, nullptr},
-    {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_SENSE_DEFERRED_UPDATE_STATUS, nullptr},
+    {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_SENSE_DEFERRED_UPDATE_STATUS, &operationCreatorOf<Operations::SenseDeferredUpdate>},
     {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_PHYSICAL_DRIVE_WRITE_DEFERRED_UPDATE, &operationCreatorOf<Operations::PhysicalDriveWriteDeferredUpdate>},
     {&bindOperationType<Schema::NonBrisnelPhysicalDrive>, NonBrisnel::ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE, FCtl::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, &operationCreatorOf<Operations::WriteBackgroundActivity>},
-    {&bindOperationType<Schema::StorageEnclosure>, Box::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE, StorageEnclosure::OPERATION_WRITE_FLASH_BACKPLANE_PIC, nullptr},
+    {&bindOperationType<Schema::StorageEnclosure>, Box::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE, StorageEnclosure::OPERATION_WRITE_FLASH_BACKPLANE_PIC, &operationCreatorOf<Operations::WriteFlashBackplanePIC>},
 };
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "core/DeviceFinder.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
+#include "operations/flash/DeferredUpdateAvailability.h"
+#include "operations/flash/DriveController.h"
 #include "operations/flash/FlashImageArgument.h"
 #include "operations/flash/FlashModVocabulary.h"
 #include "operations/flash/WriteFlashArrayControllerFirmware.h"
@@ -50,16 +52,6 @@ std::string valueOr(const DevicePtr& device, const char* name, const char* other
     return device && device->hasAttribute(name) ? device->getValueFor(name) : std::string(otherwise);
 }
 
-DevicePtr controllerOf(const DevicePtr& drive)
-{
-    const DevicePtr storage = storageSystemFinder(drive);
-    if (!storage)
-        return DevicePtr();
-    Core::DeviceFinder finder(storage);
-    finder.AddAttribute(Core::Attribute("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"));
-    return finder.find(Core::DeviceFinder::DOWN);
-}
-
 DevicePtr portOf(const Core::Device& drive)
 {
     if (!drive.hasAssociation("ASSOCIATION_PORT_DEVICE"))
@@ -75,24 +67,10 @@ public:
 
 Core::FilterReturn SenseDeferredUpdateFilter::applyImpl(Common::shared_ptr<Core::Device> device) const
 {
-    const DevicePtr controller = controllerOf(device);
-    Core::FilterReturn result = FilterControllerStatus().applyImpl(device);
+    Core::FilterReturn result = deferredUpdateAvailability(device);
     if (!result)
         return result;
-
-    const std::string interface = valueOr(device, "ATTR_NAME_INTERFACE", "");
-    const std::string version = valueOr(controller, "ATTR_NAME_DDFF_VERSION", "");
-    if (!controller || !controller->hasAttribute("ATTR_NAME_DDFF_VERSION")) {
-        result = "ATTR_VALUE_UNAVAILABLE_REASON_DDFF_VERSION_NOT_AVAILABLE";
-        return result;
-    }
-    const bool sas = isOneOf(interface, {"ATTR_VALUE_INTERFACE_SAS", "ATTR_VALUE_INTERFACE_SAS_SSD"});
-    const bool sata = isOneOf(interface, {"ATTR_VALUE_INTERFACE_SATA", "ATTR_VALUE_INTERFACE_SATA_SSD"});
-    if ((version == "ATTR_VALUE_DDFF_VERSION_SAS_ONLY" && !sas) ||
-        (version == "ATTR_VALUE_DDFF_VERSION_SAS_AND_SATA" && !sas && !sata)) {
-        result = "ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_TYPE_NOT_SUPPORTED_BY_DDFF";
-        return result;
-    }
+    const DevicePtr controller = driveArrayController(device);
     if (!device->hasAttribute("ATTR_NAME_DRIVE_TYPE")) {
         result = "ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_TYPE_UNAVAILABLE";
         return result;

@@ -6,6 +6,7 @@
 #include "operations/flash/FlashModule.h"
 #include "schema/ArrayController.h"
 #include "schema/PhysicalDrive.h"
+#include "schema/SEP.h"
 #include "transport/SCSIStatus.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ const ExpectedRow Expected[] = {
 };
 
 // The rows whose operation class this layer builds, by number.
-const std::set<std::size_t> BuiltRows = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 13, 15, 18, 19};
+const std::set<std::size_t> BuiltRows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 17, 18, 19, 20};
 
 std::size_t flashErrorEntries()
 {
@@ -78,7 +79,11 @@ TEST(FlashModuleRegistration, TheTableHoldsThePairsInOrderAndTheBuiltRowsTheirCr
             const auto operation = row.creator()->createOperationPtr();
             EXPECT_EQ(row.operationName, operation->name());
             EXPECT_EQ(7u, static_cast<unsigned>(operation->typeModifier()));
-            EXPECT_EQ(Core::DeviceOperation::OPERATION_TYPE_WRITE, operation->eType());
+            // The deferred-update status is the one read among them.
+            EXPECT_EQ(std::string(row.operationName) == "OPERATION_SENSE_DEFERRED_UPDATE_STATUS"
+                          ? Core::DeviceOperation::OPERATION_TYPE_READ
+                          : Core::DeviceOperation::OPERATION_TYPE_WRITE,
+                      operation->eType());
         }
     }
 }
@@ -102,9 +107,12 @@ TEST(FlashModuleRegistration, StartsOnceAndEnablesNothingByItself)
     Core::Device::RegisterOperation("ATTR_VALUE_TYPE_PHYSICAL_DRIVE", "OPERATION_WRITE_FLASH_PHYSICAL_DRIVE");
     EXPECT_EQ(1u, countOf(drives, "OPERATION_WRITE_FLASH_PHYSICAL_DRIVE"));
     // A row without a class declares nothing.
-    Core::Device::RegisterOperation("ATTR_VALUE_TYPE_PHYSICAL_DRIVE", "OPERATION_WRITE_FLASH_DRIVE_TOVLER");
-    EXPECT_EQ(0u, countOf(drives, "OPERATION_WRITE_FLASH_DRIVE_TOVLER"));
+    const Core::OperationList& seps = DeviceOperationRegistry<Schema::SEP>::sm_operations;
+    const Core::OperationList savedSeps = seps;
+    Core::Device::RegisterOperation("ATTR_VALUE_TYPE_SEP", "OPERATION_WRITE_RESET_SEP");
+    EXPECT_EQ(0u, countOf(seps, "OPERATION_WRITE_RESET_SEP"));
     DeviceOperationRegistry<Schema::PhysicalDrive>::sm_operations = saved;
+    DeviceOperationRegistry<Schema::SEP>::sm_operations = savedSeps;
 }
 
 // In a fresh process: the reduced entry first registers the controller

@@ -8,6 +8,7 @@
 #include "RaidModel/Implementation/Qor/QorReturnCodes.h"
 #include "RaidModel/Implementation/Qor/QorSystem.h"
 #include "fsaapi/core/FsaHandleTable.h"
+#include "schema/SEP.h"
 #include "tests/sim/AacDriverTree.h"
 #include "tests/sim/AacLogicalDriveCommands.h"
 #include "tests/sim/AacContainerInfo.h"
@@ -27,9 +28,9 @@
 // enabling it has no effect. It must be a pair whose operation no real
 // module of this binary declares either (no class is built for it yet),
 // with the type's operation list.
-constexpr const char* UndeclaredPairType = "ATTR_VALUE_TYPE_PHYSICAL_DRIVE";
-constexpr const char* UndeclaredPairOperation = "OPERATION_WRITE_FLASH_DRIVE_TOVLER";
-inline const Core::OperationList& undeclaredPairTypeOperations() { return Schema::PhysicalDrive::sm_operations; }
+constexpr const char* UndeclaredPairType = "ATTR_VALUE_TYPE_SEP";
+constexpr const char* UndeclaredPairOperation = "OPERATION_WRITE_RESET_SEP";
+inline const Core::OperationList& undeclaredPairTypeOperations() { return Schema::SEP::sm_operations; }
 
 inline std::vector<std::pair<std::string, std::string>> scriptedPairs()
 {

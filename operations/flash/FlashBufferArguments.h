@@ -1,0 +1,27 @@
+// The two arguments through which a caller hands a flash operation its
+// buffer ("ATTR_NAME_BUFFER_ADDRESS", holding the bytes, and
+// "ATTR_NAME_BUFFER_SIZE"), and the capabilities that describe them or the
+// firmware file a user interface offers in their place.
+#pragma once
+
+#include "common/SharedPtr.h"
+#include "core/Capability.h"
+#include "core/DeviceOperation.h"
+#include "core/OperationReturn.h"
+
+namespace Operations {
+namespace FlashBuffer {
+
+// Records each missing argument as missing, the size after the address (so
+// that the size is named when both are missing); true when both are there.
+bool present(const Core::DeviceOperation& operation, Core::OperationReturn& result);
+
+// Both arguments as open numeric classes, each with one empty instance
+// that is neither default nor current.
+Common::shared_ptr<Core::Capability> bufferCapability();
+// "ATTR_NAME_FIRMWARE_FILE_NAME" as an open file class with one empty
+// instance marked default.
+Common::shared_ptr<Core::Capability> firmwareFileCapability();
+
+} // namespace FlashBuffer
+} // namespace Operations
