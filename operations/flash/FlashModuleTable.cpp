@@ -17,6 +17,7 @@
 #include "operations/flash/WriteFlashPhysicalDrive.h"
 #include "operations/flash/WriteFlashSEPFirmware.h"
 #include "operations/flash/WriteFlashSESFirmware.h"
+#include "operations/flash/WriteFlashTapeDrive.h"
 #include "operations/flash/WriteSoftResetArrayController.h"
 #include "operations/flash/WriteToggleActiveRomImage.h"
 #include "schema/ArrayController.h"
@@ -70,7 +71,7 @@ constexpr RegistrationRow Rows[] = {
     {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, FCtl::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, &operationCreatorOf<Operations::WriteBackgroundActivity>},
     {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_WRITE_FLASH_DRIVE_TOVLER, &operationCreatorOf<Operations::WriteFlashDriveTovler>},
     {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE, &operationCreatorOf<Operations::WriteFlashPhysicalDrive>},
-    {&bindOperationType<Schema::TapeDrive>, Tape::ATTR_VALUE_TYPE_TAPE_DRIVE, TapeDrive::OPERATION_WRITE_FLASH_TAPE_DRIVE, nullptr},
+    {&bindOperationType<Schema::TapeDrive>, Tape::ATTR_VALUE_TYPE_TAPE_DRIVE, TapeDrive::OPERATION_WRITE_FLASH_TAPE_DRIVE, &operationCreatorOf<Operations::WriteFlashTapeDrive>},
     {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_SENSE_DEFERRED_UPDATE_STATUS, &operationCreatorOf<Operations::SenseDeferredUpdate>},
     {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_PHYSICAL_DRIVE_WRITE_DEFERRED_UPDATE, &operationCreatorOf<Operations::PhysicalDriveWriteDeferredUpdate>},
     {&bindOperationType<Schema::NonBrisnelPhysicalDrive>, NonBrisnel::ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE, FCtl::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, &operationCreatorOf<Operations::WriteBackgroundActivity>},

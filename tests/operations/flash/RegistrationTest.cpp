@@ -47,7 +47,7 @@ const ExpectedRow Expected[] = {
 };
 
 // The rows whose operation class this layer builds, by number.
-const std::set<std::size_t> BuiltRows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 17, 18, 19, 20};
+const std::set<std::size_t> BuiltRows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20};
 
 std::size_t flashErrorEntries()
 {
