@@ -22,6 +22,32 @@ Common::shared_ptr<Core::Capability> openClass(const char* name, const char* typ
 
 } // namespace
 
+Common::shared_ptr<Core::Capability> numericClass(const char* name, const char* limitName, const char* limit,
+                                                  const char* value, bool isDefault, bool isCurrent)
+{
+    Common::shared_ptr<Core::Capability> node(new CapabilityClass(name, Cap::ATTR_VALUE_INSTANCE_TYPE_NUMERIC,
+                                                                  Cap::ATTR_VALUE_CARDINALITY_SINGLE,
+                                                                  Cap::ATTR_VALUE_ACTION_ABSOLUTE,
+                                                                  Cap::ATTR_VALUE_INSTANCE_RANGE_OPEN));
+    if (limitName != nullptr)
+        node->Receive(Core::Attribute(limitName, limit));
+    node->Subscribe(Common::shared_ptr<Core::Capability>(new CapabilityInstance(value, isDefault, isCurrent)));
+    return node;
+}
+
+Common::shared_ptr<Core::Capability> writeBufferCapability()
+{
+    namespace Drive = Interface::FlashMod::PhysicalDrive;
+    Common::shared_ptr<Core::Capability> root(new Core::Capability());
+    root->Subscribe(numericClass(Drive::ATTR_NAME_BUFFER_ADDRESS, nullptr, nullptr, "", false, false));
+    root->Subscribe(numericClass(Drive::ATTR_NAME_BUFFER_SIZE, "ATTR_NAME_MINIMUM_VALUE", "1", "", false, false));
+    root->Subscribe(
+        numericClass(Drive::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, "ATTR_NAME_MAXIMUM_VALUE", "255", "7", true, true));
+    root->Subscribe(numericClass(Drive::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, "ATTR_NAME_MAXIMUM_VALUE", "4294967295",
+                                 "32768", true, true));
+    return root;
+}
+
 bool present(const Core::DeviceOperation& operation, Core::OperationReturn& result)
 {
     bool both = true;

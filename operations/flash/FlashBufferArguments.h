@@ -16,6 +16,15 @@ namespace FlashBuffer {
 // that the size is named when both are missing); true when both are there.
 bool present(const Core::DeviceOperation& operation, Core::OperationReturn& result);
 
+// An open numeric class for `name`, with the limit `limitName` = `limit`
+// when `limitName` is given, and one instance `value`.
+Common::shared_ptr<Core::Capability> numericClass(const char* name, const char* limitName, const char* limit,
+                                                  const char* value, bool isDefault, bool isCurrent);
+
+// What a drive's WRITE BUFFER download offers: the buffer (a size of at
+// least 1), the mode (7, at most 255) and the piece size (32768).
+Common::shared_ptr<Core::Capability> writeBufferCapability();
+
 // Both arguments as open numeric classes, each with one empty instance
 // that is neither default nor current.
 Common::shared_ptr<Core::Capability> bufferCapability();

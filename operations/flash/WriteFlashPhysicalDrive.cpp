@@ -5,6 +5,7 @@
 #include "core/Capability.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
+#include "operations/flash/FlashBufferArguments.h"
 #include "operations/flash/FlashImageArgument.h"
 #include "operations/flash/FlashModVocabulary.h"
 #include "operations/flash/WriteBufferLimits.h"
@@ -84,20 +85,6 @@ public:
     }
 };
 
-Common::shared_ptr<Core::Capability> numericClass(const char* name, const char* limitName, const char* limit,
-                                                  const char* value, bool isDefault, bool isCurrent)
-{
-    Common::shared_ptr<Core::Capability> node(new CapabilityClass(
-        name, Interface::KAVUMod::Capability::ATTR_VALUE_INSTANCE_TYPE_NUMERIC,
-        Interface::KAVUMod::Capability::ATTR_VALUE_CARDINALITY_SINGLE,
-        Interface::KAVUMod::Capability::ATTR_VALUE_ACTION_ABSOLUTE,
-        Interface::KAVUMod::Capability::ATTR_VALUE_INSTANCE_RANGE_OPEN));
-    if (limitName != nullptr)
-        node->Receive(Core::Attribute(limitName, limit));
-    node->Subscribe(Common::shared_ptr<Core::Capability>(new CapabilityInstance(value, isDefault, isCurrent)));
-    return node;
-}
-
 } // namespace
 
 std::string WriteFlashPhysicalDrive::nameImpl() const { return Names::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE; }
@@ -110,17 +97,11 @@ Common::shared_ptr<Core::Filter> WriteFlashPhysicalDrive::pFilterImpl() const
 Common::shared_ptr<Core::Capability> WriteFlashPhysicalDrive::getCapabilityPtr(Common::shared_ptr<Core::Device> device)
 {
     namespace Pd = Interface::StorageMod::PhysicalDrive;
-    Common::shared_ptr<Core::Capability> root(new Core::Capability());
-    root->Subscribe(numericClass(Names::ATTR_NAME_BUFFER_ADDRESS, nullptr, nullptr, "", false, false));
-    root->Subscribe(numericClass(Names::ATTR_NAME_BUFFER_SIZE, "ATTR_NAME_MINIMUM_VALUE", "1", "", false, false));
-    root->Subscribe(
-        numericClass(Names::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, "ATTR_NAME_MAXIMUM_VALUE", "255", "7", true, true));
-    root->Subscribe(numericClass(Names::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, "ATTR_NAME_MAXIMUM_VALUE", "4294967295",
-                                 "32768", true, true));
+    Common::shared_ptr<Core::Capability> root = FlashBuffer::writeBufferCapability();
     if (device && (device->hasAttributeAndIs(Pd::ATTR_NAME_INTERFACE, Pd::ATTR_VALUE_INTERFACE_SATA) ||
                    device->hasAttributeAndIs(Pd::ATTR_NAME_INTERFACE, Pd::ATTR_VALUE_INTERFACE_SATA_SSD)))
-        root->Subscribe(numericClass(Names::ATTR_NAME_ATA_PASSTHRU_DOWNLOAD_MICROCODE_SUBCOMMAND,
-                                     "ATTR_NAME_MAXIMUM_VALUE", "255", "3", true, false));
+        root->Subscribe(FlashBuffer::numericClass(Names::ATTR_NAME_ATA_PASSTHRU_DOWNLOAD_MICROCODE_SUBCOMMAND,
+                                                  "ATTR_NAME_MAXIMUM_VALUE", "255", "3", true, false));
     return root;
 }
 

@@ -2,7 +2,6 @@
 
 #include "common/Conversion.h"
 #include "common/DebugLogger.h"
-#include "core/Capability.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/flash/FlashBufferArguments.h"
@@ -63,20 +62,6 @@ public:
     }
 };
 
-Common::shared_ptr<Core::Capability> numericClass(const char* name, const char* limitName, const char* limit,
-                                                  const char* value, bool isDefault, bool isCurrent)
-{
-    namespace Cap = Interface::KAVUMod::Capability;
-    Common::shared_ptr<Core::Capability> node(new CapabilityClass(name, Cap::ATTR_VALUE_INSTANCE_TYPE_NUMERIC,
-                                                                  Cap::ATTR_VALUE_CARDINALITY_SINGLE,
-                                                                  Cap::ATTR_VALUE_ACTION_ABSOLUTE,
-                                                                  Cap::ATTR_VALUE_INSTANCE_RANGE_OPEN));
-    if (limitName != nullptr)
-        node->Receive(Core::Attribute(limitName, limit));
-    node->Subscribe(Common::shared_ptr<Core::Capability>(new CapabilityInstance(value, isDefault, isCurrent)));
-    return node;
-}
-
 unsigned char byteArgument(const Core::DeviceOperation& operation, const char* name, unsigned char otherwise)
 {
     return operation.hasArgument(name) ? Conversion::toNumber<unsigned char>(operation.getArgValue(name)) : otherwise;
@@ -104,15 +89,9 @@ Common::shared_ptr<Core::Filter> WriteFlashTapeDrive::pFilterImpl() const
 
 Common::shared_ptr<Core::Capability> WriteFlashTapeDrive::getCapabilityPtr(Common::shared_ptr<Core::Device>)
 {
-    Common::shared_ptr<Core::Capability> root(new Core::Capability());
-    root->Subscribe(numericClass(Names::ATTR_NAME_BUFFER_ADDRESS, nullptr, nullptr, "", false, false));
-    root->Subscribe(numericClass(Names::ATTR_NAME_BUFFER_SIZE, "ATTR_NAME_MINIMUM_VALUE", "1", "", false, false));
-    root->Subscribe(
-        numericClass(Names::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, "ATTR_NAME_MAXIMUM_VALUE", "255", "7", true, true));
-    root->Subscribe(numericClass(Names::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, "ATTR_NAME_MAXIMUM_VALUE", "4294967295",
-                                 "32768", true, true));
-    root->Subscribe(
-        numericClass(Names::ATTR_NAME_SCSI_WRITE_BUFFER_ID, "ATTR_NAME_MAXIMUM_VALUE", "255", "0", true, true));
+    Common::shared_ptr<Core::Capability> root = FlashBuffer::writeBufferCapability();
+    root->Subscribe(FlashBuffer::numericClass(Names::ATTR_NAME_SCSI_WRITE_BUFFER_ID, "ATTR_NAME_MAXIMUM_VALUE", "255",
+                                              "0", true, true));
     return root;
 }
 
