@@ -84,6 +84,11 @@ public:
 
     // Writes the file systems' buffered data out to their disks (sync).
     virtual void sync();
+
+    // Fills `length` bytes from the operating system's cryptographically
+    // secure random source (getrandom). False when it cannot deliver all
+    // of them; the buffer is then zeroed.
+    virtual bool secureRandom(void* buffer, std::size_t length);
 };
 
 // The kernel this program runs on. Defined once per executable: the shipped

@@ -12,6 +12,11 @@ constexpr uint32_t StatusEncryptionOn = 0x1;
 constexpr uint32_t StatusLocalKeys = 0x4;
 constexpr uint32_t StatusSelfTestFailed = 0x8;
 constexpr uint32_t StatusPlaintextVolumes = 0x80000;
+// The password and recovery-parameter bits the identify reply reports as
+// their sets are carried out.
+constexpr uint32_t StatusCryptoPasswordSet = 0x800;
+constexpr uint32_t StatusUserPasswordSet = 0x1000;
+constexpr uint32_t StatusRecoveryParamsSet = 0x10000;
 
 // Where a set carries the sender's password and role: at 0 and 16, at 4
 // and 0 for the password and role-service sets, nowhere for the sets sent
@@ -315,7 +320,8 @@ void BmicEncryption::factoryReset()
     attempts_ = {{CryptoOfficer, StartingAttempts}, {User, StartingAttempts}};
     roles_ = defaultRoles();
     senses_.clear();
-    encryptionStatus_ &= ~(StatusEncryptionOn | StatusLocalKeys | StatusPlaintextVolumes);
+    encryptionStatus_ &= ~(StatusEncryptionOn | StatusLocalKeys | StatusPlaintextVolumes | StatusCryptoPasswordSet |
+                           StatusUserPasswordSet | StatusRecoveryParamsSet);
     autoConvert_ = false;
     question_.clear();
     answer_.clear();
@@ -337,9 +343,15 @@ bool BmicEncryption::apply(uint32_t subCommand, const std::vector<uint8_t>& data
     case 0x0B:
         serverName_ = textAt(data, 0, 64);
         return true;
-    case 0x0C:
-        passwords_[static_cast<int>(le32At(data, 20))] = textAt(data, 24, 16);
+    case 0x0C: {
+        const int role = static_cast<int>(le32At(data, 20));
+        passwords_[role] = textAt(data, 24, 16);
+        if (role == CryptoOfficer)
+            encryptionStatus_ |= StatusCryptoPasswordSet;
+        else if (role == User)
+            encryptionStatus_ |= StatusUserPasswordSet;
         return true;
+    }
     case 0x0D: {
         if (selfTestFailed_)
             return false;
@@ -368,6 +380,7 @@ bool BmicEncryption::apply(uint32_t subCommand, const std::vector<uint8_t>& data
     case 0x15:
         question_ = textAt(data, 20, 256);
         answer_ = textAt(data, 276, 64);
+        encryptionStatus_ |= StatusRecoveryParamsSet;
         return true;
     case 0x16:
         if (answer_.empty() || textAt(data, 0, 64) != answer_)
@@ -418,7 +431,9 @@ bool BmicEncryption::write(const BmicController::Request& request, BmicControlle
     set.subCommand = request.parameter;
     set.data = request.dataOut;
     bool accepted = true;
-    if (request.parameter == 0x14) { // verify password
+    if (refusedSubCommands_.count(request.parameter) != 0) {
+        accepted = false;
+    } else if (request.parameter == 0x14) { // verify password
         const int role = static_cast<int>(le32At(request.dataOut, 16));
         auto left = attempts_.find(role);
         if (left == attempts_.end() || left->second == 0) {

@@ -79,6 +79,13 @@ public:
     std::string serverName() const;
     std::string ikekName() const;
     std::string localKekName() const;
+    // The stored recovery question and answer (empty when none is set).
+    std::string recoveryQuestion() const;
+    std::string recoveryAnswer() const;
+    // Every later set of the sub-command is refused (recorded, not
+    // carried out), until allowed again.
+    void refuseSubCommand(uint32_t subCommand);
+    void allowSubCommand(uint32_t subCommand);
 
     // --- the units. A unit request (10h) encrypts a logical drive (drive
     // type 0) or a physical drive (1), keeping its data (key type 4) or
@@ -148,6 +155,7 @@ private:
     std::set<std::pair<uint32_t, uint32_t>> refusedUnits_;
     bool locked_ = false;
     uint32_t unlockAttempts_ = 0;
+    std::set<uint32_t> refusedSubCommands_;
 };
 
 // Little-endian helpers of the simulated blocks.

@@ -62,6 +62,15 @@ public:
     void addSharedLibrary(const std::string& path, const std::string& linkTarget,
                           std::map<std::string, void*> symbols);
 
+    // The bytes the secure random source hands out next, in order, before
+    // any it makes up itself (a fixed pseudo-random stream, the same in
+    // every run). Each call adds to what is still queued.
+    void scriptRandomBytes(const std::vector<unsigned char>& bytes);
+    // Fails every secure random draw from now on (true) or no longer (false).
+    void failRandom(bool fail);
+    // The bytes the secure random source has handed out.
+    uint64_t randomBytesDrawn() const;
+
     // The inode flags of a file of the tree (FS_IOC_GETFLAGS and
     // FS_IOC_SETFLAGS answer them). An immutable file (FS_IMMUTABLE_FL)
     // opens for reading only and cannot be unlinked.
@@ -115,6 +124,8 @@ public:
     uid_t effectiveUserId() override;
     // Recorded as a "sync" call; nothing is flushed.
     void sync() override;
+    // The scripted bytes, then the made-up stream.
+    bool secureRandom(void* buffer, std::size_t length) override;
 
     // Simulated descriptors start here, far above any real descriptor.
     static constexpr int FirstDescriptor = 100000;
@@ -164,6 +175,11 @@ private:
     uint64_t slept_ = 0;
     int threadStartFailure_ = 0;
     uid_t effectiveUser_ = 0;
+    std::vector<unsigned char> randomScript_;
+    std::size_t randomScriptNext_ = 0;
+    uint64_t randomState_ = 0x9E3779B97F4A7C15ull;
+    uint64_t randomDrawn_ = 0;
+    bool randomFails_ = false;
 };
 
 // The simulated kernel in force for the test that holds it: installs a new

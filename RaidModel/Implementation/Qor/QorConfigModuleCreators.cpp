@@ -7,6 +7,7 @@
 #include "operations/encryption/WriteSetEncryptionManageUser.h"
 #include "operations/encryption/WriteSetEncryptionModeEnable.h"
 #include "operations/encryption/WriteSetEncryptionRekey.h"
+#include "operations/encryption/WriteSetEncryptionOneButtonSetup.h"
 #include "operations/encryption/WriteSetEncryptionRemoveBootPassword.h"
 #include "operations/encryption/WriteSetEncryptionResetRoles.h"
 #include "operations/encryption/WriteSetEncryptionSetServerName.h"
@@ -27,5 +28,6 @@ Interface::ConfigMod::OperationCreatorList configModuleCreators()
     creators.push_back(creatorOf<Operations::WriteSetEncryptionManageUser>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionResetRoles>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionRekey>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionOneButtonSetup>());
     return creators;
 }
