@@ -6,6 +6,7 @@
 #include "operations/encryption/WriteSetEncryptionFirmwareLock.h"
 #include "operations/encryption/WriteSetEncryptionManageUser.h"
 #include "operations/encryption/WriteSetEncryptionModeEnable.h"
+#include "operations/encryption/WriteSetEncryptionModeServer.h"
 #include "operations/encryption/WriteSetEncryptionRekey.h"
 #include "operations/encryption/WriteSetEncryptionOneButtonSetup.h"
 #include "operations/encryption/WriteSetEncryptionRemoveBootPassword.h"
@@ -29,5 +30,6 @@ Interface::ConfigMod::OperationCreatorList configModuleCreators()
     creators.push_back(creatorOf<Operations::WriteSetEncryptionResetRoles>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionRekey>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionOneButtonSetup>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionModeServer>());
     return creators;
 }

@@ -5,10 +5,12 @@
 #include "RaidModel/Implementation/Qor/QorSystem.h"
 
 #include "core/Device.h"
+#include "core/ModRoot.h"
 #include "operations/encryption/WriteSetEncryptionEnableBootPassword.h"
 #include "operations/encryption/WriteSetEncryptionFirmwareLock.h"
 #include "operations/encryption/WriteSetEncryptionManageUser.h"
 #include "operations/encryption/WriteSetEncryptionModeEnable.h"
+#include "operations/encryption/WriteSetEncryptionModeServer.h"
 #include "operations/encryption/WriteSetEncryptionRekey.h"
 #include "operations/encryption/WriteSetEncryptionOneButtonSetup.h"
 #include "operations/encryption/WriteSetEncryptionRemoveBootPassword.h"
@@ -64,6 +66,11 @@ const Expected UnitOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_REKEY", is<Operations::WriteSetEncryptionRekey>},
 };
 
+// Set up across controllers from the storage root.
+const Expected RootOperations[] = {
+    {"OPERATION_WRITE_SET_ENCRYPTION_MODE_SERVER", is<Operations::WriteSetEncryptionModeServer>},
+};
+
 template <class Type>
 int offeredOnce(const Expected& e)
 {
@@ -85,6 +92,8 @@ TEST(QorConfigModuleCreators, HandsInOneCreatorPerEncryptionOperation)
     for (const Expected& e : EncryptionOperations)
         expected.insert(e.name);
     for (const Expected& e : UnitOperations)
+        expected.insert(e.name);
+    for (const Expected& e : RootOperations)
         expected.insert(e.name);
     EXPECT_EQ(names, expected);
 }
@@ -123,6 +132,21 @@ TEST(QorConfigModuleCreators, TheUnitOperationsAreOfferedOnTheirThreeTypes)
                     Core::Device::RegisterOperation(type, e.name);
                 missing += offeredOnce<Schema::Array>(e) + offeredOnce<Schema::LogicalDrive>(e) +
                            offeredOnce<Schema::PhysicalDrive>(e);
+            }
+            std::exit(missing);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(QorConfigModuleCreators, TheRootOperationsAreOfferedOnTheRoot)
+{
+    EXPECT_EXIT(
+        {
+            QorSystem::RegisterOperations();
+            int missing = 0;
+            for (const Expected& e : RootOperations) {
+                Core::Device::RegisterOperation("ATTR_VALUE_TYPE_MOD_ROOT", e.name);
+                missing += offeredOnce<Schema::ModRoot>(e);
             }
             std::exit(missing);
         },
