@@ -66,13 +66,19 @@ void applyWhileAvailable(Core::FilterReturn& result, const Core::Filter& filter,
         result = filter.applyImpl(device);
 }
 
+bool isUnsupportedEncryptionArrayType(const Core::Device& array)
+{
+    for (const char* type : UnsupportedArrayTypes)
+        if (array.hasAttributeAndIs("ATTR_NAME_ARRAY_TYPE", type))
+            return true;
+    return false;
+}
+
 bool refuseArrayState(Core::FilterReturn& result, const Core::Device& array, const ArrayComments& comments)
 {
-    for (const char* type : UnsupportedArrayTypes) {
-        if (array.hasAttributeAndIs("ATTR_NAME_ARRAY_TYPE", type)) {
-            refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE", comments.type);
-            return true;
-        }
+    if (isUnsupportedEncryptionArrayType(array)) {
+        refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE", comments.type);
+        return true;
     }
     if (array.hasAttributeAndIs("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE")) {
         refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE", comments.initializing,

@@ -52,6 +52,10 @@ void applyWhileAvailable(Core::FilterReturn& result, const Core::Filter& filter,
 // an erasing logical drive; true when it refused.
 bool refuseArrayState(Core::FilterReturn& result, const Core::Device& array, const ArrayComments& comments);
 
+// Whether the array is of a type whose logical drives the controller does
+// not encrypt, decrypt or re-key (split-mirror sets and caching arrays).
+bool isUnsupportedEncryptionArrayType(const Core::Device& array);
+
 // The controller's encryption is enabled (false without a controller).
 bool encryptionEnabled(const DevicePtr& controller);
 

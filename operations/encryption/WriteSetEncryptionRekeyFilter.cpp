@@ -3,6 +3,7 @@
 // password, and, below it, encrypted logical drives that are all healthy
 // and idle (no volatile keys, no key backup, initialization, erase or
 // transformation running, no backup or cache array).
+#include "operations/encryption/EncryptionUnitSteps.h"
 #include "operations/encryption/WriteSetEncryptionRekey.h"
 
 #include "core/Device.h"
@@ -41,14 +42,6 @@ constexpr const char* EncryptionOn = "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_ON";
 constexpr const char* NotApplicable = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE";
 constexpr const char* NoEncryptedVolumes = "ATTR_VALUE_UNAVAILABLE_REASON_NO_ENCRYPTED_VOLUMES";
 constexpr const char* NoEncryptedVolumesComment = "No encrypted volumes exist on the controller";
-
-// The array types whose logical drives keep their keys.
-constexpr const char* UnsupportedArrayTypes[] = {
-    "ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_PRIMARY",
-    "ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_BACKUP_ORPHAN",
-    "ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_BACKUP",
-    "ATTR_VALUE_ARRAY_TYPE_CACHE",
-};
 
 // The device-type step of the filter, chained on the controller: it
 // answers for the device it was made for.
@@ -188,10 +181,7 @@ Core::FilterReturn WriteSetEncryptionRekey::filterLogicalVolume(DevicePtr device
         return array && array->hasAttributeAndIs(name, value);
     };
     const auto unsupportedArrayType = [&] {
-        for (const char* type : UnsupportedArrayTypes)
-            if (arrayIs("ATTR_NAME_ARRAY_TYPE", type))
-                return true;
-        return false;
+        return array && EncryptionUnitSteps::isUnsupportedEncryptionArrayType(*array);
     };
     FilterChain chain(device);
     chain
