@@ -19,13 +19,13 @@ constexpr const char* LoginReasons[] = {
 constexpr const char* PrivilegeReason = "ATTR_VALUE_UNAVAILABLE_REASON_INSUFFICIENT_PRIVILEGE";
 constexpr const char* TimeoutFailure = "ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT";
 
+} // namespace
+
 void failWith(Core::OperationReturn& result, const char* reason)
 {
     result = Core::OperationReturn(Ret::ATTR_VALUE_STATUS_FAILURE);
     result.Receive(Core::Attribute(Ret::ATTR_NAME_OPERATION_FAILURE_REASON, reason));
 }
-
-} // namespace
 
 bool requiredArgument(const Core::DeviceOperation& operation, const char* name, std::string& value,
                       Core::OperationReturn& result)

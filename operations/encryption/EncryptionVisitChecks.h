@@ -34,5 +34,8 @@ bool closedArgument(const Core::DeviceOperation& operation, const char* name, st
 // comment and advice.
 bool refusedInVisit(const Core::FilterReturn& allowed, Core::OperationReturn& result);
 
+// Makes `result` "ATTR_VALUE_STATUS_FAILURE" with the failure reason.
+void failWith(Core::OperationReturn& result, const char* reason);
+
 } // namespace EncryptionVisit
 } // namespace Operations

@@ -6,6 +6,7 @@
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/encryption/EncryptionCapability.h"
+#include "operations/encryption/EncryptionVisitChecks.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/Encryption.h"
@@ -32,12 +33,6 @@ constexpr const char* PasswordSet = "ATTR_NAME_ENCRYPTION_CRYPTO_OFFICER_PASSWOR
 constexpr const char* PasswordSetFalse = "ATTR_VALUE_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET_FALSE";
 constexpr const char* InvalidPassword = "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_PASSWORD";
 constexpr const char* NotLoggedIn = "ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_NOT_LOGGED_IN";
-
-void failWith(Core::OperationReturn& result, const char* reason)
-{
-    result = Core::OperationReturn(Ret::ATTR_VALUE_STATUS_FAILURE);
-    result.Receive(Core::Attribute(Ret::ATTR_NAME_OPERATION_FAILURE_REASON, reason));
-}
 
 Core::DeviceList controllersBelow(const DevicePtr& device)
 {
@@ -134,9 +129,9 @@ Core::OperationReturn WriteSetEncryptionModeServer::SetupController(Common::shar
         passwordSetHere = static_cast<bool>(result);
         // The later sets carry the new login's password.
         if (result && !encryption.IsLoggedIn(Encryption::CRYPTO_OFFICER))
-            failWith(result, NotLoggedIn);
+            EncryptionVisit::failWith(result, NotLoggedIn);
     } else {
-        failWith(result, InvalidPassword);
+        EncryptionVisit::failWith(result, InvalidPassword);
     }
     wipeSecret(newPassword);
 
@@ -191,7 +186,7 @@ Core::OperationReturn WriteSetEncryptionModeServer::visit(Schema::ModRoot& root)
     const bool passwordValid = Encryption::CheckPassword(password);
     wipeSecret(password);
     if (!controllers.empty() && !passwordValid) {
-        failWith(result, InvalidPassword);
+        EncryptionVisit::failWith(result, InvalidPassword);
         return result;
     }
 

@@ -25,12 +25,6 @@ namespace Ret = Interface::KAVUMod::OperationReturn;
 constexpr const char* NotLoggedIn = "ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_NOT_LOGGED_IN";
 constexpr const char* NoRandomValue = "ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR";
 
-void failWith(Core::OperationReturn& result, const char* reason)
-{
-    result = Core::OperationReturn(Ret::ATTR_VALUE_STATUS_FAILURE);
-    result.Receive(Core::Attribute(Ret::ATTR_NAME_OPERATION_FAILURE_REASON, reason));
-}
-
 class WriteSetEncryptionOneButtonSetupFilter : public Core::Filter {
 public:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
@@ -84,14 +78,14 @@ void WriteSetEncryptionOneButtonSetup::EnableOneButton(Encryption& encryption, S
     std::string answer = generateRandomAnswer();
     // A source that cannot deliver leaves nothing sent.
     if (result && (keyName.empty() || password.empty() || answer.empty()))
-        failWith(result, NoRandomValue);
+        EncryptionVisit::failWith(result, NoRandomValue);
 
     if (result) {
         encryption.SetPassword(Encryption::CRYPTO_OFFICER, Encryption::CRYPTO_OFFICER, password, true, result);
         // The later steps carry the new login's password; without the login
         // they would go out with none.
         if (result && !encryption.IsLoggedIn(Encryption::CRYPTO_OFFICER))
-            failWith(result, NotLoggedIn);
+            EncryptionVisit::failWith(result, NotLoggedIn);
     }
     if (result)
         encryption.SetRecoveryParams(question, answer, result);
