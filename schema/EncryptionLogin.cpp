@@ -2,14 +2,19 @@
 
 namespace EncryptionLogin {
 
+bool takeSecret(Core::DeviceOperation& operation, const char* name, std::string& secret)
+{
+    wipeSecret(secret);
+    if (!operation.hasArgument(name))
+        return false;
+    secret = operation.getArgValue(name);
+    operation.WipeArgument(name);
+    return true;
+}
+
 bool takePassword(Core::DeviceOperation& operation, std::string& password)
 {
-    wipeSecret(password);
-    if (!operation.hasArgument(PasswordArgument))
-        return false;
-    password = operation.getArgValue(PasswordArgument);
-    operation.WipeArgument(PasswordArgument);
-    return true;
+    return takeSecret(operation, PasswordArgument, password);
 }
 
 void fail(Core::OperationReturn& result, const char* reason)

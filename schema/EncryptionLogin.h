@@ -15,8 +15,12 @@ namespace EncryptionLogin {
 
 constexpr const char* PasswordArgument = "ATTR_NAME_ENCRYPTION_PASSWORD";
 
-// The password argument's value in `password`, the argument itself wiped
-// from `operation`; false (and `password` empty) when it was not given.
+// The value of the secret argument `name` (a password or a key name) in
+// `secret`, the argument itself wiped from `operation`; false (and
+// `secret` empty) when it was not given.
+bool takeSecret(Core::DeviceOperation& operation, const char* name, std::string& secret);
+
+// The password argument taken the same way.
 bool takePassword(Core::DeviceOperation& operation, std::string& password);
 
 // Replaces `result` by a failure carrying `reason` as its failure reason.

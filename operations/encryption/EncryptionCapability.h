@@ -11,9 +11,10 @@ namespace Operations {
 namespace EncryptionCapability {
 
 // One text of at most `maximum` bytes (and at least `minimum` when it is
-// not empty), with one empty instance, neither default nor current.
+// not empty), with one empty instance, never current and the default only
+// when `emptyIsDefault`.
 inline Common::shared_ptr<Core::Capability> openTextClass(const char* argumentName, const char* maximum,
-                                                          const char* minimum)
+                                                          const char* minimum, bool emptyIsDefault = false)
 {
     Common::shared_ptr<Core::Capability> node(new CapabilityClass(argumentName, "ATTR_VALUE_INSTANCE_TYPE_STRING",
                                                                   "ATTR_VALUE_CARDINALITY_SINGLE",
@@ -22,7 +23,7 @@ inline Common::shared_ptr<Core::Capability> openTextClass(const char* argumentNa
     node->Receive(Core::Attribute("ATTR_NAME_MAXIMUM_VALUE", maximum));
     if (minimum != nullptr && *minimum != '\0')
         node->Receive(Core::Attribute("ATTR_NAME_MINIMUM_VALUE", minimum));
-    PolicyCapability::addInstance(*node, std::string(), false, false);
+    PolicyCapability::addInstance(*node, std::string(), emptyIsDefault, false);
     return node;
 }
 

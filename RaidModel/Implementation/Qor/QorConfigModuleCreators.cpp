@@ -4,6 +4,7 @@
 #include "operations/encryption/WriteSetEncryptionEnableBootPassword.h"
 #include "operations/encryption/WriteSetEncryptionEncode.h"
 #include "operations/encryption/WriteSetEncryptionFirmwareLock.h"
+#include "operations/encryption/WriteSetEncryptionLogin.h"
 #include "operations/encryption/WriteSetEncryptionManageUser.h"
 #include "operations/encryption/WriteSetEncryptionModeEnable.h"
 #include "operations/encryption/WriteSetEncryptionModeServer.h"
@@ -31,5 +32,6 @@ Interface::ConfigMod::OperationCreatorList configModuleCreators()
     creators.push_back(creatorOf<Operations::WriteSetEncryptionRekey>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionOneButtonSetup>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionModeServer>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionLogin>());
     return creators;
 }

@@ -8,6 +8,7 @@
 #include "core/ModRoot.h"
 #include "operations/encryption/WriteSetEncryptionEnableBootPassword.h"
 #include "operations/encryption/WriteSetEncryptionFirmwareLock.h"
+#include "operations/encryption/WriteSetEncryptionLogin.h"
 #include "operations/encryption/WriteSetEncryptionManageUser.h"
 #include "operations/encryption/WriteSetEncryptionModeEnable.h"
 #include "operations/encryption/WriteSetEncryptionModeServer.h"
@@ -55,6 +56,7 @@ const Expected EncryptionOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_RESET_ROLES", is<Operations::WriteSetEncryptionResetRoles>},
     {"OPERATION_WRITE_SET_ENCRYPTION_REKEY", is<Operations::WriteSetEncryptionRekey>},
     {"OPERATION_WRITE_SET_ENCRYPTION_ONE_BUTTON_SETUP", is<Operations::WriteSetEncryptionOneButtonSetup>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_LOGIN", is<Operations::WriteSetEncryptionLogin>},
 };
 
 // The operations on units, offered on arrays, logical drives and physical
