@@ -19,6 +19,7 @@
 #include "operations/flash/WriteFlashSESFirmware.h"
 #include "operations/flash/WriteFlashTapeDrive.h"
 #include "operations/flash/WriteSoftResetArrayController.h"
+#include "operations/flash/WriteResetSEP.h"
 #include "operations/flash/WriteToggleActiveRomImage.h"
 #include "schema/ArrayController.h"
 #include "schema/ArrayControllerVocabulary.h"
@@ -67,7 +68,7 @@ constexpr RegistrationRow Rows[] = {
     {&bindOperationType<Schema::HostBusAdapter>, Hba::ATTR_VALUE_TYPE_HBA, FCtl::OPERATION_WRITE_FLASH_SEP_FIRMWARE, &operationCreatorOf<Operations::WriteFlashSEPFirmware>},
     {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, FCtl::OPERATION_WRITE_FLASH_SEP_FIRMWARE, &operationCreatorOf<Operations::WriteFlashSEPFirmware>},
     {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, SEP::OPERATION_WRITE_FLASH_SES_FIRMWARE, &operationCreatorOf<Operations::WriteFlashSESFirmware>},
-    {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, SEP::OPERATION_WRITE_RESET_SEP, nullptr},
+    {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, SEP::OPERATION_WRITE_RESET_SEP, &operationCreatorOf<Operations::WriteResetSEP>},
     {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, FCtl::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, &operationCreatorOf<Operations::WriteBackgroundActivity>},
     {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_WRITE_FLASH_DRIVE_TOVLER, &operationCreatorOf<Operations::WriteFlashDriveTovler>},
     {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE, &operationCreatorOf<Operations::WriteFlashPhysicalDrive>},

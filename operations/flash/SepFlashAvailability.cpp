@@ -7,6 +7,8 @@
 #include "schema/FilterControllerStatus.h"
 #include "schema/HostBusAdapterVocabulary.h"
 
+#include <iterator>
+
 namespace Operations {
 namespace SepFlashAvailability {
 
@@ -16,24 +18,16 @@ namespace Ctl = Interface::StorageMod::ArrayController;
 namespace Hba = Interface::StorageMod::HostBusAdapter;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 
-enum class Match { Name, Family };
-
-struct FirmwareRow {
-    Match match;
-    const char* value;
-    float minimum;
-};
-
 // The controller firmware from which enclosure-processor downloads work.
 constexpr FirmwareRow FirmwareRows[] = {
-    {Match::Name, "ATTR_VALUE_CONTROLLER_NAME_KESTRUN", 1.72f},
-    {Match::Family, "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_PURSUVEX", 1.94f},
-    {Match::Family, "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_DOZNER", 1.54f},
-    {Match::Name, "ATTR_VALUE_CONTROLLER_NAME_PALVIS", 2.49f},
-    {Match::Family, "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_VORN_TALONIX", 1.54f},
-    {Match::Family, "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_STELLIX", 0.02f},
-    {Match::Family, "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_VOXTRAL", 0.01f},
-    {Match::Family, "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TROLLAN", 0.01f},
+    {FirmwareRow::Name, "ATTR_VALUE_CONTROLLER_NAME_KESTRUN", 1.72f},
+    {FirmwareRow::Family, "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_PURSUVEX", 1.94f},
+    {FirmwareRow::Family, "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_DOZNER", 1.54f},
+    {FirmwareRow::Name, "ATTR_VALUE_CONTROLLER_NAME_PALVIS", 2.49f},
+    {FirmwareRow::Family, "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_VORN_TALONIX", 1.54f},
+    {FirmwareRow::Family, "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_STELLIX", 0.02f},
+    {FirmwareRow::Family, "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_VOXTRAL", 0.01f},
+    {FirmwareRow::Family, "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TROLLAN", 0.01f},
 };
 
 } // namespace
@@ -55,26 +49,35 @@ Core::FilterReturn storageSystemAllows(const Common::shared_ptr<Core::Device>& d
     return FilterControllerStatus().applyImpl(storageSystem ? storageSystem : device);
 }
 
-bool controllerFirmwareAllows(const Common::shared_ptr<Core::Device>& storageSystem)
+bool controllerFirmwareMeets(const Common::shared_ptr<Core::Device>& storageSystem, const FirmwareRow* rows,
+                             std::size_t count)
 {
-    if (!storageSystem)
-        return false;
-    Core::DeviceFinder finder(storageSystem);
-    finder.AddAttribute(Core::Attribute(ATTR_NAME_TYPE, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER));
-    const Common::shared_ptr<Core::Device> controller = finder.find(Core::DeviceFinder::DOWN);
-    if (!controller)
-        return false;
     float version = 0;
     std::string name;
-    if (controller->hasAttribute(Ctl::ATTR_NAME_FIRMWARE_VERSION)) {
-        version = Conversion::toNumber<float>(controller->getValueFor(Ctl::ATTR_NAME_FIRMWARE_VERSION));
-        name = controller->getValueFor(Ctl::ATTR_NAME_CONTROLLER_NAME);
+    std::string family;
+    if (storageSystem) {
+        Core::DeviceFinder finder(storageSystem);
+        finder.AddAttribute(Core::Attribute(ATTR_NAME_TYPE, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER));
+        const Common::shared_ptr<Core::Device> controller = finder.find(Core::DeviceFinder::DOWN);
+        if (controller) {
+            if (controller->hasAttribute(Ctl::ATTR_NAME_FIRMWARE_VERSION)) {
+                version = Conversion::toNumber<float>(controller->getValueFor(Ctl::ATTR_NAME_FIRMWARE_VERSION));
+                name = controller->getValueFor(Ctl::ATTR_NAME_CONTROLLER_NAME);
+            }
+            family = controller->getValueFor(Ctl::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY);
+        }
     }
-    const std::string family = controller->getValueFor(Ctl::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY);
-    for (const FirmwareRow& row : FirmwareRows)
-        if ((row.match == Match::Name ? name : family) == row.value && version >= row.minimum)
+    for (std::size_t i = 0; i < count; ++i) {
+        const FirmwareRow& row = rows[i];
+        if ((row.match == FirmwareRow::Name ? name : family) == row.value && version >= row.minimum)
             return true;
+    }
     return false;
+}
+
+bool controllerFirmwareAllows(const Common::shared_ptr<Core::Device>& storageSystem)
+{
+    return controllerFirmwareMeets(storageSystem, FirmwareRows, std::size(FirmwareRows));
 }
 
 } // namespace SepFlashAvailability

@@ -8,6 +8,8 @@
 #include "core/Device.h"
 #include "core/FilterReturn.h"
 
+#include <cstddef>
+
 namespace Operations {
 namespace SepFlashAvailability {
 
@@ -20,10 +22,25 @@ bool isHba(const Common::shared_ptr<Core::Device>& storageSystem);
 Core::FilterReturn storageSystemAllows(const Common::shared_ptr<Core::Device>& device,
                                        const Common::shared_ptr<Core::Device>& storageSystem);
 
-// The first controller at or below the storage system runs firmware that
-// downloads to enclosure processors: its name or family has a row and its
-// firmware version is at least the row's minimum. A controller without a
-// firmware version, and no controller at all, fails.
+// One row of a controller firmware table: a controller name or firmware
+// family and the least firmware version it needs.
+struct FirmwareRow {
+    enum Match { Name, Family };
+    Match match;
+    const char* value;
+    float minimum;
+};
+
+// The first controller at or below the storage system has a row of `rows`
+// for its name or family whose minimum its firmware version reaches. The
+// version is the leading number of its firmware version text; a controller
+// without one counts as version 0 with an empty name, and no controller at
+// all as version 0 with an empty name and family.
+bool controllerFirmwareMeets(const Common::shared_ptr<Core::Device>& storageSystem, const FirmwareRow* rows,
+                             std::size_t count);
+
+// The same over the controller firmware that downloads to enclosure
+// processors.
 bool controllerFirmwareAllows(const Common::shared_ptr<Core::Device>& storageSystem);
 
 } // namespace SepFlashAvailability

@@ -47,7 +47,7 @@ const ExpectedRow Expected[] = {
 };
 
 // The rows whose operation class this layer builds, by number.
-const std::set<std::size_t> BuiltRows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20};
+const std::set<std::size_t> BuiltRows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
 
 std::size_t flashErrorEntries()
 {
@@ -106,11 +106,13 @@ TEST(FlashModuleRegistration, StartsOnceAndEnablesNothingByItself)
     Core::Device::RegisterOperation("ATTR_VALUE_TYPE_PHYSICAL_DRIVE", "OPERATION_WRITE_FLASH_PHYSICAL_DRIVE");
     Core::Device::RegisterOperation("ATTR_VALUE_TYPE_PHYSICAL_DRIVE", "OPERATION_WRITE_FLASH_PHYSICAL_DRIVE");
     EXPECT_EQ(1u, countOf(drives, "OPERATION_WRITE_FLASH_PHYSICAL_DRIVE"));
-    // A row without a class declares nothing.
+    // A name no row declares reaches no list; the reset, declared, does.
     const Core::OperationList& seps = DeviceOperationRegistry<Schema::SEP>::sm_operations;
     const Core::OperationList savedSeps = seps;
+    Core::Device::RegisterOperation("ATTR_VALUE_TYPE_SEP", "OPERATION_WRITE_NEVER_DECLARED");
+    EXPECT_EQ(0u, countOf(seps, "OPERATION_WRITE_NEVER_DECLARED"));
     Core::Device::RegisterOperation("ATTR_VALUE_TYPE_SEP", "OPERATION_WRITE_RESET_SEP");
-    EXPECT_EQ(0u, countOf(seps, "OPERATION_WRITE_RESET_SEP"));
+    EXPECT_EQ(1u, countOf(seps, "OPERATION_WRITE_RESET_SEP"));
     DeviceOperationRegistry<Schema::PhysicalDrive>::sm_operations = saved;
     DeviceOperationRegistry<Schema::SEP>::sm_operations = savedSeps;
 }

@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -264,6 +265,28 @@ struct AdapterSeps {
     std::vector<std::shared_ptr<Sim::EnclosureBufferTarget>> targets;
     std::vector<Common::shared_ptr<Schema::SEP>> seps;
 };
+
+// A processor's answers to one WRITE BUFFER of the enclosure download
+// record, up to and past the retries it allows: whether the command ends
+// well, how many commands reach the processor and the pauses between them.
+struct RetryCase {
+    const char* name;
+    std::deque<Sim::ScsiAnswer> answers;
+    bool succeeds;
+    std::size_t commands;
+    uint64_t sleptMs;
+};
+
+inline std::vector<RetryCase> retryCases()
+{
+    using Target = Sim::EnclosureBufferTarget;
+    return {
+        {"10 unit attentions", std::deque<Sim::ScsiAnswer>(10, Target::unitAttention()), true, 11, 0},
+        {"11 unit attentions", std::deque<Sim::ScsiAnswer>(11, Target::unitAttention()), false, 11, 0},
+        {"12000 full task sets", std::deque<Sim::ScsiAnswer>(12000, Target::taskSetFull()), true, 12001, 12000 * 50},
+        {"12001 full task sets", std::deque<Sim::ScsiAnswer>(12001, Target::taskSetFull()), false, 12001, 12001 * 50},
+    };
+}
 
 // "mode:offset+length" of each WRITE BUFFER a processor received.
 inline std::vector<std::string> writes(const Sim::EnclosureBufferTarget& target)

@@ -147,21 +147,8 @@ TEST_F(SesDownload, AnImageIsOnlyEverBytesHeldWhole)
 
 TEST_F(SesDownload, UnitAttentionsAndAFullTaskSetAreRetriedUpToTheirLimits)
 {
-    struct Case {
-        const char* name;
-        std::deque<Sim::ScsiAnswer> answers;
-        bool succeeds;
-        std::size_t commands;
-        uint64_t sleptMs; // besides the 50 ms after the full chunk
-    } const cases[] = {
-        {"10 unit attentions", std::deque<Sim::ScsiAnswer>(10, Sim::EnclosureBufferTarget::unitAttention()), true, 11, 0},
-        {"11 unit attentions", std::deque<Sim::ScsiAnswer>(11, Sim::EnclosureBufferTarget::unitAttention()), false, 11, 0},
-        {"12000 full task sets", std::deque<Sim::ScsiAnswer>(12000, Sim::EnclosureBufferTarget::taskSetFull()), true,
-         12001, 12000 * 50},
-        {"12001 full task sets", std::deque<Sim::ScsiAnswer>(12001, Sim::EnclosureBufferTarget::taskSetFull()), false,
-         12001, 12001 * 50},
-    };
-    for (const Case& c : cases) {
+    // Besides the retries' pauses, the 50 ms after the full chunk.
+    for (const RetryCase& c : retryCases()) {
         SCOPED_TRACE(c.name);
         target().downloads.clear();
         target().writeAnswers = c.answers;

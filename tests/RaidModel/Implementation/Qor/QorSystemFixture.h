@@ -24,23 +24,20 @@
 #include <utility>
 #include <vector>
 
-// The one back-end pair the scripted module leaves undeclared, to show that
-// enabling it has no effect. It must be a pair whose operation no real
-// module of this binary declares either (no class is built for it yet),
-// with the type's operation list.
+// A pair that no module of this binary declares, neither the scripted one
+// nor a real one, with the type's operation list: enabled by name as the
+// back end enables its own pairs, it must add nothing, as a back-end pair
+// would whose operation has no class.
 constexpr const char* UndeclaredPairType = "ATTR_VALUE_TYPE_SEP";
-constexpr const char* UndeclaredPairOperation = "OPERATION_WRITE_RESET_SEP";
+constexpr const char* UndeclaredPairOperation = "OPERATION_WRITE_EXAMPLE_WITHOUT_CLASS";
 inline const Core::OperationList& undeclaredPairTypeOperations() { return Schema::SEP::sm_operations; }
 
 inline std::vector<std::pair<std::string, std::string>> scriptedPairs()
 {
     std::vector<std::pair<std::string, std::string>> pairs;
     const QorOperationPair* rows = backEndOperationPairs();
-    for (std::size_t i = 0; i < backEndOperationPairCount(); ++i) {
-        if (std::string(rows[i].operationName) == UndeclaredPairOperation)
-            continue;
+    for (std::size_t i = 0; i < backEndOperationPairCount(); ++i)
         pairs.emplace_back(rows[i].typeName, rows[i].operationName);
-    }
     return pairs;
 }
 

@@ -31,8 +31,7 @@ std::vector<std::string> expectedOperations(const std::string& type)
     const QorOperationPair* rows = backEndOperationPairs();
     for (std::size_t i = 0; i < backEndOperationPairCount(); ++i) {
         std::string name = rows[i].operationName;
-        if (rows[i].typeName == type && name != UndeclaredPairOperation &&
-            std::find(names.begin(), names.end(), name) == names.end())
+        if (rows[i].typeName == type && std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(name);
     }
     return names;
@@ -162,12 +161,9 @@ TEST_F(QorSystemTest, SingleAdapterDiscoveryOfAFrameworkIndexIsABadParameter)
 
 TEST_F(QorSystemTest, RegisteringListsEachTypesOperationsInEnablingOrderOnce)
 {
-    // A case that performs the example pair declares it, and a declaration
-    // lasts as long as the process: after such a case the example shows
-    // nothing.
-    if (module().declared(UndeclaredPairType, UndeclaredPairOperation))
-        GTEST_SKIP() << UndeclaredPairOperation << " was declared by an earlier case in this process";
     QorSystem::RegisterOperations();
+    ASSERT_FALSE(module().declared(UndeclaredPairType, UndeclaredPairOperation));
+    Core::Device::RegisterOperation(UndeclaredPairType, UndeclaredPairOperation);
     // Modules may list operations of their own (those that run by
     // themselves); the back end's come in its enabling order, each once.
     std::vector<std::string> controller = enabledOperations(Schema::ArrayController::sm_operations,
@@ -182,7 +178,12 @@ TEST_F(QorSystemTest, RegisteringListsEachTypesOperationsInEnablingOrderOnce)
     std::vector<std::string> array = operationNames(Schema::Array::sm_operations);
     EXPECT_EQ(expectedOperations("ATTR_VALUE_TYPE_ARRAY"),
               enabledOperations(Schema::Array::sm_operations, "ATTR_VALUE_TYPE_ARRAY"));
+    // Every enclosure-processor pair reaches its list, the reset among them;
+    // the pair nobody declared does not.
+    EXPECT_EQ(expectedOperations(UndeclaredPairType),
+              enabledOperations(undeclaredPairTypeOperations(), UndeclaredPairType));
     const std::vector<std::string> undeclared = operationNames(undeclaredPairTypeOperations());
+    EXPECT_EQ(1, std::count(undeclared.begin(), undeclared.end(), "OPERATION_WRITE_RESET_SEP"));
     EXPECT_EQ(0, std::count(undeclared.begin(), undeclared.end(), UndeclaredPairOperation));
 
     QorSystem::RegisterOperations();
