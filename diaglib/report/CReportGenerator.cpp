@@ -23,6 +23,13 @@ constexpr const char* kReportedTypes[] = {
     "ATTR_VALUE_TYPE_TAPE_DRIVE",       "ATTR_VALUE_TYPE_SEP",
     "ATTR_VALUE_TYPE_EXPANDER"};
 
+// The wear report reads these in full; a storage enclosure also gets a
+// bare node.
+constexpr const char* kSsdReadTypes[] = {
+    "ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER", "ATTR_VALUE_TYPE_HBA",
+    "ATTR_VALUE_TYPE_PHYSICAL_DRIVE", "ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE"};
+constexpr const char* kSsdShellOnlyType = "ATTR_VALUE_TYPE_STORAGE_ENCLOSURE";
+
 std::string publicValue(const Common::shared_ptr<Core::Device>& device, const char* name)
 {
     return device.isNull() ? std::string() : device->getPublicValueFor(name).toString();
@@ -54,6 +61,16 @@ CReportGenerator::CReportGenerator()
 {
     for (const char* type : kReportedTypes)
         reportedTypes.insert(type);
+    for (const char* type : kSsdReadTypes) {
+        ssdReadTypes.insert(type);
+        ssdShellTypes.insert(type);
+    }
+    ssdShellTypes.insert(kSsdShellOnlyType);
+    processDevice = [](CReportGenerator& generator, Common::shared_ptr<Core::Device> device, PropertyPtr parent,
+                       bool skip, bool ssd) {
+        generator.ProcessDevice(device, parent, skip, ssd);
+        return generator.lastAnswer;
+    };
 }
 
 CReportGenerator::~CReportGenerator() = default;
