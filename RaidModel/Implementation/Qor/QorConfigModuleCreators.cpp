@@ -10,6 +10,7 @@
 #include "operations/encryption/WriteSetEncryptionModeServer.h"
 #include "operations/encryption/WriteSetEncryptionRekey.h"
 #include "operations/encryption/WriteSetEncryptionOneButtonSetup.h"
+#include "operations/encryption/WriteSetEncryptionPasswords.h"
 #include "operations/encryption/WriteSetEncryptionRemoveBootPassword.h"
 #include "operations/encryption/WriteSetEncryptionResetRoles.h"
 #include "operations/encryption/WriteSetEncryptionSetServerName.h"
@@ -33,5 +34,6 @@ Interface::ConfigMod::OperationCreatorList configModuleCreators()
     creators.push_back(creatorOf<Operations::WriteSetEncryptionOneButtonSetup>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionModeServer>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionLogin>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionPasswords>());
     return creators;
 }

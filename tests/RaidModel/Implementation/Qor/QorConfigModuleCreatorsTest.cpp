@@ -9,6 +9,7 @@
 #include "operations/encryption/WriteSetEncryptionEnableBootPassword.h"
 #include "operations/encryption/WriteSetEncryptionFirmwareLock.h"
 #include "operations/encryption/WriteSetEncryptionLogin.h"
+#include "operations/encryption/WriteSetEncryptionPasswords.h"
 #include "operations/encryption/WriteSetEncryptionManageUser.h"
 #include "operations/encryption/WriteSetEncryptionModeEnable.h"
 #include "operations/encryption/WriteSetEncryptionModeServer.h"
@@ -57,6 +58,7 @@ const Expected EncryptionOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_REKEY", is<Operations::WriteSetEncryptionRekey>},
     {"OPERATION_WRITE_SET_ENCRYPTION_ONE_BUTTON_SETUP", is<Operations::WriteSetEncryptionOneButtonSetup>},
     {"OPERATION_WRITE_SET_ENCRYPTION_LOGIN", is<Operations::WriteSetEncryptionLogin>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS", is<Operations::WriteSetEncryptionPasswords>},
 };
 
 // The operations on units, offered on arrays, logical drives and physical
