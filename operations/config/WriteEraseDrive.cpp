@@ -7,6 +7,7 @@
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/config/EraseRequest.h"
+#include "operations/config/LogicalDriveHostVisibility.h"
 #include "operations/config/LogicalDriveMapField.h"
 #include "operations/info/Sanitize.h"
 #include "schema/BusRescanPolicy.h"
@@ -41,11 +42,6 @@ constexpr const char* EraseStatus = "ATTR_NAME_ERASE_STATUS";
 constexpr const char* Reason = "ATTR_NAME_UNAVAILABLE_REASON";
 constexpr const char* NotErasableFromStatus = "ATTR_VALUE_UNAVAILABLE_REASON_PHYSICAL_DRIVE_NOT_ERASEABLE_FROM_STATUS";
 constexpr const char* UnsupportedType = "ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE";
-
-// Byte 73 of the logical-drive configuration: bit 1 hides the drive from
-// the host while it is erased.
-constexpr std::size_t BiosDisableFlag = 73;
-constexpr unsigned char HiddenForErase = 0x02;
 
 struct PatternCode {
     const char* pattern;
@@ -270,30 +266,21 @@ void hideForErase(Core::Device& device, Core::OperationReturn& result)
         result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
         return;
     }
-    BMICDevice& transport = *drive;
-    const unsigned short number = drive->logicalDriveNumber();
-    SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(number);
-    if (!DeviceCommandReturn::executeCommand(sense, transport, result))
-        return;
-    Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> record(sense.payload.bytes(), sense.payload.size());
-    Core::SysMod::WireBytes fields(record.bytes(), record.size());
     const DevicePtr array = arrayAbove(device);
     auto* arrayTransport = dynamic_cast<BMICDevice*>(array.get());
     const unsigned short units = arrayTransport != nullptr ? arrayTransport->maxPhysicalUnits() : 0;
-    // A block too short for its flags or its spare map is not written.
-    if (arrayTransport == nullptr || !fields.has(BiosDisableFlag, 1) || !spareDriveMapField().fitsIn(fields, units)) {
-        result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
-        return;
-    }
-    fields.set8(BiosDisableFlag, static_cast<unsigned char>(fields.u8(BiosDisableFlag) | HiddenForErase));
     const DevicePtr controller = arrayControllerFinder(device.getDevicePtr());
-    Schema::LogicalDrive::Stamp(controller, transport, record);
-    spareDriveMapField().store(fields, units, PhysicalDriveMap(LogicalDriveMapField::length(units)));
-    SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> set(number, record.bytes(), record.size());
-    DeviceCommandReturn::executeCommand(set, transport, result);
-    if (BusRescanSwitches::isBusScanAllowed() && controller)
-        if (auto* scsi = dynamic_cast<SCSIDevice*>(controller.get()))
-            scsi->rescanScsiBus();
+    BMICDevice& transport = *drive;
+    // A block too short for its spare map is not written.
+    const auto withoutSpares = [&](Core::SysMod::WireBytes& fields, Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& record) {
+        if (arrayTransport == nullptr || !spareDriveMapField().fitsIn(fields, units))
+            return false;
+        Schema::LogicalDrive::Stamp(controller, transport, record);
+        spareDriveMapField().store(fields, units, PhysicalDriveMap(LogicalDriveMapField::length(units)));
+        return true;
+    };
+    if (LogicalDriveHostVisibility::setHidden(*drive, true, result, withoutSpares))
+        LogicalDriveHostVisibility::rescanWhenAllowed(device);
 }
 
 } // namespace

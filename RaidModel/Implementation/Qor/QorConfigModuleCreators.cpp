@@ -1,5 +1,6 @@
 #include "RaidModel/Implementation/Qor/QorConfigModuleCreators.h"
 
+#include "operations/encryption/WriteSetEncryptionCryptoErase.h"
 #include "operations/encryption/WriteSetEncryptionDisableOnUnit.h"
 #include "operations/encryption/WriteSetEncryptionEnableBootPassword.h"
 #include "operations/encryption/WriteSetEncryptionEncode.h"
@@ -31,6 +32,7 @@ Interface::ConfigMod::OperationCreatorList configModuleCreators()
     creators.push_back(creatorOf<Operations::WriteSetEncryptionManageUser>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionResetRoles>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionRekey>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionCryptoErase>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionOneButtonSetup>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionModeServer>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionLogin>());

@@ -6,6 +6,7 @@
 
 #include "core/Device.h"
 #include "core/ModRoot.h"
+#include "operations/encryption/WriteSetEncryptionCryptoErase.h"
 #include "operations/encryption/WriteSetEncryptionEnableBootPassword.h"
 #include "operations/encryption/WriteSetEncryptionFirmwareLock.h"
 #include "operations/encryption/WriteSetEncryptionLogin.h"
@@ -70,6 +71,11 @@ const Expected UnitOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_REKEY", is<Operations::WriteSetEncryptionRekey>},
 };
 
+// Offered on logical drives alone.
+const Expected LogicalDriveOperations[] = {
+    {"OPERATION_WRITE_SET_ENCRYPTION_CRYPTO_ERASE", is<Operations::WriteSetEncryptionCryptoErase>},
+};
+
 // Set up across controllers from the storage root.
 const Expected RootOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_MODE_SERVER", is<Operations::WriteSetEncryptionModeServer>},
@@ -98,6 +104,8 @@ TEST(QorConfigModuleCreators, HandsInOneCreatorPerEncryptionOperation)
     for (const Expected& e : UnitOperations)
         expected.insert(e.name);
     for (const Expected& e : RootOperations)
+        expected.insert(e.name);
+    for (const Expected& e : LogicalDriveOperations)
         expected.insert(e.name);
     EXPECT_EQ(names, expected);
 }
@@ -136,6 +144,21 @@ TEST(QorConfigModuleCreators, TheUnitOperationsAreOfferedOnTheirThreeTypes)
                     Core::Device::RegisterOperation(type, e.name);
                 missing += offeredOnce<Schema::Array>(e) + offeredOnce<Schema::LogicalDrive>(e) +
                            offeredOnce<Schema::PhysicalDrive>(e);
+            }
+            std::exit(missing);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(QorConfigModuleCreators, TheLogicalDriveOperationsAreOfferedOnLogicalDrives)
+{
+    EXPECT_EXIT(
+        {
+            QorSystem::RegisterOperations();
+            int missing = 0;
+            for (const Expected& e : LogicalDriveOperations) {
+                Core::Device::RegisterOperation("ATTR_VALUE_TYPE_LOGICAL_DRIVE", e.name);
+                missing += offeredOnce<Schema::LogicalDrive>(e);
             }
             std::exit(missing);
         },
