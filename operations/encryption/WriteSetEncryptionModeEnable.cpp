@@ -3,10 +3,10 @@
 #include "core/Filter.h"
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/encryption/EncryptionCapability.h"
+#include "operations/encryption/EncryptionLogicalDriveScan.h"
 #include "operations/encryption/EncryptionOperationVocabulary.h"
 #include "operations/encryption/EncryptionVisitChecks.h"
 #include "schema/ArrayControllerVocabulary.h"
-#include "schema/ControllerFinders.h"
 #include "schema/Encryption.h"
 #include "schema/FilterChain.h"
 #include "schema/FilterEncryptionCheckControllerLockout.h"
@@ -31,38 +31,6 @@ bool encryptionOn(const Core::Device& controller)
     return controller.hasAttributeAndIs(Ctl::ATTR_NAME_ENCRYPTION_ENABLED, EncryptionOn);
 }
 
-// What the logical drives below the controller hold: an encrypted drive,
-// and a re-key or encode running or queued on one. Every drive is looked at.
-struct LogicalDriveScan {
-    bool encrypted = false;
-    bool transforming = false;
-};
-
-LogicalDriveScan scanLogicalDrives(const Common::shared_ptr<Core::Device>& controller)
-{
-    struct Flag {
-        const char* name;
-        const char* value;
-    };
-    constexpr Flag TransformationFlags[] = {
-        {"ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_REKEY_RUNNING", "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_REKEY_RUNNING_TRUE"},
-        {"ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_REKEY_WAIT", "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_REKEY_WAIT_TRUE"},
-        {"ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_ENCODE_RUNNING", "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_ENCODE_RUNNING_TRUE"},
-        {"ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_ENCODE_WAITING", "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_ENCODE_WAITING_TRUE"},
-    };
-    LogicalDriveScan scan;
-    for (const auto& drive : logicalDriveFinder(controller)) {
-        if (!drive)
-            continue;
-        if (drive->hasAttributeAndIs("ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION", "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_ON"))
-            scan.encrypted = true;
-        for (const Flag& flag : TransformationFlags)
-            if (drive->hasAttributeAndIs(flag.name, flag.value))
-                scan.transforming = true;
-    }
-    return scan;
-}
-
 class WriteSetEncryptionModeEnableFilter : public Core::Filter {
 public:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
@@ -75,7 +43,7 @@ public:
             .apply(FilterEncryptionStatusWithCryptoPasswordSetAndLoggedIn())
             .privilege(Encryption::CAN_SET_MODE);
         if (chain.result()) {
-            const LogicalDriveScan scan = scanLogicalDrives(device);
+            const EncryptionLogicalDriveScan scan = scanEncryptionLogicalDrives(device);
             chain
                 .test([&] {
                     return !(scan.encrypted && !Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableOfflineSupport &&

@@ -7,6 +7,7 @@
 #include "operations/encryption/WriteSetEncryptionFirmwareLock.h"
 #include "operations/encryption/WriteSetEncryptionLogin.h"
 #include "operations/encryption/WriteSetEncryptionManageUser.h"
+#include "operations/encryption/WriteSetEncryptionMode.h"
 #include "operations/encryption/WriteSetEncryptionModeEnable.h"
 #include "operations/encryption/WriteSetEncryptionModeServer.h"
 #include "operations/encryption/WriteSetEncryptionRekey.h"
@@ -35,6 +36,7 @@ Interface::ConfigMod::OperationCreatorList configModuleCreators()
     creators.push_back(creatorOf<Operations::WriteSetEncryptionCryptoErase>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionOneButtonSetup>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionModeServer>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionMode>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionLogin>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionPasswords>());
     return creators;

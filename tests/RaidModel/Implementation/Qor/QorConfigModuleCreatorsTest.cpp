@@ -10,6 +10,7 @@
 #include "operations/encryption/WriteSetEncryptionEnableBootPassword.h"
 #include "operations/encryption/WriteSetEncryptionFirmwareLock.h"
 #include "operations/encryption/WriteSetEncryptionLogin.h"
+#include "operations/encryption/WriteSetEncryptionMode.h"
 #include "operations/encryption/WriteSetEncryptionPasswords.h"
 #include "operations/encryption/WriteSetEncryptionManageUser.h"
 #include "operations/encryption/WriteSetEncryptionModeEnable.h"
@@ -58,6 +59,7 @@ const Expected EncryptionOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_RESET_ROLES", is<Operations::WriteSetEncryptionResetRoles>},
     {"OPERATION_WRITE_SET_ENCRYPTION_REKEY", is<Operations::WriteSetEncryptionRekey>},
     {"OPERATION_WRITE_SET_ENCRYPTION_ONE_BUTTON_SETUP", is<Operations::WriteSetEncryptionOneButtonSetup>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_MODE", is<Operations::WriteSetEncryptionMode>},
     {"OPERATION_WRITE_SET_ENCRYPTION_LOGIN", is<Operations::WriteSetEncryptionLogin>},
     {"OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS", is<Operations::WriteSetEncryptionPasswords>},
 };
