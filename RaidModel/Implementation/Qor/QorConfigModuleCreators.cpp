@@ -13,6 +13,7 @@
 #include "operations/encryption/WriteSetEncryptionRekey.h"
 #include "operations/encryption/WriteSetEncryptionOneButtonSetup.h"
 #include "operations/encryption/WriteSetEncryptionPasswords.h"
+#include "operations/encryption/WriteSetEncryptionRecoverPassword.h"
 #include "operations/encryption/WriteSetEncryptionRemoveBootPassword.h"
 #include "operations/encryption/WriteSetEncryptionResetRoles.h"
 #include "operations/encryption/WriteSetEncryptionSetServerName.h"
@@ -39,5 +40,6 @@ Interface::ConfigMod::OperationCreatorList configModuleCreators()
     creators.push_back(creatorOf<Operations::WriteSetEncryptionMode>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionLogin>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionPasswords>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionRecoverPassword>());
     return creators;
 }

@@ -12,6 +12,7 @@
 #include "operations/encryption/WriteSetEncryptionLogin.h"
 #include "operations/encryption/WriteSetEncryptionMode.h"
 #include "operations/encryption/WriteSetEncryptionPasswords.h"
+#include "operations/encryption/WriteSetEncryptionRecoverPassword.h"
 #include "operations/encryption/WriteSetEncryptionManageUser.h"
 #include "operations/encryption/WriteSetEncryptionModeEnable.h"
 #include "operations/encryption/WriteSetEncryptionModeServer.h"
@@ -62,6 +63,7 @@ const Expected EncryptionOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_MODE", is<Operations::WriteSetEncryptionMode>},
     {"OPERATION_WRITE_SET_ENCRYPTION_LOGIN", is<Operations::WriteSetEncryptionLogin>},
     {"OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS", is<Operations::WriteSetEncryptionPasswords>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_RECOVER_PASSWORD", is<Operations::WriteSetEncryptionRecoverPassword>},
 };
 
 // The operations on units, offered on arrays, logical drives and physical
