@@ -45,6 +45,9 @@ public:
     // repeated lookup of the same key, present or absent, needs no search.
     const_iterator find(const K& key) const { return m_entries.find(key); }
     size_type count(const K& key) const { return find(key) == end() ? 0 : 1; }
+    // For std::string keys: the same lookups by a text, with no key made.
+    iterator findText(std::string_view key) { return m_entries.findText(key); }
+    const_iterator findText(std::string_view key) const { return m_entries.findText(key); }
 
     // A present key gets the pair's value: (its entry, false). A new key is
     // linked before the first entry whose key is not less than it: (the new

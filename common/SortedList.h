@@ -13,6 +13,9 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -92,7 +95,37 @@ public:
     const_iterator find(const K& key) const
     {
         iterator found = const_cast<SortedList*>(this)->find(key);
-        m_cache.emplace(CacheEntry{key, found});
+        remember(key, found);
+        return found;
+    }
+
+    // For a list keyed by std::string in its natural byte order: the entry
+    // whose key equals the text, found as find would find it but with no
+    // key string made for the search.
+    iterator findText(std::string_view key)
+    {
+        static_assert(std::is_same<K, std::string>::value && std::is_same<Compare, less<K>>::value,
+                      "a text lookup needs std::string keys in their natural order");
+        if (m_cache && m_cache->key == key)
+            return m_cache->node;
+        size_type low = 0;
+        size_type high = m_index.size();
+        while (low < high) {
+            const size_type middle = low + (high - low) / 2;
+            if (std::string_view(KeyOf::key(*m_index[middle])) < key)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        if (low < m_index.size() && KeyOf::key(*m_index[low]) == key)
+            return m_index[low];
+        return end();
+    }
+
+    const_iterator findText(std::string_view key) const
+    {
+        iterator found = const_cast<SortedList*>(this)->findText(key);
+        remember(key, found);
         return found;
     }
 
@@ -145,6 +178,19 @@ private:
     };
 
     void clearCache() const { m_cache.reset(); }
+
+    // The cache takes the key into the room its last key left, so a run of
+    // lookups allocates nothing once the longest key has been held.
+    template <class Key>
+    void remember(const Key& key, iterator node) const
+    {
+        if (m_cache) {
+            m_cache->key = key;
+            m_cache->node = node;
+        } else {
+            m_cache.emplace(CacheEntry{K(key), node});
+        }
+    }
 
     // The slot of the first entry whose key is not less than the key (the
     // number of entries when there is none).

@@ -54,32 +54,79 @@ void AttributeSource::Clear()
     noteChangeOf(*this);
 }
 
+AttributeSource::const_iterator AttributeSource::lookUp(std::string_view name) const
+{
+    return m_attributes.findText(name);
+}
+
+// A held text is compared where it lies; any other value by its text form.
+bool AttributeSource::isText(std::string_view name, std::string_view text) const
+{
+    const_iterator it = lookUp(name);
+    if (it == m_attributes.end())
+        return false;
+    if (const std::string* held = it->second.any().ptr<std::string>())
+        return *held == text;
+    return it->second.text() == text;
+}
+
 bool AttributeSource::hasAttribute(const std::string& name) const
 {
-    return m_attributes.find(name) != m_attributes.end();
+    return lookUp(name) != m_attributes.end();
+}
+
+bool AttributeSource::hasAttribute(const char* name) const
+{
+    return lookUp(name != nullptr ? name : "") != m_attributes.end();
 }
 
 std::string AttributeSource::getValueFor(const std::string& name) const
 {
-    const_iterator it = m_attributes.find(name);
+    const_iterator it = lookUp(name);
+    return it == m_attributes.end() ? std::string() : it->second.text();
+}
+
+std::string AttributeSource::getValueFor(const char* name) const
+{
+    const_iterator it = lookUp(name != nullptr ? name : "");
     return it == m_attributes.end() ? std::string() : it->second.text();
 }
 
 AttributeValue AttributeSource::getPublicValueFor(const std::string& name) const
 {
-    const_iterator it = m_attributes.find(name);
+    const_iterator it = lookUp(name);
+    return it == m_attributes.end() ? AttributeValue() : it->second;
+}
+
+AttributeValue AttributeSource::getPublicValueFor(const char* name) const
+{
+    const_iterator it = lookUp(name != nullptr ? name : "");
     return it == m_attributes.end() ? AttributeValue() : it->second;
 }
 
 bool AttributeSource::hasAttributeAndIs(const std::string& name, const std::string& text) const
 {
-    const_iterator it = m_attributes.find(name);
-    return it != m_attributes.end() && it->second == text;
+    return isText(name, text);
+}
+
+bool AttributeSource::hasAttributeAndIs(const std::string& name, const char* text) const
+{
+    return isText(name, text != nullptr ? text : "");
+}
+
+bool AttributeSource::hasAttributeAndIs(const char* name, const std::string& text) const
+{
+    return isText(name != nullptr ? name : "", text);
+}
+
+bool AttributeSource::hasAttributeAndIs(const char* name, const char* text) const
+{
+    return isText(name != nullptr ? name : "", text != nullptr ? text : "");
 }
 
 bool AttributeSource::hasAttributeAndEndsWith(const std::string& name, const char* tail) const
 {
-    const_iterator it = m_attributes.find(name);
+    const_iterator it = lookUp(name);
     if (it == m_attributes.end())
         return false;
     // "ATTR_VALUE_" is one character longer than "ATTR_NAME_".

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/Map.h"
 #include "core/Attribute.h"
@@ -38,13 +39,21 @@ public:
     // Removes every attribute.
     void Clear();
 
+    // The lookups take a name as a string or as a C string alike; a C
+    // string is searched for as it stands, with no string made of it.
     bool hasAttribute(const std::string& name) const;
+    bool hasAttribute(const char* name) const;
     // The value's text; empty text when the name is absent.
     std::string getValueFor(const std::string& name) const;
+    std::string getValueFor(const char* name) const;
     // A copy of the typed value; a value holding the empty text when absent.
     AttributeValue getPublicValueFor(const std::string& name) const;
+    AttributeValue getPublicValueFor(const char* name) const;
     // Present and its text equals `text` byte for byte.
     bool hasAttributeAndIs(const std::string& name, const std::string& text) const;
+    bool hasAttributeAndIs(const std::string& name, const char* text) const;
+    bool hasAttributeAndIs(const char* name, const std::string& text) const;
+    bool hasAttributeAndIs(const char* name, const char* text) const;
 
     // Two-state attributes: ATTR_NAME_<stem> has the values
     // ATTR_VALUE_<stem>_TRUE and ATTR_VALUE_<stem>_FALSE. Only the tail after
@@ -58,6 +67,8 @@ public:
 
 private:
     bool hasAttributeAndEndsWith(const std::string& name, const char* tail) const;
+    const_iterator lookUp(std::string_view name) const;
+    bool isText(std::string_view name, std::string_view text) const;
 
     AttributeMap m_attributes;
 };

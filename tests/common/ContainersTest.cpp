@@ -115,6 +115,30 @@ TEST(MapTest, TextKeysOrderByteWiseWithPrefixesFirst)
     EXPECT_EQ(keys(m), (std::vector<std::string>{"B", "a", "ab", "b", "\xe9"}));
 }
 
+// A lookup by a text answers as a lookup by the key string does, for keys
+// that are prefixes of one another and for absent ones, and the cache the
+// two share never answers for a removed key.
+TEST(MapTest, TextLookupsAgreeWithKeyLookups)
+{
+    Common::map<std::string, int> m;
+    int value = 0;
+    for (const char* key : {"ATTR_NAME_STATUS", "ATTR_NAME_STATUS_", "ATTR_NAME_STAT", "B", ""})
+        m[key] = ++value;
+    const Common::map<std::string, int>& bag = m;
+    for (const char* key : {"ATTR_NAME_STATUS", "ATTR_NAME_STATUS_", "ATTR_NAME_STAT", "ATTR_NAME_STATU", "B", "", "C",
+                            "ATTR_NAME_STATUS"}) {
+        const auto byKey = bag.find(std::string(key));
+        const auto byText = bag.findText(key);
+        EXPECT_TRUE(byKey == byText) << key;
+        EXPECT_TRUE(m.findText(key) == m.find(std::string(key))) << key;
+    }
+    EXPECT_EQ(bag.findText("ATTR_NAME_STATUS_")->second, 2);
+    m.erase(std::string("ATTR_NAME_STATUS_"));
+    EXPECT_TRUE(bag.findText("ATTR_NAME_STATUS_") == bag.end());
+    m["ATTR_NAME_STATUS_"] = 7;
+    EXPECT_EQ(bag.findText("ATTR_NAME_STATUS_")->second, 7);
+}
+
 TEST(MapTest, CustomOrderPlacesBeforeTheFirstKeyNotLess)
 {
     struct Greater {

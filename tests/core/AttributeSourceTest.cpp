@@ -145,6 +145,32 @@ TEST(AttributeSource, LookupsOfAbsentAndEmptyAttributes)
     EXPECT_EQ("value", bag.getValueFor("NAME"));
 }
 
+// Names and texts given as strings or C strings answer alike; a null C
+// string stands for the empty text.
+TEST(AttributeSource, StringAndCStringLookupsAnswerAlike)
+{
+    AttributeSource bag;
+    bag.Receive(Attribute("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"));
+    bag.Receive(Attribute("ATTR_NAME_COUNT", Core::AttributeValue(7u)));
+    bag.Receive(Attribute("", "unnamed"));
+    for (const char* name : {"ATTR_NAME_STATUS", "ATTR_NAME_COUNT", "ATTR_NAME_STATU", "ABSENT", ""}) {
+        const std::string text = name;
+        EXPECT_EQ(bag.hasAttribute(name), bag.hasAttribute(text)) << name;
+        EXPECT_EQ(bag.getValueFor(name), bag.getValueFor(text)) << name;
+        for (const char* value : {"ATTR_VALUE_STATUS_OK", "7", "unnamed", ""}) {
+            const std::string valueText = value;
+            const bool expected = bag.hasAttributeAndIs(text, valueText);
+            EXPECT_EQ(bag.hasAttributeAndIs(name, value), expected) << name << " " << value;
+            EXPECT_EQ(bag.hasAttributeAndIs(name, valueText), expected) << name << " " << value;
+            EXPECT_EQ(bag.hasAttributeAndIs(text, value), expected) << name << " " << value;
+        }
+    }
+    EXPECT_TRUE(bag.hasAttributeAndIs("ATTR_NAME_COUNT", "7"));
+    const char* none = nullptr;
+    EXPECT_EQ(bag.getValueFor(none), "unnamed");
+    EXPECT_FALSE(bag.hasAttributeAndIs("ATTR_NAME_STATUS", none));
+}
+
 TEST(AttributeSource, ClearRemovesOneOrAll)
 {
     AttributeSource bag;
