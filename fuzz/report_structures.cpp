@@ -1,8 +1,10 @@
 // Decoded diagnostic structures as a controller's answers can make them,
 // through the report's conversion: any tree of the six node kinds with the
 // names that pick the tables, error logs and dumps, and any value texts
-// (counters and byte lists included).
+// (counters and byte lists included), and the nodes made from them through
+// every rendering.
 #include "diaglib/report/ByteList.h"
+#include "common/OutputStreamToBuffer.h"
 #include "diaglib/report/CReportGenerator.h"
 #include "fuzz/FuzzInput.h"
 
@@ -64,5 +66,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Past the input's end every count reads 0, so each tree ends there.
     for (std::size_t trees = 1 + std::min<std::size_t>(size / 16, 64); trees > 0; --trees)
         generator.ProcessAttribute(node(in, 0), parent);
+
+    KVXSDL_PRIVATE::PropertyPtr root = KVXSDL_PRIVATE::makeProperty("KWTReport");
+    parent->AddAttribute("marketingName", "Controller");
+    root->AddChild(parent);
+    for (int type = KVXSDL::DIAG_OUTPUT_HTML; type <= KVXSDL::DIAG_OUTPUT_TEXT; ++type)
+        for (bool wear : {false, true}) {
+            Common::OutputStreamToBuffer rendering;
+            root->getTextContent(rendering, static_cast<KVXSDL::EDiagOutputType>(type), wear, 0);
+            // No rendering holds a NUL byte.
+            if (rendering.buffer().find('\0') != std::string::npos)
+                __builtin_trap();
+        }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "diaglib/report/CReportGenerator.h"
 
+#include "common/OutputStreamToBuffer.h"
 #include "core/KAVUModule.h"
 #include "diaglib/DiscoverySettings.h"
 #include "diaglib/SDLGlobals.h"
@@ -148,6 +149,20 @@ bool CReportGenerator::GenerateReport(KWTStateReporter* progress, const std::str
         }
     }
     return reportProgress();
+}
+
+std::string CReportGenerator::FormatReport(KVXSDL::EDiagOutputType type) const
+{
+    if (type < KVXSDL::DIAG_OUTPUT_HTML || type > KVXSDL::DIAG_OUTPUT_TEXT)
+        return std::string();
+    Common::OutputStreamToBuffer rendering;
+    PropertyFactory::pRoot("")->getTextContent(rendering, type, ssdOnly, 0);
+    // The renderers write no NUL byte, so the C-string reading of the
+    // rendering keeps all of it.
+    std::string text = rendering.c_str();
+    if (type == KVXSDL::DIAG_OUTPUT_XML)
+        text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + text;
+    return text;
 }
 
 int CReportGenerator::DeviceCount(Common::shared_ptr<Core::Device> device, const std::string& ids) const

@@ -34,6 +34,10 @@ public:
     // Builds the tree; answers the reporter's last answer (true without
     // a reporter).
     bool GenerateReport(KWTStateReporter* reporter, const std::string& ids, bool skipChildren, bool ssdOnly);
+    // The current tree rendered in the type, as the report kind of the last
+    // generation renders it; the empty text for a type without rendering
+    // (the XML declaration line alone for XML).
+    std::string FormatReport(KVXSDL::EDiagOutputType type) const;
     // The reportable devices at and below the device; a top-level
     // controller outside a non-empty list counts 0 with its subtree.
     int DeviceCount(Common::shared_ptr<Core::Device> device, const std::string& ids) const;

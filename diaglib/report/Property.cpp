@@ -22,6 +22,13 @@ PropertyList::const_iterator Property::endChild() const { return emptyList().end
 
 void Property::SortChildren(PropertySorter) {}
 
+void Property::getTextContent(Common::OutputStream&, KVXSDL::EDiagOutputType, bool, unsigned) const {}
+void Property::getContent(Common::OutputStream&, int, unsigned) const {}
+void Property::getMetaPropertyContent(Common::OutputStream&, unsigned) const {}
+void Property::getMetaStructureContent(Common::OutputStream&, int, unsigned, std::string) const {}
+void Property::getDeviceContent(Common::OutputStream&, int, unsigned) const {}
+void Property::getOpenListContent(Common::OutputStream&, std::string) const {}
+
 bool Property::hasParent() const { return m_parent != nullptr; }
 
 PropertyPtr Property::pParent() const

@@ -8,6 +8,8 @@
 
 #include "common/List.h"
 #include "common/Map.h"
+#include "common/OutputStream.h"
+#include "diaglib/DiagOutputType.h"
 #include "diaglib/KvxSharedPtr.h"
 
 #include <string>
@@ -27,6 +29,17 @@ public:
     Property& operator=(const Property&) = delete;
 
     const std::string& name() const { return m_name; }
+
+    // The renderings. A plain node writes nothing; a composite node is
+    // rendered by the render dispatch and the JSON writers.
+    virtual void getTextContent(Common::OutputStream& stream, KVXSDL::EDiagOutputType type, bool wearReport,
+                                unsigned depth) const;
+    virtual void getContent(Common::OutputStream& stream, int format, unsigned depth) const;
+    virtual void getMetaPropertyContent(Common::OutputStream& stream, unsigned depth) const;
+    virtual void getMetaStructureContent(Common::OutputStream& stream, int format, unsigned depth,
+                                         std::string listName) const;
+    virtual void getDeviceContent(Common::OutputStream& stream, int format, unsigned depth) const;
+    virtual void getOpenListContent(Common::OutputStream& stream, std::string name) const;
 
     // An empty range: a plain node holds no children.
     virtual PropertyList::const_iterator beginChild() const;
@@ -66,6 +79,25 @@ public:
     PropertyList::const_iterator beginChild() const override;
     PropertyList::const_iterator endChild() const override;
     void SortChildren(PropertySorter sorter) override;
+
+    // Chooses the renderer for the type and report kind and writes the
+    // report-level frame around it.
+    void getTextContent(Common::OutputStream& stream, KVXSDL::EDiagOutputType type, bool wearReport,
+                        unsigned depth) const override;
+    // Writes nothing.
+    void getContent(Common::OutputStream& stream, int format, unsigned depth) const override;
+    // The JSON of the wear report: a property as one object, a section as a
+    // named list of property objects, a device with its wear sections and
+    // attached devices, and a member name.
+    void getMetaPropertyContent(Common::OutputStream& stream, unsigned depth) const override;
+    void getMetaStructureContent(Common::OutputStream& stream, int format, unsigned depth,
+                                 std::string listName) const override;
+    void getDeviceContent(Common::OutputStream& stream, int format, unsigned depth) const override;
+    void getOpenListContent(Common::OutputStream& stream, std::string name) const override;
+    // The node as one XML element with its subtree.
+    void getXML(Common::OutputStream& stream, KVXSDL::EDiagOutputType type, bool wearReport, unsigned depth) const;
+    // The outer frame of the wear report's JSON.
+    void getWendleWearGaugeReport(Common::OutputStream& stream, int format, unsigned level) const;
 
 protected:
     bool AddChildImp(PropertyPtr child) override;

@@ -84,6 +84,18 @@ protected:
     CReportGenerator generator;
 };
 
+TEST(ReportGenerator, TheThreeTypeSets)
+{
+    CReportGenerator generator;
+    EXPECT_EQ(11u, generator.reportedTypes.size());
+    EXPECT_EQ(5u, generator.ssdReadTypes.size());
+    EXPECT_EQ(6u, generator.ssdShellTypes.size());
+    EXPECT_EQ(1u, generator.ssdShellTypes.count("ATTR_VALUE_TYPE_STORAGE_ENCLOSURE"));
+    EXPECT_EQ(0u, generator.ssdReadTypes.count("ATTR_VALUE_TYPE_STORAGE_ENCLOSURE"));
+    for (const std::string& type : generator.ssdReadTypes)
+        EXPECT_EQ(1u, generator.ssdShellTypes.count(type)) << type;
+}
+
 TEST_F(DeviceProcessing, AReportedDeviceBecomesANodeWithItsSectionsAndConfigurationMetadata)
 {
     Reads reads;
