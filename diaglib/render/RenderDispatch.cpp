@@ -43,6 +43,8 @@ Children childrenOf(const PropertyPtr& node) { return Children(node->beginChild(
 
 void htmlFrame(Common::OutputStream& stream, const Property& root)
 {
+    if (root.beginChild() == root.endChild())
+        return;
     Children entries, devices;
     split(root, entries, devices);
     write(stream, "<table id=\"KWTReportTop\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\" "
@@ -96,6 +98,8 @@ void htmlFrame(Common::OutputStream& stream, const Property& root)
 
 void textFrame(Common::OutputStream& stream, const Property& root, bool wearReport)
 {
+    if (root.beginChild() == root.endChild())
+        return;
     const auto body = wearReport ? getSSDTextReport : getTextReport;
     Children entries, devices;
     split(root, entries, devices);
@@ -135,23 +139,45 @@ void textFrame(Common::OutputStream& stream, const Property& root, bool wearRepo
 
 } // namespace
 
+namespace {
+
+using Renderer = void (*)(Common::OutputStream& stream, const PropertyComposite& root, unsigned depth);
+
+// What each report kind writes in each form; a form without a row writes
+// nothing.
+struct DispatchRow {
+    bool wearReport;
+    KVXSDL::EDiagOutputType type;
+    Renderer render;
+};
+
+constexpr DispatchRow kDispatch[] = {
+    {true, KVXSDL::DIAG_OUTPUT_TEXT,
+     [](Common::OutputStream& stream, const PropertyComposite& root, unsigned) { textFrame(stream, root, true); }},
+    {true, KVXSDL::DIAG_OUTPUT_JSON,
+     [](Common::OutputStream& stream, const PropertyComposite& root, unsigned depth) {
+         root.getWendleWearGaugeReport(stream, static_cast<int>(depth), 0);
+     }},
+    {false, KVXSDL::DIAG_OUTPUT_XML,
+     [](Common::OutputStream& stream, const PropertyComposite& root, unsigned depth) {
+         root.getXML(stream, KVXSDL::DIAG_OUTPUT_XML, false, depth);
+     }},
+    {false, KVXSDL::DIAG_OUTPUT_HTML,
+     [](Common::OutputStream& stream, const PropertyComposite& root, unsigned) { htmlFrame(stream, root); }},
+    {false, KVXSDL::DIAG_OUTPUT_TEXT,
+     [](Common::OutputStream& stream, const PropertyComposite& root, unsigned) { textFrame(stream, root, false); }},
+};
+
+} // namespace
+
 void PropertyComposite::getTextContent(Common::OutputStream& stream, KVXSDL::EDiagOutputType type, bool wearReport,
                                        unsigned depth) const
 {
-    const bool childless = beginChild() == endChild();
-    if (wearReport) {
-        if (type == KVXSDL::DIAG_OUTPUT_TEXT && !childless)
-            textFrame(stream, *this, true);
-        else if (type == KVXSDL::DIAG_OUTPUT_JSON)
-            getWendleWearGaugeReport(stream, static_cast<int>(depth), 0);
-        return;
-    }
-    if (type == KVXSDL::DIAG_OUTPUT_XML)
-        getXML(stream, type, false, depth);
-    else if (type == KVXSDL::DIAG_OUTPUT_HTML && !childless)
-        htmlFrame(stream, *this);
-    else if (type == KVXSDL::DIAG_OUTPUT_TEXT && !childless)
-        textFrame(stream, *this, false);
+    for (const DispatchRow& row : kDispatch)
+        if (row.wearReport == wearReport && row.type == type) {
+            row.render(stream, *this, depth);
+            return;
+        }
 }
 
 void PropertyComposite::getContent(Common::OutputStream&, int, unsigned) const {}

@@ -62,6 +62,10 @@ TEST(ReportRenderings, TheSmallTreeInEveryForm)
     expectGolden("small.xml", generator.FormatReport(KVXSDL::DIAG_OUTPUT_XML));
     EXPECT_EQ("", generator.FormatReport(KVXSDL::DIAG_OUTPUT_JSON));
 
+    PropertyFactory::pRoot("KWTReport");
+    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KWTReport/>\r\n", generator.FormatReport(KVXSDL::DIAG_OUTPUT_XML));
+    EXPECT_EQ("", generator.FormatReport(KVXSDL::DIAG_OUTPUT_TEXT));
+
     smallWearReport();
     generator.ssdOnly = true;
     expectGolden("wear.json", generator.FormatReport(KVXSDL::DIAG_OUTPUT_JSON));
