@@ -2,6 +2,7 @@
 
 #include "operations/encryption/WriteSetEncryptionCryptoErase.h"
 #include "operations/encryption/WriteSetEncryptionDisableOnUnit.h"
+#include "operations/encryption/WriteSetEncryptionDriveOptions.h"
 #include "operations/encryption/WriteSetEncryptionEnableBootPassword.h"
 #include "operations/encryption/WriteSetEncryptionEncode.h"
 #include "operations/encryption/WriteSetEncryptionFirmwareLock.h"
@@ -9,6 +10,8 @@
 #include "operations/encryption/WriteSetEncryptionManageUser.h"
 #include "operations/encryption/WriteSetEncryptionMode.h"
 #include "operations/encryption/WriteSetEncryptionModeEnable.h"
+#include "operations/encryption/WriteSetEncryptionModeKeyName.h"
+#include "operations/encryption/WriteSetEncryptionModeMixedVols.h"
 #include "operations/encryption/WriteSetEncryptionModeServer.h"
 #include "operations/encryption/WriteSetEncryptionRekey.h"
 #include "operations/encryption/WriteSetEncryptionOneButtonSetup.h"
@@ -35,6 +38,9 @@ Interface::ConfigMod::OperationCreatorList configModuleCreators()
     creators.push_back(creatorOf<Operations::WriteSetEncryptionResetRoles>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionRekey>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionCryptoErase>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionDriveOptions>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionModeMixedVols>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionModeKeyName>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionOneButtonSetup>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionModeServer>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionMode>());

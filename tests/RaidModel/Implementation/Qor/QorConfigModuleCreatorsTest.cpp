@@ -7,6 +7,7 @@
 #include "core/Device.h"
 #include "core/ModRoot.h"
 #include "operations/encryption/WriteSetEncryptionCryptoErase.h"
+#include "operations/encryption/WriteSetEncryptionDriveOptions.h"
 #include "operations/encryption/WriteSetEncryptionEnableBootPassword.h"
 #include "operations/encryption/WriteSetEncryptionFirmwareLock.h"
 #include "operations/encryption/WriteSetEncryptionLogin.h"
@@ -15,6 +16,8 @@
 #include "operations/encryption/WriteSetEncryptionRecoverPassword.h"
 #include "operations/encryption/WriteSetEncryptionManageUser.h"
 #include "operations/encryption/WriteSetEncryptionModeEnable.h"
+#include "operations/encryption/WriteSetEncryptionModeKeyName.h"
+#include "operations/encryption/WriteSetEncryptionModeMixedVols.h"
 #include "operations/encryption/WriteSetEncryptionModeServer.h"
 #include "operations/encryption/WriteSetEncryptionRekey.h"
 #include "operations/encryption/WriteSetEncryptionOneButtonSetup.h"
@@ -61,6 +64,8 @@ const Expected EncryptionOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_REKEY", is<Operations::WriteSetEncryptionRekey>},
     {"OPERATION_WRITE_SET_ENCRYPTION_ONE_BUTTON_SETUP", is<Operations::WriteSetEncryptionOneButtonSetup>},
     {"OPERATION_WRITE_SET_ENCRYPTION_MODE", is<Operations::WriteSetEncryptionMode>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_MODE_MIXED_VOLS", is<Operations::WriteSetEncryptionModeMixedVols>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_NAME", is<Operations::WriteSetEncryptionModeKeyName>},
     {"OPERATION_WRITE_SET_ENCRYPTION_LOGIN", is<Operations::WriteSetEncryptionLogin>},
     {"OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS", is<Operations::WriteSetEncryptionPasswords>},
     {"OPERATION_WRITE_SET_ENCRYPTION_RECOVER_PASSWORD", is<Operations::WriteSetEncryptionRecoverPassword>},
@@ -73,6 +78,7 @@ const Expected UnitOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_DISABLE_ON_UNIT", is<Operations::WriteSetEncryptionDisableOnUnit>},
     // Also on controllers.
     {"OPERATION_WRITE_SET_ENCRYPTION_REKEY", is<Operations::WriteSetEncryptionRekey>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_DRIVE_OPTIONS", is<Operations::WriteSetEncryptionDriveOptions>},
 };
 
 // Offered on logical drives alone.
