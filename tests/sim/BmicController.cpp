@@ -91,6 +91,12 @@ void BmicController::setPhysicalDeviceReport(std::vector<ReportEntry> entries)
     report_ = std::move(entries);
 }
 
+std::vector<BmicController::ReportEntry> BmicController::reportEntries() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return report_;
+}
+
 const BmicController::Fault* BmicController::takeFault(const Request& request)
 {
     for (TargetedFault& targeted : targetedFaults_) {

@@ -92,6 +92,8 @@ public:
     // The extended physical device report (CDB C3h): its 24-byte entries.
     using ReportEntry = std::array<uint8_t, 24>;
     void setPhysicalDeviceReport(std::vector<ReportEntry> entries);
+    // The entries as last set; empty before any.
+    std::vector<ReportEntry> reportEntries() const;
 
     // --- what the controller was sent
     std::vector<Request> requests() const;

@@ -150,6 +150,7 @@ void addFrameworkAacController(const ControllerSpec& controller, unsigned index,
     machine.frameworkControllers.push_back(parts.bmic);
     machine.frameworkDrives.push_back(parts.drives);
     machine.frameworkEnclosureProcessors.push_back(parts.enclosureProcessors);
+    machine.frameworkModels.push_back(parts.model);
     machine.frameworkExpanders.push_back(expanders);
     machine.frameworkAacAdapters.push_back(adapter);
     machine.frameworkPassThroughs.push_back(passThrough);

@@ -635,6 +635,7 @@ void addFrameworkController(const ControllerSpec& controller, unsigned index, Ke
     machine.frameworkControllers.push_back(parts.bmic);
     machine.frameworkDrives.push_back(parts.drives);
     machine.frameworkEnclosureProcessors.push_back(parts.enclosureProcessors);
+    machine.frameworkModels.push_back(parts.model);
     // On cciss its expanders take no SMP.
     machine.frameworkExpanders.emplace_back();
 }

@@ -15,6 +15,7 @@
 #include "tests/sim/SimDisk.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/sim/SimSmpExpander.h"
+#include "tests/sim/StorageModel.h"
 #include "tests/sim/machines/MachineDescription.h"
 
 #include <memory>
@@ -33,6 +34,8 @@ struct BuiltMachine {
     std::vector<std::vector<std::shared_ptr<SimDisk>>> frameworkDrives;
     // The enclosure processor of each of their cages, by cage.
     std::vector<std::vector<std::shared_ptr<SimDisk>>> frameworkEnclosureProcessors;
+    // The storage model each of them reaches its drives' LUN addresses in.
+    std::vector<std::shared_ptr<StorageModel>> frameworkModels;
     // The expander of each of their cages that answers SMP (framework-family
     // controllers behind aacraid only; none on cciss), by controller and cage.
     std::vector<std::vector<std::shared_ptr<SimSmpExpander>>> frameworkExpanders;
