@@ -230,4 +230,57 @@ TEST_F(BmicCommandTest, LogicalDriveReadProbesOnlyOnLargeControllers)
     EXPECT_EQ(1024u, large.readSizeFromCacheFor(0x12));
 }
 
+// The mirror-pair record grows with the controller: on a large controller
+// its length is learned once from the probe's total (byte 516) and kept
+// for the controller, shared by its logical drives; a probe that fails or
+// answers a total of 0 leaves the fixed 1024 bytes, and a learned length
+// below them still reads them whole. Identify has no total: it never
+// probes, however large the controller.
+TEST_F(BmicCommandTest, MirrorPairLengthIsLearnedOncePerControllerAndIdentifyNeverProbes)
+{
+    struct Case {
+        const char* name;
+        uint32_t total;
+        bool probeFails;
+        uint32_t learned;
+        uint32_t sent; // the buffer of the real send
+    } const cases[] = {
+        {"a total of 1536", 1536, false, 1536, 1536},
+        {"a failing probe", 1536, true, 1024, 1024},
+        {"a total of 0", 0, false, 1024, 1024},
+        {"a total of 800", 800, false, 800, 1024},
+        {"a hostile total", 0xFFFFFFFFu, false, 0xFFFF, 0xFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConcreteBMICDevice large(rig.handle, 33, 16);
+        rig.controller->clearRequests();
+        rig.controller->setBlock(0x5D, blockWithLength(1536, 516, c.total));
+        if (c.probeFails)
+            rig.controller->injectFaultFor(0x5D, Sim::checkCondition(5, 0x24, 0), 1);
+        SenseLogicalDriveCommand<MirrorDrivePairInfoTrait> first(1);
+        EXPECT_TRUE(first(large));
+        ASSERT_EQ(2u, requests().size());
+        EXPECT_EQ(1024u, requests()[0].bufferSize);
+        EXPECT_EQ(c.sent, requests()[1].bufferSize);
+        EXPECT_EQ(c.learned, large.readSizeFromCacheFor(0x5D));
+        EXPECT_EQ(c.sent, first.payload.size());
+
+        // Another logical drive of the controller: no probe.
+        rig.controller->clearRequests();
+        SenseLogicalDriveCommand<MirrorDrivePairInfoTrait> second(2);
+        EXPECT_TRUE(second(large));
+        ASSERT_EQ(1u, requests().size());
+        EXPECT_EQ(c.sent, requests()[0].bufferSize);
+        EXPECT_EQ(2, requests()[0].cdb[1]);
+    }
+
+    rig.controller->clearRequests();
+    ConcreteBMICDevice wide(rig.handle, 64, 16);
+    SenseLogicalDriveCommand<IdentifyLogicalDriveTrait> identify(3);
+    EXPECT_TRUE(identify(wide));
+    ASSERT_EQ(1u, requests().size());
+    EXPECT_EQ(512u, requests()[0].bufferSize);
+}
+
 } // namespace
