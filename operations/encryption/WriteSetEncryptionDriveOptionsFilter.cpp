@@ -7,6 +7,7 @@
 #include "operations/encryption/WriteSetEncryptionVolatileKey.h"
 
 #include "operations/encryption/EncryptionUnitSteps.h"
+#include "operations/encryption/VolatileKeyPhysicalDriveSteps.h"
 #include "schema/ControllerFinders.h"
 #include "schema/Encryption.h"
 #include "schema/FilterControllerStatus.h"
@@ -91,27 +92,13 @@ Core::FilterReturn WriteSetEncryptionDriveOptions::availability(DevicePtr device
 
 Core::FilterReturn WriteSetEncryptionDriveOptions::FilterPhysicalDrive(DevicePtr physicalDrive, DevicePtr controller)
 {
-    Core::FilterReturn result;
-    if (!physicalDrive || !controller) {
-        refuse(result, NotApplicable);
-        return result;
-    }
-    applyWhileAvailable(result, FilterEncryptionCheckControllerOneButtonMode(), controller);
-    applyWhileAvailable(result, FilterControllerStatus(), physicalDrive);
-    applyWhileAvailable(result, FilterEncryptionStatus(), controller);
-    if (result && !physicalDrive->hasAttributeAndIs(Status, "ATTR_VALUE_STATUS_OK"))
-        refuse(result, NotApplicable, "The physical drive status is not OK - ATTR_NAME_STATUS != OK");
-    if (result && !physicalDrive->hasAttributeAndIs("ATTR_NAME_ENCRYPTION_ENCRYPTED_DRIVE",
-                                                    "ATTR_VALUE_ENCRYPTION_ENCRYPTED_DRIVE_TRUE"))
-        refuse(result, NotApplicable, "The physical drive is not encrypted");
-    if (result && physicalDrive->hasAttributeAndIs("ATTR_NAME_PHYSICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE",
-                                                   "ATTR_VALUE_PHYSICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_TRUE"))
-        refuse(result, NotApplicable, "The physical drive is volatile");
-    if (result && controller->hasAttributeAndIs("ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED",
-                                                "ATTR_VALUE_ENCRYPTION_STANDALONE_MODE_ENABLED_TRUE"))
-        refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE_IN_LOCAL_KEYMANAGER_MODE");
-    applyWhileAvailable(result, FilterEncryptionCheckControllerLockout(), controller);
-    return result;
+    // A drive whose option is volatile (an attribute no reader publishes)
+    // is refused.
+    return volatileKeyPhysicalDriveSteps(physicalDrive, controller, [](const Core::Device& drive, Core::FilterReturn& result) {
+        if (drive.hasAttributeAndIs("ATTR_NAME_PHYSICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE",
+                                    "ATTR_VALUE_PHYSICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_TRUE"))
+            refuse(result, NotApplicable, "The physical drive is volatile");
+    });
 }
 
 void WriteSetEncryptionDriveOptions::CheckLogicalDrive(DevicePtr logicalDrive, Core::FilterReturn& result)

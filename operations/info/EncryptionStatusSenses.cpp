@@ -11,6 +11,7 @@
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/DeviceCommandReturn.h"
 #include "transport/BmicSenseRecords.h"
+#include "transport/EncryptionCommands.h"
 
 namespace Operations {
 
@@ -23,7 +24,7 @@ template <class Trait, unsigned SubCommand>
 using EncryptionSense = SenseEncryptionClass<SenseControllerCommand<Trait>, Trait, SubCommand>;
 
 using SenseRecoveryParams = EncryptionSense<SetEncryptionRecoveryParamsTrait, 3>;
-using SenseLocalKEKCache = EncryptionSense<SenseEncryptionLocalKEKCacheAttributesTrait, 1>;
+using SenseLocalKEKCache = SenseEncryptionLocalKEKCacheAttributes;
 using SenseBootPasswordStatus = EncryptionSense<SenseEncryptionBootPasswordStatusTrait, 6>;
 using SensePasswordStatus = EncryptionSense<SenseEncryptionPasswordStatusTrait, 9>;
 using SenseKeyManagerStatus = EncryptionSense<SenseEncryptionKeyManagerStatusTrait, 10>;

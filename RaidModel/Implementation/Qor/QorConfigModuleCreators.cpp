@@ -1,11 +1,13 @@
 #include "RaidModel/Implementation/Qor/QorConfigModuleCreators.h"
 
+#include "operations/encryption/WriteClearEncryptionModeServer.h"
 #include "operations/encryption/WriteSetEncryptionCryptoErase.h"
 #include "operations/encryption/WriteSetEncryptionDisableOnUnit.h"
 #include "operations/encryption/WriteSetEncryptionDriveOptions.h"
 #include "operations/encryption/WriteSetEncryptionEnableBootPassword.h"
 #include "operations/encryption/WriteSetEncryptionEncode.h"
 #include "operations/encryption/WriteSetEncryptionFirmwareLock.h"
+#include "operations/encryption/WriteSetEncryptionLocalKEKCache.h"
 #include "operations/encryption/WriteSetEncryptionLogin.h"
 #include "operations/encryption/WriteSetEncryptionManageUser.h"
 #include "operations/encryption/WriteSetEncryptionMode.h"
@@ -21,6 +23,7 @@
 #include "operations/encryption/WriteSetEncryptionResetRoles.h"
 #include "operations/encryption/WriteSetEncryptionSetServerName.h"
 #include "operations/encryption/WriteSetEncryptionUnlockVolumes.h"
+#include "operations/encryption/WriteSetEncryptionVolatileKey.h"
 
 Interface::ConfigMod::OperationCreatorList configModuleCreators()
 {
@@ -41,6 +44,9 @@ Interface::ConfigMod::OperationCreatorList configModuleCreators()
     creators.push_back(creatorOf<Operations::WriteSetEncryptionDriveOptions>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionModeMixedVols>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionModeKeyName>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionVolatileKey>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionLocalKEKCache>());
+    creators.push_back(creatorOf<Operations::WriteClearEncryptionModeServer>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionOneButtonSetup>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionModeServer>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionMode>());

@@ -6,10 +6,12 @@
 
 #include "core/Device.h"
 #include "core/ModRoot.h"
+#include "operations/encryption/WriteClearEncryptionModeServer.h"
 #include "operations/encryption/WriteSetEncryptionCryptoErase.h"
 #include "operations/encryption/WriteSetEncryptionDriveOptions.h"
 #include "operations/encryption/WriteSetEncryptionEnableBootPassword.h"
 #include "operations/encryption/WriteSetEncryptionFirmwareLock.h"
+#include "operations/encryption/WriteSetEncryptionLocalKEKCache.h"
 #include "operations/encryption/WriteSetEncryptionLogin.h"
 #include "operations/encryption/WriteSetEncryptionMode.h"
 #include "operations/encryption/WriteSetEncryptionPasswords.h"
@@ -27,6 +29,7 @@
 #include "operations/encryption/WriteSetEncryptionDisableOnUnit.h"
 #include "operations/encryption/WriteSetEncryptionEncode.h"
 #include "operations/encryption/WriteSetEncryptionUnlockVolumes.h"
+#include "operations/encryption/WriteSetEncryptionVolatileKey.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"
 #include "schema/LogicalDrive.h"
@@ -66,6 +69,7 @@ const Expected EncryptionOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_MODE", is<Operations::WriteSetEncryptionMode>},
     {"OPERATION_WRITE_SET_ENCRYPTION_MODE_MIXED_VOLS", is<Operations::WriteSetEncryptionModeMixedVols>},
     {"OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_NAME", is<Operations::WriteSetEncryptionModeKeyName>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_LOCAL_KEK_CACHE", is<Operations::WriteSetEncryptionLocalKEKCache>},
     {"OPERATION_WRITE_SET_ENCRYPTION_LOGIN", is<Operations::WriteSetEncryptionLogin>},
     {"OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS", is<Operations::WriteSetEncryptionPasswords>},
     {"OPERATION_WRITE_SET_ENCRYPTION_RECOVER_PASSWORD", is<Operations::WriteSetEncryptionRecoverPassword>},
@@ -86,9 +90,15 @@ const Expected LogicalDriveOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_CRYPTO_ERASE", is<Operations::WriteSetEncryptionCryptoErase>},
 };
 
+// Offered on logical and physical drives.
+const Expected DriveOperations[] = {
+    {"OPERATION_WRITE_SET_ENCRYPTION_VOLATILE_KEY_ACTION", is<Operations::WriteSetEncryptionVolatileKey>},
+};
+
 // Set up across controllers from the storage root.
 const Expected RootOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_MODE_SERVER", is<Operations::WriteSetEncryptionModeServer>},
+    {"OPERATION_WRITE_CLEAR_ENCRYPTION_MODE_SERVER", is<Operations::WriteClearEncryptionModeServer>},
 };
 
 template <class Type>
@@ -116,6 +126,8 @@ TEST(QorConfigModuleCreators, HandsInOneCreatorPerEncryptionOperation)
     for (const Expected& e : RootOperations)
         expected.insert(e.name);
     for (const Expected& e : LogicalDriveOperations)
+        expected.insert(e.name);
+    for (const Expected& e : DriveOperations)
         expected.insert(e.name);
     EXPECT_EQ(names, expected);
 }
@@ -169,6 +181,22 @@ TEST(QorConfigModuleCreators, TheLogicalDriveOperationsAreOfferedOnLogicalDrives
             for (const Expected& e : LogicalDriveOperations) {
                 Core::Device::RegisterOperation("ATTR_VALUE_TYPE_LOGICAL_DRIVE", e.name);
                 missing += offeredOnce<Schema::LogicalDrive>(e);
+            }
+            std::exit(missing);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(QorConfigModuleCreators, TheDriveOperationsAreOfferedOnBothDriveTypes)
+{
+    EXPECT_EXIT(
+        {
+            QorSystem::RegisterOperations();
+            int missing = 0;
+            for (const Expected& e : DriveOperations) {
+                Core::Device::RegisterOperation("ATTR_VALUE_TYPE_LOGICAL_DRIVE", e.name);
+                Core::Device::RegisterOperation("ATTR_VALUE_TYPE_PHYSICAL_DRIVE", e.name);
+                missing += offeredOnce<Schema::LogicalDrive>(e) + offeredOnce<Schema::PhysicalDrive>(e);
             }
             std::exit(missing);
         },
