@@ -14,6 +14,7 @@
 #include "operations/encryption/WriteSetEncryptionModeEnable.h"
 #include "operations/encryption/WriteSetEncryptionModeKeyName.h"
 #include "operations/encryption/WriteSetEncryptionModeMixedVols.h"
+#include "operations/encryption/WriteSetEncryptionModeKeyManager.h"
 #include "operations/encryption/WriteSetEncryptionModeServer.h"
 #include "operations/encryption/WriteSetEncryptionRekey.h"
 #include "operations/encryption/WriteSetEncryptionOneButtonSetup.h"
@@ -53,5 +54,6 @@ Interface::ConfigMod::OperationCreatorList configModuleCreators()
     creators.push_back(creatorOf<Operations::WriteSetEncryptionLogin>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionPasswords>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionRecoverPassword>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionModeKeyManager>());
     return creators;
 }

@@ -20,6 +20,7 @@
 #include "operations/encryption/WriteSetEncryptionModeEnable.h"
 #include "operations/encryption/WriteSetEncryptionModeKeyName.h"
 #include "operations/encryption/WriteSetEncryptionModeMixedVols.h"
+#include "operations/encryption/WriteSetEncryptionModeKeyManager.h"
 #include "operations/encryption/WriteSetEncryptionModeServer.h"
 #include "operations/encryption/WriteSetEncryptionRekey.h"
 #include "operations/encryption/WriteSetEncryptionOneButtonSetup.h"
@@ -73,6 +74,7 @@ const Expected EncryptionOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_LOGIN", is<Operations::WriteSetEncryptionLogin>},
     {"OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS", is<Operations::WriteSetEncryptionPasswords>},
     {"OPERATION_WRITE_SET_ENCRYPTION_RECOVER_PASSWORD", is<Operations::WriteSetEncryptionRecoverPassword>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_MANAGER", is<Operations::WriteSetEncryptionModeKeyManager>},
 };
 
 // The operations on units, offered on arrays, logical drives and physical
