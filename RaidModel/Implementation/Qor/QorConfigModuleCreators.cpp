@@ -2,6 +2,7 @@
 
 #include "operations/encryption/WriteClearEncryptionModeServer.h"
 #include "operations/encryption/WriteSetEncryptionCryptoErase.h"
+#include "operations/encryption/WriteSetEncryptionBootPassword.h"
 #include "operations/encryption/WriteSetEncryptionDisableOnUnit.h"
 #include "operations/encryption/WriteSetEncryptionDriveOptions.h"
 #include "operations/encryption/WriteSetEncryptionEnableBootPassword.h"
@@ -55,5 +56,6 @@ Interface::ConfigMod::OperationCreatorList configModuleCreators()
     creators.push_back(creatorOf<Operations::WriteSetEncryptionPasswords>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionRecoverPassword>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionModeKeyManager>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionBootPassword>());
     return creators;
 }

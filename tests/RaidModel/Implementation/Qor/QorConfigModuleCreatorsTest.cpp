@@ -9,6 +9,7 @@
 #include "operations/encryption/WriteClearEncryptionModeServer.h"
 #include "operations/encryption/WriteSetEncryptionCryptoErase.h"
 #include "operations/encryption/WriteSetEncryptionDriveOptions.h"
+#include "operations/encryption/WriteSetEncryptionBootPassword.h"
 #include "operations/encryption/WriteSetEncryptionEnableBootPassword.h"
 #include "operations/encryption/WriteSetEncryptionFirmwareLock.h"
 #include "operations/encryption/WriteSetEncryptionLocalKEKCache.h"
@@ -75,6 +76,7 @@ const Expected EncryptionOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS", is<Operations::WriteSetEncryptionPasswords>},
     {"OPERATION_WRITE_SET_ENCRYPTION_RECOVER_PASSWORD", is<Operations::WriteSetEncryptionRecoverPassword>},
     {"OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_MANAGER", is<Operations::WriteSetEncryptionModeKeyManager>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD", is<Operations::WriteSetEncryptionBootPassword>},
 };
 
 // The operations on units, offered on arrays, logical drives and physical
