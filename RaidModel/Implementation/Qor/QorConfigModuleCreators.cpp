@@ -23,6 +23,7 @@
 #include "operations/encryption/WriteSetEncryptionRecoverPassword.h"
 #include "operations/encryption/WriteSetEncryptionRemoveBootPassword.h"
 #include "operations/encryption/WriteSetEncryptionResetRoles.h"
+#include "operations/encryption/WriteSetEncryptionReturnToFactory.h"
 #include "operations/encryption/WriteSetEncryptionSetServerName.h"
 #include "operations/encryption/WriteSetEncryptionUnlockVolumes.h"
 #include "operations/encryption/WriteSetEncryptionVolatileKey.h"
@@ -57,5 +58,6 @@ Interface::ConfigMod::OperationCreatorList configModuleCreators()
     creators.push_back(creatorOf<Operations::WriteSetEncryptionRecoverPassword>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionModeKeyManager>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionBootPassword>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionReturnToFactory>());
     return creators;
 }

@@ -27,6 +27,7 @@
 #include "operations/encryption/WriteSetEncryptionOneButtonSetup.h"
 #include "operations/encryption/WriteSetEncryptionRemoveBootPassword.h"
 #include "operations/encryption/WriteSetEncryptionResetRoles.h"
+#include "operations/encryption/WriteSetEncryptionReturnToFactory.h"
 #include "operations/encryption/WriteSetEncryptionSetServerName.h"
 #include "operations/encryption/WriteSetEncryptionDisableOnUnit.h"
 #include "operations/encryption/WriteSetEncryptionEncode.h"
@@ -77,6 +78,7 @@ const Expected EncryptionOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_RECOVER_PASSWORD", is<Operations::WriteSetEncryptionRecoverPassword>},
     {"OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_MANAGER", is<Operations::WriteSetEncryptionModeKeyManager>},
     {"OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD", is<Operations::WriteSetEncryptionBootPassword>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_RETURN_TO_FACTORY_MODE", is<Operations::WriteSetEncryptionReturnToFactory>},
 };
 
 // The operations on units, offered on arrays, logical drives and physical
