@@ -1,6 +1,7 @@
 #include "diaglib/FrameworkDiagnosticsLibrary.h"
 
 #include "diaglib/SDLCalls.h"
+#include "diaglib/SDLReportCalls.h"
 
 #include <new>
 
@@ -27,11 +28,20 @@ Common::map<std::string, std::string> FrameworkDiagnosticsLibrary::SDLGetDeviceD
     return KVXSDL::SDLGetDeviceDetails();
 }
 
-bool FrameworkDiagnosticsLibrary::SDLBeginKWTReport(bool, ReportDone, void*) { return false; }
+bool FrameworkDiagnosticsLibrary::SDLBeginKWTReport(bool archive, ReportDone done, void* context)
+{
+    return KVXSDL::SDLBeginKWTReport(archive, done, context);
+}
 
-bool FrameworkDiagnosticsLibrary::SDLBeginSSDReport(bool, ReportDone, void*) { return false; }
+bool FrameworkDiagnosticsLibrary::SDLBeginSSDReport(bool archive, ReportDone done, void* context)
+{
+    return KVXSDL::SDLBeginSSDReport(archive, done, context);
+}
 
-void FrameworkDiagnosticsLibrary::SDLGetCompleteReportContents(Common::OutputStream&) {}
+void FrameworkDiagnosticsLibrary::SDLGetCompleteReportContents(Common::OutputStream& stream)
+{
+    KVXSDL::SDLGetCompleteReportContents(stream);
+}
 
 void FrameworkDiagnosticsLibrary::SDLStartControllerConsoleMonitor(ConsoleCallback, void*) {}
 

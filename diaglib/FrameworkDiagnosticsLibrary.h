@@ -15,12 +15,11 @@ public:
     bool SDLSelectDiagDevice(const std::string& uniqueId) override;
     Common::map<std::string, std::string> SDLGetDeviceDetails() override;
 
-    // Report jobs and the console monitor are not in the library yet: no
-    // report starts (false), there is no archive to write, and a console
-    // shows nothing and takes no command line (false).
     bool SDLBeginKWTReport(bool archive, ReportDone done, void* context) override;
     bool SDLBeginSSDReport(bool archive, ReportDone done, void* context) override;
     void SDLGetCompleteReportContents(Common::OutputStream& stream) override;
+    // The console monitor is not in the library yet: a console shows
+    // nothing and takes no command line (false).
     void SDLStartControllerConsoleMonitor(ConsoleCallback callback, void* context) override;
     bool SDLSendContollerConsoleCommand(const std::string& line) override;
     void SDLStopControllerConsoleMonitor() override;

@@ -35,6 +35,8 @@ struct ScriptedDiagnosticRead {
     std::vector<std::pair<std::string, Common::shared_ptr<Core::AttributeComposite>>> results;
     // Attributes published on the device when the read is performed.
     std::map<std::string, std::string> publishes;
+    // Plain text result attributes with their values, after `results`.
+    std::vector<std::pair<std::string, std::string>> texts;
 };
 
 class ScriptedDiagnosticOperation : public Core::DeviceOperation {
@@ -83,6 +85,9 @@ public:
         const std::string name = operation->name();
         if (log)
             log->push_back({getValueFor("ATTR_NAME_UNIQUE_ID"), name});
+        arguments.clear();
+        for (auto it = operation->beginArgument(); it != operation->endArgument(); ++it)
+            arguments[it->second.first] = it->second.second.toString();
         const auto read = reads.find(name);
         if (read == reads.end())
             return Core::OperationReturn("ATTR_VALUE_STATUS_PERFORM_NOT_REACHABLE");
@@ -95,10 +100,14 @@ public:
             else
                 result.Receive(Core::Attribute(attribute.first, Core::AttributeValue(attribute.second)));
         }
+        for (const auto& text : read->second.texts)
+            result.Receive(Core::Attribute(text.first, Core::AttributeValue(text.second)));
         return result;
     }
 
     std::map<std::string, ScriptedDiagnosticRead> reads;
+    // The arguments of the last operation performed, by name.
+    std::map<std::string, std::string> arguments;
     std::shared_ptr<Log> log;
 };
 
