@@ -1,0 +1,158 @@
+// The two viewer pages as a browser shows them: the unpacked diagnostic
+// report page opened from its file in headless Chromium, and the wear page
+// served with its JSON over local HTTP, drawing its devices.
+#include "common/OutputStreamToBuffer.h"
+#include "diaglib/SDLGlobals.h"
+#include "diaglib/report/SDReportHelper.h"
+#include "tests/diaglib/DecodedStructures.h"
+#include "tests/sim/ScriptedDiagnosticDevices.h"
+#include "tests/support/ScratchDir.h"
+#include "tests/support/SourcePath.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace KVXSDL_PRIVATE;
+using DiagLibTest::member;
+using DiagLibTest::section;
+
+bool haveChromium() { return std::system("command -v chromium >/dev/null 2>&1") == 0; }
+
+// Headless Chromium with a profile of its own in the scratch folder; the
+// sandbox is switched off only where it cannot run, as root.
+std::string chromium(const TestSupport::ScratchDir& scratch, const std::string& profile)
+{
+    std::string command = "timeout 90 chromium --headless --disable-gpu --user-data-dir='" + scratch.path(profile) + "'";
+    if (geteuid() == 0)
+        command += " --no-sandbox";
+    return command;
+}
+
+std::string output(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        std::size_t read;
+        while ((read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+            text.append(buffer, read);
+        pclose(pipe);
+    }
+    return text;
+}
+
+// A report of two controllers, each with a drive, unpacked into the scratch
+// folder.
+class ViewerPages : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!haveChromium())
+            GTEST_SKIP() << "chromium is not installed (scripts/test installs it)";
+        SDLGlobals = _SDLGlobals();
+        const auto root = tree.device({{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_MOD_ROOT"}});
+        SDLGlobals.m_pRoot = root;
+        for (const char* id : {"PSIM0001", "PSIM0002"}) {
+            const auto controller = add(root, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER", id,
+                                        {{"ATTR_NAME_MARKETING_NAME", "Stellix A1"}},
+                                        {section("IDENTIFY_CONTROLLER", {member("wBlockSize", "0x0200")})});
+            add(controller, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE", std::string(id) + "-PD1",
+                {{"ATTR_NAME_PORT", "1I"}, {"ATTR_NAME_BOX", "1"}, {"ATTR_NAME_BAY", "1"},
+                 {"ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SAS_SSD"}},
+                {section("WENDLE_WEAR_GAUGE", {member("bUsageRemaining", "0x61")})});
+        }
+    }
+    void TearDown() override { SDLGlobals = _SDLGlobals(); }
+
+    Common::shared_ptr<Core::Device> add(const Common::shared_ptr<Core::Device>& parent, const std::string& type,
+                                         const std::string& id, std::map<std::string, std::string> attributes,
+                                         std::initializer_list<DiagLibTest::Composite> sections)
+    {
+        attributes["ATTR_NAME_TYPE"] = type;
+        attributes["ATTR_NAME_UNIQUE_ID"] = id;
+        const auto made = tree.device(attributes, {{"OPERATION_READ_DEVICE_DIAGNOSTIC_INFO",
+                                                    Sim::ScriptedDiagnosticTree::diagnosticRead(type, sections)}});
+        parent->receive(made);
+        return made;
+    }
+
+    void unpackReport(bool ssdOnly)
+    {
+        SDReportHelper helper;
+        helper.GenerateReport("", false, ssdOnly, true, false, nullptr, nullptr);
+        Common::OutputStreamToBuffer out;
+        helper.GetCompleteReportContents(out);
+        scratch.write("report.zip", out.buffer());
+        ASSERT_EQ(0, std::system(("cd '" + scratch.path() + "' && unzip -q report.zip").c_str()));
+    }
+
+    Sim::ScriptedDiagnosticTree tree;
+    TestSupport::ScratchDir scratch;
+};
+
+TEST_F(ViewerPages, ReportPageOpensFromItsFile)
+{
+    unpackReport(false);
+    const std::string page = "file://" + scratch.path("KWTReport.htm");
+    const std::string shot = scratch.path("page.png");
+    ASSERT_EQ(0, std::system((chromium(scratch, "shot") + " --window-size=1000,800 --screenshot='" + shot + "' '" +
+                              page + "' >/dev/null 2>&1")
+                                 .c_str()));
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+    const std::string dom = output(chromium(scratch, "dom") + " --dump-dom '" + page + "'");
+    EXPECT_NE(std::string::npos, dom.find("id=\"KWT_CONTAINER_AREA\""));
+    for (const char* id : {"PSIM0001", "PSIM0002", "PSIM0001-PD1", "PSIM0002-PD1"})
+        EXPECT_NE(std::string::npos, dom.find("<table id=\"" + std::string(id) + "\"")) << id;
+    // The scripts ran: the container was sized to the window.
+    EXPECT_NE(std::string::npos, dom.find("height: ")) << dom.substr(0, 2000);
+}
+
+TEST_F(ViewerPages, WearPageDrawsItsDevicesFromTheJson)
+{
+    unpackReport(true);
+    const std::string portFile = scratch.path("port");
+    const std::string server = (TestSupport::sourceFolderOf(__FILE__) / "scripts" / "serve_for.py").string();
+    ASSERT_EQ(0, std::system(("timeout 60 python3 '" + server + "' '" + scratch.path() + "' '" + portFile +
+                              "' 30 >/dev/null 2>&1 &")
+                                 .c_str()));
+    std::string port;
+    for (int tries = 0; tries < 200 && port.empty(); ++tries) {
+        std::ifstream in(portFile);
+        std::getline(in, port);
+        if (port.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_FALSE(port.empty());
+    const std::string dom = output(chromium(scratch, "wear") + " --virtual-time-budget=5000 --dump-dom " +
+                                   "http://127.0.0.1:" + port + "/WendleWearGaugeReport.htm");
+    const std::string::size_type list = dom.find("id=\"WearDeviceList\"");
+    ASSERT_NE(std::string::npos, list) << dom;
+    for (const char* id : {"PSIM0001", "PSIM0002", "PSIM0001-PD1", "PSIM0002-PD1"})
+        EXPECT_NE(std::string::npos, dom.find("<td>" + std::string(id) + "</td>", list)) << id;
+    // No failure message was written.
+    EXPECT_NE(std::string::npos, dom.find("<div id=\"WearReportMessage\"></div>"));
+}
+
+TEST_F(ViewerPages, WearPageSaysSoWithoutItsJson)
+{
+    unpackReport(true);
+    std::filesystem::remove(scratch.path("WendleWearGaugeReport.json"));
+    const std::string dom = output(chromium(scratch, "alone") + " --virtual-time-budget=5000 --dump-dom 'file://" +
+                                   scratch.path("WendleWearGaugeReport.htm") + "'");
+    EXPECT_NE(std::string::npos, dom.find("<div id=\"WearReportMessage\">The wear report WendleWearGaugeReport.json "
+                                          "cannot be shown"))
+        << dom.substr(dom.size() > 600 ? dom.size() - 600 : 0);
+}
+
+} // namespace
