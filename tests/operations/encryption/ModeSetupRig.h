@@ -8,7 +8,7 @@
 
 #include "operations/encryption/WriteSetEncryptionMode.h"
 #include "tests/operations/encryption/OneButtonSetupRig.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "tests/operations/encryption/OfflineSupportGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +42,6 @@ constexpr uint32_t SetRemoteKey = 0x0A, SetPasswordSub = 0x0C, SetModeSub = 0x0D
                    FactorySub = 0x12, SetLocalKey = 0x13, RecoverySub = 0x15;
 // Identify's encryption status bits.
 constexpr uint32_t StatusOn = 0x1, StatusLocal = 0x4, StatusPlaintext = 0x80000;
-
-// Offline support is process-wide: a case that turns it on puts it back.
-struct OfflineSupport {
-    explicit OfflineSupport(bool on) { Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableOfflineSupport = on; }
-    ~OfflineSupport() { Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableOfflineSupport = false; }
-};
 
 struct ModeRig : OneButtonRig {
     // Set up before: the rig's crypto-officer password, local keys with a

@@ -8,8 +8,8 @@
 #include "core/Filter.h"
 #include "tests/operations/encryption/CapabilityShape.h"
 #include "tests/operations/encryption/EncryptionOperationRig.h"
+#include "tests/operations/encryption/OfflineSupportGuard.h"
 #include "tests/operations/encryption/SecretChecks.h"
-#include "transport/GlobalCapabilityMaskClass.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +29,6 @@ constexpr const char* OneButton = "ATTR_NAME_ENCRYPTION_ONE_BUTTON_MODE";
 constexpr const char* OneButtonOn = "ATTR_VALUE_ENCRYPTION_ONE_BUTTON_MODE_TRUE";
 constexpr uint32_t Factory = 0x12;
 const std::string Name70 = "a master key name that runs on past the sixty-four bytes of its field";
-
-struct OfflineSupport {
-    explicit OfflineSupport(bool on) { Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableOfflineSupport = on; }
-    ~OfflineSupport() { Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableOfflineSupport = false; }
-};
 
 struct FactoryRig : OperationRig {
     Core::OperationReturn perform(const Attributes& arguments)
