@@ -4,8 +4,13 @@
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/ConfigModuleOperationNames.h"
+#include "operations/config/LogicalDriveHostVisibility.h"
+#include "schema/ArrayController.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
+#include "schema/Encryption.h"
+#include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
+#include "schema/FilterEncryptionStatus.h"
 #include "schema/FilterIsNotBackupLogicalDevice.h"
 #include "transport/BmicCommandTemplates.h"
 #include "transport/CommandTransports.h"
@@ -32,7 +37,7 @@ DevicePtr arrayAbove(const DevicePtr& drive)
 }
 
 // An encrypted drive that failed while waiting for its key, on a controller
-// with encryption on: the controller would leave it to be crypto-erased.
+// with encryption on: once back in service it is crypto-erased.
 bool needsCryptoErase(const Core::Device& drive)
 {
     const DevicePtr controller = arrayControllerFinder(drive.getDevicePtr());
@@ -58,8 +63,14 @@ public:
         if (result && !device->hasAttributeAndIs(ExpandFailure, "ATTR_VALUE_EXPAND_FAILURE_TRUE") &&
             !device->hasAttributeAndIs(MediaExchangeReady, "ATTR_VALUE_MEDIA_EXCHANGE_READY_TRUE"))
             result = "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_DISABLED";
-        if (result && needsCryptoErase(*device))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED";
+        // The erase needs the controller's encryption set up and a live
+        // login.
+        if (result && needsCryptoErase(*device)) {
+            const DevicePtr controller = arrayControllerFinder(device);
+            result = FilterEncryptionCheckControllerOneButtonMode().applyImpl(controller);
+            if (result)
+                result = FilterEncryptionStatusWithCryptoPasswordSetAndLoggedIn().applyImpl(controller);
+        }
         return result;
     }
 };
@@ -79,8 +90,15 @@ Common::shared_ptr<Core::Filter> WriteReenableLogicalDrive::pFilterImpl() const
 Core::OperationReturn WriteReenableLogicalDrive::visit(Schema::LogicalDrive& drive)
 {
     Core::OperationReturn result;
-    if (needsCryptoErase(drive)) {
+    const bool erase = needsCryptoErase(drive);
+    auto* controller =
+        erase ? dynamic_cast<Schema::ArrayController*>(arrayControllerFinder(drive.getDevicePtr()).get()) : nullptr;
+    // The login is asked before the request: without it the drive would be
+    // back in service with its old data key.
+    if (erase && (controller == nullptr || !Encryption(*controller).CheckTimeoutNotExpired())) {
         result = Core::OperationReturn(Interface::KAVUMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE);
+        result.Receive(Core::Attribute(Interface::KAVUMod::OperationReturn::ATTR_NAME_OPERATION_FAILURE_REASON,
+                                       "ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT"));
         return result;
     }
     BMICDevice& transport = drive;
@@ -91,6 +109,10 @@ Core::OperationReturn WriteReenableLogicalDrive::visit(Schema::LogicalDrive& dri
     } else if (drive.hasAttribute(MediaExchangeReady)) {
         NoTransferLogicalDriveCommand<AcceptMediaExchangeTrait> accept(number);
         DeviceCommandReturn::executeCommand(accept, transport, result);
+    }
+    if (erase && result) {
+        Encryption(*controller).CryptoEraseLogicalUnit(number, result);
+        LogicalDriveHostVisibility::rescanWhenAllowed(drive);
     }
     return result;
 }

@@ -16,9 +16,10 @@ public:
     WriteReenableLogicalDrive() : Core::DeviceOperation(7) {}
 
     // Sends the request the drive's state calls for, or nothing. An
-    // encrypted drive that failed waiting for its key would have to be
-    // crypto-erased after the request, which this system cannot do: such a
-    // drive is refused before anything is sent.
+    // encrypted drive that failed waiting for its key is then crypto-erased
+    // under the controller's live encryption login, and the controller's
+    // bus rescanned when rescans are allowed; without a live login nothing
+    // is sent.
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override;
     std::string nameImpl() const override;
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }

@@ -1,6 +1,6 @@
 // The logical-drive re-enable on the simulated controller: the request a
 // drive's state calls for (none, one, never both), the filter's refusals,
-// and the encrypted drive it cannot crypto-erase.
+// and the encrypted drive it does not re-enable without an encryption login.
 #include "operations/config/WriteReenableLogicalDrive.h"
 #include "tests/operations/config/TransformationRig.h"
 
@@ -81,17 +81,21 @@ TEST(ReenableLogicalDrive, FilterRefusals)
     }
 }
 
-// An encrypted drive that failed waiting for its key would have to be
-// crypto-erased after the request; it is refused with nothing sent.
-TEST(ReenableLogicalDrive, AKeyWaitingEncryptedDriveIsRefused)
+// An encrypted drive that failed waiting for its key is crypto-erased after
+// the request; without the controller's encryption set up and a login it is
+// refused with nothing sent.
+TEST(ReenableLogicalDrive, AKeyWaitingEncryptedDriveWithoutALoginIsRefused)
 {
     Attributes state = ExpandFailed;
     state.push_back({"ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION", "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_ON"});
     state.push_back({"ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_KEYWAIT", "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_KEYWAIT_TRUE"});
     ReenableRig rig(state);
     rig.says({{"ATTR_NAME_ENCRYPTION_ENABLED", "ATTR_VALUE_ENCRYPTION_ENABLED_TRUE"}});
-    EXPECT_EQ(rig.reason(), "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED");
-    EXPECT_EQ(rig.reenable().getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_FAILURE");
+    EXPECT_EQ(rig.reason(), "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED");
+    const Core::OperationReturn refused = rig.reenable();
+    EXPECT_EQ(refused.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_FAILURE");
+    EXPECT_EQ(refused.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"),
+              "ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT");
     EXPECT_TRUE(rig.bmic->requests().empty());
     // With encryption off on the controller it is re-enabled as any other.
     ReenableRig plain(state);
