@@ -76,3 +76,35 @@ public:
     static constexpr uint32_t Selector = 3;
     SenseControllerCacheRamInfo() : SenseControllerCacheConfigStatusBase(0, Selector) {}
 };
+
+// The monitoring and performance statistics the controller keeps for one
+// physical drive. The parameter carries, from its most significant byte
+// down, the drive number's low byte, the statistics set (since the factory
+// or since the last reset), the sub-command and 0; the drive number's high
+// byte goes into the drive-index high byte.
+class SenseMNPStatistics : public SensePhysicalDriveCommand<SenseMNPStatisticsTrait, false> {
+public:
+    static constexpr uint8_t SinceFactory = 0;
+    static constexpr uint8_t SinceReset = 1;
+    static constexpr uint8_t StatisticsSubCommand = 2;
+
+    SenseMNPStatistics(uint16_t driveNumber, uint8_t statisticsSet, uint8_t subCommand = StatisticsSubCommand)
+        : SensePhysicalDriveCommand<SenseMNPStatisticsTrait, false>(driveNumber), bStatisticsSet(statisticsSet),
+          bSubCommand(subCommand), m_driveNumber(driveNumber)
+    {
+    }
+
+    uint8_t bStatisticsSet;
+    uint8_t bSubCommand;
+
+protected:
+    bool sendCommand(BMICDevice& device) override
+    {
+        parameter = (static_cast<uint32_t>(m_driveNumber & 0xFFu) << 24) |
+                    (static_cast<uint32_t>(bStatisticsSet) << 16) | (static_cast<uint32_t>(bSubCommand) << 8);
+        return SensePhysicalDriveCommand<SenseMNPStatisticsTrait, false>::sendCommand(device);
+    }
+
+private:
+    uint16_t m_driveNumber;
+};

@@ -6,7 +6,7 @@
 #include "operations/info/ReadPhysicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
 #include "schema/PhysicalDriveStatusFields.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/BmicSenseRecords.h"
 
 #include <limits>
 
@@ -86,7 +86,8 @@ void ReadPhysicalDriveInfo::ReadMNPInfo(Common::shared_ptr<Core::Device>, Schema
 {
     if (replyBytes(identify).u8(Schema::PhysicalDriveStatusField::DriveStamped) == 0)
         return;
-    SensePhysicalDriveCommand<SenseMNPStatisticsTrait> sense(drive.physicalDriveNumber());
+    // The counters kept since the factory.
+    SenseMNPStatistics sense(drive.physicalDriveNumber(), SenseMNPStatistics::SinceFactory);
     if (!sense(drive))
         return;
     const Core::SysMod::WireBytes answer = replyBytes(sense.payload);

@@ -378,7 +378,7 @@ TEST(MNPStatistics, CountersOfStampedDrives)
         Block mnp(512);
         for (const auto& field : c.fields)
             mnp.set(std::get<0>(field), std::get<1>(field), std::get<2>(field));
-        rig.tree.rig.controller->setBlock(0xA0, uint32_t(5) << 24, 0, mnp.bytes);
+        rig.tree.rig.controller->setBlock(0xA0, uint32_t(5) << 24 | 0x0200, 0, mnp.bytes); // since the factory, sub-command 2
         Features f;
         f.set(Field::DriveStamped, 1, 1);
         readDrive(rig, f);
