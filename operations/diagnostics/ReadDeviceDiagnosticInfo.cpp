@@ -117,12 +117,6 @@ Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::LogicalDrive& driv
     return frame(drive, Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, node);
 }
 
-Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::PhysicalDrive& drive)
-{
-    CompositePtr node;
-    return frame(drive, Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, node);
-}
-
 Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::NonBrisnelPhysicalDrive& drive)
 {
     CompositePtr node;

@@ -90,6 +90,18 @@ public:
         commandError(static_cast<const SCSIStatus&>(record), structureName, parent, variation);
     }
 
+    // Controller sections read with one BMIC command each, following the
+    // sense-decoder flow (SenseDecoding.h): the subsystem parameters
+    // ("SUBSYSTEM_PARAMETERS", with the adapter's firmware and option ROM
+    // revisions as meta-values) and the monitoring-and-performance status
+    // ("MNP_STATUS").
+    static void GetSenseSubsystemInformation(BMICDevice& device, CompositePtr parent);
+    static void GetSenseMNPStatus(BMICDevice& device, CompositePtr parent);
+    // The identify reply of the device the controller behind `device`
+    // knows by `deviceIndex` ("PHYSICAL_DRIVE_STATUS"), with its stamp,
+    // failure reason, flags, interface, speed and per-PHY entries.
+    static void GetIdentifyPhysicalDrive(BMICDevice& device, CompositePtr parent, unsigned short const& deviceIndex);
+
     // The SCSI pages a device answers, each read with one command and added
     // to `parent` as one STRUCTURE node (or the command's error node): the
     // unit serial number ("VPD_PAGE_80"), the identification descriptors

@@ -1,0 +1,100 @@
+// A controller of the diagnostic-data tests: a framework tree (root, array
+// controller, physical drives) on a simulated BMIC controller reached
+// through the cciss pass-through, and one simulated disk on an sg node that
+// every drive's own SCSI handle reaches. The layouts and type proxies are
+// registered as the program has them before it decodes.
+#pragma once
+
+#include "common/Pair.h"
+#include "core/Attribute.h"
+#include "tests/operations/diagnostics/DiagnosticTree.h"
+#include "tests/schema/SchemaTree.h"
+#include "tests/operations/info/ControllerProfile.h"
+#include "tests/sim/SgDevice.h"
+#include "tests/sim/SimDisk.h"
+#include "tests/sim/SimKernel.h"
+#include "tests/transport/BmicControllerRig.h"
+#include "tests/transport/HandleBuilder.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace DiagnosticTest {
+
+using Bytes = std::vector<uint8_t>;
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+
+using Reply = InfoTest::Block;
+
+struct BmicDiagnosticRig {
+    explicit BmicDiagnosticRig(unsigned short physicalUnits = 128, unsigned short logicalUnits = 32)
+        : controllerRig(sim.kernel()), bmic(controllerRig.controller), disk(std::make_shared<Sim::SimDisk>()),
+          sg(std::make_shared<Sim::SgDevice>(disk)), root(SchemaTest::newRoot()),
+          controller(SchemaTest::attach(
+              root, SchemaTest::controller("1", controllerRig.handle, logicalUnits, physicalUnits)))
+    {
+        sim.kernel().addNode("/dev/sg0", sg);
+        startDecoding();
+    }
+
+    // A drive's handle: its own sg node.
+    static std::string driveHandle()
+    {
+        return TransportTest::handleWith({{3, "/sys/class/scsi_generic/sg0"}, {4, "/dev/sg0"}, {22, "SCSI"}});
+    }
+    // A drive below `parent` (the controller when null).
+    Common::shared_ptr<Schema::PhysicalDrive> drive(unsigned short number, const Attributes& attributes = {},
+                                                    SchemaTest::DevicePtr parent = SchemaTest::DevicePtr())
+    {
+        auto drive = SchemaTest::make<Schema::PhysicalDrive>(driveHandle(), number, Schema::PhysicalDrive::DATA_DRIVE);
+        SchemaTest::attach(parent ? parent : controller->getDevicePtr(), drive);
+        for (const auto& attribute : attributes)
+            drive->Receive(Core::Attribute(attribute.first, attribute.second));
+        return drive;
+    }
+
+    // The requests of `opcode`, in order.
+    std::vector<Sim::BmicController::Request> sent(uint8_t opcode) const
+    {
+        std::vector<Sim::BmicController::Request> found;
+        for (const auto& request : bmic->requests())
+            if (request.opcode == opcode)
+                found.push_back(request);
+        return found;
+    }
+
+    Sim::Environment sim;
+    TransportTest::BmicControllerRig controllerRig;
+    std::shared_ptr<Sim::BmicController> bmic;
+    std::shared_ptr<Sim::SimDisk> disk;
+    std::shared_ptr<Sim::SgDevice> sg;
+    SchemaTest::DevicePtr root;
+    Common::shared_ptr<Schema::ArrayController> controller;
+};
+
+// The meta-value of a node's map as (attribute, text); ("<absent>", "")
+// without one.
+inline std::pair<std::string, std::string> metaValueOf(const CompositePtr& node)
+{
+    using MetaValue = Common::pair<std::string, Core::AttributeValue>;
+    const AttributeMap map = mapOf(node);
+    const auto entry = map.find("ATTR_NAME_META_VALUE");
+    if (entry == map.end() || !entry->second.holds<MetaValue>())
+        return {"<absent>", ""};
+    const MetaValue pair = entry->second.get<MetaValue>();
+    return {pair.first, pair.second.text()};
+}
+
+// The first child named `name` in "ATTR_NAME_NAME"; null when none.
+inline CompositePtr childNamed(const CompositePtr& node, const std::string& name)
+{
+    for (const CompositePtr& child : children(node))
+        if (child->second.holds<AttributeMap>() && text(child, "ATTR_NAME_NAME") == name)
+            return child;
+    return CompositePtr();
+}
+
+} // namespace DiagnosticTest
