@@ -258,7 +258,7 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
         answer.commandStatus = fault->commandStatus;
         if (fault->commandStatus == 2)
             data.resize(std::min<size_t>(data.size(), fault->dataLength));
-        if (fault->scsiStatus != 0)
+        if (fault->scsiStatus != 0 && !fault->dataWithStatus)
             data.clear();
     }
     answer.dataIn = std::move(data);

@@ -44,6 +44,9 @@ public:
         std::vector<uint8_t> sense;
         uint16_t commandStatus = 0;  // CISS command status (2 underrun, 3 overrun)
         uint32_t dataLength = 0;     // bytes of the model's answer still moved (underrun)
+        // The model's answer still moves beside a SCSI status, as a
+        // controller returns the data it cached for a drive it cannot reach.
+        bool dataWithStatus = false;
     };
     static constexpr unsigned Forever = ~0u;
 

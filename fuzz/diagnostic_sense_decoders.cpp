@@ -1,0 +1,97 @@
+// Any bytes as a controller's answers to the sense and identify decoders of
+// the diagnostic data: each BMIC send takes from the input a status byte
+// (low bits: completed, underrun, CHECK CONDITION with sense, not
+// delivered), a length and that many bytes, cut to the room the request
+// gives; the learned read size comes from the input too, so buffers grow
+// past their layouts. The input also places one extended array in the
+// last reply.
+#include "fuzz/CompositeWalk.h"
+#include "fuzz/FuzzInput.h"
+#include "operations/diagnostics/CommandModule.h"
+#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/SenseDecoding.h"
+#include "operations/diagnostics/SenseEnrichment.h"
+#include "transport/BMICDevice.h"
+#include "transport/BmicCommand.h"
+#include "transport/BmicCommandTemplates.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+
+namespace {
+
+class AnsweringController : public BMICDevice {
+public:
+    explicit AnsweringController(FuzzInput& input) : m_input(input) {}
+    unsigned short maxLogicalUnits() const override { return 64; }
+    unsigned short maxPhysicalUnits() const override { return 256; }
+    bool sendBMICCommand(BmicCommand& command) const override
+    {
+        Interface::SysMod::Command::BMICRequest& request = command.Request();
+        const uint8_t status = m_input.u8();
+        const std::size_t length = m_input.u16();
+        if (request.data != nullptr && request.transfer == Interface::SysMod::Command::TransferIn)
+            m_input.copy(request.data, length < request.dataLength ? length : request.dataLength);
+        switch (status & 3) {
+        case 1:
+            request.commandStatus = 2; // underrun
+            break;
+        case 2:
+            request.commandStatus = 1;
+            request.scsiStatus = 2;
+            if (request.sense != nullptr)
+                m_input.copy(request.sense, request.senseLength);
+            break;
+        case 3:
+            request.lowLevelError = 5;
+            return false;
+        default:
+            break;
+        }
+        return true;
+    }
+    unsigned int readSizeFromCacheFor(const unsigned char& code) override
+    {
+        const auto size = m_sizes.find(code);
+        return size == m_sizes.end() ? 0 : size->second;
+    }
+    void WriteSizeToCacheFor(const unsigned char& code, const unsigned int& size) override
+    {
+        // The input may learn a larger size for the code than the reply asked.
+        m_sizes[code] = size + (m_input.u8() & 1 ? m_input.u16() : 0);
+    }
+
+private:
+    FuzzInput& m_input;
+    std::map<unsigned char, unsigned int> m_sizes;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using Operations::ReadDeviceDiagnosticInfo;
+    Interface::CommandMod::InitializeModule(false);
+    ReadDeviceDiagnosticInfo registersTheProxies; // once per process
+    FuzzInput input(data, size);
+    AnsweringController controller(input);
+    const ReadDeviceDiagnosticInfo::CompositePtr parent(new Core::AttributeComposite());
+    ReadDeviceDiagnosticInfo::GetSenseSubsystemInformation(controller, parent);
+    ReadDeviceDiagnosticInfo::GetSenseMNPStatus(controller, parent);
+    ReadDeviceDiagnosticInfo::GetIdentifyPhysicalDrive(controller, parent, input.u16());
+
+    SenseControllerCommand<SenseMaintenanceTrait> command;
+    const ReadDeviceDiagnosticInfo::CompositePtr structure =
+        SenseDecoding::decodeCommand(command, controller, "MAINTENANCE_OPERATION", parent);
+    if (structure) {
+        const uint16_t offset = input.u16();
+        const uint16_t count = input.u16();
+        SenseEnrichment::addExtendedMember(structure, SenseDecoding::replyOf(command),
+                                           {"bExtendedMaintenanceFlags", offset, count, (input.u8() & 1u) + 1u,
+                                            Core::AttributeValue(offset),
+                                            Core::AttributeValue(static_cast<unsigned long>(count))});
+    }
+    walkComposite(parent);
+    return 0;
+}
