@@ -1,5 +1,7 @@
 // Any bytes as a controller's answers to the sense and identify decoders of
-// the diagnostic data: each BMIC send takes from the input a status byte
+// the diagnostic data (subsystem parameters, monitoring status, identify
+// physical drive, cache configuration status, controller parameters with
+// their identify probe, maintenance, expansion ability, erase progress): each BMIC send takes from the input a status byte
 // (low bits: completed, underrun, CHECK CONDITION with sense, not
 // delivered), a length and that many bytes, cut to the room the request
 // gives; the learned read size comes from the input too, so buffers grow
@@ -14,6 +16,9 @@
 #include "transport/BMICDevice.h"
 #include "transport/BmicCommand.h"
 #include "transport/BmicCommandTemplates.h"
+#include "common/CompoundList.h"
+#include "core/Device.h"
+#include "core/ModRoot.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +29,7 @@ namespace {
 class AnsweringController : public BMICDevice {
 public:
     explicit AnsweringController(FuzzInput& input) : m_input(input) {}
+    // Large enough that every extended array is asked for.
     unsigned short maxLogicalUnits() const override { return 64; }
     unsigned short maxPhysicalUnits() const override { return 256; }
     bool sendBMICCommand(BmicCommand& command) const override
@@ -80,6 +86,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadDeviceDiagnosticInfo::GetSenseSubsystemInformation(controller, parent);
     ReadDeviceDiagnosticInfo::GetSenseMNPStatus(controller, parent);
     ReadDeviceDiagnosticInfo::GetIdentifyPhysicalDrive(controller, parent, input.u16());
+    ReadDeviceDiagnosticInfo::GetSenseControllerCacheConfigStatus(controller, parent);
+    // A controller device without attributes: no rapid rebuild.
+    static const Common::shared_ptr<Core::Device> bare = (new Schema::ModRoot())->getDevicePtr();
+    ReadDeviceDiagnosticInfo::GetSenseControllerParameters(*bare, controller, parent);
+    ReadDeviceDiagnosticInfo::GetSenseMaintenance(controller, parent);
+    Common::CompoundList listed(false);
+    for (const char* number : {"0", "5", "31", "32", "63"})
+        listed.Add(number);
+    ReadDeviceDiagnosticInfo::GetSenseExpansionAbility(controller, parent, listed);
+    ReadDeviceDiagnosticInfo::GetSenseEraseProgress(controller, parent);
 
     SenseControllerCommand<SenseMaintenanceTrait> command;
     const ReadDeviceDiagnosticInfo::CompositePtr structure =

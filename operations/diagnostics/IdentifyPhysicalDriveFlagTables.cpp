@@ -15,11 +15,7 @@ constexpr const char* Info = Dc::ATTR_VALUE_STATUS_INFORMATIONAL;
 constexpr const char* Warning = Dc::ATTR_VALUE_STATUS_WARNING;
 constexpr const char* Critical = Dc::ATTR_VALUE_STATUS_CRITICAL;
 
-// A row that gives an entry only for a set bit.
-constexpr FlagBitRow setOnly(unsigned char bit, const char* text, const char* status = nullptr)
-{
-    return {bit, text, status, nullptr, nullptr, 0, 0, 0};
-}
+using SenseEnrichment::setOnly;
 
 constexpr FlagBitRow DeviceFlags[] = {
     setOnly(0, "ATTR_VALUE_DEVICE_FLAG_DISK_DRIVE_PRESENT"),

@@ -10,6 +10,7 @@
 // process.
 #pragma once
 
+#include "common/CompoundList.h"
 #include "common/SharedPtr.h"
 #include "core/AttributeComposite.h"
 #include "core/DeviceOperation.h"
@@ -97,6 +98,21 @@ public:
     // ("MNP_STATUS").
     static void GetSenseSubsystemInformation(BMICDevice& device, CompositePtr parent);
     static void GetSenseMNPStatus(BMICDevice& device, CompositePtr parent);
+    // The controller's cache configuration status ("CACHE_CONFIG_STATUS"),
+    // with the array accelerator state of each logical drive below the
+    // controller that `device` is; its parameters ("CONTROLLER_PARAMETERS"),
+    // whose texts follow the configured logical-drive count of its identify
+    // reply and `controller`'s rapid-rebuild support; its maintenance flags
+    // ("MAINTENANCE_OPERATION"); its expansion ability
+    // ("SENSE_EXPANSION_ABILITY", the logical drives reported being those
+    // whose numbers `logicalDrives` lists); its erase progress
+    // ("ERASE_STATE").
+    static void GetSenseControllerCacheConfigStatus(BMICDevice& device, CompositePtr parent);
+    static void GetSenseControllerParameters(Core::Device& controller, BMICDevice& device, CompositePtr parent);
+    static void GetSenseMaintenance(BMICDevice& device, CompositePtr parent);
+    static void GetSenseExpansionAbility(BMICDevice& device, CompositePtr parent,
+                                         Common::CompoundList& logicalDrives);
+    static void GetSenseEraseProgress(BMICDevice& device, CompositePtr parent);
     // The identify reply of the device the controller behind `device`
     // knows by `deviceIndex` ("PHYSICAL_DRIVE_STATUS"), with its stamp,
     // failure reason, flags, interface, speed and per-PHY entries.

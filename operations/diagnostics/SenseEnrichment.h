@@ -60,6 +60,18 @@ struct FlagBitRow {
     uint32_t clearWhenOwn;
 };
 
+// A row that gives an entry only for a set bit.
+constexpr FlagBitRow setOnly(unsigned char bit, const char* text, const char* status = nullptr)
+{
+    return {bit, text, status, nullptr, nullptr, 0, 0, 0};
+}
+// A row that gives an entry either way.
+constexpr FlagBitRow setOrClear(unsigned char bit, const char* setText, const char* clearText,
+                                const char* setStatus = nullptr, const char* clearStatus = nullptr)
+{
+    return {bit, setText, setStatus, clearText, clearStatus, 0, 0, 0};
+}
+
 // Publishes the bit entries of `value` into `target`, in the rows' order:
 // each holds the bit number, the meta-value (attribute, text) and the
 // row's status mark.

@@ -17,6 +17,7 @@
 #include "tests/transport/HandleBuilder.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -54,6 +55,15 @@ struct BmicDiagnosticRig {
         for (const auto& attribute : attributes)
             drive->Receive(Core::Attribute(attribute.first, attribute.second));
         return drive;
+    }
+
+    // Logical drives of these numbers on one array below the controller.
+    void logicalDrives(std::initializer_list<unsigned short> numbers)
+    {
+        const auto array = SchemaTest::attach(controller->getDevicePtr(),
+                                              SchemaTest::array(0, SchemaTest::mapOf(16, {0})));
+        for (unsigned short number : numbers)
+            SchemaTest::attach(array->getDevicePtr(), SchemaTest::logicalDrive(number));
     }
 
     // The requests of `opcode`, in order.

@@ -264,9 +264,10 @@ TEST_F(IdentifyPhysicalDriveDecoder, EveryPhyUpToTheCountGetsItsEntriesAndTheCou
                   metaValueOf(rates[1]));
         EXPECT_EQ(MetaValue("ATTR_NAME_NEGOTIATED_LINK_RATE", "ATTR_VALUE_NEGOTIATED_LINK_RATE_UNKNOWN"),
                   metaValueOf(rates[2]));
-        if (c.entries == 256)
+        if (c.entries == 256) {
             EXPECT_EQ(MetaValue("ATTR_NAME_NEGOTIATED_LINK_RATE", "ATTR_VALUE_NEGOTIATED_LINK_RATE_UNKNOWN"),
                       metaValueOf(rates[255]));
+        }
     }
 }
 
