@@ -3,7 +3,7 @@
 #include "RaidLib/StorDebug.h"
 #include "frontend/Globals.h"
 #include "fsaapi/core/FsaEnableDebugLogs.h"
-#include "transport/CommandCache.h"
+#include "tests/support/FreshCommandCache.h"
 #include "frontend/OutputStreams.h"
 #include "frontend/ProgramEntry.h"
 
@@ -117,13 +117,7 @@ RunResult runEntry(const std::vector<std::string>& words,
     // update) turned them off for the rest of the process.
     disableDebugLog = false;
     FsaEnableDebugLogs();
-    // The command cache starts off and empty too: an earlier run that
-    // started the diagnostics library (a support archive) switched it on
-    // for the rest of the process, and later runs would read stale answers.
-    SetCommandCacheState(false);
-    SetDefaultCacheFlag(false);
-    g_cacheStateMap.clear();
-    ClearModRootCache();
+    TestSupport::freshCommandCache();
     RunResult result;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();

@@ -16,6 +16,7 @@
 #include "fsaapi/drivesets/FsaDriveSets.h"
 #include "fsaapi/container/CtSsdCachePool.h"
 #include "tests/sim/AacAdapterSettingsCache.h"
+#include "tests/support/FreshCommandCache.h"
 #include "tests/sim/AacAdapterSettingsTuning.h"
 #include "tests/sim/AacAlarm.h"
 #include "tests/sim/AacContainerRouter.h"
@@ -165,6 +166,7 @@ protected:
             argv.push_back(&word[0]);
         argv.push_back(nullptr);
         RunResult result;
+        TestSupport::freshCommandCache();
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         result.exitCode = Frontend::runProgram(static_cast<int>(words.size()), argv.data(),

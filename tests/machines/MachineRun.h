@@ -8,6 +8,7 @@
 #include "tests/sim/SimKernel.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"
+#include "tests/support/FreshCommandCache.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@ inline Outcome runOnBuiltMachine(std::vector<std::string> words)
         argv.push_back(&word[0]);
     argv.push_back(nullptr);
     Outcome run;
+    TestSupport::freshCommandCache();
     testing::internal::CaptureStdout();
     run.exitCode = Frontend::runProgram(static_cast<int>(words.size()), argv.data(),
                                         [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });

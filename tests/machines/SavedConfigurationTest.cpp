@@ -8,6 +8,7 @@
 #include "fsaapi/core/FsaHandleTable.h"
 #include "platform/Kernel.h"
 #include "tests/sim/machines/MachineCatalog.h"
+#include "tests/support/FreshCommandCache.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,7 @@ protected:
         for (std::string& word : words)
             argv.push_back(&word[0]);
         argv.push_back(nullptr);
+        TestSupport::freshCommandCache();
         testing::internal::CaptureStdout();
         const int exitCode =
             Frontend::runProgram(static_cast<int>(words.size()), argv.data(), [comparingLibrary] {
