@@ -27,5 +27,14 @@ inline Common::shared_ptr<Core::Capability> openTextClass(const char* argumentNa
     return node;
 }
 
+// A capability of the one master key name: 10 to 64 bytes in local key
+// mode, 1 to 64 in remote key mode.
+inline Common::shared_ptr<Core::Capability> keyNameByMode(bool localKeyMode)
+{
+    Common::shared_ptr<Core::Capability> root(new Core::Capability());
+    root->Subscribe(openTextClass("ATTR_NAME_KEK_NAME", "64", localKeyMode ? "10" : "1"));
+    return root;
+}
+
 } // namespace EncryptionCapability
 } // namespace Operations

@@ -1,7 +1,10 @@
 #include "operations/encryption/EncryptionVisitChecks.h"
 
+#include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
+#include "schema/Encryption.h"
 #include "schema/DeviceCommandReturn.h"
+#include "schema/EncryptionLogin.h"
 #include "schema/FilterRefusal.h"
 
 namespace Operations {
@@ -48,6 +51,27 @@ bool closedArgument(const Core::DeviceOperation& operation, const char* name, st
             return true;
     DeviceCommandReturn::ArgumentProblem(Ret::ATTR_VALUE_STATUS_ARGUMENT_INVALID, name, result);
     return false;
+}
+
+bool requiredSecret(Core::DeviceOperation& operation, const char* name, std::string& secret,
+                    Core::OperationReturn& result)
+{
+    if (EncryptionLogin::takeSecret(operation, name, secret))
+        return true;
+    DeviceCommandReturn::ArgumentProblem(Ret::ATTR_VALUE_STATUS_ARGUMENT_MISSING, name, result);
+    return false;
+}
+
+bool stillOffered(Encryption& encryption, const Core::Filter& filter, const Common::shared_ptr<Core::Device>& device,
+                  Core::OperationReturn& result)
+{
+    if (!result)
+        return false;
+    if (!encryption.CheckTimeoutNotExpired()) {
+        failWith(result, TimeoutFailure);
+        return false;
+    }
+    return !refusedInVisit(filter.applyImpl(device), result);
 }
 
 bool refusedInVisit(const Core::FilterReturn& allowed, Core::OperationReturn& result)

@@ -11,6 +11,11 @@
 #include <initializer_list>
 #include <string>
 
+class Encryption;
+namespace Core {
+class Filter;
+}
+
 namespace Operations {
 namespace EncryptionVisit {
 
@@ -33,6 +38,20 @@ bool closedArgument(const Core::DeviceOperation& operation, const char* name, st
 // as the failure reason; any other refusal carries the filter's reason,
 // comment and advice.
 bool refusedInVisit(const Core::FilterReturn& allowed, Core::OperationReturn& result);
+
+// A required secret argument (a key name, an answer) taken out of the
+// arguments at once into `secret`; a missing one makes `result`
+// "ATTR_VALUE_STATUS_ARGUMENT_MISSING" naming it, and answers false.
+bool requiredSecret(Core::DeviceOperation& operation, const char* name, std::string& secret,
+                    Core::OperationReturn& result);
+
+// Asked last before a set that needs the login: a login that is missing or
+// has expired fails `result` with the failure reason
+// "ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT"; else `filter`
+// is asked again for `device` and refuses as `refusedInVisit` does. True
+// when the set may go; nothing is asked once `result` holds a failure.
+bool stillOffered(Encryption& encryption, const Core::Filter& filter, const Common::shared_ptr<Core::Device>& device,
+                  Core::OperationReturn& result);
 
 // Makes `result` "ATTR_VALUE_STATUS_FAILURE" with the failure reason.
 void failWith(Core::OperationReturn& result, const char* reason);

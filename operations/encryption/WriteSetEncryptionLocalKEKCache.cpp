@@ -6,6 +6,7 @@
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/encryption/EncryptionVisitChecks.h"
+#include "operations/encryption/LocalKEKCacheSettings.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/Encryption.h"
@@ -28,26 +29,6 @@ constexpr const char* EnableFalse = "ATTR_VALUE_ENCRYPTION_LOCAL_KEK_CACHE_ENABL
 constexpr const char* RetryAttempts = "ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_ATTEMPTS";
 constexpr const char* RetryInterval = "ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_INTERVAL";
 constexpr unsigned int CacheEnabledBit = 0x1;
-
-// What the cache sense answers.
-struct CacheSettings {
-    bool supported = false, attemptsValid = false, intervalValid = false, reserved = false;
-    bool persistenceSupported = false, persistenceEnabled = false;
-    unsigned short minAttempts = 0, maxAttempts = 0, attempts = 0;
-    unsigned short minInterval = 0, maxInterval = 0, interval = 0;
-    unsigned int flags = 0;
-};
-
-CacheSettings sense(Encryption& encryption, Core::OperationReturn& result)
-{
-    CacheSettings s;
-    encryption.SenseLocalKEKCache(s.supported, s.attemptsValid, s.intervalValid, s.reserved, s.persistenceSupported,
-                                  s.persistenceEnabled, s.minAttempts, s.maxAttempts, s.attempts, s.minInterval,
-                                  s.maxInterval, s.interval, s.flags, result);
-    if (!result)
-        s.supported = false;
-    return s;
-}
 
 // One retry setting: its limits on the class, its current value (kept
 // within them) as the one instance, current, with that number as its
@@ -110,7 +91,7 @@ Common::shared_ptr<Core::Capability> WriteSetEncryptionLocalKEKCache::getCapabil
     CapabilityPtr root(new Core::Capability());
     Encryption encryption(device);
     Core::OperationReturn own(Ret::ATTR_VALUE_STATUS_SUCCESS);
-    const CacheSettings settings = sense(encryption, own);
+    const LocalKEKCacheSettings settings = senseLocalKEKCache(encryption, own);
     if (!settings.supported)
         return root;
     const bool enabled = device->hasAttributeAndIs("ATTR_NAME_ENCRYPTION_LOCAL_KEY_CACHE_ENABLED",
@@ -131,7 +112,7 @@ Core::OperationReturn WriteSetEncryptionLocalKEKCache::visit(Schema::ArrayContro
 {
     Core::OperationReturn result(Ret::ATTR_VALUE_STATUS_SUCCESS);
     Encryption encryption(controller);
-    const CacheSettings settings = sense(encryption, result);
+    const LocalKEKCacheSettings settings = senseLocalKEKCache(encryption, result);
     if (!settings.supported) {
         result = Core::OperationReturn("ATTR_VALUE_STATUS_NOT_SUPPORTED");
         return result;
@@ -154,14 +135,9 @@ Core::OperationReturn WriteSetEncryptionLocalKEKCache::visit(Schema::ArrayContro
         Conversion::toNumber(interval, getArgValue(RetryInterval));
     if (!result)
         return result;
-    if (!encryption.CheckTimeoutNotExpired()) {
-        EncryptionVisit::failWith(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT");
-        return result;
-    }
-    if (EncryptionVisit::refusedInVisit(WriteSetEncryptionLocalKEKCacheFilter().applyImpl(controller.getDevicePtr()),
-                                        result))
-        return result;
-    encryption.SetLocalKEKCache(word, attempts, interval, result);
+    if (EncryptionVisit::stillOffered(encryption, WriteSetEncryptionLocalKEKCacheFilter(), controller.getDevicePtr(),
+                                      result))
+        encryption.SetLocalKEKCache(word, attempts, interval, result);
     return result;
 }
 

@@ -60,10 +60,7 @@ Common::shared_ptr<Core::Filter> WriteSetEncryptionModeKeyName::pFilterImpl() co
 Common::shared_ptr<Core::Capability>
 WriteSetEncryptionModeKeyName::getCapabilityPtr(Common::shared_ptr<Core::Device> device)
 {
-    const bool local = Encryption(device).IsKeyModeLocal();
-    Common::shared_ptr<Core::Capability> root(new Core::Capability());
-    root->Subscribe(EncryptionCapability::openTextClass(Args::ATTR_NAME_KEK_NAME, "64", local ? "10" : "1"));
-    return root;
+    return EncryptionCapability::keyNameByMode(Encryption(device).IsKeyModeLocal());
 }
 
 Core::OperationReturn WriteSetEncryptionModeKeyName::visit(Schema::ArrayController& controller)

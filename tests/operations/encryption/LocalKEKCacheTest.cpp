@@ -8,6 +8,7 @@
 #include "core/Filter.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/encryption/EncryptionOperationRig.h"
+#include "tests/operations/encryption/LocalKEKCacheRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -19,27 +20,11 @@ using namespace EncryptionOperationTest;
 using E = Encryption;
 using Cache = Operations::WriteSetEncryptionLocalKEKCache;
 
-constexpr uint32_t CacheSense = 0x01;
-constexpr uint32_t CacheSet = 0x0E;
 constexpr const char* Enable = "ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE";
 constexpr const char* EnableTrue = "ATTR_VALUE_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE_TRUE";
 constexpr const char* EnableFalse = "ATTR_VALUE_ENCRYPTION_LOCAL_KEK_CACHE_ENABLE_FALSE";
 constexpr const char* Attempts = "ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_ATTEMPTS";
 constexpr const char* Interval = "ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_INTERVAL";
-
-// The cache sense answer: supported bits, the attempts and interval words
-// (minimum, maximum, current) and the settings word.
-std::vector<uint8_t> cacheRecord(uint32_t bits, std::array<uint16_t, 6> words, uint32_t flags)
-{
-    std::vector<uint8_t> block(512, 0);
-    Sim::putLe32(block, 0, bits);
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        block[4 + 2 * i] = static_cast<uint8_t>(words[i]);
-        block[5 + 2 * i] = static_cast<uint8_t>(words[i] >> 8);
-    }
-    Sim::putLe32(block, 16, flags);
-    return block;
-}
 
 // A controller in remote key mode with encryption on and a cache reporting
 // both limits (attempts 2 to 10, now 4; interval 5 to 60, now 30) and its
@@ -54,14 +39,7 @@ struct CacheRig : OperationRig {
         engine->clearSets();
     }
     // The set's settings word, attempts and interval.
-    std::vector<std::array<uint32_t, 3>> sets() const
-    {
-        std::vector<std::array<uint32_t, 3>> found;
-        for (const auto& set : engine->sets(CacheSet))
-            found.push_back({Sim::le32At(set.data, 20), Sim::le32At(set.data, 24) & 0xFFFF,
-                             Sim::le32At(set.data, 26) & 0xFFFF});
-        return found;
-    }
+    std::vector<std::array<uint32_t, 3>> sets() const { return cacheSets(*engine); }
     Core::OperationReturn perform(const Attributes& given)
     {
         Cache operation;
