@@ -27,6 +27,7 @@
 #include "operations/encryption/WriteSetEncryptionSetServerName.h"
 #include "operations/encryption/WriteSetEncryptionUnlockVolumes.h"
 #include "operations/encryption/WriteSetEncryptionVolatileKey.h"
+#include "operations/encryption/WriteSetEncryptionKEK.h"
 
 Interface::ConfigMod::OperationCreatorList configModuleCreators()
 {
@@ -59,5 +60,6 @@ Interface::ConfigMod::OperationCreatorList configModuleCreators()
     creators.push_back(creatorOf<Operations::WriteSetEncryptionModeKeyManager>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionBootPassword>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionReturnToFactory>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionKEK>());
     return creators;
 }

@@ -33,6 +33,7 @@
 #include "operations/encryption/WriteSetEncryptionEncode.h"
 #include "operations/encryption/WriteSetEncryptionUnlockVolumes.h"
 #include "operations/encryption/WriteSetEncryptionVolatileKey.h"
+#include "operations/encryption/WriteSetEncryptionKEK.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"
 #include "schema/LogicalDrive.h"
@@ -79,6 +80,7 @@ const Expected EncryptionOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_MANAGER", is<Operations::WriteSetEncryptionModeKeyManager>},
     {"OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD", is<Operations::WriteSetEncryptionBootPassword>},
     {"OPERATION_WRITE_SET_ENCRYPTION_RETURN_TO_FACTORY_MODE", is<Operations::WriteSetEncryptionReturnToFactory>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_KEK", is<Operations::WriteSetEncryptionKEK>},
 };
 
 // The operations on units, offered on arrays, logical drives and physical
