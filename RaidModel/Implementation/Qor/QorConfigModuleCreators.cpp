@@ -28,6 +28,7 @@
 #include "operations/encryption/WriteSetEncryptionUnlockVolumes.h"
 #include "operations/encryption/WriteSetEncryptionVolatileKey.h"
 #include "operations/encryption/WriteSetEncryptionKEK.h"
+#include "operations/encryption/WriteSetEncryptionLogout.h"
 
 Interface::ConfigMod::OperationCreatorList configModuleCreators()
 {
@@ -61,5 +62,6 @@ Interface::ConfigMod::OperationCreatorList configModuleCreators()
     creators.push_back(creatorOf<Operations::WriteSetEncryptionBootPassword>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionReturnToFactory>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionKEK>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionLogout>());
     return creators;
 }

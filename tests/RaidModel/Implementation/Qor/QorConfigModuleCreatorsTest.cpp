@@ -34,6 +34,7 @@
 #include "operations/encryption/WriteSetEncryptionUnlockVolumes.h"
 #include "operations/encryption/WriteSetEncryptionVolatileKey.h"
 #include "operations/encryption/WriteSetEncryptionKEK.h"
+#include "operations/encryption/WriteSetEncryptionLogout.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"
 #include "schema/LogicalDrive.h"
@@ -81,6 +82,7 @@ const Expected EncryptionOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD", is<Operations::WriteSetEncryptionBootPassword>},
     {"OPERATION_WRITE_SET_ENCRYPTION_RETURN_TO_FACTORY_MODE", is<Operations::WriteSetEncryptionReturnToFactory>},
     {"OPERATION_WRITE_SET_ENCRYPTION_KEK", is<Operations::WriteSetEncryptionKEK>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_LOGOUT", is<Operations::WriteSetEncryptionLogout>},
 };
 
 // The operations on units, offered on arrays, logical drives and physical
