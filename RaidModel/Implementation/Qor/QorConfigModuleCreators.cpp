@@ -29,6 +29,7 @@
 #include "operations/encryption/WriteSetEncryptionVolatileKey.h"
 #include "operations/encryption/WriteSetEncryptionKEK.h"
 #include "operations/encryption/WriteSetEncryptionLogout.h"
+#include "operations/encryption/WriteSetEncryptionRescanKeys.h"
 
 Interface::ConfigMod::OperationCreatorList configModuleCreators()
 {
@@ -63,5 +64,6 @@ Interface::ConfigMod::OperationCreatorList configModuleCreators()
     creators.push_back(creatorOf<Operations::WriteSetEncryptionReturnToFactory>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionKEK>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionLogout>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionRescanKeys>());
     return creators;
 }

@@ -35,6 +35,7 @@
 #include "operations/encryption/WriteSetEncryptionVolatileKey.h"
 #include "operations/encryption/WriteSetEncryptionKEK.h"
 #include "operations/encryption/WriteSetEncryptionLogout.h"
+#include "operations/encryption/WriteSetEncryptionRescanKeys.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"
 #include "schema/LogicalDrive.h"
@@ -83,6 +84,7 @@ const Expected EncryptionOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_RETURN_TO_FACTORY_MODE", is<Operations::WriteSetEncryptionReturnToFactory>},
     {"OPERATION_WRITE_SET_ENCRYPTION_KEK", is<Operations::WriteSetEncryptionKEK>},
     {"OPERATION_WRITE_SET_ENCRYPTION_LOGOUT", is<Operations::WriteSetEncryptionLogout>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_RESCAN_KEYS", is<Operations::WriteSetEncryptionRescanKeys>},
 };
 
 // The operations on units, offered on arrays, logical drives and physical
