@@ -30,6 +30,7 @@
 #include "operations/encryption/WriteSetEncryptionKEK.h"
 #include "operations/encryption/WriteSetEncryptionLogout.h"
 #include "operations/encryption/WriteSetEncryptionRescanKeys.h"
+#include "operations/encryption/WriteSetEncryptionRecoveryParams.h"
 
 Interface::ConfigMod::OperationCreatorList configModuleCreators()
 {
@@ -65,5 +66,6 @@ Interface::ConfigMod::OperationCreatorList configModuleCreators()
     creators.push_back(creatorOf<Operations::WriteSetEncryptionKEK>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionLogout>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionRescanKeys>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionRecoveryParams>());
     return creators;
 }

@@ -36,6 +36,7 @@
 #include "operations/encryption/WriteSetEncryptionKEK.h"
 #include "operations/encryption/WriteSetEncryptionLogout.h"
 #include "operations/encryption/WriteSetEncryptionRescanKeys.h"
+#include "operations/encryption/WriteSetEncryptionRecoveryParams.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"
 #include "schema/LogicalDrive.h"
@@ -85,6 +86,7 @@ const Expected EncryptionOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_KEK", is<Operations::WriteSetEncryptionKEK>},
     {"OPERATION_WRITE_SET_ENCRYPTION_LOGOUT", is<Operations::WriteSetEncryptionLogout>},
     {"OPERATION_WRITE_SET_ENCRYPTION_RESCAN_KEYS", is<Operations::WriteSetEncryptionRescanKeys>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_RECOVERY_PARAMS", is<Operations::WriteSetEncryptionRecoveryParams>},
 };
 
 // The operations on units, offered on arrays, logical drives and physical
