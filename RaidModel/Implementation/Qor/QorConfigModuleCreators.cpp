@@ -31,6 +31,7 @@
 #include "operations/encryption/WriteSetEncryptionLogout.h"
 #include "operations/encryption/WriteSetEncryptionRescanKeys.h"
 #include "operations/encryption/WriteSetEncryptionRecoveryParams.h"
+#include "operations/encryption/WriteSetEncryptionForeignLocalKeyImport.h"
 
 Interface::ConfigMod::OperationCreatorList configModuleCreators()
 {
@@ -67,5 +68,6 @@ Interface::ConfigMod::OperationCreatorList configModuleCreators()
     creators.push_back(creatorOf<Operations::WriteSetEncryptionLogout>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionRescanKeys>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionRecoveryParams>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionForeignLocalKeyImport>());
     return creators;
 }

@@ -37,6 +37,7 @@
 #include "operations/encryption/WriteSetEncryptionLogout.h"
 #include "operations/encryption/WriteSetEncryptionRescanKeys.h"
 #include "operations/encryption/WriteSetEncryptionRecoveryParams.h"
+#include "operations/encryption/WriteSetEncryptionForeignLocalKeyImport.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"
 #include "schema/LogicalDrive.h"
@@ -87,6 +88,7 @@ const Expected EncryptionOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_LOGOUT", is<Operations::WriteSetEncryptionLogout>},
     {"OPERATION_WRITE_SET_ENCRYPTION_RESCAN_KEYS", is<Operations::WriteSetEncryptionRescanKeys>},
     {"OPERATION_WRITE_SET_ENCRYPTION_RECOVERY_PARAMS", is<Operations::WriteSetEncryptionRecoveryParams>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_FOREIGN_LOCAL_KEY_IMPORT", is<Operations::WriteSetEncryptionForeignLocalKeyImport>},
 };
 
 // The operations on units, offered on arrays, logical drives and physical
