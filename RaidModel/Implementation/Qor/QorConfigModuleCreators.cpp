@@ -32,6 +32,7 @@
 #include "operations/encryption/WriteSetEncryptionRescanKeys.h"
 #include "operations/encryption/WriteSetEncryptionRecoveryParams.h"
 #include "operations/encryption/WriteSetEncryptionForeignLocalKeyImport.h"
+#include "operations/encryption/WriteSetEncryptionControllerPasswordSkip.h"
 
 Interface::ConfigMod::OperationCreatorList configModuleCreators()
 {
@@ -69,5 +70,6 @@ Interface::ConfigMod::OperationCreatorList configModuleCreators()
     creators.push_back(creatorOf<Operations::WriteSetEncryptionRescanKeys>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionRecoveryParams>());
     creators.push_back(creatorOf<Operations::WriteSetEncryptionForeignLocalKeyImport>());
+    creators.push_back(creatorOf<Operations::WriteSetEncryptionControllerPasswordSkip>());
     return creators;
 }

@@ -38,6 +38,7 @@
 #include "operations/encryption/WriteSetEncryptionRescanKeys.h"
 #include "operations/encryption/WriteSetEncryptionRecoveryParams.h"
 #include "operations/encryption/WriteSetEncryptionForeignLocalKeyImport.h"
+#include "operations/encryption/WriteSetEncryptionControllerPasswordSkip.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"
 #include "schema/LogicalDrive.h"
@@ -89,6 +90,7 @@ const Expected EncryptionOperations[] = {
     {"OPERATION_WRITE_SET_ENCRYPTION_RESCAN_KEYS", is<Operations::WriteSetEncryptionRescanKeys>},
     {"OPERATION_WRITE_SET_ENCRYPTION_RECOVERY_PARAMS", is<Operations::WriteSetEncryptionRecoveryParams>},
     {"OPERATION_WRITE_SET_ENCRYPTION_FOREIGN_LOCAL_KEY_IMPORT", is<Operations::WriteSetEncryptionForeignLocalKeyImport>},
+    {"OPERATION_WRITE_SET_ENCRYPTION_CONTROLLER_PASSWORD_SKIP", is<Operations::WriteSetEncryptionControllerPasswordSkip>},
 };
 
 // The operations on units, offered on arrays, logical drives and physical
