@@ -96,6 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         listed.Add(number);
     ReadDeviceDiagnosticInfo::GetSenseExpansionAbility(controller, parent, listed);
     ReadDeviceDiagnosticInfo::GetSenseEraseProgress(controller, parent);
+    // The bus parameters of a location, after their SAS-support probe.
+    const unsigned char target = input.u8();
+    const unsigned char bus = input.u8();
+    ReadDeviceDiagnosticInfo::GetSenseBusParameters(controller, parent, target, bus);
 
     SenseControllerCommand<SenseMaintenanceTrait> command;
     const ReadDeviceDiagnosticInfo::CompositePtr structure =

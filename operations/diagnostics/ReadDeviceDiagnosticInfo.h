@@ -117,6 +117,14 @@ public:
     // knows by `deviceIndex` ("PHYSICAL_DRIVE_STATUS"), with its stamp,
     // failure reason, flags, interface, speed and per-PHY entries.
     static void GetIdentifyPhysicalDrive(BMICDevice& device, CompositePtr parent, unsigned short const& deviceIndex);
+    // The bus parameters of the drive-cage location at `target` and `bus`
+    // ("SENSE_BUS_PARAMETERS"), with the connection flags (read as the
+    // controller's SAS support says), the SEP and expander devices, the
+    // failure maps, the zoned bays, the fan and power-supply modules and,
+    // on controllers of more than 128 physical units, the extended drive
+    // maps.
+    static void GetSenseBusParameters(BMICDevice& device, CompositePtr parent, unsigned char const& target,
+                                      unsigned char const& bus);
 
     // The SCSI pages a device answers, each read with one command and added
     // to `parent` as one STRUCTURE node (or the command's error node): the
