@@ -86,60 +86,10 @@ Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::ArrayController& c
     return frame(controller, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, node);
 }
 
-Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::ExternalArrayController& controller)
-{
-    CompositePtr node;
-    return frame(controller,
-                 Interface::StorageMod::ExternalArrayController::ATTR_VALUE_TYPE_EXTERNAL_ARRAY_CONTROLLER, node);
-}
-
-Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::DriveCage& cage)
-{
-    CompositePtr node;
-    return frame(cage, Interface::StorageMod::DriveCage::ATTR_VALUE_TYPE_DRIVE_CAGE, node);
-}
-
-Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::Expander& expander)
-{
-    CompositePtr node;
-    return frame(expander, Interface::StorageMod::Expander::ATTR_VALUE_TYPE_EXPANDER, node);
-}
-
-Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::HostBusAdapter& adapter)
-{
-    CompositePtr node;
-    return frame(adapter, Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA, node);
-}
-
 Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::LogicalDrive& drive)
 {
     CompositePtr node;
     return frame(drive, Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, node);
-}
-
-Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::NonBrisnelPhysicalDrive& drive)
-{
-    CompositePtr node;
-    return frame(drive, Interface::StorageMod::NonBrisnelPhysicalDrive::ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE,
-                 node);
-}
-
-Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::SEP& sep)
-{
-    CompositePtr node;
-    return frame(sep, Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SEP, node);
-}
-
-Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::StorageEnclosure& enclosure)
-{
-    CompositePtr node;
-    return frame(enclosure, Interface::StorageMod::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE, node);
-}
-
-Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::TapeDrive& drive)
-{
-    CompositePtr node;
-    return frame(drive, Interface::StorageMod::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE, node);
 }
 
 } // namespace Operations

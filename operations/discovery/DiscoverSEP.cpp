@@ -72,14 +72,6 @@ static_assert(std::size(BufferVersionNames) == ReadEnclosureSubcomponentVersions
 static_assert(std::size(DescriptorVersionNames) == ReadEnclosureSubcomponentVersions2::PositionCount,
               "one name a position");
 
-bool inVersionBufferFamily(const std::string& id)
-{
-    for (std::size_t i = 0; i < VersionBufferFamilyCount; ++i)
-        if (id == VersionBufferFamily[i])
-            return true;
-    return false;
-}
-
 // The controller below the storage system whose path settings apply.
 Common::shared_ptr<Core::Device> controllerBelow(const Common::shared_ptr<Core::Device>& storageSystem)
 {
@@ -215,7 +207,7 @@ void DiscoverSEP::publishSubcomponentVersionInfo(Common::shared_ptr<Core::Device
     if (sep == nullptr || !sep->hasAttribute(ATTR_NAME_PRODUCT_ID))
         return;
     const std::string family = Common::Trim(SepUtils::getProductId(device));
-    if (inVersionBufferFamily(family)) {
+    if (keepsVersionsInBuffer(family)) {
         MANUFACTURING_DIAGNOSTIC_INQUIRY_ID_PARAMETER_DATA data{};
         ReadEnclosureSubcomponentVersions command(data);
         if (command(*sep) && command.getEnclosureSubcomponentVersions())

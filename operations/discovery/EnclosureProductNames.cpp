@@ -72,4 +72,12 @@ const char* const VersionBufferFamily[] = {"VX-E1200", "VX-E1300", "VX-E2200"};
 const std::size_t VersionBufferFamilyCount = sizeof(VersionBufferFamily) / sizeof(VersionBufferFamily[0]);
 const char* const ElementDescriptorFamilyId = "VX-E3020";
 
+bool keepsVersionsInBuffer(const std::string& family)
+{
+    for (std::size_t i = 0; i < VersionBufferFamilyCount; ++i)
+        if (family == VersionBufferFamily[i])
+            return true;
+    return false;
+}
+
 } // namespace Operations

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace Operations {
 
@@ -40,5 +41,8 @@ extern const char* const ExternalExpanderId;
 extern const char* const VersionBufferFamily[];
 extern const std::size_t VersionBufferFamilyCount;
 extern const char* const ElementDescriptorFamilyId;
+// Whether a folded and trimmed identification names a family that keeps
+// its versions in the manufacturing buffer (exact, case-sensitive).
+bool keepsVersionsInBuffer(const std::string& family);
 
 } // namespace Operations
