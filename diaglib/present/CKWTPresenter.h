@@ -54,6 +54,11 @@ public:
     // that meets every criterion; empty when none does or it is the root.
     static std::string findAssociatedDevice(MetaAttributeMap criteria, Common::shared_ptr<Core::Device> device);
 
+    // Adds the device's status messages to `status`, keyed by text with the
+    // severity "Critical", "Warning" or "Info"; a type without messages, or
+    // an empty pointer, adds none. Other entries keep their values.
+    static void displayStatus(Common::shared_ptr<Core::Device> device, Common::map<std::string, std::string>& status);
+
 private:
     static Common::map<std::string, std::string> sm_displayNames;
     static Common::map<std::string, std::string> sm_displayValues;

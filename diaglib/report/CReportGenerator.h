@@ -65,6 +65,14 @@ public:
     // report nodes under `parent`; `ssdOnly` makes the wear report's
     // selection.
     void ProcessDevice(Common::shared_ptr<Core::Device> device, PropertyPtr parent, bool skipChildren, bool ssdOnly);
+    // The status messages of the device and of every device below it, depth
+    // first, each device's in the order of their texts, as "Message" nodes
+    // under `target`.
+    void ProcessDeviceStatus(Common::shared_ptr<Core::Device> device, PropertyPtr target);
+    // One "Message" node with the device's id and marketing name, added as
+    // the last child of `target`.
+    PropertyPtr AddStatusMessage(Common::shared_ptr<Core::Device> device, PropertyPtr target,
+                                 const std::string& message, const std::string& severity);
     // The drive's workload figures as one structure node under `target`,
     // after its extra-information read; nothing when the read fails or
     // the drive reports no power-on hours.
@@ -138,6 +146,8 @@ private:
     // value's length.
     static void addCell(const PropertyPtr& row, const std::string& caption, const std::string& value,
                         const std::string& size = std::string());
+    // The device's "Errors" node, filled from the device and its subtree.
+    PropertyPtr statusNode(const Common::shared_ptr<Core::Device>& device);
     void processChildren(const Common::shared_ptr<Core::Device>& device, const PropertyPtr& node, bool ssdOnly);
 };
 

@@ -127,6 +127,13 @@ PropertyPtr CReportGenerator::bareDeviceNode(const Device& device, const std::st
     return node;
 }
 
+PropertyPtr CReportGenerator::statusNode(const Device& device)
+{
+    PropertyPtr errors = makeProperty(ReportNode::Errors);
+    ProcessDeviceStatus(device, errors);
+    return errors;
+}
+
 void CReportGenerator::processChildren(const Device& device, const PropertyPtr& node, bool ssd)
 {
     const std::string type = device->getValueFor("ATTR_NAME_TYPE");
@@ -203,7 +210,7 @@ void CReportGenerator::ProcessDevice(Common::shared_ptr<Core::Device> device, Pr
             // A failed controller answers no reads: its node says what it is
             // and carries its messages.
             current = bareDeviceNode(device, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER");
-            current->AddChild(makeProperty(ReportNode::Errors));
+            current->AddChild(statusNode(device));
             made = true;
         } else if (!ssd || readInFull) {
             const Core::OperationReturn result = performRead(device, kDiagnosticRead);
@@ -214,7 +221,7 @@ void CReportGenerator::ProcessDevice(Common::shared_ptr<Core::Device> device, Pr
                     current->AddAttribute(ReportKey::Id,
                                           CKWTPresenter::displayValue("", device->getValueFor("ATTR_NAME_UNIQUE_ID"), ""));
                     current->AddAttribute(ReportKey::MarketingName, name);
-                    current->AddChild(makeProperty(ReportNode::Errors));
+                    current->AddChild(statusNode(device));
                     for (auto it = structure->beginChild(); it != structure->endChild(); ++it)
                         ProcessAttribute(*it, current);
                     if (device->hasOperation(kConfigurationRead)) {
