@@ -11,6 +11,8 @@
 // password skipped through the local key cache and the master key fetched
 // by name.
 #include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "common/DebugLogger.h"
+#include "common/OutputStreamToBuffer.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "schema/ArrayController.h"
@@ -58,6 +60,9 @@ protected:
     void SetUp() override
     {
         MachineRun::MixedMachineTest::SetUp();
+        Common::DebugLogger::UnRegisterAllDebugOutputStreams();
+        log = new Common::OutputStreamToBuffer;
+        Common::DebugLogger::RegisterDebugOutputStream(~0, Common::shared_ptr<Common::OutputStream>(log));
         Encryption::ClearLoginTable();
         QorSystem::RegisterOperations();
         saved = DeviceOperationRegistry<Schema::ArrayController>::sm_operations;
@@ -69,6 +74,7 @@ protected:
         system.reset();
         DeviceOperationRegistry<Schema::ArrayController>::sm_operations = saved;
         Encryption::ClearLoginTable();
+        Common::DebugLogger::UnRegisterAllDebugOutputStreams();
         MachineRun::MixedMachineTest::TearDown();
     }
     Sim::BmicController& firmware() { return *machine.frameworkControllers.at(0); }
@@ -100,8 +106,16 @@ protected:
                                                  {"ATTR_NAME_CURRENT_PASSWORD", CryptoPassword}}));
     }
 
+    void expectLogHoldsNone(const std::vector<std::string>& secrets)
+    {
+        ASSERT_FALSE(log->buffer().empty());
+        for (const std::string& secret : secrets)
+            EXPECT_EQ(std::string::npos, log->buffer().find(secret)) << secret;
+    }
+
     std::unique_ptr<QorSystem> system;
     Core::OperationList saved;
+    Common::OutputStreamToBuffer* log = nullptr;
     std::shared_ptr<Engine> engine;
 };
 
@@ -124,6 +138,10 @@ TEST_F(FrameworkEncryptionKeys, LocalKeysNamedRecoveryStoredForeignKeyImportedTh
     ASSERT_TRUE(controller->hasOperation(Recovery)) << unavailable(controller, Recovery);
     const char* question = "What was the name of my first cat?";
     const char* answer = "  whiskers-the-third  ";
+    // A refused answer's failure is logged without it.
+    EXPECT_FALSE(MachineRun::performByName(controller, Recovery,
+                                           {{"ATTR_NAME_ENCRYPTION_RECOVERY_QUESTION", question},
+                                            {"ATTR_NAME_ENCRYPTION_RECOVERY_ANSWER", "tabby-cat"}}));
     expectSuccess(MachineRun::performByName(controller, Recovery,
                                             {{"ATTR_NAME_ENCRYPTION_RECOVERY_QUESTION", question},
                                              {"ATTR_NAME_ENCRYPTION_RECOVERY_ANSWER", answer}}));
@@ -156,6 +174,9 @@ TEST_F(FrameworkEncryptionKeys, LocalKeysNamedRecoveryStoredForeignKeyImportedTh
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_LOGGED_IN", unavailable(controller, Logout));
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NEEDS_LOGIN", unavailable(controller, KEK));
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NEEDS_LOGIN", unavailable(controller, Recovery));
+    // The refused answer's return was logged.
+    EXPECT_NE(std::string::npos, log->buffer().find("ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_ARGUMENT"));
+    expectLogHoldsNone({"whiskers", "tabby-cat", "local-master-key", "foreign-master", CryptoPassword});
 }
 
 TEST_F(FrameworkEncryptionKeys, KeyManagerRescannedPasswordSkippedAndMasterKeyFetched)
@@ -198,6 +219,7 @@ TEST_F(FrameworkEncryptionKeys, KeyManagerRescannedPasswordSkippedAndMasterKeyFe
     expectSuccess(MachineRun::performByName(controller, KEK, {{"ATTR_NAME_KEK_NAME", "remote-master-7"}}));
     EXPECT_EQ("remote-master-7", engine->ikekName());
     EXPECT_EQ(readsBefore + 2, engine->keyStatusReads());
+    expectLogHoldsNone({"remote-master", CryptoPassword});
 }
 
 } // namespace
