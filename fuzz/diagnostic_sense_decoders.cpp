@@ -7,6 +7,7 @@
 // gives; the learned read size comes from the input too, so buffers grow
 // past their layouts. The input also places one extended array in the
 // last reply.
+#include "fuzz/AnsweringBmicController.h"
 #include "fuzz/CompositeWalk.h"
 #include "fuzz/FuzzInput.h"
 #include "operations/diagnostics/CommandModule.h"
@@ -24,64 +25,13 @@
 #include <cstdint>
 #include <map>
 
-namespace {
-
-class AnsweringController : public BMICDevice {
-public:
-    explicit AnsweringController(FuzzInput& input) : m_input(input) {}
-    // Large enough that every extended array is asked for.
-    unsigned short maxLogicalUnits() const override { return 64; }
-    unsigned short maxPhysicalUnits() const override { return 256; }
-    bool sendBMICCommand(BmicCommand& command) const override
-    {
-        Interface::SysMod::Command::BMICRequest& request = command.Request();
-        const uint8_t status = m_input.u8();
-        const std::size_t length = m_input.u16();
-        if (request.data != nullptr && request.transfer == Interface::SysMod::Command::TransferIn)
-            m_input.copy(request.data, length < request.dataLength ? length : request.dataLength);
-        switch (status & 3) {
-        case 1:
-            request.commandStatus = 2; // underrun
-            break;
-        case 2:
-            request.commandStatus = 1;
-            request.scsiStatus = 2;
-            if (request.sense != nullptr)
-                m_input.copy(request.sense, request.senseLength);
-            break;
-        case 3:
-            request.lowLevelError = 5;
-            return false;
-        default:
-            break;
-        }
-        return true;
-    }
-    unsigned int readSizeFromCacheFor(const unsigned char& code) override
-    {
-        const auto size = m_sizes.find(code);
-        return size == m_sizes.end() ? 0 : size->second;
-    }
-    void WriteSizeToCacheFor(const unsigned char& code, const unsigned int& size) override
-    {
-        // The input may learn a larger size for the code than the reply asked.
-        m_sizes[code] = size + (m_input.u8() & 1 ? m_input.u16() : 0);
-    }
-
-private:
-    FuzzInput& m_input;
-    std::map<unsigned char, unsigned int> m_sizes;
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using Operations::ReadDeviceDiagnosticInfo;
     Interface::CommandMod::InitializeModule(false);
     ReadDeviceDiagnosticInfo registersTheProxies; // once per process
     FuzzInput input(data, size);
-    AnsweringController controller(input);
+    AnsweringBmicController controller(input);
     const ReadDeviceDiagnosticInfo::CompositePtr parent(new Core::AttributeComposite());
     ReadDeviceDiagnosticInfo::GetSenseSubsystemInformation(controller, parent);
     ReadDeviceDiagnosticInfo::GetSenseMNPStatus(controller, parent);

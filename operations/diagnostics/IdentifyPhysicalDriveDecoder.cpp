@@ -43,10 +43,7 @@ constexpr unsigned PhyArrayElements = 256;
 
 void addFlags(const CompositePtr& structure, const WireBytes& reply, const IdentifyPhysicalDriveFlags::FlagMember& m)
 {
-    const uint32_t value = m.width == 2 ? reply.le16(m.offset) : reply.u8(m.offset);
-    const uint32_t other = m.companionOffset < 0 ? 0 : reply.u8(static_cast<std::size_t>(m.companionOffset));
-    addFlagBitEntries(ReadDeviceDiagnosticInfo::findComposite(structure, m.member), m.attribute, value, other, m.rows,
-                      m.rowCount);
+    DecoderTable::decodeMember(structure, {reply, 0}, m);
 }
 
 // The stamp and the last failure reason, then the device-flag bytes.

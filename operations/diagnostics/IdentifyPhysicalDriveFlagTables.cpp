@@ -106,7 +106,7 @@ template <std::size_t N>
 constexpr FlagMember member(const char* name, std::size_t offset, unsigned width, long companion,
                             const char* attribute, const FlagBitRow (&rows)[N])
 {
-    return {name, offset, width, companion, attribute, rows, N};
+    return DecoderTable::flags(name, offset, width, attribute, rows, nullptr, companion);
 }
 
 constexpr FlagMember DeviceFlagMembers[] = {

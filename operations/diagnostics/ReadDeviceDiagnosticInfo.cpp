@@ -78,14 +78,8 @@ Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::Array& array)
     return frame(array, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, node);
 }
 
-// The visits below are the frame alone until their devices' structures are
+// The visit below is the frame alone until its device's structures are
 // read.
-Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::ArrayController& controller)
-{
-    CompositePtr node;
-    return frame(controller, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, node);
-}
-
 Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::LogicalDrive& drive)
 {
     CompositePtr node;

@@ -113,6 +113,11 @@ public:
     static void GetSenseExpansionAbility(BMICDevice& device, CompositePtr parent,
                                          Common::CompoundList& logicalDrives);
     static void GetSenseEraseProgress(BMICDevice& device, CompositePtr parent);
+    // The controller's surface analysis state ("SURFACE_STATUS"), its
+    // per-drive arrays tied to the logical and physical drives below it,
+    // and its power modes ("GET_POWER_MODE").
+    static void GetSenseSurfaceStatus(BMICDevice& device, CompositePtr parent);
+    static void GetPowerModeData(BMICDevice& device, CompositePtr parent);
     // The identify reply of the device the controller behind `device`
     // knows by `deviceIndex` ("PHYSICAL_DRIVE_STATUS"), with its stamp,
     // failure reason, flags, interface, speed and per-PHY entries.

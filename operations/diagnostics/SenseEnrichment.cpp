@@ -21,20 +21,57 @@ CompositePtr publishEntry(const CompositePtr& target, const char* kind, const At
     return entry;
 }
 
+// The elements, each as wide as `Element` and little-endian, as text.
+template <class Element>
+std::string elementsOf(const Core::SysMod::WireBytes& reply, const ExtendedArray& array)
+{
+    std::vector<Element> elements(array.count);
+    for (std::size_t i = 0; i < array.count; ++i)
+        elements[i] = static_cast<Element>(sizeof(Element) == 8   ? reply.le64(array.offset + 8 * i)
+                                           : sizeof(Element) == 4 ? reply.le32(array.offset + 4 * i)
+                                                                  : reply.le16(array.offset + 2 * i));
+    return toNumberTypeProxyWithSize<Element>(elements.data(), elements.size() * sizeof(Element));
+}
+
 // The text of the array's elements, each as "0x" and upper-case digits.
 std::string elementsText(const Core::SysMod::WireBytes& reply, const ExtendedArray& array)
 {
     if (array.count == 0)
         return std::string();
-    if (array.width == 1) {
+    switch (array.width) {
+    case 1: {
         std::vector<unsigned char> elements(array.count);
         reply.copyOut(array.offset, elements.data(), elements.size());
         return toNumberTypeProxyWithSize<unsigned char>(elements.data(), elements.size());
     }
-    std::vector<unsigned short> elements(array.count);
-    for (std::size_t i = 0; i < array.count; ++i)
-        elements[i] = reply.le16(array.offset + 2 * i);
-    return toNumberTypeProxyWithSize<unsigned short>(elements.data(), elements.size() * sizeof(unsigned short));
+    case 4:
+        return elementsOf<unsigned int>(reply, array);
+    case 8:
+        return elementsOf<unsigned long long>(reply, array);
+    default:
+        return elementsOf<unsigned short>(reply, array);
+    }
+}
+
+// The element width an array is read at (1, 2, 4 or 8; any other as 2)
+// and the type its extended member names.
+unsigned readWidth(unsigned width)
+{
+    return width == 1 || width == 4 || width == 8 ? width : 2;
+}
+
+const char* arrayType(unsigned width)
+{
+    switch (width) {
+    case 1:
+        return "BYTE []";
+    case 4:
+        return "DWORD []";
+    case 8:
+        return "QWORD []";
+    default:
+        return "WORD []";
+    }
 }
 
 } // namespace
@@ -126,7 +163,7 @@ void addFlagBitEntries(const CompositePtr& target, const char* attribute, uint32
 CompositePtr addExtendedMember(const CompositePtr& structure, const Core::SysMod::WireBytes& reply,
                                const ExtendedArray& array)
 {
-    const unsigned width = array.width == 1 ? 1 : 2;
+    const unsigned width = readWidth(array.width);
     // The array must lie wholly inside the reply; the count is checked
     // before it is multiplied so that no length wraps.
     if (array.offset > reply.size() || array.count > (reply.size() - array.offset) / width)
@@ -134,7 +171,7 @@ CompositePtr addExtendedMember(const CompositePtr& structure, const Core::SysMod
     ExtendedArray read = array;
     read.width = width;
     AttributeMap map;
-    map[Dc::ATTR_NAME_TYPE] = Core::AttributeValue(width == 1 ? "BYTE []" : "WORD []");
+    map[Dc::ATTR_NAME_TYPE] = Core::AttributeValue(arrayType(width));
     map[Dc::ATTR_NAME_SIZE] = array.size;
     map[Dc::ATTR_NAME_OFFSET] = array.offsetValue;
     map[Dc::ATTR_NAME_NAME] = Core::AttributeValue(array.name);

@@ -85,8 +85,8 @@ void addFlagBitEntries(const CompositePtr& target, const char* attribute, uint32
     addFlagBitEntries(target, attribute, value, other, rows, N);
 }
 
-// An array the reply places at `offset`: `count` elements of `width`
-// bytes (1 or 2). `offsetValue` is the offset as its offset member holds
+// An array the reply places at `offset`: `count` little-endian elements
+// of `width` bytes (1, 2, 4 or 8). `offsetValue` is the offset as its offset member holds
 // it, `size` the extended member's "ATTR_NAME_SIZE".
 struct ExtendedArray {
     const char* name;

@@ -204,6 +204,17 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
         answer.dataIn = page;
         return answer;
     }
+    if (cdb.size() == 6 && cdb[0] == Inquiry && (cdb[1] & 1) != 0 && cdb[2] == 0x83) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!identificationDescriptors.empty()) {
+            const std::size_t length = identificationDescriptors.size();
+            std::vector<uint8_t> page = {0, 0x83, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)};
+            page.insert(page.end(), identificationDescriptors.begin(), identificationDescriptors.end());
+            page.resize(std::min<size_t>(page.size(), (static_cast<size_t>(cdb[3]) << 8) | cdb[4]));
+            answer.dataIn = page;
+            return answer;
+        }
+    }
     if (!cdb.empty() && cdb[0] == PhysicalDeviceReport) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (hasReport_)

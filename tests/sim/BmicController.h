@@ -1,5 +1,5 @@
 // A simulated array controller answering BMIC reads (CDB 26h) and writes
-// (27h), and INQUIRY for its serial number page. Its model is the data
+// (27h), and INQUIRY for its serial number and identification pages. Its model is the data
 // blocks it answers with, by command code and by command code, parameter
 // and drive index, or computed by a reader; the decoders of controller,
 // drive and logical-drive data grow it with their layouts. It is reached
@@ -52,6 +52,9 @@ public:
 
     // --- the model
     std::string serialNumber;       // answered in INQUIRY page 80h
+    // The identification descriptors answered in INQUIRY page 83h; without
+    // any the page is refused as an unknown one.
+    std::vector<uint8_t> identificationDescriptors;
     // The block a read of `opcode` answers with, for any parameter and
     // drive index unless a more specific one is set.
     void setBlock(uint8_t opcode, std::vector<uint8_t> bytes);

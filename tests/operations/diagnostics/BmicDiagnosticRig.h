@@ -7,6 +7,7 @@
 
 #include "common/Pair.h"
 #include "core/Attribute.h"
+#include "core/DeviceOperation.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 #include "tests/schema/SchemaTree.h"
 #include "tests/operations/info/ControllerProfile.h"
@@ -15,6 +16,8 @@
 #include "tests/sim/SimKernel.h"
 #include "tests/transport/BmicControllerRig.h"
 #include "tests/transport/HandleBuilder.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <initializer_list>
@@ -84,6 +87,23 @@ struct BmicDiagnosticRig {
     SchemaTest::DevicePtr root;
     Common::shared_ptr<Schema::ArrayController> controller;
 };
+
+// Performs the diagnostic-data operation on `device` as the framework does
+// and answers its device node (a stand-in named "missing" without one);
+// the result must be a success.
+inline CompositePtr performDiagnosticRead(Core::Device& device)
+{
+    const Core::OperationReturn result =
+        device.perform(Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadDeviceDiagnosticInfo()));
+    EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", result.getValueFor("ATTR_NAME_STATUS"));
+    Core::AttributeValue value;
+    for (auto it = result.beginAttribute(); it != result.endAttribute(); ++it)
+        if (it->first == "ATTR_NAME_DIAGNOSTIC_DATA")
+            value = it->second;
+    const CompositePtr node = value.get<CompositePtr>();
+    EXPECT_TRUE(node);
+    return node ? node : structureNode("missing");
+}
 
 // The meta-value of a node's map as (attribute, text); ("<absent>", "")
 // without one.

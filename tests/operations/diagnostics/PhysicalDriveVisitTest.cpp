@@ -62,19 +62,7 @@ protected:
     }
 
     // Performs the operation on the drive; answers its device node.
-    CompositePtr visit(Schema::PhysicalDrive& drive)
-    {
-        const Core::OperationReturn result =
-            drive.perform(Common::shared_ptr<Core::DeviceOperation>(new ReadDeviceDiagnosticInfo()));
-        EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", result.getValueFor("ATTR_NAME_STATUS"));
-        Core::AttributeValue value;
-        for (auto it = result.beginAttribute(); it != result.endAttribute(); ++it)
-            if (it->first == "ATTR_NAME_DIAGNOSTIC_DATA")
-                value = it->second;
-        const CompositePtr node = value.get<CompositePtr>();
-        EXPECT_TRUE(node);
-        return node ? node : structureNode("missing");
-    }
+    CompositePtr visit(Schema::PhysicalDrive& drive) { return performDiagnosticRead(drive); }
 
     static Sections sectionsOf(const CompositePtr& node)
     {

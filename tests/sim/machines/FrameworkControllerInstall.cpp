@@ -490,6 +490,7 @@ struct ZeroSense {
 };
 constexpr ZeroSense ZeroSenses[] = {
     {0x70, 8192}, {0x72, 512}, {0xEE, 12}, {0xED, 4},
+    {0x43, 8192}, // the local NVRAM, blank
 };
 
 // The controller's queue depth can be set (variable outstanding depth:

@@ -1,0 +1,127 @@
+// The diagnostic data of the mixed machine's framework-family controller,
+// after a fresh discovery by the back end: the sections its family and
+// attributes give, in their order, the identify section's present drives,
+// the surface status tied to the controller's drives, and the option-ROM
+// password of the parameters shown only as its mask.
+#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "core/Device.h"
+#include "core/DeviceOperation.h"
+#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/StructureProxy.h"
+#include "tests/machines/BackEndDiscovery.h"
+#include "tests/machines/MachineRun.h"
+#include "tests/sim/machines/MachineCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using CompositePtr = Common::shared_ptr<Core::AttributeComposite>;
+using AttributeMap = Common::map<std::string, Core::AttributeValue>;
+
+std::string textOf(const CompositePtr& node, const char* name)
+{
+    const AttributeMap map = node->second.get<AttributeMap>();
+    const auto entry = map.find(name);
+    return entry == map.end() ? std::string("<absent>") : entry->second.text();
+}
+
+std::vector<CompositePtr> childrenOf(const CompositePtr& node)
+{
+    std::vector<CompositePtr> nodes;
+    for (auto child = node->beginChild(); child != node->endChild(); ++child)
+        nodes.push_back(*child);
+    return nodes;
+}
+
+CompositePtr childNamed(const CompositePtr& node, const std::string& name)
+{
+    for (const CompositePtr& child : childrenOf(node))
+        if (textOf(child, "ATTR_NAME_NAME") == name)
+            return child;
+    return CompositePtr();
+}
+
+class FrameworkControllerDiagnosticData : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        system.reset();
+        UtilFreeHandleResources();
+    }
+
+    // The machine "mixed" with its framework-family controller of `model`
+    // (one machine a test), discovered afresh: the controller's diagnostic
+    // data.
+    CompositePtr diagnosticDataOf(const char* model)
+    {
+        UtilFreeHandleResources();
+        Sim::Machines::MachineSpec spec;
+        std::string error;
+        EXPECT_TRUE(Sim::Machines::describeMachine("mixed", spec, error)) << error;
+        spec.controllers.at(0).model = model;
+        machine = Sim::Machines::buildMachine(spec, sim.kernel());
+        const Common::shared_ptr<Core::Device> controller =
+            MachineRun::discoverFresh(system, {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"}});
+        EXPECT_TRUE(controller);
+        if (!controller)
+            return CompositePtr();
+        family = controller->getValueFor("ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY");
+        const Core::OperationReturn result = controller->perform(
+            Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadDeviceDiagnosticInfo()));
+        EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", result.getValueFor("ATTR_NAME_STATUS"));
+        Core::AttributeValue value;
+        for (auto it = result.beginAttribute(); it != result.endAttribute(); ++it)
+            if (it->first == "ATTR_NAME_DIAGNOSTIC_DATA")
+                value = it->second;
+        return value.get<CompositePtr>();
+    }
+
+    Sim::Environment sim;
+    Sim::Machines::BuiltMachine machine;
+    std::unique_ptr<QorSystem> system;
+    std::string family;
+
+    // The controller of `model` gives the sections in order, its family,
+    // the named present drives, the masked password and the surface status
+    // tied to its ten drives.
+    void expectSections(const char* model, const char* expectedFamily, const std::vector<std::string>& expected)
+    {
+        const CompositePtr node = diagnosticDataOf(model);
+        ASSERT_TRUE(node);
+        EXPECT_EQ(expectedFamily, family);
+        EXPECT_EQ("ATTR_VALUE_TYPE_ARRAY_CONTROLLER", textOf(node, "ATTR_NAME_TYPE"));
+        std::vector<std::string> sections;
+        for (const CompositePtr& child : childrenOf(node))
+            sections.push_back(textOf(child, "ATTR_NAME_NAME"));
+        EXPECT_EQ(expected, sections);
+
+        const CompositePtr identify = childNamed(node, "IDENTIFY_CONTROLLER");
+        ASSERT_TRUE(identify);
+        EXPECT_EQ("512", textOf(identify, "ATTR_NAME_SIZE"));
+        const CompositePtr present = childNamed(identify, "pbBigDrivePresentMap");
+        ASSERT_TRUE(present);
+        EXPECT_EQ(10u, childrenOf(present).size());
+        const CompositePtr password = childNamed(childNamed(node, "CONTROLLER_PARAMETERS"), "sORVIXPassword");
+        ASSERT_TRUE(password);
+        EXPECT_EQ(StructureProxy::SecretMask, textOf(password, "ATTR_NAME_VALUE"));
+        const CompositePtr current = childNamed(childNamed(node, "SURFACE_STATUS"), "pdwBigCurrentBlock");
+        ASSERT_TRUE(current);
+        EXPECT_EQ(10u, childrenOf(current).size());
+    }
+
+};
+
+TEST_F(FrameworkControllerDiagnosticData, AStellixControllerHasItsMonitoringStatusAndItsLocalNvram)
+{
+    expectSections("Stellix A1", "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_STELLIX",
+                   {"IDENTIFY_CONTROLLER", "CACHE_CONFIG_STATUS", "CONTROLLER_PARAMETERS", "MAINTENANCE_OPERATION",
+                    "MNP_STATUS", "SUBSYSTEM_PARAMETERS", "SURFACE_STATUS", "SENSE_EXPANSION_ABILITY", "VPD_PAGE_80",
+                    "VPD_PAGE_83", "DOZNER_LOCAL_NVRAM", "GET_POWER_MODE"});
+}
+
+} // namespace
