@@ -62,6 +62,13 @@ bool requiredSecret(Core::DeviceOperation& operation, const char* name, std::str
     return false;
 }
 
+SecretArgument::SecretArgument(Core::DeviceOperation& operation, const char* name)
+    : m_given(EncryptionLogin::takeSecret(operation, name, m_text))
+{
+}
+
+SecretArgument::~SecretArgument() { wipeSecret(m_text); }
+
 bool stillOffered(Encryption& encryption, const Core::Filter& filter, const Common::shared_ptr<Core::Device>& device,
                   Core::OperationReturn& result)
 {

@@ -53,6 +53,24 @@ bool requiredSecret(Core::DeviceOperation& operation, const char* name, std::str
 bool stillOffered(Encryption& encryption, const Core::Filter& filter, const Common::shared_ptr<Core::Device>& device,
                   Core::OperationReturn& result);
 
+// A secret argument (a key name) taken out of the operation's arguments
+// when made, whatever the visit does next; its copy is wiped when it goes,
+// on every way out of the visit.
+class SecretArgument {
+public:
+    SecretArgument(Core::DeviceOperation& operation, const char* name);
+    ~SecretArgument();
+    SecretArgument(const SecretArgument&) = delete;
+    SecretArgument& operator=(const SecretArgument&) = delete;
+
+    bool given() const { return m_given; }
+    std::string& text() { return m_text; }
+
+private:
+    std::string m_text;
+    bool m_given = false;
+};
+
 // Makes `result` "ATTR_VALUE_STATUS_FAILURE" with the failure reason.
 void failWith(Core::OperationReturn& result, const char* reason);
 

@@ -116,6 +116,7 @@ WriteSetEncryptionModeEnable::getCapabilityPtr(Common::shared_ptr<Core::Device> 
 Core::OperationReturn WriteSetEncryptionModeEnable::visit(Schema::ArrayController& controller)
 {
     Core::OperationReturn result;
+    EncryptionVisit::SecretArgument keyName(*this, Args::ATTR_NAME_KEK_NAME);
     Encryption encryption(controller);
     const bool localKeyMode = encryption.IsKeyModeLocal();
     const bool plaintextVolumes = encryption.PlaintextVolumesEnabled();
@@ -134,9 +135,8 @@ Core::OperationReturn WriteSetEncryptionModeEnable::visit(Schema::ArrayControlle
         if (!result)
             return result;
     }
-    if (turnOn && hasArgument(Args::ATTR_NAME_KEK_NAME)) {
-        std::string keyName = getArgValue(Args::ATTR_NAME_KEK_NAME);
-        encryption.SetKEKName(keyName, localKeyMode, result);
+    if (turnOn && keyName.given()) {
+        encryption.SetKEKName(keyName.text(), localKeyMode, result);
         if (!result)
             return result;
     }

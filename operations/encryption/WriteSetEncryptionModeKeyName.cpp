@@ -7,6 +7,7 @@
 #include "operations/encryption/EncryptionOperationVocabulary.h"
 #include "operations/encryption/EncryptionVisitChecks.h"
 #include "schema/ControllerFinders.h"
+#include "schema/DeviceCommandReturn.h"
 #include "schema/Encryption.h"
 #include "schema/FilterChain.h"
 #include "schema/FilterEncryptionCheckControllerLockout.h"
@@ -66,18 +67,20 @@ WriteSetEncryptionModeKeyName::getCapabilityPtr(Common::shared_ptr<Core::Device>
 Core::OperationReturn WriteSetEncryptionModeKeyName::visit(Schema::ArrayController& controller)
 {
     Core::OperationReturn result(Ret::ATTR_VALUE_STATUS_SUCCESS);
+    EncryptionVisit::SecretArgument name(*this, Args::ATTR_NAME_KEK_NAME);
     if (EncryptionVisit::refusedInVisit(WriteSetEncryptionModeKeyNameFilter().applyImpl(controller.getDevicePtr()),
                                         result))
         return result;
     Encryption encryption(controller);
     const bool local = encryption.IsKeyModeLocal();
-    std::string name;
-    if (!EncryptionVisit::requiredArgument(*this, Args::ATTR_NAME_KEK_NAME, name, result))
+    if (!name.given()) {
+        DeviceCommandReturn::ArgumentProblem(Ret::ATTR_VALUE_STATUS_ARGUMENT_MISSING, Args::ATTR_NAME_KEK_NAME, result);
         return result;
+    }
     if (!local)
         encryption.CheckRMGPStatus(result);
     if (result)
-        encryption.SetKEKName(name, local, result);
+        encryption.SetKEKName(name.text(), local, result);
     return result;
 }
 
