@@ -141,11 +141,16 @@ TEST(ReportRenderings, AReportGeneratedOverSimulatedDevices)
 
     CReportGenerator generator;
     ASSERT_TRUE(generator.GenerateReport(nullptr, "", false, false));
-    // The time of the generation is the one text that changes.
+    // The time of the generation is the one text that changes, and each
+    // generation takes its own.
     std::string time;
-    for (auto it = PropertyFactory::pRoot("")->beginChild(); it != PropertyFactory::pRoot("")->endChild(); ++it)
-        if ((*it)->getAttribute("id") == "Time Generated")
-            time = (*it)->getAttribute("value");
+    auto takeTime = [&] {
+        time.clear();
+        for (auto it = PropertyFactory::pRoot("")->beginChild(); it != PropertyFactory::pRoot("")->endChild(); ++it)
+            if ((*it)->getAttribute("id") == "Time Generated")
+                time = (*it)->getAttribute("value");
+    };
+    takeTime();
     ASSERT_FALSE(time.empty());
     auto timeless = [&](std::string text) {
         for (std::size_t at = text.find(time); at != std::string::npos; at = text.find(time, at))
@@ -160,6 +165,8 @@ TEST(ReportRenderings, AReportGeneratedOverSimulatedDevices)
     EXPECT_TRUE(accepted("xmllint --noout", scratch.write("generated.xml", xml)));
 
     ASSERT_TRUE(generator.GenerateReport(nullptr, "", false, true));
+    takeTime();
+    ASSERT_FALSE(time.empty());
     const std::string json = generator.FormatReport(KVXSDL::DIAG_OUTPUT_JSON);
     expectGolden("generated.json", timeless(json));
     EXPECT_TRUE(accepted("python3 -c 'import json,sys; json.load(open(sys.argv[1], encoding=\"utf-8\"))'",
