@@ -16,6 +16,7 @@ struct TypeSection {
 constexpr TypeSection kSections[] = {
     {"ATTR_VALUE_TYPE_STORAGE_ENCLOSURE", storageEnclosureStatus},
     {"ATTR_VALUE_TYPE_ARRAY", arrayStatus},
+    {"ATTR_VALUE_TYPE_LOGICAL_DRIVE", logicalDriveStatus},
     {"ATTR_VALUE_TYPE_PHYSICAL_DRIVE", physicalDriveStatus},
 };
 

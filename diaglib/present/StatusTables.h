@@ -6,6 +6,20 @@
 
 namespace KVXSDL_PRIVATE {
 
+namespace LogicalDriveGroup {
+enum : int {
+    Parity,            // parity initialisation, when its status is published
+    State,             // the drive's status
+    Erase,             // status erase in progress, by the erase status
+    StripeLockUp,      // a stripe size that can lock the controller up
+    PathFailure,       // a lost redundant path
+    StripeLockUpAgain, // the same lock-up, told without the state prefix
+    Hidden,            // hidden from the operating system, unless a caching drive
+    Orphan,            // a backup drive without its primary
+    Misaligned,        // not aligned to the array's optimal block size
+};
+}
+
 namespace PhysicalDriveGroup {
 enum : int {
     State,   // the drive's status
@@ -40,6 +54,7 @@ enum : int {
 };
 }
 
+extern const StatusTable kLogicalDriveStatusRows;
 extern const StatusTable kPhysicalDriveStatusRows;
 extern const StatusTable kArrayEnclosureStatusRows;
 

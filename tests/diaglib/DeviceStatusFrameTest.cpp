@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 namespace {
 
 using namespace DiagLibTest;
@@ -76,6 +78,23 @@ TEST(DeviceStatusFrame, MessagesComeInTheOrderOfTheirTextsNotAsFound)
     for (const auto& entry : status)
         texts.push_back(entry.first);
     EXPECT_EQ((std::vector<std::string>{StatusText::PdPathFailure, StatusText::PdFailed}), texts);
+}
+
+// A logical drive whose array cannot be reached for want of memory.
+class UnreachableParentDevice : public AttributeDevice {
+public:
+    bool hasParent() const override { return true; }
+    Common::shared_ptr<Core::Device> pParent() const override { throw std::bad_alloc(); }
+};
+
+TEST(DeviceStatusFrame, ASectionThatThrowsLeavesTheMapAsItWas)
+{
+    Common::shared_ptr<Core::Device> drive(new UnreachableParentDevice());
+    drive->Receive(Core::Attribute("ATTR_NAME_TYPE", Core::AttributeValue(std::string("ATTR_VALUE_TYPE_LOGICAL_DRIVE"))));
+    drive->Receive(Core::Attribute("ATTR_NAME_STATUS", Core::AttributeValue(std::string("ATTR_VALUE_STATUS_FAILED"))));
+    Common::map<std::string, std::string> status = prefilled();
+    EXPECT_THROW(CKWTPresenter::displayStatus(drive, status), std::bad_alloc);
+    EXPECT_EQ(prefilled(), status);
 }
 
 } // namespace

@@ -14,13 +14,14 @@ using namespace KVXSDL_PRIVATE;
 
 TEST(StatusTables, EachTableHoldsItsRows)
 {
+    EXPECT_EQ(29u, kLogicalDriveStatusRows.count);
     EXPECT_EQ(35u, kPhysicalDriveStatusRows.count);
     EXPECT_EQ(17u, kArrayEnclosureStatusRows.count);
 }
 
 TEST(StatusTables, NoTwoRowsOfAGroupTestTheSameAndEveryRowHasItsText)
 {
-    for (const StatusTable* table : {&kPhysicalDriveStatusRows, &kArrayEnclosureStatusRows}) {
+    for (const StatusTable* table : {&kLogicalDriveStatusRows, &kPhysicalDriveStatusRows, &kArrayEnclosureStatusRows}) {
         std::set<std::tuple<int, std::string, int, std::string>> tests;
         for (const StatusRow& row : *table) {
             ASSERT_NE(nullptr, row.text);
