@@ -34,12 +34,7 @@ protected:
     void SetUp() override
     {
         MachineRun::MixedMachineTest::SetUp();
-        Sim::Machines::DriveSpec identity;
-        identity.vendor = "TAPECO";
-        identity.product = "SIM TAPE 9";
-        identity.serial = "TP0000001";
-        identity.firmware = "T100";
-        tape = Sim::Machines::giveTapeDrive(machine, 0, TapeNumber, identity);
+        tape = Sim::Machines::giveTapeDrive(machine, 0, TapeNumber, Sim::Machines::simulatedTapeIdentity());
         for (std::size_t i = 0; i < 70000; ++i)
             image.push_back(static_cast<char>(i * 11 + i / 4096));
         path = scratch.write("tape.bin", image);

@@ -142,6 +142,18 @@ std::vector<uint8_t> cageBusParameters(std::vector<uint8_t> block, const Control
     block[PhysicalBox] = place.box;
     putText(block, PhysicalPort, 2, place.port);
     putText(block, ChassisSerial, 24, identity.serial);
+    // The cage's enclosure processor (an SSP one) and its expander by the
+    // device numbers the physical device report gives them.
+    constexpr std::size_t SepCount = 324, SepDeviceTypes = 325, SepDeviceNumbers = 341,
+                          ExpanderDeviceNumbers = 373;
+    constexpr uint8_t SspSep = 3;
+    const std::size_t drives = controller.drives.size();
+    block[SepCount] = 1;
+    block[SepDeviceTypes] = SspSep;
+    putLe16(block.data(), SepDeviceNumbers, static_cast<uint16_t>(drives + index));
+    if (controller.enclosures.at(index).expanderAddress != 0)
+        putLe16(block.data(), ExpanderDeviceNumbers,
+                static_cast<uint16_t>(drives + controller.enclosures.size() + index));
     return block;
 }
 

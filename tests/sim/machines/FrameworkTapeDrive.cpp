@@ -63,5 +63,15 @@ std::shared_ptr<SimTapeDrive> giveTapeDrive(BuiltMachine& machine, std::size_t f
     return tape;
 }
 
+DriveSpec simulatedTapeIdentity()
+{
+    DriveSpec identity;
+    identity.vendor = "TAPECO";
+    identity.product = "SIM TAPE 9";
+    identity.serial = "TP0000001";
+    identity.firmware = "T100";
+    return identity;
+}
+
 } // namespace Machines
 } // namespace Sim

@@ -23,5 +23,8 @@ namespace Machines {
 std::shared_ptr<SimTapeDrive> giveTapeDrive(BuiltMachine& machine, std::size_t frameworkController, uint16_t number,
                                             const DriveSpec& identity);
 
+// The identity the machine tests give their tape drive.
+DriveSpec simulatedTapeIdentity();
+
 } // namespace Machines
 } // namespace Sim
