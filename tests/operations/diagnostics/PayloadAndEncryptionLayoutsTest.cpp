@@ -77,8 +77,11 @@ TEST(PayloadAndEncryptionLayouts, EveryTableIsRegisteredAsDeclared)
     // the payloads first and the encryption records right after the
     // identify, parameter and cache records.
     const StructureRegistry& registry = StructureRegistry::process();
-    EXPECT_EQ(112u, registry.structureCount());
-    EXPECT_EQ(1380u, registry.memberCount());
+    // The structure decoding tests add two fixture layouts of nine members
+    // to the same registry when they ran first in this process.
+    const bool fixtures = registry.findStructure("TEST_PORT_RECORD") != StructureRegistry::None;
+    EXPECT_EQ(fixtures ? 114u : 112u, registry.structureCount());
+    EXPECT_EQ(fixtures ? 1389u : 1380u, registry.memberCount());
     EXPECT_EQ(0, registry.findStructure("NO_PAYLOAD"));
     EXPECT_EQ(18, registry.findStructure("MESSAGE"));
     EXPECT_EQ(19, registry.findStructure("PHYSICAL_DRIVE_ERROR_LOG_ENTRY"));
