@@ -1,5 +1,6 @@
 #include "operations/config/ArrayDriveArguments.h"
 
+#include "common/Conversion.h"
 #include "core/KAVUModVocabulary.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
@@ -29,6 +30,16 @@ void forEachDriveId(const Core::DeviceOperation& operation, const std::function<
         if (!each(it->second.second.text()))
             return;
     }
+}
+
+bool usableBlocks(const Core::Device& drive, unsigned long long& size)
+{
+    const unsigned long long total = Common::toQWord(drive.getValueFor("ATTR_NAME_TOTAL_BLOCKS"));
+    const unsigned long long reserved = Common::toQWord(drive.getValueFor("ATTR_NAME_RIS_BLOCKS"));
+    if (reserved > total)
+        return false;
+    size = total - reserved;
+    return true;
 }
 
 CapabilityPtr typeClass(const char* name)

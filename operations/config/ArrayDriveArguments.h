@@ -49,6 +49,12 @@ using LogicalDriveTransformation::associated;
 // device (no map holds it).
 unsigned short driveNumberOf(const Core::Device& drive);
 
+// A physical drive's usable blocks in `size`: its "ATTR_NAME_TOTAL_BLOCKS"
+// less the "ATTR_NAME_RIS_BLOCKS" the controller reserves on it. False when
+// it reserves more than it holds: such a drive can never carry an array's
+// data (its difference would wrap to a huge size).
+bool usableBlocks(const Core::Device& drive, unsigned long long& size);
+
 // The tests an array must pass before its drives change: a data array on a
 // controller without caching, with logical drives, a working controller
 // whose cache can carry a transformation, no logical drive transforming or

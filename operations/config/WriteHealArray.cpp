@@ -33,6 +33,7 @@ namespace {
 namespace Args = ArrayDriveArguments;
 using Args::CapabilityPtr;
 using Args::DevicePtr;
+using Args::usableBlocks;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 using Interface::KAVUMod::Device::ATTR_NAME_UNIQUE_ID;
 
@@ -62,20 +63,6 @@ constexpr const char* BusyStates[] = {
 bool isFailed(const Core::Device& drive)
 {
     return drive.hasAttributeAndIs(Status, Failed) || drive.hasAttributeAndIs(Status, FailedDueToPsa);
-}
-
-// A drive's usable blocks: its total less the blocks the controller
-// reserves on it. False when it reserves more than it holds: such a drive
-// can never stand in for another (its difference would wrap to a huge
-// size).
-bool usableBlocks(const Core::Device& drive, unsigned long long& size)
-{
-    const unsigned long long total = Common::toQWord(drive.getValueFor(TotalBlocks));
-    const unsigned long long reserved = Common::toQWord(drive.getValueFor(RisBlocks));
-    if (reserved > total)
-        return false;
-    size = total - reserved;
-    return true;
 }
 
 // Whether the controller rebuilds predictively onto spares.

@@ -4,6 +4,7 @@
 #include "core/Capability.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
+#include "operations/config/ArrayDriveArguments.h"
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/config/KRXRequirementFilter.h"
 #include "operations/config/LogicalDriveTransformation.h"
@@ -47,11 +48,6 @@ constexpr const char* RefusedStatuses[] = {
     "ATTR_VALUE_STATUS_ERASE_COMPLETED", "ATTR_VALUE_STATUS_ERASE_FAILED",     "ATTR_VALUE_STATUS_ERASE_ABORTED",
 };
 
-unsigned long long usableSize(const Core::Device& drive)
-{
-    return Common::toQWord(drive.getValueFor(TotalBlocks)) - Common::toQWord(drive.getValueFor(RisBlocks));
-}
-
 bool isMember(const Schema::Array& array, const Core::Device& drive)
 {
     const auto* physical = dynamic_cast<const Schema::PhysicalDrive*>(&drive);
@@ -64,6 +60,21 @@ bool refusedStatus(const Core::Device& drive, bool predictive)
         if (drive.hasAttributeAndIs(StatusName, status))
             return true;
     return predictive && drive.hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_PREDICTIVE_FAILURE");
+}
+
+// Whether a drive outside the array may join its new set: an unassigned
+// drive of the array's interface in a status the capability offers. A
+// data drive or spare of another array would break that array.
+bool joinable(const Core::Device& array, const Core::Device& drive, bool predictive)
+{
+    return drive.hasAttributeAndIs("ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED") &&
+           drive.getValueFor(Interface) == array.getValueFor(Interface) && !refusedStatus(drive, predictive);
+}
+
+bool predictiveRebuild(const DevicePtr& controller)
+{
+    return controller && controller->hasAttributeAndIs("ATTR_NAME_PREDICTIVE_SPARE_REBUILD",
+                                                       "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED");
 }
 
 void fail(Core::OperationReturn& result, const char* reason)
@@ -163,14 +174,16 @@ Common::shared_ptr<Core::Capability> WriteMoveArray::getCapabilityPtr(Common::sh
     const std::string shingled = device->getValueFor(Shingled);
     const unsigned long long need = minimumDriveSize(device);
     const uint64_t count = array->dataDriveList().count();
-    const bool predictive = controller && controller->hasAttributeAndIs("ATTR_NAME_PREDICTIVE_SPARE_REBUILD",
-                                                                        "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED");
+    const bool predictive = predictiveRebuild(controller);
 
     CapabilityPtr drives(new CapabilityClass(UniqueId, "ATTR_VALUE_INSTANCE_TYPE_DEVICE", "ATTR_VALUE_CARDINALITY_MULTIPLE",
                                              "ATTR_VALUE_ACTION_ABSOLUTE", "ATTR_VALUE_INSTANCE_RANGE_CLOSED"));
     drives->Receive(Core::Attribute("ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM", std::to_string(count)));
     drives->Receive(Core::Attribute("ATTR_NAME_CARDINALITY_MULTIPLE_MINIMUM", std::to_string(count)));
     uint16_t unassigned = 0;
+    // Numbers at or beyond the execution's drive map name no drive it can
+    // take.
+    const uint64_t numbers = Schema::emptyPhysicalDriveMap(array->maxPhysicalUnits()).size();
     // Drives of the array's interface and shingled-recording support (an
     // absent attribute matches an absent one).
     for (const auto& candidate : Schema::devicesDown(controller, {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"}})) {
@@ -178,9 +191,12 @@ Common::shared_ptr<Core::Capability> WriteMoveArray::getCapabilityPtr(Common::sh
             refusedStatus(*candidate, predictive))
             continue;
         const std::string id = candidate->getValueFor(UniqueId);
+        unsigned long long size = 0;
+        const auto* physical = dynamic_cast<const Schema::PhysicalDrive*>(candidate.get());
         if (isMember(*array, *candidate)) {
             drives->Subscribe(CapabilityPtr(new CapabilityInstance(id, true, true)));
-        } else if (usableSize(*candidate) >= need &&
+        } else if (ArrayDriveArguments::usableBlocks(*candidate, size) && size >= need && physical != nullptr &&
+                   physical->physicalDriveNumber() < numbers &&
                    candidate->hasAttributeAndIs("ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED")) {
             drives->Subscribe(CapabilityPtr(new CapabilityInstance(id, false, false)));
             ++unassigned;
@@ -201,6 +217,7 @@ Core::OperationReturn WriteMoveArray::visit(Schema::Array& array)
     PhysicalDriveMap selected = Schema::emptyPhysicalDriveMap(array.maxPhysicalUnits());
     const PhysicalDriveMap spares = Schema::emptyPhysicalDriveMap(array.maxPhysicalUnits());
     const unsigned long long need = minimumDriveSize(self);
+    const bool predictive = predictiveRebuild(controller);
     std::string shingled;
     bool reference = false;
 
@@ -212,8 +229,13 @@ Core::OperationReturn WriteMoveArray::visit(Schema::Array& array)
         for (const auto& found : Schema::devicesDown(controller, {{UniqueId, id.c_str()}}))
             if (!drive)
                 drive = found;
+        // Only what the capability offers: a member of the array, or an
+        // unassigned drive of its interface and a usable status whose
+        // number the drive map holds.
         const auto* physical = dynamic_cast<const Schema::PhysicalDrive*>(drive.get());
-        if (physical == nullptr) {
+        const bool member = physical != nullptr && isMember(array, *drive);
+        if (physical == nullptr || (!member && !joinable(array, *drive, predictive)) ||
+            physical->physicalDriveNumber() >= selected.size()) {
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, UniqueId, result);
             break;
         }
@@ -226,9 +248,11 @@ Core::OperationReturn WriteMoveArray::visit(Schema::Array& array)
             result.Receive(Core::Attribute(FailureReason, "ATTR_VALUE_OPERATION_FAILURE_REASON_SMR_DISK_TYPE_MISMATCH"));
             break;
         }
-        const unsigned long long size =
-            drive->hasAttribute(TotalBlocks) && drive->hasAttribute(RisBlocks) ? usableSize(*drive) : 0;
-        if (!isMember(array, *drive) && size != 0 && size < need) {
+        // A drive without its two sizes passes; one that reserves more
+        // blocks than it holds is never large enough.
+        unsigned long long size = 0;
+        const bool sized = drive->hasAttribute(TotalBlocks) && drive->hasAttribute(RisBlocks);
+        if (!member && sized && (!ArrayDriveArguments::usableBlocks(*drive, size) || (size != 0 && size < need))) {
             fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_SIZE_TOO_SMALL");
             break;
         }

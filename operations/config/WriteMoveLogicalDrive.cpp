@@ -5,6 +5,7 @@
 #include "core/DeviceFinder.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
+#include "operations/config/ArrayDriveArguments.h"
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/config/FilterCreateArray.h"
 #include "operations/config/LogicalDriveTransformation.h"
@@ -147,6 +148,41 @@ bool refusedStatus(const Core::Device& drive, bool predictive)
     return predictive && drive.hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_PREDICTIVE_FAILURE");
 }
 
+// The zeroed drive map of a new array for the logical drive, sized by the
+// controller's physical units.
+PhysicalDriveMap newArrayMap(const Core::Device& drive)
+{
+    const auto* transport = dynamic_cast<const BMICDevice*>(&drive);
+    const unsigned short units = transport ? transport->maxPhysicalUnits() : 0;
+    return PhysicalDriveMap(units > 128 ? (units + 7u) / 8u : 16u);
+}
+
+// How a drive stands for a new array that must hold `need` blocks on each
+// drive, as the capability offers drives and the visit takes them.
+enum class NewArrayDrive { Offered, NotOffered, TooSmall };
+
+NewArrayDrive newArrayDrive(const Core::Device& drive, bool predictive, unsigned long long need, uint64_t mapBits)
+{
+    // Only an unassigned physical drive of an offered interface and status
+    // (a data drive or spare of another array would break that array),
+    // whose number the new array's drive map holds (a drive left out of
+    // the map would be left out of the array).
+    bool knownInterface = false;
+    for (const char* interface : Interfaces)
+        knownInterface = knownInterface || drive.hasAttributeAndIs(InterfaceName, interface);
+    const auto* physical = dynamic_cast<const Schema::PhysicalDrive*>(&drive);
+    if (physical == nullptr || physical->physicalDriveNumber() >= mapBits || !knownInterface ||
+        !drive.hasAttributeAndIs("ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED") ||
+        refusedStatus(drive, predictive))
+        return NewArrayDrive::NotOffered;
+    // A drive that reserves more blocks than it holds is never large
+    // enough.
+    unsigned long long size = 0;
+    if (!ArrayDriveArguments::usableBlocks(drive, size) || size < need)
+        return NewArrayDrive::TooSmall;
+    return NewArrayDrive::Offered;
+}
+
 CapabilityPtr stringClass(const char* name, const char* action)
 {
     return CapabilityPtr(new CapabilityClass(name, "ATTR_VALUE_INSTANCE_TYPE_STRING", "ATTR_VALUE_CARDINALITY_SINGLE",
@@ -253,11 +289,11 @@ Common::shared_ptr<Core::Capability> WriteMoveLogicalDrive::getCapabilityPtr(Com
         for (auto& drive : drives)
             drive = deviceClass("ATTR_VALUE_CARDINALITY_MULTIPLE");
         const unsigned long long need = numberOf(*device, "ATTR_NAME_BLOCKS_PER_DRIVE");
+        const uint64_t mapBits = newArrayMap(*device).size();
         for (const auto& candidate : Schema::devicesDown(places.storage, {{TypeName, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"},
                                                                           {"ATTR_NAME_DRIVE_TYPE",
                                                                            "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED"}})) {
-            if (refusedStatus(*candidate, predictive) ||
-                numberOf(*candidate, "ATTR_NAME_TOTAL_BLOCKS") - numberOf(*candidate, "ATTR_NAME_RIS_BLOCKS") < need)
+            if (newArrayDrive(*candidate, predictive, need, mapBits) != NewArrayDrive::Offered)
                 continue;
             for (std::size_t i = 0; i < 4; ++i) {
                 if (candidate->hasAttributeAndIs(InterfaceName, Interfaces[i])) {
@@ -317,24 +353,33 @@ Core::OperationReturn WriteMoveLogicalDrive::visit(Schema::LogicalDrive& drive)
         if (!dynamic_cast<Schema::Array*>(target.get()))
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, UniqueId, result);
     } else if (result) {
-        const unsigned short units = drive.maxPhysicalUnits();
-        PhysicalDriveMap drives(units > 128 ? (units + 7u) / 8u : 16u);
+        PhysicalDriveMap drives = newArrayMap(drive);
+        const bool predictive = places.controller && places.controller->hasAttributeAndIs(Predictive, PredictiveOn);
+        const unsigned long long need = numberOf(drive, "ATTR_NAME_BLOCKS_PER_DRIVE");
         std::string interface;
+        // Marked as data drives only once the array is built: a refusal
+        // leaves the tree as it found it.
+        Core::DeviceList members;
         for (auto it = beginArgument(); it != endArgument() && result; ++it) {
             if (it->first != ACTION_ABSOLUTE || it->second.first != UniqueId)
                 continue;
             const DevicePtr found =
                 firstFound(Schema::devicesDown(places.storage, {{UniqueId, it->second.second.text().c_str()}}));
-            if (!found) {
+            const auto* physical = dynamic_cast<const Schema::PhysicalDrive*>(found.get());
+            if (physical == nullptr) {
                 DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, UniqueId, result);
                 break;
             }
             if (!found->hasAttribute("ATTR_NAME_DEVICE_NUMBER"))
                 continue;
-            // Only a physical drive can join the new array.
-            const auto* physical = dynamic_cast<const Schema::PhysicalDrive*>(found.get());
-            if (physical == nullptr) {
+            // Only what the capability offers.
+            const NewArrayDrive stand = newArrayDrive(*found, predictive, need, drives.size());
+            if (stand == NewArrayDrive::NotOffered) {
                 DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, UniqueId, result);
+                break;
+            }
+            if (stand == NewArrayDrive::TooSmall) {
+                fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_SIZE_TOO_SMALL");
                 break;
             }
             const std::string driveInterface = found->getValueFor(InterfaceName);
@@ -343,10 +388,8 @@ Core::OperationReturn WriteMoveLogicalDrive::visit(Schema::LogicalDrive& drive)
                 break;
             }
             interface = driveInterface;
-            found->Receive(Core::Attribute("ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_DATA"));
-            // A number the map cannot hold marks no other drive's bit.
-            if (physical->physicalDriveNumber() < drives.size())
-                drives.set(physical->physicalDriveNumber());
+            drives.set(physical->physicalDriveNumber());
+            members.push_back(found);
         }
         // Without a drive there is no array to move into.
         if (result && (interface.empty() || drives.count() == 0))
@@ -355,6 +398,8 @@ Core::OperationReturn WriteMoveLogicalDrive::visit(Schema::LogicalDrive& drive)
         if (result)
             result = WriteCreateArray::CreateArray(false, drives, interface, places.storage, *transport, created);
         if (result && created) {
+            for (const DevicePtr& member : members)
+                member->Receive(Core::Attribute("ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_DATA"));
             places.storage->receive(created);
             target = firstFound(Schema::devicesDown(
                 places.storage,

@@ -12,6 +12,7 @@
 #include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
 #include "schema/FilterEncryptionStatus.h"
 #include "schema/FilterIsNotBackupLogicalDevice.h"
+#include "schema/FilterRefusal.h"
 #include "transport/BmicCommandTemplates.h"
 #include "transport/CommandTransports.h"
 
@@ -24,6 +25,16 @@ using DevicePtr = Common::shared_ptr<Core::Device>;
 constexpr const char* StatusName = "ATTR_NAME_STATUS";
 constexpr const char* ExpandFailure = "ATTR_NAME_EXPAND_FAILURE";
 constexpr const char* MediaExchangeReady = "ATTR_NAME_MEDIA_EXCHANGE_READY";
+constexpr const char* FailureReason = "ATTR_NAME_OPERATION_FAILURE_REASON";
+constexpr const char* TimeoutFailure = "ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT";
+
+// The filter's refusals for a missing or expired encryption login: the
+// visit reports them as the login's time-out.
+bool isLoginReason(const std::string& reason)
+{
+    return reason == "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NEEDS_LOGIN" ||
+           reason == "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_LOGIN_TIMEOUT";
+}
 
 DevicePtr arrayAbove(const DevicePtr& drive)
 {
@@ -90,15 +101,23 @@ Common::shared_ptr<Core::Filter> WriteReenableLogicalDrive::pFilterImpl() const
 Core::OperationReturn WriteReenableLogicalDrive::visit(Schema::LogicalDrive& drive)
 {
     Core::OperationReturn result;
+    // The filter's answer first, as a caller may perform the operation where
+    // it is not offered: a drive that is not disabled gets no request (and
+    // so no crypto erase), and an erase that the controller's encryption
+    // state refuses (one-button mode, no crypto-officer password, no live
+    // login) sends nothing, since the drive would otherwise be back in
+    // service with its old data key.
+    if (refusedByFilter(pFilter()->applyImpl(drive.getDevicePtr()), result)) {
+        const std::string reason = result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON");
+        result.Receive(Core::Attribute(FailureReason, isLoginReason(reason) ? TimeoutFailure : reason));
+        return result;
+    }
     const bool erase = needsCryptoErase(drive);
     auto* controller =
         erase ? dynamic_cast<Schema::ArrayController*>(arrayControllerFinder(drive.getDevicePtr()).get()) : nullptr;
-    // The login is asked before the request: without it the drive would be
-    // back in service with its old data key.
-    if (erase && (controller == nullptr || !Encryption(*controller).CheckTimeoutNotExpired())) {
+    if (erase && controller == nullptr) {
         result = Core::OperationReturn(Interface::KAVUMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE);
-        result.Receive(Core::Attribute(Interface::KAVUMod::OperationReturn::ATTR_NAME_OPERATION_FAILURE_REASON,
-                                       "ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT"));
+        result.Receive(Core::Attribute(FailureReason, TimeoutFailure));
         return result;
     }
     BMICDevice& transport = drive;
@@ -106,14 +125,20 @@ Core::OperationReturn WriteReenableLogicalDrive::visit(Schema::LogicalDrive& dri
     if (drive.hasAttribute(ExpandFailure)) {
         NoTransferLogicalDriveCommand<BypassVolumeStateTrait> bypass(number);
         DeviceCommandReturn::executeCommand(bypass, transport, result);
-    } else if (drive.hasAttribute(MediaExchangeReady)) {
+    } else {
         NoTransferLogicalDriveCommand<AcceptMediaExchangeTrait> accept(number);
         DeviceCommandReturn::executeCommand(accept, transport, result);
     }
-    if (erase && result) {
-        Encryption(*controller).CryptoEraseLogicalUnit(number, result);
-        LogicalDriveHostVisibility::rescanWhenAllowed(drive);
+    if (!erase || !result)
+        return result;
+    Encryption encryption(*controller);
+    if (!encryption.CheckTimeoutNotExpired()) {
+        result = Core::OperationReturn(Interface::KAVUMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE);
+        result.Receive(Core::Attribute(FailureReason, TimeoutFailure));
+        return result;
     }
+    encryption.CryptoEraseLogicalUnit(number, result);
+    LogicalDriveHostVisibility::rescanWhenAllowed(drive);
     return result;
 }
 

@@ -15,11 +15,15 @@ class WriteReenableLogicalDrive : public Schema::VisitorLogicalDrive, public Cor
 public:
     WriteReenableLogicalDrive() : Core::DeviceOperation(7) {}
 
-    // Sends the request the drive's state calls for, or nothing. An
-    // encrypted drive that failed waiting for its key is then crypto-erased
-    // under the controller's live encryption login, and the controller's
-    // bus rescanned when rescans are allowed; without a live login nothing
-    // is sent.
+    // Asks the operation's filter first: where it refuses (a drive not
+    // disabled, an array not at rest, an erase the controller's encryption
+    // state refuses) nothing is sent and the result is
+    // "ATTR_VALUE_STATUS_FAILURE" with the filter's reason, a missing or
+    // expired login reported as the login's time-out. Otherwise sends the
+    // request the drive's state calls for; an encrypted drive that failed
+    // waiting for its key is then crypto-erased under the controller's live
+    // encryption login, and the controller's bus rescanned when rescans are
+    // allowed.
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override;
     std::string nameImpl() const override;
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }

@@ -4,6 +4,7 @@
 // the argument refusals that send nothing.
 #include "operations/config/WriteMoveArray.h"
 #include "tests/operations/config/CapabilityText.h"
+#include "tests/operations/config/NamedDrives.h"
 #include "tests/operations/config/SoleChange.h"
 #include "schema/DevicesDown.h"
 #include "tests/operations/config/TransformationRig.h"
@@ -194,6 +195,48 @@ TEST(MoveArray, ArgumentsItCannotTakeSendNothing)
         EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"),
                   "ATTR_VALUE_OPERATION_FAILURE_REASON_SMR_DISK_TYPE_MISMATCH");
         EXPECT_TRUE(rig.bmic->requests().empty());
+    }
+}
+
+// Each named drive as the capability offers it and the move takes it:
+// the array's own drives and unassigned ones are taken; a data drive or
+// spare of another array (which the move would break), a drive whose
+// reserved blocks exceed its total (its size would wrap to a huge one), a
+// drive numbered beyond the drive map and one of another interface are
+// neither offered nor taken: refused before anything is sent, the tree
+// left as it was.
+TEST(MoveArray, NamedDrives)
+{
+    using ConfigTest::NamedDrive;
+    const char* Invalid = ConfigTest::ArgumentInvalid;
+    const NamedDrive cases[] = {
+        {"PD-4", true, "ATTR_VALUE_STATUS_SUCCESS", ""},   // unassigned
+        {"PD-3", true, "ATTR_VALUE_STATUS_SUCCESS", ""},   // its own member
+        {"PD-7", false, Invalid, ""},                      // data drive of another array
+        {"PD-8", false, Invalid, ""},                      // spare of another array
+        {"PD-9", false, "ATTR_VALUE_STATUS_FAILURE", "ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_SIZE_TOO_SMALL"},
+        {"PD-200", false, Invalid, ""},                    // beyond the 128-drive map
+        {"PD-6", false, Invalid, ""},                      // SATA
+    };
+    for (const NamedDrive& c : cases) {
+        SCOPED_TRACE(c.drive);
+        MoveRig rig;
+        rig.member(7, "ATTR_VALUE_DRIVE_TYPE_DATA");
+        rig.member(8, "ATTR_VALUE_DRIVE_TYPE_SPARE");
+        rig.member(9, "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED", "999");   // 1,000 reserved
+        rig.member(200, "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED");
+        EXPECT_EQ(ConfigTest::offersValue(rig.offered(), c.drive), c.offered);
+        const Attributes before = ConfigTest::driveTypes(*rig.controller);
+        const PhysicalDriveMap members = rig.data->dataDriveList();
+
+        std::vector<std::string> ids = {"PD-0", "PD-1", "PD-2", c.drive};
+        const Core::OperationReturn result = rig.move(ids);
+        ConfigTest::expectOutcome(result, c);
+        if (!result) {
+            EXPECT_TRUE(rig.bmic->requests().empty());
+            EXPECT_EQ(ConfigTest::driveTypes(*rig.controller), before);
+            EXPECT_TRUE(rig.data->dataDriveList() == members);
+        }
     }
 }
 

@@ -4,8 +4,10 @@
 // change it sends for a move into an existing array, byte for byte, and
 // the argument refusals that send nothing.
 #include "operations/config/WriteMoveLogicalDrive.h"
+#include "core/OperationRegistry.h"
 #include "schema/DevicesDown.h"
 #include "tests/operations/config/CapabilityText.h"
+#include "tests/operations/config/NamedDrives.h"
 #include "tests/operations/config/SoleChange.h"
 #include "tests/operations/config/CreationRig.h"
 
@@ -67,7 +69,8 @@ struct MoveRig : ConfigTest::CreationRig {
         member(5, "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED");
         member(6, "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED", "ATTR_VALUE_INTERFACE_SATA");
     }
-    void member(unsigned short n, const char* type, const char* interface = "ATTR_VALUE_INTERFACE_SAS")
+    void member(unsigned short n, const char* type, const char* interface = "ATTR_VALUE_INTERFACE_SAS",
+                const char* blocks = "101000")
     {
         ControllerRig::drive(n, {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"},
                                  {"ATTR_NAME_UNIQUE_ID", "PD-" + std::to_string(n)},
@@ -75,7 +78,7 @@ struct MoveRig : ConfigTest::CreationRig {
                                  {"ATTR_NAME_INTERFACE", interface},
                                  {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"},
                                  {"ATTR_NAME_DRIVE_TYPE", type},
-                                 {"ATTR_NAME_TOTAL_BLOCKS", "101000"},
+                                 {"ATTR_NAME_TOTAL_BLOCKS", blocks},
                                  {"ATTR_NAME_RIS_BLOCKS", "1000"}});
     }
     // The move types offered, then each type's targets, as lines.
@@ -194,11 +197,18 @@ TEST(MoveLogicalDrive, ArgumentsItCannotTakeSendNothing)
          "ATTR_VALUE_STATUS_ARGUMENT_INVALID", ""},
         {{{"ATTR_NAME_UNIQUE_ID", "PD-4"}, {"ATTR_NAME_UNIQUE_ID", "PD-6"}, {"ATTR_NAME_MOVE_TYPE", New}},
          "ATTR_VALUE_STATUS_FAILURE", "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE"},
-        {{{"ATTR_NAME_UNIQUE_ID", "ARRAY-B"}, {"ATTR_NAME_MOVE_TYPE", New}}, "ATTR_VALUE_STATUS_FAILURE",
+        // An array is no drive of the new array.
+        {{{"ATTR_NAME_UNIQUE_ID", "ARRAY-B"}, {"ATTR_NAME_MOVE_TYPE", New}}, "ATTR_VALUE_STATUS_ARGUMENT_INVALID", ""},
+        // A drive without a number is passed over, leaving none.
+        {{{"ATTR_NAME_UNIQUE_ID", "PD-10"}, {"ATTR_NAME_MOVE_TYPE", New}}, "ATTR_VALUE_STATUS_FAILURE",
          "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS"},
     };
     for (const Case& c : cases) {
         MoveRig rig;
+        rig.member(10, "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED");
+        Schema::devicesDown(rig.controller->getDevicePtr(), {{"ATTR_NAME_UNIQUE_ID", "PD-10"}})
+            .front()
+            ->Clear("ATTR_NAME_DEVICE_NUMBER");
         const Core::OperationReturn result = rig.move(c.arguments);
         EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), c.status) << c.arguments.size();
         EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"), c.reason);
@@ -214,6 +224,91 @@ TEST(MoveLogicalDrive, ArgumentsItCannotTakeSendNothing)
         EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"),
                   "ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK");
         EXPECT_TRUE(rig.bmic->requests().empty());
+    }
+}
+
+// Stands in for the array read of discovery on the new array: an array
+// at rest with room on its drives.
+class NewArrayRead : public Schema::VisitorArray, public Core::DeviceOperation {
+public:
+    NewArrayRead() : Core::DeviceOperation(15) {}
+    Core::OperationReturn visit(Schema::Array& array) override
+    {
+        ConfigTest::ControllerRig::set(array, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"},
+                                               {"ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_DATA"},
+                                               {"ATTR_NAME_FREE_BLOCKS", "200000"},
+                                               {"ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE", "100000"},
+                                               {"ATTR_NAME_RIS_BLOCKS_PER_PHYSICAL_DRIVE", "0"},
+                                               {"ATTR_NAME_ALIGNMENT_SIZE", "1048576"},
+                                               {"ATTR_NAME_UNIQUE_ID", "ARRAY-NEW"}});
+        return Core::OperationReturn();
+    }
+    std::string nameImpl() const override { return "OPERATION_READ_ARRAY_INFO"; }
+    EnOperationType eTypeImpl() const override { return OPERATION_TYPE_READ; }
+};
+
+// The drives named for a new array, as the capability offers them and the
+// move takes them: unassigned drives are taken, and marked data drives
+// once the array is built; a data drive or spare of another array (which
+// the move would break), a drive whose reserved blocks exceed its total
+// (its size would wrap to a huge one) and a drive numbered beyond the
+// drive map are neither offered nor taken: refused before anything is
+// sent, no array built and the tree left as it was.
+TEST(MoveLogicalDrive, DrivesNamedForANewArray)
+{
+    using ConfigTest::NamedDrive;
+    const char* Invalid = ConfigTest::ArgumentInvalid;
+    const NamedDrive cases[] = {
+        {"PD-5", true, "ATTR_VALUE_STATUS_SUCCESS", ""},   // unassigned
+        {"PD-2", false, Invalid, ""},                      // data drive of array B
+        {"PD-8", false, Invalid, ""},                      // spare of another array
+        {"PD-9", false, "ATTR_VALUE_STATUS_FAILURE", "ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_SIZE_TOO_SMALL"},
+        {"PD-200", false, Invalid, ""},                    // beyond the 128-drive map
+    };
+    for (const NamedDrive& c : cases) {
+        SCOPED_TRACE(c.drive);
+        MoveRig rig;
+        rig.member(8, "ATTR_VALUE_DRIVE_TYPE_SPARE");
+        rig.member(9, "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED", "ATTR_VALUE_INTERFACE_SAS", "999");   // 1,000 reserved
+        rig.member(200, "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED");
+        EXPECT_EQ(ConfigTest::offersValue(ConfigTest::capabilityLinesBelow(
+                                              *Operations::WriteMoveLogicalDrive().getCapabilityPtr(rig.moved->getDevicePtr())),
+                                          c.drive),
+                  c.offered);
+        const ConfigTest::Attributes before = ConfigTest::driveTypes(*rig.controller);
+        const std::size_t arrays =
+            Schema::devicesDown(rig.controller->getDevicePtr(), {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY"}}).size();
+
+        Core::OperationList& enabled = DeviceOperationRegistry<Schema::Array>::sm_operations;
+        const Core::OperationList saved = enabled;
+        enabled.push_back(Common::shared_ptr<Core::DeviceOperation>(new NewArrayRead()));
+        const Core::OperationReturn result = rig.move(
+            {{"ATTR_NAME_UNIQUE_ID", "PD-4"}, {"ATTR_NAME_UNIQUE_ID", c.drive}, {"ATTR_NAME_MOVE_TYPE", "ATTR_VALUE_MOVE_TYPE_NEW_ARRAY"}});
+        enabled = saved;
+        ConfigTest::expectOutcome(result, c);
+        if (!result) {
+            EXPECT_TRUE(rig.bmic->requests().empty());
+            EXPECT_EQ(ConfigTest::driveTypes(*rig.controller), before);
+            EXPECT_EQ(Schema::devicesDown(rig.controller->getDevicePtr(), {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY"}}).size(),
+                      arrays);
+            EXPECT_FALSE(rig.source->isDeleted());
+            continue;
+        }
+        // The drive written over drives 4 and 5 of the new array 2, which
+        // are its data drives now; array A, its only drive gone, is deleted.
+        const std::vector<uint8_t> record = ConfigTest::soleChangeOfDrive0(rig);
+        ASSERT_FALSE(record.empty());
+        EXPECT_EQ(record[10], 2);
+        EXPECT_EQ(record[98], 0x30);
+        const auto made = Schema::devicesDown(rig.controller->getDevicePtr(), {{"ATTR_NAME_UNIQUE_ID", "ARRAY-NEW"}});
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made.front()->getValueFor("ATTR_NAME_ARRAY_NUMBER"), "2");
+        for (const char* id : {"PD-4", "PD-5"})
+            EXPECT_EQ(Schema::devicesDown(rig.controller->getDevicePtr(), {{"ATTR_NAME_UNIQUE_ID", id}})
+                          .front()
+                          ->getValueFor("ATTR_NAME_DRIVE_TYPE"),
+                      "ATTR_VALUE_DRIVE_TYPE_DATA");
+        EXPECT_TRUE(rig.source->isDeleted());
     }
 }
 

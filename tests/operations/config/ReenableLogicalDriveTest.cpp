@@ -44,7 +44,6 @@ TEST(ReenableLogicalDrive, SendsTheOneRequestTheDriveCallsFor)
         {ExpandFailed, {Bypass}},
         {MediaReady, {AcceptMedia}},
         {both, {Bypass}},
-        {{}, {}},
     };
     for (const Case& c : cases) {
         ReenableRig rig(c.state);
@@ -56,6 +55,18 @@ TEST(ReenableLogicalDrive, SendsTheOneRequestTheDriveCallsFor)
             EXPECT_TRUE(request.dataOut.empty());
         }
     }
+}
+
+// A drive with neither flag is not disabled: nothing is sent, and the
+// visit fails rather than report a re-enable that did not happen.
+TEST(ReenableLogicalDrive, ADriveNotDisabledGetsNoRequestAndFails)
+{
+    ReenableRig rig({});
+    const Core::OperationReturn result = rig.reenable();
+    EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_FAILURE");
+    EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"),
+              "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_DISABLED");
+    EXPECT_TRUE(rig.bmic->requests().empty());
 }
 
 TEST(ReenableLogicalDrive, AFailedRequestIsAFailure)
@@ -82,8 +93,8 @@ TEST(ReenableLogicalDrive, FilterRefusals)
 }
 
 // An encrypted drive that failed waiting for its key is crypto-erased after
-// the request; without the controller's encryption set up and a login it is
-// refused with nothing sent.
+// the request; without the controller's encryption set up it is refused
+// with the filter's reason and nothing sent.
 TEST(ReenableLogicalDrive, AKeyWaitingEncryptedDriveWithoutALoginIsRefused)
 {
     Attributes state = ExpandFailed;
@@ -95,7 +106,7 @@ TEST(ReenableLogicalDrive, AKeyWaitingEncryptedDriveWithoutALoginIsRefused)
     const Core::OperationReturn refused = rig.reenable();
     EXPECT_EQ(refused.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_FAILURE");
     EXPECT_EQ(refused.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"),
-              "ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT");
+              "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED");
     EXPECT_TRUE(rig.bmic->requests().empty());
     // With encryption off on the controller it is re-enabled as any other.
     ReenableRig plain(state);

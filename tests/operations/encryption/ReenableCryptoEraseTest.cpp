@@ -14,6 +14,7 @@ using namespace CryptoEraseTest;
 using Reenable = Operations::WriteReenableLogicalDrive;
 
 constexpr uint8_t AcceptMedia = 0xE0;
+constexpr uint8_t Bypass = 0x52;
 
 // Logical drive 2 failed waiting for its key, ready for a media exchange.
 struct KeyWaitingRig : CryptoEraseRig {
@@ -26,7 +27,7 @@ struct KeyWaitingRig : CryptoEraseRig {
     std::vector<std::string> sentInOrder() const
     {
         return recorder->events([](const Sim::BmicController::Request& request) {
-            return request.opcode == AcceptMedia ||
+            return request.opcode == AcceptMedia || request.opcode == Bypass ||
                    (request.opcode == EncryptionOpcode && request.direction == Sim::BmicController::Direction::Out &&
                     request.parameter == UnitRequest);
         });
@@ -72,6 +73,48 @@ TEST(ReenableCryptoErase, WithoutALiveLoginNothingIsSent)
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NEEDS_LOGIN", nobody.reason());
     EXPECT_FALSE(static_cast<bool>(Reenable().visit(*nobody.drive)));
     EXPECT_TRUE(nobody.sentInOrder().empty());
+}
+
+// A drive that failed during an expansion gets Bypass Volume State before
+// its erase.
+TEST(ReenableCryptoErase, AnExpansionFailureIsBypassedThenErased)
+{
+    KeyWaitingRig rig;
+    rig.set(*rig.drive, {{"ATTR_NAME_EXPAND_FAILURE", "ATTR_VALUE_EXPAND_FAILURE_TRUE"}});
+    ASSERT_TRUE(rig.loginAs(Encryption::CRYPTO_OFFICER));
+    const Core::OperationReturn result = Reenable().visit(*rig.drive);
+    EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", result.getValueFor("ATTR_NAME_STATUS"));
+    EXPECT_EQ((std::vector<std::string>{"52", "1E", "rescan"}), rig.sentInOrder());
+}
+
+// The controller's encryption state is asked in the visit as in the
+// filter: one-button mode, or no crypto-officer password, refuses with the
+// filter's reason before anything is sent, even with a live login.
+TEST(ReenableCryptoErase, TheControllersEncryptionStateRefusesWithNothingSent)
+{
+    struct Case {
+        Attributes controller;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{{"ATTR_NAME_ENCRYPTION_ONE_BUTTON_MODE", "ATTR_VALUE_ENCRYPTION_ONE_BUTTON_MODE_TRUE"}},
+         "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_CONTROLLER_ONE_BUTTON_MODE"},
+        {{{"ATTR_NAME_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET", "ATTR_VALUE_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET_FALSE"}},
+         "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NO_PASSWORD_SET"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        KeyWaitingRig rig;
+        ASSERT_TRUE(rig.loginAs(Encryption::CRYPTO_OFFICER));
+        rig.set(*rig.controller, c.controller);
+        EXPECT_EQ(c.reason, rig.reason());
+        const Core::OperationReturn result = Reenable().visit(*rig.drive);
+        EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
+        EXPECT_EQ(c.reason, result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"));
+        EXPECT_EQ(c.reason, result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
+        EXPECT_TRUE(rig.sentInOrder().empty());
+        EXPECT_TRUE(rig.erases().empty());
+    }
 }
 
 // A refused erase is reported; the request it followed stays carried out.
