@@ -3,6 +3,7 @@
 // preparing a buffer for writing clears, and that a piece outside the
 // buffer is neither read nor cleared.
 #include "operations/diagnostics/DiagnosticDriveFields.h"
+#include "operations/diagnostics/LogicalDriveDiagnosticMaps.h"
 #include "operations/diagnostics/StructureProxy.h"
 #include "schema/LogicalDriveConfigLayout.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
@@ -44,10 +45,12 @@ DriveMapTemplateBase take(const DriveFieldForms& field, Bytes& buffer, unsigned 
 
 // Fields of the logical-drive status and mirror-pair records, of the kinds
 // the logical-drive records use.
-constexpr PhysicalDriveWordArrayTemplate3 RemapCount{426, 64, 555, 256, 1014, 2};
-constexpr PhysicalDriveByteByteWordArrayTemplate3 SpareToReplace{499, 32, 843, 128, 1012, 2};
-constexpr PhysicalDriveDriveMapTemplate2 RedundantPathFailureMap{1028, 16, 1024, 2};
-constexpr PhysicalDriveWordArrayTemplate2 PairedDrive{0, 512, 512, 2};
+const DriveFieldForms& RemapCount = LogicalDriveDiagnosticMaps::find("LOGICAL_DRIVE_STATUS", "pwBigRemapCount")->field;
+const DriveFieldForms& SpareToReplace =
+    LogicalDriveDiagnosticMaps::find("LOGICAL_DRIVE_STATUS", "pbBigSpareToReplaceMap")->field;
+const DriveFieldForms& RedundantPathFailureMap =
+    LogicalDriveDiagnosticMaps::find("LOGICAL_DRIVE_STATUS", "pbBigRedundantPathFailureMap")->field;
+const DriveFieldForms& PairedDrive = LogicalDriveDiagnosticMaps::find("MIRROR_DRIVE_PAIR_INFO", "pwPairedDrive")->field;
 
 struct Selection {
     const char* name;
