@@ -19,6 +19,7 @@
 #include "tests/machines/MachineRun.h"
 #include "tests/sim/BmicEncryption.h"
 #include "tests/sim/SimKernel.h"
+#include "tests/sim/machines/FrameworkEncryptionKeyWait.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 #include "fsaapi/core/FsaHandleTable.h"
 
@@ -38,12 +39,8 @@ constexpr const char* CryptoPassword = "Crypto#123";
 // dwEncryptionStatus: encryption on (bit 0), the crypto-officer and user
 // passwords set (bits 11 and 12).
 constexpr uint32_t EncryptionOnWithPasswords = 0x1 | 0x800 | 0x1000;
-constexpr uint8_t SenseStatus = 0x12, Bypass = 0x52, EncryptionOpcode = 0x1E;
+constexpr uint8_t Bypass = 0x52, EncryptionOpcode = 0x1E;
 constexpr uint32_t UnitRequest = 0x10;
-// bEncryptionFlags of the logical drive status: encrypted, waiting for
-// its key.
-constexpr std::size_t EncryptionFlags = 1026;
-constexpr uint8_t EncryptedAwaitingKey = 0x01 | 0x02;
 
 class FrameworkReenableEncrypted : public testing::Test {
 protected:
@@ -72,10 +69,7 @@ protected:
         engine->setEncryptionStatus(EncryptionOnWithPasswords);
         engine->setPassword(Sim::BmicEncryption::CryptoOfficer, CryptoPassword);
         engine->setPassword(Sim::BmicEncryption::User, "User#1234");
-        std::vector<uint8_t> status = firmware.blockOf(SenseStatus, 0, 0);
-        ASSERT_GT(status.size(), EncryptionFlags);
-        status[EncryptionFlags] = EncryptedAwaitingKey;
-        firmware.setBlock(SenseStatus, 0, 0, status);
+        Sim::Machines::awaitKey(firmware, 0, false);
     }
     void TearDown() override
     {
