@@ -14,6 +14,8 @@ struct TypeSection {
 };
 
 constexpr TypeSection kSections[] = {
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", arrayControllerStatus},
+    {"ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER", failedControllerStatus},
     {"ATTR_VALUE_TYPE_STORAGE_ENCLOSURE", storageEnclosureStatus},
     {"ATTR_VALUE_TYPE_ARRAY", arrayStatus},
     {"ATTR_VALUE_TYPE_LOGICAL_DRIVE", logicalDriveStatus},

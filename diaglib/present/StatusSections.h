@@ -7,6 +7,8 @@
 #include "core/Device.h"
 #include "diaglib/present/StatusRows.h"
 
+#include <vector>
+
 namespace KVXSDL_PRIVATE {
 
 using StatusSection = void (*)(const Common::shared_ptr<Core::Device>& device, StatusLists& lists);
@@ -15,5 +17,18 @@ void logicalDriveStatus(const Common::shared_ptr<Core::Device>& device, StatusLi
 void physicalDriveStatus(const Common::shared_ptr<Core::Device>& device, StatusLists& lists);
 void arrayStatus(const Common::shared_ptr<Core::Device>& device, StatusLists& lists);
 void storageEnclosureStatus(const Common::shared_ptr<Core::Device>& device, StatusLists& lists);
+// A controller that failed: its one lockup message.
+void failedControllerStatus(const Common::shared_ptr<Core::Device>& device, StatusLists& lists);
+// An array controller: the state and redundancy rows when its status is
+// not OK (the cache-problem state handing over to the cache-state
+// sections), then every section that all array controllers get.
+void arrayControllerStatus(const Common::shared_ptr<Core::Device>& device, StatusLists& lists);
+
+// The controller sections, in the order they run: those the cache-problem
+// state leads to (the cache-state rows), and those every array controller
+// gets after its state rows (cache status, battery, power, mode, NVRAM,
+// configuration, encryption). Each section joins its list here.
+const std::vector<StatusSection>& cacheProblemSections();
+const std::vector<StatusSection>& everyControllerSections();
 
 } // namespace KVXSDL_PRIVATE

@@ -54,13 +54,28 @@ enum : int {
 };
 }
 
+namespace ControllerStateGroup {
+enum : int {
+    State,      // by the controller state, when the status is not OK
+    Redundancy, // the redundancy problem state, by the redundancy state
+};
+}
+
 extern const StatusTable kLogicalDriveStatusRows;
 extern const StatusTable kPhysicalDriveStatusRows;
 extern const StatusTable kArrayEnclosureStatusRows;
+extern const StatusTable kControllerStateStatusRows;
 
 // "Firmware update recommended. Drive model: " model, then, with a minimum
 // revision, ". Minimum required firmware version: " revision.
 extern const char* const kFirmwareUpdateText;
 extern const char* const kFirmwareMinimumText;
+
+// "Controller lockup error", with a non-zero code " (code: " four
+// hexadecimal digits "h)", then the closing advice.
+extern const char* const kLockupText;
+extern const char* const kLockupCodeOpen;
+extern const char* const kLockupCodeClose;
+extern const char* const kLockupAdvice;
 
 } // namespace KVXSDL_PRIVATE

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -70,11 +71,80 @@ protected:
         parent->receive(made);
         return made;
     }
+    // A controller whose redundancy failed, with an array of one failed
+    // logical drive on a lost path, and a failed drive.
+    void build()
+    {
+        controller = add(root,
+                         {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"},
+                          {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_NOT_OK"},
+                          {"ATTR_NAME_CONTROLLER_STATE", "ATTR_VALUE_CONTROLLER_STATE_CONTROLLER_REDUNDANCY_PROBLEM"},
+                          {"ATTR_NAME_REDUNDANCY_STATE", "ATTR_VALUE_REDUNDANCY_STATE_FAIL_UNKNOWN_REASON"}},
+                         "C1");
+        array = add(controller, {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY"}}, "A1");
+        logical = add(array,
+                      {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_LOGICAL_DRIVE"},
+                       {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"},
+                       {"ATTR_NAME_MULTI_DOMAIN_STATUS", "ATTR_VALUE_MULTI_DOMAIN_STATUS_PATH_FAILURE"},
+                       {"ATTR_NAME_LOGICAL_DRIVE_NUMBER", "1"}},
+                      "LD1");
+        drive = add(controller, kFailedDrive, "PD1");
+    }
 
     Sim::ScriptedDiagnosticTree tree;
-    Device root;
+    Device root, controller, array, logical, drive;
     CReportGenerator generator;
 };
+
+TEST_F(DeviceStatusCollection, DepthFirstEachDevicesMessagesInTextOrder)
+{
+    build();
+    const PropertyPtr errors = makeProperty("Errors");
+    generator.ProcessDeviceStatus(controller, errors);
+    EXPECT_EQ((std::vector<std::string>{message(controller, "Warning", RedUnknown),
+                                        message(logical, "Critical", LdFailed),
+                                        message(logical, "Warning", LdPathFailure),
+                                        message(drive, "Critical", PdFailed)}),
+              messagesOf(errors));
+    for (const PropertyPtr& node : childrenOf(errors)) {
+        EXPECT_TRUE(childrenOf(node).empty());
+        EXPECT_EQ(4u, node->attributes().size());
+    }
+}
+
+TEST_F(DeviceStatusCollection, AMessageIsListedByItsDeviceAndEveryReportedAncestor)
+{
+    build();
+    const PropertyPtr top = makeProperty("KWTReport");
+    generator.ProcessDevice(controller, top, false, false);
+    ASSERT_EQ(1u, childrenOf(top).size());
+    const PropertyPtr controllerNode = *top->beginChild();
+    // Each device node: its "Errors" node first, then its section and the
+    // devices below it.
+    std::map<std::string, PropertyPtr> errorsOf;
+    std::vector<PropertyPtr> pending = {controllerNode};
+    while (!pending.empty()) {
+        const PropertyPtr node = pending.back();
+        pending.pop_back();
+        if (node->name() != "Device")
+            continue;
+        ASSERT_GT(childrenOf(node).size(), 0u);
+        const PropertyPtr first = *node->beginChild();
+        EXPECT_EQ("Errors", first->name());
+        errorsOf[node->getAttribute("id")] = first;
+        for (auto it = node->beginChild(); it != node->endChild(); ++it)
+            pending.push_back(*it);
+    }
+    ASSERT_EQ(4u, errorsOf.size());
+    const std::string failed = message(logical, "Critical", LdFailed);
+    for (const char* id : {"C1", "A1", "LD1"}) {
+        const std::vector<std::string> listed = messagesOf(errorsOf[id]);
+        EXPECT_EQ(1, std::count(listed.begin(), listed.end(), failed)) << id;
+    }
+    EXPECT_EQ(std::vector<std::string>{message(drive, "Critical", PdFailed)}, messagesOf(errorsOf["PD1"]));
+    EXPECT_EQ(4u, childrenOf(errorsOf["C1"]).size());
+    EXPECT_EQ(2u, childrenOf(errorsOf["A1"]).size());
+}
 
 TEST_F(DeviceStatusCollection, TheSameTextFromADeviceAndItsChildIsListedTwice)
 {
@@ -126,6 +196,17 @@ TEST_F(DeviceStatusCollection, ErrorReportOfAControllerThenItsChild)
     add(controller, kFailedDrive, "PD1");
     EXPECT_EQ((std::vector<std::string>{"A1|1|" + ArrayGaps, "A1|2|" + ArrayInitializing, "PD1|0|" + PdFailed}),
               recordsOf(controller));
+}
+
+TEST_F(DeviceStatusCollection, ErrorReportOfAGrandchildAlone)
+{
+    build();
+    EXPECT_EQ((std::vector<std::string>{"LD1|0|" + LdFailed, "LD1|1|" + LdPathFailure}), recordsOf(array));
+    const Device quiet = add(root, {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY"}}, "A2");
+    const Device middle = add(quiet, {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PORT"}}, "P1");
+    add(middle, kFailedDrive, "PD9");
+    EXPECT_EQ(std::vector<std::string>{"PD9|0|" + PdFailed}, recordsOf(quiet));
+    EXPECT_TRUE(recordsOf(Device()).empty());
 }
 
 } // namespace

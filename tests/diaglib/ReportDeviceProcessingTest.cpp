@@ -190,7 +190,11 @@ TEST_F(DeviceProcessing, AFailedControllerGetsABareNodeWithItsErrors)
     generator.ProcessDevice(failed, top, false, false);
     const auto nodes = childrenOf(top);
     ASSERT_EQ(1u, nodes.size());
-    EXPECT_EQ("Device(F1){Errors()}", outline(nodes[0]));
+    // Its one message: the lockup.
+    EXPECT_EQ("Device(F1){Errors(){Message(F1)}}", outline(nodes[0]));
+    const PropertyPtr lockup = childrenOf(childrenOf(nodes[0])[0])[0];
+    EXPECT_EQ("Critical", lockup->getAttribute("severity"));
+    EXPECT_EQ(0u, lockup->getAttribute("message").find("Controller lockup error: Restart the server"));
     EXPECT_EQ("ArrayController", nodes[0]->getAttribute("deviceType"));
     EXPECT_EQ(CKWTPresenter::marketingName(failed), nodes[0]->getAttribute("marketingName"));
     EXPECT_TRUE(tree.log->empty());

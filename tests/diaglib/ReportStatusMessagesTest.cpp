@@ -108,6 +108,22 @@ TEST_F(ReportStatusMessages, TheReportCarriesEachMessageWithItsSeverity)
     EXPECT_EQ(0, std::system(("xmllint --noout '" + scratch.path("KWTReport.xml") + "' >/dev/null 2>&1").c_str()));
 }
 
+TEST_F(ReportStatusMessages, AFailedControllerBesideItReportsItsLockup)
+{
+    const Device failed = tree.device({{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER"},
+                                       {"ATTR_NAME_UNIQUE_ID", "PSIM0F2000"},
+                                       {"ATTR_NAME_FAILED_ARRAY_CONTROLLER_LOCKUP_CODE", "4660"}});
+    root->receive(failed);
+    SDReportHelper helper;
+    helper.GenerateReport("PSIM0A1000,PSIM0F2000", false, false, true, false, nullptr, nullptr);
+    ASSERT_TRUE(helper.reportGeneratedNow());
+    const std::string lockup = "Critical|Controller lockup error (code: 1234h): Restart the server and run a "
+                               "diagnostic report.  Install the latest version of controller firmware.  If the "
+                               "condition persists, the controller may need to be replaced or require service.|PSIM0F2000";
+    EXPECT_EQ(std::vector<std::string>{lockup}, errorsOf(nodeOf(PropertyFactory::pRoot(""), "PSIM0F2000")));
+    EXPECT_EQ(3u, errorsOf(nodeOf(PropertyFactory::pRoot(""), "PSIM0A1000")).size());
+}
+
 TEST_F(ReportStatusMessages, TheErrorReportListsTheSameMessages)
 {
     Common::vector<KVXSDL::ErrorReportDevice> list;

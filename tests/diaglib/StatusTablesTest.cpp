@@ -17,11 +17,13 @@ TEST(StatusTables, EachTableHoldsItsRows)
     EXPECT_EQ(29u, kLogicalDriveStatusRows.count);
     EXPECT_EQ(35u, kPhysicalDriveStatusRows.count);
     EXPECT_EQ(17u, kArrayEnclosureStatusRows.count);
+    EXPECT_EQ(18u, kControllerStateStatusRows.count);
 }
 
 TEST(StatusTables, NoTwoRowsOfAGroupTestTheSameAndEveryRowHasItsText)
 {
-    for (const StatusTable* table : {&kLogicalDriveStatusRows, &kPhysicalDriveStatusRows, &kArrayEnclosureStatusRows}) {
+    for (const StatusTable* table : {&kLogicalDriveStatusRows, &kPhysicalDriveStatusRows, &kArrayEnclosureStatusRows,
+                                     &kControllerStateStatusRows}) {
         std::set<std::tuple<int, std::string, int, std::string>> tests;
         for (const StatusRow& row : *table) {
             ASSERT_NE(nullptr, row.text);
