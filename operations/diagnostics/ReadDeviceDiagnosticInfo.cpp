@@ -12,7 +12,6 @@
 #include "schema/ExpanderVocabulary.h"
 #include "schema/ExternalArrayControllerVocabulary.h"
 #include "schema/HostBusAdapterVocabulary.h"
-#include "schema/LogicalDriveVocabulary.h"
 #include "schema/NonBrisnelPhysicalDriveVocabulary.h"
 #include "schema/PhysicalDriveVocabulary.h"
 #include "schema/SEPVocabulary.h"
@@ -76,14 +75,6 @@ Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::Array& array)
 {
     CompositePtr node;
     return frame(array, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, node);
-}
-
-// The visit below is the frame alone until its device's structures are
-// read.
-Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::LogicalDrive& drive)
-{
-    CompositePtr node;
-    return frame(drive, Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, node);
 }
 
 } // namespace Operations

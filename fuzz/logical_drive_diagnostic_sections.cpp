@@ -1,0 +1,63 @@
+// Any bytes as a controller's answers to the four records of a logical
+// drive's diagnostic data (identify, configuration, status, mirror pairs),
+// each decoded as the logical drive's section decodes it, for the unit
+// count the input gives: the assignment maps fill the assigned drive map
+// the status and mirror-pair records are walked over, and the extended
+// maps and arrays are read at the offsets the replies name. Every BMIC
+// send is answered from the input (fuzz/AnsweringBmicController.h).
+#include "fuzz/AnsweringBmicController.h"
+#include "fuzz/CompositeWalk.h"
+#include "fuzz/FuzzInput.h"
+#include "operations/diagnostics/CommandModule.h"
+#include "operations/diagnostics/LogicalDriveDecoders.h"
+#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/SenseDecoding.h"
+#include "transport/BmicCommandTemplates.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+using Operations::ReadDeviceDiagnosticInfo;
+using LogicalDriveDecoders::AssignedDriveMap;
+using LogicalDriveDecoders::Stage;
+
+template <class Trait>
+void record(AnsweringBmicController& controller, const char* name, const ReadDeviceDiagnosticInfo::CompositePtr& parent,
+            AssignedDriveMap& assigned, const char* raid, void (*decode)(const Stage&))
+{
+    SenseLogicalDriveCommand<Trait> command(1);
+    const ReadDeviceDiagnosticInfo::CompositePtr structure =
+        SenseDecoding::decodeCommand(command, controller, name, parent);
+    if (!structure)
+        return;
+    const Core::SysMod::WireBytes reply = SenseDecoding::replyOf(command);
+    decode({structure, reply, controller.maxPhysicalUnits(), assigned, raid});
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Interface::CommandMod::InitializeModule(false);
+    ReadDeviceDiagnosticInfo registersTheProxies; // once per process
+    FuzzInput input(data, size);
+    const unsigned short logicalUnits = input.u16();
+    const unsigned short physicalUnits = input.u16();
+    const char* raid = (input.u8() & 1) != 0 ? "ATTR_VALUE_RAID_1" : "ATTR_VALUE_RAID_50";
+    AnsweringBmicController controller(input, logicalUnits, physicalUnits);
+    const ReadDeviceDiagnosticInfo::CompositePtr parent(new Core::AttributeComposite());
+
+    AssignedDriveMap assigned{};
+    record<IdentifyLogicalDriveTrait>(controller, "IDENTIFY_LOGICAL_DRIVE", parent, assigned, raid,
+                                      LogicalDriveDecoders::decodeIdentify);
+    record<SenseLogicalDriveConfigurationTrait>(controller, "LOGICAL_DRIVE_CONFIG", parent, assigned, raid,
+                                                LogicalDriveDecoders::decodeConfiguration);
+    record<SenseLogicalDriveStatusTrait>(controller, "LOGICAL_DRIVE_STATUS", parent, assigned, raid,
+                                         LogicalDriveDecoders::decodeStatus);
+    record<MirrorDrivePairInfoTrait>(controller, "MIRROR_DRIVE_PAIR_INFO", parent, assigned, raid,
+                                     LogicalDriveDecoders::decodeMirrorPairs);
+    walkComposite(parent);
+    return 0;
+}
