@@ -218,3 +218,21 @@ TEST(LogicalDriveConfigDecoders, TheLogicalUnitCacheMembers)
 }
 
 } // namespace
+
+namespace {
+
+// A structure without the members (a layout that lacks them) publishes
+// nothing, while the assignment maps still reach the assigned drive map.
+TEST(LogicalDriveConfigDecoders, AStructureWithoutTheMembersGetsNothingButTheMapStillMerges)
+{
+    startDecoding();
+    std::vector<uint8_t> reply = replyWith({{7, 0xFF}, {98, 0x01}, {114, 0x02}, {268, 0x07}, {273, 4}});
+    const CompositePtr structure = structureNode("LOGICAL_DRIVE_CONFIG");
+    AssignedDriveMap assigned{};
+    const Core::SysMod::WireBytes bytes(reply.data(), reply.size());
+    LogicalDriveDecoders::decodeConfiguration({structure, bytes, 128, assigned, ""});
+    EXPECT_TRUE(children(structure).empty());
+    EXPECT_EQ(0x03, assigned[0]);
+}
+
+} // namespace
