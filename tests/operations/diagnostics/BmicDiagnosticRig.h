@@ -8,6 +8,7 @@
 #include "common/Pair.h"
 #include "core/Attribute.h"
 #include "core/DeviceOperation.h"
+#include "tests/operations/diagnostics/DeviceVisitRig.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 #include "tests/schema/SchemaTree.h"
 #include "tests/operations/info/ControllerProfile.h"
@@ -91,19 +92,7 @@ struct BmicDiagnosticRig {
 // Performs the diagnostic-data operation on `device` as the framework does
 // and answers its device node (a stand-in named "missing" without one);
 // the result must be a success.
-inline CompositePtr performDiagnosticRead(Core::Device& device)
-{
-    const Core::OperationReturn result =
-        device.perform(Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadDeviceDiagnosticInfo()));
-    EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", result.getValueFor("ATTR_NAME_STATUS"));
-    Core::AttributeValue value;
-    for (auto it = result.beginAttribute(); it != result.endAttribute(); ++it)
-        if (it->first == "ATTR_NAME_DIAGNOSTIC_DATA")
-            value = it->second;
-    const CompositePtr node = value.get<CompositePtr>();
-    EXPECT_TRUE(node);
-    return node ? node : structureNode("missing");
-}
+inline CompositePtr performDiagnosticRead(Core::Device& device) { return performDiagnostics(device); }
 
 // The meta-value of a node's map as (attribute, text); ("<absent>", "")
 // without one.
