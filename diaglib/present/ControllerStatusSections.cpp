@@ -8,13 +8,13 @@ namespace KVXSDL_PRIVATE {
 
 const std::vector<StatusSection>& cacheProblemSections()
 {
-    static const std::vector<StatusSection> sections = {};
+    static const std::vector<StatusSection> sections = {cacheStateStatus};
     return sections;
 }
 
 const std::vector<StatusSection>& everyControllerSections()
 {
-    static const std::vector<StatusSection> sections = {};
+    static const std::vector<StatusSection> sections = {cacheStatusStatus};
     return sections;
 }
 

@@ -24,6 +24,10 @@ void failedControllerStatus(const Common::shared_ptr<Core::Device>& device, Stat
 // sections), then every section that all array controllers get.
 void arrayControllerStatus(const Common::shared_ptr<Core::Device>& device, StatusLists& lists);
 
+// The controller's cache state (cache-problem state only) and cache status.
+void cacheStateStatus(const Common::shared_ptr<Core::Device>& device, StatusLists& lists);
+void cacheStatusStatus(const Common::shared_ptr<Core::Device>& device, StatusLists& lists);
+
 // The controller sections, in the order they run: those the cache-problem
 // state leads to (the cache-state rows), and those every array controller
 // gets after its state rows (cache status, battery, power, mode, NVRAM,

@@ -61,10 +61,19 @@ enum : int {
 };
 }
 
+namespace CacheGroup {
+enum : int {
+    State,         // the cache state, in the cache-problem state only
+    NotConfigured, // a cache not configured, warned of by the eligibility test
+    Disabled,      // a cache disabled, for good or for now
+};
+}
+
 extern const StatusTable kLogicalDriveStatusRows;
 extern const StatusTable kPhysicalDriveStatusRows;
 extern const StatusTable kArrayEnclosureStatusRows;
 extern const StatusTable kControllerStateStatusRows;
+extern const StatusTable kCacheStatusRows;
 
 // "Firmware update recommended. Drive model: " model, then, with a minimum
 // revision, ". Minimum required firmware version: " revision.

@@ -18,12 +18,28 @@ TEST(StatusTables, EachTableHoldsItsRows)
     EXPECT_EQ(35u, kPhysicalDriveStatusRows.count);
     EXPECT_EQ(17u, kArrayEnclosureStatusRows.count);
     EXPECT_EQ(18u, kControllerStateStatusRows.count);
+    EXPECT_EQ(35u, kCacheStatusRows.count);
+}
+
+std::size_t rowsOf(const StatusTable& table, int group)
+{
+    std::size_t count = 0;
+    for (const StatusRow& row : table)
+        count += row.group == group ? 1 : 0;
+    return count;
+}
+
+TEST(StatusTables, ControllerGroupsHoldTheirRows)
+{
+    EXPECT_EQ(32u, rowsOf(kCacheStatusRows, CacheGroup::State));
+    EXPECT_EQ(1u, rowsOf(kCacheStatusRows, CacheGroup::NotConfigured));
+    EXPECT_EQ(2u, rowsOf(kCacheStatusRows, CacheGroup::Disabled));
 }
 
 TEST(StatusTables, NoTwoRowsOfAGroupTestTheSameAndEveryRowHasItsText)
 {
     for (const StatusTable* table : {&kLogicalDriveStatusRows, &kPhysicalDriveStatusRows, &kArrayEnclosureStatusRows,
-                                     &kControllerStateStatusRows}) {
+                                     &kControllerStateStatusRows, &kCacheStatusRows}) {
         std::set<std::tuple<int, std::string, int, std::string>> tests;
         for (const StatusRow& row : *table) {
             ASSERT_NE(nullptr, row.text);
