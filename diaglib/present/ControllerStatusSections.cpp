@@ -14,7 +14,8 @@ const std::vector<StatusSection>& cacheProblemSections()
 
 const std::vector<StatusSection>& everyControllerSections()
 {
-    static const std::vector<StatusSection> sections = {cacheStatusStatus};
+    static const std::vector<StatusSection> sections = {cacheStatusStatus, controllerNoticeStatus,
+                                                         encryptionStatus};
     return sections;
 }
 

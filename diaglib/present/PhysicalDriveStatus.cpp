@@ -65,9 +65,7 @@ void physicalDriveStatus(const Common::shared_ptr<Core::Device>& device, StatusL
         lists.add(severityText(StatusSeverity::Warning), firmwareUpdateText(drive));
     lists.addFirstMatch(rows, Group::MaskedForConfiguration, drive);
     // Every drive-key failure is told on its own.
-    for (const StatusRow& row : rows)
-        if (row.group == Group::DriveKey && rowMatches(row, drive))
-            lists.add(row);
+    lists.addEveryMatch(rows, Group::DriveKey, drive);
 }
 
 } // namespace KVXSDL_PRIVATE

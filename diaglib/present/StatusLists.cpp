@@ -72,6 +72,13 @@ bool StatusLists::addFirstMatch(const StatusTable& table, int group, const Core:
     return true;
 }
 
+void StatusLists::addEveryMatch(const StatusTable& table, int group, const Core::AttributeSource& attributes)
+{
+    for (const StatusRow& row : table)
+        if (row.group == group && rowMatches(row, attributes))
+            add(row);
+}
+
 void StatusLists::writeInto(Common::map<std::string, std::string>& status) const
 {
     for (const std::string& text : m_critical)

@@ -62,6 +62,8 @@ public:
     void add(const StatusRow& row);
     // Adds the group's first matching row; answers whether one matched.
     bool addFirstMatch(const StatusTable& table, int group, const Core::AttributeSource& attributes);
+    // Adds every row of the group whose test holds, each on its own.
+    void addEveryMatch(const StatusTable& table, int group, const Core::AttributeSource& attributes);
 
     // The critical texts, then the warning texts, then the informational
     // ones, each setting its entry's severity: a text found again later

@@ -27,6 +27,10 @@ void arrayControllerStatus(const Common::shared_ptr<Core::Device>& device, Statu
 // The controller's cache state (cache-problem state only) and cache status.
 void cacheStateStatus(const Common::shared_ptr<Core::Device>& device, StatusLists& lists);
 void cacheStatusStatus(const Common::shared_ptr<Core::Device>& device, StatusLists& lists);
+// The controller's power, mode, flash, NVRAM, configuration and cache
+// notices, then its encryption messages.
+void controllerNoticeStatus(const Common::shared_ptr<Core::Device>& device, StatusLists& lists);
+void encryptionStatus(const Common::shared_ptr<Core::Device>& device, StatusLists& lists);
 
 // The controller sections, in the order they run: those the cache-problem
 // state leads to (the cache-state rows), and those every array controller

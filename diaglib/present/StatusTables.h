@@ -69,11 +69,33 @@ enum : int {
 };
 }
 
+namespace ControllerNoticeGroup {
+enum : int {
+    Power,             // the power-mode notices, each on its own
+    Reboot,            // a reboot the power mode asks for: the first only
+    LeavingHbaMode,    // in HBA mode, by the mode set for the next start
+    EnteringHbaMode,   // in Brisnel mode, by the mode set for the next start
+    Flash,             // the cache module's flash memory
+    Nvram,             // the NVRAM checksum
+    DisabledConfig,    // a disabled configuration, its last row for any other status
+    WriteCacheMissing, // optional write cache supported but not installed
+    CacheNotice,       // the other cache notices, each on its own
+};
+}
+
+namespace EncryptionGroup {
+enum : int {
+    Each, // every row tested on its own
+};
+}
+
 extern const StatusTable kLogicalDriveStatusRows;
 extern const StatusTable kPhysicalDriveStatusRows;
 extern const StatusTable kArrayEnclosureStatusRows;
 extern const StatusTable kControllerStateStatusRows;
 extern const StatusTable kCacheStatusRows;
+extern const StatusTable kControllerNoticeStatusRows;
+extern const StatusTable kEncryptionStatusRows;
 
 // "Firmware update recommended. Drive model: " model, then, with a minimum
 // revision, ". Minimum required firmware version: " revision.
@@ -86,5 +108,8 @@ extern const char* const kLockupText;
 extern const char* const kLockupCodeOpen;
 extern const char* const kLockupCodeClose;
 extern const char* const kLockupAdvice;
+
+// "The array controller ", followed by a disabled-configuration row's text.
+extern const char* const kDisabledConfigText;
 
 } // namespace KVXSDL_PRIVATE

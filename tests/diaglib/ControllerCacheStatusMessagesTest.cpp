@@ -197,10 +197,13 @@ TEST(ControllerCacheStatusMessages, NotConfiguredWarnsOnlyWhereTheCacheWouldServ
         {"bypassing drives beyond the count", {{count, "1"}}, {{kData, true}, {kData, true}}, true},
         {"bypassing drives, no drives", {{count, "2"}, {drives, "0"}}, {{kData, true}}, false},
     };
-    const Status warning = {{"The cache for this controller is not enabled for any eligible logical drive.", W}};
+    // The mode rows may add their own notices; only the cache warning counts here.
+    const std::string warning = "The cache for this controller is not enabled for any eligible logical drive.";
     for (const EligibilityCase& c : cases) {
         const Status found = statusBelow(c);
-        EXPECT_EQ(c.warned ? warning : Status(), found) << c.what << "\n" << describe(found);
+        EXPECT_EQ(c.warned ? 1u : 0u, found.count(warning)) << c.what << "\n" << describe(found);
+        if (c.warned)
+            EXPECT_EQ(W, found.at(warning)) << c.what;
     }
 }
 

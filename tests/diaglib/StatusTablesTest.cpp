@@ -19,6 +19,8 @@ TEST(StatusTables, EachTableHoldsItsRows)
     EXPECT_EQ(17u, kArrayEnclosureStatusRows.count);
     EXPECT_EQ(18u, kControllerStateStatusRows.count);
     EXPECT_EQ(35u, kCacheStatusRows.count);
+    EXPECT_EQ(27u, kControllerNoticeStatusRows.count);
+    EXPECT_EQ(11u, kEncryptionStatusRows.count);
 }
 
 std::size_t rowsOf(const StatusTable& table, int group)
@@ -34,12 +36,16 @@ TEST(StatusTables, ControllerGroupsHoldTheirRows)
     EXPECT_EQ(32u, rowsOf(kCacheStatusRows, CacheGroup::State));
     EXPECT_EQ(1u, rowsOf(kCacheStatusRows, CacheGroup::NotConfigured));
     EXPECT_EQ(2u, rowsOf(kCacheStatusRows, CacheGroup::Disabled));
+    EXPECT_EQ(11u, rowsOf(kControllerNoticeStatusRows, ControllerNoticeGroup::DisabledConfig));
+    EXPECT_EQ(4u, rowsOf(kControllerNoticeStatusRows, ControllerNoticeGroup::WriteCacheMissing) +
+                      rowsOf(kControllerNoticeStatusRows, ControllerNoticeGroup::CacheNotice));
 }
 
 TEST(StatusTables, NoTwoRowsOfAGroupTestTheSameAndEveryRowHasItsText)
 {
     for (const StatusTable* table : {&kLogicalDriveStatusRows, &kPhysicalDriveStatusRows, &kArrayEnclosureStatusRows,
-                                     &kControllerStateStatusRows, &kCacheStatusRows}) {
+                                     &kControllerStateStatusRows, &kCacheStatusRows,
+                                     &kControllerNoticeStatusRows, &kEncryptionStatusRows}) {
         std::set<std::tuple<int, std::string, int, std::string>> tests;
         for (const StatusRow& row : *table) {
             ASSERT_NE(nullptr, row.text);
