@@ -10,6 +10,7 @@
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/DisplayTexts.h"
 #include "frontend/Globals.h"
+#include "frontend/printers/FailedSegments.h"
 #include "frontend/printers/PhysicalDevicePrinter.h"
 #include "frontend/printers/PrintLines.h"
 
@@ -185,6 +186,7 @@ void printSASPhysicalDevices(Adapter* a)
 {
     int position = 0;
     bool printed = false;
+    const FailedSegments failedSegments(a);
     for (PhysicalDevice* device : below<PhysicalDevice>(a, "PhysicalDevice", false)) {
         if (static_cast<uint32_t>(device->getDeviceID()) == 0xFFFFFFFFu) {
             ++position;
@@ -193,7 +195,7 @@ void printSASPhysicalDevices(Adapter* a)
         if (isEnclosureType(device->getDeviceType()))
             printEnclosure(a, device, position);
         else
-            printPhysicalDevice(a, device, position);
+            printPhysicalDevice(a, device, position, failedSegments);
         printed = true;
         ++position;
     }
@@ -214,6 +216,7 @@ void printChannel(Adapter* a, Channel* channel)
         }
     }
     bool found = false;
+    const FailedSegments failedSegments(a);
     for (PhysicalDevice* device : below<PhysicalDevice>(channel, "PhysicalDevice", false)) {
         if ((device->getDeviceID() & 0xFFFF) == 255)
             continue;
@@ -227,7 +230,7 @@ void printChannel(Adapter* a, Channel* channel)
         } else if (device->getDeviceType() == 1 && secondFamily(a)) {
             printtapeDevice(a, dynamic_cast<TapeDrive*>(device), -1);
         } else {
-            printPhysicalDevice(a, device, -1);
+            printPhysicalDevice(a, device, -1, failedSegments);
         }
     }
     if (!found)

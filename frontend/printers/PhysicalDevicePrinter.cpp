@@ -12,6 +12,7 @@
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/DisplayTexts.h"
 #include "frontend/Globals.h"
+#include "frontend/printers/FailedSegments.h"
 #include "frontend/printers/PrintLines.h"
 
 #include <cstdlib>
@@ -269,6 +270,11 @@ const char* blockSizeText(unsigned long long blockSize)
 
 void printPhysicalDevice(Adapter* a, PhysicalDevice* device, int number)
 {
+    printPhysicalDevice(a, device, number, FailedSegments(a));
+}
+
+void printPhysicalDevice(Adapter* a, PhysicalDevice* device, int number, const FailedSegments& failedSegments)
+{
     if (a == nullptr || device == nullptr)
         return;
     const bool second = secondFamily(a);
@@ -286,12 +292,8 @@ void printPhysicalDevice(Adapter* a, PhysicalDevice* device, int number)
             line(3, "Harddrive Access Name", drive->getHardDriveAccessName());
         line(3, "State", drive->getState() == 20 ? drive->brisnelHDStatus : state);
         line(3, "Block Size", blockSizeText(drive->blockSize));
-        if (!second)
-            for (Chunk* chunk : drive->getChunks())
-                if (chunk->getChunkState() == 2) {
-                    line(3, "Failed logical device segments", "True");
-                    break;
-                }
+        if (!second && failedSegments.has(drive))
+            line(3, "Failed logical device segments", "True");
     }
     if (!second) {
         if (strcasecmp(getPhysicalState(device->getState()), "Hot Spare") == 0 && drive != nullptr &&

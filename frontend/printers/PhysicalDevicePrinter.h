@@ -4,10 +4,15 @@
 #include <string>
 
 class Adapter;
+class FailedSegments;
 class HardDrive;
 class PhysicalDevice;
 
 void printPhysicalDevice(Adapter* controller, PhysicalDevice* device, int number);
+// The same within a listing of many devices of one controller, which asks
+// one set which drives provide a failed segment.
+void printPhysicalDevice(Adapter* controller, PhysicalDevice* device, int number,
+                         const FailedSegments& failedSegments);
 bool isDriveInTransistMode(Adapter* controller, HardDrive* drive);
 std::string getPowerMgtSupportedStatesString(unsigned long mask, bool solidState);
 const char* getWriteCacheMode(HardDrive* drive);

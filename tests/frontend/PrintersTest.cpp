@@ -13,6 +13,7 @@
 #include "frontend/Globals.h"
 #include "frontend/printers/ChannelPrinter.h"
 #include "frontend/printers/ControllerPrinter.h"
+#include "frontend/printers/FailedSegments.h"
 #include "frontend/printers/LogicalDrivePrinter.h"
 #include "frontend/printers/PhysicalDevicePrinter.h"
 #include "frontend/printers/PrintLines.h"
@@ -520,6 +521,34 @@ TEST_F(Printers, TheControllerWideListSkipsUnnumberedDevices)
     EXPECT_EQ(listing([&] { printSASPhysicalDevices(a); }), "      No physical drives attached\n");
     addDrive(a, sas, 4, 2048, 1);
     EXPECT_EQ(listing([&] { printSASPhysicalDevices(a); }).rfind("      Device #1\n", 0), 0u);
+}
+
+// The controller-wide list asks one set which drives provide a failed
+// segment: only those drives get the line, and a drive of another
+// controller is answered from its own controller's logical drives.
+TEST_F(Printers, FailedSegmentsMarkOnlyTheDrivesThatProvideThem)
+{
+    TestAdapter* a = controller();
+    SASChannel* sas = channel(a);
+    HardDrive* failed = addDrive(a, sas, 0, 4194304, 1);
+    HardDrive* healthy = addDrive(a, sas, 1, 4194304, 1);
+    addDrive(a, sas, 2, 4194304, 1);
+    auto* logical = new TestLogicalDrive(a, nullptr, 0, 1, 0, 4096, 0);
+    a->addChild(logical);
+    addSegment(failed, logical, 0, 2048, 0, 0, 2, 2);
+    addSegment(healthy, logical, 0, 2048, 0, 1, 2, 1);
+
+    const std::string text = listing([&] { printSASPhysicalDevices(a); });
+    const std::string mark = row("Failed logical device segments", "True", 3);
+    const std::size_t first = text.find(mark);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find(mark, first + 1), std::string::npos) << text;
+    EXPECT_LT(first, text.find("      Device #1\n"));
+
+    TestAdapter* other = controller();
+    EXPECT_TRUE(FailedSegments(other).has(failed));
+    EXPECT_FALSE(FailedSegments(other).has(healthy));
+    EXPECT_FALSE(FailedSegments(a).has(nullptr));
 }
 
 // Array sizes in MiB, shared by LIST and GETCONFIG: multiplied out before
