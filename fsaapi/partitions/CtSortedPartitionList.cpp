@@ -8,6 +8,10 @@
 #include "fsaapi/os/FaosServices.h"
 
 #include <algorithm>
+#include <deque>
+#include <map>
+#include <tuple>
+#include <unordered_map>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -46,12 +50,16 @@ List sizedList(size_t size)
     }
 }
 
-// Appends, growing the list by 10 entries whenever it is full.
+// Appends; memory running out fails the call. The list grows by its own
+// factor: growing it by a few entries at a time copied the whole list on
+// nearly every append of a large configuration.
 void push(List& list, const Element& element)
 {
-    if (list.size() == list.capacity())
-        reserveOrThrow(list, list.size() + 10);
-    list.push_back(element);
+    try {
+        list.push_back(element);
+    } catch (const std::bad_alloc&) {
+        FsaThrow(FSA_STS_OUT_OF_MEMORY);
+    }
 }
 
 bool sliceHasTable(FSAAPI_CONTEXT* context, uint32_t slice, SliceMBR& bootRecord)
@@ -92,6 +100,7 @@ public:
         collectInMemory();
         collectOnDisk();
         reserveOrThrow(output_, candidates_.size() + 10);
+        groupBySlice();
         for (uint32_t slice = 0; slice < sliceCount_; ++slice) {
             if (!walkSlice(slice)) {
                 rebuild = true;
@@ -170,6 +179,22 @@ private:
         }
     }
 
+    // The candidates of each slice, in list order: a slice's walk looks at
+    // its own candidates only, not at every slice's on each pass.
+    void groupBySlice()
+    {
+        try {
+            bySlice_.assign(sliceCount_, {});
+            for (size_t index = 0; index < candidates_.size(); ++index) {
+                const uint32_t slice = candidates_[index].partition.slice();
+                if (slice < sliceCount_)
+                    bySlice_[slice].push_back(index);
+            }
+        } catch (const std::bad_alloc&) {
+            FsaThrow(FSA_STS_OUT_OF_MEMORY);
+        }
+    }
+
     // Places the partitions of one slice in sector order with the free
     // stretches between them. False when the whole list must be re-read.
     bool walkSlice(uint32_t slice)
@@ -198,9 +223,9 @@ private:
             bool placed = false;
             bool lowestFound = false;
             uint64_t lowest = 0;
-            for (Element& candidate : candidates_) {
-                if (candidate.partition.slice() != slice || candidate.entryKind == FSA_PCE_NO_START ||
-                    candidate.entryKind == FSA_PCE_PLACED)
+            for (const size_t index : bySlice_[slice]) {
+                Element& candidate = candidates_[index];
+                if (candidate.entryKind == FSA_PCE_NO_START || candidate.entryKind == FSA_PCE_PLACED)
                     continue;
                 const uint64_t start = candidate.partition.startSector();
                 if (start < next) {
@@ -327,18 +352,25 @@ private:
     // it still covers.
     void trimFreeEntries()
     {
+        // The entries that occupy sectors, by the slice they lie on.
+        std::unordered_map<uint32_t, std::vector<size_t>> occupied;
+        for (size_t i = 0; i < output_.size(); ++i) {
+            const uint32_t kind = output_[i].entryKind;
+            if (kind == FSA_PCE_IN_MEMORY || kind == FSA_PCE_ON_DISK || kind == FSA_PCE_MEMORY_AND_DISK)
+                occupied[output_[i].partition.slice()].push_back(i);
+        }
         for (Element& free : output_) {
             if (!FsaPceKindIsFree(free.entryKind))
                 continue;
+            const auto others = occupied.find(free.partition.slice());
+            if (others == occupied.end())
+                continue;
             const uint64_t start = free.partition.startSector();
             uint64_t overhang = 0;
-            for (const Element& other : output_) {
-                const uint32_t kind = other.entryKind;
-                if ((kind != FSA_PCE_IN_MEMORY && kind != FSA_PCE_ON_DISK && kind != FSA_PCE_MEMORY_AND_DISK) ||
-                    other.partition.slice() != free.partition.slice())
-                    continue;
-                if (other.partition.startSector() <= start && endOf(other.partition) > start)
-                    overhang = std::max(overhang, endOf(other.partition) - start);
+            for (const size_t index : others->second) {
+                const Partition& other = output_[index].partition;
+                if (other.startSector() <= start && endOf(other) > start)
+                    overhang = std::max(overhang, endOf(other) - start);
             }
             if (overhang != 0 && free.partition.sectorCount() >= overhang) {
                 free.partition.setStartSector(start + overhang);
@@ -347,26 +379,42 @@ private:
         }
     }
 
-    // An in-memory entry and its on-disk twin become one entry.
+    // An in-memory entry and its on-disk twin (the first on-disk entry at
+    // the same place of the same logical drive) become one entry.
     void mergeTwins()
     {
-        for (size_t i = 0; i < output_.size(); ++i) {
-            if (output_[i].entryKind != FSA_PCE_IN_MEMORY)
+        using Place = std::tuple<uint32_t, uint64_t, uint16_t, uint64_t>;
+        const auto placeOf = [](const Partition& p) {
+            return Place{p.slice(), p.startSector(), p.containerNumber(), p.sectorCount()};
+        };
+        // The on-disk entries of each place in list order, the next one to
+        // take first.
+        std::map<Place, std::deque<size_t>> onDisk;
+        for (size_t j = 0; j < output_.size(); ++j)
+            if (output_[j].entryKind == FSA_PCE_ON_DISK)
+                onDisk[placeOf(output_[j].partition)].push_back(j);
+        if (onDisk.empty())
+            return;
+        std::vector<bool> taken(output_.size(), false);
+        bool anyTaken = false;
+        for (Element& memory : output_) {
+            if (memory.entryKind != FSA_PCE_IN_MEMORY)
                 continue;
-            const Partition& memory = output_[i].partition;
-            for (size_t j = 0; j < output_.size(); ++j) {
-                const Partition& disk = output_[j].partition;
-                if (output_[j].entryKind != FSA_PCE_ON_DISK || disk.slice() != memory.slice() ||
-                    disk.startSector() != memory.startSector() || disk.containerNumber() != memory.containerNumber() ||
-                    disk.sectorCount() != memory.sectorCount())
-                    continue;
-                output_[i].entryKind = FSA_PCE_MEMORY_AND_DISK;
-                output_.erase(output_.begin() + static_cast<std::ptrdiff_t>(j));
-                if (j < i)
-                    --i;
-                break;
-            }
+            const auto twins = onDisk.find(placeOf(memory.partition));
+            if (twins == onDisk.end() || twins->second.empty())
+                continue;
+            memory.entryKind = FSA_PCE_MEMORY_AND_DISK;
+            taken[twins->second.front()] = true;
+            twins->second.pop_front();
+            anyTaken = true;
         }
+        if (!anyTaken)
+            return;
+        size_t kept = 0;
+        for (size_t i = 0; i < output_.size(); ++i)
+            if (!taken[i])
+                output_[kept++] = output_[i];
+        output_.resize(kept);
     }
 
     FSAAPI_CONTEXT* context_;
@@ -375,6 +423,7 @@ private:
     uint32_t configAge_ = 0;
     uint32_t sliceCount_ = 0;
     List candidates_;
+    std::vector<std::vector<size_t>> bySlice_;
     List output_;
 };
 
