@@ -85,4 +85,13 @@ void ClearCommandCache(Common::shared_ptr<Core::Device> device)
          {"ATTR_NAME_CLEAR_DEVICE_CACHE", "ATTR_VALUE_CLEAR_DEVICE_CACHE_TRUE"}});
 }
 
+void DisableCommandCache(Common::shared_ptr<Core::Device> device)
+{
+    if (!device || device->getValueFor("ATTR_NAME_TYPE") == "ATTR_VALUE_TYPE_MOD_ROOT")
+        return;
+    Operation operation = offered(device, CacheSettingsOperation);
+    if (operation)
+        run(device, operation, {{"ATTR_NAME_DEVICE_CACHE", "ATTR_VALUE_DEVICE_CACHE_DISABLED"}});
+}
+
 } // namespace KVXCOMMON

@@ -18,5 +18,8 @@ void EnableCommandCache(Common::shared_ptr<Core::Device> device);
 // any other device that offers the cache operation (a controller with a
 // cache record): caching on for it and its cached answers dropped.
 void ClearCommandCache(Common::shared_ptr<Core::Device> device);
+// On a controller that offers the cache operation: caching off for it,
+// its cached answers dropped.
+void DisableCommandCache(Common::shared_ptr<Core::Device> device);
 
 } // namespace KVXCOMMON

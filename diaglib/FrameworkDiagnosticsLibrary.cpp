@@ -2,6 +2,7 @@
 
 #include "diaglib/SDLCalls.h"
 #include "diaglib/SDLReportCalls.h"
+#include "diaglib/console/SDLConsoleCalls.h"
 
 #include <new>
 
@@ -43,11 +44,17 @@ void FrameworkDiagnosticsLibrary::SDLGetCompleteReportContents(Common::OutputStr
     KVXSDL::SDLGetCompleteReportContents(stream);
 }
 
-void FrameworkDiagnosticsLibrary::SDLStartControllerConsoleMonitor(ConsoleCallback, void*) {}
+void FrameworkDiagnosticsLibrary::SDLStartControllerConsoleMonitor(ConsoleCallback callback, void* context)
+{
+    KVXSDL::SDLStartControllerConsoleMonitor(callback, context);
+}
 
-bool FrameworkDiagnosticsLibrary::SDLSendContollerConsoleCommand(const std::string&) { return false; }
+bool FrameworkDiagnosticsLibrary::SDLSendContollerConsoleCommand(const std::string& line)
+{
+    return KVXSDL::SDLSendContollerConsoleCommand(line);
+}
 
-void FrameworkDiagnosticsLibrary::SDLStopControllerConsoleMonitor() {}
+void FrameworkDiagnosticsLibrary::SDLStopControllerConsoleMonitor() { KVXSDL::SDLStopControllerConsoleMonitor(); }
 
 void installDiagnosticsLibrary()
 {

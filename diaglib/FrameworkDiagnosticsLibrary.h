@@ -18,8 +18,6 @@ public:
     bool SDLBeginKWTReport(bool archive, ReportDone done, void* context) override;
     bool SDLBeginSSDReport(bool archive, ReportDone done, void* context) override;
     void SDLGetCompleteReportContents(Common::OutputStream& stream) override;
-    // The console monitor is not in the library yet: a console shows
-    // nothing and takes no command line (false).
     void SDLStartControllerConsoleMonitor(ConsoleCallback callback, void* context) override;
     bool SDLSendContollerConsoleCommand(const std::string& line) override;
     void SDLStopControllerConsoleMonitor() override;

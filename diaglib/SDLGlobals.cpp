@@ -2,10 +2,34 @@
 
 #include "core/DeviceFactory.h"
 #include "diaglib/FrameworkBootstrap.h"
+#include "diaglib/console/ConsoleMonitor.h"
+
+#include <new>
 
 namespace KVXSDL_PRIVATE {
 
 _SDLGlobals SDLGlobals;
+
+_SDLGlobals::_SDLGlobals() = default;
+
+_SDLGlobals::~_SDLGlobals() = default;
+
+_SDLGlobals& _SDLGlobals::operator=(_SDLGlobals&& other)
+{
+    if (this == &other)
+        return *this;
+    m_consoleMonitor = other.m_consoleMonitor;
+    other.m_consoleMonitor.reset();
+    m_diagDevices = other.m_diagDevices;
+    m_selectedDevices = other.m_selectedDevices;
+    if (!m_reportHelper.jobRunningNow()) {
+        m_reportHelper.~SDReportHelper();
+        new (&m_reportHelper) SDReportHelper();
+    }
+    m_pRoot = other.m_pRoot;
+    m_initialized = other.m_initialized;
+    return *this;
+}
 
 void _SDLGlobals::Initialize()
 {

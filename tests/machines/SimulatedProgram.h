@@ -60,12 +60,16 @@ public:
     std::string path = scratch.path();
 };
 
-// veldran-sim with `words` in the folder, as its own process.
-inline Outcome runSimulated(const Folder& folder, const std::vector<std::string>& words)
+// veldran-sim with `words` in the folder, as its own process; with
+// `input` its standard input is that text (else the test's own).
+inline Outcome runSimulated(const Folder& folder, const std::vector<std::string>& words,
+                            const std::string* input = nullptr)
 {
     std::string command = "cd " + shellWord(folder.path) + " && " + shellWord(VELDRAN_SIM_PATH);
     for (const std::string& word : words)
         command += " " + shellWord(word);
+    if (input != nullptr)
+        command += " <" + shellWord(folder.scratch.write("in", *input));
     command += " >out 2>err";
     Outcome run;
     const int status = std::system(command.c_str());

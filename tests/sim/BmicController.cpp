@@ -43,6 +43,12 @@ void BmicController::onRead(uint8_t opcode, Reader reader)
     readers_[opcode] = std::move(reader);
 }
 
+void BmicController::onHeldRead(uint8_t opcode, HeldReader reader)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    heldReaders_[opcode] = std::move(reader);
+}
+
 void BmicController::onWrite(uint8_t opcode, Writer writer)
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -240,6 +246,20 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
     } else {
         request.direction = exchange.dataOut.empty() ? Direction::None : Direction::Out;
         request.bufferSize = static_cast<uint32_t>(exchange.dataOut.size());
+    }
+
+    if (request.direction == Direction::In) {
+        HeldReader held;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto found = heldReaders_.find(request.opcode);
+            if (found != heldReaders_.end()) {
+                requests_.push_back(request);
+                held = found->second;
+            }
+        }
+        if (held)
+            return held(request);
     }
 
     std::lock_guard<std::mutex> lock(mutex_);

@@ -80,6 +80,13 @@ public:
     using Editor = std::function<void(const Request&, std::vector<uint8_t>& answer)>;
     void onAnswer(uint8_t opcode, Editor editor);
 
+    // An answerer handed every BMIC read of `opcode` once it is recorded,
+    // before faults and the model, outside the controller's lock: it may
+    // wait (a request the controller holds until it has something to say).
+    // It must not call the controller.
+    using HeldReader = std::function<ScsiAnswer(const Request&)>;
+    void onHeldRead(uint8_t opcode, HeldReader reader);
+
     // --- faults
     void injectFault(Fault fault, unsigned times = 1);
     void clearFaults();
@@ -131,6 +138,7 @@ private:
     std::map<uint8_t, Reader> readers_;
     std::map<uint8_t, Writer> writers_;
     std::map<uint8_t, Editor> editors_;
+    std::map<uint8_t, HeldReader> heldReaders_;
     Fault fault_;
     unsigned faultsLeft_ = 0;
     std::vector<TargetedFault> targetedFaults_;

@@ -1,6 +1,8 @@
 #include "tests/sim/SimKernel.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -580,14 +582,25 @@ bool Kernel::fileFlagRequest(int fd, unsigned long request, void* argument, int&
 
 void Kernel::sleepMicroseconds(uint64_t microseconds)
 {
+    uint64_t pace = 0;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
         record("sleep", "", 0, microseconds);
         clock_ += microseconds;
         slept_ += microseconds;
+        pace = std::min(sleepPace_, microseconds);
     }
     // Let other threads run, as a real sleep would.
-    std::this_thread::yield();
+    if (pace != 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(pace));
+    else
+        std::this_thread::yield();
+}
+
+void Kernel::paceSleeps(uint64_t realMicroseconds)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    sleepPace_ = realMicroseconds;
 }
 
 uint64_t Kernel::monotonicMicroseconds()

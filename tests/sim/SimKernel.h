@@ -97,6 +97,10 @@ public:
     size_t openDescriptors() const;
     uint64_t sleptMicroseconds() const;
     void advanceClock(uint64_t microseconds);
+    // Each sleep also takes up to this much real time (none by default), so
+    // that a time-out counted on the virtual clock leaves other threads
+    // real time to answer.
+    void paceSleeps(uint64_t realMicroseconds);
 
     // --- Platform::Kernel
     const std::string& root() const override;
@@ -173,6 +177,7 @@ private:
     IoctlWatcher ioctlWatcher_;
     uint64_t clock_ = 0;
     uint64_t slept_ = 0;
+    uint64_t sleepPace_ = 0;
     int threadStartFailure_ = 0;
     uid_t effectiveUser_ = 0;
     std::vector<unsigned char> randomScript_;

@@ -148,6 +148,7 @@ void addFrameworkAacController(const ControllerSpec& controller, unsigned index,
     kernel.addNode("/dev/aac" + std::to_string(minor), node, number);
 
     machine.frameworkControllers.push_back(parts.bmic);
+    machine.frameworkConsoles.push_back(parts.console);
     machine.frameworkDrives.push_back(parts.drives);
     machine.frameworkEnclosureProcessors.push_back(parts.enclosureProcessors);
     machine.frameworkModels.push_back(parts.model);

@@ -603,6 +603,8 @@ FrameworkControllerParts buildFrameworkControllerParts(const ControllerSpec& con
                                parts.enclosureProcessors.back());
     }
 
+    parts.console = ControllerConsole::attachTo(*bmic);
+
     if (controller.failure == ControllerFailure::InformationReadFails)
         bmic->injectFaultFor(BmicOpcode::IdentifyController, checkCondition(0x05, 0x24, 0x00));
     else if (controller.failure == ControllerFailure::TimesOut) {
@@ -646,6 +648,7 @@ void addFrameworkController(const ControllerSpec& controller, unsigned index, Ke
     node->bus = static_cast<uint8_t>(0x10 + index);
     kernel.addNode("/dev/cciss/" + name, node);
     machine.frameworkControllers.push_back(parts.bmic);
+    machine.frameworkConsoles.push_back(parts.console);
     machine.frameworkDrives.push_back(parts.drives);
     machine.frameworkEnclosureProcessors.push_back(parts.enclosureProcessors);
     machine.frameworkModels.push_back(parts.model);

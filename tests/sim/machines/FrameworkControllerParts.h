@@ -9,6 +9,7 @@
 #pragma once
 
 #include "tests/sim/BmicController.h"
+#include "tests/sim/ControllerConsole.h"
 #include "tests/sim/SimDisk.h"
 #include "tests/sim/StorageModel.h"
 #include "tests/sim/machines/MachineDescription.h"
@@ -27,6 +28,8 @@ struct FrameworkControllerParts {
     std::shared_ptr<StorageModel> model;
     std::vector<std::shared_ptr<SimDisk>> drives;
     std::vector<std::shared_ptr<SimDisk>> enclosureProcessors;
+    // Its serial console.
+    std::shared_ptr<ControllerConsole> console;
 };
 
 // The parts of framework-family controller number `index` (of its family).

@@ -11,6 +11,7 @@
 #include "tests/sim/AacPartitionTable.h"
 #include "tests/sim/AacRawSrb.h"
 #include "tests/sim/BmicController.h"
+#include "tests/sim/ControllerConsole.h"
 #include "tests/sim/NvmeDevice.h"
 #include "tests/sim/SimDisk.h"
 #include "tests/sim/SimKernel.h"
@@ -31,6 +32,8 @@ struct BuiltMachine {
     MachineSpec spec;
     // One entry per framework-family controller, and its drives by number.
     std::vector<std::shared_ptr<BmicController>> frameworkControllers;
+    // Their serial consoles, in the same order.
+    std::vector<std::shared_ptr<ControllerConsole>> frameworkConsoles;
     std::vector<std::vector<std::shared_ptr<SimDisk>>> frameworkDrives;
     // The enclosure processor of each of their cages, by cage.
     std::vector<std::vector<std::shared_ptr<SimDisk>>> frameworkEnclosureProcessors;
