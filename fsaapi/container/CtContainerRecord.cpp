@@ -1,5 +1,6 @@
 #include "fsaapi/container/CtContainerRecord.h"
 
+#include "fsaapi/container/CtReadMemo.h"
 #include "fsaapi/container/CtSendReceiveFib.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
 #include "fsaapi/core/FsaContext.h"
@@ -36,8 +37,8 @@ bool CT_GetContainer(FSAAPI_CONTEXT* context, uint32_t container, cttype* record
     cttype& out = record != nullptr ? *record : local;
     std::memset(out.bytes, 0, sizeof out.bytes);
     uint32_t status = container;
-    const FSA_STATUS sent = CT_SendReceiveFIB(context, CT_GET_CONTAINER_INFO, &status, nullptr, nullptr, nullptr, 0,
-                                              out.bytes, sizeof out.bytes, 0, VM_ContainerConfig);
+    const FSA_STATUS sent =
+        CtRememberedConfigRead(context, CT_GET_CONTAINER_INFO, &status, nullptr, out.bytes, sizeof out.bytes, 0);
     if (sent != FSA_STS_SUCCESS) {
         if (FsaBit(context->m_generalInfo.fsaSupportedOptions2, FSA_OPT2_EXTENDED_OPTIONS))
             return false;

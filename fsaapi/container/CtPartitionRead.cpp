@@ -1,5 +1,6 @@
 #include "fsaapi/container/CtPartitionRead.h"
 
+#include "fsaapi/container/CtReadMemo.h"
 #include "fsaapi/container/CtSendReceiveFib.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
 #include "fsaapi/core/FsaContext.h"
@@ -80,9 +81,9 @@ void readRecords(FSAAPI_CONTEXT* context, const Generations& generations, uint32
             zeros = allocate(size);
         unsigned char* answer = widen ? older.data() : partitions->bytes;
         uint32_t status = param0;
-        const FSA_STATUS sent = CT_SendReceiveFIB(context, generation.subcommand, &status, nullptr, nullptr,
-                                                  zeroRequestData ? zeros.data() : nullptr,
-                                                  zeroRequestData ? size : 0, answer, size, 0, VM_ContainerConfig);
+        const FSA_STATUS sent =
+            CtRememberedConfigRead(context, generation.subcommand, &status, nullptr, answer, size, 0,
+                                   zeroRequestData ? zeros.data() : nullptr, zeroRequestData ? size : 0);
         const bool oldest = g + 1 == generationCount;
         if (sent == FSA_STS_CT_BAD_STATUS && !oldest)
             continue;

@@ -5,6 +5,7 @@
 #include "fsaapi/core/FsaContext.h"
 #include "fsaapi/core/FsaFib.h"
 #include "fsaapi/core/FsaHandleTable.h"
+#include "fsaapi/os/FaosServices.h"
 
 #include <cstring>
 #include <map>
@@ -18,11 +19,17 @@ struct CtReadMemo {
         uint32_t result1 = 0;
         std::string bytes;
     };
-    // (subcommand, parameter 0, parameter 1, answer size) -> the answer.
-    using Key = std::tuple<uint32_t, uint32_t, uint32_t, uint32_t>;
+    // (subcommand, parameter 0, parameter 1, answer size, request data)
+    // -> the answer.
+    using Key = std::tuple<uint32_t, uint32_t, uint32_t, uint32_t, std::string>;
     std::map<Key, Answer> answers;
+    // What was learnt from the kernel, kept only while a holder holds.
+    std::map<std::string, std::string> heldFacts;
     // Counts the drops, so that an answer read across one is not kept.
     uint64_t drops = 0;
+    // The API's sleep count when the answers were kept: a sleep since
+    // (a caller polling for a change) drops them.
+    uint64_t sleeps = 0;
     // The public calls running on the adapter, and the callers holding
     // the answers across calls.
     unsigned calls = 0;
@@ -45,7 +52,18 @@ CtReadMemo& memoOf(FSAAPI_CONTEXT* context)
 void drop(CtReadMemo& memo)
 {
     memo.answers.clear();
+    memo.heldFacts.clear();
     ++memo.drops;
+}
+
+// A sleep since the answers were kept drops them.
+void dropIfSlept(CtReadMemo& memo)
+{
+    const uint64_t slept = faos_SleepCount();
+    if (memo.sleeps != slept) {
+        drop(memo);
+        memo.sleeps = slept;
+    }
 }
 
 // With no call running and no holder, the answers stand only beside a
@@ -134,47 +152,110 @@ bool fibOnlyReads(const void* fib, uint32_t size)
     return vm == VM_ContainerConfig && subcommandOnlyReads(payload.u32(4));
 }
 
+// Device control reads are kept beside the container reads under keys of
+// their own: their subcommand word carries this mark.
+constexpr uint32_t ControlReadMark = 0x80000000u;
+
+enum class Kept { NotKeeping, Missing, Found };
+
+// Looks `key` up while the answers are kept; a hit is copied to `out`.
+// `dropsBefore` is what a later keep() compares with.
+Kept lookUp(FSAAPI_CONTEXT* context, const CtReadMemo::Key& key, CtReadMemo::Answer& out, uint64_t& dropsBefore)
+{
+    std::lock_guard<std::mutex> hold(g_memoLock);
+    CtReadMemo& memo = memoOf(context);
+    if (memo.calls == 0 && memo.holders == 0)
+        return Kept::NotKeeping;
+    dropIfSlept(memo);
+    dropsBefore = memo.drops;
+    const auto found = memo.answers.find(key);
+    if (found == memo.answers.end())
+        return Kept::Missing;
+    out = found->second;
+    return Kept::Found;
+}
+
+// Keeps an answer read since lookUp(), unless the answers were dropped or
+// stopped being kept meanwhile.
+void keep(FSAAPI_CONTEXT* context, const CtReadMemo::Key& key, CtReadMemo::Answer answer, uint64_t dropsBefore)
+{
+    std::lock_guard<std::mutex> hold(g_memoLock);
+    CtReadMemo& memo = memoOf(context);
+    if (memo.drops == dropsBefore && memo.sleeps == faos_SleepCount() && (memo.calls != 0 || memo.holders != 0))
+        memo.answers[key] = std::move(answer);
+}
+
+std::string bytesOf(const void* data, uint32_t size)
+{
+    return data != nullptr ? std::string(static_cast<const char*>(data), size) : std::string();
+}
+
+// The read under `key`: answered by `give` from its kept answer, or sent by
+// `send` and, when that succeeds, kept as `take` fills the answer in.
+template <class Send, class Give, class Take>
+FSA_STATUS remembered(FSAAPI_CONTEXT* context, const CtReadMemo::Key& key, Send send, Give give, Take take)
+{
+    CtReadMemo::Answer kept;
+    uint64_t dropsBefore = 0;
+    const Kept found = lookUp(context, key, kept, dropsBefore);
+    if (found == Kept::NotKeeping)
+        return send();
+    if (found == Kept::Found) {
+        give(kept);
+        return FSA_STS_SUCCESS;
+    }
+    const FSA_STATUS sent = send();
+    if (sent != FSA_STS_SUCCESS)
+        return sent;
+    take(kept);
+    keep(context, key, std::move(kept), dropsBefore);
+    return sent;
+}
+
 } // namespace
 
 FSA_STATUS CtRememberedConfigRead(FSAAPI_CONTEXT* context, uint32_t subcommand, uint32_t* param0, uint32_t* param1,
-                                  void* answer, uint32_t answerSize, int throwOnError)
+                                  void* answer, uint32_t answerSize, int throwOnError, const void* request,
+                                  uint32_t requestSize)
 {
-    if (context == nullptr || param0 == nullptr || (answer == nullptr && answerSize != 0))
-        return CT_SendReceiveFIB(context, subcommand, param0, param1, nullptr, nullptr, 0, answer, answerSize,
-                                 throwOnError, VM_ContainerConfig);
-    const CtReadMemo::Key key(subcommand, *param0, param1 != nullptr ? *param1 : 0, answerSize);
-    uint64_t dropsBefore = 0;
-    {
-        std::lock_guard<std::mutex> hold(g_memoLock);
-        CtReadMemo& memo = memoOf(context);
-        if (memo.calls == 0 && memo.holders == 0)
-            return CT_SendReceiveFIB(context, subcommand, param0, param1, nullptr, nullptr, 0, answer, answerSize,
-                                     throwOnError, VM_ContainerConfig);
-        dropsBefore = memo.drops;
-        const auto found = memo.answers.find(key);
-        if (found != memo.answers.end()) {
-            *param0 = found->second.status;
+    const auto send = [&]() {
+        return CT_SendReceiveFIB(context, subcommand, param0, param1, nullptr, request, requestSize, answer,
+                                 answerSize, throwOnError, VM_ContainerConfig);
+    };
+    if (context == nullptr || param0 == nullptr || (answer == nullptr && answerSize != 0) ||
+        (request == nullptr && requestSize != 0) || (subcommand & ControlReadMark) != 0)
+        return send();
+    const CtReadMemo::Key key(subcommand, *param0, param1 != nullptr ? *param1 : 0, answerSize,
+                              bytesOf(request, requestSize));
+    return remembered(
+        context, key, send,
+        [&](const CtReadMemo::Answer& kept) {
+            *param0 = kept.status;
             if (param1 != nullptr)
-                *param1 = found->second.result1;
+                *param1 = kept.result1;
             if (answerSize != 0)
-                std::memcpy(answer, found->second.bytes.data(), answerSize);
-            return FSA_STS_SUCCESS;
-        }
-    }
-    const FSA_STATUS sent = CT_SendReceiveFIB(context, subcommand, param0, param1, nullptr, nullptr, 0, answer,
-                                              answerSize, throwOnError, VM_ContainerConfig);
-    if (sent != FSA_STS_SUCCESS)
-        return sent;
-    CtReadMemo::Answer kept;
-    kept.status = *param0;
-    kept.result1 = param1 != nullptr ? *param1 : 0;
-    if (answerSize != 0)
-        kept.bytes.assign(static_cast<const char*>(answer), answerSize);
-    std::lock_guard<std::mutex> hold(g_memoLock);
-    CtReadMemo& memo = memoOf(context);
-    if (memo.drops == dropsBefore && (memo.calls != 0 || memo.holders != 0))
-        memo.answers[key] = std::move(kept);
-    return sent;
+                std::memcpy(answer, kept.bytes.data(), answerSize);
+        },
+        [&](CtReadMemo::Answer& kept) {
+            kept.status = *param0;
+            kept.result1 = param1 != nullptr ? *param1 : 0;
+            kept.bytes = bytesOf(answer, answerSize);
+        });
+}
+
+FSA_STATUS CtRememberedControlRead(FSAAPI_CONTEXT* context, uint32_t handle, uint32_t command, void* data,
+                                   uint32_t length, const std::function<FSA_STATUS()>& send)
+{
+    if (context == nullptr || (data == nullptr && length != 0))
+        return send();
+    const CtReadMemo::Key key(ControlReadMark | command, handle, 0, length, bytesOf(data, length));
+    return remembered(
+        context, key, send,
+        [&](const CtReadMemo::Answer& kept) {
+            if (length != 0)
+                std::memcpy(data, kept.bytes.data(), length);
+        },
+        [&](CtReadMemo::Answer& kept) { kept.bytes = bytesOf(data, length); });
 }
 
 void CtReadMemoDrop(FSAAPI_CONTEXT* context)
@@ -236,6 +317,36 @@ FSA_STATUS FsaConfigReadsEnd(FSA_HANDLE handle)
     CtReadMemo& memo = memoOf(context);
     if (memo.holders != 0)
         --memo.holders;
+    if (memo.holders == 0)
+        memo.heldFacts.clear();
     dropWhenIdle(*context, memo);
     return FSA_STS_SUCCESS;
+}
+
+bool CtHeldFact(FSAAPI_CONTEXT* context, const std::string& key, std::string& value)
+{
+    if (context == nullptr)
+        return false;
+    std::lock_guard<std::mutex> hold(g_memoLock);
+    CtReadMemo& memo = memoOf(context);
+    if (memo.holders == 0)
+        return false;
+    dropIfSlept(memo);
+    const auto found = memo.heldFacts.find(key);
+    if (found == memo.heldFacts.end())
+        return false;
+    value = found->second;
+    return true;
+}
+
+void CtKeepHeldFact(FSAAPI_CONTEXT* context, const std::string& key, const std::string& value)
+{
+    if (context == nullptr)
+        return;
+    std::lock_guard<std::mutex> hold(g_memoLock);
+    CtReadMemo& memo = memoOf(context);
+    if (memo.holders == 0)
+        return;
+    dropIfSlept(memo);
+    memo.heldFacts[key] = value;
 }

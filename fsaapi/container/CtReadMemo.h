@@ -21,17 +21,28 @@
 #include "fsaapi/core/FsaTypes.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 class FSAAPI_CONTEXT;
 struct CtReadMemo;
 
 // A container-configuration read of `subcommand` with parameter words
 // `param0` (in: the request's, out: the CT status) and `param1` (in and
-// out, may be null) and an answer of `answerSize` bytes, as
+// out, may be null), the request data `request` of `requestSize` bytes
+// (none by default) and an answer of `answerSize` bytes, as
 // CT_SendReceiveFIB sends it; an identical read since the last change is
 // answered from its kept answer without a request.
 FSA_STATUS CtRememberedConfigRead(FSAAPI_CONTEXT* context, uint32_t subcommand, uint32_t* param0, uint32_t* param1,
-                                  void* answer, uint32_t answerSize, int throwOnError);
+                                  void* answer, uint32_t answerSize, int throwOnError, const void* request = nullptr,
+                                  uint32_t requestSize = 0);
+
+// A device control read (VM_Ioctl) of `command` for the device `handle`
+// whose `length` bytes of `data` are both its request and its answer,
+// sent by `send`; an identical read since the last change is answered
+// from its kept answer without a request.
+FSA_STATUS CtRememberedControlRead(FSAAPI_CONTEXT* context, uint32_t handle, uint32_t command, void* data,
+                                   uint32_t length, const std::function<FSA_STATUS()>& send);
 
 // Drops every kept answer of the adapter.
 void CtReadMemoDrop(FSAAPI_CONTEXT* context);
@@ -50,6 +61,14 @@ void CtReadMemoNoteScsi(FSAAPI_CONTEXT* context, bool dataIn);
 // open adapter.
 FSA_STATUS FsaConfigReadsBegin(FSA_HANDLE handle);
 FSA_STATUS FsaConfigReadsEnd(FSA_HANDLE handle);
+
+// What the reads learnt from the kernel about the adapter's disks (a disk
+// node's SCSI address and the like), kept only while a caller holds the
+// answers (FsaConfigReadsBegin to End) and dropped with them: one
+// discovery reads each node once. CtHeldFact is false when `key` is not
+// kept; CtKeepHeldFact keeps nothing when no caller holds the answers.
+bool CtHeldFact(FSAAPI_CONTEXT* context, const std::string& key, std::string& value);
+void CtKeepHeldFact(FSAAPI_CONTEXT* context, const std::string& key, const std::string& value);
 
 // Marks a public call running on the adapter for as long as it lives.
 class CtReadMemoScope {

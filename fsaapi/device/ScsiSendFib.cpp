@@ -1,5 +1,6 @@
 #include "fsaapi/device/ScsiSendFib.h"
 
+#include "fsaapi/container/CtReadMemo.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
 #include "fsaapi/core/FsaContext.h"
 #include "fsaapi/core/FsaFib.h"
@@ -120,8 +121,14 @@ FSA_STATUS SCSI_GetDeviceProbeInfo(FSAAPI_CONTEXT* context, uint32_t handle, Enh
     if (context == nullptr || record == nullptr)
         return FSA_STS_BAD_PARAMETER;
     std::memset(record->bytes, 0, sizeof record->bytes);
+    // A listing asks each drive's probe information from more than one
+    // call: the answer is kept while the configuration stands.
     const FSA_STATUS enhanced =
-        SCSI_sendfib(context, handle, EnhancedGetDeviceProbeInfo, record->bytes, ENHANCED_PROBE_INFO_SIZE, 0);
+        CtRememberedControlRead(context, handle, EnhancedGetDeviceProbeInfo, record->bytes, ENHANCED_PROBE_INFO_SIZE,
+                                [&]() {
+                                    return SCSI_sendfib(context, handle, EnhancedGetDeviceProbeInfo, record->bytes,
+                                                        ENHANCED_PROBE_INFO_SIZE, 0);
+                                });
     if (enhanced != FSA_STS_DYN_PROPS_FAILED)
         return enhanced;
     std::memset(record->bytes, 0, sizeof record->bytes);

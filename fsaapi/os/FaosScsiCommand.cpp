@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -93,6 +95,21 @@ FSA_STATUS sendRawRequest(FSAAPI_CONTEXT* context, const FSA_SCSI_COMMAND& comma
     return FSA_STS_SUCCESS;
 }
 
+// The generic node of the device at `address`; within one discovery (a
+// caller holding the adapter's answers) it is looked up once per device.
+std::string genericNodeOf(FSAAPI_CONTEXT* context, const FauxScsiAddress& address)
+{
+    char key[80];
+    std::snprintf(key, sizeof key, "generic node %d:%d:%d:%d", address.host, address.channel, address.target,
+                  address.lun);
+    std::string node;
+    if (CtHeldFact(context, key, node))
+        return node;
+    node = faux_FindScsiGenericNode(address);
+    CtKeepHeldFact(context, key, node);
+    return node;
+}
+
 } // namespace
 
 FSA_STATUS faux_SendScsiCommand(FSAAPI_CONTEXT* context, const FSA_SCSI_COMMAND& command)
@@ -113,7 +130,7 @@ FSA_STATUS faux_SendScsiCommand(FSAAPI_CONTEXT* context, const FSA_SCSI_COMMAND&
                                   static_cast<int>(lun)};
 
     if (!isAtaSecurityFreeze(command) && (command.direction == FSA_SCSI_NO_DATA || command.data != nullptr)) {
-        const std::string node = faux_FindScsiGenericNode(address);
+        const std::string node = genericNodeOf(context, address);
         if (!node.empty() && faux_SendScsiGeneric(node, command))
             return FSA_STS_SUCCESS;
     }

@@ -4,6 +4,7 @@
 #include "fsaapi/os/FauxTextFile.h"
 #include "platform/Kernel.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -55,7 +56,19 @@ int faos_GetEpochTimeAndBias(int utc, int64_t* seconds, int32_t* biasMinutes)
     return 0;
 }
 
-void faos_Sleep(uint32_t milliseconds) { Platform::sleepMilliseconds(milliseconds); }
+namespace {
+
+std::atomic<uint64_t> sleeps{0};
+
+} // namespace
+
+void faos_Sleep(uint32_t milliseconds)
+{
+    ++sleeps;
+    Platform::sleepMilliseconds(milliseconds);
+}
+
+uint64_t faos_SleepCount() { return sleeps.load(); }
 
 int faos_GetHostName(wchar_t* buffer, uint32_t* length)
 {

@@ -32,6 +32,10 @@ void faos_GetTime(int utc, FAOS_TIME_INFO* time);
 // from UTC in minutes: 0, or -1 when the clock cannot be read.
 int faos_GetEpochTimeAndBias(int utc, int64_t* seconds, int32_t* biasMinutes);
 void faos_Sleep(uint32_t milliseconds);
+// How many times the API has waited through faos_Sleep: a caller that
+// sleeps waits for the adapter to change, so no answer kept from before a
+// sleep stands for one after it.
+uint64_t faos_SleepCount();
 // The host name as wide characters; `length` gives the capacity on entry
 // and the name's length on return. Returns 1.
 int faos_GetHostName(wchar_t* buffer, uint32_t* length);

@@ -3,6 +3,7 @@
 #include "fsaapi/os/FaosContainerOs.h"
 
 #include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/container/CtReadMemo.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
 #include "fsaapi/core/FsaBytes.h"
 #include "fsaapi/core/FsaContext.h"
@@ -40,19 +41,36 @@ bool addressOfDisk(int fd, ScsiAddress& address)
     return true;
 }
 
-// The first of sda to sdz whose SCSI address is the query's, or "".
-std::string sdNodeOfQuery(const UNIX_QUERY_DISK& query)
+// The SCSI address of the disk node `name`: false when the node does not
+// open or does not tell. Within one discovery (a caller holding the
+// adapter's answers) each node is opened once and its answer kept.
+bool addressOfNode(FSAAPI_CONTEXT* context, const std::string& name, ScsiAddress& address)
 {
-    Platform::Kernel& kernel = Platform::current();
+    const std::string key = "disk address " + name;
+    std::string kept;
+    if (CtHeldFact(context, key, kept)) {
+        if (kept.size() != sizeof address)
+            return false;
+        std::memcpy(&address, kept.data(), sizeof address);
+        return true;
+    }
+    FauxDescriptor disk(Platform::current().open(Platform::path("/dev/" + name), O_RDONLY));
+    bool known = false;
+    if (disk.get() > 0) {
+        known = addressOfDisk(disk.get(), address);
+        disk.close();
+    }
+    CtKeepHeldFact(context, key, known ? std::string(reinterpret_cast<const char*>(&address), sizeof address) : "");
+    return known;
+}
+
+// The first of sda to sdz whose SCSI address is the query's, or "".
+std::string sdNodeOfQuery(FSAAPI_CONTEXT* context, const UNIX_QUERY_DISK& query)
+{
     for (char letter = 'a'; letter <= 'z'; ++letter) {
         const std::string name = std::string("sd") + letter;
-        FauxDescriptor disk(kernel.open(Platform::path("/dev/" + name), O_RDONLY));
-        if (disk.get() <= 0)
-            continue;
         ScsiAddress address{};
-        const bool known = addressOfDisk(disk.get(), address);
-        disk.close();
-        if (known && address.instance == query.instance && address.bus == query.bus &&
+        if (addressOfNode(context, name, address) && address.instance == query.instance && address.bus == query.bus &&
             address.target == query.target && address.lun == query.lun)
             return name;
     }
@@ -112,7 +130,7 @@ int faux_CtrGetInstanceBusTargetLunAndDiskDeviceName(FSAAPI_CONTEXT* context, ui
 
     std::string disk;
     if (answered) {
-        disk = sdNodeOfQuery(query);
+        disk = sdNodeOfQuery(context, query);
         if (!disk.empty()) {
             if (query.unmapped != 0)
                 faux_ReadOneByteOfDisk(disk);

@@ -1,7 +1,12 @@
 #include "fsaapi/container/CtConfigRequests.h"
+#include "fsaapi/container/CtContainerRecord.h"
 #include "fsaapi/container/CtDriveRecordRequests.h"
 #include "fsaapi/container/CtInvalidateCache.h"
+#include "fsaapi/container/CtPartitionRead.h"
 #include "fsaapi/container/CtReadMemo.h"
+#include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/device/ScsiSendFib.h"
+#include "fsaapi/os/FaosServices.h"
 #include "fsaapi/os/FaosScsiCommand.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
 
@@ -248,3 +253,81 @@ TEST_F(ConfigReadMemoTest, AnAnswerIsKeptOnlyWhenTheExchangeWorked)
 }
 
 } // namespace
+
+// A logical drive's record and an in-memory partition entry, read several
+// times over by a listing, are asked once while the answers are kept, each
+// container and entry on its own; a caller that sleeps polls for a change
+// and is asked again.
+TEST_F(ConfigReadMemoTest, ContainerRecordsAndPartitionEntriesAreReadOnceUntilASleep)
+{
+    adapter.adapter->setContainerHandler(2, CT_GET_CONTAINER_INFO, [this](const Sim::AacContainerRequest& request) {
+        Sim::AacContainerAnswer answer;
+        answer.ctStatus = 2;
+        answer.data.assign(CT_CONTAINER_RECORD_SIZE, 0);
+        Sim::Aac::Bytes(answer.data).u32(CTTYPE_MEMBER_COUNT, 1 + request.parameters[0] + generation);
+        return answer;
+    });
+    adapter.adapter->setContainerHandler(2, CT_GET_PARTITION_INFO_500, [this](const Sim::AacContainerRequest& request) {
+        Sim::AacContainerAnswer answer;
+        answer.ctStatus = 68;
+        answer.data.assign(FSA_PARTITION_RECORD_SIZE, static_cast<unsigned char>(request.parameters[0] + generation));
+        return answer;
+    });
+    const auto members = [&](uint32_t container) {
+        cttype record;
+        EXPECT_TRUE(CT_GetContainer(adapter.context.get(), container, &record, nullptr));
+        return record.memberCount();
+    };
+    const auto entryByte = [&](uint32_t entry) {
+        Partition partition;
+        CT_GetPartitionInMemory(adapter.context.get(), entry, &partition);
+        return partition.bytes[0];
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(2u, members(1));
+        EXPECT_EQ(3u, members(2));
+        EXPECT_EQ(5, entryByte(5));
+    }
+    EXPECT_EQ(2u, asked(CT_GET_CONTAINER_INFO));
+    EXPECT_EQ(1u, asked(CT_GET_PARTITION_INFO_500));
+
+    generation = 1;
+    faos_Sleep(1);
+    EXPECT_EQ(3u, members(1));
+    EXPECT_EQ(6, entryByte(5));
+    EXPECT_EQ(3u, asked(CT_GET_CONTAINER_INFO));
+    EXPECT_EQ(2u, asked(CT_GET_PARTITION_INFO_500));
+}
+
+// A drive's probe information, asked by both the device and the S.M.A.R.T.
+// reads of a listing, is one request per drive while the answers are kept;
+// a request that may change the configuration asks it again.
+TEST_F(ConfigReadMemoTest, ADrivesProbeInformationIsAskedOncePerDriveWhileKept)
+{
+    uint8_t state = 1;
+    adapter.adapter->setDeviceControlHandler(EnhancedGetDeviceProbeInfo,
+                                             [&](const Sim::AacAdapter::DeviceControl& request, Sim::Aac::Bytes data) {
+                                                 data.u32(0, request.handle + state);
+                                                 return 0u;
+                                             });
+    const auto probed = [&](uint32_t handle) {
+        EnhancedGetDeviceProbeInfo_CSS probe;
+        EXPECT_EQ(FSA_STS_SUCCESS, SCSI_GetDeviceProbeInfo(adapter.context.get(), handle, &probe));
+        return FsaByteReader(probe.bytes, sizeof probe.bytes).u32(0);
+    };
+    const auto probes = [&]() {
+        const auto sent = adapter.adapter->deviceControls();
+        return std::count_if(sent.begin(), sent.end(),
+                             [](const auto& control) { return control.command == EnhancedGetDeviceProbeInfo; });
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(0x116u, probed(0x115));
+        EXPECT_EQ(0x117u, probed(0x116));
+    }
+    EXPECT_EQ(2, probes());
+
+    state = 2;
+    CT_WriteMBR(adapter.context.get(), 3, 7);
+    EXPECT_EQ(0x117u, probed(0x115));
+    EXPECT_EQ(3, probes());
+}

@@ -1,6 +1,9 @@
 #include "fsaapi/container/CtContainerUsage.h"
+#include "fsaapi/container/CtReadMemo.h"
+#include "fsaapi/os/FaosServices.h"
 #include "tests/fsaapi/OsContainerFixture.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -24,6 +27,41 @@ TEST_F(DiskTest, TheSdNodeAtTheDriversAddressIsTheContainersDisk)
     EXPECT_EQ(lun, 0);
     EXPECT_EQ(specialFile(3), "/dev/sdc");
     EXPECT_EQ(sdc->bytesRead(), 0u); // a mapped container's disk is not woken
+}
+
+// A discovery (a caller holding the adapter's answers) opens each sd node
+// once however many containers it names; outside one, after it, and after
+// a sleep (a caller waiting for a disk to come) the nodes are opened again.
+TEST_F(DiskTest, ADiscoveryOpensEachDiskNodeOnce)
+{
+    addDisk("sdc", 2, 0, 3);
+    Sim::AacPresentedDisk other = ContainerMachine::disk();
+    other.target = 4;
+    driver.present(4, other);
+    const auto opensOfSdb = [&]() {
+        const auto calls = sim->calls();
+        return std::count_if(calls.begin(), calls.end(), [](const Sim::Kernel::Call& call) {
+            return call.what == "open" && call.path == "/dev/sdb";
+        });
+    };
+
+    EXPECT_EQ(specialFile(3), "/dev/sdc");
+    EXPECT_EQ(specialFile(3), "/dev/sdc");
+    EXPECT_EQ(opensOfSdb(), 2);
+
+    sim->clearCalls();
+    ASSERT_EQ(FsaConfigReadsBegin(adapter.handle()), FSA_STS_SUCCESS);
+    EXPECT_EQ(specialFile(3), "/dev/sdc");
+    EXPECT_EQ(specialFile(4), "/dev/sdb");
+    EXPECT_EQ(specialFile(3), "/dev/sdc");
+    EXPECT_EQ(opensOfSdb(), 1);
+    faos_Sleep(1);
+    EXPECT_EQ(specialFile(3), "/dev/sdc");
+    EXPECT_EQ(opensOfSdb(), 2);
+    ASSERT_EQ(FsaConfigReadsEnd(adapter.handle()), FSA_STS_SUCCESS);
+
+    EXPECT_EQ(specialFile(3), "/dev/sdc");
+    EXPECT_EQ(opensOfSdb(), 3);
 }
 
 TEST_F(DiskTest, AnUnmappedContainersDiskIsWokenWithAOneByteRead)

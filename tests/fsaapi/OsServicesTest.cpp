@@ -1,3 +1,4 @@
+#include "fsaapi/container/CtReadMemo.h"
 #include "fsaapi/os/FaosScsiCommand.h"
 #include "fsaapi/os/FaosServices.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
@@ -130,6 +131,37 @@ TEST_F(OsScsiTest, NodesAreScannedWhenSysfsHasNoEntry)
     ASSERT_EQ(wanted->sent.size(), 1u);
     EXPECT_EQ(wanted->sent[0].dxfer_direction, SG_DXFER_NONE);
     EXPECT_EQ(requestStatus, FSA_SCSI_REQUEST_GOOD);
+}
+
+// Within one discovery the generic node of a device is looked up once
+// (its sysfs entry read once) however many reads go to it; a command that
+// may write looks it up again, as does every command outside a discovery.
+TEST_F(OsScsiTest, ADiscoveryLooksEachGenericNodeUpOnce)
+{
+    const std::string entry = "/sys/class/scsi_device/4:1:3:0/device/generic/dev";
+    auto first = std::make_shared<SimGenericNode>(4, 1, 3, 0);
+    auto second = std::make_shared<SimGenericNode>(4, 1, 3, 0);
+    sim->addNode("/dev/sg5", first);
+    sim->addNode("/dev/sg6", second);
+    sim->addFile(entry, "21:5\n");
+    const FSA_STORAGE_DEVICE drive = controllerAddress(0, 3, 0);
+    const std::vector<unsigned char> inquiry = {0x12, 0, 0, 0, 36, 0};
+
+    ASSERT_EQ(FsaConfigReadsBegin(adapter.handle()), FSA_STS_SUCCESS);
+    ASSERT_EQ(send(drive, inquiry, FSA_SCSI_DATA_IN), FSA_STS_SUCCESS);
+    sim->addFile(entry, "21:6\n"); // sysfs is not read again: the node found stands
+    ASSERT_EQ(send(drive, inquiry, FSA_SCSI_DATA_IN), FSA_STS_SUCCESS);
+    EXPECT_EQ(first->sent.size(), 2u);
+    EXPECT_TRUE(second->sent.empty());
+    // A command that may write ends what the discovery kept.
+    ASSERT_EQ(send(drive, {0x00, 0, 0, 0, 0, 0}, FSA_SCSI_NO_DATA), FSA_STS_SUCCESS);
+    EXPECT_EQ(second->sent.size(), 1u);
+    ASSERT_EQ(FsaConfigReadsEnd(adapter.handle()), FSA_STS_SUCCESS);
+
+    sim->addFile(entry, "21:5\n");
+    ASSERT_EQ(send(drive, inquiry, FSA_SCSI_DATA_IN), FSA_STS_SUCCESS);
+    EXPECT_EQ(first->sent.size(), 3u);
+    EXPECT_TRUE(rawRecords.empty());
 }
 
 TEST_F(OsScsiTest, AtaSecurityFreezeAlwaysGoesThroughTheAdapter)
