@@ -1,6 +1,10 @@
 // The library's calls that read reports back instead of making them: the
-// check of a report archive saved on disk against its checksum member.
+// last generated report's controllers and RIS data areas as a summary or
+// as JSON event logs, and the check of a report archive saved on disk
+// against its checksum member.
 #pragma once
+
+#include "common/OutputStream.h"
 
 #include <string>
 
@@ -16,6 +20,13 @@ struct ReportValidation {
     std::string m_message;
 };
 
+// The summary of the last generated report's controllers and their RIS
+// areas; nothing before SDLInitialize, while a report job runs, without a
+// report or when its header is refused.
+void SDLGetRISInfo(Common::OutputStream& out);
+// The controllers' decoded event logs of the last generated report as
+// JSON, under the same conditions.
+void SDLGetRISLogs(Common::OutputStream& out);
 // Checks the archive at `path`; a missing or foreign file is code 2.
 ReportValidation SDLValidateReport(const std::string& path);
 

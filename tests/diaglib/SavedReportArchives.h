@@ -1,7 +1,8 @@
 // Report archives for the saved-report tests, written by python3's
 // zipfile: members with chosen bytes, a member's declared size set by hand
 // in the central directory, and a member rewritten with other bytes.
-// Checksum lines are made here with zlib's own Adler-32.
+// Checksum lines are made here with zlib's own Adler-32. And JSON texts
+// read back by python3's json module.
 #pragma once
 
 #include "tests/support/ScratchDir.h"
@@ -11,6 +12,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,6 +119,23 @@ inline std::string checksumEntry(const std::string& name, const std::string& byt
     std::snprintf(fields, sizeof fields, ":%08X:%08X", static_cast<unsigned>(bytes.size()),
                   static_cast<unsigned>(adler));
     return name + fields;
+}
+
+// What python3 writes after reading `json` with its json module: `body`
+// runs with `data` holding the document and `out` a text file to write.
+// "python3 failed" when the document is not JSON.
+inline std::string readByPython(const std::string& json, const std::string& body)
+{
+    TestSupport::ScratchDir scratch;
+    const std::string document = scratch.write("document.json", json);
+    const std::string script = scratch.write(
+        "read.py", "import json, sys\ndata = json.load(open(sys.argv[1], encoding=\"utf-8\"))\n"
+                   "out = open(sys.argv[2], \"w\", encoding=\"ascii\")\n" + body);
+    const std::string written = scratch.path("read.txt");
+    if (std::system(("python3 " + shellQuoted(script) + " " + shellQuoted(document) + " " + shellQuoted(written)).c_str()) != 0)
+        return "python3 failed";
+    std::ifstream in(written, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 } // namespace SavedReportTest

@@ -14,6 +14,7 @@ namespace {
 
 using KVXSDL_PRIVATE::TextReportScanner;
 using SavedReportTest::bytesOf;
+using SavedReportTest::deviceRow;
 using SavedReportTest::deviceTable;
 using SavedReportTest::more;
 using SavedReportTest::pair;
@@ -95,7 +96,7 @@ TEST(SavedReportScanner, DeviceTablesAfterDeviceNumber)
         {"the text ends inside the table", pair("   Device Number", "1") + deviceTable({"Port 1I Box 1"}), "Port 1I Box 1", false},
         {"a header without Status", pair("   Device Number", "1") + std::string(49, ' ') + "Device    State\r\n" + pair("Next", "n"), "1", false},
         {"a short blank-named row passed over",
-         pair("   Device Number", "1") + deviceTable({"Port 1I Box 1"}) + std::string(44, ' ') + "ab\r\n" + std::string(49, ' ') + "Port 2I Box 1     OK\r\n" + pair("Next", "n"),
+         pair("   Device Number", "1") + deviceTable({"Port 1I Box 1"}) + std::string(44, ' ') + "ab\r\n" + deviceRow("Port 2I Box 1") + pair("Next", "n"),
          "Port 1I Box 1,Port 2I Box 1", true},
     };
     for (const auto& c : cases) {

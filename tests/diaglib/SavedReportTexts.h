@@ -22,13 +22,22 @@ inline std::string pair(const std::string& name, const std::string& value)
 // A continuation line: a blank name column.
 inline std::string more(const std::string& value) { return pair("", value); }
 
-// A device table as the text rendering lays it out: device names from
-// column 49, the status column after them.
+// A device table's row and the whole table as the text rendering lays
+// them out: device names from column 49, the status column after them.
+constexpr std::size_t kDeviceWidth = 24;
+
+inline std::string deviceRow(const std::string& device)
+{
+    return std::string(49, ' ') + device +
+           std::string(device.size() < kDeviceWidth ? kDeviceWidth - device.size() : 1, ' ') + "OK\r\n";
+}
+
 inline std::string deviceTable(const std::vector<std::string>& devices)
 {
-    std::string table = std::string(49, ' ') + "Device            Status\r\n" + std::string(49, ' ') + "------ ------\r\n";
+    std::string table = std::string(49, ' ') + "Device" + std::string(kDeviceWidth - 6, ' ') + "Status\r\n" +
+                        std::string(49, ' ') + "------ ------\r\n";
     for (const std::string& device : devices)
-        table += std::string(49, ' ') + device + std::string(device.size() < 18 ? 18 - device.size() : 1, ' ') + "OK\r\n";
+        table += deviceRow(device);
     return table;
 }
 
