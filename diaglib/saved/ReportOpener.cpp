@@ -3,7 +3,9 @@
 #include "common/Compression.h"
 #include "common/Conversion.h"
 
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 namespace KVXSDL_PRIVATE {
 
@@ -40,7 +42,11 @@ const char* ReportVerdictMessage(int code)
 
 ReportOpener::ReportOpener(const std::string& path) : m_path(path)
 {
-    m_archive = Common::Compression::UnZipOpen(m_path.c_str());
+    // Only a regular file can be an archive; opening a FIFO would wait for
+    // a writer that may never come.
+    std::error_code error;
+    if (std::filesystem::is_regular_file(m_path, error))
+        m_archive = Common::Compression::UnZipOpen(m_path.c_str());
     m_opened = m_archive != nullptr;
 }
 

@@ -29,6 +29,7 @@ public:
     // allocation of that size.
     static constexpr unsigned long MaxMemberBytes = 256ul << 20;
 
+    // Opens the archive; a path that is no regular file opens none.
     explicit ReportOpener(const std::string& path);
     ~ReportOpener();
     ReportOpener(const ReportOpener&) = delete;

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <memory>
 #include <string>
@@ -120,6 +122,9 @@ TEST(ReportValidation, FilesThatAreNoArchive)
     expectVerdict(KVXSDL::SDLValidateReport(text), 2, "a text file");
     expectVerdict(KVXSDL::SDLValidateReport(scratch.path("missing.zip")), 2, "a missing file");
     expectVerdict(KVXSDL::SDLValidateReport(scratch.path()), 2, "a folder");
+    // Answered at once: nothing waits for a writer.
+    ASSERT_EQ(0, ::mkfifo(scratch.path("fifo").c_str(), 0600));
+    expectVerdict(KVXSDL::SDLValidateReport(scratch.path("fifo")), 2, "a FIFO");
     expectVerdict(KVXSDL::SDLValidateReport(""), 2, "no path");
 }
 
