@@ -27,10 +27,12 @@ constexpr const char* kSaveReportReplacement = "in KWTReport.xml";
 
 _ZipDataStream streamOf(const std::string& text) { return _ZipDataStream(text.data(), text.size()); }
 
-// A byte that would make a file name climb, split or carry a control code.
+// A byte that would make a file name climb, split or carry a control code,
+// or break the name's line in the checksum member (fields end at ':', the
+// line at ';').
 bool isUnsafeNameByte(char c)
 {
-    return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32;
+    return c == '/' || c == '\\' || c == ':' || c == ';' || static_cast<unsigned char>(c) < 32;
 }
 
 bool isSafeName(const std::string& text)
@@ -174,7 +176,10 @@ void SDReportHelper::addSerialLogs(const std::string& ids, const long* time, std
             _ZipDataStream log;
             if (!ReadFileToMemory(folder, file, log))
                 continue;
-            addMember(file, time, log, checksums);
+            // An empty log is left out: the checksum member may list only
+            // members with content, or the archive would not validate.
+            if (log.length != 0)
+                addMember(file, time, log, checksums);
             delete[] static_cast<unsigned char*>(log.data);
         }
     }

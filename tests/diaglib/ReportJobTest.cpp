@@ -6,6 +6,7 @@
 #include "common/OutputStreamToBuffer.h"
 #include "diaglib/SDLGlobals.h"
 #include "diaglib/report/SDReportHelper.h"
+#include "diaglib/saved/ReportOpener.h"
 #include "tests/diaglib/DecodedStructures.h"
 #include "tests/sim/ScriptedDiagnosticDevices.h"
 #include "tests/sim/SimKernel.h"
@@ -55,6 +56,12 @@ void expectArchive(const std::string& archive, const std::vector<std::string>& m
     const std::string script = (TestSupport::sourceFolderOf(__FILE__) / "scripts" / "check_report_archive.py").string();
     EXPECT_EQ(0, std::system(("python3 '" + script + "' '" + path + "' '" + list + "'").c_str()));
     EXPECT_TRUE(run("unzip -t '" + path + "'"));
+    // The library's own validator accepts what its job wrote.
+    ReportOpener opener(path);
+    int status = -1;
+    std::string message;
+    EXPECT_TRUE(opener.IsValidReportZIPFile(status, message));
+    EXPECT_EQ(REPORT_VALID, status) << message;
 }
 
 // Unpacks the archive into the scratch folder with unzip.
@@ -190,14 +197,14 @@ TEST_F(ReportJob, SerialLogsAndCrashDumpsInListAndChildOrder)
     // Not in the list: neither its log nor its dump.
     controller("PSIM0003", {{"ATTR_NAME_SLOT", "3"}}, {{"OPERATION_READ_DEBUG_LOG", crashDump("dump three")}});
     serialLog("slot.1", "console of slot 1\n");
-    serialLog("slot.1.old", "");
+    serialLog("slot.1.old", ""); // empty: left out
     serialLog("slot.3", "console of slot 3\n");
     serialLog("slot.ATTR_VALUE_SLOT_UNKNOWN", "the unknown slot's log\n");
     SDReportHelper helper;
     helper.GenerateReport("PSIM0002,PSIM0001", false, false, true, false, nullptr, nullptr);
     expectArchive(contentsOf(helper),
                   {"KWTReport.htm", "KWTReport.txt", "KWTReport.xml", "slot.ATTR_VALUE_SLOT_UNKNOWN", "slot.1",
-                   "slot.1.old", "LockupDetails_slot_1.bin", "LockupDetails_sn_SRL 42.bin", "report.checksum"});
+                   "LockupDetails_slot_1.bin", "LockupDetails_sn_SRL 42.bin", "report.checksum"});
 }
 
 TEST_F(ReportJob, CrashDumpIsLeftOnTheControllerAndCutToItsSize)
@@ -239,7 +246,8 @@ TEST_F(ReportJob, SlotAndSerialTextsNamingFiles)
         std::string dump;   // the dump member
     };
     const std::vector<Case> cases = {
-        {{{"ATTR_NAME_SLOT", "1:2"}}, "slot.1:2", "LockupDetails_slot_1:2.bin"},
+        {{{"ATTR_NAME_SLOT", "1:2"}}, "", "LockupDetails_slot_1_2.bin"},
+        {{{"ATTR_NAME_SLOT", "1;2"}}, "", "LockupDetails_slot_1_2.bin"},
         {{{"ATTR_NAME_SLOT", "0b"}}, "slot.0b", "LockupDetails_slot_0b.bin"},
         {{{"ATTR_NAME_SLOT", "-1"}}, "slot.-1", "LockupDetails_slot_-1.bin"},
         {{{"ATTR_NAME_SLOT", "../x"}}, "", "LockupDetails_slot_.._x.bin"},
@@ -253,7 +261,7 @@ TEST_F(ReportJob, SlotAndSerialTextsNamingFiles)
     for (const auto& c : cases) {
         SetUp();
         controller("PSIM0001", c.attributes, {{"OPERATION_READ_DEBUG_LOG", crashDump("dump")}});
-        for (const char* name : {"slot.1:2", "slot.0b", "slot.-1", "slot.a\\b", "slot.7\n"})
+        for (const char* name : {"slot.1:2", "slot.1;2", "slot.0b", "slot.-1", "slot.a\\b", "slot.7\n"})
             serialLog(name, "log");
         SDReportHelper helper;
         helper.GenerateReport("PSIM0001", false, false, true, false, nullptr, nullptr);
