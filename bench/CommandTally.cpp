@@ -136,8 +136,8 @@ std::string fibKind(const Sim::AacAdapter::Request& request)
     const uint32_t vm = payloadWordOf(request.bytes, 0);
     if (vm == 2) // container configuration: the subcommand names the request
         std::snprintf(text, sizeof text, "FIB 500 vm 2 ct %u", payloadWordOf(request.bytes, 4));
-    else if (vm == 3) // device control: the control command names it
-        std::snprintf(text, sizeof text, "FIB 500 vm 3 ctl %Xh", payloadWordOf(request.bytes, 8));
+    else if (vm == 3) // device control: the control command (after the kind, method and handle) names it
+        std::snprintf(text, sizeof text, "FIB 500 vm 3 ctl %Xh", payloadWordOf(request.bytes, 16));
     else
         std::snprintf(text, sizeof text, "FIB 500 vm %u", vm);
     return text;

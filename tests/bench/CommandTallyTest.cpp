@@ -69,6 +69,33 @@ TEST_F(CommandTallyTest, CountsKindsAndOnlyIdenticalRequestsAsRepeats)
     EXPECT_EQ(firmware.repeated, 1u);
 }
 
+// A device control request is named by its control command, whatever
+// device handle it is for.
+TEST_F(CommandTallyTest, DeviceControlRequestsAreNamedByTheirControlCommand)
+{
+    const auto control = [&](uint32_t handle, uint32_t command) {
+        std::vector<unsigned char> bytes(512, 0);
+        bytes[4] = static_cast<unsigned char>(Sim::Aac::ContainerCommand);
+        bytes[5] = static_cast<unsigned char>(Sim::Aac::ContainerCommand >> 8);
+        bytes[8] = 0x00;
+        bytes[9] = 0x02;
+        const std::size_t payload = Sim::Aac::HeaderSize;
+        bytes[payload] = 3;      // device control
+        bytes[payload + 4] = 9;  // the kind of object
+        bytes[payload + 12] = static_cast<unsigned char>(handle);
+        bytes[payload + 16] = static_cast<unsigned char>(command);
+        int error = 0;
+        machine.adapters[0]->ioctl(Sim::Aac::SendFib, bytes.data(), error);
+    };
+    control(0x2A, 0x0B);
+    control(0x2B, 0x0B);
+    control(0x00, 0x0C);
+    const Bench::FamilyTally& firmware = Bench::tallyCommands(machine, sim.kernel()).families[Bench::FirmwareApi];
+    EXPECT_EQ(firmware.kinds.at("FIB 500 vm 3 ctl Bh"), 2u);
+    EXPECT_EQ(firmware.kinds.at("FIB 500 vm 3 ctl Ch"), 1u);
+    EXPECT_EQ(firmware.repeated, 0u);
+}
+
 // The adapter keeps no argument of the ioctls its own handlers answer (the
 // disk query of each container): they count, but are never taken for
 // repeats of each other.
