@@ -1,5 +1,6 @@
 #include "core/DeviceSearchMemo.h"
 
+#include "core/Capability.h"
 #include "core/DeviceTreeRevision.h"
 
 namespace Core {
@@ -29,6 +30,7 @@ DeviceSearchMemo::~DeviceSearchMemo()
         t_current = m_outer;
         // The answers go before the watch ends.
         m_answers.clear();
+        m_capabilities.clear();
         closeDeviceTreeWatch();
     }
 }
@@ -48,6 +50,8 @@ void DeviceSearchMemo::forgetIfChanged()
     // finds the memo already empty.
     std::map<Key, Answer> dropped;
     dropped.swap(m_answers);
+    std::map<Key, KeptCapability> droppedCapabilities;
+    droppedCapabilities.swap(m_capabilities);
 }
 
 const DeviceList* DeviceSearchMemo::lookup(const Common::shared_ptr<Device>& start, const std::string& criteria)
@@ -65,6 +69,24 @@ void DeviceSearchMemo::store(const Common::shared_ptr<Device>& start, const std:
     if (m_answers.size() >= MaximumAnswers)
         dropped.swap(m_answers);
     m_answers[Key(start.get(), criteria)] = Answer{start, found};
+}
+
+Common::shared_ptr<Capability> DeviceSearchMemo::lookupCapability(const Common::shared_ptr<Device>& start,
+                                                                  const std::string& name)
+{
+    forgetIfChanged();
+    const auto found = m_capabilities.find(Key(start.get(), name));
+    return found == m_capabilities.end() ? Common::shared_ptr<Capability>() : found->second.capability;
+}
+
+void DeviceSearchMemo::storeCapability(const Common::shared_ptr<Device>& start, const std::string& name,
+                                       const Common::shared_ptr<Capability>& capability)
+{
+    forgetIfChanged();
+    std::map<Key, KeptCapability> dropped;
+    if (m_capabilities.size() >= MaximumAnswers)
+        dropped.swap(m_capabilities);
+    m_capabilities[Key(start.get(), name)] = KeptCapability{start, capability};
 }
 
 } // namespace Core

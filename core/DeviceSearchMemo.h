@@ -21,6 +21,8 @@
 
 namespace Core {
 
+class Capability;
+
 class DeviceSearchMemo {
 public:
     DeviceSearchMemo();
@@ -35,12 +37,24 @@ public:
     const DeviceList* lookup(const Common::shared_ptr<Device>& start, const std::string& criteria);
     void store(const Common::shared_ptr<Device>& start, const std::string& criteria, const DeviceList& found);
 
+    // A capability worked out from `start` and the devices around it alone
+    // (no command sent, nothing but the tree read), kept under the same rule
+    // as the searches: answered again while no device changed, never after
+    // the memo closes. The kept capability is shared: its users only read it.
+    Common::shared_ptr<Capability> lookupCapability(const Common::shared_ptr<Device>& start, const std::string& name);
+    void storeCapability(const Common::shared_ptr<Device>& start, const std::string& name,
+                         const Common::shared_ptr<Capability>& capability);
+
 private:
     struct Answer {
         // Held so that the start's address names no other device while the
         // answer is kept.
         Common::shared_ptr<Device> start;
         DeviceList found;
+    };
+    struct KeptCapability {
+        Common::shared_ptr<Device> start;
+        Common::shared_ptr<Capability> capability;
     };
     using Key = std::pair<const Device*, std::string>;
 
@@ -51,6 +65,7 @@ private:
     bool m_serving;
     unsigned long long m_revision;
     std::map<Key, Answer> m_answers;
+    std::map<Key, KeptCapability> m_capabilities;
 };
 
 } // namespace Core

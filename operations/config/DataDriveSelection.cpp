@@ -143,8 +143,13 @@ unsigned long long minimumDriveSize(Common::shared_ptr<Core::Device> array, bool
     return WriteMoveArray::minimumDriveSize(array);
 }
 
-void GetCompatibleDriveList(Common::shared_ptr<Core::Device> array, Core::DeviceList& drives, bool usedSpaceOnly,
-                            bool sameInterface)
+namespace {
+
+// The compatible drives of GetCompatibleDriveList; with `unassignedOnly`
+// only the unassigned ones among them, which the controller's search then
+// picks out before any drive is looked at.
+void compatibleDrives(const DevicePtr& array, Core::DeviceList& drives, bool usedSpaceOnly, bool sameInterface,
+                      bool unassignedOnly)
 {
     drives.clear();
     if (!array)
@@ -152,11 +157,18 @@ void GetCompatibleDriveList(Common::shared_ptr<Core::Device> array, Core::Device
     const DevicePtr controller = arrayControllerFinder(array);
     const std::string interface = array->getValueFor(Interface);
     const std::string shingled = array->getValueFor(Shingled);
-    const Core::DeviceList found =
-        sameInterface ? Schema::devicesDown(controller, {{ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"},
-                                                         {Interface, interface.c_str()},
-                                                         {Shingled, shingled.c_str()}})
-                      : Schema::devicesDown(controller, {{ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"}});
+    Core::DeviceList found;
+    if (controller) {
+        Core::DeviceFinder finder(controller);
+        finder.AddAttribute(Core::Attribute(ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"));
+        if (sameInterface) {
+            finder.AddAttribute(Core::Attribute(Interface, interface));
+            finder.AddAttribute(Core::Attribute(Shingled, shingled));
+        }
+        if (unassignedOnly)
+            finder.AddAttribute(Core::Attribute("ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED"));
+        finder.find(found, Core::DeviceFinder::DOWN);
+    }
     const unsigned long long need = minimumDriveSize(array, usedSpaceOnly);
     const bool predictive = controller && controller->hasAttributeAndIs("ATTR_NAME_PREDICTIVE_SPARE_REBUILD",
                                                                         "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED");
@@ -175,19 +187,22 @@ void GetCompatibleDriveList(Common::shared_ptr<Core::Device> array, Core::Device
     }
 }
 
+} // namespace
+
+void GetCompatibleDriveList(Common::shared_ptr<Core::Device> array, Core::DeviceList& drives, bool usedSpaceOnly,
+                            bool sameInterface)
+{
+    compatibleDrives(array, drives, usedSpaceOnly, sameInterface, false);
+}
+
 uint32_t GetUnassignedDriveList(Common::shared_ptr<Core::Device> array, Core::DeviceList& drives, bool usedSpaceOnly,
                                 bool sameInterface)
 {
-    Core::DeviceList compatible;
-    GetCompatibleDriveList(array, compatible, usedSpaceOnly, sameInterface);
-    uint32_t count = 0;
-    for (const DevicePtr& drive : compatible) {
-        if (!drive->hasAttributeAndIs("ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED"))
-            continue;
+    Core::DeviceList unassigned;
+    compatibleDrives(array, unassigned, usedSpaceOnly, sameInterface, true);
+    for (const DevicePtr& drive : unassigned)
         drives.push_back(drive);
-        ++count;
-    }
-    return count;
+    return static_cast<uint32_t>(unassigned.size());
 }
 
 ShrinkParams GetShrinkParams(Common::shared_ptr<Core::Device> array, uint16_t& dataDriveCount)

@@ -3,6 +3,7 @@
 #include "common/Conversion.h"
 #include "core/Capability.h"
 #include "core/CapabilityFinder.h"
+#include "core/DeviceSearchMemo.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/ConfigModuleOperationNames.h"
@@ -149,56 +150,26 @@ CapabilityPtr controllerRaidMenu(const DevicePtr& storage)
     auto* publisher = dynamic_cast<Core::CapabilityPublisher*>(read.get());
     if (publisher == nullptr)
         return CapabilityPtr();
-    return classOf(publisher->getCapabilityPtr(storage), Raid);
-}
-
-class WriteMigrateLogicalDriveFilter : public Core::Filter {
-public:
-    explicit WriteMigrateLogicalDriveFilter(WriteMigrateLogicalDrive* operation) : m_operation(operation) {}
-
-    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
-    {
-        Core::FilterReturn result = Transform::driveChecks(device);
-        if (!result || !device)
-            return result;
-        const DevicePtr array = Transform::arrayOf(device);
-        if (array) {
-            for (const DevicePtr& drive : logicalDriveFinder(array))
-                if (drive->hasAttributeAndIsTrue("ATTR_NAME_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM")) {
-                    result = "ATTR_VALUE_UNAVAILABLE_REASON_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM";
-                    result.Comment("The array has a logical volume with a stripe size too large to transform");
-                    return result;
-                }
-        }
-        result = Transform::arrayChecks(array, *device);
-        if (!result)
-            return result;
-        const CapabilityPtr targets = m_operation->getCapabilityPtr(device);
-        if (!targets || targets->beginChild() == targets->endChild())
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_SPACE_FOR_TRANSFORMATION_NOT_AVAILABLE";
-        return result;
+    // The menu is the controller's alone: while a search memo is open (the
+    // filters of one registration pass) every logical drive of the
+    // controller reads the one worked out first, until a device changes.
+    Core::DeviceSearchMemo* memo = Core::DeviceSearchMemo::current();
+    constexpr const char* Kept = "controller RAID menu";
+    if (memo != nullptr) {
+        if (const CapabilityPtr kept = memo->lookupCapability(storage, Kept))
+            return kept;
     }
-
-private:
-    WriteMigrateLogicalDrive* m_operation;
-};
-
-} // namespace
-
-std::string WriteMigrateLogicalDrive::nameImpl() const
-{
-    return Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE;
+    const CapabilityPtr menu = classOf(publisher->getCapabilityPtr(storage), Raid);
+    if (memo != nullptr && menu)
+        memo->storeCapability(storage, Kept, menu);
+    return menu;
 }
 
-Common::shared_ptr<Core::Filter> WriteMigrateLogicalDrive::pFilterImpl() const
-{
-    // The filter asks this operation for its capability, which changes
-    // nothing of it.
-    return Common::shared_ptr<Core::Filter>(
-        new WriteMigrateLogicalDriveFilter(const_cast<WriteMigrateLogicalDrive*>(this)));
-}
-
-Common::shared_ptr<Core::Capability> WriteMigrateLogicalDrive::getCapabilityPtr(Common::shared_ptr<Core::Device> device)
+// The levels, groups and stripe sizes the drive may migrate to (see
+// getCapabilityPtr). With `firstOnly` the search ends at the first level
+// that offers a stripe size, so the answer has children exactly when the
+// whole capability has.
+CapabilityPtr migrationTargets(const DevicePtr& device, bool firstOnly)
 {
     CapabilityPtr capability(new Core::Capability());
     auto* drive = dynamic_cast<Schema::LogicalDrive*>(device.get());
@@ -219,7 +190,7 @@ Common::shared_ptr<Core::Capability> WriteMigrateLogicalDrive::getCapabilityPtr(
     in.useable = Common::toQWord(drive->getValueFor("ATTR_NAME_USEABLE_BLOCKS"));
     in.level = drive->getValueFor(Raid);
     in.oldStripeBlocks = Common::toWord(drive->getValueFor(StripeSize));
-    in.stripeKilobytes = std::to_string(in.oldStripeBlocks / BlocksPerKilobyte);
+    in.stripeKilobytes = std::to_string(in.oldStripeBlocks / WriteMigrateLogicalDrive::BlocksPerKilobyte);
     in.oldGroups = Conversion::toNumber<unsigned char>(drive->getValueFor(ParityGroups));
     in.distribution = drive->getValueFor(Distribution);
     in.shift = drive->getValueFor(Shift);
@@ -281,6 +252,10 @@ Common::shared_ptr<Core::Capability> WriteMigrateLogicalDrive::getCapabilityPtr(
                         raidInstance->Subscribe(textClass(Shift, Shifts, DefaultShift, in.shift));
                     }
                     raidClass->Subscribe(raidInstance);
+                    if (firstOnly) {
+                        capability->Subscribe(raidClass);
+                        return capability;
+                    }
                 }
             }
             if (!grouped)
@@ -292,6 +267,51 @@ Common::shared_ptr<Core::Capability> WriteMigrateLogicalDrive::getCapabilityPtr(
         lastChild(*raidClass)->Receive(Core::Attribute(DefaultValue, DefaultTrue));
     }
     return capability;
+}
+
+class WriteMigrateLogicalDriveFilter : public Core::Filter {
+public:
+
+    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
+    {
+        Core::FilterReturn result = Transform::driveChecks(device);
+        if (!result || !device)
+            return result;
+        const DevicePtr array = Transform::arrayOf(device);
+        if (array) {
+            for (const DevicePtr& drive : logicalDriveFinder(array))
+                if (drive->hasAttributeAndIsTrue("ATTR_NAME_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM")) {
+                    result = "ATTR_VALUE_UNAVAILABLE_REASON_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM";
+                    result.Comment("The array has a logical volume with a stripe size too large to transform");
+                    return result;
+                }
+        }
+        result = Transform::arrayChecks(array, *device);
+        if (!result)
+            return result;
+        // Only whether a target exists: the search stops at the first.
+        const CapabilityPtr targets = migrationTargets(device, true);
+        if (!targets || targets->beginChild() == targets->endChild())
+            result = "ATTR_VALUE_UNAVAILABLE_REASON_SPACE_FOR_TRANSFORMATION_NOT_AVAILABLE";
+        return result;
+    }
+};
+
+} // namespace
+
+std::string WriteMigrateLogicalDrive::nameImpl() const
+{
+    return Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_MIGRATE_LOGICAL_DRIVE;
+}
+
+Common::shared_ptr<Core::Filter> WriteMigrateLogicalDrive::pFilterImpl() const
+{
+    return Common::shared_ptr<Core::Filter>(new WriteMigrateLogicalDriveFilter());
+}
+
+Common::shared_ptr<Core::Capability> WriteMigrateLogicalDrive::getCapabilityPtr(Common::shared_ptr<Core::Device> device)
+{
+    return migrationTargets(device, false);
 }
 
 Core::OperationReturn WriteMigrateLogicalDrive::visit(Schema::LogicalDrive& drive)

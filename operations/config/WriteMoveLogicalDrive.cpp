@@ -201,65 +201,10 @@ void fail(Core::OperationReturn& result, const char* reason)
     result.Receive(Core::Attribute(FailureReason, reason));
 }
 
-class WriteMoveLogicalDriveFilter : public Core::Filter {
-public:
-    explicit WriteMoveLogicalDriveFilter(WriteMoveLogicalDrive* operation) : m_operation(operation) {}
-
-    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
-    {
-        Core::FilterReturn result = FilterIsDataLogicalDevice().applyImpl(device);
-        if (result)
-            result = FilterIsNotCaching().applyImpl(device);
-        if (!result || !device)
-            return result;
-        const Places places = placesOf(device);
-        result = FilterControllerStatus().applyImpl(device);
-        if (result)
-            result = FilterTransformationCapable().applyImpl(device);
-        if (result)
-            result = FilterArrayTransformationCapable().applyImpl(places.source);
-        if (result)
-            result = FilterCacheStatus().applyImpl(device);
-        if (result && places.source && places.source->hasAttribute(StatusName)) {
-            if (places.source->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE"))
-                result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE";
-            else if (!places.source->hasAttributeAndIs(StatusName, StatusOk))
-                result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK";
-        }
-        if (result && !(places.controller && places.controller->hasAttributeAndIs("ATTR_NAME_MOVE_LUN_SUPPORTED",
-                                                                                   "ATTR_VALUE_MOVE_LUN_SUPPORTED_TRUE")))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED";
-        if (result)
-            result = FilterArrayLDStatus().applyImpl(places.source);
-        if (result)
-            result = FilterArrayLDTransformStatus().applyImpl(places.source);
-        if (result) {
-            const CapabilityPtr targets = m_operation->getCapabilityPtr(device);
-            if (targets && targets->hasAttribute("ATTR_NAME_UNAVAILABLE_REASON"))
-                result = targets->getValueFor("ATTR_NAME_UNAVAILABLE_REASON").c_str();
-        }
-        return result;
-    }
-
-private:
-    WriteMoveLogicalDrive* m_operation;
-};
-
-} // namespace
-
-std::string WriteMoveLogicalDrive::nameImpl() const
-{
-    return Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_MOVE_LOGICAL_DRIVE;
-}
-
-Common::shared_ptr<Core::Filter> WriteMoveLogicalDrive::pFilterImpl() const
-{
-    // The filter asks this operation for its capability, which changes
-    // nothing of it.
-    return Common::shared_ptr<Core::Filter>(new WriteMoveLogicalDriveFilter(const_cast<WriteMoveLogicalDrive*>(this)));
-}
-
-Common::shared_ptr<Core::Capability> WriteMoveLogicalDrive::getCapabilityPtr(Common::shared_ptr<Core::Device> device)
+// The move types with their targets (see getCapabilityPtr). With
+// `firstOnly` the search ends at the first target found and the answer
+// tells only whether there is one: no reason, or the no-target reason.
+CapabilityPtr moveTargets(const DevicePtr& device, bool firstOnly)
 {
     CapabilityPtr root(new Core::Capability());
     const Places places = placesOf(device);
@@ -278,6 +223,8 @@ Common::shared_ptr<Core::Capability> WriteMoveLogicalDrive::getCapabilityPtr(Com
     for (const auto& array : arrays) {
         if (!takesDrive(array, *device, places, count, predictive))
             continue;
+        if (firstOnly)
+            return root;
         arrayClass->Subscribe(CapabilityPtr(new CapabilityInstance(array->getValueFor(UniqueId), !anyArray, false)));
         anyArray = true;
     }
@@ -297,8 +244,11 @@ Common::shared_ptr<Core::Capability> WriteMoveLogicalDrive::getCapabilityPtr(Com
                 continue;
             for (std::size_t i = 0; i < 4; ++i) {
                 if (candidate->hasAttributeAndIs(InterfaceName, Interfaces[i])) {
-                    drives[i]->Subscribe(CapabilityPtr(new CapabilityInstance(candidate->getValueFor(UniqueId), false, false)));
                     ++counts[i];
+                    if (firstOnly && counts[i] >= count)
+                        return root;
+                    if (!firstOnly)
+                        drives[i]->Subscribe(CapabilityPtr(new CapabilityInstance(candidate->getValueFor(UniqueId), false, false)));
                 }
             }
         }
@@ -331,6 +281,63 @@ Common::shared_ptr<Core::Capability> WriteMoveLogicalDrive::getCapabilityPtr(Com
     else
         root->Subscribe(types);
     return root;
+}
+
+class WriteMoveLogicalDriveFilter : public Core::Filter {
+public:
+    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
+    {
+        Core::FilterReturn result = FilterIsDataLogicalDevice().applyImpl(device);
+        if (result)
+            result = FilterIsNotCaching().applyImpl(device);
+        if (!result || !device)
+            return result;
+        const Places places = placesOf(device);
+        result = FilterControllerStatus().applyImpl(device);
+        if (result)
+            result = FilterTransformationCapable().applyImpl(device);
+        if (result)
+            result = FilterArrayTransformationCapable().applyImpl(places.source);
+        if (result)
+            result = FilterCacheStatus().applyImpl(device);
+        if (result && places.source && places.source->hasAttribute(StatusName)) {
+            if (places.source->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE"))
+                result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE";
+            else if (!places.source->hasAttributeAndIs(StatusName, StatusOk))
+                result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK";
+        }
+        if (result && !(places.controller && places.controller->hasAttributeAndIs("ATTR_NAME_MOVE_LUN_SUPPORTED",
+                                                                                   "ATTR_VALUE_MOVE_LUN_SUPPORTED_TRUE")))
+            result = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED";
+        if (result)
+            result = FilterArrayLDStatus().applyImpl(places.source);
+        if (result)
+            result = FilterArrayLDTransformStatus().applyImpl(places.source);
+        if (result) {
+            // Only whether a target exists: the search stops at the first.
+            const CapabilityPtr targets = moveTargets(device, true);
+            if (targets && targets->hasAttribute("ATTR_NAME_UNAVAILABLE_REASON"))
+                result = targets->getValueFor("ATTR_NAME_UNAVAILABLE_REASON").c_str();
+        }
+        return result;
+    }
+};
+
+} // namespace
+
+std::string WriteMoveLogicalDrive::nameImpl() const
+{
+    return Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_MOVE_LOGICAL_DRIVE;
+}
+
+Common::shared_ptr<Core::Filter> WriteMoveLogicalDrive::pFilterImpl() const
+{
+    return Common::shared_ptr<Core::Filter>(new WriteMoveLogicalDriveFilter());
+}
+
+Common::shared_ptr<Core::Capability> WriteMoveLogicalDrive::getCapabilityPtr(Common::shared_ptr<Core::Device> device)
+{
+    return moveTargets(device, false);
 }
 
 Core::OperationReturn WriteMoveLogicalDrive::visit(Schema::LogicalDrive& drive)

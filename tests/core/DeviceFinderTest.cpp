@@ -2,6 +2,7 @@
 // and associations, with and without the devices marked deleted.
 #include <gtest/gtest.h>
 
+#include "core/Capability.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "core/DeviceSearchMemo.h"
@@ -292,6 +293,33 @@ TEST_F(DeviceFinderTree, AnInnerMemoLeavesTheOuterServingAndAClosedMemoAnswersNo
     const int before = counted->examined;
     EXPECT_EQ(3u, search());
     EXPECT_EQ(before + 1, counted->examined);
+}
+
+} // namespace
+
+namespace {
+
+// A kept capability is answered again only while no device changed, only
+// for its own device and name, and only while its memo is open.
+TEST_F(DeviceFinderTree, AKeptCapabilityLastsAsLongAsTheTreeStandsStill)
+{
+    const shared_ptr<Core::Capability> menu(new Core::Capability());
+    {
+        Core::DeviceSearchMemo memo;
+        EXPECT_FALSE(memo.lookupCapability(controller1, "menu"));
+        memo.storeCapability(controller1, "menu", menu);
+        EXPECT_EQ(menu.get(), memo.lookupCapability(controller1, "menu").get());
+        EXPECT_FALSE(memo.lookupCapability(controller2, "menu"));
+        EXPECT_FALSE(memo.lookupCapability(controller1, "other"));
+        drive3->Receive(Attribute("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"));
+        EXPECT_FALSE(memo.lookupCapability(controller1, "menu")) << "a device changed";
+        memo.storeCapability(controller1, "menu", menu);
+        controller2->clear(drive3);
+        EXPECT_FALSE(memo.lookupCapability(controller1, "menu")) << "a child went";
+        memo.storeCapability(controller1, "menu", menu);
+    }
+    Core::DeviceSearchMemo next;
+    EXPECT_FALSE(next.lookupCapability(controller1, "menu")) << "the memo that kept it closed";
 }
 
 } // namespace

@@ -138,6 +138,38 @@ TEST(MoveLogicalDrive, OffersTheArraysThatFitAndTheInterfacesWithEnoughDrives)
     }
 }
 
+// The filter stops its search at the first target; it must pass exactly
+// where the capability offers one, whichever kind of target remains.
+TEST(MoveLogicalDrive, TheFilterPassesWhereverTheCapabilityOffersATarget)
+{
+    struct Case {
+        const char* name;
+        const char* freeInB;
+        std::vector<const char*> erasing;
+    };
+    const Case cases[] = {
+        {"both targets", "2000", {}},
+        {"the existing array only", "2000", {"PD-4", "PD-5"}},
+        {"a new array only", "1999", {}},
+        {"a new array over the last two drives only", "1999", {"PD-4"}},
+        {"no target", "1999", {"PD-4", "PD-5"}},
+    };
+    for (const Case& c : cases) {
+        MoveRig rig;
+        // A SAS drive beside 4 and 5, so that a new array still has two
+        // drives when one of them is erasing.
+        rig.member(7, "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED");
+        rig.set(*rig.target, {{"ATTR_NAME_FREE_BLOCKS", c.freeInB}});
+        for (const char* id : c.erasing)
+            rig.set(*Schema::devicesDown(rig.controller->getDevicePtr(), {{"ATTR_NAME_UNIQUE_ID", id}}).front(),
+                    {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS"}});
+        const bool offered = !rig.offered().empty();
+        EXPECT_EQ(rig.reason(), offered ? "" : "ATTR_VALUE_UNAVAILABLE_REASON_VALID_TARGET_ARRAY_NOT_AVAILABLE")
+            << c.name;
+        EXPECT_EQ(offered, std::string(c.name) != "no target") << c.name;
+    }
+}
+
 TEST(MoveLogicalDrive, IntoAnExistingArrayWritesTheDriveOverItsDrives)
 {
     MoveRig rig;
