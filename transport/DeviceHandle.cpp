@@ -38,11 +38,22 @@ std::string toDeviceInfo(const std::string (&table)[HandleFieldCount])
     return handle;
 }
 
+// The field toPropertyTable would put at `index`, found by skipping the
+// separators before it: no other field is copied.
 std::string handleField(const std::string& handle, std::size_t index)
 {
-    std::string table[HandleFieldCount];
-    toPropertyTable(handle, table);
-    return index < HandleFieldCount ? table[index] : std::string();
+    if (index >= HandleFieldCount)
+        return std::string();
+    const std::string::size_type separator = std::char_traits<char>::length(HandleSeparator);
+    std::string::size_type position = 0;
+    for (std::size_t i = 0; i < index; ++i) {
+        const std::string::size_type next = handle.find(HandleSeparator, position, separator);
+        if (next == std::string::npos)
+            return std::string();
+        position = next + separator;
+    }
+    const std::string::size_type next = handle.find(HandleSeparator, position, separator);
+    return handle.substr(position, next == std::string::npos ? std::string::npos : next - position);
 }
 
 std::string getDeviceUniqueKey(const std::string& handle)

@@ -57,9 +57,8 @@ std::size_t PhysicalDeviceIterator::size(unsigned char type) const
 
 void PhysicalDeviceIterator::number(unsigned short type, const std::string& device)
 {
-    std::string table[Core::SysMod::HandleFieldCount];
-    Core::SysMod::toPropertyTable(device, table);
-    const unsigned short number = Conversion::toNumber<unsigned short>(table[Core::SysMod::HandleField::DeviceIndex]);
+    const unsigned short number =
+        Conversion::toNumber<unsigned short>(Core::SysMod::handleField(device, Core::SysMod::HandleField::DeviceIndex));
     // A device stands after every device of its own and the lower types.
     const auto found = m_byNumber.find(number);
     if (found == m_byNumber.end())

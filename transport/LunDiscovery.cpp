@@ -75,14 +75,46 @@ unsigned DiscoverUnmaskedPhysicalDevices(const std::string& handle, PhysicalDevi
     return static_cast<unsigned>(count);
 }
 
+namespace {
+
+// The last physical-device list made on this thread, with the controller
+// handle and the report entries it was made from. Every enclosure of a
+// controller asks for the list in each of its discoveries, and the
+// controller answers the same report each time: an answer equal to the
+// last one gives the same list without making every handle again.
+struct MadePhysicalDevices {
+    std::string handle;
+    std::string entries;
+    PhysicalDeviceMap devices;
+    int count = 0;
+};
+
+thread_local MadePhysicalDevices t_lastPhysicalDevices;
+
+std::string entryBytes(const ReportPhysicalLunsType2& report)
+{
+    std::string bytes;
+    for (const ExtendedLunEntry& item : report)
+        bytes.append(reinterpret_cast<const char*>(item.bytes), sizeof item.bytes);
+    return bytes;
+}
+
+} // namespace
+
 int DiscoverBrisnelPhysicalDevices(const std::string& handle, PhysicalDeviceMap& devices)
 {
     devices.clear();
-    std::string table[HandleFieldCount];
-    toPropertyTable(handle, table);
     ReportPhysicalLunsType2 report;
     if (!runReport(handle, report))
         return 0;
+    std::string entries = entryBytes(report);
+    MadePhysicalDevices& last = t_lastPhysicalDevices;
+    if (last.handle == handle && last.entries == entries) {
+        devices = last.devices;
+        return last.count;
+    }
+    std::string table[HandleFieldCount];
+    toPropertyTable(handle, table);
     int count = 0;
     for (const ExtendedLunEntry& item : report) {
         const WireBytes entry(const_cast<unsigned char*>(item.bytes), sizeof item.bytes);
@@ -116,6 +148,10 @@ int DiscoverBrisnelPhysicalDevices(const std::string& handle, PhysicalDeviceMap&
                                             lunText(lun), word, table[HandleField::Address]));
         ++count;
     }
+    last.handle = handle;
+    last.entries.swap(entries);
+    last.devices = devices;
+    last.count = count;
     return count;
 }
 

@@ -154,6 +154,35 @@ TEST_F(ControllerDiscovery, AListThatShrankBetweenThePassesLeavesNoEmptyEntries)
     EXPECT_EQ(devices[0].size(), 1u);
 }
 
+TEST_F(ControllerDiscovery, EveryListIsAskedForAndMatchesTheReportOfItsOwnController)
+{
+    // The list made from the last report is taken again only for the same
+    // controller and the same entries; each call still asks the controller.
+    std::vector<LunEntry> entries{{{0, 0, 0, 0, 0, 0, 0x05, 0x01}, 2, 0, {}}, {{0, 0, 0, 0, 0, 0, 0x06, 0x01}, 5, 0, {}}};
+    controller->on(0xC3, [&entries](const Sim::ScsiExchange& e) { return lunReport(entries, e); });
+    PhysicalDeviceMap first, again, changed, other;
+    EXPECT_EQ(DiscoverBrisnelPhysicalDevices(handle, first), 2);
+    EXPECT_EQ(DiscoverBrisnelPhysicalDevices(handle, again), 2);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(controller->exchanges().size(), 4u);
+
+    entries[1] = {{0, 0, 0, 0, 0, 0, 0x07, 0x01}, 6, 0, {}};
+    EXPECT_EQ(DiscoverBrisnelPhysicalDevices(handle, changed), 2);
+    EXPECT_EQ(changed.count(5), 0u);
+    ASSERT_EQ(changed[6].size(), 1u);
+    EXPECT_EQ(field(changed[6].front(), 23), "SEP");
+    EXPECT_EQ(field(changed[6].front(), 19), "7");
+    EXPECT_EQ(changed[0], first[0]);
+
+    // The same entries behind another controller name that controller.
+    const std::string second = handleWith({{1, "3241103C"}, {3, "/sys/c1"}, {4, "/dev/cciss/c0d0"}, {20, "0"},
+                                           {21, "CISS:0000000000000000"}, {23, "ARRAY_CONTROLLER"}});
+    EXPECT_EQ(DiscoverBrisnelPhysicalDevices(second, other), 2);
+    EXPECT_EQ(field(other[0].front(), 3), "/sys/c1");
+    EXPECT_EQ(field(first[0].front(), 3), "/sys/c0");
+    EXPECT_EQ(controller->exchanges().size(), 8u);
+}
+
 TEST_F(ControllerDiscovery, LogicalEntriesAreLocalOrExternal)
 {
     std::vector<uint8_t> identifier(16);

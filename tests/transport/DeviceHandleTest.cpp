@@ -35,6 +35,20 @@ TEST(DeviceHandle, SplitsAtEverySeparatorAndIgnoresFieldsPastTheLast)
     EXPECT_EQ(table[2], "c");
 }
 
+TEST(DeviceHandle, OneFieldIsTheFieldOfTheWholeSplit)
+{
+    std::string longer;
+    for (int i = 0; i < 30; ++i)
+        longer += (i ? "\r\n" : "") + std::to_string(i);
+    for (const std::string handle : {std::string(), std::string("whole text"), std::string("a\r\n\r\nc"),
+                                     std::string("a\r\n"), std::string("\r\n\r"), longer}) {
+        std::string table[HandleFieldCount];
+        toPropertyTable(handle, table);
+        for (std::size_t i = 0; i < HandleFieldCount + 2; ++i)
+            EXPECT_EQ(handleField(handle, i), i < HandleFieldCount ? table[i] : std::string()) << i;
+    }
+}
+
 TEST(DeviceHandle, JoiningASplitHandleGivesTheSameFields)
 {
     std::string table[HandleFieldCount];
