@@ -159,6 +159,9 @@ void QorAdapter::buildChildrenForBrisnelController(Common::shared_ptr<Core::Devi
     if (wants(kind, OBJECT_TYPE_ARRAY)) {
         DeviceList arrays;
         findOfType(device, "ATTR_VALUE_TYPE_ARRAY", arrays);
+        // Each array looks up its data drives and spares among the hard
+        // drives; building arrays adds no hard drive.
+        const QorDrivesByUniqueId drives(this);
         unsigned long number = 0;
         for (const Common::shared_ptr<Core::Device>& array : arrays) {
             // The controller's array list is the back end's to fill.

@@ -1,11 +1,11 @@
 #include "RaidModel/Implementation/Qor/QorArray.h"
 
-#include "RaidLib/FilterCollection.h"
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/QorCapabilitySelection.h"
 #include "RaidModel/Implementation/Qor/QorChunk.h"
+#include "RaidModel/Implementation/Qor/QorDrivesByUniqueId.h"
 #include "RaidModel/Implementation/Qor/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/QorMemberDrives.h"
 #include "RaidModel/Implementation/Qor/QorTextCodes.h"
@@ -17,6 +17,7 @@
 #include "core/KAVUModVocabulary.h"
 
 #include <cstring>
+#include <memory>
 #include <strings.h>
 #include <vector>
 
@@ -108,11 +109,13 @@ struct QorArrayBuild {
             a.uniqueId = text;
     }
 
-    // Every hard drive of `candidates` whose unique id is that of a device
-    // of the association `name`, in association order, each match taken;
-    // gives the association's device count.
+    // Every hard drive of the controller whose unique id is that of a
+    // device of the association `name`, in association order, each match
+    // taken in the order of the controller's sorted drive collection (found
+    // through the controller's open drive index, if any); gives the
+    // association's device count.
     template <class Link>
-    uint64_t linkDrives(const char* name, FilterCollection& candidates, Link link)
+    uint64_t linkDrives(const char* name, Link link)
     {
         if (!device->hasAssociation(name))
             return 0;
@@ -125,11 +128,8 @@ struct QorArrayBuild {
             std::string id;
             if (!GetValueForAttribute(*it, "ATTR_NAME_UNIQUE_ID", id))
                 continue;
-            for (int i = 0; i < candidates.size(); ++i) {
-                auto* drive = dynamic_cast<QorHardDrive*>(candidates.elementAt(i));
-                if (drive != nullptr && drive->getUniqueId() == id)
-                    link(*drive);
-            }
+            for (QorHardDrive* drive : QorDrivesByUniqueId::drivesOf(a.controller, id))
+                link(*drive);
         }
         return count;
     }
@@ -138,9 +138,11 @@ struct QorArrayBuild {
     {
         if (a.controller == nullptr)
             return 0;
-        FilterCollection candidates(a.controller);
-        candidates.apply("HardDrive", true);
-        const uint64_t dataDevices = linkDrives("ASSOCIATION_DATA_DRIVE", candidates, [this](QorHardDrive& drive) {
+        // The drives are collected once for both associations.
+        std::unique_ptr<QorDrivesByUniqueId> index;
+        if (!QorDrivesByUniqueId::isOpenFor(a.controller))
+            index.reset(new QorDrivesByUniqueId(a.controller));
+        const uint64_t dataDevices = linkDrives("ASSOCIATION_DATA_DRIVE", [this](QorHardDrive& drive) {
             drive.arrayID = a.address.getArrayID();
             drive.addAssignedArray(&a);
             a.addChild(new QorChunk(nullptr, &drive, &a, nullptr, 0, drive.getSize(), CHUNK_TYPE_LOGICAL_MEMBER, 0,
@@ -150,7 +152,7 @@ struct QorArrayBuild {
             a.dataHardDrives.push_back(&drive);
             ++a.dataHardDriveCount;
         });
-        linkDrives("ASSOCIATION_SPARE_DRIVE", candidates, [this](QorHardDrive& drive) {
+        linkDrives("ASSOCIATION_SPARE_DRIVE", [this](QorHardDrive& drive) {
             a.spareHardDrives.push_back(&drive);
             drive.addAssignedArray(&a);
             if (strcasecmp(a.spareRebuildMode.c_str(), "Dedicated") == 0)

@@ -30,6 +30,14 @@ QorDrivesByUniqueId::QorDrivesByUniqueId(QorAdapter* controller) : m_controller(
 
 QorDrivesByUniqueId::~QorDrivesByUniqueId() { t_open = m_outer; }
 
+bool QorDrivesByUniqueId::isOpenFor(const QorAdapter* controller)
+{
+    for (const QorDrivesByUniqueId* index = t_open; index != nullptr; index = index->m_outer)
+        if (index->m_controller == controller)
+            return true;
+    return false;
+}
+
 std::vector<QorHardDrive*> QorDrivesByUniqueId::drivesOf(QorAdapter* controller, const std::string& id)
 {
     for (const QorDrivesByUniqueId* index = t_open; index != nullptr; index = index->m_outer) {

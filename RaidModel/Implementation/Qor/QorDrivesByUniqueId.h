@@ -25,6 +25,8 @@ public:
     // The controller's hard drives whose unique id is `id`, in the order
     // of the controller's sorted drive collection.
     static std::vector<QorHardDrive*> drivesOf(QorAdapter* controller, const std::string& id);
+    // Whether an index over the controller is open on this thread.
+    static bool isOpenFor(const QorAdapter* controller);
 
 private:
     QorAdapter* m_controller;
