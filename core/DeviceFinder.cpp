@@ -5,6 +5,7 @@
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
 
+#include <optional>
 #include <typeinfo>
 
 namespace Core {
@@ -128,20 +129,32 @@ void DeviceFinder::find(DeviceList& found, EnDirection direction) const
 
 Common::shared_ptr<Device> DeviceFinder::find(Common::shared_ptr<Device> device, EnDirection direction) const
 {
+    // An empty pointer holds a count block of its own: the walk makes none
+    // for the devices that do not match.
+    std::optional<Common::shared_ptr<Device>> match;
+    if (firstFrom(device, direction, match))
+        return *match;
+    return Common::shared_ptr<Device>();
+}
+
+bool DeviceFinder::firstFrom(const Common::shared_ptr<Device>& device, EnDirection direction,
+                             std::optional<Common::shared_ptr<Device>>& match) const
+{
     if (!device || !device->isValid())
-        return Common::shared_ptr<Device>();
-    if (isMatchFound(device))
-        return device;
+        return false;
+    if (isMatchFound(device)) {
+        match = device;
+        return true;
+    }
     if (direction == UP)
-        return device->hasParent() ? find(device->pParent(), direction) : Common::shared_ptr<Device>();
+        return device->hasParent() && firstFrom(device->pParent(), direction, match);
     if (direction == DOWN) {
         for (Device::ChildIterator it = device->beginChild(); it != device->endChild(); ++it) {
-            Common::shared_ptr<Device> match = find(*it, direction);
-            if (match)
-                return match;
+            if (firstFrom(*it, direction, match))
+                return true;
         }
     }
-    return Common::shared_ptr<Device>();
+    return false;
 }
 
 void DeviceFinder::recursiveFind(Common::shared_ptr<Device> device, DeviceList& found, EnDirection direction) const

@@ -5,6 +5,7 @@
 // in the finder, so one finder can run several searches.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "common/List.h"
@@ -60,6 +61,10 @@ private:
     bool operationsMatch(const Device& device) const;
     bool filtersMatch(Common::shared_ptr<Device> device) const;
     bool associationsMatch(const Device& device) const;
+    // The first-match walk from `device`: true with the match set when one
+    // is found.
+    bool firstFrom(const Common::shared_ptr<Device>& device, EnDirection direction,
+                   std::optional<Common::shared_ptr<Device>>& match) const;
     // The criteria as one text, when they are attribute texts alone and the
     // finder walks the plain way, so that a device search memo may answer.
     bool memoKey(std::string& key) const;

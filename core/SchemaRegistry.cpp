@@ -81,8 +81,8 @@ bool SchemaRegistry::isDeclared(const std::string& typeName, const std::string& 
 Common::shared_ptr<DeviceOperationCreatorBase> SchemaRegistry::creatorOf(const std::string& operationName) const
 {
     for (CreatorList::const_iterator it = m_creators.begin(); it != m_creators.end(); ++it) {
-        if (operationNameOf(it->get()) == operationName)
-            return *it;
+        if (it->operationName == operationName)
+            return it->creator;
     }
     return Common::shared_ptr<DeviceOperationCreatorBase>();
 }
@@ -104,7 +104,7 @@ void SchemaRegistry::registerOperation(const std::string& typeName,
     copyName(entry.operationName, operationName);
 
     if (!creatorOf(operationName))
-        m_creators.push_back(creator);
+        m_creators.push_back(NamedCreator{operationName, creator});
 
     const int type = findSchemaType(typeName.c_str());
     if (automatic && type != -1 && m_types[type].pOperations != nullptr) {

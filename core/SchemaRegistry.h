@@ -60,7 +60,13 @@ private:
         char typeName[kNameSize];
         char operationName[kNameSize];
     };
-    using CreatorList = Common::list<Common::shared_ptr<DeviceOperationCreatorBase>>;
+    // Each creator with the name of its operation, learnt once when it is
+    // kept.
+    struct NamedCreator {
+        std::string operationName;
+        Common::shared_ptr<DeviceOperationCreatorBase> creator;
+    };
+    using CreatorList = Common::list<NamedCreator>;
 
     bool isDeclared(const std::string& typeName, const std::string& operationName) const;
     Common::shared_ptr<DeviceOperationCreatorBase> creatorOf(const std::string& operationName) const;

@@ -8,23 +8,41 @@
 #include "schema/HostBusAdapterVocabulary.h"
 #include "schema/LogicalDriveVocabulary.h"
 
+#include <cstddef>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
+// The nearest device of the first type of `types` that lies at or above
+// `device`, else of the next type, and so on: what an upward search for
+// each type in turn answers (a device marked deleted ends the path), in one
+// walk up the path that ends at the first device of the first type. An
+// empty pointer holds a count block of its own, so none is made on the way.
 Common::shared_ptr<Core::Device> firstUpwardOfType(const Common::shared_ptr<Core::Device>& device,
                                                    std::initializer_list<const char*> types)
 {
-    if (!device)
-        return Common::shared_ptr<Core::Device>();
-    for (const char* type : types) {
-        Core::DeviceFinder finder(device);
-        finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE, type));
-        Common::shared_ptr<Core::Device> found = finder.find(Core::DeviceFinder::UP);
-        if (found)
-            return found;
+    std::optional<Common::shared_ptr<Core::Device>> best;
+    std::size_t bestRank = types.size();
+    std::optional<Common::shared_ptr<Core::Device>> at;
+    if (device)
+        at = device;
+    while (at && (*at)->isValid()) {
+        const Core::Device& here = **at;
+        for (std::size_t rank = 0; rank < bestRank; ++rank) {
+            if (here.hasAttributeAndIs(Interface::KAVUMod::Device::ATTR_NAME_TYPE, types.begin()[rank])) {
+                best = *at;
+                bestRank = rank;
+                break;
+            }
+        }
+        if (bestRank == 0 || !here.hasParent())
+            break;
+        at = here.pParent();
+        if (!*at)
+            break;
     }
-    return Common::shared_ptr<Core::Device>();
+    return best ? *best : Common::shared_ptr<Core::Device>();
 }
 
 // Every device of `type` at or below `start`, depth first in tree order.
