@@ -32,12 +32,13 @@ Core::OperationReturn DiscoverPhy::visit(Schema::Expander& expander)
 
 Core::OperationReturn DiscoverPhy::visit(Schema::PhysicalDrive& drive)
 {
-    return discover(drive, drive, drive.physicalDriveNumber());
+    return discover(drive, drive, drive.physicalDriveNumber(), MaxDrivePhys);
 }
 
 Core::OperationReturn DiscoverPhy::visit(Schema::SEP& sep) { return discover(sep, sep, sep.bmicIndex()); }
 
-Core::OperationReturn DiscoverPhy::discover(Core::Device& visited, BMICDevice& bmic, unsigned short bmicIndex)
+Core::OperationReturn DiscoverPhy::discover(Core::Device& visited, BMICDevice& bmic, unsigned short bmicIndex,
+                                            unsigned short mostPhys)
 {
     Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> response;
     const Core::OperationReturn result =
@@ -45,7 +46,7 @@ Core::OperationReturn DiscoverPhy::discover(Core::Device& visited, BMICDevice& b
     if (!result)
         return result;
     const WireBytes status(response.bytes(), response.size());
-    const unsigned count = std::min<unsigned>(status.le16(PhyField::Count), MaxPhys);
+    const unsigned count = std::min<unsigned>({status.le16(PhyField::Count), mostPhys, MaxPhys});
     for (unsigned i = 0; i < count; ++i) {
         const unsigned short index = static_cast<unsigned short>(i);
         auto* phy = new Schema::Phy(index);

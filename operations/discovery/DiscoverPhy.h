@@ -23,6 +23,13 @@ public:
     // The phy tables of the answer hold this many entries; a larger count
     // from the device is taken as this many.
     static constexpr unsigned short MaxPhys = 256;
+    // A drive reaches its controller over at most eight paths: the same
+    // answer keeps its redundant paths as one byte of bits and names eight
+    // multipath ports. A larger count from a drive (a SAS drive has one
+    // phy a port, two when dual ported) is taken as this many, so that a
+    // controller answering a wide count for every one of its drives makes
+    // eight phys below each and not the tables' 256.
+    static constexpr unsigned short MaxDrivePhys = 8;
 
     DiscoverPhy() : Core::DeviceOperation(7) {}
     ~DiscoverPhy() override = default;
@@ -33,8 +40,10 @@ public:
     std::string nameImpl() const override { return Name; }
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_DISCOVER; }
 
-    // A failing identify is the result, and no phy is made.
-    Core::OperationReturn discover(Core::Device& visited, BMICDevice& bmic, unsigned short bmicIndex);
+    // A failing identify is the result, and no phy is made. At most
+    // `mostPhys` phys are made (never more than the tables hold).
+    Core::OperationReturn discover(Core::Device& visited, BMICDevice& bmic, unsigned short bmicIndex,
+                                   unsigned short mostPhys = MaxPhys);
 };
 
 } // namespace Operations

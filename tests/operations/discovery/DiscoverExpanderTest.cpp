@@ -285,6 +285,34 @@ TEST_F(PhyDiscovery, APhyCountBeyondTheTablesIsTakenAsTheirSizeAndAFailedIdentif
     }
 }
 
+// A drive's count is bounded by the eight paths a drive can have; the
+// count of an expander by the tables alone (above).
+TEST_F(PhyDiscovery, ADriveHasAtMostEightPhys)
+{
+    std::vector<uint8_t> status = Sim::BmicControllerProfile::physicalDeviceStatus();
+    profile.drivesPresent = {0};
+    profile.physicalDevices[0] = status;
+    SimController& sim = controllerWith(profile);
+    machine.reenumerate();
+    const auto drives = machine.all(PhysicalDriveType);
+    ASSERT_EQ(1u, drives.size());
+    const Common::shared_ptr<Core::Device> drive = drives[0];
+    struct Case {
+        unsigned count;
+        std::size_t phys;
+    };
+    for (const Case& c : {Case{2, 2}, Case{8, 8}, Case{9, 8}, Case{256, 8}, Case{0xFFFF, 8}}) {
+        drive->ClearChildrenFor(drive);
+        putLe16(status, 194, c.count);
+        sim.bmic->setBlock(IdentifyPhysicalDevice, 0, 0, status);
+        Operations::DiscoverPhy discovery;
+        EXPECT_TRUE(discovery.visit(dynamic_cast<Schema::PhysicalDrive&>(*drive))) << c.count;
+        const auto phys = DiscoveryMachine::children(drive, PhyType);
+        ASSERT_EQ(c.phys, phys.size()) << c.count;
+        EXPECT_EQ(std::to_string(c.phys - 1), phys.back()->getValueFor("ATTR_NAME_PHY_NUMBER")) << c.count;
+    }
+}
+
 TEST_F(PhyDiscovery, ADriveIsAskedByItsOwnSixteenBitNumber)
 {
     std::vector<uint8_t> status = Sim::BmicControllerProfile::physicalDeviceStatus();
