@@ -8,6 +8,7 @@
 #include "diaglib/SDLGlobals.h"
 #include "diaglib/SDLReportCalls.h"
 #include "diaglib/SDLSavedReportCalls.h"
+#include "tests/support/ByteListText.h"
 #include "tests/diaglib/DecodedStructures.h"
 #include "tests/diaglib/SavedReportArchives.h"
 #include "tests/diaglib/SavedReportTexts.h"
@@ -26,18 +27,6 @@ using namespace KVXSDL_PRIVATE;
 using DiagLibTest::member;
 using DiagLibTest::section;
 using SavedReportTest::Event;
-
-// The bytes as a decoded BYTE [] member holds them: "0x0A 0x00 ...".
-std::string byteList(const std::vector<uint8_t>& bytes)
-{
-    std::string text;
-    char item[8];
-    for (uint8_t b : bytes) {
-        std::snprintf(item, sizeof item, text.empty() ? "0x%02X" : " 0x%02X", b);
-        text += item;
-    }
-    return text;
-}
 
 std::vector<Event> crafted()
 {
@@ -74,7 +63,7 @@ protected:
               Sim::ScriptedDiagnosticTree::diagnosticRead(
                   type, {section("CONFIGURATION_DATA",
                                  {member("wDeviceNumber", "0x0001"), member("sRISSignature", "ZKSA_RIS"),
-                                  member("bBuffer", byteList(SavedReportTest::risArea("  SRL0001\0", crafted(), 1)))})})}}));
+                                  member("bBuffer", TestSupport::byteListText(SavedReportTest::risArea("  SRL0001\0", crafted(), 1)))})})}}));
         SDLGlobals.m_pRoot = root;
         SDLGlobals.m_initialized = true;
         SDLGlobals.m_selectedDevices.push_back("PSIM0001");

@@ -5,6 +5,7 @@
 // creation IDs, areas and maps that claim more than can be read, the filter,
 // and the read performed by name once the module is started.
 #include "operations/diagnostics/ReadConfigurationData.h"
+#include "tests/support/ByteListText.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/diagnostics/EnabledControllerOperation.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
@@ -45,17 +46,6 @@ Bytes cleared(Bytes bytes)
     bytes[0] = 0;
     bytes[bytes.size() - 1] = bytes[bytes.size() - 2] = 0;
     return bytes;
-}
-
-std::string byteText(const Bytes& bytes)
-{
-    std::string text;
-    char item[8];
-    for (uint8_t b : bytes) {
-        std::snprintf(item, sizeof item, text.empty() ? "0x%02X" : " 0x%02X", b);
-        text += item;
-    }
-    return text;
 }
 
 struct AreaRig {
@@ -171,7 +161,7 @@ TEST(ConfigurationData, EqualAreasShareOneStructure)
     const auto equal = membersOf(children(root)[1]);
     EXPECT_EQ("WORD [] 4 0x0003 0x0005", equal.at("wDeviceNumber"));
     EXPECT_EQ("char [] 8 ZKSA_RIS", equal.at("sRISSignature"));
-    EXPECT_EQ("BYTE [] 8192 " + byteText(cleared(shared)), equal.at("bBuffer"));
+    EXPECT_EQ("BYTE [] 8192 " + TestSupport::byteListText(cleared(shared)), equal.at("bBuffer"));
     EXPECT_EQ((std::vector<std::string>{"wDeviceNumber", "sRISSignature", "bBuffer"}), childNames(children(root)[1]));
     EXPECT_EQ("char [] 6 PELMAR", membersOf(children(root)[2]).at("sRISSignature"));
 }
@@ -264,7 +254,7 @@ TEST(ConfigurationData, AreasAreReadInChunksWithTheReadTheirBlocksNeed)
         const Bytes bytes = area(c.blocks);
         const auto disk = rig.drive(1, c.lba, c.blocks, bytes);
         const CompositePtr root = rig.read();
-        EXPECT_EQ("BYTE [] " + std::to_string(bytes.size()) + " " + byteText(cleared(bytes)),
+        EXPECT_EQ("BYTE [] " + std::to_string(bytes.size()) + " " + TestSupport::byteListText(cleared(bytes)),
                   membersOf(children(root).at(1)).at("bBuffer"));
         const std::vector<Read> reads = disk->blockReads();
         ASSERT_EQ(c.reads.size(), reads.size());
