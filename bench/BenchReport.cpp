@@ -1,5 +1,7 @@
 #include "bench/BenchReport.h"
 
+#include "bench/RepeatsAskedAgain.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -202,6 +204,8 @@ void printRepeats(std::FILE* out, const std::vector<BenchRow>& rows, std::size_t
                 why = left == 0 ? "  [command cache]"
                                 : "  [sent again with the command cache on: +" + std::to_string(left) + "]";
             }
+            if (const char* reason = whyAskedAgain(repeats[i].second))
+                why += std::string("  [asked again: ") + reason + "]";
             std::fprintf(out, "  +%-5llu %s%s\n", (unsigned long long)repeats[i].first, repeats[i].second.c_str(),
                          why.c_str());
         }

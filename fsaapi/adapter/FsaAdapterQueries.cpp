@@ -107,8 +107,7 @@ FSA_STATUS FsaGetContainerOptions(FSA_HANDLE handle, uint32_t (*options)[FSA_CON
         uint32_t* record = *options;
         unsigned char answer[CT_CONTAINER_PARAMETERS_SIZE] = {};
         uint32_t status = 0;
-        FSA_STATUS result = CT_SendReceiveFIB(context, CT_CONTAINER_OPTIONS, &status, nullptr, nullptr, nullptr, 0, answer,
-                                              sizeof answer, 0, VM_ContainerConfig);
+        FSA_STATUS result = CT_ReadContainerOptions(context, answer, &status, 0);
         if (result == FSA_STS_SUCCESS) {
             const FsaByteReader in(answer, sizeof answer);
             const unsigned places[8] = {0, 8, 4, 12, 48, 56, 52, 60}; // E0..E7

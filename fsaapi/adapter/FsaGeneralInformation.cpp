@@ -2,6 +2,7 @@
 
 #include "fsaapi/adapter/FsaAdapterType.h"
 #include "fsaapi/container/CtAdapterRequests.h"
+#include "fsaapi/container/CtReadMemo.h"
 #include "fsaapi/container/CtSendReceiveFib.h"
 #include "fsaapi/core/FsaApiFrame.h"
 #include "fsaapi/core/FsaFibTransport.h"
@@ -76,7 +77,11 @@ FSA_STATUS FsaSendInformationFib(FSAAPI_CONTEXT* context, uint16_t command, uint
                                  int throwOnError)
 {
     FsaFibPrepare(fib, FSA_FIB_SIZE, command, payloadSize);
-    return FsaInternalSendReceiveFib(context, fib, throwOnError, FSA_FIB_SIZE);
+    const auto send = [&]() { return FsaInternalSendReceiveFib(context, fib, throwOnError, FSA_FIB_SIZE); };
+    // The adapter's information answers the same until something changes.
+    if (payloadSize == 4)
+        return CtRememberedInformationFib(context, command, fib, send);
+    return send();
 }
 
 void FsaInternalReadAdapterInformation(FSAAPI_CONTEXT* context)

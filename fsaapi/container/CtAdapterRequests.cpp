@@ -1,5 +1,6 @@
 #include "fsaapi/container/CtAdapterRequests.h"
 
+#include "fsaapi/container/CtReadMemo.h"
 #include "fsaapi/container/CtSendReceiveFib.h"
 #include "fsaapi/container/CtStatusMaps.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
@@ -28,15 +29,17 @@ uint32_t CT_GetContainerCount(FSAAPI_CONTEXT* context, uint32_t* p1, uint32_t* p
 {
     FsaApiEntryExit trace("CT_GetContainerCount");
     uint32_t status = 0;
-    CT_SendReceiveFIB(context, CT_GET_CONTAINER_COUNT, &status, p1, p2, nullptr, 0, buffer, buffer != nullptr ? size : 0, 1,
-                      VM_ContainerConfig, nullptr, r3);
+    CtRememberedAdapterConfigRead(context, CT_GET_CONTAINER_COUNT, &status, p1, p2, buffer,
+                                  buffer != nullptr ? size : 0, 1, r3);
     return status;
 }
 
 void CT_ContainerParams(FSAAPI_CONTEXT* context, unsigned char (&parameters)[CT_CONTAINER_PARAMETERS_SIZE])
 {
     FsaApiEntryExit trace("CT_ContainerParams");
-    if (readInto(context, CT_CONTAINER_OPTIONS, parameters, sizeof parameters) != CT_STATUS_OPTIONS_OK)
+    uint32_t status = 0;
+    CT_ReadContainerOptions(context, parameters, &status, 1);
+    if (status != CT_STATUS_OPTIONS_OK)
         FsaThrow(FSA_STS_CONTAINER_OPTIONS_FAILED);
 }
 
@@ -45,8 +48,17 @@ FSA_STATUS CT_ContainerParams500(FSAAPI_CONTEXT* context, unsigned char (&parame
     FsaApiEntryExit trace("CT_ContainerParams500");
     uint32_t status = 0;
     std::memset(parameters, 0, sizeof parameters);
-    return CT_SendReceiveFIB(context, CT_CONTAINER_OPTIONS_500, &status, nullptr, nullptr, nullptr, 0, parameters,
-                             sizeof parameters, 0, VM_ContainerConfig);
+    return CtRememberedAdapterConfigRead(context, CT_CONTAINER_OPTIONS_500, &status, nullptr, nullptr, parameters,
+                                         sizeof parameters, 0);
+}
+
+FSA_STATUS CT_ReadContainerOptions(FSAAPI_CONTEXT* context, unsigned char (&parameters)[CT_CONTAINER_PARAMETERS_SIZE],
+                                   uint32_t* status, int throwOnError)
+{
+    std::memset(parameters, 0, sizeof parameters);
+    *status = 0;
+    return CtRememberedAdapterConfigRead(context, CT_CONTAINER_OPTIONS, status, nullptr, nullptr, parameters,
+                                         sizeof parameters, throwOnError);
 }
 
 void CT_GetMiscStatus(FSAAPI_CONTEXT* context, unsigned char (&status)[CT_MISC_STATUS_SIZE])

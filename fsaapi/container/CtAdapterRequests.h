@@ -36,6 +36,10 @@ uint32_t CT_GetContainerCount(FSAAPI_CONTEXT* context, uint32_t* p1, uint32_t* p
 void CT_ContainerParams(FSAAPI_CONTEXT* context, unsigned char (&parameters)[CT_CONTAINER_PARAMETERS_SIZE]);
 // The 216-byte extended container options: the exchange's status.
 FSA_STATUS CT_ContainerParams500(FSAAPI_CONTEXT* context, unsigned char (&parameters)[CT_CONTAINER_PARAMETERS_500_SIZE]);
+// The container options (CT_CONTAINER_OPTIONS) into `parameters` and the CT
+// status into `status`; the exchange's status, thrown when `throwOnError`.
+FSA_STATUS CT_ReadContainerOptions(FSAAPI_CONTEXT* context, unsigned char (&parameters)[CT_CONTAINER_PARAMETERS_SIZE],
+                                   uint32_t* status, int throwOnError);
 // The 48-byte miscellaneous status; raises 118 unless the CT status is 205.
 void CT_GetMiscStatus(FSAAPI_CONTEXT* context, unsigned char (&status)[CT_MISC_STATUS_SIZE]);
 // The two flags of the controller's device write-cache policy.

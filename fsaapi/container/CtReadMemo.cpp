@@ -5,6 +5,9 @@
 #include "fsaapi/core/FsaContext.h"
 #include "fsaapi/core/FsaFib.h"
 #include "fsaapi/core/FsaHandleTable.h"
+#include "fsaapi/device/ScsiSendFib.h"
+#include "fsaapi/flash/FsaFlashRequests.h"
+#include "fsaapi/nvram/NvramScsiMethod.h"
 #include "fsaapi/os/FaosServices.h"
 
 #include <cstring>
@@ -17,12 +20,17 @@ struct CtReadMemo {
     struct Answer {
         uint32_t status = 0;
         uint32_t result1 = 0;
+        uint32_t result2 = 0;
+        uint32_t result3 = 0;
         std::string bytes;
     };
     // (subcommand, parameter 0, parameter 1, answer size, request data)
     // -> the answer.
     using Key = std::tuple<uint32_t, uint32_t, uint32_t, uint32_t, std::string>;
     std::map<Key, Answer> answers;
+    // The answers that describe the adapter, kept apart: from the open on
+    // they outlive the calls (see openHold).
+    std::map<Key, Answer> adapterAnswers;
     // What was learnt from the kernel, kept only while a holder holds.
     std::map<std::string, std::string> heldFacts;
     // Counts the drops, so that an answer read across one is not kept.
@@ -34,6 +42,9 @@ struct CtReadMemo {
     // the answers across calls.
     unsigned calls = 0;
     unsigned holders = 0;
+    // Set by the open: the answers that describe the adapter are kept
+    // across calls until the first holder ends or anything drops them.
+    bool openHold = false;
 };
 
 namespace {
@@ -52,7 +63,9 @@ CtReadMemo& memoOf(FSAAPI_CONTEXT* context)
 void drop(CtReadMemo& memo)
 {
     memo.answers.clear();
+    memo.adapterAnswers.clear();
     memo.heldFacts.clear();
+    memo.openHold = false;
     ++memo.drops;
 }
 
@@ -68,10 +81,18 @@ void dropIfSlept(CtReadMemo& memo)
 
 // With no call running and no holder, the answers stand only beside a
 // valid partition cache, which is built from them and trusted as long.
+// The answers that describe the adapter stay while the open holds them.
 void dropWhenIdle(const FSAAPI_CONTEXT& context, CtReadMemo& memo)
 {
-    if (memo.calls == 0 && memo.holders == 0 && context.m_cacheValid == 0)
+    if (memo.calls != 0 || memo.holders != 0 || context.m_cacheValid != 0)
+        return;
+    if (!memo.openHold) {
         drop(memo);
+        return;
+    }
+    memo.answers.clear();
+    memo.heldFacts.clear();
+    ++memo.drops;
 }
 
 // Container subcommands that only read, by the form of their names.
@@ -82,6 +103,7 @@ constexpr const char* ReadNames[] = {
     "CT_COPY_STATUS",       "CT_COPY_STATUS_64",    "CT_NV_PARAM_SIZE",     "CT_COMMON_PARAM_SIZE",
     "CT_PLATFORM_PARAM_SIZE", "CT_CHECK_CONFLICTS", "CT_CHECK_CONFLICT_UID", "CT_CONTAINER_UID_CHECK",
     "CT_CONTAINER_OPTIONS", // asked here only to read the adapter's options
+    "CT_CONTAINER_OPTIONS_500", "CT_ALARM_GET_STATE",
 };
 // The subcommand table names codes below this one; the rest are unknown.
 constexpr uint32_t KnownSubcommands = 255;
@@ -111,8 +133,17 @@ constexpr const char* ControlReadNames[] = {
 constexpr uint32_t VmIoctl = 3;
 constexpr uint32_t ControlCommandOffset = 16;
 
+// The battery's state reads, sent as device control commands the name
+// table does not know.
+constexpr uint32_t BatteryReads[] = {
+    BATTERY_CTL_BASIC, BATTERY_CTL_EXTENDED, BATTERY_CTL_SERIAL, BATTERY_CTL_SPECIFICATION, BATTERY_CTL_STATUS_REPORT,
+};
+
 bool controlOnlyReads(uint32_t command)
 {
+    for (uint32_t read : BatteryReads)
+        if (command == read)
+            return true;
     const char* name = FSA_API_XLATE_IOCTL_SUBCMD(command);
     if (std::strcmp(name, "Unknown") == 0)
         return false;
@@ -123,6 +154,15 @@ bool controlOnlyReads(uint32_t command)
         if (std::strcmp(name, read) == 0)
             return true;
     return false;
+}
+
+// The flash control carries its operation in its data (payload offset 28):
+// the identify request and the two chunk read-backs only read.
+constexpr uint32_t FlashOperationOffset = 28;
+
+bool flashOperationOnlyReads(uint32_t operation)
+{
+    return operation == FLASH_OP_IDENTIFY || operation == FLASH_OP_READ_CHUNK || operation == FLASH_OP_READ_CHUNK_SECOND;
 }
 
 // FIB commands that ask the adapter about itself and change nothing.
@@ -147,8 +187,14 @@ bool fibOnlyReads(const void* fib, uint32_t size)
     const uint32_t vm = payload.u32(0);
     if (vm == VM_GetDynAdapProps)
         return true;
-    if (vm == VmIoctl)
-        return payload.has(ControlCommandOffset, 4) && controlOnlyReads(payload.u32(ControlCommandOffset));
+    if (vm == VmIoctl) {
+        if (!payload.has(ControlCommandOffset, 4))
+            return false;
+        const uint32_t command = payload.u32(ControlCommandOffset);
+        if (command == FlashNewCode)
+            return payload.has(FlashOperationOffset, 4) && flashOperationOnlyReads(payload.u32(FlashOperationOffset));
+        return controlOnlyReads(command);
+    }
     return vm == VM_ContainerConfig && subcommandOnlyReads(payload.u32(4));
 }
 
@@ -160,16 +206,33 @@ enum class Kept { NotKeeping, Missing, Found };
 
 // Looks `key` up while the answers are kept; a hit is copied to `out`.
 // `dropsBefore` is what a later keep() compares with.
-Kept lookUp(FSAAPI_CONTEXT* context, const CtReadMemo::Key& key, CtReadMemo::Answer& out, uint64_t& dropsBefore)
+// Which answers a read belongs to.
+enum class Describes { Configuration, Adapter };
+
+bool keeping(const CtReadMemo& memo, Describes what)
+{
+    return memo.calls != 0 || memo.holders != 0 || (what == Describes::Adapter && memo.openHold);
+}
+
+std::map<CtReadMemo::Key, CtReadMemo::Answer>& answersOf(CtReadMemo& memo, Describes what)
+{
+    return what == Describes::Adapter ? memo.adapterAnswers : memo.answers;
+}
+
+Kept lookUp(FSAAPI_CONTEXT* context, Describes what, const CtReadMemo::Key& key, CtReadMemo::Answer& out,
+            uint64_t& dropsBefore)
 {
     std::lock_guard<std::mutex> hold(g_memoLock);
     CtReadMemo& memo = memoOf(context);
-    if (memo.calls == 0 && memo.holders == 0)
+    if (!keeping(memo, what))
         return Kept::NotKeeping;
     dropIfSlept(memo);
+    if (!keeping(memo, what))
+        return Kept::NotKeeping;
     dropsBefore = memo.drops;
-    const auto found = memo.answers.find(key);
-    if (found == memo.answers.end())
+    const auto& answers = answersOf(memo, what);
+    const auto found = answers.find(key);
+    if (found == answers.end())
         return Kept::Missing;
     out = found->second;
     return Kept::Found;
@@ -177,12 +240,13 @@ Kept lookUp(FSAAPI_CONTEXT* context, const CtReadMemo::Key& key, CtReadMemo::Ans
 
 // Keeps an answer read since lookUp(), unless the answers were dropped or
 // stopped being kept meanwhile.
-void keep(FSAAPI_CONTEXT* context, const CtReadMemo::Key& key, CtReadMemo::Answer answer, uint64_t dropsBefore)
+void keep(FSAAPI_CONTEXT* context, Describes what, const CtReadMemo::Key& key, CtReadMemo::Answer answer,
+          uint64_t dropsBefore)
 {
     std::lock_guard<std::mutex> hold(g_memoLock);
     CtReadMemo& memo = memoOf(context);
-    if (memo.drops == dropsBefore && memo.sleeps == faos_SleepCount() && (memo.calls != 0 || memo.holders != 0))
-        memo.answers[key] = std::move(answer);
+    if (memo.drops == dropsBefore && memo.sleeps == faos_SleepCount() && keeping(memo, what))
+        answersOf(memo, what)[key] = std::move(answer);
 }
 
 std::string bytesOf(const void* data, uint32_t size)
@@ -193,11 +257,12 @@ std::string bytesOf(const void* data, uint32_t size)
 // The read under `key`: answered by `give` from its kept answer, or sent by
 // `send` and, when that succeeds, kept as `take` fills the answer in.
 template <class Send, class Give, class Take>
-FSA_STATUS remembered(FSAAPI_CONTEXT* context, const CtReadMemo::Key& key, Send send, Give give, Take take)
+FSA_STATUS remembered(FSAAPI_CONTEXT* context, Describes what, const CtReadMemo::Key& key, Send send, Give give,
+                      Take take)
 {
     CtReadMemo::Answer kept;
     uint64_t dropsBefore = 0;
-    const Kept found = lookUp(context, key, kept, dropsBefore);
+    const Kept found = lookUp(context, what, key, kept, dropsBefore);
     if (found == Kept::NotKeeping)
         return send();
     if (found == Kept::Found) {
@@ -208,7 +273,7 @@ FSA_STATUS remembered(FSAAPI_CONTEXT* context, const CtReadMemo::Key& key, Send 
     if (sent != FSA_STS_SUCCESS)
         return sent;
     take(kept);
-    keep(context, key, std::move(kept), dropsBefore);
+    keep(context, what, key, std::move(kept), dropsBefore);
     return sent;
 }
 
@@ -228,7 +293,7 @@ FSA_STATUS CtRememberedConfigRead(FSAAPI_CONTEXT* context, uint32_t subcommand, 
     const CtReadMemo::Key key(subcommand, *param0, param1 != nullptr ? *param1 : 0, answerSize,
                               bytesOf(request, requestSize));
     return remembered(
-        context, key, send,
+        context, Describes::Configuration, key, send,
         [&](const CtReadMemo::Answer& kept) {
             *param0 = kept.status;
             if (param1 != nullptr)
@@ -243,19 +308,136 @@ FSA_STATUS CtRememberedConfigRead(FSAAPI_CONTEXT* context, uint32_t subcommand, 
         });
 }
 
-FSA_STATUS CtRememberedControlRead(FSAAPI_CONTEXT* context, uint32_t handle, uint32_t command, void* data,
-                                   uint32_t length, const std::function<FSA_STATUS()>& send)
+namespace {
+
+FSA_STATUS controlRead(FSAAPI_CONTEXT* context, Describes what, uint32_t handle, uint32_t command, void* data,
+                       uint32_t length, const std::function<FSA_STATUS()>& send)
 {
     if (context == nullptr || (data == nullptr && length != 0))
         return send();
     const CtReadMemo::Key key(ControlReadMark | command, handle, 0, length, bytesOf(data, length));
     return remembered(
-        context, key, send,
+        context, what, key, send,
         [&](const CtReadMemo::Answer& kept) {
             if (length != 0)
                 std::memcpy(data, kept.bytes.data(), length);
         },
         [&](CtReadMemo::Answer& kept) { kept.bytes = bytesOf(data, length); });
+}
+
+// Information FIBs are kept under keys of their own: their subcommand word
+// carries this mark and the FIB command.
+constexpr uint32_t InformationMark = 0x40000000u;
+
+CtReadMemo::Key informationKey(uint16_t command)
+{
+    return CtReadMemo::Key(InformationMark | command, 0, 0, FSA_FIB_PAYLOAD_SIZE, std::string());
+}
+
+bool keptInformation(uint16_t command) { return command == RequestAdapterInfo || command == RequestSupplementAdapterInfo; }
+
+std::string payloadOf(const void* fib)
+{
+    return std::string(reinterpret_cast<const char*>(fib) + FSA_FIB_HEADER_SIZE, FSA_FIB_PAYLOAD_SIZE);
+}
+
+} // namespace
+
+FSA_STATUS CtRememberedControlRead(FSAAPI_CONTEXT* context, uint32_t handle, uint32_t command, void* data,
+                                   uint32_t length, const std::function<FSA_STATUS()>& send)
+{
+    return controlRead(context, Describes::Configuration, handle, command, data, length, send);
+}
+
+FSA_STATUS CtRememberedAdapterControlRead(FSAAPI_CONTEXT* context, uint32_t handle, uint32_t command, void* data,
+                                          uint32_t length, const std::function<FSA_STATUS()>& send)
+{
+    return controlRead(context, Describes::Adapter, handle, command, data, length, send);
+}
+
+FSA_STATUS CtRememberedAdapterConfigRead(FSAAPI_CONTEXT* context, uint32_t subcommand, uint32_t* param0,
+                                         uint32_t* param1, uint32_t* param2, void* answer, uint32_t answerSize,
+                                         int throwOnError, uint32_t* result3)
+{
+    // The exchange stores into every word it is given and sends 0 for a
+    // word it is not given: with all four words local the request is the
+    // same and the whole answer can be kept.
+    uint32_t words[4] = {param0 != nullptr ? *param0 : 0, param1 != nullptr ? *param1 : 0,
+                         param2 != nullptr ? *param2 : 0, 0};
+    const auto send = [&]() {
+        return CT_SendReceiveFIB(context, subcommand, &words[0], &words[1], &words[2], nullptr, 0, answer,
+                                 answerSize, throwOnError, VM_ContainerConfig, nullptr, &words[3]);
+    };
+    const auto giveBack = [&]() {
+        uint32_t* outs[4] = {param0, param1, param2, result3};
+        for (int i = 0; i < 4; ++i)
+            if (outs[i] != nullptr)
+                *outs[i] = words[i];
+    };
+    FSA_STATUS status = FSA_STS_SUCCESS;
+    if (context == nullptr || (answer == nullptr && answerSize != 0) || (subcommand & ControlReadMark) != 0 ||
+        (subcommand & InformationMark) != 0) {
+        status = send();
+    } else {
+        const CtReadMemo::Key key(subcommand, words[0], words[1], answerSize, bytesOf(&words[2], 4));
+        status = remembered(
+            context, Describes::Adapter, key, send,
+            [&](const CtReadMemo::Answer& kept) {
+                words[0] = kept.status;
+                words[1] = kept.result1;
+                words[2] = kept.result2;
+                words[3] = kept.result3;
+                if (answerSize != 0)
+                    std::memcpy(answer, kept.bytes.data(), answerSize);
+            },
+            [&](CtReadMemo::Answer& kept) {
+                kept.status = words[0];
+                kept.result1 = words[1];
+                kept.result2 = words[2];
+                kept.result3 = words[3];
+                kept.bytes = bytesOf(answer, answerSize);
+            });
+    }
+    giveBack();
+    return status;
+}
+
+FSA_STATUS CtRememberedInformationFib(FSAAPI_CONTEXT* context, uint16_t command, void* fib,
+                                      const std::function<FSA_STATUS()>& send)
+{
+    if (context == nullptr || fib == nullptr || !keptInformation(command))
+        return send();
+    unsigned char* bytes = static_cast<unsigned char*>(fib);
+    return remembered(
+        context, Describes::Adapter, informationKey(command), send,
+        [&](const CtReadMemo::Answer& kept) {
+            std::memcpy(bytes + FSA_FIB_HEADER_SIZE, kept.bytes.data(), FSA_FIB_PAYLOAD_SIZE);
+        },
+        [&](CtReadMemo::Answer& kept) { kept.bytes = payloadOf(fib); });
+}
+
+void CtKeepInformationAnswer(FSAAPI_CONTEXT* context, uint16_t command, const void* fib)
+{
+    if (context == nullptr || fib == nullptr || !keptInformation(command))
+        return;
+    std::lock_guard<std::mutex> hold(g_memoLock);
+    CtReadMemo& memo = memoOf(context);
+    dropIfSlept(memo);
+    if (!keeping(memo, Describes::Adapter))
+        return;
+    CtReadMemo::Answer answer;
+    answer.bytes = payloadOf(fib);
+    memo.adapterAnswers[informationKey(command)] = std::move(answer);
+}
+
+void CtReadMemoHoldForOpen(FSAAPI_CONTEXT* context)
+{
+    if (context == nullptr)
+        return;
+    std::lock_guard<std::mutex> hold(g_memoLock);
+    CtReadMemo& memo = memoOf(context);
+    dropIfSlept(memo);
+    memo.openHold = true;
 }
 
 void CtReadMemoDrop(FSAAPI_CONTEXT* context)
@@ -317,8 +499,10 @@ FSA_STATUS FsaConfigReadsEnd(FSA_HANDLE handle)
     CtReadMemo& memo = memoOf(context);
     if (memo.holders != 0)
         --memo.holders;
-    if (memo.holders == 0)
+    if (memo.holders == 0) {
         memo.heldFacts.clear();
+        memo.openHold = false; // the opener's first pass is over
+    }
     dropWhenIdle(*context, memo);
     return FSA_STS_SUCCESS;
 }

@@ -44,6 +44,39 @@ FSA_STATUS CtRememberedConfigRead(FSAAPI_CONTEXT* context, uint32_t subcommand, 
 FSA_STATUS CtRememberedControlRead(FSAAPI_CONTEXT* context, uint32_t handle, uint32_t command, void* data,
                                    uint32_t length, const std::function<FSA_STATUS()>& send);
 
+// The reads that describe the adapter itself (its information and
+// supplement information, its container options, its count of logical
+// drives, its buses). The open reads them and the opener reads most of
+// them again right after it, before and while it builds its view of the
+// adapter: from the open on, they are kept across calls until the
+// opener's first hold of the answers (FsaConfigReadsBegin to End) ends,
+// or anything drops the answers (a change, an invalidation, a write, an
+// unknown request, a sleep), whichever comes first. After that they are
+// kept like every other read.
+void CtReadMemoHoldForOpen(FSAAPI_CONTEXT* context);
+
+// An information FIB of `command` (adapter information 703 or supplement
+// information 706, payload size 4) that describes the adapter, sent by
+// `send` into the 512-byte `fib`; an identical read since the last change
+// is answered from its kept payload without a request.
+FSA_STATUS CtRememberedInformationFib(FSAAPI_CONTEXT* context, uint16_t command, void* fib,
+                                      const std::function<FSA_STATUS()>& send);
+// Keeps the payload of an information FIB of `command` that was read
+// outside the context (through the descriptor the open keeps).
+void CtKeepInformationAnswer(FSAAPI_CONTEXT* context, uint16_t command, const void* fib);
+
+// A container-configuration read that describes the adapter, as
+// CT_SendReceiveFIB sends it with `param0` (in: the request's, out: the CT
+// status), `param1`, `param2` and `result3` (each may be null); kept as
+// CtReadMemoHoldForOpen says.
+FSA_STATUS CtRememberedAdapterConfigRead(FSAAPI_CONTEXT* context, uint32_t subcommand, uint32_t* param0,
+                                         uint32_t* param1, uint32_t* param2, void* answer, uint32_t answerSize,
+                                         int throwOnError, uint32_t* result3 = nullptr);
+// A device control read that describes the adapter (its buses), as
+// CtRememberedControlRead; kept as CtReadMemoHoldForOpen says.
+FSA_STATUS CtRememberedAdapterControlRead(FSAAPI_CONTEXT* context, uint32_t handle, uint32_t command, void* data,
+                                          uint32_t length, const std::function<FSA_STATUS()>& send);
+
 // Drops every kept answer of the adapter.
 void CtReadMemoDrop(FSAAPI_CONTEXT* context);
 // Called with every FIB before it is sent: drops the kept answers unless

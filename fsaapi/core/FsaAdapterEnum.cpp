@@ -81,7 +81,8 @@ void PopulateOSIndependentPartAdapterEnum(_tagFSA_ADAPTER_ENUM_INFO* record, con
     record->supplementWord = supplementInfo != nullptr ? supplementInfo->u32(28) : 0;
 }
 
-int faux_FillAdapterInfoStruct(int fd, const char* shortName, _tagFSA_ADAPTER_ENUM_INFO* record)
+int faux_FillAdapterInfoStruct(int fd, const char* shortName, _tagFSA_ADAPTER_ENUM_INFO* record,
+                               FauxIdentityAnswers* answers)
 {
     std::memset(record, 0, sizeof *record);
     for (size_t i = 0; i < 16 && shortName[i] != '\0'; ++i)
@@ -92,6 +93,10 @@ int faux_FillAdapterInfoStruct(int fd, const char* shortName, _tagFSA_ADAPTER_EN
         PopulateOSIndependentPartAdapterEnum(record, nullptr, nullptr);
         FsaThrow(FSA_STS_UX_IOCTL_FAILED);
     }
+    if (answers != nullptr) {
+        answers->adapter = adapterFib;
+        answers->haveSupplement = false;
+    }
     FsaByteWriter adapter = FsaFibPayload(adapterFib.bytes, FSA_FIB_SIZE);
     _FIB supplementFib;
     bool haveSupplement = false;
@@ -99,6 +104,10 @@ int faux_FillAdapterInfoStruct(int fd, const char* shortName, _tagFSA_ADAPTER_EN
     uint32_t thirdIdentifier = 0xFFFFFFFF;
     if ((adapter.reader().u8(82) & 1u) != 0) {
         haveSupplement = sendOnDescriptor(fd, supplementFib, RequestSupplementAdapterInfo, ENUM_XFER_STATE) == FSA_STS_SUCCESS;
+        if (haveSupplement && answers != nullptr) {
+            answers->supplement = supplementFib;
+            answers->haveSupplement = true;
+        }
         if (haveSupplement && (FsaFibAnswer(supplementFib.bytes, FSA_FIB_SIZE).u8(39) & 2u) != 0) {
             _FIB serialFib;
             if (sendOnDescriptor(fd, serialFib, GetMfgPcbaSN, SERIAL_XFER_STATE) == FSA_STS_SUCCESS) {

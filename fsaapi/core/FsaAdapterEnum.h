@@ -5,6 +5,7 @@
 
 #include "fsaapi/core/FsaAdapterLock.h"
 #include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/core/FsaFib.h"
 #include "fsaapi/core/FsaStatus.h"
 
 #include <cstddef>
@@ -54,8 +55,17 @@ FSA_STATUS LocalEnumAdapters(int reserved, void* callbackData, FSA_ENUM_ADAPTERS
 int faos_GetAdapterInfo(int index, _tagFSA_ADAPTER_ENUM_INFO* record);
 // 1 record filled; 2 node present but not openable; 0 node absent or silent.
 int faux_CheckAndFillAdapterInfo(const char* shortName, char* pathBuffer, size_t pathSize, _tagFSA_ADAPTER_ENUM_INFO* record);
-// Reads the adapter's identity through `fd`: 1, or throws 479.
-int faux_FillAdapterInfoStruct(int fd, const char* shortName, _tagFSA_ADAPTER_ENUM_INFO* record);
+// The identity answers as the adapter gave them (before the extended serial
+// number is applied), for an open that keeps them.
+struct FauxIdentityAnswers {
+    _FIB adapter;
+    _FIB supplement;
+    bool haveSupplement = false;
+};
+// Reads the adapter's identity through `fd`: 1, or throws 479. `answers`,
+// when given, receives the answers.
+int faux_FillAdapterInfoStruct(int fd, const char* shortName, _tagFSA_ADAPTER_ENUM_INFO* record,
+                               FauxIdentityAnswers* answers = nullptr);
 // The type fields of the record from the answers (cleared without adapter information).
 void PopulateOSIndependentPartAdapterEnum(_tagFSA_ADAPTER_ENUM_INFO* record, const FsaByteReader* adapterInfo,
                                           const FsaByteReader* supplementInfo);

@@ -98,7 +98,11 @@ FSA_STATUS SCSI_GetBusInfo(FSAAPI_CONTEXT* context, EnhancedGetBusInfo_CSS* reco
     if (context == nullptr || record == nullptr)
         return FSA_STS_BAD_PARAMETER;
     std::memset(record->bytes, 0, sizeof record->bytes);
-    const FSA_STATUS enhanced = SCSI_sendfib(context, 0, EnhancedGetBusInfo, record->bytes, ENHANCED_BUS_INFO_SIZE, 0);
+    // The buses are asked at the open and again by the channel listing.
+    const FSA_STATUS enhanced =
+        CtRememberedAdapterControlRead(context, 0, EnhancedGetBusInfo, record->bytes, ENHANCED_BUS_INFO_SIZE, [&]() {
+            return SCSI_sendfib(context, 0, EnhancedGetBusInfo, record->bytes, ENHANCED_BUS_INFO_SIZE, 0);
+        });
     if (enhanced != FSA_STS_DYN_PROPS_FAILED)
         return enhanced;
     std::memset(record->bytes, 0, sizeof record->bytes);

@@ -1,5 +1,6 @@
 #include "fsaapi/os/FaosAdapterChannel.h"
 
+#include "fsaapi/container/CtReadMemo.h"
 #include "fsaapi/core/FsaAdapterEnum.h"
 #include "fsaapi/core/FsaAdapterLock.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
@@ -66,11 +67,18 @@ int faos_OpenChannelToAdapter(FSAAPI_CONTEXT* context, const wchar_t* name)
     }
     communication->fd = fd; // closed with the record
     _tagFSA_ADAPTER_ENUM_INFO record;
+    FauxIdentityAnswers answers;
     try {
-        faux_FillAdapterInfoStruct(fd, shortName, &record);
+        faux_FillAdapterInfoStruct(fd, shortName, &record, &answers);
     } catch (FSA_STATUS) {
         return 0;
     }
+    // The open that follows asks the same identity through this descriptor
+    // at once: it is answered from here.
+    CtReadMemoHoldForOpen(context);
+    CtKeepInformationAnswer(context, RequestAdapterInfo, answers.adapter.bytes);
+    if (answers.haveSupplement)
+        CtKeepInformationAnswer(context, RequestSupplementAdapterInfo, answers.supplement.bytes);
     communication->shortName = shortName;
     context->m_osComm = communication.release();
     share.held = false;
