@@ -7,6 +7,7 @@
 #include "schema/FailedArrayControllerVocabulary.h"
 #include "schema/HostBusAdapterVocabulary.h"
 #include "schema/LogicalDriveVocabulary.h"
+#include "schema/LogicalDrivesBelow.h"
 
 #include <cstddef>
 #include <initializer_list>
@@ -88,11 +89,7 @@ Common::shared_ptr<Core::Device> mirrorPeerLogicalDriveFinder(Common::shared_ptr
     const Common::shared_ptr<Core::Device> system = storageSystemFinder(logicalDrive->pParent());
     if (!system)
         return system;
-    Core::DeviceFinder finder(system);
-    finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE,
-                                        Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE));
-    finder.AddAttribute(Core::Attribute("ATTR_NAME_SIGNATURE", logicalDrive->getValueFor("ATTR_NAME_SIGNATURE_OTHER")));
-    return finder.find(Core::DeviceFinder::DOWN);
+    return Schema::logicalDriveWithSignatureBelow(system, logicalDrive->getValueFor("ATTR_NAME_SIGNATURE_OTHER"));
 }
 
 Common::list<Common::shared_ptr<Core::Device>> arrayFinderUp(Common::shared_ptr<Core::Device> device)

@@ -166,6 +166,9 @@ public:
     // Another logical drive (by its type attribute) with the same drive
     // number text.
     bool operator==(const Core::Device& other) const override;
+    // Logical drives are collected by kind below their controller
+    // (schema/LogicalDrivesBelow).
+    bool isShapeTracked() const override { return true; }
     Core::OperationReturn performImpl(Core::VisitorDevice& visitor) override;
 };
 

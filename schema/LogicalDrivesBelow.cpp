@@ -1,0 +1,28 @@
+#include "schema/LogicalDrivesBelow.h"
+
+#include "schema/LogicalDrive.h"
+#include "schema/LogicalDriveVocabulary.h"
+#include "schema/TrackedKindBelow.h"
+
+namespace Schema {
+namespace {
+
+bool isLogicalDrive(const Core::Device& device)
+{
+    return dynamic_cast<const LogicalDrive*>(&device) != nullptr;
+}
+
+thread_local TrackedKindBelow t_logicalDrives(isLogicalDrive,
+                                              Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE);
+
+} // namespace
+
+Common::shared_ptr<Core::Device> logicalDriveWithSignatureBelow(const Common::shared_ptr<Core::Device>& start,
+                                                                const std::string& signature)
+{
+    return t_logicalDrives.first(start, [&](const Common::shared_ptr<Core::Device>& drive) {
+        return drive->hasAttributeAndIs("ATTR_NAME_SIGNATURE", signature);
+    });
+}
+
+} // namespace Schema

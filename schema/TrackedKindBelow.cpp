@@ -1,0 +1,97 @@
+#include "schema/TrackedKindBelow.h"
+
+#include "core/DeviceTreeRevision.h"
+#include "core/KAVUModVocabulary.h"
+
+namespace Schema {
+namespace {
+
+// Every device of the path still exists and is valid; false when one is
+// gone (`gone`, which a change of shape would have told) or not valid.
+bool walkable(const std::vector<Common::weak_ptr<Core::Device>>& path, bool& gone,
+              Common::shared_ptr<Core::Device>& node)
+{
+    for (const Common::weak_ptr<Core::Device>& step : path) {
+        node = step.lock();
+        if (!node) {
+            gone = true;
+            return false;
+        }
+        if (!node->isValid())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TrackedKindBelow::TrackedKindBelow(IsKind isKind, const char* typeValue) : m_isKind(isKind), m_typeValue(typeValue) {}
+
+void TrackedKindBelow::collect(const Common::shared_ptr<Core::Device>& device, std::vector<WeakDevice>& path,
+                               std::vector<NodePath>& nodes) const
+{
+    if (!device)
+        return;
+    path.push_back(WeakDevice(device));
+    if (m_isKind(*device))
+        nodes.push_back(NodePath{path});
+    for (Core::Device::ChildIterator it = device->beginChild(); it != device->endChild(); ++it)
+        collect(*it, path, nodes);
+    path.pop_back();
+}
+
+const TrackedKindBelow::KeptShape& TrackedKindBelow::shapeBelow(const Common::shared_ptr<Core::Device>& start)
+{
+    const unsigned long long revision = Core::trackedShapeRevision();
+    for (KeptShape& kept : m_kept)
+        if (kept.revision == revision && kept.start.lock() == start)
+            return kept;
+    KeptShape& fresh = m_kept[m_nextKept];
+    m_nextKept = (m_nextKept + 1) % KeptStarts;
+    fresh.start = WeakDevice(start);
+    fresh.revision = revision;
+    fresh.nodes.clear();
+    std::vector<WeakDevice> path;
+    collect(start, path, fresh.nodes);
+    return fresh;
+}
+
+bool TrackedKindBelow::tryWalk(const Common::shared_ptr<Core::Device>& start, const Visit& each)
+{
+    if (!start)
+        return true;
+    for (const NodePath& kept : shapeBelow(start).nodes) {
+        bool gone = false;
+        Common::shared_ptr<Core::Device> node;
+        if (walkable(kept.path, gone, node)) {
+            if (node->hasAttributeAndIs(Interface::KAVUMod::Device::ATTR_NAME_TYPE, m_typeValue) && !each(node))
+                return true;
+        } else if (gone) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TrackedKindBelow::forget()
+{
+    for (KeptShape& kept : m_kept)
+        kept = KeptShape();
+}
+
+Core::DeviceList TrackedKindBelow::all(const Common::shared_ptr<Core::Device>& start)
+{
+    Core::DeviceList found;
+    auto take = [&](const Common::shared_ptr<Core::Device>& node) {
+        found.push_back(node);
+        return true;
+    };
+    if (!tryWalk(start, Visit(take))) {
+        forget();
+        found.clear();
+        tryWalk(start, Visit(take));
+    }
+    return found;
+}
+
+} // namespace Schema
