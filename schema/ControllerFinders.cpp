@@ -1,6 +1,8 @@
 #include "schema/ControllerFinders.h"
 
 #include "core/DeviceFinder.h"
+#include "core/DeviceSearchMemo.h"
+#include "core/DeviceTreeRevision.h"
 #include "core/KAVUModVocabulary.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ArrayVocabulary.h"
@@ -12,6 +14,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -46,6 +49,70 @@ Common::shared_ptr<Core::Device> firstUpwardOfType(const Common::shared_ptr<Core
     return best ? *best : Common::shared_ptr<Core::Device>();
 }
 
+// The answers of the upward finders, kept while a device search memo is
+// open on this thread and no device changed since it was found: the rule of
+// the memo's own downward answers (the answer rests on the types and
+// validity of the devices on the path and on the path itself, and every
+// change of those moves the tree's revision while the memo watches). The
+// filters of every write operation of a device ask for its controller
+// again and again in one registration pass.
+enum UpwardFinder { ArrayControllerFinder, StorageSystemFinder, UpwardFinders };
+
+struct KeptUpwardAnswer {
+    // Weak, so that an address taken by a new device names no old answer.
+    Common::weak_ptr<Core::Device> device;
+    Common::weak_ptr<Core::Device> found;
+    bool none = false;
+};
+
+struct KeptUpwardAnswers {
+    const Core::DeviceSearchMemo* memo = nullptr;
+    unsigned long long revision = 0;
+    std::unordered_map<const Core::Device*, KeptUpwardAnswer> answers[UpwardFinders];
+};
+
+// Enough for a pass over a large controller; a pass that asks more starts
+// again from empty.
+constexpr std::size_t MaximumKeptUpward = 8192;
+
+thread_local KeptUpwardAnswers t_keptUpward;
+
+template <typename Find>
+Common::shared_ptr<Core::Device> keptUpward(UpwardFinder finder, const Common::shared_ptr<Core::Device>& device,
+                                            Find find)
+{
+    const Core::DeviceSearchMemo* memo = Core::DeviceSearchMemo::current();
+    if (memo == nullptr || !device) {
+        if (t_keptUpward.memo != nullptr)
+            t_keptUpward = KeptUpwardAnswers();
+        return find();
+    }
+    const unsigned long long revision = Core::deviceTreeRevision();
+    if (t_keptUpward.memo != memo || t_keptUpward.revision != revision) {
+        for (auto& answers : t_keptUpward.answers)
+            answers.clear();
+        t_keptUpward.memo = memo;
+        t_keptUpward.revision = revision;
+    }
+    auto& answers = t_keptUpward.answers[finder];
+    const auto kept = answers.find(device.get());
+    if (kept != answers.end() && kept->second.device.lock() == device) {
+        if (kept->second.none)
+            return Common::shared_ptr<Core::Device>();
+        Common::shared_ptr<Core::Device> found = kept->second.found.lock();
+        if (found)
+            return found;
+    }
+    Common::shared_ptr<Core::Device> found = find();
+    if (answers.size() >= MaximumKeptUpward)
+        answers.clear();
+    KeptUpwardAnswer& answer = answers[device.get()];
+    answer.device = Common::weak_ptr<Core::Device>(device);
+    answer.found = Common::weak_ptr<Core::Device>(found);
+    answer.none = !found;
+    return found;
+}
+
 // Every device of `type` at or below `start`, depth first in tree order.
 Common::list<Common::shared_ptr<Core::Device>> allDownwardOfType(const Common::shared_ptr<Core::Device>& start,
                                                                  const char* type)
@@ -63,17 +130,21 @@ Common::list<Common::shared_ptr<Core::Device>> allDownwardOfType(const Common::s
 
 Common::shared_ptr<Core::Device> arrayControllerFinder(Common::shared_ptr<Core::Device> device)
 {
-    return firstUpwardOfType(device,
-                             {Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-                              Interface::StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER});
+    return keptUpward(ArrayControllerFinder, device, [&] {
+        return firstUpwardOfType(device,
+                                 {Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+                                  Interface::StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER});
+    });
 }
 
 Common::shared_ptr<Core::Device> storageSystemFinder(Common::shared_ptr<Core::Device> device)
 {
-    return firstUpwardOfType(device,
-                             {Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-                              Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA,
-                              Interface::StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER});
+    return keptUpward(StorageSystemFinder, device, [&] {
+        return firstUpwardOfType(device,
+                                 {Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+                                  Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA,
+                                  Interface::StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER});
+    });
 }
 
 Common::list<Common::shared_ptr<Core::Device>> logicalDriveFinder(Common::shared_ptr<Core::Device> start)

@@ -1,5 +1,8 @@
 // The upward searches for a device's controller and storage system.
+#include "core/DeviceSearchMemo.h"
+#include "core/KAVUModVocabulary.h"
 #include "schema/ControllerFinders.h"
+#include "schema/HostBusAdapterVocabulary.h"
 #include "tests/schema/SchemaTree.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +39,81 @@ TEST(ControllerFinders, NearestOfEachKindInTheirOrder)
         EXPECT_EQ(c.storageSystem.get(), storageSystemFinder(c.start).get()) << c.what;
         EXPECT_EQ(c.arrayController.get(), arrayControllerFinder(c.start).get()) << c.what;
     }
+}
+
+} // namespace
+
+namespace {
+
+// While a device search memo is open the answers are kept, and each change
+// the answer rests on is seen by the next one: the types on the path, the
+// path itself, a device taken out, the memo closing.
+TEST(ControllerFinders, KeptAnswersFollowEveryChangeOfThePath)
+{
+    DevicePtr root = newRoot();
+    auto hba = attach(root, make<Schema::HostBusAdapter>("hba"));
+    auto ac = attach(hba, controller("1"));
+    auto arrayNode = attach(ac, array(0, mapOf(16, {2})));
+    auto ld = attach(arrayNode, logicalDrive(0));
+    auto other = attach(root, controller("2"));
+    const std::string type = Interface::KAVUMod::Device::ATTR_NAME_TYPE;
+
+    Core::DeviceSearchMemo memo;
+    EXPECT_EQ(ac.get(), arrayControllerFinder(ld).get());
+    EXPECT_EQ(ac.get(), storageSystemFinder(ld).get());
+    EXPECT_EQ(nullptr, arrayControllerFinder(hba).get()) << "an empty answer kept";
+
+    // The controller's type goes: the adapter is the storage system.
+    const std::string controllerType = ac->getValueFor(type);
+    ac->Clear(type);
+    EXPECT_EQ(nullptr, arrayControllerFinder(ld).get());
+    EXPECT_EQ(hba.get(), storageSystemFinder(ld).get());
+    ac->Receive(Core::Attribute(type, controllerType));
+    EXPECT_EQ(ac.get(), arrayControllerFinder(ld).get());
+
+    // A type that comes where none was kept.
+    hba->Receive(Core::Attribute(type, controllerType));
+    EXPECT_EQ(hba.get(), arrayControllerFinder(hba).get());
+    hba->Receive(Core::Attribute(type, Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA));
+
+    // The logical drive moves below the other controller.
+    arrayNode->clear(ld);
+    EXPECT_EQ(nullptr, arrayControllerFinder(ld).get()) << "a device out of the tree";
+    other->receive(ld);
+    EXPECT_EQ(other.get(), arrayControllerFinder(ld).get());
+    EXPECT_EQ(other.get(), storageSystemFinder(ld).get());
+
+    // A device below the array is marked deleted when the array is taken
+    // out: its path ends there.
+    auto below = attach(arrayNode, logicalDrive(1));
+    EXPECT_EQ(ac.get(), arrayControllerFinder(below).get());
+    ac->clear(arrayNode);
+    EXPECT_EQ(nullptr, arrayControllerFinder(below).get());
+    EXPECT_EQ(nullptr, arrayControllerFinder(arrayNode).get());
+}
+
+// A change no revision tells (a validity a device answers by itself) is
+// seen once the memo closes: nothing is kept beyond it.
+TEST(ControllerFinders, NothingIsKeptBeyondTheMemo)
+{
+    class Vanishing : public Schema::ArrayController {
+    public:
+        Vanishing() : Schema::ArrayController("controller-handle", false, 32, 128, "7") {}
+        bool isValid() const override { return valid && Schema::ArrayController::isValid(); }
+        bool valid = true;
+    };
+    DevicePtr root = newRoot();
+    auto vanishing = attach(root, make<Vanishing>());
+    auto ld = attach(vanishing, logicalDrive(0));
+    {
+        Core::DeviceSearchMemo memo;
+        EXPECT_EQ(vanishing.get(), arrayControllerFinder(ld).get());
+    }
+    EXPECT_EQ(vanishing.get(), arrayControllerFinder(ld).get());
+    vanishing->valid = false;
+    EXPECT_EQ(nullptr, arrayControllerFinder(ld).get());
+    Core::DeviceSearchMemo memo;
+    EXPECT_EQ(nullptr, storageSystemFinder(ld).get());
 }
 
 } // namespace
