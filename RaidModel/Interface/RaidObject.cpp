@@ -204,18 +204,26 @@ const RaidObject* owningController(const RaidObject* node)
     return nullptr;
 }
 
-RaidObject* RaidObject::findLogicalDrive(const Addr& addr)
+RaidObject* RaidObject::firstLogicalDriveBelow(const Addr& addr) const
 {
-    RaidObjectList drives;
-    getRoot()->getChildren(drives, "LogicalDrive", true, true);
-    for (RaidObject* drive : drives) {
-        const Adapter* controller = static_cast<LogicalDrive*>(drive)->getAdapter();
-        if (controller != nullptr &&
-            controller->getAddr().getAdapterID() == addr.getAdapterID() &&
-            drive->address.getLogicalDriveID() == addr.getLogicalDriveID())
-            return drive;
+    for (RaidObject* child : children) {
+        // The ID is compared first: it costs less than the class test.
+        if (child->address.getLogicalDriveID() == addr.getLogicalDriveID() &&
+            child->isInstanceOf("LogicalDrive")) {
+            const Adapter* controller = static_cast<LogicalDrive*>(child)->getAdapter();
+            if (controller != nullptr &&
+                controller->getAddr().getAdapterID() == addr.getAdapterID())
+                return child;
+        }
+        if (RaidObject* found = child->firstLogicalDriveBelow(addr))
+            return found;
     }
     return nullptr;
+}
+
+RaidObject* RaidObject::findLogicalDrive(const Addr& addr)
+{
+    return getRoot()->firstLogicalDriveBelow(addr);
 }
 
 RaidObject* RaidObject::getObject(const Addr& addr)

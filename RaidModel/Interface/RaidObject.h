@@ -160,7 +160,10 @@ private:
     // Deletes the subtree below this node without telling anyone: the
     // caller has reported the whole subtree already.
     void destroyChildren();
+    // The first logical drive in pre-order on the controller of `addr`
+    // with its logical-drive ID, searched from the root.
     RaidObject* findLogicalDrive(const Addr& addr);
+    RaidObject* firstLogicalDriveBelow(const Addr& addr) const;
     template <class A> RaidObject* findInPreOrder(const A& addr);
     template <class A> RaidObject* findChild(const A& addr, bool recursive) const;
 };

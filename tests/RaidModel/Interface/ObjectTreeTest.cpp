@@ -132,6 +132,20 @@ TEST_F(ObjectTree, LogicalDriveAddressesAreFoundTreeWideByTheirController)
     EXPECT_EQ(root.getObject(withArray), nullptr);
     ldOfSecond->getAddr() = withArray;
     EXPECT_EQ(root.getObject(withArray), ldOfSecond);
+
+    // Two drives of one controller with one ID: the first in pre-order
+    // wins, even when a later one sits higher up.
+    auto* third = new Adapter();
+    third->getAddr().setAdapterID(2);
+    root.addChild(third);
+    NamedNode* deepArray = add(*third, "Arr");
+    auto* deep = new LogicalDrive(third, 3);
+    deepArray->addChild(deep);
+    auto* shallow = new LogicalDrive(third, 3);
+    third->addChild(shallow);
+    Addr thirdAddress(2, Addr::Unset, 3, Addr::Unset, Addr::Unset, Addr::UnsetChunk, Addr::Unset,
+                      Addr::Unset);
+    EXPECT_EQ(shallow->getObject(thirdAddress), deep);
 }
 
 TEST_F(ObjectTree, CollectsByClassInPreOrderWithoutDuplicatesBelowTheTop)
