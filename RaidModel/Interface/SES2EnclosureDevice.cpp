@@ -169,6 +169,7 @@ void SES2EnclosureDevice::addChild(RaidObject* child, unsigned long index)
 void SES2EnclosureDevice::descendantAdded(RaidObject* descendant)
 {
     PhysicalDevice::descendantAdded(descendant);
+    slotLists.clear();
     if (!descendant->isInstanceOf("SESElement"))
         return;
     auto* element = static_cast<SESElement*>(descendant);
@@ -189,6 +190,7 @@ void SES2EnclosureDevice::descendantAdded(RaidObject* descendant)
 void SES2EnclosureDevice::descendantRemoved(RaidObject* descendant)
 {
     PhysicalDevice::descendantRemoved(descendant);
+    slotLists.clear();
     dropEntry(sesElements, descendant);
     dropEntry(otherSESElements, descendant);
     dropEntry(sesDevices, descendant);

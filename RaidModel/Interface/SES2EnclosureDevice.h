@@ -267,6 +267,10 @@ private:
     // The position in `list` of the last slot one of whose phys shares a
     // SAS address with the drive.
     unsigned long slotIndexForDrive(const char* slotClass, const PhysicalDevice* drive) const;
+    // The nodes of `slotClass` in this device's subtree in level order (as
+    // breadthFirst lists them), walked once and kept until a node joins or
+    // leaves below this device.
+    const RaidObjectList& slotsOfClass(const char* slotClass) const;
     void resetSlotIDMethod();
 
     bool slotIDFromArrayBays = false;
@@ -312,4 +316,10 @@ private:
     std::vector<int32_t> connectorIDVec;
     std::vector<SASConnector*> sasConnectors;
     uint8_t m_bNotListed = 0;
+    struct SlotList {
+        std::string slotClass;
+        RaidObjectList slots;
+    };
+    // Never copied: a copy is another root and walks its own subtree.
+    mutable std::vector<SlotList> slotLists;
 };

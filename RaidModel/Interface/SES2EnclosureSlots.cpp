@@ -172,7 +172,7 @@ unsigned long SES2EnclosureDevice::slotIndexForDrive(const char* slotClass,
 {
     if (!sesDataValid || drive == nullptr)
         return UnsetValue;
-    const RaidObjectList slots = breadthFirst(this, slotClass);
+    const RaidObjectList& slots = slotsOfClass(slotClass);
     unsigned long found = UnsetValue;
     for (unsigned long i = 0; i < slots.size(); ++i) {
         const SESSlotSAS* slot = sasSlotOf(static_cast<const SESElement*>(slots[i]));
@@ -180,6 +180,16 @@ unsigned long SES2EnclosureDevice::slotIndexForDrive(const char* slotClass,
             found = i;
     }
     return found;
+}
+
+const RaidObjectList& SES2EnclosureDevice::slotsOfClass(const char* slotClass) const
+{
+    const char* key = slotClass != nullptr ? slotClass : "";
+    for (const SlotList& known : slotLists)
+        if (known.slotClass == key)
+            return known.slots;
+    slotLists.push_back(SlotList{key, breadthFirst(this, slotClass)});
+    return slotLists.back().slots;
 }
 
 unsigned long SES2EnclosureDevice::getDeviceIndexForDrive(PhysicalDevice* drive) const

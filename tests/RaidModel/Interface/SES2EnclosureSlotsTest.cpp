@@ -173,6 +173,31 @@ TEST_F(SESSlots, SlotIndexOfADrive)
     EXPECT_EQ(bare.getDeviceIndexForDrive(drives[0]), 0x7fffffffu);
 }
 
+TEST_F(SESSlots, SlotIndexFollowsSlotsAndPhysJoiningAndLeaving)
+{
+    // Asked once, the index is kept; every node joining or leaving below
+    // the enclosure device is asked about again.
+    SesPages pages;
+    pages.types = {{23, {slot("", true, 0, 9), slot("", true, 0, 0)}}};
+    SES2EnclosureDevice* enclosure = addEnclosure(pages);
+    ASSERT_EQ(enclosure->getArrayDeviceIndexForDrive(drives[0]), 1u);
+    ASSERT_EQ(enclosure->getArrayDeviceIndexForDrive(drives[1]), 0x7fffffffu);
+
+    // A third slot holding drive 0 joins: the last matching slot counts.
+    auto* third = new SESArrayDeviceSAS(0x01, "", SESSlotSASFields());
+    enclosure->addChild(third);
+    EXPECT_EQ(enclosure->getArrayDeviceIndexForDrive(drives[0]), 1u) << "a slot without phys";
+    addPhy(third, hex16(SlotAddressBase).c_str());
+    EXPECT_EQ(enclosure->getArrayDeviceIndexForDrive(drives[0]), 2u) << "its phy joined below it";
+
+    // The first slot goes: the others move up one place.
+    enclosure->deleteChild(enclosure->getSESArrayDeviceSAS(0));
+    EXPECT_EQ(enclosure->getArrayDeviceIndexForDrive(drives[0]), 1u);
+    enclosure->deleteChild(third);
+    EXPECT_EQ(enclosure->getArrayDeviceIndexForDrive(drives[0]), 0u);
+    EXPECT_EQ(enclosure->getDeviceIndexForDrive(drives[0]), 0x7fffffffu);
+}
+
 TEST_F(SESSlots, EnclosureKeyJoinsProcessorsOfOneOemEnclosure)
 {
     struct Case {
