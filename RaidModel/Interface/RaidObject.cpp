@@ -9,12 +9,28 @@
 #include "RaidModel/Interface/Writer.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
 bool contains(const RaidObjectList& list, const RaidObject* node)
 {
     return std::find(list.begin(), list.end(), node) != list.end();
+}
+
+bool holdsAPointerTwice(const RaidObjectList& list)
+{
+    constexpr size_t ShortList = 16;
+    if (list.size() <= ShortList) {
+        for (size_t i = 1; i < list.size(); ++i)
+            if (std::find(list.begin(), list.begin() + static_cast<long>(i), list[i]) !=
+                list.begin() + static_cast<long>(i))
+                return true;
+        return false;
+    }
+    RaidObjectList sorted(list);
+    std::sort(sorted.begin(), sorted.end(), std::less<RaidObject*>());
+    return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
 }
 
 bool sameAddress(const Addr& a, const Addr& b) { return a.IsEqual(b); }
@@ -153,12 +169,40 @@ void RaidObject::getChildren(RaidObjectList& out, bool recursive, bool unique) c
 void RaidObject::getChildren(RaidObjectList& out, const char* typeName, bool recursive,
                              bool unique) const
 {
+    if (!recursive && !unique) {
+        collectChildren(out, typeName, false);
+        return;
+    }
+    // A node seldom hangs in two places of a tree: the nodes are collected
+    // without asking the list for each one, and only when some pointer then
+    // appears twice in the list is the walk made again with every test.
+    const size_t start = out.size();
+    collectChildren(out, typeName, recursive);
+    if (out.size() == start || !holdsAPointerTwice(out))
+        return;
+    out.resize(start);
+    collectUniqueChildren(out, typeName, recursive, unique);
+}
+
+void RaidObject::collectChildren(RaidObjectList& out, const char* typeName, bool recursive) const
+{
+    for (RaidObject* child : children) {
+        if (typeName == nullptr || child->isInstanceOf(typeName))
+            out.push_back(child);
+        if (recursive)
+            child->collectChildren(out, typeName, true);
+    }
+}
+
+void RaidObject::collectUniqueChildren(RaidObjectList& out, const char* typeName, bool recursive,
+                                       bool unique) const
+{
     for (RaidObject* child : children) {
         bool wanted = typeName == nullptr || child->isInstanceOf(typeName);
         if (wanted && !(unique && contains(out, child)))
             out.push_back(child);
         if (recursive)
-            child->getChildren(out, typeName, true, true);
+            child->collectUniqueChildren(out, typeName, true, true);
     }
 }
 

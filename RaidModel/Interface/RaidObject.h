@@ -162,6 +162,11 @@ private:
     void destroyChildren();
     // The first logical drive in pre-order on the controller of `addr`
     // with its logical-drive ID, searched from the root.
+    // The walks of getChildren: without and with the test of each node
+    // against the nodes already in the list.
+    void collectChildren(RaidObjectList& out, const char* typeName, bool recursive) const;
+    void collectUniqueChildren(RaidObjectList& out, const char* typeName, bool recursive,
+                               bool unique) const;
     RaidObject* findLogicalDrive(const Addr& addr);
     RaidObject* firstLogicalDriveBelow(const Addr& addr) const;
     template <class A> RaidObject* findInPreOrder(const A& addr);

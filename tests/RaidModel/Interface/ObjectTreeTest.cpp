@@ -168,6 +168,22 @@ TEST_F(ObjectTree, CollectsByClassInPreOrderWithoutDuplicatesBelowTheTop)
     RaidObjectList direct;
     root.getChildren(direct, "RaidObject", false, false);
     EXPECT_EQ(direct, (RaidObjectList{channel, enclosure}));
+
+    // Nodes already in the list: the first level is added again unless
+    // `unique`, the levels below never are.
+    RaidObjectList listed{channel, drive};
+    root.getChildren(listed, nullptr, true, false);
+    EXPECT_EQ(listed, (RaidObjectList{channel, drive, channel, tape, enclosure, slot}));
+    RaidObjectList listedUnique{slot, channel};
+    root.getChildren(listedUnique, nullptr, true, true);
+    EXPECT_EQ(listedUnique, (RaidObjectList{slot, channel, drive, tape, enclosure}));
+    RaidObjectList many(20, enclosure);
+    root.getChildren(many, "PhysicalDevice", false, true);
+    EXPECT_EQ(many, RaidObjectList(20, enclosure)) << "a long list is asked as well";
+    many.clear();
+    root.getChildren(many, "PhysicalDevice", false, false);
+    root.getChildren(many, "PhysicalDevice", false, false);
+    EXPECT_EQ(many, (RaidObjectList{enclosure, enclosure}));
 }
 
 TEST_F(ObjectTree, DeletesSubtreesDepthFirstAndTellsTheAncestors)
