@@ -13,17 +13,21 @@ namespace Listing {
 
 std::string format(const char* form, ...)
 {
+    // Most texts fit the local buffer and are formatted once; a longer one
+    // is formatted again into a string of its length.
+    char local[256];
     va_list args;
     va_start(args, form);
     va_list copy;
     va_copy(copy, args);
-    int length = std::vsnprintf(nullptr, 0, form, copy);
+    const int length = std::vsnprintf(local, sizeof local, form, copy);
     va_end(copy);
     std::string text;
-    if (length > 0) {
-        std::vector<char> buffer(static_cast<size_t>(length) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), form, args);
-        text.assign(buffer.data(), static_cast<size_t>(length));
+    if (length > 0 && static_cast<size_t>(length) < sizeof local) {
+        text.assign(local, static_cast<size_t>(length));
+    } else if (length > 0) {
+        text.resize(static_cast<size_t>(length));
+        std::vsnprintf(&text[0], text.size() + 1, form, args);
     }
     va_end(args);
     return text;
@@ -37,7 +41,12 @@ void write(const std::string& text)
 
 void line(int level, const std::string& label, const std::string& value, int width)
 {
-    write(formattedLabel(level, label, width) + ": " + value + "\n");
+    std::string text = formattedLabel(level, label, width);
+    text.reserve(text.size() + value.size() + 3);
+    text += ": ";
+    text += value;
+    text += '\n';
+    write(text);
 }
 
 void line(const std::string& label, const std::string& value)
