@@ -5,6 +5,7 @@
 #include "operations/discovery/BareArrays.h"
 #include "operations/discovery/BoxedDrives.h"
 #include "operations/discovery/ControllerAnswerFields.h"
+#include "operations/discovery/KeptDriveScan.h"
 #include "operations/discovery/LogicalDriveScan.h"
 #include "schema/Array.h"
 #include "schema/ArrayControllerVocabulary.h"
@@ -27,6 +28,10 @@ using Core::SysMod::WireBytes;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 
 namespace {
+
+// What the kept sets of a logical-drive scan are kept as (see
+// EnumerationSenses::derivedKey).
+constexpr uint8_t KeptScanKind = 1;
 
 // The working sets of one pass, each sized for the controller.
 struct DriveSets {
@@ -109,28 +114,52 @@ void DiscoverPhysicalDrive::DiscoverDataAndSpareDrives(BMICDevice& bmic,
                                                        Core::OperationReturn& result,
                                                        const EnumerationSenses& senses)
 {
+    if (!result)
+        return;
     const unsigned short maxPhysical = bmic.maxPhysicalUnits();
-    scanLogicalDrives(bmic, WireBytes(identify.bytes(), identify.size()), result,
-                      [&](unsigned short number, ConfigurationSense& configuration, StatusSense& status) {
-                          const WireBytes config = answerOf(configuration);
-                          if (config.le16(ConfigurationField::AssignedDrives) == 0)
-                              return false;
-                          data.orIn(AnswerMap::DataDrives.read(config, maxPhysical));
-                          spare.orIn(AnswerMap::SpareDrives.read(config, maxPhysical));
-                          activeSpare.orIn(AnswerMap::ActiveSpares.read(answerOf(status), maxPhysical));
-                          if ((config.u8(ConfigurationField::ConfigurationFlags) &
-                               ConfigurationField::OriginalConfiguration) == 0)
+    const WireBytes identifyBytes(identify.bytes(), identify.size());
+    const unsigned int configured = configuredLogicalDrives(identifyBytes);
+    const unsigned int limit = bmic.maxLogicalUnits();
+    ScannedDriveSets found{PhysicalDriveMap(data.byteCount()), PhysicalDriveMap(transient.byteCount()),
+                           PhysicalDriveMap(spare.byteCount()), PhysicalDriveMap(activeSpare.byteCount())};
+    // The sets rest on the kept senses alone: a scan of this run that read
+    // the same answers left them beside the answers.
+    const uint32_t key = EnumerationSenses::derivedKey(KeptScanKind, maxPhysical);
+    std::string kept;
+    const bool recalled = senses.recall(key, kept) && readKeptScan(kept, configured, limit, found);
+    if (!recalled) {
+        scanLogicalDrives(bmic, identifyBytes, result,
+                          [&](unsigned short number, ConfigurationSense& configuration, StatusSense& status) {
+                              const WireBytes config = answerOf(configuration);
+                              if (config.le16(ConfigurationField::AssignedDrives) == 0)
+                                  return false;
+                              found.data.orIn(AnswerMap::DataDrives.read(config, maxPhysical));
+                              found.spare.orIn(AnswerMap::SpareDrives.read(config, maxPhysical));
+                              found.activeSpare.orIn(AnswerMap::ActiveSpares.read(answerOf(status), maxPhysical));
+                              if ((config.u8(ConfigurationField::ConfigurationFlags) &
+                                   ConfigurationField::OriginalConfiguration) == 0)
+                                  return true;
+                              OriginalConfigurationSense original(number);
+                              if (senses.execute<SenseOriginalLogicalDriveConfigurationTrait>(original, bmic, number,
+                                                                                              result)) {
+                                  const WireBytes before = answerOf(original);
+                                  if (before.le16(ConfigurationField::AssignedDrives) != 0)
+                                      found.transient.orIn(AnswerMap::DataDrives.read(before, maxPhysical));
+                              }
                               return true;
-                          OriginalConfigurationSense original(number);
-                          if (senses.execute<SenseOriginalLogicalDriveConfigurationTrait>(original, bmic, number,
-                                                                                          result)) {
-                              const WireBytes before = answerOf(original);
-                              if (before.le16(ConfigurationField::AssignedDrives) != 0)
-                                  transient.orIn(AnswerMap::DataDrives.read(before, maxPhysical));
-                          }
-                          return true;
-                      },
-                      senses);
+                          },
+                          senses);
+        // Only a whole scan is kept; a failed one leaves what it found so
+        // far, as it always did.
+        if (result) {
+            const std::string text = keptScanText(configured, limit, found);
+            senses.remember(key, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+        }
+    }
+    data.orIn(found.data);
+    transient.orIn(found.transient);
+    spare.orIn(found.spare);
+    activeSpare.orIn(found.activeSpare);
 }
 
 Core::OperationReturn DiscoverPhysicalDrive::visit(Schema::ArrayController& controller)

@@ -71,8 +71,18 @@ public:
     {
         return uint32_t(Trait::code) << 16 | unit;
     }
+    // A key no sense takes, for something worked out from the kept senses
+    // alone (`kind` names what, `unit` a unit or limit it rests on): it is
+    // kept and dropped with the senses it came from.
+    static uint32_t derivedKey(uint8_t kind, uint16_t unit)
+    {
+        return DerivedKeys | uint32_t(kind) << 16 | unit;
+    }
 
 private:
+    // Above every opcode's key.
+    static constexpr uint32_t DerivedKeys = 0x01000000u;
+
     Common::shared_ptr<Core::OperationContext> m_run;
     std::string m_controller;
 };

@@ -50,8 +50,10 @@ void scanLogicalDrives(BMICDevice& bmic, const Core::SysMod::WireBytes& identify
                        Visit visit, const EnumerationSenses& senses = EnumerationSenses())
 {
     const unsigned int configured = configuredLogicalDrives(identify);
+    // The limit is the controller's, asked once: a sense changes no limit.
+    const unsigned int limit = bmic.maxLogicalUnits();
     unsigned int found = 0;
-    for (unsigned int n = 0; result && n < bmic.maxLogicalUnits() && found < configured; ++n) {
+    for (unsigned int n = 0; result && n < limit && found < configured; ++n) {
         const unsigned short number = static_cast<unsigned short>(n);
         ConfigurationSense configuration(number);
         if (!senses.execute<SenseLogicalDriveConfigurationTrait>(configuration, bmic, number, result))

@@ -2,6 +2,7 @@
 
 #include "core/OperationContext.h"
 #include "operations/discovery/DiscoverPhysicalDrive.h"
+#include "operations/discovery/ControllerAnswerFields.h"
 #include "operations/discovery/LogicalDriveScan.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "transport/BMICDevice.h"
@@ -149,6 +150,97 @@ TEST_F(EnumerationSensesTest, AFailedSenseIsNotKept)
     sense(true); // sent again, and kept now
     sense(true);
     EXPECT_EQ(2u, sim->indexesOf(SenseLogicalDriveStatus).size() - before);
+}
+
+// One scan of the logical drives' drive sets, as physical-drive discovery
+// makes it for each cage, with the identify answer's count of configured
+// logical drives set to `configured`.
+struct Scan {
+    PhysicalDriveMap data{16}, transient{16}, spare{16}, activeSpare{16};
+    bool good = false;
+};
+
+class KeptDriveScanTest : public EnumerationSensesTest {
+protected:
+    Scan scan(const Operations::EnumerationSenses& senses, unsigned char configured = 3)
+    {
+        Operations::IdentifySense identify;
+        Core::OperationReturn ignored;
+        EXPECT_TRUE(DeviceCommandReturn::executeCommand(identify, bmic(), ignored));
+        identify.payload.bytes()[Operations::IdentifyField::ConfiguredLogicalDrives] = configured;
+        Scan found;
+        Core::OperationReturn result;
+        Operations::DiscoverPhysicalDrive::DiscoverDataAndSpareDrives(bmic(), identify.payload, found.data,
+                                                                      found.transient, found.spare,
+                                                                      found.activeSpare, result, senses);
+        found.good = static_cast<bool>(result);
+        return found;
+    }
+
+    std::size_t configurationSends() const { return sim->indexesOf(SenseLogicalDriveConfiguration).size(); }
+
+    static std::vector<unsigned> numbersOf(const PhysicalDriveMap& map)
+    {
+        std::vector<unsigned> numbers;
+        for (unsigned n = 0; n < map.size(); ++n)
+            if (map.isSet(n))
+                numbers.push_back(n);
+        return numbers;
+    }
+};
+
+using Numbers = std::vector<unsigned>;
+
+// Every cage scans the same logical drives in one run: the later scans take
+// the sets of the first, and give what a scan of the controller gives.
+TEST_F(KeptDriveScanTest, TheSetsOfAWholeScanServeTheRunUntilAWrite)
+{
+    ASSERT_EQ(nullptr, firstFailure(machine.reenumerate()));
+    Operations::DiscoverPhysicalDrive operation;
+    operation.SetOperationContext(newRun());
+    const Operations::EnumerationSenses senses(operation, controller().get());
+    const Scan first = scan(senses);
+    ASSERT_TRUE(first.good);
+    EXPECT_EQ(Numbers({0, 1, 3, 4, 6, 7}), numbersOf(first.data));
+    EXPECT_EQ(Numbers({8}), numbersOf(first.spare));
+
+    const std::size_t sent = configurationSends();
+    const Scan again = scan(senses);
+    EXPECT_EQ(sent, configurationSends());
+    EXPECT_TRUE(again.good);
+    EXPECT_EQ(first.data, again.data);
+    EXPECT_EQ(first.spare, again.spare);
+    EXPECT_EQ(first.activeSpare, again.activeSpare);
+    EXPECT_EQ(first.transient, again.transient);
+
+    // Kept for one count of configured logical drives only.
+    EXPECT_EQ(Numbers({0, 3}), numbersOf(scan(senses, 1).data));
+    EXPECT_EQ(Numbers({0, 1, 3, 4, 6, 7}), numbersOf(scan(senses).data));
+
+    // A write drops the sets with the senses: the next scan asks again.
+    SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> write(1);
+    Core::OperationReturn result;
+    DeviceCommandReturn::executeCommand(write, bmic(), result);
+    const std::size_t beforeWrite = configurationSends();
+    scan(senses);
+    EXPECT_EQ(beforeWrite + 3, configurationSends());
+}
+
+// A scan that a failed sense ended leaves what it found so far and keeps
+// nothing: the next one asks the controller again and finds everything.
+TEST_F(KeptDriveScanTest, AFailedScanIsNotKept)
+{
+    ASSERT_EQ(nullptr, firstFailure(machine.reenumerate()));
+    Operations::DiscoverPhysicalDrive operation;
+    operation.SetOperationContext(newRun());
+    const Operations::EnumerationSenses senses(operation, controller().get());
+    sim->bmic->injectFaultFor(SenseLogicalDriveStatus, Sim::checkCondition(3, 0x11, 0), 1);
+    const Scan failed = scan(senses);
+    EXPECT_FALSE(failed.good);
+    EXPECT_TRUE(numbersOf(failed.data).empty());
+    const Scan whole = scan(senses);
+    EXPECT_TRUE(whole.good);
+    EXPECT_EQ(Numbers({0, 1, 3, 4, 6, 7}), numbersOf(whole.data));
 }
 
 } // namespace
