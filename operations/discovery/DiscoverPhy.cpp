@@ -1,7 +1,9 @@
 #include "operations/discovery/DiscoverPhy.h"
 
+#include "operations/discovery/KeptDriveIdentify.h"
 #include "operations/discovery/PeripheryVocabulary.h"
 #include "operations/discovery/PublishAttribute.h"
+#include "schema/ControllerFinders.h"
 #include "schema/Phy.h"
 #include "transport/WireBytes.h"
 
@@ -41,8 +43,8 @@ Core::OperationReturn DiscoverPhy::discover(Core::Device& visited, BMICDevice& b
                                             unsigned short mostPhys)
 {
     Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> response;
-    const Core::OperationReturn result =
-        Schema::PhysicalDrive::identifyPhysicalDrive(visited.getDevicePtr(), bmic, bmicIndex, response);
+    const EnumerationSenses senses(*this, arrayControllerFinder(visited.getDevicePtr()).get());
+    const Core::OperationReturn result = identifyPhysicalDrive(senses, bmic, bmicIndex, response);
     if (!result)
         return result;
     const WireBytes status(response.bytes(), response.size());

@@ -3,6 +3,7 @@
 // the alignment the logical drives must keep, and the drives' interface.
 #include "common/Conversion.h"
 #include "core/DeviceFinder.h"
+#include "operations/discovery/KeptDriveIdentify.h"
 #include "operations/info/PhysicalDriveAttributeWriting.h"
 #include "operations/info/ReadArrayInfo.h"
 #include "operations/info/ReplyBytes.h"
@@ -39,13 +40,13 @@ Common::shared_ptr<Core::Device> ReadArrayInfo::controllerOf(Schema::Array& arra
     return finder.find(Core::DeviceFinder::DOWN);
 }
 
-bool ReadArrayInfo::publishCommonDriveSize(Schema::Array& array, bool& erasing, Core::OperationReturn&)
+bool ReadArrayInfo::publishCommonDriveSize(Schema::Array& array, bool& erasing, Core::OperationReturn&,
+                                           const EnumerationSenses& senses)
 {
     const Common::shared_ptr<Core::Device> controller = controllerOf(array);
     const bool largeDrives =
         controller && controller->hasAttributeAndIs("ATTR_NAME_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED",
                                                     "ATTR_VALUE_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED_TRUE");
-    const Common::shared_ptr<Core::Device> system = storageSystemFinder(array.getDevicePtr());
 
     unsigned long long minimum = std::numeric_limits<unsigned long long>::max();
     unsigned long long reserved = 0;
@@ -60,8 +61,8 @@ bool ReadArrayInfo::publishCommonDriveSize(Schema::Array& array, bool& erasing, 
         if (!data.isSet(n))
             continue;
         Identify identify(IdentifyBytes);
-        const bool identified = static_cast<bool>(Schema::PhysicalDrive::identifyPhysicalDrive(
-            system, array, static_cast<unsigned short>(n), identify));
+        const bool identified =
+            static_cast<bool>(identifyPhysicalDrive(senses, array, static_cast<unsigned short>(n), identify));
         const Core::SysMod::WireBytes answer = replyBytes(identify);
         established = identified && (answer.u8(Field::DeviceFlags) & PresentBit) != 0;
         if ((answer.le16(Field::ExtraDeviceFlags) & ErasingBit) != 0)
@@ -98,7 +99,7 @@ bool ReadArrayInfo::publishCommonDriveSize(Schema::Array& array, bool& erasing, 
             if (!data.isSet(n))
                 continue;
             Identify identify(IdentifyBytes);
-            Schema::PhysicalDrive::identifyPhysicalDrive(system, array, static_cast<unsigned short>(n), identify);
+            identifyPhysicalDrive(senses, array, static_cast<unsigned short>(n), identify);
             if ((replyBytes(identify).u8(Field::DeviceFlags) & PresentBit) != 0) {
                 smr = Schema::PhysicalDrive::shingledMagneticRecordingSupport(identify);
                 interface = Schema::PhysicalDrive::interfaceTypeEx(identify);

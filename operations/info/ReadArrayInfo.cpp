@@ -123,7 +123,8 @@ Core::OperationReturn ReadArrayInfo::visit(Schema::Array& array)
 
     bool erasing = false;
     bool initializing = false;
-    const bool sizeEstablished = publishCommonDriveSize(array, erasing, result);
+    const EnumerationSenses senses(*this, arrayControllerFinder(array.getDevicePtr()).get());
+    const bool sizeEstablished = publishCommonDriveSize(array, erasing, result, senses);
     publishArrayNumber(array);
     bool sparesLargeEnough = true;
     if (result) {

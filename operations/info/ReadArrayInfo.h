@@ -8,6 +8,7 @@
 
 #include "common/Map.h"
 #include "core/DeviceOperation.h"
+#include "operations/discovery/EnumerationSenses.h"
 #include "schema/Array.h"
 
 #include <string>
@@ -34,8 +35,11 @@ public:
     static bool checkSpareDriveSize(Schema::Array& array);
     // The size every data drive gives, block size, alignment, interface;
     // sets `erasing` when a data drive is being erased. True when every
-    // data drive was identified and is present.
-    static bool publishCommonDriveSize(Schema::Array& array, bool& erasing, Core::OperationReturn& result);
+    // data drive was identified and is present. The drives' identify
+    // answers the running re-enumeration already had are taken from
+    // `senses`.
+    static bool publishCommonDriveSize(Schema::Array& array, bool& erasing, Core::OperationReturn& result,
+                                       const EnumerationSenses& senses = EnumerationSenses());
     // The logical-drive summary: extents, gaps, next offset, free blocks.
     // A failed sense leaves its status in `result`. False when a logical
     // drive's status is failed.

@@ -3,6 +3,7 @@
 #include "common/Conversion.h"
 #include "common/List.h"
 #include "core/DeviceFinder.h"
+#include "operations/discovery/KeptDriveIdentify.h"
 #include "operations/discovery/PathRecords.h"
 #include "operations/info/PhysicalDriveAttributeWriting.h"
 #include "operations/info/RIS.h"
@@ -62,8 +63,8 @@ Core::OperationReturn ReadPhysicalDriveInfo::visit(Schema::PhysicalDrive& drive)
                                               "ATTR_VALUE_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED_TRUE");
 
     v.identify = Identify(IdentifyBytes);
-    v.identified = static_cast<bool>(Schema::PhysicalDrive::identifyPhysicalDrive(
-        drive.getDevicePtr(), drive, drive.physicalDriveNumber(), v.identify));
+    const EnumerationSenses senses(*this, arrayControllerFinder(drive.getDevicePtr()).get());
+    v.identified = static_cast<bool>(identifyPhysicalDrive(senses, drive, drive.physicalDriveNumber(), v.identify));
     const WireBytes answer = v.answer();
     v.totalBlocks = answer.le32(Field::TotalBlocks);
     if (v.largeDriveSupport && v.totalBlocks == 0xFFFFFFFFull)

@@ -1,9 +1,11 @@
 #include "operations/discovery/EnumerationSenses.h"
+#include "operations/discovery/KeptDriveIdentify.h"
 
 #include "core/OperationContext.h"
 #include "operations/discovery/DiscoverPhysicalDrive.h"
 #include "operations/discovery/ControllerAnswerFields.h"
 #include "operations/discovery/LogicalDriveScan.h"
+#include "schema/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "transport/BMICDevice.h"
 
@@ -241,6 +243,83 @@ TEST_F(KeptDriveScanTest, AFailedScanIsNotKept)
     const Scan whole = scan(senses);
     EXPECT_TRUE(whole.good);
     EXPECT_EQ(Numbers({0, 1, 3, 4, 6, 7}), numbersOf(whole.data));
+}
+
+// A drive's identify answer as the phy discovery, the drive read and the
+// array read of one run ask it.
+class KeptDriveIdentifyTest : public EnumerationSensesTest {
+protected:
+    void SetUp() override
+    {
+        EnumerationSensesTest::SetUp();
+        std::vector<uint8_t> answer(2560, 0);
+        answer[0] = 0x5A;
+        sim->bmic->setBlock(Sim::BmicOpcode::IdentifyPhysicalDevice, answer);
+    }
+
+    std::size_t identifySends() const { return sim->indexesOf(Sim::BmicOpcode::IdentifyPhysicalDevice).size(); }
+
+    bool identify(const Operations::EnumerationSenses& senses, unsigned short number, std::string& bytes)
+    {
+        Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> response;
+        const bool good = static_cast<bool>(Operations::identifyPhysicalDrive(senses, bmic(), number, response));
+        bytes.assign(reinterpret_cast<const char*>(response.bytes()), response.size());
+        return good;
+    }
+};
+
+TEST_F(KeptDriveIdentifyTest, OneRunAsksEachDriveOnceUntilAWrite)
+{
+    ASSERT_EQ(nullptr, firstFailure(machine.reenumerate()));
+    // What the controller answers outside any run, every time.
+    std::string direct;
+    Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> response;
+    ASSERT_TRUE(static_cast<bool>(Schema::PhysicalDrive::identifyPhysicalDrive(controller(), bmic(), 4, response)));
+    direct.assign(reinterpret_cast<const char*>(response.bytes()), response.size());
+
+    Operations::DiscoverPhysicalDrive operation;
+    operation.SetOperationContext(newRun());
+    const Operations::EnumerationSenses senses(operation, controller().get());
+    const std::size_t before = identifySends();
+    std::string first;
+    std::string again;
+    ASSERT_TRUE(identify(senses, 4, first));
+    ASSERT_TRUE(identify(senses, 4, again));
+    EXPECT_EQ(before + 1, identifySends());
+    EXPECT_EQ(direct, first);
+    EXPECT_EQ(first, again);
+    ASSERT_TRUE(identify(senses, 5, again));
+    EXPECT_EQ(before + 2, identifySends()) << "another drive is asked";
+
+    // Outside the run, in another run and after a write, the controller is
+    // asked again.
+    const Operations::EnumerationSenses none;
+    ASSERT_TRUE(identify(none, 4, again));
+    EXPECT_EQ(before + 3, identifySends());
+    Operations::DiscoverPhysicalDrive next;
+    next.SetOperationContext(newRun());
+    ASSERT_TRUE(identify(Operations::EnumerationSenses(next, controller().get()), 4, again));
+    EXPECT_EQ(before + 4, identifySends());
+    SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> write(1);
+    Core::OperationReturn result;
+    DeviceCommandReturn::executeCommand(write, bmic(), result);
+    ASSERT_TRUE(identify(senses, 4, again));
+    EXPECT_EQ(before + 5, identifySends());
+}
+
+TEST_F(KeptDriveIdentifyTest, AFailedIdentifyIsNotKept)
+{
+    ASSERT_EQ(nullptr, firstFailure(machine.reenumerate()));
+    Operations::DiscoverPhysicalDrive operation;
+    operation.SetOperationContext(newRun());
+    const Operations::EnumerationSenses senses(operation, controller().get());
+    sim->bmic->injectFaultFor(Sim::BmicOpcode::IdentifyPhysicalDevice, Sim::checkCondition(3, 0x11, 0), 1);
+    const std::size_t before = identifySends();
+    std::string bytes;
+    EXPECT_FALSE(identify(senses, 2, bytes));
+    EXPECT_TRUE(identify(senses, 2, bytes));
+    EXPECT_TRUE(identify(senses, 2, bytes));
+    EXPECT_EQ(before + 2, identifySends());
 }
 
 } // namespace

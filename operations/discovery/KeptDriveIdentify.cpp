@@ -1,0 +1,18 @@
+#include "operations/discovery/KeptDriveIdentify.h"
+
+#include "transport/BmicCommandTemplates.h"
+
+namespace Operations {
+
+Core::OperationReturn identifyPhysicalDrive(const EnumerationSenses& senses, BMICDevice& transport,
+                                            unsigned short number,
+                                            Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& response)
+{
+    SensePhysicalDriveCommand<IdentifyPhysicalDriveTrait, true> identify(number);
+    Core::OperationReturn result;
+    senses.execute<IdentifyPhysicalDriveTrait>(identify, transport, number, result);
+    response = identify.payload;
+    return result;
+}
+
+} // namespace Operations
