@@ -19,7 +19,11 @@ ArrayDriveMapPredicate::ArrayDriveMapPredicate(const std::string& name, MapOf ma
 bool ArrayDriveMapPredicate::operator()(Common::shared_ptr<Core::Device> array,
                                         Common::shared_ptr<Core::Device> candidate) const
 {
-    const auto* source = dynamic_cast<const Schema::Array*>(array.get());
+    if (array.get() != m_castFrom.get()) {
+        m_castFrom = array;
+        m_array = dynamic_cast<const Schema::Array*>(array.get());
+    }
+    const Schema::Array* source = m_array;
     const auto* drive = dynamic_cast<const Schema::PhysicalDrive*>(candidate.get());
     return source != nullptr && drive != nullptr && (source->*m_map)().isSet(drive->physicalDriveNumber());
 }

@@ -24,6 +24,11 @@ public:
 
 private:
     MapOf m_map;
+    // The predicate serves one array's association walk, which hands it
+    // the same array with every candidate: the array's class is asked once
+    // per array (held, so that its address names no other device).
+    mutable Common::shared_ptr<Core::Device> m_castFrom;
+    mutable const Schema::Array* m_array = nullptr;
 };
 
 // "ASSOCIATION_DATA_DRIVE" by the data-drive map.

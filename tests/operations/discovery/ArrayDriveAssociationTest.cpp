@@ -83,6 +83,9 @@ TEST_F(ArrayDriveAssociation, ADriveBeyondTheMapOrOfAnotherTypeIsNoCandidate)
     EXPECT_TRUE(data(array, drives().at(0)));
     EXPECT_FALSE(data(array, farDrive));
     EXPECT_FALSE(data(array, controller()));
+    // One predicate asked about another device and back.
+    EXPECT_FALSE(data(controller(), drives().at(0))) << "no array";
+    EXPECT_TRUE(data(array, drives().at(0)));
     Operations::AssociationArrayPhysicalDrive association;
     EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", association.visit(*array).getValueFor("ATTR_NAME_STATUS"));
     EXPECT_EQ((std::vector<unsigned>{0}), associated(array, Data));
