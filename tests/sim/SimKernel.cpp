@@ -53,11 +53,42 @@ std::string Kernel::full(const std::string& path) const
     return root_ + "/" + path;
 }
 
+namespace {
+
+// Whether an absolute path is already in its lexically normal form: no
+// empty, "." or ".." component, which are what normalizing would change.
+// Nearly every path the program opens is; normalizing costs a split into
+// components and a rebuild.
+bool isLexicallyNormal(const std::string& path, std::size_t from)
+{
+    std::size_t start = from;
+    while (start < path.size()) {
+        if (path[start] != '/')
+            return false;
+        const std::size_t next = path.find('/', start + 1);
+        const std::size_t end = next == std::string::npos ? path.size() : next;
+        const std::size_t length = end - start - 1;
+        if (length == 0 && end != path.size())
+            return false;
+        if (length == 1 && path[start + 1] == '.')
+            return false;
+        if (length == 2 && path[start + 1] == '.' && path[start + 2] == '.')
+            return false;
+        start = end;
+    }
+    return true;
+}
+
+} // namespace
+
 std::string Kernel::kernelPath(const std::string& fullPath) const
 {
     if (fullPath.size() > root_.size() && fullPath.compare(0, root_.size(), root_) == 0 &&
-        fullPath[root_.size()] == '/')
+        fullPath[root_.size()] == '/') {
+        if (isLexicallyNormal(fullPath, root_.size()))
+            return fullPath.substr(root_.size());
         return fs::path(fullPath.substr(root_.size())).lexically_normal().string();
+    }
     return "";
 }
 
