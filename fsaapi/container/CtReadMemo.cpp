@@ -204,8 +204,9 @@ constexpr uint32_t ControlReadMark = 0x80000000u;
 
 enum class Kept { NotKeeping, Missing, Found };
 
-// Looks `key` up while the answers are kept; a hit is copied to `out`.
-// `dropsBefore` is what a later keep() compares with.
+// Looks `key` up while the answers are kept; a hit is given to the
+// caller by `give`, under the lock. `dropsBefore` is what a later keep()
+// compares with.
 // Which answers a read belongs to.
 enum class Describes { Configuration, Adapter };
 
@@ -219,8 +220,8 @@ std::map<CtReadMemo::Key, CtReadMemo::Answer>& answersOf(CtReadMemo& memo, Descr
     return what == Describes::Adapter ? memo.adapterAnswers : memo.answers;
 }
 
-Kept lookUp(FSAAPI_CONTEXT* context, Describes what, const CtReadMemo::Key& key, CtReadMemo::Answer& out,
-            uint64_t& dropsBefore)
+template <class Give>
+Kept lookUp(FSAAPI_CONTEXT* context, Describes what, const CtReadMemo::Key& key, Give& give, uint64_t& dropsBefore)
 {
     std::lock_guard<std::mutex> hold(g_memoLock);
     CtReadMemo& memo = memoOf(context);
@@ -234,7 +235,7 @@ Kept lookUp(FSAAPI_CONTEXT* context, Describes what, const CtReadMemo::Key& key,
     const auto found = answers.find(key);
     if (found == answers.end())
         return Kept::Missing;
-    out = found->second;
+    give(found->second);
     return Kept::Found;
 }
 
@@ -260,16 +261,14 @@ template <class Send, class Give, class Take>
 FSA_STATUS remembered(FSAAPI_CONTEXT* context, Describes what, const CtReadMemo::Key& key, Send send, Give give,
                       Take take)
 {
-    CtReadMemo::Answer kept;
     uint64_t dropsBefore = 0;
-    const Kept found = lookUp(context, what, key, kept, dropsBefore);
+    const Kept found = lookUp(context, what, key, give, dropsBefore);
     if (found == Kept::NotKeeping)
         return send();
-    if (found == Kept::Found) {
-        give(kept);
+    if (found == Kept::Found)
         return FSA_STS_SUCCESS;
-    }
     const FSA_STATUS sent = send();
+    CtReadMemo::Answer kept;
     if (sent != FSA_STS_SUCCESS)
         return sent;
     take(kept);

@@ -96,7 +96,8 @@ void FsaApiEntryExit::logToFile(const char* text) const
 
 void FsaApiEntryExit::logToFileV(const char* format, ...) const
 {
-    if (format == nullptr)
+    // Nothing is formatted for a file that takes no line.
+    if (format == nullptr || fsaDisableDebugLog || !FsaTraceFileUsable(CallTrace))
         return;
     char text[512];
     va_list arguments;

@@ -47,7 +47,9 @@ bool FsaTraceFileUsable(const char* absolute)
     if (scope.depth == 0)
         return testFile(absolute);
     for (TestedFile& file : scope.tested) {
-        if (file.absolute != nullptr && std::strcmp(file.absolute, absolute) == 0)
+        // The callers name each file by one constant: its address is
+        // nearly always the one kept.
+        if (file.absolute != nullptr && (file.absolute == absolute || std::strcmp(file.absolute, absolute) == 0))
             return file.usable;
         if (file.absolute == nullptr) {
             file.absolute = absolute;
