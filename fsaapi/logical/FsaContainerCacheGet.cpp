@@ -14,6 +14,7 @@
 #include "fsaapi/logical/CtQorIoRecordFill.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -97,11 +98,12 @@ FSA_STATUS unreportedDrive(FSAAPI_CONTEXT* context, uint32_t container)
 
 void pairFromStats(FSAAPI_CONTEXT* context, uint32_t container, uint32_t* pair)
 {
-    std::vector<unsigned char> stats(CACHE_STATS_SIZE, 0);
-    const FSA_STATUS read = CT_GetGlobalCacheStats(context, CACHE_STATS_SELECTOR, CACHE_STATS_SIZE, stats.data());
+    // The read clears the buffer itself before it fills it.
+    const std::unique_ptr<unsigned char[]> stats(new unsigned char[CACHE_STATS_SIZE]);
+    const FSA_STATUS read = CT_GetGlobalCacheStats(context, CACHE_STATS_SELECTOR, CACHE_STATS_SIZE, stats.get());
     if (read != FSA_STS_SUCCESS)
         FsaThrow(read);
-    const FsaByteReader r(stats.data(), stats.size());
+    const FsaByteReader r(stats.get(), CACHE_STATS_SIZE);
     const uint64_t at = GLOBAL_CACHE_STATS_HEAD + static_cast<uint64_t>(GLOBAL_CACHE_STATS_RECORD) * container;
     // A number beyond the statistics has no record: its settings stay 0.
     if (!r.has(at, GLOBAL_CACHE_STATS_RECORD))

@@ -111,15 +111,28 @@ size_t selectEntry(FSAAPI_CONTEXT* context, FsaPartitionCache& cache, uint32_t n
     cache.cursor = -1;
     if (entries.empty())
         FsaThrow(FSA_STS_NO_SUCH_PARTITION);
-    for (size_t i = 0; i < entries.size(); ++i) {
+    if (handle == NO_SLICE)
+        return entries.size();
+    // The first entry of the slice that matches: walked over the slice's
+    // own entries while the index stands for the list, else over the list.
+    const auto matches = [&](size_t i) {
         const Partition& p = entries[i].partition;
-        if (p.slice() != handle || handle == NO_SLICE)
-            continue;
-        if (address->memberStart == 0)
-            return i;
-        if (p.startSector() * SECTOR == address->memberStart && p.sectorCount() * SECTOR == address->memberSize)
-            return next != 0 ? nextOnDrive(entries, i + 1) : i;
+        return address->memberStart == 0 ||
+               (p.startSector() * SECTOR == address->memberStart && p.sectorCount() * SECTOR == address->memberSize);
+    };
+    const auto chosen = [&](size_t i) { return address->memberStart != 0 && next != 0 ? nextOnDrive(entries, i + 1) : i; };
+    bool indexed = false;
+    const std::vector<uint32_t>* places = cache.indexedSlice(handle, indexed);
+    if (indexed) {
+        if (places != nullptr)
+            for (uint32_t i : *places)
+                if (matches(i))
+                    return chosen(i);
+        return entries.size();
     }
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].partition.slice() == handle && matches(i))
+            return chosen(i);
     return entries.size();
 }
 

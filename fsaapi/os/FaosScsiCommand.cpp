@@ -99,9 +99,15 @@ FSA_STATUS sendRawRequest(FSAAPI_CONTEXT* context, const FSA_SCSI_COMMAND& comma
 // caller holding the adapter's answers) it is looked up once per device.
 std::string genericNodeOf(FSAAPI_CONTEXT* context, const FauxScsiAddress& address)
 {
-    char key[80];
-    std::snprintf(key, sizeof key, "generic node %d:%d:%d:%d", address.host, address.channel, address.target,
-                  address.lun);
+    // Asked once per command: the key is put together without formatting.
+    std::string key = "generic node ";
+    key.reserve(key.size() + 4 * 12);
+    const int parts[4] = {address.host, address.channel, address.target, address.lun};
+    for (int i = 0; i < 4; ++i) {
+        if (i != 0)
+            key += ':';
+        key += std::to_string(parts[i]);
+    }
     std::string node;
     if (CtHeldFact(context, key, node))
         return node;

@@ -203,6 +203,7 @@ uint32_t CT_UpdateCache(FSAAPI_CONTEXT* context)
     context->m_cacheValid = 0;
     cache.cursor = -1;
     cache.entries = CtBuildSortedPartitionList(context, 0);
+    cache.indexSlices();
     context->m_cacheValid = 1;
     rebuildContainerUids(context, cache.entries);
     return 1;

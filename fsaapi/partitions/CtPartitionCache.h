@@ -47,7 +47,8 @@ public:
     FsaPartitionCacheLock& operator=(const FsaPartitionCacheLock&) = delete;
 
     FsaPartitionCache& cache() { return *cache_; }
-    std::vector<FSA_PARTITION_CACHE_ELEMENT>& entries() { return cache_->entries; }
+    // The list, read-only: only the cache's refresh changes it.
+    const std::vector<FSA_PARTITION_CACHE_ELEMENT>& entries() const { return cache_->entries; }
     void release();
 
 private:

@@ -9,7 +9,9 @@
 #include "fsaapi/core/FsaTypes.h"
 #include "fsaapi/partitions/FsaPpiEntry.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class CMutexHandle;
@@ -218,6 +220,17 @@ struct FsaPartitionCache {
     // The sorted list: per walked slice its partitions and free stretches
     // by start sector, then the entries without a start sector.
     std::vector<FSA_PARTITION_CACHE_ELEMENT> entries;
+    // The places in `entries` of each slice's entries, in list order, made
+    // with the list (CT_UpdateCache, the list's one writer); it stands for
+    // the list while `indexedEntries` and `indexedCount` still name it (a
+    // list replaced or cut since is walked whole).
+    std::unordered_map<uint32_t, std::vector<uint32_t>> entriesOfSlice;
+    const FSA_PARTITION_CACHE_ELEMENT* indexedEntries = nullptr;
+    size_t indexedCount = 0;
+    // Makes entriesOfSlice for the list as it stands.
+    void indexSlices();
+    // The slice's entries while the index stands for the list, else null.
+    const std::vector<uint32_t>* indexedSlice(uint32_t slice, bool& indexed) const;
     // The entry the partition enumeration returned last; -1 after a refresh.
     int32_t cursor = -1;
     // The address that enumeration returned last.

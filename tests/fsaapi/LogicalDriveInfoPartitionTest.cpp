@@ -6,6 +6,7 @@
 #include "fsaapi/core/FsaContext.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
 #include "fsaapi/logical/FsaContainerInfoQueries.h"
+#include "fsaapi/partitions/CtPartitionCache.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
 #include "tests/sim/AacContainerInfo.h"
 #include "tests/sim/AacPartitionTable.h"
@@ -122,6 +123,36 @@ TEST_F(LogicalDriveInfoPartitionTest, ExactPlaceFirstPartitionAndTheOneAfter)
     EXPECT_EQ(get(0, &nowhere), FSA_STS_NO_SUCH_PARTITION);
     FSA_PARTITION otherDrive = placeOn(0x300, 0, 0);
     EXPECT_EQ(get(0, &otherDrive), FSA_STS_NO_SUCH_PARTITION);
+}
+
+// A drive's entries are found through the slices' index made with the
+// list; a list changed since is walked as it stands.
+TEST_F(LogicalDriveInfoPartitionTest, AListChangedBehindItsIndexIsWalkedAsItStands)
+{
+    FSA_PARTITION first = placeOn(0x100, 0, 0);
+    ASSERT_EQ(get(0, &first), FSA_STS_SUCCESS);
+    EXPECT_EQ(info.partition.memberStart, 128u * 512);
+    {
+        FsaPartitionCacheLock lock(adapter.context.get());
+        std::vector<FSA_PARTITION_CACHE_ELEMENT>& entries = lock.cache().entries;
+        ASSERT_FALSE(entries.empty());
+        entries.erase(entries.begin()); // drive 1's partition at 128
+    }
+    ASSERT_EQ(get(0, &first), FSA_STS_SUCCESS);
+    EXPECT_EQ(info.partition.memberStart, 228u * 512);
+    EXPECT_EQ(info.partitionType, FSA_FPT_FREE);
+    FSA_PARTITION gone = placeOn(0x100, 128, 100);
+    EXPECT_EQ(get(0, &gone), FSA_STS_NO_SUCH_PARTITION);
+    FSA_PARTITION later = placeOn(0x100, 428, 100);
+    ASSERT_EQ(get(0, &later), FSA_STS_SUCCESS);
+    EXPECT_EQ(info.containerType, FSA_CT_RAID5);
+    ASSERT_EQ(get(1, &later), FSA_STS_SUCCESS);
+    EXPECT_EQ(info.partitionType, FSA_FPT_FREE);
+    EXPECT_EQ(info.partition.memberStart, 528u * 512);
+    // The old places of the first drive's entries now hold the second
+    // drive's first entry, at sectors 128 to 428: the first drive has none.
+    FSA_PARTITION secondDrivesPlace = placeOn(0x100, 128, 300);
+    EXPECT_EQ(get(0, &secondDrivesPlace), FSA_STS_NO_SUCH_PARTITION);
 }
 
 TEST_F(LogicalDriveInfoPartitionTest, RefusesUnknownHandlesAndPausedAdapters)
