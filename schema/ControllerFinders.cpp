@@ -147,6 +147,22 @@ Common::shared_ptr<Core::Device> storageSystemFinder(Common::shared_ptr<Core::De
     });
 }
 
+Common::shared_ptr<Core::Device> storageArrayControllerFinder(Common::shared_ptr<Core::Device> device)
+{
+    const Common::shared_ptr<Core::Device> storage = storageSystemFinder(device);
+    if (!storage)
+        return storage;
+    // The downward search meets its start first, and a storage system
+    // found is a valid device: a controller answers itself.
+    if (storage->hasAttributeAndIs(Interface::KAVUMod::Device::ATTR_NAME_TYPE,
+                                   Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER))
+        return storage;
+    Core::DeviceFinder finder(storage);
+    finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE,
+                                        Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER));
+    return finder.find(Core::DeviceFinder::DOWN);
+}
+
 Common::list<Common::shared_ptr<Core::Device>> logicalDriveFinder(Common::shared_ptr<Core::Device> start)
 {
     return allDownwardOfType(start, Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE);

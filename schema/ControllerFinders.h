@@ -17,6 +17,12 @@ Common::shared_ptr<Core::Device> arrayControllerFinder(Common::shared_ptr<Core::
 // array controller; empty when there is none.
 Common::shared_ptr<Core::Device> storageSystemFinder(Common::shared_ptr<Core::Device> device);
 
+// The first array controller at or below the storage system of `device`,
+// in walk order (each device before its children, nothing at or below a
+// device marked deleted): the storage system itself when it is one. Empty
+// without a storage system or when none lies below it.
+Common::shared_ptr<Core::Device> storageArrayControllerFinder(Common::shared_ptr<Core::Device> device);
+
 // The logical drives at and below `start`, depth first in tree order: all
 // of a controller's when started at it, an array's when started at that.
 Common::list<Common::shared_ptr<Core::Device>> logicalDriveFinder(Common::shared_ptr<Core::Device> start);

@@ -1,7 +1,6 @@
 #include "schema/LogicalDriveCreationFilters.h"
 
 #include "common/Conversion.h"
-#include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "schema/Array.h"
 #include "schema/ControllerFinders.h"
@@ -16,7 +15,6 @@ using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 
 constexpr const char* TypeArray = "ATTR_VALUE_TYPE_ARRAY";
 constexpr const char* TypeLogicalDrive = "ATTR_VALUE_TYPE_LOGICAL_DRIVE";
-constexpr const char* TypeArrayController = "ATTR_VALUE_TYPE_ARRAY_CONTROLLER";
 constexpr const char* Status = "ATTR_NAME_STATUS";
 constexpr const char* StatusOk = "ATTR_VALUE_STATUS_OK";
 constexpr const char* StatusInitializing = "ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE";
@@ -91,12 +89,7 @@ Core::FilterReturn FilterCreateLogicalDrive::applyImpl(Common::shared_ptr<Core::
         return result;
 
     const Common::shared_ptr<Core::Device> storage = storageSystemFinder(device);
-    Common::shared_ptr<Core::Device> controller;
-    if (storage) {
-        Core::DeviceFinder finder(storage);
-        finder.AddAttribute(Core::Attribute(ATTR_NAME_TYPE, TypeArrayController));
-        controller = finder.find(Core::DeviceFinder::DOWN);
-    }
+    const Common::shared_ptr<Core::Device> controller = storageArrayControllerFinder(device);
     // Without an array controller there is nothing to create on.
     if (!storage || !controller) {
         refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK",

@@ -4,7 +4,6 @@
 #include "schema/LogicalDrive.h"
 
 #include "core/AttributeValue.h"
-#include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
@@ -42,13 +41,7 @@ bool supportsLargeDrives(Core::Device& device)
     Common::shared_ptr<Core::Device> self = device.getDevicePtr();
     if (!self)
         return false;
-    const Common::shared_ptr<Core::Device> system = storageSystemFinder(self);
-    if (!system)
-        return false;
-    Core::DeviceFinder finder(system);
-    finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE,
-                                        Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER));
-    const Common::shared_ptr<Core::Device> controller = finder.find(Core::DeviceFinder::DOWN);
+    const Common::shared_ptr<Core::Device> controller = storageArrayControllerFinder(self);
     return controller && controller->hasAttributeAndIs(Config::ATTR_NAME_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED,
                                                        Config::ATTR_VALUE_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED_TRUE);
 }

@@ -55,12 +55,7 @@ DevicePtr arrayOf(const DevicePtr& logicalDrive)
 
 DevicePtr controllerOf(const DevicePtr& array)
 {
-    const DevicePtr storage = storageSystemFinder(array);
-    if (!storage)
-        return DevicePtr();
-    Core::DeviceFinder finder(storage);
-    finder.AddAttribute(Core::Attribute(ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"));
-    return finder.find(Core::DeviceFinder::DOWN);
+    return storageArrayControllerFinder(array);
 }
 
 Core::FilterReturn driveChecks(const DevicePtr& logicalDrive)

@@ -2,7 +2,6 @@
 
 #include "common/Conversion.h"
 #include "common/DebugLogger.h"
-#include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/LogicalDrive.h"
@@ -92,12 +91,7 @@ bool VirtualLogicalDrive::isValidIncreaseInOffsetToData() const
 
 bool VirtualLogicalDrive::isValid() const
 {
-    Common::shared_ptr<Core::Device> controller;
-    if (const Common::shared_ptr<Core::Device> storage = storageSystemFinder(m_logicalDrive)) {
-        Core::DeviceFinder finder(storage);
-        finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"));
-        controller = finder.find(Core::DeviceFinder::DOWN);
-    }
+    const Common::shared_ptr<Core::Device> controller = storageArrayControllerFinder(m_logicalDrive);
     // A changed drive is written whole: a stripe of 0 or no data drives
     // would go to the controller as they stand, and without a geometry a
     // new size would not reach the record.

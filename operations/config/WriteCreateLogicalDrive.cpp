@@ -129,12 +129,7 @@ Core::OperationReturn WriteCreateLogicalDrive::visit(Schema::Array& array)
     Core::OperationReturn result;
     const Common::shared_ptr<Core::Device> arrayPtr = array.getDevicePtr();
     const Common::shared_ptr<Core::Device> storage = storageSystemFinder(arrayPtr);
-    Common::shared_ptr<Core::Device> controller;
-    if (storage) {
-        Core::DeviceFinder finder(storage);
-        finder.AddAttribute(Core::Attribute(ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"));
-        controller = finder.find(Core::DeviceFinder::DOWN);
-    }
+    Common::shared_ptr<Core::Device> controller = storageArrayControllerFinder(arrayPtr);
     auto* arrayController = dynamic_cast<Schema::ArrayController*>(controller.get());
     if (arrayController == nullptr) {
         fail(result, nullptr);

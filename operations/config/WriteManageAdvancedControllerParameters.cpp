@@ -1,6 +1,5 @@
 #include "operations/config/WriteManageAdvancedControllerParameters.h"
 
-#include "core/DeviceFinder.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/AdvancedParameterArguments.h"
@@ -58,13 +57,7 @@ public:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
     {
         Core::FilterReturn result;
-        Common::shared_ptr<Core::Device> controller;
-        if (const Common::shared_ptr<Core::Device> system = storageSystemFinder(device)) {
-            Core::DeviceFinder finder(system);
-            finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE,
-                                                Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER));
-            controller = finder.find(Core::DeviceFinder::DOWN);
-        }
+        const Common::shared_ptr<Core::Device> controller = storageArrayControllerFinder(device);
         result = FilterControllerStatus().applyImpl(device);
         if (result)
             result = FilterConfiguredController().applyImpl(device);

@@ -2,7 +2,6 @@
 // array, the smallest one giving the size, reserved blocks and block size,
 // the alignment the logical drives must keep, and the drives' interface.
 #include "common/Conversion.h"
-#include "core/DeviceFinder.h"
 #include "operations/discovery/KeptDriveIdentify.h"
 #include "operations/info/PhysicalDriveAttributeWriting.h"
 #include "operations/info/ReadArrayInfo.h"
@@ -32,12 +31,7 @@ std::string decimal(unsigned long long value) { return std::to_string(value); }
 
 Common::shared_ptr<Core::Device> ReadArrayInfo::controllerOf(Schema::Array& array)
 {
-    const Common::shared_ptr<Core::Device> system = storageSystemFinder(array.getDevicePtr());
-    if (!system)
-        return system;
-    Core::DeviceFinder finder(system);
-    finder.AddAttribute(Core::Attribute("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"));
-    return finder.find(Core::DeviceFinder::DOWN);
+    return storageArrayControllerFinder(array.getDevicePtr());
 }
 
 bool ReadArrayInfo::publishCommonDriveSize(Schema::Array& array, bool& erasing, Core::OperationReturn&,

@@ -4,7 +4,6 @@
 // otherwise a fixed list applies. A stripe profile chosen by controller
 // name and firmware family gives the defaults.
 #include "core/Capability.h"
-#include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/info/ControllerNameSets.h"
 #include "operations/info/ReadArrayControllerInfo.h"
@@ -156,12 +155,7 @@ Common::shared_ptr<Core::Capability> ReadArrayControllerInfo::getCapabilityPtr(C
 Common::shared_ptr<Core::Capability> ReadArrayControllerInfo::getRaidCapabilityPtr(Common::shared_ptr<Core::Device> device)
 {
     Common::shared_ptr<Core::Capability> root(new Core::Capability());
-    const Common::shared_ptr<Core::Device> system = storageSystemFinder(device);
-    if (!system)
-        return root;
-    Core::DeviceFinder finder(system);
-    finder.AddAttribute(Core::Attribute(ATTR_NAME_TYPE, ATTR_VALUE_TYPE_ARRAY_CONTROLLER));
-    const Common::shared_ptr<Core::Device> found = finder.find(Core::DeviceFinder::DOWN);
+    const Common::shared_ptr<Core::Device> found = storageArrayControllerFinder(device);
     const Schema::ArrayController* controller = dynamic_cast<const Schema::ArrayController*>(found.get());
     if (controller == nullptr)
         return root;

@@ -39,6 +39,28 @@ TEST(ControllerFinders, NearestOfEachKindInTheirOrder)
         EXPECT_EQ(c.storageSystem.get(), storageSystemFinder(c.start).get()) << c.what;
         EXPECT_EQ(c.arrayController.get(), arrayControllerFinder(c.start).get()) << c.what;
     }
+
+    // The first array controller at or below the storage system: the
+    // controller itself, else the first one below the adapter in walk
+    // order (for a drive below the failed controller too).
+    const struct {
+        const char* what;
+        DevicePtr start;
+        DevicePtr found;
+    } below[] = {
+        {"a controller's logical drive", behindController, ac},
+        {"the controller", ac, ac},
+        {"below the failed controller", behindFailed, ac},
+        {"below the adapter", behindAdapter, ac},
+        {"the root", root, DevicePtr()},
+    };
+    for (const auto& c : below)
+        EXPECT_EQ(c.found.get(), storageArrayControllerFinder(c.start).get()) << c.what;
+    DevicePtr lone = newRoot();
+    auto bare = attach(lone, make<Schema::HostBusAdapter>("bare"));
+    EXPECT_EQ(nullptr, storageArrayControllerFinder(attach(bare, drive(5))).get()) << "an adapter without one";
+    hba->clear(ac);
+    EXPECT_EQ(nullptr, storageArrayControllerFinder(behindAdapter).get()) << "the controller taken out";
 }
 
 } // namespace
