@@ -167,8 +167,8 @@ CapabilityPtr controllerRaidMenu(const DevicePtr& storage)
 
 // The levels, groups and stripe sizes the drive may migrate to (see
 // getCapabilityPtr). With `firstOnly` the search ends at the first level
-// that offers a stripe size, so the answer has children exactly when the
-// whole capability has.
+// that offers a stripe size, answering an empty RAID class then, so the
+// answer has children exactly when the whole capability has.
 CapabilityPtr migrationTargets(const DevicePtr& device, bool firstOnly)
 {
     CapabilityPtr capability(new Core::Capability());
@@ -219,7 +219,16 @@ CapabilityPtr migrationTargets(const DevicePtr& device, bool firstOnly)
             const bool offersLevel = !(level == "ATTR_VALUE_RAID_0" && noRaid0) &&
                                      Schema::LogicalDrive::isDriveCountValidFor(level, in.n, groups, newData) &&
                                      newData != 0 && sizes;
-            if (offersLevel) {
+            if (offersLevel && firstOnly) {
+                // Only whether a target exists: the first stripe size that
+                // fits is one, and none of the capability's nodes is needed.
+                for (auto size = sizes->beginChild(); size != sizes->endChild(); ++size) {
+                    if (fits(in, level, groups, newData, Common::toWord((*size)->getValueFor(StripeSize)))) {
+                        capability->Subscribe(raidClass);
+                        return capability;
+                    }
+                }
+            } else if (offersLevel) {
                 CapabilityPtr raidInstance = instance(level, false, sameLevel);
                 CapabilityPtr groupInstance =
                     instance(groups, !groupClass, sameLevel && groups == in.oldGroups);
@@ -252,10 +261,6 @@ CapabilityPtr migrationTargets(const DevicePtr& device, bool firstOnly)
                         raidInstance->Subscribe(textClass(Shift, Shifts, DefaultShift, in.shift));
                     }
                     raidClass->Subscribe(raidInstance);
-                    if (firstOnly) {
-                        capability->Subscribe(raidClass);
-                        return capability;
-                    }
                 }
             }
             if (!grouped)

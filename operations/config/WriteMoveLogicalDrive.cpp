@@ -216,9 +216,16 @@ CapabilityPtr moveTargets(const DevicePtr& device, bool firstOnly)
     const uint16_t count = dataDriveCount(places.source);
     const bool predictive = places.controller && places.controller->hasAttributeAndIs(Predictive, PredictiveOn);
 
-    CapabilityPtr types = stringClass(MoveType, "ATTR_VALUE_ACTION_ABSOLUTE");
-    CapabilityPtr arrayClass = deviceClass("ATTR_VALUE_CARDINALITY_SINGLE");
-    CapabilityPtr interfaceClass = stringClass(InterfaceName, "ATTR_VALUE_ACTION_NONE");
+    // Only the whole capability is made of nodes; the first-only search
+    // answers with the root alone.
+    CapabilityPtr types;
+    CapabilityPtr arrayClass;
+    CapabilityPtr interfaceClass;
+    if (!firstOnly) {
+        types = stringClass(MoveType, "ATTR_VALUE_ACTION_ABSOLUTE");
+        arrayClass = deviceClass("ATTR_VALUE_CARDINALITY_SINGLE");
+        interfaceClass = stringClass(InterfaceName, "ATTR_VALUE_ACTION_NONE");
+    }
     bool anyArray = false;
     for (const auto& array : arrays) {
         if (!takesDrive(array, *device, places, count, predictive))
@@ -233,8 +240,9 @@ CapabilityPtr moveTargets(const DevicePtr& device, bool firstOnly)
     if (newArrayAllowed(places.storage, arrays.size())) {
         CapabilityPtr drives[4];
         uint16_t counts[4] = {0, 0, 0, 0};
-        for (auto& drive : drives)
-            drive = deviceClass("ATTR_VALUE_CARDINALITY_MULTIPLE");
+        if (!firstOnly)
+            for (auto& drive : drives)
+                drive = deviceClass("ATTR_VALUE_CARDINALITY_MULTIPLE");
         const unsigned long long need = numberOf(*device, "ATTR_NAME_BLOCKS_PER_DRIVE");
         const uint64_t mapBits = newArrayMap(*device).size();
         for (const auto& candidate : Schema::devicesDown(places.storage, {{TypeName, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"},
@@ -252,7 +260,14 @@ CapabilityPtr moveTargets(const DevicePtr& device, bool firstOnly)
                 }
             }
         }
-        for (std::size_t i = 0; i < 4; ++i) {
+        // Enough drives of an interface without any candidate: a new array
+        // of no drive is a target too.
+        if (firstOnly) {
+            for (std::size_t i = 0; i < 4; ++i)
+                if (counts[i] >= count)
+                    return root;
+        }
+        for (std::size_t i = 0; i < 4 && !firstOnly; ++i) {
             if (counts[i] < count)
                 continue;
             drives[i]->Receive(Core::Attribute("ATTR_NAME_CARDINALITY_MULTIPLE_MAXIMUM", std::to_string(count)));

@@ -104,6 +104,33 @@ TEST(MigrateLogicalDrive, CapabilityOffersWhatTheDrivesSpaceAndMemoryAllow)
     }
 }
 
+// The filter stops its search at the first stripe size that fits; it must
+// pass exactly where the capability offers a target.
+TEST(MigrateLogicalDrive, TheFilterPassesWhereverTheCapabilityOffersATarget)
+{
+    struct Case {
+        const char* what;
+        unsigned long long freeBlocks;
+        const char* cache;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"every level", 6000000, "1000000", true},
+        {"no free space", 0, "1000000", true},
+        {"small memory", 6000000, "512", true},
+        {"memory for no stripe", 6000000, "100", false},
+        {"neither space nor memory", 0, "100", false},
+    };
+    for (const Case& c : cases) {
+        MigrationRig rig(c.freeBlocks, c.cache);
+        const auto root = rig.capability();
+        const bool offered = root->beginChild() != root->endChild();
+        EXPECT_EQ(c.offered, offered) << c.what;
+        EXPECT_EQ(rig.reason(), offered ? "" : "ATTR_VALUE_UNAVAILABLE_REASON_SPACE_FOR_TRANSFORMATION_NOT_AVAILABLE")
+            << c.what;
+    }
+}
+
 TEST(MigrateLogicalDrive, ParityGroupsRoamingSparesAndExperimentalClasses)
 {
     {
