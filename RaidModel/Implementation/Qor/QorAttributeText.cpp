@@ -14,7 +14,10 @@ bool printable(char c)
 
 } // namespace
 
-bool GetValueForAttribute(Common::shared_ptr<Core::Device> device, std::string name, std::string& value)
+namespace {
+
+template <class Name>
+bool valueForAttribute(const Common::shared_ptr<Core::Device>& device, const Name& name, std::string& value)
 {
     if (!device)
         return false;
@@ -24,6 +27,19 @@ bool GetValueForAttribute(Common::shared_ptr<Core::Device> device, std::string n
     }
     value = device->getValueFor(name);
     return true;
+}
+
+} // namespace
+
+bool GetValueForAttribute(const Common::shared_ptr<Core::Device>& device, const std::string& name,
+                          std::string& value)
+{
+    return valueForAttribute(device, name, value);
+}
+
+bool GetValueForAttribute(const Common::shared_ptr<Core::Device>& device, const char* name, std::string& value)
+{
+    return name != nullptr && valueForAttribute(device, name, value);
 }
 
 std::string readableText1(const std::string& text)
@@ -46,20 +62,24 @@ std::string readableText1(const std::string& text)
     return result;
 }
 
+std::string TranslateAttributeValue(const std::string& name, const std::string& value)
+{
+    std::string prefix = name + "_";
+    Replace(prefix, "ATTR_NAME_", "ATTR_VALUE_");
+    if (value.find(prefix) == std::string::npos)
+        return value;
+    std::string shownValue = value;
+    Replace(shownValue, prefix, "");
+    return readableText1(shownValue);
+}
+
 void TranslateAttributesPair(const std::string& name, const std::string& value, std::string& nameOut,
                              std::string& valueOut)
 {
     std::string shownName = name;
     Replace(shownName, "ATTR_NAME_", "");
     shownName = readableText1(shownName);
-
-    std::string prefix = name + "_";
-    Replace(prefix, "ATTR_NAME_", "ATTR_VALUE_");
-    std::string shownValue = value;
-    if (shownValue.find(prefix) != std::string::npos) {
-        Replace(shownValue, prefix, "");
-        shownValue = readableText1(shownValue);
-    }
+    std::string shownValue = TranslateAttributeValue(name, value);
     // The outputs may be the inputs themselves.
     nameOut = shownName;
     valueOut = shownValue;

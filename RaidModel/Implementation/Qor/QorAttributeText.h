@@ -13,12 +13,17 @@ class Device;
 
 // False, `value` untouched, for an empty device; false and `value` empty
 // when the device lacks `name`; otherwise the attribute's text and true.
-bool GetValueForAttribute(Common::shared_ptr<Core::Device> device, std::string name, std::string& value);
+bool GetValueForAttribute(const Common::shared_ptr<Core::Device>& device, const std::string& name,
+                          std::string& value);
+// The same for a name given as a C string, with no string made of it.
+bool GetValueForAttribute(const Common::shared_ptr<Core::Device>& device, const char* name, std::string& value);
 // Blanks for underscores, the first character kept, the others lower case
 // except a letter after a blank from the third character on; the text ends
 // at its first character that is not printable.
 std::string readableText1(const std::string& text);
 // The display forms of an attribute's name (without "ATTR_NAME_") and of its
 // value (without the value prefix the name gives, when it holds it).
+// The display form of the value alone, as TranslateAttributesPair gives it.
+std::string TranslateAttributeValue(const std::string& name, const std::string& value);
 void TranslateAttributesPair(const std::string& name, const std::string& value, std::string& nameOut,
                              std::string& valueOut);

@@ -91,11 +91,7 @@ struct QorFrameworkDrive {
     const Common::shared_ptr<Core::Device>& device;
 
     bool read(const char* name, std::string& text) const { return GetValueForAttribute(device, name, text); }
-    bool is(const char* name, const char* value) const
-    {
-        std::string text;
-        return read(name, text) && text == value;
-    }
+    bool is(const char* name, const char* value) const { return device->hasAttributeAndIs(name, value); }
 
     void identity()
     {

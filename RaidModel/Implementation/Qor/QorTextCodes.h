@@ -39,10 +39,7 @@ inline int32_t signedNumberOf(const std::string& text)
 
 inline std::string displayed(const std::string& name, const std::string& value)
 {
-    std::string shownName;
-    std::string shownValue;
-    TranslateAttributesPair(name, value, shownName, shownValue);
-    return shownValue;
+    return TranslateAttributeValue(name, value);
 }
 
 } // namespace QorTextCodes
