@@ -169,6 +169,8 @@ int GetConfig::printArrays(Adapter* controller)
     if (controllerMode == 3)
         return mode == All ? 0 : (std::fputs(NotSupported, stdout), 2);
     sectionHeader("Array Information");
+    // Every array looks up its logical drives and the devices of its chunks.
+    const Listing::ObjectsBelowMemo searches;
     int printed = 0;
     for (Array* array : Listing::below<Array>(controller, "Array", true)) {
         if (sameText(array->arrayType, "Cache"))

@@ -2,9 +2,11 @@
 
 #include "RaidLib/FilterCollection.h"
 #include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/LogicalDrive.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/Globals.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -155,6 +157,81 @@ void ObjectsBelowMemo::store(RaidObject* root, const std::string& typeName, bool
                              const std::vector<RaidObject*>& found)
 {
     entries.push_back(Entry{root, typeName, sort, found});
+}
+
+namespace {
+
+using AddressEntries = std::vector<std::pair<std::array<uint64_t, 8>, RaidObject*>>;
+
+// Appends `node` and every node below it, in pre-order, with its address.
+void indexAddresses(RaidObject* node, AddressEntries& entries)
+{
+    const Addr& a = node->getAddr();
+    entries.emplace_back(std::array<uint64_t, 8>{a.getAdapterID(), a.getArrayID(), a.getLogicalDriveID(),
+                                                 a.getChannelID(), a.getDeviceID(), a.getChunkID(),
+                                                 a.getItemID(), a.getSASPhyID()},
+                         node);
+    for (unsigned long i = 0; i < node->getChildCount(); ++i)
+        indexAddresses(node->getChild(static_cast<int>(i)), entries);
+}
+
+// Appends the logical drives below `node`, in pre-order, with the ID of
+// their controller and their own; a drive without a controller is never
+// found.
+void indexLogicalDrives(RaidObject* node, AddressEntries& entries)
+{
+    for (unsigned long i = 0; i < node->getChildCount(); ++i) {
+        RaidObject* child = node->getChild(static_cast<int>(i));
+        if (child->isInstanceOf("LogicalDrive")) {
+            const Adapter* controller = static_cast<LogicalDrive*>(child)->getAdapter();
+            if (controller != nullptr)
+                entries.emplace_back(std::array<uint64_t, 8>{controller->getAddr().getAdapterID(),
+                                                             child->getAddr().getLogicalDriveID()},
+                                     child);
+        }
+        indexLogicalDrives(child, entries);
+    }
+}
+
+} // namespace
+
+const ObjectsBelowMemo::AddressIndex& ObjectsBelowMemo::indexFor(RaidObject* root, bool logicalDrives)
+{
+    for (const AddressIndex& index : indexes)
+        if (index.root == root && index.logicalDrives == logicalDrives)
+            return index;
+    indexes.push_back(AddressIndex{root, logicalDrives, {}});
+    AddressEntries& entries = indexes.back().byAddress;
+    if (logicalDrives)
+        indexLogicalDrives(root, entries);
+    else
+        indexAddresses(root, entries);
+    // Stable: among equal addresses the first in pre-order stays first.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const AddressEntry& a, const AddressEntry& b) { return a.first < b.first; });
+    return indexes.back();
+}
+
+RaidObject* ObjectsBelowMemo::objectAt(RaidObject* root, const Addr& addr)
+{
+    const bool logicalDrive = addr.getType() == ADDR_TYPE_LOGICAL_DRIVE;
+    const AddressIndex& index = indexFor(logicalDrive ? root->getRoot() : root, logicalDrive);
+    const AddressKey key = logicalDrive
+                               ? AddressKey{addr.getAdapterID(), addr.getLogicalDriveID()}
+                               : AddressKey{addr.getAdapterID(), addr.getArrayID(), addr.getLogicalDriveID(),
+                                            addr.getChannelID(), addr.getDeviceID(), addr.getChunkID(),
+                                            addr.getItemID(), addr.getSASPhyID()};
+    auto found = std::lower_bound(index.byAddress.begin(), index.byAddress.end(), key,
+                                  [](const AddressEntry& entry, const AddressKey& k) { return entry.first < k; });
+    return found != index.byAddress.end() && found->first == key ? found->second : nullptr;
+}
+
+RaidObject* objectAt(RaidObject* root, const Addr& addr)
+{
+    if (root == nullptr)
+        return nullptr;
+    ObjectsBelowMemo* memo = ObjectsBelowMemo::current();
+    return memo != nullptr ? memo->objectAt(root, addr) : root->getObject(addr);
 }
 
 std::vector<RaidObject*> objectsBelow(RaidObject* root, const char* typeName, bool sort)

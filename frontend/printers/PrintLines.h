@@ -2,10 +2,14 @@
 // (nothing while it is null), and the controller facts the printers test.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <utility>
 #include <string>
 #include <vector>
 
 class Adapter;
+class Addr;
 class RaidObject;
 
 namespace Listing {
@@ -54,8 +58,23 @@ public:
     // The remembered answer of the search, or null.
     const std::vector<RaidObject*>* lookup(RaidObject* root, const std::string& typeName, bool sort) const;
     void store(RaidObject* root, const std::string& typeName, bool sort, const std::vector<RaidObject*>& found);
+    // What root->getObject(addr) finds, from an index of every address
+    // in the searched tree made by one walk on the first question.
+    RaidObject* objectAt(RaidObject* root, const Addr& addr);
 
 private:
+    using AddressKey = std::array<uint64_t, 8>;
+    using AddressEntry = std::pair<AddressKey, RaidObject*>;
+    // The nodes by address, in pre-order among equal addresses: the nodes
+    // from `root` down, or (for logical-drive addresses) the logical drives
+    // below the tree's root by their controller's ID and their own.
+    struct AddressIndex {
+        const RaidObject* root;
+        bool logicalDrives;
+        std::vector<AddressEntry> byAddress;
+    };
+    const AddressIndex& indexFor(RaidObject* root, bool logicalDrives);
+    std::vector<AddressIndex> indexes;
     struct Entry {
         RaidObject* root;
         std::string typeName;
@@ -76,6 +95,10 @@ template <class T> std::vector<T*> below(RaidObject* root, const char* typeName,
             found.push_back(typed);
     return found;
 }
+
+// What root->getObject(addr) finds; while an ObjectsBelowMemo is open on
+// the thread, answered from its index.
+RaidObject* objectAt(RaidObject* root, const Addr& addr);
 
 // The controller a node belongs to.
 Adapter* controllerOf(RaidObject* node);

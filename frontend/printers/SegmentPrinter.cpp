@@ -85,6 +85,12 @@ std::vector<Pair> locationOf(Adapter* a, PhysicalDevice* p, uint64_t channelID, 
     return {{"Channel", static_cast<long>(channelID)}, {"Device", static_cast<long>(deviceID & 0xFFFF)}};
 }
 
+// The address of the controller's device on a channel.
+Addr deviceAddress(Adapter* a, uint64_t channel, uint64_t device)
+{
+    return Addr(a->getAddr().getAdapterID(), Unset, Unset, channel, device, Addr::UnsetChunk, Unset, Unset);
+}
+
 const char* interfaceText(PhysicalDevice* d)
 {
     int type = d->getInterfaceType();
@@ -215,8 +221,7 @@ void printQorSegmentStatus(RaidObject* object)
             label = greatest > 0 ? format("Group %d, Device %d", static_cast<int>(segment.group),
                                           static_cast<int>(device))
                                  : format("Device %d", static_cast<int>(device));
-        auto* d = dynamic_cast<PhysicalDevice*>(
-            a->getObject(a->getAddr().getAdapterID(), Unset, Unset, channel, device));
+        auto* d = dynamic_cast<PhysicalDevice*>(objectAt(a, deviceAddress(a, channel, device)));
         if (d == nullptr)
             continue;
         if ((d->getDeviceID() & 0xFFFF) == 255) {
@@ -301,8 +306,7 @@ void printTirvoSegmentStatus(LogicalDrive* drive)
         if (device == Unset)
             continue;
         ++onDrives;
-        auto* d = dynamic_cast<PhysicalDevice*>(
-            a->getObject(a->getAddr().getAdapterID(), Unset, Unset, chunk->getAddr().getChannelID(), device));
+        auto* d = dynamic_cast<PhysicalDevice*>(objectAt(a, deviceAddress(a, chunk->getAddr().getChannelID(), device)));
         if (d == nullptr)
             continue;
         const int channel = static_cast<int>(d->getAddr().getChannelID());
@@ -368,8 +372,7 @@ void printArray(Array* array)
         if (id == Unset)
             continue;
         auto* drive = dynamic_cast<LogicalDrive*>(
-            a->getObject(Addr(a->getAddr().getAdapterID(), Unset, id, Unset, Unset, Addr::UnsetChunk,
-                              Unset, Unset)));
+            objectAt(a, Addr(a->getAddr().getAdapterID(), Unset, id, Unset, Unset, Addr::UnsetChunk, Unset, Unset)));
         if (drive == nullptr)
             continue;
         write(logicalDriveSummary(drive, id));

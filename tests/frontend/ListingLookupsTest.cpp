@@ -1,0 +1,98 @@
+// The listing's lookups by address while a search memo is open: the same
+// node the tree's own search finds, for every kind of address, and the
+// texts the listing formats, short and long.
+#include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/LogicalDrive.h"
+#include "frontend/printers/PrintLines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A root with two controllers. Controller 0 holds a channel with two
+// nodes of one address (the deeper one first in pre-order), a logical
+// drive of controller 1 and one of its own; controller 1 holds one of its
+// own with the ID of controller 0's, and one without a controller.
+class ListingLookups : public testing::Test {
+protected:
+    ListingLookups()
+    {
+        root.addChild(first);
+        root.addChild(second);
+        first->getAddr().setAdapterID(0);
+        second->getAddr().setAdapterID(1);
+        first->addChild(channel);
+        channel->getAddr() = device(0, 5);
+        channel->addChild(deep);
+        deep->getAddr() = device(0, 3);
+        first->addChild(shallow);
+        shallow->getAddr() = device(0, 3);
+        first->addChild(new LogicalDrive(second, 4));
+        first->addChild(new LogicalDrive(first, 4));
+        second->addChild(new LogicalDrive(second, 4));
+        auto* orphan = new LogicalDrive();
+        orphan->getAddr() = logical(1, 6);
+        second->addChild(orphan);
+    }
+    ~ListingLookups() override { root.deleteAllChildren(); }
+
+    static Addr device(uint64_t channelID, uint64_t deviceID)
+    {
+        return Addr(0, Addr::Unset, Addr::Unset, channelID, deviceID, Addr::UnsetChunk, Addr::Unset,
+                    Addr::Unset);
+    }
+    static Addr logical(uint64_t controllerID, uint64_t id)
+    {
+        return Addr(controllerID, Addr::Unset, id, Addr::Unset, Addr::Unset, Addr::UnsetChunk, Addr::Unset,
+                    Addr::Unset);
+    }
+
+    RaidObject root;
+    Adapter* first = new Adapter();
+    Adapter* second = new Adapter();
+    RaidObject* channel = new RaidObject();
+    RaidObject* deep = new RaidObject();
+    RaidObject* shallow = new RaidObject();
+};
+
+TEST_F(ListingLookups, AnOpenMemoFindsWhatTheTreeFinds)
+{
+    const std::vector<Addr> asked = {
+        device(0, 3),   device(0, 5), device(0, 9), Addr(0), Addr(1), logical(0, 4),
+        logical(1, 4),  logical(1, 6), logical(2, 4),
+    };
+    for (RaidObject* from : {static_cast<RaidObject*>(first), static_cast<RaidObject*>(second), channel}) {
+        std::vector<RaidObject*> expected;
+        for (const Addr& addr : asked)
+            expected.push_back(from->getObject(addr));
+        const Listing::ObjectsBelowMemo searches;
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t i = 0; i < asked.size(); ++i)
+                EXPECT_EQ(Listing::objectAt(from, asked[i]), expected[i]) << "address " << i << " pass " << pass;
+    }
+    EXPECT_EQ(first->getObject(device(0, 3)), deep) << "the first in pre-order";
+    EXPECT_EQ(first->getObject(logical(1, 4)), first->getChild(2)) << "found by its controller";
+    EXPECT_EQ(Listing::objectAt(nullptr, Addr(0)), nullptr);
+}
+
+TEST_F(ListingLookups, WithoutAMemoEveryQuestionWalksTheTree)
+{
+    EXPECT_EQ(Listing::objectAt(first, device(0, 3)), deep);
+    deep->getAddr() = device(0, 8);
+    EXPECT_EQ(Listing::objectAt(first, device(0, 3)), shallow);
+    EXPECT_EQ(Listing::objectAt(first, device(0, 8)), deep);
+}
+
+TEST(ListingFormat, TextsOfAnyLength)
+{
+    for (size_t length : {0u, 1u, 254u, 255u, 256u, 257u, 1000u}) {
+        const std::string text(length, 'x');
+        EXPECT_EQ(Listing::format("%s", text.c_str()), text) << length;
+        EXPECT_EQ(Listing::format("%s-%d", text.c_str(), 42), text + "-42") << length;
+    }
+}
+
+} // namespace
