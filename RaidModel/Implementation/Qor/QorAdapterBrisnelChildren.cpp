@@ -19,8 +19,11 @@
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 
+#include <algorithm>
 #include <exception>
+#include <functional>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -42,27 +45,43 @@ void findOfType(const Common::shared_ptr<Core::Device>& start, const char* type,
     finder.find(found, Core::DeviceFinder::DOWN);
 }
 
+// The framework devices strictly below `box`, in ascending address order.
+std::vector<const Core::Device*> devicesBelow(const Core::Device& box)
+{
+    std::vector<const Core::Device*> below;
+    std::vector<const Core::Device*> pending{&box};
+    while (!pending.empty()) {
+        const Core::Device* node = pending.back();
+        pending.pop_back();
+        for (auto it = node->beginChild(); it != node->endChild(); ++it) {
+            if (!*it)
+                continue;
+            below.push_back(it->get());
+            pending.push_back(it->get());
+        }
+    }
+    std::sort(below.begin(), below.end(), std::less<const Core::Device*>());
+    return below;
+}
+
 // The enclosure's identifier goes to every drive whose framework device
 // lies below the framework enclosure `box` (not to one that is that
 // device). The drives sit in the enclosure's drive cages; the enclosure
 // object's own command device is its first SEP when it has one, below
 // which no drive ever sits, so the walk looks for the enclosure itself.
+// The enclosure's subtree is walked once, rather than every drive's path
+// up to the root for every enclosure.
 void linkDrivesBelow(QorAdapter& adapter, const QorSES2EnclosureDevice& enclosure, const Core::Device* box)
 {
     if (box == nullptr)
         return;
+    const std::vector<const Core::Device*> below = devicesBelow(*box);
     for (unsigned long i = 0; HardDrive* drive = adapter.getHardDrive(i); ++i) {
         if (!drive->isInstanceOf("QorHardDrive"))
             continue;
-        const Common::shared_ptr<Core::Device>& own = static_cast<QorHardDrive*>(drive)->getDevicePtr();
-        if (!own)
-            continue;
-        for (Common::shared_ptr<Core::Device> parent = own->pParent(); parent; parent = parent->pParent()) {
-            if (parent.get() == box) {
-                drive->setEnclosureID(enclosure.getEnclosureID());
-                break;
-            }
-        }
+        const Core::Device* own = static_cast<QorHardDrive*>(drive)->getDevicePtr().get();
+        if (own != nullptr && std::binary_search(below.begin(), below.end(), own, std::less<const Core::Device*>()))
+            drive->setEnclosureID(enclosure.getEnclosureID());
     }
 }
 

@@ -356,6 +356,9 @@ TEST_F(QorHardDriveFrameworkTest, TapesFollowTheDrivesAndEnclosuresWithoutExpand
     DevicePtr first = enclosure(1, true);
     DevicePtr inside = drive(3, {{"ATTR_NAME_SERIAL_NUMBER", "IN"}});
     first->receive(inside);
+    // A drive two levels down, below the enclosure's expander.
+    DevicePtr deep = drive(5, {{"ATTR_NAME_SERIAL_NUMBER", "DEEP"}});
+    (*first->beginChild())->receive(deep);
     device->receive(first);
     device->receive(enclosure(2, false));
     device->receive(enclosure(3, true));
@@ -364,13 +367,13 @@ TEST_F(QorHardDriveFrameworkTest, TapesFollowTheDrivesAndEnclosuresWithoutExpand
     device->receive(tape(1));
 
     AdapterPtr adapter = build(device);
-    ASSERT_EQ(2u, driveCount(*adapter));
+    ASSERT_EQ(3u, driveCount(*adapter));
     Channel* drives = adapter->getChannel(0);
     ASSERT_NE(nullptr, drives);
-    ASSERT_EQ(4u, drives->getChildCount());
-    EXPECT_STREQ("QorHardDrive", drives->getChild(1)->typeName());
-    EXPECT_STREQ("QorTapeDrive", drives->getChild(2)->typeName());
+    ASSERT_EQ(5u, drives->getChildCount());
+    EXPECT_STREQ("QorHardDrive", drives->getChild(2)->typeName());
     EXPECT_STREQ("QorTapeDrive", drives->getChild(3)->typeName());
+    EXPECT_STREQ("QorTapeDrive", drives->getChild(4)->typeName());
 
     ASSERT_EQ(2u, adapter->getSES2EnclosureDeviceCount());
     SES2EnclosureDevice* kept0 = adapter->getSES2EnclosureDevice(0);
@@ -380,11 +383,14 @@ TEST_F(QorHardDriveFrameworkTest, TapesFollowTheDrivesAndEnclosuresWithoutExpand
     EXPECT_EQ(2u, adapter->getChannel(1)->getChannelID());
     EXPECT_EQ(2u, adapter->getChannel(1)->getChildCount());
 
-    QorHardDrive* in = driveAt(*adapter, 0);
-    QorHardDrive* out = driveAt(*adapter, 1);
-    EXPECT_STREQ("IN", in->getSerialNumber());
-    EXPECT_EQ(kept0->getEnclosureID(), in->getEnclosureID());
-    EXPECT_EQ(UnsetId, out->getEnclosureID());
+    for (unsigned long i = 0; i < 3; ++i) {
+        QorHardDrive* built = driveAt(*adapter, i);
+        const std::string serial = built->getSerialNumber();
+        if (serial == "OUT")
+            EXPECT_EQ(UnsetId, built->getEnclosureID());
+        else
+            EXPECT_EQ(kept0->getEnclosureID(), built->getEnclosureID()) << serial;
+    }
 }
 
 TEST_F(QorHardDriveFrameworkTest, LogicalDrivesBelowArraysAreFoundToo)
