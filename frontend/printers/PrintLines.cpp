@@ -147,8 +147,11 @@ ObjectsBelowMemo* ObjectsBelowMemo::current() { return t_objectsBelowMemo; }
 const std::vector<RaidObject*>* ObjectsBelowMemo::lookup(RaidObject* root, const std::string& typeName,
                                                          bool sort) const
 {
-    for (const Entry& entry : entries)
-        if (entry.root == root && entry.sort == sort && entry.typeName == typeName)
+    auto known = entries.find({root, sort});
+    if (known == entries.end())
+        return nullptr;
+    for (const Entry& entry : known->second)
+        if (entry.typeName == typeName)
             return &entry.found;
     return nullptr;
 }
@@ -156,7 +159,7 @@ const std::vector<RaidObject*>* ObjectsBelowMemo::lookup(RaidObject* root, const
 void ObjectsBelowMemo::store(RaidObject* root, const std::string& typeName, bool sort,
                              const std::vector<RaidObject*>& found)
 {
-    entries.push_back(Entry{root, typeName, sort, found});
+    entries[{root, sort}].push_back(Entry{typeName, found});
 }
 
 namespace {
@@ -232,6 +235,26 @@ RaidObject* objectAt(RaidObject* root, const Addr& addr)
         return nullptr;
     ObjectsBelowMemo* memo = ObjectsBelowMemo::current();
     return memo != nullptr ? memo->objectAt(root, addr) : root->getObject(addr);
+}
+
+const std::vector<void*>* ObjectsBelowMemo::lookupNarrowed(RaidObject* root, const char* typeName, bool sort,
+                                                           const std::type_info& type) const
+{
+    auto known = narrowed.find({root, sort, std::type_index(type)});
+    if (known == narrowed.end())
+        return nullptr;
+    const char* name = typeName != nullptr ? typeName : "";
+    for (const NarrowedEntry& entry : known->second)
+        if (entry.typeName == name)
+            return &entry.found;
+    return nullptr;
+}
+
+void ObjectsBelowMemo::storeNarrowed(RaidObject* root, const char* typeName, bool sort, const std::type_info& type,
+                                     std::vector<void*> found)
+{
+    narrowed[{root, sort, std::type_index(type)}].push_back(
+        NarrowedEntry{typeName != nullptr ? typeName : "", std::move(found)});
 }
 
 std::vector<RaidObject*> objectsBelow(RaidObject* root, const char* typeName, bool sort)

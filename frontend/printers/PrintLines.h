@@ -4,8 +4,12 @@
 
 #include <array>
 #include <cstdint>
-#include <utility>
+#include <map>
 #include <string>
+#include <tuple>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 class Adapter;
@@ -58,6 +62,12 @@ public:
     // The remembered answer of the search, or null.
     const std::vector<RaidObject*>* lookup(RaidObject* root, const std::string& typeName, bool sort) const;
     void store(RaidObject* root, const std::string& typeName, bool sort, const std::vector<RaidObject*>& found);
+    // The remembered answer narrowed to the objects of one class (each
+    // kept as a void pointer made from a pointer to that class), or null.
+    const std::vector<void*>* lookupNarrowed(RaidObject* root, const char* typeName, bool sort,
+                                             const std::type_info& type) const;
+    void storeNarrowed(RaidObject* root, const char* typeName, bool sort, const std::type_info& type,
+                       std::vector<void*> found);
     // What root->getObject(addr) finds, from an index of every address
     // in the searched tree made by one walk on the first question.
     RaidObject* objectAt(RaidObject* root, const Addr& addr);
@@ -75,24 +85,41 @@ private:
     };
     const AddressIndex& indexFor(RaidObject* root, bool logicalDrives);
     std::vector<AddressIndex> indexes;
+    // The answers by root and order (a listing asks about many roots, a
+    // few classes each), then by class name.
     struct Entry {
-        RaidObject* root;
         std::string typeName;
-        bool sort;
         std::vector<RaidObject*> found;
     };
+    struct NarrowedEntry {
+        std::string typeName;
+        std::vector<void*> found;
+    };
+    std::map<std::pair<const RaidObject*, bool>, std::vector<Entry>> entries;
+    std::map<std::tuple<const RaidObject*, bool, std::type_index>, std::vector<NarrowedEntry>> narrowed;
     ObjectsBelowMemo* outer;
     bool serving;
-    // A listing makes few different searches.
-    std::vector<Entry> entries;
 };
 
+// The objects of objectsBelow that are of class T; while a memo is open,
+// the answer for one class is narrowed once.
 template <class T> std::vector<T*> below(RaidObject* root, const char* typeName, bool sort)
 {
     std::vector<T*> found;
+    ObjectsBelowMemo* memo = ObjectsBelowMemo::current();
+    if (memo != nullptr) {
+        if (const std::vector<void*>* known = memo->lookupNarrowed(root, typeName, sort, typeid(T))) {
+            found.reserve(known->size());
+            for (void* object : *known)
+                found.push_back(static_cast<T*>(object));
+            return found;
+        }
+    }
     for (RaidObject* object : objectsBelow(root, typeName, sort))
         if (auto* typed = dynamic_cast<T*>(object))
             found.push_back(typed);
+    if (memo != nullptr)
+        memo->storeNarrowed(root, typeName, sort, typeid(T), std::vector<void*>(found.begin(), found.end()));
     return found;
 }
 

@@ -86,6 +86,28 @@ TEST_F(ListingLookups, WithoutAMemoEveryQuestionWalksTheTree)
     EXPECT_EQ(Listing::objectAt(first, device(0, 8)), deep);
 }
 
+TEST_F(ListingLookups, AnOpenMemoNarrowsEachClassOnItsOwn)
+{
+    // One search narrowed to two classes, from two roots and in both orders.
+    auto narrowed = [&](RaidObject* from, bool sort) {
+        std::vector<RaidObject*> both;
+        for (LogicalDrive* drive : Listing::below<LogicalDrive>(from, "RaidObject", sort))
+            both.push_back(drive);
+        for (Adapter* controller : Listing::below<Adapter>(from, "RaidObject", sort))
+            both.push_back(controller);
+        return both;
+    };
+    const std::vector<RaidObject*> fromRoot = narrowed(&root, false);
+    const std::vector<RaidObject*> fromFirst = narrowed(first, true);
+    EXPECT_EQ(fromRoot.size(), 6u) << "four logical drives and two controllers";
+    EXPECT_EQ(fromFirst.size(), 3u) << "its two logical drives and the controller itself";
+    const Listing::ObjectsBelowMemo searches;
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(narrowed(&root, false), fromRoot) << pass;
+        EXPECT_EQ(narrowed(first, true), fromFirst) << pass;
+    }
+}
+
 TEST(ListingFormat, TextsOfAnyLength)
 {
     for (size_t length : {0u, 1u, 254u, 255u, 256u, 257u, 1000u}) {
