@@ -60,7 +60,7 @@ unsigned long long freeBlocks(const Schema::Array& array, unsigned long long use
 } // namespace
 
 bool ReadArrayInfo::publishLogicalDriveInfo(Schema::Array& array, bool sizeFailed, bool& erasing, bool& initializing,
-                                            Core::OperationReturn& result)
+                                            Core::OperationReturn& result, const EnumerationSenses& senses)
 {
     array.Clear("ATTR_NAME_HAS_FAULT_TOLERANT_DRIVE");
     array.Clear("ATTR_NAME_IS_ARRAY_TRANSFORMING");
@@ -94,7 +94,7 @@ bool ReadArrayInfo::publishLogicalDriveInfo(Schema::Array& array, bool sizeFaile
         if (!logical.isSet(k))
             continue;
         SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait> statusSense(static_cast<uint16_t>(k));
-        if (!DeviceCommandReturn::executeCommand(statusSense, array, result))
+        if (!senses.execute<SenseLogicalDriveStatusTrait>(statusSense, array, static_cast<uint16_t>(k), result))
             break;
         const std::string status = Schema::LogicalDrive::volumeStatus(statusSense.payload);
         if (isTransforming(status))
@@ -109,7 +109,7 @@ bool ReadArrayInfo::publishLogicalDriveInfo(Schema::Array& array, bool sizeFaile
             pathFailure = true;
 
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configSense(static_cast<uint16_t>(k));
-        if (!DeviceCommandReturn::executeCommand(configSense, array, result))
+        if (!senses.execute<SenseLogicalDriveConfigurationTrait>(configSense, array, static_cast<uint16_t>(k), result))
             break;
         const Core::SysMod::WireBytes config = replyBytes(configSense.payload);
         if (config.le16(Config::FaultToleranceMode) != 0)

@@ -162,13 +162,13 @@ void ReadLogicalDriveInfo::publishGeneralInfo(Schema::LogicalDrive& drive, const
         publish(drive, "ATTR_NAME_ENCRYPTION_VOLTRIM_MIXING_WARNING", "ATTR_VALUE_ENCRYPTION_VOLTRIM_MIXING_WARNING_TRUE");
 }
 
-void ReadLogicalDriveInfo::publishLogicalDriveType(Schema::LogicalDrive& drive)
+void ReadLogicalDriveInfo::publishLogicalDriveType(Schema::LogicalDrive& drive, const EnumerationSenses& senses)
 {
     drive.Clear("ATTR_NAME_LOGICAL_DRIVE_TYPE");
     const char* type = "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA";
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configSense(drive.logicalDriveNumber());
     Core::OperationReturn ignored;
-    DeviceCommandReturn::executeCommand(configSense, static_cast<BMICDevice&>(drive), ignored);
+    senses.execute<SenseLogicalDriveConfigurationTrait>(configSense, drive, drive.logicalDriveNumber(), ignored);
     const unsigned property = replyBytes(configSense.payload).u8(Field::LogicalDriveProperty);
     const bool backup = (property & SplitMirrorBackup) != 0;
     if ((property & CachingLogicalDrive) != 0) {

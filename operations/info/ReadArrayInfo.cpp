@@ -128,7 +128,7 @@ Core::OperationReturn ReadArrayInfo::visit(Schema::Array& array)
     publishArrayNumber(array);
     bool sparesLargeEnough = true;
     if (result) {
-        publishLogicalDriveInfo(array, !sizeEstablished, erasing, initializing, result);
+        publishLogicalDriveInfo(array, !sizeEstablished, erasing, initializing, result, senses);
         sparesLargeEnough = checkSpareDriveSize(array);
     }
     if (result)

@@ -42,9 +42,11 @@ public:
                                        const EnumerationSenses& senses = EnumerationSenses());
     // The logical-drive summary: extents, gaps, next offset, free blocks.
     // A failed sense leaves its status in `result`. False when a logical
-    // drive's status is failed.
+    // drive's status is failed. Senses the running re-enumeration already
+    // had are taken from `senses`.
     static bool publishLogicalDriveInfo(Schema::Array& array, bool sizeFailed, bool& erasing, bool& initializing,
-                                        Core::OperationReturn& result);
+                                        Core::OperationReturn& result,
+                                        const EnumerationSenses& senses = EnumerationSenses());
 
     // The array controller at or below the array's storage system.
     static Common::shared_ptr<Core::Device> controllerOf(Schema::Array& array);

@@ -45,21 +45,24 @@ Core::OperationReturn ReadLogicalDriveInfo::visit(Schema::LogicalDrive& drive)
     Core::OperationReturn result;
     BMICDevice& transport = drive;
     const Common::shared_ptr<Core::OperationContext> context = getOperationContext();
+    // The discovery and the top-down read of this run sensed the drive
+    // already.
+    const EnumerationSenses senses(*this, arrayControllerFinder(drive.getDevicePtr()).get());
     if (context && context->isBottomUpReenumerateContext()) {
-        publishLogicalDriveType(drive);
+        publishLogicalDriveType(drive, senses);
     } else {
         for (const char* name : RemovedFirst)
             drive.Clear(name);
         const uint16_t number = drive.logicalDriveNumber();
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configSense(number);
-        if (DeviceCommandReturn::executeCommand(configSense, transport, result)) {
+        if (senses.execute<SenseLogicalDriveConfigurationTrait>(configSense, transport, number, result)) {
             publishGeneralInfo(drive, configSense.payload);
             publishSizeInfo(drive, configSense.payload);
             publishAcceleratorInfo(drive, configSense.payload);
             publishStripeInfo(drive, configSense.payload);
         }
         SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait> statusSense(number);
-        if (DeviceCommandReturn::executeCommand(statusSense, transport, result)) {
+        if (senses.execute<SenseLogicalDriveStatusTrait>(statusSense, transport, number, result)) {
             publishStatusInfo(drive, statusSense.payload);
             publishSpareInfo(drive, statusSense.payload);
         }

@@ -10,6 +10,7 @@
 #include "common/CopyPtr.h"
 #include "common/SharedPtr.h"
 #include "core/DeviceOperation.h"
+#include "operations/discovery/EnumerationSenses.h"
 #include "schema/ControllerRecords.h"
 #include "schema/DriveMap.h"
 #include "schema/LogicalDrive.h"
@@ -49,8 +50,11 @@ public:
     // and the OK drives of `replacements` as waiting for their rebuild.
     static void publishPhysDriveRebuildingInfo(Common::shared_ptr<Core::Device> storageSystem,
                                                unsigned short rebuilding, const PhysicalDriveMap& replacements);
-    // The bottom-up pass: data, cache or a split-mirror role.
-    static void publishLogicalDriveType(Schema::LogicalDrive& drive);
+    // The bottom-up pass: data, cache or a split-mirror role. The drive's
+    // configuration the running re-enumeration already had is taken from
+    // `senses`.
+    static void publishLogicalDriveType(Schema::LogicalDrive& drive,
+                                        const EnumerationSenses& senses = EnumerationSenses());
 
     // The erase attributes of the drive from the erase-progress answer.
     static void publishEraseState(Schema::LogicalDrive& drive, const Core::SysMod::WireBytes& eraseState);

@@ -141,6 +141,21 @@ TEST(LogicalDriveReenumeration, EveryLogicalDriveGetsItsFixtureTable)
     operations.add<Schema::LogicalDrive>(new Operations::ReadExpandRebuildInfo());
     tree.controller->Reenumerate(KeepControllers());
 
+    // One run senses each logical drive's configuration and status once:
+    // the reads of the run take what its discovery sensed.
+    for (const Fixture& f : table) {
+        std::size_t configurations = 0;
+        std::size_t statuses = 0;
+        for (const auto& request : controller.requests()) {
+            if (request.driveIndex != f.profile.number)
+                continue;
+            configurations += request.opcode == 0x50 ? 1 : 0;
+            statuses += request.opcode == 0x12 ? 1 : 0;
+        }
+        EXPECT_EQ(1u, configurations) << "logical drive " << f.profile.number;
+        EXPECT_EQ(1u, statuses) << "logical drive " << f.profile.number;
+    }
+
     const auto arrays = childrenOfType(tree.controller->getDevicePtr(), "ATTR_VALUE_TYPE_ARRAY");
     ASSERT_EQ(5u, arrays.size());
     const char* arrayTypes[] = {"DATA", "DATA", "DATA", "SPLIT_MIRROR_SET_PRIMARY", "SPLIT_MIRROR_SET_BACKUP"};
