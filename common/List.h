@@ -93,7 +93,9 @@ public:
     const T& back() const { return m_items.back(); }
 
     void push_back(const T& value) { m_items.push_back(value); }
+    void push_back(T&& value) { m_items.push_back(std::move(value)); }
     void push_front(const T& value) { m_items.push_front(value); }
+    void push_front(T&& value) { m_items.push_front(std::move(value)); }
     void pop_back() { m_items.pop_back(); }
     void pop_front() { m_items.pop_front(); }
 
@@ -101,6 +103,10 @@ public:
     iterator insert(const_iterator position, const T& value)
     {
         return iterator(m_items.insert(position.m_it, value));
+    }
+    iterator insert(const_iterator position, T&& value)
+    {
+        return iterator(m_items.insert(position.m_it, std::move(value)));
     }
 
     // Removes the element at the position; the result is the next position.

@@ -54,21 +54,17 @@ public:
     // entry, true).
     pair<iterator, bool> insert(const value_type& entry)
     {
-        iterator found = m_entries.find(entry.first);
-        if (found != end()) {
-            found->second = entry.second;
-            return pair<iterator, bool>(found, false);
-        }
-        return pair<iterator, bool>(m_entries.add(entry), true);
+        const std::pair<iterator, bool> placed =
+            m_entries.findOrAdd(entry.first, [&entry]() -> const value_type& { return entry; });
+        if (!placed.second)
+            placed.first->second = entry.second;
+        return pair<iterator, bool>(placed.first, placed.second);
     }
 
     // The value of the key, inserting a default value for a new key.
     V& operator[](const K& key)
     {
-        iterator found = m_entries.find(key);
-        if (found == end())
-            found = m_entries.add(value_type(key, V()));
-        return found->second;
+        return m_entries.findOrAdd(key, [&key]() { return value_type(key, V()); }).first->second;
     }
 
     iterator erase(const_iterator position) { return m_entries.erase(position); }

@@ -3,45 +3,36 @@
 namespace Common {
 namespace Synchronization {
 
-RecursiveProcessMutex::RecursiveProcessMutex() : owner_()
+RecursiveProcessMutex::RecursiveProcessMutex() : owner_(std::thread::id())
 {
-    pthread_mutex_init(&guard_, nullptr);
-    pthread_cond_init(&released_, nullptr);
+    pthread_mutex_init(&held_, nullptr);
 }
 
 RecursiveProcessMutex::~RecursiveProcessMutex()
 {
-    pthread_cond_destroy(&released_);
-    pthread_mutex_destroy(&guard_);
+    pthread_mutex_destroy(&held_);
 }
 
 void RecursiveProcessMutex::Lock()
 {
-    const pthread_t self = pthread_self();
-    pthread_mutex_lock(&guard_);
-    if (owned_ && pthread_equal(owner_, self)) {
+    const std::thread::id self = std::this_thread::get_id();
+    if (owner_.load(std::memory_order_relaxed) == self) {
         ++count_;
-        pthread_mutex_unlock(&guard_);
         return;
     }
-    while (owned_)
-        pthread_cond_wait(&released_, &guard_);
-    owned_ = true;
-    owner_ = self;
+    pthread_mutex_lock(&held_);
+    owner_.store(self, std::memory_order_relaxed);
     count_ = 1;
-    pthread_mutex_unlock(&guard_);
 }
 
 void RecursiveProcessMutex::Unlock()
 {
-    pthread_mutex_lock(&guard_);
-    if (owned_ && pthread_equal(owner_, pthread_self())) {
-        if (--count_ == 0) {
-            owned_ = false;
-            pthread_cond_signal(&released_);
-        }
+    if (owner_.load(std::memory_order_relaxed) != std::this_thread::get_id())
+        return;
+    if (--count_ == 0) {
+        owner_.store(std::thread::id(), std::memory_order_relaxed);
+        pthread_mutex_unlock(&held_);
     }
-    pthread_mutex_unlock(&guard_);
 }
 
 } // namespace Synchronization

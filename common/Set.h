@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 
 #include "common/Algorithms.h"
 #include "common/Pair.h"
@@ -38,10 +39,9 @@ public:
     // before the first key not less than it: (its position, true).
     pair<iterator, bool> insert(const K& key)
     {
-        iterator found = m_keys.find(key);
-        if (found != end())
-            return pair<iterator, bool>(found, false);
-        return pair<iterator, bool>(m_keys.add(key), true);
+        const std::pair<typename Keys::iterator, bool> placed =
+            m_keys.findOrAdd(key, [&key]() -> const K& { return key; });
+        return pair<iterator, bool>(placed.first, placed.second);
     }
 
     const_iterator erase(const_iterator position) { return m_keys.erase(position); }

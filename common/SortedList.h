@@ -79,16 +79,11 @@ public:
     // The entry of the key, or end; the cache stays as it was.
     iterator find(const K& key)
     {
-        if (m_cache && m_cache->key == key)
-            return m_cache->node;
-        for (size_type slot = firstNotLess(key); slot < m_index.size(); ++slot) {
-            const K& held = KeyOf::key(*m_index[slot]);
-            if (m_compare(key, held))
-                break;
-            if (held == key)
-                return m_index[slot];
-        }
-        return end();
+        iterator node;
+        if (cached(key, node))
+            return node;
+        size_type slot;
+        return locate(key, slot);
     }
 
     // The same, then the cache holds the key and the answer.
@@ -106,8 +101,9 @@ public:
     {
         static_assert(std::is_same<K, std::string>::value && std::is_same<Compare, less<K>>::value,
                       "a text lookup needs std::string keys in their natural order");
-        if (m_cache && m_cache->key == key)
-            return m_cache->node;
+        iterator node;
+        if (cached(key, node))
+            return node;
         size_type low = 0;
         size_type high = m_index.size();
         while (low < high) {
@@ -129,16 +125,30 @@ public:
         return found;
     }
 
-    // Links a new entry before the first entry whose key is not less than
-    // its key; the cache then holds the new entry.
-    iterator add(const Entry& entry)
+    // The entry of the key as find finds it, else a new entry made by
+    // `make()` and linked as add links it, with one search for both:
+    // (the position, true when the entry is new).
+    template <class Make>
+    std::pair<iterator, bool> findOrAdd(const K& key, Make&& make)
     {
-        const K& key = KeyOf::key(entry);
-        const size_type slot = firstNotLess(key);
-        iterator added = m_entries.insert(slot < m_index.size() ? m_index[slot] : end(), entry);
-        m_index.insert(m_index.begin() + static_cast<std::ptrdiff_t>(slot), added);
-        m_cache.emplace(CacheEntry{KeyOf::key(*added), added});
-        return added;
+        iterator node;
+        if (cached(key, node) && node != end())
+            return std::pair<iterator, bool>(node, false);
+        size_type slot;
+        node = locate(key, slot);
+        if (node != end())
+            return std::pair<iterator, bool>(node, false);
+        return std::pair<iterator, bool>(linkAt(slot, make()), true);
+    }
+
+    // Links a new entry before the first entry whose key is not less than
+    // its key; the cache then holds the new entry. The key must be new (the
+    // map and the set ask findOrAdd).
+    iterator add(const Entry& entry) { return linkAt(firstNotLess(KeyOf::key(entry)), entry); }
+    iterator add(Entry&& entry)
+    {
+        const size_type slot = firstNotLess(KeyOf::key(entry));
+        return linkAt(slot, std::move(entry));
     }
 
     iterator erase(const_iterator position)
@@ -172,24 +182,67 @@ public:
     }
 
 private:
-    struct CacheEntry {
-        K key;
-        iterator node;
-    };
+    void clearCache() const { m_cacheValid = false; }
 
-    void clearCache() const { m_cache.reset(); }
+    // The cache answers for the key: a present entry is held as its
+    // position alone and tested against its own key, an absent key as a
+    // copy of the key.
+    template <class Key>
+    bool cached(const Key& key, iterator& node) const
+    {
+        if (!m_cacheValid)
+            return false;
+        iterator held = const_cast<SortedList*>(this)->end();
+        if (m_cacheNode != held) {
+            if (!(KeyOf::key(*m_cacheNode) == key))
+                return false;
+            held = m_cacheNode;
+        } else if (!(*m_absentKey == key)) {
+            return false;
+        }
+        node = held;
+        return true;
+    }
 
-    // The cache takes the key into the room its last key left, so a run of
+    // An absent key takes the room the last absent key left, so a run of
     // lookups allocates nothing once the longest key has been held.
     template <class Key>
     void remember(const Key& key, iterator node) const
     {
-        if (m_cache) {
-            m_cache->key = key;
-            m_cache->node = node;
-        } else {
-            m_cache.emplace(CacheEntry{K(key), node});
+        m_cacheValid = true;
+        m_cacheNode = node;
+        if (node != const_cast<SortedList*>(this)->end()) {
+            return;
         }
+        if (m_absentKey)
+            *m_absentKey = key;
+        else
+            m_absentKey.emplace(key);
+    }
+
+    // The entry equal to the key among those equivalent to it, or end; the
+    // slot of the first entry whose key is not less than the key.
+    iterator locate(const K& key, size_type& slot)
+    {
+        slot = firstNotLess(key);
+        for (size_type at = slot; at < m_index.size(); ++at) {
+            const K& held = KeyOf::key(*m_index[at]);
+            if (m_compare(key, held))
+                break;
+            if (held == key)
+                return m_index[at];
+        }
+        return end();
+    }
+
+    template <class E>
+    iterator linkAt(size_type slot, E&& entry)
+    {
+        iterator added = m_entries.insert(slot < m_index.size() ? m_index[slot] : end(), std::forward<E>(entry));
+        m_index.insert(m_index.begin() + static_cast<std::ptrdiff_t>(slot), added);
+        m_cacheValid = true;
+        m_cacheNode = added;
+        return added;
     }
 
     // The slot of the first entry whose key is not less than the key (the
@@ -235,7 +288,11 @@ private:
     Compare m_compare;
     // The list's positions in its order.
     std::vector<iterator> m_index;
-    mutable std::optional<CacheEntry> m_cache;
+    // The last answer: its position (end for a key found absent) and, for
+    // an absent one, its key.
+    mutable bool m_cacheValid = false;
+    mutable iterator m_cacheNode;
+    mutable std::optional<K> m_absentKey;
 };
 
 } // namespace Common

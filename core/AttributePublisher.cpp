@@ -6,7 +6,7 @@ namespace Core {
 
 void AttributePublisher::Publish(AttributeSubscriber& subscriber, const Attribute& attribute, bool publishEmpty)
 {
-    if (publishEmpty || !attribute.second.text().empty())
+    if (publishEmpty || !attribute.second.isEmptyText())
         subscriber.Receive(attribute);
 }
 

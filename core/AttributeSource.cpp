@@ -1,20 +1,20 @@
 #include "core/AttributeSource.h"
 
-#include "core/Device.h"
 #include "core/DeviceTreeRevision.h"
 
 namespace Core {
 
-namespace {
-
-// A change of a device's own bag is a change of the tree its searches see.
-void noteChangeOf(const AttributeSource& bag)
+bool AttributeSource::isDeviceBag() const
 {
-    if (deviceTreeWatched() && dynamic_cast<const Device*>(&bag) != nullptr)
-        noteDeviceTreeChange();
+    return false;
 }
 
-} // namespace
+// A change of a device's own bag is a change of the tree its searches see.
+void AttributeSource::noteChangeOf(const AttributeSource& bag)
+{
+    if (deviceTreeWatched() && bag.isDeviceBag())
+        noteDeviceTreeChange();
+}
 
 AttributeSource& AttributeSource::operator=(const AttributeSource& other)
 {

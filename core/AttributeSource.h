@@ -65,7 +65,12 @@ public:
     const_iterator beginAttribute() const;
     const_iterator endAttribute() const;
 
+protected:
+    // True for the bag of a device in the tree (Device answers true).
+    virtual bool isDeviceBag() const;
+
 private:
+    static void noteChangeOf(const AttributeSource& bag);
     bool hasAttributeAndEndsWith(const std::string& name, const char* tail) const;
     const_iterator lookUp(std::string_view name) const;
     bool isText(std::string_view name, std::string_view text) const;

@@ -24,6 +24,13 @@ std::string AttributeValue::text() const
     return m_value.toString();
 }
 
+bool AttributeValue::isEmptyText() const
+{
+    if (const std::string* held = m_value.ptr<std::string>())
+        return held->empty();
+    return text().empty();
+}
+
 std::string AttributeValue::toString() const
 {
     return text();

@@ -38,10 +38,15 @@ public:
     explicit AttributeValue(const Common::Any& value) : m_value(value) {}
     AttributeValue(const AttributeValue& other) = default;
     AttributeValue& operator=(const AttributeValue& other) = default;
+    // The moved-from value holds nothing (its text is empty).
+    AttributeValue(AttributeValue&& other) noexcept = default;
+    AttributeValue& operator=(AttributeValue&& other) noexcept = default;
     ~AttributeValue() override = default;
 
     // The held value's text form; empty text when nothing is held.
     std::string text() const;
+    // The text form is empty (a held text is looked at where it lies).
+    bool isEmptyText() const;
     // The same text, through the Convertible slot.
     std::string toString() const override;
 

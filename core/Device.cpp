@@ -61,6 +61,11 @@ Device::~Device()
     ClearUnavailableOperationReasons();
 }
 
+bool Device::isDeviceBag() const
+{
+    return true;
+}
+
 // Identity and state
 
 bool Device::isValid() const

@@ -228,6 +228,9 @@ protected:
     // Unsets the parent link of every child that points here; for a parent
     // about to be destroyed.
     void detachChildren();
+    // A device's bag is part of the tree: its changes move the tree's
+    // revision.
+    bool isDeviceBag() const override;
 
 private:
     using Lock = Common::shared_ptr<Common::Synchronization::RecursiveProcessMutex>;

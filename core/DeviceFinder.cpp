@@ -37,7 +37,9 @@ bool DeviceFinder::attributesMatch(const Device& device) const
     for (auto it = m_attributes.begin(); it != m_attributes.end(); ++it) {
         // One lookup per criterion; a criterion held as text is not copied.
         const std::string* wanted = it->second.any().ptr<std::string>();
-        if (!device.hasAttributeAndIs(it->first, wanted != nullptr ? *wanted : it->second.text()))
+        const bool matches = wanted != nullptr ? device.hasAttributeAndIs(it->first, *wanted)
+                                               : device.hasAttributeAndIs(it->first, it->second.text());
+        if (!matches)
             return false;
     }
     return true;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,55 @@ TEST(MapTest, LargeMapsSearchInLogarithmicStepsAndStayConsistent)
     EXPECT_TRUE(other.find(CountedKey{3}) == other.end());
     other[CountedKey{3}] = 3;
     EXPECT_EQ(other.size(), 1u);
+}
+
+// The cache remembers a present key by its entry and an absent key by a
+// copy of the key: an insertion of the absent key, through either way in,
+// is found at once, and an insertion finds its place with one search.
+TEST(MapTest, AKeyRememberedAbsentIsFoundOnceInserted)
+{
+    Common::map<std::string, int> m;
+    const Common::map<std::string, int>& bag = m;
+    for (const char* key : {"ATTR_NAME_B", "ATTR_NAME_D"})
+        m[key] = 1;
+    struct Insertion {
+        const char* what;
+        std::function<void()> insert;
+        int value;
+    };
+    const Insertion insertions[] = {
+        {"insert", [&m] { m.insert(Common::pair<std::string, int>("ATTR_NAME_C", 3)); }, 3},
+        {"subscript", [&m] { m["ATTR_NAME_C"] = 4; }, 4},
+    };
+    for (const Insertion& insertion : insertions) {
+        m.erase(std::string("ATTR_NAME_C"));
+        EXPECT_TRUE(bag.findText("ATTR_NAME_C") == bag.end()) << insertion.what;
+        EXPECT_TRUE(bag.find("ATTR_NAME_C") == bag.end()) << insertion.what;
+        insertion.insert();
+        ASSERT_TRUE(bag.findText("ATTR_NAME_C") != bag.end()) << insertion.what;
+        EXPECT_EQ(bag.find("ATTR_NAME_C")->second, insertion.value) << insertion.what;
+    }
+    // A present key answered from the cache, then replaced in place.
+    EXPECT_EQ(bag.find("ATTR_NAME_D")->second, 1);
+    EXPECT_FALSE(m.insert(Common::pair<std::string, int>("ATTR_NAME_D", 5)).second);
+    EXPECT_EQ(bag.findText("ATTR_NAME_D")->second, 5);
+    EXPECT_EQ(keys(m), (std::vector<std::string>{"ATTR_NAME_B", "ATTR_NAME_C", "ATTR_NAME_D"}));
+
+    Common::map<CountedKey, int> counted;
+    for (int key = 0; key < 1000; key += 2)
+        counted[CountedKey{key}] = key;
+    for (int key : {1, 500, 999}) {
+        CountedKey::orderings = 0;
+        counted.insert(Common::pair<CountedKey, int>(CountedKey{key}, key));
+        EXPECT_LE(CountedKey::orderings, 10 + 1) << "inserting " << key;
+    }
+
+    Common::set<std::string> s;
+    s.insert("b");
+    EXPECT_TRUE(s.find("a") == s.end());
+    EXPECT_TRUE(s.insert("a").second);
+    EXPECT_TRUE(s.find("a") != s.end());
+    EXPECT_FALSE(s.insert("a").second);
 }
 
 TEST(SetTest, KeepsUniqueKeysInOrder)

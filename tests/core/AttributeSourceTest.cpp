@@ -1,13 +1,16 @@
 // Attribute values, the attribute bag and publishing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/Map.h"
 #include "core/AttributePublisher.h"
 #include "core/AttributeSource.h"
+#include "core/DeviceTreeRevision.h"
 #include "core/KAVUModVocabulary.h"
+#include "tests/core/TreeStubs.h"
 
 namespace {
 
@@ -270,6 +273,46 @@ TEST(AttributePublisher, EmptyTextIsDroppedUnlessForced)
     EXPECT_EQ("later", bag.getValueFor("NAME"));
     Core::AttributePublisher::Publish(bag, Attribute("NAME", ""), true);
     EXPECT_TRUE(bag.hasAttributeAndIs("NAME", ""));
+}
+
+// Searches remember their answers while the tree's revision stands still:
+// every change of a device's own bag moves it, a change of any other bag
+// (a result, a filter answer, a copy taken of a device's bag) does not.
+TEST(AttributeSource, OnlyADevicesOwnBagMovesTheTreeRevision)
+{
+    Core::openDeviceTreeWatch();
+    Common::shared_ptr<Core::Device> device = TreeStubs::make<TreeStubs::Drive>(1);
+    AttributeSource plain;
+    struct Change {
+        const char* what;
+        std::function<void(AttributeSource&)> make;
+    };
+    const Change changes[] = {
+        {"set", [](AttributeSource& bag) { bag.Receive(Attribute("NAME", "value")); }},
+        {"replaced", [](AttributeSource& bag) { bag.Receive(Attribute("NAME", "other")); }},
+        {"merged", [](AttributeSource& bag) {
+             AttributeSource more;
+             more.Receive(Attribute("MORE", "1"));
+             bag.Receive(more);
+         }},
+        {"published", [](AttributeSource& bag) {
+             Core::AttributePublisher::Publish(bag, Attribute("PUBLISHED", "1"), false);
+         }},
+        {"one cleared", [](AttributeSource& bag) { bag.Clear(std::string("NAME")); }},
+        {"all cleared", [](AttributeSource& bag) { bag.Clear(); }},
+    };
+    for (const Change& change : changes) {
+        const unsigned long long before = Core::deviceTreeRevision();
+        change.make(plain);
+        EXPECT_EQ(before, Core::deviceTreeRevision()) << "plain bag " << change.what;
+        change.make(*device);
+        EXPECT_NE(before, Core::deviceTreeRevision()) << "device bag " << change.what;
+    }
+    const unsigned long long before = Core::deviceTreeRevision();
+    AttributeSource copy;
+    copy = *device;
+    EXPECT_EQ(before, Core::deviceTreeRevision()) << "a copy of a device's bag";
+    Core::closeDeviceTreeWatch();
 }
 
 } // namespace
