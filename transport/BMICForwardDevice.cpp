@@ -1,14 +1,17 @@
 #include "transport/BMICForwardDevice.h"
 
+#include "common/RememberedCast.h"
 #include "core/Device.h"
 
+// Every command of a device below a controller passes here on its way up,
+// once per level: the casts are remembered per device class.
 BMICDevice* BMICForwardDevice::parentTransport() const
 {
-    const Core::Device* device = dynamic_cast<const Core::Device*>(this);
-    if (device == nullptr || !device->hasParent())
+    const Core::Device* device = Common::rememberedCast<const Core::Device>(this);
+    if (device == nullptr)
         return nullptr;
     const Common::shared_ptr<Core::Device> parent = device->pParent();
-    return dynamic_cast<BMICDevice*>(parent.get());
+    return Common::rememberedCast<BMICDevice>(parent.get());
 }
 
 unsigned short BMICForwardDevice::maxLogicalUnits() const
