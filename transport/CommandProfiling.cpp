@@ -28,3 +28,12 @@ void logCommandTime(const Common::Synchronization::Timer& timer, int mask, const
     const std::string seconds = commandTimeText(timer);
     Common::DebugLogger::Log(mask, "%s took %s seconds", what.c_str(), seconds.c_str());
 }
+
+void logCommandTime(const Common::Synchronization::Timer& timer, int mask, const char* what, unsigned code)
+{
+    if (!Interface::CommandMod::profilingEnabled())
+        return;
+    char text[48];
+    std::snprintf(text, sizeof text, "%s 0x%02X", what, code & 0xFF);
+    logCommandTime(timer, mask, text);
+}

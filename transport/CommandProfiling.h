@@ -22,3 +22,6 @@ std::string commandTimeText(const Common::Synchronization::Timer& timer);
 // With profiling on, writes "<what> took <seconds> seconds" with `mask`
 // (the command trace of LogCommand when it is 1).
 void logCommandTime(const Common::Synchronization::Timer& timer, int mask, const std::string& what);
+// The same for a command named by its kind and code, "<what> 0x<code as
+// two hex digits>"; the name is only made with profiling on.
+void logCommandTime(const Common::Synchronization::Timer& timer, int mask, const char* what, unsigned code);

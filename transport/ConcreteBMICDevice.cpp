@@ -4,8 +4,6 @@
 #include "transport/CommandCache.h"
 #include "transport/CommandProfiling.h"
 
-#include <cstdio>
-
 namespace {
 constexpr int BmicTimingMask = 16;
 }
@@ -21,9 +19,7 @@ bool ConcreteBMICDevice::sendBMICCommand(BmicCommand& command) const
     const Common::Synchronization::Timer timer;
     auto& request = command.Request();
     const bool sent = ProcessBMICCommand(m_handle, request, command.PassThrough(), command.NoCache());
-    char what[32];
-    std::snprintf(what, sizeof what, "BMIC Opcode 0x%02X", request.opcode);
-    logCommandTime(timer, BmicTimingMask, what);
+    logCommandTime(timer, BmicTimingMask, "BMIC Opcode", request.opcode);
     return sent && request.scsiStatus == 0;
 }
 

@@ -7,8 +7,6 @@
 #include "transport/CommandProfiling.h"
 #include "transport/TransportPassThrough.h"
 
-#include <cstdio>
-
 using namespace Interface::SysMod::Command;
 using Common::Synchronization::Timer;
 
@@ -16,20 +14,13 @@ namespace {
 
 constexpr int CommandTrace = Common::DebugLogger::CommandMask;
 
-std::string withCode(const char* what, unsigned code)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, "%s 0x%02X", what, code & 0xFF);
-    return text;
-}
-
 } // namespace
 
 bool ConcreteSCSIDevice::sendSCSIRequest(SCSIRequest& request, bool passThrough, bool noCache) const
 {
     const Timer timer;
     const bool sent = ProcessSCSICommand(m_handle, request, passThrough, noCache);
-    logCommandTime(timer, CommandTrace, withCode("SCSI Command", request.cdb != nullptr ? request.cdb[0] : 0));
+    logCommandTime(timer, CommandTrace, "SCSI Command", request.cdb != nullptr ? request.cdb[0] : 0);
     return sent && request.scsiStatus == 0;
 }
 
@@ -37,7 +28,7 @@ bool ConcreteSCSIDevice::sendSMPRequest(SMPRequest& request) const
 {
     const Timer timer;
     const bool sent = ProcessSMPCommand(m_handle, request);
-    logCommandTime(timer, CommandTrace, withCode("SMP Command", request.function));
+    logCommandTime(timer, CommandTrace, "SMP Command", request.function);
     return sent;
 }
 

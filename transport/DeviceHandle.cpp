@@ -11,20 +11,21 @@ namespace SysMod {
 
 void toPropertyTable(const std::string& handle, std::string (&table)[HandleFieldCount])
 {
-    for (std::string& field : table)
-        field.clear();
-    const std::string separator(HandleSeparator);
+    // Each field is copied straight into its place (no substring is made
+    // first); the fields after the last one found stay empty.
+    const std::string::size_type separator = std::char_traits<char>::length(HandleSeparator);
     std::size_t index = 0;
     std::string::size_type position = 0;
     for (;;) {
-        const std::string::size_type next = handle.find(separator, position);
-        if (index < HandleFieldCount)
-            table[index] = handle.substr(position, next == std::string::npos ? std::string::npos : next - position);
+        const std::string::size_type next = handle.find(HandleSeparator, position, separator);
+        table[index].assign(handle, position, next == std::string::npos ? std::string::npos : next - position);
         ++index;
         if (next == std::string::npos || index >= HandleFieldCount)
             break;
-        position = next + separator.size();
+        position = next + separator;
     }
+    for (; index < HandleFieldCount; ++index)
+        table[index].clear();
 }
 
 std::string toDeviceInfo(const std::string (&table)[HandleFieldCount])
