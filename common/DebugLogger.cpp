@@ -29,6 +29,8 @@ struct LogState {
     // Read before the mutex is taken, so kept as atomics.
     std::atomic<bool> s_logPaused{false};
     std::atomic<bool> anyStream{false};
+    // Every bit of every registered stream's mask.
+    std::atomic<int> streamMasks{0};
 };
 
 LogState& state()
@@ -87,6 +89,7 @@ void DebugLogger::RegisterDebugOutputStream(int mask, Common::shared_ptr<OutputS
     LogState& log = state();
     ScopedMutexLock<ProcessMutex> lock(log.DebugLogMutex);
     log.streams.push_back(Registration(mask, stream));
+    log.streamMasks |= mask;
     log.anyStream = true;
 }
 
@@ -96,6 +99,7 @@ void DebugLogger::UnRegisterAllDebugOutputStreams()
     ScopedMutexLock<ProcessMutex> lock(log.DebugLogMutex);
     log.streams.clear();
     log.anyStream = false;
+    log.streamMasks = 0;
 }
 
 void DebugLogger::Pause() { state().s_logPaused = true; }
@@ -106,6 +110,11 @@ bool DebugLogger::QueryIsLoggable()
 {
     const LogState& log = state();
     return !log.s_logPaused && log.anyStream;
+}
+
+bool DebugLogger::QueryIsLoggable(int mask)
+{
+    return QueryIsLoggable() && (state().streamMasks & mask) != 0;
 }
 
 void DebugLogger::LogMessage(int mask, const char* text, bool timestamp, bool newline)

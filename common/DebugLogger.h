@@ -36,6 +36,10 @@ public:
     static void Resume();
     // True when not paused and at least one stream is registered.
     static bool QueryIsLoggable();
+    // True when a line of class `mask` would reach a stream: not paused and
+    // a stream registered whose mask shares a bit with it. A caller may
+    // leave out the making of a line's text when this is false.
+    static bool QueryIsLoggable(int mask);
 
     // Writes `text` as it stands (it is not a format) to every stream whose
     // mask shares a bit with `mask`, after the time in brackets when

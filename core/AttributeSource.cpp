@@ -2,6 +2,8 @@
 
 #include "core/DeviceTreeRevision.h"
 
+#include <utility>
+
 namespace Core {
 
 bool AttributeSource::isDeviceBag() const
@@ -22,6 +24,25 @@ AttributeSource& AttributeSource::operator=(const AttributeSource& other)
         m_attributes = other.m_attributes;
         noteChangeOf(*this);
     }
+    return *this;
+}
+
+AttributeSource::AttributeSource(AttributeSource&& other) noexcept
+{
+    if (other.isDeviceBag())
+        m_attributes = other.m_attributes;
+    else
+        m_attributes = std::move(other.m_attributes);
+}
+
+AttributeSource& AttributeSource::operator=(AttributeSource&& other)
+{
+    if (this == &other)
+        return *this;
+    if (other.isDeviceBag())
+        return *this = static_cast<const AttributeSource&>(other);
+    m_attributes = std::move(other.m_attributes);
+    noteChangeOf(*this);
     return *this;
 }
 

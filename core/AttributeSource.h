@@ -25,6 +25,10 @@ public:
     AttributeSource() = default;
     AttributeSource(const AttributeSource& other) = default;
     AttributeSource& operator=(const AttributeSource& other);
+    // Takes the other bag's attributes and leaves it empty; a device's own
+    // bag is copied instead, never emptied.
+    AttributeSource(AttributeSource&& other) noexcept;
+    AttributeSource& operator=(AttributeSource&& other);
     ~AttributeSource() override = default;
 
     // Sets the attribute: adds it in name order, or replaces the value of the

@@ -58,7 +58,8 @@ OperationReturn Device::perform(Common::shared_ptr<DeviceOperation> operation)
     {
         ArgumentsClearedOnExit clearArguments(*operation);
         if (!m_deleted) {
-            Common::DebugLogger::LogCommand("%s %s", "Performing Operation: ", operation->name().c_str());
+            if (Common::DebugLogger::QueryIsLoggable(Common::DebugLogger::CommandMask))
+                Common::DebugLogger::LogCommand("%s %s", "Performing Operation: ", operation->name().c_str());
             result = operation->visit(*this);
         }
     }

@@ -25,6 +25,8 @@
 #include "core/ReenumeratePredicates.h"
 #include "core/VisitorDebugXML.h"
 
+#include <utility>
+
 namespace Core {
 
 namespace {
@@ -185,7 +187,8 @@ unsigned int Device::ReenumerateChildrenFor(Common::shared_ptr<Device> device, c
     if (!device)
         return 0;
     DeviceLock lock(device->m_pLock);
-    Common::DebugLogger::Log(kProgressLogMask, "Processing device: %s", device->toString().c_str());
+    if (Common::DebugLogger::QueryIsLoggable(kProgressLogMask))
+        Common::DebugLogger::Log(kProgressLogMask, "Processing device: %s", device->toString().c_str());
     device->m_operations.clear();
     device->ClearUnavailableOperationReasons();
 
@@ -215,7 +218,7 @@ unsigned int Device::ReenumerateChildrenFor(Common::shared_ptr<Device> device, c
             OperationReturn result = device->perform(operation);
             if (discover && !result)
                 ++failedDiscoveries;
-            results.push_back(result);
+            results.push_back(std::move(result));
         }
         operation->SetOperationContext(DefaultOperationContext);
         device->m_operations.push_back(operation);

@@ -15,6 +15,9 @@ public:
     FilterReturn() = default;
     FilterReturn(const FilterReturn& other) = default;
     FilterReturn& operator=(const FilterReturn& other) = default;
+    // The moved-from answer keeps its flag and is left without attributes.
+    FilterReturn(FilterReturn&& other) = default;
+    FilterReturn& operator=(FilterReturn&& other) = default;
     ~FilterReturn() override = default;
 
     // Unavailable for the given reason, replacing an earlier reason.

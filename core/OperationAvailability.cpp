@@ -10,6 +10,8 @@
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
 
+#include <utility>
+
 namespace Core {
 
 namespace {
@@ -31,8 +33,9 @@ bool Device::isAvailable(DeviceOperation& operation, Common::shared_ptr<Device> 
         return true;
     if (recordReason) {
         Publish(answer, Attribute(ATTR_NAME_OPERATION_NAME, operation.name()), false);
+        // The answer's bag is the reason record; nothing else reads it.
         m_unavailableOperationReasons.push_back(
-            Common::shared_ptr<AttributeSource>(new AttributeSource(static_cast<const AttributeSource&>(answer))));
+            Common::shared_ptr<AttributeSource>(new AttributeSource(std::move(static_cast<AttributeSource&>(answer)))));
     }
     return false;
 }

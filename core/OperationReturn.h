@@ -20,6 +20,9 @@ public:
     explicit OperationReturn(const std::string& status);
     OperationReturn(const OperationReturn& other) = default;
     OperationReturn& operator=(const OperationReturn& other) = default;
+    // The moved-from result is left without attributes.
+    OperationReturn(OperationReturn&& other) = default;
+    OperationReturn& operator=(OperationReturn&& other) = default;
     ~OperationReturn() override = default;
 
     // True exactly when the status text is "ATTR_VALUE_STATUS_SUCCESS"; every

@@ -106,7 +106,15 @@ TEST_F(DebugLog, StreamsReceiveTheClassesTheirMaskShares)
         for (const std::string& name : c.receivers)
             expected.push_back(name + ":x");
         EXPECT_EQ(journal, expected) << "mask " << c.mask;
+        // The class is loggable exactly when some stream receives it.
+        EXPECT_EQ(!expected.empty(), DebugLogger::QueryIsLoggable(c.mask)) << "mask " << c.mask;
     }
+    DebugLogger::Pause();
+    EXPECT_FALSE(DebugLogger::QueryIsLoggable(1));
+    DebugLogger::Resume();
+    DebugLogger::UnRegisterAllDebugOutputStreams();
+    EXPECT_FALSE(DebugLogger::QueryIsLoggable(1));
+    EXPECT_FALSE(DebugLogger::QueryIsLoggable(~0));
 }
 
 TEST_F(DebugLog, SilentWithoutStreamsOrWhilePaused)

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Map.h"
@@ -10,6 +11,7 @@
 #include "core/AttributeSource.h"
 #include "core/DeviceTreeRevision.h"
 #include "core/KAVUModVocabulary.h"
+#include "core/OperationReturn.h"
 #include "tests/core/TreeStubs.h"
 
 namespace {
@@ -313,6 +315,53 @@ TEST(AttributeSource, OnlyADevicesOwnBagMovesTheTreeRevision)
     copy = *device;
     EXPECT_EQ(before, Core::deviceTreeRevision()) << "a copy of a device's bag";
     Core::closeDeviceTreeWatch();
+}
+
+// A moved bag hands its attributes over and is left empty; a device's own
+// bag is copied, never emptied, and a bag moved into a device's place moves
+// the tree's revision.
+TEST(AttributeSource, MovesEmptyAPlainBagButNeverADevicesBag)
+{
+    AttributeSource plain;
+    plain.Receive(Attribute("A", "1"));
+    plain.Receive(Attribute("B", "2"));
+    AttributeSource taken(std::move(plain));
+    EXPECT_EQ((std::vector<std::string>{"A", "B"}), namesOf(taken));
+    EXPECT_TRUE(namesOf(plain).empty());
+    EXPECT_FALSE(plain.hasAttribute("A"));
+    plain.Receive(Attribute("C", "3"));
+    EXPECT_EQ("3", plain.getValueFor("C"));
+
+    AttributeSource assigned;
+    assigned.Receive(Attribute("OLD", "x"));
+    assigned = std::move(taken);
+    EXPECT_EQ("2", assigned.getValueFor("B"));
+    EXPECT_FALSE(assigned.hasAttribute("OLD"));
+    EXPECT_TRUE(namesOf(taken).empty());
+
+    Common::shared_ptr<Core::Device> device = TreeStubs::make<TreeStubs::Drive>(1);
+    device->Receive(Attribute("KEPT", "1"));
+    AttributeSource fromDevice(std::move(static_cast<AttributeSource&>(*device)));
+    EXPECT_EQ("1", fromDevice.getValueFor("KEPT"));
+    EXPECT_EQ("1", device->getValueFor("KEPT"));
+    AttributeSource assignedFromDevice;
+    assignedFromDevice = std::move(static_cast<AttributeSource&>(*device));
+    EXPECT_EQ("1", assignedFromDevice.getValueFor("KEPT"));
+    EXPECT_EQ("1", device->getValueFor("KEPT"));
+
+    Core::openDeviceTreeWatch();
+    const unsigned long long before = Core::deviceTreeRevision();
+    static_cast<AttributeSource&>(*device) = std::move(assigned);
+    EXPECT_NE(before, Core::deviceTreeRevision());
+    EXPECT_EQ("2", device->getValueFor("B"));
+    Core::closeDeviceTreeWatch();
+
+    Core::OperationReturn result("ATTR_VALUE_STATUS_SUCCESS");
+    result.Receive(Attribute("DETAIL", "d"));
+    Core::OperationReturn movedResult(std::move(result));
+    EXPECT_TRUE(bool(movedResult));
+    EXPECT_EQ("d", movedResult.getValueFor("DETAIL"));
+    EXPECT_FALSE(result.hasAttribute("DETAIL"));
 }
 
 } // namespace
