@@ -9,9 +9,16 @@
 // equal ones (every key type here) that finds the same entry the first
 // equal key along the list would be. The index holds positions only; the
 // entries, their order and their addresses are the list's.
+//
+// A list of text keys in their natural order (the attribute bags) of more
+// than a few entries also keeps a hash table of its positions, so that a
+// lookup by a text hashes it and compares it with the key it lands on
+// instead of comparing it along the binary search. Keys are unique there,
+// so both find the same entry.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,9 +57,11 @@ public:
     // The moved list keeps its nodes, so the moved index still points at
     // them.
     SortedList(SortedList&& other) noexcept
-        : m_entries(std::move(other.m_entries)), m_compare(other.m_compare), m_index(std::move(other.m_index))
+        : m_entries(std::move(other.m_entries)), m_compare(other.m_compare), m_index(std::move(other.m_index)),
+          m_hashed(std::move(other.m_hashed))
     {
         other.m_index.clear();
+        other.m_hashed.clear();
         other.clearCache();
     }
     SortedList& operator=(SortedList&& other) noexcept
@@ -61,7 +70,9 @@ public:
             m_entries = std::move(other.m_entries);
             m_compare = other.m_compare;
             m_index = std::move(other.m_index);
+            m_hashed = std::move(other.m_hashed);
             other.m_index.clear();
+            other.m_hashed.clear();
             clearCache();
             other.clearCache();
         }
@@ -82,6 +93,9 @@ public:
         iterator node;
         if (cached(key, node))
             return node;
+        if constexpr (Hashed)
+            if (!m_hashed.empty())
+                return hashedFind(key);
         size_type slot;
         return locate(key, slot);
     }
@@ -104,6 +118,8 @@ public:
         iterator node;
         if (cached(key, node))
             return node;
+        if (!m_hashed.empty())
+            return hashedFind(key);
         size_type low = 0;
         size_type high = m_index.size();
         while (low < high) {
@@ -134,6 +150,14 @@ public:
         iterator node;
         if (cached(key, node) && node != end())
             return std::pair<iterator, bool>(node, false);
+        if constexpr (Hashed) {
+            if (!m_hashed.empty()) {
+                node = hashedFind(key);
+                if (node != end())
+                    return std::pair<iterator, bool>(node, false);
+                return std::pair<iterator, bool>(linkAt(firstNotLess(key), make()), true);
+            }
+        }
         size_type slot;
         node = locate(key, slot);
         if (node != end())
@@ -155,7 +179,9 @@ public:
     {
         clearCache();
         m_index.erase(m_index.begin() + static_cast<std::ptrdiff_t>(slotOf(position)));
-        return m_entries.erase(position);
+        iterator next = m_entries.erase(position);
+        rehash();
+        return next;
     }
     size_type erase(const K& key)
     {
@@ -169,6 +195,7 @@ public:
     {
         clearCache();
         m_index.clear();
+        m_hashed.clear();
         m_entries.clear();
     }
 
@@ -177,6 +204,7 @@ public:
         m_entries.swap(other.m_entries);
         Common::swap(m_compare, other.m_compare);
         m_index.swap(other.m_index);
+        m_hashed.swap(other.m_hashed);
         clearCache();
         other.clearCache();
     }
@@ -240,9 +268,63 @@ private:
     {
         iterator added = m_entries.insert(slot < m_index.size() ? m_index[slot] : end(), std::forward<E>(entry));
         m_index.insert(m_index.begin() + static_cast<std::ptrdiff_t>(slot), added);
+        if constexpr (Hashed) {
+            if (2 * m_index.size() > m_hashed.size())
+                rehash();
+            else
+                placeHashed(added);
+        }
         m_cacheValid = true;
         m_cacheNode = added;
         return added;
+    }
+
+    // The hash table: open addressing with linear probing, at most half
+    // full, rebuilt whenever it grows or an entry goes; none for a short
+    // list.
+    static constexpr bool Hashed = std::is_same<K, std::string>::value && std::is_same<Compare, less<K>>::value;
+    static constexpr size_type HashedFrom = 24;
+
+    struct Bucket {
+        iterator node;
+        bool used = false;
+    };
+
+    static std::size_t hashOf(std::string_view key) { return std::hash<std::string_view>()(key); }
+
+    void placeHashed(iterator node)
+    {
+        const std::size_t mask = m_hashed.size() - 1;
+        std::size_t at = hashOf(KeyOf::key(*node)) & mask;
+        while (m_hashed[at].used)
+            at = (at + 1) & mask;
+        m_hashed[at].node = node;
+        m_hashed[at].used = true;
+    }
+
+    void rehash()
+    {
+        if constexpr (Hashed) {
+            m_hashed.clear();
+            if (m_index.size() < HashedFrom)
+                return;
+            std::size_t buckets = 16;
+            while (buckets < 2 * m_index.size() + 2)
+                buckets *= 2;
+            m_hashed.resize(buckets);
+            for (const iterator& node : m_index)
+                placeHashed(node);
+        }
+    }
+
+    iterator hashedFind(std::string_view key)
+    {
+        const std::size_t mask = m_hashed.size() - 1;
+        for (std::size_t at = hashOf(key) & mask; m_hashed[at].used; at = (at + 1) & mask) {
+            if (KeyOf::key(*m_hashed[at].node) == key)
+                return m_hashed[at].node;
+        }
+        return end();
     }
 
     // The slot of the first entry whose key is not less than the key (the
@@ -282,6 +364,7 @@ private:
         m_index.clear();
         for (iterator it = begin(); it != end(); ++it)
             m_index.push_back(it);
+        rehash();
     }
 
     Entries m_entries;
@@ -290,6 +373,8 @@ private:
     std::vector<iterator> m_index;
     // The last answer: its position (end for a key found absent) and, for
     // an absent one, its key.
+    // Empty, or a power of two of buckets, at least twice the entries.
+    std::vector<Bucket> m_hashed;
     mutable bool m_cacheValid = false;
     mutable iterator m_cacheNode;
     mutable std::optional<K> m_absentKey;

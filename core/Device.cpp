@@ -1,5 +1,7 @@
 #include "core/Device.h"
 
+#include "common/RememberedCast.h"
+
 #include "core/DeviceAssociation.h"
 #include "core/DeviceEventPublisher.h"
 #include "core/DeviceLock.h"
@@ -444,7 +446,7 @@ void Device::ClearUnavailableOperationReasons()
 
 OperationList Device::registeredOperations() const
 {
-    const OperationRegistry* registry = dynamic_cast<const OperationRegistry*>(this);
+    const OperationRegistry* registry = Common::rememberedCast<const OperationRegistry>(this);
     if (registry == nullptr)
         return OperationList();
     OperationList operations;

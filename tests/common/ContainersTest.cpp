@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -297,6 +298,68 @@ TEST(MapTest, AKeyRememberedAbsentIsFoundOnceInserted)
     EXPECT_TRUE(s.insert("a").second);
     EXPECT_TRUE(s.find("a") != s.end());
     EXPECT_FALSE(s.insert("a").second);
+}
+
+// Text-keyed maps long enough to keep a hash table answer every lookup,
+// insertion and removal as an ordered map of the same keys does, through
+// growth, removals, copies, moves and swaps.
+TEST(MapTest, LongTextMapsAgreeWithAnOrderedMap)
+{
+    Common::map<std::string, int> m;
+    std::map<std::string, int> expected;
+    const Common::map<std::string, int>& bag = m;
+    const auto agree = [&](const Common::map<std::string, int>& actual, const char* when) {
+        ASSERT_EQ(expected.size(), actual.size()) << when;
+        auto it = actual.begin();
+        for (const auto& entry : expected) {
+            EXPECT_EQ(entry.first, it->first) << when;
+            EXPECT_EQ(entry.second, it->second) << when;
+            ++it;
+        }
+        for (int probe = 0; probe < 120; ++probe) {
+            const std::string key = "ATTR_NAME_" + std::to_string(probe * 7 % 97);
+            const auto found = expected.find(key);
+            const auto byText = actual.findText(key);
+            const auto byKey = actual.find(key);
+            EXPECT_TRUE(byText == byKey) << when << " " << key;
+            ASSERT_EQ(found != expected.end(), byText != actual.end()) << when << " " << key;
+            if (byText != actual.end()) {
+                EXPECT_EQ(found->second, byText->second) << when << " " << key;
+            }
+        }
+    };
+    unsigned step = 12345;
+    for (int round = 0; round < 600; ++round) {
+        step = step * 1103515245u + 12345u;
+        const std::string key = "ATTR_NAME_" + std::to_string((step >> 8) % 97);
+        switch ((step >> 4) % 5) {
+        case 0:
+            EXPECT_EQ(expected.erase(key), m.erase(key)) << key;
+            break;
+        case 1:
+            m.insert(Common::pair<std::string, int>(key, round));
+            expected[key] = round;
+            break;
+        default:
+            m[key] = round;
+            expected[key] = round;
+            break;
+        }
+        if (round % 50 == 0)
+            agree(bag, "while changing");
+    }
+    agree(bag, "after the changes");
+    Common::map<std::string, int> copy(m);
+    agree(copy, "copy");
+    Common::map<std::string, int> moved(std::move(copy));
+    agree(moved, "moved");
+    Common::map<std::string, int> other;
+    other["ATTR_NAME_X"] = 1;
+    swap(other, moved);
+    agree(other, "swapped");
+    other.clear();
+    expected.clear();
+    agree(other, "cleared");
 }
 
 TEST(SetTest, KeepsUniqueKeysInOrder)
