@@ -16,14 +16,53 @@ namespace {
 // Splits the handle, opens its node (read-only for a command that only
 // reads, read-write otherwise) and runs the dispatch; a node that failed to
 // open is handed on so the path records its errno.
+//
+// The fields of a handle depend on its text alone, and a listing sends
+// most of its commands through a few handles (every BMIC command of a
+// controller through the controller's): each thread keeps the fields of
+// the last handle it split, for the next command through the same text.
+// A command sent while another is being dispatched on the thread splits
+// its handle for itself.
+struct SplitHandle {
+    std::string handle;
+    Core::SysMod::PropertyTable table;
+    bool split = false;
+    bool inUse = false;
+};
+
+thread_local SplitHandle t_lastHandle;
+
+class HandleInUse {
+public:
+    explicit HandleInUse(SplitHandle& kept) : m_kept(kept) { m_kept.inUse = true; }
+    ~HandleInUse() { m_kept.inUse = false; }
+    HandleInUse(const HandleInUse&) = delete;
+    HandleInUse& operator=(const HandleInUse&) = delete;
+
+private:
+    SplitHandle& m_kept;
+};
+
 template <typename Request>
 bool dispatch(const std::string& handle, Request& request,
               bool (*send)(Core::SysMod::OpenDeviceNode&, Core::SysMod::PropertyTable&, Request&))
 {
-    Core::SysMod::PropertyTable table;
-    Core::SysMod::toPropertyTable(handle, table);
-    Core::SysMod::OpenDeviceNode node(table, onlyReads(request));
-    return send(node, table, request);
+    SplitHandle& kept = t_lastHandle;
+    if (kept.inUse) {
+        Core::SysMod::PropertyTable table;
+        Core::SysMod::toPropertyTable(handle, table);
+        Core::SysMod::OpenDeviceNode node(table, onlyReads(request));
+        return send(node, table, request);
+    }
+    const HandleInUse inUse(kept);
+    if (!kept.split || kept.handle != handle) {
+        kept.split = false;
+        Core::SysMod::toPropertyTable(handle, kept.table);
+        kept.handle = handle;
+        kept.split = true;
+    }
+    Core::SysMod::OpenDeviceNode node(kept.table, onlyReads(request));
+    return send(node, kept.table, request);
 }
 
 } // namespace

@@ -424,6 +424,33 @@ TEST_F(CommandDispatch, EachAdapterKindReachesItsOwnPath)
     EXPECT_TRUE(sg->sgHeaders().empty());
 }
 
+// Commands through alternating handles, and through handles that differ in
+// one field only, each reach the device their own handle names.
+TEST_F(CommandDispatch, EveryCommandGoesWhereItsOwnHandleSays)
+{
+    const std::string disk =
+        handleWith({{4, "/dev/sg3"}, {20, kind(StorageAdapterGeneric)}, {21, "CISS:0000000000000000"}});
+    const std::string gone = handleWith({{4, "/dev/sg9"}, {20, kind(StorageAdapterGeneric)}});
+    unsigned char cdb[6] = {0x00};
+    SCSIRequest request;
+    request.transfer = TransferNone;
+    request.cdb = cdb;
+    request.cdbLength = 6;
+    BMICRequest bmic;
+    bmic.transfer = TransferNone;
+    bmic.opcode = 0x20;
+    for (int round = 1; round <= 3; ++round) {
+        ASSERT_TRUE(SendSCSICommand(disk, request)) << round;
+        ASSERT_TRUE(SendSCSICommand(disk, request)) << round;
+        EXPECT_FALSE(SendSCSICommand(gone, request)) << round;
+        EXPECT_EQ(request.lowLevelError, static_cast<uint32_t>(ENOENT)) << round;
+        ASSERT_TRUE(SendBMICCommand(controllerHandle(), bmic)) << round;
+        EXPECT_EQ(sg->sgHeaders().size(), 2u * round);
+        EXPECT_EQ(ciss->records().size(), static_cast<std::size_t>(round));
+    }
+    EXPECT_EQ(sim->openDescriptors(), 0u);
+}
+
 TEST(CommandEntryPoints, SmpIsOnlyForExpandersOnAacraid)
 {
     for (int kind = 0; kind <= 6; ++kind) {
