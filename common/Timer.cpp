@@ -14,6 +14,8 @@ constexpr double ClockTicksPerSecond = 1000000.0;
 
 Timer::Timer() : start_(Platform::current().processorClock()) {}
 
+Timer::Timer(bool started) : start_(started ? Platform::current().processorClock() : static_cast<std::clock_t>(-1)) {}
+
 void Timer::Reset() { start_ = Platform::current().processorClock(); }
 
 float Timer::elapsedSeconds() const

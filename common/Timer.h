@@ -11,6 +11,10 @@ namespace Synchronization {
 class Timer {
 public:
     Timer();
+    // A timer that reads the clock only when `started`: one that is not
+    // answers zero until Reset. Reading the processor clock is a system
+    // call, so a measurement nobody will read is not started.
+    explicit Timer(bool started);
     // Starts the measurement again from now.
     void Reset();
     // Processor seconds used since construction or the last Reset.

@@ -53,7 +53,8 @@ OperationReturn Device::perform(Common::shared_ptr<DeviceOperation> operation)
         return refused;
     }
 
-    Common::Synchronization::Timer timer;
+    // The time is published only when profiling is on.
+    Common::Synchronization::Timer timer(Interface::KAVUMod::profilingEnabled());
     OperationReturn result(Result::ATTR_VALUE_STATUS_DEVICE_DELETED);
     {
         ArgumentsClearedOnExit clearArguments(*operation);

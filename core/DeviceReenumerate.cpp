@@ -138,7 +138,7 @@ Device::ResultList Device::DoReenumerate(const ReenumeratePredicate& predicate)
     }
 
     Common::DebugLogger::Log(kProgressLogMask, "Reenumerate Start");
-    Common::Synchronization::Timer timer;
+    Common::Synchronization::Timer timer(Interface::KAVUMod::profilingEnabled());
     Common::shared_ptr<OperationContext> context(
         new OperationContext(OperationContext::REENUMERATE_CONTEXT_TOP_DOWN));
     context->addContextItem(OperationContext::ATTR_NAME_REENUMERATE_SOURCE_DEVICE_ID,

@@ -16,7 +16,7 @@ ConcreteBMICDevice::ConcreteBMICDevice(const std::string& handle, const unsigned
 
 bool ConcreteBMICDevice::sendBMICCommand(BmicCommand& command) const
 {
-    const Common::Synchronization::Timer timer;
+    const Common::Synchronization::Timer timer(Interface::CommandMod::profilingEnabled());
     auto& request = command.Request();
     const bool sent = ProcessBMICCommand(m_handle, request, command.PassThrough(), command.NoCache());
     logCommandTime(timer, BmicTimingMask, "BMIC Opcode", request.opcode);

@@ -18,7 +18,7 @@ constexpr int CommandTrace = Common::DebugLogger::CommandMask;
 
 bool ConcreteSCSIDevice::sendSCSIRequest(SCSIRequest& request, bool passThrough, bool noCache) const
 {
-    const Timer timer;
+    const Timer timer(Interface::CommandMod::profilingEnabled());
     const bool sent = ProcessSCSICommand(m_handle, request, passThrough, noCache);
     logCommandTime(timer, CommandTrace, "SCSI Command", request.cdb != nullptr ? request.cdb[0] : 0);
     return sent && request.scsiStatus == 0;
@@ -26,7 +26,7 @@ bool ConcreteSCSIDevice::sendSCSIRequest(SCSIRequest& request, bool passThrough,
 
 bool ConcreteSCSIDevice::sendSMPRequest(SMPRequest& request) const
 {
-    const Timer timer;
+    const Timer timer(Interface::CommandMod::profilingEnabled());
     const bool sent = ProcessSMPCommand(m_handle, request);
     logCommandTime(timer, CommandTrace, "SMP Command", request.function);
     return sent;
@@ -41,7 +41,7 @@ bool ConcreteSCSIDevice::rescanScsiBus() const { return ProcessRegNewDisk(m_hand
 
 bool ConcreteATADevice::sendATARequest(ATARequest& request, bool passThrough, bool noCache) const
 {
-    const Timer timer;
+    const Timer timer(Interface::CommandMod::profilingEnabled());
     const bool sent = ProcessATACommand(m_handle, request, passThrough, noCache);
     logCommandTime(timer, CommandTrace, "ATA Command");
     return sent;
@@ -49,7 +49,7 @@ bool ConcreteATADevice::sendATARequest(ATARequest& request, bool passThrough, bo
 
 bool ConcreteNVMEDevice::sendNVMERequest(NVMERequest& request) const
 {
-    const Timer timer;
+    const Timer timer(Interface::CommandMod::profilingEnabled());
     const bool sent = ProcessNVMECommand(m_handle, request);
     logCommandTime(timer, CommandTrace, "NVME Command");
     return sent;
@@ -57,7 +57,7 @@ bool ConcreteNVMEDevice::sendNVMERequest(NVMERequest& request) const
 
 bool ConcreteLogicalIODevice::sendLogicalIORequest(LogicalIORequest& request) const
 {
-    const Timer timer;
+    const Timer timer(Interface::CommandMod::profilingEnabled());
     const bool sent = ProcessLogicalIOCommand(m_handle, request);
     logCommandTime(timer, CommandTrace, "Logical IO Command");
     return sent && request.lowLevelError == 0;
@@ -65,7 +65,7 @@ bool ConcreteLogicalIODevice::sendLogicalIORequest(LogicalIORequest& request) co
 
 bool ConcreteCSMIDevice::sendCSMICommand(CSMIRequest& request) const
 {
-    const Timer timer;
+    const Timer timer(Interface::CommandMod::profilingEnabled());
     const bool sent = ProcessCSMICommand(m_handle, request);
     logCommandTime(timer, CommandTrace, "CSMI Command");
     return sent;

@@ -276,4 +276,19 @@ TEST(Timer, CountsProcessorTimeNotSleep)
     EXPECT_LT(timer.elapsedSeconds(), 0.02f);
 }
 
+TEST(Timer, NotStartedAnswersZeroUntilReset)
+{
+    Sim::Environment sim;
+    Timer idle(false);
+    volatile unsigned long sink = 0;
+    Timer started(true);
+    while (started.elapsedSeconds() < 0.02f)
+        sink = sink + 1;
+    EXPECT_EQ(idle.elapsedSeconds(), 0.0f);
+    idle.Reset();
+    while (idle.elapsedSeconds() < 0.01f)
+        sink = sink + 1;
+    EXPECT_GE(idle.elapsedSeconds(), 0.01f);
+}
+
 } // namespace
