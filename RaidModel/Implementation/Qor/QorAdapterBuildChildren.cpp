@@ -2,6 +2,7 @@
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/QorChannels.h"
+#include "RaidModel/Implementation/Qor/QorDriveIndex.h"
 #include "RaidModel/Implementation/Qor/QorLogicalDriveInfo.h"
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 #include "fsaapi/container/CtReadMemo.h"
@@ -179,6 +180,9 @@ void QorAdapter::buildChildren(Ret& retOUT)
                 return;
             if (!build.scanDevices())
                 return;
+            // The spare and logical-drive phases look up each member drive
+            // by its address.
+            const QorDriveIndex::Scope drivesByAddress(this);
             build.keyEnclosures();
             build.readGlobalSpares();
             if (!build.readContainers())

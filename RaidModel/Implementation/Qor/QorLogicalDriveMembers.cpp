@@ -9,6 +9,7 @@
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorChunk.h"
+#include "RaidModel/Implementation/Qor/QorDriveIndex.h"
 #include "RaidModel/Implementation/Qor/QorFsaValueMaps.h"
 #include "RaidModel/Implementation/Qor/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/QorMemberDrives.h"
@@ -37,7 +38,7 @@ bool isRaid6Level(int level)
 
 HardDrive* hardDriveAt(QorAdapter* adapter, const Addr& address)
 {
-    RaidObject* found = adapter->getChild(address, true);
+    RaidObject* found = QorDriveIndex::childAt(adapter, address);
     return found != nullptr && found->isInstanceOf("HardDrive") ? static_cast<HardDrive*>(found) : nullptr;
 }
 

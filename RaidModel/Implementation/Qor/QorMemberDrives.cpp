@@ -2,6 +2,7 @@
 
 #include "RaidLib/StorDebug.h"
 #include "RaidLib/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/QorDriveIndex.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/HardDrive.h"
@@ -39,7 +40,7 @@ HardDrive* getHardDriveFromFsa(Adapter* adapter, const FSA_STORAGE_DEVICE& devic
         return nullptr;
     const Addr address =
         qorDeviceAddress(adapter->getAddr().getAdapterID(), device.bus, qorFsaDeviceId(device.target, device.lun));
-    RaidObject* found = adapter->getChild(address, true);
+    RaidObject* found = QorDriveIndex::childAt(adapter, address);
     if (found == nullptr || !found->isInstanceOf("HardDrive"))
         return nullptr;
     return static_cast<HardDrive*>(found);

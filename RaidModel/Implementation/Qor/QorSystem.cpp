@@ -3,6 +3,7 @@
 #include "RaidLib/StorDebug.h"
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/QorDriveIndex.h"
 #include "core/Device.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
 
@@ -52,6 +53,7 @@ const char* QorSystem::typeName() const
 void QorSystem::descendantAdded(RaidObject* object)
 {
     System::descendantAdded(object);
+    QorDriveIndex::noteAdded(object);
     if (object != nullptr && object->isInstanceOf("QorAdapter")) {
         if (QorAdapter* adapter = dynamic_cast<QorAdapter*>(object))
             m_qorAdapters.push_back(adapter);
@@ -61,6 +63,7 @@ void QorSystem::descendantAdded(RaidObject* object)
 void QorSystem::descendantRemoved(RaidObject* object)
 {
     System::descendantRemoved(object);
+    QorDriveIndex::noteRemoved(object);
     m_qorAdapters.erase(std::remove_if(m_qorAdapters.begin(), m_qorAdapters.end(),
                                        [object](QorAdapter* adapter) {
                                            return static_cast<RaidObject*>(adapter) == object;
