@@ -51,7 +51,9 @@ Device::Device(const Device& other)
       DeviceAssociationSubscriber(other),
       OperationSource(other),
       m_pLock(new Common::Synchronization::RecursiveProcessMutex()),
-      m_sharesParentLock(other.m_sharesParentLock)
+      m_sharesParentLock(other.m_sharesParentLock),
+      m_equalityKind(other.m_equalityKind),
+      m_equalityNumber(other.m_equalityNumber)
 {
 }
 
@@ -161,11 +163,25 @@ Device::ChildIterator Device::findDevice(ChildIterator begin, ChildIterator end,
 {
     if (!device)
         return end;
+    const Device& wanted = *device;
+    const void* kind = wanted.m_equalityKind;
     for (ChildIterator it = begin; it != end; ++it) {
-        if (*device == **it)
+        const Device& candidate = **it;
+        // A keyed device equals none of another kind or number: a parent of
+        // a thousand drives is searched without a cast per drive.
+        if (kind != nullptr &&
+            (candidate.m_equalityKind != kind || candidate.m_equalityNumber != wanted.m_equalityNumber))
+            continue;
+        if (wanted == candidate)
             return it;
     }
     return end;
+}
+
+void Device::setEqualityKey(const void* kind, uint64_t number)
+{
+    m_equalityKind = kind;
+    m_equalityNumber = number;
 }
 
 bool Device::isChild(const Device* device) const

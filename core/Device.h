@@ -16,6 +16,7 @@
 // through shared pointers; the parent link owns nothing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "common/List.h"
@@ -228,6 +229,12 @@ protected:
     // Unsets the parent link of every child that points here; for a parent
     // about to be destroyed.
     void detachChildren();
+    // For a class whose operator== answers true only for a device of its
+    // own kind with its own number, both fixed at construction: `kind` is
+    // the address of a tag the class owns (its subclasses keep it), so that
+    // findDevice passes over every child of another kind or number without
+    // asking operator==. Copies keep the key.
+    void setEqualityKey(const void* kind, uint64_t number);
     // A device's bag is part of the tree: its changes move the tree's
     // revision.
     bool isDeviceBag() const override;
@@ -263,6 +270,9 @@ private:
     friend class DeviceComposite;
     const Device* m_listedIn = nullptr;
     Common::weak_ptr<Device> m_listEntry;
+    // See setEqualityKey; no kind: every child is asked.
+    const void* m_equalityKind = nullptr;
+    uint64_t m_equalityNumber = 0;
 };
 
 } // namespace Core

@@ -8,8 +8,16 @@ namespace Schema {
 
 using namespace Interface::StorageMod::Phy;
 
+namespace {
+
+// The equality key's kind of every phy.
+const char EqualityKind = 0;
+
+} // namespace
+
 Phy::Phy(const unsigned short& index) : m_index(index)
 {
+    setEqualityKey(&EqualityKind, index);
     Receive(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE, ATTR_VALUE_TYPE_PHY));
     Receive(Core::Attribute(ATTR_NAME_PHY_NUMBER, Core::AttributeValue(m_index)));
 }

@@ -13,6 +13,9 @@ using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 
 namespace {
 
+// The equality key's kind of every physical drive, 4K-native or not.
+const char EqualityKind = 0;
+
 constexpr CodeText DriveTypeTexts[] = {
     {PhysicalDrive::DATA_DRIVE, ATTR_VALUE_DRIVE_TYPE_DATA},
     {PhysicalDrive::SPARE_DRIVE, ATTR_VALUE_DRIVE_TYPE_SPARE},
@@ -29,6 +32,7 @@ constexpr CodeText DriveTypeTexts[] = {
 PhysicalDrive::PhysicalDrive(const std::string& handle, const unsigned short& number, const EnDriveType& type)
     : ConcreteSCSIDevice(handle), ConcreteATADevice(handle), m_number(number), m_type(type)
 {
+    setEqualityKey(&EqualityKind, number);
     Receive(Core::Attribute(ATTR_NAME_TYPE, ATTR_VALUE_TYPE_PHYSICAL_DRIVE));
     Receive(Core::Attribute(ATTR_NAME_DEVICE_NUMBER, std::to_string(number)));
     if (const char* text = textOfCode(DriveTypeTexts, type, nullptr))

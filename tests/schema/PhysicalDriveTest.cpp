@@ -1,12 +1,14 @@
 // The physical drive: published drive types, taking over a rediscovered
 // drive, and the identify-reply code maps.
 #include "core/KAVUModVocabulary.h"
+#include "schema/Phy.h"
 #include "schema/PhysicalDriveVocabulary.h"
 #include "tests/schema/SchemaTree.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 
 using namespace SchemaTest;
 using Schema::PhysicalDrive;
@@ -56,6 +58,46 @@ TEST(PhysicalDriveAttributes, ARediscoveredDriveBringsItsTypeAndAttributes)
     EXPECT_FALSE(existing->hasAttribute("ATTR_NAME_STALE"));
     EXPECT_EQ(ATTR_VALUE_DRIVE_TYPE_DATA, existing->getValueFor(ATTR_NAME_DRIVE_TYPE));
     EXPECT_EQ("AC:1,PD:2", existing->getValueFor(Interface::KAVUMod::Device::ATTR_NAME_UNIQUE_ID));
+}
+
+// A rediscovered drive or phy finds its twin among siblings of every kind,
+// a 4K-native drive and copies included, and never one of another number.
+TEST(PhysicalDriveAttributes, ARediscoveredDriveOrPhyMergesIntoItsTwinAmongMixedSiblings)
+{
+    DevicePtr root = newRoot();
+    auto ac = attach(root, controller("1"));
+    auto phy3 = attach(ac, make<Schema::Phy>(3));
+    auto drive2 = attach(ac, drive(2));
+    auto native3 = attach(ac, make<Schema::PhysicalDrive4KN>("h", 3, PhysicalDrive::NATIVE_4K_DRIVE));
+    struct Case {
+        const char* what;
+        DevicePtr found;
+        DevicePtr expected; // null: no twin
+    };
+    const auto twinOf = [&](const DevicePtr& probe) {
+        const auto it = ac->findDevice(ac->beginChild(), ac->endChild(), probe);
+        return it == ac->endChild() ? DevicePtr() : *it;
+    };
+    const Case cases[] = {
+        {"drive 3: the 4K-native drive", twinOf(drive(3)), native3},
+        {"a 4K-native drive 2: drive 2", twinOf(make<Schema::PhysicalDrive4KN>("h", 2, PhysicalDrive::NATIVE_4K_DRIVE)),
+         drive2},
+        {"a copy of drive 2: drive 2", twinOf(drive2->clone()), drive2},
+        {"phy 3: the phy, not a drive", twinOf(make<Schema::Phy>(3)), phy3},
+        {"drive 4: none", twinOf(drive(4)), DevicePtr()},
+        {"phy 2: none", twinOf(make<Schema::Phy>(2)), DevicePtr()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected.get(), c.found.get()) << c.what;
+
+    // A copied parent's children are still found by number.
+    const DevicePtr copy = ac->clone();
+    const auto it = copy->findDevice(copy->beginChild(), copy->endChild(), drive(2));
+    ASSERT_NE(copy->endChild(), it);
+    EXPECT_EQ("2", (*it)->getValueFor(ATTR_NAME_DEVICE_NUMBER));
+    EXPECT_EQ(ATTR_VALUE_TYPE_PHYSICAL_DRIVE, (*it)->getValueFor(ATTR_NAME_TYPE));
+    EXPECT_FALSE(copy->receive(DevicePtr(make<Schema::Phy>(3))));
+    EXPECT_EQ(3, std::distance(copy->beginChild(), copy->endChild()));
 }
 
 Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> identifyWith(std::size_t size, uint8_t deviceType, uint8_t rpm,
