@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string.h>
 
 namespace {
 
@@ -87,13 +88,13 @@ std::string resultOf(const FsaByteReader& payload, uint16_t command)
 FsaApiFibDebugger::FsaApiFibDebugger(const void* fib, uint32_t size)
     : m_fib(static_cast<const unsigned char*>(fib)), m_size(fib != nullptr ? size : 0), m_time{}
 {
+    if (m_fib == nullptr || m_size < FSA_FIB_HEADER_SIZE || !tracing())
+        return;
     // A full-size copy of the request, so that the names are read from a
     // FIB of the size the readers expect. The request may carry a password:
     // the copy is overwritten as soon as the names are taken from it.
     _FIB request{};
     try {
-        if (m_fib == nullptr || m_size < FSA_FIB_HEADER_SIZE || !tracing())
-            return;
         std::memcpy(request.bytes, m_fib, std::min(m_size, FSA_FIB_SIZE));
         faos_GetTime(0, &m_time);
         m_command = FsaByteReader(request.bytes, sizeof request.bytes).u16(FIB_COMMAND);
@@ -104,9 +105,7 @@ FsaApiFibDebugger::FsaApiFibDebugger(const void* fib, uint32_t size)
     } catch (...) {
         m_written = false;
     }
-    volatile unsigned char* copy = request.bytes;
-    for (std::size_t i = 0; i < sizeof request.bytes; ++i)
-        copy[i] = 0;
+    explicit_bzero(request.bytes, sizeof request.bytes);
 }
 
 FsaApiFibDebugger::~FsaApiFibDebugger()

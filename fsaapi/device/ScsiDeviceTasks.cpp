@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string.h>
 
 namespace {
 
@@ -40,9 +41,7 @@ FSA_STATUS sendTask(FSAAPI_CONTEXT* context, uint32_t kind, uint32_t handle, uin
     if (text != nullptr)
         out.copy(FSA_DEVICE_TASK_TEXT, text, std::strlen(text));
     const FSA_STATUS status = SCSI_sendfib(context, 0, command, record, sizeof record, 0);
-    volatile unsigned char* wipe = record;
-    for (size_t i = 0; i < sizeof record; ++i)
-        wipe[i] = 0;
+    explicit_bzero(record, sizeof record);
     return FsaReturnOrThrow(status, throwOnError);
 }
 

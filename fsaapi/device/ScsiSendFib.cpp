@@ -7,6 +7,7 @@
 #include "fsaapi/core/FsaFibTransport.h"
 
 #include <cstring>
+#include <string.h>
 
 namespace {
 
@@ -74,10 +75,9 @@ FSA_STATUS controlRequest(FSAAPI_CONTEXT* context, uint32_t handle, uint32_t com
     const FsaByteReader answer = FsaFibAnswer(fib.bytes, FSA_FIB_SIZE);
     answer.copy(CONTROL_DATA, data, length);
     const FSA_STATUS status = mapIoctlStatus(answer.u32(CONTROL_VM_COMMAND), command, answer);
-    // Task requests may carry a password: nothing of the request stays behind.
-    volatile unsigned char* wipe = fib.bytes;
-    for (size_t i = 0; i < sizeof fib.bytes; ++i)
-        wipe[i] = 0;
+    // Task requests may carry a password: nothing of the request stays
+    // behind (a clearing the compiler may not drop).
+    explicit_bzero(fib.bytes, sizeof fib.bytes);
     return status;
 }
 
