@@ -189,7 +189,7 @@ int AacAdapter::ioctl(unsigned long request, void* argument, int& error)
                           : 0;
     Request record{request, {}};
     record.bytes.assign(static_cast<unsigned char*>(argument), static_cast<unsigned char*>(argument) + recorded);
-    requests_.push_back(record);
+    requests_.push_back(std::move(record));
     if (shouldFail(ioctlFailures_, request, error) || shouldFail(ioctlFailures_, 0, error))
         return -1;
 

@@ -38,10 +38,14 @@ std::array<uint32_t, 3> AacBusModel::State::decode(uint32_t handle) const
 
 const AacProbedDevice* AacBusModel::State::byHandle(uint32_t handle) const
 {
-    for (const AacProbedDevice& device : devices)
-        if (handleOf(device.bus, device.target, device.lun) == handle)
-            return &device;
-    return nullptr;
+    if (!handlesKnown) {
+        firstByHandle.clear();
+        for (size_t i = 0; i < devices.size(); ++i)
+            firstByHandle.emplace(handleOf(devices[i].bus, devices[i].target, devices[i].lun), i);
+        handlesKnown = true;
+    }
+    const auto hit = firstByHandle.find(handle);
+    return hit != firstByHandle.end() ? &devices[hit->second] : nullptr;
 }
 
 const AacProbedDevice* AacBusModel::State::after(uint32_t handle, bool first) const
@@ -166,6 +170,7 @@ void AacBusModel::add(const AacProbedDevice& device)
     devices.insert(std::upper_bound(devices.begin(), devices.end(), device,
                                     [](const AacProbedDevice& a, const AacProbedDevice& b) { return orderOf(a) < orderOf(b); }),
                    device);
+    state_->handlesKnown = false;
 }
 
 bool AacBusModel::setPeripheral(uint32_t handle, uint8_t peripheral)

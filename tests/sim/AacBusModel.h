@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Sim {
@@ -82,6 +83,9 @@ private:
         uint32_t probeVersion = 5;
         bool enhancedProbe = true;
         std::vector<AacProbedDevice> devices; // in bus, target, LUN order
+        // The first device of each handle, made again after a device joins.
+        mutable std::unordered_map<uint32_t, size_t> firstByHandle;
+        mutable bool handlesKnown = false;
         uint32_t handleOf(uint32_t bus, uint32_t target, uint32_t lun) const;
         std::array<uint32_t, 3> decode(uint32_t handle) const;
         const AacProbedDevice* byHandle(uint32_t handle) const;
