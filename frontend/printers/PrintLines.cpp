@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace Listing {
@@ -41,10 +42,35 @@ void write(const std::string& text)
         std::fwrite(text.data(), 1, text.size(), CONFIGOUT);
 }
 
+namespace {
+
+// Appends formattedLabel(indent, label, width): the label at column
+// indent * 3 of width - 1 blanks, cut at that width (one blank for no
+// width).
+void appendLabel(std::string& out, int indent, const std::string& label, int width)
+{
+    if (width <= 0) {
+        out += ' ';
+        return;
+    }
+    const size_t slots = static_cast<size_t>(width) - 1;
+    const size_t begin = out.size();
+    out.append(slots, ' ');
+    const long start = static_cast<long>(indent) * 3;
+    if (start < 0 || static_cast<size_t>(start) >= slots)
+        return;
+    const size_t length = std::min(std::strlen(label.c_str()), slots - static_cast<size_t>(start));
+    out.replace(begin + static_cast<size_t>(start), length, label.c_str(), length);
+}
+
+} // namespace
+
 void line(int level, const std::string& label, const std::string& value, int width)
 {
-    std::string text = formattedLabel(level, label, width);
-    text.reserve(text.size() + value.size() + 3);
+    // One buffer serves every line of a listing.
+    thread_local std::string text;
+    text.clear();
+    appendLabel(text, level, label, width);
     text += ": ";
     text += value;
     text += '\n';

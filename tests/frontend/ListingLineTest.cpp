@@ -1,0 +1,40 @@
+// A listing line is its label placed as the label helper places it, then
+// ": ", the value and a line end, whatever the indent, label length and
+// width.
+#include "frontend/ArgumentHelpers.h"
+#include "frontend/printers/PrintLines.h"
+#include "tests/frontend/FrontendWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct LineCase {
+    int level;
+    const char* label;
+    int width;
+};
+
+TEST(ListingLine, PlacesTheLabelAsTheLabelHelperDoes)
+{
+    const std::string longLabel(80, 'x');
+    const LineCase cases[] = {
+        {1, "Controller Status", 45}, {0, "Model", 45},         {2, "Serial number", 45},
+        {1, longLabel.c_str(), 45},   {20, "Beyond the width", 45}, {14, "At the last column", 45},
+        {1, "", 45},                  {1, "Narrow", 1},         {1, "No width", 0},
+        {3, "Wide", 70},
+    };
+    for (const LineCase& c : cases) {
+        const std::string expected = formattedLabel(c.level, c.label, c.width) + ": value\n";
+        // Twice: a second line must not keep anything of the first.
+        const std::string printed = FrontendTest::listing([&] {
+            Listing::line(c.level, c.label, "value", c.width);
+            Listing::line(c.level, c.label, "value", c.width);
+        });
+        EXPECT_EQ(expected + expected, printed) << "level " << c.level << " width " << c.width << " label " << c.label;
+    }
+}
+
+} // namespace
