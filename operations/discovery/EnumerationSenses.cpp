@@ -13,8 +13,9 @@ namespace {
 
 // The kept answers of one controller by key: a controller with many logical
 // drives keeps thousands, each looked up once by every later walk, so the
-// lookup is a tree search and not a walk over the keys.
-using KeptAnswers = std::map<uint32_t, std::string>;
+// lookup is a tree search and not a walk over the keys. An answer is
+// shared, not copied, with whoever recalls it.
+using KeptAnswers = std::map<uint32_t, std::shared_ptr<const std::string>>;
 
 // The answers of the run in progress. Holding its context keeps the
 // context's address from being taken by the next run's.
@@ -65,18 +66,24 @@ EnumerationSenses::EnumerationSenses(const Core::DeviceOperation& operation, con
     }
 }
 
-bool EnumerationSenses::recall(uint32_t key, std::string& answer) const
+std::shared_ptr<const std::string> EnumerationSenses::kept(uint32_t key) const
 {
     if (!m_run)
-        return false;
+        return nullptr;
     std::lock_guard<std::mutex> hold(g_lock);
     const KeptAnswers* answers = answersOf(runSenses(), m_run.get(), m_controller);
     if (answers == nullptr)
-        return false;
+        return nullptr;
     const auto found = answers->find(key);
-    if (found == answers->end())
+    return found == answers->end() ? nullptr : found->second;
+}
+
+bool EnumerationSenses::recall(uint32_t key, std::string& answer) const
+{
+    const std::shared_ptr<const std::string> found = kept(key);
+    if (!found)
         return false;
-    answer = found->second;
+    answer = *found;
     return true;
 }
 
@@ -87,7 +94,7 @@ void EnumerationSenses::remember(uint32_t key, const unsigned char* bytes, std::
     std::lock_guard<std::mutex> hold(g_lock);
     KeptAnswers* answers = answersOf(runSenses(), m_run.get(), m_controller);
     if (answers != nullptr)
-        (*answers)[key] = std::string(reinterpret_cast<const char*>(bytes), size);
+        (*answers)[key] = std::make_shared<const std::string>(reinterpret_cast<const char*>(bytes), size);
 }
 
 } // namespace Operations

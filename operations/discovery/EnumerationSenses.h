@@ -19,8 +19,9 @@
 #include "schema/DeviceCommandReturn.h"
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
-#include <type_traits>
 
 class BMICDevice;
 
@@ -42,6 +43,21 @@ public:
 
     // The kept answer for `key` (the command's opcode and its unit).
     bool recall(uint32_t key, std::string& answer) const;
+    // The same answer shared, never changed once kept; null when none is.
+    std::shared_ptr<const std::string> kept(uint32_t key) const;
+    // Replaces `payload` with a byte buffer holding the kept answer for
+    // `key`, copied once; false, and `payload` as it was, when none is.
+    template <class Payload>
+    bool recallInto(uint32_t key, Common::copy_ptr<Payload>& payload) const
+    {
+        const std::shared_ptr<const std::string> answer = kept(key);
+        if (!answer)
+            return false;
+        payload.resize(answer->size());
+        if (!answer->empty())
+            std::memcpy(payload.bytes(), answer->data(), answer->size());
+        return true;
+    }
     void remember(uint32_t key, const unsigned char* bytes, std::size_t size) const;
 
     // Runs `command`, a sense of `Trait` for unit `unit`, as
@@ -53,12 +69,8 @@ public:
         if (!result)
             return false;
         const uint32_t key = keyOf<Trait>(unit);
-        std::string kept;
-        if (recall(key, kept)) {
-            using Payload = typename std::remove_reference<decltype(*command.payload)>::type;
-            command.payload = Common::copy_ptr<Payload>(kept.data(), kept.size());
+        if (recallInto(key, command.payload))
             return true;
-        }
         const bool good = DeviceCommandReturn::executeCommand(command, bmic, result);
         if (good)
             remember(key, command.payload.bytes(), command.payload.size());

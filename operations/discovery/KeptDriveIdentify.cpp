@@ -8,6 +8,9 @@ Core::OperationReturn identifyPhysicalDrive(const EnumerationSenses& senses, BMI
                                             unsigned short number,
                                             Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& response)
 {
+    // A kept answer is copied once, straight into the response.
+    if (senses.recallInto(EnumerationSenses::keyOf<IdentifyPhysicalDriveTrait>(number), response))
+        return Core::OperationReturn();
     SensePhysicalDriveCommand<IdentifyPhysicalDriveTrait, true> identify(number);
     Core::OperationReturn result;
     senses.execute<IdentifyPhysicalDriveTrait>(identify, transport, number, result);

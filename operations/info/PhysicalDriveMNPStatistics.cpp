@@ -82,7 +82,7 @@ bool reported(const Core::SysMod::WireBytes& answer, const Counter& counter, uns
 } // namespace
 
 void ReadPhysicalDriveInfo::ReadMNPInfo(Common::shared_ptr<Core::Device>, Schema::PhysicalDrive& drive,
-                                        Identify identify)
+                                        const Identify& identify)
 {
     if (replyBytes(identify).u8(Schema::PhysicalDriveStatusField::DriveStamped) == 0)
         return;

@@ -39,8 +39,6 @@ constexpr const char* RemovedFirst[] = {
     "ATTR_NAME_BOOT_TARGET",
 };
 
-constexpr std::size_t IdentifyBytes = 2560;
-
 std::string decimal(unsigned long long value) { return std::to_string(value); }
 
 } // namespace
@@ -62,7 +60,7 @@ Core::OperationReturn ReadPhysicalDriveInfo::visit(Schema::PhysicalDrive& drive)
                                               "ATTR_NAME_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED",
                                               "ATTR_VALUE_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED_TRUE");
 
-    v.identify = Identify(IdentifyBytes);
+    // The identify answer replaces whatever v.identify holds.
     const EnumerationSenses senses(*this, arrayControllerFinder(drive.getDevicePtr()).get());
     v.identified = static_cast<bool>(identifyPhysicalDrive(senses, drive, drive.physicalDriveNumber(), v.identify));
     const WireBytes answer = v.answer();

@@ -75,7 +75,7 @@ public:
     // The controller's monitoring statistics of a stamped drive, through
     // the drive's own transport; a failed sense publishes nothing.
     static void ReadMNPInfo(Common::shared_ptr<Core::Device> storageSystem, Schema::PhysicalDrive& drive,
-                            Identify identify);
+                            const Identify& identify);
 
     // The firmware check: the minimum good revision (trimmed, empty when
     // none) and whether the drive's revision lies below it.

@@ -307,6 +307,35 @@ TEST_F(KeptDriveIdentifyTest, OneRunAsksEachDriveOnceUntilAWrite)
     EXPECT_EQ(before + 5, identifySends());
 }
 
+// Every caller gets a copy of its own: what one caller does to its answer
+// does not reach the answer the next one recalls.
+TEST_F(KeptDriveIdentifyTest, ACallersChangeToARecalledAnswerIsItsOwn)
+{
+    ASSERT_EQ(nullptr, firstFailure(machine.reenumerate()));
+    Operations::DiscoverPhysicalDrive operation;
+    operation.SetOperationContext(newRun());
+    const Operations::EnumerationSenses senses(operation, controller().get());
+    std::string sent;
+    ASSERT_TRUE(identify(senses, 4, sent));
+    for (int recall = 0; recall < 2; ++recall) {
+        Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> response;
+        ASSERT_TRUE(static_cast<bool>(Operations::identifyPhysicalDrive(senses, bmic(), 4, response)));
+        ASSERT_EQ(sent.size(), response.size());
+        EXPECT_EQ(0x5A, response.bytes()[0]) << "recall " << recall;
+        EXPECT_EQ(sent, std::string(reinterpret_cast<const char*>(response.bytes()), response.size()));
+        response.bytes()[0] = 0xA5;
+    }
+    // A logical drive's kept status likewise.
+    Operations::StatusSense first(1);
+    Core::OperationReturn result;
+    ASSERT_TRUE(senses.execute<SenseLogicalDriveStatusTrait>(first, bmic(), 1, result));
+    const std::string status(reinterpret_cast<const char*>(first.payload.bytes()), first.payload.size());
+    first.payload.bytes()[0] ^= 0xFF;
+    Operations::StatusSense second(1);
+    ASSERT_TRUE(senses.execute<SenseLogicalDriveStatusTrait>(second, bmic(), 1, result));
+    EXPECT_EQ(status, std::string(reinterpret_cast<const char*>(second.payload.bytes()), second.payload.size()));
+}
+
 TEST_F(KeptDriveIdentifyTest, AFailedIdentifyIsNotKept)
 {
     ASSERT_EQ(nullptr, firstFailure(machine.reenumerate()));
