@@ -138,13 +138,17 @@ void PhysicalDevice::setWwn1(uint64_t value)
 
 void PhysicalDevice::rebuildWwnText()
 {
-    // The four low-order bytes of each half, least significant first.
+    // The four low-order bytes of each half, least significant first, two
+    // capital hexadecimal digits each.
+    static constexpr char Digits[] = "0123456789ABCDEF";
     char text[WwnTextSize] = {};
-    int at = 0;
+    size_t at = 0;
     for (uint64_t half : {wwn0, wwn1})
-        for (int byte = 0; byte < 4; ++byte)
-            at += std::snprintf(text + at, sizeof(text) - static_cast<size_t>(at), "%02X",
-                                static_cast<unsigned>((half >> (8 * byte)) & 0xff));
+        for (int byte = 0; byte < 4 && at + 2 < sizeof text; ++byte) {
+            const unsigned value = static_cast<unsigned>((half >> (8 * byte)) & 0xff);
+            text[at++] = Digits[value >> 4];
+            text[at++] = Digits[value & 0xf];
+        }
     std::memcpy(wwn, text, sizeof(wwn));
 }
 

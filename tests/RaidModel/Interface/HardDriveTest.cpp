@@ -146,6 +146,10 @@ TEST(PhysicalDevice, WorldwideNameTextFollowsBothHalves)
     drive.setWwn0(0x11223344);
     drive.setWwn1(0x55667788);
     EXPECT_STREQ(drive.getWwn(), "4433221188776655");
+    // Capital digits, and only the four low-order bytes of each half.
+    drive.setWwn0(0xFFFFFFFFABCDEF09ull);
+    drive.setWwn1(0x1234567800FA0BC0ull);
+    EXPECT_STREQ(drive.getWwn(), "09EFCDABC00BFA00");
 }
 
 TEST(PhysicalDevice, LongTextsAreCut)
