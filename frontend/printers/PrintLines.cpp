@@ -143,14 +143,29 @@ namespace {
 
 thread_local ObjectsBelowMemo* t_objectsBelowMemo = nullptr;
 
+// The objects of the class at or below `root` in level order, as the
+// filter collection lists them; a sorted list is the collection's own.
 std::vector<RaidObject*> walkBelow(RaidObject* root, const char* typeName, bool sort)
 {
     std::vector<RaidObject*> found;
-    FilterCollection collection(root);
-    collection.apply(typeName, sort);
-    for (int i = 0; i < collection.size(); ++i)
-        if (auto* object = dynamic_cast<RaidObject*>(collection.elementAt(i)))
-            found.push_back(object);
+    if (sort) {
+        FilterCollection collection(root);
+        collection.apply(typeName, sort);
+        for (int i = 0; i < collection.size(); ++i)
+            if (auto* object = dynamic_cast<RaidObject*>(collection.elementAt(i)))
+                found.push_back(object);
+        return found;
+    }
+    if (root == nullptr || typeName == nullptr)
+        return found;
+    std::vector<RaidObject*> level{root};
+    for (size_t i = 0; i < level.size(); ++i) {
+        RaidObject* node = level[i];
+        if (node->isInstanceOf(typeName))
+            found.push_back(node);
+        for (int c = 0; RaidObject* child = node->getChild(c); ++c)
+            level.push_back(child);
+    }
     return found;
 }
 

@@ -1,6 +1,7 @@
 // The listing's lookups by address while a search memo is open: the same
 // node the tree's own search finds, for every kind of address, and the
 // texts the listing formats, short and long.
+#include "RaidLib/FilterCollection.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "frontend/printers/PrintLines.h"
@@ -106,6 +107,25 @@ TEST_F(ListingLookups, AnOpenMemoNarrowsEachClassOnItsOwn)
         EXPECT_EQ(narrowed(&root, false), fromRoot) << pass;
         EXPECT_EQ(narrowed(first, true), fromFirst) << pass;
     }
+}
+
+TEST_F(ListingLookups, AClassBelowANodeIsListedInLevelOrderFromTheNodeItself)
+{
+    // Level order: every node of a depth before any deeper one.
+    RaidObject* drives[] = {first->getChild(2), first->getChild(3), second->getChild(0), second->getChild(1)};
+    const std::vector<RaidObject*> all = {&root, first, second, channel, shallow, drives[0],
+                                          drives[1], drives[2], drives[3], deep};
+    EXPECT_EQ(Listing::objectsBelow(&root, "RaidObject", false), all);
+    for (RaidObject* from : {&root, static_cast<RaidObject*>(first), channel, deep})
+        for (const char* type : {"RaidObject", "LogicalDrive", "Adapter", "NoSuchClass"}) {
+            FilterCollection collection(from);
+            collection.apply(type, false);
+            std::vector<RaidObject*> expected;
+            for (int i = 0; i < collection.size(); ++i)
+                expected.push_back(dynamic_cast<RaidObject*>(collection.elementAt(i)));
+            EXPECT_EQ(Listing::objectsBelow(from, type, false), expected) << type;
+        }
+    EXPECT_TRUE(Listing::objectsBelow(nullptr, "RaidObject", false).empty());
 }
 
 TEST(ListingFormat, TextsOfAnyLength)
