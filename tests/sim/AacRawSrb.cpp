@@ -44,7 +44,9 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
     record.flags = srb.u32(20);
     record.count = srb.u32(24);
     record.cdbSize = srb.u32(32);
-    for (size_t i = 0; i < std::min<uint32_t>(record.cdbSize, 16); ++i)
+    const size_t cdbBytes = std::min<uint32_t>(record.cdbSize, 16);
+    record.cdb.reserve(cdbBytes);
+    for (size_t i = 0; i < cdbBytes; ++i)
         record.cdb.push_back(srb.u8(36 + i));
     record.sgCount = srb.u32(52);
     unsigned char* data = nullptr;
