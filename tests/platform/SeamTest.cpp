@@ -112,6 +112,34 @@ TEST(Seam, MissingNodesAndRefusedOpensFailLikeTheKernel)
     EXPECT_EQ(errno, EACCES);
 }
 
+TEST(Seam, ARemovedNodeOrFolderNoLongerOpens)
+{
+    Sim::Environment sim;
+    Platform::Kernel& k = Platform::current();
+    for (const char* node : {"/dev/cciss/c0d0", "/dev/cciss/c0d1", "/dev/cciss0", "/dev/sg1", "/dev/sg10"})
+        sim->addNode(node, std::make_shared<EchoDevice>());
+    auto opens = [&](const char* node) {
+        const int fd = k.open(Platform::path(node), O_RDWR);
+        if (fd >= 0)
+            k.close(fd);
+        return fd >= Sim::Kernel::FirstDescriptor;
+    };
+    ASSERT_TRUE(opens("/dev/cciss/c0d0"));
+
+    sim->removePath("/dev/sg1");
+    EXPECT_FALSE(opens("/dev/sg1"));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_TRUE(opens("/dev/sg10")); // a longer name is another node
+
+    sim->removePath("/dev/cciss/"); // the folder takes its nodes along
+    EXPECT_FALSE(opens("/dev/cciss/c0d0"));
+    EXPECT_FALSE(opens("/dev/cciss/c0d1"));
+    EXPECT_TRUE(opens("/dev/cciss0"));
+
+    sim->addNode("/dev/cciss/c0d0", std::make_shared<EchoDevice>()); // put back, it opens again
+    EXPECT_TRUE(opens("/dev/cciss/c0d0"));
+}
+
 TEST(Seam, MknodForARegisteredNumberOpensToItsDevice)
 {
     Sim::Environment sim;

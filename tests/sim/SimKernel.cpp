@@ -124,8 +124,21 @@ void Kernel::removePath(const std::string& path)
 {
     std::error_code ignored;
     fs::remove_all(full(path), ignored);
+    // The nodes at the path and, for a folder, every node below it leave
+    // with their files: an open looks only at the registered nodes.
+    std::string gone = fs::path(path).lexically_normal().string();
+    while (gone.size() > 1 && gone.back() == '/')
+        gone.pop_back();
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    nodes_.erase(fs::path(path).lexically_normal().string());
+    for (auto node = nodes_.lower_bound(gone); node != nodes_.end();) {
+        const std::string& key = node->first;
+        if (key.compare(0, gone.size(), gone) != 0)
+            break;
+        if (key.size() == gone.size() || key[gone.size()] == '/' || gone == "/")
+            node = nodes_.erase(node);
+        else
+            ++node;
+    }
 }
 
 std::string Kernel::readFile(const std::string& path) const
@@ -235,15 +248,13 @@ int Kernel::open(const std::string& path, int flags, mode_t mode)
             errno = failure->second;
             return -1;
         }
+        // Every way a node leaves the tree (unlink, removePath) drops it
+        // from nodes_, so a registered node is still there.
         auto node = nodes_.find(kpath);
         if (node != nodes_.end()) {
-            if (!fs::exists(full(kpath))) { // the node was removed from the tree
-                nodes_.erase(node);
-            } else {
-                device = node->second.device;
-                fd = nextDescriptor_++;
-                open_[fd] = Open{kpath, device, 0, flags};
-            }
+            device = node->second.device;
+            fd = nextDescriptor_++;
+            open_[fd] = Open{kpath, device, 0, flags};
         }
     }
     if (device) {

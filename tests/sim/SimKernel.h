@@ -33,6 +33,9 @@ public:
     void addDirectory(const std::string& path);
     void addFile(const std::string& path, const std::string& contents);
     void addSymlink(const std::string& path, const std::string& target);
+    // Removes a file or a folder with everything in it; the nodes at or
+    // below it no longer open. (Take nodes away through removePath or
+    // unlink: an open does not look at the file of a registered node.)
     void removePath(const std::string& path);
     std::string readFile(const std::string& path) const;
     bool exists(const std::string& path) const;
