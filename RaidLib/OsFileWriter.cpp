@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,14 +36,15 @@ void lockWhole(int fd, int operation)
 
 } // namespace
 
-bool osFileWriter::Open(const char* path, const char* mode)
+bool osFileWriter::Open(const char* path, const char* mode, bool followLinks)
 {
     if (stream != nullptr || path == nullptr)
         return IsOpen();
     const int flags = openFlags(mode);
     if (flags == -1)
         return false;
-    const int descriptor = Platform::current().open(path, flags | O_CLOEXEC, CreateMode);
+    const int descriptor =
+        Platform::current().open(path, flags | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW), CreateMode);
     if (descriptor < 0)
         return false;
     FILE* opened = ::fdopen(descriptor, mode);
@@ -50,8 +52,13 @@ bool osFileWriter::Open(const char* path, const char* mode)
         ::close(descriptor);
         return false;
     }
+    if (!buffer_)
+        buffer_.reset(new (std::nothrow) char[BufferSize]);
+    if (buffer_)
+        std::setvbuf(opened, buffer_.get(), _IOFBF, BufferSize);
     stream = opened;
     fd = descriptor;
+    appending_ = mode[0] == 'a';
     return true;
 }
 
@@ -101,7 +108,7 @@ void osFileWriter::Flush()
 
 void osFileWriter::SeekEnd()
 {
-    if (stream != nullptr)
+    if (stream != nullptr && !appending_)
         std::fseek(stream, 0, SEEK_END);
 }
 

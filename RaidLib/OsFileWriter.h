@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 class osFileWriter {
 public:
@@ -21,9 +22,10 @@ public:
 
     // Opens `path` (a full path) with a stdio mode text ("r", "r+", "w",
     // "w+", "a", "a+", each optionally with "b"). A file that is created
-    // gets CreateMode whatever the umask. True when a stream is open
-    // afterwards; called on closed writers only.
-    bool Open(const char* path, const char* mode);
+    // gets CreateMode whatever the umask. Without `followLinks` a symbolic
+    // link at `path` is not opened (nor a file created through it). True
+    // when a stream is open afterwards; called on closed writers only.
+    bool Open(const char* path, const char* mode, bool followLinks = true);
     void Close();
     bool IsOpen() const { return stream != nullptr; }
 
@@ -35,6 +37,8 @@ public:
     int VPrintf(const char* fmt, va_list args);
     void Flush();
     // Moves to the end of the file so the next write appends, also in "r+".
+    // A stream opened to append ("a", "a+") writes at the end of the file
+    // anyway, so nothing moves and the file is not read.
     void SeekEnd();
     // Size of the open file; 0 when closed or when the query fails.
     uint64_t Size() const;
@@ -51,6 +55,13 @@ public:
 
     FILE* stream = nullptr;
     int fd = -1;
+
+private:
+    // The stream's buffer, kept from one open to the next; handing it over
+    // saves the size query of the file that the stream's own allocation makes.
+    static constexpr std::size_t BufferSize = 4096;
+    std::unique_ptr<char[]> buffer_;
+    bool appending_ = false;
 };
 
 // Holds the exclusive advisory lock of a file from construction to

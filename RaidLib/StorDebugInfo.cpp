@@ -184,8 +184,15 @@ bool StorDebugInfo::openErrorFile()
 {
     if (errorFile_.IsOpen())
         return true;
-    return osFileWriter::Size(errorPath.c_str()) <= ErrorFileLimit &&
-           errorFile_.Open(errorPath.c_str(), "a+");
+    // The size is that of the file just opened (a new one holds 0 bytes):
+    // one query of the descriptor instead of a lookup of the path before
+    // the open. A link put in place of the file is not followed.
+    if (!errorFile_.Open(errorPath.c_str(), "a+", false))
+        return false;
+    if (errorFile_.Size() <= ErrorFileLimit)
+        return true;
+    errorFile_.Close();
+    return false;
 }
 
 void StorDebugInfo::writeMessageLine(size_t depth, const char* fmt, va_list args)

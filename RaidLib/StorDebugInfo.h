@@ -3,7 +3,7 @@
 // scopes, and the locks that serialise its traced operations.
 //
 //   error file   created by the first error entry; written while it holds
-//                at most ErrorFileLimit bytes
+//                at most ErrorFileLimit bytes; never through a link
 //   trace file   written only when it already exists (an empty file made
 //                by hand switches tracing on) and is at most TraceFileLimit
 //                bytes when an outermost scope opens it
@@ -75,7 +75,8 @@ public:
 private:
     // Writes the time prefix and the level markers of `depth` scopes.
     void writeTraceLineStart(osFileWriter& file, size_t depth);
-    // Opens the error file when it is small enough; false when it is not.
+    // Opens the error file when it is small enough; false when it is not
+    // (or when a link stands in its place).
     bool openErrorFile();
     // The error entry's message line (or an extra error line) at `depth`.
     void writeMessageLine(size_t depth, const char* fmt, va_list args);

@@ -132,6 +132,25 @@ TEST_F(DebugFiles, ErrorEntryShowsTheSourceFileName)
     }
 }
 
+TEST_F(DebugFiles, ErrorEntriesAppendToTheFileAndNeverGoThroughALink)
+{
+    sim->addFile("/var/log/qorerror.txt", "earlier\n");
+    const std::string longMessage(6000, 'm'); // more than one stream buffer
+    QorErrorPrintf("f", 1, "%s", longMessage.c_str());
+    QorErrorPrintf("f", 2, "short");
+    auto entries = lines("qorerror.txt");
+    ASSERT_THAT(entries, SizeIs(7));
+    EXPECT_EQ(entries[0], "earlier");
+    EXPECT_EQ(entries[3], Skip + longMessage);
+    EXPECT_THAT(entries[5], ::testing::EndsWith(": f: Line #: 2"));
+    EXPECT_EQ(entries[6], Skip + "short");
+
+    sim->addFile("/etc/passwd", "root\n");
+    sim->addSymlink("/var/log/qorerror.txt", "/etc/passwd");
+    QorErrorPrintf("f", 3, "through a link");
+    EXPECT_EQ(sim->readFile("/etc/passwd"), "root\n");
+}
+
 TEST_F(DebugFiles, SizeLimitsOfErrorAndTraceFiles)
 {
     makeFile("qorerror.txt", StorDebugInfo::ErrorFileLimit);

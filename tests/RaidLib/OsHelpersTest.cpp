@@ -52,6 +52,54 @@ TEST(osFileWriter, WritesAppendsAndReportsSizes)
     EXPECT_EQ(info.st_mode & 0777, 0600u) << "created files are private whatever the umask";
 }
 
+TEST(osFileWriter, EveryWriteLandsAtTheEndWhileOthersAppendToo)
+{
+    Sim::Environment sim;
+    sim->addFile("/var/log/shared.txt", "start\n");
+    const std::string path = Platform::path("/var/log/shared.txt");
+    const std::string longLine = std::string(10000, 'L') + "\n"; // more than one buffer
+    for (const char* mode : {"a+", "r+"}) {
+        osFileWriter mine(path.c_str(), mode);
+        osFileWriter other(path.c_str(), "a");
+        ASSERT_TRUE(mine.IsOpen() && other.IsOpen()) << mode;
+        other.WriteText("other\n");
+        other.Flush();
+        mine.SeekEnd();
+        mine.WriteText(longLine.c_str());
+        mine.Flush();
+        other.WriteText("again\n");
+        other.Flush();
+        mine.SeekEnd();
+        mine.WriteText(mode);
+        mine.WriteText("\n");
+        mine.Flush();
+    }
+    EXPECT_EQ(sim->readFile("/var/log/shared.txt"),
+              "start\nother\n" + longLine + "again\na+\nother\n" + longLine + "again\nr+\n");
+}
+
+TEST(osFileWriter, AWriterThatFollowsNoLinksRefusesALinkInPlaceOfItsFile)
+{
+    Sim::Environment sim;
+    sim->addFile("/etc/target.txt", "kept\n");
+    sim->addFile("/var/log/plain.txt", "");
+    sim->addSymlink("/var/log/linked.txt", "/etc/target.txt");
+    sim->addSymlink("/var/log/dangling.txt", "/etc/none.txt");
+    const struct {
+        const char* name;
+        bool opens;
+    } cases[] = {{"/var/log/plain.txt", true}, {"/var/log/new.txt", true},
+                 {"/var/log/linked.txt", false}, {"/var/log/dangling.txt", false}};
+    for (const auto& c : cases) {
+        osFileWriter writer;
+        EXPECT_EQ(writer.Open(Platform::path(c.name).c_str(), "a+", false), c.opens) << c.name;
+        writer.WriteText("x");
+    }
+    EXPECT_EQ(sim->readFile("/etc/target.txt"), "kept\n");
+    EXPECT_FALSE(sim->exists("/etc/none.txt"));
+    EXPECT_EQ(sim->readFile("/var/log/new.txt"), "x");
+}
+
 TEST(osFileWriter, ClosedWriterDoesNothing)
 {
     Sim::Environment sim;
