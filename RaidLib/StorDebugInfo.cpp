@@ -48,11 +48,16 @@ void writeTimePrefix(osFileWriter& file, const StorTimeInfo& now)
                 now.second, now.millisecond, pNexlorAppName);
 }
 
+// pSkipTime, then four blanks per level written as one run.
 void writeIndent(osFileWriter& file, size_t depth)
 {
+    static const std::string blanks(256, ' ');
     file.WriteText(pSkipTime);
-    for (size_t i = 0; i < depth; ++i)
-        file.WriteText("    ");
+    for (size_t left = depth * 4; left > 0;) {
+        const size_t piece = left < blanks.size() ? left : blanks.size();
+        file.Write(blanks.data(), static_cast<unsigned>(piece));
+        left -= piece;
+    }
 }
 
 } // namespace
@@ -114,7 +119,8 @@ void StorDebugInfo::TraceStackPush(uint64_t mask, const char* name)
     if (outermost && !traceFile_.IsOpen() && osFileWriter::Exists(tracePath.c_str(), &size) &&
         size <= TraceFileLimit && traceFile_.Open(tracePath.c_str(), "r+"))
         runtimeFlags |= TraceMask;
-    TracePrintf(mask, outermost, "%s IN", name);
+    if (traceFile_.IsOpen() && FlagsEnabled(mask))
+        TracePrintf(mask, outermost, "%s IN", name);
     try {
         traceStack_.push_back(name);
     } catch (...) {
@@ -129,7 +135,8 @@ void StorDebugInfo::TraceStackPop(uint64_t mask, const char* name)
         std::lock_guard<std::recursive_mutex> guard(state_);
         if (!traceStack_.empty())
             traceStack_.pop_back();
-        TracePrintf(mask, false, "%s OUT", name);
+        if (traceFile_.IsOpen() && FlagsEnabled(mask))
+            TracePrintf(mask, false, "%s OUT", name);
         outermost = traceStack_.empty();
         if (outermost && (runtimeFlags & TraceMask)) {
             runtimeFlags &= ~TraceMask;
