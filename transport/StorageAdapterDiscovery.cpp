@@ -60,6 +60,17 @@ std::string firstLine(const std::string& path)
     return file.ReadLine();
 }
 
+// The path of the entry `name` of a folder listed in `children` (the
+// folder's path + "/" + name, as FMDirectory::FindFirstChild gives it);
+// "" when the folder has none.
+std::string entryPath(const FMDirectory& folder, const Common::list<FMItem>& children, const char* name)
+{
+    for (const FMItem& child : children)
+        if (child.baseName() == name)
+            return folder.path + "/" + name;
+    return std::string();
+}
+
 bool isIdLine(const std::string& line) { return line.size() > 6 && line.compare(0, 2, "0x") == 0; }
 
 // Characters 2 to 5 of two id lines.
@@ -106,14 +117,17 @@ unsigned discoverPciFunctions(Common::list<std::string>& controllers, Common::li
         if (path.empty())
             continue;
         FMDirectory directory(path);
-        const std::string classLine = firstLine(directory.FindFirstChild("class", false));
+        // The function's attributes are looked up in one listing of its folder.
+        Common::list<FMItem> attributes;
+        directory.GetChildren(attributes);
+        const std::string classLine = firstLine(entryPath(directory, attributes, "class"));
         if (classLine.empty() || (classLine.compare(0, 4, "0x01") != 0 && classLine.compare(0, 4, "0xff") != 0))
             continue;
-        const std::string driverPath = directory.FindFirstChild("driver", false);
-        const std::string vendorPath = directory.FindFirstChild("vendor", false);
-        const std::string devicePath = directory.FindFirstChild("device", false);
-        const std::string subVendorPath = directory.FindFirstChild("subsystem_vendor", false);
-        const std::string subDevicePath = directory.FindFirstChild("subsystem_device", false);
+        const std::string driverPath = entryPath(directory, attributes, "driver");
+        const std::string vendorPath = entryPath(directory, attributes, "vendor");
+        const std::string devicePath = entryPath(directory, attributes, "device");
+        const std::string subVendorPath = entryPath(directory, attributes, "subsystem_vendor");
+        const std::string subDevicePath = entryPath(directory, attributes, "subsystem_device");
         if (driverPath.empty() || vendorPath.empty() || devicePath.empty() || subVendorPath.empty() ||
             subDevicePath.empty())
             continue;

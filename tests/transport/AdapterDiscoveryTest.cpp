@@ -155,6 +155,23 @@ TEST_F(AdapterDiscovery, SortsAMachineIntoFourListsWithTheirSlotTexts)
                  {20, "5"}, {22, "OTHER"}, {23, "DUMB_HBA"}});
 }
 
+TEST_F(AdapterDiscovery, AFunctionMissingAnyOfItsAttributesIsLeftOut)
+{
+    // A generic storage function is listed only with all six attributes.
+    const char* const attributes[] = {nullptr, "class", "driver", "vendor", "device", "subsystem_vendor",
+                                      "subsystem_device"};
+    for (const char* missing : attributes) {
+        Sim::Environment fresh;
+        fresh->addFile("/usr/share/hwdata/pci.ids", PciIds);
+        const std::string folder = Sim::addPciFunction(
+            fresh.kernel(), {"0000:06:00.0", "0x010400", "0xef01", "0x0909", "0xef01", "0x0001", "mystery"});
+        if (missing != nullptr)
+            fresh->removePath(folder + "/" + missing);
+        const Lists lists = discover();
+        EXPECT_EQ(lists.other.size(), missing == nullptr ? 1u : 0u) << (missing ? missing : "none missing");
+    }
+}
+
 TEST_F(AdapterDiscovery, AVirtioScsiHostBelowItsPciFunctionIsOneAdapter)
 {
     Sim::Kernel& k = sim.kernel();
