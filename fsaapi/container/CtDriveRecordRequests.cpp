@@ -111,13 +111,12 @@ FSA_STATUS CT_GetGlobalCacheStats(FSAAPI_CONTEXT* context, uint32_t selector, ui
     FsaApiEntryExit trace("CT_GetGlobalCacheStats");
     if (statsOut == nullptr && size != 0)
         return FSA_STS_BAD_PARAMETER;
-    if (statsOut != nullptr)
-        std::memset(statsOut, 0, size);
     // The same statistics asked again while the configuration is held (one
-    // per logical drive in a listing) come from the first answer.
+    // per logical drive in a listing) come from the first answer, which
+    // fills the whole buffer; a request is sent into a cleared one.
     CtReply reply{FSA_STS_SUCCESS, 0, selector, 0};
     reply.exchange = CtRememberedConfigRead(context, CT_CACHE_STAT, &reply.ctStatus, &reply.result1, statsOut,
-                                            statsOut != nullptr ? size : 0, 1);
+                                            statsOut != nullptr ? size : 0, 1, nullptr, 0, true);
     return judged(reply, CT_STATUS_OK, 329);
 }
 

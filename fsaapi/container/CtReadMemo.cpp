@@ -280,9 +280,11 @@ FSA_STATUS remembered(FSAAPI_CONTEXT* context, Describes what, const CtReadMemo:
 
 FSA_STATUS CtRememberedConfigRead(FSAAPI_CONTEXT* context, uint32_t subcommand, uint32_t* param0, uint32_t* param1,
                                   void* answer, uint32_t answerSize, int throwOnError, const void* request,
-                                  uint32_t requestSize)
+                                  uint32_t requestSize, bool clearAnswer)
 {
     const auto send = [&]() {
+        if (clearAnswer && answer != nullptr)
+            std::memset(answer, 0, answerSize);
         return CT_SendReceiveFIB(context, subcommand, param0, param1, nullptr, request, requestSize, answer,
                                  answerSize, throwOnError, VM_ContainerConfig);
     };

@@ -32,10 +32,12 @@ struct CtReadMemo;
 // out, may be null), the request data `request` of `requestSize` bytes
 // (none by default) and an answer of `answerSize` bytes, as
 // CT_SendReceiveFIB sends it; an identical read since the last change is
-// answered from its kept answer without a request.
+// answered from its kept answer without a request. With `clearAnswer` the
+// answer buffer is zeroed before a request is sent (a kept answer fills
+// all of it).
 FSA_STATUS CtRememberedConfigRead(FSAAPI_CONTEXT* context, uint32_t subcommand, uint32_t* param0, uint32_t* param1,
                                   void* answer, uint32_t answerSize, int throwOnError, const void* request = nullptr,
-                                  uint32_t requestSize = 0);
+                                  uint32_t requestSize = 0, bool clearAnswer = false);
 
 // A device control read (VM_Ioctl) of `command` for the device `handle`
 // whose `length` bytes of `data` are both its request and its answer,

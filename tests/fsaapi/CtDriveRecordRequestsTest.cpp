@@ -111,6 +111,14 @@ TEST_F(CtDriveRecordRequestsTest, CacheRequests)
     EXPECT_EQ(stats[100], 0xAB);
     answer(CT_CACHE_STAT, 1);
     EXPECT_EQ(CT_GetGlobalCacheStats(context(), 0, 100, stats.data()), 329);
+    // A read the firmware refuses leaves none of the buffer's earlier
+    // bytes in the size asked.
+    answer(CT_CACHE_STAT, 218, std::vector<unsigned char>(400, 0x11));
+    EXPECT_EQ(CT_GetGlobalCacheStats(context(), 0, 100, stats.data()), FSA_STS_SUCCESS);
+    refuseVm(CT_CACHE_STAT);
+    EXPECT_ANY_THROW(CT_GetGlobalCacheStats(context(), 0, 100, stats.data()));
+    EXPECT_EQ(std::vector<unsigned char>(stats.begin(), stats.begin() + 100), std::vector<unsigned char>(100, 0));
+    EXPECT_EQ(stats[100], 0xAB);
 
     _FSA_BAD_STRIPE_ENTRY entry;
     answer(CT_GET_BST_INFO, 387);
