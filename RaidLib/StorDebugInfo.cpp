@@ -111,7 +111,9 @@ void StorDebugInfo::TraceStackPush(uint64_t mask, const char* name)
     name = scopeName(name);
     if (threadLocker != nullptr)
         threadLocker->Lock();
-    const bool outermost = traceDepth() == 0;
+    // The stack changes only under the thread lock, which this thread now
+    // holds: it is read without the state lock (other threads only read it).
+    const bool outermost = threadLocker != nullptr ? traceStack_.empty() : traceDepth() == 0;
     if (outermost && processLocker != nullptr)
         processLocker->getLock();
     std::lock_guard<std::recursive_mutex> guard(state_);
