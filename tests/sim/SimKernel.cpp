@@ -315,7 +315,24 @@ std::shared_ptr<Device> Kernel::deviceOf(int fd, off_t** position)
 
 int Kernel::ioctl(int fd, unsigned long request, void* argument)
 {
-    std::shared_ptr<Device> device = deviceOf(fd, nullptr);
+    std::shared_ptr<Device> device;
+    IoctlWatcher watcher;
+    std::string path;
+    {
+        // One lookup of the descriptor gives the device, the record of the
+        // call and what a watcher is told.
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        auto open = open_.find(fd);
+        if (open != open_.end()) {
+            device = open->second.device;
+            record("ioctl", open->second.path, request);
+            calls_.back().openFlags = open->second.flags;
+            if (ioctlWatcher_) {
+                watcher = ioctlWatcher_;
+                path = open->second.path;
+            }
+        }
+    }
     if (!device) {
         if (fd >= FirstDescriptor) {
             errno = EBADF;
@@ -328,15 +345,6 @@ int Kernel::ioctl(int fd, unsigned long request, void* argument)
             return result;
         errno = ENOTTY;
         return -1;
-    }
-    IoctlWatcher watcher;
-    std::string path;
-    {
-        std::lock_guard<std::recursive_mutex> lock(mutex_);
-        path = open_[fd].path;
-        record("ioctl", path, request);
-        calls_.back().openFlags = open_[fd].flags;
-        watcher = ioctlWatcher_;
     }
     if (watcher)
         watcher(path, request);
