@@ -262,6 +262,18 @@ bool Device::receive(Common::shared_ptr<Device> child)
     return false;
 }
 
+bool Device::receiveAgain(const Common::shared_ptr<Device>& child)
+{
+    DeviceLock lock(m_pLock);
+    if (!child || child->m_pParent != this)
+        return false;
+    DeviceLock childLock(child->m_pLock);
+    child->m_deleted = false;
+    noteDeviceTreeChange();
+    publishUniqueId(*child);
+    return true;
+}
+
 Device::ChildIterator Device::clear(Common::shared_ptr<Device> child)
 {
     DeviceLock lock(m_pLock);

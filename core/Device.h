@@ -157,6 +157,11 @@ public:
     // Attaches the child, or merges it into the equal child already present
     // (then answers false and the passed object stays detached).
     bool receive(Common::shared_ptr<Device> child) override;
+    // For a discovery that updates a child it finds again in place instead
+    // of building a duplicate for receive to merge: marks `child`, one of
+    // this device's children, found again as receive marks a twin, and
+    // renews its unique id. False, and nothing done, for any other device.
+    bool receiveAgain(const Common::shared_ptr<Device>& child);
     // Detaches the child and its whole subtree; the position after it.
     ChildIterator clear(Common::shared_ptr<Device> child) override;
     // Stores the association, replacing one of the same name; one without

@@ -18,6 +18,11 @@ const char EqualityKind = 0;
 Phy::Phy(const unsigned short& index) : m_index(index)
 {
     setEqualityKey(&EqualityKind, index);
+    publishTypeAndNumber();
+}
+
+void Phy::publishTypeAndNumber()
+{
     Receive(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE, ATTR_VALUE_TYPE_PHY));
     Receive(Core::Attribute(ATTR_NAME_PHY_NUMBER, Core::AttributeValue(m_index)));
 }

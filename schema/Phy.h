@@ -32,6 +32,9 @@ public:
     ~Phy() override = default;
 
     unsigned short phyIndex() const { return m_index; }
+    // Publishes what the constructor publishes again: the type and the
+    // number.
+    void publishTypeAndNumber();
 
     // The parent's own key text, ",PY:" and the index (",PY:" and the index
     // alone without a parent).

@@ -8,6 +8,7 @@
 #include "transport/WireBytes.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Operations {
 
@@ -24,6 +25,25 @@ constexpr std::size_t NegotiatedLinkRate = 1224;   // 256 x 1
 constexpr std::size_t MaxLinkRate = 2031;          // 256 x 1
 constexpr unsigned char NothingAttached = 0xFF;
 } // namespace PhyField
+
+// The phys below `device` whose index is below `count`, by index: of each
+// index the first in the child list, the one a new phy of that index would
+// be merged into.
+struct KnownPhy {
+    Common::shared_ptr<Core::Device> device;
+    Schema::Phy* phy = nullptr;
+};
+
+std::vector<KnownPhy> physBelow(const Core::Device& device, unsigned count)
+{
+    std::vector<KnownPhy> phys(count);
+    for (Core::Device::ChildIterator it = device.beginChild(); it != device.endChild(); ++it) {
+        auto* phy = dynamic_cast<Schema::Phy*>(it->get());
+        if (phy != nullptr && phy->phyIndex() < count && phys[phy->phyIndex()].phy == nullptr)
+            phys[phy->phyIndex()] = KnownPhy{*it, phy};
+    }
+    return phys;
+}
 
 } // namespace
 
@@ -49,10 +69,16 @@ Core::OperationReturn DiscoverPhy::discover(Core::Device& visited, BMICDevice& b
         return result;
     const WireBytes status(response.bytes(), response.size());
     const unsigned count = std::min<unsigned>({status.le16(PhyField::Count), mostPhys, MaxPhys});
+    // A phy found again takes the attributes in place, as a merge of a new
+    // phy into it would: what this answer publishes replaces, the rest stays.
+    const std::vector<KnownPhy> known = physBelow(visited, count);
     for (unsigned i = 0; i < count; ++i) {
         const unsigned short index = static_cast<unsigned short>(i);
-        auto* phy = new Schema::Phy(index);
-        const Common::shared_ptr<Core::Device> device(phy);
+        const bool again = known[i].phy != nullptr;
+        Schema::Phy* phy = again ? known[i].phy : new Schema::Phy(index);
+        const Common::shared_ptr<Core::Device> device = again ? known[i].device : Common::shared_ptr<Core::Device>(phy);
+        if (again)
+            phy->publishTypeAndNumber();
         const unsigned char attached = status.u8(PhyField::ConnectedDeviceType + i);
         if (attached == PhyField::NothingAttached) {
             publishAttribute(*phy, ATTR_NAME_STATUS, ATTR_VALUE_STATUS_DEVICE_NOT_ATTACHED);
@@ -66,7 +92,10 @@ Core::OperationReturn DiscoverPhy::discover(Core::Device& visited, BMICDevice& b
             publishAttribute(*phy, ATTR_NAME_ATTACHED_BMIC_INDEX,
                              std::to_string(status.le16(PhyField::AttachedDeviceIndex + 2 * i)));
         }
-        visited.receive(device);
+        if (again)
+            visited.receiveAgain(device);
+        else
+            visited.receive(device);
     }
     return Core::OperationReturn();
 }

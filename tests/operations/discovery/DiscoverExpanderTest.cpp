@@ -255,6 +255,51 @@ TEST_F(PhyDiscovery, EachPhyCarriesItsLinkAndWhatIsAttached)
     EXPECT_EQ(4u, DiscoveryMachine::children(machine.all(ExpanderType).at(0), PhyType).size());
 }
 
+// A phy found again stays the same object and is updated as a merge of a
+// new phy into it would update it: what the new answer publishes replaces,
+// the rest stays, and the type and number come back.
+TEST_F(PhyDiscovery, APhyFoundAgainIsUpdatedInPlace)
+{
+    std::vector<uint8_t> status = ExpanderStatus().bytes();
+    putLe16(status, 194, 2);
+    status[196] = 0;
+    status[197] = 3;
+    status[1224] = status[1225] = 10;
+    status[2031] = status[2032] = 11;
+    profile.moreReportEntries.push_back(Sim::BmicControllerProfile::reportEntry(10, 5));
+    profile.physicalDevices[10] = status;
+    SimController& sim = controllerWith(profile);
+    ASSERT_EQ(nullptr, firstFailure(machine.reenumerate()));
+    const auto before = DiscoveryMachine::children(machine.all(ExpanderType).at(0), PhyType);
+    ASSERT_EQ(2u, before.size());
+    const std::string id = before[1]->getValueFor("ATTR_NAME_UNIQUE_ID");
+    EXPECT_FALSE(id.empty());
+    before[0]->Receive(Core::Attribute("ATTR_NAME_NOTE", "kept"));
+    before[1]->Clear("ATTR_NAME_PHY_NUMBER");
+    before[1]->Clear("ATTR_NAME_UNIQUE_ID");
+
+    status[197] = 0xFF; // phy 1 loses its link
+    status[1224] = 5;   // phy 0 renegotiates
+    sim.bmic->setBlock(IdentifyPhysicalDevice, 10u << 24, 0, status);
+    ASSERT_EQ(nullptr, firstFailure(machine.reenumerate()));
+    const auto expander = machine.all(ExpanderType).at(0);
+    const auto after = DiscoveryMachine::children(expander, PhyType);
+    EXPECT_EQ(before, after);
+    EXPECT_EQ("ATTR_VALUE_NEGOTIATED_LINK_RATE_UNKNOWN", after[0]->getValueFor("ATTR_NAME_NEGOTIATED_LINK_RATE"));
+    EXPECT_EQ("kept", after[0]->getValueFor("ATTR_NAME_NOTE"));
+    EXPECT_EQ("ATTR_VALUE_STATUS_DEVICE_NOT_ATTACHED", after[1]->getValueFor("ATTR_NAME_STATUS"));
+    EXPECT_EQ("ATTR_VALUE_NEGOTIATED_LINK_RATE_6_0_GBPS", after[1]->getValueFor("ATTR_NAME_NEGOTIATED_LINK_RATE"));
+    EXPECT_EQ("3", after[1]->getValueFor("ATTR_NAME_ATTACHED_DEVICE_TYPE"));
+    EXPECT_EQ("1", after[1]->getValueFor("ATTR_NAME_PHY_NUMBER"));
+    EXPECT_EQ(id, after[1]->getValueFor("ATTR_NAME_UNIQUE_ID"));
+    EXPECT_TRUE(after[1]->isValid());
+
+    // Only a child is taken back.
+    EXPECT_FALSE(expander->receiveAgain(Common::shared_ptr<Core::Device>(new Schema::Phy(1))));
+    EXPECT_FALSE(controller()->receiveAgain(after[0]));
+    EXPECT_EQ(2u, DiscoveryMachine::children(expander, PhyType).size());
+}
+
 TEST_F(PhyDiscovery, APhyCountBeyondTheTablesIsTakenAsTheirSizeAndAFailedIdentifyMakesNone)
 {
     struct Case {
