@@ -14,7 +14,6 @@
 #include "transport/GlobalCapabilityMaskClass.h"
 #include "transport/WireBytes.h"
 
-#include <cstdio>
 
 namespace Operations {
 
@@ -168,11 +167,13 @@ void ReadPhysicalDriveInfo::publishIdentity(Visit& v)
         publish(v.drive, "ATTR_NAME_MIN_GOOD_FIRMWARE_REVISION", check.minimum);
     publish(v.drive, "ATTR_NAME_DRIVE_REQUIRES_FW_UPDATE",
             flagOf("ATTR_NAME_DRIVE_REQUIRES_FW_UPDATE", check.requiresUpdate));
-    std::string wwid;
+    // Two upper-case hexadecimal digits a byte.
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string wwid(2 * Field::WwidPublishedBytes, '0');
     for (std::size_t i = 0; i < Field::WwidPublishedBytes; ++i) {
-        char hex[3];
-        std::snprintf(hex, sizeof hex, "%02X", answer.u8(Field::Wwid + i));
-        wwid += hex;
+        const unsigned byte = answer.u8(Field::Wwid + i);
+        wwid[2 * i] = Digits[byte >> 4];
+        wwid[2 * i + 1] = Digits[byte & 0x0F];
     }
     publish(v.drive, "ATTR_NAME_WWID", wwid);
     publish(v.drive, "ATTR_NAME_FIRMWARE_REVISION", revision);

@@ -119,6 +119,9 @@ std::vector<Fixture> fixtureDrives()
              s.set(Field::BigTotalBlockCount, 8, 7814037168ull);
          },
          {{"ATTR_NAME_TOTAL_BLOCKS", "7814037168"}, {"ATTR_NAME_MARKETING_BLOCKS", "8589934592"}}},
+        {"WWID bytes with letters", false,
+         [](DriveStatus& s) { s.set(Field::Wwid, 8, 0x00FFEDCBA9F00A5Cull); },
+         {{"ATTR_NAME_WWID", "5C0AF0A9CBEDFF00"}}},
         {"over 2 TiB, no large-drive support", false,
          [](DriveStatus& s) {
              s.set(Field::DeviceType, 1, 2).set(Field::Rpm, 4, 7200).set(Field::TotalBlocks, 4, 0xFFFFFFFF);
