@@ -5,8 +5,11 @@
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
 
+#include <charconv>
+#include <limits>
 #include <optional>
 #include <typeinfo>
+#include <utility>
 
 namespace Core {
 
@@ -78,6 +81,11 @@ bool DeviceFinder::associationsMatch(const Device& device) const
 
 bool DeviceFinder::isMatchFound(Common::shared_ptr<Device> device) const
 {
+    return matches(device);
+}
+
+bool DeviceFinder::matches(const Common::shared_ptr<Device>& device) const
+{
     return device && attributesMatch(*device) && operationsMatch(*device) && filtersMatch(device) &&
            associationsMatch(*device);
 }
@@ -94,12 +102,22 @@ bool DeviceFinder::memoKey(std::string& key) const
     if (typeid(*this) != typeid(DeviceFinder) || !m_pStart || !m_operations.empty() || !m_filters.empty() ||
         !m_associations.empty())
         return false;
+    // Each text as its length, a colon and the text: one allocation for the
+    // whole key.
+    std::size_t length = 0;
     for (auto it = m_attributes.begin(); it != m_attributes.end(); ++it) {
         const std::string* wanted = it->second.any().ptr<std::string>();
         if (wanted == nullptr)
             return false;
-        for (const std::string* text : {&it->first, wanted})
-            key.append(std::to_string(text->size())).append(1, ':').append(*text);
+        length += it->first.size() + wanted->size() + 2 * (std::numeric_limits<std::size_t>::digits10 + 2);
+    }
+    key.reserve(key.size() + length);
+    for (auto it = m_attributes.begin(); it != m_attributes.end(); ++it) {
+        for (const std::string* text : {&it->first, it->second.any().ptr<std::string>()}) {
+            char digits[std::numeric_limits<std::size_t>::digits10 + 2];
+            const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, text->size());
+            key.append(digits, written.ptr).append(1, ':').append(*text);
+        }
     }
     return true;
 }
@@ -109,21 +127,14 @@ void DeviceFinder::find(DeviceList& found, EnDirection direction) const
     DeviceSearchMemo* memo = direction == DOWN ? DeviceSearchMemo::current() : nullptr;
     std::string key;
     if (memo == nullptr || !memoKey(key)) {
-        recursiveFind(m_pStart, found, direction);
+        walkFrom(m_pStart, found, direction);
         return;
     }
     const DeviceList* known = memo->lookup(m_pStart, key);
     if (known == nullptr) {
         DeviceList fresh;
-        recursiveFind(m_pStart, fresh, direction);
-        memo->store(m_pStart, key, fresh);
-        known = memo->lookup(m_pStart, key);
-        if (known == nullptr) {
-            // The walk itself changed a device: nothing to remember.
-            for (auto it = fresh.begin(); it != fresh.end(); ++it)
-                found.push_back(*it);
-            return;
-        }
+        walkFrom(m_pStart, fresh, direction);
+        known = &memo->store(m_pStart, key, std::move(fresh));
     }
     for (auto it = known->begin(); it != known->end(); ++it)
         found.push_back(*it);
@@ -144,7 +155,7 @@ bool DeviceFinder::firstFrom(const Common::shared_ptr<Device>& device, EnDirecti
 {
     if (!device || !device->isValid())
         return false;
-    if (isMatchFound(device)) {
+    if (matches(device)) {
         match = device;
         return true;
     }
@@ -177,6 +188,41 @@ void DeviceFinder::findFrom(Common::shared_ptr<Device> device, DeviceList& found
         for (Device::ChildIterator it = device->beginChild(); it != device->endChild(); ++it)
             recursiveFind(*it, found, direction);
     }
+}
+
+void DeviceFinder::walkFrom(const Common::shared_ptr<Device>& start, DeviceList& found, EnDirection direction) const
+{
+    // A derived finder's own walk is the virtual one.
+    if (typeid(*this) != typeid(DeviceFinder)) {
+        recursiveFind(start, found, direction);
+        return;
+    }
+    if (direction == UP) {
+        // The handles of the ancestors are made one by one; a device that
+        // is not valid ends the walk.
+        for (Common::shared_ptr<Device> device = start; device && device->isValid();
+             device = device->hasParent() ? device->pParent() : Common::shared_ptr<Device>()) {
+            if (matches(device))
+                found.push_back(device);
+        }
+        return;
+    }
+    walkDown(start, found, direction);
+}
+
+void DeviceFinder::walkDown(const Common::shared_ptr<Device>& device, DeviceList& found,
+                            EnDirection direction) const
+{
+    // The same walk as recursiveFind and findFrom, through the handles the
+    // child lists hold instead of copies of them.
+    if (!device || !device->isValid())
+        return;
+    if (matches(device))
+        found.push_back(device);
+    if (direction != DOWN)
+        return;
+    for (Device::ChildIterator it = device->beginChild(); it != device->endChild(); ++it)
+        walkDown(*it, found, direction);
 }
 
 DeletedDeviceFinder::DeletedDeviceFinder(Common::shared_ptr<Device> start) : DeviceFinder(start) {}

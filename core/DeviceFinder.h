@@ -61,6 +61,12 @@ private:
     bool operationsMatch(const Device& device) const;
     bool filtersMatch(Common::shared_ptr<Device> device) const;
     bool associationsMatch(const Device& device) const;
+    // isMatchFound without a copy of the handle.
+    bool matches(const Common::shared_ptr<Device>& device) const;
+    // The all-matches walk of find: recursiveFind for a derived finder, the
+    // same walk without copies of the handles for this class.
+    void walkFrom(const Common::shared_ptr<Device>& start, DeviceList& found, EnDirection direction) const;
+    void walkDown(const Common::shared_ptr<Device>& device, DeviceList& found, EnDirection direction) const;
     // The first-match walk from `device`: true with the match set when one
     // is found.
     bool firstFrom(const Common::shared_ptr<Device>& device, EnDirection direction,

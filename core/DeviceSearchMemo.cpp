@@ -61,14 +61,17 @@ const DeviceList* DeviceSearchMemo::lookup(const Common::shared_ptr<Device>& sta
     return found == m_answers.end() ? nullptr : &found->second.found;
 }
 
-void DeviceSearchMemo::store(const Common::shared_ptr<Device>& start, const std::string& criteria,
-                             const DeviceList& found)
+const DeviceList& DeviceSearchMemo::store(const Common::shared_ptr<Device>& start, const std::string& criteria,
+                                          DeviceList&& found)
 {
     forgetIfChanged();
     std::map<Key, Answer> dropped;
     if (m_answers.size() >= MaximumAnswers)
         dropped.swap(m_answers);
-    m_answers[Key(start.get(), criteria)] = Answer{start, found};
+    Answer& kept = m_answers[Key(start.get(), criteria)];
+    kept.start = start;
+    kept.found = std::move(found);
+    return kept.found;
 }
 
 Common::shared_ptr<Capability> DeviceSearchMemo::lookupCapability(const Common::shared_ptr<Device>& start,

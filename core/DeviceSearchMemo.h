@@ -35,7 +35,8 @@ public:
 
     // The remembered matches of the criteria below `start`, or null.
     const DeviceList* lookup(const Common::shared_ptr<Device>& start, const std::string& criteria);
-    void store(const Common::shared_ptr<Device>& start, const std::string& criteria, const DeviceList& found);
+    // Keeps the matches (taking them over) and answers the kept list.
+    const DeviceList& store(const Common::shared_ptr<Device>& start, const std::string& criteria, DeviceList&& found);
 
     // A capability worked out from `start` and the devices around it alone
     // (no command sent, nothing but the tree read), kept under the same rule

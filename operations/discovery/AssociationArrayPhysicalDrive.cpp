@@ -1,5 +1,6 @@
 #include "operations/discovery/AssociationArrayPhysicalDrive.h"
 
+#include "common/RememberedCast.h"
 #include "operations/discovery/DiscoveryVocabulary.h"
 #include "operations/discovery/PeripheryVocabulary.h"
 #include "schema/Array.h"
@@ -24,7 +25,9 @@ bool ArrayDriveMapPredicate::operator()(Common::shared_ptr<Core::Device> array,
         m_array = dynamic_cast<const Schema::Array*>(array.get());
     }
     const Schema::Array* source = m_array;
-    const auto* drive = dynamic_cast<const Schema::PhysicalDrive*>(candidate.get());
+    // Every candidate of every array is cast: the cast is remembered per
+    // class of drive.
+    const auto* drive = Common::rememberedCast<const Schema::PhysicalDrive>(candidate.get());
     return source != nullptr && drive != nullptr && (source->*m_map)().isSet(drive->physicalDriveNumber());
 }
 
