@@ -23,6 +23,7 @@
 #include "core/OperationContext.h"
 #include "core/PerformTime.h"
 #include "core/ReenumeratePredicates.h"
+#include "core/RegisteredOperations.h"
 #include "core/VisitorDebugXML.h"
 
 #include <utility>
@@ -202,13 +203,11 @@ unsigned int Device::ReenumerateChildrenFor(Common::shared_ptr<Device> device, c
     }
 
     unsigned int failedDiscoveries = 0;
-    const OperationList operations = device->registeredOperations();
-    for (OperationList::const_iterator it = operations.begin(); it != operations.end(); ++it) {
-        Common::shared_ptr<DeviceOperation> operation = *it;
+    forEachRegisteredOperation(*device, [&](const Common::shared_ptr<DeviceOperation>& operation) {
         if (!isReadOrDiscover(*operation))
-            continue;
+            return;
         if (!device->isAvailable(*operation, device, true))
-            continue;
+            return;
         const std::string name = operation->name();
         const bool discover = operation->eType() == DeviceOperation::OPERATION_TYPE_DISCOVER;
         const bool allowed =
@@ -222,7 +221,7 @@ unsigned int Device::ReenumerateChildrenFor(Common::shared_ptr<Device> device, c
         }
         operation->SetOperationContext(DefaultOperationContext);
         device->m_operations.push_back(operation);
-    }
+    });
 
     // Whatever marked them, children still marked go now.
     ChildIterator child = device->beginChild();
@@ -264,16 +263,14 @@ void Device::CreateAssociations(Common::shared_ptr<Device> device, const Reenume
     if (!device)
         return;
     DeviceLock lock(device->m_pLock);
-    const OperationList operations = device->registeredOperations();
-    for (OperationList::const_iterator it = operations.begin(); it != operations.end(); ++it) {
-        Common::shared_ptr<DeviceOperation> operation = *it;
+    forEachRegisteredOperation(*device, [&](const Common::shared_ptr<DeviceOperation>& operation) {
         if (operation->eType() != DeviceOperation::OPERATION_TYPE_ASSOCIATION || !operation->runsInAssociationPass())
-            continue;
+            return;
         if (!predicate.canPerformAssociateFor(device, operation->name()))
-            continue;
+            return;
         if (device->isAvailable(*operation, device, true))
             results.push_back(device->perform(operation));
-    }
+    });
 }
 
 void Device::BottomUpReenumerateFor(Common::shared_ptr<Device> device, const ReenumeratePredicate& predicate,
@@ -287,20 +284,18 @@ void Device::BottomUpReenumerateFor(Common::shared_ptr<Device> device, const Ree
             BottomUpReenumerateFor(*it, predicate, results, context);
     }
 
-    const OperationList operations = device->registeredOperations();
-    for (OperationList::const_iterator it = operations.begin(); it != operations.end(); ++it) {
-        Common::shared_ptr<DeviceOperation> operation = *it;
+    forEachRegisteredOperation(*device, [&](const Common::shared_ptr<DeviceOperation>& operation) {
         if (operation->eType() != DeviceOperation::OPERATION_TYPE_READ)
-            continue;
+            return;
         // A withheld read left its reason in the top-down pass.
         if (!device->isAvailable(*operation, device, false))
-            continue;
+            return;
         if (operation->runsBottomUp() && predicate.canPerformReadFor(device, operation->name())) {
             operation->SetOperationContext(context);
             results.push_back(device->perform(operation));
         }
         operation->SetOperationContext(DefaultOperationContext);
-    }
+    });
 }
 
 } // namespace Core

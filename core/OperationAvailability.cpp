@@ -9,6 +9,7 @@
 #include "core/DeviceSearchMemo.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
+#include "core/RegisteredOperations.h"
 
 #include <utility>
 
@@ -69,21 +70,19 @@ void Device::RegisterWriteOperations(ResultList&, const ReenumeratePredicate& pr
     Common::shared_ptr<Device> self = getDevicePtr();
     if (!self)
         return;
-    const OperationList operations = registeredOperations();
-    for (OperationList::const_iterator it = operations.begin(); it != operations.end(); ++it) {
-        Common::shared_ptr<DeviceOperation> operation = *it;
-        if (!operation || operation->eType() != DeviceOperation::OPERATION_TYPE_WRITE)
-            continue;
+    forEachRegisteredOperation(*this, [&](const Common::shared_ptr<DeviceOperation>& operation) {
+        if (operation->eType() != DeviceOperation::OPERATION_TYPE_WRITE)
+            return;
         const std::string name = operation->name();
         if (!predicate.canRegisterWriteOperationsFor(self, name))
-            continue;
+            return;
         Common::DebugLogger::Log(kFilterLogMask, "Apply filter for operation: %s", name.c_str());
         if (isAvailable(*operation, self, true)) {
             operation->ClearArgumentList();
             operation->SetOperationContext(DefaultOperationContext);
             m_operations.push_back(operation);
         }
-    }
+    });
     m_writeOperationsPending = false;
 }
 
@@ -99,20 +98,18 @@ void Device::RefreshOperations()
     if (!m_writeOperationsPending) {
         // Keep the read and discover operations and their reasons, in
         // registration order; write operations and every other reason go.
-        const OperationList operations = registeredOperations();
         OperationList kept;
         ReasonList keptReasons;
-        for (OperationList::const_iterator it = operations.begin(); it != operations.end(); ++it) {
-            Common::shared_ptr<DeviceOperation> operation = *it;
-            if (!operation || (operation->eType() != DeviceOperation::OPERATION_TYPE_READ &&
-                               operation->eType() != DeviceOperation::OPERATION_TYPE_DISCOVER))
-                continue;
+        forEachRegisteredOperation(*this, [&](const Common::shared_ptr<DeviceOperation>& operation) {
+            if (operation->eType() != DeviceOperation::OPERATION_TYPE_READ &&
+                operation->eType() != DeviceOperation::OPERATION_TYPE_DISCOVER)
+                return;
             const std::string name = operation->name();
             if (hasOperation(name))
                 kept.push_back(operation);
             else if (hasUnavailableOperationReason(name))
                 keptReasons.push_back(getUnavailableOperationReason(name));
-        }
+        });
         m_operations = kept;
         m_unavailableOperationReasons = keptReasons;
         m_writeOperationsPending = true;
