@@ -1,8 +1,9 @@
 #include "core/FilterReturn.h"
 
-#include <string>
+#include <string_view>
 
 #include "core/KAVUModVocabulary.h"
+#include "core/KeptTextAttributes.h"
 
 namespace Names = Interface::KAVUMod::UnavailableOperationReason;
 
@@ -10,9 +11,29 @@ namespace Core {
 
 namespace {
 
-Attribute textAttribute(const char* name, const char* text)
+// The reasons, comments and advices of filters are mostly the same few
+// hundred constants, met again on every device.
+const Attribute& keptText(KeptTextAttributes& kept, const char* text)
 {
-    return Attribute(name, AttributeValue(text == nullptr ? "" : text));
+    return kept.of(text == nullptr ? std::string_view() : std::string_view(text));
+}
+
+KeptTextAttributes& reasons()
+{
+    thread_local KeptTextAttributes kept(Names::ATTR_NAME_UNAVAILABLE_REASON);
+    return kept;
+}
+
+KeptTextAttributes& comments()
+{
+    thread_local KeptTextAttributes kept(Names::ATTR_NAME_UNAVAILABLE_REASON_COMMENT);
+    return kept;
+}
+
+KeptTextAttributes& advices()
+{
+    thread_local KeptTextAttributes kept(Names::ATTR_NAME_FIX_ADVICE);
+    return kept;
 }
 
 } // namespace
@@ -20,7 +41,7 @@ Attribute textAttribute(const char* name, const char* text)
 FilterReturn& FilterReturn::operator=(const char* reason)
 {
     m_available = false;
-    Receive(textAttribute(Names::ATTR_NAME_UNAVAILABLE_REASON, reason));
+    Receive(keptText(reasons(), reason));
     return *this;
 }
 
@@ -37,12 +58,12 @@ FilterReturn& FilterReturn::operator=(bool available)
 
 void FilterReturn::Comment(const char* text)
 {
-    Receive(textAttribute(Names::ATTR_NAME_UNAVAILABLE_REASON_COMMENT, text));
+    Receive(keptText(comments(), text));
 }
 
 void FilterReturn::Advice(const char* text)
 {
-    Receive(textAttribute(Names::ATTR_NAME_FIX_ADVICE, text));
+    Receive(keptText(advices(), text));
 }
 
 } // namespace Core

@@ -9,6 +9,7 @@
 #include "core/DeviceSearchMemo.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
+#include "core/KeptTextAttributes.h"
 #include "core/RegisteredOperations.h"
 
 #include <utility>
@@ -33,7 +34,8 @@ bool Device::isAvailable(DeviceOperation& operation, Common::shared_ptr<Device> 
     if (answer.m_available)
         return true;
     if (recordReason) {
-        Publish(answer, Attribute(ATTR_NAME_OPERATION_NAME, operation.name()), false);
+        thread_local KeptTextAttributes operationNames(ATTR_NAME_OPERATION_NAME);
+        Publish(answer, operationNames.of(operation.name()), false);
         // The answer's bag is the reason record; nothing else reads it.
         m_unavailableOperationReasons.push_back(
             Common::shared_ptr<AttributeSource>(new AttributeSource(std::move(static_cast<AttributeSource&>(answer)))));

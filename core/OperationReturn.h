@@ -16,7 +16,9 @@ class OperationReturn : public AttributePublisher, public AttributeSource, publi
 public:
     // Status "ATTR_VALUE_STATUS_SUCCESS".
     OperationReturn();
-    // The given status text, stored as text.
+    // The given status text, stored as text (a null pointer gives the empty
+    // text).
+    explicit OperationReturn(const char* status);
     explicit OperationReturn(const std::string& status);
     OperationReturn(const OperationReturn& other) = default;
     OperationReturn& operator=(const OperationReturn& other) = default;

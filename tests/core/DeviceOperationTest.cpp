@@ -218,6 +218,18 @@ TEST(FilterReturn, ReasonCommentAndAdvice)
     EXPECT_EQ(Reason::ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN, answer.getValueFor(Reason::ATTR_NAME_UNAVAILABLE_REASON));
     answer = static_cast<const char*>(nullptr);
     EXPECT_TRUE(answer.hasAttributeAndIs(Reason::ATTR_NAME_UNAVAILABLE_REASON, ""));
+
+    // Answers given the same texts hold them each on their own.
+    FilterReturn one;
+    FilterReturn two;
+    for (FilterReturn* each : {&one, &two}) {
+        *each = "ATTR_VALUE_UNAVAILABLE_REASON_SHARED";
+        each->Comment("the same comment");
+    }
+    one.Clear(Reason::ATTR_NAME_UNAVAILABLE_REASON);
+    one.Receive(Attribute(Reason::ATTR_NAME_UNAVAILABLE_REASON_COMMENT, "changed"));
+    EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_SHARED", two.getValueFor(Reason::ATTR_NAME_UNAVAILABLE_REASON));
+    EXPECT_EQ("the same comment", two.getValueFor(Reason::ATTR_NAME_UNAVAILABLE_REASON_COMMENT));
 }
 
 // The default visit hands the visitor to the device, whose own dispatch

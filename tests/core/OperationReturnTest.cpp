@@ -44,7 +44,14 @@ TEST(OperationReturn, TruthFollowsTheStatusTextAlone)
         OperationReturn result(c.status);
         EXPECT_EQ(c.truth, static_cast<bool>(result)) << c.status;
         EXPECT_TRUE(result.hasAttributeAndIs(Names::ATTR_NAME_STATUS, c.status));
+        const OperationReturn fromString{std::string(c.status)};
+        EXPECT_EQ(c.truth, static_cast<bool>(fromString)) << c.status;
+        EXPECT_TRUE(fromString.getPublicValueFor(Names::ATTR_NAME_STATUS).holds<std::string>());
     }
+    // A null status text is the empty status.
+    const OperationReturn none(static_cast<const char*>(nullptr));
+    EXPECT_FALSE(none);
+    EXPECT_TRUE(none.hasAttributeAndIs(Names::ATTR_NAME_STATUS, ""));
 
     OperationReturn failed(Names::ATTR_VALUE_STATUS_FAILURE);
     failed.Receive(Attribute(Names::ATTR_NAME_ARGUMENT_NAME, "ATTR_NAME_BUFFER_SIZE"));
