@@ -64,11 +64,12 @@ unsigned int DeviceAssociationOperation::DoBuild(Common::shared_ptr<Device> devi
 
     DeviceFinder candidateFinder(start);
     candidateFinder.AddAttribute(Attribute(ATTR_NAME_TYPE, type));
-    DeviceList candidates;
-    candidateFinder.find(candidates, DeviceFinder::DOWN);
+    // The candidates of every rule and every device are the same few lists:
+    // shared with the open search memo, not copied.
+    const Common::shared_ptr<const DeviceList> candidates = candidateFinder.findAll(DeviceFinder::DOWN);
 
     unsigned int links = 0;
-    for (DeviceList::const_iterator it = candidates.begin(); it != candidates.end(); ++it) {
+    for (DeviceList::const_iterator it = candidates->begin(); it != candidates->end(); ++it) {
         if (!(*rule)(device, *it))
             continue;
         if (rule->directionBits() & STORE_ON_DEVICE) {

@@ -99,7 +99,7 @@ bool DeviceFinder::memoKey(std::string& key) const
 {
     // A derived finder walks its own way; operations, filters and
     // associations are not plain attributes of the device.
-    if (typeid(*this) != typeid(DeviceFinder) || !m_pStart || !m_operations.empty() || !m_filters.empty() ||
+    if (typeid(*this) != typeid(DeviceFinder) || !m_operations.empty() || !m_filters.empty() ||
         !m_associations.empty())
         return false;
     // Each text as its length, a colon and the text: one allocation for the
@@ -124,20 +124,38 @@ bool DeviceFinder::memoKey(std::string& key) const
 
 void DeviceFinder::find(DeviceList& found, EnDirection direction) const
 {
-    DeviceSearchMemo* memo = direction == DOWN ? DeviceSearchMemo::current() : nullptr;
+    DeviceSearchMemo* memo = direction == DOWN && m_pStart ? DeviceSearchMemo::current() : nullptr;
     std::string key;
     if (memo == nullptr || !memoKey(key)) {
         walkFrom(m_pStart, found, direction);
         return;
     }
-    const DeviceList* known = memo->lookup(m_pStart, key);
-    if (known == nullptr) {
-        DeviceList fresh;
-        walkFrom(m_pStart, fresh, direction);
-        known = &memo->store(m_pStart, key, std::move(fresh));
-    }
+    const DeviceSearchMemo::Matches known = remembered(*memo, m_pStart, key, direction);
     for (auto it = known->begin(); it != known->end(); ++it)
         found.push_back(*it);
+}
+
+Common::shared_ptr<const DeviceList> DeviceFinder::findAll(EnDirection direction) const
+{
+    DeviceSearchMemo* memo = direction == DOWN && m_pStart ? DeviceSearchMemo::current() : nullptr;
+    std::string key;
+    if (memo != nullptr && memoKey(key))
+        return remembered(*memo, m_pStart, key, direction);
+    DeviceList* found = new DeviceList();
+    const Common::shared_ptr<const DeviceList> shared(found);
+    walkFrom(m_pStart, *found, direction);
+    return shared;
+}
+
+DeviceSearchMemo::Matches DeviceFinder::remembered(DeviceSearchMemo& memo, const Common::shared_ptr<Device>& start,
+                                                   const std::string& key, EnDirection direction) const
+{
+    DeviceSearchMemo::Matches known = memo.lookup(start, key);
+    if (known)
+        return known;
+    DeviceList fresh;
+    walkFrom(start, fresh, direction);
+    return memo.store(start, key, std::move(fresh));
 }
 
 Common::shared_ptr<Device> DeviceFinder::find(Common::shared_ptr<Device> device, EnDirection direction) const
@@ -145,8 +163,21 @@ Common::shared_ptr<Device> DeviceFinder::find(Common::shared_ptr<Device> device,
     // An empty pointer holds a count block of its own: the walk makes none
     // for the devices that do not match.
     std::optional<Common::shared_ptr<Device>> match;
+    DeviceSearchMemo* memo = direction == DOWN && device ? DeviceSearchMemo::current() : nullptr;
+    std::string key;
+    if (memo == nullptr || !memoKey(key)) {
+        if (firstFrom(device, direction, match))
+            return *match;
+        return Common::shared_ptr<Device>();
+    }
+    // The first of all the matches is the first match; a walk that finds
+    // none has seen the whole subtree, so that all the matches are none.
+    const DeviceSearchMemo::Matches known = memo->lookup(device, key);
+    if (known)
+        return known->empty() ? Common::shared_ptr<Device>() : *known->begin();
     if (firstFrom(device, direction, match))
         return *match;
+    memo->store(device, key, DeviceList());
     return Common::shared_ptr<Device>();
 }
 

@@ -12,6 +12,7 @@
 #include "common/Map.h"
 #include "common/SharedPtr.h"
 #include "core/Attribute.h"
+#include "core/DeviceSearchMemo.h"
 #include "core/DeviceSubscriber.h"
 
 namespace Core {
@@ -41,6 +42,10 @@ public:
     Common::shared_ptr<Device> find(EnDirection direction) const;
     // Appends every match, in walk order; the list is not emptied first.
     void find(DeviceList& found, EnDirection direction) const;
+    // Every match, in walk order, as a list that never changes: while a
+    // device search memo is open, the memo's own answer, shared instead of
+    // copied (it outlives the memo's forgetting it).
+    Common::shared_ptr<const DeviceList> findAll(EnDirection direction) const;
     // The first match from `device`. Devices marked deleted are never
     // answered, and nothing beyond them is examined.
     Common::shared_ptr<Device> find(Common::shared_ptr<Device> device, EnDirection direction) const;
@@ -74,6 +79,10 @@ private:
     // The criteria as one text, when they are attribute texts alone and the
     // finder walks the plain way, so that a device search memo may answer.
     bool memoKey(std::string& key) const;
+    // The memo's answer for `start` and `key`, found by a walk and kept
+    // when it has none.
+    DeviceSearchMemo::Matches remembered(DeviceSearchMemo& memo, const Common::shared_ptr<Device>& start,
+                                         const std::string& key, EnDirection direction) const;
 
     Common::shared_ptr<Device> m_pStart;
     Common::map<std::string, AttributeValue> m_attributes;

@@ -54,15 +54,15 @@ void DeviceSearchMemo::forgetIfChanged()
     droppedCapabilities.swap(m_capabilities);
 }
 
-const DeviceList* DeviceSearchMemo::lookup(const Common::shared_ptr<Device>& start, const std::string& criteria)
+DeviceSearchMemo::Matches DeviceSearchMemo::lookup(const Common::shared_ptr<Device>& start, const std::string& criteria)
 {
     forgetIfChanged();
     const auto found = m_answers.find(Key(start.get(), criteria));
-    return found == m_answers.end() ? nullptr : &found->second.found;
+    return found == m_answers.end() ? Matches(nullptr) : found->second.found;
 }
 
-const DeviceList& DeviceSearchMemo::store(const Common::shared_ptr<Device>& start, const std::string& criteria,
-                                          DeviceList&& found)
+DeviceSearchMemo::Matches DeviceSearchMemo::store(const Common::shared_ptr<Device>& start, const std::string& criteria,
+                                                  DeviceList&& found)
 {
     forgetIfChanged();
     std::map<Key, Answer> dropped;
@@ -70,7 +70,7 @@ const DeviceList& DeviceSearchMemo::store(const Common::shared_ptr<Device>& star
         dropped.swap(m_answers);
     Answer& kept = m_answers[Key(start.get(), criteria)];
     kept.start = start;
-    kept.found = std::move(found);
+    kept.found = Matches(new DeviceList(std::move(found)));
     return kept.found;
 }
 

@@ -33,10 +33,15 @@ public:
     // The memo open on this thread, or null.
     static DeviceSearchMemo* current();
 
-    // The remembered matches of the criteria below `start`, or null.
-    const DeviceList* lookup(const Common::shared_ptr<Device>& start, const std::string& criteria);
+    // A remembered list of matches is shared with whoever holds it, so that
+    // it outlives its being forgotten; it never changes.
+    using Matches = Common::shared_ptr<const DeviceList>;
+
+    // The remembered matches of the criteria below `start`, or an empty
+    // pointer.
+    Matches lookup(const Common::shared_ptr<Device>& start, const std::string& criteria);
     // Keeps the matches (taking them over) and answers the kept list.
-    const DeviceList& store(const Common::shared_ptr<Device>& start, const std::string& criteria, DeviceList&& found);
+    Matches store(const Common::shared_ptr<Device>& start, const std::string& criteria, DeviceList&& found);
 
     // A capability worked out from `start` and the devices around it alone
     // (no command sent, nothing but the tree read), kept under the same rule
@@ -51,7 +56,7 @@ private:
         // Held so that the start's address names no other device while the
         // answer is kept.
         Common::shared_ptr<Device> start;
-        DeviceList found;
+        Matches found;
     };
     struct KeptCapability {
         Common::shared_ptr<Device> start;

@@ -30,7 +30,7 @@ public:
             result = Interface::StorageMod::Discovery::ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_NOT_CONFIGURED;
             return result;
         }
-        if (device->getPublicValueFor(ATTR_NAME_TYPE).text() != Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE) {
+        if (!device->hasAttributeAndIs(ATTR_NAME_TYPE, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)) {
             result = Interface::KAVUMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE;
             result.Comment("Device is not a physical drive - ATTR_NAME_TYPE == ATTR_VALUE_TYPE_PHYSICAL_DRIVE");
             return result;

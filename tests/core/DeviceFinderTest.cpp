@@ -295,6 +295,72 @@ TEST_F(DeviceFinderTree, AnInnerMemoLeavesTheOuterServingAndAClosedMemoAnswersNo
     EXPECT_EQ(before + 1, counted->examined);
 }
 
+// With a memo open, a first-match search downward is answered by the first
+// of the remembered matches; one that finds nothing has seen the whole
+// subtree and is remembered as no match, until the tree changes.
+TEST_F(DeviceFinderTree, AnOpenMemoAnswersFirstMatchesFromTheSameAnswers)
+{
+    CountedDrive* counted = new CountedDrive(5);
+    shared_ptr<Device> drive5(counted);
+    controller2->receive(drive5);
+    const auto firstOfType = [&](const char* type) {
+        DeviceFinder finder(root);
+        finder.AddAttribute(typeIs(type));
+        return finder.find(DeviceFinder::DOWN);
+    };
+    Core::DeviceSearchMemo memo;
+    DeviceList all;
+    DeviceFinder drives(root);
+    drives.AddAttribute(typeIs(Names::ATTR_VALUE_TYPE_STUB_DRIVE));
+    drives.find(all, DeviceFinder::DOWN);
+    int before = counted->examined;
+    EXPECT_EQ(drive1.get(), firstOfType(Names::ATTR_VALUE_TYPE_STUB_DRIVE).get());
+    EXPECT_EQ(before, counted->examined) << "the remembered answer's first";
+
+    // No match: one walk, then remembered as none for both kinds of search.
+    EXPECT_FALSE(firstOfType("ATTR_VALUE_TYPE_NOWHERE"));
+    before = counted->examined;
+    EXPECT_FALSE(firstOfType("ATTR_VALUE_TYPE_NOWHERE"));
+    DeviceFinder nowhere(root);
+    nowhere.AddAttribute(typeIs("ATTR_VALUE_TYPE_NOWHERE"));
+    DeviceList none;
+    nowhere.find(none, DeviceFinder::DOWN);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(before, counted->examined);
+
+    // A device of the type comes: both searches see it.
+    drive5->Receive(typeIs("ATTR_VALUE_TYPE_NOWHERE"));
+    EXPECT_EQ(drive5.get(), firstOfType("ATTR_VALUE_TYPE_NOWHERE").get());
+    nowhere.find(none, DeviceFinder::DOWN);
+    EXPECT_EQ(std::vector<std::string>({"SD:5"}), idsOf(none));
+    // The first drive becomes a controller: the first match is the drive
+    // below it.
+    drive1->Receive(typeIs(Names::ATTR_VALUE_TYPE_STUB_CONTROLLER));
+    EXPECT_EQ(drive11.get(), firstOfType(Names::ATTR_VALUE_TYPE_STUB_DRIVE).get());
+}
+
+// The shared list of every match is the memo's own answer while a memo is
+// open, and stays as it was found when the memo forgets it.
+TEST_F(DeviceFinderTree, TheSharedListOfMatchesOutlivesTheMemosAnswer)
+{
+    DeviceFinder drives(root);
+    drives.AddAttribute(typeIs(Names::ATTR_VALUE_TYPE_STUB_DRIVE));
+    const std::vector<std::string> all{"SD:1", "SD:11", "SD:2", "SD:3"};
+    EXPECT_EQ(all, idsOf(*drives.findAll(DeviceFinder::DOWN)));
+    EXPECT_NE(drives.findAll(DeviceFinder::DOWN).get(), drives.findAll(DeviceFinder::DOWN).get())
+        << "without a memo each search walks";
+
+    Core::DeviceSearchMemo memo;
+    const Common::shared_ptr<const DeviceList> first = drives.findAll(DeviceFinder::DOWN);
+    EXPECT_EQ(first.get(), drives.findAll(DeviceFinder::DOWN).get());
+    controller1->clear(drive2);
+    const Common::shared_ptr<const DeviceList> after = drives.findAll(DeviceFinder::DOWN);
+    EXPECT_EQ((std::vector<std::string>{"SD:1", "SD:11", "SD:3"}), idsOf(*after));
+    EXPECT_EQ(all, idsOf(*first));
+    EXPECT_EQ(std::vector<std::string>({"SD:1", "SD:11"}), idsOf(*DeviceFinder(drive1).findAll(DeviceFinder::DOWN)));
+    EXPECT_TRUE(DeviceFinder(Common::shared_ptr<Device>()).findAll(DeviceFinder::DOWN)->empty());
+}
+
 } // namespace
 
 namespace {
