@@ -1,7 +1,13 @@
 // A type-erased value with a text form and an equality.
 //
-// An Any owns at most one ValueInterface; copying clones it. A Value<T> of
-// a pointer type holds the pointer and does not own what it points to.
+// An Any holds at most one ValueInterface. A value whose copies cannot be
+// told apart from it (a text, a number, an enumerator, a plain pointer) is
+// shared between the copies of an Any, with a count of its holders, and is
+// copied only when one holder asks for it to change (the non-constant ptr):
+// copying such an Any allocates nothing. Any other value (a shared pointer,
+// whose text shows its use count, a list, an object) is cloned for each
+// copy, as its holders may tell copies apart. A Value<T> of a pointer type
+// holds the pointer and does not own what it points to.
 //
 // The text of a held value comes from ValueText<T>: text strings as they
 // are, C strings as their characters (a null pointer as the empty text),
@@ -13,6 +19,7 @@
 // its text elsewhere) specialises ValueText.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -46,6 +53,13 @@ template <class T>
 struct IsList : std::false_type {};
 template <class T>
 struct IsList<list<T>> : std::true_type {};
+
+// Copies of such a value are interchangeable, so the copies of an Any may
+// hold one.
+template <class T>
+struct IsShareable
+    : std::integral_constant<bool, std::is_same<T, std::string>::value || std::is_arithmetic<T>::value ||
+                                       std::is_enum<T>::value || std::is_pointer<T>::value> {};
 
 template <class T>
 std::string decimal(T value)
@@ -118,12 +132,22 @@ public:
         virtual ValueInterface* clone() const = 0;
         virtual std::string toString() const = 0;
         virtual bool operator==(const ValueInterface& other) const = 0;
+
+    protected:
+        explicit ValueInterface(bool shareable) : m_shareable(shareable) {}
+
+    private:
+        friend class Any;
+        // The Anys that hold this value; more than one only when shareable.
+        mutable std::atomic<unsigned long> m_holders{1};
+        const bool m_shareable;
     };
 
     template <class T>
     class Value : public ValueInterface {
     public:
-        explicit Value(const T& value) : m_value(value) {}
+        explicit Value(const T& value) : ValueInterface(AnyDetail::IsShareable<T>::value), m_value(value) {}
+        explicit Value(T&& value) : ValueInterface(AnyDetail::IsShareable<T>::value), m_value(std::move(value)) {}
 
         const std::type_info& type() const override { return typeid(T); }
         ValueInterface* clone() const override { return new Value(m_value); }
@@ -148,14 +172,20 @@ public:
         T m_value;
     };
 
+    // The type held for a value given as T: a character array is held as a
+    // pointer to its first (constant) character.
+    template <class T>
+    using Held = std::decay_t<const std::remove_reference_t<T>>;
+
     Any() = default;
 
-    // Holds a copy of the value; a character array is held as a pointer to
-    // its first character.
+    // Holds a copy of the value (a moved one when handed a temporary).
     template <class T, class = std::enable_if_t<!std::is_same<std::decay_t<T>, Any>::value>>
-    Any(const T& value) : m_content(new Value<std::decay_t<const T>>(value)) {}
+    Any(T&& value) : m_content(new Value<Held<T>>(std::forward<T>(value)))
+    {
+    }
 
-    Any(const Any& other) : m_content(other.m_content ? other.m_content->clone() : nullptr) {}
+    Any(const Any& other) : m_content(other.share()) {}
     Any(Any&& other) noexcept : m_content(other.m_content) { other.m_content = nullptr; }
     Any& operator=(const Any& other)
     {
@@ -169,7 +199,7 @@ public:
             Any(std::move(other)).swap(*this);
         return *this;
     }
-    ~Any() { delete m_content; }
+    ~Any() { release(); }
 
     bool empty() const { return m_content == nullptr; }
     // The held type; void when empty.
@@ -202,12 +232,22 @@ public:
             return nullptr;
         return &static_cast<const Value<T>*>(m_content)->value();
     }
+    // The same, to change: a value shared with other copies is first copied
+    // for this one alone, so the others keep theirs. The pointer is this
+    // Any's own until the Any is next copied.
     template <class T>
     T* ptr()
     {
         if (!holds<T>())
             return nullptr;
+        detach();
         return &static_cast<Value<T>*>(m_content)->value();
+    }
+
+    // No other Any holds this one's value (true when nothing is held).
+    bool soleHolder() const
+    {
+        return m_content == nullptr || m_content->m_holders.load(std::memory_order_acquire) == 1;
     }
 
     const ValueInterface* content() const { return m_content; }
@@ -225,6 +265,35 @@ public:
     friend void swap(Any& a, Any& b) noexcept { a.swap(b); }
 
 private:
+    // The value for a new copy: this one, one more holder, when shareable;
+    // else a clone.
+    ValueInterface* share() const
+    {
+        if (m_content == nullptr)
+            return nullptr;
+        if (!m_content->m_shareable)
+            return m_content->clone();
+        m_content->m_holders.fetch_add(1, std::memory_order_relaxed);
+        return m_content;
+    }
+
+    // The last holder deletes the value.
+    void release() noexcept
+    {
+        if (m_content != nullptr && m_content->m_holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete m_content;
+        m_content = nullptr;
+    }
+
+    void detach()
+    {
+        if (soleHolder())
+            return;
+        ValueInterface* own = m_content->clone();
+        release();
+        m_content = own;
+    }
+
     ValueInterface* m_content = nullptr;
 };
 

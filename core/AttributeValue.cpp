@@ -2,21 +2,41 @@
 
 #include "common/SecretWipe.h"
 
+#include <utility>
+
 namespace Core {
 
-AttributeValue::AttributeValue() : m_value(std::string()) {}
+namespace {
 
-AttributeValue::AttributeValue(const char* text) : m_value(std::string(text == nullptr ? "" : text)) {}
+// Every default-made value shares one held empty text.
+const Common::Any& emptyText()
+{
+    static const Common::Any empty{std::string()};
+    return empty;
+}
+
+} // namespace
+
+AttributeValue::AttributeValue() : m_value(emptyText()) {}
+
+AttributeValue::AttributeValue(const char* text)
+    : m_value(text == nullptr || *text == '\0' ? emptyText() : Common::Any(std::string(text)))
+{
+}
 
 AttributeValue::AttributeValue(char* text) : AttributeValue(static_cast<const char*>(text)) {}
 
 AttributeValue::AttributeValue(const std::string& text) : m_value(text) {}
 
+AttributeValue::AttributeValue(std::string&& text) : m_value(std::move(text)) {}
+
+// A text shared with other values is theirs too: it is left to them.
 void AttributeValue::wipe()
 {
-    if (std::string* held = m_value.ptr<std::string>())
-        Common::wipeText(*held);
-    m_value = Common::Any(std::string());
+    if (m_value.soleHolder())
+        if (std::string* held = m_value.ptr<std::string>())
+            Common::wipeText(*held);
+    m_value = emptyText();
 }
 
 std::string AttributeValue::text() const

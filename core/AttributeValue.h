@@ -2,7 +2,7 @@
 // number, a map or pair of attribute values, a list of results, a shared
 // attribute tree, a pointer to a command record), held in a Common::Any.
 // Every lookup, comparison and publication of attributes works on the text
-// form.
+// form. Copies of a text or a number share the held value (see Common::Any).
 #pragma once
 
 #include <string>
@@ -29,6 +29,7 @@ public:
     AttributeValue(const char* text);
     AttributeValue(char* text);
     AttributeValue(const std::string& text);
+    AttributeValue(std::string&& text);
     // A copy of a typed value.
     template <class T, class = std::enable_if_t<IsTyped<T>::value>>
     AttributeValue(const T& value) : m_value(value)

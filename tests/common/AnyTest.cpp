@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <thread>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -104,6 +107,123 @@ TEST(AnyTest, CopiesCloneTheHeldValue)
     Common::Any moved(std::move(copy));
     EXPECT_TRUE(copy.empty());
     EXPECT_EQ(moved.toString(), "two");
+}
+
+enum class Level { Low = 1, High = 7 };
+
+// Copies of a text, a number, an enumerator or a plain pointer hold one
+// value until one of them is changed; the others keep theirs.
+TEST(AnyTest, CopiesOfInterchangeableValuesShareOneUntilOneChanges)
+{
+    ScsiRecord* record = reinterpret_cast<ScsiRecord*>(static_cast<std::uintptr_t>(4096));
+    struct Case {
+        const char* what;
+        Common::Any value;
+        std::function<void(Common::Any&)> change;
+        std::string changedText;
+    };
+    const Case cases[] = {
+        {"long text", std::string("ATTR_VALUE_STATUS_OK_AND_LONGER_THAN_A_SHORT_TEXT"),
+         [](Common::Any& a) { *a.ptr<std::string>() += "!"; }, "ATTR_VALUE_STATUS_OK_AND_LONGER_THAN_A_SHORT_TEXT!"},
+        {"number", 70000u, [](Common::Any& a) { *a.ptr<unsigned int>() = 5; }, "5"},
+        {"enumerator", Level::High, [](Common::Any& a) { *a.ptr<Level>() = Level::Low; }, "1"},
+        {"pointer", record, [](Common::Any& a) { *a.ptr<ScsiRecord*>() = nullptr; }, "0"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = c.value.toString();
+        Common::Any copy(c.value);
+        Common::Any assigned;
+        assigned = copy;
+        EXPECT_EQ(copy.content(), c.value.content()) << c.what;
+        EXPECT_EQ(assigned.content(), c.value.content()) << c.what;
+        EXPECT_FALSE(c.value.soleHolder()) << c.what;
+
+        c.change(copy);
+        EXPECT_NE(copy.content(), c.value.content()) << c.what;
+        EXPECT_TRUE(copy.soleHolder()) << c.what;
+        EXPECT_EQ(copy.toString(), c.changedText) << c.what;
+        EXPECT_EQ(c.value.toString(), text) << c.what;
+        EXPECT_EQ(assigned.toString(), text) << c.what;
+        EXPECT_TRUE(assigned == c.value) << c.what;
+
+        // The last holder changes its value where it lies.
+        assigned = Common::Any();
+        EXPECT_TRUE(copy.soleHolder()) << c.what;
+        const Common::Any::ValueInterface* own = copy.content();
+        c.change(copy);
+        EXPECT_EQ(copy.content(), own) << c.what;
+    }
+}
+
+// A shared pointer's text counts its users, and a list or an object may be
+// told apart from its copy: each copy of the Any has its own.
+TEST(AnyTest, CopiesOfOtherValuesAreClones)
+{
+    Common::shared_ptr<Result> tree(new Result("tree"));
+    Common::Any held(tree);
+    Common::Any copy(held);
+    EXPECT_NE(copy.content(), held.content());
+    EXPECT_EQ(tree.use_count(), 3);
+    EXPECT_EQ(copy.toString().substr(copy.toString().find(':')), ":3");
+
+    Common::list<Result> results;
+    results.push_back(Result("ok"));
+    Common::Any list(results);
+    Common::Any listCopy(list);
+    EXPECT_NE(listCopy.content(), list.content());
+    listCopy.ptr<Common::list<Result>>()->push_back(Result("failed"));
+    EXPECT_EQ(list.toString(), "ok");
+    EXPECT_EQ(listCopy.toString(), "ok failed");
+}
+
+// Character arrays are held as pointers to constant characters; a
+// temporary text is held as it came.
+TEST(AnyTest, HeldTypesOfArraysAndTemporaries)
+{
+    char buffer[] = "buffer";
+    const std::string text("a text long enough to live on the heap");
+    EXPECT_TRUE(Common::Any("abc").holds<const char*>());
+    EXPECT_TRUE(Common::Any(buffer).holds<const char*>());
+    EXPECT_TRUE(Common::Any(static_cast<char*>(buffer)).holds<char*>());
+    EXPECT_TRUE(Common::Any(text).holds<std::string>());
+    EXPECT_EQ(Common::Any(std::string(text)).toString(), text);
+    Common::Any number(static_cast<unsigned short>(3));
+    EXPECT_TRUE(number.holds<unsigned short>());
+    const Level level = Level::Low;
+    EXPECT_TRUE(Common::Any(level).holds<Level>());
+}
+
+// Threads that copy one value, change their copies and drop them leave the
+// value and each other's copies as they were.
+TEST(AnyTest, SharedValuesAcrossThreads)
+{
+    const std::string text(100, 'x');
+    const Common::Any original(text);
+    std::vector<std::string> failures(8);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < failures.size(); ++t) {
+        threads.emplace_back([&original, &text, &failures, t]() {
+            std::vector<Common::Any> copies;
+            for (int i = 0; i < 2000; ++i) {
+                copies.push_back(original);
+                if (i % 3 == 0)
+                    *copies.back().ptr<std::string>() = std::to_string(t);
+                if (i % 7 == 0)
+                    copies.erase(copies.begin());
+            }
+            for (size_t i = 0; i < copies.size(); ++i) {
+                const std::string held = copies[i].toString();
+                if (held != text && held != std::to_string(t))
+                    failures[t] = held;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::string& failure : failures)
+        EXPECT_EQ(failure, "");
+    EXPECT_EQ(original.toString(), text);
+    EXPECT_TRUE(original.soleHolder());
 }
 
 TEST(AnyTest, EqualityNeedsTheSameTypeAndAnEqualValue)

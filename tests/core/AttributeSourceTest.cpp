@@ -107,6 +107,24 @@ TEST(AttributeValue, CopiesAreDeepAndTypedValuesReadBackExactly)
     EXPECT_TRUE(AttributeValue(Common::Any(2.5)) == AttributeValue(2.5));
 }
 
+// Copies share one held text; wiping one leaves the others their text.
+TEST(AttributeValue, WipingACopyLeavesTheOtherCopies)
+{
+    const std::string secret("Secret-Password-That-Is-Long-Enough");
+    AttributeValue value{std::string(secret)};
+    AttributeValue copy = value;
+    AttributeValue third(copy);
+    copy.wipe();
+    EXPECT_EQ("", copy.text());
+    EXPECT_TRUE(copy.holds<std::string>());
+    EXPECT_EQ(secret, value.text());
+    EXPECT_EQ(secret, third.text());
+    value.wipe();
+    third.wipe();
+    EXPECT_EQ("", third.text());
+    EXPECT_TRUE(value == third);
+}
+
 TEST(AttributeSource, EntriesStandInAscendingByteOrder)
 {
     AttributeSource bag;
