@@ -13,6 +13,7 @@
 #include "RaidModel/Interface/SASLaneInfo.h"
 #include "RaidModel/Interface/SASPhy.h"
 #include "RaidModel/Interface/Writer.h"
+#include "common/Conversion.h"
 
 #include <cstdio>
 #include <cstring>
@@ -140,15 +141,11 @@ void PhysicalDevice::rebuildWwnText()
 {
     // The four low-order bytes of each half, least significant first, two
     // capital hexadecimal digits each.
-    static constexpr char Digits[] = "0123456789ABCDEF";
     char text[WwnTextSize] = {};
     size_t at = 0;
     for (uint64_t half : {wwn0, wwn1})
-        for (int byte = 0; byte < 4 && at + 2 < sizeof text; ++byte) {
-            const unsigned value = static_cast<unsigned>((half >> (8 * byte)) & 0xff);
-            text[at++] = Digits[value >> 4];
-            text[at++] = Digits[value & 0xf];
-        }
+        for (int byte = 0; byte < 4 && at + 2 < sizeof text; ++byte, at += 2)
+            std::memcpy(text + at, Conversion::hexToString(static_cast<uint8_t>(half >> (8 * byte))).data(), 2);
     std::memcpy(wwn, text, sizeof(wwn));
 }
 

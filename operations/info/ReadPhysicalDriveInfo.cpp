@@ -167,14 +167,10 @@ void ReadPhysicalDriveInfo::publishIdentity(Visit& v)
         publish(v.drive, "ATTR_NAME_MIN_GOOD_FIRMWARE_REVISION", check.minimum);
     publish(v.drive, "ATTR_NAME_DRIVE_REQUIRES_FW_UPDATE",
             flagOf("ATTR_NAME_DRIVE_REQUIRES_FW_UPDATE", check.requiresUpdate));
-    // Two upper-case hexadecimal digits a byte.
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    std::string wwid(2 * Field::WwidPublishedBytes, '0');
-    for (std::size_t i = 0; i < Field::WwidPublishedBytes; ++i) {
-        const unsigned byte = answer.u8(Field::Wwid + i);
-        wwid[2 * i] = Digits[byte >> 4];
-        wwid[2 * i + 1] = Digits[byte & 0x0F];
-    }
+    std::string wwid;
+    wwid.reserve(2 * Field::WwidPublishedBytes);
+    for (std::size_t i = 0; i < Field::WwidPublishedBytes; ++i)
+        wwid += Conversion::hexToString(answer.u8(Field::Wwid + i));
     publish(v.drive, "ATTR_NAME_WWID", wwid);
     publish(v.drive, "ATTR_NAME_FIRMWARE_REVISION", revision);
     publish(v.drive, "ATTR_NAME_STAMPED",
