@@ -5,6 +5,7 @@
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/ElementReader.h"
 #include "RaidModel/Interface/LogicalDrive.h"
+#include "RaidModel/Interface/LogicalDriveIndex.h"
 #include "RaidModel/Interface/SASPhy.h"
 #include "RaidModel/Interface/Writer.h"
 
@@ -267,7 +268,10 @@ RaidObject* RaidObject::firstLogicalDriveBelow(const Addr& addr) const
 
 RaidObject* RaidObject::findLogicalDrive(const Addr& addr)
 {
-    return getRoot()->firstLogicalDriveBelow(addr);
+    RaidObject* root = getRoot();
+    if (LogicalDriveIndex* index = LogicalDriveIndex::openFor(root))
+        return index->find(addr);
+    return root->firstLogicalDriveBelow(addr);
 }
 
 RaidObject* RaidObject::getObject(const Addr& addr)

@@ -14,6 +14,7 @@
 #include "RaidModel/Implementation/Qor/QorSES2EnclosureDevice.h"
 #include "RaidModel/Implementation/Qor/QorTapeDrive.h"
 #include "RaidModel/Interface/Channel.h"
+#include "RaidModel/Interface/LogicalDriveIndex.h"
 #include "core/Attribute.h"
 #include "core/Device.h"
 #include "core/DeviceFinder.h"
@@ -23,6 +24,7 @@
 #include <exception>
 #include <functional>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -162,12 +164,16 @@ void QorAdapter::buildChildrenForBrisnelController(Common::shared_ptr<Core::Devi
         }
     }
 
+    // Each logical drive looks up its array's drives, and each array its
+    // data drives and spares, among the hard drives built above; building
+    // either adds no hard drive, so one index serves both.
+    std::optional<QorDrivesByUniqueId> drives;
+    if (wants(kind, OBJECT_TYPE_LOGICAL_DRIVE) || wants(kind, OBJECT_TYPE_ARRAY))
+        drives.emplace(this);
+
     if (wants(kind, OBJECT_TYPE_LOGICAL_DRIVE)) {
         DeviceList logicalDrives;
         findOfType(device, "ATTR_VALUE_TYPE_LOGICAL_DRIVE", logicalDrives);
-        // Each logical drive looks up its array's drives among those built
-        // above.
-        const QorDrivesByUniqueId drives(this);
         unsigned long number = 0;
         for (const Common::shared_ptr<Core::Device>& logical : logicalDrives)
             addChild(new QorBasicLogicalDrive(logical, nullptr, this, number++, RaidLevelUnknown, 0,
@@ -176,11 +182,11 @@ void QorAdapter::buildChildrenForBrisnelController(Common::shared_ptr<Core::Devi
 
     // Arrays last: they link the hard drives and logical drives built above.
     if (wants(kind, OBJECT_TYPE_ARRAY)) {
+        // Each array looks up its logical drives by number; building arrays
+        // adds, moves and renumbers no logical drive.
+        const LogicalDriveIndex logicalDriveIndex(getRoot());
         DeviceList arrays;
         findOfType(device, "ATTR_VALUE_TYPE_ARRAY", arrays);
-        // Each array looks up its data drives and spares among the hard
-        // drives; building arrays adds no hard drive.
-        const QorDrivesByUniqueId drives(this);
         unsigned long number = 0;
         for (const Common::shared_ptr<Core::Device>& array : arrays) {
             // The controller's array list is the back end's to fill.

@@ -42,35 +42,52 @@ bool GetValueForAttribute(const Common::shared_ptr<Core::Device>& device, const 
     return name != nullptr && valueForAttribute(device, name, value);
 }
 
-std::string readableText1(const std::string& text)
+namespace {
+
+// readableText1 in place: the text is only ever shortened, and each
+// character is decided by the one before it as it was read.
+void makeReadable(std::string& text)
 {
-    std::string spaced = text;
-    Replace(spaced, "_", " ");
-    std::string result;
-    if (spaced.empty())
-        return result;
-    result.push_back(spaced[0]);
-    for (std::string::size_type i = 1; i < spaced.size(); ++i) {
-        char c = spaced[i];
+    if (text.empty())
+        return;
+    auto spaced = [](char c) { return c == '_' ? ' ' : c; };
+    char before = spaced(text[0]);
+    text[0] = before;
+    std::string::size_type kept = 1;
+    for (; kept < text.size(); ++kept) {
+        const char c = spaced(text[kept]);
         if (!printable(c))
             break;
-        if (i >= 2 && spaced[i - 1] == ' ')
-            result.push_back(c);
-        else
-            result.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        text[kept] = kept >= 2 && before == ' ' ? c : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        before = c;
     }
+    text.resize(kept);
+}
+
+} // namespace
+
+std::string readableText1(const std::string& text)
+{
+    std::string result = text;
+    makeReadable(result);
     return result;
 }
 
-std::string TranslateAttributeValue(const std::string& name, const std::string& value)
+std::string TranslateAttributeValue(std::string_view name, const std::string& value)
 {
-    std::string prefix = name + "_";
-    Replace(prefix, "ATTR_NAME_", "ATTR_VALUE_");
+    static const std::string NamePrefix = "ATTR_NAME_";
+    static const std::string ValuePrefix = "ATTR_VALUE_";
+    // The value prefix the name gives, made in one buffer per thread.
+    thread_local std::string prefix;
+    prefix.assign(name.data(), name.size());
+    prefix += '_';
+    Replace(prefix, NamePrefix, ValuePrefix);
     if (value.find(prefix) == std::string::npos)
         return value;
     std::string shownValue = value;
-    Replace(shownValue, prefix, "");
-    return readableText1(shownValue);
+    Replace(shownValue, prefix, std::string());
+    makeReadable(shownValue);
+    return shownValue;
 }
 
 void TranslateAttributesPair(const std::string& name, const std::string& value, std::string& nameOut,

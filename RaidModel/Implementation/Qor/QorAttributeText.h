@@ -6,6 +6,7 @@
 #include "common/SharedPtr.h"
 
 #include <string>
+#include <string_view>
 
 namespace Core {
 class Device;
@@ -24,6 +25,6 @@ std::string readableText1(const std::string& text);
 // The display forms of an attribute's name (without "ATTR_NAME_") and of its
 // value (without the value prefix the name gives, when it holds it).
 // The display form of the value alone, as TranslateAttributesPair gives it.
-std::string TranslateAttributeValue(const std::string& name, const std::string& value);
+std::string TranslateAttributeValue(std::string_view name, const std::string& value);
 void TranslateAttributesPair(const std::string& name, const std::string& value, std::string& nameOut,
                              std::string& valueOut);

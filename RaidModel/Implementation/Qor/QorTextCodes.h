@@ -37,7 +37,7 @@ inline int32_t signedNumberOf(const std::string& text)
     return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
 }
 
-inline std::string displayed(const std::string& name, const std::string& value)
+inline std::string displayed(std::string_view name, const std::string& value)
 {
     return TranslateAttributeValue(name, value);
 }

@@ -118,6 +118,12 @@ TEST(AttributeText, TranslateAttributesPair)
         {"ATTR_NAME_STATUS", "X_ATTR_VALUE_STATUS_OK", "Status", "X Ok"},
         {"N", "N_ONE_TWO", "N", "One Two"},
         {"ATTR_NAME_STATUS", "ATTR_VALUE_OTHER_OK", "Status", "ATTR_VALUE_OTHER_OK"},
+        // Every copy of the prefix goes, also one that dropping another
+        // one makes.
+        {"ATTR_NAME_A", "ATTR_VALUE_A_B_ATTR_VALUE_A_C", "A", "B C"},
+        {"N", "NN__X", "N", "X"},
+        {"XATTR_NAME", "XATTR_VALUE_OK", "Xattr Name", "Ok"},
+        {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_", "Status", ""},
     };
     for (const Case& c : cases) {
         std::string name, value;
