@@ -187,7 +187,7 @@ void ReadLogicalDriveInfo::publishAcceleratorInfo(Schema::LogicalDrive& drive, c
             role = (bits & CacheRole) != 0 ? Role::Cache : (bits & PrimaryRole) != 0 ? Role::Primary : Role::None;
         if (role != Role::None) {
             publishRole(role);
-            const std::string algorithm =
+            const Core::AttributeValue algorithm =
                 valueOf("ATTR_NAME_CACHE_ALGORITHM", algorithmWord(answer.u8(LUCacheCachingAlgorithm)));
             publishWritePolicy();
             SenseControllerCacheConfigSettings settings((bits & PrimaryRole) != 0 ? other : n);

@@ -2,6 +2,13 @@
 // leaves the attribute as it was), set (stored as given) or removed; flag
 // values formed from the attribute's name; and the identify answer's
 // fixed-width text fields.
+//
+// A read writes dozens of attributes on every drive of every pass, most of
+// them with the same few value texts, so the writers take the name as it
+// stands and assemble the attribute in a slot of their thread that is used
+// again by the next write (no name is made or copied unless the bag adds
+// it), and the values formed from names are made once per text and thread
+// and shared from then on (a copy of a held text shares it).
 #pragma once
 
 #include "core/Device.h"
@@ -9,43 +16,29 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace Operations {
 namespace DriveAttributes {
 
-inline void publish(Core::Device& device, const std::string& name, const Core::AttributeValue& value)
-{
-    Core::AttributePublisher::Publish(device, Core::Attribute(name, value), false);
-}
+void publish(Core::Device& device, const char* name, const Core::AttributeValue& value);
+void publish(Core::Device& device, const std::string& name, const Core::AttributeValue& value);
+void set(Core::Device& device, const char* name, const Core::AttributeValue& value);
+void set(Core::Device& device, const std::string& name, const Core::AttributeValue& value);
 
-inline void set(Core::Device& device, const std::string& name, const Core::AttributeValue& value)
-{
-    device.Receive(Core::Attribute(name, value));
-}
+// A value holding `text`, made once per text and thread and shared by every
+// value handed out for it since.
+Core::AttributeValue sharedText(std::string_view text);
 
-// "ATTR_NAME_X" with `word` gives "ATTR_VALUE_X_<word>".
-inline std::string valueOf(const std::string& name, const char* word)
-{
-    const std::string prefix = "ATTR_NAME_";
-    const std::string stem = name.compare(0, prefix.size(), prefix) == 0 ? name.substr(prefix.size()) : name;
-    return "ATTR_VALUE_" + stem + "_" + word;
-}
+// "ATTR_NAME_X" with `word` gives "ATTR_VALUE_X_<word>" (a name without the
+// prefix is taken whole), as a shared text.
+Core::AttributeValue valueOf(std::string_view name, std::string_view word);
 
-inline std::string flagOf(const std::string& name, bool on) { return valueOf(name, on ? "TRUE" : "FALSE"); }
+inline Core::AttributeValue flagOf(std::string_view name, bool on) { return valueOf(name, on ? "TRUE" : "FALSE"); }
 
 // The `width` bytes at `offset` up to the first NUL; bytes outside the
 // answer end the text.
-inline std::string textAt(const Core::SysMod::WireBytes& answer, std::size_t offset, std::size_t width)
-{
-    std::string text;
-    for (std::size_t i = 0; i < width && answer.has(offset + i, 1); ++i) {
-        const char c = static_cast<char>(answer.u8(offset + i));
-        if (c == '\0')
-            break;
-        text.push_back(c);
-    }
-    return text;
-}
+std::string textAt(const Core::SysMod::WireBytes& answer, std::size_t offset, std::size_t width);
 
 } // namespace DriveAttributes
 } // namespace Operations

@@ -1,0 +1,130 @@
+#include "operations/info/PhysicalDriveAttributeWriting.h"
+
+#include "core/AttributePublisher.h"
+
+#include <memory>
+#include <unordered_map>
+
+namespace Operations {
+namespace DriveAttributes {
+
+namespace {
+
+// A thread keeps at most this many shared texts; beyond that it starts
+// again from none (a value handed out stays valid: it holds its text).
+constexpr std::size_t MaximumSharedTexts = 4096;
+
+constexpr std::string_view NamePrefix = "ATTR_NAME_";
+constexpr std::string_view ValuePrefix = "ATTR_VALUE_";
+
+// The attribute a write hands to the bag. The bag copies what it keeps, so
+// the slot is free again when the write returns; its value is let go at
+// once, so that it holds no other value's text longer than the write. A
+// write made while the slot is in use on the same thread gets its own.
+struct Slot {
+    Core::Attribute attribute;
+    bool busy = false;
+};
+
+template <class Write>
+void write(const char* name, std::size_t length, const Core::AttributeValue& value, Write send)
+{
+    thread_local Slot slot;
+    if (slot.busy) {
+        send(Core::Attribute(std::string(name, length), value));
+        return;
+    }
+    slot.busy = true;
+    struct Release {
+        Slot& slot;
+        ~Release()
+        {
+            slot.attribute.second = Core::AttributeValue();
+            slot.busy = false;
+        }
+    } release{slot};
+    slot.attribute.first.assign(name, length);
+    slot.attribute.second = value;
+    send(slot.attribute);
+}
+
+void publishAttribute(Core::Device& device, const char* name, std::size_t length, const Core::AttributeValue& value)
+{
+    // An empty text leaves the attribute as it was: nothing to assemble.
+    if (value.isEmptyText())
+        return;
+    write(name, length, value,
+          [&device](const Core::Attribute& attribute) { Core::AttributePublisher::Publish(device, attribute, false); });
+}
+
+void setAttribute(Core::Device& device, const char* name, std::size_t length, const Core::AttributeValue& value)
+{
+    write(name, length, value, [&device](const Core::Attribute& attribute) { device.Receive(attribute); });
+}
+
+struct SharedText {
+    std::string text;
+    Core::AttributeValue value;
+};
+
+} // namespace
+
+void publish(Core::Device& device, const char* name, const Core::AttributeValue& value)
+{
+    const std::string_view text(name != nullptr ? name : "");
+    publishAttribute(device, text.data(), text.size(), value);
+}
+
+void publish(Core::Device& device, const std::string& name, const Core::AttributeValue& value)
+{
+    publishAttribute(device, name.data(), name.size(), value);
+}
+
+void set(Core::Device& device, const char* name, const Core::AttributeValue& value)
+{
+    const std::string_view text(name != nullptr ? name : "");
+    setAttribute(device, text.data(), text.size(), value);
+}
+
+void set(Core::Device& device, const std::string& name, const Core::AttributeValue& value)
+{
+    setAttribute(device, name.data(), name.size(), value);
+}
+
+Core::AttributeValue sharedText(std::string_view text)
+{
+    // Keyed by views of the entries' own texts.
+    thread_local std::unordered_map<std::string_view, std::unique_ptr<SharedText>> texts;
+    const auto found = texts.find(text);
+    if (found != texts.end())
+        return found->second->value;
+    if (texts.size() >= MaximumSharedTexts)
+        texts.clear();
+    std::unique_ptr<SharedText> entry(new SharedText{std::string(text), Core::AttributeValue(std::string(text))});
+    const std::string_view key(entry->text);
+    return texts.emplace(key, std::move(entry)).first->second->value;
+}
+
+Core::AttributeValue valueOf(std::string_view name, std::string_view word)
+{
+    const std::string_view stem = name.substr(0, NamePrefix.size()) == NamePrefix ? name.substr(NamePrefix.size()) : name;
+    thread_local std::string text;
+    text.assign(ValuePrefix.data(), ValuePrefix.size());
+    text.append(stem.data(), stem.size());
+    text.push_back('_');
+    text.append(word.data(), word.size());
+    return sharedText(text);
+}
+
+std::string textAt(const Core::SysMod::WireBytes& answer, std::size_t offset, std::size_t width)
+{
+    std::size_t length = 0;
+    while (length < width && answer.has(offset + length, 1) && answer.u8(offset + length) != 0)
+        ++length;
+    std::string text(length, '\0');
+    answer.copyOut(offset, &text[0], length);
+    return text;
+}
+
+} // namespace DriveAttributes
+} // namespace Operations

@@ -1,0 +1,78 @@
+#include "operations/info/PhysicalDriveAttributeWriting.h"
+#include "tests/operations/info/DriveRig.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace Operations::DriveAttributes;
+
+namespace {
+
+constexpr const char* Absent = "<absent>";
+
+std::string stateOf(const Core::Device& device, const char* name)
+{
+    return device.hasAttribute(name) ? device.getValueFor(name) : Absent;
+}
+
+} // namespace
+
+// Published attributes skip empty texts, set ones store them; a name given
+// as a string and as a C string is the same attribute; each write lands in
+// the bag on its own, whatever the writes after it.
+TEST(DriveAttributeWriting, PublishAndSetWriteWhatTheyPromise)
+{
+    struct Case {
+        const char* what;
+        void (*write)(Core::Device&, const char*, const Core::AttributeValue&);
+        const char* before;
+        const char* value;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"publish adds", &publish, nullptr, "ATTR_VALUE_X_TRUE", "ATTR_VALUE_X_TRUE"},
+        {"publish replaces", &publish, "old", "new", "new"},
+        {"publish of empty text keeps", &publish, "old", "", "old"},
+        {"publish of empty text adds nothing", &publish, nullptr, "", Absent},
+        {"set replaces", &set, "old", "new", "new"},
+        {"set stores empty text", &set, "old", "", ""},
+    };
+    for (const Case& c : cases) {
+        InfoTest::DriveRig rig;
+        Core::Device& drive = *rig.drive;
+        if (c.before != nullptr)
+            drive.Receive(Core::Attribute("ATTR_NAME_UNDER_TEST", c.before));
+        c.write(drive, "ATTR_NAME_UNDER_TEST", c.value);
+        publish(drive, std::string("ATTR_NAME_NEIGHBOUR"), "other");
+        set(drive, std::string("ATTR_NAME_SET_NEIGHBOUR"), "third");
+        EXPECT_EQ(c.after, stateOf(drive, "ATTR_NAME_UNDER_TEST")) << c.what;
+        EXPECT_EQ("other", stateOf(drive, "ATTR_NAME_NEIGHBOUR")) << c.what;
+        EXPECT_EQ("third", stateOf(drive, "ATTR_NAME_SET_NEIGHBOUR")) << c.what;
+    }
+}
+
+TEST(DriveAttributeWriting, ValuesAreFormedFromTheAttributeName)
+{
+    EXPECT_EQ("ATTR_VALUE_NCQ_CAPABLE_TRUE", flagOf("ATTR_NAME_NCQ_CAPABLE", true).text());
+    EXPECT_EQ("ATTR_VALUE_NCQ_CAPABLE_FALSE", flagOf("ATTR_NAME_NCQ_CAPABLE", false).text());
+    EXPECT_EQ("ATTR_VALUE_STAMPED_YES", valueOf("ATTR_NAME_STAMPED", "YES").text());
+    EXPECT_EQ("ATTR_VALUE_PLAIN_OK", valueOf("PLAIN", "OK").text());
+    EXPECT_EQ("ATTR_VALUE_ATTR_NAME_TRUE", valueOf("ATTR_NAME_ATTR_NAME", "TRUE").text()) << "only the prefix goes";
+}
+
+// A shared value and the attribute written with it keep their text while
+// the thread's shared texts fill up, start again and are formed anew.
+TEST(DriveAttributeWriting, SharedValuesOutliveTheThreadsTexts)
+{
+    InfoTest::DriveRig rig;
+    const Core::AttributeValue kept = sharedText("ATTR_VALUE_KEPT_TEXT");
+    publish(*rig.drive, "ATTR_NAME_KEPT", kept);
+    for (int i = 0; i < 10000; ++i) {
+        const std::string stem = std::to_string(i);
+        ASSERT_EQ("ATTR_VALUE_" + stem + "_ON", valueOf(stem, "ON").text());
+    }
+    EXPECT_EQ("ATTR_VALUE_KEPT_TEXT", kept.text());
+    EXPECT_EQ("ATTR_VALUE_KEPT_TEXT", stateOf(*rig.drive, "ATTR_NAME_KEPT"));
+    EXPECT_EQ("ATTR_VALUE_KEPT_TEXT", sharedText("ATTR_VALUE_KEPT_TEXT").text());
+}
