@@ -58,7 +58,6 @@ std::string connectorList(const std::vector<int32_t>& ids)
 
 void printLocation(Adapter* a, PhysicalDevice* device, HardDrive* drive, bool second)
 {
-    const std::string label = formattedLabel(3, "Reported Location");
     if (drive != nullptr && drive->getEnclosureID() != Unset && drive->getSlotID() != Unset) {
         std::string text = format("%s %d, %s %d", "Enclosure", static_cast<int>(drive->getEnclosureID()),
                                   "Slot", static_cast<int>(drive->getSlotID()));
@@ -66,7 +65,10 @@ void printLocation(Adapter* a, PhysicalDevice* device, HardDrive* drive, bool se
             text += "(" + connectorList(drive->getConnectorIDVec()) + ")";
         line(3, "Reported Location", text);
         for (SES2EnclosureDevice* ses : below<SES2EnclosureDevice>(a->getRoot(), "SES2EnclosureDevice", false)) {
-            if (controllerOf(ses) != a || ses->getArrayDeviceIndexForDrive(drive) == 0x7FFFFFFF)
+            // The slot test first: it costs less than finding the
+            // enclosure's controller, and most enclosures hold no slot of
+            // the drive.
+            if (ses->getArrayDeviceIndexForDrive(drive) == 0x7FFFFFFF || controllerOf(ses) != a)
                 continue;
             uint32_t lun = 0;
             uint32_t target = devID2TL(static_cast<uint32_t>(ses->getDeviceID()), lun);
@@ -76,6 +78,7 @@ void printLocation(Adapter* a, PhysicalDevice* device, HardDrive* drive, bool se
         }
         return;
     }
+    const std::string label = formattedLabel(3, "Reported Location");
     if (device->getSataMultiplierPort() != static_cast<int32_t>(Unset)) {
         write(format("%s: %s %d, %s %d\n", label.c_str(), "Port Multiplier",
                      device->getSataMultiplierPort(), "Port", device->getSataPort()));

@@ -36,7 +36,7 @@ std::string format(const char* form, ...)
     return text;
 }
 
-void write(const std::string& text)
+void write(std::string_view text)
 {
     if (CONFIGOUT != nullptr)
         std::fwrite(text.data(), 1, text.size(), CONFIGOUT);
@@ -47,7 +47,7 @@ namespace {
 // Appends formattedLabel(indent, label, width): the label at column
 // indent * 3 of width - 1 blanks, cut at that width (one blank for no
 // width).
-void appendLabel(std::string& out, int indent, const std::string& label, int width)
+void appendLabel(std::string& out, int indent, std::string_view label, int width)
 {
     if (width <= 0) {
         out += ' ';
@@ -59,13 +59,14 @@ void appendLabel(std::string& out, int indent, const std::string& label, int wid
     const long start = static_cast<long>(indent) * 3;
     if (start < 0 || static_cast<size_t>(start) >= slots)
         return;
-    const size_t length = std::min(std::strlen(label.c_str()), slots - static_cast<size_t>(start));
-    out.replace(begin + static_cast<size_t>(start), length, label.c_str(), length);
+    // The label ends at its first NUL, if it holds one.
+    const size_t length = std::min(std::min(label.find('\0'), label.size()), slots - static_cast<size_t>(start));
+    out.replace(begin + static_cast<size_t>(start), length, label.data(), length);
 }
 
 } // namespace
 
-void line(int level, const std::string& label, const std::string& value, int width)
+void line(int level, std::string_view label, std::string_view value, int width)
 {
     // One buffer serves every line of a listing.
     thread_local std::string text;
@@ -77,7 +78,7 @@ void line(int level, const std::string& label, const std::string& value, int wid
     write(text);
 }
 
-void line(const std::string& label, const std::string& value)
+void line(std::string_view label, std::string_view value)
 {
     line(1, label, value);
 }
@@ -89,13 +90,17 @@ void header(int level, const std::string& label, int width)
 
 void subHeader(const char* title)
 {
-    const std::string rule = "   " + std::string(56, '-') + "\n";
-    write(rule + title + "\n" + rule);
+    static const std::string rule = "   " + std::string(56, '-') + "\n";
+    write(rule);
+    write(title);
+    write("\n");
+    write(rule);
 }
 
 void separator()
 {
-    write("      " + std::string(64, '-') + "\n");
+    static const std::string rule = "      " + std::string(64, '-') + "\n";
+    write(rule);
 }
 
 const char* enabled(bool value)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <typeindex>
 #include <typeinfo>
@@ -22,10 +23,10 @@ namespace Listing {
 std::string format(const char* form, ...) __attribute__((format(printf, 1, 2)));
 
 // Writes text unchanged.
-void write(const std::string& text);
+void write(std::string_view text);
 // "label: value\n" with the label padded to width - 1 at the level.
-void line(int level, const std::string& label, const std::string& value, int width = 45);
-void line(const std::string& label, const std::string& value);
+void line(int level, std::string_view label, std::string_view value, int width = 45);
+void line(std::string_view label, std::string_view value);
 // The padded label alone and a line end.
 void header(int level, const std::string& label, int width = 45);
 // Three lines: a rule of three blanks and 56 dashes, the title, the rule.

@@ -15,6 +15,7 @@
 #include "frontend/printers/PrintLines.h"
 
 #include <algorithm>
+#include <charconv>
 
 using namespace Listing;
 
@@ -34,22 +35,29 @@ struct Pair {
     long number;
 };
 
+// The location pairs of a device, at most four.
+struct Location {
+    Pair pairs[4];
+    int count;
+};
+
 // The location pairs of a device, by the first case that holds.
-std::vector<Pair> locationOf(Adapter* a, PhysicalDevice* p, uint64_t channelID, uint64_t deviceID,
-                             bool lanes, int& kind)
+Location locationOf(Adapter* a, PhysicalDevice* p, uint64_t channelID, uint64_t deviceID, bool lanes, int& kind)
 {
     auto* drive = dynamic_cast<HardDrive*>(p);
     if (drive != nullptr && drive->getEnclosureID() != Unset && drive->getSlotID() != Unset) {
         kind = 1;
-        return {{"Enclosure", static_cast<long>(drive->getEnclosureID())},
-                {"Slot", static_cast<long>(drive->getSlotID())}};
+        return {{{"Enclosure", static_cast<long>(drive->getEnclosureID())},
+                 {"Slot", static_cast<long>(drive->getSlotID())}},
+                2};
     }
     if (p != nullptr && p->getSataMultiplierPort() != static_cast<int32_t>(Unset)) {
         kind = 2;
-        return {{"Port Multiplier", p->getSataMultiplierPort()},
-                {"Port", p->getSataPort()},
-                {"Channel", static_cast<long>(channelID)},
-                {"Device", static_cast<long>(deviceID & 0xFFFF)}};
+        return {{{"Port Multiplier", p->getSataMultiplierPort()},
+                 {"Port", p->getSataPort()},
+                 {"Channel", static_cast<long>(channelID)},
+                 {"Device", static_cast<long>(deviceID & 0xFFFF)}},
+                4};
     }
     if (p != nullptr && a != nullptr && a->getSASConnector(0) != nullptr) {
         const uint64_t pChannel = p->getChannel() != nullptr ? p->getChannel()->getChannelID()
@@ -78,11 +86,11 @@ std::vector<Pair> locationOf(Adapter* a, PhysicalDevice* p, uint64_t channelID, 
         }
         if (matched) {
             kind = 3;
-            return {connector, device};
+            return {{connector, device}, 2};
         }
     }
     kind = 4;
-    return {{"Channel", static_cast<long>(channelID)}, {"Device", static_cast<long>(deviceID & 0xFFFF)}};
+    return {{{"Channel", static_cast<long>(channelID)}, {"Device", static_cast<long>(deviceID & 0xFFFF)}}, 2};
 }
 
 // The address of the controller's device on a channel.
@@ -97,28 +105,50 @@ const char* interfaceText(PhysicalDevice* d)
     return (type == 1 || type == 6) ? "SATA" : (type == 4 || type == 7) ? "SAS" : "";
 }
 
+// Appends the decimal digits of `number`.
+template <class Number> void appendNumber(std::string& text, Number number)
+{
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, number);
+    text.append(digits, written.ptr);
+}
+
 // One segment or spare line of device D located through P.
-void detailLine(Adapter* a, const std::string& label, std::string state, PhysicalDevice* d,
+void detailLine(Adapter* a, const std::string& label, const std::string& state, PhysicalDevice* d,
                 PhysicalDevice* p, uint64_t channelID, uint64_t deviceID, bool lanes)
 {
     auto* drive = dynamic_cast<HardDrive*>(d);
     unsigned long long bytes = drive == nullptr ? 0 : drive->getSize() * drive->blockSize;
-    std::string size = format("%uMB", static_cast<unsigned>(bytes / 1048576));
     const char* media = drive != nullptr && drive->nonSpinning ? "SSD" : "HDD";
     int kind = 4;
-    std::vector<Pair> pairs = locationOf(a, p, channelID, deviceID, lanes, kind);
+    const Location location = locationOf(a, p, channelID, deviceID, lanes, kind);
+    const char* shownState = state.c_str();
     if (d->getState() == 2) {
         if (kind == 1 || kind == 3)
-            state = "Missing";
+            shownState = "Missing";
         else if (kind == 4) {
             line(label, "Missing");
             return;
         }
     }
-    std::string text = format("%s (%s, %s, %s", state.c_str(), size.c_str(), interfaceText(d), media);
-    for (const Pair& pair : pairs)
-        text += format(", %s:%ld", pair.name, pair.number);
-    text += std::string(") ") + d->getSerialNumber();
+    // One buffer per thread serves every line; the numbers are written as
+    // %u and %ld write them.
+    thread_local std::string text;
+    text.assign(shownState);
+    text += " (";
+    appendNumber(text, static_cast<unsigned>(bytes / 1048576));
+    text += "MB, ";
+    text += interfaceText(d);
+    text += ", ";
+    text += media;
+    for (int i = 0; i < location.count; ++i) {
+        text += ", ";
+        text += location.pairs[i].name;
+        text += ':';
+        appendNumber(text, location.pairs[i].number);
+    }
+    text += ") ";
+    text += d->getSerialNumber();
     line(label, text);
 }
 

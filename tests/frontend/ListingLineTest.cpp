@@ -37,4 +37,12 @@ TEST(ListingLine, PlacesTheLabelAsTheLabelHelperDoes)
     }
 }
 
+TEST(ListingLine, EndsTheLabelAtItsFirstNulAndWritesTheValueWhole)
+{
+    const std::string label("Cut\0here", 8);
+    const std::string value("one\0two", 7);
+    const std::string printed = FrontendTest::listing([&] { Listing::line(2, label, value); });
+    EXPECT_EQ(formattedLabel(2, "Cut") + ": " + value + "\n", printed);
+}
+
 } // namespace
