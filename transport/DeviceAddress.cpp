@@ -2,6 +2,8 @@
 
 #include "common/Conversion.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace Core {
@@ -17,10 +19,42 @@ std::string addressBody(const std::string& address)
     return address.size() > AddressPrefixLength ? address.substr(AddressPrefixLength) : std::string();
 }
 
+namespace {
+
+// The value of a hexadecimal digit (as std::isxdigit tells one), -1 for any
+// other character.
+int hexDigit(char c)
+{
+    if (!std::isxdigit(static_cast<unsigned char>(c)))
+        return -1;
+    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
+// One two-character piece of an address as Conversion::hexStringToByte
+// reads it: an "x" first is dropped, then the hexadecimal digits at the end
+// of the piece are the byte (none: 0).
+unsigned char pieceByte(char first, char second)
+{
+    const int low = hexDigit(second);
+    if (low < 0)
+        return 0;
+    const int high = first == 'x' || first == 'X' ? -1 : hexDigit(first);
+    return static_cast<unsigned char>(high < 0 ? low : high * 16 + low);
+}
+
+} // namespace
+
 void lunFromCissAddress(const std::string& address, unsigned char (&lun)[8])
 {
+    // The body's pieces are read in place: this runs for every command sent
+    // to a device behind a controller.
     std::memset(lun, 0, sizeof lun);
-    Conversion::stringToArray<unsigned char>(addressBody(address), lun, sizeof lun);
+    if (address.size() <= AddressPrefixLength)
+        return;
+    const char* body = address.data() + AddressPrefixLength;
+    const std::size_t count = std::min<std::size_t>((address.size() - AddressPrefixLength) / 2, sizeof lun);
+    for (std::size_t i = 0; i < count; ++i)
+        lun[i] = pieceByte(body[2 * i], body[2 * i + 1]);
 }
 
 void lunFromBmicAddress(const std::string& address, unsigned char (&lun)[8])

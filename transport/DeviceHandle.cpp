@@ -9,20 +9,47 @@
 namespace Core {
 namespace SysMod {
 
+namespace {
+
+// The position of the next "\r\n" at or after `from`, or npos. A field
+// holds no line break of its own, so a scan for the '\r' finds nearly every
+// separator at its first stop.
+std::string::size_type nextSeparator(const std::string& handle, std::string::size_type from)
+{
+    const char* const begin = handle.data();
+    const char* const end = begin + handle.size();
+    const char* at = begin + from;
+    while (at < end) {
+        const void* found = std::memchr(at, '\r', static_cast<std::size_t>(end - at));
+        if (found == nullptr)
+            break;
+        const char* carriage = static_cast<const char*>(found);
+        if (carriage + 1 < end && carriage[1] == '\n')
+            return static_cast<std::string::size_type>(carriage - begin);
+        at = carriage + 1;
+    }
+    return std::string::npos;
+}
+
+constexpr std::string::size_type SeparatorLength = 2;
+static_assert(HandleSeparator[0] == '\r' && HandleSeparator[1] == '\n' && HandleSeparator[2] == '\0',
+              "the scan looks for a carriage return and a line feed");
+
+} // namespace
+
 void toPropertyTable(const std::string& handle, std::string (&table)[HandleFieldCount])
 {
     // Each field is copied straight into its place (no substring is made
     // first); the fields after the last one found stay empty.
-    const std::string::size_type separator = std::char_traits<char>::length(HandleSeparator);
     std::size_t index = 0;
     std::string::size_type position = 0;
     for (;;) {
-        const std::string::size_type next = handle.find(HandleSeparator, position, separator);
+        const std::string::size_type next = nextSeparator(handle, position);
         table[index].assign(handle, position, next == std::string::npos ? std::string::npos : next - position);
         ++index;
         if (next == std::string::npos || index >= HandleFieldCount)
             break;
-        position = next + separator;
+        position = next + SeparatorLength;
     }
     for (; index < HandleFieldCount; ++index)
         table[index].clear();
@@ -45,15 +72,14 @@ std::string handleField(const std::string& handle, std::size_t index)
 {
     if (index >= HandleFieldCount)
         return std::string();
-    const std::string::size_type separator = std::char_traits<char>::length(HandleSeparator);
     std::string::size_type position = 0;
     for (std::size_t i = 0; i < index; ++i) {
-        const std::string::size_type next = handle.find(HandleSeparator, position, separator);
+        const std::string::size_type next = nextSeparator(handle, position);
         if (next == std::string::npos)
             return std::string();
-        position = next + separator;
+        position = next + SeparatorLength;
     }
-    const std::string::size_type next = handle.find(HandleSeparator, position, separator);
+    const std::string::size_type next = nextSeparator(handle, position);
     return handle.substr(position, next == std::string::npos ? std::string::npos : next - position);
 }
 

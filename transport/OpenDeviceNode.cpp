@@ -22,13 +22,17 @@ OpenDeviceNode::OpenDeviceNode(std::string (&table)[HandleFieldCount], bool read
 
 OpenDeviceNode::OpenDeviceNode(const std::string& nodePath, bool readOnly) { open(nodePath, readOnly); }
 
-void OpenDeviceNode::open(std::string path, bool readOnly)
+void OpenDeviceNode::open(const std::string& nodePath, bool readOnly)
 {
-    const std::string::size_type marker = path.find(CsmiMarker);
+    // Only a CSMI node path carries a marker: every other path is opened as
+    // it stands, without a copy.
+    std::string unmarked;
+    const std::string::size_type marker = nodePath.find(CsmiMarker);
     if (marker != std::string::npos) {
-        csmiController = Conversion::toNumber<int>(path.substr(marker + CsmiMarker.size()));
-        path.erase(marker);
+        csmiController = Conversion::toNumber<int>(nodePath.substr(marker + CsmiMarker.size()));
+        unmarked.assign(nodePath, 0, marker);
     }
+    const std::string& path = marker != std::string::npos ? unmarked : nodePath;
     bsg = path.find("/dev/bsg") != std::string::npos;
     // A handle without a node names nothing: never the root folder, which
     // a read-only open would otherwise take.

@@ -29,7 +29,7 @@ public:
     int csmiController = -1; // from ":CSMIDEVID:", -1 when absent
 
 private:
-    void open(std::string path, bool readOnly);
+    void open(const std::string& nodePath, bool readOnly);
 };
 
 // ioctl(fd, request, arg): false with errno in `error` when it fails; any

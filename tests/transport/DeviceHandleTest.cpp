@@ -1,3 +1,4 @@
+#include "common/Conversion.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/transport/HandleBuilder.h"
 #include "transport/DeviceAddress.h"
@@ -130,6 +131,50 @@ TEST(DeviceAddress, BmicAddressesUseVolumeAddressing)
     lunFromCissAddress("CISS:0102", lun); // a short text fills only its bytes
     const unsigned char shortLun[8] = {0x01, 0x02, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(0, std::memcmp(lun, shortLun, 8));
+}
+
+TEST(DeviceAddress, CissAddressPiecesReadAsTheCommonHexadecimalReaderReadsThem)
+{
+    // Every pair of characters an address text may hold, well formed or
+    // not: each piece gives the byte the common reader gives it.
+    const std::string characters = "0123456789abcdefABCDEFxXgG :-\r";
+    for (const char first : characters)
+        for (const char second : characters) {
+            const std::string piece{first, second};
+            unsigned char lun[8];
+            std::memset(lun, 0xEE, sizeof lun);
+            lunFromCissAddress("CISS:" + piece + "7F", lun);
+            const unsigned char expected[8] = {Conversion::hexStringToByte(piece), 0x7F, 0, 0, 0, 0, 0, 0};
+            EXPECT_EQ(0, std::memcmp(lun, expected, 8)) << piece;
+        }
+    // Too short for a byte, odd lengths and more than eight bytes.
+    const struct {
+        const char* address;
+        unsigned char lun[8];
+    } cases[] = {{"", {}},
+                 {"CISS:", {}},
+                 {"CISS:1", {}},
+                 {"CISS:123", {0x12}},
+                 {"CISS:00112233445566778899", {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77}}};
+    for (const auto& c : cases) {
+        unsigned char lun[8];
+        std::memset(lun, 0xEE, sizeof lun);
+        lunFromCissAddress(c.address, lun);
+        EXPECT_EQ(0, std::memcmp(lun, c.lun, 8)) << c.address;
+    }
+}
+
+TEST(DeviceHandle, ACarriageReturnInsideAFieldIsNoSeparator)
+{
+    const std::string handle = "a\rb\r\r\nc\n\r\nd\r";
+    std::string table[HandleFieldCount];
+    toPropertyTable(handle, table);
+    EXPECT_EQ(table[0], "a\rb\r");
+    EXPECT_EQ(table[1], "c\n");
+    EXPECT_EQ(table[2], "d\r");
+    EXPECT_EQ(table[3], "");
+    EXPECT_EQ(handleField(handle, 1), "c\n");
+    EXPECT_EQ(handleField(handle, 2), "d\r");
 }
 
 class CountingNode : public Sim::Device {
