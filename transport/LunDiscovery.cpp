@@ -94,6 +94,7 @@ thread_local MadePhysicalDevices t_lastPhysicalDevices;
 std::string entryBytes(const ReportPhysicalLunsType2& report)
 {
     std::string bytes;
+    bytes.reserve(report.size() * sizeof(ExtendedLunEntry::bytes));
     for (const ExtendedLunEntry& item : report)
         bytes.append(reinterpret_cast<const char*>(item.bytes), sizeof item.bytes);
     return bytes;

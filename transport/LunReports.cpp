@@ -43,6 +43,7 @@ bool LunReportCommand::sendCommand(SCSIDevice& device)
     // gives only the entries it still holds in full.
     const std::size_t arrived = answer.size() > HeaderSize ? (answer.size() - HeaderSize) / size : 0;
     const std::size_t count = std::min({listed, static_cast<std::size_t>(answer.be32(0) / size), arrived});
+    expectEntries(count);
     for (std::size_t i = 0; i < count; ++i)
         takeEntry(list.data() + HeaderSize + i * size);
     return true;

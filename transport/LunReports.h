@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct LunAddress {
     unsigned char bytes[8];
@@ -40,6 +41,8 @@ protected:
     LunReportCommand(uint8_t opcode, uint8_t format);
     // Called once per whole entry, in list order.
     virtual void takeEntry(const unsigned char* entry) = 0;
+    // Called once before the entries of an answer with how many there are.
+    virtual void expectEntries(std::size_t) {}
     std::size_t entrySize() const { return m_format == 0x01 || m_format == 0x02 ? 24 : 8; }
 
 private:
@@ -90,15 +93,20 @@ private:
 
 class ReportPhysicalLunsType2 : public LunReportCommand {
 public:
-    using const_iterator = Common::list<ExtendedLunEntry>::const_iterator;
+    // A controller lists every drive, expander and enclosure processor it
+    // reaches here: the entries are kept in one block.
+    using const_iterator = std::vector<ExtendedLunEntry>::const_iterator;
 
     ReportPhysicalLunsType2() : LunReportCommand(0xC3, 0x02) {}
     const_iterator begin() const { return m_entries.begin(); }
     const_iterator end() const { return m_entries.end(); }
 
+    std::size_t size() const { return m_entries.size(); }
+
 protected:
     void takeEntry(const unsigned char* entry) override;
+    void expectEntries(std::size_t count) override { m_entries.reserve(m_entries.size() + count); }
 
 private:
-    Common::list<ExtendedLunEntry> m_entries;
+    std::vector<ExtendedLunEntry> m_entries;
 };
