@@ -129,11 +129,15 @@ ScsiAnswer BmicController::physicalDeviceReport(const std::vector<uint8_t>& cdb)
 {
     const uint32_t room = cdb.size() >= 10 ? be32(cdb, 6) : 0;
     const uint32_t listLength = static_cast<uint32_t>(report_.size() * sizeof(ReportEntry));
-    std::vector<uint8_t> reply = {uint8_t(listLength >> 24), uint8_t(listLength >> 16), uint8_t(listLength >> 8),
-                                  uint8_t(listLength), 0, 0, 0, 0};
-    for (const ReportEntry& entry : report_)
-        reply.insert(reply.end(), entry.begin(), entry.end());
-    reply.resize(std::min<size_t>(reply.size(), room));
+    // Only the bytes the room takes are made: the header read of a
+    // controller with hundreds of drives asks for 8.
+    const size_t whole = 8 + report_.size() * sizeof(ReportEntry);
+    std::vector<uint8_t> reply(std::min<size_t>(whole, room), 0);
+    const uint8_t header[8] = {uint8_t(listLength >> 24), uint8_t(listLength >> 16), uint8_t(listLength >> 8),
+                               uint8_t(listLength), 0, 0, 0, 0};
+    std::copy(header, header + std::min<size_t>(sizeof header, reply.size()), reply.begin());
+    for (size_t entry = 0, at = 8; entry < report_.size() && at < reply.size(); ++entry, at += sizeof(ReportEntry))
+        std::copy_n(report_[entry].begin(), std::min(sizeof(ReportEntry), reply.size() - at), reply.begin() + at);
     ScsiAnswer answer;
     answer.dataIn = std::move(reply);
     return answer;

@@ -1,6 +1,7 @@
 #include "tests/sim/DriveChangesBmicController.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Sim {
 
@@ -89,9 +90,10 @@ void DriveChangesBmicController::hideUnseen(const std::vector<uint8_t>& cdb, std
         // Every unseen drive is an entry of the whole list, which may have
         // been cut to the room the request gave: its length loses one entry
         // for each, and the entries the answer holds lose theirs.
-        if (reply.size() < ReportHeader)
+        if (reply.size() < ReportHeader || unseen_.empty())
             return;
         std::vector<uint8_t> kept(reply.begin(), reply.begin() + ReportHeader);
+        kept.reserve(reply.size());
         for (std::size_t at = ReportHeader; at + ReportEntrySize <= reply.size(); at += ReportEntrySize)
             if (unseen_.count(reportedDrive(reply, at)) == 0)
                 kept.insert(kept.end(), reply.begin() + at, reply.begin() + at + ReportEntrySize);
@@ -101,7 +103,7 @@ void DriveChangesBmicController::hideUnseen(const std::vector<uint8_t>& cdb, std
         const uint32_t length = listed > hidden ? listed - hidden : 0;
         for (int i = 0; i < 4; ++i)
             kept[i] = static_cast<uint8_t>(length >> (24 - 8 * i));
-        reply = kept;
+        reply = std::move(kept);
         return;
     }
     const std::size_t map = cdb[6] == IdentifyController ? DrivePresentMap : BusMap;
