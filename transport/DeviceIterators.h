@@ -10,6 +10,7 @@
 #include "transport/StorageVolumeDiscovery.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 class LogicalDeviceIterator {
@@ -30,21 +31,41 @@ class PhysicalDeviceIterator {
 public:
     using const_iterator = Common::list<std::string>::const_iterator;
 
+    // What one physical-device report of an adapter listed, by device type,
+    // with the device each number finds (worked out on the first lookup).
+    // It never changes once made, so iterators over the same report can
+    // share it instead of each copying every handle.
+    class Listing;
+
+    // Asks the adapter for its report.
     explicit PhysicalDeviceIterator(ConcreteSCSIDevice& adapter);
+    // Answers from a report another iterator took (see reported()).
+    explicit PhysicalDeviceIterator(std::shared_ptr<const Listing> reported);
+    PhysicalDeviceIterator(PhysicalDeviceIterator&&) noexcept;
+    PhysicalDeviceIterator& operator=(PhysicalDeviceIterator&&) noexcept;
+    PhysicalDeviceIterator(const PhysicalDeviceIterator&) = delete;
+    PhysicalDeviceIterator& operator=(const PhysicalDeviceIterator&) = delete;
+    ~PhysicalDeviceIterator();
+
+    // The report as the adapter gave it, without the masked devices added
+    // since.
+    const std::shared_ptr<const Listing>& reported() const { return m_reported; }
 
     // All devices, types in ascending order.
     const_iterator begin();
     const_iterator end();
     void BuildCombinedDeviceList();
-    // One type's devices; a type without an entry gets an empty one.
+    // One type's devices; none for a type without an entry.
     const_iterator begin(unsigned char type);
     const_iterator end(unsigned char type);
     // 0 for a type without an entry, which is not created.
     std::size_t size(unsigned char type) const;
-    // The device of that number (field 19), or the empty text.
-    std::string find(unsigned short number);
-    // Adds the masked device of that number and type; its text.
-    std::string GetDeviceInfo(ConcreteSCSIDevice& adapter, unsigned short number, unsigned char type);
+    // The device of that number (field 19), or the empty text; it stays
+    // valid while this iterator lives and adds no masked device.
+    const std::string& find(unsigned short number);
+    // Adds the masked device of that number and type; what find then gives
+    // for the number.
+    const std::string& GetDeviceInfo(ConcreteSCSIDevice& adapter, unsigned short number, unsigned char type);
 
     static std::string getSasAddress(const std::string& device);
     static void getSasAddress(const std::string& device, unsigned char* address);
@@ -54,20 +75,13 @@ public:
     static unsigned short getDeviceType(const std::string& device);
 
 private:
-    // The device a number finds: the last of that number in the combined
-    // order, with the type it is listed under. Kept up to date as masked
-    // devices are added, so a controller's thousand drives are not each
-    // followed by a new pass over all the others.
-    struct Numbered {
-        unsigned short type;
-        std::string device;
-    };
-    void number(unsigned short type, const std::string& device);
+    // The listing answered from: the reported one, or this iterator's own
+    // copy once a masked device was added.
+    const Listing& listing() const;
 
-    Common::map<unsigned short, Common::list<std::string>> m_byType;
+    std::shared_ptr<const Listing> m_reported;
+    std::unique_ptr<Listing> m_own;
     Common::list<std::string> m_combined;
-    std::map<unsigned short, Numbered> m_byNumber;
-    bool m_numbered = false;
 };
 
 class StorageVolumeIterator {

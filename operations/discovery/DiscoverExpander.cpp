@@ -5,6 +5,7 @@
 #include "operations/discovery/ActivePath.h"
 #include "operations/discovery/ConnectorName.h"
 #include "operations/discovery/EnclosureVocabulary.h"
+#include "operations/discovery/EnumerationSenses.h"
 #include "operations/discovery/PhysicalDeviceStatusFields.h"
 #include "operations/discovery/PublishAttribute.h"
 #include "schema/ArrayControllerVocabulary.h"
@@ -89,7 +90,7 @@ Core::OperationReturn DiscoverExpander::discover(Core::Device& visited, Concrete
     Core::OperationReturn result;
     const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(visited.getDevicePtr());
     const unsigned char kind = Interface::SysMod::Discovery::Expander;
-    PhysicalDeviceIterator devices(scsi);
+    PhysicalDeviceIterator devices = EnumerationSenses(*this, controller.get()).physicalDevices(scsi);
     if (devices.size(kind) == 0)
         return result;
     for (auto entry = devices.begin(kind); entry != devices.end(kind) && result; ++entry) {

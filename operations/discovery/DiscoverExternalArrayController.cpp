@@ -1,6 +1,7 @@
 #include "operations/discovery/DiscoverExternalArrayController.h"
 
 #include "common/Conversion.h"
+#include "operations/discovery/EnumerationSenses.h"
 #include "operations/discovery/PhysicalDeviceStatusFields.h"
 #include "operations/discovery/PublishAttribute.h"
 #include "schema/ExternalArrayController.h"
@@ -88,7 +89,7 @@ std::string textAt(const WireBytes& answer, std::size_t offset, std::size_t leng
 Core::OperationReturn DiscoverExternalArrayController::visit(Schema::ArrayController& controller)
 {
     Core::OperationReturn result;
-    PhysicalDeviceIterator devices(controller);
+    PhysicalDeviceIterator devices = EnumerationSenses(*this, &controller).physicalDevices(controller);
     if (devices.size(ExternalControllerType) == 0)
         return result;
     for (auto entry = devices.begin(ExternalControllerType); entry != devices.end(ExternalControllerType) && result;

@@ -5,6 +5,7 @@
 #include "operations/discovery/BareArrays.h"
 #include "operations/discovery/BoxedDrives.h"
 #include "operations/discovery/ControllerAnswerFields.h"
+#include "operations/discovery/EnumerationSenses.h"
 #include "operations/discovery/KeptDriveScan.h"
 #include "operations/discovery/LogicalDriveScan.h"
 #include "schema/Array.h"
@@ -210,7 +211,7 @@ Core::OperationReturn DiscoverPhysicalDrive::discover(Core::Device& device, BMIC
     if (owner == nullptr)
         return result;
     const bool onController = type == Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER;
-    PhysicalDeviceIterator devices(*owner);
+    PhysicalDeviceIterator devices = senses.physicalDevices(*owner);
     for (uint64_t n = 0; n < sets.data.size(); ++n) {
         if (onController ? sets.caged.isSet(n) : !(cage && sets.caged.isSet(n)))
             continue;
@@ -219,10 +220,10 @@ Core::OperationReturn DiscoverPhysicalDrive::discover(Core::Device& device, BMIC
         if (!known)
             continue;
         const unsigned short number = static_cast<unsigned short>(n);
-        std::string handle = devices.find(number);
-        if (handle.empty())
-            handle = devices.GetDeviceInfo(*owner, number, 0);
-        if (Schema::PhysicalDrive* drive = classify(n, handle, sets, hba))
+        const std::string* handle = &devices.find(number);
+        if (handle->empty())
+            handle = &devices.GetDeviceInfo(*owner, number, 0);
+        if (Schema::PhysicalDrive* drive = classify(n, *handle, sets, hba))
             device.receive(Common::shared_ptr<Core::Device>(drive));
     }
     return result;

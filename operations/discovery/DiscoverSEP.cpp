@@ -7,6 +7,7 @@
 #include "operations/discovery/ConnectorName.h"
 #include "operations/discovery/EnclosureProductNames.h"
 #include "operations/discovery/EnclosureVocabulary.h"
+#include "operations/discovery/EnumerationSenses.h"
 #include "operations/discovery/LogicalDriveScan.h"
 #include "operations/discovery/PhysicalDeviceStatusFields.h"
 #include "operations/discovery/PublishAttribute.h"
@@ -140,7 +141,7 @@ Core::OperationReturn DiscoverSEP::discover(Core::Device& parent, BMICDevice& bm
     Core::OperationReturn result;
     const Common::shared_ptr<Core::Device> self = parent.getDevicePtr();
     const Common::shared_ptr<Core::Device> storageSystem = self ? storageSystemFinder(self) : self;
-    PhysicalDeviceIterator devices(scsi);
+    PhysicalDeviceIterator devices = EnumerationSenses(*this, storageSystem.get()).physicalDevices(scsi);
     if (devices.size(SepDeviceType) == 0)
         return result;
     for (auto entry = devices.begin(SepDeviceType); entry != devices.end(SepDeviceType) && result; ++entry)

@@ -4,6 +4,7 @@
 #include "operations/discovery/BoxedDrives.h"
 #include "operations/discovery/ConnectorName.h"
 #include "operations/discovery/EnclosureVocabulary.h"
+#include "operations/discovery/EnumerationSenses.h"
 #include "operations/discovery/LogicalDriveScan.h"
 #include "operations/discovery/PathRecords.h"
 #include "operations/discovery/PeripheryVocabulary.h"
@@ -186,7 +187,7 @@ Core::OperationReturn DiscoverTapeDrive::discover(Core::Device& visited, BMICDev
     if (controller == nullptr)
         return result;
     const unsigned char kind = Interface::SysMod::Discovery::TapeDrive;
-    PhysicalDeviceIterator devices(*controller);
+    PhysicalDeviceIterator devices = senses.physicalDevices(*controller);
     if (devices.size(kind) == 0)
         return result;
     for (auto entry = devices.begin(kind); entry != devices.end(kind); ++entry) {

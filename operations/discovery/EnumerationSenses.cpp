@@ -4,6 +4,7 @@
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "transport/CommandWriteCount.h"
+#include "transport/DeviceIterators.h"
 
 #include <map>
 #include <mutex>
@@ -17,12 +18,19 @@ namespace {
 // shared, not copied, with whoever recalls it.
 using KeptAnswers = std::map<uint32_t, std::shared_ptr<const std::string>>;
 
+// What a run keeps of one controller: its sense answers, and the physical-
+// device reports of its adapters by adapter handle.
+struct KeptOfController {
+    KeptAnswers answers;
+    std::map<std::string, std::shared_ptr<const PhysicalDeviceIterator::Listing>> devices;
+};
+
 // The answers of the run in progress. Holding its context keeps the
 // context's address from being taken by the next run's.
 struct RunSenses {
     Common::shared_ptr<Core::OperationContext> run;
     uint64_t writesSent = 0;
-    Common::map<std::string, KeptAnswers> byController;
+    Common::map<std::string, KeptOfController> byController;
 };
 
 std::mutex g_lock;
@@ -33,9 +41,9 @@ RunSenses& runSenses()
     return *senses;
 }
 
-// The kept answers of `controller`, or null when `run` is not the run they
-// were kept for; answers kept before a write are dropped first.
-KeptAnswers* answersOf(RunSenses& senses, const Core::OperationContext* run, const std::string& controller)
+// What is kept of `controller`, or null when `run` is not the run it was
+// kept for; what was kept before a write is dropped first.
+KeptOfController* keptOf(RunSenses& senses, const Core::OperationContext* run, const std::string& controller)
 {
     if (senses.run.get() != run)
         return nullptr;
@@ -71,11 +79,11 @@ std::shared_ptr<const std::string> EnumerationSenses::kept(uint32_t key) const
     if (!m_run)
         return nullptr;
     std::lock_guard<std::mutex> hold(g_lock);
-    const KeptAnswers* answers = answersOf(runSenses(), m_run.get(), m_controller);
-    if (answers == nullptr)
+    const KeptOfController* controller = keptOf(runSenses(), m_run.get(), m_controller);
+    if (controller == nullptr)
         return nullptr;
-    const auto found = answers->find(key);
-    return found == answers->end() ? nullptr : found->second;
+    const auto found = controller->answers.find(key);
+    return found == controller->answers.end() ? nullptr : found->second;
 }
 
 bool EnumerationSenses::recall(uint32_t key, std::string& answer) const
@@ -92,9 +100,31 @@ void EnumerationSenses::remember(uint32_t key, const unsigned char* bytes, std::
     if (!m_run || bytes == nullptr)
         return;
     std::lock_guard<std::mutex> hold(g_lock);
-    KeptAnswers* answers = answersOf(runSenses(), m_run.get(), m_controller);
-    if (answers != nullptr)
-        (*answers)[key] = std::make_shared<const std::string>(reinterpret_cast<const char*>(bytes), size);
+    KeptOfController* controller = keptOf(runSenses(), m_run.get(), m_controller);
+    if (controller != nullptr)
+        controller->answers[key] = std::make_shared<const std::string>(reinterpret_cast<const char*>(bytes), size);
+}
+
+PhysicalDeviceIterator EnumerationSenses::physicalDevices(ConcreteSCSIDevice& adapter) const
+{
+    if (!m_run)
+        return PhysicalDeviceIterator(adapter);
+    const std::string& handle = adapter.handle();
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        KeptOfController* controller = keptOf(runSenses(), m_run.get(), m_controller);
+        if (controller != nullptr) {
+            const auto found = controller->devices.find(handle);
+            if (found != controller->devices.end())
+                return PhysicalDeviceIterator(found->second);
+        }
+    }
+    PhysicalDeviceIterator devices(adapter);
+    std::lock_guard<std::mutex> hold(g_lock);
+    KeptOfController* controller = keptOf(runSenses(), m_run.get(), m_controller);
+    if (controller != nullptr)
+        controller->devices[handle] = devices.reported();
+    return devices;
 }
 
 } // namespace Operations

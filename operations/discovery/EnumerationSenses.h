@@ -6,6 +6,11 @@
 // them and the later ones take the kept answers, so the commands of a run
 // grow with the logical drives, not with their product with the cages.
 //
+// The controller's physical-device report is shared the same way: the
+// drive, tape, enclosure processor, expander and external controller
+// discoveries of the controller and of each of its enclosures and cages
+// take the report the first of them asked for.
+//
 // Answers are kept per run (the operation context a re-enumeration hands
 // its operations; an operation performed outside one keeps nothing) and per
 // controller, only when the sense succeeded, and are dropped as soon as any
@@ -24,6 +29,8 @@
 #include <string>
 
 class BMICDevice;
+class ConcreteSCSIDevice;
+class PhysicalDeviceIterator;
 
 namespace Core {
 class Device;
@@ -59,6 +66,12 @@ public:
         return true;
     }
     void remember(uint32_t key, const unsigned char* bytes, std::size_t size) const;
+
+    // The physical devices `adapter` reports. The first discovery of a run
+    // asks the adapter; the later ones of the same run take that report,
+    // kept and dropped with the senses. Whatever masked devices one of them
+    // adds stay its own.
+    PhysicalDeviceIterator physicalDevices(ConcreteSCSIDevice& adapter) const;
 
     // Runs `command`, a sense of `Trait` for unit `unit`, as
     // DeviceCommandReturn::executeCommand does, or takes the answer this run

@@ -7,11 +7,16 @@
 #include "operations/discovery/LogicalDriveScan.h"
 #include "schema/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
+#include "tests/sim/CissDevice.h"
 #include "transport/BMICDevice.h"
+#include "transport/DeviceHandle.h"
+#include "transport/DeviceIterators.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -349,6 +354,109 @@ TEST_F(KeptDriveIdentifyTest, AFailedIdentifyIsNotKept)
     EXPECT_TRUE(identify(senses, 2, bytes));
     EXPECT_TRUE(identify(senses, 2, bytes));
     EXPECT_EQ(before + 2, identifySends());
+}
+
+} // namespace
+
+namespace {
+
+using namespace DiscoveryTest;
+
+// The controller's physical-device report (the LUN report of opcode C3h) as
+// the drive, tape, enclosure processor and expander discoveries of the
+// controller and of every enclosure and cage take it.
+class KeptDeviceReportTest : public EnumerationSensesTest {
+protected:
+    // Whole reports asked for so far: a report is as many requests as an
+    // iterator made outside any run sends.
+    std::size_t reportSends()
+    {
+        if (m_requestsPerReport == 0) {
+            const std::size_t before = reportRequests();
+            PhysicalDeviceIterator direct(adapter());
+            m_requestsPerReport = reportRequests() - before;
+            m_uncounted += m_requestsPerReport;
+            EXPECT_GT(m_requestsPerReport, 0u);
+        }
+        return (reportRequests() - m_uncounted) / m_requestsPerReport;
+    }
+
+    Operations::EnumerationSenses sensesOf(const Common::shared_ptr<Core::OperationContext>& run)
+    {
+        m_operations.push_back(std::make_unique<Operations::DiscoverPhysicalDrive>());
+        if (run)
+            m_operations.back()->SetOperationContext(run);
+        return Operations::EnumerationSenses(*m_operations.back(), controller().get());
+    }
+
+    ConcreteSCSIDevice& adapter() const
+    {
+        auto* scsi = dynamic_cast<ConcreteSCSIDevice*>(controller().get());
+        EXPECT_NE(nullptr, scsi) << "discovered no controller";
+        return *scsi;
+    }
+
+private:
+    std::size_t reportRequests() const
+    {
+        std::size_t sent = 0;
+        for (const Sim::CissDevice::Record& record : sim->ciss->records())
+            sent += !record.cdb.empty() && record.cdb[0] == 0xC3;
+        return sent;
+    }
+
+    std::vector<std::unique_ptr<Operations::DiscoverPhysicalDrive>> m_operations;
+    std::size_t m_requestsPerReport = 0;
+    std::size_t m_uncounted = 0;
+};
+
+TEST_F(KeptDeviceReportTest, OneReenumerationAsksForTheReportOnce)
+{
+    ASSERT_EQ(nullptr, firstFailure(machine.reenumerate()));
+    const std::size_t before = reportSends();
+    for (std::size_t run = 1; run <= 2; ++run) {
+        ASSERT_EQ(nullptr, firstFailure(machine.reenumerate()));
+        EXPECT_EQ(before + run, reportSends()) << "run " << run;
+        EXPECT_EQ(9u, machine.all(PhysicalDriveType).size()) << "run " << run;
+    }
+}
+
+TEST_F(KeptDeviceReportTest, TheReportServesItsRunUntilAWriteAndMaskedDevicesStayWithTheirIterator)
+{
+    ASSERT_EQ(nullptr, firstFailure(machine.reenumerate()));
+    const Common::shared_ptr<Core::OperationContext> run = newRun();
+    const Operations::EnumerationSenses senses = sensesOf(run);
+    std::size_t sent = reportSends();
+    PhysicalDeviceIterator first = senses.physicalDevices(adapter());
+    EXPECT_EQ(++sent, reportSends());
+    const std::vector<std::string> reported(first.begin(), first.end());
+    ASSERT_EQ(9u, reported.size());
+
+    // A masked device one discovery adds is not in the report the next
+    // one takes.
+    const std::string masked = first.GetDeviceInfo(adapter(), 99, 0);
+    EXPECT_EQ(99, Core::SysMod::getDeviceIndex(masked));
+    EXPECT_EQ(masked, first.find(99));
+    PhysicalDeviceIterator second = sensesOf(run).physicalDevices(adapter());
+    EXPECT_EQ(sent, reportSends());
+    EXPECT_EQ(reported, std::vector<std::string>(second.begin(), second.end()));
+    EXPECT_EQ("", second.find(99));
+    EXPECT_EQ(reported[4], second.find(Core::SysMod::getDeviceIndex(reported[4])));
+    EXPECT_EQ(10u, std::vector<std::string>(first.begin(), first.end()).size());
+
+    // A write since, no run, and another run: asked again.
+    SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> write(1);
+    Core::OperationReturn result;
+    DeviceCommandReturn::executeCommand(write, bmic(), result);
+    PhysicalDeviceIterator afterWrite = senses.physicalDevices(adapter());
+    EXPECT_EQ(++sent, reportSends());
+    EXPECT_EQ(reported, std::vector<std::string>(afterWrite.begin(), afterWrite.end()));
+    senses.physicalDevices(adapter());
+    EXPECT_EQ(sent, reportSends());
+    sensesOf(Common::shared_ptr<Core::OperationContext>()).physicalDevices(adapter());
+    EXPECT_EQ(++sent, reportSends());
+    sensesOf(newRun()).physicalDevices(adapter());
+    EXPECT_EQ(++sent, reportSends());
 }
 
 } // namespace
