@@ -1,5 +1,6 @@
 #include "RaidLib/StorDebugInfo.h"
 
+#include "RaidLib/DebugEntryText.h"
 #include "RaidLib/OsThreadLocker.h"
 #include "RaidLib/StorDebug.h"
 #include "RaidLib/StorTimeInfo.h"
@@ -36,28 +37,10 @@ const char* baseName(const char* path)
 
 const char* scopeName(const char* name) { return name != nullptr ? name : "???" "()"; }
 
-void writeDateLine(osFileWriter& file, const StorTimeInfo& now)
+// Writes an entry built in one text with one write.
+void writeEntry(osFileWriter& file, const std::string& entry)
 {
-    file.Printf("%04X | %s %02d%s%04d (tz=%d)\n", threadNumber(), now.DayOfWeekAbbrev(), now.day,
-                now.MonthAbbrev(), now.year, now.minutesWest);
-}
-
-void writeTimePrefix(osFileWriter& file, const StorTimeInfo& now)
-{
-    file.Printf("%04X | %02d:%02d:%02d.%03d %8.8s: ", threadNumber(), now.hour, now.minute,
-                now.second, now.millisecond, pNexlorAppName);
-}
-
-// pSkipTime, then four blanks per level written as one run.
-void writeIndent(osFileWriter& file, size_t depth)
-{
-    static const std::string blanks(256, ' ');
-    file.WriteText(pSkipTime);
-    for (size_t left = depth * 4; left > 0;) {
-        const size_t piece = left < blanks.size() ? left : blanks.size();
-        file.Write(blanks.data(), static_cast<unsigned>(piece));
-        left -= piece;
-    }
+    file.Write(entry.data(), static_cast<unsigned>(entry.size()));
 }
 
 } // namespace
@@ -151,15 +134,17 @@ void StorDebugInfo::TraceStackPop(uint64_t mask, const char* name)
         threadLocker->UnLock();
 }
 
-void StorDebugInfo::writeTraceLineStart(osFileWriter& file, size_t depth)
+void StorDebugInfo::appendTraceLineStart(std::string& entry, size_t depth) const
 {
     StorTimeInfo now(false);
-    writeTimePrefix(file, now);
+    DebugEntryText::appendTimePrefix(entry, threadNumber(), now, pNexlorAppName);
     for (size_t level = 0; level < depth; ++level) {
-        if (level < sizeof debugAlignChars)
-            file.Printf("%c   ", debugAlignChars[level]);
-        else
-            file.WriteText("|   ");
+        if (level < sizeof debugAlignChars) {
+            entry += debugAlignChars[level];
+            entry += "   ";
+        } else {
+            entry += "|   ";
+        }
     }
 }
 
@@ -170,11 +155,13 @@ void StorDebugInfo::TraceVPrintf(uint64_t mask, const char* fmt, va_list args, b
         return;
     osFileLockGrabber fileLock(traceFile_);
     traceFile_.SeekEnd();
+    entry_.clear();
     if (dateLine)
-        writeDateLine(traceFile_, StorTimeInfo(false));
-    writeTraceLineStart(traceFile_, traceStack_.size());
-    traceFile_.VPrintf(fmt, args);
-    traceFile_.WriteText("\n");
+        DebugEntryText::appendDateLine(entry_, threadNumber(), StorTimeInfo(false));
+    appendTraceLineStart(entry_, traceStack_.size());
+    DebugEntryText::appendFormatted(entry_, fmt, args);
+    entry_ += '\n';
+    writeEntry(traceFile_, entry_);
     traceFile_.Flush();
 }
 
@@ -204,11 +191,11 @@ bool StorDebugInfo::openErrorFile()
     return false;
 }
 
-void StorDebugInfo::writeMessageLine(size_t depth, const char* fmt, va_list args)
+void StorDebugInfo::appendMessageLine(size_t depth, const char* fmt, va_list args)
 {
-    writeIndent(errorFile_, depth);
-    errorFile_.VPrintf(fmt, args);
-    errorFile_.WriteText("\n");
+    DebugEntryText::appendIndent(entry_, pSkipTime, depth);
+    DebugEntryText::appendFormatted(entry_, fmt, args);
+    entry_ += '\n';
 }
 
 void StorDebugInfo::ErrorVPrintf(const char* file, int line, const char* fmt, va_list args)
@@ -221,18 +208,20 @@ void StorDebugInfo::ErrorVPrintf(const char* file, int line, const char* fmt, va
             osFileLockGrabber fileLock(errorFile_);
             errorFile_.SeekEnd();
             StorTimeInfo now(false);
-            writeDateLine(errorFile_, now);
-            writeTimePrefix(errorFile_, now);
-            errorFile_.Printf("%s: Line #: %d\n", baseName(file), line);
+            entry_.clear();
+            DebugEntryText::appendDateLine(entry_, threadNumber(), now);
+            DebugEntryText::appendTimePrefix(entry_, threadNumber(), now, pNexlorAppName);
+            entry_ += baseName(file);
+            entry_ += ": Line #: ";
+            DebugEntryText::appendDecimal(entry_, line);
+            entry_ += '\n';
             for (size_t level = 0; level < traceStack_.size(); ++level) {
-                writeIndent(errorFile_, level);
-                errorFile_.WriteText(traceStack_[level]);
-                errorFile_.WriteText("\n");
+                DebugEntryText::appendIndent(entry_, pSkipTime, level);
+                entry_ += traceStack_[level];
+                entry_ += '\n';
             }
-            va_list copy;
-            va_copy(copy, args);
-            writeMessageLine(traceStack_.size(), fmt, copy);
-            va_end(copy);
+            appendMessageLine(traceStack_.size(), fmt, args);
+            writeEntry(errorFile_, entry_);
             errorFile_.Flush();
         }
         errorFile_.Close();
@@ -249,10 +238,9 @@ void StorDebugInfo::ExtraErrorVPrintf(const char* fmt, va_list args)
         {
             osFileLockGrabber fileLock(errorFile_);
             errorFile_.SeekEnd();
-            va_list copy;
-            va_copy(copy, args);
-            writeMessageLine(traceStack_.size(), fmt, copy);
-            va_end(copy);
+            entry_.clear();
+            appendMessageLine(traceStack_.size(), fmt, args);
+            writeEntry(errorFile_, entry_);
             errorFile_.Flush();
         }
         errorFile_.Close();

@@ -73,17 +73,21 @@ public:
     uint64_t runtimeFlags = 0;
 
 private:
-    // Writes the time prefix and the level markers of `depth` scopes.
-    void writeTraceLineStart(osFileWriter& file, size_t depth);
+    // The time prefix and the level markers of `depth` scopes.
+    void appendTraceLineStart(std::string& entry, size_t depth) const;
     // Opens the error file when it is small enough; false when it is not
     // (or when a link stands in its place).
     bool openErrorFile();
-    // The error entry's message line (or an extra error line) at `depth`.
-    void writeMessageLine(size_t depth, const char* fmt, va_list args);
+    // The error entry's message line (or an extra error line) at `depth`;
+    // `args` is left as it was.
+    void appendMessageLine(size_t depth, const char* fmt, va_list args);
 
     // Guards the stack and the files against threads that print outside a
     // traced scope of the family while another thread is inside one.
     mutable std::recursive_mutex state_;
     std::vector<const char*> traceStack_;
     osFileWriter errorFile_, traceFile_, configFile_, eventFile_;
+    // The entry being written (under the state lock), built whole and
+    // written at once; its storage is kept for the next entry.
+    std::string entry_;
 };
