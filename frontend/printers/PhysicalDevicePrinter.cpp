@@ -164,17 +164,17 @@ void printSizes(Adapter* a, HardDrive* drive, bool second)
             }
         }
         if (!second) {
-            line(3, "Reserved Size", format("%u KB", static_cast<unsigned>(reserved * block / 1024)));
+            line(3, "Reserved Size", decimal(static_cast<unsigned>(reserved * block / 1024), " KB"));
             if (drive->getState() != 10 && drive->getState() != 11) {
-                line(3, "Used Size", format("%u MB", static_cast<unsigned>(used * block / 1048576)));
+                line(3, "Used Size", decimal(static_cast<unsigned>(used * block / 1048576), " MB"));
                 if (unused * block < 0x100000)
-                    line(3, "Unused Size", format("%u KB", static_cast<unsigned>(unused * block / 1024)));
+                    line(3, "Unused Size", decimal(static_cast<unsigned>(unused * block / 1024), " KB"));
                 else
-                    line(3, "Unused Size", format("%u MB", static_cast<unsigned>(unused * block / 1048576)));
+                    line(3, "Unused Size", decimal(static_cast<unsigned>(unused * block / 1048576), " MB"));
             }
         }
     }
-    line(3, "Total Size", format("%u MB", static_cast<unsigned>(size * block / 1048576)));
+    line(3, "Total Size", decimal(static_cast<unsigned>(size * block / 1048576), " MB"));
 }
 
 void printFirstFamilyHealth(Adapter* a, HardDrive* drive)
@@ -182,7 +182,7 @@ void printFirstFamilyHealth(Adapter* a, HardDrive* drive)
     line(3, "Write Cache", getWriteCacheMode(drive));
     line(3, "FRU", drive->getFruNumber()[0] == '\0' ? "None" : drive->getFruNumber());
     line(3, "S.M.A.R.T.", getPfa(drive));
-    line(3, "S.M.A.R.T. warnings", format("%u", drive->getPfaWarn()));
+    line(3, "S.M.A.R.T. warnings", decimal(drive->getPfaWarn()));
     if (drive->pmSupportedState != 0) {
         line(3, "Power State", getPowerMgtStateString(drive->pmState));
         line(3, "Supported Power States",
@@ -226,10 +226,10 @@ void printPhys(HardDrive* drive)
     int number = 0;
     for (SASPhy* phy : phys) {
         write(format("         Phy #%d\n", number++));
-        line(4, "PHY Identifier", format("%u", static_cast<unsigned>(phy->getAddr().getSASPhyID())));
+        line(4, "PHY Identifier", decimal(static_cast<unsigned>(phy->getAddr().getSASPhyID())));
         line(4, "SAS Address", phy->getSASaddress());
         if (phy->getAttachedSASaddress()[0] != '0') {
-            line(4, "Attached PHY Identifier", format("%u", static_cast<unsigned>(phy->getAttachedPhyID())));
+            line(4, "Attached PHY Identifier", decimal(static_cast<unsigned>(phy->getAttachedPhyID())));
             line(4, "Attached SAS Address", phy->getAttachedSASaddress());
         }
     }

@@ -7,6 +7,7 @@
 #include "frontend/Globals.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,29 @@ std::string format(const char* form, ...)
     va_end(args);
     return text;
 }
+
+namespace {
+
+template <class Number> void appendDigits(std::string& text, Number value)
+{
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, written.ptr);
+}
+
+} // namespace
+
+std::string decimal(unsigned value, const char* unit)
+{
+    std::string text;
+    appendDigits(text, value);
+    text += unit;
+    return text;
+}
+
+void appendDecimal(std::string& text, unsigned value) { appendDigits(text, value); }
+
+void appendDecimal(std::string& text, long value) { appendDigits(text, value); }
 
 void write(std::string_view text)
 {
@@ -148,10 +172,17 @@ namespace {
 
 thread_local ObjectsBelowMemo* t_objectsBelowMemo = nullptr;
 
+// A walk in tree order over fewer nodes than this costs less than keeping
+// its answer.
+constexpr size_t KeptWalkNodes = 32;
+
 // The objects of the class at or below `root` in level order, as the
 // filter collection lists them; a sorted list is the collection's own.
-std::vector<RaidObject*> walkBelow(RaidObject* root, const char* typeName, bool sort)
+// `visited` is the number of nodes walked in tree order (none for a
+// sorted list).
+std::vector<RaidObject*> walkBelow(RaidObject* root, const char* typeName, bool sort, size_t& visited)
 {
+    visited = 0;
     std::vector<RaidObject*> found;
     if (sort) {
         FilterCollection collection(root);
@@ -171,6 +202,7 @@ std::vector<RaidObject*> walkBelow(RaidObject* root, const char* typeName, bool 
         for (int c = 0; RaidObject* child = node->getChild(c); ++c)
             level.push_back(child);
     }
+    visited = level.size();
     return found;
 }
 
@@ -303,17 +335,27 @@ void ObjectsBelowMemo::storeNarrowed(RaidObject* root, const char* typeName, boo
         NarrowedEntry{typeName != nullptr ? typeName : "", std::move(found)});
 }
 
-std::vector<RaidObject*> objectsBelow(RaidObject* root, const char* typeName, bool sort)
+std::vector<RaidObject*> objectsBelow(RaidObject* root, const char* typeName, bool sort, bool* remembered)
 {
+    bool kept = false;
+    if (remembered == nullptr)
+        remembered = &kept;
+    *remembered = false;
     if (root == nullptr)
         return std::vector<RaidObject*>();
+    size_t visited = 0;
     ObjectsBelowMemo* memo = ObjectsBelowMemo::current();
     if (memo == nullptr)
-        return walkBelow(root, typeName, sort);
-    if (const std::vector<RaidObject*>* known = memo->lookup(root, typeName, sort))
+        return walkBelow(root, typeName, sort, visited);
+    if (const std::vector<RaidObject*>* known = memo->lookup(root, typeName, sort)) {
+        *remembered = true;
         return *known;
-    std::vector<RaidObject*> found = walkBelow(root, typeName, sort);
-    memo->store(root, typeName, sort, found);
+    }
+    std::vector<RaidObject*> found = walkBelow(root, typeName, sort, visited);
+    if (sort || visited >= KeptWalkNodes) {
+        memo->store(root, typeName, sort, found);
+        *remembered = true;
+    }
     return found;
 }
 

@@ -21,6 +21,11 @@ namespace Listing {
 
 // printf-style formatting into a text.
 std::string format(const char* form, ...) __attribute__((format(printf, 1, 2)));
+// The digits of a number as "%u" and "%ld" write them, followed by `unit`;
+// and the same appended to a text.
+std::string decimal(unsigned value, const char* unit = "");
+void appendDecimal(std::string& text, unsigned value);
+void appendDecimal(std::string& text, long value);
 
 // Writes text unchanged.
 void write(std::string_view text);
@@ -44,13 +49,17 @@ bool volumeMode(Adapter* controller);
 unsigned long logicalDriveLimit(Adapter* controller);
 
 // The objects of one class below `root` (its subtree), sorted by address
-// or in tree order.
-std::vector<RaidObject*> objectsBelow(RaidObject* root, const char* typeName, bool sort);
+// or in tree order; `remembered` (if given) tells whether an open memo
+// keeps the answer.
+std::vector<RaidObject*> objectsBelow(RaidObject* root, const char* typeName, bool sort,
+                                      bool* remembered = nullptr);
 
 // While one is open on a thread, objectsBelow answers a search it answered
 // before (same root, class and order) from the first walk: a printer that
-// looks up the same objects for every drive walks the tree once. Open it
-// only over printing, which adds and removes no object.
+// looks up the same objects for every drive walks the tree once. The answer
+// of a walk in tree order over a few nodes only (a drive's own chunks and
+// PHYs) is not kept: walking them again costs less. Open it only over
+// printing, which adds and removes no object.
 class ObjectsBelowMemo {
 public:
     ObjectsBelowMemo();
@@ -116,10 +125,11 @@ template <class T> std::vector<T*> below(RaidObject* root, const char* typeName,
             return found;
         }
     }
-    for (RaidObject* object : objectsBelow(root, typeName, sort))
+    bool remembered = false;
+    for (RaidObject* object : objectsBelow(root, typeName, sort, &remembered))
         if (auto* typed = dynamic_cast<T*>(object))
             found.push_back(typed);
-    if (memo != nullptr)
+    if (memo != nullptr && remembered)
         memo->storeNarrowed(root, typeName, sort, typeid(T), std::vector<void*>(found.begin(), found.end()));
     return found;
 }

@@ -15,7 +15,6 @@
 #include "frontend/printers/PrintLines.h"
 
 #include <algorithm>
-#include <charconv>
 
 using namespace Listing;
 
@@ -105,14 +104,6 @@ const char* interfaceText(PhysicalDevice* d)
     return (type == 1 || type == 6) ? "SATA" : (type == 4 || type == 7) ? "SAS" : "";
 }
 
-// Appends the decimal digits of `number`.
-template <class Number> void appendNumber(std::string& text, Number number)
-{
-    char digits[24];
-    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, number);
-    text.append(digits, written.ptr);
-}
-
 // One segment or spare line of device D located through P.
 void detailLine(Adapter* a, const std::string& label, const std::string& state, PhysicalDevice* d,
                 PhysicalDevice* p, uint64_t channelID, uint64_t deviceID, bool lanes)
@@ -136,7 +127,7 @@ void detailLine(Adapter* a, const std::string& label, const std::string& state, 
     thread_local std::string text;
     text.assign(shownState);
     text += " (";
-    appendNumber(text, static_cast<unsigned>(bytes / 1048576));
+    appendDecimal(text, static_cast<unsigned>(bytes / 1048576));
     text += "MB, ";
     text += interfaceText(d);
     text += ", ";
@@ -145,7 +136,7 @@ void detailLine(Adapter* a, const std::string& label, const std::string& state, 
         text += ", ";
         text += location.pairs[i].name;
         text += ':';
-        appendNumber(text, location.pairs[i].number);
+        appendDecimal(text, location.pairs[i].number);
     }
     text += ") ";
     text += d->getSerialNumber();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 #include <vector>
 
@@ -134,6 +136,19 @@ TEST(ListingFormat, TextsOfAnyLength)
         const std::string text(length, 'x');
         EXPECT_EQ(Listing::format("%s", text.c_str()), text) << length;
         EXPECT_EQ(Listing::format("%s-%d", text.c_str(), 42), text + "-42") << length;
+    }
+}
+
+TEST(ListingFormat, DecimalsAreWrittenAsThePrintFormsWriteThem)
+{
+    for (unsigned value : {0u, 7u, 1048576u, 4294967295u}) {
+        EXPECT_EQ(Listing::decimal(value), Listing::format("%u", value));
+        EXPECT_EQ(Listing::decimal(value, " MB"), Listing::format("%u MB", value));
+    }
+    for (long value : {0L, -1L, 255L, LONG_MAX, LONG_MIN}) {
+        std::string text = "at:";
+        Listing::appendDecimal(text, value);
+        EXPECT_EQ(text, Listing::format("at:%ld", value));
     }
 }
 

@@ -21,12 +21,10 @@ bool valueForAttribute(const Common::shared_ptr<Core::Device>& device, const Nam
 {
     if (!device)
         return false;
-    if (!device->hasAttribute(name)) {
-        value.clear();
-        return false;
-    }
+    // An absent attribute reads as the empty text: only an empty text
+    // needs the second question whether the attribute is there.
     value = device->getValueFor(name);
-    return true;
+    return !value.empty() || device->hasAttribute(name);
 }
 
 } // namespace
