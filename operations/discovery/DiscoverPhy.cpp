@@ -79,18 +79,19 @@ Core::OperationReturn DiscoverPhy::discover(Core::Device& visited, BMICDevice& b
         const Common::shared_ptr<Core::Device> device = again ? known[i].device : Common::shared_ptr<Core::Device>(phy);
         if (again)
             phy->publishTypeAndNumber();
+        const auto publish = again ? republishAttribute : publishAttribute;
         const unsigned char attached = status.u8(PhyField::ConnectedDeviceType + i);
         if (attached == PhyField::NothingAttached) {
-            publishAttribute(*phy, ATTR_NAME_STATUS, ATTR_VALUE_STATUS_DEVICE_NOT_ATTACHED);
+            publish(*phy, ATTR_NAME_STATUS, ATTR_VALUE_STATUS_DEVICE_NOT_ATTACHED);
         } else {
-            publishAttribute(*phy, ATTR_NAME_STATUS, ATTR_VALUE_STATUS_OK);
-            publishAttribute(*phy, ATTR_NAME_NEGOTIATED_LINK_RATE,
-                             Schema::PhysicalDrive::negotiatedLinkRate(status.u8(PhyField::NegotiatedLinkRate + i)));
-            publishAttribute(*phy, ATTR_NAME_MAXIMUM_LINK_RATE,
-                             Schema::PhysicalDrive::maximumLinkRate(status.u8(PhyField::MaxLinkRate + i)));
-            publishAttribute(*phy, ATTR_NAME_ATTACHED_DEVICE_TYPE, std::to_string(attached));
-            publishAttribute(*phy, ATTR_NAME_ATTACHED_BMIC_INDEX,
-                             std::to_string(status.le16(PhyField::AttachedDeviceIndex + 2 * i)));
+            publish(*phy, ATTR_NAME_STATUS, ATTR_VALUE_STATUS_OK);
+            publish(*phy, ATTR_NAME_NEGOTIATED_LINK_RATE,
+                    Schema::PhysicalDrive::negotiatedLinkRate(status.u8(PhyField::NegotiatedLinkRate + i)));
+            publish(*phy, ATTR_NAME_MAXIMUM_LINK_RATE,
+                    Schema::PhysicalDrive::maximumLinkRate(status.u8(PhyField::MaxLinkRate + i)));
+            publish(*phy, ATTR_NAME_ATTACHED_DEVICE_TYPE, std::to_string(attached));
+            publish(*phy, ATTR_NAME_ATTACHED_BMIC_INDEX,
+                    std::to_string(status.le16(PhyField::AttachedDeviceIndex + 2 * i)));
         }
         if (again)
             visited.receiveAgain(device);

@@ -275,6 +275,8 @@ TEST_F(PhyDiscovery, APhyFoundAgainIsUpdatedInPlace)
     const std::string id = before[1]->getValueFor("ATTR_NAME_UNIQUE_ID");
     EXPECT_FALSE(id.empty());
     before[0]->Receive(Core::Attribute("ATTR_NAME_NOTE", "kept"));
+    // Of the same text as the answer gives, but not held as text.
+    before[0]->Receive(Core::Attribute("ATTR_NAME_ATTACHED_DEVICE_TYPE", Core::AttributeValue(0)));
     before[1]->Clear("ATTR_NAME_PHY_NUMBER");
     before[1]->Clear("ATTR_NAME_UNIQUE_ID");
 
@@ -287,6 +289,10 @@ TEST_F(PhyDiscovery, APhyFoundAgainIsUpdatedInPlace)
     EXPECT_EQ(before, after);
     EXPECT_EQ("ATTR_VALUE_NEGOTIATED_LINK_RATE_UNKNOWN", after[0]->getValueFor("ATTR_NAME_NEGOTIATED_LINK_RATE"));
     EXPECT_EQ("kept", after[0]->getValueFor("ATTR_NAME_NOTE"));
+    EXPECT_EQ("ATTR_VALUE_STATUS_OK", after[0]->getValueFor("ATTR_NAME_STATUS"));
+    const Core::AttributeValue attached = after[0]->getPublicValueFor("ATTR_NAME_ATTACHED_DEVICE_TYPE");
+    ASSERT_NE(nullptr, attached.any().ptr<std::string>()) << "the answer's text replaces a typed value";
+    EXPECT_EQ("0", *attached.any().ptr<std::string>());
     EXPECT_EQ("ATTR_VALUE_STATUS_DEVICE_NOT_ATTACHED", after[1]->getValueFor("ATTR_NAME_STATUS"));
     EXPECT_EQ("ATTR_VALUE_NEGOTIATED_LINK_RATE_6_0_GBPS", after[1]->getValueFor("ATTR_NAME_NEGOTIATED_LINK_RATE"));
     EXPECT_EQ("3", after[1]->getValueFor("ATTR_NAME_ATTACHED_DEVICE_TYPE"));
