@@ -2,6 +2,7 @@
 // accelerator), its SSD-caching role (the cache logical drive or the
 // primary one it serves) with the cache's state and statistics and write
 // policies, and which accelerator is in effect.
+#include "operations/info/KeptControllerSense.h"
 #include "operations/info/PhysicalDriveAttributeWriting.h"
 #include "operations/info/ReadLogicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
@@ -98,10 +99,10 @@ const char* writePolicyReasonWord(unsigned code)
 
 // The controller cache serves the drive: not disabled for all, and the
 // drive's bit of the cache-disabled map (inside the answer) clear.
-bool arrayAcceleratorEnabled(Schema::LogicalDrive& drive)
+bool arrayAcceleratorEnabled(Schema::LogicalDrive& drive, const EnumerationSenses& senses)
 {
     SenseControllerCommand<SenseControllerCacheConfigStatusTrait> sense;
-    if (!sense(static_cast<BMICDevice&>(drive)))
+    if (!senseOncePerRun<SenseControllerCacheConfigStatusTrait>(senses, sense, drive))
         return false;
     const WireBytes answer = replyBytes(sense.payload);
     if (answer.u8(DisableFlag) != 0)
@@ -119,10 +120,11 @@ enum class Role { None, Cache, Primary };
 
 } // namespace
 
-void ReadLogicalDriveInfo::publishAcceleratorInfo(Schema::LogicalDrive& drive, const Config& config)
+void ReadLogicalDriveInfo::publishAcceleratorInfo(Schema::LogicalDrive& drive, const Config& config,
+                                                  const EnumerationSenses& senses)
 {
     const WireBytes answer = replyBytes(config);
-    const bool accelerator = arrayAcceleratorEnabled(drive);
+    const bool accelerator = arrayAcceleratorEnabled(drive, senses);
     publish(drive, "ATTR_NAME_ARRAY_ACCELERATOR",
             accelerator ? "ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED" : "ATTR_VALUE_ARRAY_ACCELERATOR_DISABLED");
     const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(drive.getDevicePtr());

@@ -1,9 +1,11 @@
 #include "operations/info/ReadArrayControllerInfo.h"
 
 #include "core/OperationContext.h"
+#include "operations/discovery/EnumerationSenses.h"
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/ControllerNameSets.h"
 #include "operations/info/IdentifyFields.h"
+#include "operations/info/KeptControllerSense.h"
 #include "operations/info/WriteAllowedControllerDiscovery.h"
 #include "operations/info/WriteBusRescanType.h"
 #include "schema/ArrayControllerVocabulary.h"
@@ -44,9 +46,13 @@ std::string ReadArrayControllerInfo::nameImpl() const { return OPERATION_READ_AR
 Core::OperationReturn ReadArrayControllerInfo::visit(Schema::ArrayController& controller)
 {
     Core::OperationReturn result;
+    // Both passes of a run and the run's discoveries identify the
+    // controller and sense its logical drives and caches: the first ask of
+    // the run goes to the controller, the later ones take its answer.
+    const EnumerationSenses senses(*this, &controller);
     SenseControllerCommand<IdentifyControllerTrait> identifyCommand;
     Core::OperationReturn identifyResult;
-    const bool identified = DeviceCommandReturn::executeCommand(identifyCommand, controller, identifyResult);
+    const bool identified = senses.execute<IdentifyControllerTrait>(identifyCommand, controller, 0, identifyResult);
     const Identify& identify = identifyCommand.payload;
 
     const Common::shared_ptr<Core::OperationContext> context = getOperationContext();
@@ -78,7 +84,7 @@ Core::OperationReturn ReadArrayControllerInfo::visit(Schema::ArrayController& co
     if (!identified)
         result = identifyResult;
     else if (family != ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_UNKNOWN)
-        readKnownController(controller, identify, name, family, result);
+        readKnownController(controller, identify, name, family, senses, result);
 
     publishIfNotEmpty(controller, ATTR_NAME_MARKETING_NAME,
                       ArrayControllerMarketingNameFor(controller.getDevicePtr().get()));
@@ -89,7 +95,7 @@ Core::OperationReturn ReadArrayControllerInfo::visit(Schema::ArrayController& co
 
 void ReadArrayControllerInfo::readKnownController(Schema::ArrayController& controller, const Identify& identify,
                                                   const std::string& name, const std::string& family,
-                                                  Core::OperationReturn& result)
+                                                  const EnumerationSenses& senses, Core::OperationReturn& result)
 {
     const IdentifyFields fields(identify);
     const auto& yetMoreFlags = member("dwYetMoreControllerFlags");
@@ -121,15 +127,16 @@ void ReadArrayControllerInfo::readKnownController(Schema::ArrayController& contr
 
     if (controller.hasAttributeAndIs(ATTR_NAME_CONTROLLER_MODE, ATTR_VALUE_CONTROLLER_MODE_UNKNOWN)) {
         controller.SetControllerStatusNotOk(ATTR_VALUE_CONTROLLER_STATE_UNSUPPORTED_CONTROLLER_MODE);
-    } else if (scanLogicalDriveConfigurations(controller, identify)) {
+    } else if (scanLogicalDriveConfigurations(controller, identify, senses)) {
         publishIdentifyInfo(controller, identify);
-        readGuardedSenses(controller, identify, family, result);
+        readGuardedSenses(controller, identify, family, senses, result);
     }
     publishPowerMode(controller, identify);
 }
 
 bool ReadArrayControllerInfo::scanLogicalDriveConfigurations(Schema::ArrayController& controller,
-                                                             const Identify& identify)
+                                                             const Identify& identify,
+                                                             const EnumerationSenses& senses)
 {
     const IdentifyFields fields(identify);
     const uint32_t configured = fields.value(member("bConfiguredLogicalDrives"));
@@ -138,7 +145,7 @@ bool ReadArrayControllerInfo::scanLogicalDriveConfigurations(Schema::ArrayContro
     uint16_t found = 0;
     for (uint16_t index = 0; index < controller.maxLogicalUnits() && found < wanted; ++index) {
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configuration(index);
-        if (!configuration(controller))
+        if (!senseOncePerRun<SenseLogicalDriveConfigurationTrait>(senses, configuration, controller, index))
             continue;
         const Core::SysMod::WireBytes answer(configuration.payload.bytes(), configuration.payload.size());
         if (answer.le16(AssignedDrivesOffset) == 0)
@@ -153,12 +160,13 @@ bool ReadArrayControllerInfo::scanLogicalDriveConfigurations(Schema::ArrayContro
 }
 
 void ReadArrayControllerInfo::readGuardedSenses(Schema::ArrayController& controller, const Identify& identify,
-                                                const std::string& family, Core::OperationReturn& result)
+                                                const std::string& family, const EnumerationSenses& senses,
+                                                Core::OperationReturn& result)
 {
     Common::copy_ptr<_SUBSYSTEM_PARAMETERS> subsystem;
     if (result) {
         SenseControllerCommand<SenseSubsystemInformationTrait> sense;
-        if (DeviceCommandReturn::executeCommand(sense, controller, result)) {
+        if (senses.execute<SenseSubsystemInformationTrait>(sense, controller, 0, result)) {
             subsystem = sense.payload;
             publishSubsystemSystemInfo(controller, subsystem);
             if (isExtraControllerFlagsValid(identify)) {
@@ -171,19 +179,19 @@ void ReadArrayControllerInfo::readGuardedSenses(Schema::ArrayController& control
     const bool raidMode = isBrisnelMode(identify);
     if (raidMode && result) {
         SenseControllerCommand<SenseControllerCacheConfigStatusTrait> sense;
-        if (DeviceCommandReturn::executeCommand(sense, controller, result))
+        if (senses.execute<SenseControllerCacheConfigStatusTrait>(sense, controller, 0, result))
             publishAcceleratorInfo(controller, sense.payload, identify);
     }
     if (result) {
         SenseControllerCommand<SenseControllerParametersTrait> sense;
-        if (DeviceCommandReturn::executeCommand(sense, controller, result))
+        if (senses.execute<SenseControllerParametersTrait>(sense, controller, 0, result))
             publishParameterInfo(controller, identify, sense.payload, subsystem, "");
     }
     if (!raidMode)
         return;
     if (result) {
         SenseControllerCommand<SenseSurfaceStatusTrait> sense;
-        if (DeviceCommandReturn::executeCommand(sense, controller, result))
+        if (senses.execute<SenseSurfaceStatusTrait>(sense, controller, 0, result))
             publishSurfaceStatusInfo(controller, identify, sense.payload);
     }
     if (result && family != ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_VORN_TALONIX) {

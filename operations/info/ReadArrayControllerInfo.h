@@ -16,6 +16,8 @@
 
 namespace Operations {
 
+class EnumerationSenses;
+
 class ReadArrayControllerInfo : public Schema::VisitorArrayController,
                                 public Core::CapabilityPublisher,
                                 public Core::DeviceOperation {
@@ -79,14 +81,16 @@ private:
     // expansion ability to the power mode; the guarded senses leave their
     // failure in `result`.
     void readKnownController(Schema::ArrayController& controller, const Identify& identify, const std::string& name,
-                             const std::string& family, Core::OperationReturn& result);
+                             const std::string& family, const EnumerationSenses& senses,
+                             Core::OperationReturn& result);
     // False when a configured logical drive comes from a newer
     // configuration version than this system reads.
-    bool scanLogicalDriveConfigurations(Schema::ArrayController& controller, const Identify& identify);
+    bool scanLogicalDriveConfigurations(Schema::ArrayController& controller, const Identify& identify,
+                                        const EnumerationSenses& senses);
     // The guarded senses of a normal run, each only while `result` holds
     // no failure.
     void readGuardedSenses(Schema::ArrayController& controller, const Identify& identify, const std::string& family,
-                           Core::OperationReturn& result);
+                           const EnumerationSenses& senses, Core::OperationReturn& result);
 
     // The stretches of publishIdentifyInfo, in their order.
     void publishIdentifyFeatures(Schema::ArrayController& controller, const Identify& identify,

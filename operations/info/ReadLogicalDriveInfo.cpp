@@ -1,6 +1,7 @@
 #include "operations/info/ReadLogicalDriveInfo.h"
 
 #include "core/OperationContext.h"
+#include "operations/info/KeptControllerSense.h"
 #include "operations/info/PhysicalDriveAttributeWriting.h"
 #include "operations/info/ReplyBytes.h"
 #include "schema/ControllerFinders.h"
@@ -58,7 +59,7 @@ Core::OperationReturn ReadLogicalDriveInfo::visit(Schema::LogicalDrive& drive)
         if (senses.execute<SenseLogicalDriveConfigurationTrait>(configSense, transport, number, result)) {
             publishGeneralInfo(drive, configSense.payload);
             publishSizeInfo(drive, configSense.payload);
-            publishAcceleratorInfo(drive, configSense.payload);
+            publishAcceleratorInfo(drive, configSense.payload, senses);
             publishStripeInfo(drive, configSense.payload);
         }
         SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait> statusSense(number);
@@ -73,7 +74,7 @@ Core::OperationReturn ReadLogicalDriveInfo::visit(Schema::LogicalDrive& drive)
         }
         if (result) {
             SenseControllerCommand<SenseSurfaceStatusTrait> surfaceSense;
-            if (surfaceSense(transport))
+            if (senseOncePerRun<SenseSurfaceStatusTrait>(senses, surfaceSense, transport))
                 publishSurfaceInfo(drive, surfaceSense.payload);
         }
     }

@@ -39,7 +39,10 @@ public:
     // From the configuration answer, in the order the visit calls them.
     static void publishGeneralInfo(Schema::LogicalDrive& drive, const Config& config);
     static void publishSizeInfo(Schema::LogicalDrive& drive, const Config& config);
-    static void publishAcceleratorInfo(Schema::LogicalDrive& drive, const Config& config);
+    // The controller's cache configuration status the run already had is
+    // taken from `senses`.
+    static void publishAcceleratorInfo(Schema::LogicalDrive& drive, const Config& config,
+                                       const EnumerationSenses& senses = EnumerationSenses());
     static void publishStripeInfo(Schema::LogicalDrive& drive, const Config& config);
     // From the status answer.
     static void publishStatusInfo(Schema::LogicalDrive& drive, const Status& status);

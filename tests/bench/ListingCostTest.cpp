@@ -20,6 +20,10 @@ Listing frameworkListing(unsigned drives)
     const Bench::FamilyTally& tally = result.tally.families[Bench::Framework];
     Listing listing;
     listing.commands = tally.commands;
+    // A configuration sense sent once has no repeats of its own.
+    const auto sent = tally.kinds.find("BMIC read 50h");
+    if (sent != tally.kinds.end() && sent->second > 0)
+        listing.mostSendsOfOneConfigurationSense = 1;
     for (const auto& repeat : tally.repeats)
         if (repeat.first.rfind("BMIC read 50h ", 0) == 0)
             listing.mostSendsOfOneConfigurationSense =

@@ -344,10 +344,10 @@ TEST_F(ControllerInfoRead, AReenumerationRunsTheReadInBothPassesWithABoundedComm
     Core::OperationRegistry& registry = *tree.controller;
     registry.RegisterOperation(Common::shared_ptr<Core::DeviceOperation>(new ReadArrayControllerInfo()));
     tree.controller->Reenumerate(Core::Device::ReenumeratePredicate());
-    DeviceOperationRegistry<Schema::ArrayController>::sm_operations.clear();
     // Top down: the identify (probed once), one configuration sense, the
-    // guarded senses; bottom up: the identify.
-    EXPECT_EQ((std::vector<std::string>{"11", "50:0", "66", "C1", "64", "70", "72", "11"}), tree.commands());
+    // guarded senses; bottom up: the identify the run already had.
+    const std::vector<std::string> run = {"11", "50:0", "66", "C1", "64", "70", "72"};
+    EXPECT_EQ(run, tree.commands());
     EXPECT_EQ("ATTR_VALUE_STATUS_OK", tree.controller->getValueFor("ATTR_NAME_STATUS"));
     EXPECT_EQ("ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_STELLIX",
               tree.controller->getValueFor("ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY"));
@@ -355,6 +355,12 @@ TEST_F(ControllerInfoRead, AReenumerationRunsTheReadInBothPassesWithABoundedComm
     // The bottom-up pass counted what lies below: nothing in this tree.
     EXPECT_EQ("0", tree.controller->getValueFor("ATTR_NAME_ARRAY_COUNT"));
     EXPECT_EQ("0", tree.controller->getValueFor("ATTR_NAME_DATA_PHYSICAL_DRIVE_COUNT"));
+
+    // The next run asks the controller again.
+    tree.rig.controller->clearRequests();
+    tree.controller->Reenumerate(Core::Device::ReenumeratePredicate());
+    DeviceOperationRegistry<Schema::ArrayController>::sm_operations.clear();
+    EXPECT_EQ(run, tree.commands());
 }
 
 } // namespace

@@ -1,7 +1,12 @@
+#include "operations/info/ReadArrayControllerInfo.h"
 #include "operations/info/ReadLogicalDriveInfo.h"
+#include "schema/DeviceCommandReturn.h"
 #include "tests/operations/info/LogicalDriveRig.h"
+#include "transport/BmicCommandTemplates.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <map>
 
@@ -187,6 +192,112 @@ TEST(ReadLogicalDriveInfo, BootTargetByTheVolumeIdentifier)
         EXPECT_EQ(c.target ? "ATTR_VALUE_BOOT_TARGET_TRUE" : Absent, valueOf(*drive, "ATTR_NAME_BOOT_TARGET"))
             << (c.primary ? c.primary : "-") << " " << (c.secondary ? c.secondary : "-");
     }
+}
+
+// The cache configuration and surface status are senses of the whole
+// controller: the logical-drive reads of one run send each once and read
+// every drive's part from that answer; a write, a new run or a read
+// outside any run asks the controller again.
+TEST(ReadLogicalDriveInfo, TheControllerSensesGoOutOncePerRun)
+{
+    LogicalDriveRig rig;
+    auto array = rig.array(0, {0, 1});
+    std::vector<Common::shared_ptr<Schema::LogicalDrive>> drives;
+    for (unsigned short n = 0; n < 3; ++n) {
+        drives.push_back(rig.logicalDrive(array->getDevicePtr(), n));
+        rig.answer(n, ConfigBlock().raid(0, 2, 0).extent(0, 1000, 2), StatusBlock(0));
+    }
+    Sim::BmicController& controller = *rig.tree.rig.controller;
+    const auto cacheDisabledFor = [&controller](uint32_t map) {
+        Block cache(512);
+        cache.set(0, 4, map);
+        controller.setBlock(0xC1, cache.bytes);
+    };
+    controller.setBlock(0x70, Block(8192).bytes);
+    cacheDisabledFor(1u << 1);
+    const auto sends = [&controller](uint8_t opcode) {
+        std::size_t count = 0;
+        for (const auto& request : controller.requests())
+            count += request.opcode == opcode ? 1 : 0;
+        return count;
+    };
+    const auto accelerator = [&drives](unsigned short n) {
+        return drives[n]->getValueFor("ATTR_NAME_ARRAY_ACCELERATOR");
+    };
+    constexpr const char* Enabled = "ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED";
+    constexpr const char* Disabled = "ATTR_VALUE_ARRAY_ACCELERATOR_DISABLED";
+    const auto newRun = [] {
+        return Common::shared_ptr<Core::OperationContext>(
+            new Core::OperationContext(Core::OperationContext::REENUMERATE_CONTEXT_TOP_DOWN));
+    };
+    const auto readIn = [](const Common::shared_ptr<Core::OperationContext>& run, Schema::LogicalDrive& drive) {
+        ReadLogicalDriveInfo read;
+        if (run)
+            read.SetOperationContext(run);
+        EXPECT_TRUE(read.visit(drive));
+    };
+
+    const Common::shared_ptr<Core::OperationContext> run = newRun();
+    for (const auto& drive : drives)
+        readIn(run, *drive);
+    EXPECT_EQ(1u, sends(0xC1));
+    EXPECT_EQ(1u, sends(0x70));
+    EXPECT_EQ(Enabled, accelerator(0));
+    EXPECT_EQ(Disabled, accelerator(1));
+    EXPECT_EQ(Enabled, accelerator(2));
+
+    // Within the run the kept answer stands; a command that writes ends it.
+    cacheDisabledFor(0);
+    readIn(run, *drives[1]);
+    EXPECT_EQ(1u, sends(0xC1));
+    EXPECT_EQ(Disabled, accelerator(1));
+    SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> write(2);
+    Core::OperationReturn ignored;
+    DeviceCommandReturn::executeCommand(write, static_cast<BMICDevice&>(*drives[2]), ignored);
+    readIn(run, *drives[1]);
+    EXPECT_EQ(2u, sends(0xC1));
+    EXPECT_EQ(2u, sends(0x70));
+    EXPECT_EQ(Enabled, accelerator(1));
+
+    // The next run asks again; outside a run every read does.
+    cacheDisabledFor(1u << 0);
+    readIn(newRun(), *drives[0]);
+    EXPECT_EQ(3u, sends(0xC1));
+    EXPECT_EQ(Disabled, accelerator(0));
+    readIn(nullptr, *drives[0]);
+    readIn(nullptr, *drives[1]);
+    EXPECT_EQ(5u, sends(0xC1));
+    EXPECT_EQ(5u, sends(0x70));
+}
+
+// The controller read of a run senses the logical-drive configurations,
+// the cache configuration and the surface status first; the logical-drive
+// reads of the same run take those answers.
+TEST(ReadLogicalDriveInfo, TheControllerReadsSensesServeTheLogicalDriveReadsOfItsRun)
+{
+    LogicalDriveRig rig;
+    ControllerProfile profile;
+    profile.identify.field("bConfiguredLogicalDrives", 1);
+    profile.install(*rig.tree.rig.controller);
+    auto drive = rig.logicalDrive(rig.array(0, {0, 1})->getDevicePtr(), 0);
+    rig.answer(0, ConfigBlock().raid(0, 2, 0).extent(0, 1000, 2), StatusBlock(0));
+    const Common::shared_ptr<Core::OperationContext> run(
+        new Core::OperationContext(Core::OperationContext::REENUMERATE_CONTEXT_TOP_DOWN));
+
+    Operations::ReadArrayControllerInfo controllerRead;
+    controllerRead.SetOperationContext(run);
+    EXPECT_TRUE(controllerRead.visit(*rig.tree.controller));
+    const std::vector<std::string> sent = rig.commands();
+    for (const char* sense : {"50:0", "C1:0", "70:0"})
+        EXPECT_EQ(1, std::count(sent.begin(), sent.end(), sense)) << sense;
+
+    rig.tree.rig.controller->clearRequests();
+    ReadLogicalDriveInfo read;
+    read.SetOperationContext(run);
+    EXPECT_TRUE(read.visit(*drive));
+    EXPECT_EQ((std::vector<std::string>{"10:0", "12:0"}), rig.commands());
+    EXPECT_EQ("ATTR_VALUE_RAID_0", valueOf(*drive, "ATTR_NAME_RAID"));
+    EXPECT_EQ("ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED", valueOf(*drive, "ATTR_NAME_ARRAY_ACCELERATOR"));
 }
 
 } // namespace
