@@ -130,7 +130,7 @@ void ReadPhysicalDriveInfo::publishStatusAndEraseState(Visit& v, Sanitize& sanit
     if ((extraFlags & ControllerHoldsEraseState) != 0) {
         std::string status, eraseStatus, pattern;
         unsigned short percent = 0;
-        Sanitize(v.drive).ReadEraseStatusSupportedController(status, eraseStatus, pattern, percent);
+        sanitize.ReadEraseStatusSupportedController(status, eraseStatus, pattern, percent);
         // An erase state the controller could not report leaves the drive to
         // the rules below rather than without a status.
         if (!status.empty()) {

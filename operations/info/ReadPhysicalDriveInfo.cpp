@@ -59,8 +59,9 @@ Core::OperationReturn ReadPhysicalDriveInfo::visit(Schema::PhysicalDrive& drive)
                                               "ATTR_NAME_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED",
                                               "ATTR_VALUE_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED_TRUE");
 
-    // The identify answer replaces whatever v.identify holds.
-    const EnumerationSenses senses(*this, arrayControllerFinder(drive.getDevicePtr()).get());
+    // The identify answer replaces whatever v.identify holds. The drive's
+    // controller is the first one above its parent.
+    const EnumerationSenses senses(*this, v.controller.get());
     v.identified = static_cast<bool>(identifyPhysicalDrive(senses, drive, drive.physicalDriveNumber(), v.identify));
     const WireBytes answer = v.answer();
     v.totalBlocks = answer.le32(Field::TotalBlocks);
@@ -77,7 +78,8 @@ Core::OperationReturn ReadPhysicalDriveInfo::visit(Schema::PhysicalDrive& drive)
         publishHostExposure(v);
         publishConnectors(v);
     }
-    Sanitize sanitize(drive);
+    // The identify answer serves sanitize too.
+    Sanitize sanitize(drive, v.controller, v.identified ? &answer : nullptr);
     publishSanitizeSupport(v, sanitize);
     if (v.identified) {
         publishLocation(v);

@@ -15,6 +15,7 @@
 #include "transport/WireBytes.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -106,6 +107,15 @@ Sanitize::Sanitize(Common::shared_ptr<Core::Device> device)
     Initialize();
 }
 
+Sanitize::Sanitize(Schema::PhysicalDrive& drive, Common::shared_ptr<Core::Device> controller,
+                   const Core::SysMod::WireBytes* identify)
+    : m_pPhysicalDrive(&drive), m_pDevice(drive.getDevicePtr()), m_pController(std::move(controller)),
+      m_bControllerGiven(true), m_pIdentify(identify)
+{
+    Initialize();
+    m_pIdentify = nullptr;
+}
+
 Sanitize::~Sanitize()
 {
     m_pController = Common::shared_ptr<Core::Device>();
@@ -121,7 +131,7 @@ void Sanitize::Initialize()
     if (m_pPhysicalDrive == nullptr)
         return;
     m_wDriveNumber = m_pPhysicalDrive->physicalDriveNumber();
-    if (m_pDevice)
+    if (m_pDevice && !m_bControllerGiven)
         m_pController = arrayControllerFinder(m_pDevice);
     m_bControllerSupported =
         m_pController && m_pController->hasAttributeAndIsTrue("ATTR_NAME_CONTROLLER_SKORREL_SUPPORTED");
@@ -146,12 +156,19 @@ void Sanitize::InitializeWithSupportedController()
 {
     if (m_pPhysicalDrive == nullptr)
         return;
+    if (m_pIdentify != nullptr) {
+        decodeIdentify(*m_pIdentify);
+        return;
+    }
     SensePhysicalDriveCommand<IdentifyPhysicalDriveTrait, true> identify(m_wDriveNumber);
     Core::OperationReturn ignored;
     const bool identified = DeviceCommandReturn::executeCommand(identify, *m_pPhysicalDrive, ignored);
-    if (!identified)
-        return;
-    const WireBytes reply(identify.payload.bytes(), identify.payload.size());
+    if (identified)
+        decodeIdentify(WireBytes(identify.payload.bytes(), identify.payload.size()));
+}
+
+void Sanitize::decodeIdentify(const WireBytes& reply)
+{
     const unsigned char support = reply.u8(Field::SanitizeEraseSupport);
     m_bSanitizeEraseSupported = support != 0 && (support & 0x80) == 0;
     m_bCryptoScrambleSupported = (support & 0x04) != 0;

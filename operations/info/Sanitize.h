@@ -17,6 +17,11 @@
 namespace Schema {
 class PhysicalDrive;
 }
+namespace Core {
+namespace SysMod {
+class WireBytes;
+}
+} // namespace Core
 
 class Sanitize : public Core::AttributePublisher {
 public:
@@ -24,6 +29,12 @@ public:
     // A device that is no physical drive gives an object without support
     // whose starts report "ATTR_VALUE_STATUS_NOT_SUPPORTED".
     explicit Sanitize(Common::shared_ptr<Core::Device> device);
+    // For the drive read, which has found the drive's controller and sent
+    // its identify already: `controller` is taken as the drive's, and
+    // `identify`, the answer when the drive was identified (else null), is
+    // decoded instead of asking the controller the same once more.
+    Sanitize(Schema::PhysicalDrive& drive, Common::shared_ptr<Core::Device> controller,
+             const Core::SysMod::WireBytes* identify);
     ~Sanitize() override;
 
     void Initialize();
@@ -79,9 +90,15 @@ public:
     unsigned short m_wCryptoScrambleEstimatedTime = 0;
 
 private:
+    // What the controller's identify of the drive says of sanitize.
+    void decodeIdentify(const Core::SysMod::WireBytes& reply);
     // The sanitize capability page (60 bytes) of either direct path.
     void decodeCapabilityPage(const unsigned char* page, const char* rotatingValue, const char* solidStateValue);
     bool isSata() const;
     bool isSas() const;
     std::string interface() const;
+
+    // Set by the drive read's constructor, for its initialization only.
+    bool m_bControllerGiven = false;
+    const Core::SysMod::WireBytes* m_pIdentify = nullptr;
 };

@@ -436,6 +436,50 @@ struct KeepChildren : Core::Device::ReenumeratePredicate {
     bool canRemoveStaleChildrenFor(Common::shared_ptr<Core::Device>) const override { return false; }
 };
 
+// The drive read identifies each drive once: sanitize decodes the read's
+// identify answer, and a controller-held erase state is read without
+// sanitize asking the drive its abilities a second time.
+TEST(ReadPhysicalDriveInfo, EachDriveIsAskedOnce)
+{
+    struct Case {
+        const char* name;
+        bool controllerRunsSanitize;
+        uint16_t extraFlags;
+        std::vector<uint8_t> driveOpcodes;
+        const char* sanitizeSupported;
+    } const cases[] = {
+        {"controller runs sanitize", true, 0, {}, "ATTR_VALUE_SANITIZE_ERASE_SUPPORTED_TRUE"},
+        {"controller runs sanitize, erase state held", true, 0x0010, {}, "ATTR_VALUE_SANITIZE_ERASE_SUPPORTED_TRUE"},
+        {"direct SAS, erase state held", false, 0x0010, {0x12, 0xA3, 0xA3, 0xA3, 0x03},
+         "ATTR_VALUE_SANITIZE_ERASE_SUPPORTED_FALSE"},
+    };
+    Interface::StorageMod::GlobalCapabilityMaskClass::m_SanitizeSupport = true;
+    for (const Case& c : cases) {
+        DriveRig rig;
+        rig.controllerSays("ATTR_NAME_CONTROLLER_SKORREL_SUPPORTED",
+                           c.controllerRunsSanitize ? "ATTR_VALUE_CONTROLLER_SKORREL_SUPPORTED_TRUE"
+                                                    : "ATTR_VALUE_CONTROLLER_SKORREL_SUPPORTED_FALSE");
+        rig.controllerSays("ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY", Stellix);
+        rig.interface("ATTR_VALUE_INTERFACE_SAS");
+        DriveStatus status;
+        status.set(Field::DeviceType, 1, 2).set(Field::TotalBlocks, 4, 100).set(Field::ExtraDeviceFlags, 2, c.extraFlags);
+        status.set(Field::SanitizeEraseSupport, 1, 0x07).set(Field::MaxOverwriteTime, 2, 40);
+        rig.identify(status.bytes);
+        rig.tree.rig.controller->setBlock(0xE5, rig.eraseState(0x3292));
+        readDrive(rig);
+        std::size_t identifies = 0;
+        for (const auto& request : rig.tree.rig.controller->requests())
+            identifies += request.opcode == 0x15 ? 1 : 0;
+        EXPECT_EQ(1u, identifies) << c.name;
+        EXPECT_EQ(c.driveOpcodes, rig.opcodesToDrive()) << c.name;
+        EXPECT_EQ(c.sanitizeSupported, rig.drive->getValueFor("ATTR_NAME_SANITIZE_ERASE_SUPPORTED")) << c.name;
+        if (c.controllerRunsSanitize)
+            EXPECT_EQ("40", rig.drive->getValueFor("ATTR_NAME_SANITIZE_ESTIMATED_TIME")) << c.name;
+        if (c.extraFlags != 0)
+            EXPECT_EQ("ATTR_VALUE_ERASE_STATUS_ERASING", rig.drive->getValueFor("ATTR_NAME_ERASE_STATUS")) << c.name;
+    }
+}
+
 } // namespace
 
 TEST(ReadPhysicalDriveInfo, AReenumerationReadsEveryDriveOfTheController)
