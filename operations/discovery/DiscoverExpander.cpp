@@ -6,6 +6,7 @@
 #include "operations/discovery/ConnectorName.h"
 #include "operations/discovery/EnclosureVocabulary.h"
 #include "operations/discovery/EnumerationSenses.h"
+#include "operations/discovery/KeptDriveIdentify.h"
 #include "operations/discovery/PhysicalDeviceStatusFields.h"
 #include "operations/discovery/PublishAttribute.h"
 #include "schema/ArrayControllerVocabulary.h"
@@ -90,14 +91,18 @@ Core::OperationReturn DiscoverExpander::discover(Core::Device& visited, Concrete
     Core::OperationReturn result;
     const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(visited.getDevicePtr());
     const unsigned char kind = Interface::SysMod::Discovery::Expander;
-    PhysicalDeviceIterator devices = EnumerationSenses(*this, controller.get()).physicalDevices(scsi);
+    // The controller's and every enclosure's discovery identify all the
+    // controller's expanders to find those of their box: one run asks each
+    // once.
+    const EnumerationSenses senses(*this, controller.get());
+    PhysicalDeviceIterator devices = senses.physicalDevices(scsi);
     if (devices.size(kind) == 0)
         return result;
     for (auto entry = devices.begin(kind); entry != devices.end(kind) && result; ++entry) {
         auto* expander = new Schema::Expander(*entry);
         const Common::shared_ptr<Core::Device> device(expander);
         Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> response;
-        result = Schema::PhysicalDrive::identifyPhysicalDrive(device, bmic, expander->bmicIndex(), response);
+        result = identifyPhysicalDrive(senses, bmic, expander->bmicIndex(), response);
         if (!result)
             break;
         const WireBytes status(response.bytes(), response.size());

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -183,6 +184,25 @@ TEST_F(ExpanderDiscovery, AFailedIdentifyEndsTheLoopAndEarlierExpandersStay)
     EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
     EXPECT_EQ((std::vector<uint32_t>{10u << 24, 11u << 24}), sim.parametersOf(IdentifyPhysicalDevice));
     EXPECT_EQ(1u, DiscoveryMachine::children(controller(), ExpanderType).size());
+}
+
+// The controller's and the enclosure's discoveries, and the phy discovery
+// of each expander found, all read the expanders' identify answers: one run
+// asks each expander once; the next run asks again.
+TEST_F(ExpanderDiscovery, OneRunIdentifiesEachExpanderOnce)
+{
+    ExpanderStatus boxed;
+    boxed.boxIndex = 3;
+    SimController& sim = start({ExpanderStatus(), boxed, ExpanderStatus()});
+    for (int run = 1; run <= 2; ++run) {
+        sim.bmic->clearRequests();
+        ASSERT_EQ(nullptr, firstFailure(machine.reenumerate())) << "run " << run;
+        std::vector<uint32_t> asked = sim.parametersOf(IdentifyPhysicalDevice);
+        std::sort(asked.begin(), asked.end());
+        EXPECT_EQ((std::vector<uint32_t>{10u << 24, 11u << 24, 12u << 24}), asked) << "run " << run;
+        EXPECT_EQ(2u, DiscoveryMachine::children(controller(), ExpanderType).size()) << "run " << run;
+        EXPECT_EQ(1u, enclosureExpanders().size()) << "run " << run;
+    }
 }
 
 TEST_F(ExpanderDiscovery, TheFilterTakesControllersAndEnclosuresWithABoxIndex)
