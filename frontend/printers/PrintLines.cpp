@@ -107,9 +107,13 @@ void line(std::string_view label, std::string_view value)
     line(1, label, value);
 }
 
-void header(int level, const std::string& label, int width)
+void header(int level, std::string_view label, int width)
 {
-    write(formattedLabel(level, label, width) + "\n");
+    thread_local std::string text;
+    text.clear();
+    appendLabel(text, level, label, width);
+    text += '\n';
+    write(text);
 }
 
 void subHeader(const char* title)

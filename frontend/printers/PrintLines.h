@@ -33,7 +33,7 @@ void write(std::string_view text);
 void line(int level, std::string_view label, std::string_view value, int width = 45);
 void line(std::string_view label, std::string_view value);
 // The padded label alone and a line end.
-void header(int level, const std::string& label, int width = 45);
+void header(int level, std::string_view label, int width = 45);
 // Three lines: a rule of three blanks and 56 dashes, the title, the rule.
 void subHeader(const char* title);
 // "      " and 64 dashes.

@@ -34,6 +34,10 @@ TEST(ListingLine, PlacesTheLabelAsTheLabelHelperDoes)
             Listing::line(c.level, c.label, "value", c.width);
         });
         EXPECT_EQ(expected + expected, printed) << "level " << c.level << " width " << c.width << " label " << c.label;
+        // A header is the label alone and a line end.
+        EXPECT_EQ(formattedLabel(c.level, c.label, c.width) + "\n",
+                  FrontendTest::listing([&] { Listing::header(c.level, c.label, c.width); }))
+            << "level " << c.level << " width " << c.width << " label " << c.label;
     }
 }
 
