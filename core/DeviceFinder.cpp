@@ -6,12 +6,63 @@
 #include "core/KAVUModVocabulary.h"
 
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <typeinfo>
 #include <utility>
 
 namespace Core {
+
+namespace {
+
+// The longest length text of a memo key's part.
+constexpr std::size_t LengthDigits = std::numeric_limits<std::size_t>::digits10 + 2;
+
+// One criterion's part of a memo key: each text as its length, a colon and
+// the text.
+void appendKeyPart(std::string& key, std::string_view name, std::string_view text)
+{
+    for (const std::string_view part : {name, text}) {
+        char digits[LengthDigits];
+        const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, part.size());
+        key.append(digits, written.ptr).append(1, ':').append(part);
+    }
+}
+
+// The memo key of a search by attribute texts alone, made in a buffer of
+// the thread's that keeps its storage: the criteria in the order of the
+// finder's own map of them (ascending names). False for criteria that the
+// key cannot be made of here: more than a few, or a name given twice.
+bool textCriteriaKey(DeviceFinder::TextCriteria criteria, std::string*& key)
+{
+    constexpr std::size_t MostCriteria = 4;
+    if (criteria.size() > MostCriteria)
+        return false;
+    const std::pair<const char*, const char*>* sorted[MostCriteria];
+    std::size_t count = 0;
+    for (const auto& criterion : criteria) {
+        std::size_t at = count;
+        for (; at > 0; --at) {
+            const int order = std::strcmp(sorted[at - 1]->first, criterion.first);
+            if (order == 0)
+                return false;
+            if (order < 0)
+                break;
+            sorted[at] = sorted[at - 1];
+        }
+        sorted[at] = &criterion;
+        ++count;
+    }
+    thread_local std::string buffer;
+    buffer.clear();
+    for (std::size_t i = 0; i < count; ++i)
+        appendKeyPart(buffer, sorted[i]->first, sorted[i]->second);
+    key = &buffer;
+    return true;
+}
+
+} // namespace
 
 DeviceFinder::DeviceFinder(Common::shared_ptr<Device> start) : m_pStart(start) {}
 
@@ -102,24 +153,61 @@ bool DeviceFinder::memoKey(std::string& key) const
     if (typeid(*this) != typeid(DeviceFinder) || !m_operations.empty() || !m_filters.empty() ||
         !m_associations.empty())
         return false;
-    // Each text as its length, a colon and the text: one allocation for the
-    // whole key.
+    // One allocation for the whole key.
     std::size_t length = 0;
     for (auto it = m_attributes.begin(); it != m_attributes.end(); ++it) {
         const std::string* wanted = it->second.any().ptr<std::string>();
         if (wanted == nullptr)
             return false;
-        length += it->first.size() + wanted->size() + 2 * (std::numeric_limits<std::size_t>::digits10 + 2);
+        length += it->first.size() + wanted->size() + 2 * (LengthDigits + 1);
     }
     key.reserve(key.size() + length);
-    for (auto it = m_attributes.begin(); it != m_attributes.end(); ++it) {
-        for (const std::string* text : {&it->first, it->second.any().ptr<std::string>()}) {
-            char digits[std::numeric_limits<std::size_t>::digits10 + 2];
-            const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, text->size());
-            key.append(digits, written.ptr).append(1, ':').append(*text);
-        }
-    }
+    for (auto it = m_attributes.begin(); it != m_attributes.end(); ++it)
+        appendKeyPart(key, it->first, *it->second.any().ptr<std::string>());
     return true;
+}
+
+namespace {
+
+// The memo's answer for a search by attribute texts, when it has one.
+DeviceSearchMemo::Matches rememberedTexts(const Common::shared_ptr<Device>& start,
+                                          DeviceFinder::TextCriteria criteria)
+{
+    DeviceSearchMemo* memo = start ? DeviceSearchMemo::current() : nullptr;
+    std::string* key = nullptr;
+    if (memo == nullptr || !textCriteriaKey(criteria, key))
+        return DeviceSearchMemo::Matches(nullptr);
+    return memo->lookup(start, *key);
+}
+
+DeviceFinder textFinder(const Common::shared_ptr<Device>& start, DeviceFinder::TextCriteria criteria)
+{
+    DeviceFinder finder(start);
+    for (const auto& criterion : criteria)
+        finder.AddAttribute(Attribute(criterion.first, criterion.second));
+    return finder;
+}
+
+} // namespace
+
+Common::shared_ptr<const DeviceList> DeviceFinder::allDown(const Common::shared_ptr<Device>& start,
+                                                           TextCriteria criteria)
+{
+    DeviceSearchMemo::Matches known = rememberedTexts(start, criteria);
+    if (known)
+        return known;
+    return textFinder(start, criteria).findAll(DOWN);
+}
+
+void DeviceFinder::appendAllDown(const Common::shared_ptr<Device>& start, TextCriteria criteria, DeviceList& found)
+{
+    const DeviceSearchMemo::Matches known = rememberedTexts(start, criteria);
+    if (!known) {
+        textFinder(start, criteria).find(found, DOWN);
+        return;
+    }
+    for (auto it = known->begin(); it != known->end(); ++it)
+        found.push_back(*it);
 }
 
 void DeviceFinder::find(DeviceList& found, EnDirection direction) const

@@ -5,8 +5,11 @@
 // in the finder, so one finder can run several searches.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "common/List.h"
 #include "common/Map.h"
@@ -46,6 +49,16 @@ public:
     // device search memo is open, the memo's own answer, shared instead of
     // copied (it outlives the memo's forgetting it).
     Common::shared_ptr<const DeviceList> findAll(EnDirection direction) const;
+    // Attribute criteria as (name, text) pairs of constants.
+    using TextCriteria = std::initializer_list<std::pair<const char*, const char*>>;
+    // What findAll(DOWN) answers for a finder from `start` whose only
+    // criteria are these attribute texts (a later pair of a name replacing
+    // an earlier one): while a device search memo is open, its answer is
+    // the memo's own, looked up without a finder or a key being made.
+    static Common::shared_ptr<const DeviceList> allDown(const Common::shared_ptr<Device>& start, TextCriteria criteria);
+    // The same matches appended to `found` (as find(found, DOWN) does).
+    static void appendAllDown(const Common::shared_ptr<Device>& start, TextCriteria criteria, DeviceList& found);
+
     // The first match from `device`. Devices marked deleted are never
     // answered, and nothing beyond them is examined.
     Common::shared_ptr<Device> find(Common::shared_ptr<Device> device, EnDirection direction) const;

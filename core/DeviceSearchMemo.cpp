@@ -48,27 +48,27 @@ void DeviceSearchMemo::forgetIfChanged()
     m_revision = now;
     // The held devices may go with the answers; whatever their going does
     // finds the memo already empty.
-    std::map<Key, Answer> dropped;
+    std::map<Key, Answer, KeyLess> dropped;
     dropped.swap(m_answers);
     std::map<Key, KeptCapability> droppedCapabilities;
     droppedCapabilities.swap(m_capabilities);
 }
 
-DeviceSearchMemo::Matches DeviceSearchMemo::lookup(const Common::shared_ptr<Device>& start, const std::string& criteria)
+DeviceSearchMemo::Matches DeviceSearchMemo::lookup(const Common::shared_ptr<Device>& start, std::string_view criteria)
 {
     forgetIfChanged();
-    const auto found = m_answers.find(Key(start.get(), criteria));
+    const auto found = m_answers.find(KeyView(start.get(), criteria));
     return found == m_answers.end() ? Matches(nullptr) : found->second.found;
 }
 
-DeviceSearchMemo::Matches DeviceSearchMemo::store(const Common::shared_ptr<Device>& start, const std::string& criteria,
+DeviceSearchMemo::Matches DeviceSearchMemo::store(const Common::shared_ptr<Device>& start, std::string_view criteria,
                                                   DeviceList&& found)
 {
     forgetIfChanged();
-    std::map<Key, Answer> dropped;
+    std::map<Key, Answer, KeyLess> dropped;
     if (m_answers.size() >= MaximumAnswers)
         dropped.swap(m_answers);
-    Answer& kept = m_answers[Key(start.get(), criteria)];
+    Answer& kept = m_answers[Key(start.get(), std::string(criteria))];
     kept.start = start;
     kept.found = Matches(new DeviceList(std::move(found)));
     return kept.found;

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/List.h"
@@ -38,10 +39,10 @@ public:
     using Matches = Common::shared_ptr<const DeviceList>;
 
     // The remembered matches of the criteria below `start`, or an empty
-    // pointer.
-    Matches lookup(const Common::shared_ptr<Device>& start, const std::string& criteria);
+    // pointer. No key is made for the lookup.
+    Matches lookup(const Common::shared_ptr<Device>& start, std::string_view criteria);
     // Keeps the matches (taking them over) and answers the kept list.
-    Matches store(const Common::shared_ptr<Device>& start, const std::string& criteria, DeviceList&& found);
+    Matches store(const Common::shared_ptr<Device>& start, std::string_view criteria, DeviceList&& found);
 
     // A capability worked out from `start` and the devices around it alone
     // (no command sent, nothing but the tree read), kept under the same rule
@@ -63,6 +64,18 @@ private:
         Common::shared_ptr<Capability> capability;
     };
     using Key = std::pair<const Device*, std::string>;
+    // Orders keys by device, then text; a key's text may be given as a view.
+    struct KeyLess {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const
+        {
+            if (a.first != b.first)
+                return a.first < b.first;
+            return std::string_view(a.second) < std::string_view(b.second);
+        }
+    };
+    using KeyView = std::pair<const Device*, std::string_view>;
 
     // Drops every answer when a device changed since they were found.
     void forgetIfChanged();
@@ -70,7 +83,7 @@ private:
     DeviceSearchMemo* m_outer;
     bool m_serving;
     unsigned long long m_revision;
-    std::map<Key, Answer> m_answers;
+    std::map<Key, Answer, KeyLess> m_answers;
     std::map<Key, KeptCapability> m_capabilities;
 };
 

@@ -16,7 +16,8 @@ Core::FilterReturn stripeTooLarge(const Common::shared_ptr<Core::Device>& array,
     Core::FilterReturn result;
     if (!array)
         return result;
-    for (const Common::shared_ptr<Core::Device>& drive : logicalDriveFinder(array))
+    const Common::shared_ptr<const Core::DeviceList> logicalDrives = logicalDrivesDown(array);
+    for (const Common::shared_ptr<Core::Device>& drive : *logicalDrives)
         if (drive->hasAttributeAndIsTrue("ATTR_NAME_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM")) {
             result = "ATTR_VALUE_UNAVAILABLE_REASON_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM";
             result.Comment(comment);
@@ -53,7 +54,8 @@ Core::FilterReturn FilterArrayLDStatus::applyImpl(Common::shared_ptr<Core::Devic
     Core::FilterReturn result;
     if (!array)
         return result;
-    const Common::list<Common::shared_ptr<Core::Device>> drives = logicalDriveFinder(array);
+    const Common::shared_ptr<const Core::DeviceList> logicalDrives = logicalDrivesDown(array);
+    const Core::DeviceList& drives = *logicalDrives;
     for (const Common::shared_ptr<Core::Device>& drive : drives)
         if (drive->hasAttributeAndIs(Status, "ATTR_VALUE_STATUS_FAILED")) {
             result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_FAILED_LOGICAL_DRIVE";

@@ -56,7 +56,7 @@ Common::shared_ptr<Core::Device> firstUpwardOfType(const Common::shared_ptr<Core
 // change of those moves the tree's revision while the memo watches). The
 // filters of every write operation of a device ask for its controller
 // again and again in one registration pass.
-enum UpwardFinder { ArrayControllerFinder, StorageSystemFinder, UpwardFinders };
+enum UpwardFinder { ArrayControllerFinder, StorageSystemFinder, ArrayAboveFinder, UpwardFinders };
 
 struct KeptUpwardAnswer {
     // Weak, so that an address taken by a new device names no old answer.
@@ -113,16 +113,19 @@ Common::shared_ptr<Core::Device> keptUpward(UpwardFinder finder, const Common::s
     return found;
 }
 
-// Every device of `type` at or below `start`, depth first in tree order.
-Common::list<Common::shared_ptr<Core::Device>> allDownwardOfType(const Common::shared_ptr<Core::Device>& start,
-                                                                 const char* type)
+// Every device of `type` at or below `start`, depth first in tree order:
+// shared, or as a list of the caller's own.
+Common::shared_ptr<const Core::DeviceList> allDownwardOfType(const Common::shared_ptr<Core::Device>& start,
+                                                             const char* type)
 {
-    Common::list<Common::shared_ptr<Core::Device>> found;
-    if (!start)
-        return found;
-    Core::DeviceFinder finder(start);
-    finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE, type));
-    finder.find(found, Core::DeviceFinder::DOWN);
+    return Core::DeviceFinder::allDown(start, {{Interface::KAVUMod::Device::ATTR_NAME_TYPE, type}});
+}
+
+Core::DeviceList allOfType(const Common::shared_ptr<Core::Device>& start, const char* type)
+{
+    Core::DeviceList found;
+    if (start)
+        Core::DeviceFinder::appendAllDown(start, {{Interface::KAVUMod::Device::ATTR_NAME_TYPE, type}}, found);
     return found;
 }
 
@@ -147,6 +150,13 @@ Common::shared_ptr<Core::Device> storageSystemFinder(Common::shared_ptr<Core::De
     });
 }
 
+Common::shared_ptr<Core::Device> arrayAboveFinder(const Common::shared_ptr<Core::Device>& device)
+{
+    return keptUpward(ArrayAboveFinder, device, [&] {
+        return firstUpwardOfType(device, {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY});
+    });
+}
+
 Common::shared_ptr<Core::Device> storageArrayControllerFinder(Common::shared_ptr<Core::Device> device)
 {
     const Common::shared_ptr<Core::Device> storage = storageSystemFinder(device);
@@ -164,6 +174,11 @@ Common::shared_ptr<Core::Device> storageArrayControllerFinder(Common::shared_ptr
 }
 
 Common::list<Common::shared_ptr<Core::Device>> logicalDriveFinder(Common::shared_ptr<Core::Device> start)
+{
+    return allOfType(start, Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE);
+}
+
+Common::shared_ptr<const Core::DeviceList> logicalDrivesDown(const Common::shared_ptr<Core::Device>& start)
 {
     return allDownwardOfType(start, Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE);
 }
@@ -193,5 +208,10 @@ Common::list<Common::shared_ptr<Core::Device>> arrayFinderUp(Common::shared_ptr<
 
 Common::list<Common::shared_ptr<Core::Device>> arrayFinder(Common::shared_ptr<Core::Device> device)
 {
-    return allDownwardOfType(device, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY);
+    return allOfType(device, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY);
+}
+
+Common::shared_ptr<const Core::DeviceList> arraysDown(const Common::shared_ptr<Core::Device>& start)
+{
+    return allDownwardOfType(start, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY);
 }

@@ -6,22 +6,23 @@
 #include "core/Device.h"
 #include "core/DeviceFinder.h"
 
-#include <initializer_list>
-#include <utility>
-
 namespace Schema {
 
 inline Core::DeviceList devicesDown(const Common::shared_ptr<Core::Device>& start,
-                                    std::initializer_list<std::pair<const char*, const char*>> criteria)
+                                    Core::DeviceFinder::TextCriteria criteria)
 {
     Core::DeviceList found;
-    if (!start)
-        return found;
-    Core::DeviceFinder finder(start);
-    for (const auto& criterion : criteria)
-        finder.AddAttribute(Core::Attribute(criterion.first, criterion.second));
-    finder.find(found, Core::DeviceFinder::DOWN);
+    if (start)
+        Core::DeviceFinder::appendAllDown(start, criteria, found);
     return found;
+}
+
+// The same list for a reader, shared instead of copied: while a device
+// search memo is open, the memo's own answer.
+inline Common::shared_ptr<const Core::DeviceList> sharedDevicesDown(const Common::shared_ptr<Core::Device>& start,
+                                                                   Core::DeviceFinder::TextCriteria criteria)
+{
+    return Core::DeviceFinder::allDown(start, criteria);
 }
 
 } // namespace Schema

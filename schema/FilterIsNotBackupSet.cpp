@@ -32,7 +32,8 @@ Core::FilterReturn FilterIsNotBackupSet::applyImpl(Common::shared_ptr<Core::Devi
             result.Comment(LogicalDriveComment);
         }
     } else if (device->hasAttributeAndIs(TypeName, ArrayType)) {
-        for (const auto& drive : logicalDriveFinder(device)) {
+        const Common::shared_ptr<const Core::DeviceList> logicalDrives = logicalDrivesDown(device);
+        for (const auto& drive : *logicalDrives) {
             if (drive && isBackup(*drive)) {
                 result = Reason;
                 result.Comment(ArrayComment);

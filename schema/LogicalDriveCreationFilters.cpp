@@ -118,7 +118,8 @@ Core::FilterReturn FilterCreateLogicalDrive::applyImpl(Common::shared_ptr<Core::
                "The array status is not OK - ATTR_NAME_STATUS != OK");
         return result;
     }
-    for (const auto& drive : logicalDriveFinder(device)) {
+    const Common::shared_ptr<const Core::DeviceList> logicalDrives = logicalDrivesDown(device);
+    for (const auto& drive : *logicalDrives) {
         if (has(*drive, Status, "ATTR_VALUE_STATUS_ENCRYPTED_VOLUME_WITHOUT_KEY")) {
             refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_ENCRYPTION_STATUS_NOT_OK",
                    "One or more encrypted logical drives is missing its encryption key");
@@ -140,7 +141,7 @@ Core::FilterReturn FilterCreateLogicalDrive::applyImpl(Common::shared_ptr<Core::
     }
     if (!m_bIgnoreMaxLogicalDrives) {
         auto* transport = dynamic_cast<BMICDevice*>(storage.get());
-        if (transport != nullptr && logicalDriveFinder(storage).size() >= transport->maxLogicalUnits()) {
+        if (transport != nullptr && logicalDrivesDown(storage)->size() >= transport->maxLogicalUnits()) {
             refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_MAX_LOGICAL_DRIVE_COUNT_REACHED",
                    "The maximum number of logical drives has been reached on this controller");
             return result;

@@ -80,7 +80,8 @@ Core::FilterReturn FilterTransformationCapable::applyImpl(Common::shared_ptr<Cor
     const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(device);
     if (array && controller &&
         controller->hasAttributeAndIs("ATTR_NAME_ENCRYPTION_SUPPORTED", "ATTR_VALUE_ENCRYPTION_SUPPORTED_TRUE")) {
-        for (const auto& drive : logicalDriveFinder(array)) {
+        const Common::shared_ptr<const Core::DeviceList> logicalDrives = logicalDrivesDown(array);
+        for (const auto& drive : *logicalDrives) {
             if (drive->hasAttributeAndIs("ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION", "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_ON") &&
                 encryptedDriveBusy(*drive)) {
                 refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_ENCRYPTION_STATUS_NOT_OK",

@@ -1,8 +1,6 @@
 #include "operations/config/LogicalDriveTransformation.h"
 
 #include "core/DeviceAssociation.h"
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
 #include "schema/Array.h"
 #include "schema/ArrayTransformationFilters.h"
 #include "schema/ControllerFinders.h"
@@ -16,7 +14,6 @@ namespace LogicalDriveTransformation {
 
 namespace {
 
-using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 constexpr const char* Status = "ATTR_NAME_STATUS";
 constexpr const char* Erasing = "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS";
 constexpr const char* ArrayIsErasing = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_IS_ERASING";
@@ -46,11 +43,7 @@ Core::DeviceList associated(const Core::Device& array, const char* name)
 
 DevicePtr arrayOf(const DevicePtr& logicalDrive)
 {
-    if (!logicalDrive)
-        return DevicePtr();
-    Core::DeviceFinder finder(logicalDrive);
-    finder.AddAttribute(Core::Attribute(ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_ARRAY"));
-    return finder.find(Core::DeviceFinder::UP);
+    return arrayAboveFinder(logicalDrive);
 }
 
 DevicePtr controllerOf(const DevicePtr& array)

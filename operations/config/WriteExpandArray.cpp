@@ -178,17 +178,20 @@ Common::shared_ptr<Core::Capability> WriteExpandArray::getCapabilityPtr(Common::
     const bool predictive = controller->hasAttributeAndIs("ATTR_NAME_PREDICTIVE_SPARE_REBUILD",
                                                           "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED");
     const std::size_t grouped =
-        Schema::devicesDown(device, {{ATTR_NAME_TYPE, LogicalDriveType}, {Raid, "ATTR_VALUE_RAID_50"}}).size() +
-        Schema::devicesDown(device, {{ATTR_NAME_TYPE, LogicalDriveType}, {Raid, "ATTR_VALUE_RAID_60"}}).size();
+        Schema::sharedDevicesDown(device, {{ATTR_NAME_TYPE, LogicalDriveType}, {Raid, "ATTR_VALUE_RAID_50"}})->size() +
+        Schema::sharedDevicesDown(device, {{ATTR_NAME_TYPE, LogicalDriveType}, {Raid, "ATTR_VALUE_RAID_60"}})->size();
     const std::string interface = device->getValueFor("ATTR_NAME_INTERFACE");
     const std::string smr = device->getValueFor(Smr);
-    const Core::DeviceList candidates =
-        Schema::devicesDown(controller, {{ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"},
-                                         {"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED"},
-                                         {"ATTR_NAME_INTERFACE", interface.c_str()},
-                                         {Smr, smr.c_str()}});
+    const Common::shared_ptr<const Core::DeviceList> sharedCandidates =
+        Schema::sharedDevicesDown(controller, {{ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"},
+                                               {"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED"},
+                                               {"ATTR_NAME_INTERFACE", interface.c_str()},
+                                               {Smr, smr.c_str()}});
+    const Core::DeviceList& candidates = *sharedCandidates;
     const unsigned short current = static_cast<unsigned short>(array->dataDriveList().count());
-    const Core::DeviceList logicalDrives = Schema::devicesDown(device, {{ATTR_NAME_TYPE, LogicalDriveType}});
+    const Common::shared_ptr<const Core::DeviceList> sharedLogicalDrives =
+        Schema::sharedDevicesDown(device, {{ATTR_NAME_TYPE, LogicalDriveType}});
+    const Core::DeviceList& logicalDrives = *sharedLogicalDrives;
 
     CapabilityPtr types = Args::typeClass(ExpandType);
     bool anyType = false;

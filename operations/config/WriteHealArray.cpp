@@ -86,11 +86,9 @@ bool acceptableReplacement(const Core::Device& drive, const Core::Device& array,
 
 DevicePtr controllerOf(const DevicePtr& array)
 {
-    const DevicePtr storage = storageSystemFinder(array);
-    if (!storage)
-        return DevicePtr();
-    const Core::DeviceList found = Schema::devicesDown(storage, {{ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"}});
-    return found.empty() ? DevicePtr() : found.front();
+    // The storage system itself when it is a controller, else the first
+    // controller below it.
+    return storageArrayControllerFinder(array);
 }
 
 class WriteHealArrayFilter : public Core::Filter {

@@ -284,7 +284,8 @@ public:
             return result;
         const DevicePtr array = Transform::arrayOf(device);
         if (array) {
-            for (const DevicePtr& drive : logicalDriveFinder(array))
+            const Common::shared_ptr<const Core::DeviceList> logicalDrives = logicalDrivesDown(array);
+            for (const DevicePtr& drive : *logicalDrives)
                 if (drive->hasAttributeAndIsTrue("ATTR_NAME_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM")) {
                     result = "ATTR_VALUE_UNAVAILABLE_REASON_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM";
                     result.Comment("The array has a logical volume with a stripe size too large to transform");

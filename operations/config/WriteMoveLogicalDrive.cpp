@@ -91,19 +91,16 @@ Places placesOf(const DevicePtr& drive)
     Places places;
     if (!drive)
         return places;
-    Core::DeviceList up;
-    Core::DeviceFinder finder(drive);
-    finder.AddAttribute(Core::Attribute(TypeName, ArrayType));
-    finder.find(up, Core::DeviceFinder::UP);
-    places.source = firstFound(up);
+    places.source = arrayAboveFinder(drive);
     places.storage = places.source ? storageSystemFinder(places.source) : DevicePtr();
-    places.controller = firstFound(Schema::devicesDown(places.storage, {{TypeName, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"}}));
+    // The first controller at or below the storage system.
+    places.controller = places.source ? storageArrayControllerFinder(places.source) : DevicePtr();
     return places;
 }
 
 bool hasLogicalDriveWithStatus(const DevicePtr& array, const char* status)
 {
-    return !Schema::devicesDown(array, {{TypeName, LogicalDriveType}, {StatusName, status}}).empty();
+    return !Schema::sharedDevicesDown(array, {{TypeName, LogicalDriveType}, {StatusName, status}})->empty();
 }
 
 // Whether the array can take the logical drive as it is.
@@ -134,7 +131,7 @@ bool newArrayAllowed(const DevicePtr& storage, std::size_t arrays)
     if (creation)
         return true;
     const auto* transport = dynamic_cast<const BMICDevice*>(storage.get());
-    const std::size_t logicalDrives = Schema::devicesDown(storage, {{TypeName, LogicalDriveType}}).size();
+    const std::size_t logicalDrives = Schema::sharedDevicesDown(storage, {{TypeName, LogicalDriveType}})->size();
     return transport != nullptr &&
            creation.getValueFor("ATTR_NAME_UNAVAILABLE_REASON") == "ATTR_VALUE_UNAVAILABLE_REASON_MAX_ARRAY_COUNT_REACHED" &&
            logicalDrives <= transport->maxLogicalUnits() && arrays <= transport->maxLogicalUnits();
@@ -212,7 +209,8 @@ CapabilityPtr moveTargets(const DevicePtr& device, bool firstOnly)
         root->Receive(Core::Attribute("ATTR_NAME_UNAVAILABLE_REASON", NoTarget));
         return root;
     }
-    const Core::DeviceList arrays = Schema::devicesDown(places.storage, {{TypeName, ArrayType}});
+    const Common::shared_ptr<const Core::DeviceList> sharedArrays = Schema::sharedDevicesDown(places.storage, {{TypeName, ArrayType}});
+    const Core::DeviceList& arrays = *sharedArrays;
     const uint16_t count = dataDriveCount(places.source);
     const bool predictive = places.controller && places.controller->hasAttributeAndIs(Predictive, PredictiveOn);
 
@@ -245,9 +243,9 @@ CapabilityPtr moveTargets(const DevicePtr& device, bool firstOnly)
                 drive = deviceClass("ATTR_VALUE_CARDINALITY_MULTIPLE");
         const unsigned long long need = numberOf(*device, "ATTR_NAME_BLOCKS_PER_DRIVE");
         const uint64_t mapBits = newArrayMap(*device).size();
-        for (const auto& candidate : Schema::devicesDown(places.storage, {{TypeName, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"},
-                                                                          {"ATTR_NAME_DRIVE_TYPE",
-                                                                           "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED"}})) {
+        const Common::shared_ptr<const Core::DeviceList> unassigned = Schema::sharedDevicesDown(
+            places.storage, {{TypeName, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"}, {"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED"}});
+        for (const auto& candidate : *unassigned) {
             if (newArrayDrive(*candidate, predictive, need, mapBits) != NewArrayDrive::Offered)
                 continue;
             for (std::size_t i = 0; i < 4; ++i) {

@@ -361,6 +361,57 @@ TEST_F(DeviceFinderTree, TheSharedListOfMatchesOutlivesTheMemosAnswer)
     EXPECT_TRUE(DeviceFinder(Common::shared_ptr<Device>()).findAll(DeviceFinder::DOWN)->empty());
 }
 
+// The search by attribute texts without a finder answers what a finder
+// with the same texts answers, shares the memo's list with the finder's
+// searches in either order, and walks for criteria its key cannot hold.
+TEST_F(DeviceFinderTree, ASearchByTextsSharesTheFindersAnswers)
+{
+    CountedDrive* counted = new CountedDrive(5);
+    shared_ptr<Device> drive5(counted);
+    controller2->receive(drive5);
+    drive5->Receive(Attribute("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"));
+    drive1->Receive(Attribute("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"));
+    const char* drive = Names::ATTR_VALUE_TYPE_STUB_DRIVE;
+    const char* type = DeviceNames::ATTR_NAME_TYPE;
+    const auto byFinder = [&](std::initializer_list<Attribute> criteria) {
+        DeviceFinder finder(root);
+        for (const Attribute& criterion : criteria)
+            finder.AddAttribute(criterion);
+        return finder.findAll(DeviceFinder::DOWN);
+    };
+    const std::vector<std::string> okDrives{"SD:1", "SD:5"};
+    EXPECT_EQ(okDrives, idsOf(*DeviceFinder::allDown(root, {{type, drive}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}})));
+    EXPECT_TRUE(DeviceFinder::allDown(shared_ptr<Device>(), {{type, drive}})->empty());
+    DeviceList appended;
+    appended.push_back(drive1);
+    DeviceFinder::appendAllDown(controller2, {{type, drive}}, appended);
+    EXPECT_EQ((std::vector<std::string>{"SD:1", "SD:3", "SD:5"}), idsOf(appended)) << "appended, not emptied first";
+
+    Core::DeviceSearchMemo memo;
+    // The criteria in either order, and the finder's search: one answer.
+    const auto first = DeviceFinder::allDown(root, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}, {type, drive}});
+    const int before = counted->examined;
+    EXPECT_EQ(first.get(), DeviceFinder::allDown(root, {{type, drive}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}}).get());
+    EXPECT_EQ(first.get(), byFinder({typeIs(drive), Attribute("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK")}).get());
+    EXPECT_EQ(before, counted->examined);
+    const auto drives = byFinder({typeIs(drive)});
+    EXPECT_EQ(drives.get(), DeviceFinder::allDown(root, {{type, drive}}).get());
+    DeviceList copied;
+    DeviceFinder::appendAllDown(root, {{type, drive}}, copied);
+    EXPECT_EQ(idsOf(*drives), idsOf(copied));
+    EXPECT_EQ(before + 1, counted->examined) << "one walk for the drives";
+
+    // A name given twice: the later text holds, as in a finder.
+    EXPECT_EQ(okDrives, idsOf(*DeviceFinder::allDown(root, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"},
+                                                            {type, drive},
+                                                            {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}})));
+    // A change is seen.
+    drive1->Clear("ATTR_NAME_STATUS");
+    EXPECT_EQ(std::vector<std::string>{"SD:5"},
+              idsOf(*DeviceFinder::allDown(root, {{type, drive}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}})));
+    EXPECT_EQ(okDrives, idsOf(*first)) << "a list handed out stays as it was";
+}
+
 } // namespace
 
 namespace {

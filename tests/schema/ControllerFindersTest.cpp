@@ -85,13 +85,22 @@ TEST(ControllerFinders, KeptAnswersFollowEveryChangeOfThePath)
     EXPECT_EQ(ac.get(), storageSystemFinder(ld).get());
     EXPECT_EQ(nullptr, arrayControllerFinder(hba).get()) << "an empty answer kept";
 
-    // The controller's type goes: the adapter is the storage system.
+    EXPECT_EQ(ac.get(), storageSystemFinder(arrayNode).get()) << "kept on the way up from the logical drive";
+    EXPECT_EQ(arrayNode.get(), arrayAboveFinder(ld).get());
+
+    // The controller's type goes: the adapter is the storage system, for
+    // the devices whose answers were kept on the way too.
     const std::string controllerType = ac->getValueFor(type);
     ac->Clear(type);
+    EXPECT_EQ(hba.get(), storageSystemFinder(arrayNode).get());
     EXPECT_EQ(nullptr, arrayControllerFinder(ld).get());
     EXPECT_EQ(hba.get(), storageSystemFinder(ld).get());
     ac->Receive(Core::Attribute(type, controllerType));
     EXPECT_EQ(ac.get(), arrayControllerFinder(ld).get());
+    const std::string arrayType = arrayNode->getValueFor(type);
+    arrayNode->Clear(type);
+    EXPECT_EQ(nullptr, arrayAboveFinder(ld).get());
+    arrayNode->Receive(Core::Attribute(type, arrayType));
 
     // A type that comes where none was kept.
     hba->Receive(Core::Attribute(type, controllerType));
