@@ -62,7 +62,9 @@ struct KeptUpwardAnswer {
     // Weak, so that an address taken by a new device names no old answer.
     Common::weak_ptr<Core::Device> device;
     Common::weak_ptr<Core::Device> found;
-    bool none = false;
+    // The place of the found device's type in the finder's list; the
+    // list's length when none was found.
+    std::size_t rank = 0;
 };
 
 struct KeptUpwardAnswers {
@@ -75,17 +77,29 @@ struct KeptUpwardAnswers {
 // again from empty.
 constexpr std::size_t MaximumKeptUpward = 8192;
 
+// The deepest path an answer is kept for every device of; a longer one
+// keeps the answer of its start alone.
+constexpr std::size_t MostKeptPath = 32;
+
 thread_local KeptUpwardAnswers t_keptUpward;
 
-template <typename Find>
+Common::shared_ptr<Core::Device> walkUpward(std::unordered_map<const Core::Device*, KeptUpwardAnswer>& answers,
+                                            const Common::shared_ptr<Core::Device>& device,
+                                            std::initializer_list<const char*> types);
+
+// The answer of firstUpwardOfType, kept for the device asked and for every
+// device on its path up to where the answer was settled: the answer for a
+// device is the best of its own type and the answer for its parent, so a
+// walk ends at the first device whose answer is kept. The best is the
+// first type of the list, then the nearest.
 Common::shared_ptr<Core::Device> keptUpward(UpwardFinder finder, const Common::shared_ptr<Core::Device>& device,
-                                            Find find)
+                                            std::initializer_list<const char*> types)
 {
     const Core::DeviceSearchMemo* memo = Core::DeviceSearchMemo::current();
     if (memo == nullptr || !device) {
         if (t_keptUpward.memo != nullptr)
             t_keptUpward = KeptUpwardAnswers();
-        return find();
+        return firstUpwardOfType(device, types);
     }
     const unsigned long long revision = Core::deviceTreeRevision();
     if (t_keptUpward.memo != memo || t_keptUpward.revision != revision) {
@@ -95,22 +109,107 @@ Common::shared_ptr<Core::Device> keptUpward(UpwardFinder finder, const Common::s
         t_keptUpward.revision = revision;
     }
     auto& answers = t_keptUpward.answers[finder];
+    const std::size_t none = types.size();
+    // A live device at a kept address is the device the answer was kept
+    // for, and was valid then: a change of its validity would have dropped
+    // the answer.
     const auto kept = answers.find(device.get());
-    if (kept != answers.end() && kept->second.device.lock() == device) {
-        if (kept->second.none)
+    if (kept != answers.end() && !kept->second.device.expired()) {
+        if (kept->second.rank == none)
             return Common::shared_ptr<Core::Device>();
         Common::shared_ptr<Core::Device> found = kept->second.found.lock();
         if (found)
             return found;
     }
-    Common::shared_ptr<Core::Device> found = find();
-    if (answers.size() >= MaximumKeptUpward)
+    return walkUpward(answers, device, types);
+}
+
+// The walk of keptUpward for a device whose answer is not kept.
+Common::shared_ptr<Core::Device> walkUpward(std::unordered_map<const Core::Device*, KeptUpwardAnswer>& answers,
+                                            const Common::shared_ptr<Core::Device>& device,
+                                            std::initializer_list<const char*> types)
+{
+    const std::size_t none = types.size();
+    // The devices walked, each with the rank of its own type (an empty
+    // pointer would hold a count block of its own).
+    std::optional<Common::shared_ptr<Core::Device>> path[MostKeptPath];
+    std::size_t ranks[MostKeptPath];
+    std::size_t walked = 0;
+    // The answer above the walked devices: a kept answer met, or none.
+    std::optional<Common::shared_ptr<Core::Device>> above;
+    std::size_t aboveRank = none;
+    bool deep = false;
+    const Common::shared_ptr<Core::Device>* at = &device;
+    for (;;) {
+        const Core::Device& here = **at;
+        const auto kept = walked == 0 ? answers.end() : answers.find(&here);
+        if (kept != answers.end() && !kept->second.device.expired()) {
+            if (kept->second.rank == none)
+                break;
+            Common::shared_ptr<Core::Device> found = kept->second.found.lock();
+            if (found) {
+                above = std::move(found);
+                aboveRank = kept->second.rank;
+                break;
+            }
+        }
+        // A device not valid ends the path: nothing at or above it counts.
+        if (!here.isValid())
+            break;
+        std::size_t rank = 0;
+        while (rank < none && !here.hasAttributeAndIs(Interface::KAVUMod::Device::ATTR_NAME_TYPE, types.begin()[rank]))
+            ++rank;
+        // The start is the caller's; each parent is held in its place.
+        if (walked == 0)
+            path[0] = device;
+        ranks[walked++] = rank;
+        if (rank == 0 || !here.hasParent())
+            break;
+        Common::shared_ptr<Core::Device> parent = here.pParent();
+        if (!parent)
+            break;
+        if (walked == MostKeptPath) {
+            deep = true;
+            break;
+        }
+        path[walked] = std::move(parent);
+        at = &*path[walked];
+    }
+    // A start whose answer is kept, or one not valid (which finds none).
+    if (walked == 0)
+        return above ? *above : Common::shared_ptr<Core::Device>();
+    if (deep) {
+        // A path too deep to keep whole.
+        Common::shared_ptr<Core::Device> found = firstUpwardOfType(device, types);
+        if (answers.size() >= MaximumKeptUpward)
+            answers.clear();
+        KeptUpwardAnswer& answer = answers[device.get()];
+        answer.device = Common::weak_ptr<Core::Device>(device);
+        answer.found = Common::weak_ptr<Core::Device>(found);
+        answer.rank = found ? 0 : none;
+        if (found) {
+            while (answer.rank < none &&
+                   !found->hasAttributeAndIs(Interface::KAVUMod::Device::ATTR_NAME_TYPE, types.begin()[answer.rank]))
+                ++answer.rank;
+        }
+        return found;
+    }
+    // From the top of the walk down: each device's answer is its own type
+    // when that ranks before the answer above it, else the answer above.
+    if (answers.size() + walked > MaximumKeptUpward)
         answers.clear();
-    KeptUpwardAnswer& answer = answers[device.get()];
-    answer.device = Common::weak_ptr<Core::Device>(device);
-    answer.found = Common::weak_ptr<Core::Device>(found);
-    answer.none = !found;
-    return found;
+    for (std::size_t i = walked; i-- > 0;) {
+        // The nearer of two devices of one type wins.
+        if (ranks[i] < none && ranks[i] <= aboveRank) {
+            above = *path[i];
+            aboveRank = ranks[i];
+        }
+        KeptUpwardAnswer& answer = answers[path[i]->get()];
+        answer.device = Common::weak_ptr<Core::Device>(*path[i]);
+        answer.found = above ? Common::weak_ptr<Core::Device>(*above) : Common::weak_ptr<Core::Device>();
+        answer.rank = aboveRank;
+    }
+    return above ? *above : Common::shared_ptr<Core::Device>();
 }
 
 // Every device of `type` at or below `start`, depth first in tree order:
@@ -133,28 +232,22 @@ Core::DeviceList allOfType(const Common::shared_ptr<Core::Device>& start, const 
 
 Common::shared_ptr<Core::Device> arrayControllerFinder(Common::shared_ptr<Core::Device> device)
 {
-    return keptUpward(ArrayControllerFinder, device, [&] {
-        return firstUpwardOfType(device,
-                                 {Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-                                  Interface::StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER});
-    });
+    return keptUpward(ArrayControllerFinder, device,
+                      {Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+                       Interface::StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER});
 }
 
 Common::shared_ptr<Core::Device> storageSystemFinder(Common::shared_ptr<Core::Device> device)
 {
-    return keptUpward(StorageSystemFinder, device, [&] {
-        return firstUpwardOfType(device,
-                                 {Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
-                                  Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA,
-                                  Interface::StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER});
-    });
+    return keptUpward(StorageSystemFinder, device,
+                      {Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+                       Interface::StorageMod::HostBusAdapter::ATTR_VALUE_TYPE_HBA,
+                       Interface::StorageMod::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER});
 }
 
 Common::shared_ptr<Core::Device> arrayAboveFinder(const Common::shared_ptr<Core::Device>& device)
 {
-    return keptUpward(ArrayAboveFinder, device, [&] {
-        return firstUpwardOfType(device, {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY});
-    });
+    return keptUpward(ArrayAboveFinder, device, {Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY});
 }
 
 Common::shared_ptr<Core::Device> storageArrayControllerFinder(Common::shared_ptr<Core::Device> device)

@@ -38,10 +38,43 @@ CapabilityPtr sizeClassOf(const CapabilityPtr& capability)
     return finder.find();
 }
 
+// The present size of a logical drive and the largest its array leaves
+// room for; the drive can grow when the largest is above the present.
+struct Sizes {
+    bool known = false;
+    unsigned long long current = 0;
+    unsigned long long largest = 0;
+    bool grows() const { return known && largest > current; }
+};
+
+Sizes sizesOf(const DevicePtr& device)
+{
+    Sizes sizes;
+    const DevicePtr arrayDevice = Transform::arrayOf(device);
+    auto* array = dynamic_cast<Schema::Array*>(arrayDevice.get());
+    if (!device || array == nullptr || !arrayDevice->hasAttribute("ATTR_NAME_FREE_BLOCKS") || !device->hasAttribute(Useable))
+        return sizes;
+    const auto* controller = dynamic_cast<const Schema::ArrayController*>(arrayControllerFinder(device).get());
+
+    sizes.current = Common::toQWord(device->getValueFor(Useable));
+    const unsigned short n = static_cast<unsigned short>(array->dataDriveList().count());
+    unsigned short d = 0;
+    Schema::LogicalDrive::isDriveCountValidFor(device->getValueFor("ATTR_NAME_RAID"), n,
+                                               Conversion::toNumber<unsigned char>(
+                                                   device->getValueFor("ATTR_NAME_PARITY_GROUP_COUNT")),
+                                               d);
+    const unsigned char sectors = Conversion::toNumber<unsigned char>(device->getValueFor("ATTR_NAME_SECTORS"));
+    const unsigned short unit = Schema::LogicalDrive::maxStripeAlignment(device, 0);
+    const unsigned long long total = Common::toQWord(arrayDevice->getValueFor("ATTR_NAME_FREE_BLOCKS")) +
+                                     Common::toQWord(device->getValueFor("ATTR_NAME_TOTAL_BLOCKS"));
+    Schema::LogicalDrive::MaxUserSize(controller != nullptr && controller->over2TBSupport(), true, false, total,
+                                      sectors, unit, n, d, sizes.largest, false);
+    sizes.known = true;
+    return sizes;
+}
+
 class WriteExtendLogicalDriveFilter : public Core::Filter {
 public:
-    explicit WriteExtendLogicalDriveFilter(WriteExtendLogicalDrive* operation) : m_operation(operation) {}
-
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
     {
         Core::FilterReturn result = Transform::driveChecks(device);
@@ -55,14 +88,11 @@ public:
             result = FilterArrayLDTransformStatus().applyImpl(array);
         if (!result)
             return result;
-        const CapabilityPtr room = m_operation->getCapabilityPtr(device);
-        if (!FilterCreateLogicalDrive(true, false).applyImpl(array) || !sizeClassOf(room))
+        // Whether the capability would offer a size, without its nodes.
+        if (!FilterCreateLogicalDrive(true, false).applyImpl(array) || !sizesOf(device).grows())
             result = Unavailable;
         return result;
     }
-
-private:
-    WriteExtendLogicalDrive* m_operation;
 };
 
 } // namespace
@@ -74,45 +104,22 @@ std::string WriteExtendLogicalDrive::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteExtendLogicalDrive::pFilterImpl() const
 {
-    // The filter asks this operation for its capability, which changes
-    // nothing of it.
-    return Common::shared_ptr<Core::Filter>(
-        new WriteExtendLogicalDriveFilter(const_cast<WriteExtendLogicalDrive*>(this)));
+    return Common::shared_ptr<Core::Filter>(new WriteExtendLogicalDriveFilter());
 }
 
 Common::shared_ptr<Core::Capability> WriteExtendLogicalDrive::getCapabilityPtr(Common::shared_ptr<Core::Device> device)
 {
     CapabilityPtr capability(new Core::Capability());
-    const DevicePtr arrayDevice = Transform::arrayOf(device);
-    auto* array = dynamic_cast<Schema::Array*>(arrayDevice.get());
-    if (!device || array == nullptr || !arrayDevice->hasAttribute("ATTR_NAME_FREE_BLOCKS") || !device->hasAttribute(Useable))
+    const Sizes sizes = sizesOf(device);
+    if (!sizes.grows())
         return capability;
-    const auto* controller = dynamic_cast<const Schema::ArrayController*>(arrayControllerFinder(device).get());
-
     const std::string currentText = device->getValueFor(Useable);
-    const unsigned long long current = Common::toQWord(currentText);
-    const unsigned short n = static_cast<unsigned short>(array->dataDriveList().count());
-    unsigned short d = 0;
-    Schema::LogicalDrive::isDriveCountValidFor(device->getValueFor("ATTR_NAME_RAID"), n,
-                                               Conversion::toNumber<unsigned char>(
-                                                   device->getValueFor("ATTR_NAME_PARITY_GROUP_COUNT")),
-                                               d);
-    const unsigned char sectors = Conversion::toNumber<unsigned char>(device->getValueFor("ATTR_NAME_SECTORS"));
-    const unsigned short unit = Schema::LogicalDrive::maxStripeAlignment(device, 0);
-    const unsigned long long total = Common::toQWord(arrayDevice->getValueFor("ATTR_NAME_FREE_BLOCKS")) +
-                                     Common::toQWord(device->getValueFor("ATTR_NAME_TOTAL_BLOCKS"));
-    unsigned long long largest = 0;
-    Schema::LogicalDrive::MaxUserSize(controller != nullptr && controller->over2TBSupport(), true, false, total,
-                                      sectors, unit, n, d, largest, false);
-    if (largest <= current)
-        return capability;
-
     CapabilityPtr size(new CapabilityClass(Useable, "ATTR_VALUE_INSTANCE_TYPE_BLOCK", "ATTR_VALUE_CARDINALITY_SINGLE",
                                            "ATTR_VALUE_ACTION_ABSOLUTE", "ATTR_VALUE_INSTANCE_RANGE_OPEN"));
-    size->Receive(Core::Attribute("ATTR_NAME_MAXIMUM_VALUE", std::to_string(largest)));
-    size->Receive(Core::Attribute("ATTR_NAME_MINIMUM_VALUE", std::to_string(current)));
+    size->Receive(Core::Attribute("ATTR_NAME_MAXIMUM_VALUE", std::to_string(sizes.largest)));
+    size->Receive(Core::Attribute("ATTR_NAME_MINIMUM_VALUE", std::to_string(sizes.current)));
     size->Subscribe(CapabilityPtr(new CapabilityInstance(currentText, false, true)));
-    size->Subscribe(CapabilityPtr(new CapabilityInstance(std::to_string(largest), true, false)));
+    size->Subscribe(CapabilityPtr(new CapabilityInstance(std::to_string(sizes.largest), true, false)));
     capability->Subscribe(size);
     return capability;
 }

@@ -148,3 +148,68 @@ TEST(ControllerFinders, NothingIsKeptBeyondTheMemo)
 }
 
 } // namespace
+
+namespace {
+
+// The answers kept for every device on a walked path are those a walk from
+// each device gives, whatever order the devices are asked in: nested kinds
+// of each rank, ties between two devices of one kind, a path too deep to
+// keep whole, and a device whose path ends at one marked deleted.
+TEST(ControllerFinders, AnswersKeptAlongAPathAreEachDevicesOwn)
+{
+    DevicePtr root = newRoot();
+    auto hba = attach(root, make<Schema::HostBusAdapter>("hba"));
+    auto failed = attach(hba, make<Schema::FailedArrayController>("9"));
+    auto innerFailed = attach(failed, make<Schema::FailedArrayController>("8"));
+    auto innerController = attach(innerFailed, controller("3"));
+    auto innerArray = attach(innerController, array(0, mapOf(16, {2})));
+    auto innerDrive = attach(innerArray, logicalDrive(0));
+    auto failedDrive = attach(innerFailed, drive(4));
+    auto ac = attach(root, controller("1"));
+    auto adapterBelow = attach(ac, make<Schema::HostBusAdapter>("inner"));
+    auto adapterDrive = attach(adapterBelow, drive(5));
+    // Forty adapters deep below a controller.
+    DevicePtr deep = ac;
+    for (int i = 0; i < 40; ++i)
+        deep = attach(deep, make<Schema::HostBusAdapter>("chain" + std::to_string(i)));
+    auto deepDrive = attach(deep, drive(6));
+    auto goneArray = attach(ac, array(1, mapOf(16, {7})));
+    auto goneDrive = attach(goneArray, logicalDrive(1));
+    ac->clear(goneArray);
+
+    const std::vector<DevicePtr> devices = {root,          hba,      failed,   innerFailed, innerController,
+                                            innerArray,    innerDrive, failedDrive, ac,     adapterBelow,
+                                            adapterDrive,  deep,     deepDrive, goneArray,  goneDrive};
+    using Finder = DevicePtr (*)(const DevicePtr&);
+    const struct {
+        const char* what;
+        Finder find;
+    } finders[] = {
+        {"controller", [](const DevicePtr& d) { return arrayControllerFinder(d); }},
+        {"storage system", [](const DevicePtr& d) { return storageSystemFinder(d); }},
+        {"array above", [](const DevicePtr& d) { return arrayAboveFinder(d); }},
+    };
+    for (const auto& finder : finders) {
+        std::vector<Core::Device*> walked;
+        for (const DevicePtr& device : devices)
+            walked.push_back(finder.find(device).get());
+        // Deepest first, then the rest, then all again from the kept
+        // answers; then the top first.
+        for (bool topFirst : {false, true}) {
+            Core::DeviceSearchMemo memo;
+            for (int pass = 0; pass < 2; ++pass)
+                for (std::size_t n = 0; n < devices.size(); ++n) {
+                    const std::size_t i = topFirst ? n : devices.size() - 1 - n;
+                    EXPECT_EQ(walked[i], finder.find(devices[i]).get())
+                        << finder.what << " of device " << i << (topFirst ? ", top first" : ", deepest first")
+                        << " in pass " << pass;
+                }
+        }
+    }
+    EXPECT_EQ(innerController.get(), arrayControllerFinder(innerDrive).get()) << "a controller before failed ones";
+    EXPECT_EQ(innerFailed.get(), arrayControllerFinder(failedDrive).get()) << "the nearer failed controller";
+    EXPECT_EQ(ac.get(), storageSystemFinder(deepDrive).get()) << "a controller above forty adapters";
+    EXPECT_EQ(nullptr, arrayControllerFinder(goneDrive).get()) << "a path that ends at a device taken out";
+}
+
+} // namespace
