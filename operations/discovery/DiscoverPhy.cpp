@@ -8,6 +8,7 @@
 #include "transport/WireBytes.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace Operations {
@@ -79,7 +80,12 @@ Core::OperationReturn DiscoverPhy::discover(Core::Device& visited, BMICDevice& b
         const Common::shared_ptr<Core::Device> device = again ? known[i].device : Common::shared_ptr<Core::Device>(phy);
         if (again)
             phy->publishTypeAndNumber();
-        const auto publish = again ? republishAttribute : publishAttribute;
+        const auto publish = [again](Core::Device& target, const char* name, std::string value) {
+            if (again)
+                republishAttribute(target, name, value);
+            else
+                publishAttribute(target, name, std::move(value));
+        };
         const unsigned char attached = status.u8(PhyField::ConnectedDeviceType + i);
         if (attached == PhyField::NothingAttached) {
             publish(*phy, ATTR_NAME_STATUS, ATTR_VALUE_STATUS_DEVICE_NOT_ATTACHED);

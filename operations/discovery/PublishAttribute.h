@@ -1,16 +1,34 @@
 // Publishing a discovered attribute: set on the device unless its value
-// text is empty.
+// text is empty. A value text handed over as a temporary is moved into the
+// attribute, and a C string made into the attribute's value directly,
+// instead of being copied once more on the way.
 #pragma once
 
 #include "core/Device.h"
 
 #include <string>
+#include <utility>
 
 namespace Operations {
 
-inline void publishAttribute(Core::Device& device, const char* name, const std::string& value)
+inline void publishAttributeValue(Core::Device& device, const char* name, const Core::AttributeValue& value)
 {
     Core::AttributePublisher::Publish(device, Core::Attribute(name, value), false);
+}
+
+inline void publishAttribute(Core::Device& device, const char* name, const std::string& value)
+{
+    publishAttributeValue(device, name, Core::AttributeValue(value));
+}
+
+inline void publishAttribute(Core::Device& device, const char* name, std::string&& value)
+{
+    publishAttributeValue(device, name, Core::AttributeValue(std::move(value)));
+}
+
+inline void publishAttribute(Core::Device& device, const char* name, const char* value)
+{
+    publishAttributeValue(device, name, Core::AttributeValue(value));
 }
 
 // The same for a device a discovery finds again: a value the device already
