@@ -46,8 +46,12 @@ bool addressOfDisk(int fd, ScsiAddress& address)
 // adapter's answers) each node is opened once and its answer kept.
 bool addressOfNode(FSAAPI_CONTEXT* context, const std::string& name, ScsiAddress& address)
 {
-    const std::string key = "disk address " + name;
-    std::string kept;
+    // A search asks about up to 26 nodes for every container: the key and
+    // the answer are made in buffers kept per thread.
+    thread_local std::string key;
+    thread_local std::string kept;
+    key.assign("disk address ");
+    key += name;
     if (CtHeldFact(context, key, kept)) {
         if (kept.size() != sizeof address)
             return false;
@@ -67,8 +71,9 @@ bool addressOfNode(FSAAPI_CONTEXT* context, const std::string& name, ScsiAddress
 // The first of sda to sdz whose SCSI address is the query's, or "".
 std::string sdNodeOfQuery(FSAAPI_CONTEXT* context, const UNIX_QUERY_DISK& query)
 {
+    std::string name = "sd?";
     for (char letter = 'a'; letter <= 'z'; ++letter) {
-        const std::string name = std::string("sd") + letter;
+        name[2] = letter;
         ScsiAddress address{};
         if (addressOfNode(context, name, address) && address.instance == query.instance && address.bus == query.bus &&
             address.target == query.target && address.lun == query.lun)
