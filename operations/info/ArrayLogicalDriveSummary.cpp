@@ -62,14 +62,14 @@ unsigned long long freeBlocks(const Schema::Array& array, unsigned long long use
 bool ReadArrayInfo::publishLogicalDriveInfo(Schema::Array& array, bool sizeFailed, bool& erasing, bool& initializing,
                                             Core::OperationReturn& result, const EnumerationSenses& senses)
 {
-    array.Clear("ATTR_NAME_HAS_FAULT_TOLERANT_DRIVE");
-    array.Clear("ATTR_NAME_IS_ARRAY_TRANSFORMING");
-    array.Clear("ATTR_NAME_LAST_DELETEABLE_LOGICAL_DRIVE");
-    array.Clear("ATTR_NAME_ARRAY_HAS_GAPS");
+    remove(array, "ATTR_NAME_HAS_FAULT_TOLERANT_DRIVE");
+    remove(array, "ATTR_NAME_IS_ARRAY_TRANSFORMING");
+    remove(array, "ATTR_NAME_LAST_DELETEABLE_LOGICAL_DRIVE");
+    remove(array, "ATTR_NAME_ARRAY_HAS_GAPS");
     unsigned long long blockSize = Conversion::toNumber<unsigned short>(array.getValueFor("ATTR_NAME_PHYSICAL_DRIVE_BLOCK_SIZE"));
     if (blockSize == 0)
         blockSize = 512;
-    array.Clear("ATTR_NAME_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES");
+    remove(array, "ATTR_NAME_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES");
     const auto alignment = Conversion::toNumber<unsigned long long>(array.getValueFor("ATTR_NAME_ALIGNMENT_SIZE"));
     unsigned long long alignmentBlocks = alignment / blockSize;
     if (alignmentBlocks == 0)

@@ -131,7 +131,7 @@ void ReadLogicalDriveInfo::publishAcceleratorInfo(Schema::LogicalDrive& drive, c
     const bool ssdCaching =
         controller && controller->hasAttributeAndIs("ATTR_NAME_SSD_CACHING_SUPPORTED", "ATTR_VALUE_SSD_CACHING_SUPPORTED_TRUE");
     for (const char* name : SsdCacheAttributes)
-        drive.Clear(name);
+        remove(drive, name);
 
     const unsigned short n = drive.logicalDriveNumber();
     const unsigned short other = answer.le16(LUCacheOtherUnitNumber);

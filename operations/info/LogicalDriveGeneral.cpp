@@ -95,7 +95,7 @@ void ReadLogicalDriveInfo::publishGeneralInfo(Schema::LogicalDrive& drive, const
         static_cast<unsigned char>(answer.le16(Field::FaultToleranceMode) & 0xFF), static_cast<unsigned char>(distribution),
         answer.le16(Field::DrivesConsumedForFaultTolerance));
     publish(drive, "ATTR_NAME_RAID", raid);
-    drive.Clear("ATTR_NAME_PARITY_GROUP_COUNT");
+    remove(drive, "ATTR_NAME_PARITY_GROUP_COUNT");
     if (distribution == ParityGroupDistribution)
         publish(drive, "ATTR_NAME_PARITY_GROUP_COUNT", decimal(answer.u8(Field::NumberOfParityGroups)));
     publish(drive, "ATTR_NAME_STRIPE_SIZE", decimal(answer.le16(Field::Distribution)));
@@ -103,8 +103,8 @@ void ReadLogicalDriveInfo::publishGeneralInfo(Schema::LogicalDrive& drive, const
     Schema::LogicalDrive::ReadDataOffsetAndBlocksPerDrive(drive, config, offset, blocks);
     publish(drive, "ATTR_NAME_DATA_OFFSET", decimal(offset));
     publish(drive, "ATTR_NAME_DRIVES_FOR_FAULT_TOLERANCE", decimal(answer.le16(Field::DrivesConsumedForFaultTolerance)));
-    drive.Clear("ATTR_NAME_PARITY_SHIFT");
-    drive.Clear("ATTR_NAME_PARITY_DISTRIBUTION");
+    remove(drive, "ATTR_NAME_PARITY_SHIFT");
+    remove(drive, "ATTR_NAME_PARITY_DISTRIBUTION");
     bool parity = true;
     for (const char* level : NoParityLevels)
         if (raid == level)
@@ -124,7 +124,7 @@ void ReadLogicalDriveInfo::publishGeneralInfo(Schema::LogicalDrive& drive, const
     if ((answer.u8(ConfigurationFlags) & 0x01) != 0)
         drive.AddState("ATTR_VALUE_STATE_POTENTIAL_STRIPE_SIZE_LOCK_UP");
 
-    drive.Clear("ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER");
+    remove(drive, "ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER");
     SenseLogicalDriveCommand<IdentifyLogicalDriveTrait> identify(drive.logicalDriveNumber());
     if (identify(static_cast<BMICDevice&>(drive))) {
         const WireBytes identity = replyBytes(identify.payload);
@@ -151,7 +151,7 @@ void ReadLogicalDriveInfo::publishGeneralInfo(Schema::LogicalDrive& drive, const
             (answer.u8(Field::MoreUnitFlags) & 0x01) != 0 ? "ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING"
                                                           : "ATTR_VALUE_SPARE_REBUILD_MODE_DEDICATED");
 
-    drive.Clear("ATTR_NAME_ENCRYPTION_VOLTRIM_MIXING_WARNING");
+    remove(drive, "ATTR_NAME_ENCRYPTION_VOLTRIM_MIXING_WARNING");
     const auto arrays = arrayFinderUp(drive.getDevicePtr());
     const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(drive.getDevicePtr());
     if (!arrays.empty() && controller &&
@@ -164,7 +164,7 @@ void ReadLogicalDriveInfo::publishGeneralInfo(Schema::LogicalDrive& drive, const
 
 void ReadLogicalDriveInfo::publishLogicalDriveType(Schema::LogicalDrive& drive, const EnumerationSenses& senses)
 {
-    drive.Clear("ATTR_NAME_LOGICAL_DRIVE_TYPE");
+    remove(drive, "ATTR_NAME_LOGICAL_DRIVE_TYPE");
     const char* type = "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA";
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configSense(drive.logicalDriveNumber());
     Core::OperationReturn ignored;

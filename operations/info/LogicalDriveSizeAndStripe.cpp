@@ -65,7 +65,7 @@ void ReadLogicalDriveInfo::publishSizeInfo(Schema::LogicalDrive& drive, const Co
 
 void ReadLogicalDriveInfo::publishStripeInfo(Schema::LogicalDrive& drive, const Config& config)
 {
-    drive.Clear("ATTR_NAME_STRIPE_SIZE_FULL_VOLUME");
+    remove(drive, "ATTR_NAME_STRIPE_SIZE_FULL_VOLUME");
     if ((replyBytes(config).u8(Field::LogicalDriveProperty) & CachingLogicalDrive) != 0)
         return;
     unsigned long long full = 0;
@@ -88,14 +88,14 @@ void ReadLogicalDriveInfo::publishStripeInfo(Schema::LogicalDrive& drive, const 
         else if (grouped) {
             // Parity groups of 0 have no stripe: nothing is published.
             if (groups == 0) {
-                drive.Clear("ATTR_NAME_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM");
+                remove(drive, "ATTR_NAME_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM");
                 return;
             }
             full = stripe * (less(data, (raid == "ATTR_VALUE_RAID_50" ? 1 : 2) * groups) / groups);
         } else
             full = stripe * data;
     }
-    drive.Clear("ATTR_NAME_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM");
+    remove(drive, "ATTR_NAME_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM");
     publish(drive, "ATTR_NAME_STRIPE_SIZE_FULL_VOLUME", decimal(full));
     const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(drive.getDevicePtr());
     if (!controller || !controller->hasAttribute("ATTR_NAME_MAX_SAFE_FULL_STRIPE_SIZE"))

@@ -96,7 +96,7 @@ unsigned long long numberOf(const Core::Device& device, const char* name)
 void publishEncryption(Schema::LogicalDrive& drive, const WireBytes& status)
 {
     for (const char* name : EncryptionAttributes)
-        drive.Clear(name);
+        remove(drive, name);
     const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(drive.pParent());
     if (!controller || !controller->hasAttributeAndIs("ATTR_NAME_ENCRYPTION_ENABLED", "ATTR_VALUE_ENCRYPTION_ENABLED_TRUE"))
         return;
@@ -194,12 +194,12 @@ void ReadLogicalDriveInfo::publishStatusInfo(Schema::LogicalDrive& drive, const 
                 (answer.u8(Field::RedundantCablingFlags) & PathFailure) != 0 ? "ATTR_VALUE_MULTI_DOMAIN_STATUS_PATH_FAILURE"
                                                                              : "ATTR_VALUE_MULTI_DOMAIN_STATUS_OK");
     for (const char* name : ProgressAttributes)
-        drive.Clear(name);
+        remove(drive, name);
     publishProgress(drive, answer, drive.getValueFor("ATTR_NAME_STATUS"));
-    drive.Clear("ATTR_NAME_MEDIA_EXCHANGE_READY");
+    remove(drive, "ATTR_NAME_MEDIA_EXCHANGE_READY");
     if (answer.u8(Field::MediaExchanged) != 0)
         publish(drive, "ATTR_NAME_MEDIA_EXCHANGE_READY", "ATTR_VALUE_MEDIA_EXCHANGE_READY_TRUE");
-    drive.Clear("ATTR_NAME_EXPAND_FAILURE");
+    remove(drive, "ATTR_NAME_EXPAND_FAILURE");
     if (answer.u8(Field::ExpandFailure) != 0)
         publish(drive, "ATTR_NAME_EXPAND_FAILURE", "ATTR_VALUE_EXPAND_FAILURE_TRUE");
     if (LogicalDriveProgress::cachingUnsupported(drive))

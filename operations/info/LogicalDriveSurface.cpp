@@ -66,7 +66,7 @@ bool entryAt(const WireBytes& answer, unsigned units, unsigned index, std::size_
 void ReadLogicalDriveInfo::publishSurfaceInfo(Schema::LogicalDrive& drive, const Surface& surface)
 {
     for (const char* name : SurfaceAttributes)
-        drive.Clear(name);
+        remove(drive, name);
     const std::string raid = drive.getValueFor("ATTR_NAME_RAID");
     for (const char* level : NoSurfaceAnalysis)
         if (raid == level)

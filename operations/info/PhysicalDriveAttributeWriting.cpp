@@ -91,6 +91,34 @@ void set(Core::Device& device, const std::string& name, const Core::AttributeVal
     setAttribute(device, name.data(), name.size(), value);
 }
 
+void publish(Core::Device& device, const char* name, const char* value)
+{
+    publish(device, name, sharedText(value != nullptr ? value : ""));
+}
+
+void publish(Core::Device& device, const std::string& name, const char* value)
+{
+    publish(device, name, sharedText(value != nullptr ? value : ""));
+}
+
+void set(Core::Device& device, const char* name, const char* value)
+{
+    set(device, name, sharedText(value != nullptr ? value : ""));
+}
+
+void set(Core::Device& device, const std::string& name, const char* value)
+{
+    set(device, name, sharedText(value != nullptr ? value : ""));
+}
+
+void remove(Core::Device& device, const char* name)
+{
+    // The bag takes the name as a string: one kept by the thread serves.
+    thread_local std::string held;
+    held.assign(name != nullptr ? name : "");
+    device.Clear(held);
+}
+
 Core::AttributeValue sharedText(std::string_view text)
 {
     // Keyed by views of the entries' own texts.

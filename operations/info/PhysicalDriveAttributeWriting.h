@@ -25,6 +25,15 @@ void publish(Core::Device& device, const char* name, const Core::AttributeValue&
 void publish(Core::Device& device, const std::string& name, const Core::AttributeValue& value);
 void set(Core::Device& device, const char* name, const Core::AttributeValue& value);
 void set(Core::Device& device, const std::string& name, const Core::AttributeValue& value);
+// A value given as a C string is one of the vocabulary's texts: it is
+// written as a shared text (see sharedText).
+void publish(Core::Device& device, const char* name, const char* value);
+void publish(Core::Device& device, const std::string& name, const char* value);
+void set(Core::Device& device, const char* name, const char* value);
+void set(Core::Device& device, const std::string& name, const char* value);
+// Removes the attribute of that name; an absent one changes nothing. No
+// name is made for it.
+void remove(Core::Device& device, const char* name);
 
 // A value holding `text`, made once per text and thread and shared by every
 // value handed out for it since.

@@ -12,7 +12,6 @@
 #include "schema/PortsBelow.h"
 
 #include <algorithm>
-#include <map>
 
 namespace Operations {
 
@@ -51,6 +50,12 @@ constexpr uint32_t MaskedWithReservedInfo = 0x80;    // dwMiscDriveFlags
 constexpr unsigned DataKeysVolatile = 0x08;          // wDriveEncryptionFlags
 constexpr unsigned DataKeysVolatileBackup = 0x10;    // wDriveEncryptionFlags
 constexpr unsigned NoConnector = 0xFF;
+constexpr const char* ConnectorPhyNames[Field::Connectors] = {
+    "ATTR_NAME_DRIVE_CONNECTOR_PHY0",
+    "ATTR_NAME_DRIVE_CONNECTOR_PHY1",
+    "ATTR_NAME_DRIVE_CONNECTOR_PHY2",
+    "ATTR_NAME_DRIVE_CONNECTOR_PHY3",
+};
 constexpr unsigned MixedPortMode = 2;
 
 bool controllerSays(const ReadPhysicalDriveInfo::Visit& v, const char* name, const char* value)
@@ -60,18 +65,15 @@ bool controllerSays(const ReadPhysicalDriveInfo::Visit& v, const char* name, con
 
 std::string decimal(unsigned long long value) { return std::to_string(value); }
 
-// The ports below a controller by connection number: for each number the
-// first port of the downward walk, as a search for that number would
-// answer it. One walk serves all connectors of a drive.
-using PortTable = std::map<std::string, Common::shared_ptr<Core::Device>>;
-
-PortTable portTableOf(const Common::shared_ptr<Core::Device>& controller)
+// The port of connection number `number` among `ports` (below a
+// controller, in the order of the downward walk): the first of that number,
+// as a search for it would answer; null when none has it.
+const Core::Device* portNumbered(const Core::DeviceList& ports, const std::string& number)
 {
-    PortTable table;
-    for (const Common::shared_ptr<Core::Device>& port : Schema::portsBelow(controller))
-        if (port->hasAttribute("ATTR_NAME_PORT_CONNECTION_NUMBER"))
-            table.emplace(port->getValueFor("ATTR_NAME_PORT_CONNECTION_NUMBER"), port);
-    return table;
+    for (const Common::shared_ptr<Core::Device>& port : ports)
+        if (port->hasAttributeAndIs("ATTR_NAME_PORT_CONNECTION_NUMBER", number))
+            return port.get();
+    return nullptr;
 }
 
 // Removed before the encryption group publishes; some come back.
@@ -178,7 +180,7 @@ void ReadPhysicalDriveInfo::publishEncryption(Visit& v)
     if (!controllerSays(v, "ATTR_NAME_ENCRYPTION_ENABLED", "ATTR_VALUE_ENCRYPTION_ENABLED_TRUE"))
         return;
     for (const char* name : EncryptionRemoved)
-        v.drive.Clear(name);
+        remove(v.drive, name);
     const WireBytes answer = v.answer();
     const unsigned flags = answer.u8(Field::EncryptionFlags);
     const bool encrypted = (answer.le32(Field::MiscDriveFlags) & EncryptedDrive) != 0;
@@ -205,7 +207,7 @@ void ReadPhysicalDriveInfo::publishHostExposure(Visit& v)
         if ((misc & bit.bit) != 0)
             set(v.drive, bit.name, flagOf(bit.name, true));
         else
-            v.drive.Clear(bit.name);
+            remove(v.drive, bit.name);
     }
     const bool masked = isMasked(answer);
     set(v.drive, "ATTR_NAME_MASKED_FROM_HBA_HAS_RIS", flagOf("ATTR_NAME_MASKED_FROM_HBA_HAS_RIS", masked));
@@ -226,15 +228,16 @@ void ReadPhysicalDriveInfo::publishConnectors(Visit& v)
     publish(v.drive, "ATTR_NAME_DRIVE_UNIQUE_ID",
             Conversion::arrayToString<unsigned char>(uniqueId, sizeof uniqueId, ""));
     const unsigned modeIndex = std::min<unsigned>(answer.u8(Field::ConnectorMode), 3);
-    const std::string mode = DiscoverPorts::portMode(modeIndex);
+    const char* mode = DiscoverPorts::portMode(modeIndex);
     publish(v.drive, "ATTR_NAME_PORT_MODE", mode);
     for (std::size_t i = 0; i < Field::Connectors; ++i)
-        publish(v.drive, "ATTR_NAME_DRIVE_CONNECTOR_PHY" + std::to_string(i),
+        publish(v.drive, ConnectorPhyNames[i],
                 Core::AttributeValue(static_cast<unsigned char>(answer.u8(Field::ConnectorInfo + i))));
 
     bool portsMatch = true, anyPortInHbaMode = false, pendingHba = false;
     unsigned connectors = 0;
-    PortTable ports;
+    // One walk serves all connectors of a drive.
+    Core::DeviceList ports;
     bool portsRead = false;
     for (std::size_t i = 0; i < Field::Connectors; ++i) {
         const unsigned connection = answer.u8(Field::ConnectorInfo + i);
@@ -242,19 +245,17 @@ void ReadPhysicalDriveInfo::publishConnectors(Visit& v)
             continue;
         ++connectors;
         if (!portsRead) {
-            ports = portTableOf(v.controller);
+            ports = Schema::portsBelow(v.controller);
             portsRead = true;
         }
-        const auto found = ports.find(decimal(connection));
-        if (found == ports.end())
+        const Core::Device* port = portNumbered(ports, decimal(connection));
+        if (port == nullptr)
             continue;
-        const Common::shared_ptr<Core::Device>& port = found->second;
-        const std::string portMode = port->getValueFor("ATTR_NAME_PORT_MODE");
-        if (portMode != mode)
+        if (!port->hasAttributeAndIs("ATTR_NAME_PORT_MODE", mode))
             portsMatch = false;
-        if (portMode == "ATTR_VALUE_PORT_MODE_HBA")
+        if (port->hasAttributeAndIs("ATTR_NAME_PORT_MODE", "ATTR_VALUE_PORT_MODE_HBA"))
             anyPortInHbaMode = true;
-        if (port->getValueFor("ATTR_NAME_PENDING_PORT_MODE") == "ATTR_VALUE_PENDING_PORT_MODE_HBA")
+        if (port->hasAttributeAndIs("ATTR_NAME_PENDING_PORT_MODE", "ATTR_VALUE_PENDING_PORT_MODE_HBA"))
             pendingHba = true;
     }
     publish(v.drive, "ATTR_NAME_DRIVE_PORTS_MATCH", flagOf("ATTR_NAME_DRIVE_PORTS_MATCH", portsMatch));

@@ -84,7 +84,7 @@ void ReadPhysicalDriveInfo::publishSanitizeSupport(Visit& v, Sanitize& sanitize)
 void ReadPhysicalDriveInfo::publishStatusAndEraseState(Visit& v, Sanitize& sanitize)
 {
     const char* running = "ATTR_NAME_SANITIZE_ERASE_RUNNING";
-    v.drive.Clear(running);
+    remove(v.drive, running);
     bool eraseRunning = false;
     if (!controllerSays(v, "ATTR_NAME_CONTROLLER_SKORREL_SUPPORTED", "ATTR_VALUE_CONTROLLER_SKORREL_SUPPORTED_TRUE")) {
         const std::string interface = v.drive.getValueFor("ATTR_NAME_INTERFACE");
@@ -118,7 +118,7 @@ void ReadPhysicalDriveInfo::publishStatusAndEraseState(Visit& v, Sanitize& sanit
     }
     if (vorn != 0) {
         publish(v.drive, Status, "ATTR_VALUE_STATUS_NOT_SUPPORTED");
-        publish(v.drive, "ATTR_NAME_VORN_SUPPORT", Schema::ArrayController::vornSupport(vorn));
+        publish(v.drive, "ATTR_NAME_VORN_SUPPORT", sharedText(Schema::ArrayController::vornSupport(vorn)));
         return;
     }
     if (v.drive.hasAttributeAndIs("ATTR_NAME_TRANSIENT_DATA_DRIVE", "ATTR_VALUE_TRANSIENT_DATA_DRIVE_TRUE")) {

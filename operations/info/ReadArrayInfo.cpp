@@ -189,7 +189,7 @@ void ReadArrayInfo::publishArrayType(Schema::Array& array)
 {
     if (array.hasAttributeAndIs("ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_CACHE"))
         return;
-    array.Clear("ATTR_NAME_ARRAY_TYPE");
+    remove(array, "ATTR_NAME_ARRAY_TYPE");
 
     SetRole type = SetRole::Data;
     bool primarySeen = false;

@@ -63,7 +63,7 @@ Common::shared_ptr<Core::Filter> ReadExpandRebuildInfo::pFilterImpl() const
 Core::OperationReturn ReadExpandRebuildInfo::visit(Schema::LogicalDrive& drive)
 {
     for (const char* name : ProgressAttributes)
-        drive.Clear(name);
+        remove(drive, name);
     Core::OperationReturn result;
     SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait> sense(drive.logicalDriveNumber());
     sense.PassThrough(true);

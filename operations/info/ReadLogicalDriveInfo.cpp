@@ -53,7 +53,7 @@ Core::OperationReturn ReadLogicalDriveInfo::visit(Schema::LogicalDrive& drive)
         publishLogicalDriveType(drive, senses);
     } else {
         for (const char* name : RemovedFirst)
-            drive.Clear(name);
+            remove(drive, name);
         const uint16_t number = drive.logicalDriveNumber();
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configSense(number);
         if (senses.execute<SenseLogicalDriveConfigurationTrait>(configSense, transport, number, result)) {

@@ -47,7 +47,7 @@ std::string ReadPhysicalDriveInfo::nameImpl() const { return "OPERATION_READ_PHY
 Core::OperationReturn ReadPhysicalDriveInfo::visit(Schema::PhysicalDrive& drive)
 {
     for (const char* name : RemovedFirst)
-        drive.Clear(name);
+        remove(drive, name);
 
     Visit v{drive};
     const Common::shared_ptr<Core::Device> parent = drive.pParent();
@@ -103,9 +103,9 @@ Core::OperationReturn ReadPhysicalDriveInfo::visit(Schema::PhysicalDrive& drive)
 
 void ReadPhysicalDriveInfo::publishInterface(Visit& v)
 {
-    publish(v.drive, "ATTR_NAME_INTERFACE", Schema::PhysicalDrive::interfaceTypeEx(v.identify));
+    publish(v.drive, "ATTR_NAME_INTERFACE", sharedText(Schema::PhysicalDrive::interfaceTypeEx(v.identify)));
     publish(v.drive, "ATTR_NAME_SHINGLED_MAGNETIC_RECORDING_SUPPORT",
-            Schema::PhysicalDrive::shingledMagneticRecordingSupport(v.identify));
+            sharedText(Schema::PhysicalDrive::shingledMagneticRecordingSupport(v.identify)));
 }
 
 void ReadPhysicalDriveInfo::publishLocation(Visit& v)
@@ -116,11 +116,14 @@ void ReadPhysicalDriveInfo::publishLocation(Visit& v)
         port = Common::Trim(textAt(answer, Field::LongConnectorName, Field::LongConnectorNameLength));
     if (port.empty() || port == "  ")
         port = textAt(answer, Field::PhysicalPort, 2);
-    publish(v.drive, "ATTR_NAME_PORT", port == "??" ? std::string("ATTR_VALUE_PORT_UNKNOWN") : port);
+    if (port == "??")
+        publish(v.drive, "ATTR_NAME_PORT", "ATTR_VALUE_PORT_UNKNOWN");
+    else
+        publish(v.drive, "ATTR_NAME_PORT", sharedText(port));
     const unsigned box = answer.u8(Field::PhysicalBox);
     const unsigned bay = answer.u8(Field::PhysicalBay);
-    publish(v.drive, "ATTR_NAME_BOX", box == 0xFF ? std::string("ATTR_VALUE_BOX_UNKNOWN") : decimal(box));
-    publish(v.drive, "ATTR_NAME_BAY", bay == 0xFF ? std::string("ATTR_VALUE_BAY_UNKNOWN") : decimal(bay));
+    publish(v.drive, "ATTR_NAME_BOX", box == 0xFF ? sharedText("ATTR_VALUE_BOX_UNKNOWN") : sharedText(decimal(box)));
+    publish(v.drive, "ATTR_NAME_BAY", bay == 0xFF ? sharedText("ATTR_VALUE_BAY_UNKNOWN") : sharedText(decimal(bay)));
 }
 
 void ReadPhysicalDriveInfo::publishMultiDomainPaths(Visit& v)
@@ -139,7 +142,7 @@ void ReadPhysicalDriveInfo::publishMultiDomainPaths(Visit& v)
     if (paths.size() >= 2)
         set(v.drive, "ATTR_NAME_MULTI_DOMAIN_PATHS", Core::AttributeValue(paths));
     else
-        v.drive.Clear("ATTR_NAME_MULTI_DOMAIN_PATHS");
+        remove(v.drive, "ATTR_NAME_MULTI_DOMAIN_PATHS");
 }
 
 void ReadPhysicalDriveInfo::publishSizes(Visit& v)
@@ -150,7 +153,8 @@ void ReadPhysicalDriveInfo::publishSizes(Visit& v)
     publish(v.drive, "ATTR_NAME_RIS_BLOCKS", decimal(answer.le32(Field::ReservedBlocks)));
     publish(v.drive, "ATTR_NAME_BLOCK_SIZE", decimal(blockSize));
     publish(v.drive, "ATTR_NAME_MARKETING_BLOCKS", StoragePres::PhysicalDrive::marketingBlocksFor(v.drive));
-    publish(v.drive, "ATTR_NAME_LOCATION_HINT", StoragePres::PhysicalDrive::locationHintFor(v.storageSystem, v.drive));
+    publish(v.drive, "ATTR_NAME_LOCATION_HINT",
+            sharedText(StoragePres::PhysicalDrive::locationHintFor(v.storageSystem, v.drive)));
     const uint32_t native = static_cast<uint32_t>(blockSize)
                             << (answer.u8(Field::LogicalBlocksPerPhysicalBlock) % 32);
     publish(v.drive, "ATTR_NAME_NATIVE_BLOCK_SIZE", decimal(native));
@@ -178,7 +182,7 @@ void ReadPhysicalDriveInfo::publishIdentity(Visit& v)
     publish(v.drive, "ATTR_NAME_STAMPED",
             valueOf("ATTR_NAME_STAMPED", answer.u8(Field::DriveStamped) != 0 ? "YES" : "NO"));
     publish(v.drive, "ATTR_NAME_LAST_FAILURE_REASON",
-            Schema::PhysicalDrive::lastFailureReason(answer.u8(Field::LastFailureReason)));
+            sharedText(Schema::PhysicalDrive::lastFailureReason(answer.u8(Field::LastFailureReason))));
     publish(v.drive, "ATTR_NAME_PHY_COUNT", decimal(answer.le16(Field::PhyCount)));
 }
 

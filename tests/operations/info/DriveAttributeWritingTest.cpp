@@ -52,6 +52,31 @@ TEST(DriveAttributeWriting, PublishAndSetWriteWhatTheyPromise)
     }
 }
 
+// Vocabulary texts given as C strings are written as texts like any other;
+// a removal takes the named attribute and nothing else.
+TEST(DriveAttributeWriting, TextValuesAndRemovals)
+{
+    InfoTest::DriveRig rig;
+    Core::Device& drive = *rig.drive;
+    publish(drive, "ATTR_NAME_A", "ATTR_VALUE_A_ON");
+    publish(drive, std::string("ATTR_NAME_B"), "ATTR_VALUE_B_ON");
+    set(drive, "ATTR_NAME_C", "");
+    publish(drive, "ATTR_NAME_C", "");
+    set(drive, std::string("ATTR_NAME_D"), "ATTR_VALUE_D_ON");
+    EXPECT_EQ("ATTR_VALUE_A_ON", stateOf(drive, "ATTR_NAME_A"));
+    EXPECT_EQ("ATTR_VALUE_B_ON", stateOf(drive, "ATTR_NAME_B"));
+    EXPECT_EQ("", stateOf(drive, "ATTR_NAME_C"));
+    EXPECT_EQ("ATTR_VALUE_D_ON", stateOf(drive, "ATTR_NAME_D"));
+    const Core::AttributeValue held = drive.getPublicValueFor("ATTR_NAME_A");
+    ASSERT_NE(nullptr, held.any().ptr<std::string>());
+
+    remove(drive, "ATTR_NAME_B");
+    remove(drive, "ATTR_NAME_ABSENT");
+    EXPECT_EQ(Absent, stateOf(drive, "ATTR_NAME_B"));
+    EXPECT_EQ("ATTR_VALUE_A_ON", stateOf(drive, "ATTR_NAME_A"));
+    EXPECT_EQ("ATTR_VALUE_D_ON", stateOf(drive, "ATTR_NAME_D"));
+}
+
 TEST(DriveAttributeWriting, ValuesAreFormedFromTheAttributeName)
 {
     EXPECT_EQ("ATTR_VALUE_NCQ_CAPABLE_TRUE", flagOf("ATTR_NAME_NCQ_CAPABLE", true).text());
