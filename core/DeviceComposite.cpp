@@ -24,8 +24,15 @@ DeviceComposite::DeviceComposite(const DeviceComposite& other) : Device(other) {
 
 DeviceComposite::~DeviceComposite()
 {
+    // Every association of the subtree goes. A child only this list holds
+    // goes with it and empties its own subtree's associations then; the
+    // subtree of a child someone else holds as well is emptied here. So
+    // each device is emptied once, not once for every device above it.
     ResultList ignored;
-    DeleteAssociations(ignored, true);
+    DeleteAssociations(ignored, false);
+    for (ChildIterator it = m_children.begin(); it != m_children.end(); ++it)
+        if (*it && it->use_count() > 1)
+            (*it)->DeleteAssociations(ignored, true);
     // Children that someone else still holds must not point back at a
     // parent that is gone.
     detachChildren();

@@ -325,4 +325,40 @@ TEST(DeviceComposite, DestructionEmptiesTheSubtreesAssociationsAndParentLinks)
     EXPECT_TRUE(grandchild->hasParent());
 }
 
+// Devices that only the tree and each other's associations hold go with
+// the tree, whether the associations run between siblings or both ways; a
+// device held from outside below one that goes, or kept by an outside
+// association, stays emptied of its associations and out of the tree.
+TEST(DeviceComposite, DestructionFreesDevicesKeptOnlyByTheTreeAndTheirAssociations)
+{
+    Common::weak_ptr<Device> controller;
+    Common::weak_ptr<Device> drive1;
+    Common::weak_ptr<Device> drive2;
+    shared_ptr<Device> grandchild;
+    shared_ptr<Device> outsider = make<Drive>(40);
+    {
+        SmallTree tree;
+        tree.drive1->receive(associationOf(kDataDrive, {tree.drive2}));
+        tree.drive2->receive(associationOf(kDataDrive, {tree.drive1, tree.grandchild}));
+        tree.grandchild->receive(associationOf(kDataDrive, {tree.drive1, outsider}));
+        outsider->receive(associationOf(kDataDrive, {tree.drive2}));
+        controller = tree.controller;
+        drive1 = tree.drive1;
+        drive2 = tree.drive2;
+        grandchild = tree.grandchild;
+    }
+    EXPECT_TRUE(controller.expired());
+    EXPECT_TRUE(drive1.expired());
+    EXPECT_FALSE(grandchild->hasAssociation(kDataDrive));
+    EXPECT_FALSE(grandchild->hasParent());
+    {
+        const shared_ptr<Device> kept = drive2.lock();
+        ASSERT_TRUE(kept);
+        EXPECT_FALSE(kept->hasAssociation(kDataDrive));
+        EXPECT_FALSE(kept->hasParent());
+    }
+    outsider->removeAssociation(kDataDrive);
+    EXPECT_TRUE(drive2.expired());
+}
+
 } // namespace
