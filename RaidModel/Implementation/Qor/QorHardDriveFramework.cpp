@@ -120,12 +120,11 @@ struct QorFrameworkDrive {
 
     void typeAndStatus()
     {
-        if (!device->hasAttribute("ATTR_NAME_DRIVE_TYPE"))
+        std::string type;
+        if (!read("ATTR_NAME_DRIVE_TYPE", type))
             return;
         int state = 20;
         int configType = 20;
-        std::string type;
-        read("ATTR_NAME_DRIVE_TYPE", type);
         for (const DriveType& row : DriveTypes) {
             if (type == row.value) {
                 state = row.state;
@@ -328,15 +327,19 @@ struct QorFrameworkDrive {
 
         QorAdapter* adapter = d.m_pQorAdapter;
         std::string id = device->getValueFor("ATTR_NAME_DRIVE_UNIQUE_ID");
+        // The drive's own name, made only for a boot drive.
         char own[32];
-        std::snprintf(own, sizeof own, "Physical device %d:%d", static_cast<int>(d.address.getChannelID()),
-                      static_cast<int>(d.address.getDeviceID()));
+        auto ownName = [&]() -> const char* {
+            std::snprintf(own, sizeof own, "Physical device %d:%d", static_cast<int>(d.address.getChannelID()),
+                          static_cast<int>(d.address.getDeviceID()));
+            return own;
+        };
         if (adapter != nullptr && id == adapter->getPrimaryBootVolume()) {
             d.bootType = static_cast<EnumBootVolumeType>(1);
-            adapter->setPrimaryBootVolume(own);
+            adapter->setPrimaryBootVolume(ownName());
         } else if (adapter != nullptr && id == adapter->getSecondaryBootVolume()) {
             d.bootType = static_cast<EnumBootVolumeType>(2);
-            adapter->setSecondaryBootVolume(own);
+            adapter->setSecondaryBootVolume(ownName());
         } else {
             d.bootType = static_cast<EnumBootVolumeType>(3);
         }
