@@ -5,6 +5,9 @@
 #include "operations/discovery/StorageModuleTypes.h"
 #include "transport/SCSIStatus.h"
 
+#include <map>
+#include <string>
+
 namespace Interface {
 namespace StorageMod {
 
@@ -19,14 +22,18 @@ constexpr unsigned char InvalidFieldInParameterList = 0x26;
 
 bool g_initialized = false;
 
-// The first creator, in list order, whose operation carries `name`.
-Common::shared_ptr<DeviceOperationCreatorBase> creatorNamed(const OperationCreatorList& creators,
-                                                             const std::string& name)
+// The creators by the name of the operation each makes, the first in list
+// order for a name that several make: each creator makes one operation to
+// be named, instead of one for every registration row it is compared with.
+using CreatorsByName = std::map<std::string, Common::shared_ptr<DeviceOperationCreatorBase>>;
+
+CreatorsByName creatorsByName(const OperationCreatorList& creators)
 {
+    CreatorsByName named;
     for (const auto& creator : creators)
-        if (creator && creator->createOperationPtr()->name() == name)
-            return creator;
-    return Common::shared_ptr<DeviceOperationCreatorBase>();
+        if (creator)
+            named.emplace(creator->createOperationPtr()->name(), creator);
+    return named;
 }
 
 } // namespace
@@ -41,14 +48,15 @@ void InitializeModule(const OperationCreatorList& creators)
     for (const auto& creator : creators)
         available.push_back(creator);
 
+    const CreatorsByName named = creatorsByName(available);
     const RegistrationRow* rows = registrationRows();
     for (std::size_t i = 0; i < registrationRowCount(); ++i) {
         const RegistrationRow& row = rows[i];
         if (Core::OperationList* operations = operationListOfType(row.typeName))
             RegisterSchema(row.typeName, operations);
-        Common::shared_ptr<DeviceOperationCreatorBase> creator = creatorNamed(available, row.operationName);
-        if (creator)
-            RegisterOperation(row.typeName, creator, row.automatic);
+        const auto creator = named.find(row.operationName);
+        if (creator != named.end())
+            RegisterOperation(row.typeName, creator->second, row.automatic);
     }
 
     SCSIStatus::AddStatusDescription(CheckConditionCommandStatus, CheckCondition, IllegalRequest, InvalidFieldInCdb,
