@@ -3,6 +3,8 @@
 #include "core/DeviceAssociation.h"
 #include "schema/FilterControllerStatus.h"
 
+#include <string>
+
 namespace Operations {
 namespace EraseFilters {
 
@@ -11,14 +13,16 @@ Core::FilterReturn eraseReported(const Common::shared_ptr<Core::Device>& device)
     Core::FilterReturn result;
     if (!device)
         return result;
-    if (device->hasAssociation("ASSOCIATION_DATA_DRIVE")) {
-        const Common::shared_ptr<Core::DeviceAssociation> arrays = device->getAssociation("ASSOCIATION_DATA_DRIVE");
+    // Made once: the association lookups take the name as a string.
+    static const std::string dataDrive = "ASSOCIATION_DATA_DRIVE";
+    if (device->hasAssociation(dataDrive)) {
+        const Common::shared_ptr<Core::DeviceAssociation> arrays = device->getAssociation(dataDrive);
         for (auto it = arrays->beginDevice(); it != arrays->endDevice(); ++it) {
             if (!*it || !(*it)->hasAttributeAndIs("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY"))
                 continue;
-            const std::string type = (*it)->getValueFor("ATTR_NAME_ARRAY_TYPE");
-            if (type == "ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_BACKUP_ORPHAN" ||
-                type == "ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_BACKUP") {
+            constexpr const char* ArrayType = "ATTR_NAME_ARRAY_TYPE";
+            if ((*it)->hasAttributeAndIs(ArrayType, "ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_BACKUP_ORPHAN") ||
+                (*it)->hasAttributeAndIs(ArrayType, "ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_BACKUP")) {
                 result = "ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE";
                 return result;
             }

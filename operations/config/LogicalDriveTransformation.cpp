@@ -9,6 +9,8 @@
 #include "schema/LogicalDriveDeletionFilters.h"
 #include "schema/TransformationFilters.h"
 
+#include <string>
+
 namespace Operations {
 namespace LogicalDriveTransformation {
 
@@ -19,10 +21,13 @@ constexpr const char* Erasing = "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS";
 constexpr const char* ArrayIsErasing = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_IS_ERASING";
 
 // Whether a drive of the array's association `name` is being erased.
-bool associatedDriveErasing(const Core::Device& array, const char* name)
+bool associatedDriveErasing(const Core::Device& array, const std::string& name)
 {
-    for (const DevicePtr& drive : associated(array, name))
-        if (drive->hasAttributeAndIs(Status, Erasing))
+    if (!array.hasAssociation(name))
+        return false;
+    const auto association = array.getAssociation(name);
+    for (auto it = association->beginDevice(); it != association->endDevice(); ++it)
+        if (*it && (*it)->hasAttributeAndIs(Status, Erasing))
             return true;
     return false;
 }
@@ -75,8 +80,11 @@ Core::FilterReturn arrayChecks(const DevicePtr& array, const Core::Device& logic
         result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES";
         return result;
     }
-    if (associatedDriveErasing(*array, "ASSOCIATION_DATA_DRIVE") ||
-        associatedDriveErasing(*array, "ASSOCIATION_SPARE_DRIVE") || logicalDrive.hasAttributeAndIs(Status, Erasing)) {
+    // Made once: the association lookups take the names as strings.
+    static const std::string dataDrives = "ASSOCIATION_DATA_DRIVE";
+    static const std::string spareDrives = "ASSOCIATION_SPARE_DRIVE";
+    if (associatedDriveErasing(*array, dataDrives) || associatedDriveErasing(*array, spareDrives) ||
+        logicalDrive.hasAttributeAndIs(Status, Erasing)) {
         result = ArrayIsErasing;
         return result;
     }

@@ -150,6 +150,68 @@ void fail(Core::OperationReturn& result, const char* reason)
     result.Receive(Core::Attribute(FailureReason, reason));
 }
 
+// The capability of capabilityOf; without `nodes`, only whether it has a
+// child: the same root with one empty node below it when it has.
+CapabilityPtr spareCapability(const WriteManageSpareDrive& operation, const DevicePtr& device, bool nodes)
+{
+    CapabilityPtr root(new Core::Capability());
+    const auto* array = dynamic_cast<const Schema::Array*>(device.get());
+    const DevicePtr controller = arrayControllerFinder(device);
+    if (array == nullptr || !controller)
+        return root;
+    Core::DeviceList drives = Schema::devicesDown(controller, {{ATTR_NAME_TYPE, PhysicalDriveType}, {DriveType, DriveTypeSpare}});
+    for (const auto& drive : Schema::devicesDown(controller, {{ATTR_NAME_TYPE, PhysicalDriveType}, {DriveType, DriveTypeUnassigned}}))
+        drives.push_back(drive);
+    const unsigned long long minimumSize = numberOf(*device, BlocksPerDrive);
+    const std::string interface = device->getValueFor(Interface);
+    const PhysicalDriveMap& spares = array->spareDriveList();
+    const bool predictive = predictiveOn(controller);
+
+    // Without nodes, the lists are counted only and an offer is one empty
+    // node below the root.
+    const CapabilityPtr counted;
+    const auto list = [&] { return nodes ? driveListClass() : counted; };
+    if (!roamingSupportedBy(controller)) {
+        CapabilityPtr drivesClass = list();
+        if (operation.PublishSpareDrives(drives, drivesClass, spares, predictive, false, minimumSize, interface, true) > 0)
+            root->Subscribe(nodes ? drivesClass : CapabilityPtr(new Core::Capability()));
+        return root;
+    }
+
+    const bool roams = device->hasAttributeAndIs(RebuildMode, Roaming);
+    CapabilityPtr mode = nodes ? CapabilityPtr(new CapabilityClass(RebuildMode, Names::ATTR_VALUE_INSTANCE_TYPE_STRING,
+                                                                   Names::ATTR_VALUE_CARDINALITY_SINGLE,
+                                                                   Names::ATTR_VALUE_ACTION_ABSOLUTE,
+                                                                   Names::ATTR_VALUE_INSTANCE_RANGE_CLOSED))
+                               : CapabilityPtr(new Core::Capability());
+    bool offered = false;
+    CapabilityPtr dedicatedList = list();
+    if (operation.PublishSpareDrives(drives, dedicatedList, spares, predictive, true, minimumSize, interface, true) > 0) {
+        if (nodes) {
+            CapabilityPtr dedicated(new CapabilityInstance(Dedicated, true, !roams));
+            dedicated->Subscribe(dedicatedList);
+            mode->Subscribe(dedicated);
+        }
+        offered = true;
+    }
+    // Roaming spares would rebuild a RAID 0 logical drive, which only
+    // predictive spare rebuild allows.
+    if ((nodes || !offered) && (predictive || isEmpty(array->logicalDriveMap()) || !hasRaid0Below(device))) {
+        CapabilityPtr roamingList = list();
+        if (operation.PublishSpareDrives(drives, roamingList, spares, predictive, true, minimumSize, interface, false) > 0) {
+            if (nodes) {
+                CapabilityPtr roaming(new CapabilityInstance(Roaming, false, roams));
+                roaming->Subscribe(roamingList);
+                mode->Subscribe(roaming);
+            }
+            offered = true;
+        }
+    }
+    if (offered)
+        root->Subscribe(mode);
+    return root;
+}
+
 class WriteManageSpareDriveFilter : public Core::Filter {
 public:
     explicit WriteManageSpareDriveFilter(const WriteManageSpareDrive* operation) : m_operation(operation) {}
@@ -189,7 +251,7 @@ public:
         if (result)
             result = FilterArrayLDStatus().applyImpl(device);
         if (result) {
-            const CapabilityPtr capability = m_operation->capabilityOf(device);
+            const CapabilityPtr capability = spareCapability(*m_operation, device, false);
             if (capability->beginChild() == capability->endChild())
                 result = "ATTR_VALUE_UNAVAILABLE_REASON_ASSIGNABLE_SPARES_NOT_AVAILABLE";
         }
@@ -240,6 +302,8 @@ unsigned short WriteManageSpareDrive::PublishSpareDrives(Common::list<Common::sh
         const std::string id = drive->getValueFor(ATTR_NAME_UNIQUE_ID);
         if (inMap(spareMap, *drive)) {
             if ((size == 0 || size >= minimumSize) && (dedicated || sparedArrays(*drive) <= 1)) {
+                if (!target)
+                    return 1;
                 target->Subscribe(CapabilityPtr(new CapabilityInstance(id, true, true)));
                 ++count;
             }
@@ -252,6 +316,8 @@ unsigned short WriteManageSpareDrive::PublishSpareDrives(Common::list<Common::sh
             continue;
         if (dedicated && roamingSupported && spare && firstSparedArrayRoams(*drive))
             continue;
+        if (!target)
+            return 1;
         target->Subscribe(CapabilityPtr(new CapabilityInstance(id, false, false)));
         ++count;
     }
@@ -267,52 +333,7 @@ unsigned short WriteManageSpareDrive::PublishSpareDrives(Common::list<Common::sh
 
 Common::shared_ptr<Core::Capability> WriteManageSpareDrive::capabilityOf(Common::shared_ptr<Core::Device> device) const
 {
-    CapabilityPtr root(new Core::Capability());
-    const auto* array = dynamic_cast<const Schema::Array*>(device.get());
-    const DevicePtr controller = arrayControllerFinder(device);
-    if (array == nullptr || !controller)
-        return root;
-    Core::DeviceList drives = Schema::devicesDown(controller, {{ATTR_NAME_TYPE, PhysicalDriveType}, {DriveType, DriveTypeSpare}});
-    for (const auto& drive : Schema::devicesDown(controller, {{ATTR_NAME_TYPE, PhysicalDriveType}, {DriveType, DriveTypeUnassigned}}))
-        drives.push_back(drive);
-    const unsigned long long minimumSize = numberOf(*device, BlocksPerDrive);
-    const std::string interface = device->getValueFor(Interface);
-    const PhysicalDriveMap& spares = array->spareDriveList();
-    const bool predictive = predictiveOn(controller);
-
-    if (!roamingSupportedBy(controller)) {
-        CapabilityPtr list = driveListClass();
-        if (PublishSpareDrives(drives, list, spares, predictive, false, minimumSize, interface, true) > 0)
-            root->Subscribe(list);
-        return root;
-    }
-
-    const bool roams = device->hasAttributeAndIs(RebuildMode, Roaming);
-    CapabilityPtr mode(new CapabilityClass(RebuildMode, Names::ATTR_VALUE_INSTANCE_TYPE_STRING,
-                                           Names::ATTR_VALUE_CARDINALITY_SINGLE, Names::ATTR_VALUE_ACTION_ABSOLUTE,
-                                           Names::ATTR_VALUE_INSTANCE_RANGE_CLOSED));
-    bool offered = false;
-    CapabilityPtr dedicatedList = driveListClass();
-    if (PublishSpareDrives(drives, dedicatedList, spares, predictive, true, minimumSize, interface, true) > 0) {
-        CapabilityPtr dedicated(new CapabilityInstance(Dedicated, true, !roams));
-        dedicated->Subscribe(dedicatedList);
-        mode->Subscribe(dedicated);
-        offered = true;
-    }
-    // Roaming spares would rebuild a RAID 0 logical drive, which only
-    // predictive spare rebuild allows.
-    if (predictive || isEmpty(array->logicalDriveMap()) || !hasRaid0Below(device)) {
-        CapabilityPtr roamingList = driveListClass();
-        if (PublishSpareDrives(drives, roamingList, spares, predictive, true, minimumSize, interface, false) > 0) {
-            CapabilityPtr roaming(new CapabilityInstance(Roaming, false, roams));
-            roaming->Subscribe(roamingList);
-            mode->Subscribe(roaming);
-            offered = true;
-        }
-    }
-    if (offered)
-        root->Subscribe(mode);
-    return root;
+    return spareCapability(*this, device, true);
 }
 
 Core::OperationReturn WriteManageSpareDrive::visit(Schema::Array& array)

@@ -41,7 +41,9 @@ public:
     // Adds to `target` an instance for each of `drives` that may be a spare
     // of the array in the given mode (`dedicated`, or roaming), the array's
     // present spares (`spareMap`) marked default and current, and gives the
-    // class its cardinality bounds; returns how many it added.
+    // class its cardinality bounds; returns how many it added. With an
+    // empty target nothing is added: 1 at the first drive that would be,
+    // else 0.
     unsigned short PublishSpareDrives(Common::list<Common::shared_ptr<Core::Device>>& drives,
                                       Common::shared_ptr<Core::Capability> target, const PhysicalDriveMap& spareMap,
                                       bool predictive, bool roamingSupported, unsigned long long minimumSize,

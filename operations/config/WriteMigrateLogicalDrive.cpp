@@ -167,8 +167,8 @@ CapabilityPtr controllerRaidMenu(const DevicePtr& storage)
 
 // The levels, groups and stripe sizes the drive may migrate to (see
 // getCapabilityPtr). With `firstOnly` the search ends at the first level
-// that offers a stripe size, answering an empty RAID class then, so the
-// answer has children exactly when the whole capability has.
+// that offers a stripe size, answering one empty node below the root then,
+// so the answer has children exactly when the whole capability has.
 CapabilityPtr migrationTargets(const DevicePtr& device, bool firstOnly)
 {
     CapabilityPtr capability(new Core::Capability());
@@ -206,7 +206,8 @@ CapabilityPtr migrationTargets(const DevicePtr& device, bool firstOnly)
         in.roamingSpares &&
         !in.controller->hasAttributeAndIs("ATTR_NAME_PREDICTIVE_SPARE_REBUILD", "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED");
 
-    CapabilityPtr raidClass = closedClass(Raid);
+    // Only the whole capability is made of nodes.
+    CapabilityPtr raidClass = firstOnly ? CapabilityPtr(new Core::Capability()) : closedClass(Raid);
     for (auto entry = menu->beginChild(); entry != menu->endChild(); ++entry) {
         const std::string level = (*entry)->getValueFor(Raid);
         const bool grouped = isGrouped(level);

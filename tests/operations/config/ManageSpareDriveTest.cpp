@@ -392,6 +392,52 @@ TEST(ManageSpareDriveFilter, TheFirstFailingTestDecides)
     }
 }
 
+// The filter refuses for want of spares exactly when the capability offers
+// nothing, with roaming spares and without.
+TEST(ManageSpareDriveFilter, SparesAreRefusedExactlyWhenTheCapabilityIsEmpty)
+{
+    const char* noSpares = "ATTR_VALUE_UNAVAILABLE_REASON_ASSIGNABLE_SPARES_NOT_AVAILABLE";
+    struct Case {
+        const char* name;
+        bool roaming;
+        std::function<void(SpareRig&, const Common::shared_ptr<Schema::Array>&)> drives;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"no drive", false, [](SpareRig&, const Common::shared_ptr<Schema::Array>&) {}, false},
+        {"a drive of another interface", false,
+         [](SpareRig& r, const Common::shared_ptr<Schema::Array>&) { r.pd(6, {{"ATTR_NAME_INTERFACE", Sata}}); }, false},
+        {"a fitting drive", false, [](SpareRig& r, const Common::shared_ptr<Schema::Array>&) { r.pd(6); }, true},
+        {"the spare of a roaming array only", true,
+         [](SpareRig& r, const Common::shared_ptr<Schema::Array>&) {
+             SpareRig::spareOf(r.pd(6), {r.spareArray(2, {6}, {2}, Schema::Array::ROAMING_SPARES)});
+         },
+         false},
+        {"the spare of a dedicated array", true,
+         [](SpareRig& r, const Common::shared_ptr<Schema::Array>&) {
+             SpareRig::spareOf(r.pd(6), {r.spareArray(2, {6}, {2})});
+         },
+         true},
+        {"an unassigned drive beside a RAID 0 drive", true,
+         [](SpareRig& r, const Common::shared_ptr<Schema::Array>& a) {
+             r.logicalDrive(a, 3, {{"ATTR_NAME_RAID", "ATTR_VALUE_RAID_0"}});
+             r.pd(7);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpareRig rig(128, c.roaming);
+        const auto array = rig.spareArray(0, {}, {0});
+        rig.logicalDrive(array, 0, {{"ATTR_NAME_RAID", "ATTR_VALUE_RAID_1"}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}});
+        c.drives(rig, array);
+        Operations::WriteManageSpareDrive operation;
+        const auto capability = operation.getCapabilityPtr(array->getDevicePtr());
+        EXPECT_EQ(c.offered, capability->beginChild() != capability->endChild());
+        EXPECT_EQ(c.offered ? "" : noSpares, ConfigTest::reasonOf(operation.pFilter()->applyImpl(array->getDevicePtr())));
+    }
+}
+
 TEST(ManageSpareDriveFilter, ArraysWithOneDriveAFailedDriveOrAnActiveSpareAreRefused)
 {
     const PhysicalDriveMap none(16);
