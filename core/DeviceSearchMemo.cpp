@@ -31,6 +31,7 @@ DeviceSearchMemo::~DeviceSearchMemo()
         // The answers go before the watch ends.
         m_answers.clear();
         m_capabilities.clear();
+        m_filterAnswers.clear();
         closeDeviceTreeWatch();
     }
 }
@@ -52,6 +53,8 @@ void DeviceSearchMemo::forgetIfChanged()
     dropped.swap(m_answers);
     std::map<Key, KeptCapability> droppedCapabilities;
     droppedCapabilities.swap(m_capabilities);
+    std::map<std::pair<const Device*, const void*>, KeptAnswer> droppedAnswers;
+    droppedAnswers.swap(m_filterAnswers);
 }
 
 DeviceSearchMemo::Matches DeviceSearchMemo::lookup(const Common::shared_ptr<Device>& start, std::string_view criteria)
@@ -90,6 +93,25 @@ void DeviceSearchMemo::storeCapability(const Common::shared_ptr<Device>& start, 
     if (m_capabilities.size() >= MaximumAnswers)
         dropped.swap(m_capabilities);
     m_capabilities[Key(start.get(), name)] = KeptCapability{start, capability};
+}
+
+const FilterReturn* DeviceSearchMemo::lookupAnswer(const Common::shared_ptr<Device>& device, const void* kind)
+{
+    forgetIfChanged();
+    const auto found = m_filterAnswers.find(std::make_pair(device.get(), kind));
+    return found == m_filterAnswers.end() ? nullptr : &found->second.answer;
+}
+
+void DeviceSearchMemo::storeAnswer(const Common::shared_ptr<Device>& device, const void* kind,
+                                   const FilterReturn& answer)
+{
+    forgetIfChanged();
+    std::map<std::pair<const Device*, const void*>, KeptAnswer> dropped;
+    if (m_filterAnswers.size() >= MaximumAnswers)
+        dropped.swap(m_filterAnswers);
+    const auto placed = m_filterAnswers.emplace(std::make_pair(device.get(), kind), KeptAnswer{device, answer});
+    if (!placed.second)
+        placed.first->second = KeptAnswer{device, answer};
 }
 
 } // namespace Core

@@ -19,6 +19,7 @@
 #include "common/List.h"
 #include "common/SharedPtr.h"
 #include "core/DeviceSubscriber.h"
+#include "core/FilterReturn.h"
 
 namespace Core {
 
@@ -52,7 +53,19 @@ public:
     void storeCapability(const Common::shared_ptr<Device>& start, const std::string& name,
                          const Common::shared_ptr<Capability>& capability);
 
+    // The answer of a filter worked out from `device` and the devices around
+    // it alone (their attributes and the tree's shape: no command sent, no
+    // association read), kept under the same rule as the searches. `kind`
+    // tells the filters apart: the address of a constant of the filter's
+    // own. The kept answer stays valid until the memo is next asked.
+    const FilterReturn* lookupAnswer(const Common::shared_ptr<Device>& device, const void* kind);
+    void storeAnswer(const Common::shared_ptr<Device>& device, const void* kind, const FilterReturn& answer);
+
 private:
+    struct KeptAnswer {
+        Common::shared_ptr<Device> device;
+        FilterReturn answer;
+    };
     struct Answer {
         // Held so that the start's address names no other device while the
         // answer is kept.
@@ -85,6 +98,23 @@ private:
     unsigned long long m_revision;
     std::map<Key, Answer, KeyLess> m_answers;
     std::map<Key, KeptCapability> m_capabilities;
+    std::map<std::pair<const Device*, const void*>, KeptAnswer> m_filterAnswers;
 };
+
+// `work()`, the answer of a filter for `device` as DeviceSearchMemo's
+// lookupAnswer describes it: answered again from the open memo under
+// `kind` while the memo keeps it, worked out every time without one.
+template <typename Work>
+FilterReturn rememberedAnswer(const Common::shared_ptr<Device>& device, const void* kind, Work work)
+{
+    DeviceSearchMemo* memo = device ? DeviceSearchMemo::current() : nullptr;
+    if (memo == nullptr)
+        return work();
+    if (const FilterReturn* kept = memo->lookupAnswer(device, kind))
+        return *kept;
+    FilterReturn answer = work();
+    memo->storeAnswer(device, kind, answer);
+    return answer;
+}
 
 } // namespace Core

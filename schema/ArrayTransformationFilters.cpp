@@ -1,6 +1,7 @@
 #include "schema/ArrayTransformationFilters.h"
 
 #include "core/Device.h"
+#include "core/DeviceSearchMemo.h"
 #include "schema/ControllerFinders.h"
 
 #include <initializer_list>
@@ -10,20 +11,25 @@ namespace {
 constexpr const char* Status = "ATTR_NAME_STATUS";
 
 // The first logical drive of the array whose full stripe is too large for
-// the transformation memory decides, with the comment given.
-Core::FilterReturn stripeTooLarge(const Common::shared_ptr<Core::Device>& array, const char* comment)
+// the transformation memory decides, with the comment given. The answer is
+// the array's alone: the filters of each of its logical drives share it
+// while a search memo keeps it (under `kind`, one per comment).
+Core::FilterReturn stripeTooLarge(const Common::shared_ptr<Core::Device>& array, const char* comment,
+                                  const void* kind)
 {
-    Core::FilterReturn result;
-    if (!array)
+    return Core::rememberedAnswer(array, kind, [&] {
+        Core::FilterReturn result;
+        if (!array)
+            return result;
+        const Common::shared_ptr<const Core::DeviceList> logicalDrives = logicalDrivesDown(array);
+        for (const Common::shared_ptr<Core::Device>& drive : *logicalDrives)
+            if (drive->hasAttributeAndIsTrue("ATTR_NAME_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM")) {
+                result = "ATTR_VALUE_UNAVAILABLE_REASON_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM";
+                result.Comment(comment);
+                break;
+            }
         return result;
-    const Common::shared_ptr<const Core::DeviceList> logicalDrives = logicalDrivesDown(array);
-    for (const Common::shared_ptr<Core::Device>& drive : *logicalDrives)
-        if (drive->hasAttributeAndIsTrue("ATTR_NAME_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM")) {
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM";
-            result.Comment(comment);
-            break;
-        }
-    return result;
+    });
 }
 
 bool lockedByEncryptionState(const Core::Device& drive)
@@ -37,19 +43,8 @@ bool lockedByEncryptionState(const Core::Device& drive)
     return false;
 }
 
-} // namespace
-
-Core::FilterReturn FilterArrayLDTransformStatus::applyImpl(Common::shared_ptr<Core::Device> array) const
-{
-    return stripeTooLarge(array, "The volume full stripe size is larger than the controller transformation memory");
-}
-
-Core::FilterReturn FilterArrayTransformationCapable::applyImpl(Common::shared_ptr<Core::Device> array) const
-{
-    return stripeTooLarge(array, "A logical drive in the array has a stripe size too large to transform");
-}
-
-Core::FilterReturn FilterArrayLDStatus::applyImpl(Common::shared_ptr<Core::Device> array) const
+// Failed, locked and key-restoring logical drives of the array.
+Core::FilterReturn logicalDriveStatus(const Common::shared_ptr<Core::Device>& array)
 {
     Core::FilterReturn result;
     if (!array)
@@ -80,4 +75,26 @@ Core::FilterReturn FilterArrayLDStatus::applyImpl(Common::shared_ptr<Core::Devic
         }
     }
     return result;
+}
+
+} // namespace
+
+Core::FilterReturn FilterArrayLDTransformStatus::applyImpl(Common::shared_ptr<Core::Device> array) const
+{
+    static const char kind = 0;
+    return stripeTooLarge(array, "The volume full stripe size is larger than the controller transformation memory",
+                          &kind);
+}
+
+Core::FilterReturn FilterArrayTransformationCapable::applyImpl(Common::shared_ptr<Core::Device> array) const
+{
+    static const char kind = 0;
+    return stripeTooLarge(array, "A logical drive in the array has a stripe size too large to transform", &kind);
+}
+
+Core::FilterReturn FilterArrayLDStatus::applyImpl(Common::shared_ptr<Core::Device> array) const
+{
+    // The array's alone, shared as the stripe tests' answers are.
+    static const char kind = 0;
+    return Core::rememberedAnswer(array, &kind, [&] { return logicalDriveStatus(array); });
 }

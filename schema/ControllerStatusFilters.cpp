@@ -13,8 +13,13 @@ namespace Controller = Interface::StorageMod::ArrayController;
 Core::FilterReturn FilterControllerStatusNoEncryptionLockoutCheck::applyImpl(
     Common::shared_ptr<Core::Device> device) const
 {
+    return ofController(arrayControllerFinder(device));
+}
+
+Core::FilterReturn FilterControllerStatusNoEncryptionLockoutCheck::ofController(
+    const Common::shared_ptr<Core::Device>& controller)
+{
     Core::FilterReturn result;
-    const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(device);
     if (controller && controller->hasAttributeAndIs(Controller::ATTR_NAME_STATUS, Controller::ATTR_VALUE_STATUS_OK))
         return result;
     result = ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK;

@@ -12,6 +12,8 @@
 class FilterControllerStatusNoEncryptionLockoutCheck : public Core::Filter {
 public:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override;
+    // The same test of the controller found for the device (none fails).
+    static Core::FilterReturn ofController(const Common::shared_ptr<Core::Device>& controller);
 };
 
 // Fails for a controller (the one at or above the device) in HBA mode, and

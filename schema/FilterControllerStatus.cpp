@@ -1,5 +1,6 @@
 #include "schema/FilterControllerStatus.h"
 
+#include "core/DeviceSearchMemo.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/ControllerStatusFilters.h"
@@ -13,16 +14,19 @@ constexpr const char* LockedTrue = "ATTR_VALUE_ENCRYPTION_CONTROLLER_LOCKED_TRUE
 
 Core::FilterReturn FilterControllerStatus::applyImpl(Common::shared_ptr<Core::Device> device) const
 {
-    Core::FilterReturn result = FilterControllerStatusNoEncryptionLockoutCheck().applyImpl(device);
-    if (!result)
-        return result;
+    // The answer is the controller's alone: the filters of every device
+    // below it share it while a search memo keeps it.
     const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(device);
-    if (controller &&
-        controller->hasAttributeAndIs(Interface::StorageMod::ArrayController::ATTR_NAME_ENCRYPTION_CONTROLLER_LOCKED,
-                                      LockedTrue)) {
-        result = LockedReason;
-        result.Comment("The controller is locked due to a missing Encryption boot password - "
-                       "(pBootPasswordStatus->wStatus & BIT1)");
-    }
-    return result;
+    static const char kind = 0;
+    return Core::rememberedAnswer(controller, &kind, [&] {
+        Core::FilterReturn result = FilterControllerStatusNoEncryptionLockoutCheck::ofController(controller);
+        if (result && controller &&
+            controller->hasAttributeAndIs(Interface::StorageMod::ArrayController::ATTR_NAME_ENCRYPTION_CONTROLLER_LOCKED,
+                                          LockedTrue)) {
+            result = LockedReason;
+            result.Comment("The controller is locked due to a missing Encryption boot password - "
+                           "(pBootPasswordStatus->wStatus & BIT1)");
+        }
+        return result;
+    });
 }

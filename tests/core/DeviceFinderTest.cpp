@@ -439,4 +439,50 @@ TEST_F(DeviceFinderTree, AKeptCapabilityLastsAsLongAsTheTreeStandsStill)
     EXPECT_FALSE(next.lookupCapability(controller1, "menu")) << "the memo that kept it closed";
 }
 
+// A filter's answer is worked out again unless the open memo keeps it for
+// the same device and kind, and no device changed since.
+TEST_F(DeviceFinderTree, AFiltersKeptAnswerLastsAsLongAsTheTreeStandsStill)
+{
+    static const char kind = 0;
+    static const char otherKind = 0;
+    int worked = 0;
+    const auto answer = [&](const shared_ptr<Device>& device, const void* which) {
+        return Core::rememberedAnswer(device, which, [&] {
+            ++worked;
+            Core::FilterReturn result;
+            if (device->hasAttribute("ATTR_NAME_STATUS")) {
+                result = "ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK";
+                result.Comment("a status");
+            }
+            return result;
+        });
+    };
+    EXPECT_TRUE(answer(controller1, &kind));
+    EXPECT_TRUE(answer(controller1, &kind));
+    EXPECT_EQ(2, worked) << "without a memo each answer is worked out";
+    {
+        Core::DeviceSearchMemo memo;
+        EXPECT_TRUE(answer(controller1, &kind));
+        EXPECT_TRUE(answer(controller1, &kind));
+        EXPECT_EQ(3, worked);
+        EXPECT_TRUE(answer(controller2, &kind));
+        EXPECT_TRUE(answer(controller1, &otherKind));
+        EXPECT_EQ(5, worked) << "another device or kind";
+        controller1->Receive(Attribute("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"));
+        const Core::FilterReturn refused = answer(controller1, &kind);
+        EXPECT_EQ(6, worked) << "a device changed";
+        const Core::FilterReturn again = answer(controller1, &kind);
+        EXPECT_EQ(6, worked);
+        EXPECT_FALSE(again);
+        EXPECT_EQ("a status", again.getValueFor("ATTR_NAME_UNAVAILABLE_REASON_COMMENT"));
+        EXPECT_EQ(refused.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"), again.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
+        controller1->clear(drive2);
+        answer(controller1, &kind);
+        EXPECT_EQ(7, worked) << "a child went";
+    }
+    Core::DeviceSearchMemo next;
+    answer(controller1, &kind);
+    EXPECT_EQ(8, worked) << "the memo that kept it closed";
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // drives first, then each drive's encryption state and key backup).
 #include "schema/ArrayTransformationFilters.h"
 
+#include "core/DeviceSearchMemo.h"
 #include "tests/schema/SchemaTree.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,28 @@ TEST(ArrayTransformationFilters, StripeTooLargeUnderEitherComment)
     EXPECT_EQ(drive.reason, volume.reason);
     EXPECT_EQ(drive.comment, "A logical drive in the array has a stripe size too large to transform");
     EXPECT_EQ(drive.advice, "");
+}
+
+// While a search memo keeps the array's answers, each filter keeps its own
+// comment and a logical drive's change is seen.
+TEST(ArrayTransformationFilters, KeptAnswersStayEachFiltersOwn)
+{
+    const ArrayTree tree({{TooLarge, "ATTR_VALUE_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM_TRUE"}}, {});
+    const SchemaTest::DevicePtr array = tree.array->getDevicePtr();
+    Core::DeviceSearchMemo memo;
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(verdictOf(FilterArrayLDTransformStatus().applyImpl(array)).comment,
+                  "The volume full stripe size is larger than the controller transformation memory");
+        EXPECT_EQ(verdictOf(FilterArrayTransformationCapable().applyImpl(array)).comment,
+                  "A logical drive in the array has a stripe size too large to transform");
+        EXPECT_TRUE(FilterArrayLDStatus().applyImpl(array));
+    }
+    const SchemaTest::DevicePtr first = *array->beginChild();
+    first->Receive(Core::Attribute(TooLarge, "ATTR_VALUE_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM_FALSE"));
+    first->Receive(Core::Attribute(Status, "ATTR_VALUE_STATUS_FAILED"));
+    EXPECT_TRUE(FilterArrayLDTransformStatus().applyImpl(array));
+    EXPECT_EQ(verdictOf(FilterArrayLDStatus().applyImpl(array)).reason,
+              "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_FAILED_LOGICAL_DRIVE");
 }
 
 TEST(ArrayTransformationFilters, LogicalDriveStatusFirstOffenceDecides)

@@ -1,11 +1,15 @@
 // The shared filters the configuration operations chain: the full
 // controller-status filter and the configured-controller filter, applied to
 // a controller and to the devices below it.
+#include "core/DeviceSearchMemo.h"
 #include "operations/config/FilterConfiguredController.h"
 #include "schema/FilterControllerStatus.h"
 #include "tests/operations/config/ConfigRig.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -32,23 +36,34 @@ TEST(SharedFilters, ControllerStatusHealthThenLock)
           {"ATTR_NAME_ENCRYPTION_CONTROLLER_LOCKED", "ATTR_VALUE_ENCRYPTION_CONTROLLER_LOCKED_TRUE"}},
          notOk},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ConfigTest::ControllerRig rig;
-        rig.says(c.controller);
-        const auto drive = rig.drive(2);
-        const auto array = rig.array(0, PhysicalDriveMap(16));
-        const auto logical = rig.logicalDrive(array, 0, {});
-        // Every device below the controller answers as the controller does.
-        for (const SchemaTest::DevicePtr& device : {SchemaTest::DevicePtr(rig.controller->getDevicePtr()),
-                                                    drive->getDevicePtr(), array->getDevicePtr(),
-                                                    logical->getDevicePtr()}) {
-            const Core::FilterReturn result = FilterControllerStatus().applyImpl(device);
-            EXPECT_EQ(c.reason, ConfigTest::reasonOf(result));
-            if (c.reason.empty())
-                EXPECT_FALSE(result.hasAttribute("ATTR_NAME_UNAVAILABLE_REASON_COMMENT"));
+    // With a search memo open the devices below one controller share its
+    // answer: the same answers, and a change of the controller seen.
+    for (const bool shared : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (shared ? ", memo open" : ""));
+            std::optional<Core::DeviceSearchMemo> memo;
+            if (shared)
+                memo.emplace();
+            ConfigTest::ControllerRig rig;
+            rig.says(c.controller);
+            const auto drive = rig.drive(2);
+            const auto array = rig.array(0, PhysicalDriveMap(16));
+            const auto logical = rig.logicalDrive(array, 0, {});
+            // Every device below the controller answers as the controller does.
+            for (const SchemaTest::DevicePtr& device : {SchemaTest::DevicePtr(rig.controller->getDevicePtr()),
+                                                        drive->getDevicePtr(), array->getDevicePtr(),
+                                                        logical->getDevicePtr()}) {
+                const Core::FilterReturn result = FilterControllerStatus().applyImpl(device);
+                EXPECT_EQ(c.reason, ConfigTest::reasonOf(result));
+                if (c.reason.empty())
+                    EXPECT_FALSE(result.hasAttribute("ATTR_NAME_UNAVAILABLE_REASON_COMMENT"));
+                else
+                    EXPECT_TRUE(result.hasAttribute("ATTR_NAME_UNAVAILABLE_REASON_COMMENT"));
+            }
+            rig.says({{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_NOT_OK"}});
+            EXPECT_EQ(notOk, ConfigTest::reasonOf(FilterControllerStatus().applyImpl(logical->getDevicePtr())))
+                << "the controller's status went";
         }
-    }
     // No controller above: refused like a controller that is not OK.
     EXPECT_EQ(notOk, ConfigTest::reasonOf(FilterControllerStatus().applyImpl(SchemaTest::newRoot())));
 }
