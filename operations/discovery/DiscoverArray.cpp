@@ -18,6 +18,8 @@
 #include "transport/WireBytes.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace Operations {
 
@@ -29,15 +31,30 @@ namespace {
 using ArrayList = Common::list<_ArrayInfo>;
 using LogicalDriveIndex = Common::map<unsigned short, ArrayList::iterator>;
 
-// Some drive in both maps, over the bytes both hold.
-bool shareADrive(const DriveMap& a, const DriveMap& b)
-{
-    const uint64_t bytes = std::min(a.byteCount(), b.byteCount());
-    for (uint64_t i = 0; i < bytes; ++i)
-        if ((a.byteAt(i) & b.byteAt(i)) != 0)
-            return true;
-    return false;
-}
+// The bytes of a drive map that hold a drive, with their places: an array
+// holds a few drives of a map sized for the controller's largest, so a
+// test against many maps looks at these bytes only.
+class HeldBytes {
+public:
+    explicit HeldBytes(const DriveMap& map)
+    {
+        for (uint64_t i = 0; i < map.byteCount(); ++i)
+            if (const uint8_t byte = map.byteAt(i))
+                m_bytes.emplace_back(i, byte);
+    }
+    // Some drive of these in `other`, over the bytes both hold (a byte
+    // beyond a map reads 0).
+    bool shareADriveWith(const DriveMap& other) const
+    {
+        for (const auto& held : m_bytes)
+            if ((other.byteAt(held.first) & held.second) != 0)
+                return true;
+        return false;
+    }
+
+private:
+    std::vector<std::pair<uint64_t, uint8_t>> m_bytes;
+};
 
 // A map of this controller's size holding the drives of `drives`.
 PhysicalDriveMap sizedCopy(const DriveMap& drives, unsigned short maxPhysicalUnits)
@@ -163,8 +180,9 @@ void carryOverBareArrays(Core::Device& controller, unsigned short maxLogical, un
 
 ArrayList::iterator AddArrayInfoToList(const _ArrayInfo& info, ArrayList& list, const bool& keepSeparate)
 {
+    const HeldBytes drives(info.dataDrives);
     for (auto entry = list.begin(); entry != list.end(); ++entry) {
-        if (!shareADrive(entry->dataDrives, info.dataDrives))
+        if (!drives.shareADriveWith(entry->dataDrives))
             continue;
         if (keepSeparate)
             return entry;

@@ -362,3 +362,52 @@ TEST(ControllerStatusFilters, MismatchedPortModesOnlyMatterWithMixedModeSupport)
 }
 
 } // namespace
+
+namespace {
+
+// An array of the given data drives in maps of 128 bytes (1024 drives).
+Operations::_ArrayInfo arrayOf(std::vector<unsigned> drives, unsigned logicalDrive)
+{
+    Operations::_ArrayInfo info;
+    info.dataDrives = PhysicalDriveMap(128);
+    info.logicalDrives.set(logicalDrive);
+    for (unsigned drive : drives)
+        info.dataDrives.set(drive);
+    return info;
+}
+
+std::vector<unsigned> drivesOf(const PhysicalDriveMap& map)
+{
+    std::vector<unsigned> drives;
+    for (unsigned n = 0; n < map.size(); ++n)
+        if (map.isSet(n))
+            drives.push_back(n);
+    return drives;
+}
+
+// Logical drives sharing a data drive anywhere in the map form one array,
+// with the first array that shares one; the others stay arrays of their
+// own, and an array kept separate merges nothing.
+TEST(ArrayInfoList, LogicalDrivesSharingADriveAnywhereInTheMapFormOneArray)
+{
+    Common::list<Operations::_ArrayInfo> arrays;
+    Operations::AddArrayInfoToList(arrayOf({1, 2}, 0), arrays, false);
+    Operations::AddArrayInfoToList(arrayOf({1000}, 1), arrays, false);
+    Operations::AddArrayInfoToList(arrayOf({300, 1000}, 2), arrays, false);
+    const auto merged = Operations::AddArrayInfoToList(arrayOf({2, 300}, 3), arrays, false);
+    const auto kept = Operations::AddArrayInfoToList(arrayOf({7, 1000}, 4), arrays, true);
+    const auto apart = Operations::AddArrayInfoToList(arrayOf({1023}, 5), arrays, true);
+
+    std::vector<std::vector<unsigned>> drives;
+    for (const Operations::_ArrayInfo& array : arrays)
+        drives.push_back(drivesOf(array.dataDrives));
+    EXPECT_EQ((std::vector<std::vector<unsigned>>{{1, 2, 300}, {300, 1000}, {1023}}), drives);
+    EXPECT_EQ(arrays.begin(), merged);
+    EXPECT_TRUE(arrays.begin()->logicalDrives.isSet(3));
+    EXPECT_EQ(std::next(arrays.begin()), kept) << "the first array holding drive 1000, unchanged";
+    EXPECT_FALSE(kept->dataDrives.isSet(7));
+    EXPECT_TRUE(kept->logicalDrives.isSet(1) && kept->logicalDrives.isSet(2));
+    EXPECT_EQ(std::prev(arrays.end()), apart);
+}
+
+} // namespace
