@@ -94,7 +94,7 @@ void ReadLogicalDriveInfo::publishGeneralInfo(Schema::LogicalDrive& drive, const
     const std::string raid = Schema::LogicalDrive::faultTolerance(
         static_cast<unsigned char>(answer.le16(Field::FaultToleranceMode) & 0xFF), static_cast<unsigned char>(distribution),
         answer.le16(Field::DrivesConsumedForFaultTolerance));
-    publish(drive, "ATTR_NAME_RAID", raid);
+    publish(drive, "ATTR_NAME_RAID", sharedText(raid));
     remove(drive, "ATTR_NAME_PARITY_GROUP_COUNT");
     if (distribution == ParityGroupDistribution)
         publish(drive, "ATTR_NAME_PARITY_GROUP_COUNT", decimal(answer.u8(Field::NumberOfParityGroups)));

@@ -14,6 +14,7 @@
 #include "transport/ScsiCommandRecords.h"
 #include "transport/WireBytes.h"
 
+#include <array>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -214,10 +215,10 @@ void Sanitize::ReadDirectSATA()
     if (m_pPhysicalDrive == nullptr)
         return;
     ATADevice& ata = *m_pPhysicalDrive;
-    std::vector<unsigned char> directory(512, 0);
+    std::array<unsigned char, 512> directory{};
     ATAReadLogExt readDirectory(0x00, 0, 1, directory.data(), 512);
     if (readDirectory(ata) && WireBytes(directory.data(), directory.size()).le16(2 * 0xD0) != 0) {
-        std::vector<unsigned char> page(Page::Size, 0);
+        std::array<unsigned char, Page::Size> page{};
         ATAReadLogExt readPage(0xD0, 0, 1, page.data(), Page::Size);
         if (readPage(ata) && page[Page::Length] == Page::ExpectedLength) {
             decodeCapabilityPage(page.data(), InterfaceSata, InterfaceSataSsd);
@@ -240,7 +241,7 @@ void Sanitize::ReadDirectSAS()
     if (m_pPhysicalDrive == nullptr)
         return;
     SCSIDevice& scsi = *m_pPhysicalDrive;
-    std::vector<unsigned char> pages(96, 0);
+    std::array<unsigned char, 96> pages{};
     SCSIReadVPDPage supported(pages.data(), 96, 0x00);
     supported.SetTimeout(15);
     bool listed = false;
@@ -251,7 +252,7 @@ void Sanitize::ReadDirectSAS()
             listed = list.u8(4 + i) == 0xD0;
     }
     if (listed) {
-        std::vector<unsigned char> page(Page::Size, 0);
+        std::array<unsigned char, Page::Size> page{};
         SCSIReadVPDPage capability(page.data(), Page::Size, 0xD0);
         if (capability(scsi) && page[Page::Length] == Page::ExpectedLength) {
             decodeCapabilityPage(page.data(), InterfaceSas, InterfaceSasSsd);
@@ -265,7 +266,7 @@ void Sanitize::ReadDirectSAS()
     static constexpr Query Queries[] = {{3, &Sanitize::m_bCryptoScrambleSupported},
                                         {2, &Sanitize::m_bBlockEraseSupported},
                                         {1, &Sanitize::m_bOverwriteSupported}};
-    std::vector<unsigned char> answer(512, 0);
+    std::array<unsigned char, 512> answer{};
     for (const Query& query : Queries) {
         SCSIReportSupportedOpCodes report(answer.data(), 512, SanitizeOpcode, query.serviceAction, 2);
         if (!report(scsi) || (answer[1] & 0x07) != 3)
@@ -412,7 +413,7 @@ void Sanitize::ReadEraseStatusSAS(std::string& status, std::string& eraseStatus,
     if (m_pPhysicalDrive == nullptr)
         return;
     SCSIDevice& scsi = *m_pPhysicalDrive;
-    std::vector<unsigned char> sense(32, 0);
+    std::array<unsigned char, 32> sense{};
     SCSIRequestSense request(sense.data(), 32);
     if (!request(scsi))
         return;
