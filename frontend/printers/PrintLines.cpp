@@ -285,16 +285,34 @@ const ObjectsBelowMemo::AddressIndex& ObjectsBelowMemo::indexFor(RaidObject* roo
     for (const AddressIndex& index : indexes)
         if (index.root == root && index.logicalDrives == logicalDrives)
             return index;
-    indexes.push_back(AddressIndex{root, logicalDrives, {}});
-    AddressEntries& entries = indexes.back().byAddress;
+    AddressEntries entries;
     if (logicalDrives)
         indexLogicalDrives(root, entries);
     else
         indexAddresses(root, entries);
-    // Stable: among equal addresses the first in pre-order stays first.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const AddressEntry& a, const AddressEntry& b) { return a.first < b.first; });
+    indexes.push_back(AddressIndex{root, logicalDrives, {}});
+    std::vector<AddressEntry>& slots = indexes.back().slots;
+    size_t size = 8;
+    while (size < 2 * entries.size())
+        size *= 2;
+    slots.assign(size, AddressEntry{AddressKey{}, nullptr});
+    // In pre-order: an address taken already keeps its first node.
+    for (const AddressEntry& entry : entries) {
+        AddressEntry* slot = &slots[slotOf(entry.first, slots.size())];
+        while (slot->second != nullptr && slot->first != entry.first)
+            slot = &slots[(static_cast<size_t>(slot - slots.data()) + 1) & (slots.size() - 1)];
+        if (slot->second == nullptr)
+            *slot = entry;
+    }
     return indexes.back();
+}
+
+size_t ObjectsBelowMemo::slotOf(const AddressKey& key, size_t size)
+{
+    uint64_t hash = 0;
+    for (uint64_t part : key)
+        hash = (hash ^ part) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(hash ^ (hash >> 29)) & (size - 1);
 }
 
 RaidObject* ObjectsBelowMemo::objectAt(RaidObject* root, const Addr& addr)
@@ -306,9 +324,13 @@ RaidObject* ObjectsBelowMemo::objectAt(RaidObject* root, const Addr& addr)
                                : AddressKey{addr.getAdapterID(), addr.getArrayID(), addr.getLogicalDriveID(),
                                             addr.getChannelID(), addr.getDeviceID(), addr.getChunkID(),
                                             addr.getItemID(), addr.getSASPhyID()};
-    auto found = std::lower_bound(index.byAddress.begin(), index.byAddress.end(), key,
-                                  [](const AddressEntry& entry, const AddressKey& k) { return entry.first < k; });
-    return found != index.byAddress.end() && found->first == key ? found->second : nullptr;
+    const std::vector<AddressEntry>& slots = index.slots;
+    for (size_t at = slotOf(key, slots.size());; at = (at + 1) & (slots.size() - 1)) {
+        if (slots[at].second == nullptr)
+            return nullptr;
+        if (slots[at].first == key)
+            return slots[at].second;
+    }
 }
 
 RaidObject* objectAt(RaidObject* root, const Addr& addr)

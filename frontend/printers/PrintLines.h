@@ -85,15 +85,19 @@ public:
 private:
     using AddressKey = std::array<uint64_t, 8>;
     using AddressEntry = std::pair<AddressKey, RaidObject*>;
-    // The nodes by address, in pre-order among equal addresses: the nodes
-    // from `root` down, or (for logical-drive addresses) the logical drives
-    // below the tree's root by their controller's ID and their own.
+    // The first node in pre-order of each address: of the nodes from
+    // `root` down, or (for logical-drive addresses) of the logical drives
+    // below the tree's root by their controller's ID and their own. The
+    // entries are a hash table with linear probing (a null node marks a
+    // free slot), its size a power of two.
     struct AddressIndex {
         const RaidObject* root;
         bool logicalDrives;
-        std::vector<AddressEntry> byAddress;
+        std::vector<AddressEntry> slots;
     };
     const AddressIndex& indexFor(RaidObject* root, bool logicalDrives);
+    // The first slot to try for `key` in a table of `size` slots.
+    static size_t slotOf(const AddressKey& key, size_t size);
     std::vector<AddressIndex> indexes;
     // The answers by root and order (a listing asks about many roots, a
     // few classes each), then by class name.

@@ -81,6 +81,37 @@ TEST_F(ListingLookups, AnOpenMemoFindsWhatTheTreeFinds)
     EXPECT_EQ(Listing::objectAt(nullptr, Addr(0)), nullptr);
 }
 
+TEST_F(ListingLookups, AnOpenMemoFindsWhatTheTreeFindsAmongManyNodes)
+{
+    // Hundreds of devices on eight channels, every third address taken
+    // twice (the later copy one level deeper), and addresses nobody holds.
+    for (uint64_t channelID = 0; channelID < 8; ++channelID) {
+        RaidObject* bus = new RaidObject();
+        bus->getAddr() = device(100 + channelID, 0);
+        second->addChild(bus);
+        for (uint64_t deviceID = 0; deviceID < 60; ++deviceID) {
+            RaidObject* node = new RaidObject();
+            node->getAddr() = device(channelID, deviceID);
+            bus->addChild(node);
+            if (deviceID % 3 == 0) {
+                RaidObject* copy = new RaidObject();
+                copy->getAddr() = device(channelID, deviceID);
+                node->addChild(copy);
+            }
+        }
+    }
+    std::vector<Addr> asked;
+    for (uint64_t channelID = 0; channelID < 10; ++channelID)
+        for (uint64_t deviceID = 0; deviceID < 64; ++deviceID)
+            asked.push_back(device(channelID, deviceID));
+    std::vector<RaidObject*> expected;
+    for (const Addr& addr : asked)
+        expected.push_back(root.getObject(addr));
+    const Listing::ObjectsBelowMemo searches;
+    for (size_t i = 0; i < asked.size(); ++i)
+        EXPECT_EQ(Listing::objectAt(&root, asked[i]), expected[i]) << "address " << i;
+}
+
 TEST_F(ListingLookups, WithoutAMemoEveryQuestionWalksTheTree)
 {
     EXPECT_EQ(Listing::objectAt(first, device(0, 3)), deep);
