@@ -17,6 +17,7 @@
 #include "schema/HostBusAdapterVocabulary.h"
 #include "schema/PhysicalDrive.h"
 #include "schema/StorageEnclosureVocabulary.h"
+#include "transport/DeviceHandle.h"
 #include "transport/DeviceIterators.h"
 #include "transport/EnclosureCommands.h"
 
@@ -141,31 +142,35 @@ Core::OperationReturn DiscoverSEP::discover(Core::Device& parent, BMICDevice& bm
     Core::OperationReturn result;
     const Common::shared_ptr<Core::Device> self = parent.getDevicePtr();
     const Common::shared_ptr<Core::Device> storageSystem = self ? storageSystemFinder(self) : self;
-    PhysicalDeviceIterator devices = EnumerationSenses(*this, storageSystem.get()).physicalDevices(scsi);
+    // Every enclosure's visit identifies every processor to find its own:
+    // one report and one identify per processor and re-enumeration serve
+    // them all.
+    const EnumerationSenses senses(*this, self ? arrayControllerFinder(self).get() : nullptr);
+    PhysicalDeviceIterator devices = senses.physicalDevices(scsi);
     if (devices.size(SepDeviceType) == 0)
         return result;
     for (auto entry = devices.begin(SepDeviceType); entry != devices.end(SepDeviceType) && result; ++entry)
-        result = publishSepInfo(parent, storageSystem, bmic, new Schema::SEP(*entry), boxIndex);
+        result = publishSepInfo(parent, storageSystem, bmic, senses, *entry, boxIndex);
     return result;
 }
 
 Core::OperationReturn DiscoverSEP::publishSepInfo(Core::Device& parent, Common::shared_ptr<Core::Device> storageSystem,
-                                                  BMICDevice& bmic, Schema::SEP* newSep, unsigned char boxIndex)
+                                                  BMICDevice& bmic, const EnumerationSenses& senses,
+                                                  const std::string& handle, unsigned char boxIndex)
 {
-    const Common::shared_ptr<Core::Device> device(newSep);
-    const Common::shared_ptr<Core::Device> self = parent.getDevicePtr();
-    Schema::SEP& sep = *newSep;
-    // Every enclosure's visit identifies every processor to find its own:
-    // one identify per processor and re-enumeration serves them all.
-    const EnumerationSenses senses(*this, self ? arrayControllerFinder(self).get() : nullptr);
-    SensePhysicalDriveCommand<IdentifyPhysicalDriveTrait, true> identify(sep.bmicIndex());
+    const unsigned short index = Core::SysMod::getDeviceIndex(handle);
+    SensePhysicalDriveCommand<IdentifyPhysicalDriveTrait, true> identify(index);
     Core::OperationReturn result;
-    senses.execute<IdentifyPhysicalDriveTrait>(identify, bmic, sep.bmicIndex(), result);
+    senses.execute<IdentifyPhysicalDriveTrait>(identify, bmic, index, result);
     if (!result)
         return result;
     const WireBytes status(identify.payload.bytes(), identify.payload.size());
     if (status.u8(BoxIndexField) != boxIndex)
         return result;
+    // Only a processor of this box is made.
+    auto* newSep = new Schema::SEP(handle);
+    const Common::shared_ptr<Core::Device> device(newSep);
+    Schema::SEP& sep = *newSep;
 
     const std::string port = storageSystem ? connectorName(*storageSystem, status, LongConnectorName, Field::PhysicalPort) : textAt(status, Field::PhysicalPort, 2);
     publishAttribute(sep, ATTR_NAME_PORT, port == "??" ? std::string(ATTR_VALUE_PORT_UNKNOWN) : port);

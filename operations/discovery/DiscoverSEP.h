@@ -18,6 +18,8 @@
 
 namespace Operations {
 
+class EnumerationSenses;
+
 // Controllers, and enclosures other than those behind an adapter that
 // carry no box index.
 class DiscoverSEPFilter : public Core::Filter {
@@ -45,10 +47,12 @@ public:
     // loop and is the result.
     Core::OperationReturn discover(Core::Device& parent, BMICDevice& bmic, ConcreteSCSIDevice& scsi,
                                    unsigned char boxIndex);
-    // Identifies one candidate and hands it to the parent when its box
-    // index is the one asked for.
+    // Identifies the candidate of that handle (or takes the run's kept
+    // answer) and hands a processor of it to the parent when its box index
+    // is the one asked for.
     Core::OperationReturn publishSepInfo(Core::Device& parent, Common::shared_ptr<Core::Device> storageSystem,
-                                         BMICDevice& bmic, Schema::SEP* sep, unsigned char boxIndex);
+                                         BMICDevice& bmic, const EnumerationSenses& senses, const std::string& handle,
+                                         unsigned char boxIndex);
     static void publishSubcomponentVersionInfo(Common::shared_ptr<Core::Device> sep);
     static void publishSepMarketingName(Core::Device& sep);
 };
