@@ -16,6 +16,7 @@
 #include "frontend/printers/PrintLines.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <strings.h>
 
 using namespace Listing;
@@ -59,8 +60,10 @@ std::string connectorList(const std::vector<int32_t>& ids)
 void printLocation(Adapter* a, PhysicalDevice* device, HardDrive* drive, bool second)
 {
     if (drive != nullptr && drive->getEnclosureID() != Unset && drive->getSlotID() != Unset) {
-        std::string text = format("%s %d, %s %d", "Enclosure", static_cast<int>(drive->getEnclosureID()),
-                                  "Slot", static_cast<int>(drive->getSlotID()));
+        std::string text = "Enclosure ";
+        appendDecimal(text, static_cast<long>(static_cast<int>(drive->getEnclosureID())));
+        text += ", Slot ";
+        appendDecimal(text, static_cast<long>(static_cast<int>(drive->getSlotID())));
         if (!drive->getConnectorIDVec().empty())
             text += "(" + connectorList(drive->getConnectorIDVec()) + ")";
         line(3, "Reported Location", text);
@@ -194,7 +197,12 @@ void printFirstFamilyHealth(Adapter* a, HardDrive* drive)
 std::string degreesText(const std::string& text)
 {
     long value = std::strtol(text.c_str(), nullptr, 10);
-    return value != 0 ? format("%ld deg C", value) : text;
+    if (value == 0)
+        return text;
+    std::string shown;
+    appendDecimal(shown, value);
+    shown += " deg C";
+    return shown;
 }
 
 void printSecondFamilyDetails(HardDrive* drive)
@@ -284,10 +292,13 @@ void printPhysicalDevice(Adapter* a, PhysicalDevice* device, int number, const F
     auto* drive = dynamic_cast<HardDrive*>(device);
     uint32_t lun = 0;
     const uint32_t target = devID2TL(static_cast<uint32_t>(device->getDeviceID()), lun);
-    write(format("      Device #%d\n", number < 0 ? static_cast<int>(target) : number));
-    write(format("         Device is a %s\n", std::string(device->serializedName()) == "RemovableDrive"
-                                                  ? "Removable Media"
-                                                  : getDeviceType(device->getDeviceType())));
+    std::string heading = "      Device #";
+    appendDecimal(heading, static_cast<long>(number < 0 ? static_cast<int>(target) : number));
+    heading += "\n         Device is a ";
+    heading += std::strcmp(device->serializedName(), "RemovableDrive") == 0 ? "Removable Media"
+                                                                           : getDeviceType(device->getDeviceType());
+    heading += '\n';
+    write(heading);
     if (drive != nullptr) {
         std::string state = driveStateText(drive);
         if (second && drive->getState() == 0 &&

@@ -143,6 +143,22 @@ void detailLine(Adapter* a, const std::string& label, const std::string& state, 
     line(label, text);
 }
 
+// "Group <group>, <kind> <number>" when the segments have groups, else
+// "<kind> <number>"; the numbers as %d writes them.
+std::string segmentLabel(bool grouped, uint64_t group, const char* kind, uint64_t number)
+{
+    std::string text;
+    if (grouped) {
+        text = "Group ";
+        appendDecimal(text, static_cast<long>(static_cast<int>(group)));
+        text += ", ";
+    }
+    text += kind;
+    text += ' ';
+    appendDecimal(text, static_cast<long>(static_cast<int>(number)));
+    return text;
+}
+
 std::string chunkStateText(Chunk* chunk, PhysicalDevice* d, bool second)
 {
     std::string text;
@@ -225,9 +241,7 @@ void printQorSegmentStatus(RaidObject* object)
         if (segment.chunk == nullptr) {
             // A position without a chunk: in an array listing it has no
             // device number, so it is shown by its position.
-            std::string label = greatest > 0 ? format("Group %d, Segment %d", static_cast<int>(segment.group),
-                                                      static_cast<int>(segment.position))
-                                             : format("Segment %d", static_cast<int>(segment.position));
+            const std::string label = segmentLabel(greatest > 0, segment.group, "Segment", segment.position);
             line(label, "Missing");
             continue;
         }
@@ -235,13 +249,9 @@ void printQorSegmentStatus(RaidObject* object)
         const uint64_t device = segment.chunk->getAddr().getDeviceID();
         std::string label;
         if (logicalMode)
-            label = greatest > 0 ? format("Group %d, Segment %d", static_cast<int>(segment.group),
-                                          static_cast<int>(segment.position))
-                                 : format("Segment %d", static_cast<int>(segment.position));
+            label = segmentLabel(greatest > 0, segment.group, "Segment", segment.position);
         else
-            label = greatest > 0 ? format("Group %d, Device %d", static_cast<int>(segment.group),
-                                          static_cast<int>(device))
-                                 : format("Device %d", static_cast<int>(device));
+            label = segmentLabel(greatest > 0, segment.group, "Device", device);
         auto* d = dynamic_cast<PhysicalDevice*>(objectAt(a, deviceAddress(a, channel, device)));
         if (d == nullptr)
             continue;
