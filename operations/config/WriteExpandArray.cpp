@@ -82,90 +82,10 @@ unsigned long long stripeLimit(const Core::Device& controller)
                     Common::toQWord(controller.getValueFor(CacheSize)));
 }
 
-class WriteExpandArrayFilter : public Core::Filter {
-public:
-    explicit WriteExpandArrayFilter(WriteExpandArray* operation) : m_operation(operation) {}
-
-    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
-    {
-        Core::FilterReturn result = Args::transformationChecks(device);
-        auto* array = dynamic_cast<Schema::Array*>(device.get());
-        if (result)
-            result = FilterArrayLDStatus().applyImpl(device);
-        if (result)
-            result = FilterArrayLDTransformStatus().applyImpl(device);
-        if (result)
-            Args::adoptCapabilityReason(m_operation->getCapabilityPtr(device), result);
-        const DevicePtr controller = arrayControllerFinder(device);
-        if (result && controller &&
-            Common::toWord(controller->getValueFor(MaxDrives)) == array->dataDriveList().count())
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_REACHED_MAXIMUM_PHYSICAL_DRIVES";
-        if (result && controller)
-            result = FilterEncryptionCheckControllerLockout().applyImpl(controller);
-        return result;
-    }
-
-private:
-    WriteExpandArray* m_operation;
-};
-
-// The mirrored logical drives' largest stripe when the rule for an odd
-// total applies; 0 otherwise.
-unsigned long long mirroredStripe(Schema::Array& array, unsigned int added)
-{
-    const unsigned long long total = array.dataDriveList().count() + added;
-    unsigned long long largest = 0;
-    bool mirrored = false;
-    for (const DevicePtr& drive : logicalDriveFinder(array.getDevicePtr())) {
-        const std::string level = drive->getValueFor(Raid);
-        if (level != "ATTR_VALUE_RAID_1" && level != "ATTR_VALUE_RAID_10")
-            continue;
-        mirrored = true;
-        largest = std::max<unsigned long long>(largest, Conversion::toNumber<unsigned int>(drive->getValueFor(StripeSize)));
-    }
-    return mirrored && total % 2 == 1 ? largest : 0;
-}
-
-} // namespace
-
-std::string WriteExpandArray::nameImpl() const
-{
-    return Interface::ConfigMod::Array::OPERATION_WRITE_EXPAND_ARRAY;
-}
-
-Common::shared_ptr<Core::Filter> WriteExpandArray::pFilterImpl() const
-{
-    // The filter asks this operation for its capability, which changes
-    // nothing of it.
-    return Common::shared_ptr<Core::Filter>(new WriteExpandArrayFilter(const_cast<WriteExpandArray*>(this)));
-}
-
-unsigned short WriteExpandArray::GetMaxDrivesForStrip(Schema::Array& array, Common::shared_ptr<Core::Device> controller,
-                                                      unsigned int added, Core::OperationReturn&)
-{
-    const unsigned long long largest = mirroredStripe(array, added);
-    if (largest == 0 || !controller)
-        return 0;
-    const unsigned long long limit = hasStripeLimit(*controller) ? stripeLimit(*controller) : 0;
-    return static_cast<unsigned short>(limit / largest);
-}
-
-void WriteExpandArray::IsMaxStripOK(Schema::Array& array, Common::shared_ptr<Core::Device> controller,
-                                    unsigned int added, Core::OperationReturn& result)
-{
-    const unsigned long long largest = mirroredStripe(array, added);
-    if (largest == 0)
-        return;
-    const unsigned long long limit = controller && hasStripeLimit(*controller) ? stripeLimit(*controller) : 0;
-    const unsigned long long total = array.dataDriveList().count() + added;
-    if (largest * total <= limit)
-        return;
-    const unsigned short most = GetMaxDrivesForStrip(array, controller, added, result);
-    result = Args::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_MAX_STRIP_SIZE_EXCEEDED");
-    result.Receive(Core::Attribute("ATTR_NAME_OPERATION_FAILURE_REASON_MAX_DISKS", std::to_string(most)));
-}
-
-Common::shared_ptr<Core::Capability> WriteExpandArray::getCapabilityPtr(Common::shared_ptr<Core::Device> device)
+// The capability of getCapabilityPtr; without `nodes`, only its root with
+// the reason it would carry, and an empty node below it where it would
+// offer a type.
+CapabilityPtr expandCapability(const DevicePtr& device, bool nodes)
 {
     CapabilityPtr root(new Core::Capability());
     auto* array = dynamic_cast<Schema::Array*>(device.get());
@@ -193,13 +113,13 @@ Common::shared_ptr<Core::Capability> WriteExpandArray::getCapabilityPtr(Common::
         Schema::sharedDevicesDown(device, {{ATTR_NAME_TYPE, LogicalDriveType}});
     const Core::DeviceList& logicalDrives = *sharedLogicalDrives;
 
-    CapabilityPtr types = Args::typeClass(ExpandType);
+    CapabilityPtr types = nodes ? Args::typeClass(ExpandType) : CapabilityPtr(new Core::Capability());
     bool anyType = false;
     for (const char* type : {Original, AddParityGroups}) {
         const bool parity = type == AddParityGroups;
         if (parity && !(mpg && grouped != 0))
             continue;
-        CapabilityPtr typeInstance = Args::instance(type, !parity || !anyType);
+        CapabilityPtr typeInstance = nodes ? Args::instance(type, !parity || !anyType) : types;
         unsigned short offered = 0;
         Core::DeviceList chosen;
         for (const DevicePtr& candidate : candidates) {
@@ -254,11 +174,93 @@ Common::shared_ptr<Core::Capability> WriteExpandArray::getCapabilityPtr(Common::
         }
         const int left = static_cast<int>(Common::toWord(controller->getValueFor(MaxDrives))) - current;
         const unsigned maximum = std::min<int>(room, left < 0 ? 0 : left);
-        Args::offerTypeWithDrives(types, typeInstance, step, maximum, step, chosen);
+        if (nodes)
+            Args::offerTypeWithDrives(types, typeInstance, step, maximum, step, chosen);
         anyType = true;
     }
     Args::offerTypes(root, types, anyType);
     return root;
+}
+
+class WriteExpandArrayFilter : public Core::Filter {
+public:
+    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
+    {
+        Core::FilterReturn result = Args::transformationChecks(device);
+        auto* array = dynamic_cast<Schema::Array*>(device.get());
+        if (result)
+            result = FilterArrayLDStatus().applyImpl(device);
+        if (result)
+            result = FilterArrayLDTransformStatus().applyImpl(device);
+        if (result)
+            Args::adoptCapabilityReason(expandCapability(device, false), result);
+        const DevicePtr controller = arrayControllerFinder(device);
+        if (result && controller &&
+            Common::toWord(controller->getValueFor(MaxDrives)) == array->dataDriveList().count())
+            result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_REACHED_MAXIMUM_PHYSICAL_DRIVES";
+        if (result && controller)
+            result = FilterEncryptionCheckControllerLockout().applyImpl(controller);
+        return result;
+    }
+};
+
+// The mirrored logical drives' largest stripe when the rule for an odd
+// total applies; 0 otherwise.
+unsigned long long mirroredStripe(Schema::Array& array, unsigned int added)
+{
+    const unsigned long long total = array.dataDriveList().count() + added;
+    unsigned long long largest = 0;
+    bool mirrored = false;
+    for (const DevicePtr& drive : logicalDriveFinder(array.getDevicePtr())) {
+        const std::string level = drive->getValueFor(Raid);
+        if (level != "ATTR_VALUE_RAID_1" && level != "ATTR_VALUE_RAID_10")
+            continue;
+        mirrored = true;
+        largest = std::max<unsigned long long>(largest, Conversion::toNumber<unsigned int>(drive->getValueFor(StripeSize)));
+    }
+    return mirrored && total % 2 == 1 ? largest : 0;
+}
+
+} // namespace
+
+std::string WriteExpandArray::nameImpl() const
+{
+    return Interface::ConfigMod::Array::OPERATION_WRITE_EXPAND_ARRAY;
+}
+
+Common::shared_ptr<Core::Filter> WriteExpandArray::pFilterImpl() const
+{
+    return Common::shared_ptr<Core::Filter>(new WriteExpandArrayFilter());
+}
+
+unsigned short WriteExpandArray::GetMaxDrivesForStrip(Schema::Array& array, Common::shared_ptr<Core::Device> controller,
+                                                      unsigned int added, Core::OperationReturn&)
+{
+    const unsigned long long largest = mirroredStripe(array, added);
+    if (largest == 0 || !controller)
+        return 0;
+    const unsigned long long limit = hasStripeLimit(*controller) ? stripeLimit(*controller) : 0;
+    return static_cast<unsigned short>(limit / largest);
+}
+
+void WriteExpandArray::IsMaxStripOK(Schema::Array& array, Common::shared_ptr<Core::Device> controller,
+                                    unsigned int added, Core::OperationReturn& result)
+{
+    const unsigned long long largest = mirroredStripe(array, added);
+    if (largest == 0)
+        return;
+    const unsigned long long limit = controller && hasStripeLimit(*controller) ? stripeLimit(*controller) : 0;
+    const unsigned long long total = array.dataDriveList().count() + added;
+    if (largest * total <= limit)
+        return;
+    const unsigned short most = GetMaxDrivesForStrip(array, controller, added, result);
+    result = Args::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_MAX_STRIP_SIZE_EXCEEDED");
+    result.Receive(Core::Attribute("ATTR_NAME_OPERATION_FAILURE_REASON_MAX_DISKS", std::to_string(most)));
+}
+
+Common::shared_ptr<Core::Capability> WriteExpandArray::getCapabilityPtr(Common::shared_ptr<Core::Device> device)
+{
+    return expandCapability(device, true);
 }
 
 Core::OperationReturn WriteExpandArray::visit(Schema::Array& array)

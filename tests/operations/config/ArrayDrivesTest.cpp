@@ -309,6 +309,7 @@ TEST(ExpandArray, CapabilityOffersTheDrivesInTheLogicalDrivesStep)
             rig, "ATTR_NAME_EXPAND_TYPE",
             "ATTR_VALUE_EXPAND_TYPE_ORIGINAL(d) ATTR_VALUE_EXPAND_TYPE_ADD_PARITY_GROUPS",
             "ATTR_VALUE_EXPAND_TYPE_ORIGINAL", "2..4 by 2: SAS-6 SAS-7 SAS-8 SAS-9 SAS-10");
+        EXPECT_EQ(reasonOn<Operations::WriteExpandArray>(rig.array()), "") << "offered, so available";
         EXPECT_EQ(driveClassText(root, "ATTR_NAME_EXPAND_TYPE", "ATTR_VALUE_EXPAND_TYPE_ADD_PARITY_GROUPS"),
                   "3..3 by 3: SAS-6 SAS-7 SAS-8 SAS-9 SAS-10");
         // One free drive is not enough for either.
@@ -330,6 +331,9 @@ TEST(ExpandArray, CapabilityOffersTheDrivesInTheLogicalDrivesStep)
         const CapabilityPtr root = Operations::WriteExpandArray().getCapabilityPtr(rig.array());
         EXPECT_EQ(root->getValueFor("ATTR_NAME_UNAVAILABLE_REASON"),
                   "ATTR_VALUE_UNAVAILABLE_REASON_MAX_PHYSICAL_DRIVE_AND_STRIPE_SIZE_REACHED");
+        EXPECT_EQ(reasonOn<Operations::WriteExpandArray>(rig.array()),
+                  "ATTR_VALUE_UNAVAILABLE_REASON_MAX_PHYSICAL_DRIVE_AND_STRIPE_SIZE_REACHED")
+            << "the filter gives the capability's reason";
     }
 }
 
