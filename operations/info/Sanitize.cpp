@@ -148,9 +148,10 @@ bool Sanitize::ControllerSupportedThruDirectAccess()
 {
     if (!m_pController)
         return false;
-    const std::string family = m_pController->getValueFor("ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY");
-    return family == "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_STELLIX" ||
-           family == "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_VOXTRAL";
+    return m_pController->hasAttributeAndIs("ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY",
+                                            "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_STELLIX") ||
+           m_pController->hasAttributeAndIs("ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY",
+                                            "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_VOXTRAL");
 }
 
 void Sanitize::InitializeWithSupportedController()
@@ -183,21 +184,19 @@ void Sanitize::decodeIdentify(const WireBytes& reply)
     m_wCryptoScrambleEstimatedTime = reply.le16(Field::MaxCryptoEraseTime);
 }
 
-std::string Sanitize::interface() const
+bool Sanitize::interfaceIs(const char* value) const
 {
-    return m_pPhysicalDrive == nullptr ? std::string() : m_pPhysicalDrive->getValueFor("ATTR_NAME_INTERFACE");
+    return m_pPhysicalDrive != nullptr && m_pPhysicalDrive->hasAttributeAndIs("ATTR_NAME_INTERFACE", value);
 }
 
 bool Sanitize::isSata() const
 {
-    const std::string value = interface();
-    return value == InterfaceSata || value == InterfaceSataSsd;
+    return interfaceIs(InterfaceSata) || interfaceIs(InterfaceSataSsd);
 }
 
 bool Sanitize::isSas() const
 {
-    const std::string value = interface();
-    return value == InterfaceSas || value == InterfaceSasSsd;
+    return interfaceIs(InterfaceSas) || interfaceIs(InterfaceSasSsd);
 }
 
 void Sanitize::InitializeWithUnsupportedController()
@@ -290,13 +289,12 @@ void Sanitize::decodeCapabilityPage(const unsigned char* page, const char* rotat
         if ((bytes.u8(Page::CryptoScrambleUnrestricted) & 0x01) != 0)
             m_bUnrestrictedSupported = true;
     }
-    const std::string kind = interface();
-    if (kind == rotatingValue && (methods & 0x02) != 0) {
+    if (interfaceIs(rotatingValue) && (methods & 0x02) != 0) {
         m_bOverwriteSupported = true;
         m_wSanitizeEstimatedTime = bytes.be16(Page::OverwriteTime);
         if ((bytes.u8(Page::OverwriteUnrestricted) & 0x01) != 0)
             m_bUnrestrictedSupported = true;
-    } else if (kind == solidStateValue && (methods & 0x04) != 0) {
+    } else if (interfaceIs(solidStateValue) && (methods & 0x04) != 0) {
         m_bBlockEraseSupported = true;
         m_wSanitizeEstimatedTime = bytes.be16(Page::BlockEraseTime);
         if ((bytes.u8(Page::BlockEraseUnrestricted) & 0x01) != 0)

@@ -96,7 +96,8 @@ private:
     void decodeCapabilityPage(const unsigned char* page, const char* rotatingValue, const char* solidStateValue);
     bool isSata() const;
     bool isSas() const;
-    std::string interface() const;
+    // The drive's interface attribute is `value`.
+    bool interfaceIs(const char* value) const;
 
     // Set by the drive read's constructor, for its initialization only.
     bool m_bControllerGiven = false;
