@@ -52,15 +52,18 @@ public:
     bool recall(uint32_t key, std::string& answer) const;
     // The same answer shared, never changed once kept; null when none is.
     std::shared_ptr<const std::string> kept(uint32_t key) const;
-    // Replaces `payload` with a byte buffer holding the kept answer for
-    // `key`, copied once; false, and `payload` as it was, when none is.
+    // Fills `payload` with the kept answer for `key`, copied once: into the
+    // payload's own storage when it has the answer's size (a command's
+    // payload mostly does), else into a byte buffer of that size; false, and
+    // `payload` as it was, when none is kept.
     template <class Payload>
     bool recallInto(uint32_t key, Common::copy_ptr<Payload>& payload) const
     {
         const std::shared_ptr<const std::string> answer = kept(key);
         if (!answer)
             return false;
-        payload.resize(answer->size());
+        if (!payload || payload.size() != answer->size())
+            payload.resize(answer->size());
         if (!answer->empty())
             std::memcpy(payload.bytes(), answer->data(), answer->size());
         return true;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -329,6 +330,14 @@ TEST_F(KeptDriveIdentifyTest, ACallersChangeToARecalledAnswerIsItsOwn)
         EXPECT_EQ(0x5A, response.bytes()[0]) << "recall " << recall;
         EXPECT_EQ(sent, std::string(reinterpret_cast<const char*>(response.bytes()), response.size()));
         response.bytes()[0] = 0xA5;
+    }
+    // A payload that already holds other bytes, of the answer's size or
+    // not, ends holding the answer and nothing else.
+    for (const std::size_t size : {sent.size(), std::size_t(16), sent.size() + 8}) {
+        Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> reused(size);
+        std::memset(reused.bytes(), 0xEE, reused.size());
+        ASSERT_TRUE(static_cast<bool>(Operations::identifyPhysicalDrive(senses, bmic(), 4, reused))) << size;
+        EXPECT_EQ(sent, std::string(reinterpret_cast<const char*>(reused.bytes()), reused.size())) << size;
     }
     // A logical drive's kept status likewise.
     Operations::StatusSense first(1);
