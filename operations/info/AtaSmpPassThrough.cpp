@@ -1,5 +1,6 @@
 #include "operations/info/AtaSmpPassThrough.h"
 
+#include "common/RememberedCast.h"
 #include "core/Device.h"
 #include "core/FilterReturn.h"
 #include "operations/info/PassThroughArguments.h"
@@ -21,7 +22,9 @@ public:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
     {
         Core::FilterReturn result;
-        if (!device || dynamic_cast<ATADevice*>(device.get()) == nullptr)
+        // The casts are asked for every drive of a registration pass: one
+        // remembered per class.
+        if (!device || Common::rememberedCast<ATADevice>(device.get()) == nullptr)
             result = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_AN_ATA_DEVICE";
         else if (!device->hasAttributeAndIs("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PHYSICAL_DRIVE") &&
                  !device->hasAttributeAndIs("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE"))
@@ -38,7 +41,7 @@ public:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
     {
         Core::FilterReturn result;
-        const SCSIDevice* transport = device ? dynamic_cast<const SCSIDevice*>(device.get()) : nullptr;
+        const SCSIDevice* transport = device ? Common::rememberedCast<const SCSIDevice>(device.get()) : nullptr;
         if (transport == nullptr || !transport->CanSendSMPCommand())
             result = NotApplicable;
         return result;

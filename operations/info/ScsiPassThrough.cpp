@@ -1,5 +1,6 @@
 #include "operations/info/ScsiPassThrough.h"
 
+#include "common/RememberedCast.h"
 #include "core/Device.h"
 #include "core/FilterReturn.h"
 #include "operations/info/PassThroughArguments.h"
@@ -21,7 +22,9 @@ public:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
     {
         Core::FilterReturn result;
-        if (!device || dynamic_cast<SCSIDevice*>(device.get()) == nullptr)
+        // The cast is asked for every device of a registration pass: one
+        // remembered per class.
+        if (!device || Common::rememberedCast<SCSIDevice>(device.get()) == nullptr)
             result = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_A_SCSI_DEVICE";
         return result;
     }

@@ -207,6 +207,8 @@ TEST(AtaSmpFilters, ReasonsAndDevicesWithoutTheTransport)
     m.drive->Receive(Core::Attribute("ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SAS"));
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE", ataReason(m.drive));
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_NOT_AN_ATA_DEVICE", ataReason(m.expander));
+    EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE", ataReason(m.drive)) << "each class's cast its own";
+    EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_NOT_AN_ATA_DEVICE", ataReason(m.expander));
     const Core::OperationReturn onExpander = perform<SendATACommand>(*m.expander, nullptr);
     EXPECT_EQ("ATTR_VALUE_STATUS_NOT_SUPPORTED", valueOf(onExpander, "ATTR_NAME_STATUS"));
     EXPECT_EQ(Absent, valueOf(onExpander, "ATTR_NAME_ARGUMENT_NAME"));
