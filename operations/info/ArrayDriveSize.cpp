@@ -22,6 +22,13 @@ namespace Field = Schema::PhysicalDriveStatusField;
 using Identify = Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>;
 
 constexpr std::size_t IdentifyBytes = 2560;
+
+// Drive `n` is in the map; a byte of the map without drives is passed over
+// whole.
+bool isDataDrive(const PhysicalDriveMap& map, uint64_t n)
+{
+    return map.byteAt(n / 8) != 0 && map.isSet(n);
+}
 constexpr unsigned PresentBit = 0x01;    // bDeviceFlags
 constexpr unsigned ErasingBit = 0x0010;  // wExtraDeviceFlags
 
@@ -51,10 +58,11 @@ bool ReadArrayInfo::publishCommonDriveSize(Schema::Array& array, bool& erasing, 
     bool established = true;
 
     const PhysicalDriveMap& data = array.dataDriveList();
+    // Each identify replaces the whole answer: one buffer serves every drive.
+    Identify identify(IdentifyBytes);
     for (uint64_t n = 0; n < data.size() && established; ++n) {
-        if (!data.isSet(n))
+        if (!isDataDrive(data, n))
             continue;
-        Identify identify(IdentifyBytes);
         const bool identified =
             static_cast<bool>(identifyPhysicalDrive(senses, array, static_cast<unsigned short>(n), identify));
         const Core::SysMod::WireBytes answer = replyBytes(identify);
@@ -90,9 +98,8 @@ bool ReadArrayInfo::publishCommonDriveSize(Schema::Array& array, bool& erasing, 
     // interface from the first data drive that is.
     if (!established) {
         for (uint64_t n = 0; n < data.size(); ++n) {
-            if (!data.isSet(n))
+            if (!isDataDrive(data, n))
                 continue;
-            Identify identify(IdentifyBytes);
             identifyPhysicalDrive(senses, array, static_cast<unsigned short>(n), identify);
             if ((replyBytes(identify).u8(Field::DeviceFlags) & PresentBit) != 0) {
                 smr = Schema::PhysicalDrive::shingledMagneticRecordingSupport(identify);
