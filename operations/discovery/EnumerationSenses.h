@@ -62,11 +62,18 @@ public:
         const std::shared_ptr<const std::string> answer = kept(key);
         if (!answer)
             return false;
-        if (!payload || payload.size() != answer->size())
-            payload.resize(answer->size());
-        if (!answer->empty())
-            std::memcpy(payload.bytes(), answer->data(), answer->size());
+        copyInto(payload, answer->data(), answer->size());
         return true;
+    }
+    // Makes `payload` hold those bytes and nothing else: copied into its own
+    // storage when it has that size, else into a byte buffer of that size.
+    template <class Payload>
+    static void copyInto(Common::copy_ptr<Payload>& payload, const void* bytes, std::size_t size)
+    {
+        if (!payload || payload.size() != size)
+            payload.resize(size);
+        if (size != 0)
+            std::memcpy(payload.bytes(), bytes, size);
     }
     void remember(uint32_t key, const unsigned char* bytes, std::size_t size) const;
 

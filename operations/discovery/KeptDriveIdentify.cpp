@@ -14,7 +14,7 @@ Core::OperationReturn identifyPhysicalDrive(const EnumerationSenses& senses, BMI
     SensePhysicalDriveCommand<IdentifyPhysicalDriveTrait, true> identify(number);
     Core::OperationReturn result;
     senses.execute<IdentifyPhysicalDriveTrait>(identify, transport, number, result);
-    response = identify.payload;
+    EnumerationSenses::copyInto(response, identify.payload.bytes(), identify.payload.size());
     return result;
 }
 
