@@ -42,13 +42,18 @@ Core::FilterReturn FilterControllerStatusHBAMode::applyImpl(Common::shared_ptr<C
     }
     if (!controller->hasAttributeAndIsTrue(Controller::ATTR_NAME_HBA_MIXED_MODE_SUPPORTED))
         return result;
-    Core::DeviceFinder mismatched(controller);
-    mismatched.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE,
-                                            Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE));
-    mismatched.AddAttribute(Core::Attribute(ATTR_NAME_DRIVE_PORTS_MATCH, ATTR_VALUE_DRIVE_PORTS_MATCH_FALSE));
-    if (mismatched.find(Core::DeviceFinder::DOWN)) {
-        result = ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_HAS_MISMATCHED_PORTS;
-        result.Comment("The controller has connected physical drives with mismatched port modes.");
+    // Whether a physical drive below reports mismatched ports: asked of the
+    // controller's drives, a list the searches of a pass share, instead of
+    // a walk of the whole controller.
+    const Common::shared_ptr<const Core::DeviceList> drives = Core::DeviceFinder::allDown(
+        controller,
+        {{Interface::KAVUMod::Device::ATTR_NAME_TYPE, Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE}});
+    for (const Common::shared_ptr<Core::Device>& drive : *drives) {
+        if (drive->hasAttributeAndIs(ATTR_NAME_DRIVE_PORTS_MATCH, ATTR_VALUE_DRIVE_PORTS_MATCH_FALSE)) {
+            result = ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_HAS_MISMATCHED_PORTS;
+            result.Comment("The controller has connected physical drives with mismatched port modes.");
+            break;
+        }
     }
     return result;
 }

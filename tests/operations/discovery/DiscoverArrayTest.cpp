@@ -1,4 +1,6 @@
 #include "operations/discovery/DiscoverArray.h"
+
+#include "core/DeviceSearchMemo.h"
 #include "schema/ControllerStatusFilters.h"
 #include "schema/DriveMapTemplates.h"
 #include "schema/PhysicalDrive.h"
@@ -354,6 +356,15 @@ TEST(ControllerStatusFilters, MismatchedPortModesOnlyMatterWithMixedModeSupport)
               refused.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
     EXPECT_EQ("The controller has connected physical drives with mismatched port modes.",
               refused.getValueFor("ATTR_NAME_UNAVAILABLE_REASON_COMMENT"));
+    {
+        // With a search memo open the drives' ports are read afresh.
+        Core::DeviceSearchMemo memo;
+        EXPECT_FALSE(FilterControllerStatusHBAMode().applyImpl(drive).isAvailable());
+        drive->Receive(Core::Attribute("ATTR_NAME_DRIVE_PORTS_MATCH", "ATTR_VALUE_DRIVE_PORTS_MATCH_TRUE"));
+        EXPECT_TRUE(FilterControllerStatusHBAMode().applyImpl(drive).isAvailable());
+        drive->Receive(Core::Attribute("ATTR_NAME_DRIVE_PORTS_MATCH", "ATTR_VALUE_DRIVE_PORTS_MATCH_FALSE"));
+        EXPECT_FALSE(FilterControllerStatusHBAMode().applyImpl(drive).isAvailable());
+    }
 
     const Core::FilterReturn notOk = FilterControllerStatusNoEncryptionLockoutCheck().applyImpl(
         Common::shared_ptr<Core::Device>(new Schema::PhysicalDrive("", 4, Schema::PhysicalDrive::DATA_DRIVE)));
