@@ -61,6 +61,17 @@ public:
         return pair<iterator, bool>(placed.first, placed.second);
     }
 
+    // The same for a pair handed over: a new key's entry is made of it, a
+    // present key's value taken from it.
+    pair<iterator, bool> insert(value_type&& entry)
+    {
+        const std::pair<iterator, bool> placed =
+            m_entries.findOrAdd(entry.first, [&entry]() -> value_type&& { return std::move(entry); });
+        if (!placed.second)
+            placed.first->second = std::move(entry.second);
+        return pair<iterator, bool>(placed.first, placed.second);
+    }
+
     // The value of the key, inserting a default value for a new key.
     V& operator[](const K& key)
     {

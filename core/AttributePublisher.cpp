@@ -1,6 +1,9 @@
 #include "core/AttributePublisher.h"
 
+#include "core/AttributeSource.h"
 #include "core/AttributeSubscriber.h"
+
+#include <utility>
 
 namespace Core {
 
@@ -8,6 +11,12 @@ void AttributePublisher::Publish(AttributeSubscriber& subscriber, const Attribut
 {
     if (publishEmpty || !attribute.second.isEmptyText())
         subscriber.Receive(attribute);
+}
+
+void AttributePublisher::Publish(AttributeSource& bag, Attribute&& attribute, bool publishEmpty)
+{
+    if (publishEmpty || !attribute.second.isEmptyText())
+        bag.Receive(std::move(attribute));
 }
 
 } // namespace Core

@@ -6,6 +6,7 @@
 
 namespace Core {
 
+class AttributeSource;
 class AttributeSubscriber;
 
 class AttributePublisher {
@@ -17,6 +18,9 @@ public:
     // of that name already in the subscriber stays as it was; so an absent
     // attribute and an empty one read the same.
     static void Publish(AttributeSubscriber& subscriber, const Attribute& attribute, bool publishEmpty);
+    // The same for an attribute handed over to a bag, which takes it
+    // instead of copying it.
+    static void Publish(AttributeSource& bag, Attribute&& attribute, bool publishEmpty);
 };
 
 } // namespace Core

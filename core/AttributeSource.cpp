@@ -18,6 +18,11 @@ void AttributeSource::noteChangeOf(const AttributeSource& bag)
         noteDeviceTreeChange();
 }
 
+AttributeSource::AttributeSource(const AttributeSource& other)
+    : AttributeSubscriber(other), m_attributes(other.m_attributes)
+{
+}
+
 AttributeSource& AttributeSource::operator=(const AttributeSource& other)
 {
     if (this != &other) {
@@ -48,8 +53,25 @@ AttributeSource& AttributeSource::operator=(AttributeSource&& other)
 
 void AttributeSource::Receive(const Attribute& attribute)
 {
-    m_attributes.insert(attribute);
+    if (&attribute == m_handedOver) {
+        // The caller's own temporary, reached through the virtual Receive.
+        m_handedOver = nullptr;
+        m_attributes.insert(std::move(const_cast<Attribute&>(attribute)));
+    } else {
+        m_attributes.insert(attribute);
+    }
     noteChangeOf(*this);
+}
+
+void AttributeSource::Receive(Attribute&& attribute)
+{
+    struct HandOver {
+        const Attribute*& slot;
+        const Attribute* outer;
+        ~HandOver() { slot = outer; }
+    } handOver{m_handedOver, m_handedOver};
+    m_handedOver = &attribute;
+    Receive(static_cast<const Attribute&>(attribute));
 }
 
 void AttributeSource::Receive(const AttributeSource& other)

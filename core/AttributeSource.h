@@ -23,7 +23,7 @@ public:
     using const_iterator = AttributeMap::const_iterator;
 
     AttributeSource() = default;
-    AttributeSource(const AttributeSource& other) = default;
+    AttributeSource(const AttributeSource& other);
     AttributeSource& operator=(const AttributeSource& other);
     // Takes the other bag's attributes and leaves it empty; a device's own
     // bag is copied instead, never emptied.
@@ -34,6 +34,11 @@ public:
     // Sets the attribute: adds it in name order, or replaces the value of the
     // entry of the same name in place.
     void Receive(const Attribute& attribute) override;
+    // The same for an attribute handed over: it goes through the virtual
+    // Receive above, so an override sees it, and this bag's own Receive
+    // then takes its name and value instead of copying them (an override
+    // reads the attribute before it hands it on).
+    void Receive(Attribute&& attribute);
     // Merges another bag: every attribute of it, in its order, through this
     // bag's virtual Receive (so a class that overrides Receive sees each).
     void Receive(const AttributeSource& other);
@@ -80,6 +85,9 @@ private:
     bool isText(std::string_view name, std::string_view text) const;
 
     AttributeMap m_attributes;
+    // The attribute handed over to Receive while it passes through the
+    // virtual Receive; null otherwise.
+    const Attribute* m_handedOver = nullptr;
 };
 
 } // namespace Core

@@ -109,6 +109,63 @@ TEST(MapTest, KeepsKeysInAscendingOrderAndReplacesOnInsert)
     EXPECT_TRUE(m.empty());
 }
 
+// A value that counts the copies made of it.
+struct CopyCounted {
+    CopyCounted() = default;
+    CopyCounted(int* counter, std::string t) : copies(counter), text(std::move(t)) {}
+    CopyCounted(const CopyCounted& other) : copies(other.copies), text(other.text) { ++*copies; }
+    CopyCounted(CopyCounted&&) = default;
+    CopyCounted& operator=(const CopyCounted& other)
+    {
+        copies = other.copies;
+        text = other.text;
+        ++*copies;
+        return *this;
+    }
+    CopyCounted& operator=(CopyCounted&&) = default;
+    int* copies = nullptr;
+    std::string text;
+};
+
+// A pair handed over is moved in, a new key's entry and a present key's
+// value alike, in the short sorted list and in the hashed long one.
+TEST(MapTest, AHandedOverPairIsMovedIn)
+{
+    int copies = 0;
+    using Entry = Common::pair<std::string, CopyCounted>;
+    Common::map<std::string, CopyCounted> m;
+    std::map<std::string, std::string> expected;
+    auto handOver = [&](const std::string& key, const std::string& text) {
+        Entry entry;
+        entry.first = key;
+        entry.second = CopyCounted(&copies, text);
+        expected[key] = text;
+        return m.insert(std::move(entry));
+    };
+    for (int i = 0; i < 40; ++i) {
+        const std::string key = "ATTR_NAME_KEY_LONG_ENOUGH_" + std::to_string((i * 17) % 40);
+        EXPECT_TRUE(handOver(key, "value " + key).second) << key;
+        EXPECT_FALSE(handOver(key, "again " + key).second) << key;
+        EXPECT_EQ(m.size(), expected.size());
+        for (const auto& want : expected) {
+            auto found = m.findText(want.first);
+            ASSERT_TRUE(found != m.end()) << want.first;
+            EXPECT_EQ(found->second.text, want.second);
+        }
+    }
+    EXPECT_EQ(copies, 0);
+    std::vector<std::string> order;
+    for (const auto& want : expected)
+        order.push_back(want.first);
+    EXPECT_EQ(keys(m), order);
+
+    const Entry kept("ATTR_NAME_KEY_LONG_ENOUGH_1", CopyCounted(&copies, "copied"));
+    copies = 0;
+    m.insert(kept);
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(kept.second.text, "copied");
+}
+
 TEST(MapTest, TextKeysOrderByteWiseWithPrefixesFirst)
 {
     Common::map<std::string, int> m;

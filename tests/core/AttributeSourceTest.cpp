@@ -280,6 +280,49 @@ TEST(AttributeSource, CopiesAndMergesAreIndependentOfTheirSource)
     EXPECT_EQ("k", target.getValueFor("KEEP"));
 }
 
+// An attribute handed over (received or published as a temporary) still
+// passes through an override of Receive, and lands whole.
+TEST(AttributeSource, HandedOverAttributesPassThroughAnOverride)
+{
+    const std::string longText(40, 'v');
+    RecordingSource bag;
+    bag.Receive(Attribute("ATTR_NAME_SECOND_OF_THE_NAMES", "2"));
+    Core::AttributePublisher::Publish(bag, Attribute("ATTR_NAME_FIRST_OF_THE_NAMES", AttributeValue(longText)), false);
+    Core::AttributePublisher::Publish(bag, Attribute("ATTR_NAME_EMPTY_ONE", ""), false);
+    bag.Receive(Attribute("ATTR_NAME_SECOND_OF_THE_NAMES", "again"));
+    EXPECT_EQ((std::vector<std::string>{"ATTR_NAME_SECOND_OF_THE_NAMES", "ATTR_NAME_FIRST_OF_THE_NAMES",
+                                        "ATTR_NAME_SECOND_OF_THE_NAMES"}),
+              bag.received);
+    EXPECT_EQ((std::vector<std::string>{"ATTR_NAME_FIRST_OF_THE_NAMES", "ATTR_NAME_SECOND_OF_THE_NAMES"}),
+              namesOf(bag));
+    EXPECT_EQ(longText, bag.getValueFor("ATTR_NAME_FIRST_OF_THE_NAMES"));
+    EXPECT_EQ("again", bag.getValueFor("ATTR_NAME_SECOND_OF_THE_NAMES"));
+
+    // An override that hands the attribute to another bag as well: that bag
+    // gets a copy, this one the attribute itself.
+    struct Forwarding : AttributeSource {
+        using AttributeSource::Receive;
+        void Receive(const Attribute& attribute) override
+        {
+            other.Receive(attribute);
+            AttributeSource::Receive(attribute);
+        }
+        AttributeSource other;
+    } forwarding;
+    forwarding.Receive(Attribute("ATTR_NAME_FORWARDED_NAME", AttributeValue(longText)));
+    EXPECT_EQ(longText, forwarding.getValueFor("ATTR_NAME_FORWARDED_NAME"));
+    EXPECT_EQ(longText, forwarding.other.getValueFor("ATTR_NAME_FORWARDED_NAME"));
+
+    // An attribute kept by the caller is copied, never taken.
+    const Attribute kept("ATTR_NAME_KEPT_BY_THE_CALLER", AttributeValue(longText));
+    AttributeSource plain;
+    plain.Receive(kept);
+    Core::AttributePublisher::Publish(plain, kept, false);
+    EXPECT_EQ(longText, kept.second.text());
+    EXPECT_EQ("ATTR_NAME_KEPT_BY_THE_CALLER", kept.first);
+    EXPECT_EQ(longText, plain.getValueFor("ATTR_NAME_KEPT_BY_THE_CALLER"));
+}
+
 TEST(AttributePublisher, EmptyTextIsDroppedUnlessForced)
 {
     AttributeSource bag;
