@@ -10,14 +10,16 @@
 // equal key along the list would be. The index holds positions only; the
 // entries, their order and their addresses are the list's.
 //
-// A list of text keys in their natural order (the attribute bags) of more
-// than a few entries also keeps a hash table of its positions, so that a
-// lookup by a text hashes it and compares it with the key it lands on
-// instead of comparing it along the binary search. Keys are unique there,
-// so both find the same entry.
+// A list of text keys in their natural order (the attribute bags) keeps the
+// hash of each key beside its position, so that a lookup hashes the text
+// once and compares texts only where the hashes agree: along the positions
+// of a short list, through a hash table of them in a longer one. Keys are
+// unique there, so the lookup finds the entry the binary search would.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,13 +45,13 @@ public:
 
     SortedList() = default;
     // Entry by entry, in order; a copy starts with an empty cache.
-    SortedList(const SortedList& other) : m_entries(other.m_entries), m_compare(other.m_compare) { reindex(); }
+    SortedList(const SortedList& other) : m_entries(other.m_entries), m_compare(other.m_compare) { reindex(other); }
     SortedList& operator=(const SortedList& other)
     {
         if (this != &other) {
             m_entries = other.m_entries;
             m_compare = other.m_compare;
-            reindex();
+            reindex(other);
             clearCache();
         }
         return *this;
@@ -93,11 +95,12 @@ public:
         iterator node;
         if (cached(key, node))
             return node;
-        if constexpr (Hashed)
-            if (!m_hashed.empty())
-                return hashedFind(key);
-        size_type slot;
-        return locate(key, slot);
+        if constexpr (Hashed) {
+            return hashedFind(key, hashOf(key));
+        } else {
+            size_type slot;
+            return locate(key, slot);
+        }
     }
 
     // The same, then the cache holds the key and the answer.
@@ -118,20 +121,7 @@ public:
         iterator node;
         if (cached(key, node))
             return node;
-        if (!m_hashed.empty())
-            return hashedFind(key);
-        size_type low = 0;
-        size_type high = m_index.size();
-        while (low < high) {
-            const size_type middle = low + (high - low) / 2;
-            if (std::string_view(KeyOf::key(*m_index[middle])) < key)
-                low = middle + 1;
-            else
-                high = middle;
-        }
-        if (low < m_index.size() && KeyOf::key(*m_index[low]) == key)
-            return m_index[low];
-        return end();
+        return hashedFind(key, hashOf(key));
     }
 
     const_iterator findText(std::string_view key) const
@@ -151,28 +141,36 @@ public:
         if (cached(key, node) && node != end())
             return std::pair<iterator, bool>(node, false);
         if constexpr (Hashed) {
+            const std::size_t hash = hashOf(key);
             if (!m_hashed.empty()) {
-                node = hashedFind(key);
+                node = hashedFind(key, hash);
                 if (node != end())
                     return std::pair<iterator, bool>(node, false);
-                return std::pair<iterator, bool>(linkAt(firstNotLess(key), make()), true);
+                return std::pair<iterator, bool>(linkAt(firstNotLess(key), make(), hash), true);
             }
+            size_type slot;
+            node = locate(key, slot);
+            if (node != end())
+                return std::pair<iterator, bool>(node, false);
+            return std::pair<iterator, bool>(linkAt(slot, make(), hash), true);
+        } else {
+            size_type slot;
+            node = locate(key, slot);
+            if (node != end())
+                return std::pair<iterator, bool>(node, false);
+            return std::pair<iterator, bool>(linkAt(slot, make()), true);
         }
-        size_type slot;
-        node = locate(key, slot);
-        if (node != end())
-            return std::pair<iterator, bool>(node, false);
-        return std::pair<iterator, bool>(linkAt(slot, make()), true);
     }
 
     // Links a new entry before the first entry whose key is not less than
     // its key; the cache then holds the new entry. The key must be new (the
     // map and the set ask findOrAdd).
-    iterator add(const Entry& entry) { return linkAt(firstNotLess(KeyOf::key(entry)), entry); }
+    iterator add(const Entry& entry) { return linkAt(firstNotLess(KeyOf::key(entry)), entry, hashOfKey(entry)); }
     iterator add(Entry&& entry)
     {
         const size_type slot = firstNotLess(KeyOf::key(entry));
-        return linkAt(slot, std::move(entry));
+        const std::size_t hash = hashOfKey(entry);
+        return linkAt(slot, std::move(entry), hash);
     }
 
     iterator erase(const_iterator position)
@@ -254,52 +252,112 @@ private:
     {
         slot = firstNotLess(key);
         for (size_type at = slot; at < m_index.size(); ++at) {
-            const K& held = KeyOf::key(*m_index[at]);
+            const K& held = KeyOf::key(*m_index[at].node);
             if (m_compare(key, held))
                 break;
             if (held == key)
-                return m_index[at];
+                return m_index[at].node;
         }
         return end();
     }
 
     template <class E>
-    iterator linkAt(size_type slot, E&& entry)
+    iterator linkAt(size_type slot, E&& entry, std::size_t hash = 0)
     {
-        iterator added = m_entries.insert(slot < m_index.size() ? m_index[slot] : end(), std::forward<E>(entry));
-        m_index.insert(m_index.begin() + static_cast<std::ptrdiff_t>(slot), added);
+        iterator added =
+            m_entries.insert(slot < m_index.size() ? m_index[slot].node : end(), std::forward<E>(entry));
+        // Most lists hold a handful of entries or a few dozen: start with
+        // room for several rather than growing one at a time.
+        if (m_index.capacity() == 0)
+            m_index.reserve(FirstRoom);
+        m_index.insert(m_index.begin() + static_cast<std::ptrdiff_t>(slot), Slot{added, hash});
         if constexpr (Hashed) {
             if (2 * m_index.size() > m_hashed.size())
                 rehash();
             else
-                placeHashed(added);
+                placeHashed(added, hash);
         }
         m_cacheValid = true;
         m_cacheNode = added;
         return added;
     }
 
-    // The hash table: open addressing with linear probing, at most half
-    // full, rebuilt whenever it grows or an entry goes; none for a short
-    // list.
+    static constexpr size_type FirstRoom = 8;
+
+    // Text keys in their natural order: each position is kept with the hash
+    // of its key.
     static constexpr bool Hashed = std::is_same<K, std::string>::value && std::is_same<Compare, less<K>>::value;
+
+    template <bool WithHash, class Unused = void>
+    struct SlotOf {
+        SlotOf(iterator at, std::size_t) : node(at) {}
+        iterator node;
+        std::size_t hash() const { return 0; }
+    };
+    template <class Unused>
+    struct SlotOf<true, Unused> {
+        SlotOf(iterator at, std::size_t keyHash) : node(at), m_hash(keyHash) {}
+        iterator node;
+        std::size_t m_hash;
+        std::size_t hash() const { return m_hash; }
+    };
+    using Slot = SlotOf<Hashed>;
+
+    // The hash of a text: its length and its bytes taken eight at a time
+    // (the last eight overlapping the word before them), each word mixed in
+    // by a multiplication. Never zero, which marks an empty bucket.
+    static std::uint64_t mixed(std::uint64_t value)
+    {
+        value *= 0xff51afd7ed558ccdull;
+        return value ^ (value >> 32);
+    }
+    static std::size_t hashOf(std::string_view key)
+    {
+        const char* at = key.data();
+        const std::size_t length = key.size();
+        std::uint64_t hash = 0x9e3779b97f4a7c15ull ^ length;
+        std::uint64_t word = 0;
+        if (length >= 8) {
+            const char* last = at + length - 8;
+            for (; at < last; at += 8) {
+                std::memcpy(&word, at, 8);
+                hash = mixed(hash ^ word);
+            }
+            std::memcpy(&word, last, 8);
+        } else {
+            for (std::size_t i = 0; i < length; ++i)
+                word |= static_cast<std::uint64_t>(static_cast<unsigned char>(at[i])) << (8 * i);
+        }
+        hash = mixed(mixed(hash ^ word));
+        return static_cast<std::size_t>(hash | 1);
+    }
+    template <class E>
+    static std::size_t hashOfKey(const E& entry)
+    {
+        if constexpr (Hashed)
+            return hashOf(KeyOf::key(entry));
+        else
+            return 0;
+    }
+
+    // The hash table of a longer list: open addressing with linear probing,
+    // at most half full, rebuilt from the kept hashes whenever it grows or
+    // an entry goes; none for a short list.
     static constexpr size_type HashedFrom = 24;
 
     struct Bucket {
         iterator node;
-        bool used = false;
+        std::size_t hash = 0;
     };
 
-    static std::size_t hashOf(std::string_view key) { return std::hash<std::string_view>()(key); }
-
-    void placeHashed(iterator node)
+    void placeHashed(iterator node, std::size_t hash)
     {
         const std::size_t mask = m_hashed.size() - 1;
-        std::size_t at = hashOf(KeyOf::key(*node)) & mask;
-        while (m_hashed[at].used)
+        std::size_t at = hash & mask;
+        while (m_hashed[at].hash != 0)
             at = (at + 1) & mask;
         m_hashed[at].node = node;
-        m_hashed[at].used = true;
+        m_hashed[at].hash = hash;
     }
 
     void rehash()
@@ -312,18 +370,26 @@ private:
             while (buckets < 2 * m_index.size() + 2)
                 buckets *= 2;
             m_hashed.resize(buckets);
-            for (const iterator& node : m_index)
-                placeHashed(node);
+            for (const Slot& slot : m_index)
+                placeHashed(slot.node, slot.hash());
         }
     }
 
-    iterator hashedFind(std::string_view key)
+    // The entry whose key equals the text of the hash: through the table,
+    // else along the positions, comparing texts only where hashes agree.
+    iterator hashedFind(std::string_view key, std::size_t hash)
     {
-        const std::size_t mask = m_hashed.size() - 1;
-        for (std::size_t at = hashOf(key) & mask; m_hashed[at].used; at = (at + 1) & mask) {
-            if (KeyOf::key(*m_hashed[at].node) == key)
-                return m_hashed[at].node;
+        if (!m_hashed.empty()) {
+            const std::size_t mask = m_hashed.size() - 1;
+            for (std::size_t at = hash & mask; m_hashed[at].hash != 0; at = (at + 1) & mask) {
+                if (m_hashed[at].hash == hash && KeyOf::key(*m_hashed[at].node) == key)
+                    return m_hashed[at].node;
+            }
+            return end();
         }
+        for (const Slot& slot : m_index)
+            if (slot.hash() == hash && KeyOf::key(*slot.node) == key)
+                return slot.node;
         return end();
     }
 
@@ -335,7 +401,7 @@ private:
         size_type high = m_index.size();
         while (low < high) {
             const size_type middle = low + (high - low) / 2;
-            if (m_compare(KeyOf::key(*m_index[middle]), key))
+            if (m_compare(KeyOf::key(*m_index[middle].node), key))
                 low = middle + 1;
             else
                 high = middle;
@@ -349,32 +415,36 @@ private:
     size_type slotOf(const_iterator position) const
     {
         const K& key = KeyOf::key(*position);
-        for (size_type slot = firstNotLess(key); slot < m_index.size() && !m_compare(key, KeyOf::key(*m_index[slot]));
-             ++slot)
-            if (m_index[slot] == position)
+        for (size_type slot = firstNotLess(key);
+             slot < m_index.size() && !m_compare(key, KeyOf::key(*m_index[slot].node)); ++slot)
+            if (m_index[slot].node == position)
                 return slot;
         size_type slot = 0;
-        while (!(m_index[slot] == position))
+        while (!(m_index[slot].node == position))
             ++slot;
         return slot;
     }
 
-    void reindex()
+    // The positions of this list, a copy of the other one, with the other's
+    // hashes.
+    void reindex(const SortedList& other)
     {
         m_index.clear();
-        for (iterator it = begin(); it != end(); ++it)
-            m_index.push_back(it);
+        m_index.reserve(other.m_index.size());
+        size_type at = 0;
+        for (iterator it = begin(); it != end(); ++it, ++at)
+            m_index.push_back(Slot{it, other.m_index[at].hash()});
         rehash();
     }
 
     Entries m_entries;
     Compare m_compare;
     // The list's positions in its order.
-    std::vector<iterator> m_index;
-    // The last answer: its position (end for a key found absent) and, for
-    // an absent one, its key.
+    std::vector<Slot> m_index;
     // Empty, or a power of two of buckets, at least twice the entries.
     std::vector<Bucket> m_hashed;
+    // The last answer: its position (end for a key found absent) and, for
+    // an absent one, its key.
     mutable bool m_cacheValid = false;
     mutable iterator m_cacheNode;
     mutable std::optional<K> m_absentKey;

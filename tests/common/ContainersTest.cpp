@@ -198,6 +198,64 @@ TEST(MapTest, TextLookupsAgreeWithKeyLookups)
     EXPECT_EQ(bag.findText("ATTR_NAME_STATUS_")->second, 7);
 }
 
+// Keys of every length from none to a few words, that differ from each
+// other in one byte anywhere (an embedded zero byte included) or are
+// prefixes of each other: every one is found, and no absent neighbour, in
+// a short list and in a long one, whichever way the keys came in and after
+// copies, moves and removals.
+TEST(MapTest, TextKeysDifferingInAnyOneByteAreToldApart)
+{
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+    for (std::size_t length = 0; length <= 26; ++length) {
+        const std::string base(length, 'k');
+        present.push_back(base);
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string changed = base;
+            changed[at] = at % 3 == 0 ? '\0' : 'j';
+            (at % 2 == 0 ? present : absent).push_back(changed);
+        }
+    }
+    struct Way {
+        const char* what;
+        std::size_t count; // of the present keys, a short list or a long one
+        std::function<void(Common::map<std::string, int>&, const std::string&, int)> put;
+    };
+    const Way ways[] = {
+        {"insert, short", 6, [](auto& m, const std::string& k, int v) { m.insert(Common::pair<std::string, int>(k, v)); }},
+        {"subscript, short", 6, [](auto& m, const std::string& k, int v) { m[k] = v; }},
+        {"insert, long", present.size(),
+         [](auto& m, const std::string& k, int v) { m.insert(Common::pair<std::string, int>(k, v)); }},
+        {"subscript, long", present.size(), [](auto& m, const std::string& k, int v) { m[k] = v; }},
+    };
+    for (const Way& way : ways) {
+        Common::map<std::string, int> m;
+        // Scattered, so that lookups do not follow the order of insertion.
+        for (std::size_t i = 0; i < way.count; ++i) {
+            const std::size_t at = (i * 37) % way.count;
+            way.put(m, present[at], static_cast<int>(at));
+        }
+        for (const std::string& key : absent)
+            m[key + "x"] = -1; // longer neighbours, then removed again
+        for (const std::string& key : absent)
+            EXPECT_EQ(m.erase(key + "x"), 1u) << way.what;
+        const Common::map<std::string, int> copy(m);
+        Common::map<std::string, int> moved(std::move(m));
+        for (const Common::map<std::string, int>* bag : {&copy, static_cast<const Common::map<std::string, int>*>(&moved)}) {
+            ASSERT_EQ(bag->size(), way.count) << way.what;
+            for (std::size_t at = 0; at < present.size(); ++at) {
+                const auto found = bag->findText(present[at]);
+                ASSERT_EQ(found != bag->end(), at < way.count) << way.what << " " << at;
+                if (found != bag->end())
+                    EXPECT_EQ(found->second, static_cast<int>(at)) << way.what << " " << at;
+                EXPECT_TRUE(bag->find(present[at]) == found) << way.what << " " << at;
+            }
+            for (const std::string& key : absent)
+                EXPECT_TRUE(bag->findText(key) == bag->end()) << way.what << " " << key.size();
+        }
+    }
+}
+
 TEST(MapTest, CustomOrderPlacesBeforeTheFirstKeyNotLess)
 {
     struct Greater {
