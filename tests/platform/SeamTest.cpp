@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <pthread.h>
+#include <thread>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/sysmacros.h>
@@ -177,6 +182,53 @@ TEST(Seam, SleepsMoveTheVirtualClockWithoutWaiting)
     EXPECT_EQ(k.monotonicMicroseconds() - before, 120000000u);
     EXPECT_EQ(k.wallClock() - wall, 120);
     EXPECT_EQ(sim->sleptMicroseconds(), 120000000u);
+}
+
+// While a thread the program started runs, a sleep also takes real time:
+// a poll for that thread's answer cannot spend its whole virtual time-out
+// before the thread has been given the processor. Without such a thread,
+// sleeps stay instant.
+TEST(Seam, SleepsTakeRealTimeOnlyWhileAStartedThreadRuns)
+{
+    Sim::Environment sim;
+    Platform::Kernel& k = Platform::current();
+    auto realMicroseconds = [](auto work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    };
+
+    std::atomic<bool> release{false};
+    pthread_t thread;
+    ASSERT_EQ(0, k.startThread(
+                     thread,
+                     [](void* flag) -> void* {
+                         while (!static_cast<std::atomic<bool>*>(flag)->load())
+                             std::this_thread::sleep_for(std::chrono::microseconds(100));
+                         return nullptr;
+                     },
+                     &release));
+    EXPECT_EQ(1u, sim->runningThreads());
+    // Twenty polls of 10 ms each: at least 20 ms of real time.
+    EXPECT_GE(realMicroseconds([] {
+                  for (int i = 0; i < 20; ++i)
+                      Platform::sleepMilliseconds(10);
+              }),
+              20 * static_cast<long>(Sim::Kernel::ThreadedSleepPace));
+    release = true;
+    ASSERT_EQ(0, pthread_join(thread, nullptr));
+    EXPECT_EQ(0u, sim->runningThreads());
+
+    // A refused start leaves no thread counted.
+    sim->failThreadStart(EAGAIN);
+    EXPECT_EQ(EAGAIN, k.startThread(thread, [](void*) -> void* { return nullptr; }, nullptr));
+    EXPECT_EQ(0u, sim->runningThreads());
+
+    const uint64_t before = k.monotonicMicroseconds();
+    for (int i = 0; i < 60; ++i)
+        Platform::sleepMilliseconds(2000);
+    EXPECT_EQ(120000000u, k.monotonicMicroseconds() - before);
 }
 
 TEST(Seam, PhysicalMemoryAndLibrariesComeFromTheModel)

@@ -640,6 +640,8 @@ void Kernel::sleepMicroseconds(uint64_t microseconds)
         slept_ += microseconds;
         pace = std::min(sleepPace_, microseconds);
     }
+    if (pace == 0 && *runningThreads_ != 0)
+        pace = std::min(ThreadedSleepPace, microseconds);
     // Let other threads run, as a real sleep would.
     if (pace != 0)
         std::this_thread::sleep_for(std::chrono::microseconds(pace));

@@ -12,6 +12,7 @@
 #include "platform/Kernel.h"
 #include "tests/sim/SimDevice.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -102,8 +103,15 @@ public:
     void advanceClock(uint64_t microseconds);
     // Each sleep also takes up to this much real time (none by default), so
     // that a time-out counted on the virtual clock leaves other threads
-    // real time to answer.
+    // real time to answer. While a thread started through startThread is
+    // running, a sleep takes up to ThreadedSleepPace of real time even
+    // without it: a poll that waits for another thread's answer must not
+    // use up its virtual time-out in a few real milliseconds on a busy
+    // machine.
     void paceSleeps(uint64_t realMicroseconds);
+    static constexpr uint64_t ThreadedSleepPace = 1000;
+    // Threads started through startThread that have not ended.
+    unsigned runningThreads() const;
 
     // --- Platform::Kernel
     const std::string& root() const override;
@@ -182,6 +190,7 @@ private:
     uint64_t slept_ = 0;
     uint64_t sleepPace_ = 0;
     int threadStartFailure_ = 0;
+    std::shared_ptr<std::atomic<unsigned>> runningThreads_ = std::make_shared<std::atomic<unsigned>>(0);
     uid_t effectiveUser_ = 0;
     std::vector<unsigned char> randomScript_;
     std::size_t randomScriptNext_ = 0;
