@@ -2,6 +2,7 @@
 
 #include "common/Conversion.h"
 #include "core/DeviceFinder.h"
+#include "core/DeviceSearchMemo.h"
 #include "schema/ControllerFinders.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/LogicalDrive.h"
@@ -59,15 +60,20 @@ bool isCache(const Core::Device& drive)
 
 Core::FilterReturn FilterIsNotCaching::applyImpl(Common::shared_ptr<Core::Device> device) const
 {
-    Core::FilterReturn result;
+    // The controller's alone: shared between the devices below it while a
+    // search memo keeps it.
     const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(device);
-    if (!controller || !controller->hasAttribute("ATTR_NAME_CACHE_ARRAY_COUNT"))
+    static const char kind = 0;
+    return Core::rememberedAnswer(controller, &kind, [&] {
+        Core::FilterReturn result;
+        if (!controller || !controller->hasAttribute("ATTR_NAME_CACHE_ARRAY_COUNT"))
+            return result;
+        if (Common::toWord(controller->getValueFor("ATTR_NAME_CACHE_ARRAY_COUNT")) != 0 ||
+            Common::toWord(controller->getValueFor("ATTR_NAME_CACHE_LOGICAL_DRIVE_COUNT")) != 0)
+            refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_CONTROLLER_HAS_CACHE_DRIVE",
+                   "The array controller currently has a Orvane array", "Delete the Orvane on this controller");
         return result;
-    if (Common::toWord(controller->getValueFor("ATTR_NAME_CACHE_ARRAY_COUNT")) != 0 ||
-        Common::toWord(controller->getValueFor("ATTR_NAME_CACHE_LOGICAL_DRIVE_COUNT")) != 0)
-        refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_CONTROLLER_HAS_CACHE_DRIVE",
-               "The array controller currently has a Orvane array", "Delete the Orvane on this controller");
-    return result;
+    });
 }
 
 Core::FilterReturn FilterDeleteableLogicalDrive::applyImpl(Common::shared_ptr<Core::Device> device) const

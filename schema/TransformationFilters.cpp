@@ -1,6 +1,7 @@
 #include "schema/TransformationFilters.h"
 
 #include "core/Device.h"
+#include "core/DeviceSearchMemo.h"
 #include "schema/ControllerFinders.h"
 
 #include <initializer_list>
@@ -47,22 +48,27 @@ bool encryptedDriveBusy(const Core::Device& drive)
 
 Core::FilterReturn FilterCacheStatus::applyImpl(Common::shared_ptr<Core::Device> device) const
 {
-    Core::FilterReturn result;
+    // The controller's alone: shared between the devices below it while a
+    // search memo keeps it.
     const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(device);
-    if (!controller)
+    static const char kind = 0;
+    return Core::rememberedAnswer(controller, &kind, [&] {
+        Core::FilterReturn result;
+        if (!controller)
+            return result;
+        if (!controller->hasAttributeAndIs("ATTR_NAME_POWERLESS_TRANSFORMATION_SUPPORT",
+                                           "ATTR_VALUE_POWERLESS_TRANSFORMATION_SUPPORT_TRUE") &&
+            !controller->hasAttributeAndIs("ATTR_NAME_CACHE_STATUS", "ATTR_VALUE_CACHE_STATUS_OK") &&
+            !controller->hasAttributeAndIs("ATTR_NAME_CACHE_STATUS", "ATTR_VALUE_CACHE_STATUS_NOT_CONFIGURED")) {
+            refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_CACHE_STATUS_NOT_OK",
+                   "The cache status is bad - ATTR_NAME_CACHE_STATUS is not (OK | NOT_CONFIGURED)", nullptr);
+            return result;
+        }
+        if (controller->hasAttributeAndIs("ATTR_NAME_CACHE_DISABLED", "ATTR_VALUE_CACHE_DISABLED_TRUE"))
+            refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_CACHE_STATUS_NOT_OK",
+                   "The cache is disabled - ATTR_NAME_CACHE_DISABLED is TRUE", nullptr);
         return result;
-    if (!controller->hasAttributeAndIs("ATTR_NAME_POWERLESS_TRANSFORMATION_SUPPORT",
-                                       "ATTR_VALUE_POWERLESS_TRANSFORMATION_SUPPORT_TRUE") &&
-        !controller->hasAttributeAndIs("ATTR_NAME_CACHE_STATUS", "ATTR_VALUE_CACHE_STATUS_OK") &&
-        !controller->hasAttributeAndIs("ATTR_NAME_CACHE_STATUS", "ATTR_VALUE_CACHE_STATUS_NOT_CONFIGURED")) {
-        refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_CACHE_STATUS_NOT_OK",
-               "The cache status is bad - ATTR_NAME_CACHE_STATUS is not (OK | NOT_CONFIGURED)", nullptr);
-        return result;
-    }
-    if (controller->hasAttributeAndIs("ATTR_NAME_CACHE_DISABLED", "ATTR_VALUE_CACHE_DISABLED_TRUE"))
-        refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_CACHE_STATUS_NOT_OK",
-               "The cache is disabled - ATTR_NAME_CACHE_DISABLED is TRUE", nullptr);
-    return result;
+    });
 }
 
 Core::FilterReturn FilterTransformationCapable::applyImpl(Common::shared_ptr<Core::Device> device) const

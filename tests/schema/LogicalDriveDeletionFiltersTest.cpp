@@ -4,6 +4,7 @@
 #include "schema/LogicalDriveDeletionFilters.h"
 
 #include "core/DeviceAssociation.h"
+#include "core/DeviceSearchMemo.h"
 #include "tests/schema/SchemaTree.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +228,14 @@ TEST(LogicalDriveDeletionFilters, NotCachingByTheControllersCounts)
         DeletionTree tree;
         set(tree.controller->getDevicePtr(), c.counts);
         EXPECT_EQ(static_cast<bool>(FilterIsNotCaching().applyImpl(tree.other)), c.available);
+        // With a search memo open the devices below share the answer, and
+        // a change of the controller's counts is seen.
+        Core::DeviceSearchMemo memo;
+        EXPECT_EQ(static_cast<bool>(FilterIsNotCaching().applyImpl(tree.other)), c.available);
+        EXPECT_EQ(static_cast<bool>(FilterIsNotCaching().applyImpl(tree.last)), c.available);
+        set(tree.controller->getDevicePtr(),
+            {{"ATTR_NAME_CACHE_ARRAY_COUNT", c.available ? "1" : "0"}, {"ATTR_NAME_CACHE_LOGICAL_DRIVE_COUNT", "0"}});
+        EXPECT_EQ(static_cast<bool>(FilterIsNotCaching().applyImpl(tree.last)), !c.available);
     }
 }
 
