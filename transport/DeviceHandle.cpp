@@ -57,7 +57,11 @@ void toPropertyTable(const std::string& handle, std::string (&table)[HandleField
 
 std::string toDeviceInfo(const std::string (&table)[HandleFieldCount])
 {
+    std::size_t length = (HandleFieldCount - 1) * SeparatorLength;
+    for (const std::string& field : table)
+        length += field.size();
     std::string handle;
+    handle.reserve(length);
     for (std::size_t i = 0; i < HandleFieldCount; ++i) {
         if (i != 0)
             handle += HandleSeparator;

@@ -19,24 +19,29 @@ int CissDevice::passthrough(unsigned long request, Command& command, uint32_t ma
     record.cdb.assign(command.Request.CDB, command.Request.CDB + std::min<int>(command.Request.CDBLen, 16));
     record.bufferSize = command.buf_size;
     record.mallocSize = mallocSize;
+    const uint8_t type = record.type;
+    const Address8 lun = record.lun;
+    const uint32_t timeoutMilliseconds = record.timeout * 1000u;
+    // A command for a device takes its CDB along; the record keeps a copy.
+    ScsiExchange exchange;
+    if ((type & 0x07) != 1)
+        exchange.cdb = record.cdb;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        records_.push_back(record);
+        records_.push_back(std::move(record));
     }
     std::memset(&command.error_info, 0, sizeof command.error_info);
-    if ((record.type & 0x07) == 1) // a message: taken by the controller
+    if ((type & 0x07) == 1) // a message: taken by the controller
         return 0;
-    const uint8_t direction = static_cast<uint8_t>(record.type >> 6);
-    std::shared_ptr<ScsiTarget> target = model_->atLun(record.lun);
+    const uint8_t direction = static_cast<uint8_t>(type >> 6);
+    std::shared_ptr<ScsiTarget> target = model_->atLun(lun);
     if (!target) {
         command.error_info.CommandStatus = InvalidCommand;
         return 0;
     }
-    ScsiExchange exchange;
     exchange.via = "ciss";
-    exchange.cdb = record.cdb;
-    exchange.lun = record.lun;
-    exchange.timeoutMilliseconds = record.timeout * 1000u;
+    exchange.lun = lun;
+    exchange.timeoutMilliseconds = timeoutMilliseconds;
     exchange.senseLength = sizeof command.error_info.SenseInfo;
     if (direction == 1 && command.buf != nullptr)
         exchange.dataOut.assign(command.buf, command.buf + command.buf_size);

@@ -94,8 +94,13 @@ std::string Kernel::kernelPath(const std::string& fullPath) const
 
 void Kernel::record(const std::string& what, const std::string& path, unsigned long request, uint64_t value)
 {
+    // The call is made in its place: no whole record is copied or moved in.
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    calls_.push_back(Call{what, path, request, value});
+    Call& call = calls_.emplace_back();
+    call.what = what;
+    call.path = path;
+    call.request = request;
+    call.value = value;
 }
 
 void Kernel::addDirectory(const std::string& path) { fs::create_directories(full(path)); }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -45,8 +46,23 @@ public:
     const SasExpander* expanderAt(const Address8& sasAddress) const;
 
 private:
-    std::map<Address8, std::shared_ptr<ScsiTarget>> luns_;
-    std::map<Address8, std::shared_ptr<ScsiTarget>> sas_;
+    // The order of the bytes as one big-endian number, which is the order of
+    // the byte arrays themselves, found without a byte-by-byte compare: a
+    // controller's every command is routed through this lookup.
+    struct ByAddress {
+        static uint64_t number(const Address8& address)
+        {
+            uint64_t value;
+            std::memcpy(&value, address.data(), sizeof value);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            value = __builtin_bswap64(value);
+#endif
+            return value;
+        }
+        bool operator()(const Address8& left, const Address8& right) const { return number(left) < number(right); }
+    };
+    std::map<Address8, std::shared_ptr<ScsiTarget>, ByAddress> luns_;
+    std::map<Address8, std::shared_ptr<ScsiTarget>, ByAddress> sas_;
     std::map<uint32_t, std::shared_ptr<ScsiTarget>> btl_;
     std::map<Address8, SasExpander> expanders_;
 };
