@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace Sim {
 
@@ -101,10 +102,12 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
         if (queuedStatus != 1 && (queuedStatus & 0x80) == 0)
             return 0;
     }
+    // The list holds its copy of the record: the exchange takes the local
+    // one's bytes.
     ScsiExchange exchange;
     exchange.via = "srb";
-    exchange.cdb = record.cdb;
-    exchange.dataOut = record.buffer;
+    exchange.cdb = std::move(record.cdb);
+    exchange.dataOut = std::move(record.buffer);
     exchange.dataInLength = (record.flags & DataIn) ? record.sgLength : 0;
     exchange.senseLength = 30;
     const ScsiAnswer answer = target->execute(exchange);

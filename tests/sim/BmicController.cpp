@@ -1,6 +1,7 @@
 #include "tests/sim/BmicController.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Sim {
 
@@ -267,11 +268,14 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
     }
 
     std::lock_guard<std::mutex> lock(mutex_);
-    requests_.push_back(request);
+    // Answered from the list's own record: nothing else adds to the list
+    // while the lock is held.
+    requests_.push_back(std::move(request));
+    const Request& kept = requests_.back();
     bool known = true;
     std::vector<uint8_t> data;
-    if (request.direction == Direction::In) {
-        data = read(request, known);
+    if (kept.direction == Direction::In) {
+        data = read(kept, known);
         if (!known) {
             answer.status = 2;
             answer.sense = fixedSense(5, 0x24, 0); // invalid field in CDB
@@ -280,10 +284,10 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
         }
     }
     Fault refusal;
-    const Fault* fault = takeFault(request);
-    if (fault == nullptr && request.direction != Direction::In) {
-        auto writer = writers_.find(request.opcode);
-        if (writer != writers_.end() && writer->second(request, refusal))
+    const Fault* fault = takeFault(kept);
+    if (fault == nullptr && kept.direction != Direction::In) {
+        auto writer = writers_.find(kept.opcode);
+        if (writer != writers_.end() && writer->second(kept, refusal))
             fault = &refusal;
     }
     if (fault != nullptr) {
