@@ -1,45 +1,12 @@
 #include "RaidLib/DebugEntryText.h"
 
 #include "RaidLib/StorTimeInfo.h"
+#include "common/DigitText.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace DebugEntryText {
-
-namespace {
-
-// The digits of `value` in `base`, most significant first, padded with
-// zeros to `width` (less the room a sign takes).
-void appendDigits(std::string& text, unsigned long long value, unsigned base, int width, bool negative)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    char reversed[24];
-    std::size_t count = 0;
-    do {
-        reversed[count++] = digits[value % base];
-        value /= base;
-    } while (value != 0);
-    if (negative)
-        text += '-';
-    const int padding = width - static_cast<int>(count) - (negative ? 1 : 0);
-    if (padding > 0)
-        text.append(static_cast<std::size_t>(padding), '0');
-    while (count > 0)
-        text += reversed[--count];
-}
-
-} // namespace
-
-void appendDecimal(std::string& text, long long value, int width)
-{
-    const bool negative = value < 0;
-    const unsigned long long magnitude =
-        negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    appendDigits(text, magnitude, 10, width, negative);
-}
-
-void appendHex(std::string& text, unsigned long long value, int width) { appendDigits(text, value, 16, width, false); }
 
 void appendText(std::string& text, const char* value) { text += value != nullptr ? value : "(null)"; }
 
@@ -54,29 +21,29 @@ void appendFixedWidth(std::string& text, const char* value, std::size_t width)
 
 void appendDateLine(std::string& text, unsigned thread, const StorTimeInfo& now)
 {
-    appendHex(text, thread, 4);
+    Common::appendHex(text, thread, 4);
     text += " | ";
     appendText(text, now.DayOfWeekAbbrev());
     text += ' ';
-    appendDecimal(text, now.day, 2);
+    Common::appendDecimal(text, now.day, 2);
     appendText(text, now.MonthAbbrev());
-    appendDecimal(text, now.year, 4);
+    Common::appendDecimal(text, now.year, 4);
     text += " (tz=";
-    appendDecimal(text, now.minutesWest);
+    Common::appendDecimal(text, now.minutesWest);
     text += ")\n";
 }
 
 void appendTimePrefix(std::string& text, unsigned thread, const StorTimeInfo& now, const char* application)
 {
-    appendHex(text, thread, 4);
+    Common::appendHex(text, thread, 4);
     text += " | ";
-    appendDecimal(text, now.hour, 2);
+    Common::appendDecimal(text, now.hour, 2);
     text += ':';
-    appendDecimal(text, now.minute, 2);
+    Common::appendDecimal(text, now.minute, 2);
     text += ':';
-    appendDecimal(text, now.second, 2);
+    Common::appendDecimal(text, now.second, 2);
     text += '.';
-    appendDecimal(text, now.millisecond, 3);
+    Common::appendDecimal(text, now.millisecond, 3);
     text += ' ';
     appendFixedWidth(text, application, 8);
     text += ": ";

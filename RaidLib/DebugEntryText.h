@@ -3,7 +3,8 @@
 // indentation of a scope level and a formatted message. Each gives the
 // bytes the stdio format the files have always been written with gives
 // ("%04X | %s %02d%s%04d (tz=%d)\n" and "%04X | %02d:%02d:%02d.%03d %8.8s: "),
-// without a formatted print per field.
+// without a formatted print per field (numbers through Common::appendDecimal
+// and Common::appendHex).
 #pragma once
 
 #include <cstdarg>
@@ -14,11 +15,6 @@ class StorTimeInfo;
 
 namespace DebugEntryText {
 
-// printf's "%0<width>d" ("%d" for width 0): a minus sign first, then
-// zeros up to the width.
-void appendDecimal(std::string& text, long long value, int width = 0);
-// printf's "%0<width>X".
-void appendHex(std::string& text, unsigned long long value, int width);
 // printf's "%s" ("(null)" for a null text).
 void appendText(std::string& text, const char* value);
 // printf's "%<width>.<width>s": at most `width` characters, right-aligned.

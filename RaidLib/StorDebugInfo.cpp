@@ -5,6 +5,7 @@
 #include "RaidLib/StorDebug.h"
 #include "RaidLib/StorTimeInfo.h"
 #include "RaidLib/UnixLocker.h"
+#include "common/DigitText.h"
 #include "platform/Kernel.h"
 
 #include <cstdio>
@@ -213,7 +214,7 @@ void StorDebugInfo::ErrorVPrintf(const char* file, int line, const char* fmt, va
             DebugEntryText::appendTimePrefix(entry_, threadNumber(), now, pNexlorAppName);
             entry_ += baseName(file);
             entry_ += ": Line #: ";
-            DebugEntryText::appendDecimal(entry_, line);
+            Common::appendDecimal(entry_, line);
             entry_ += '\n';
             for (size_t level = 0; level < traceStack_.size(); ++level) {
                 DebugEntryText::appendIndent(entry_, pSkipTime, level);

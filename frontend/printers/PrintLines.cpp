@@ -5,9 +5,9 @@
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/Globals.h"
+#include "common/DigitText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -37,28 +37,17 @@ std::string format(const char* form, ...)
     return text;
 }
 
-namespace {
-
-template <class Number> void appendDigits(std::string& text, Number value)
-{
-    char digits[24];
-    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
-    text.append(digits, written.ptr);
-}
-
-} // namespace
-
 std::string decimal(unsigned value, const char* unit)
 {
     std::string text;
-    appendDigits(text, value);
+    Common::appendDecimal(text, value);
     text += unit;
     return text;
 }
 
-void appendDecimal(std::string& text, unsigned value) { appendDigits(text, value); }
+void appendDecimal(std::string& text, unsigned value) { Common::appendDecimal(text, value); }
 
-void appendDecimal(std::string& text, long value) { appendDigits(text, value); }
+void appendDecimal(std::string& text, long value) { Common::appendDecimal(text, value); }
 
 void write(std::string_view text)
 {

@@ -1,4 +1,5 @@
 #include "RaidLib/DebugEntryText.h"
+#include "common/DigitText.h"
 #include "RaidLib/StorTimeInfo.h"
 
 #include <gtest/gtest.h>
@@ -41,13 +42,13 @@ TEST(DebugEntryText, NumbersAndTextsGiveThePrintedBytes)
     for (const long long n : numbers)
         for (const int width : {0, 2, 3, 4}) {
             std::string text;
-            DebugEntryText::appendDecimal(text, n, width);
+            Common::appendDecimal(text, n, width);
             EXPECT_EQ(text, printed("%0*lld", width, n)) << n << " " << width;
         }
     for (const unsigned long long n : {0ull, 0xAull, 0xBEEFull, 0x12345ull, 0xFFFFFFFFull})
         for (const int width : {0, 4}) {
             std::string text;
-            DebugEntryText::appendHex(text, n, width);
+            Common::appendHex(text, n, width);
             EXPECT_EQ(text, printed("%0*llX", width, n)) << n;
         }
     for (const char* name : {"", "abc", "veldran", "eightchr", "ninechars", "a much longer name"}) {
