@@ -38,18 +38,13 @@ void lockWhole(int fd, int operation)
 
 bool osFileWriter::Open(const char* path, const char* mode, bool followLinks)
 {
-    if (stream != nullptr || path == nullptr)
-        return IsOpen();
-    const int flags = openFlags(mode);
-    if (flags == -1)
+    if (IsOpen())
+        return true;
+    if (!OpenUnbuffered(path, mode, followLinks))
         return false;
-    const int descriptor =
-        Platform::current().open(path, flags | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW), CreateMode);
-    if (descriptor < 0)
-        return false;
-    FILE* opened = ::fdopen(descriptor, mode);
+    FILE* opened = ::fdopen(fd, mode);
     if (opened == nullptr) {
-        ::close(descriptor);
+        Close();
         return false;
     }
     if (!buffer_)
@@ -57,6 +52,20 @@ bool osFileWriter::Open(const char* path, const char* mode, bool followLinks)
     if (buffer_)
         std::setvbuf(opened, buffer_.get(), _IOFBF, BufferSize);
     stream = opened;
+    return true;
+}
+
+bool osFileWriter::OpenUnbuffered(const char* path, const char* mode, bool followLinks)
+{
+    if (IsOpen())
+        return true;
+    const int flags = openFlags(mode);
+    if (path == nullptr || flags == -1)
+        return false;
+    const int descriptor =
+        Platform::current().open(path, flags | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW), CreateMode);
+    if (descriptor < 0)
+        return false;
     fd = descriptor;
     appending_ = mode[0] == 'a';
     return true;
@@ -64,18 +73,29 @@ bool osFileWriter::Open(const char* path, const char* mode, bool followLinks)
 
 void osFileWriter::Close()
 {
-    if (stream == nullptr)
-        return;
-    std::fclose(stream);
+    if (stream != nullptr)
+        std::fclose(stream);
+    else if (fd != -1)
+        Platform::current().close(fd);
     stream = nullptr;
     fd = -1;
 }
 
 unsigned osFileWriter::Write(const void* data, unsigned len)
 {
-    if (stream == nullptr || data == nullptr || len == 0)
+    if (data == nullptr || len == 0)
         return 0;
-    return static_cast<unsigned>(std::fwrite(data, 1, len, stream));
+    if (stream != nullptr)
+        return static_cast<unsigned>(std::fwrite(data, 1, len, stream));
+    unsigned written = 0;
+    while (fd != -1 && written < len) {
+        const ssize_t n = Platform::current().write(fd, static_cast<const char*>(data) + written, len - written);
+        if (n > 0)
+            written += static_cast<unsigned>(n);
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    return written;
 }
 
 unsigned osFileWriter::WriteText(const char* text)
@@ -94,10 +114,24 @@ int osFileWriter::Printf(const char* fmt, ...)
 
 int osFileWriter::VPrintf(const char* fmt, va_list args)
 {
-    if (stream == nullptr || fmt == nullptr)
+    if (!IsOpen() || fmt == nullptr)
         return 0;
-    const int written = std::vfprintf(stream, fmt, args);
-    return written < 0 ? 0 : written;
+    if (stream != nullptr) {
+        const int written = std::vfprintf(stream, fmt, args);
+        return written < 0 ? 0 : written;
+    }
+    // Without a stream the text is made first and written as one block.
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    if (length <= 0)
+        return 0;
+    std::unique_ptr<char[]> text(new (std::nothrow) char[static_cast<std::size_t>(length) + 1]);
+    if (!text)
+        return 0;
+    std::vsnprintf(text.get(), static_cast<std::size_t>(length) + 1, fmt, args);
+    return static_cast<int>(Write(text.get(), static_cast<unsigned>(length)));
 }
 
 void osFileWriter::Flush()
@@ -108,14 +142,18 @@ void osFileWriter::Flush()
 
 void osFileWriter::SeekEnd()
 {
-    if (stream != nullptr && !appending_)
+    if (appending_)
+        return;
+    if (stream != nullptr)
         std::fseek(stream, 0, SEEK_END);
+    else if (fd != -1)
+        ::lseek(fd, 0, SEEK_END);
 }
 
 uint64_t osFileWriter::Size() const
 {
     struct stat info;
-    if (stream == nullptr || ::fstat(fd, &info) != 0)
+    if (!IsOpen() || ::fstat(fd, &info) != 0)
         return 0;
     return static_cast<uint64_t>(info.st_size);
 }
@@ -137,17 +175,9 @@ bool osFileWriter::Exists(const char* path, uint64_t* size)
     return true;
 }
 
-void osFileWriter::Lock()
-{
-    if (stream != nullptr)
-        lockWhole(fd, LOCK_EX);
-}
+void osFileWriter::Lock() { lockWhole(fd, LOCK_EX); }
 
-void osFileWriter::UnLock()
-{
-    if (stream != nullptr)
-        lockWhole(fd, LOCK_UN);
-}
+void osFileWriter::UnLock() { lockWhole(fd, LOCK_UN); }
 
 osFileLockGrabber::osFileLockGrabber(FILE* stream) : fd(stream ? ::fileno(stream) : -1)
 {

@@ -26,8 +26,13 @@ public:
     // link at `path` is not opened (nor a file created through it). True
     // when a stream is open afterwards; called on closed writers only.
     bool Open(const char* path, const char* mode, bool followLinks = true);
+    // Opens like Open but makes no stream (stream stays null), for files
+    // written in whole entries: each Write goes straight to the descriptor
+    // as one write and Flush has nothing to do. As with a stream, the
+    // close of the descriptor gives up a lock taken with Lock.
+    bool OpenUnbuffered(const char* path, const char* mode, bool followLinks = true);
     void Close();
-    bool IsOpen() const { return stream != nullptr; }
+    bool IsOpen() const { return fd != -1; }
 
     // Writes `len` bytes as one block; the number of bytes accepted.
     unsigned Write(const void* data, unsigned len);

@@ -177,19 +177,29 @@ void StorDebugInfo::TracePrintf(uint64_t mask, bool dateLine, const char* fmt, .
     }
 }
 
-bool StorDebugInfo::openErrorFile()
+bool StorDebugInfo::beginErrorEntry()
 {
-    if (errorFile_.IsOpen())
-        return true;
-    // The size is that of the file just opened (a new one holds 0 bytes):
-    // one query of the descriptor instead of a lookup of the path before
-    // the open. A link put in place of the file is not followed.
-    if (!errorFile_.Open(errorPath.c_str(), "a+", false))
+    // The file is opened without a stream (the entry is written as one
+    // block) and measured through the descriptor just opened (a new file
+    // holds 0 bytes). A link put in place of the file is not followed.
+    if (!errorFile_.IsOpen() && !errorFile_.OpenUnbuffered(errorPath.c_str(), "a+", false))
         return false;
-    if (errorFile_.Size() <= ErrorFileLimit)
-        return true;
+    if (errorFile_.Size() > ErrorFileLimit) {
+        errorFile_.Close();
+        return false;
+    }
+    // Opened to append: every write lands at the end without a seek.
+    errorFile_.Lock();
+    entry_.clear();
+    return true;
+}
+
+void StorDebugInfo::endErrorEntry()
+{
+    writeEntry(errorFile_, entry_);
+    // The write reached the file; closing the descriptor also gives up
+    // the file's lock.
     errorFile_.Close();
-    return false;
 }
 
 void StorDebugInfo::appendMessageLine(size_t depth, const char* fmt, va_list args)
@@ -204,28 +214,21 @@ void StorDebugInfo::ErrorVPrintf(const char* file, int line, const char* fmt, va
     std::lock_guard<std::recursive_mutex> guard(state_);
     if (!FlagsEnabled(ErrorMask) || fmt == nullptr)
         return;
-    if (openErrorFile()) {
-        {
-            osFileLockGrabber fileLock(errorFile_);
-            errorFile_.SeekEnd();
-            StorTimeInfo now(false);
-            entry_.clear();
-            DebugEntryText::appendDateLine(entry_, threadNumber(), now);
-            DebugEntryText::appendTimePrefix(entry_, threadNumber(), now, pNexlorAppName);
-            entry_ += baseName(file);
-            entry_ += ": Line #: ";
-            Common::appendDecimal(entry_, line);
+    if (beginErrorEntry()) {
+        StorTimeInfo now(false);
+        DebugEntryText::appendDateLine(entry_, threadNumber(), now);
+        DebugEntryText::appendTimePrefix(entry_, threadNumber(), now, pNexlorAppName);
+        entry_ += baseName(file);
+        entry_ += ": Line #: ";
+        Common::appendDecimal(entry_, line);
+        entry_ += '\n';
+        for (size_t level = 0; level < traceStack_.size(); ++level) {
+            DebugEntryText::appendIndent(entry_, pSkipTime, level);
+            entry_ += traceStack_[level];
             entry_ += '\n';
-            for (size_t level = 0; level < traceStack_.size(); ++level) {
-                DebugEntryText::appendIndent(entry_, pSkipTime, level);
-                entry_ += traceStack_[level];
-                entry_ += '\n';
-            }
-            appendMessageLine(traceStack_.size(), fmt, args);
-            writeEntry(errorFile_, entry_);
-            errorFile_.Flush();
         }
-        errorFile_.Close();
+        appendMessageLine(traceStack_.size(), fmt, args);
+        endErrorEntry();
     }
     TraceVPrintf(TraceMask, fmt, args, false);
 }
@@ -235,16 +238,9 @@ void StorDebugInfo::ExtraErrorVPrintf(const char* fmt, va_list args)
     std::lock_guard<std::recursive_mutex> guard(state_);
     if (!FlagsEnabled(ErrorMask) || fmt == nullptr)
         return;
-    if (openErrorFile()) {
-        {
-            osFileLockGrabber fileLock(errorFile_);
-            errorFile_.SeekEnd();
-            entry_.clear();
-            appendMessageLine(traceStack_.size(), fmt, args);
-            writeEntry(errorFile_, entry_);
-            errorFile_.Flush();
-        }
-        errorFile_.Close();
+    if (beginErrorEntry()) {
+        appendMessageLine(traceStack_.size(), fmt, args);
+        endErrorEntry();
     }
     TraceVPrintf(TraceMask, fmt, args, false);
 }

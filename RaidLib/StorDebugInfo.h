@@ -75,9 +75,12 @@ public:
 private:
     // The time prefix and the level markers of `depth` scopes.
     void appendTraceLineStart(std::string& entry, size_t depth) const;
-    // Opens the error file when it is small enough; false when it is not
-    // (or when a link stands in its place).
-    bool openErrorFile();
+    // Opens the error file when it is small enough, takes its lock and
+    // empties the entry; false when it is not (or when a link stands in
+    // its place).
+    bool beginErrorEntry();
+    // Writes the entry to the error file and closes it, giving up its lock.
+    void endErrorEntry();
     // The error entry's message line (or an extra error line) at `depth`;
     // `args` is left as it was.
     void appendMessageLine(size_t depth, const char* fmt, va_list args);

@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -149,6 +151,22 @@ TEST_F(DebugFiles, ErrorEntriesAppendToTheFileAndNeverGoThroughALink)
     sim->addSymlink("/var/log/qorerror.txt", "/etc/passwd");
     QorErrorPrintf("f", 3, "through a link");
     EXPECT_EQ(sim->readFile("/etc/passwd"), "root\n");
+}
+
+TEST_F(DebugFiles, ErrorEntryWaitsForTheFileLockAndLeavesItFree)
+{
+    sim->addFile("/var/log/qorerror.txt", "");
+    const int holder = ::open(Platform::path("/var/log/qorerror.txt").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    std::thread writer([] { QorErrorPrintf("f", 1, "after the lock"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(file("qorerror.txt"), "") << "nothing is written while another holds the lock";
+    ASSERT_EQ(::flock(holder, LOCK_UN), 0);
+    writer.join();
+    EXPECT_NE(file("qorerror.txt").find("after the lock"), std::string::npos);
+    EXPECT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0) << "the entry gave the lock up";
+    ::close(holder);
 }
 
 TEST_F(DebugFiles, SizeLimitsOfErrorAndTraceFiles)

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -58,10 +59,19 @@ TEST(osFileWriter, EveryWriteLandsAtTheEndWhileOthersAppendToo)
     sim->addFile("/var/log/shared.txt", "start\n");
     const std::string path = Platform::path("/var/log/shared.txt");
     const std::string longLine = std::string(10000, 'L') + "\n"; // more than one buffer
-    for (const char* mode : {"a+", "r+"}) {
-        osFileWriter mine(path.c_str(), mode);
+    const struct {
+        const char* mode;
+        bool unbuffered;
+        const char* label;
+    } writers[] = {{"a+", false, "a+\n"}, {"r+", false, "r+\n"}, {"a+", true, "a+ unbuffered\n"},
+                   {"r+", true, "r+ unbuffered\n"}};
+    std::string expected = "start\n";
+    for (const auto& w : writers) {
+        osFileWriter mine;
+        ASSERT_TRUE(w.unbuffered ? mine.OpenUnbuffered(path.c_str(), w.mode) : mine.Open(path.c_str(), w.mode));
+        EXPECT_EQ(mine.stream == nullptr, w.unbuffered) << w.label;
         osFileWriter other(path.c_str(), "a");
-        ASSERT_TRUE(mine.IsOpen() && other.IsOpen()) << mode;
+        ASSERT_TRUE(other.IsOpen()) << w.label;
         other.WriteText("other\n");
         other.Flush();
         mine.SeekEnd();
@@ -70,12 +80,13 @@ TEST(osFileWriter, EveryWriteLandsAtTheEndWhileOthersAppendToo)
         other.WriteText("again\n");
         other.Flush();
         mine.SeekEnd();
-        mine.WriteText(mode);
-        mine.WriteText("\n");
+        EXPECT_EQ(mine.Printf("%s", w.label), static_cast<int>(std::strlen(w.label)));
+        expected += "other\n" + longLine + "again\n" + w.label;
+        if (w.unbuffered)
+            EXPECT_EQ(sim->readFile("/var/log/shared.txt"), expected) << "an unbuffered write reaches the file at once";
         mine.Flush();
     }
-    EXPECT_EQ(sim->readFile("/var/log/shared.txt"),
-              "start\nother\n" + longLine + "again\na+\nother\n" + longLine + "again\nr+\n");
+    EXPECT_EQ(sim->readFile("/var/log/shared.txt"), expected);
 }
 
 TEST(osFileWriter, AWriterThatFollowsNoLinksRefusesALinkInPlaceOfItsFile)
@@ -138,6 +149,15 @@ TEST(osFileLockGrabber, HoldsAnExclusiveLockAgainstOtherOpens)
         EXPECT_EQ(errno, EWOULDBLOCK);
     }
     EXPECT_EQ(::flock(other.fd, LOCK_EX | LOCK_NB), 0) << "released at the end of the scope";
+    ASSERT_EQ(::flock(other.fd, LOCK_UN), 0);
+
+    osFileWriter unbuffered;
+    ASSERT_TRUE(unbuffered.OpenUnbuffered(path.c_str(), "a+"));
+    unbuffered.Lock();
+    EXPECT_NE(::flock(other.fd, LOCK_EX | LOCK_NB), 0);
+    unbuffered.Close();
+    EXPECT_FALSE(unbuffered.IsOpen());
+    EXPECT_EQ(::flock(other.fd, LOCK_EX | LOCK_NB), 0) << "the close gives up the lock";
 }
 
 TEST(osThreadLocker, IsRecursiveAndExcludesOtherThreads)
