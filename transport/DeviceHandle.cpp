@@ -37,22 +37,32 @@ static_assert(HandleSeparator[0] == '\r' && HandleSeparator[1] == '\n' && Handle
 
 } // namespace
 
-void toPropertyTable(const std::string& handle, std::string (&table)[HandleFieldCount])
+void toFieldViews(const std::string& handle, std::string_view (&fields)[HandleFieldCount])
 {
-    // Each field is copied straight into its place (no substring is made
-    // first); the fields after the last one found stay empty.
+    // The fields after the last one found stay empty.
+    const std::string_view whole(handle);
     std::size_t index = 0;
     std::string::size_type position = 0;
     for (;;) {
         const std::string::size_type next = nextSeparator(handle, position);
-        table[index].assign(handle, position, next == std::string::npos ? std::string::npos : next - position);
+        fields[index] = whole.substr(position, next == std::string::npos ? std::string::npos : next - position);
         ++index;
         if (next == std::string::npos || index >= HandleFieldCount)
             break;
         position = next + SeparatorLength;
     }
     for (; index < HandleFieldCount; ++index)
-        table[index].clear();
+        fields[index] = std::string_view();
+}
+
+void toPropertyTable(const std::string& handle, std::string (&table)[HandleFieldCount])
+{
+    // Each field is copied straight into its place (no substring is made
+    // first).
+    std::string_view fields[HandleFieldCount];
+    toFieldViews(handle, fields);
+    for (std::size_t i = 0; i < HandleFieldCount; ++i)
+        table[i].assign(fields[i].data(), fields[i].size());
 }
 
 std::string toDeviceInfo(const std::string (&table)[HandleFieldCount])
@@ -67,6 +77,30 @@ std::string toDeviceInfo(const std::string (&table)[HandleFieldCount])
             handle += HandleSeparator;
         handle += table[i];
     }
+    return handle;
+}
+
+std::string joinHandleFields(std::initializer_list<HandleFieldText> fields)
+{
+    std::size_t length = (HandleFieldCount - 1) * SeparatorLength;
+    for (const HandleFieldText& field : fields)
+        length += field.text.size();
+    std::string handle;
+    handle.reserve(length);
+    // `at` is the field the text written so far ends in; `open` the lowest
+    // index a field may still have.
+    std::size_t at = 0;
+    std::size_t open = 0;
+    for (const HandleFieldText& field : fields) {
+        if (field.index < open || field.index >= HandleFieldCount)
+            continue;
+        for (; at < field.index; ++at)
+            handle.append(HandleSeparator, SeparatorLength);
+        handle.append(field.text.data(), field.text.size());
+        open = field.index + 1;
+    }
+    for (; at + 1 < HandleFieldCount; ++at)
+        handle.append(HandleSeparator, SeparatorLength);
     return handle;
 }
 

@@ -4,7 +4,9 @@
 
 #include "transport/DeviceHandleFields.h"
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace Core {
 namespace SysMod {
@@ -12,8 +14,22 @@ namespace SysMod {
 // Splits a handle at each "\r\n" into the table; fields past the 27th are
 // ignored, missing ones are empty.
 void toPropertyTable(const std::string& handle, std::string (&table)[HandleFieldCount]);
+// The same split as views into the handle, with no text copied: valid as
+// long as the handle is.
+void toFieldViews(const std::string& handle, std::string_view (&fields)[HandleFieldCount]);
 // Joins the 27 fields with "\r\n" between neighbours.
 std::string toDeviceInfo(const std::string (&table)[HandleFieldCount]);
+
+// A field of a handle being made: its index and its text.
+struct HandleFieldText {
+    std::size_t index;
+    std::string_view text;
+};
+// The handle whose listed fields hold their texts and all others are empty,
+// made in one allocation: what toDeviceInfo makes of a table holding them.
+// The fields are listed in ascending order of index, each at most once; one
+// out of order or past the last index is left out.
+std::string joinHandleFields(std::initializer_list<HandleFieldText> fields);
 
 // One field of a handle ("" when the handle is shorter).
 std::string handleField(const std::string& handle, std::size_t index);

@@ -40,22 +40,29 @@ bool runReport(const std::string& handle, LunReportCommand& report)
 
 std::string lunText(const unsigned char* lun) { return "CISS:" + Conversion::arrayToString(lun, 8, ""); }
 
-// A handle for a device behind the controller of `table`: the unique key
-// and node path travel with it.
-std::string deviceHandle(const std::string (&table)[HandleFieldCount], const std::string& identifier,
-                         const std::string& index, const std::string& kind, const std::string& address,
-                         const std::string& type, const std::string& parent)
+// A handle for a device behind the controller whose handle has the unique
+// key and node path given: they travel with it.
+std::string deviceHandle(std::string_view uniqueKey, std::string_view nodePath, std::string_view identifier,
+                         std::string_view index, std::string_view kind, std::string_view address,
+                         std::string_view type, std::string_view parent)
 {
-    std::string device[HandleFieldCount];
-    device[HandleField::UniqueKey] = table[HandleField::UniqueKey];
-    device[HandleField::NodePath] = table[HandleField::NodePath];
-    device[HandleField::VolumeIdentifier] = identifier;
-    device[HandleField::DeviceIndex] = index;
-    device[HandleField::AdapterKind] = kind;
-    device[HandleField::Address] = address;
-    device[HandleField::DeviceType] = type;
-    device[HandleField::ParentAddress] = parent;
-    return toDeviceInfo(device);
+    return joinHandleFields({{HandleField::UniqueKey, uniqueKey},
+                             {HandleField::NodePath, nodePath},
+                             {HandleField::VolumeIdentifier, identifier},
+                             {HandleField::DeviceIndex, index},
+                             {HandleField::AdapterKind, kind},
+                             {HandleField::Address, address},
+                             {HandleField::DeviceType, type},
+                             {HandleField::ParentAddress, parent}});
+}
+
+template <class Field>
+std::string deviceHandle(const Field (&table)[HandleFieldCount], std::string_view identifier,
+                         std::string_view index, std::string_view kind, std::string_view address,
+                         std::string_view type, std::string_view parent)
+{
+    return deviceHandle(table[HandleField::UniqueKey], table[HandleField::NodePath], identifier, index, kind, address,
+                        type, parent);
 }
 
 std::string decimal(unsigned value) { return std::to_string(value); }
@@ -114,8 +121,8 @@ int DiscoverBrisnelPhysicalDevices(const std::string& handle, PhysicalDeviceMap&
         devices = last.devices;
         return last.count;
     }
-    std::string table[HandleFieldCount];
-    toPropertyTable(handle, table);
+    std::string_view table[HandleFieldCount];
+    toFieldViews(handle, table);
     int count = 0;
     for (const ExtendedLunEntry& item : report) {
         const WireBytes entry(const_cast<unsigned char*>(item.bytes), sizeof item.bytes);
@@ -159,12 +166,14 @@ int DiscoverBrisnelPhysicalDevices(const std::string& handle, PhysicalDeviceMap&
 bool DiscoverMaskedPhysicalDevice(const std::string& handle, unsigned short number, EnPhysicalDeviceType,
                                   Common::list<std::string>& devices)
 {
-    std::string table[HandleFieldCount];
-    toPropertyTable(handle, table);
+    // A controller with many drives the report leaves out asks once for
+    // each: its handle is read in place, not copied field by field.
+    std::string_view table[HandleFieldCount];
+    toFieldViews(handle, table);
     if (table[HandleField::DeviceType] != "ARRAY_CONTROLLER")
         return false;
-    devices.push_back(
-        deviceHandle(table, "", decimal(number), decimal(StorageAdapterMaskedPhysical), "CISS:", "", ""));
+    devices.push_back(deviceHandle(table[HandleField::UniqueKey], table[HandleField::NodePath], "", decimal(number),
+                                   decimal(StorageAdapterMaskedPhysical), "CISS:", "", ""));
     return true;
 }
 
@@ -211,8 +220,8 @@ bool DiscoverMaskedLogicalDevice(const std::string& handle, unsigned short numbe
 {
     if (local.count(number) != 0)
         return false;
-    std::string table[HandleFieldCount];
-    toPropertyTable(handle, table);
+    std::string_view table[HandleFieldCount];
+    toFieldViews(handle, table);
     local[number] = deviceHandle(table, "", decimal(number), decimal(StorageAdapterNvme), "BMIC:" + decimal(number),
                                  "LOCAL_LOGICAL_DRIVE", table[HandleField::Address]);
     return true;

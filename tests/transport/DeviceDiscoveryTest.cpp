@@ -221,6 +221,7 @@ TEST_F(ControllerDiscovery, MaskedHandlesAreMadeWithoutAsking)
     EXPECT_EQ(field(drives.front(), 21), "CISS:");
     EXPECT_EQ(field(drives.front(), 23), "");
     EXPECT_EQ(field(drives.front(), 4), "/dev/cciss/c0d0");
+    EXPECT_EQ(drives.front(), handleWith({{3, "/sys/c0"}, {4, "/dev/cciss/c0d0"}, {19, "12"}, {20, "6"}, {21, "CISS:"}}));
     const std::string csmi = handleWith({{4, "/dev/mpt2ctl"}, {20, "3"}, {23, "CSMI_HBA"}});
     EXPECT_FALSE(DiscoverMaskedPhysicalDevice(csmi, 12, PhysicalDrive, drives));
     EXPECT_EQ(drives.size(), 1u);

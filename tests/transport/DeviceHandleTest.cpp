@@ -9,6 +9,9 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
 
 using namespace Core::SysMod;
 using TransportTest::handleWith;
@@ -45,9 +48,31 @@ TEST(DeviceHandle, OneFieldIsTheFieldOfTheWholeSplit)
                                      std::string("a\r\n"), std::string("\r\n\r"), longer}) {
         std::string table[HandleFieldCount];
         toPropertyTable(handle, table);
+        std::string_view views[HandleFieldCount];
+        toFieldViews(handle, views);
         for (std::size_t i = 0; i < HandleFieldCount + 2; ++i)
             EXPECT_EQ(handleField(handle, i), i < HandleFieldCount ? table[i] : std::string()) << i;
+        for (std::size_t i = 0; i < HandleFieldCount; ++i)
+            EXPECT_EQ(views[i], table[i]) << i;
     }
+}
+
+TEST(DeviceHandle, AHandleMadeFromSomeFieldsIsTheJoinOfTheirTable)
+{
+    struct Case {
+        std::initializer_list<HandleFieldText> fields;
+        std::initializer_list<std::pair<std::size_t, std::string>> table;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{{0, "first"}}, {{0, "first"}}},
+        {{{26, "last"}}, {{26, "last"}}},
+        {{{0, "a"}, {1, ""}, {3, "key"}, {19, "12"}, {26, "z"}}, {{0, "a"}, {3, "key"}, {19, "12"}, {26, "z"}}},
+        // Out of order, repeated or past the last index: left out.
+        {{{5, "x"}, {4, "y"}, {5, "again"}, {27, "past"}, {6, "w"}}, {{5, "x"}, {6, "w"}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(joinHandleFields(c.fields), handleWith(c.table));
 }
 
 TEST(DeviceHandle, JoiningASplitHandleGivesTheSameFields)
