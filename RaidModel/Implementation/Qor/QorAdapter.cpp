@@ -4,6 +4,7 @@
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
+#include "RaidModel/Interface/ClassName.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -96,7 +97,7 @@ QorAdapter::~QorAdapter()
 
 bool QorAdapter::isInstanceOf(const char* name) const
 {
-    return (name != nullptr && std::strcmp(name, "QorAdapter") == 0) || Adapter::isInstanceOf(name);
+    return isClassName(name, "QorAdapter") || Adapter::isInstanceOf(name);
 }
 
 const char* QorAdapter::typeName() const { return "QorAdapter"; }

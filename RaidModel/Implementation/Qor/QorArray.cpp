@@ -9,6 +9,7 @@
 #include "RaidModel/Implementation/Qor/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/QorMemberDrives.h"
 #include "RaidModel/Implementation/Qor/QorTextCodes.h"
+#include "RaidModel/Interface/ClassName.h"
 #include "core/Attribute.h"
 #include "core/Capability.h"
 #include "core/Device.h"
@@ -256,7 +257,7 @@ QorArray::~QorArray()
 
 bool QorArray::isInstanceOf(const char* name) const
 {
-    return std::strcmp(name, "QorArray") == 0 || Array::isInstanceOf(name);
+    return isClassName(name, "QorArray") || Array::isInstanceOf(name);
 }
 
 const char* QorArray::typeName() const

@@ -6,6 +6,7 @@
 #include "RaidModel/Implementation/Qor/QorChunk.h"
 #include "RaidModel/Implementation/Qor/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/QorMemberDrives.h"
+#include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/Writer.h"
 
@@ -114,7 +115,7 @@ QorBasicLogicalDrive::~QorBasicLogicalDrive()
 
 bool QorBasicLogicalDrive::isInstanceOf(const char* name) const
 {
-    return std::strcmp(name, "QorBasicLogicalDrive") == 0 || BasicLogicalDrive::isInstanceOf(name);
+    return isClassName(name, "QorBasicLogicalDrive") || BasicLogicalDrive::isInstanceOf(name);
 }
 
 const char* QorBasicLogicalDrive::typeName() const

@@ -3,6 +3,7 @@
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorAttachmentCalls.h"
+#include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/Writer.h"
 
 #include <cstring>
@@ -34,7 +35,7 @@ QorCDROMDrive::~QorCDROMDrive()
 
 bool QorCDROMDrive::isInstanceOf(const char* name) const
 {
-    if (name != nullptr && std::strcmp(name, "QorCDROMDrive") == 0)
+    if (isClassName(name, "QorCDROMDrive"))
         return true;
     return CDROMDrive::isInstanceOf(name);
 }

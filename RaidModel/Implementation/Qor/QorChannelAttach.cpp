@@ -4,6 +4,7 @@
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/QorHardDrive.h"
 #include "RaidModel/Interface/Channel.h"
+#include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/Writer.h"
 
 #include <cstring>
@@ -45,7 +46,7 @@ QorChannelAttach::~QorChannelAttach()
 
 bool QorChannelAttach::isInstanceOf(const char* name) const
 {
-    return name != nullptr && std::strcmp(name, "QorChannelAttach") == 0;
+    return isClassName(name, "QorChannelAttach");
 }
 
 const char* QorChannelAttach::typeName() const { return "QorChannelAttach"; }

@@ -7,6 +7,7 @@
 #include "RaidModel/Implementation/Qor/QorChannelAttach.h"
 #include "RaidModel/Implementation/Qor/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/QorSES2EnclosureDevice.h"
+#include "RaidModel/Interface/ClassName.h"
 
 #include <cstring>
 
@@ -148,7 +149,7 @@ QorSASChannel::~QorSASChannel()
 
 bool QorSASChannel::isInstanceOf(const char* name) const
 {
-    if (name != nullptr && std::strcmp(name, "QorSASChannel") == 0)
+    if (isClassName(name, "QorSASChannel"))
         return true;
     return SASChannel::isInstanceOf(name);
 }
@@ -187,7 +188,7 @@ QorSATAChannel::~QorSATAChannel()
 
 bool QorSATAChannel::isInstanceOf(const char* name) const
 {
-    if (name != nullptr && std::strcmp(name, "QorSATAChannel") == 0)
+    if (isClassName(name, "QorSATAChannel"))
         return true;
     return SATAChannel::isInstanceOf(name);
 }
@@ -226,7 +227,7 @@ QorSCSIChannel::~QorSCSIChannel()
 
 bool QorSCSIChannel::isInstanceOf(const char* name) const
 {
-    if (name != nullptr && std::strcmp(name, "QorSCSIChannel") == 0)
+    if (isClassName(name, "QorSCSIChannel"))
         return true;
     return SCSIChannel::isInstanceOf(name);
 }

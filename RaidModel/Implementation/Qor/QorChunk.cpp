@@ -2,6 +2,7 @@
 
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/QorBasicLogicalDrive.h"
+#include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/Writer.h"
 
 #include <cstring>
@@ -75,7 +76,7 @@ QorChunk::~QorChunk()
 
 bool QorChunk::isInstanceOf(const char* name) const
 {
-    return std::strcmp(name, "QorChunk") == 0 || Chunk::isInstanceOf(name);
+    return isClassName(name, "QorChunk") || Chunk::isInstanceOf(name);
 }
 
 const char* QorChunk::typeName() const

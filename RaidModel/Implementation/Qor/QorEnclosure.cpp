@@ -8,6 +8,7 @@
 #include "RaidModel/Implementation/Qor/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorAttachmentCalls.h"
+#include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/SafteConfig.h"
 #include "RaidModel/Interface/SafteStatus.h"
 #include "RaidModel/Interface/Writer.h"
@@ -68,7 +69,7 @@ QorEnclosure::~QorEnclosure()
 
 bool QorEnclosure::isInstanceOf(const char* name) const
 {
-    if (name != nullptr && std::strcmp(name, ClassName) == 0)
+    if (isClassName(name, ClassName))
         return true;
     return Enclosure::isInstanceOf(name);
 }

@@ -6,6 +6,7 @@
 #include "RaidLib/StorDebug.h"
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
+#include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/Writer.h"
 #include "core/Device.h"
 
@@ -65,7 +66,7 @@ QorHardDrive::~QorHardDrive()
 
 bool QorHardDrive::isInstanceOf(const char* name) const
 {
-    if (name != nullptr && std::strcmp(name, ClassName) == 0)
+    if (isClassName(name, ClassName))
         return true;
     return HardDrive::isInstanceOf(name);
 }

@@ -3,6 +3,7 @@
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorAttachmentCalls.h"
+#include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/Writer.h"
 
 #include <cstring>
@@ -29,7 +30,7 @@ QorOtherDevice::~QorOtherDevice()
 
 bool QorOtherDevice::isInstanceOf(const char* name) const
 {
-    if (name != nullptr && std::strcmp(name, "QorOtherDevice") == 0)
+    if (isClassName(name, "QorOtherDevice"))
         return true;
     return OtherDevice::isInstanceOf(name);
 }

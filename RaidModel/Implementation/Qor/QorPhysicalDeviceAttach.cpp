@@ -16,6 +16,7 @@
 #include "RaidModel/Implementation/Qor/QorSmartNameMaps.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/Chunk.h"
+#include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/TapeDrive.h"
 #include "RaidModel/Interface/Writer.h"
@@ -163,9 +164,9 @@ QorPhysicalDeviceAttach::~QorPhysicalDeviceAttach()
 
 bool QorPhysicalDeviceAttach::isInstanceOf(const char* name) const
 {
-    if (name != nullptr && std::strcmp(name, "QorPhysicalDeviceAttach") == 0)
+    if (isClassName(name, "QorPhysicalDeviceAttach"))
         return true;
-    return name != nullptr && std::strcmp(name, "Serializable") == 0;
+    return isClassName(name, "Serializable");
 }
 
 const char* QorPhysicalDeviceAttach::typeName() const { return "QorPhysicalDeviceAttach"; }

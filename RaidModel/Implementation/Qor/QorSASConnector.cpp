@@ -3,6 +3,7 @@
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/QorSASLaneInfo.h"
+#include "RaidModel/Interface/ClassName.h"
 #include "core/Device.h"
 #include "fsaapi/core/FsaBytes.h"
 
@@ -129,7 +130,7 @@ QorSASConnector::~QorSASConnector()
 
 bool QorSASConnector::isInstanceOf(const char* name) const
 {
-    return (name != nullptr && std::strcmp(name, "QorSASConnector") == 0) || SASConnector::isInstanceOf(name);
+    return isClassName(name, "QorSASConnector") || SASConnector::isInstanceOf(name);
 }
 
 const char* QorSASConnector::typeName() const { return "QorSASConnector"; }

@@ -2,6 +2,7 @@
 
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/QorSASPhy.h"
+#include "RaidModel/Interface/ClassName.h"
 #include "fsaapi/core/FsaBytes.h"
 
 #include <cstring>
@@ -38,7 +39,7 @@ QorSASLaneInfo::~QorSASLaneInfo()
 
 bool QorSASLaneInfo::isInstanceOf(const char* name) const
 {
-    return (name != nullptr && std::strcmp(name, "QorSASLaneInfo") == 0) || SASLaneInfo::isInstanceOf(name);
+    return isClassName(name, "QorSASLaneInfo") || SASLaneInfo::isInstanceOf(name);
 }
 
 const char* QorSASLaneInfo::typeName() const { return "QorSASLaneInfo"; }

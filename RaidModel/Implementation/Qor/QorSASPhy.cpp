@@ -5,6 +5,7 @@
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorDfeRecord.h"
 #include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
+#include "RaidModel/Interface/ClassName.h"
 #include "fsaapi/core/FsaBytes.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 
@@ -109,7 +110,7 @@ QorSASPhy::~QorSASPhy()
 
 bool QorSASPhy::isInstanceOf(const char* name) const
 {
-    return (name != nullptr && std::strcmp(name, "QorSASPhy") == 0) || SASPhy::isInstanceOf(name);
+    return isClassName(name, "QorSASPhy") || SASPhy::isInstanceOf(name);
 }
 
 const char* QorSASPhy::typeName() const { return "QorSASPhy"; }

@@ -4,6 +4,7 @@
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorAttachmentCalls.h"
+#include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/ExpanderInfo.h"
 #include "RaidModel/Interface/SESElement.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
@@ -99,7 +100,7 @@ void QorSES2EnclosureDevice::releaseMembers()
 
 bool QorSES2EnclosureDevice::isInstanceOf(const char* name) const
 {
-    if (name != nullptr && std::strcmp(name, "QorSES2EnclosureDevice") == 0)
+    if (isClassName(name, "QorSES2EnclosureDevice"))
         return true;
     return SES2EnclosureDevice::isInstanceOf(name);
 }

@@ -4,6 +4,7 @@
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorDriveIndex.h"
+#include "RaidModel/Interface/ClassName.h"
 #include "core/Device.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
 
@@ -40,7 +41,7 @@ QorSystem::~QorSystem()
 
 bool QorSystem::isInstanceOf(const char* name) const
 {
-    if (name != nullptr && std::strcmp(name, "QorSystem") == 0)
+    if (isClassName(name, "QorSystem"))
         return true;
     return System::isInstanceOf(name);
 }

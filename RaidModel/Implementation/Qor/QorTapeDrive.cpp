@@ -4,6 +4,7 @@
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorAttachmentCalls.h"
 #include "RaidModel/Implementation/Qor/QorAttributeText.h"
+#include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/Writer.h"
 #include "core/AttributeSource.h"
 #include "core/Device.h"
@@ -98,7 +99,7 @@ QorTapeDrive::~QorTapeDrive()
 
 bool QorTapeDrive::isInstanceOf(const char* name) const
 {
-    if (name != nullptr && std::strcmp(name, "QorTapeDrive") == 0)
+    if (isClassName(name, "QorTapeDrive"))
         return true;
     return TapeDrive::isInstanceOf(name);
 }

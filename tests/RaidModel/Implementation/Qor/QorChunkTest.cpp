@@ -78,6 +78,23 @@ TEST_F(QorChunkTest, PartitionTypeDecidesTheStateOfTheChunk)
     EXPECT_EQ(without.getChunkState(), CHUNK_STATE_REBUILDING);
 }
 
+TEST_F(QorChunkTest, ClassTestTakesOnlyWholeNamesOfItsClasses)
+{
+    QorChunk chunk(nullptr, drive, logical, 10, 20, CHUNK_TYPE_LOGICAL_MEMBER, 0, CHUNK_STATE_PRESENT, 0, 3);
+    const struct {
+        const char* name;
+        bool is;
+    } rows[] = {
+        {"QorChunk", true},  {"Chunk", true},      {"RaidObject", true}, {"Serializable", true},
+        {"Channel", false},  {"Chunks", false},    {"chunk", false},     {"QorChunkX", false},
+        {"Qor", false},      {"", false},          {nullptr, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name != nullptr ? row.name : "(none)");
+        EXPECT_EQ(chunk.isInstanceOf(row.name), row.is);
+    }
+}
+
 TEST_F(QorChunkTest, FirmwareFieldsAreWrittenAfterTheChunksOwn)
 {
     QorChunk plain(nullptr, drive, logical, 10, 20, CHUNK_TYPE_LOGICAL_MEMBER, 0, CHUNK_STATE_PRESENT, 0, 3);
