@@ -10,6 +10,7 @@
 #include "fsaapi/nvram/NvramScsiMethod.h"
 #include "fsaapi/os/FaosServices.h"
 
+#include <array>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -108,11 +109,8 @@ constexpr const char* ReadNames[] = {
 // The subcommand table names codes below this one; the rest are unknown.
 constexpr uint32_t KnownSubcommands = 255;
 
-bool subcommandOnlyReads(uint32_t subcommand)
+bool subcommandNameOnlyReads(const char* name)
 {
-    if (subcommand >= KnownSubcommands)
-        return false;
-    const char* name = FSA_API_XLATE_CT_SUBCMD(subcommand);
     for (const char* prefix : ReadPrefixes)
         if (std::strncmp(name, prefix, std::strlen(prefix)) == 0)
             return true;
@@ -120,6 +118,19 @@ bool subcommandOnlyReads(uint32_t subcommand)
         if (std::strcmp(name, read) == 0)
             return true;
     return false;
+}
+
+// Every FIB sent is judged: the names of the known subcommands are judged
+// once, into a table.
+bool subcommandOnlyReads(uint32_t subcommand)
+{
+    static const std::array<bool, KnownSubcommands> reads = [] {
+        std::array<bool, KnownSubcommands> table{};
+        for (uint32_t code = 0; code < KnownSubcommands; ++code)
+            table[code] = subcommandNameOnlyReads(FSA_API_XLATE_CT_SUBCMD(code));
+        return table;
+    }();
+    return subcommand < KnownSubcommands && reads[subcommand];
 }
 
 // Device control commands (VM_Ioctl) that only read, by the form of their
@@ -139,7 +150,7 @@ constexpr uint32_t BatteryReads[] = {
     BATTERY_CTL_BASIC, BATTERY_CTL_EXTENDED, BATTERY_CTL_SERIAL, BATTERY_CTL_SPECIFICATION, BATTERY_CTL_STATUS_REPORT,
 };
 
-bool controlOnlyReads(uint32_t command)
+bool controlJudgedOnlyReads(uint32_t command)
 {
     for (uint32_t read : BatteryReads)
         if (command == read)
@@ -154,6 +165,21 @@ bool controlOnlyReads(uint32_t command)
         if (std::strcmp(name, read) == 0)
             return true;
     return false;
+}
+
+// The control commands the name table knows lie below this one; they are
+// judged once, into a table, the rest each time.
+constexpr uint32_t TabledControlCommands = 256;
+
+bool controlOnlyReads(uint32_t command)
+{
+    static const std::array<bool, TabledControlCommands> reads = [] {
+        std::array<bool, TabledControlCommands> table{};
+        for (uint32_t code = 0; code < TabledControlCommands; ++code)
+            table[code] = controlJudgedOnlyReads(code);
+        return table;
+    }();
+    return command < TabledControlCommands ? reads[command] : controlJudgedOnlyReads(command);
 }
 
 // The flash control carries its operation in its data (payload offset 28):
