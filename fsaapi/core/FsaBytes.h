@@ -12,6 +12,37 @@
 #include <cstdint>
 #include <cstring>
 
+// A little-endian word of unaligned bytes: on a little-endian host the
+// bytes are the word and are copied as one; elsewhere it is put together
+// byte by byte.
+namespace FsaLittleEndian {
+
+template <class Word>
+Word load(const unsigned char* bytes)
+{
+    Word value = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(&value, bytes, sizeof value);
+#else
+    for (size_t i = sizeof value; i > 0; --i)
+        value = static_cast<Word>((static_cast<uint64_t>(value) << 8) | bytes[i - 1]);
+#endif
+    return value;
+}
+
+template <class Word>
+void store(unsigned char* bytes, Word value)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(bytes, &value, sizeof value);
+#else
+    for (size_t i = 0; i < sizeof value; ++i)
+        bytes[i] = static_cast<unsigned char>(static_cast<uint64_t>(value) >> (8 * i));
+#endif
+}
+
+} // namespace FsaLittleEndian
+
 class FsaByteReader {
 public:
     FsaByteReader(const void* data, size_t size, FSA_STATUS failure = FSA_STS_FAILURE)
@@ -22,10 +53,10 @@ public:
     size_t size() const { return size_; }
     bool has(size_t offset, size_t width) const { return offset <= size_ && width <= size_ - offset; }
 
-    uint8_t u8(size_t offset) const { return static_cast<uint8_t>(le(offset, 1)); }
-    uint16_t u16(size_t offset) const { return static_cast<uint16_t>(le(offset, 2)); }
-    uint32_t u32(size_t offset) const { return static_cast<uint32_t>(le(offset, 4)); }
-    uint64_t u64(size_t offset) const { return le(offset, 8); }
+    uint8_t u8(size_t offset) const { return le<uint8_t>(offset); }
+    uint16_t u16(size_t offset) const { return le<uint16_t>(offset); }
+    uint32_t u32(size_t offset) const { return le<uint32_t>(offset); }
+    uint64_t u64(size_t offset) const { return le<uint64_t>(offset); }
     int32_t s32(size_t offset) const { return static_cast<int32_t>(u32(offset)); }
 
     // Copies `width` bytes at `offset` to `out`.
@@ -42,13 +73,11 @@ private:
         if (!has(offset, width))
             FsaThrow(failure_);
     }
-    uint64_t le(size_t offset, size_t width) const
+    template <class Word>
+    Word le(size_t offset) const
     {
-        check(offset, width);
-        uint64_t value = 0;
-        for (size_t i = width; i > 0; --i)
-            value = (value << 8) | data_[offset + i - 1];
-        return value;
+        check(offset, sizeof(Word));
+        return FsaLittleEndian::load<Word>(data_ + offset);
     }
 
     const unsigned char* data_;
@@ -66,10 +95,10 @@ public:
     size_t size() const { return size_; }
     FsaByteReader reader() const { return FsaByteReader(data_, size_, failure_); }
 
-    void u8(size_t offset, uint8_t value) { le(offset, 1, value); }
-    void u16(size_t offset, uint16_t value) { le(offset, 2, value); }
-    void u32(size_t offset, uint32_t value) { le(offset, 4, value); }
-    void u64(size_t offset, uint64_t value) { le(offset, 8, value); }
+    void u8(size_t offset, uint8_t value) { le(offset, value); }
+    void u16(size_t offset, uint16_t value) { le(offset, value); }
+    void u32(size_t offset, uint32_t value) { le(offset, value); }
+    void u64(size_t offset, uint64_t value) { le(offset, value); }
 
     void copy(size_t offset, const void* in, size_t width)
     {
@@ -90,11 +119,11 @@ private:
         if (!(offset <= size_ && width <= size_ - offset))
             FsaThrow(failure_);
     }
-    void le(size_t offset, size_t width, uint64_t value)
+    template <class Word>
+    void le(size_t offset, Word value)
     {
-        check(offset, width);
-        for (size_t i = 0; i < width; ++i)
-            data_[offset + i] = static_cast<unsigned char>(value >> (8 * i));
+        check(offset, sizeof(Word));
+        FsaLittleEndian::store(data_ + offset, value);
     }
 
     unsigned char* data_;
