@@ -99,7 +99,11 @@ public:
         rebuild = false;
         collectInMemory();
         collectOnDisk();
-        reserveOrThrow(output_, candidates_.size() + 10);
+        // Every candidate is placed once, and a slice adds a free stretch
+        // before each of its partitions and one behind the last: the
+        // partitions and one stretch per slice fit without growing the
+        // list, which copied every entry placed so far.
+        reserveOrThrow(output_, candidates_.size() + sliceCount_ + 10);
         groupBySlice();
         for (uint32_t slice = 0; slice < sliceCount_; ++slice) {
             if (!walkSlice(slice)) {
@@ -108,6 +112,8 @@ public:
             }
         }
         appendWithoutStart();
+        List().swap(candidates_);
+        std::vector<std::vector<size_t>>().swap(bySlice_);
         trimFreeEntries();
         output_.erase(std::remove_if(output_.begin(), output_.end(),
                                      [](const Element& e) {
@@ -117,7 +123,10 @@ public:
         mergeTwins();
         for (Element& element : output_)
             element.listMark = -1;
-        output_.shrink_to_fit();
+        // The list is kept as long as the cache is valid: room left over
+        // by the estimate is given back unless it is small.
+        if (output_.capacity() - output_.size() > output_.size() / 8 + 16)
+            output_.shrink_to_fit();
         return std::move(output_);
     }
 
