@@ -76,14 +76,21 @@ void readRecords(FSAAPI_CONTEXT* context, const Generations& generations, uint32
         std::vector<unsigned char> older;
         if (widen)
             older = allocate(size);
+        // A single record's cleared request block is a shared block of zeros.
+        static const unsigned char SmallZeroRequest[FSA_PARTITION_RECORD_SIZE] = {};
         std::vector<unsigned char> zeros;
-        if (zeroRequestData)
+        const unsigned char* requestData = nullptr;
+        if (zeroRequestData && size <= sizeof SmallZeroRequest) {
+            requestData = SmallZeroRequest;
+        } else if (zeroRequestData) {
             zeros = allocate(size);
+            requestData = zeros.data();
+        }
         unsigned char* answer = widen ? older.data() : partitions->bytes;
         uint32_t status = param0;
         const FSA_STATUS sent =
-            CtRememberedConfigRead(context, generation.subcommand, &status, nullptr, answer, size, 0,
-                                   zeroRequestData ? zeros.data() : nullptr, zeroRequestData ? size : 0);
+            CtRememberedConfigRead(context, generation.subcommand, &status, nullptr, answer, size, 0, requestData,
+                                   zeroRequestData ? size : 0);
         const bool oldest = g + 1 == generationCount;
         if (sent == FSA_STS_CT_BAD_STATUS && !oldest)
             continue;

@@ -10,12 +10,13 @@
 #include "fsaapi/nvram/NvramScsiMethod.h"
 #include "fsaapi/os/FaosServices.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
-#include <map>
 #include <mutex>
 #include <string>
-#include <tuple>
+#include <string_view>
+#include <unordered_map>
 
 struct CtReadMemo {
     struct Answer {
@@ -25,15 +26,39 @@ struct CtReadMemo {
         uint32_t result3 = 0;
         std::string bytes;
     };
-    // (subcommand, parameter 0, parameter 1, answer size, request data)
-    // -> the answer.
-    using Key = std::tuple<uint32_t, uint32_t, uint32_t, uint32_t, std::string>;
-    std::map<Key, Answer> answers;
+    // What a read is kept under: its subcommand, parameter 0, parameter 1
+    // and answer size, and its request data. A request of zeros only (a
+    // cleared request block) keeps just its size.
+    struct Words {
+        uint32_t subcommand = 0;
+        uint32_t param0 = 0;
+        uint32_t param1 = 0;
+        uint32_t answerSize = 0;
+        bool operator==(const Words& other) const
+        {
+            return subcommand == other.subcommand && param0 == other.param0 && param1 == other.param1 &&
+                   answerSize == other.answerSize;
+        }
+    };
+    struct Key {
+        Words words;
+        std::string_view request;
+    };
+    struct Entry {
+        Words words;
+        uint32_t requestSize;
+        std::string request; // empty for a request of zeros
+        Answer answer;
+    };
+    // The entries by the hash of their key; a hash shared by two keys
+    // holds both.
+    using Entries = std::unordered_multimap<size_t, Entry>;
+    Entries answers;
     // The answers that describe the adapter, kept apart: from the open on
     // they outlive the calls (see openHold).
-    std::map<Key, Answer> adapterAnswers;
+    Entries adapterAnswers;
     // What was learnt from the kernel, kept only while a holder holds.
-    std::map<std::string, std::string> heldFacts;
+    std::unordered_map<std::string, std::string> heldFacts;
     // Counts the drops, so that an answer read across one is not kept.
     uint64_t drops = 0;
     // The API's sleep count when the answers were kept: a sleep since
@@ -241,13 +266,57 @@ bool keeping(const CtReadMemo& memo, Describes what)
     return memo.calls != 0 || memo.holders != 0 || (what == Describes::Adapter && memo.openHold);
 }
 
-std::map<CtReadMemo::Key, CtReadMemo::Answer>& answersOf(CtReadMemo& memo, Describes what)
+CtReadMemo::Entries& answersOf(CtReadMemo& memo, Describes what)
 {
     return what == Describes::Adapter ? memo.adapterAnswers : memo.answers;
 }
 
+bool allZero(std::string_view bytes)
+{
+    static const char zeros[256] = {};
+    for (size_t at = 0; at < bytes.size(); at += sizeof zeros) {
+        const size_t width = std::min(sizeof zeros, bytes.size() - at);
+        if (std::memcmp(bytes.data() + at, zeros, width) != 0)
+            return false;
+    }
+    return true;
+}
+
+// The hash of a key and whether its request is all zeros, worked out once
+// for its look-up and its keeping.
+struct KeyView {
+    explicit KeyView(const CtReadMemo::Key& given) : key(given), zeroRequest(allZero(given.request))
+    {
+        const uint32_t words[5] = {key.words.subcommand, key.words.param0, key.words.param1, key.words.answerSize,
+                                   static_cast<uint32_t>(key.request.size())};
+        hash = std::hash<std::string_view>()(
+            std::string_view(reinterpret_cast<const char*>(words), sizeof words));
+        if (!zeroRequest)
+            hash ^= std::hash<std::string_view>()(key.request) * 31;
+    }
+
+    bool matches(const CtReadMemo::Entry& entry) const
+    {
+        return entry.words == key.words && entry.requestSize == key.request.size() &&
+               (zeroRequest ? entry.request.empty() : entry.request == key.request);
+    }
+
+    const CtReadMemo::Key& key;
+    bool zeroRequest;
+    size_t hash = 0;
+};
+
+CtReadMemo::Answer* findIn(CtReadMemo::Entries& entries, const KeyView& view)
+{
+    const auto range = entries.equal_range(view.hash);
+    for (auto at = range.first; at != range.second; ++at)
+        if (view.matches(at->second))
+            return &at->second.answer;
+    return nullptr;
+}
+
 template <class Give>
-Kept lookUp(FSAAPI_CONTEXT* context, Describes what, const CtReadMemo::Key& key, Give& give, uint64_t& dropsBefore)
+Kept lookUp(FSAAPI_CONTEXT* context, Describes what, const KeyView& key, Give& give, uint64_t& dropsBefore)
 {
     std::lock_guard<std::mutex> hold(g_memoLock);
     CtReadMemo& memo = memoOf(context);
@@ -257,23 +326,35 @@ Kept lookUp(FSAAPI_CONTEXT* context, Describes what, const CtReadMemo::Key& key,
     if (!keeping(memo, what))
         return Kept::NotKeeping;
     dropsBefore = memo.drops;
-    const auto& answers = answersOf(memo, what);
-    const auto found = answers.find(key);
-    if (found == answers.end())
+    const CtReadMemo::Answer* found = findIn(answersOf(memo, what), key);
+    if (found == nullptr)
         return Kept::Missing;
-    give(found->second);
+    give(*found);
     return Kept::Found;
+}
+
+// Keeps `answer` under `key` in place of what it held.
+void keepIn(CtReadMemo::Entries& entries, const KeyView& view, CtReadMemo::Answer answer)
+{
+    if (CtReadMemo::Answer* kept = findIn(entries, view)) {
+        *kept = std::move(answer);
+        return;
+    }
+    const CtReadMemo::Key& key = view.key;
+    entries.emplace(view.hash,
+                    CtReadMemo::Entry{key.words, static_cast<uint32_t>(key.request.size()),
+                                      view.zeroRequest ? std::string() : std::string(key.request), std::move(answer)});
 }
 
 // Keeps an answer read since lookUp(), unless the answers were dropped or
 // stopped being kept meanwhile.
-void keep(FSAAPI_CONTEXT* context, Describes what, const CtReadMemo::Key& key, CtReadMemo::Answer answer,
+void keep(FSAAPI_CONTEXT* context, Describes what, const KeyView& key, CtReadMemo::Answer answer,
           uint64_t dropsBefore)
 {
     std::lock_guard<std::mutex> hold(g_memoLock);
     CtReadMemo& memo = memoOf(context);
     if (memo.drops == dropsBefore && memo.sleeps == faos_SleepCount() && keeping(memo, what))
-        answersOf(memo, what)[key] = std::move(answer);
+        keepIn(answersOf(memo, what), key, std::move(answer));
 }
 
 std::string bytesOf(const void* data, uint32_t size)
@@ -281,13 +362,19 @@ std::string bytesOf(const void* data, uint32_t size)
     return data != nullptr ? std::string(static_cast<const char*>(data), size) : std::string();
 }
 
+std::string_view viewOf(const void* data, uint32_t size)
+{
+    return data != nullptr ? std::string_view(static_cast<const char*>(data), size) : std::string_view();
+}
+
 // The read under `key`: answered by `give` from its kept answer, or sent by
 // `send` and, when that succeeds, kept as `take` fills the answer in.
 template <class Send, class Give, class Take>
-FSA_STATUS remembered(FSAAPI_CONTEXT* context, Describes what, const CtReadMemo::Key& key, Send send, Give give,
+FSA_STATUS remembered(FSAAPI_CONTEXT* context, Describes what, const CtReadMemo::Key& given, Send send, Give give,
                       Take take)
 {
     uint64_t dropsBefore = 0;
+    const KeyView key(given);
     const Kept found = lookUp(context, what, key, give, dropsBefore);
     if (found == Kept::NotKeeping)
         return send();
@@ -317,8 +404,17 @@ FSA_STATUS CtRememberedConfigRead(FSAAPI_CONTEXT* context, uint32_t subcommand, 
     if (context == nullptr || param0 == nullptr || (answer == nullptr && answerSize != 0) ||
         (request == nullptr && requestSize != 0) || (subcommand & ControlReadMark) != 0)
         return send();
-    const CtReadMemo::Key key(subcommand, *param0, param1 != nullptr ? *param1 : 0, answerSize,
-                              bytesOf(request, requestSize));
+    // The key looks at the request where it lies; a request the answer
+    // would overwrite is looked at in a copy.
+    std::string requestCopy;
+    std::string_view requestBytes = viewOf(request, requestSize);
+    const char* answerBytes = static_cast<const char*>(answer);
+    if (requestSize != 0 && answerSize != 0 && requestBytes.data() < answerBytes + answerSize &&
+        answerBytes < requestBytes.data() + requestSize) {
+        requestCopy.assign(requestBytes);
+        requestBytes = requestCopy;
+    }
+    const CtReadMemo::Key key{{subcommand, *param0, param1 != nullptr ? *param1 : 0, answerSize}, requestBytes};
     return remembered(
         context, Describes::Configuration, key, send,
         [&](const CtReadMemo::Answer& kept) {
@@ -342,7 +438,10 @@ FSA_STATUS controlRead(FSAAPI_CONTEXT* context, Describes what, uint32_t handle,
 {
     if (context == nullptr || (data == nullptr && length != 0))
         return send();
-    const CtReadMemo::Key key(ControlReadMark | command, handle, 0, length, bytesOf(data, length));
+    // The data is the request: it is looked at before the answer overwrites
+    // it, and kept only once the answer came.
+    const std::string request = bytesOf(data, length);
+    const CtReadMemo::Key key{{ControlReadMark | command, handle, 0, length}, request};
     return remembered(
         context, what, key, send,
         [&](const CtReadMemo::Answer& kept) {
@@ -358,7 +457,7 @@ constexpr uint32_t InformationMark = 0x40000000u;
 
 CtReadMemo::Key informationKey(uint16_t command)
 {
-    return CtReadMemo::Key(InformationMark | command, 0, 0, FSA_FIB_PAYLOAD_SIZE, std::string());
+    return CtReadMemo::Key{{InformationMark | command, 0, 0, FSA_FIB_PAYLOAD_SIZE}, std::string_view()};
 }
 
 bool keptInformation(uint16_t command) { return command == RequestAdapterInfo || command == RequestSupplementAdapterInfo; }
@@ -406,7 +505,8 @@ FSA_STATUS CtRememberedAdapterConfigRead(FSAAPI_CONTEXT* context, uint32_t subco
         (subcommand & InformationMark) != 0) {
         status = send();
     } else {
-        const CtReadMemo::Key key(subcommand, words[0], words[1], answerSize, bytesOf(&words[2], 4));
+        const uint32_t third = words[2];
+        const CtReadMemo::Key key{{subcommand, words[0], words[1], answerSize}, viewOf(&third, 4)};
         status = remembered(
             context, Describes::Adapter, key, send,
             [&](const CtReadMemo::Answer& kept) {
@@ -454,7 +554,8 @@ void CtKeepInformationAnswer(FSAAPI_CONTEXT* context, uint16_t command, const vo
         return;
     CtReadMemo::Answer answer;
     answer.bytes = payloadOf(fib);
-    memo.adapterAnswers[informationKey(command)] = std::move(answer);
+    const CtReadMemo::Key key = informationKey(command);
+    keepIn(memo.adapterAnswers, KeyView(key), std::move(answer));
 }
 
 void CtReadMemoHoldForOpen(FSAAPI_CONTEXT* context)

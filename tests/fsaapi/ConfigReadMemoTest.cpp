@@ -238,6 +238,60 @@ TEST_F(ConfigReadMemoTest, AHolderKeepsTheAnswersAcrossCallsUntilItsEnd)
     EXPECT_EQ(6u, asked(CT_GET_SLICE_INFO));
 }
 
+TEST_F(ConfigReadMemoTest, ReadsWithOtherRequestDataAreOtherReads)
+{
+    // The answer tells the request it was sent with: the size of its data
+    // and a sum that weighs each byte by its place.
+    adapter.adapter->setContainerHandler(2, CT_GET_PARTITION_INFO, [](const Sim::AacContainerRequest& request) {
+        Sim::AacContainerAnswer answer;
+        answer.ctStatus = 68;
+        answer.data.assign(8, 0);
+        uint32_t sum = 0;
+        for (size_t i = 0; i < request.data.size(); ++i)
+            sum += static_cast<uint32_t>(i + 1) * request.data[i];
+        Sim::Aac::Bytes(answer.data).u32(0, static_cast<uint32_t>(request.data.size()));
+        Sim::Aac::Bytes(answer.data).u32(4, sum);
+        return answer;
+    });
+    const auto read = [&](const std::vector<unsigned char>& request) {
+        uint32_t status = 5;
+        unsigned char answer[8] = {};
+        CtRememberedConfigRead(adapter.context.get(), CT_GET_PARTITION_INFO, &status, nullptr, answer, sizeof answer,
+                               0, request.data(), static_cast<uint32_t>(request.size()));
+        return FsaByteReader(answer, sizeof answer).u64(0);
+    };
+    std::vector<unsigned char> zeros(300, 0), oneAtEnd(300, 0), oneAtStart(300, 0), shortZeros(299, 0);
+    oneAtEnd.back() = 1;
+    oneAtStart.front() = 1;
+    const std::vector<unsigned char>* requests[] = {&zeros, &oneAtEnd, &oneAtStart, &shortZeros};
+    uint64_t answers[4] = {};
+    // Each is asked (the shorter block of zeros too, though the adapter
+    // sees the same bytes), and the first three are told apart.
+    for (size_t i = 0; i < 4; ++i) {
+        answers[i] = read(*requests[i]);
+        EXPECT_EQ(i + 1, asked(CT_GET_PARTITION_INFO));
+    }
+    EXPECT_NE(answers[0], answers[1]);
+    EXPECT_NE(answers[0], answers[2]);
+    EXPECT_NE(answers[1], answers[2]);
+    // Each again is answered from what was kept.
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(answers[i], read(*requests[i])) << i;
+    EXPECT_EQ(4u, asked(CT_GET_PARTITION_INFO));
+
+    // A request that its answer overwrites is kept as it was sent.
+    std::vector<unsigned char> shared(8, 0);
+    shared[0] = 7;
+    uint32_t status = 5;
+    CtRememberedConfigRead(adapter.context.get(), CT_GET_PARTITION_INFO, &status, nullptr, shared.data(), 8, 0,
+                           shared.data(), 8);
+    EXPECT_EQ(5u, asked(CT_GET_PARTITION_INFO));
+    std::vector<unsigned char> asSent(8, 0);
+    asSent[0] = 7;
+    EXPECT_EQ(FsaByteReader(shared.data(), 8).u64(0), read(asSent));
+    EXPECT_EQ(5u, asked(CT_GET_PARTITION_INFO));
+}
+
 TEST_F(ConfigReadMemoTest, AnAnswerIsKeptOnlyWhenTheExchangeWorked)
 {
     // Not found is the adapter's answer, kept like any other.
