@@ -95,23 +95,50 @@ FSA_STATUS sendRawRequest(FSAAPI_CONTEXT* context, const FSA_SCSI_COMMAND& comma
     return FSA_STS_SUCCESS;
 }
 
+// The held facts of the adapter's discovery, as the walk of the generic
+// nodes keeps what it learns.
+class HeldNodeFacts : public FauxScsiNodeFacts {
+public:
+    explicit HeldNodeFacts(FSAAPI_CONTEXT* context) : context_(context) {}
+    bool recall(const std::string& key, std::string& value) override { return CtHeldFact(context_, key, value); }
+    void keep(const std::string& key, const std::string& value) override { CtKeepHeldFact(context_, key, value); }
+
+private:
+    FSAAPI_CONTEXT* context_;
+};
+
+void appendNumber(std::string& text, int value)
+{
+    char digits[12];
+    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    int at = sizeof digits;
+    do {
+        digits[--at] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        digits[--at] = '-';
+    text.append(digits + at, sizeof digits - at);
+}
+
 // The generic node of the device at `address`; within one discovery (a
-// caller holding the adapter's answers) it is looked up once per device.
+// caller holding the adapter's answers) it is looked up once per device,
+// and each /dev/sgN node a walk asks is asked once.
 std::string genericNodeOf(FSAAPI_CONTEXT* context, const FauxScsiAddress& address)
 {
     // Asked once per command: the key is put together without formatting.
     std::string key = "generic node ";
-    key.reserve(key.size() + 4 * 12);
     const int parts[4] = {address.host, address.channel, address.target, address.lun};
     for (int i = 0; i < 4; ++i) {
         if (i != 0)
             key += ':';
-        key += std::to_string(parts[i]);
+        appendNumber(key, parts[i]);
     }
     std::string node;
     if (CtHeldFact(context, key, node))
         return node;
-    node = faux_FindScsiGenericNode(address);
+    HeldNodeFacts facts(context);
+    node = faux_FindScsiGenericNode(address, &facts);
     CtKeepHeldFact(context, key, node);
     return node;
 }

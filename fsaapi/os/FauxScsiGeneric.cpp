@@ -48,38 +48,63 @@ bool nodeExists(const std::string& node)
     return Platform::current().stat(node, info) == 0;
 }
 
-bool answersFor(const std::string& node, const FauxScsiAddress& address)
+std::string addressText(int host, int channel, int target, int lun)
 {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d:%d:%d:%d", host, channel, target, lun);
+    return text;
+}
+
+// What a node of the walk answers: "" when it does not exist (the walk
+// ends there), "-" when it cannot be opened or does not tell its address,
+// else its address as "host:channel:target:lun".
+std::string askNode(const std::string& node)
+{
+    if (!nodeExists(node))
+        return "";
     Platform::Kernel& kernel = Platform::current();
     const int fd = kernel.open(node, O_RDONLY);
     if (fd < 0)
-        return false;
+        return "-";
     sg_scsi_id id{};
-    const bool match = kernel.ioctl(fd, SG_GET_SCSI_ID, &id) == 0 && id.host_no == address.host &&
-                       id.channel == address.channel && id.scsi_id == address.target && id.lun == address.lun;
+    const bool told = kernel.ioctl(fd, SG_GET_SCSI_ID, &id) == 0;
     kernel.close(fd);
-    return match;
+    return told ? addressText(id.host_no, id.channel, id.scsi_id, id.lun) : "-";
+}
+
+std::string nodePath(int number) { return Platform::path("/dev/sg" + std::to_string(number)); }
+
+std::string nodeAnswer(int number, FauxScsiNodeFacts* facts)
+{
+    if (facts == nullptr)
+        return askNode(nodePath(number));
+    const std::string key = "generic walk " + std::to_string(number);
+    std::string answer;
+    if (facts->recall(key, answer))
+        return answer;
+    answer = askNode(nodePath(number));
+    facts->keep(key, answer);
+    return answer;
 }
 
 } // namespace
 
-std::string faux_FindScsiGenericNode(const FauxScsiAddress& address)
+std::string faux_FindScsiGenericNode(const FauxScsiAddress& address, FauxScsiNodeFacts* facts)
 {
-    char name[64];
-    std::snprintf(name, sizeof name, "%d:%d:%d:%d", address.host, address.channel, address.target, address.lun);
+    const std::string name = addressText(address.host, address.channel, address.target, address.lun);
     std::string dev;
     if (faux_ReadTextFile(Platform::path(std::string("/sys/class/scsi_device/") + name + "/device/generic/dev"), 10, dev)) {
         int major = 0, minor = 0;
         if (std::sscanf(dev.c_str(), "%d:%d", &major, &minor) != 2 || minor < 0)
             return "";
-        return Platform::path("/dev/sg" + std::to_string(minor));
+        return nodePath(minor);
     }
     for (int n = 0;; ++n) {
-        const std::string node = Platform::path("/dev/sg" + std::to_string(n));
-        if (!nodeExists(node))
+        const std::string answer = nodeAnswer(n, facts);
+        if (answer.empty())
             return "";
-        if (answersFor(node, address))
-            return node;
+        if (answer == name)
+            return nodePath(n);
     }
 }
 

@@ -24,6 +24,7 @@ public:
     int ioctl(unsigned long request, void* argument, int& error) override
     {
         if (request == SG_GET_SCSI_ID) {
+            ++addressAsked;
             sg_scsi_id* id = static_cast<sg_scsi_id*>(argument);
             *id = sg_scsi_id{};
             id->host_no = id_[0];
@@ -46,6 +47,7 @@ public:
     }
 
     int id_[4];
+    int addressAsked = 0;
     unsigned char maskedStatus = 0;
     int residual = 0;
     std::vector<sg_io_hdr_t> sent;
@@ -162,6 +164,45 @@ TEST_F(OsScsiTest, ADiscoveryLooksEachGenericNodeUpOnce)
     ASSERT_EQ(send(drive, inquiry, FSA_SCSI_DATA_IN), FSA_STS_SUCCESS);
     EXPECT_EQ(first->sent.size(), 3u);
     EXPECT_TRUE(rawRecords.empty());
+}
+
+// Without sysfs entries a discovery walks the generic nodes once: each
+// node is asked its address once for all the devices looked up; a command
+// that may write, or the end of the discovery, lets the next look-up walk
+// them again.
+TEST_F(OsScsiTest, ADiscoveryAsksEachGenericNodeItsAddressOnce)
+{
+    std::shared_ptr<SimGenericNode> nodes[] = {std::make_shared<SimGenericNode>(4, 1, 9, 0),
+                                               std::make_shared<SimGenericNode>(4, 1, 1, 0),
+                                               std::make_shared<SimGenericNode>(4, 1, 2, 0)};
+    for (int n = 0; n < 3; ++n)
+        sim->addNode("/dev/sg" + std::to_string(n), nodes[n]);
+    const std::vector<unsigned char> inquiry = {0x12, 0, 0, 0, 36, 0};
+    const auto asked = [&](int a, int b, int c) {
+        return nodes[0]->addressAsked == a && nodes[1]->addressAsked == b && nodes[2]->addressAsked == c;
+    };
+
+    ASSERT_EQ(FsaConfigReadsBegin(adapter.handle()), FSA_STS_SUCCESS);
+    ASSERT_EQ(send(controllerAddress(0, 2, 0), inquiry, FSA_SCSI_DATA_IN), FSA_STS_SUCCESS); // the last node
+    EXPECT_TRUE(asked(1, 1, 1));
+    ASSERT_EQ(send(controllerAddress(0, 1, 0), inquiry, FSA_SCSI_DATA_IN), FSA_STS_SUCCESS);
+    ASSERT_EQ(send(controllerAddress(0, 2, 0), inquiry, FSA_SCSI_DATA_IN), FSA_STS_SUCCESS);
+    EXPECT_TRUE(asked(1, 1, 1));
+    EXPECT_EQ(nodes[1]->sent.size(), 1u);
+    EXPECT_EQ(nodes[2]->sent.size(), 2u);
+    EXPECT_EQ(rawRecords.size(), 0u);
+
+    // A command that may write: the walk is made again.
+    ASSERT_EQ(send(controllerAddress(0, 1, 0), {0x00, 0, 0, 0, 0, 0}, FSA_SCSI_NO_DATA), FSA_STS_SUCCESS);
+    EXPECT_TRUE(asked(2, 2, 1));
+    ASSERT_EQ(send(controllerAddress(0, 2, 0), inquiry, FSA_SCSI_DATA_IN), FSA_STS_SUCCESS);
+    EXPECT_TRUE(asked(2, 2, 2));
+    ASSERT_EQ(FsaConfigReadsEnd(adapter.handle()), FSA_STS_SUCCESS);
+
+    // Past the discovery every look-up walks.
+    ASSERT_EQ(send(controllerAddress(0, 1, 0), inquiry, FSA_SCSI_DATA_IN), FSA_STS_SUCCESS);
+    ASSERT_EQ(send(controllerAddress(0, 1, 0), inquiry, FSA_SCSI_DATA_IN), FSA_STS_SUCCESS);
+    EXPECT_TRUE(asked(4, 4, 2));
 }
 
 TEST_F(OsScsiTest, AtaSecurityFreezeAlwaysGoesThroughTheAdapter)
