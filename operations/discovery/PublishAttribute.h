@@ -16,6 +16,16 @@ inline void publishAttributeValue(Core::Device& device, const char* name, const 
     Core::AttributePublisher::Publish(device, Core::Attribute(name, value), false);
 }
 
+// A value made for the publication moves on into the device's bag (the
+// attribute's pair copies what it is made from).
+inline void publishAttributeValue(Core::Device& device, const char* name, Core::AttributeValue&& value)
+{
+    Core::Attribute attribute;
+    attribute.first = name;
+    attribute.second = std::move(value);
+    Core::AttributePublisher::Publish(device, std::move(attribute), false);
+}
+
 inline void publishAttribute(Core::Device& device, const char* name, const std::string& value)
 {
     publishAttributeValue(device, name, Core::AttributeValue(value));
