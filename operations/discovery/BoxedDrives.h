@@ -4,13 +4,16 @@
 // answered. A box whose sense fails or that reports nothing adds nothing.
 #pragma once
 
+#include "operations/discovery/EnumerationSenses.h"
 #include "schema/DriveMap.h"
 #include "transport/BMICDevice.h"
 #include "transport/WireBytes.h"
 
 namespace Operations {
 
-// ORs the boxes' drives into `caged`.
-void addBoxedDrives(BMICDevice& bmic, const Core::SysMod::WireBytes& identify, PhysicalDriveMap& caged);
+// ORs the boxes' drives into `caged`. A bus sensed before in the run of
+// `senses` is taken from its kept answer.
+void addBoxedDrives(BMICDevice& bmic, const Core::SysMod::WireBytes& identify, PhysicalDriveMap& caged,
+                    const EnumerationSenses& senses);
 
 } // namespace Operations

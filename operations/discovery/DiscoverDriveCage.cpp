@@ -1,11 +1,13 @@
 #include "operations/discovery/DiscoverDriveCage.h"
 
 #include "operations/discovery/ControllerAnswerFields.h"
+#include "operations/discovery/KeptControllerSense.h"
 #include "operations/discovery/LogicalDriveScan.h"
 #include "operations/discovery/PeripheryVocabulary.h"
 #include "operations/discovery/PhysicalDeviceStatusFields.h"
 #include "operations/discovery/PublishAttribute.h"
 #include "operations/discovery/EnclosureVocabulary.h"
+#include "schema/ControllerFinders.h"
 #include "schema/DriveCage.h"
 #include "transport/BmicCommandTemplates.h"
 
@@ -17,12 +19,14 @@ using Core::SysMod::WireBytes;
 
 Core::OperationReturn DiscoverDriveCage::visit(Schema::StorageEnclosure& enclosure)
 {
+    // The enclosure discovery of this run sensed the same buses.
+    const EnumerationSenses senses(*this, arrayControllerFinder(enclosure.getDevicePtr()).get());
     for (const Schema::StorageEnclosure::CageLocation& location : enclosure.driveCageLocationList()) {
         const unsigned char bus = location.first;
         const unsigned char target = location.second;
-        SenseControllerCommand<SenseBusParametersTrait> sense(static_cast<uint32_t>(bus) +
-                                                              256u * static_cast<uint32_t>(target));
-        if (!sense(enclosure))
+        const uint16_t unit = static_cast<uint16_t>(bus + 256u * target);
+        SenseControllerCommand<SenseBusParametersTrait> sense(unit);
+        if (!senseOncePerRun<SenseBusParametersTrait>(senses, sense, enclosure, unit))
             continue;
         // The map is read through the bounds-checked reader: an extended
         // map whose offset word points near or past the answer's end reads

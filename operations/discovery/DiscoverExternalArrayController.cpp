@@ -2,6 +2,7 @@
 
 #include "common/Conversion.h"
 #include "operations/discovery/EnumerationSenses.h"
+#include "operations/discovery/KeptDriveIdentify.h"
 #include "operations/discovery/PhysicalDeviceStatusFields.h"
 #include "operations/discovery/PublishAttribute.h"
 #include "schema/ExternalArrayController.h"
@@ -89,7 +90,8 @@ std::string textAt(const WireBytes& answer, std::size_t offset, std::size_t leng
 Core::OperationReturn DiscoverExternalArrayController::visit(Schema::ArrayController& controller)
 {
     Core::OperationReturn result;
-    PhysicalDeviceIterator devices = EnumerationSenses(*this, &controller).physicalDevices(controller);
+    const EnumerationSenses senses(*this, &controller);
+    PhysicalDeviceIterator devices = senses.physicalDevices(controller);
     if (devices.size(ExternalControllerType) == 0)
         return result;
     for (auto entry = devices.begin(ExternalControllerType); entry != devices.end(ExternalControllerType) && result;
@@ -97,7 +99,7 @@ Core::OperationReturn DiscoverExternalArrayController::visit(Schema::ArrayContro
         auto* external = new Schema::ExternalArrayController(*entry);
         const Common::shared_ptr<Core::Device> device(external);
         Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> status;
-        result = Schema::PhysicalDrive::identifyPhysicalDrive(device, controller, external->bmicIndex(), status);
+        result = identifyPhysicalDrive(senses, controller, external->bmicIndex(), status);
         if (!result)
             break;
         publishIdentity(*external, WireBytes(status.bytes(), status.size()));

@@ -188,7 +188,7 @@ Core::OperationReturn DiscoverPhysicalDrive::discover(Core::Device& device, BMIC
         if (const auto* visited = dynamic_cast<const Schema::DriveCage*>(&device))
             sets.caged.assign(visited->installedDriveList());
     } else {
-        addBoxedDrives(bmic, reply, sets.caged);
+        addBoxedDrives(bmic, reply, sets.caged, senses);
     }
 
     addBareArrayDrives(controller, sets);

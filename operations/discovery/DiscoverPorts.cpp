@@ -1,6 +1,8 @@
 #include "operations/discovery/DiscoverPorts.h"
 
 #include "common/Conversion.h"
+#include "operations/discovery/EnumerationSenses.h"
+#include "operations/discovery/KeptControllerSense.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/Port.h"
 #include "transport/BmicCommandTemplates.h"
@@ -158,17 +160,20 @@ Core::OperationReturn DiscoverPorts::visit(Schema::ArrayController& controller) 
 Core::OperationReturn DiscoverPorts::discover(Schema::ArrayController& controller)
 {
     Core::OperationReturn result;
+    // The identify, subsystem and parameter answers the controller read and
+    // the other discoveries of this run ask for too.
+    const EnumerationSenses senses(*this, &controller);
     SenseControllerCommand<IdentifyControllerTrait> identify;
-    if (!DeviceCommandReturn::executeCommand(identify, controller, result))
+    if (!senses.execute<IdentifyControllerTrait>(identify, controller, 0, result))
         return result;
     const bool mixed = controller.hasAttributeAndIsTrue("ATTR_NAME_HBA_MIXED_MODE_SUPPORTED");
     const bool longNames = controller.hasAttributeAndIsTrue("ATTR_NAME_LONG_CONNECTOR_NAMES_SUPPORTED");
 
     SenseControllerCommand<SenseSubsystemInformationTrait> subsystemSense;
-    if (!subsystemSense(controller))
+    if (!senseOncePerRun<SenseSubsystemInformationTrait>(senses, subsystemSense, controller))
         return result;
     SenseControllerCommand<SenseControllerParametersTrait> parametersSense;
-    if (!parametersSense(controller))
+    if (!senseOncePerRun<SenseControllerParametersTrait>(senses, parametersSense, controller))
         return result;
     const WireBytes subsystem(subsystemSense.payload.bytes(), subsystemSense.payload.size());
     const WireBytes parameters(parametersSense.payload.bytes(), parametersSense.payload.size());

@@ -8,6 +8,7 @@
 #include "operations/discovery/ControllerAnswerFields.h"
 #include "operations/discovery/EnclosureProductNames.h"
 #include "operations/discovery/EnclosureVocabulary.h"
+#include "operations/discovery/KeptControllerSense.h"
 #include "operations/discovery/LogicalDriveScan.h"
 #include "operations/discovery/PhysicalDeviceStatusFields.h"
 #include "operations/discovery/PublishAttribute.h"
@@ -242,15 +243,18 @@ Core::OperationReturn DiscoverStorageEnclosure::visit(Schema::ArrayController& c
             stale.push_back(device);
     }
 
+    // The identify answer and the buses are the ones the drive discovery of
+    // this run read.
+    const EnumerationSenses senses(*this, &controller);
     SenseControllerCommand<IdentifyControllerTrait> identify;
-    if (DeviceCommandReturn::executeCommand(identify, controller, result)) {
+    if (senses.execute<IdentifyControllerTrait>(identify, controller, 0, result)) {
         const unsigned count = answerOf(identify).u8(IdentifyField::EnclosureCount);
         Common::list<std::string> seen;
         unsigned found = 0;
         for (unsigned box = 0; found < count && box <= LastBox; ++box) {
             const unsigned char boxNumber = static_cast<unsigned char>(box);
             const unsigned char upper = 0;
-            if (discover(controller, controller, boxNumber, upper, seen, stale, self, identify.payload))
+            if (discover(controller, controller, boxNumber, upper, seen, stale, self, identify.payload, senses))
                 ++found;
         }
     }
@@ -265,10 +269,12 @@ bool DiscoverStorageEnclosure::discover(Core::Device& controller, ConcreteBMICDe
                                         const unsigned char& upper, Common::list<std::string>& seen,
                                         Common::list<Common::shared_ptr<Core::Device>>& stale,
                                         Common::shared_ptr<Core::Device> controllerPtr,
-                                        const Common::copy_ptr<_IDENTIFY_CONTROLLER>& identify)
+                                        const Common::copy_ptr<_IDENTIFY_CONTROLLER>& identify,
+                                        const EnumerationSenses& senses)
 {
-    SenseControllerCommand<SenseBusParametersTrait> sense((static_cast<uint32_t>(upper) << 8) | box);
-    if (!sense(bmic))
+    const uint16_t unit = static_cast<uint16_t>((static_cast<uint32_t>(upper) << 8) | box);
+    SenseControllerCommand<SenseBusParametersTrait> sense(unit);
+    if (!senseOncePerRun<SenseBusParametersTrait>(senses, sense, bmic, unit))
         return false;
     const WireBytes bus = answerOf(sense);
     if (bus.u8(BusField::InquiryValid) == 0 && bus.u8(BusField::BayCount) == 0 && bus.u8(BusField::ExpanderCount) == 0)

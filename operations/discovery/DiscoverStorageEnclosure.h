@@ -14,6 +14,7 @@
 #include "common/SharedPtr.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
+#include "operations/discovery/EnumerationSenses.h"
 #include "operations/discovery/StorageModuleNames.h"
 #include "schema/ArrayController.h"
 #include "schema/ControllerRecords.h"
@@ -57,12 +58,14 @@ public:
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_DISCOVER; }
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 
-    // One storage box: true when it holds an enclosure (made or merged).
+    // One storage box: true when it holds an enclosure (made or merged). A
+    // bus the run of `senses` sensed before is taken from its kept answer.
     bool discover(Core::Device& controller, ConcreteBMICDevice& bmic, const unsigned char& box,
                   const unsigned char& upper, Common::list<std::string>& seen,
                   Common::list<Common::shared_ptr<Core::Device>>& stale,
                   Common::shared_ptr<Core::Device> controllerPtr,
-                  const Common::copy_ptr<_IDENTIFY_CONTROLLER>& identify);
+                  const Common::copy_ptr<_IDENTIFY_CONTROLLER>& identify,
+                  const EnumerationSenses& senses = EnumerationSenses());
     // The expander of attachment key `key` at cascade level `level`, then
     // the expanders attached to it one level deeper. Each key is taken out
     // of both maps when it is handled, so an expander met again (a loop in

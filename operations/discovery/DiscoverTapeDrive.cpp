@@ -179,7 +179,7 @@ Core::OperationReturn DiscoverTapeDrive::discover(Core::Device& visited, BMICDev
     PhysicalDriveMap selection = Schema::emptyPhysicalDriveMap(bmic.maxPhysicalUnits());
     const auto* cage = dynamic_cast<const Schema::DriveCage*>(&visited);
     if (type != Interface::StorageMod::DriveCage::ATTR_VALUE_TYPE_DRIVE_CAGE)
-        addBoxedDrives(bmic, reply, selection);
+        addBoxedDrives(bmic, reply, selection, senses);
     else if (cage != nullptr)
         markCageDrives(*cage, reply.u8(DrivesPerBus), selection);
 

@@ -42,7 +42,7 @@ std::string pendingMode(uint8_t nvramFlags)
 } // namespace
 
 void ReadArrayControllerInfo::publishControllerAndHBAModeInfo(Schema::ArrayController& controller,
-                                                              const Identify& identify)
+                                                              const Identify& identify, const EnumerationSenses& senses)
 {
     const IdentifyFields fields(identify);
     const bool extraValid = isExtraControllerFlagsValid(identify);
@@ -72,9 +72,10 @@ void ReadArrayControllerInfo::publishControllerAndHBAModeInfo(Schema::ArrayContr
         return;
 
     // The sense's outcome is the step's alone: the read goes on either way.
+    // The run's later asks for the parameters take this answer.
     SenseControllerCommand<SenseControllerParametersTrait> sense;
     Core::OperationReturn senseResult;
-    if (!DeviceCommandReturn::executeCommand(sense, controller, senseResult) || mixed)
+    if (!senses.execute<SenseControllerParametersTrait>(sense, controller, 0, senseResult) || mixed)
         return;
     const uint8_t nvramFlags = Core::SysMod::WireBytes(sense.payload.bytes(), sense.payload.size()).u8(NvramFlagsOffset);
     publishFlag(controller, ATTR_NAME_HBA_MODE_CHANGED, fields.value(member("bPowerUpNVRAMFlags")) != nvramFlags);

@@ -2,7 +2,7 @@
 // accelerator), its SSD-caching role (the cache logical drive or the
 // primary one it serves) with the cache's state and statistics and write
 // policies, and which accelerator is in effect.
-#include "operations/info/KeptControllerSense.h"
+#include "operations/discovery/KeptControllerSense.h"
 #include "operations/info/PhysicalDriveAttributeWriting.h"
 #include "operations/info/ReadLogicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"

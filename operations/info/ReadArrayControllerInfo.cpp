@@ -5,7 +5,7 @@
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/ControllerNameSets.h"
 #include "operations/info/IdentifyFields.h"
-#include "operations/info/KeptControllerSense.h"
+#include "operations/discovery/KeptControllerSense.h"
 #include "operations/info/WriteAllowedControllerDiscovery.h"
 #include "operations/info/WriteBusRescanType.h"
 #include "schema/ArrayControllerVocabulary.h"
@@ -119,7 +119,7 @@ void ReadArrayControllerInfo::readKnownController(Schema::ArrayController& contr
         controller.SetControllerStatusNotOk(ATTR_VALUE_CONTROLLER_STATE_UNSUPPORTED_ZMR_MODE);
 
     publishFlag(controller, ATTR_NAME_PMS_RUNNING, fields.bit(member("wTaskFlags"), 10));
-    publishControllerAndHBAModeInfo(controller, identify);
+    publishControllerAndHBAModeInfo(controller, identify, senses);
     if (isBrisnelMode(identify))
         publishDisabledConfigInfo(controller, identify);
     publishFlag(controller, ATTR_NAME_DRIVE_ERASE_ENABLED, (fields.feature(0) & 0x02) != 0);

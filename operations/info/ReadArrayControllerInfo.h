@@ -9,6 +9,7 @@
 #include "common/CopyPtr.h"
 #include "core/CapabilityPublisher.h"
 #include "core/DeviceOperation.h"
+#include "operations/discovery/EnumerationSenses.h"
 #include "operations/info/ControllerInfoRecords.h"
 #include "schema/ArrayController.h"
 
@@ -41,7 +42,10 @@ public:
 
     // The publishing steps, in the order the read calls them.
     void publishDriveTypeCounts(Schema::ArrayController& controller);
-    void publishControllerAndHBAModeInfo(Schema::ArrayController& controller, const Identify& identify);
+    // The controller-parameter sense is taken from `senses` when the run
+    // had it.
+    void publishControllerAndHBAModeInfo(Schema::ArrayController& controller, const Identify& identify,
+                                         const EnumerationSenses& senses = EnumerationSenses());
     void publishDisabledConfigInfo(Schema::ArrayController& controller, const Identify& identify);
     void publishIdentifyInfo(Schema::ArrayController& controller, const Identify& identify);
     void publishSubsystemSystemInfo(Schema::ArrayController& controller,

@@ -1,7 +1,7 @@
 #include "operations/info/ReadLogicalDriveInfo.h"
 
 #include "core/OperationContext.h"
-#include "operations/info/KeptControllerSense.h"
+#include "operations/discovery/KeptControllerSense.h"
 #include "operations/info/PhysicalDriveAttributeWriting.h"
 #include "operations/info/ReplyBytes.h"
 #include "schema/ControllerFinders.h"

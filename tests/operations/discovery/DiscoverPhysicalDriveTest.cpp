@@ -181,12 +181,10 @@ TEST_F(PhysicalDriveDiscovery, TheBusScanStopsOnceTheCountedBoxesHaveAnswered)
         profile.boxes.push_back(empty);
         SimController& sim = fixture.controllerWith(profile);
         fixture.machine.reenumerate();
-        // The bus scan, then each enclosure's cage sensing its own box.
-        std::vector<uint32_t> expected = c.asked;
-        expected.insert(expected.end(), {0, 2, 5});
-        const auto asked = sim.parametersOf(SenseBusParameters);
-        ASSERT_GE(asked.size(), expected.size());
-        EXPECT_EQ(expected, std::vector<uint32_t>(asked.end() - expected.size(), asked.end()));
+        // One bus scan goes out, the enclosure discovery's: the drive
+        // discovery's scan, stopping where it stops, and each enclosure's
+        // cage sensing its own box take its answers.
+        EXPECT_EQ(c.asked, sim.parametersOf(SenseBusParameters));
         EXPECT_EQ((std::vector<unsigned>{1, 3, 4}),
                   numbersOf(DiscoveryMachine::children(fixture.controller(), PhysicalDriveType)));
     }

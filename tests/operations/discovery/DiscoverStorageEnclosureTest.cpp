@@ -200,10 +200,10 @@ TEST_F(EnclosureDiscovery, ProbingStopsAtTheCountOrAtBoxFifteen)
     std::vector<uint32_t> probed;
     for (uint32_t p : sim.parametersOf(SenseBusParameters))
         probed.push_back(p);
-    // Enclosure discovery probes 0 to 3; physical-drive discovery repeats
-    // the same scan after it, and tape-drive discovery after that; then
-    // each enclosure's cage senses its box.
-    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 3}), probed);
+    // Enclosure discovery probes 0 to 3; the physical-drive and tape-drive
+    // discoveries' scans after it and each enclosure's cage sensing its box
+    // take the answers it had.
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3}), probed);
     EXPECT_EQ(2u, enclosures().size());
     EXPECT_EQ("3", enclosures()[1]->getValueFor("ATTR_NAME_BOX_INDEX"));
 
@@ -212,7 +212,7 @@ TEST_F(EnclosureDiscovery, ProbingStopsAtTheCountOrAtBoxFifteen)
     sim.bmic->setBlock(IdentifyController, profile.identifyController());
     sim.bmic->clearRequests();
     EXPECT_EQ(nullptr, firstFailure(machine.reenumerate()));
-    EXPECT_EQ(50u, sim.parametersOf(SenseBusParameters).size());
+    EXPECT_EQ(16u, sim.parametersOf(SenseBusParameters).size());
 }
 
 TEST_F(EnclosureDiscovery, IdentifiersAndSerialNumbers)

@@ -100,20 +100,17 @@ TEST_F(EndToEndDiscovery, TheRootBuildsTheControllersTreeWithTheCommandsItSends)
 
     // Identify for the controller, port discovery's identify and subsystem
     // information (no ports answered: it stops there), then array
-    // discovery's identify and scan, then the enclosures' identify and box,
-    // the physical drives' bus scan, the tape drives' bus scan, then the
-    // cage's sense of its box. The physical and tape drives' identify and
-    // logical-drive scan, on the controller and on the cage, are the answers
-    // array discovery had in this run.
+    // discovery's scan, then the enclosures' box. Every later discovery of
+    // the run takes the answers these had: array and enclosure discovery
+    // the port discovery's identify; the physical and tape drives, on the
+    // controller and on the cage, the identify, the logical-drive scan and
+    // the enclosure discovery's bus answer; the cage its box's answer.
     const std::vector<uint8_t> scan = {Op::SenseLogicalDriveConfiguration, Op::SenseLogicalDriveStatus,
                                        Op::SenseLogicalDriveConfiguration, Op::SenseLogicalDriveStatus,
                                        Op::SenseLogicalDriveConfiguration, Op::SenseLogicalDriveStatus};
-    std::vector<uint8_t> expected = {Op::IdentifyController, Op::IdentifyController,
-                                     Op::SenseSubsystemInformation, Op::IdentifyController};
+    std::vector<uint8_t> expected = {Op::IdentifyController, Op::IdentifyController, Op::SenseSubsystemInformation};
     expected.insert(expected.end(), scan.begin(), scan.end());
-    for (uint8_t opcode : {Op::IdentifyController, Op::SenseBusParameters, Op::SenseBusParameters,
-                           Op::SenseBusParameters, Op::SenseBusParameters})
-        expected.push_back(opcode);
+    expected.push_back(Op::SenseBusParameters);
     std::vector<uint8_t> sent;
     for (const auto& request : controller->requests())
         sent.push_back(request.opcode);

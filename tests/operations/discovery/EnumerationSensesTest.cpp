@@ -25,6 +25,11 @@ using namespace DiscoveryTest;
 using Sim::BmicOpcode::SenseLogicalDriveConfiguration;
 using Sim::BmicOpcode::SenseLogicalDriveStatus;
 
+// The identify-controller commands of one run: the controller's own
+// discovery, made before the controller stands in the tree, and the one the
+// discoveries below it share.
+constexpr std::size_t IdentifiesOfOneRun = 2;
+
 std::size_t countOf(const std::vector<uint16_t>& indexes, uint16_t index)
 {
     return static_cast<std::size_t>(std::count(indexes.begin(), indexes.end(), index));
@@ -108,10 +113,19 @@ TEST_F(EnumerationSensesTest, OneReenumerationSensesEachLogicalDriveOnceWhatever
     EXPECT_EQ(2, std::count(types.begin(), types.end(), "ATTR_VALUE_DRIVE_TYPE_DATA"));
     EXPECT_EQ(1, std::count(types.begin(), types.end(), "ATTR_VALUE_DRIVE_TYPE_SPARE"));
 
+    // The drive, enclosure and cage discoveries sense the same buses and
+    // start from the same identify answer: each goes out once.
+    const std::vector<uint32_t> buses = sim->parametersOf(Sim::BmicOpcode::SenseBusParameters);
+    for (uint32_t bus : {0u, 1u, 2u})
+        EXPECT_EQ(1, std::count(buses.begin(), buses.end(), bus)) << "bus " << bus;
+    EXPECT_EQ(3u, buses.size());
+    EXPECT_EQ(IdentifiesOfOneRun, sim->indexesOf(Sim::BmicOpcode::IdentifyController).size());
+
     // The next run reads again.
     ASSERT_EQ(nullptr, firstFailure(machine.reenumerate()));
     for (uint16_t number = 0; number < 3; ++number)
         EXPECT_EQ(2u, countOf(sim->indexesOf(SenseLogicalDriveConfiguration), number)) << "logical drive " << number;
+    EXPECT_EQ(6u, sim->parametersOf(Sim::BmicOpcode::SenseBusParameters).size());
 }
 
 TEST_F(EnumerationSensesTest, AnswersAreKeptWithinOneRunOnly)

@@ -1,6 +1,6 @@
 // A sense of the whole controller (surface status, cache configuration
-// status) that the reads of one re-enumeration ask once per logical drive:
-// within the run the answer the controller first gave is taken again from
+// status, a bus's parameters) that several discoveries and reads of one
+// re-enumeration ask again and again: within the run the answer the controller first gave is taken again from
 // the run's kept senses (EnumerationSenses: kept per run and controller,
 // only when the sense succeeded, dropped as soon as a command that writes
 // has gone out); outside a run every call goes to the controller.
