@@ -57,7 +57,7 @@ std::string Array::driveTypeMixing(const unsigned char& code)
 
 std::string Array::toStringImpl() const
 {
-    return storageSystemKeyText(*this, ",A:", std::to_string(m_number));
+    return storageSystemKeyText(*this, ",A:", m_number);
 }
 
 bool Array::operator==(const Core::Device& other) const

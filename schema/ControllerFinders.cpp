@@ -18,6 +18,17 @@
 
 namespace {
 
+// The place in `types`, below `limit`, of the device's type; `limit` when
+// its type is none of those. The type is looked up once for all of them.
+std::size_t rankOfType(const Core::Device& device, std::initializer_list<const char*> types, std::size_t limit)
+{
+    const Core::AttributeValue type = device.getPublicValueFor(Interface::KAVUMod::Device::ATTR_NAME_TYPE);
+    std::size_t rank = 0;
+    while (rank < limit && !(type == types.begin()[rank]))
+        ++rank;
+    return rank;
+}
+
 // The nearest device of the first type of `types` that lies at or above
 // `device`, else of the next type, and so on: what an upward search for
 // each type in turn answers (a device marked deleted ends the path), in one
@@ -33,12 +44,10 @@ Common::shared_ptr<Core::Device> firstUpwardOfType(const Common::shared_ptr<Core
         at = device;
     while (at && (*at)->isValid()) {
         const Core::Device& here = **at;
-        for (std::size_t rank = 0; rank < bestRank; ++rank) {
-            if (here.hasAttributeAndIs(Interface::KAVUMod::Device::ATTR_NAME_TYPE, types.begin()[rank])) {
-                best = *at;
-                bestRank = rank;
-                break;
-            }
+        const std::size_t rank = rankOfType(here, types, bestRank);
+        if (rank < bestRank) {
+            best = *at;
+            bestRank = rank;
         }
         if (bestRank == 0 || !here.hasParent())
             break;
@@ -156,9 +165,7 @@ Common::shared_ptr<Core::Device> walkUpward(std::unordered_map<const Core::Devic
         // A device not valid ends the path: nothing at or above it counts.
         if (!here.isValid())
             break;
-        std::size_t rank = 0;
-        while (rank < none && !here.hasAttributeAndIs(Interface::KAVUMod::Device::ATTR_NAME_TYPE, types.begin()[rank]))
-            ++rank;
+        const std::size_t rank = rankOfType(here, types, none);
         // The start is the caller's; each parent is held in its place.
         if (walked == 0)
             path[0] = device;
@@ -186,12 +193,7 @@ Common::shared_ptr<Core::Device> walkUpward(std::unordered_map<const Core::Devic
         KeptUpwardAnswer& answer = answers[device.get()];
         answer.device = Common::weak_ptr<Core::Device>(device);
         answer.found = Common::weak_ptr<Core::Device>(found);
-        answer.rank = found ? 0 : none;
-        if (found) {
-            while (answer.rank < none &&
-                   !found->hasAttributeAndIs(Interface::KAVUMod::Device::ATTR_NAME_TYPE, types.begin()[answer.rank]))
-                ++answer.rank;
-        }
+        answer.rank = found ? rankOfType(*found, types, none) : none;
         return found;
     }
     // From the top of the walk down: each device's answer is its own type

@@ -13,7 +13,7 @@ using namespace Interface::StorageMod::Expander;
 Expander::Expander(const std::string& handle) : ConcreteSCSIDevice(handle)
 {
     Receive(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE, ATTR_VALUE_TYPE_EXPANDER));
-    Receive(Core::Attribute(ATTR_NAME_DEVICE_NUMBER, std::to_string(bmicIndex())));
+    Receive(Core::Attribute(ATTR_NAME_DEVICE_NUMBER, bmicIndex()));
 }
 
 unsigned short Expander::bmicIndex() const
@@ -23,7 +23,7 @@ unsigned short Expander::bmicIndex() const
 
 std::string Expander::toStringImpl() const
 {
-    return storageSystemKeyText(*this, ",E:", std::to_string(bmicIndex()));
+    return storageSystemKeyText(*this, ",E:", bmicIndex());
 }
 
 bool Expander::operator==(const Core::Device& other) const

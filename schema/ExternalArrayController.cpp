@@ -13,7 +13,7 @@ using namespace Interface::StorageMod::ExternalArrayController;
 ExternalArrayController::ExternalArrayController(const std::string& handle) : ConcreteSCSIDevice(handle)
 {
     Receive(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE, ATTR_VALUE_TYPE_EXTERNAL_ARRAY_CONTROLLER));
-    Receive(Core::Attribute(ATTR_NAME_DEVICE_NUMBER, std::to_string(bmicIndex())));
+    Receive(Core::Attribute(ATTR_NAME_DEVICE_NUMBER, bmicIndex()));
 }
 
 unsigned short ExternalArrayController::bmicIndex() const
@@ -23,7 +23,7 @@ unsigned short ExternalArrayController::bmicIndex() const
 
 std::string ExternalArrayController::toStringImpl() const
 {
-    return storageSystemKeyText(*this, ",EAC:", std::to_string(bmicIndex()));
+    return storageSystemKeyText(*this, ",EAC:", bmicIndex());
 }
 
 bool ExternalArrayController::operator==(const Core::Device& other) const

@@ -1,18 +1,46 @@
 #include "schema/KeyText.h"
 
+#include "common/DigitText.h"
 #include "schema/ControllerFinders.h"
+
+#include <cstring>
 
 namespace Schema {
 
-std::string storageSystemKeyText(const Core::Device& device, const char* prefix, const std::string& number)
+namespace {
+
+// The owner's key text with room for the prefix and the number after it.
+std::string ownerKeyText(const Core::Device& device, std::size_t tail)
 {
-    std::string owner;
-    if (device.hasParent()) {
-        const Common::shared_ptr<Core::Device> system = storageSystemFinder(device.pParent());
-        if (system)
-            owner = system->toString();
+    std::string text;
+    // An empty parent is a device out of the tree.
+    if (Common::shared_ptr<Core::Device> parent = device.pParent()) {
+        if (const Common::shared_ptr<Core::Device> system = storageSystemFinder(std::move(parent)))
+            text = system->toString();
     }
-    return owner + prefix + number;
+    text.reserve(text.size() + tail);
+    return text;
+}
+
+} // namespace
+
+std::string storageSystemKeyText(const Core::Device& device, const char* prefix, std::string_view number)
+{
+    const std::size_t prefixLength = std::strlen(prefix);
+    std::string text = ownerKeyText(device, prefixLength + number.size());
+    text.append(prefix, prefixLength);
+    text.append(number.data(), number.size());
+    return text;
+}
+
+std::string storageSystemKeyText(const Core::Device& device, const char* prefix, long long number)
+{
+    const std::size_t prefixLength = std::strlen(prefix);
+    // A sign and nineteen digits hold any 64-bit number.
+    std::string text = ownerKeyText(device, prefixLength + 20);
+    text.append(prefix, prefixLength);
+    Common::appendDecimal(text, number);
+    return text;
 }
 
 } // namespace Schema

@@ -7,9 +7,12 @@
 #include "core/Device.h"
 
 #include <string>
+#include <string_view>
 
 namespace Schema {
 
-std::string storageSystemKeyText(const Core::Device& device, const char* prefix, const std::string& number);
+std::string storageSystemKeyText(const Core::Device& device, const char* prefix, std::string_view number);
+// The same with the number in decimal.
+std::string storageSystemKeyText(const Core::Device& device, const char* prefix, long long number);
 
 } // namespace Schema

@@ -1,5 +1,6 @@
 #include "schema/Phy.h"
 
+#include "common/DigitText.h"
 #include "core/KAVUModVocabulary.h"
 #include "core/TypedVisit.h"
 #include "schema/PhyVocabulary.h"
@@ -23,18 +24,22 @@ Phy::Phy(const unsigned short& index) : m_index(index)
 
 void Phy::publishTypeAndNumber()
 {
-    Receive(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE, ATTR_VALUE_TYPE_PHY));
+    // Every phy's type attribute shares one held text.
+    static const Core::Attribute type(Interface::KAVUMod::Device::ATTR_NAME_TYPE, ATTR_VALUE_TYPE_PHY);
+    Receive(type);
     Receive(Core::Attribute(ATTR_NAME_PHY_NUMBER, Core::AttributeValue(m_index)));
 }
 
 std::string Phy::toStringImpl() const
 {
-    std::string owner;
-    if (hasParent()) {
-        if (const Common::shared_ptr<Core::Device> parent = pParent())
-            owner = parent->toString();
-    }
-    return owner + ",PY:" + std::to_string(m_index);
+    // The owner's key text, then ",PY:" and the index: one text grown once.
+    std::string text;
+    if (const Common::shared_ptr<Core::Device> parent = pParent())
+        text = parent->toString();
+    text.reserve(text.size() + 4 + 5);
+    text += ",PY:";
+    Common::appendDecimal(text, m_index);
+    return text;
 }
 
 bool Phy::operator==(const Core::Device& other) const

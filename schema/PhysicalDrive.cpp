@@ -33,7 +33,9 @@ PhysicalDrive::PhysicalDrive(const std::string& handle, const unsigned short& nu
     : ConcreteSCSIDevice(handle), ConcreteATADevice(handle), m_number(number), m_type(type)
 {
     setEqualityKey(&EqualityKind, number);
-    Receive(Core::Attribute(ATTR_NAME_TYPE, ATTR_VALUE_TYPE_PHYSICAL_DRIVE));
+    // Every drive's type attribute shares one held text.
+    static const Core::Attribute driveType(ATTR_NAME_TYPE, ATTR_VALUE_TYPE_PHYSICAL_DRIVE);
+    Receive(driveType);
     Receive(Core::Attribute(ATTR_NAME_DEVICE_NUMBER, std::to_string(number)));
     if (const char* text = textOfCode(DriveTypeTexts, type, nullptr))
         Receive(Core::Attribute(ATTR_NAME_DRIVE_TYPE, text));

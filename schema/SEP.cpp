@@ -53,7 +53,7 @@ bool productRevisionAtLeast(const SEP& sep, const char* const (&products)[N], fl
 SEP::SEP(const std::string& handle) : ConcreteSCSIDevice(handle), ConcreteCSMIDevice(handle)
 {
     Receive(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE, ATTR_VALUE_TYPE_SEP));
-    Receive(Core::Attribute(ATTR_NAME_DEVICE_NUMBER, std::to_string(bmicIndex())));
+    Receive(Core::Attribute(ATTR_NAME_DEVICE_NUMBER, bmicIndex()));
 }
 
 unsigned short SEP::bmicIndex() const
@@ -78,7 +78,7 @@ bool SEP::SupportsStaticZoningModes() const
 
 std::string SEP::toStringImpl() const
 {
-    return storageSystemKeyText(*this, ",S:", std::to_string(bmicIndex()));
+    return storageSystemKeyText(*this, ",S:", bmicIndex());
 }
 
 bool SEP::operator==(const Core::Device& other) const

@@ -17,7 +17,7 @@ TapeDrive::TapeDrive(const std::string& handle, unsigned short number) : Concret
 
 std::string TapeDrive::toStringImpl() const
 {
-    return storageSystemKeyText(*this, ",TD:", std::to_string(m_number));
+    return storageSystemKeyText(*this, ",TD:", m_number);
 }
 
 bool TapeDrive::operator==(const Core::Device& other) const
