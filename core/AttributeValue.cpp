@@ -2,6 +2,7 @@
 
 #include "common/SecretWipe.h"
 
+#include <string_view>
 #include <utility>
 
 namespace Core {
@@ -59,10 +60,11 @@ std::string AttributeValue::toString() const
 // A held text is compared where it lies; any other value by its text form.
 bool AttributeValue::operator==(const char* other) const
 {
-    const char* wanted = other == nullptr ? "" : other;
+    // Texts of other lengths differ without a byte compared.
+    const std::string_view wanted = other == nullptr ? std::string_view() : std::string_view(other);
     if (const std::string* held = m_value.ptr<std::string>())
-        return *held == wanted;
-    return text() == wanted;
+        return std::string_view(*held) == wanted;
+    return std::string_view(text()) == wanted;
 }
 
 bool AttributeValue::operator==(const std::string& other) const

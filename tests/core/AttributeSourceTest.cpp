@@ -81,6 +81,11 @@ TEST(AttributeValue, TextComparisonIsExactAndTypedComparisonIsByType)
     EXPECT_FALSE(AttributeValue(5) == "05");
     EXPECT_FALSE(AttributeValue("abc") == "ABC");
     EXPECT_FALSE(AttributeValue("abc") == "abc ");
+    EXPECT_FALSE(AttributeValue("abc ") == "abc");
+    // A null text is the empty text.
+    EXPECT_TRUE(AttributeValue() == static_cast<const char*>(nullptr));
+    EXPECT_FALSE(AttributeValue("a") == static_cast<const char*>(nullptr));
+    EXPECT_FALSE(AttributeValue(0) == "");
     // Equal texts of different types are different values.
     EXPECT_TRUE(AttributeValue(5u) == "5");
     EXPECT_FALSE(AttributeValue(5u) == AttributeValue("5"));
