@@ -96,6 +96,7 @@ private:
     template <class U, class V> friend shared_ptr<U> static_pointer_cast(const shared_ptr<V>&);
     template <class U, class V> friend shared_ptr<U> dynamic_pointer_cast(const shared_ptr<V>&);
     template <class U, class V> friend shared_ptr<U> const_pointer_cast(const shared_ptr<V>&);
+    template <class U, class... Args> friend shared_ptr<U> make_shared(Args&&... args);
 
     struct NullDelete {
         void operator()(T*) const noexcept {}
@@ -113,6 +114,15 @@ private:
 
     std::shared_ptr<T> m_ptr;
 };
+
+// A new object made of the arguments, owned with a count of 1, with the
+// object and its count block in one allocation. The memory goes when the
+// last share and the last weak observer are gone.
+template <class T, class... Args>
+shared_ptr<T> make_shared(Args&&... args)
+{
+    return shared_ptr<T>(std::make_shared<T>(std::forward<Args>(args)...));
+}
 
 // Deleter for an object made with new[] (byte buffers and record arrays).
 struct ArrayDelete {

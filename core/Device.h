@@ -250,8 +250,10 @@ private:
     // registration order; empty when the class keeps no registry.
     OperationList registeredOperations() const;
     // Applies the operation's filter to `device`; a withheld operation
-    // leaves its reason on this device when `recordReason` is set.
-    bool isAvailable(DeviceOperation& operation, Common::shared_ptr<Device> device, bool recordReason);
+    // leaves its reason on this device when `recordReason` is set. A caller
+    // that holds the operation's name already hands it in.
+    bool isAvailable(DeviceOperation& operation, Common::shared_ptr<Device> device, bool recordReason,
+                     const std::string* knownName = nullptr);
     // `device` is in the child list (pointer identity).
     bool isChild(const Device* device) const;
     // This device or one of its ancestors is `device`.

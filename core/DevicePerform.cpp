@@ -11,6 +11,7 @@
 #include "core/DeviceOperation.h"
 #include "core/KAVUModVocabulary.h"
 #include "core/KAVUModule.h"
+#include "core/KeptTextAttributes.h"
 #include "core/PerformTime.h"
 
 namespace Core {
@@ -66,7 +67,10 @@ OperationReturn Device::perform(Common::shared_ptr<DeviceOperation> operation)
     }
 
     Publish(result, Attribute(Result::ATTR_NAME_UNIQUE_ID, toString()), false);
-    Publish(result, Attribute(Result::ATTR_NAME_OPERATION_NAME, operation->name()), false);
+    // The few operation names recur on every device: each is made once.
+    thread_local KeptTextAttributes operationNames(Result::ATTR_NAME_OPERATION_NAME);
+    const std::string name = operation->name();
+    Publish(result, operationNames.of(name), false);
     const bool profiling = Interface::KAVUMod::profilingEnabled();
     if (profiling)
         publishPerformTime(result, timer);

@@ -25,7 +25,8 @@ constexpr int kFilterLogMask = 0x1004;
 
 } // namespace
 
-bool Device::isAvailable(DeviceOperation& operation, Common::shared_ptr<Device> device, bool recordReason)
+bool Device::isAvailable(DeviceOperation& operation, Common::shared_ptr<Device> device, bool recordReason,
+                         const std::string* knownName)
 {
     Common::shared_ptr<Filter> filter = operation.pFilter();
     if (!filter)
@@ -35,10 +36,15 @@ bool Device::isAvailable(DeviceOperation& operation, Common::shared_ptr<Device> 
         return true;
     if (recordReason) {
         thread_local KeptTextAttributes operationNames(ATTR_NAME_OPERATION_NAME);
-        Publish(answer, operationNames.of(operation.name()), false);
+        if (knownName != nullptr) {
+            Publish(answer, operationNames.of(*knownName), false);
+        } else {
+            const std::string name = operation.name();
+            Publish(answer, operationNames.of(name), false);
+        }
         // The answer's bag is the reason record; nothing else reads it.
         m_unavailableOperationReasons.push_back(
-            Common::shared_ptr<AttributeSource>(new AttributeSource(std::move(static_cast<AttributeSource&>(answer)))));
+            Common::make_shared<AttributeSource>(std::move(static_cast<AttributeSource&>(answer))));
     }
     return false;
 }
@@ -79,7 +85,7 @@ void Device::RegisterWriteOperations(ResultList&, const ReenumeratePredicate& pr
         if (!predicate.canRegisterWriteOperationsFor(self, name))
             return;
         Common::DebugLogger::Log(kFilterLogMask, "Apply filter for operation: %s", name.c_str());
-        if (isAvailable(*operation, self, true)) {
+        if (isAvailable(*operation, self, true, &name)) {
             operation->ClearArgumentList();
             operation->SetOperationContext(DefaultOperationContext);
             m_operations.push_back(operation);

@@ -105,6 +105,28 @@ TEST(SharedPtrTest, AnObjectHandsOutSharesOfItsOwner)
     EXPECT_EQ(owner.use_count(), 2);
 }
 
+TEST(SharedPtrTest, AMadeObjectIsOwnedLikeOneHandedOver)
+{
+    int deaths = 0;
+    {
+        Common::shared_ptr<Tracked> made = Common::make_shared<TrackedChild>(&deaths);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made.use_count(), 1);
+        EXPECT_TRUE(Common::dynamic_pointer_cast<TrackedChild>(made));
+        Common::weak_ptr<Tracked> observer(made);
+        Common::shared_ptr<Tracked> second = made;
+        EXPECT_EQ(made.use_count(), 2);
+        made.dispose();
+        EXPECT_EQ(deaths, 0);
+        second.dispose();
+        EXPECT_EQ(deaths, 1);
+        EXPECT_TRUE(observer.expired());
+    }
+    EXPECT_EQ(deaths, 1);
+    Common::shared_ptr<SelfShared> self = Common::make_shared<SelfShared>();
+    EXPECT_EQ(self->shared_from_this().get(), self.get());
+}
+
 TEST(SharedPtrTest, ByteArraysAreFreedAsArrays)
 {
     // The sanitizers report a mismatched delete here.
