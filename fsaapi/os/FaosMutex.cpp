@@ -63,9 +63,10 @@ int CMutexHandle::waitForAndGetMutex()
     const std::thread::id self = std::this_thread::get_id();
     if (Owner.load() == self) {
         const uint32_t count = ++LockCount;
-        FsaUxDbgFilePrintf(FAUX_DBG_MUTEX, 5,
-                           "-- CMutexHandle::waitForAndGetMutex: Id=%u, Name='%s', again, LockCount=%u\n", Id,
-                           Name.c_str(), count);
+        if (FsaUxDbgFileWants(FAUX_DBG_MUTEX, 5))
+            FsaUxDbgFilePrintf(FAUX_DBG_MUTEX, 5,
+                               "-- CMutexHandle::waitForAndGetMutex: Id=%u, Name='%s', again, LockCount=%u\n", Id,
+                               Name.c_str(), count);
         return 1;
     }
     const bool wasLocked = Locked.load() != 0;
@@ -83,8 +84,10 @@ int CMutexHandle::waitForAndGetMutex()
     Locked = 1;
     LockCount = 1;
     Owner = self;
-    FsaUxDbgFilePrintf(FAUX_DBG_MUTEX, 5, "-- CMutexHandle::waitForAndGetMutex: Id=%u, Name='%s', taken (%s), %u ms\n",
-                       Id, Name.c_str(), wasLocked ? "was locked" : "was free", elapsed);
+    if (FsaUxDbgFileWants(FAUX_DBG_MUTEX, 5))
+        FsaUxDbgFilePrintf(FAUX_DBG_MUTEX, 5,
+                           "-- CMutexHandle::waitForAndGetMutex: Id=%u, Name='%s', taken (%s), %u ms\n", Id,
+                           Name.c_str(), wasLocked ? "was locked" : "was free", elapsed);
     return 1;
 }
 
@@ -97,8 +100,9 @@ int CMutexHandle::releaseMutex()
     }
     if (LockCount.load() > 1) {
         const uint32_t count = --LockCount;
-        FsaUxDbgFilePrintf(FAUX_DBG_MUTEX, 5, "-- CMutexHandle::releaseMutex: Id=%u, Name='%s', LockCount=%u\n", Id,
-                           Name.c_str(), count);
+        if (FsaUxDbgFileWants(FAUX_DBG_MUTEX, 5))
+            FsaUxDbgFilePrintf(FAUX_DBG_MUTEX, 5, "-- CMutexHandle::releaseMutex: Id=%u, Name='%s', LockCount=%u\n",
+                               Id, Name.c_str(), count);
         return 1;
     }
     // Once unlocked the object may be taken and destroyed by another
@@ -112,7 +116,8 @@ int CMutexHandle::releaseMutex()
         faux_TraceFailure(FAUX_DBG_MUTEX, "CMutexHandle::releaseMutex", "pthread_mutex_unlock", result);
         FsaThrow(FSA_STS_UX_MUTEX_RELEASE);
     }
-    FsaUxDbgFilePrintf(FAUX_DBG_MUTEX, 5, "-- CMutexHandle::releaseMutex: Id=%u, released\n", id);
+    if (FsaUxDbgFileWants(FAUX_DBG_MUTEX, 5))
+        FsaUxDbgFilePrintf(FAUX_DBG_MUTEX, 5, "-- CMutexHandle::releaseMutex: Id=%u, released\n", id);
     return 1;
 }
 

@@ -188,6 +188,8 @@ bool isGroup(const char* name)
 
 } // namespace
 
+bool FsaUxDbgFileWants(uint64_t module, int level) { return wanted(module, level); }
+
 void FsaUxDbgFilePrintf(uint64_t module, int level, const char* format, ...)
 {
     if (!wanted(module, level))

@@ -62,6 +62,9 @@ constexpr const char* FAUX_DBG_DEFAULT_NAME = "/tmp/dbg.api";
 // "-- %s: %s() is put off\n", whose arguments are a source-module name and
 // a function name. Nothing is reported and nothing is thrown.
 void FsaUxDbgFilePrintf(uint64_t module, int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+// Whether a line of `module` at `level` would be written: a caller on a
+// busy path asks before it gathers the line's arguments.
+bool FsaUxDbgFileWants(uint64_t module, int level);
 
 // The line of a failed operation that a thrown status follows:
 // "-- <function>, Failed <operation>, errno=%d:%s\n" at level 1.
