@@ -120,6 +120,19 @@ FSA_STATUS CT_GetGlobalCacheStats(FSAAPI_CONTEXT* context, uint32_t selector, ui
     return judged(reply, CT_STATUS_OK, 329);
 }
 
+FSA_STATUS CT_GetGlobalCacheStatsPart(FSAAPI_CONTEXT* context, uint32_t selector, uint32_t size, uint32_t offset,
+                                      void* partOut, uint32_t length)
+{
+    // Traced as the whole read it is.
+    FsaApiEntryExit trace("CT_GetGlobalCacheStats");
+    CtReply reply{FSA_STS_SUCCESS, 0, selector, 0};
+    reply.exchange = CtRememberedConfigReadPart(context, CT_CACHE_STAT, &reply.ctStatus, &reply.result1, size, 1,
+                                                offset, partOut, length);
+    if (reply.exchange == FSA_STS_BAD_PARAMETER)
+        return FSA_STS_BAD_PARAMETER;
+    return judged(reply, CT_STATUS_OK, 329);
+}
+
 FSA_STATUS CT_UpdateCacheParms(FSAAPI_CONTEXT* context, uint32_t container, const CacheSetCommand* command)
 {
     FsaApiEntryExit trace("CT_UpdateCacheParms");

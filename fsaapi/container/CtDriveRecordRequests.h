@@ -81,6 +81,10 @@ FSA_STATUS CT_CacheToss(FSAAPI_CONTEXT* context, uint32_t container, uint32_t* v
 // `size` bytes of the statistics of `selector` into `statsOut`, a buffer
 // of at least `size` bytes: 1, or 329.
 FSA_STATUS CT_GetGlobalCacheStats(FSAAPI_CONTEXT* context, uint32_t selector, uint32_t size, void* statsOut);
+// The same read of `size` bytes giving only the `length` bytes at `offset`
+// to `partOut`: 1, 329, or 2 for a part outside the statistics.
+FSA_STATUS CT_GetGlobalCacheStatsPart(FSAAPI_CONTEXT* context, uint32_t selector, uint32_t size, uint32_t offset,
+                                      void* partOut, uint32_t length);
 // 1, or 321.
 FSA_STATUS CT_UpdateCacheParms(FSAAPI_CONTEXT* context, uint32_t container, const CacheSetCommand* command);
 // The exchange's result, or 7 when the drive has no bad-stripe entry.

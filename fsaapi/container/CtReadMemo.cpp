@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct CtReadMemo {
     struct Answer {
@@ -429,6 +430,47 @@ FSA_STATUS CtRememberedConfigRead(FSAAPI_CONTEXT* context, uint32_t subcommand, 
             kept.result1 = param1 != nullptr ? *param1 : 0;
             kept.bytes = bytesOf(answer, answerSize);
         });
+}
+
+FSA_STATUS CtRememberedConfigReadPart(FSAAPI_CONTEXT* context, uint32_t subcommand, uint32_t* param0,
+                                      uint32_t* param1, uint32_t answerSize, int throwOnError, uint32_t offset,
+                                      void* part, uint32_t length)
+{
+    if (offset > answerSize || length > answerSize - offset || (part == nullptr && length != 0))
+        return FSA_STS_BAD_PARAMETER;
+    // The whole answer is read into a buffer of its own only when it is
+    // sent for; a kept answer gives the part from where it is kept.
+    std::vector<unsigned char> whole;
+    bool sent = false;
+    const auto send = [&]() {
+        sent = true;
+        whole.assign(answerSize, 0);
+        return CT_SendReceiveFIB(context, subcommand, param0, param1, nullptr, nullptr, 0, whole.data(), answerSize,
+                                 throwOnError, VM_ContainerConfig);
+    };
+    FSA_STATUS status = FSA_STS_SUCCESS;
+    if (context == nullptr || param0 == nullptr || (subcommand & ControlReadMark) != 0) {
+        status = send();
+    } else {
+        const CtReadMemo::Key key{{subcommand, *param0, param1 != nullptr ? *param1 : 0, answerSize}, {}};
+        status = remembered(
+            context, Describes::Configuration, key, send,
+            [&](const CtReadMemo::Answer& kept) {
+                *param0 = kept.status;
+                if (param1 != nullptr)
+                    *param1 = kept.result1;
+                if (length != 0)
+                    std::memcpy(part, kept.bytes.data() + offset, length);
+            },
+            [&](CtReadMemo::Answer& kept) {
+                kept.status = *param0;
+                kept.result1 = param1 != nullptr ? *param1 : 0;
+                kept.bytes.assign(reinterpret_cast<const char*>(whole.data()), whole.size());
+            });
+    }
+    if (sent && length != 0)
+        std::memcpy(part, whole.data() + offset, length);
+    return status;
 }
 
 namespace {

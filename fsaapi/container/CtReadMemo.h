@@ -39,6 +39,15 @@ FSA_STATUS CtRememberedConfigRead(FSAAPI_CONTEXT* context, uint32_t subcommand, 
                                   void* answer, uint32_t answerSize, int throwOnError, const void* request = nullptr,
                                   uint32_t requestSize = 0, bool clearAnswer = false);
 
+// CtRememberedConfigRead with a cleared answer and no request data, for a
+// caller that wants only `length` bytes at `offset` of the `answerSize`
+// bytes answered: those go to `part`, the rest is read and kept but not
+// copied out. 2 (and nothing sent) when the part does not lie inside the
+// answer.
+FSA_STATUS CtRememberedConfigReadPart(FSAAPI_CONTEXT* context, uint32_t subcommand, uint32_t* param0,
+                                      uint32_t* param1, uint32_t answerSize, int throwOnError, uint32_t offset,
+                                      void* part, uint32_t length);
+
 // A device control read (VM_Ioctl) of `command` for the device `handle`
 // whose `length` bytes of `data` are both its request and its answer,
 // sent by `send`; an identical read since the last change is answered

@@ -14,7 +14,6 @@
 #include "fsaapi/logical/CtQorIoRecordFill.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -98,18 +97,21 @@ FSA_STATUS unreportedDrive(FSAAPI_CONTEXT* context, uint32_t container)
 
 void pairFromStats(FSAAPI_CONTEXT* context, uint32_t container, uint32_t* pair)
 {
-    // The read clears the buffer itself before it fills it.
-    const std::unique_ptr<unsigned char[]> stats(new unsigned char[CACHE_STATS_SIZE]);
-    const FSA_STATUS read = CT_GetGlobalCacheStats(context, CACHE_STATS_SELECTOR, CACHE_STATS_SIZE, stats.get());
+    // The whole statistics are read; only the drive's record is wanted. A
+    // number beyond the statistics has no record: its settings stay 0.
+    const uint64_t at = GLOBAL_CACHE_STATS_HEAD + static_cast<uint64_t>(GLOBAL_CACHE_STATS_RECORD) * container;
+    const bool recorded = at + GLOBAL_CACHE_STATS_RECORD <= CACHE_STATS_SIZE;
+    unsigned char record[GLOBAL_CACHE_STATS_RECORD] = {};
+    const uint32_t offset = recorded ? static_cast<uint32_t>(at) : 0;
+    const FSA_STATUS read = CT_GetGlobalCacheStatsPart(context, CACHE_STATS_SELECTOR, CACHE_STATS_SIZE, offset, record,
+                                                       recorded ? GLOBAL_CACHE_STATS_RECORD : 0);
     if (read != FSA_STS_SUCCESS)
         FsaThrow(read);
-    const FsaByteReader r(stats.get(), CACHE_STATS_SIZE);
-    const uint64_t at = GLOBAL_CACHE_STATS_HEAD + static_cast<uint64_t>(GLOBAL_CACHE_STATS_RECORD) * container;
-    // A number beyond the statistics has no record: its settings stay 0.
-    if (!r.has(at, GLOBAL_CACHE_STATS_RECORD))
+    if (!recorded)
         return;
-    pair[0] = r.u32(at + STATS_READ_CACHE);
-    pair[1] = r.u32(at + STATS_WRITE_CACHE);
+    const FsaByteReader r(record, sizeof record);
+    pair[0] = r.u32(STATS_READ_CACHE);
+    pair[1] = r.u32(STATS_WRITE_CACHE);
 }
 
 // The partition of the first member of drive `record`'s partitions.

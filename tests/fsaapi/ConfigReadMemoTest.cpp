@@ -216,6 +216,45 @@ TEST_F(ConfigReadMemoTest, CacheStatisticsAreReadOnceWhileTheAnswersAreKept)
     EXPECT_EQ(5u, asked(CT_CACHE_STAT));
 }
 
+TEST_F(ConfigReadMemoTest, APartOfTheCacheStatisticsSharesTheWholeReadsKeptAnswer)
+{
+    adapter.adapter->setContainerHandler(2, CT_CACHE_STAT, [&](const Sim::AacContainerRequest&) {
+        Sim::AacContainerAnswer answer;
+        answer.ctStatus = 218;
+        for (int i = 0; i < 64; ++i)
+            answer.data.push_back(static_cast<unsigned char>(i + 16 * generation));
+        return answer;
+    });
+    const auto part = [&](uint32_t offset, uint32_t length) {
+        std::vector<unsigned char> bytes(length, 0xEE);
+        EXPECT_EQ(FSA_STS_SUCCESS,
+                  CT_GetGlobalCacheStatsPart(adapter.context.get(), 0, 64, offset, bytes.data(), length));
+        return bytes;
+    };
+    EXPECT_EQ((std::vector<unsigned char>{60, 61, 62, 63}), part(60, 4));
+    EXPECT_EQ(1u, asked(CT_CACHE_STAT));
+    generation = 1;
+    std::vector<unsigned char> whole(64, 0);
+    EXPECT_EQ(FSA_STS_SUCCESS, CT_GetGlobalCacheStats(adapter.context.get(), 0, 64, whole.data()));
+    EXPECT_EQ(0, whole[0]);
+    EXPECT_EQ((std::vector<unsigned char>{5}), part(5, 1));
+    EXPECT_EQ(1u, asked(CT_CACHE_STAT));
+    // A part that does not lie inside the answer sends nothing.
+    unsigned char out[8];
+    EXPECT_EQ(FSA_STS_BAD_PARAMETER, CT_GetGlobalCacheStatsPart(adapter.context.get(), 0, 64, 60, out, 8));
+    EXPECT_EQ(1u, asked(CT_CACHE_STAT));
+
+    // Dropped with the other answers: read again, as the adapter now says.
+    CT_InvalidateCache(adapter.context.get());
+    EXPECT_EQ((std::vector<unsigned char>{16 + 2, 16 + 3}), part(2, 2));
+    EXPECT_EQ(2u, asked(CT_CACHE_STAT));
+    // Outside a call every read asks.
+    call.reset();
+    part(0, 0);
+    part(0, 0);
+    EXPECT_EQ(4u, asked(CT_CACHE_STAT));
+}
+
 TEST_F(ConfigReadMemoTest, AHolderKeepsTheAnswersAcrossCallsUntilItsEnd)
 {
     call.reset();
