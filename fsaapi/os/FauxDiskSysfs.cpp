@@ -47,20 +47,29 @@ std::string lineOf(const fs::path& path, const std::string& shown)
     return error ? shown : shown + " -> " + target.string();
 }
 
-// The lines of the listing of `folder`, in name order.
-std::vector<std::string> listing(const fs::path& folder)
+// The listing of `folder`: its lines in name order, and, when it is a
+// folder read to its end, the names of its entries in that order.
+struct Listing {
+    std::vector<std::string> lines;
+    std::vector<std::string> names;
+    bool folderRead = false;
+};
+
+Listing listing(const fs::path& folder)
 {
     std::error_code error;
-    if (fs::is_symlink(fs::symlink_status(folder, error)))
-        return {lineOf(folder, folder.string())};
-    std::vector<std::string> names;
+    Listing result;
+    if (fs::is_symlink(fs::symlink_status(folder, error))) {
+        result.lines.push_back(lineOf(folder, folder.string()));
+        return result;
+    }
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        names.push_back(it->path().filename().string());
-    std::sort(names.begin(), names.end());
-    std::vector<std::string> lines;
-    for (const std::string& name : names)
-        lines.push_back(lineOf(folder / name, name));
-    return lines;
+        result.names.push_back(it->path().filename().string());
+    result.folderRead = !error;
+    std::sort(result.names.begin(), result.names.end());
+    for (const std::string& name : result.names)
+        result.lines.push_back(lineOf(folder / name, name));
+    return result;
 }
 
 std::string nameAfterLastSlash(const std::vector<std::string>& lines)
@@ -81,8 +90,12 @@ std::string nameAfterLastSlash(const std::vector<std::string>& lines)
     return kept.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
-std::string firstEntryOfBlockFolder(const fs::path& folder)
+std::string firstEntryOfBlockFolder(const fs::path& folder, const Listing& listed)
 {
+    // A "block" folder the listing has read names its first entry from
+    // what was read: it is not asked again.
+    if (folder.filename() == "block" && listed.folderRead)
+        return listed.names.empty() ? std::string() : listed.names.front();
     std::error_code error;
     fs::path blockFolder = folder.filename() == "block" ? folder : folder / "block";
     if (fs::is_symlink(fs::symlink_status(blockFolder, error)) || !fs::is_directory(blockFolder, error))
@@ -101,8 +114,9 @@ std::string faux_DiskNameInScsiFolder(const std::string& folder)
     const fs::path path(folder);
     if (!fs::exists(fs::symlink_status(path, error)))
         return {};
-    std::string name = nameAfterLastSlash(listing(path));
+    const Listing listed = listing(path);
+    std::string name = nameAfterLastSlash(listed.lines);
     if (name.empty())
-        name = firstEntryOfBlockFolder(path);
+        name = firstEntryOfBlockFolder(path, listed);
     return faux_IsPlainDiskName(name) ? name : std::string();
 }

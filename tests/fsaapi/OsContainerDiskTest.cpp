@@ -95,6 +95,13 @@ TEST_F(DiskTest, ADiskOnlySysfsNamesIsFoundInEachLayout)
         EXPECT_EQ(machine.specialFile(3), "/dev/sde");
         EXPECT_EQ(sde->bytesRead(), 1u);
     }
+    // A block folder holding two disks names the first in name order.
+    ContainerMachine machine(1);
+    auto sde = machine.addDisk("sde", 6, 0, 0);
+    Sim::addSysfsDisk(machine.sim.kernel(), 2, 1, 3, 0, "sdf", Sim::SysfsDiskLayout::DeviceBlockFolder);
+    Sim::addSysfsDisk(machine.sim.kernel(), 2, 1, 3, 0, "sde", Sim::SysfsDiskLayout::DeviceBlockFolder);
+    EXPECT_EQ(machine.specialFile(3), "/dev/sde");
+    EXPECT_EQ(sde->bytesRead(), 1u);
 }
 
 TEST_F(DiskTest, NoSpecialFileWithoutADiskOrForANameThatIsNotAPlainFileName)
