@@ -126,8 +126,10 @@ void appendNumber(std::string& text, int value)
 // and each /dev/sgN node a walk asks is asked once.
 std::string genericNodeOf(FSAAPI_CONTEXT* context, const FauxScsiAddress& address)
 {
-    // Asked once per command: the key is put together without formatting.
-    std::string key = "generic node ";
+    // Asked once per command: the key is put together without formatting,
+    // in a buffer kept per thread.
+    thread_local std::string key;
+    key.assign("generic node ");
     const int parts[4] = {address.host, address.channel, address.target, address.lun};
     for (int i = 0; i < 4; ++i) {
         if (i != 0)
