@@ -75,11 +75,16 @@ std::string TranslateAttributeValue(std::string_view name, const std::string& va
 {
     static const std::string NamePrefix = "ATTR_NAME_";
     static const std::string ValuePrefix = "ATTR_VALUE_";
-    // The value prefix the name gives, made in one buffer per thread.
+    // The value prefix the name gives, made in one buffer per thread. A
+    // name that begins with the name prefix and holds it nowhere else (all
+    // the framework's names) needs one replacement, at the start.
     thread_local std::string prefix;
     prefix.assign(name.data(), name.size());
     prefix += '_';
-    Replace(prefix, NamePrefix, ValuePrefix);
+    if (prefix.compare(0, NamePrefix.size(), NamePrefix) == 0 && prefix.find(NamePrefix, 1) == std::string::npos)
+        prefix.replace(0, NamePrefix.size(), ValuePrefix);
+    else
+        Replace(prefix, NamePrefix, ValuePrefix);
     if (value.find(prefix) == std::string::npos)
         return value;
     std::string shownValue = value;

@@ -123,6 +123,9 @@ TEST(AttributeText, TranslateAttributesPair)
         {"ATTR_NAME_A", "ATTR_VALUE_A_B_ATTR_VALUE_A_C", "A", "B C"},
         {"N", "NN__X", "N", "X"},
         {"XATTR_NAME", "XATTR_VALUE_OK", "Xattr Name", "Ok"},
+        // A name holding the name prefix twice gives the value prefix twice.
+        {"ATTR_NAME_ATTR_NAME_X", "ATTR_VALUE_ATTR_VALUE_X_Y", "X", "Y"},
+        {"ATTR_NAME_ATTR_NAME_X", "ATTR_VALUE_ATTR_NAME_X_Y", "X", "ATTR_VALUE_ATTR_NAME_X_Y"},
         {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_", "Status", ""},
     };
     for (const Case& c : cases) {
