@@ -6,17 +6,25 @@
 #include "transport/CommandWriteCount.h"
 #include "transport/DeviceIterators.h"
 
+#include <cstring>
 #include <map>
 #include <mutex>
 
 namespace Operations {
 namespace {
 
+// An answer as it is kept: its size, and its bytes up to the last one that
+// is not zero (the rest are zeros). A drive's identify answer, kept for
+// every drive of a run, ends in hundreds of them.
+struct KeptAnswer {
+    std::size_t size = 0;
+    std::string head;
+};
+
 // The kept answers of one controller by key: a controller with many logical
 // drives keeps thousands, each looked up once by every later walk, so the
-// lookup is a tree search and not a walk over the keys. An answer is
-// shared, not copied, with whoever recalls it.
-using KeptAnswers = std::map<uint32_t, std::shared_ptr<const std::string>>;
+// lookup is a tree search and not a walk over the keys.
+using KeptAnswers = std::map<uint32_t, KeptAnswer>;
 
 // What a run keeps of one controller: its sense answers, and the physical-
 // device reports of its adapters by adapter handle.
@@ -24,6 +32,24 @@ struct KeptOfController {
     KeptAnswers answers;
     std::map<std::string, std::shared_ptr<const PhysicalDeviceIterator::Listing>> devices;
 };
+
+// The length of `bytes` without its zero tail. Answers are kilobytes of
+// mostly zeros: the tail is passed over 32 bytes at a time.
+std::size_t lengthBeforeZeros(const unsigned char* bytes, std::size_t size)
+{
+    constexpr std::size_t Block = 32;
+    std::size_t used = size;
+    while (used >= Block) {
+        uint64_t words[Block / sizeof(uint64_t)];
+        std::memcpy(words, bytes + used - Block, Block);
+        if ((words[0] | words[1] | words[2] | words[3]) != 0)
+            break;
+        used -= Block;
+    }
+    while (used > 0 && bytes[used - 1] == 0)
+        --used;
+    return used;
+}
 
 // The answers of the run in progress. Holding its context keeps the
 // context's address from being taken by the next run's.
@@ -74,35 +100,50 @@ EnumerationSenses::EnumerationSenses(const Core::DeviceOperation& operation, con
     }
 }
 
-std::shared_ptr<const std::string> EnumerationSenses::kept(uint32_t key) const
+bool EnumerationSenses::recallBytes(uint32_t key, Storage storage, void* context) const
 {
     if (!m_run)
-        return nullptr;
+        return false;
     std::lock_guard<std::mutex> hold(g_lock);
     const KeptOfController* controller = keptOf(runSenses(), m_run.get(), m_controller);
     if (controller == nullptr)
-        return nullptr;
+        return false;
     const auto found = controller->answers.find(key);
-    return found == controller->answers.end() ? nullptr : found->second;
+    if (found == controller->answers.end())
+        return false;
+    const KeptAnswer& answer = found->second;
+    unsigned char* bytes = storage(context, answer.size);
+    if (answer.size != 0) {
+        std::memcpy(bytes, answer.head.data(), answer.head.size());
+        std::memset(bytes + answer.head.size(), 0, answer.size - answer.head.size());
+    }
+    return true;
 }
 
 bool EnumerationSenses::recall(uint32_t key, std::string& answer) const
 {
-    const std::shared_ptr<const std::string> found = kept(key);
-    if (!found)
-        return false;
-    answer = *found;
-    return true;
+    return recallBytes(
+        key,
+        [](void* context, std::size_t size) {
+            auto& text = *static_cast<std::string*>(context);
+            text.resize(size);
+            return reinterpret_cast<unsigned char*>(&text[0]);
+        },
+        &answer);
 }
 
 void EnumerationSenses::remember(uint32_t key, const unsigned char* bytes, std::size_t size) const
 {
     if (!m_run || bytes == nullptr)
         return;
+    const std::size_t used = lengthBeforeZeros(bytes, size);
     std::lock_guard<std::mutex> hold(g_lock);
     KeptOfController* controller = keptOf(runSenses(), m_run.get(), m_controller);
-    if (controller != nullptr)
-        controller->answers[key] = std::make_shared<const std::string>(reinterpret_cast<const char*>(bytes), size);
+    if (controller == nullptr)
+        return;
+    KeptAnswer& kept = controller->answers[key];
+    kept.size = size;
+    kept.head.assign(reinterpret_cast<const char*>(bytes), used);
 }
 
 PhysicalDeviceIterator EnumerationSenses::physicalDevices(ConcreteSCSIDevice& adapter) const

@@ -50,8 +50,6 @@ public:
 
     // The kept answer for `key` (the command's opcode and its unit).
     bool recall(uint32_t key, std::string& answer) const;
-    // The same answer shared, never changed once kept; null when none is.
-    std::shared_ptr<const std::string> kept(uint32_t key) const;
     // Fills `payload` with the kept answer for `key`, copied once: into the
     // payload's own storage when it has the answer's size (a command's
     // payload mostly does), else into a byte buffer of that size; false, and
@@ -59,11 +57,7 @@ public:
     template <class Payload>
     bool recallInto(uint32_t key, Common::copy_ptr<Payload>& payload) const
     {
-        const std::shared_ptr<const std::string> answer = kept(key);
-        if (!answer)
-            return false;
-        copyInto(payload, answer->data(), answer->size());
-        return true;
+        return recallBytes(key, &payloadStorage<Payload>, &payload);
     }
     // Makes `payload` hold those bytes and nothing else: copied into its own
     // storage when it has that size, else into a byte buffer of that size.
@@ -115,6 +109,21 @@ public:
     }
 
 private:
+    // Storage of `size` bytes for a recalled answer: `context` is the
+    // payload to fill.
+    using Storage = unsigned char* (*)(void* context, std::size_t size);
+    template <class Payload>
+    static unsigned char* payloadStorage(void* context, std::size_t size)
+    {
+        auto& payload = *static_cast<Common::copy_ptr<Payload>*>(context);
+        if (!payload || payload.size() != size)
+            payload.resize(size);
+        return payload.bytes();
+    }
+    // The kept answer for `key` written to the storage `storage` gives for
+    // its size; false when none is kept.
+    bool recallBytes(uint32_t key, Storage storage, void* context) const;
+
     // Above every opcode's key.
     static constexpr uint32_t DerivedKeys = 0x01000000u;
 

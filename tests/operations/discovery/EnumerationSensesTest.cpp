@@ -153,6 +153,40 @@ TEST_F(EnumerationSensesTest, ACommandThatWritesDropsTheKeptAnswers)
     EXPECT_EQ(1u, statusSendsOf(run, 2));
 }
 
+// An answer is kept without its zero tail: what comes back is every byte
+// as it was given, into a payload of that size whatever it held, a payload
+// of another size or a text.
+TEST_F(EnumerationSensesTest, AnAnswerComesBackWholeWithItsZeroTail)
+{
+    ASSERT_EQ(nullptr, firstFailure(machine.reenumerate()));
+    Operations::DiscoverPhysicalDrive operation;
+    operation.SetOperationContext(newRun());
+    const Operations::EnumerationSenses senses(operation, controller().get());
+    const std::vector<std::vector<unsigned char>> answers = {
+        {}, {0, 0, 0}, {7}, {1, 2, 0, 3, 0, 0}, {0, 0, 5}, std::vector<unsigned char>(2560, 0)};
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const std::vector<unsigned char>& answer = answers[i];
+        const uint32_t key = Operations::EnumerationSenses::derivedKey(9, static_cast<uint16_t>(i));
+        senses.remember(key, answer.empty() ? reinterpret_cast<const unsigned char*>("") : answer.data(),
+                        answer.size());
+        Common::copy_ptr<BmicPayload<6>> sameSize;
+        sameSize.resize(answer.size());
+        if (!answer.empty())
+            std::memset(sameSize.bytes(), 0xFF, answer.size());
+        Common::copy_ptr<BmicPayload<6>> otherSize;
+        otherSize.resize(answer.size() + 3);
+        std::string text = "left over";
+        ASSERT_TRUE(senses.recallInto(key, sameSize)) << i;
+        ASSERT_TRUE(senses.recallInto(key, otherSize)) << i;
+        ASSERT_TRUE(senses.recall(key, text)) << i;
+        for (const auto* payload : {&sameSize, &otherSize}) {
+            ASSERT_EQ(answer.size(), payload->size()) << i;
+            EXPECT_EQ(answer, std::vector<unsigned char>(payload->bytes(), payload->bytes() + payload->size())) << i;
+        }
+        EXPECT_EQ(std::string(answer.begin(), answer.end()), text) << i;
+    }
+}
+
 TEST_F(EnumerationSensesTest, AFailedSenseIsNotKept)
 {
     ASSERT_EQ(nullptr, firstFailure(machine.reenumerate()));
