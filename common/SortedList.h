@@ -1,6 +1,6 @@
 // The list behind the ordered map and set: entries in ascending Compare
 // order of their keys, with a one-entry cache of a key and its entry (or of
-// a key found absent).
+// a key found absent; a list of text keys remembers found entries only).
 //
 // Beside the list stands an index of its positions in the same order, so a
 // lookup is a binary search: the search finds the first entry whose key is
@@ -235,11 +235,19 @@ private:
     template <class Key>
     void remember(const Key& key, iterator node) const
     {
+        const bool absent = node == const_cast<SortedList*>(this)->end();
+        if constexpr (Hashed) {
+            // A text found absent is found absent again through the hashes
+            // for less than a copy of it would cost.
+            if (absent) {
+                m_cacheValid = false;
+                return;
+            }
+        }
         m_cacheValid = true;
         m_cacheNode = node;
-        if (node != const_cast<SortedList*>(this)->end()) {
+        if (!absent)
             return;
-        }
         if (m_absentKey)
             *m_absentKey = key;
         else

@@ -366,9 +366,10 @@ TEST(MapTest, LargeMapsSearchInLogarithmicStepsAndStayConsistent)
     EXPECT_EQ(other.size(), 1u);
 }
 
-// The cache remembers a present key by its entry and an absent key by a
-// copy of the key: an insertion of the absent key, through either way in,
-// is found at once, and an insertion finds its place with one search.
+// The cache remembers a present key by its entry (a text key found absent
+// is not remembered): an insertion of a key found absent, through either
+// way in, is found at once, and an insertion finds its place with one
+// search.
 TEST(MapTest, AKeyRememberedAbsentIsFoundOnceInserted)
 {
     Common::map<std::string, int> m;
