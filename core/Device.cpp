@@ -40,7 +40,7 @@ Common::shared_ptr<DeviceEventPublisher> Device::OnBeforeReenumerateEventPublish
 Common::shared_ptr<Common::Synchronization::ProcessMutex> Device::reenumMutex(
     new Common::Synchronization::ProcessMutex());
 
-Device::Device() : m_pLock(new Common::Synchronization::RecursiveProcessMutex())
+Device::Device() : m_pLock(Common::make_shared<Common::Synchronization::RecursiveProcessMutex>())
 {
 }
 
@@ -50,7 +50,7 @@ Device::Device(const Device& other)
       DeviceSubscriber(other),
       DeviceAssociationSubscriber(other),
       OperationSource(other),
-      m_pLock(new Common::Synchronization::RecursiveProcessMutex()),
+      m_pLock(Common::make_shared<Common::Synchronization::RecursiveProcessMutex>()),
       m_sharesParentLock(other.m_sharesParentLock),
       m_equalityKind(other.m_equalityKind),
       m_equalityNumber(other.m_equalityNumber)

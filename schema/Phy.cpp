@@ -5,6 +5,8 @@
 #include "core/TypedVisit.h"
 #include "schema/PhyVocabulary.h"
 
+#include <vector>
+
 namespace Schema {
 
 using namespace Interface::StorageMod::Phy;
@@ -13,6 +15,24 @@ namespace {
 
 // The equality key's kind of every phy.
 const char EqualityKind = 0;
+
+// The phy number attribute; the numbers a device's phys take share one held
+// value each.
+constexpr unsigned short KeptPhyNumbers = 64;
+
+Core::Attribute numberAttribute(unsigned short index)
+{
+    if (index >= KeptPhyNumbers)
+        return Core::Attribute(ATTR_NAME_PHY_NUMBER, Core::AttributeValue(index));
+    static const std::vector<Core::Attribute> kept = [] {
+        std::vector<Core::Attribute> numbers;
+        numbers.reserve(KeptPhyNumbers);
+        for (unsigned short number = 0; number < KeptPhyNumbers; ++number)
+            numbers.emplace_back(ATTR_NAME_PHY_NUMBER, Core::AttributeValue(number));
+        return numbers;
+    }();
+    return kept[index];
+}
 
 } // namespace
 
@@ -27,7 +47,7 @@ void Phy::publishTypeAndNumber()
     // Every phy's type attribute shares one held text.
     static const Core::Attribute type(Interface::KAVUMod::Device::ATTR_NAME_TYPE, ATTR_VALUE_TYPE_PHY);
     Receive(type);
-    Receive(Core::Attribute(ATTR_NAME_PHY_NUMBER, Core::AttributeValue(m_index)));
+    Receive(numberAttribute(m_index));
 }
 
 std::string Phy::toStringImpl() const

@@ -123,10 +123,16 @@ TEST(PhyDevice, KeyedBelowItsParentByIndex)
         {"indices 5 and 6", make<Schema::Phy>(5), make<Schema::Phy>(6), false},
         {"a tape drive of that number", make<Schema::TapeDrive>("h", 5), make<Schema::Phy>(5), false},
     });
+    // Small and large indices alike, twice each: the number is typed and a
+    // second phy of an index reads the same.
+    for (unsigned short index : {0, 7, 63, 64, 1000, 7}) {
+        const Core::AttributeValue number =
+            make<Schema::Phy>(index)->getPublicValueFor(Interface::StorageMod::Phy::ATTR_NAME_PHY_NUMBER);
+        EXPECT_TRUE(number.holds<unsigned short>()) << index;
+        EXPECT_EQ(std::to_string(index), number.text());
+        EXPECT_EQ(index, number.get<unsigned short>());
+    }
     auto phy7 = make<Schema::Phy>(7);
-    const Core::AttributeValue number = phy7->getPublicValueFor(Interface::StorageMod::Phy::ATTR_NAME_PHY_NUMBER);
-    EXPECT_TRUE(number.holds<unsigned short>());
-    EXPECT_EQ("7", number.text());
     const DevicePtr copy = phy7->clone();
     auto* cloned = dynamic_cast<Schema::Phy*>(copy.get());
     ASSERT_NE(nullptr, cloned);
