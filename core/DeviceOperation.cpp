@@ -38,7 +38,7 @@ Common::shared_ptr<Capability> DeviceOperation::getCapabilityPtr(Common::shared_
 
 Common::shared_ptr<Filter> DeviceOperation::pFilterImpl() const
 {
-    return Common::shared_ptr<Filter>(new NullFilter());
+    return Common::shared_ptr<Filter>(Common::make_shared<NullFilter>());
 }
 
 void DeviceOperation::SetArgument(const Argument& argument)

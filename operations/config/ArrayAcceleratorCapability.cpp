@@ -136,7 +136,7 @@ bool readPercentOf(const std::string& ratio, unsigned int& percent)
 
 Common::shared_ptr<Core::Filter> WriteManageArrayAccelerator::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteManageArrayAcceleratorFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteManageArrayAcceleratorFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteManageArrayAccelerator::getCapabilityPtr(Common::shared_ptr<Core::Device> device)

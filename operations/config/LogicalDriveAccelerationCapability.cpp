@@ -81,7 +81,7 @@ public:
 
 Common::shared_ptr<Core::Filter> WriteManageLogicalDriveAcceleration::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteManageLogicalDriveAccelerationFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteManageLogicalDriveAccelerationFilter>());
 }
 
 Common::shared_ptr<Core::Capability>

@@ -56,7 +56,7 @@ Common::shared_ptr<Core::Filter> ReadBMICData::pFilterImpl() const
     public:
         Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device>) const override { return Core::FilterReturn(); }
     };
-    return Common::shared_ptr<Core::Filter>(new ReadBMICDataFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<ReadBMICDataFilter>());
 }
 
 } // namespace Operations

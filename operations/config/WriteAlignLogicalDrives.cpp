@@ -37,7 +37,7 @@ std::string WriteAlignLogicalDrives::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteAlignLogicalDrives::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteAlignLogicalDrivesFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteAlignLogicalDrivesFilter>());
 }
 
 Core::OperationReturn WriteAlignLogicalDrives::visit(Schema::Array& array)

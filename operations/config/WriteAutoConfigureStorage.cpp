@@ -82,7 +82,7 @@ std::string WriteAutoConfigureStorage::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteAutoConfigureStorage::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteAutoConfigureStorageFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteAutoConfigureStorageFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteAutoConfigureStorage::getCapabilityPtr(Common::shared_ptr<Core::Device> device)

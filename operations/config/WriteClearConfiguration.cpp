@@ -148,7 +148,7 @@ std::string WriteClearConfiguration::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteClearConfiguration::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new DeleteableConfigurationFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<DeleteableConfigurationFilter>());
 }
 
 Core::OperationReturn WriteClearConfiguration::visit(Schema::ArrayController& controller)

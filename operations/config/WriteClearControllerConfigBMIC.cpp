@@ -61,7 +61,7 @@ std::string WriteClearControllerConfigBMIC::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteClearControllerConfigBMIC::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteClearControllerConfigBMICFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteClearControllerConfigBMICFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteClearControllerConfigBMIC::getCapabilityPtr(Common::shared_ptr<Core::Device>)

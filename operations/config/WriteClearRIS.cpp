@@ -81,7 +81,7 @@ std::string WriteClearRIS::nameImpl() const { return Interface::ConfigMod::Array
 
 Common::shared_ptr<Core::Filter> WriteClearRIS::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteClearRISFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteClearRISFilter>());
 }
 
 Core::OperationReturn WriteClearRIS::visit(Schema::ArrayController& controller)

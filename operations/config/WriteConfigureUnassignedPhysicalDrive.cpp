@@ -188,7 +188,7 @@ std::string WriteConfigureUnassignedPhysicalDrive::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteConfigureUnassignedPhysicalDrive::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new FilterConfigureUnassignedPhysicalDrive());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<FilterConfigureUnassignedPhysicalDrive>());
 }
 
 void WriteConfigureUnassignedPhysicalDrive::BuildRaidLevel(Common::shared_ptr<Core::Capability> raidClass,

@@ -58,7 +58,7 @@ std::string WriteConfigureUnusedSpace::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteConfigureUnusedSpace::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new FilterWriteConfigureUnusedSpace());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<FilterWriteConfigureUnusedSpace>());
 }
 
 Common::shared_ptr<Core::Capability> WriteConfigureUnusedSpace::getCapabilityPtr(Common::shared_ptr<Core::Device> device)

@@ -71,7 +71,7 @@ std::string WriteCreateArray::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteCreateArray::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new FilterCreateArray());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<FilterCreateArray>());
 }
 
 PhysicalDriveMap WriteCreateArray::physicalDriveMapFor(const BMICDevice& transport)

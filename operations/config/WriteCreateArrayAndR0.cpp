@@ -77,7 +77,7 @@ std::string WriteCreateArrayAndR0::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteCreateArrayAndR0::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new FilterCreateArray());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<FilterCreateArray>());
 }
 
 Common::shared_ptr<Core::Capability> WriteCreateArrayAndR0::getCapabilityPtr(Common::shared_ptr<Core::Device> device)

@@ -147,7 +147,7 @@ Common::shared_ptr<Core::Filter> WriteCreateArrayClone::pFilterImpl() const
             return result;
         }
     };
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionRecoverPasswordFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionRecoverPasswordFilter>());
 }
 
 unsigned WriteCreateArrayClone::dataDriveCount(const Core::Device& array)

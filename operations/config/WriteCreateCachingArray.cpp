@@ -115,7 +115,7 @@ std::string WriteCreateCachingArray::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteCreateCachingArray::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteCreateCachingArrayFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteCreateCachingArrayFilter>());
 }
 
 } // namespace Operations

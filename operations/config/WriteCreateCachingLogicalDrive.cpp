@@ -166,7 +166,7 @@ std::string WriteCreateCachingLogicalDrive::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteCreateCachingLogicalDrive::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteCreateCachingLogicalDriveFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteCreateCachingLogicalDriveFilter>());
 }
 
 void WriteCreateCachingLogicalDrive::UpdateAlgorithmList(Common::shared_ptr<Core::Device> controller)

@@ -121,7 +121,7 @@ std::string WriteCreateLogicalDrive::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteCreateLogicalDrive::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new FilterCreateLogicalDrive());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<FilterCreateLogicalDrive>());
 }
 
 Core::OperationReturn WriteCreateLogicalDrive::visit(Schema::Array& array)

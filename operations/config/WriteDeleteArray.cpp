@@ -139,7 +139,7 @@ std::string WriteDeleteArray::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteDeleteArray::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new DeleteableArrayFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<DeleteableArrayFilter>());
 }
 
 Core::OperationReturn WriteDeleteArray::visit(Schema::Array& array)

@@ -47,7 +47,7 @@ std::string WriteDeleteArrayDrive::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteDeleteArrayDrive::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteDeleteArrayDriveFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteDeleteArrayDriveFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteDeleteArrayDrive::getCapabilityPtr(Common::shared_ptr<Core::Device> device)

@@ -92,7 +92,7 @@ std::string WriteDeleteLogicalDrive::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteDeleteLogicalDrive::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new FilterDeleteableLogicalDrive());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<FilterDeleteableLogicalDrive>());
 }
 
 Common::shared_ptr<Core::Capability> WriteDeleteLogicalDrive::getCapabilityPtr(Common::shared_ptr<Core::Device>)

@@ -44,7 +44,7 @@ std::string WriteDeleteSSDCaching::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteDeleteSSDCaching::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteDeleteSSDCachingFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteDeleteSSDCachingFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteDeleteSSDCaching::getCapabilityPtr(Common::shared_ptr<Core::Device>)

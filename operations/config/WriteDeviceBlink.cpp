@@ -161,7 +161,7 @@ std::string WriteDeviceBlink::nameImpl() const { return Interface::StorageMod::R
 
 Common::shared_ptr<Core::Filter> WriteDeviceBlink::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteDeviceBlinkFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteDeviceBlinkFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteDeviceBlink::getCapabilityPtr(Common::shared_ptr<Core::Device>)

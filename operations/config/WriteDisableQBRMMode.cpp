@@ -40,7 +40,7 @@ Core::OperationReturn WriteDisableQBRMMode::visit(Schema::TapeDrive& drive)
 
 Common::shared_ptr<Core::Filter> WriteDisableQBRMMode::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteDisableQBRMModeFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteDisableQBRMModeFilter>());
 }
 
 } // namespace Operations

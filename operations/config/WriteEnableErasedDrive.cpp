@@ -29,7 +29,7 @@ std::string WriteEnableErasedDrive::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteEnableErasedDrive::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteEnableErasedDriveFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteEnableErasedDriveFilter>());
 }
 
 Core::OperationReturn WriteEnableErasedDrive::visit(Schema::LogicalDrive& drive)

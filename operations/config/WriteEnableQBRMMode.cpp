@@ -68,7 +68,7 @@ Core::OperationReturn WriteEnableQBRMMode::visit(Schema::TapeDrive& drive)
 
 Common::shared_ptr<Core::Filter> WriteEnableQBRMMode::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteEnableQBRMModeFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteEnableQBRMModeFilter>());
 }
 
 } // namespace Operations

@@ -301,7 +301,7 @@ std::string WriteEraseDrive::nameImpl() const { return Interface::ConfigMod::Phy
 
 Common::shared_ptr<Core::Filter> WriteEraseDrive::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteEraseDriveFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteEraseDriveFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteEraseDrive::getCapabilityPtr(Common::shared_ptr<Core::Device> device)

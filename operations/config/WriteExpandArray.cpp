@@ -230,7 +230,7 @@ std::string WriteExpandArray::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteExpandArray::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteExpandArrayFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteExpandArrayFilter>());
 }
 
 unsigned short WriteExpandArray::GetMaxDrivesForStrip(Schema::Array& array, Common::shared_ptr<Core::Device> controller,

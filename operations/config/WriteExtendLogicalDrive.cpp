@@ -104,7 +104,7 @@ std::string WriteExtendLogicalDrive::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteExtendLogicalDrive::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteExtendLogicalDriveFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteExtendLogicalDriveFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteExtendLogicalDrive::getCapabilityPtr(Common::shared_ptr<Core::Device> device)

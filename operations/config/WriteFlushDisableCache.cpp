@@ -46,7 +46,7 @@ std::string WriteFlushDisableCache::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteFlushDisableCache::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new FlushDisableCacheFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<FlushDisableCacheFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteFlushDisableCache::getCapabilityPtr(Common::shared_ptr<Core::Device>)

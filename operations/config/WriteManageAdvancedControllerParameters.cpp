@@ -82,7 +82,7 @@ std::string WriteManageAdvancedControllerParameters::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteManageAdvancedControllerParameters::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteManageAdvancedControllerParametersFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteManageAdvancedControllerParametersFilter>());
 }
 
 Core::OperationReturn WriteManageAdvancedControllerParameters::visit(Schema::ArrayController& controller)

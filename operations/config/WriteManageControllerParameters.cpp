@@ -76,7 +76,7 @@ std::string WriteManageControllerParameters::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteManageControllerParameters::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteManageControllerParametersFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteManageControllerParametersFilter>());
 }
 
 const char* WriteManageControllerParameters::invalidNumber() const

@@ -125,7 +125,7 @@ std::string WriteManageSSDCaching::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteManageSSDCaching::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteManageSSDCachingFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteManageSSDCachingFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteManageSSDCaching::getCapabilityPtr(Common::shared_ptr<Core::Device> device)

@@ -129,7 +129,7 @@ std::string WriteManageSplitMirrorBackup::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteManageSplitMirrorBackup::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteJoinArrayFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteJoinArrayFilter>());
 }
 
 Common::shared_ptr<Core::Device> WriteManageSplitMirrorBackup::GetSyncableArray(Common::shared_ptr<Core::Device> array)

@@ -313,7 +313,7 @@ std::string WriteMigrateLogicalDrive::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteMigrateLogicalDrive::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteMigrateLogicalDriveFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteMigrateLogicalDriveFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteMigrateLogicalDrive::getCapabilityPtr(Common::shared_ptr<Core::Device> device)

@@ -345,7 +345,7 @@ std::string WriteMoveLogicalDrive::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteMoveLogicalDrive::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteMoveLogicalDriveFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteMoveLogicalDriveFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteMoveLogicalDrive::getCapabilityPtr(Common::shared_ptr<Core::Device> device)

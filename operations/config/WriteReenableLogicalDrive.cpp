@@ -95,7 +95,7 @@ std::string WriteReenableLogicalDrive::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteReenableLogicalDrive::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteReenableLogicalDriveFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteReenableLogicalDriveFilter>());
 }
 
 Core::OperationReturn WriteReenableLogicalDrive::visit(Schema::LogicalDrive& drive)

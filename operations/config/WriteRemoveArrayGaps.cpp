@@ -37,7 +37,7 @@ std::string WriteRemoveArrayGaps::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteRemoveArrayGaps::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteRemoveGapsFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteRemoveGapsFilter>());
 }
 
 Core::OperationReturn WriteRemoveArrayGaps::visit(Schema::Array& array)

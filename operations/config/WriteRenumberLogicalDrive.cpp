@@ -61,7 +61,7 @@ std::string WriteRenumberLogicalDrive::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteRenumberLogicalDrive::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteRenumberLogicalDriveFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteRenumberLogicalDriveFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteRenumberLogicalDrive::getCapabilityPtr(Common::shared_ptr<Core::Device> device)

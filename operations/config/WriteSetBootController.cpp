@@ -51,7 +51,7 @@ std::string WriteSetBootController::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetBootController::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetBootControllerFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetBootControllerFilter>());
 }
 
 Core::OperationReturn WriteSetBootController::visit(Schema::ArrayController& controller)

@@ -32,7 +32,7 @@ std::string WriteSetBootDevice::nameImpl() const { return Interface::ConfigMod::
 
 Common::shared_ptr<Core::Filter> WriteSetBootDevice::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetBootDeviceFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetBootDeviceFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetBootDevice::getCapabilityPtr(Common::shared_ptr<Core::Device>)

@@ -166,7 +166,7 @@ bool WriteSetBootVolume::checkStatusGood(const Core::Device& device)
 
 Common::shared_ptr<Core::Filter> WriteSetBootVolume::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetBootVolumeFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetBootVolumeFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetBootVolume::buildTree(Common::shared_ptr<Core::Device> device,

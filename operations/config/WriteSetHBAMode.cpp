@@ -35,7 +35,7 @@ std::string WriteSetHBAMode::nameImpl() const { return Interface::ConfigMod::Arr
 
 Common::shared_ptr<Core::Filter> WriteSetHBAMode::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetHBAModeFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetHBAModeFilter>());
 }
 
 Core::FilterReturn WriteSetHBAMode::availability(const Core::Device& controller)

@@ -57,7 +57,7 @@ std::string WriteSetInjectFault::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetInjectFault::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetInjectFaultFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetInjectFaultFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetInjectFault::getCapabilityPtr(Common::shared_ptr<Core::Device>)

@@ -40,7 +40,7 @@ std::string WriteSetLogicalDriveName::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetLogicalDriveName::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetLogicalDriveNameFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetLogicalDriveNameFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetLogicalDriveName::getCapabilityPtr(Common::shared_ptr<Core::Device> device)

@@ -216,7 +216,7 @@ std::string WriteSetPortMode::nameImpl() const { return Interface::ConfigMod::Po
 
 Common::shared_ptr<Core::Filter> WriteSetPortMode::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetPortModeFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetPortModeFilter>());
 }
 
 bool WriteSetPortMode::hasGoodConfig(Common::shared_ptr<Core::Device> port)

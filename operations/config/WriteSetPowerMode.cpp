@@ -73,7 +73,7 @@ std::string WriteSetPowerMode::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetPowerMode::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetPowerModeFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetPowerModeFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetPowerMode::getCapabilityPtr(Common::shared_ptr<Core::Device> device)

@@ -102,7 +102,7 @@ std::string WriteSetSpareMode::nameImpl() const { return Cfg::OPERATION_WRITE_SE
 
 Common::shared_ptr<Core::Filter> WriteSetSpareMode::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new SpareModeFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<SpareModeFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetSpareMode::getCapabilityPtr(Common::shared_ptr<Core::Device> device)

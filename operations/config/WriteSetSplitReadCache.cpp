@@ -71,7 +71,7 @@ std::string WriteSetSplitReadCache::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetSplitReadCache::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetGlobalEVsFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetGlobalEVsFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetSplitReadCache::getCapabilityPtr(Common::shared_ptr<Core::Device>)

@@ -43,7 +43,7 @@ std::string WriteSetVolumeMixFlag::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetVolumeMixFlag::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetVolumeMixFlagFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetVolumeMixFlagFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetVolumeMixFlag::getCapabilityPtr(Common::shared_ptr<Core::Device> device)

@@ -45,7 +45,7 @@ std::string WriteSetVolumeVisibility::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetVolumeVisibility::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new VolumeVisibilityFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<VolumeVisibilityFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetVolumeVisibility::getCapabilityPtr(DevicePtr device)

@@ -123,7 +123,7 @@ std::string WriteStopDriveErase::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteStopDriveErase::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteStopDriveEraseFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteStopDriveEraseFilter>());
 }
 
 Core::OperationReturn WriteStopDriveErase::visit(Schema::LogicalDrive& drive) { return visit(drive, drive); }

@@ -162,7 +162,7 @@ std::string ReadConfigurationData::nameImpl() const
 
 Common::shared_ptr<Core::Filter> ReadConfigurationData::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new ReadConfigurationDataFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<ReadConfigurationDataFilter>());
 }
 
 Core::OperationReturn ReadConfigurationData::visit(Schema::ArrayController& controller)

@@ -85,7 +85,7 @@ std::string ReadDebugLog::nameImpl() const { return Interface::DiagnosticMod::Ar
 
 Common::shared_ptr<Core::Filter> ReadDebugLog::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new ReadDebugLogFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<ReadDebugLogFilter>());
 }
 
 Common::shared_ptr<Core::Capability> ReadDebugLog::getCapabilityPtr(Common::shared_ptr<Core::Device>)

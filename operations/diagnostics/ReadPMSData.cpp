@@ -102,7 +102,7 @@ std::string ReadPMSData::nameImpl() const
 
 Common::shared_ptr<Core::Filter> ReadPMSData::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new ReadPMSDataFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<ReadPMSDataFilter>());
 }
 
 Common::shared_ptr<Core::Capability> ReadPMSData::getCapabilityPtr(Common::shared_ptr<Core::Device>)

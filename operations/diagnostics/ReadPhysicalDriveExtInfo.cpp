@@ -122,7 +122,7 @@ std::string ReadPhysicalDriveExtInfo::nameImpl() const
 
 Common::shared_ptr<Core::Filter> ReadPhysicalDriveExtInfo::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new ReadPhysicalDriveExtInfoFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<ReadPhysicalDriveExtInfoFilter>());
 }
 
 Core::OperationReturn ReadPhysicalDriveExtInfo::visit(Schema::PhysicalDrive& drive)

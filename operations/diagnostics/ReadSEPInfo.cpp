@@ -229,7 +229,7 @@ std::string ReadSEPInfo::nameImpl() const
 
 Common::shared_ptr<Core::Filter> ReadSEPInfo::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new ReadSEPInfoFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<ReadSEPInfoFilter>());
 }
 
 std::size_t ReadSEPInfo::ReadNVRAMSegment(const unsigned char* buffer, std::size_t length, std::size_t start,

@@ -107,7 +107,7 @@ std::string ReadSSDCacheStats::nameImpl() const
 
 Common::shared_ptr<Core::Filter> ReadSSDCacheStats::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new ReadSSDCacheStatsFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<ReadSSDCacheStatsFilter>());
 }
 
 Core::OperationReturn ReadSSDCacheStats::visit(Schema::LogicalDrive& drive)

@@ -31,7 +31,7 @@ std::string WriteRecoverCacheModule::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteRecoverCacheModule::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteRecoverCacheModuleFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteRecoverCacheModuleFilter>());
 }
 
 Core::OperationReturn WriteRecoverCacheModule::visit(Schema::ArrayController& controller)

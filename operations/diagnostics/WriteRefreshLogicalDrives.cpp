@@ -110,7 +110,7 @@ std::string WriteRefreshLogicalDrives::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteRefreshLogicalDrives::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteRefreshLogicalDrivesFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteRefreshLogicalDrivesFilter>());
 }
 
 Core::OperationReturn WriteRefreshLogicalDrives::visit(Schema::Array& array)

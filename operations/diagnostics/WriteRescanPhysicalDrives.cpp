@@ -27,7 +27,7 @@ std::string WriteRescanPhysicalDrives::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteRescanPhysicalDrives::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteRescanPhysicalDrivesFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteRescanPhysicalDrivesFilter>());
 }
 
 Core::OperationReturn WriteRescanPhysicalDrives::visit(Schema::ArrayController& controller)

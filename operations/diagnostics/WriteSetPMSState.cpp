@@ -65,7 +65,7 @@ std::string WriteSetPMSState::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetPMSState::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetPMSStateFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetPMSStateFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetPMSState::getCapabilityPtr(Common::shared_ptr<Core::Device>)

@@ -78,7 +78,7 @@ std::string WriteClearEncryptionModeServer::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteClearEncryptionModeServer::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteClearEncryptionModeServerFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteClearEncryptionModeServerFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteClearEncryptionModeServer::getCapabilityPtr(DevicePtr root)

@@ -59,7 +59,7 @@ std::string WriteSetEncryptionBootPassword::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionBootPassword::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionBootPasswordFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionBootPasswordFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetEncryptionBootPassword::getCapabilityPtr(Common::shared_ptr<Core::Device>)

@@ -99,7 +99,7 @@ std::string WriteSetEncryptionControllerPasswordSkip::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionControllerPasswordSkip::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionControllerPasswordSkipFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionControllerPasswordSkipFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetEncryptionControllerPasswordSkip::getCapabilityPtr(DevicePtr device)

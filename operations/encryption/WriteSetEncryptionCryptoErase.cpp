@@ -122,7 +122,7 @@ std::string WriteSetEncryptionCryptoErase::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionCryptoErase::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionCryptoEraseFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionCryptoEraseFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetEncryptionCryptoErase::getCapabilityPtr(DevicePtr)

@@ -60,7 +60,7 @@ std::string WriteSetEncryptionDisableOnUnit::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionDisableOnUnit::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionDisableOnUnitFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionDisableOnUnitFilter>());
 }
 
 Common::list<Common::shared_ptr<Core::Device>>

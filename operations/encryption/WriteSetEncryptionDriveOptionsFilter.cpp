@@ -43,7 +43,7 @@ public:
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionDriveOptions::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionDriveOptionsFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionDriveOptionsFilter>());
 }
 
 Core::FilterReturn WriteSetEncryptionDriveOptions::availability(DevicePtr device)

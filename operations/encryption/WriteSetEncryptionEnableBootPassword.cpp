@@ -48,7 +48,7 @@ std::string WriteSetEncryptionEnableBootPassword::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionEnableBootPassword::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionEnableBootPasswordFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionEnableBootPasswordFilter>());
 }
 
 Common::shared_ptr<Core::Capability>

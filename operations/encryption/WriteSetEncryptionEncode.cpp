@@ -94,7 +94,7 @@ std::string WriteSetEncryptionEncode::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionEncode::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionEncodeFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionEncodeFilter>());
 }
 
 Common::list<Common::shared_ptr<Core::Device>>

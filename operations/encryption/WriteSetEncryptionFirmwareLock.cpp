@@ -63,7 +63,7 @@ std::string WriteSetEncryptionFirmwareLock::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionFirmwareLock::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionFirmwareLockFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionFirmwareLockFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetEncryptionFirmwareLock::getCapabilityPtr(Common::shared_ptr<Core::Device> device)

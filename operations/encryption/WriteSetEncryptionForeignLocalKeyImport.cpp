@@ -89,7 +89,7 @@ std::string WriteSetEncryptionForeignLocalKeyImport::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionForeignLocalKeyImport::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionForeignLocalKeyFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionForeignLocalKeyFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetEncryptionForeignLocalKeyImport::getCapabilityPtr(DevicePtr)

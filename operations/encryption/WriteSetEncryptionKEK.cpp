@@ -85,7 +85,7 @@ std::string WriteSetEncryptionKEK::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionKEK::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionKEKFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionKEKFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetEncryptionKEK::getCapabilityPtr(DevicePtr device)

@@ -83,7 +83,7 @@ std::string WriteSetEncryptionLocalKEKCache::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionLocalKEKCache::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionLocalKEKCacheFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionLocalKEKCacheFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetEncryptionLocalKEKCache::getCapabilityPtr(DevicePtr device)

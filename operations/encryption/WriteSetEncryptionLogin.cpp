@@ -59,7 +59,7 @@ std::string WriteSetEncryptionLogin::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionLogin::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionLoginFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionLoginFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetEncryptionLogin::getCapabilityPtr(Common::shared_ptr<Core::Device> device)

@@ -54,7 +54,7 @@ std::string WriteSetEncryptionLogout::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionLogout::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionLogoutFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionLogoutFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetEncryptionLogout::getCapabilityPtr(DevicePtr)

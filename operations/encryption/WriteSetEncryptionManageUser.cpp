@@ -69,7 +69,7 @@ std::string WriteSetEncryptionManageUser::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionManageUser::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionManageUserFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionManageUserFilter>());
 }
 
 void WriteSetEncryptionManageUser::ProcessArgument(const char* name, unsigned int bit, unsigned int& mask) const

@@ -59,7 +59,7 @@ std::string WriteSetEncryptionMode::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionMode::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionModeFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionModeFilter>());
 }
 
 Core::OperationReturn WriteSetEncryptionMode::visit(Schema::ArrayController& controller)

@@ -94,7 +94,7 @@ std::string WriteSetEncryptionModeEnable::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionModeEnable::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionModeEnableFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionModeEnableFilter>());
 }
 
 Common::shared_ptr<Core::Capability>

@@ -57,7 +57,7 @@ std::string WriteSetEncryptionModeKeyManager::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionModeKeyManager::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionModeKeyManagerFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionModeKeyManagerFilter>());
 }
 
 Common::shared_ptr<Core::Capability>

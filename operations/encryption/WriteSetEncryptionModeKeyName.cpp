@@ -55,7 +55,7 @@ std::string WriteSetEncryptionModeKeyName::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionModeKeyName::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionModeKeyNameFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionModeKeyNameFilter>());
 }
 
 Common::shared_ptr<Core::Capability>

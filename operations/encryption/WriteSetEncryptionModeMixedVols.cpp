@@ -43,7 +43,7 @@ std::string WriteSetEncryptionModeMixedVols::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionModeMixedVols::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionModeMixedVolsFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionModeMixedVolsFilter>());
 }
 
 Common::shared_ptr<Core::Capability>

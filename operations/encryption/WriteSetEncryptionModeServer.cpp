@@ -89,7 +89,7 @@ std::string WriteSetEncryptionModeServer::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionModeServer::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionModeServerFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionModeServerFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetEncryptionModeServer::getCapabilityPtr(Common::shared_ptr<Core::Device> device)

@@ -52,7 +52,7 @@ std::string WriteSetEncryptionOneButtonSetup::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionOneButtonSetup::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionOneButtonSetupFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionOneButtonSetupFilter>());
 }
 
 Common::shared_ptr<Core::Capability>

@@ -66,7 +66,7 @@ std::string WriteSetEncryptionPasswords::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionPasswords::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionPasswordsFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionPasswordsFilter>());
 }
 
 Common::shared_ptr<Core::Capability>

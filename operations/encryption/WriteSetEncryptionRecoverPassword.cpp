@@ -57,7 +57,7 @@ std::string WriteSetEncryptionRecoverPassword::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionRecoverPassword::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionRecoverPasswordFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionRecoverPasswordFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetEncryptionRecoverPassword::getCapabilityPtr(Common::shared_ptr<Core::Device>)

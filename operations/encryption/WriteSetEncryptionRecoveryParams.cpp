@@ -65,7 +65,7 @@ std::string WriteSetEncryptionRecoveryParams::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionRecoveryParams::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionRecoveryParamsFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionRecoveryParamsFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetEncryptionRecoveryParams::getCapabilityPtr(DevicePtr)

@@ -222,7 +222,7 @@ Core::FilterReturn WriteSetEncryptionRekey::filterLogicalVolume(DevicePtr device
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionRekey::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionRekeyFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionRekeyFilter>());
 }
 
 } // namespace Operations

@@ -37,7 +37,7 @@ std::string WriteSetEncryptionRemoveBootPassword::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionRemoveBootPassword::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionEnableBootPasswordFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionEnableBootPasswordFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetEncryptionRemoveBootPassword::getCapabilityPtr(Common::shared_ptr<Core::Device>)

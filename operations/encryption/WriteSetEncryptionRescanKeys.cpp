@@ -52,7 +52,7 @@ std::string WriteSetEncryptionRescanKeys::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionRescanKeys::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionRescanKeysFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionRescanKeysFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetEncryptionRescanKeys::getCapabilityPtr(DevicePtr)

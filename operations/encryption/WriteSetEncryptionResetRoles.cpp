@@ -33,7 +33,7 @@ std::string WriteSetEncryptionResetRoles::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionResetRoles::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionResetRolesFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionResetRolesFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetEncryptionResetRoles::getCapabilityPtr(Common::shared_ptr<Core::Device>)

@@ -66,7 +66,7 @@ std::string WriteSetEncryptionReturnToFactory::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionReturnToFactory::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionReturnToFactoryFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionReturnToFactoryFilter>());
 }
 
 Common::shared_ptr<Core::Capability>

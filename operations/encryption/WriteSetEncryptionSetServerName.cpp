@@ -39,7 +39,7 @@ std::string WriteSetEncryptionSetServerName::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionSetServerName::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionSetServerNameFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionSetServerNameFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteSetEncryptionSetServerName::getCapabilityPtr(Common::shared_ptr<Core::Device>)

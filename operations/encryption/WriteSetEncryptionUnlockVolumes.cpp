@@ -35,7 +35,7 @@ std::string WriteSetEncryptionUnlockVolumes::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionUnlockVolumes::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionUnlockVolumeFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionUnlockVolumeFilter>());
 }
 
 Core::FilterReturn WriteSetEncryptionUnlockVolumes::availability(Common::shared_ptr<Core::Device> device)

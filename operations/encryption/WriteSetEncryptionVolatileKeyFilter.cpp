@@ -115,7 +115,7 @@ public:
 
 Common::shared_ptr<Core::Filter> WriteSetEncryptionVolatileKey::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteSetEncryptionVolatileKeyFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionVolatileKeyFilter>());
 }
 
 Core::FilterReturn WriteSetEncryptionVolatileKey::availability(DevicePtr device)

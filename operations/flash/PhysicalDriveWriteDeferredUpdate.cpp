@@ -138,7 +138,7 @@ std::string PhysicalDriveWriteDeferredUpdate::nameImpl() const
 
 Common::shared_ptr<Core::Filter> PhysicalDriveWriteDeferredUpdate::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new SenseDeferredUpdateFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<SenseDeferredUpdateFilter>());
 }
 
 Common::shared_ptr<Core::Capability> PhysicalDriveWriteDeferredUpdate::getCapabilityPtr(Common::shared_ptr<Core::Device>)

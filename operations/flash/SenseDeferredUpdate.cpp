@@ -43,7 +43,7 @@ std::string SenseDeferredUpdate::nameImpl() const { return Names::OPERATION_SENS
 
 Common::shared_ptr<Core::Filter> SenseDeferredUpdate::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new SenseDeferredUpdateFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<SenseDeferredUpdateFilter>());
 }
 
 Common::shared_ptr<Core::Capability> SenseDeferredUpdate::getCapabilityPtr(Common::shared_ptr<Core::Device>)

@@ -101,7 +101,7 @@ std::string WriteBackgroundActivity::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteBackgroundActivity::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteBackgroundActivityFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteBackgroundActivityFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteBackgroundActivity::getCapabilityPtr(Common::shared_ptr<Core::Device> device)

@@ -96,7 +96,7 @@ std::string WriteFlashArrayControllerFirmware::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteFlashArrayControllerFirmware::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteFlashArrayControllerFirmwareFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteFlashArrayControllerFirmwareFilter>());
 }
 
 Common::shared_ptr<Core::Capability>

@@ -37,7 +37,7 @@ std::string WriteFlashBackplanePIC::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteFlashBackplanePIC::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteFlashBackplanePICFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteFlashBackplanePICFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteFlashBackplanePIC::getCapabilityPtr(Common::shared_ptr<Core::Device>)

@@ -41,7 +41,7 @@ std::string WriteFlashDriveTovler::nameImpl() const { return Names::OPERATION_WR
 
 Common::shared_ptr<Core::Filter> WriteFlashDriveTovler::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteFlashDriveTovlerFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteFlashDriveTovlerFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteFlashDriveTovler::getCapabilityPtr(Common::shared_ptr<Core::Device>)

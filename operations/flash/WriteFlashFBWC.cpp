@@ -34,7 +34,7 @@ std::string WriteFlashFBWC::nameImpl() const { return Interface::FlashMod::Array
 
 Common::shared_ptr<Core::Filter> WriteFlashFBWC::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteFlashFBWCFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteFlashFBWCFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteFlashFBWC::getCapabilityPtr(Common::shared_ptr<Core::Device>)

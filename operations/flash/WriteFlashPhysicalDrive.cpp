@@ -91,7 +91,7 @@ std::string WriteFlashPhysicalDrive::nameImpl() const { return Names::OPERATION_
 
 Common::shared_ptr<Core::Filter> WriteFlashPhysicalDrive::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteFlashPhysicalDriveFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteFlashPhysicalDriveFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteFlashPhysicalDrive::getCapabilityPtr(Common::shared_ptr<Core::Device> device)

@@ -108,7 +108,7 @@ std::string WriteFlashSEPFirmware::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteFlashSEPFirmware::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteFlashSEPFirmwareFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteFlashSEPFirmwareFilter>());
 }
 
 void WriteFlashSEPFirmware::setFlashOption(Common::shared_ptr<Core::Capability> node, std::string productId,

@@ -99,7 +99,7 @@ std::string WriteFlashSESFirmware::nameImpl() const { return Names::OPERATION_WR
 
 Common::shared_ptr<Core::Filter> WriteFlashSESFirmware::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteFlashSESFirmwareFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteFlashSESFirmwareFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteFlashSESFirmware::getCapabilityPtr(Common::shared_ptr<Core::Device>)

@@ -84,7 +84,7 @@ std::string WriteFlashTapeDrive::nameImpl() const { return Names::OPERATION_WRIT
 
 Common::shared_ptr<Core::Filter> WriteFlashTapeDrive::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteFlashTapeDriveFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteFlashTapeDriveFilter>());
 }
 
 Common::shared_ptr<Core::Capability> WriteFlashTapeDrive::getCapabilityPtr(Common::shared_ptr<Core::Device>)

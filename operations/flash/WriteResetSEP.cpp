@@ -76,7 +76,7 @@ std::string WriteResetSEP::nameImpl() const { return Names::OPERATION_WRITE_RESE
 
 Common::shared_ptr<Core::Filter> WriteResetSEP::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteResetSEPFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteResetSEPFilter>());
 }
 
 Core::OperationReturn WriteResetSEP::visit(Schema::SEP& sep)

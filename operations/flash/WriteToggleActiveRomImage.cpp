@@ -30,7 +30,7 @@ std::string WriteToggleActiveRomImage::nameImpl() const
 
 Common::shared_ptr<Core::Filter> WriteToggleActiveRomImage::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteToggleActiveRomImageFilter());
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteToggleActiveRomImageFilter>());
 }
 
 Core::OperationReturn WriteToggleActiveRomImage::visit(Schema::ArrayController& controller)
