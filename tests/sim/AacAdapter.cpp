@@ -56,7 +56,10 @@ uint32_t AacAdapter::Request::payloadWord(size_t offset) const { return headerWo
 std::vector<AacAdapter::Request> AacAdapter::requests() const
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    return requests_;
+    std::vector<Request> spelled;
+    spelled.reserve(requests_.size());
+    requests_.forEach([&](const KeptRequest& kept) { spelled.push_back(Request{kept.ioctl, ByteLog::bytesOf(kept.bytes)}); });
+    return spelled;
 }
 
 std::vector<AacAdapter::Request> AacAdapter::fibs(uint16_t command) const
@@ -71,7 +74,23 @@ std::vector<AacAdapter::Request> AacAdapter::fibs(uint16_t command) const
 std::vector<AacContainerRequest> AacAdapter::containerRequests() const
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    return containerRequests_;
+    std::vector<AacContainerRequest> spelled;
+    spelled.reserve(containerRequests_.size());
+    containerRequests_.forEach([&](const KeptContainerRequest& kept) { spelled.push_back(spelledOut(kept)); });
+    return spelled;
+}
+
+AacContainerRequest AacAdapter::spelledOut(const KeptContainerRequest& kept)
+{
+    AacContainerRequest request;
+    request.vmCommand = kept.words[0];
+    request.subcommand = kept.words[1];
+    std::copy(kept.words + 2, kept.words + 5, request.parameters);
+    request.pageHandle = kept.words[5];
+    request.pageIndex = kept.words[6];
+    request.answerSize = kept.words[7];
+    request.data = ByteLog::bytesOf(kept.data);
+    return request;
 }
 
 void AacAdapter::clearRequests()
@@ -80,6 +99,7 @@ void AacAdapter::clearRequests()
     requests_.clear();
     containerRequests_.clear();
     deviceControls_.clear();
+    requestBytes_.clear();
 }
 
 void AacAdapter::failIoctl(unsigned long request, int error, int count)
@@ -171,7 +191,7 @@ int AacAdapter::ioctl(unsigned long request, void* argument, int& error)
     std::unique_lock<std::recursive_mutex> lock(mutex_);
     auto own = ioctlHandlers_.find(request);
     if (own != ioctlHandlers_.end()) {
-        requests_.push_back(Request{request, {}});
+        requests_.emplace_back().ioctl = request;
         if (shouldFail(ioctlFailures_, request, error) || shouldFail(ioctlFailures_, 0, error))
             return -1;
         IoctlHandler handler = own->second;
@@ -187,9 +207,9 @@ int AacAdapter::ioctl(unsigned long request, void* argument, int& error)
                           : request == Aac::MiniportRevCheck ? 12
                           : request == Aac::GetPciInfo ? 8
                           : 0;
-    Request record{request, {}};
-    record.bytes.assign(static_cast<unsigned char*>(argument), static_cast<unsigned char*>(argument) + recorded);
-    requests_.push_back(std::move(record));
+    KeptRequest& record = requests_.emplace_back();
+    record.ioctl = request;
+    record.bytes = requestBytes_.keep(static_cast<unsigned char*>(argument), recorded);
     if (shouldFail(ioctlFailures_, request, error) || shouldFail(ioctlFailures_, 0, error))
         return -1;
 

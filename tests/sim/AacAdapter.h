@@ -11,6 +11,8 @@
 
 #include "tests/sim/AacAdapterModel.h"
 #include "tests/sim/AacFib.h"
+#include "tests/sim/ByteLog.h"
+#include "tests/sim/RecordLog.h"
 #include "tests/sim/SimDevice.h"
 
 #include <functional>
@@ -141,10 +143,29 @@ private:
     uint32_t capacity(const Aac::Fib& fib) const { return fib.senderSize() - 64u; }
     bool shouldFail(std::map<unsigned long, std::pair<int, int>>& failures, unsigned long key, int& error);
 
+    // Records of what the adapter was sent, their bytes in requestBytes_;
+    // requests(), containerRequests() and deviceControls() spell them out.
+    struct KeptRequest {
+        unsigned long ioctl = 0;
+        ByteLog::Kept bytes;
+    };
+    struct KeptContainerRequest {
+        uint32_t words[8] = {}; // the command, subcommand, parameters, page handle and index, answer size
+        ByteLog::Kept data;
+    };
+    static AacContainerRequest spelledOut(const KeptContainerRequest& kept);
+    struct KeptDeviceControl {
+        uint32_t scsiMethod = 0;
+        uint32_t handle = 0;
+        uint32_t command = 0;
+        ByteLog::Kept data;
+    };
+
     AacAdapterModel model_;
     mutable std::recursive_mutex mutex_;
-    std::vector<Request> requests_;
-    std::vector<AacContainerRequest> containerRequests_;
+    ByteLog requestBytes_;
+    RecordLog<KeptRequest, 64, 4096> requests_;
+    RecordLog<KeptContainerRequest, 64, 4096> containerRequests_;
     std::map<unsigned long, std::pair<int, int>> ioctlFailures_; // request -> {errno, count}
     std::map<unsigned long, std::pair<int, int>> fibFailures_;   // command -> {errno, count}
     std::map<uint16_t, FibHandler> fibHandlers_;
@@ -153,7 +174,7 @@ private:
     LargeTransferHandler largeTransferHandler_;
     std::map<unsigned long, IoctlHandler> ioctlHandlers_;
     std::vector<uint32_t> chunkStatuses_;
-    std::vector<DeviceControl> deviceControls_;
+    RecordLog<KeptDeviceControl, 64, 4096> deviceControls_;
     std::map<uint32_t, DeviceControlHandler> deviceControlHandlers_;
 
     // The paged answer in progress.

@@ -84,17 +84,16 @@ AacContainerAnswer AacAdapter::modelContainerAnswer(const AacContainerRequest& r
 void AacAdapter::answerContainerCommand(Aac::Fib& fib)
 {
     const Aac::Bytes in = fib.payload();
-    AacContainerRequest request;
-    request.vmCommand = in.u32(0);
-    request.subcommand = in.u32(4);
-    for (int i = 0; i < 3; ++i)
-        request.parameters[i] = in.u32(8 + 4 * i);
-    request.pageHandle = in.u32(20);
-    request.pageIndex = in.u32(24);
-    request.answerSize = in.u32(28);
+    // The command's first eight words: the command, subcommand, three
+    // parameters, the page handle and index and the answer size.
+    uint32_t words[8];
+    for (size_t w = 0; w < 8; ++w)
+        words[w] = in.u32(4 * w);
     const size_t dataSize = std::min<size_t>(fib.size() > 32 ? fib.size() - 32u : 0u, in.size() - 32);
-    request.data.assign(in.data() + 32, in.data() + 32 + dataSize);
-    containerRequests_.push_back(request);
+    KeptContainerRequest& kept = containerRequests_.emplace_back();
+    std::copy(words, words + 8, kept.words);
+    kept.data = requestBytes_.keep(in.data() + 32, dataSize);
+    const AacContainerRequest request = spelledOut(kept);
     if (request.vmCommand == AacVmIoctl) {
         answerDeviceControl(fib);
         return;

@@ -19,7 +19,12 @@ constexpr uint32_t StatusIo = 5;
 std::vector<AacAdapter::DeviceControl> AacAdapter::deviceControls() const
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    return deviceControls_;
+    std::vector<DeviceControl> spelled;
+    spelled.reserve(deviceControls_.size());
+    deviceControls_.forEach([&](const KeptDeviceControl& kept) {
+        spelled.push_back(DeviceControl{kept.scsiMethod, kept.handle, kept.command, ByteLog::bytesOf(kept.data)});
+    });
+    return spelled;
 }
 
 void AacAdapter::setDeviceControlHandler(uint32_t command, DeviceControlHandler handler)
@@ -37,7 +42,8 @@ void AacAdapter::answerDeviceControl(Aac::Fib& fib)
     request.command = payload.u32(16);
     const size_t length = std::min<size_t>(fib.size() > 20 ? fib.size() - 20u : 0u, payload.size() - 20);
     request.data.assign(payload.data() + 20, payload.data() + 20 + length);
-    deviceControls_.push_back(request);
+    deviceControls_.emplace_back(
+        KeptDeviceControl{request.scsiMethod, request.handle, request.command, requestBytes_.keep(request.data.data(), length)});
     const Aac::Bytes data(payload.data() + 20, length);
 
     uint32_t status = StatusNotSupported;

@@ -6,7 +6,14 @@ ScsiAnswer ScsiTarget::execute(const ScsiExchange& exchange)
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        exchanges_.push_back(exchange);
+        KeptExchange& kept = exchanges_.emplace_back();
+        kept.via = exchange.via;
+        kept.cdb = bytes_.keep(exchange.cdb.data(), exchange.cdb.size());
+        kept.dataOut = bytes_.keep(exchange.dataOut.data(), exchange.dataOut.size());
+        kept.dataInLength = exchange.dataInLength;
+        kept.senseLength = exchange.senseLength;
+        kept.timeoutMilliseconds = exchange.timeoutMilliseconds;
+        kept.lun = exchange.lun;
     }
     return answer(exchange);
 }
@@ -14,13 +21,20 @@ ScsiAnswer ScsiTarget::execute(const ScsiExchange& exchange)
 std::vector<ScsiExchange> ScsiTarget::exchanges() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    return exchanges_;
+    std::vector<ScsiExchange> spelled;
+    spelled.reserve(exchanges_.size());
+    exchanges_.forEach([&](const KeptExchange& kept) {
+        spelled.push_back(ScsiExchange{kept.via, ByteLog::bytesOf(kept.cdb), ByteLog::bytesOf(kept.dataOut), kept.dataInLength,
+                                       kept.senseLength, kept.timeoutMilliseconds, kept.lun});
+    });
+    return spelled;
 }
 
 void ScsiTarget::clearExchanges()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     exchanges_.clear();
+    bytes_.clear();
 }
 
 void ScriptedTarget::on(uint8_t opcode, Handler handler) { handlers_[opcode] = std::move(handler); }

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/sim/ByteLog.h"
+#include "tests/sim/RecordLog.h"
+
 namespace Sim {
 
 struct ScsiExchange {
@@ -50,8 +53,19 @@ protected:
     virtual ScsiAnswer answer(const ScsiExchange& exchange) = 0;
 
 private:
+    // An exchange as it is kept, its CDB and data in bytes_.
+    struct KeptExchange {
+        std::string via;
+        ByteLog::Kept cdb;
+        ByteLog::Kept dataOut;
+        uint32_t dataInLength = 0;
+        uint32_t senseLength = 0;
+        uint32_t timeoutMilliseconds = 0;
+        std::array<uint8_t, 8> lun{};
+    };
     mutable std::mutex mutex_;
-    std::vector<ScsiExchange> exchanges_;
+    ByteLog bytes_{128};
+    RecordLog<KeptExchange, 4, 256> exchanges_;
 };
 
 // A target answering each opcode with a handler set by the test; opcodes

@@ -92,15 +92,27 @@ std::string Kernel::kernelPath(const std::string& fullPath) const
     return "";
 }
 
-void Kernel::record(const std::string& what, const std::string& path, unsigned long request, uint64_t value)
+uint32_t Kernel::recordedPath(const std::string& path)
 {
-    // The call is made in its place: no whole record is copied or moved in.
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    Call& call = calls_.emplace_back();
-    call.what = what;
+    const auto known = callPathNumbers_.find(path);
+    if (known != callPathNumbers_.end())
+        return known->second;
+    const uint32_t number = static_cast<uint32_t>(callPaths_.size());
+    callPaths_.push_back(path);
+    callPathNumbers_.emplace(path, number);
+    return number;
+}
+
+Kernel::KeptCall& Kernel::record(CallKind kind, uint32_t path, unsigned long request, uint64_t value)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    KeptCall& call = calls_.emplace_back();
+    call.kind = kind;
     call.path = path;
     call.request = request;
     call.value = value;
+    return call;
 }
 
 void Kernel::addDirectory(const std::string& path) { fs::create_directories(full(path)); }
@@ -204,8 +216,19 @@ void Kernel::addSharedLibrary(const std::string& path)
 
 std::vector<Kernel::Call> Kernel::calls() const
 {
+    static const char* const names[] = {"open", "close", "ioctl", "mknod", "unlink", "sleep", "dlopen", "sync"};
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    return calls_;
+    std::vector<Call> spelled;
+    spelled.reserve(calls_.size());
+    calls_.forEach([&](const KeptCall& kept) {
+        Call& call = spelled.emplace_back();
+        call.what = names[static_cast<std::size_t>(kept.kind)];
+        call.path = callPaths_[kept.path];
+        call.request = kept.request;
+        call.value = kept.value;
+        call.openFlags = kept.openFlags;
+    });
+    return spelled;
 }
 
 void Kernel::clearCalls()
@@ -247,7 +270,8 @@ int Kernel::open(const std::string& path, int flags, mode_t mode)
     int fd = -1;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
-        record("open", kpath.empty() ? path : kpath, 0, static_cast<uint64_t>(flags));
+        const uint32_t recorded = recordedPath(kpath.empty() ? path : kpath);
+        record(CallKind::Open, recorded, 0, static_cast<uint64_t>(flags));
         auto failure = openFailures_.find(kpath);
         if (failure != openFailures_.end()) {
             errno = failure->second;
@@ -259,7 +283,7 @@ int Kernel::open(const std::string& path, int flags, mode_t mode)
         if (node != nodes_.end()) {
             device = node->second.device;
             fd = nextDescriptor_++;
-            open_[fd] = Open{kpath, device, 0, flags};
+            open_[fd] = Open{kpath, device, 0, flags, recorded};
         }
     }
     if (device) {
@@ -291,7 +315,7 @@ int Kernel::close(int fd)
                 return -1;
             }
         } else {
-            record("close", it->second.path);
+            record(CallKind::Close, it->second.recordedPath);
             device = it->second.device;
             open_.erase(it);
         }
@@ -330,8 +354,7 @@ int Kernel::ioctl(int fd, unsigned long request, void* argument)
         auto open = open_.find(fd);
         if (open != open_.end()) {
             device = open->second.device;
-            record("ioctl", open->second.path, request);
-            calls_.back().openFlags = open->second.flags;
+            record(CallKind::Ioctl, open->second.recordedPath, request).openFlags = open->second.flags;
             if (ioctlWatcher_) {
                 watcher = ioctlWatcher_;
                 path = open->second.path;
@@ -422,7 +445,7 @@ int Kernel::mknod(const std::string& path, mode_t mode, dev_t device)
 {
     const std::string kpath = kernelPath(path);
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    record("mknod", kpath.empty() ? path : kpath, 0, static_cast<uint64_t>(device));
+    record(CallKind::Mknod, recordedPath(kpath.empty() ? path : kpath), 0, static_cast<uint64_t>(device));
     if (kpath.empty()) {
         errno = EACCES; // nothing outside the simulated root is touched
         return -1;
@@ -454,7 +477,7 @@ int Kernel::unlink(const std::string& path)
     const std::string kpath = kernelPath(path);
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
-        record("unlink", kpath.empty() ? path : kpath);
+        record(CallKind::Unlink, recordedPath(kpath.empty() ? path : kpath));
         auto fileFlags = fileFlags_.find(kpath);
         if (fileFlags != fileFlags_.end() && (fileFlags->second & FS_IMMUTABLE_FL) != 0) {
             errno = EPERM;
@@ -543,7 +566,7 @@ uid_t Kernel::effectiveUserId()
 void Kernel::sync()
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    record("sync", "");
+    record(CallKind::Sync, 0);
 }
 
 bool Kernel::sharedLibraryPresent(const std::string& path)
@@ -583,7 +606,7 @@ private:
 std::unique_ptr<Platform::SharedLibrary> Kernel::loadSharedLibrary(const std::string& path)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    record("dlopen", path);
+    record(CallKind::Dlopen, recordedPath(path));
     auto it = loadableLibraries_.find(path);
     if (it == loadableLibraries_.end())
         return nullptr;
@@ -620,7 +643,7 @@ bool Kernel::fileFlagRequest(int fd, unsigned long request, void* argument, int&
     auto file = realFiles_.find(fd);
     if (file == realFiles_.end())
         return false;
-    record("ioctl", file->second, request);
+    record(CallKind::Ioctl, recordedPath(file->second), request);
     if (argument == nullptr) {
         errno = EFAULT;
         result = -1;
@@ -640,7 +663,7 @@ void Kernel::sleepMicroseconds(uint64_t microseconds)
     uint64_t pace = 0;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
-        record("sleep", "", 0, microseconds);
+        record(CallKind::Sleep, 0, 0, microseconds);
         clock_ += microseconds;
         slept_ += microseconds;
         pace = std::min(sleepPace_, microseconds);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/Kernel.h"
+#include "tests/sim/RecordLog.h"
 #include "tests/sim/SimDevice.h"
 
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Sim {
@@ -156,13 +158,25 @@ private:
         std::shared_ptr<Device> device;
         off_t position = 0;
         int flags = 0;
+        uint32_t recordedPath = 0; // the path's number in callPaths_
+    };
+    // A call as it is kept: its kind and path as numbers; calls() spells
+    // them out.
+    enum class CallKind : uint8_t { Open, Close, Ioctl, Mknod, Unlink, Sleep, Dlopen, Sync };
+    struct KeptCall {
+        unsigned long request = 0;
+        uint64_t value = 0;
+        uint32_t path = 0;
+        int openFlags = -1;
+        CallKind kind = CallKind::Open;
     };
 
     std::string full(const std::string& path) const;
     // The kernel path of a full path under the root, or "" when outside it.
     std::string kernelPath(const std::string& full) const;
-    void record(const std::string& what, const std::string& path,
-                unsigned long request = 0, uint64_t value = 0);
+    // The number a recorded path is kept under (0 is the empty path).
+    uint32_t recordedPath(const std::string& path);
+    KeptCall& record(CallKind kind, uint32_t path, unsigned long request = 0, uint64_t value = 0);
     std::shared_ptr<Device> deviceOf(int fd, off_t** position);
 
     std::string root_;
@@ -184,7 +198,10 @@ private:
     std::map<int, std::string> realFiles_;
     // Answers the inode-flag requests on a regular file; false for others.
     bool fileFlagRequest(int fd, unsigned long request, void* argument, int& result);
-    std::vector<Call> calls_;
+    RecordLog<KeptCall, 256, 4096> calls_;
+    // Every path a call was recorded with, once, and each one's number.
+    std::vector<std::string> callPaths_{std::string()};
+    std::unordered_map<std::string, uint32_t> callPathNumbers_{{std::string(), 0}};
     IoctlWatcher ioctlWatcher_;
     uint64_t clock_ = 0;
     uint64_t slept_ = 0;

@@ -1,0 +1,190 @@
+// The records the simulated kernel and devices keep of what they were sent
+// are packed (zeros at the end of a request are not stored, records are kept
+// in blocks that never move): what a test reads back must be exactly what
+// was sent, in order.
+#include "platform/Kernel.h"
+#include "tests/sim/AacAdapter.h"
+#include "tests/sim/ByteLog.h"
+#include "tests/sim/RecordLog.h"
+#include "tests/sim/ScsiTarget.h"
+#include "tests/sim/SimKernel.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+namespace {
+
+std::vector<unsigned char> bytesWith(std::size_t length, std::initializer_list<std::pair<std::size_t, unsigned char>> set)
+{
+    std::vector<unsigned char> bytes(length, 0);
+    for (const auto& at : set)
+        bytes[at.first] = at.second;
+    return bytes;
+}
+
+TEST(SimRecords, KeptBytesComeBackWithTheirZerosAndLength)
+{
+    // Zeros at the end across word and stretch boundaries, none at all,
+    // nothing but zeros, nothing; a record larger than any block.
+    const std::vector<std::vector<unsigned char>> cases = {
+        {},
+        bytesWith(512, {}),
+        bytesWith(512, {{0, 7}}),
+        bytesWith(512, {{7, 1}}),
+        bytesWith(512, {{8, 1}}),
+        bytesWith(512, {{63, 2}}),
+        bytesWith(512, {{64, 3}, {100, 4}}),
+        bytesWith(512, {{447, 5}}),
+        bytesWith(512, {{511, 6}}),
+        bytesWith(13, {{0, 1}, {5, 0}, {12, 9}}),
+        bytesWith(70, {{1, 1}, {69, 0}}),
+        bytesWith(200000, {{3, 1}, {199990, 2}}),
+    };
+    Sim::ByteLog log(16);
+    std::vector<Sim::ByteLog::Kept> kept;
+    for (int round = 0; round < 50; ++round) // enough to fill many blocks
+        for (const auto& bytes : cases)
+            kept.push_back(log.keep(bytes.data(), bytes.size()));
+    for (std::size_t k = 0; k < kept.size(); ++k)
+        EXPECT_EQ(Sim::ByteLog::bytesOf(kept[k]), cases[k % cases.size()]) << "record " << k;
+    EXPECT_LT(kept[1].stored + kept[2].stored + kept[8].stored, 520u) << "zeros at the end are not stored";
+}
+
+TEST(SimRecords, RecordsKeepTheirPlaceAndOrderAsTheLogGrows)
+{
+    Sim::RecordLog<std::string, 2, 8> log;
+    std::vector<const std::string*> places;
+    for (int i = 0; i < 100; ++i)
+        places.push_back(&log.emplace_back(std::to_string(i)));
+    ASSERT_EQ(log.size(), 100u);
+    int next = 0;
+    log.forEach([&](const std::string& record) {
+        EXPECT_EQ(&record, places[next]);
+        EXPECT_EQ(record, std::to_string(next));
+        ++next;
+    });
+    EXPECT_EQ(next, 100);
+    log.clear();
+    EXPECT_TRUE(log.empty());
+    log.emplace_back("again");
+    log.forEach([](const std::string& record) { EXPECT_EQ(record, "again"); });
+}
+
+class Echo : public Sim::Device {
+public:
+    int ioctl(unsigned long, void*, int&) override { return 0; }
+};
+
+TEST(SimRecords, KernelCallsAreSpelledOutInOrder)
+{
+    Sim::Environment sim;
+    sim->addNode("/dev/sg7", std::make_shared<Echo>());
+    sim->addFile("/etc/mtab", "x");
+    Platform::Kernel& k = Platform::current();
+    const int node = k.open(Platform::path("/dev/sg7"), O_RDONLY);
+    ASSERT_GE(node, 0);
+    int value = 0;
+    EXPECT_EQ(k.ioctl(node, 0x2285, &value), 0);
+    sim->clearCalls();
+    EXPECT_EQ(k.ioctl(node, 0x2286, &value), 0); // a path first recorded before the clear
+    const int file = k.open(Platform::path("/etc/mtab"), O_RDONLY);
+    ASSERT_GE(file, 0);
+    k.close(file);
+    k.sleepMicroseconds(250);
+    EXPECT_EQ(k.close(node), 0);
+    k.sync();
+
+    struct Expected {
+        const char* what;
+        const char* path;
+        unsigned long request;
+        uint64_t value;
+        int openFlags;
+    };
+    const Expected expected[] = {
+        {"ioctl", "/dev/sg7", 0x2286, 0, O_RDONLY},
+        {"open", "/etc/mtab", 0, O_RDONLY, -1},
+        {"sleep", "", 0, 250, -1},
+        {"close", "/dev/sg7", 0, 0, -1},
+        {"sync", "", 0, 0, -1},
+    };
+    const auto calls = sim->calls();
+    ASSERT_EQ(calls.size(), std::size(expected));
+    for (std::size_t c = 0; c < calls.size(); ++c) {
+        EXPECT_EQ(calls[c].what, expected[c].what) << c;
+        EXPECT_EQ(calls[c].path, expected[c].path) << c;
+        EXPECT_EQ(calls[c].request, expected[c].request) << c;
+        EXPECT_EQ(calls[c].value, expected[c].value) << c;
+        EXPECT_EQ(calls[c].openFlags, expected[c].openFlags) << c;
+    }
+}
+
+class Quiet : public Sim::ScsiTarget {
+protected:
+    Sim::ScsiAnswer answer(const Sim::ScsiExchange&) override { return {}; }
+};
+
+TEST(SimRecords, ExchangesAndFibsComeBackAsSent)
+{
+    Quiet target;
+    std::vector<Sim::ScsiExchange> sent;
+    for (int i = 0; i < 40; ++i) {
+        Sim::ScsiExchange exchange;
+        exchange.via = i % 2 == 0 ? "sg" : "ciss";
+        exchange.cdb = {0x12, 0, 0, 0, static_cast<uint8_t>(i), 0};
+        if (i % 3 == 0)
+            exchange.dataOut = std::vector<uint8_t>(24 + i, 0);
+        if (i % 5 == 0)
+            exchange.dataOut = {1, 2, 0, 0};
+        exchange.dataInLength = 36 + i;
+        exchange.senseLength = 32;
+        exchange.timeoutMilliseconds = 1000u * i;
+        exchange.lun = {0, 0, 0, 0, 0, 0, static_cast<uint8_t>(i), 0x40};
+        target.execute(exchange);
+        sent.push_back(exchange);
+    }
+    const auto kept = target.exchanges();
+    ASSERT_EQ(kept.size(), sent.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].via, sent[i].via);
+        EXPECT_EQ(kept[i].cdb, sent[i].cdb);
+        EXPECT_EQ(kept[i].dataOut, sent[i].dataOut);
+        EXPECT_EQ(kept[i].dataInLength, sent[i].dataInLength);
+        EXPECT_EQ(kept[i].senseLength, sent[i].senseLength);
+        EXPECT_EQ(kept[i].timeoutMilliseconds, sent[i].timeoutMilliseconds);
+        EXPECT_EQ(kept[i].lun, sent[i].lun);
+    }
+    target.clearExchanges();
+    EXPECT_TRUE(target.exchanges().empty());
+
+    // A FIB is kept as the driver received it, its whole 512 bytes, and a
+    // container command as the adapter decoded it.
+    Sim::AacAdapter adapter;
+    std::vector<unsigned char> fib(512, 0);
+    fib[4] = Sim::Aac::ContainerCommand & 0xFF;
+    fib[5] = Sim::Aac::ContainerCommand >> 8;
+    fib[8] = 32 + 40; // the command's size: its eight words and 40 bytes of data
+    fib[10] = 512 & 0xFF;
+    fib[11] = 512 >> 8;
+    fib[32] = Sim::AacVmContainerConfig;
+    fib[36] = Sim::AacCtGetScsiMethod;
+    fib[64 + 5] = 0xAB;
+    const std::vector<unsigned char> sentFib = fib;
+    int error = 0;
+    ASSERT_EQ(adapter.ioctl(Sim::Aac::SendFib, fib.data(), error), 0);
+    const auto requests = adapter.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].ioctl, Sim::Aac::SendFib);
+    EXPECT_EQ(requests[0].bytes, sentFib);
+    const auto commands = adapter.containerRequests();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].vmCommand, Sim::AacVmContainerConfig);
+    EXPECT_EQ(commands[0].subcommand, Sim::AacCtGetScsiMethod);
+    EXPECT_EQ(commands[0].data, std::vector<unsigned char>(sentFib.begin() + 64, sentFib.begin() + 104));
+    adapter.clearRequests();
+    EXPECT_TRUE(adapter.requests().empty());
+    EXPECT_TRUE(adapter.containerRequests().empty());
+}
+
+} // namespace
