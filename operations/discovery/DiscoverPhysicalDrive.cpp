@@ -1,5 +1,6 @@
 #include "operations/discovery/DiscoverPhysicalDrive.h"
 
+#include "common/RememberedCast.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/discovery/BareArrays.h"
@@ -20,6 +21,10 @@
 #include "transport/BmicCommandTemplates.h"
 #include "transport/DeviceIterators.h"
 #include "transport/WireBytes.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace Operations {
 
@@ -77,34 +82,105 @@ HbaState hbaStateOf(const Common::shared_ptr<Core::Device>& controller)
     return state;
 }
 
-// The new drive for number n, or none when n is in no set.
-Schema::PhysicalDrive* classify(uint64_t n, const std::string& handle, const DriveSets& sets, const HbaState& hba)
+// What the sets make of drive number n: its type and the one attribute
+// its type brings (none for an unassigned or HBA-mode drive).
+struct Classified {
+    bool found = false;
+    Schema::PhysicalDrive::EnDriveType type = Schema::PhysicalDrive::UNASSIGNED_DRIVE;
+    const char* name = nullptr;
+    const char* value = nullptr;
+};
+
+Classified classify(uint64_t n, const DriveSets& sets, const HbaState& hba)
 {
-    const unsigned short number = static_cast<unsigned short>(n);
+    Classified drive;
+    drive.found = true;
     if (sets.data.isSet(n) || sets.bareData.isSet(n) || sets.transient.isSet(n)) {
-        auto* drive = new Schema::PhysicalDrive(
-            handle, number, sets.bareData.isSet(n) ? Schema::PhysicalDrive::BARE_ARRAY_DATA_DRIVE
-                                                   : Schema::PhysicalDrive::DATA_DRIVE);
-        if (sets.transient.isSet(n))
-            drive->Receive(Core::Attribute(Drive::ATTR_NAME_TRANSIENT_DATA_DRIVE, Drive::ATTR_VALUE_TRANSIENT_DATA_DRIVE_TRUE));
+        drive.type = sets.bareData.isSet(n) ? Schema::PhysicalDrive::BARE_ARRAY_DATA_DRIVE
+                                            : Schema::PhysicalDrive::DATA_DRIVE;
+        if (sets.transient.isSet(n)) {
+            drive.name = Drive::ATTR_NAME_TRANSIENT_DATA_DRIVE;
+            drive.value = Drive::ATTR_VALUE_TRANSIENT_DATA_DRIVE_TRUE;
+        }
         return drive;
     }
     if (sets.spare.isSet(n) || sets.bareSpare.isSet(n)) {
-        auto* drive = new Schema::PhysicalDrive(
-            handle, number, sets.bareSpare.isSet(n) ? Schema::PhysicalDrive::BARE_ARRAY_SPARE_DRIVE
-                                                    : Schema::PhysicalDrive::SPARE_DRIVE);
-        drive->Receive(Core::Attribute(Drive::ATTR_NAME_IS_ACTIVE_SPARE, sets.activeSpare.isSet(n)
-                                                                              ? Drive::ATTR_VALUE_IS_ACTIVE_SPARE_TRUE
-                                                                              : Drive::ATTR_VALUE_IS_ACTIVE_SPARE_FALSE));
+        drive.type = sets.bareSpare.isSet(n) ? Schema::PhysicalDrive::BARE_ARRAY_SPARE_DRIVE
+                                             : Schema::PhysicalDrive::SPARE_DRIVE;
+        drive.name = Drive::ATTR_NAME_IS_ACTIVE_SPARE;
+        drive.value = sets.activeSpare.isSet(n) ? Drive::ATTR_VALUE_IS_ACTIVE_SPARE_TRUE
+                                                : Drive::ATTR_VALUE_IS_ACTIVE_SPARE_FALSE;
         return drive;
     }
-    if (!sets.unassigned.isSet(n))
-        return nullptr;
-    const Schema::PhysicalDrive::EnDriveType type = hba.hbaMode   ? Schema::PhysicalDrive::HBA_MODE_DRIVE
-                                                    : hba.pending ? Schema::PhysicalDrive::HBA_MODE_PENDING_DRIVE
-                                                                  : Schema::PhysicalDrive::UNASSIGNED_DRIVE;
-    return new Schema::PhysicalDrive(handle, number, type);
+    drive.found = sets.unassigned.isSet(n);
+    drive.type = hba.hbaMode   ? Schema::PhysicalDrive::HBA_MODE_DRIVE
+                 : hba.pending ? Schema::PhysicalDrive::HBA_MODE_PENDING_DRIVE
+                               : Schema::PhysicalDrive::UNASSIGNED_DRIVE;
+    return drive;
 }
+
+// The drives a pass finds below `device`, made or found again. A drive
+// found again takes what a new drive merged into it would give it (every
+// attribute cleared, then the new drive's), made in place when its type
+// stays the same: no drive is built only to be merged and dropped.
+class DriveReceiver {
+public:
+    explicit DriveReceiver(Core::Device& device) : m_device(device)
+    {
+        // The drives among the children by number, each number's in child
+        // order: the first of a number is the one a merge would find.
+        for (Core::Device::ChildIterator it = device.beginChild(); it != device.endChild(); ++it)
+            if (const auto* drive = Common::rememberedCast<const Schema::PhysicalDrive>(it->get()))
+                m_known.push_back(Known{*it, drive});
+        std::stable_sort(m_known.begin(), m_known.end(), [](const Known& a, const Known& b) {
+            return a.drive->physicalDriveNumber() < b.drive->physicalDriveNumber();
+        });
+    }
+
+    void receive(unsigned short number, const std::string& handle, const Classified& classified)
+    {
+        const auto found = std::lower_bound(m_known.begin(), m_known.end(), number, [](const Known& known, unsigned short n) {
+            return known.drive->physicalDriveNumber() < n;
+        });
+        const Known* twin = found != m_known.end() && found->drive->physicalDriveNumber() == number ? &*found : nullptr;
+        if (twin != nullptr && twin->drive->driveType() == classified.type) {
+            Core::AttributeSource& bag = *twin->device;
+            bag.Clear();
+            bag.Receive(static_cast<const Core::AttributeSource&>(prototype(classified.type)));
+            bag.Receive(Core::Attribute(Drive::ATTR_NAME_DEVICE_NUMBER, std::to_string(number)));
+            if (classified.name != nullptr)
+                bag.Receive(Core::Attribute(classified.name, classified.value));
+            m_device.receiveAgain(twin->device);
+            return;
+        }
+        auto* drive = new Schema::PhysicalDrive(handle, number, classified.type);
+        if (classified.name != nullptr)
+            drive->Receive(Core::Attribute(classified.name, classified.value));
+        m_device.receive(Common::shared_ptr<Core::Device>(drive));
+    }
+
+private:
+    struct Known {
+        Common::shared_ptr<Core::Device> device;
+        const Schema::PhysicalDrive* drive = nullptr;
+    };
+
+    // A drive of that type as the drive's constructor makes it: what its
+    // bag holds is what a new drive of the type brings to a merge (its
+    // number put right after).
+    const Schema::PhysicalDrive& prototype(Schema::PhysicalDrive::EnDriveType type)
+    {
+        for (const auto& made : m_prototypes)
+            if (made->driveType() == type)
+                return *made;
+        m_prototypes.emplace_back(new Schema::PhysicalDrive(std::string(), 0, type));
+        return *m_prototypes.back();
+    }
+
+    Core::Device& m_device;
+    std::vector<Known> m_known;
+    std::vector<std::unique_ptr<Schema::PhysicalDrive>> m_prototypes;
+};
 
 } // namespace
 
@@ -212,6 +288,7 @@ Core::OperationReturn DiscoverPhysicalDrive::discover(Core::Device& device, BMIC
         return result;
     const bool onController = type == Controller::ATTR_VALUE_TYPE_ARRAY_CONTROLLER;
     PhysicalDeviceIterator devices = senses.physicalDevices(*owner);
+    DriveReceiver drives(device);
     for (uint64_t n = 0; n < sets.data.size(); ++n) {
         if (onController ? sets.caged.isSet(n) : !(cage && sets.caged.isSet(n)))
             continue;
@@ -219,12 +296,14 @@ Core::OperationReturn DiscoverPhysicalDrive::discover(Core::Device& device, BMIC
                            sets.spare.isSet(n) || sets.bareSpare.isSet(n) || sets.unassigned.isSet(n);
         if (!known)
             continue;
+        const Classified classified = classify(n, sets, hba);
+        if (!classified.found)
+            continue;
         const unsigned short number = static_cast<unsigned short>(n);
         const std::string* handle = &devices.find(number);
         if (handle->empty())
             handle = &devices.GetDeviceInfo(*owner, number, 0);
-        if (Schema::PhysicalDrive* drive = classify(n, *handle, sets, hba))
-            device.receive(Common::shared_ptr<Core::Device>(drive));
+        drives.receive(number, *handle, classified);
     }
     return result;
 }

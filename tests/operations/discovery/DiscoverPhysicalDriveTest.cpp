@@ -125,6 +125,53 @@ TEST_F(PhysicalDriveDiscovery, EachDriveTakesTheTypeOfItsFirstMatchingSet)
     EXPECT_TRUE(sim.parametersOf(SenseBusParameters).empty()); // no boxes counted
 }
 
+// A drive found again stays the same device and takes what a new drive of
+// its type merged into it gives: every attribute cleared, then the type,
+// number, drive type and unique id; whether its type stays (drives 0 to 2)
+// or changes (drive 3 joins a bare array).
+TEST_F(PhysicalDriveDiscovery, ADriveFoundAgainIsClearedAndTakesItsNewDrivesAttributes)
+{
+    Sim::BmicControllerProfile profile;
+    profile.drivesPresent = upTo(3);
+    profile.logicalDrives = {logicalDrive(0, {0}, {1})};
+    controllerWith(profile);
+    machine.reenumerate();
+    const auto before = controllerDrives();
+    ASSERT_EQ(4u, before.size());
+    for (const auto& entry : before) {
+        entry.second->Receive(Core::Attribute("ATTR_NAME_LEFT_OVER", "left"));
+        entry.second->Receive(Core::Attribute("ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_HBA_MODE"));
+        entry.second->Clear(std::string("ATTR_NAME_DEVICE_NUMBER"));
+    }
+    controller()->receive(Common::shared_ptr<Core::Device>(bareArray({3}, {})));
+    machine.reenumerate();
+
+    struct Expected {
+        unsigned number;
+        Drive::EnDriveType type;
+        const char* typeText;
+    };
+    const Expected expected[] = {{0, Drive::DATA_DRIVE, "ATTR_VALUE_DRIVE_TYPE_DATA"},
+                                 {1, Drive::SPARE_DRIVE, "ATTR_VALUE_DRIVE_TYPE_SPARE"},
+                                 {2, Drive::UNASSIGNED_DRIVE, "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED"},
+                                 {3, Drive::BARE_ARRAY_DATA_DRIVE, "ATTR_VALUE_DRIVE_TYPE_DATA"}};
+    const auto after = controllerDrives();
+    ASSERT_EQ(std::size(expected), after.size());
+    for (const Expected& e : expected) {
+        const Drive* drive = after.at(e.number);
+        EXPECT_EQ(before.at(e.number), drive) << e.number;
+        EXPECT_EQ(e.type, drive->driveType()) << e.number;
+        EXPECT_EQ(e.typeText, drive->getValueFor("ATTR_NAME_DRIVE_TYPE")) << e.number;
+        EXPECT_FALSE(drive->hasAttribute("ATTR_NAME_LEFT_OVER")) << e.number;
+        EXPECT_EQ(std::to_string(e.number), drive->getValueFor("ATTR_NAME_DEVICE_NUMBER")) << e.number;
+        EXPECT_EQ("ATTR_VALUE_TYPE_PHYSICAL_DRIVE", drive->getValueFor("ATTR_NAME_TYPE")) << e.number;
+        EXPECT_EQ(controller()->getValueFor("ATTR_NAME_UNIQUE_ID") + ",PD:" + std::to_string(e.number),
+                  drive->getValueFor("ATTR_NAME_UNIQUE_ID"))
+            << e.number;
+    }
+    EXPECT_EQ("ATTR_VALUE_IS_ACTIVE_SPARE_FALSE", after.at(1)->getValueFor("ATTR_NAME_IS_ACTIVE_SPARE"));
+}
+
 TEST_F(PhysicalDriveDiscovery, UnassignedDrivesFollowTheControllersHbaState)
 {
     struct Case {
