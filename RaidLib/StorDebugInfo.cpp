@@ -79,60 +79,97 @@ bool StorDebugInfo::FlagsEnabled(uint64_t mask) const
     return ((defaultFlags | runtimeFlags) & mask) == mask;
 }
 
-size_t StorDebugInfo::traceDepth() const
-{
-    std::lock_guard<std::recursive_mutex> guard(state_);
-    return traceStack_.size();
-}
+size_t StorDebugInfo::traceDepth() const { return traceStack_.depth(); }
 
-// Only the thread that holds the thread lock changes the stack, so it may
-// test for an outermost scope before it takes the process lock, and the
-// process lock is waited for without blocking other threads' prints.
+// Only the thread that holds the thread lock changes the stack and opens
+// or closes the trace file, so it reads both without the state lock (other
+// threads only read them, the file under the state lock), and the process
+// lock is waited for without blocking other threads' prints.
+// The thread lock is taken by a thread's outermost scope and given up at
+// its exit; the scopes inside it run while the thread holds it and take no
+// level of their own: an exit that leaves the stack empty gives it up.
+// (A scope whose name found no room on the stack takes a level, which the
+// exit that finds the stack empty gives up again.)
 // Lock order: the thread lock, then the process lock; the object model's
 // locks (a System's) only after the thread lock (see StorDebugTraceLock).
+// A context without a thread lock keeps its threads' scopes apart with the
+// state lock instead.
 void StorDebugInfo::TraceStackPush(uint64_t mask, const char* name)
 {
     name = scopeName(name);
-    if (threadLocker != nullptr)
-        threadLocker->Lock();
-    // The stack changes only under the thread lock, which this thread now
-    // holds: it is read without the state lock (other threads only read it).
-    const bool outermost = threadLocker != nullptr ? traceStack_.empty() : traceDepth() == 0;
-    if (outermost && processLocker != nullptr)
-        processLocker->getLock();
-    std::lock_guard<std::recursive_mutex> guard(state_);
-    uint64_t size = 0;
-    if (outermost && !traceFile_.IsOpen() && osFileWriter::Exists(tracePath.c_str(), &size) &&
-        size <= TraceFileLimit && traceFile_.Open(tracePath.c_str(), "r+"))
-        runtimeFlags |= TraceMask;
+    if (threadLocker == nullptr) {
+        const bool outermost = traceStack_.depth() == 0;
+        if (outermost && processLocker != nullptr)
+            processLocker->getLock();
+        std::lock_guard<std::recursive_mutex> guard(state_);
+        enterScope(mask, name, outermost);
+        return;
+    }
+    if (inOwnScope()) {
+        if (!enterScope(mask, name, false))
+            threadLocker->Lock();
+        return;
+    }
+    threadLocker->Lock();
+    const bool outermost = traceStack_.depth() == 0;
+    if (outermost) {
+        scopeThread_.store(pthread_self(), std::memory_order_relaxed);
+        if (processLocker != nullptr)
+            processLocker->getLock();
+    }
+    enterScope(mask, name, outermost);
+}
+
+bool StorDebugInfo::inOwnScope() const
+{
+    // A non-empty stack shows the scope thread that made it so.
+    return traceStack_.depth() != 0 && pthread_equal(scopeThread_.load(std::memory_order_relaxed), pthread_self());
+}
+
+bool StorDebugInfo::enterScope(uint64_t mask, const char* name, bool outermost)
+{
+    if (outermost && !traceFile_.IsOpen()) {
+        std::lock_guard<std::recursive_mutex> guard(state_);
+        uint64_t size = 0;
+        if (osFileWriter::Exists(tracePath.c_str(), &size) && size <= TraceFileLimit &&
+            traceFile_.Open(tracePath.c_str(), "r+"))
+            runtimeFlags |= TraceMask;
+    }
     if (traceFile_.IsOpen() && FlagsEnabled(mask))
         TracePrintf(mask, outermost, "%s IN", name);
-    try {
-        traceStack_.push_back(name);
-    } catch (...) {
-    }
+    return traceStack_.push(name);
 }
 
 void StorDebugInfo::TraceStackPop(uint64_t mask, const char* name)
 {
     name = scopeName(name);
     bool outermost = false;
-    {
+    if (threadLocker != nullptr) {
+        outermost = leaveScope(mask, name);
+    } else {
         std::lock_guard<std::recursive_mutex> guard(state_);
-        if (!traceStack_.empty())
-            traceStack_.pop_back();
-        if (traceFile_.IsOpen() && FlagsEnabled(mask))
-            TracePrintf(mask, false, "%s OUT", name);
-        outermost = traceStack_.empty();
-        if (outermost && (runtimeFlags & TraceMask)) {
-            runtimeFlags &= ~TraceMask;
-            traceFile_.Close();
-        }
+        outermost = leaveScope(mask, name);
     }
-    if (outermost && processLocker != nullptr)
+    if (!outermost)
+        return;
+    if (processLocker != nullptr)
         processLocker->releaseLock();
     if (threadLocker != nullptr)
         threadLocker->UnLock();
+}
+
+bool StorDebugInfo::leaveScope(uint64_t mask, const char* name)
+{
+    traceStack_.pop();
+    if (traceFile_.IsOpen() && FlagsEnabled(mask))
+        TracePrintf(mask, false, "%s OUT", name);
+    const bool outermost = traceStack_.depth() == 0;
+    if (outermost && (runtimeFlags & TraceMask)) {
+        std::lock_guard<std::recursive_mutex> guard(state_);
+        runtimeFlags &= ~TraceMask;
+        traceFile_.Close();
+    }
+    return outermost;
 }
 
 void StorDebugInfo::appendTraceLineStart(std::string& entry, size_t depth) const
@@ -159,7 +196,7 @@ void StorDebugInfo::TraceVPrintf(uint64_t mask, const char* fmt, va_list args, b
     entry_.clear();
     if (dateLine)
         DebugEntryText::appendDateLine(entry_, threadNumber(), StorTimeInfo(false));
-    appendTraceLineStart(entry_, traceStack_.size());
+    appendTraceLineStart(entry_, traceStack_.depth());
     DebugEntryText::appendFormatted(entry_, fmt, args);
     entry_ += '\n';
     writeEntry(traceFile_, entry_);
@@ -222,12 +259,13 @@ void StorDebugInfo::ErrorVPrintf(const char* file, int line, const char* fmt, va
         entry_ += ": Line #: ";
         Common::appendDecimal(entry_, line);
         entry_ += '\n';
-        for (size_t level = 0; level < traceStack_.size(); ++level) {
+        const size_t depth = traceStack_.copy(scopes_);
+        for (size_t level = 0; level < depth; ++level) {
             DebugEntryText::appendIndent(entry_, pSkipTime, level);
-            entry_ += traceStack_[level];
+            entry_ += scopes_[level];
             entry_ += '\n';
         }
-        appendMessageLine(traceStack_.size(), fmt, args);
+        appendMessageLine(depth, fmt, args);
         endErrorEntry();
     }
     TraceVPrintf(TraceMask, fmt, args, false);
@@ -239,7 +277,7 @@ void StorDebugInfo::ExtraErrorVPrintf(const char* fmt, va_list args)
     if (!FlagsEnabled(ErrorMask) || fmt == nullptr)
         return;
     if (beginErrorEntry()) {
-        appendMessageLine(traceStack_.size(), fmt, args);
+        appendMessageLine(traceStack_.depth(), fmt, args);
         endErrorEntry();
     }
     TraceVPrintf(TraceMask, fmt, args, false);

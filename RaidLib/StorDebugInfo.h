@@ -13,12 +13,15 @@
 // Every file the context creates is private to its owner (mode 0600).
 #pragma once
 
+#include "RaidLib/DebugTraceStack.h"
 #include "RaidLib/NexlorType.h"
 #include "RaidLib/OsFileWriter.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdint>
 #include <mutex>
+#include <pthread.h>
 #include <string>
 #include <vector>
 
@@ -50,7 +53,9 @@ public:
     bool FlagsEnabled(uint64_t mask) const;
 
     // Scope entry and exit: the entry holds the thread lock (and, for an
-    // outermost scope, the process lock) until the matching exit.
+    // outermost scope, the process lock) until the matching exit. The
+    // holder of the thread lock changes the stack without the state lock;
+    // it takes the state lock to open or close the trace file and to write.
     void TraceStackPush(uint64_t mask, const char* name);
     void TraceStackPop(uint64_t mask, const char* name);
 
@@ -73,6 +78,15 @@ public:
     uint64_t runtimeFlags = 0;
 
 private:
+    // A scope's entry after the locks: the trace file opened by an
+    // outermost scope, the IN line and the push; and its exit before them:
+    // the pop, the OUT line and the trace file closed when the stack is
+    // empty (true then).
+    bool enterScope(uint64_t mask, const char* name, bool outermost);
+    bool leaveScope(uint64_t mask, const char* name);
+    // True when the calling thread holds the thread lock for scopes of its
+    // own that are still open.
+    bool inOwnScope() const;
     // The time prefix and the level markers of `depth` scopes.
     void appendTraceLineStart(std::string& entry, size_t depth) const;
     // Opens the error file when it is small enough, takes its lock and
@@ -88,7 +102,12 @@ private:
     // Guards the stack and the files against threads that print outside a
     // traced scope of the family while another thread is inside one.
     mutable std::recursive_mutex state_;
-    std::vector<const char*> traceStack_;
+    DebugTraceStack traceStack_;
+    // The thread whose outermost scope took the thread lock; written by
+    // that thread before the push that makes the stack non-empty.
+    std::atomic<pthread_t> scopeThread_{};
+    // The stack as an error entry lists it (under the state lock).
+    std::vector<const char*> scopes_;
     osFileWriter errorFile_, traceFile_, configFile_, eventFile_;
     // The entry being written (under the state lock), built whole and
     // written at once; its storage is kept for the next entry.

@@ -275,15 +275,29 @@ TEST_F(DebugFiles, TracedOperationsOfOneFamilyRunOneThreadAtATime)
 {
     std::atomic<bool> entered{false};
     auto scope = std::make_unique<StorDebugTracer>(NEXLOR_TYPE_QOR, 0x20, "Main::op()");
+    auto inner = std::make_unique<StorDebugTracer>(NEXLOR_TYPE_QOR, 0x4020, "Main::inner()");
     std::thread other([&] {
         StorDebugTracer theirs(NEXLOR_TYPE_QOR, 0x20, "Other::op()");
         entered = true;
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(entered);
+    inner.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(entered) << "the outer scope still holds the lock";
     scope.reset();
     other.join();
     EXPECT_TRUE(entered);
+    EXPECT_EQ(storDebugInfo[NEXLOR_TYPE_QOR]->traceDepth(), 0u);
+    osThreadLocker* lock = StorDebugTraceLock(NEXLOR_TYPE_QOR);
+    std::atomic<bool> free{false};
+    std::thread probe([&] {
+        free = lock->TryLock();
+        if (free)
+            lock->UnLock();
+    });
+    probe.join();
+    EXPECT_TRUE(free) << "every level the scopes took is given up";
 }
 
 } // namespace
