@@ -49,6 +49,9 @@ public:
     virtual int lstat(const std::string& path, struct stat& info) = 0;
     // The node an open descriptor refers to (fstat).
     virtual int fstat(int fd, struct stat& info);
+    // Whether the process may use the file at `path` in the ways `mode`
+    // names (access: R_OK, W_OK, X_OK or F_OK): 0, or -1 with errno.
+    virtual int access(const std::string& path, int mode);
 
     // Copies `length` bytes of physical memory at `address` (a read-only
     // map of /dev/mem). False when the memory cannot be mapped.

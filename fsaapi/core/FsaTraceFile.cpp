@@ -17,13 +17,52 @@ struct TestedFile {
     const char* absolute = nullptr;
     bool usable = false;
 };
+// A trace file's path under the root it was placed under; placed again
+// only when the root is another.
+struct PlacedPath {
+    const char* absolute = nullptr;
+    std::string root;
+    std::string path;
+};
 struct CallScope {
     unsigned depth = 0;
     TestedFile tested[2];
 };
+// Apart from the paths, so that the scope needs no set-up at a thread's
+// first use.
 thread_local CallScope scope;
+thread_local PlacedPath placedPaths[2];
 
-bool testFile(const char* absolute) { return ::access(Platform::path(absolute).c_str(), R_OK | W_OK) == 0; }
+// The callers name each file by one constant: its address is nearly
+// always the one kept.
+bool sameFile(const char* kept, const char* absolute)
+{
+    return kept != nullptr && (kept == absolute || std::strcmp(kept, absolute) == 0);
+}
+
+const std::string& placedPath(const char* absolute)
+{
+    const std::string& root = Platform::current().root();
+    PlacedPath* slot = &placedPaths[1];
+    for (PlacedPath& placed : placedPaths) {
+        if (sameFile(placed.absolute, absolute)) {
+            if (placed.root == root)
+                return placed.path;
+            slot = &placed;
+            break;
+        }
+        if (placed.absolute == nullptr) {
+            slot = &placed;
+            break;
+        }
+    }
+    slot->absolute = absolute;
+    slot->root = root;
+    slot->path = Platform::path(absolute);
+    return slot->path;
+}
+
+bool testFile(const char* absolute) { return Platform::current().access(placedPath(absolute), R_OK | W_OK) == 0; }
 
 } // namespace
 
@@ -47,9 +86,7 @@ bool FsaTraceFileUsable(const char* absolute)
     if (scope.depth == 0)
         return testFile(absolute);
     for (TestedFile& file : scope.tested) {
-        // The callers name each file by one constant: its address is
-        // nearly always the one kept.
-        if (file.absolute != nullptr && (file.absolute == absolute || std::strcmp(file.absolute, absolute) == 0))
+        if (sameFile(file.absolute, absolute))
             return file.usable;
         if (file.absolute == nullptr) {
             file.absolute = absolute;
@@ -64,7 +101,7 @@ bool FsaAppendToTraceFile(const char* absolute, const std::string& text)
 {
     if (!FsaTraceFileUsable(absolute))
         return false;
-    const std::string path = Platform::path(absolute);
+    const std::string& path = placedPath(absolute);
     const mode_t previous = ::umask(077);
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     ::umask(previous);

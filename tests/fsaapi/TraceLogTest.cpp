@@ -107,6 +107,28 @@ TEST_F(TraceLogTest, ATraceSwitchedDuringACallTakesEffectFromTheNextCall)
     EXPECT_EQ(body(lines[0]), " FsaNextCall In");
 }
 
+// The files are those under the root of the kernel in use, also when it
+// changes between calls and back again.
+TEST_F(TraceLogTest, TheTraceFilesAreThoseOfTheCurrentRoot)
+{
+    sim->addFile("/var/log/fsaapi.txt", "");
+    { FsaApiEntryExit first("FsaFirstRoot"); }
+    {
+        Sim::Environment other;
+        { FsaApiEntryExit untraced("FsaWithoutTheFile"); }
+        other->addFile("/var/log/fsaapi.txt", "");
+        { FsaApiEntryExit second("FsaSecondRoot"); }
+        const std::vector<std::string> lines = linesOf(other->readFile("/var/log/fsaapi.txt"));
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(body(lines[0]), " FsaSecondRoot In");
+    }
+    { FsaApiEntryExit again("FsaFirstRootAgain"); }
+    const std::vector<std::string> lines = linesOf(callTrace());
+    ASSERT_EQ(lines.size(), 4u) << callTrace();
+    EXPECT_EQ(body(lines[0]), " FsaFirstRoot In");
+    EXPECT_EQ(body(lines[2]), " FsaFirstRootAgain In");
+}
+
 TEST_F(TraceLogTest, AnEleventhThreadWritesWithoutIndentation)
 {
     sim->addFile("/var/log/fsaapi.txt", "");

@@ -264,7 +264,10 @@ TEST(Seam, LinuxKernelReadsRealFilesAndKeepsTheEmptyRoot)
     struct stat info {};
     EXPECT_EQ(real.lstat(name, info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(real.access(name, R_OK | W_OK), 0);
     EXPECT_EQ(real.unlink(name), 0);
+    EXPECT_EQ(real.access(name, F_OK), -1);
+    EXPECT_EQ(errno, ENOENT);
 
     const uint64_t t0 = real.monotonicMicroseconds();
     real.sleepMicroseconds(1000);
