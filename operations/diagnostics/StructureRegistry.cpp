@@ -40,7 +40,7 @@ void StructureRegistry::addStructure(const char* name)
 void StructureRegistry::addStructureMember(const char* structure, const char* member, unsigned long offset,
                                            unsigned long size, const char* type)
 {
-    const long owner = findStructure(structure);
+    const long owner = registeredStructure(structure);
     if (owner == None || member == nullptr || memberInstanceCount >= MemberCapacity)
         return;
     if (type == nullptr)
@@ -59,16 +59,26 @@ void StructureRegistry::addStructureMember(const char* structure, const char* me
 
 void StructureRegistry::setStructureSize(const char* structure, unsigned long size)
 {
-    const long position = findStructure(structure);
+    const long position = registeredStructure(structure);
     if (position != None)
         structureInstances[position].size = size;
 }
 
 void StructureRegistry::setMemberSecret(const char* structure, const char* member)
 {
-    const MemberInstance* record = findMember(findStructure(structure), member);
+    const MemberInstance* record = findMember(registeredStructure(structure), member);
     if (record != nullptr)
         memberInstances[record - memberInstances].secret = true;
+}
+
+long StructureRegistry::registeredStructure(const char* name)
+{
+    if (lastRegistered != None && matches(structureInstances[lastRegistered].name, name))
+        return lastRegistered;
+    const long position = findStructure(name);
+    if (position != None)
+        lastRegistered = position;
+    return position;
 }
 
 long StructureRegistry::findStructure(const char* name) const

@@ -55,7 +55,13 @@ public:
     const MemberInstance& memberAt(unsigned long i) const { return memberInstances[i]; }
 
 private:
+    // The structure a registration names. Members come grouped by their
+    // structure, so the structure the last registration found is tried
+    // first: it is the first of its name, being found by findStructure.
+    long registeredStructure(const char* name);
+
     StructureInstance structureInstances[StructureCapacity] = {};
+    long lastRegistered = None;
     unsigned long structureInstanceCount = 0;
     MemberInstance memberInstances[MemberCapacity] = {};
     unsigned long memberInstanceCount = 0;

@@ -69,9 +69,23 @@ TEST(StructureRegistry, IgnoresMembersOfUnknownStructuresAndUsesTheFirstOfTwoNam
     EXPECT_EQ(0u, registry->structureAt(1).size);
     EXPECT_EQ(0, registry->memberAt(0).structure);
 
+    // Registrations that go back and forth between structures still reach
+    // the first namesake.
+    registry->addStructure("OTHER");
+    registry->addStructure("TWICE");
+    registry->addStructureMember("OTHER", "o", 0, 4, "SA_DWORD");
+    registry->addStructureMember("TWICE", "second", 4, 4, "SA_DWORD");
+    registry->setStructureSize("OTHER", 4);
+    registry->setMemberSecret("TWICE", "second");
+    EXPECT_EQ(2, registry->memberAt(1).structure);
+    EXPECT_EQ(0, registry->memberAt(2).structure);
+    EXPECT_TRUE(registry->memberAt(2).secret);
+    EXPECT_EQ(4u, registry->structureAt(2).size);
+    EXPECT_EQ(0u, registry->structureAt(3).size);
+
     const StructureProxy proxy("TWICE", *registry);
     EXPECT_EQ(8u, proxy.getStructureSize());
-    ASSERT_EQ(1u, proxy.memberNameList().size());
+    ASSERT_EQ(2u, proxy.memberNameList().size());
     EXPECT_STREQ("first", *proxy.memberNameList().begin());
 }
 
