@@ -130,11 +130,6 @@ Adapter::~Adapter()
     frameworkDevice.dispose();
 }
 
-bool Adapter::isInstanceOf(const char* name) const
-{
-    return isClassName(name, "Adapter") || RaidObject::isInstanceOf(name);
-}
-
 const char* Adapter::typeName() const { return "Adapter"; }
 
 const char* Adapter::serializedName() const { return "Controller"; }

@@ -12,6 +12,7 @@
 #include "RaidLib/Buffer.h"
 #include "RaidLib/Ret.h"
 #include "RaidModel/Interface/AdapterProperties.h"
+#include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/ModelEnums.h"
 #include "RaidModel/Interface/ModelRecords.h"
 #include "RaidModel/Interface/NodeLists.h"
@@ -353,3 +354,9 @@ protected:
     // and setFeature from flags of its own instead.
     AdapterFeatures* features = nullptr;
 };
+
+// Inline: the class tests of the classes below it run without a call per level.
+inline bool Adapter::isInstanceOf(const char* name) const
+{
+    return isClassName(name, "Adapter") || RaidObject::isInstanceOf(name);
+}

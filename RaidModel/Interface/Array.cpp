@@ -119,11 +119,6 @@ void Array::setTexts(const char* text)
         this->*entry.field = text;
 }
 
-bool Array::isInstanceOf(const char* name) const
-{
-    return isClassName(name, "Array") || RaidObject::isInstanceOf(name);
-}
-
 const char* Array::typeName() const { return "Array"; }
 
 const char* Array::serializedName() const { return "Array"; }

@@ -8,6 +8,7 @@
 
 #include "RaidLib/ArrayOperations.h"
 #include "RaidLib/Ret.h"
+#include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/DeviceEnums.h"
 #include "RaidModel/Interface/ModelRecords.h"
 #include "RaidModel/Interface/RaidObject.h"
@@ -137,3 +138,9 @@ public:
     uint32_t dataHardDriveCount = 0;
     uint32_t spareCount = 0;
 };
+
+// Inline: the class tests of the classes below it run without a call per level.
+inline bool Array::isInstanceOf(const char* name) const
+{
+    return isClassName(name, "Array") || RaidObject::isInstanceOf(name);
+}

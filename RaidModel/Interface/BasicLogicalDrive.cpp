@@ -98,11 +98,6 @@ BasicLogicalDrive::~BasicLogicalDrive()
                           "BasicLogicalDrive::~BasicLogicalDrive()");
 }
 
-bool BasicLogicalDrive::isInstanceOf(const char* name) const
-{
-    return isClassName(name, "BasicLogicalDrive") || LogicalDrive::isInstanceOf(name);
-}
-
 const char* BasicLogicalDrive::typeName() const { return "BasicLogicalDrive"; }
 
 const char* BasicLogicalDrive::serializedName() const { return "LogicalDrive"; }

@@ -3,6 +3,7 @@
 // "LogicalDrive" element, with its chunks and any nested logical drives.
 #pragma once
 
+#include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/LogicalDrive.h"
 
 class SimpleXmlParser;
@@ -43,3 +44,9 @@ private:
     // The number of logical-drive elements this one is nested in.
     unsigned nestingDepth = 0;
 };
+
+// Inline: the class tests of the classes below it run without a call per level.
+inline bool BasicLogicalDrive::isInstanceOf(const char* name) const
+{
+    return isClassName(name, "BasicLogicalDrive") || LogicalDrive::isInstanceOf(name);
+}

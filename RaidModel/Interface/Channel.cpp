@@ -97,11 +97,6 @@ Channel::~Channel()
     StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask, "Channel::~Channel()");
 }
 
-bool Channel::isInstanceOf(const char* name) const
-{
-    return isClassName(name, "Channel") || RaidObject::isInstanceOf(name);
-}
-
 const char* Channel::typeName() const { return "Channel"; }
 
 const char* Channel::serializedName() const { return "Channel"; }

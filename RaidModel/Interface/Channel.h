@@ -7,6 +7,7 @@
 
 #include "RaidLib/DeviceGroupOperations.h"
 #include "RaidLib/Ret.h"
+#include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/DeviceEnums.h"
 #include "RaidModel/Interface/RaidObject.h"
 
@@ -92,6 +93,12 @@ protected:
     EnumSpeed transferSpeed = SPEED_UNSET;
     EnumChannelType channelType = CHANNEL_TYPE_SCSI;
 };
+
+// Inline: the class tests of the classes below it run without a call per level.
+inline bool Channel::isInstanceOf(const char* name) const
+{
+    return isClassName(name, "Channel") || RaidObject::isInstanceOf(name);
+}
 
 class SASChannel : public Channel {
 public:

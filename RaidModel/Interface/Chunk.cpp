@@ -143,11 +143,6 @@ Chunk::~Chunk()
     StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask, "Chunk::~Chunk()");
 }
 
-bool Chunk::isInstanceOf(const char* name) const
-{
-    return isClassName(name, "Chunk") || RaidObject::isInstanceOf(name);
-}
-
 const char* Chunk::typeName() const { return "Chunk"; }
 
 const char* Chunk::serializedName() const { return "Chunk"; }

@@ -6,6 +6,7 @@
 // pointers are references; the tree owns the chunk.
 #pragma once
 
+#include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/DeviceEnums.h"
 #include "RaidModel/Interface/RaidObject.h"
 
@@ -113,3 +114,9 @@ private:
     uint64_t enclosureID = UnsetId;
     uint64_t slotID = UnsetId;
 };
+
+// Inline: the class tests of the classes below it run without a call per level.
+inline bool Chunk::isInstanceOf(const char* name) const
+{
+    return isClassName(name, "Chunk") || RaidObject::isInstanceOf(name);
+}

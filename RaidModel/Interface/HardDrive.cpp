@@ -163,11 +163,6 @@ std::vector<unsigned long> HardDrive::takePlaceholderLogicalDrives()
     return numbers;
 }
 
-bool HardDrive::isInstanceOf(const char* name) const
-{
-    return isClassName(name, "HardDrive") || PhysicalDevice::isInstanceOf(name);
-}
-
 const char* HardDrive::typeName() const { return "HardDrive"; }
 
 const char* HardDrive::serializedName() const { return "HardDrive"; }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "RaidLib/HardDriveOperations.h"
+#include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/FreeSpace.h"
 #include "RaidModel/Interface/ModelRecords.h"
 #include "RaidModel/Interface/PhysicalDevice.h"
@@ -265,3 +266,9 @@ protected:
     std::vector<LogicalDrive*> placeholderLogicalDrives;
     std::vector<Array*> placeholderArrays;
 };
+
+// Inline: the class tests of the classes below it run without a call per level.
+inline bool HardDrive::isInstanceOf(const char* name) const
+{
+    return isClassName(name, "HardDrive") || PhysicalDevice::isInstanceOf(name);
+}

@@ -127,11 +127,6 @@ LogicalDrive::~LogicalDrive()
                           "LogicalDrive::~LogicalDrive()");
 }
 
-bool LogicalDrive::isInstanceOf(const char* name) const
-{
-    return isClassName(name, "LogicalDrive") || RaidObject::isInstanceOf(name);
-}
-
 const char* LogicalDrive::typeName() const { return "LogicalDrive"; }
 
 const char* LogicalDrive::serializedName() const { return "LogicalDrive"; }

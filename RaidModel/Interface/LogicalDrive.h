@@ -9,6 +9,7 @@
 
 #include "RaidLib/LogicalDriveOperations.h"
 #include "RaidLib/Ret.h"
+#include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/DeviceEnums.h"
 #include "RaidModel/Interface/ModelRecords.h"
 #include "RaidModel/Interface/RaidObject.h"
@@ -258,3 +259,9 @@ public:
     std::string volumeUniqueID;
     EnumBootVolumeType bootType = BOOT_UNKNOWN;
 };
+
+// Inline: the class tests of the classes below it run without a call per level.
+inline bool LogicalDrive::isInstanceOf(const char* name) const
+{
+    return isClassName(name, "LogicalDrive") || RaidObject::isInstanceOf(name);
+}

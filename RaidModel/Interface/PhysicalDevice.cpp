@@ -110,11 +110,6 @@ PhysicalDevice::~PhysicalDevice()
                           "PhysicalDevice::~PhysicalDevice()");
 }
 
-bool PhysicalDevice::isInstanceOf(const char* name) const
-{
-    return isClassName(name, "PhysicalDevice") || RaidObject::isInstanceOf(name);
-}
-
 const char* PhysicalDevice::typeName() const { return "PhysicalDevice"; }
 
 const char* PhysicalDevice::serializedName() const { return "PhysicalDevice"; }

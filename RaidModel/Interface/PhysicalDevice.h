@@ -12,6 +12,7 @@
 #include "RaidLib/Buffer.h"
 #include "RaidLib/PhysicalDeviceOperations.h"
 #include "RaidLib/Ret.h"
+#include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/DeviceEnums.h"
 #include "RaidModel/Interface/RaidObject.h"
 
@@ -216,3 +217,9 @@ protected:
     // the buffer was filled otherwise.
     std::string imageBufferPath;
 };
+
+// Inline: the class tests of the classes below it run without a call per level.
+inline bool PhysicalDevice::isInstanceOf(const char* name) const
+{
+    return isClassName(name, "PhysicalDevice") || RaidObject::isInstanceOf(name);
+}

@@ -69,11 +69,6 @@ RaidObject::~RaidObject()
     --globalRaidObjectCounter;
 }
 
-bool RaidObject::isInstanceOf(const char* name) const
-{
-    return isClassName(name, "RaidObject") || Serializable::isInstanceOf(name);
-}
-
 const char* RaidObject::typeName() const { return "RaidObject"; }
 
 const char* RaidObject::serializedName() const { return "RaidObject"; }

@@ -11,6 +11,7 @@
 #include "RaidLib/Addr.h"
 #include "RaidLib/RaidObjectInterface.h"
 #include "RaidLib/XmlAttributeList.h"
+#include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/Serializable.h"
 
 #include <vector>
@@ -172,6 +173,12 @@ private:
     template <class A> RaidObject* findInPreOrder(const A& addr);
     template <class A> RaidObject* findChild(const A& addr, bool recursive) const;
 };
+
+// Inline: the class tests of the classes below it run without a call per level.
+inline bool RaidObject::isInstanceOf(const char* name) const
+{
+    return isClassName(name, "RaidObject") || Serializable::isInstanceOf(name);
+}
 
 // The controller a node belongs to: its nearest ancestor that answers to
 // "Adapter", or null.

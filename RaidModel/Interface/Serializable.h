@@ -1,6 +1,8 @@
 // The root of every class that writes itself as configuration XML.
 #pragma once
 
+#include "RaidModel/Interface/ClassName.h"
+
 class Writer;
 
 class Serializable {
@@ -19,3 +21,9 @@ public:
     // The user-configuration attribute set; nothing here.
     virtual void writeToXML(Writer* writer) const;
 };
+
+// Inline: the class tests of the classes below it run without a call per level.
+inline bool Serializable::isInstanceOf(const char* name) const
+{
+    return isClassName(name, "Serializable");
+}
