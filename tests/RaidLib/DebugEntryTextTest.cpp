@@ -71,7 +71,9 @@ TEST(DebugEntryText, DateLineAndTimePrefixGiveThePrintedBytes)
         const char* application;
     } cases[] = {{2026, 11, 2, 29, 10, 5, 9, 7, -60, 0x1a2b3c4du, "veldran"},
                  {999, 0, 0, 1, 0, 0, 0, 0, 0, 0x0u, "a long application"},
-                 {12345, 5, 6, 31, 23, 59, 59, 999, 480, 0xFu, ""}};
+                 {12345, 5, 6, 31, 23, 59, 59, 999, 480, 0xFu, ""},
+                 // Fields no clock gives still print as printf prints them.
+                 {-5, 12, 9, -3, -1, 100, 7, 1234, INT_MIN, 0xFFFFFFFFu, "veldran"}};
     for (const auto& c : cases) {
         now.year = c.year;
         now.month = c.month;
