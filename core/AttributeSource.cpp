@@ -135,6 +135,12 @@ std::string AttributeSource::getValueFor(const char* name) const
     return it == m_attributes.end() ? std::string() : it->second.text();
 }
 
+const AttributeValue* AttributeSource::heldValue(std::string_view name) const
+{
+    const_iterator it = lookUp(name);
+    return it == m_attributes.end() ? nullptr : &it->second;
+}
+
 AttributeValue AttributeSource::getPublicValueFor(const std::string& name) const
 {
     const_iterator it = lookUp(name);

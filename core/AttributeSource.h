@@ -55,6 +55,9 @@ public:
     // The value's text; empty text when the name is absent.
     std::string getValueFor(const std::string& name) const;
     std::string getValueFor(const char* name) const;
+    // The value held under the name, where it lies, or null when absent;
+    // valid until the bag next changes.
+    const AttributeValue* heldValue(std::string_view name) const;
     // A copy of the typed value; a value holding the empty text when absent.
     AttributeValue getPublicValueFor(const std::string& name) const;
     AttributeValue getPublicValueFor(const char* name) const;

@@ -22,9 +22,11 @@ namespace {
 // its type is none of those. The type is looked up once for all of them.
 std::size_t rankOfType(const Core::Device& device, std::initializer_list<const char*> types, std::size_t limit)
 {
-    const Core::AttributeValue type = device.getPublicValueFor(Interface::KAVUMod::Device::ATTR_NAME_TYPE);
+    const Core::AttributeValue* type = device.heldValue(Interface::KAVUMod::Device::ATTR_NAME_TYPE);
+    if (type == nullptr)
+        return limit;
     std::size_t rank = 0;
-    while (rank < limit && !(type == types.begin()[rank]))
+    while (rank < limit && !(*type == types.begin()[rank]))
         ++rank;
     return rank;
 }
