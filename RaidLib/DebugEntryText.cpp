@@ -1,6 +1,7 @@
 #include "RaidLib/DebugEntryText.h"
 
 #include "RaidLib/StorTimeInfo.h"
+#include "common/DigitText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -36,22 +37,8 @@ public:
     // minus sign first, then zeros up to the width, which counts the sign.
     void putNumber(long long value, unsigned base, int width)
     {
-        const bool negative = value < 0;
-        unsigned long long magnitude =
-            negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-        static const char digits[] = "0123456789ABCDEF";
-        char reversed[NumberRoom];
-        int count = 0;
-        do {
-            reversed[count++] = digits[magnitude % base];
-            magnitude /= base;
-        } while (magnitude != 0);
-        if (negative)
-            put('-');
-        for (int padding = width - count - (negative ? 1 : 0); padding > 0; --padding)
-            put('0');
-        while (count > 0)
-            put(reversed[--count]);
+        at_ = base == 16 ? Common::writeHex(at_, static_cast<unsigned long long>(value), width)
+                         : Common::writeDecimal(at_, value, width);
     }
 
 private:

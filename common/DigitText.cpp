@@ -1,41 +1,60 @@
 #include "common/DigitText.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace Common {
 
 namespace {
 
+// Room for the digits of any 64-bit value with its sign.
+constexpr int DigitRoom = 21;
+
 // The digits of `value` in `base`, most significant first, padded with
-// zeros to `width` (less the room a sign takes).
-void appendDigits(std::string& text, unsigned long long value, unsigned base, int width, bool negative)
+// zeros to `width` (less the room a sign takes), written at `at`.
+char* writeDigits(char* at, unsigned long long value, unsigned base, int width, bool negative)
 {
     static const char digits[] = "0123456789ABCDEF";
     char reversed[24];
-    std::size_t count = 0;
+    int count = 0;
     do {
         reversed[count++] = digits[value % base];
         value /= base;
     } while (value != 0);
     if (negative)
-        text += '-';
-    const int padding = width - static_cast<int>(count) - (negative ? 1 : 0);
-    if (padding > 0)
-        text.append(static_cast<std::size_t>(padding), '0');
+        *at++ = '-';
+    for (int padding = width - count - (negative ? 1 : 0); padding > 0; --padding)
+        *at++ = '0';
     while (count > 0)
-        text += reversed[--count];
+        *at++ = reversed[--count];
+    return at;
+}
+
+// Appends through one of the writers: the text grows by the most it can
+// take and is cut back to what was written.
+template <class Value, class Writer>
+void appendThrough(std::string& text, Value value, int width, Writer write)
+{
+    const std::size_t start = text.size();
+    text.resize(start + static_cast<std::size_t>(std::max(width, DigitRoom)));
+    char* end = write(&text[start], value, width);
+    text.resize(static_cast<std::size_t>(end - text.data()));
 }
 
 } // namespace
 
-void appendDecimal(std::string& text, long long value, int width)
+char* writeDecimal(char* at, long long value, int width)
 {
     const bool negative = value < 0;
     const unsigned long long magnitude =
         negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    appendDigits(text, magnitude, 10, width, negative);
+    return writeDigits(at, magnitude, 10, width, negative);
 }
 
-void appendHex(std::string& text, unsigned long long value, int width) { appendDigits(text, value, 16, width, false); }
+char* writeHex(char* at, unsigned long long value, int width) { return writeDigits(at, value, 16, width, false); }
+
+void appendDecimal(std::string& text, long long value, int width) { appendThrough(text, value, width, writeDecimal); }
+
+void appendHex(std::string& text, unsigned long long value, int width) { appendThrough(text, value, width, writeHex); }
 
 } // namespace Common

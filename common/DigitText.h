@@ -13,4 +13,9 @@ void appendDecimal(std::string& text, long long value, int width = 0);
 // printf's "%0<width>llX".
 void appendHex(std::string& text, unsigned long long value, int width = 0);
 
+// The same digits written at `at`, which has room for the width and for 21
+// characters; each returns the end of what it wrote.
+char* writeDecimal(char* at, long long value, int width = 0);
+char* writeHex(char* at, unsigned long long value, int width = 0);
+
 } // namespace Common
