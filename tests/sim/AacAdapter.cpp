@@ -82,14 +82,20 @@ std::vector<AacContainerRequest> AacAdapter::containerRequests() const
 
 AacContainerRequest AacAdapter::spelledOut(const KeptContainerRequest& kept)
 {
-    AacContainerRequest request;
-    request.vmCommand = kept.words[0];
-    request.subcommand = kept.words[1];
-    std::copy(kept.words + 2, kept.words + 5, request.parameters);
-    request.pageHandle = kept.words[5];
-    request.pageIndex = kept.words[6];
-    request.answerSize = kept.words[7];
+    AacContainerRequest request = decodedWords(kept.words);
     request.data = ByteLog::bytesOf(kept.data);
+    return request;
+}
+
+AacContainerRequest AacAdapter::decodedWords(const uint32_t (&words)[8])
+{
+    AacContainerRequest request;
+    request.vmCommand = words[0];
+    request.subcommand = words[1];
+    std::copy(words + 2, words + 5, request.parameters);
+    request.pageHandle = words[5];
+    request.pageIndex = words[6];
+    request.answerSize = words[7];
     return request;
 }
 

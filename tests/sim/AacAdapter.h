@@ -154,6 +154,8 @@ private:
         ByteLog::Kept data;
     };
     static AacContainerRequest spelledOut(const KeptContainerRequest& kept);
+    // A container command's first eight words decoded, without its data.
+    static AacContainerRequest decodedWords(const uint32_t (&words)[8]);
     struct KeptDeviceControl {
         uint32_t scsiMethod = 0;
         uint32_t handle = 0;

@@ -93,7 +93,8 @@ void AacAdapter::answerContainerCommand(Aac::Fib& fib)
     KeptContainerRequest& kept = containerRequests_.emplace_back();
     std::copy(words, words + 8, kept.words);
     kept.data = requestBytes_.keep(in.data() + 32, dataSize);
-    const AacContainerRequest request = spelledOut(kept);
+    AacContainerRequest request = decodedWords(words);
+    request.data.assign(in.data() + 32, in.data() + 32 + dataSize);
     if (request.vmCommand == AacVmIoctl) {
         answerDeviceControl(fib);
         return;

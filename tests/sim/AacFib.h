@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -46,6 +47,12 @@ public:
     {
         check(offset, width);
         uint64_t value = 0;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        if (width <= sizeof value) { // the host's order is the FIB's: one copy
+            std::memcpy(&value, data_ + offset, width);
+            return value;
+        }
+#endif
         for (size_t i = width; i > 0; --i)
             value = (value << 8) | data_[offset + i - 1];
         return value;
@@ -58,6 +65,12 @@ public:
     void put(size_t offset, size_t width, uint64_t value) const
     {
         check(offset, width);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        if (width <= sizeof value) {
+            std::memcpy(data_ + offset, &value, width);
+            return;
+        }
+#endif
         for (size_t i = 0; i < width; ++i)
             data_[offset + i] = static_cast<unsigned char>(value >> (8 * i));
     }

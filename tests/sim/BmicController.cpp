@@ -147,7 +147,10 @@ ScsiAnswer BmicController::physicalDeviceReport(const std::vector<uint8_t>& cdb)
 std::vector<BmicController::Request> BmicController::requests() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    return requests_;
+    std::vector<Request> copies;
+    copies.reserve(requests_.size());
+    requests_.forEach([&](const Request& request) { copies.push_back(request); });
+    return copies;
 }
 
 void BmicController::clearRequests()
@@ -259,7 +262,7 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
             std::lock_guard<std::mutex> lock(mutex_);
             auto found = heldReaders_.find(request.opcode);
             if (found != heldReaders_.end()) {
-                requests_.push_back(request);
+                requests_.emplace_back(request);
                 held = found->second;
             }
         }
@@ -268,10 +271,8 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
     }
 
     std::lock_guard<std::mutex> lock(mutex_);
-    // Answered from the list's own record: nothing else adds to the list
-    // while the lock is held.
-    requests_.push_back(std::move(request));
-    const Request& kept = requests_.back();
+    // Answered from the list's own record, which stays where it is.
+    const Request& kept = requests_.emplace_back(std::move(request));
     bool known = true;
     std::vector<uint8_t> data;
     if (kept.direction == Direction::In) {

@@ -9,6 +9,7 @@
 // device report is set it also answers that report (CDB C3h).
 #pragma once
 
+#include "tests/sim/RecordLog.h"
 #include "tests/sim/ScsiTarget.h"
 
 #include <array>
@@ -132,7 +133,7 @@ private:
     ScsiAnswer physicalDeviceReport(const std::vector<uint8_t>& cdb) const;
 
     mutable std::mutex mutex_;
-    std::vector<Request> requests_;
+    RecordLog<Request, 64, 1024> requests_;
     std::map<uint8_t, std::vector<uint8_t>> blocks_;
     std::map<uint64_t, std::vector<uint8_t>> specificBlocks_;
     std::map<uint8_t, Reader> readers_;

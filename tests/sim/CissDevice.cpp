@@ -28,7 +28,7 @@ int CissDevice::passthrough(unsigned long request, Command& command, uint32_t ma
         exchange.cdb = record.cdb;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        records_.push_back(std::move(record));
+        records_.emplace_back(std::move(record));
     }
     std::memset(&command.error_info, 0, sizeof command.error_info);
     if ((type & 0x07) == 1) // a message: taken by the controller
@@ -89,7 +89,10 @@ int CissDevice::ioctl(unsigned long request, void* argument, int& error)
 std::vector<CissDevice::Record> CissDevice::records() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    return records_;
+    std::vector<Record> copies;
+    copies.reserve(records_.size());
+    records_.forEach([&](const Record& record) { copies.push_back(record); });
+    return copies;
 }
 
 unsigned CissDevice::registrations() const

@@ -3,6 +3,7 @@
 // by its LUN address to the model's device there (all zeros: the controller).
 #pragma once
 
+#include "tests/sim/RecordLog.h"
 #include "tests/sim/SimDevice.h"
 #include "tests/sim/StorageModel.h"
 
@@ -40,7 +41,7 @@ private:
 
     std::shared_ptr<StorageModel> model_;
     mutable std::mutex mutex_;
-    std::vector<Record> records_;
+    RecordLog<Record, 64, 1024> records_;
     unsigned registrations_ = 0;
 };
 

@@ -94,7 +94,6 @@ std::string Kernel::kernelPath(const std::string& fullPath) const
 
 uint32_t Kernel::recordedPath(const std::string& path)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
     const auto known = callPathNumbers_.find(path);
     if (known != callPathNumbers_.end())
         return known->second;
@@ -106,7 +105,6 @@ uint32_t Kernel::recordedPath(const std::string& path)
 
 Kernel::KeptCall& Kernel::record(CallKind kind, uint32_t path, unsigned long request, uint64_t value)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
     KeptCall& call = calls_.emplace_back();
     call.kind = kind;
     call.path = path;

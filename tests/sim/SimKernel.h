@@ -175,6 +175,7 @@ private:
     // The kernel path of a full path under the root, or "" when outside it.
     std::string kernelPath(const std::string& full) const;
     // The number a recorded path is kept under (0 is the empty path).
+    // Both are called with mutex_ held.
     uint32_t recordedPath(const std::string& path);
     KeptCall& record(CallKind kind, uint32_t path, unsigned long request = 0, uint64_t value = 0);
     std::shared_ptr<Device> deviceOf(int fd, off_t** position);
