@@ -157,18 +157,27 @@ void compatibleDrives(const DevicePtr& array, Core::DeviceList& drives, bool use
     const DevicePtr controller = arrayControllerFinder(array);
     const std::string interface = array->getValueFor(Interface);
     const std::string shingled = array->getValueFor(Shingled);
-    Core::DeviceList found;
-    if (controller) {
-        Core::DeviceFinder finder(controller);
-        finder.AddAttribute(Core::Attribute(ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"));
-        if (sameInterface) {
-            finder.AddAttribute(Core::Attribute(Interface, interface));
-            finder.AddAttribute(Core::Attribute(Shingled, shingled));
-        }
-        if (unassignedOnly)
-            finder.AddAttribute(Core::Attribute("ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED"));
-        finder.find(found, Core::DeviceFinder::DOWN);
-    }
+    // The controller's drives of the wanted kind: a list the searches of a
+    // pass share, looked up without a finder being made.
+    constexpr const char* DriveType = "ATTR_NAME_DRIVE_TYPE";
+    constexpr const char* Unassigned = "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED";
+    constexpr const char* PhysicalDrive = "ATTR_VALUE_TYPE_PHYSICAL_DRIVE";
+    Common::shared_ptr<const Core::DeviceList> searched;
+    if (!controller)
+        searched = Common::shared_ptr<const Core::DeviceList>(new Core::DeviceList());
+    else if (sameInterface && unassignedOnly)
+        searched = Schema::sharedDevicesDown(controller, {{ATTR_NAME_TYPE, PhysicalDrive},
+                                                          {Interface, interface.c_str()},
+                                                          {Shingled, shingled.c_str()},
+                                                          {DriveType, Unassigned}});
+    else if (sameInterface)
+        searched = Schema::sharedDevicesDown(
+            controller, {{ATTR_NAME_TYPE, PhysicalDrive}, {Interface, interface.c_str()}, {Shingled, shingled.c_str()}});
+    else if (unassignedOnly)
+        searched = Schema::sharedDevicesDown(controller, {{ATTR_NAME_TYPE, PhysicalDrive}, {DriveType, Unassigned}});
+    else
+        searched = Schema::sharedDevicesDown(controller, {{ATTR_NAME_TYPE, PhysicalDrive}});
+    const Core::DeviceList& found = *searched;
     const unsigned long long need = minimumDriveSize(array, usedSpaceOnly);
     const bool predictive = controller && controller->hasAttributeAndIs("ATTR_NAME_PREDICTIVE_SPARE_REBUILD",
                                                                         "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED");

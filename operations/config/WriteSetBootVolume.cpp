@@ -2,6 +2,7 @@
 
 #include "common/Conversion.h"
 #include "core/DeviceFinder.h"
+#include "schema/DevicesDown.h"
 #include "core/Filter.h"
 #include "operations/config/BootSelectionVocabulary.h"
 #include "operations/config/ConfigModuleOperationNames.h"
@@ -29,13 +30,7 @@ constexpr const char* ControllerType = "ATTR_VALUE_TYPE_ARRAY_CONTROLLER";
 // The devices of one type in the subtree of `start`, in the finder's order.
 Core::DeviceList devicesOfType(const Common::shared_ptr<Core::Device>& start, const char* type)
 {
-    Core::DeviceList found;
-    if (!start)
-        return found;
-    Core::DeviceFinder finder(start);
-    finder.AddAttribute(Core::Attribute("ATTR_NAME_TYPE", type));
-    finder.find(found, Core::DeviceFinder::DOWN);
-    return found;
+    return Schema::devicesDown(start, {{"ATTR_NAME_TYPE", type}});
 }
 
 bool is(const Core::Device& device, const char* name, const char* value)

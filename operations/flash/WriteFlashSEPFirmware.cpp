@@ -3,7 +3,7 @@
 #include "operations/flash/WriteFlashSEPFirmware.h"
 
 #include "core/Capability.h"
-#include "core/DeviceFinder.h"
+#include "schema/DevicesDown.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/discovery/SepUtils.h"
@@ -39,11 +39,7 @@ bool flashable(const Common::shared_ptr<Core::Device>& sep)
 
 Core::DeviceList sepsBelow(const Common::shared_ptr<Core::Device>& device)
 {
-    Core::DeviceFinder finder(device);
-    finder.AddAttribute(Core::Attribute(ATTR_NAME_TYPE, Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SEP));
-    Core::DeviceList found;
-    finder.find(found, Core::DeviceFinder::DOWN);
-    return found;
+    return Schema::devicesDown(device, {{ATTR_NAME_TYPE, Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SEP}});
 }
 
 class WriteFlashSEPFirmwareFilter : public Core::Filter {
