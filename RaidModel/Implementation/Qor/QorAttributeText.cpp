@@ -40,6 +40,23 @@ bool GetValueForAttribute(const Common::shared_ptr<Core::Device>& device, const 
     return name != nullptr && valueForAttribute(device, name, value);
 }
 
+const std::string* AttributeText(const Core::Device& device, std::string_view name, std::string& scratch)
+{
+    const Core::AttributeValue* value = device.heldValue(name);
+    if (value == nullptr)
+        return nullptr;
+    if (const std::string* held = value->any().ptr<std::string>())
+        return held;
+    scratch = value->text();
+    return &scratch;
+}
+
+std::string_view AttributeTextOrEmpty(const Core::Device& device, std::string_view name, std::string& scratch)
+{
+    const std::string* text = AttributeText(device, name, scratch);
+    return text == nullptr ? std::string_view() : std::string_view(*text);
+}
+
 namespace {
 
 // readableText1 in place: the text is only ever shortened, and each

@@ -18,6 +18,14 @@ bool GetValueForAttribute(const Common::shared_ptr<Core::Device>& device, const 
                           std::string& value);
 // The same for a name given as a C string, with no string made of it.
 bool GetValueForAttribute(const Common::shared_ptr<Core::Device>& device, const char* name, std::string& value);
+// The text of `name` on `device` where the device holds it as a text, or
+// its text form made in `scratch` when it holds another value; null when
+// the device lacks it. The text stays valid while the attribute stands
+// and `scratch` is not reused.
+const std::string* AttributeText(const Core::Device& device, std::string_view name, std::string& scratch);
+// The same text, empty when the device lacks the attribute (as
+// getValueFor reads it), without a copy of a held text.
+std::string_view AttributeTextOrEmpty(const Core::Device& device, std::string_view name, std::string& scratch);
 // Blanks for underscores, the first character kept, the others lower case
 // except a letter after a blank from the third character on; the text ends
 // at its first character that is not printable.

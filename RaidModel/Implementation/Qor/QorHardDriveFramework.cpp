@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -76,7 +77,7 @@ std::string readable(const char* name, const std::string& value) { return QorTex
 // Copies `text` into a fixed field of `size` bytes, cut to fit, always
 // terminated.
 template <std::size_t N>
-void copyField(char (&field)[N], const std::string& text)
+void copyField(char (&field)[N], std::string_view text)
 {
     std::size_t length = text.size() < N - 1 ? text.size() : N - 1;
     std::memcpy(field, text.data(), length);
@@ -85,44 +86,46 @@ void copyField(char (&field)[N], const std::string& text)
 
 } // namespace
 
-// The construction steps, in their order.
+// The construction steps, in their order. Attributes are read where the
+// device holds them: a text is copied only into the field it fills.
 struct QorFrameworkDrive {
     QorHardDrive& d;
     const Common::shared_ptr<Core::Device>& device;
+    std::string scratch;
 
-    bool read(const char* name, std::string& text) const { return GetValueForAttribute(device, name, text); }
+    const std::string* read(const char* name) { return AttributeText(*device, name, scratch); }
     bool is(const char* name, const char* value) const { return device->hasAttributeAndIs(name, value); }
 
     void identity()
     {
-        std::string text;
-        if (read("ATTR_NAME_DEVICE_NUMBER", text)) {
-            d.address.setDeviceID(numberOf(text));
-            d.scsiID = numberOf(text);
+        if (const std::string* text = read("ATTR_NAME_DEVICE_NUMBER")) {
+            d.address.setDeviceID(numberOf(*text));
+            d.scsiID = numberOf(*text);
         }
-        if (read("ATTR_NAME_BAY", text))
-            d.setSlotID(text == "ATTR_VALUE_BAY_UNKNOWN" ? UnknownBay : static_cast<unsigned long>(numberOf(text)));
-        if (read("ATTR_NAME_PORT", text))
-            d.setConnectorName(text);
-        if (read("ATTR_NAME_SERIAL_NUMBER", text))
-            d.setSerialNumber(text.c_str());
-        if (read("ATTR_NAME_DRIVE_MODEL", text)) {
+        if (const std::string* text = read("ATTR_NAME_BAY"))
+            d.setSlotID(*text == "ATTR_VALUE_BAY_UNKNOWN" ? UnknownBay : static_cast<unsigned long>(numberOf(*text)));
+        if (const std::string* text = read("ATTR_NAME_PORT"))
+            d.setConnectorName(*text);
+        if (const std::string* text = read("ATTR_NAME_SERIAL_NUMBER"))
+            d.setSerialNumber(text->c_str());
+        if (const std::string* text = read("ATTR_NAME_DRIVE_MODEL")) {
             // The framework's model text starts with the 8-character vendor
             // field; a shorter text is all vendor.
-            d.setVendor(text.substr(0, VendorFieldLength).c_str());
-            d.setModel(text.size() > VendorFieldLength ? text.substr(VendorFieldLength).c_str() : "");
+            d.setVendor(text->substr(0, VendorFieldLength).c_str());
+            d.setModel(text->size() > VendorFieldLength ? text->c_str() + VendorFieldLength : "");
         }
-        if (read("ATTR_NAME_WWID", text))
-            copyField(d.wwn, text);
-        if (read("ATTR_NAME_BLOCK_SIZE", text))
-            d.blockSize = numberOf(text);
+        if (const std::string* text = read("ATTR_NAME_WWID"))
+            copyField(d.wwn, *text);
+        if (const std::string* text = read("ATTR_NAME_BLOCK_SIZE"))
+            d.blockSize = numberOf(*text);
     }
 
     void typeAndStatus()
     {
-        std::string type;
-        if (!read("ATTR_NAME_DRIVE_TYPE", type))
+        const std::string* found = read("ATTR_NAME_DRIVE_TYPE");
+        if (found == nullptr)
             return;
+        const std::string& type = *found;
         int state = 20;
         int configType = 20;
         for (const DriveType& row : DriveTypes) {
@@ -134,8 +137,9 @@ struct QorFrameworkDrive {
         }
         if (type == "ATTR_VALUE_DRIVE_TYPE_HBA_MODE_PENDING")
             d.bDriveInTransitToHBAMode = true;
-        std::string status;
-        read("ATTR_NAME_STATUS", status);
+        std::string statusCopy;
+        const std::string* held = AttributeText(*device, "ATTR_NAME_STATUS", statusCopy);
+        const std::string& status = held == nullptr ? statusCopy : *held;
         if (status != "ATTR_VALUE_STATUS_OK" && !codeOf(StatusStates, status, state))
             state = 20;
         d.setStateProperty(static_cast<EnumPhysicalDeviceState>(state));
@@ -145,32 +149,36 @@ struct QorFrameworkDrive {
 
     void linkSpeed()
     {
-        std::string rate0;
-        std::string rate1;
+        // The rates are the PHYs' own texts (or the not-attached text); a
+        // value held as something other than a text is kept in a copy.
+        std::string rateCopy[2];
+        std::string_view rate0;
+        std::string_view rate1;
+        std::string number;
         for (auto it = device->beginChild(); it != device->endChild(); ++it) {
             const Common::shared_ptr<Core::Device>& child = *it;
             if (!child || !child->hasAttributeAndIs("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PHY"))
                 continue;
-            std::string rate = PhyNotAttached;
+            const std::string_view phy = AttributeTextOrEmpty(*child, "ATTR_NAME_PHY_NUMBER", number);
+            const int slot = phy == "0" ? 0 : phy == "1" ? 1 : -1;
+            if (slot < 0)
+                continue;
+            std::string_view rate = PhyNotAttached;
             if (child->hasAttributeAndIs("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"))
-                rate = child->getValueFor("ATTR_NAME_NEGOTIATED_LINK_RATE");
-            std::string number = child->getValueFor("ATTR_NAME_PHY_NUMBER");
-            if (number == "0")
-                rate0 = rate;
-            else if (number == "1")
-                rate1 = rate;
+                rate = AttributeTextOrEmpty(*child, "ATTR_NAME_NEGOTIATED_LINK_RATE", rateCopy[slot]);
+            (slot == 0 ? rate0 : rate1) = rate;
         }
 
-        std::string text;
         int code = 0;
-        if (read("ATTR_NAME_INTERFACE", text) && codeOf(Interfaces, text, code)) {
+        const std::string* text = read("ATTR_NAME_INTERFACE");
+        if (text != nullptr && codeOf(Interfaces, *text, code)) {
             d.setInterfaceType(static_cast<EnumChannelType>(code));
             if (code == CHANNEL_TYPE_SAS_SSD || code == CHANNEL_TYPE_SATA_SSD)
                 d.nonSpinning = true;
         }
 
         EnumChannelType interface = d.getInterfaceType();
-        const std::string* chosen = nullptr;
+        const std::string_view* chosen = nullptr;
         int first = 0;
         if (interface == CHANNEL_TYPE_SATA || interface == CHANNEL_TYPE_SATA_SSD) {
             first = 300;
@@ -198,17 +206,16 @@ struct QorFrameworkDrive {
 
     void sizesAndTexts()
     {
-        std::string text;
-        if (read("ATTR_NAME_MARKETING_BLOCKS", text))
-            d.setSize(numberOf(text));
+        if (const std::string* text = read("ATTR_NAME_MARKETING_BLOCKS"))
+            d.setSize(numberOf(*text));
         if (is("ATTR_NAME_NCQ_ENABLED", "ATTR_VALUE_NCQ_ENABLED_TRUE"))
             d.sataNCQEnabled = true;
-        if (read("ATTR_NAME_UNIQUE_ID", text))
-            d.m_uniqueId = text;
+        if (const std::string* text = read("ATTR_NAME_UNIQUE_ID"))
+            d.m_uniqueId = *text;
         if (is("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS"))
             d.taskInProgress = true;
-        if (read("ATTR_NAME_FIRMWARE_REVISION", text))
-            d.setFirmwareLevel(text.c_str());
+        if (const std::string* text = read("ATTR_NAME_FIRMWARE_REVISION"))
+            d.setFirmwareLevel(text->c_str());
         struct ReadableText {
             const char* name;
             std::string HardDrive::*field;
@@ -220,23 +227,23 @@ struct QorFrameworkDrive {
             {"ATTR_NAME_PHY_COUNT", &HardDrive::phyCount},
         };
         for (const ReadableText& row : texts) {
-            if (read(row.name, text))
-                d.*(row.field) = readable(row.name, text);
+            if (const std::string* text = read(row.name))
+                d.*(row.field) = readable(row.name, *text);
         }
-        if (read("ATTR_NAME_DRIVE_AUTHENTICATION_STATUS", text) &&
-            text != "ATTR_VALUE_DRIVE_AUTHENTICATION_STATUS_NOT_APPLICABLE_OK")
-            d.driveAuthenticationStatus = readable("ATTR_NAME_DRIVE_AUTHENTICATION_STATUS", text);
+        const std::string* text = read("ATTR_NAME_DRIVE_AUTHENTICATION_STATUS");
+        if (text != nullptr && *text != "ATTR_VALUE_DRIVE_AUTHENTICATION_STATUS_NOT_APPLICABLE_OK")
+            d.driveAuthenticationStatus = readable("ATTR_NAME_DRIVE_AUTHENTICATION_STATUS", *text);
         if (is("ATTR_NAME_EXINFO_HAS_SMART_TRIP_SSD_WEAROUT", "ATTR_VALUE_EXINFO_HAS_SMART_TRIP_SSD_WEAROUT_TRUE"))
             d.ssdSmartTripWearout = true;
-        if (read("ATTR_NAME_TOTAL_BLOCKS", text))
-            d.numOfUsableBlocks = numberOf(text);
-        if (read("ATTR_NAME_EXINFO_SSD_UTILIZATION", text)) {
+        if ((text = read("ATTR_NAME_TOTAL_BLOCKS")) != nullptr)
+            d.numOfUsableBlocks = numberOf(*text);
+        if ((text = read("ATTR_NAME_EXINFO_SSD_UTILIZATION")) != nullptr) {
             char remaining[32];
-            std::snprintf(remaining, sizeof remaining, "%01.2f", 100.0 - std::strtod(text.c_str(), nullptr));
+            std::snprintf(remaining, sizeof remaining, "%01.2f", 100.0 - std::strtod(text->c_str(), nullptr));
             d.usageRemaining = remaining;
         }
-        if (read("ATTR_NAME_EXINFO_SSD_REMAINING_DAYS_UNTIL_WEAROUT", text))
-            d.estimatedLifeRemainingBasedOnWorkloadToDate = text;
+        if ((text = read("ATTR_NAME_EXINFO_SSD_REMAINING_DAYS_UNTIL_WEAROUT")) != nullptr)
+            d.estimatedLifeRemainingBasedOnWorkloadToDate = *text;
     }
 
     void security()
@@ -247,9 +254,8 @@ struct QorFrameworkDrive {
         Ret ret = d.GetSataIdentifyWord(82, &word);
         if (ret.ReturnCode == 0 && (word & 0x2u) != 0)
             d.ataSecuritySupport = true;
-        std::string text;
-        if (read("ATTR_NAME_EXINFO_POWER_ON_HOURS", text))
-            d.powerOnHours = text;
+        if (const std::string* text = read("ATTR_NAME_EXINFO_POWER_ON_HOURS"))
+            d.powerOnHours = *text;
     }
 
     void volume()
@@ -260,7 +266,8 @@ struct QorFrameworkDrive {
             volumes = device->getAssociation(VolumeAssociation);
         if (volumes && volumes->beginDevice() != volumes->endDevice()) {
             const Common::shared_ptr<Core::Device>& first = *volumes->beginDevice();
-            copyField(d.hardDriveAccessName, first ? first->getValueFor("ATTR_NAME_DRIVE_ACCESS_NAME") : "");
+            copyField(d.hardDriveAccessName,
+                      first ? AttributeTextOrEmpty(*first, "ATTR_NAME_DRIVE_ACCESS_NAME", scratch) : "");
         }
         d.connectorIDVec.clear();
         if (!volumes)
@@ -284,6 +291,7 @@ struct QorFrameworkDrive {
         if (adapter == nullptr)
             return;
         unsigned long count = adapter->getConnectorCount();
+        std::string connectorText;
         if (device->hasAssociation(PortAssociation)) {
             Common::shared_ptr<Core::DeviceAssociation> ports = device->getAssociation(PortAssociation);
             if (!ports)
@@ -291,22 +299,22 @@ struct QorFrameworkDrive {
             for (auto it = ports->beginDevice(); it != ports->endDevice(); ++it) {
                 if (!*it || !(*it)->hasAttribute("ATTR_NAME_UNIQUE_ID"))
                     continue;
-                std::string portId = (*it)->getValueFor("ATTR_NAME_UNIQUE_ID");
+                const std::string_view portId = AttributeTextOrEmpty(**it, "ATTR_NAME_UNIQUE_ID", scratch);
                 for (unsigned long i = 0; i < count; ++i) {
                     SASConnector* connector = adapter->getSASConnector(i);
                     if (connector == nullptr || !connector->getDevice() ||
-                        connector->getDevice()->getValueFor("ATTR_NAME_UNIQUE_ID") != portId)
+                        AttributeTextOrEmpty(*connector->getDevice(), "ATTR_NAME_UNIQUE_ID", connectorText) != portId)
                         continue;
                     link(*connector);
                     d.setConnectorID(connector->getConnectorID());
                 }
             }
         } else if (is("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED")) {
-            std::string port = device->getValueFor("ATTR_NAME_PORT");
+            const std::string_view port = AttributeTextOrEmpty(*device, "ATTR_NAME_PORT", scratch);
             for (unsigned long i = 0; i < count; ++i) {
                 SASConnector* connector = adapter->getSASConnector(i);
                 if (connector != nullptr && connector->getDevice() &&
-                    connector->getDevice()->getValueFor("ATTR_NAME_PORT_NAME") == port)
+                    AttributeTextOrEmpty(*connector->getDevice(), "ATTR_NAME_PORT_NAME", connectorText) == port)
                     link(*connector);
             }
         }
@@ -320,13 +328,13 @@ struct QorFrameworkDrive {
 
     void portModeAndBoot()
     {
-        std::string text;
         int code = 0;
-        if (read("ATTR_NAME_PORT_MODE", text) && codeOf(PortModes, text, code))
+        const std::string* text = read("ATTR_NAME_PORT_MODE");
+        if (text != nullptr && codeOf(PortModes, *text, code))
             d.hdConnFunctionalMode = static_cast<EnumConnFunctionalMode>(code);
 
         QorAdapter* adapter = d.m_pQorAdapter;
-        std::string id = device->getValueFor("ATTR_NAME_DRIVE_UNIQUE_ID");
+        const std::string_view id = AttributeTextOrEmpty(*device, "ATTR_NAME_DRIVE_UNIQUE_ID", scratch);
         // The drive's own name, made only for a boot drive.
         char own[32];
         auto ownName = [&]() -> const char* {
@@ -351,9 +359,8 @@ struct QorFrameworkDrive {
     {
         if (d.getState() != PD_STATE_READY)
             return;
-        std::string text;
-        read("ATTR_NAME_TOTAL_BLOCKS", text);
-        d.addChild(new QorChunk(nullptr, &d, static_cast<LogicalDrive*>(nullptr), 0, numberOf(text),
+        const std::string* text = read("ATTR_NAME_TOTAL_BLOCKS");
+        d.addChild(new QorChunk(nullptr, &d, static_cast<LogicalDrive*>(nullptr), 0, text == nullptr ? 0 : numberOf(*text),
                                 CHUNK_TYPE_UNASSIGNED_FREE, 0, CHUNK_STATE_PRESENT, 0, 0));
     }
 };
@@ -380,7 +387,7 @@ QorHardDrive::QorHardDrive(QorAdapter* adapter, Channel* channel, Common::shared
     address.setChannelID(0);
     if (!device)
         return;
-    QorFrameworkDrive steps{*this, m_pDevice};
+    QorFrameworkDrive steps{*this, m_pDevice, {}};
     steps.identity();
     steps.typeAndStatus();
     steps.linkSpeed();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace QorTextCodes {
 
@@ -19,7 +20,7 @@ struct TextCode {
 };
 
 template <std::size_t N>
-bool codeOf(const TextCode (&table)[N], const std::string& value, int& code)
+bool codeOf(const TextCode (&table)[N], std::string_view value, int& code)
 {
     for (const TextCode& row : table) {
         if (value == row.value) {

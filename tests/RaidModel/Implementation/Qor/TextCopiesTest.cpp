@@ -1,5 +1,8 @@
 #include "RaidModel/Implementation/Qor/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/QorTextCopies.h"
+#include "core/Attribute.h"
+#include "core/Device.h"
+#include "schema/Port.h"
 
 #include <gtest/gtest.h>
 
@@ -141,3 +144,33 @@ TEST(AttributeText, TranslateAttributesPair)
 }
 
 } // namespace
+
+// A held text is read where the device holds it; a number comes as its
+// text form in the caller's buffer; an absent attribute reads as none (or
+// as the empty text).
+TEST(AttributeText, ReadWhereTheDeviceHoldsIt)
+{
+    const Common::shared_ptr<Core::Device> device(new Schema::Port("text:0", 3));
+    device->Receive(Core::Attribute("ATTR_NAME_PORT_NAME", "CN1"));
+    device->Receive(Core::Attribute("ATTR_NAME_EMPTY", ""));
+    device->Receive(Core::Attribute("ATTR_NAME_COUNT", Core::AttributeValue(7u)));
+    std::string scratch = "before";
+
+    const std::string* name = AttributeText(*device, "ATTR_NAME_PORT_NAME", scratch);
+    ASSERT_NE(nullptr, name);
+    EXPECT_EQ("CN1", *name);
+    EXPECT_EQ(device->heldValue("ATTR_NAME_PORT_NAME")->any().ptr<std::string>(), name);
+    EXPECT_EQ("before", scratch);
+
+    const std::string* count = AttributeText(*device, "ATTR_NAME_COUNT", scratch);
+    EXPECT_EQ(&scratch, count);
+    EXPECT_EQ("7", scratch);
+
+    const std::string* empty = AttributeText(*device, "ATTR_NAME_EMPTY", scratch);
+    ASSERT_NE(nullptr, empty);
+    EXPECT_EQ("", *empty);
+    EXPECT_EQ(nullptr, AttributeText(*device, "ATTR_NAME_ABSENT", scratch));
+
+    for (const char* attribute : {"ATTR_NAME_PORT_NAME", "ATTR_NAME_COUNT", "ATTR_NAME_EMPTY", "ATTR_NAME_ABSENT"})
+        EXPECT_EQ(device->getValueFor(attribute), AttributeTextOrEmpty(*device, attribute, scratch)) << attribute;
+}
