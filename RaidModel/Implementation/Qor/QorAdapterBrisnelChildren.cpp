@@ -6,6 +6,7 @@
 #include "RaidLib/StorDebug.h"
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/QorArray.h"
+#include "RaidModel/Implementation/Qor/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/QorDrivesByUniqueId.h"
 #include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
@@ -17,7 +18,6 @@
 #include "RaidModel/Interface/LogicalDriveIndex.h"
 #include "core/Attribute.h"
 #include "core/Device.h"
-#include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 
 #include <algorithm>
@@ -25,6 +25,8 @@
 #include <functional>
 #include <new>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -38,14 +40,58 @@ constexpr EnumLogicalDeviceState LogicalDriveStateUnknown = static_cast<EnumLogi
 
 using DeviceList = Common::list<Common::shared_ptr<Core::Device>>;
 
-// Appends to `found` every device at or below `start` of `type`, each before
-// its children.
-void findOfType(const Common::shared_ptr<Core::Device>& start, const char* type, DeviceList& found)
-{
-    Core::DeviceFinder finder(start);
-    finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE, type));
-    finder.find(found, Core::DeviceFinder::DOWN);
-}
+// The devices at or below a controller's device of the types its children
+// are built from, each list in the order of a walk that takes every device
+// before its children (the order of a downward search by type). One walk
+// sorts them all; a device that is no longer valid is skipped with its
+// subtree, as the search skips it.
+struct ControllerDevices {
+    DeviceList ports;
+    DeviceList drives;
+    DeviceList drives4kn;
+    DeviceList tapes;
+    DeviceList enclosures;
+    DeviceList logicalDrives;
+    DeviceList arrays;
+
+    explicit ControllerDevices(const Common::shared_ptr<Core::Device>& start) { collect(start); }
+
+    DeviceList* listFor(std::string_view type)
+    {
+        struct Kind {
+            const char* type;
+            DeviceList ControllerDevices::*list;
+        };
+        static constexpr Kind Kinds[] = {
+            {"ATTR_VALUE_TYPE_PORT", &ControllerDevices::ports},
+            {"ATTR_VALUE_TYPE_PHYSICAL_DRIVE", &ControllerDevices::drives},
+            {"ATTR_VALUE_TYPE_PHYSICAL_DRIVE4KN", &ControllerDevices::drives4kn},
+            {"ATTR_VALUE_TYPE_TAPE_DRIVE", &ControllerDevices::tapes},
+            {"ATTR_VALUE_TYPE_STORAGE_ENCLOSURE", &ControllerDevices::enclosures},
+            {"ATTR_VALUE_TYPE_LOGICAL_DRIVE", &ControllerDevices::logicalDrives},
+            {"ATTR_VALUE_TYPE_ARRAY", &ControllerDevices::arrays},
+        };
+        for (const Kind& kind : Kinds) {
+            if (type == kind.type)
+                return &(this->*kind.list);
+        }
+        return nullptr;
+    }
+
+    void collect(const Common::shared_ptr<Core::Device>& device)
+    {
+        if (!device || !device->isValid())
+            return;
+        std::string scratch;
+        const std::string* type = AttributeText(*device, Interface::KAVUMod::Device::ATTR_NAME_TYPE, scratch);
+        if (type != nullptr) {
+            if (DeviceList* list = listFor(*type))
+                list->push_back(device);
+        }
+        for (auto it = device->beginChild(); it != device->endChild(); ++it)
+            collect(*it);
+    }
+};
 
 // The framework devices strictly below `box`, in ascending address order.
 std::vector<const Core::Device*> devicesBelow(const Core::Device& box)
@@ -106,12 +152,13 @@ void QorAdapter::buildChildrenForBrisnelController(Common::shared_ptr<Core::Devi
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorAdapter::buildChildrenForBrisnelController()");
     if (!device)
         return;
+    // Building the children reads the framework tree and changes none of
+    // it, so one walk finds the devices of every kind.
+    const ControllerDevices found(device);
 
     if (wants(kind, OBJECT_TYPE_PORT)) {
         m_connectorCount = 0;
-        DeviceList ports;
-        findOfType(device, "ATTR_VALUE_TYPE_PORT", ports);
-        for (const Common::shared_ptr<Core::Device>& port : ports) {
+        for (const Common::shared_ptr<Core::Device>& port : found.ports) {
             addChild(new QorSASConnector(port));
             ++m_connectorCount;
         }
@@ -130,30 +177,25 @@ void QorAdapter::buildChildrenForBrisnelController(Common::shared_ptr<Core::Devi
     // Drives need the channel they hang below: without one they are not
     // built.
     if (channel != nullptr && wants(kind, OBJECT_TYPE_PHYSICAL_DRIVE)) {
-        DeviceList drives;
-        findOfType(device, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE", drives);
-        findOfType(device, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE4KN", drives);
         unsigned long number = 0;
-        for (const Common::shared_ptr<Core::Device>& drive : drives)
+        for (const Common::shared_ptr<Core::Device>& drive : found.drives)
+            channel->addChild(new QorHardDrive(this, channel, drive, number++));
+        for (const Common::shared_ptr<Core::Device>& drive : found.drives4kn)
             channel->addChild(new QorHardDrive(this, channel, drive, number++));
     }
 
     if (channel != nullptr && wants(kind, OBJECT_TYPE_TAPE_DRIVE)) {
-        DeviceList tapes;
-        findOfType(device, "ATTR_VALUE_TYPE_TAPE_DRIVE", tapes);
         unsigned long number = 0;
-        for (const Common::shared_ptr<Core::Device>& tape : tapes)
+        for (const Common::shared_ptr<Core::Device>& tape : found.tapes)
             channel->addChild(new QorTapeDrive(this, channel, tape, number++));
     }
 
     if (wants(kind, OBJECT_TYPE_STORAGE_ENCLOSURE)) {
-        DeviceList boxes;
-        findOfType(device, "ATTR_VALUE_TYPE_STORAGE_ENCLOSURE", boxes);
         setFeature(QorFeatures::featSMPPassthrough, 1);
         Channel* enclosures = new Channel(this, EnclosureChannelNumber, CHANNEL_TYPE_SCSI, SpeedUnknown);
         addChild(enclosures);
         unsigned long number = 0;
-        for (const Common::shared_ptr<Core::Device>& box : boxes) {
+        for (const Common::shared_ptr<Core::Device>& box : found.enclosures) {
             // The enclosure joins the channel itself when it has expander
             // information; one without is not part of the tree.
             QorSES2EnclosureDevice* enclosure = new QorSES2EnclosureDevice(this, enclosures, number++, box);
@@ -172,10 +214,8 @@ void QorAdapter::buildChildrenForBrisnelController(Common::shared_ptr<Core::Devi
         drives.emplace(this);
 
     if (wants(kind, OBJECT_TYPE_LOGICAL_DRIVE)) {
-        DeviceList logicalDrives;
-        findOfType(device, "ATTR_VALUE_TYPE_LOGICAL_DRIVE", logicalDrives);
         unsigned long number = 0;
-        for (const Common::shared_ptr<Core::Device>& logical : logicalDrives)
+        for (const Common::shared_ptr<Core::Device>& logical : found.logicalDrives)
             addChild(new QorBasicLogicalDrive(logical, nullptr, this, number++, RaidLevelUnknown, 0,
                                               LogicalDriveStateUnknown));
     }
@@ -185,10 +225,8 @@ void QorAdapter::buildChildrenForBrisnelController(Common::shared_ptr<Core::Devi
         // Each array looks up its logical drives by number; building arrays
         // adds, moves and renumbers no logical drive.
         const LogicalDriveIndex logicalDriveIndex(getRoot());
-        DeviceList arrays;
-        findOfType(device, "ATTR_VALUE_TYPE_ARRAY", arrays);
         unsigned long number = 0;
-        for (const Common::shared_ptr<Core::Device>& array : arrays) {
+        for (const Common::shared_ptr<Core::Device>& array : found.arrays) {
             // The controller's array list is the back end's to fill.
             auto* built = new QorArray(this, array, number++);
             addChild(built);
