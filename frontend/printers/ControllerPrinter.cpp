@@ -15,6 +15,7 @@
 #include "frontend/printers/PrintLines.h"
 
 #include <memory>
+#include "common/RememberedCast.h"
 
 using namespace Listing;
 
@@ -137,7 +138,7 @@ void printCounts(Adapter* a, bool hba)
     if (!hba) {
         int defunct = 0;
         for (RaidObject* object : objectsBelow(a, "PhysicalDevice", false)) {
-            if (isDefunctDiskDrive(dynamic_cast<PhysicalDevice*>(object)))
+            if (isDefunctDiskDrive(Common::rememberedCast<PhysicalDevice>(object)))
                 ++defunct;
         }
         line("Defunct Disk Drive Count", format("%d", defunct));
@@ -145,7 +146,7 @@ void printCounts(Adapter* a, bool hba)
     int total = 0, failed = 0, degraded = 0;
     const unsigned long limit = logicalDriveLimit(a);
     for (RaidObject* object : objectsBelow(a, "LogicalDrive", false)) {
-        auto* drive = dynamic_cast<LogicalDrive*>(object);
+        auto* drive = Common::rememberedCast<LogicalDrive>(object);
         if (drive == nullptr || drive->getAddr().getLogicalDriveID() >= limit)
             continue;
         ++total;

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include "common/RememberedCast.h"
 
 using namespace Listing;
 
@@ -289,7 +290,7 @@ void printPhysicalDevice(Adapter* a, PhysicalDevice* device, int number, const F
     if (a == nullptr || device == nullptr)
         return;
     const bool second = secondFamily(a);
-    auto* drive = dynamic_cast<HardDrive*>(device);
+    auto* drive = Common::rememberedCast<HardDrive>(device);
     uint32_t lun = 0;
     const uint32_t target = devID2TL(static_cast<uint32_t>(device->getDeviceID()), lun);
     std::string heading = "      Device #";

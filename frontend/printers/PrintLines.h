@@ -12,6 +12,7 @@
 #include <typeinfo>
 #include <utility>
 #include <vector>
+#include "common/RememberedCast.h"
 
 class Adapter;
 class Addr;
@@ -131,7 +132,9 @@ template <class T> std::vector<T*> below(RaidObject* root, const char* typeName,
     }
     bool remembered = false;
     for (RaidObject* object : objectsBelow(root, typeName, sort, &remembered))
-        if (auto* typed = dynamic_cast<T*>(object))
+        // The listed tree's objects are complete: the cast is remembered
+        // per class.
+        if (auto* typed = Common::rememberedCast<T>(object))
             found.push_back(typed);
     if (memo != nullptr && remembered)
         memo->storeNarrowed(root, typeName, sort, typeid(T), std::vector<void*>(found.begin(), found.end()));

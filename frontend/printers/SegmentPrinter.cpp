@@ -15,6 +15,7 @@
 #include "frontend/printers/PrintLines.h"
 
 #include <algorithm>
+#include "common/RememberedCast.h"
 
 using namespace Listing;
 
@@ -43,7 +44,7 @@ struct Location {
 // The location pairs of a device, by the first case that holds.
 Location locationOf(Adapter* a, PhysicalDevice* p, uint64_t channelID, uint64_t deviceID, bool lanes, int& kind)
 {
-    auto* drive = dynamic_cast<HardDrive*>(p);
+    auto* drive = Common::rememberedCast<HardDrive>(p);
     if (drive != nullptr && drive->getEnclosureID() != Unset && drive->getSlotID() != Unset) {
         kind = 1;
         return {{{"Enclosure", static_cast<long>(drive->getEnclosureID())},
@@ -108,7 +109,7 @@ const char* interfaceText(PhysicalDevice* d)
 void detailLine(Adapter* a, const std::string& label, const std::string& state, PhysicalDevice* d,
                 PhysicalDevice* p, uint64_t channelID, uint64_t deviceID, bool lanes)
 {
-    auto* drive = dynamic_cast<HardDrive*>(d);
+    auto* drive = Common::rememberedCast<HardDrive>(d);
     unsigned long long bytes = drive == nullptr ? 0 : drive->getSize() * drive->blockSize;
     const char* media = drive != nullptr && drive->nonSpinning ? "SSD" : "HDD";
     int kind = 4;
@@ -168,7 +169,7 @@ std::string chunkStateText(Chunk* chunk, PhysicalDevice* d, bool second)
     case 2: text = "Inconsistent"; break;
     default: text = "Unknown"; break;
     }
-    auto* drive = dynamic_cast<HardDrive*>(d);
+    auto* drive = Common::rememberedCast<HardDrive>(d);
     if (second && drive != nullptr && drive->brisnelHDStatus == "Failed")
         text = "Failed";
     return text;
@@ -252,7 +253,7 @@ void printQorSegmentStatus(RaidObject* object)
             label = segmentLabel(greatest > 0, segment.group, "Segment", segment.position);
         else
             label = segmentLabel(greatest > 0, segment.group, "Device", device);
-        auto* d = dynamic_cast<PhysicalDevice*>(objectAt(a, deviceAddress(a, channel, device)));
+        auto* d = Common::rememberedCast<PhysicalDevice>(objectAt(a, deviceAddress(a, channel, device)));
         if (d == nullptr)
             continue;
         if ((d->getDeviceID() & 0xFFFF) == 255) {
@@ -264,7 +265,7 @@ void printQorSegmentStatus(RaidObject* object)
     }
     write("\n");
     if (arrayMode) {
-        auto* array = dynamic_cast<Array*>(object);
+        auto* array = Common::rememberedCast<Array>(object);
         if (array != nullptr && !array->spareHardDrives.empty()) {
             subHeader("   Array Hotspare Information");
             for (HardDrive* spare : array->spareHardDrives)
@@ -275,7 +276,7 @@ void printQorSegmentStatus(RaidObject* object)
 
 std::string listedDeviceState(PhysicalDevice* device, Adapter* a)
 {
-    auto* drive = dynamic_cast<HardDrive*>(device);
+    auto* drive = Common::rememberedCast<HardDrive>(device);
     std::string state = getPhysicalState(device->getState());
     if (drive != nullptr && drive->getState() == 4) {
         if (drive->getAssignedLogicalDriveCount() > 1)
@@ -310,7 +311,7 @@ std::string logicalDriveSummary(LogicalDrive* drive, uint64_t id)
 
 void printHardDriveInfo(RaidObject* object)
 {
-    auto* drive = dynamic_cast<HardDrive*>(object);
+    auto* drive = Common::rememberedCast<HardDrive>(object);
     Adapter* a = controllerOf(object);
     if (drive == nullptr || a == nullptr)
         return;
@@ -337,7 +338,7 @@ void printTirvoSegmentStatus(LogicalDrive* drive)
         if (device == Unset)
             continue;
         ++onDrives;
-        auto* d = dynamic_cast<PhysicalDevice*>(objectAt(a, deviceAddress(a, chunk->getAddr().getChannelID(), device)));
+        auto* d = Common::rememberedCast<PhysicalDevice>(objectAt(a, deviceAddress(a, chunk->getAddr().getChannelID(), device)));
         if (d == nullptr)
             continue;
         const int channel = static_cast<int>(d->getAddr().getChannelID());
@@ -345,7 +346,7 @@ void printTirvoSegmentStatus(LogicalDrive* drive)
         if (d->getState() == 2) {
             append(drives, "DDD");
         } else if (d->getState() == 4) {
-            auto* spare = dynamic_cast<HardDrive*>(d);
+            auto* spare = Common::rememberedCast<HardDrive>(d);
             int type = spare == nullptr ? 0 : spare->getSpareType();
             if (type == 2) {
                 append(drives, "DHS");
@@ -402,7 +403,7 @@ void printArray(Array* array)
             id = chunk->getConsumer()->getAddr().getLogicalDriveID();
         if (id == Unset)
             continue;
-        auto* drive = dynamic_cast<LogicalDrive*>(
+        auto* drive = Common::rememberedCast<LogicalDrive>(
             objectAt(a, Addr(a->getAddr().getAdapterID(), Unset, id, Unset, Unset, Addr::UnsetChunk, Unset, Unset)));
         if (drive == nullptr)
             continue;
