@@ -1,5 +1,6 @@
 #include "operations/discovery/DiscoverPhy.h"
 
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/discovery/KeptDriveIdentify.h"
 #include "operations/discovery/PeripheryVocabulary.h"
 #include "operations/discovery/PublishAttribute.h"
@@ -46,6 +47,51 @@ std::vector<KnownPhy> physBelow(const Core::Device& device, unsigned count)
     return phys;
 }
 
+// The value texts of a phy's one-byte codes, each made on its first use on
+// the thread and shared by every phy from then on (a copy of a held text
+// shares it).
+class CodeTexts {
+public:
+    explicit CodeTexts(std::string (*textOf)(unsigned char)) : m_textOf(textOf) {}
+    const Core::AttributeValue& operator[](unsigned char code)
+    {
+        if (!m_made[code]) {
+            m_values[code] = Core::AttributeValue(m_textOf(code));
+            m_made[code] = true;
+        }
+        return m_values[code];
+    }
+
+private:
+    std::string (*m_textOf)(unsigned char);
+    Core::AttributeValue m_values[256];
+    bool m_made[256] = {};
+};
+
+struct PhyTexts {
+    Core::AttributeValue notAttached = Core::AttributeValue(ATTR_VALUE_STATUS_DEVICE_NOT_ATTACHED);
+    Core::AttributeValue ok = Core::AttributeValue(ATTR_VALUE_STATUS_OK);
+    CodeTexts negotiatedRates{[](unsigned char code) { return Schema::PhysicalDrive::negotiatedLinkRate(code); }};
+    CodeTexts maximumRates{[](unsigned char code) { return Schema::PhysicalDrive::maximumLinkRate(code); }};
+    CodeTexts deviceTypes{[](unsigned char code) { return std::to_string(code); }};
+};
+
+PhyTexts& phyTexts()
+{
+    thread_local PhyTexts texts;
+    return texts;
+}
+
+// A new phy takes each attribute as it is made (its name is made once, for
+// the bag); a phy found again takes only what changed.
+void publishOnPhy(Core::Device& phy, bool again, const char* name, const Core::AttributeValue& value)
+{
+    if (again)
+        AttributeWriting::republish(phy, name, value);
+    else
+        publishAttributeValue(phy, name, Core::AttributeValue(value));
+}
+
 } // namespace
 
 Core::OperationReturn DiscoverPhy::visit(Schema::Expander& expander)
@@ -73,6 +119,7 @@ Core::OperationReturn DiscoverPhy::discover(Core::Device& visited, BMICDevice& b
     // A phy found again takes the attributes in place, as a merge of a new
     // phy into it would: what this answer publishes replaces, the rest stays.
     const std::vector<KnownPhy> known = physBelow(visited, count);
+    PhyTexts& texts = phyTexts();
     for (unsigned i = 0; i < count; ++i) {
         const unsigned short index = static_cast<unsigned short>(i);
         const bool again = known[i].phy != nullptr;
@@ -80,24 +127,19 @@ Core::OperationReturn DiscoverPhy::discover(Core::Device& visited, BMICDevice& b
         const Common::shared_ptr<Core::Device> device = again ? known[i].device : Common::shared_ptr<Core::Device>(phy);
         if (again)
             phy->publishTypeAndNumber();
-        const auto publish = [again](Core::Device& target, const char* name, std::string value) {
-            if (again)
-                republishAttribute(target, name, value);
-            else
-                publishAttribute(target, name, std::move(value));
-        };
         const unsigned char attached = status.u8(PhyField::ConnectedDeviceType + i);
         if (attached == PhyField::NothingAttached) {
-            publish(*phy, ATTR_NAME_STATUS, ATTR_VALUE_STATUS_DEVICE_NOT_ATTACHED);
+            publishOnPhy(*phy, again, ATTR_NAME_STATUS, texts.notAttached);
         } else {
-            publish(*phy, ATTR_NAME_STATUS, ATTR_VALUE_STATUS_OK);
-            publish(*phy, ATTR_NAME_NEGOTIATED_LINK_RATE,
-                    Schema::PhysicalDrive::negotiatedLinkRate(status.u8(PhyField::NegotiatedLinkRate + i)));
-            publish(*phy, ATTR_NAME_MAXIMUM_LINK_RATE,
-                    Schema::PhysicalDrive::maximumLinkRate(status.u8(PhyField::MaxLinkRate + i)));
-            publish(*phy, ATTR_NAME_ATTACHED_DEVICE_TYPE, std::to_string(attached));
-            publish(*phy, ATTR_NAME_ATTACHED_BMIC_INDEX,
-                    std::to_string(status.le16(PhyField::AttachedDeviceIndex + 2 * i)));
+            publishOnPhy(*phy, again, ATTR_NAME_STATUS, texts.ok);
+            publishOnPhy(*phy, again, ATTR_NAME_NEGOTIATED_LINK_RATE,
+                         texts.negotiatedRates[status.u8(PhyField::NegotiatedLinkRate + i)]);
+            publishOnPhy(*phy, again, ATTR_NAME_MAXIMUM_LINK_RATE,
+                         texts.maximumRates[status.u8(PhyField::MaxLinkRate + i)]);
+            publishOnPhy(*phy, again, ATTR_NAME_ATTACHED_DEVICE_TYPE, texts.deviceTypes[attached]);
+            // Each phy names another device: its own text.
+            publishOnPhy(*phy, again, ATTR_NAME_ATTACHED_BMIC_INDEX,
+                         Core::AttributeValue(std::to_string(status.le16(PhyField::AttachedDeviceIndex + 2 * i))));
         }
         if (again)
             visited.receiveAgain(device);

@@ -3,7 +3,7 @@
 // the alignment the logical drives must keep, and the drives' interface.
 #include "common/Conversion.h"
 #include "operations/discovery/KeptDriveIdentify.h"
-#include "operations/info/PhysicalDriveAttributeWriting.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadArrayInfo.h"
 #include "operations/info/ReplyBytes.h"
 #include "schema/ControllerFinders.h"
@@ -17,7 +17,7 @@ namespace Operations {
 
 namespace {
 
-using namespace DriveAttributes;
+using namespace AttributeWriting;
 namespace Field = Schema::PhysicalDriveStatusField;
 using Identify = Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>;
 

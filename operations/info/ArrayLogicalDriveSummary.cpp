@@ -4,7 +4,7 @@
 // would start and the blocks still free.
 #include "common/Conversion.h"
 #include "operations/info/LogicalDriveStatusFields.h"
-#include "operations/info/PhysicalDriveAttributeWriting.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadArrayInfo.h"
 #include "operations/info/ReplyBytes.h"
 #include "schema/DeviceCommandReturn.h"
@@ -16,7 +16,7 @@ namespace Operations {
 
 namespace {
 
-using namespace DriveAttributes;
+using namespace AttributeWriting;
 namespace Config = Schema::LogicalDriveConfigField;
 namespace Status = LogicalDriveStatusField;
 

@@ -3,7 +3,7 @@
 // the wear-out estimate), or, when the drive does not give it, the SCSI log
 // pages of its translation layer for the page list and a temperature.
 #include "operations/info/ExtendedInfoPages.h"
-#include "operations/info/PhysicalDriveAttributeWriting.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadExtendedInfo.h"
 #include "transport/FixedScsiCommand.h"
 #include "transport/NVMECommand.h"
@@ -11,7 +11,7 @@
 
 namespace Operations {
 
-using namespace DriveAttributes;
+using namespace AttributeWriting;
 using Core::SysMod::WireBytes;
 
 namespace {

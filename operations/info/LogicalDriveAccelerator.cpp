@@ -3,7 +3,7 @@
 // primary one it serves) with the cache's state and statistics and write
 // policies, and which accelerator is in effect.
 #include "operations/discovery/KeptControllerSense.h"
-#include "operations/info/PhysicalDriveAttributeWriting.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadLogicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
 #include "operations/info/ReplyTables.h"
@@ -15,7 +15,7 @@ namespace Operations {
 namespace {
 
 using Core::SysMod::WireBytes;
-using namespace DriveAttributes;
+using namespace AttributeWriting;
 namespace ConfigField = Schema::LogicalDriveConfigField;
 
 // LOGICAL_DRIVE_CONFIG

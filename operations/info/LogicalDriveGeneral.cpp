@@ -3,7 +3,7 @@
 // boot support, spare rebuild mode, split-mirror backup time), its name and
 // unique identifier, and, in the bottom-up pass, its type.
 #include "common/Conversion.h"
-#include "operations/info/PhysicalDriveAttributeWriting.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadLogicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
 #include "schema/ControllerFinders.h"
@@ -19,7 +19,7 @@ namespace Operations {
 namespace {
 
 using Core::SysMod::WireBytes;
-using namespace DriveAttributes;
+using namespace AttributeWriting;
 namespace Field = Schema::LogicalDriveConfigField;
 
 // LOGICAL_DRIVE_CONFIG members not in the shared field list.

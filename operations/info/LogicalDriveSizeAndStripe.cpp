@@ -1,7 +1,7 @@
 // The logical drive's geometry, block counts, block size and alignment,
 // and its full-stripe size against the controller's transformation limits.
 #include "common/Conversion.h"
-#include "operations/info/PhysicalDriveAttributeWriting.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadLogicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
 #include "schema/Array.h"
@@ -13,7 +13,7 @@ namespace Operations {
 
 namespace {
 
-using namespace DriveAttributes;
+using namespace AttributeWriting;
 namespace Field = Schema::LogicalDriveConfigField;
 
 constexpr std::size_t MaxHeads = Field::ParamTable + 2;

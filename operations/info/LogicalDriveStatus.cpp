@@ -4,7 +4,7 @@
 #include "common/Conversion.h"
 #include "operations/info/LogicalDriveProgress.h"
 #include "operations/info/LogicalDriveStatusFields.h"
-#include "operations/info/PhysicalDriveAttributeWriting.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadLogicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
 #include "operations/info/ReplyTables.h"
@@ -18,7 +18,7 @@ namespace Operations {
 namespace {
 
 using Core::SysMod::WireBytes;
-using namespace DriveAttributes;
+using namespace AttributeWriting;
 namespace Field = LogicalDriveStatusField;
 namespace Progress = LogicalDriveProgress;
 

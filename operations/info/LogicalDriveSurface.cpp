@@ -2,7 +2,7 @@
 // controller's surface status, and the marks on the physical drives that a
 // rebuild of the logical drive involves.
 #include "core/DeviceFinder.h"
-#include "operations/info/PhysicalDriveAttributeWriting.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadLogicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
 #include "operations/info/ReplyTables.h"
@@ -12,7 +12,7 @@ namespace Operations {
 namespace {
 
 using Core::SysMod::WireBytes;
-using namespace DriveAttributes;
+using namespace AttributeWriting;
 
 // SURFACE_STATUS
 namespace Field {

@@ -6,7 +6,7 @@
 #include "common/Conversion.h"
 #include "core/Device.h"
 #include "operations/discovery/DiscoverPorts.h"
-#include "operations/info/PhysicalDriveAttributeWriting.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadPhysicalDriveInfo.h"
 #include "operations/info/SsdWearEstimate.h"
 #include "schema/PortsBelow.h"
@@ -18,7 +18,7 @@ namespace Operations {
 namespace {
 
 using Core::SysMod::WireBytes;
-using namespace DriveAttributes;
+using namespace AttributeWriting;
 
 // PHYSICAL_DRIVE_STATUS members of these groups.
 namespace Field {

@@ -2,7 +2,7 @@
 // (BMIC Sense MNP Statistics): hours in service, sectors and seeks, and
 // error counters. A counter the controller reports with every bit set is
 // not reported and is not published.
-#include "operations/info/PhysicalDriveAttributeWriting.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadPhysicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
 #include "schema/PhysicalDriveStatusFields.h"
@@ -23,7 +23,7 @@ template bool isMaxValue<unsigned short>(const unsigned short&);
 
 namespace {
 
-using namespace DriveAttributes;
+using namespace AttributeWriting;
 
 // A counter of the answer: its attribute, offset and width in bytes.
 struct Counter {

@@ -1,7 +1,7 @@
 // The drive read's groups that tell whether a drive is usable: sanitize
 // support, the status with a running erase or sanitize, configuration
 // membership, temperatures and parity-initialization capability.
-#include "operations/info/PhysicalDriveAttributeWriting.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadPhysicalDriveInfo.h"
 #include "operations/info/Sanitize.h"
 #include "schema/ArrayController.h"
@@ -12,7 +12,7 @@ namespace Operations {
 namespace {
 
 using Core::SysMod::WireBytes;
-using namespace DriveAttributes;
+using namespace AttributeWriting;
 namespace Field = Schema::PhysicalDriveStatusField;
 
 constexpr const char* Status = "ATTR_NAME_STATUS";

@@ -3,7 +3,7 @@
 #include "common/Conversion.h"
 #include "core/DeviceFinder.h"
 #include "core/OperationContext.h"
-#include "operations/info/PhysicalDriveAttributeWriting.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "schema/ControllerFinders.h"
 #include "schema/PhysicalDrive.h"
 
@@ -11,7 +11,7 @@ namespace Operations {
 
 namespace {
 
-using namespace DriveAttributes;
+using namespace AttributeWriting;
 using DeviceList = Common::list<Common::shared_ptr<Core::Device>>;
 
 // The physical drives of `driveType` below the array's storage system.

@@ -2,7 +2,7 @@
 
 #include "common/Conversion.h"
 #include "operations/info/LogicalDriveProgress.h"
-#include "operations/info/PhysicalDriveAttributeWriting.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReplyBytes.h"
 #include "schema/DeviceCommandReturn.h"
 #include "transport/BmicCommandTemplates.h"
@@ -11,7 +11,7 @@ namespace Operations {
 
 namespace {
 
-using namespace DriveAttributes;
+using namespace AttributeWriting;
 namespace Progress = LogicalDriveProgress;
 
 class ReadExpandRebuildInfoFilter : public Core::Filter {

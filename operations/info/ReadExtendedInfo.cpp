@@ -1,7 +1,7 @@
 #include "operations/info/ReadExtendedInfo.h"
 
 #include "operations/info/ExtendedInfoPages.h"
-#include "operations/info/PhysicalDriveAttributeWriting.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/info/SsdWearEstimate.h"
 #include "transport/ATACommand.h"
 #include "transport/FixedScsiCommand.h"
@@ -9,7 +9,7 @@
 
 namespace Operations {
 
-using namespace DriveAttributes;
+using namespace AttributeWriting;
 using Core::SysMod::WireBytes;
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/OperationContext.h"
 #include "operations/discovery/KeptControllerSense.h"
-#include "operations/info/PhysicalDriveAttributeWriting.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReplyBytes.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
@@ -13,7 +13,7 @@ namespace Operations {
 namespace {
 
 using Core::SysMod::WireBytes;
-using namespace DriveAttributes;
+using namespace AttributeWriting;
 
 // Removed at the start of every top-down visit.
 constexpr const char* RemovedFirst[] = {

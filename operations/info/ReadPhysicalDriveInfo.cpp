@@ -5,7 +5,7 @@
 #include "core/DeviceFinder.h"
 #include "operations/discovery/KeptDriveIdentify.h"
 #include "operations/discovery/PathRecords.h"
-#include "operations/info/PhysicalDriveAttributeWriting.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/info/RIS.h"
 #include "operations/info/Sanitize.h"
 #include "operations/info/StoragePresPhysicalDrive.h"
@@ -20,7 +20,7 @@ namespace Operations {
 namespace {
 
 using Core::SysMod::WireBytes;
-using namespace DriveAttributes;
+using namespace AttributeWriting;
 namespace Field = Schema::PhysicalDriveStatusField;
 
 // Removed at the start of every visit, so that a value this run does not

@@ -1,11 +1,11 @@
-#include "operations/info/PhysicalDriveAttributeWriting.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "tests/operations/info/DriveRig.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-using namespace Operations::DriveAttributes;
+using namespace Operations::AttributeWriting;
 
 namespace {
 
@@ -18,7 +18,8 @@ std::string stateOf(const Core::Device& device, const char* name)
 
 } // namespace
 
-// Published attributes skip empty texts, set ones store them; a name given
+// Published attributes skip empty texts, set ones store them, republished
+// ones are published unless the text is already held; a name given
 // as a string and as a C string is the same attribute; each write lands in
 // the bag on its own, whatever the writes after it.
 TEST(DriveAttributeWriting, PublishAndSetWriteWhatTheyPromise)
@@ -37,6 +38,10 @@ TEST(DriveAttributeWriting, PublishAndSetWriteWhatTheyPromise)
         {"publish of empty text adds nothing", &publish, nullptr, "", Absent},
         {"set replaces", &set, "old", "new", "new"},
         {"set stores empty text", &set, "old", "", ""},
+        {"republish adds", &republish, nullptr, "new", "new"},
+        {"republish replaces", &republish, "old", "new", "new"},
+        {"republish of the held text keeps it", &republish, "same", "same", "same"},
+        {"republish of empty text keeps", &republish, "old", "", "old"},
     };
     for (const Case& c : cases) {
         InfoTest::DriveRig rig;

@@ -1,14 +1,15 @@
-// How the drive read writes its attributes: published (an empty text
-// leaves the attribute as it was), set (stored as given) or removed; flag
-// values formed from the attribute's name; and the identify answer's
-// fixed-width text fields.
+// How the discoveries and reads write their attributes: published (an
+// empty text leaves the attribute as it was), set (stored as given) or
+// removed; flag values formed from the attribute's name; and the identify
+// answer's fixed-width text fields.
 //
-// A read writes dozens of attributes on every drive of every pass, most of
-// them with the same few value texts, so the writers take the name as it
-// stands and assemble the attribute in a slot of their thread that is used
-// again by the next write (no name is made or copied unless the bag adds
-// it), and the values formed from names are made once per text and thread
-// and shared from then on (a copy of a held text shares it).
+// A read writes dozens of attributes on every drive of every pass, and the
+// phy discovery a handful on every phy, most of them with the same few
+// value texts, so the writers take the name as it stands and assemble the
+// attribute in a slot of their thread that is used again by the next write
+// (no name is made or copied unless the bag adds it), and the values formed
+// from names are made once per text and thread and shared from then on (a
+// copy of a held text shares it).
 #pragma once
 
 #include "core/Device.h"
@@ -19,11 +20,15 @@
 #include <string_view>
 
 namespace Operations {
-namespace DriveAttributes {
+namespace AttributeWriting {
 
 void publish(Core::Device& device, const char* name, const Core::AttributeValue& value);
 void publish(Core::Device& device, const std::string& name, const Core::AttributeValue& value);
 void set(Core::Device& device, const char* name, const Core::AttributeValue& value);
+// Publishes `value` on a device found again: a device that holds that very
+// text under the name already is left as it is, which is what publishing
+// the text again would leave, without writing it.
+void republish(Core::Device& device, const char* name, const Core::AttributeValue& value);
 void set(Core::Device& device, const std::string& name, const Core::AttributeValue& value);
 // A value given as a C string is one of the vocabulary's texts: it is
 // written as a shared text (see sharedText).
@@ -49,5 +54,5 @@ inline Core::AttributeValue flagOf(std::string_view name, bool on) { return valu
 // answer end the text.
 std::string textAt(const Core::SysMod::WireBytes& answer, std::size_t offset, std::size_t width);
 
-} // namespace DriveAttributes
+} // namespace AttributeWriting
 } // namespace Operations

@@ -1,4 +1,4 @@
-#include "operations/info/PhysicalDriveAttributeWriting.h"
+#include "operations/discovery/AttributeWriting.h"
 
 #include "core/AttributePublisher.h"
 
@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 namespace Operations {
-namespace DriveAttributes {
+namespace AttributeWriting {
 
 namespace {
 
@@ -78,6 +78,17 @@ void publish(Core::Device& device, const char* name, const Core::AttributeValue&
 void publish(Core::Device& device, const std::string& name, const Core::AttributeValue& value)
 {
     publishAttribute(device, name.data(), name.size(), value);
+}
+
+void republish(Core::Device& device, const char* name, const Core::AttributeValue& value)
+{
+    const std::string_view text(name != nullptr ? name : "");
+    if (const std::string* wanted = value.any().ptr<std::string>())
+        if (const Core::AttributeValue* held = device.heldValue(text))
+            if (const std::string* present = held->any().ptr<std::string>())
+                if (*present == *wanted)
+                    return;
+    publishAttribute(device, text.data(), text.size(), value);
 }
 
 void set(Core::Device& device, const char* name, const Core::AttributeValue& value)
@@ -154,5 +165,5 @@ std::string textAt(const Core::SysMod::WireBytes& answer, std::size_t offset, st
     return text;
 }
 
-} // namespace DriveAttributes
+} // namespace AttributeWriting
 } // namespace Operations
