@@ -70,7 +70,7 @@ FsaApiEntryExit::FsaApiEntryExit(const char* name) : m_threadId(static_cast<uint
     m_name[length] = '\0';
     FsaTraceCallBegins();
     try {
-        logToFile("In");
+        logLine("In");
     } catch (...) {
     }
     indent = 1;
@@ -80,24 +80,36 @@ FsaApiEntryExit::~FsaApiEntryExit()
 {
     indent = indent != 0 ? 0 : -1;
     try {
-        logToFile("Out");
+        logLine("Out");
     } catch (...) {
     }
     FsaTraceCallEnds();
 }
 
-void FsaApiEntryExit::logToFile(const char* text) const
+bool FsaApiEntryExit::traced() const
+{
+    if (fsaDisableDebugLog)
+        return false;
+    if (!m_asked) {
+        m_traced = FsaTraceFileUsable(CallTrace);
+        m_asked = true;
+    }
+    return m_traced;
+}
+
+void FsaApiEntryExit::logLine(const char* text) const
 {
     // Without the file nothing is written and no depth changes.
-    if (fsaDisableDebugLog || !FsaTraceFileUsable(CallTrace))
-        return;
-    writeLine(m_threadId, m_name, text != nullptr ? text : "");
+    if (traced())
+        writeLine(m_threadId, m_name, text);
 }
+
+void FsaApiEntryExit::logToFile(const char* text) const { logLine(text != nullptr ? text : ""); }
 
 void FsaApiEntryExit::logToFileV(const char* format, ...) const
 {
     // Nothing is formatted for a file that takes no line.
-    if (format == nullptr || fsaDisableDebugLog || !FsaTraceFileUsable(CallTrace))
+    if (format == nullptr || !traced())
         return;
     char text[512];
     va_list arguments;

@@ -29,7 +29,17 @@ public:
     static constexpr unsigned MaxNameLength = 255;
 
 private:
+    // Whether the call trace takes lines in this call, and one line when
+    // it does.
+    bool traced() const;
+    void logLine(const char* text) const;
+
     uint64_t m_threadId;
+    // Whether the call trace takes lines, asked at the first line the call
+    // writes: within one call the answer stays the one its outermost call
+    // found, so the guard keeps it for its other line.
+    mutable bool m_asked = false;
+    mutable bool m_traced = false;
     char m_name[MaxNameLength + 1];
 };
 
