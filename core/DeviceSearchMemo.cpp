@@ -2,6 +2,7 @@
 
 #include "core/Capability.h"
 #include "core/DeviceTreeRevision.h"
+#include "core/KAVUModVocabulary.h"
 
 namespace Core {
 
@@ -12,6 +13,38 @@ thread_local DeviceSearchMemo* t_current = nullptr;
 // Enough for the searches of one pass over a large controller; a pass that
 // asks more starts again from empty.
 constexpr std::size_t MaximumAnswers = 4096;
+
+// The records kept for one operation and lock: the few reasons it is
+// withheld for in one tree.
+constexpr std::size_t MostReasonsPerOperation = 4;
+
+using Interface::KAVUMod::UnavailableOperationReason::ATTR_NAME_OPERATION_NAME;
+
+// The record holds the answer's attributes, in their order, and the
+// operation's name, whose value is `name`, and nothing else. A value is the
+// same when it is the very value the answer holds (values are shared
+// between their copies, and the reasons of filters are kept texts), so no
+// text is compared; an answer with a name of its own is never the same.
+bool recordOf(const AttributeSource& record, const void* name, const FilterReturn& answer)
+{
+    auto held = record.beginAttribute();
+    auto given = answer.beginAttribute();
+    bool named = false;
+    for (; held != record.endAttribute(); ++held) {
+        const bool atGiven = given != answer.endAttribute();
+        const void* value = held->second.any().content();
+        if (!named && value == name) {
+            if (atGiven && given->first == held->first)
+                return false;
+            named = true;
+            continue;
+        }
+        if (!atGiven || value != given->second.any().content() || held->first != given->first)
+            return false;
+        ++given;
+    }
+    return named && given == answer.endAttribute();
+}
 
 } // namespace
 
@@ -32,6 +65,7 @@ DeviceSearchMemo::~DeviceSearchMemo()
         m_answers.clear();
         m_capabilities.clear();
         m_filterAnswers.clear();
+        m_reasons.clear();
         closeDeviceTreeWatch();
     }
 }
@@ -112,6 +146,45 @@ void DeviceSearchMemo::storeAnswer(const Common::shared_ptr<Device>& device, con
     const auto placed = m_filterAnswers.emplace(std::make_pair(device.get(), kind), KeptAnswer{device, answer});
     if (!placed.second)
         placed.first->second = KeptAnswer{device, answer};
+}
+
+} // namespace Core
+
+namespace Core {
+
+Common::shared_ptr<AttributeSource> DeviceSearchMemo::sharedReason(const Lock& lock, const void* operation,
+                                                                   const std::string& name,
+                                                                   const FilterReturn& answer) const
+{
+    const auto found = m_reasons.find(ReasonKey(lock.get(), operation));
+    if (found == m_reasons.end() || found->second.name != name)
+        return Common::shared_ptr<AttributeSource>();
+    for (const KeptReason& kept : found->second.records) {
+        if (recordOf(*kept.record, kept.name, answer))
+            return kept.record;
+    }
+    return Common::shared_ptr<AttributeSource>();
+}
+
+void DeviceSearchMemo::keepReason(const Lock& lock, const void* operation, const std::string& name,
+                                  const Common::shared_ptr<AttributeSource>& record)
+{
+    const AttributeValue* named = record ? record->heldValue(ATTR_NAME_OPERATION_NAME) : nullptr;
+    if (!lock || named == nullptr || named->text() != name)
+        return;
+    if (m_reasonCount >= MaximumAnswers) {
+        m_reasons.clear();
+        m_reasonCount = 0;
+    }
+    KeptReasons& kept = m_reasons[ReasonKey(lock.get(), operation)];
+    if (!kept.lock) {
+        kept.lock = lock;
+        kept.name = name;
+    }
+    if (kept.name != name || kept.records.size() >= MostReasonsPerOperation)
+        return;
+    kept.records.push_back(KeptReason{record, named->any().content()});
+    ++m_reasonCount;
 }
 
 } // namespace Core

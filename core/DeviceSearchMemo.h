@@ -14,9 +14,11 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "common/List.h"
+#include "common/RecursiveProcessMutex.h"
 #include "common/SharedPtr.h"
 #include "core/DeviceSubscriber.h"
 #include "core/FilterReturn.h"
@@ -61,7 +63,36 @@ public:
     const FilterReturn* lookupAnswer(const Common::shared_ptr<Device>& device, const void* kind);
     void storeAnswer(const Common::shared_ptr<Device>& device, const void* kind, const FilterReturn& answer);
 
+    // The reason record of a withheld operation (the filter's answer with
+    // the operation's name) that an earlier device guarded by `lock` was
+    // given, when its attributes are the answer's and the name: the
+    // devices of a tree withhold the same few operations for the same few
+    // reasons, and a record never changes once made, so they share it.
+    // The attributes are compared (a value is the same when it is the very
+    // value the answer holds), so a kept record cannot go stale; it is kept
+    // until the memo closes. An answer with a name of its own is never
+    // shared. `operation` only sorts the records (the registered operation
+    // object); `name` is its name. Null when none fits.
+    using Lock = Common::shared_ptr<Common::Synchronization::RecursiveProcessMutex>;
+    Common::shared_ptr<AttributeSource> sharedReason(const Lock& lock, const void* operation, const std::string& name,
+                                                     const FilterReturn& answer) const;
+    // Keeps a record made for a device guarded by `lock`, for the devices
+    // after it.
+    void keepReason(const Lock& lock, const void* operation, const std::string& name,
+                    const Common::shared_ptr<AttributeSource>& record);
+
 private:
+    struct KeptReason {
+        Common::shared_ptr<AttributeSource> record;
+        // The value the record holds as the operation's name.
+        const void* name;
+    };
+    struct KeptReasons {
+        // Held so that the lock's address names no other lock meanwhile.
+        Lock lock;
+        std::string name;
+        Common::list<KeptReason> records;
+    };
     struct KeptAnswer {
         Common::shared_ptr<Device> device;
         FilterReturn answer;
@@ -99,6 +130,15 @@ private:
     std::map<Key, Answer, KeyLess> m_answers;
     std::map<Key, KeptCapability> m_capabilities;
     std::map<std::pair<const Device*, const void*>, KeptAnswer> m_filterAnswers;
+    using ReasonKey = std::pair<const void*, const void*>;
+    struct ReasonKeyHash {
+        std::size_t operator()(const ReasonKey& key) const
+        {
+            return std::hash<const void*>()(key.first) * 31 + std::hash<const void*>()(key.second);
+        }
+    };
+    std::unordered_map<ReasonKey, KeptReasons, ReasonKeyHash> m_reasons;
+    std::size_t m_reasonCount = 0;
 };
 
 // `work()`, the answer of a filter for `device` as DeviceSearchMemo's

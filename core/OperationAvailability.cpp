@@ -35,16 +35,25 @@ bool Device::isAvailable(DeviceOperation& operation, Common::shared_ptr<Device> 
     if (answer.m_available)
         return true;
     if (recordReason) {
-        thread_local KeptTextAttributes operationNames(ATTR_NAME_OPERATION_NAME);
-        if (knownName != nullptr) {
-            Publish(answer, operationNames.of(*knownName), false);
-        } else {
-            const std::string name = operation.name();
+        std::string asked;
+        if (knownName == nullptr)
+            asked = operation.name();
+        const std::string& name = knownName != nullptr ? *knownName : asked;
+        // The devices of one tree (one lock) share the records of equal
+        // reasons while a pass keeps them.
+        DeviceSearchMemo* memo = DeviceSearchMemo::current();
+        Common::shared_ptr<AttributeSource> record;
+        if (memo != nullptr && !name.empty())
+            record = memo->sharedReason(m_pLock, &operation, name, answer);
+        if (!record) {
+            thread_local KeptTextAttributes operationNames(ATTR_NAME_OPERATION_NAME);
             Publish(answer, operationNames.of(name), false);
+            // The answer's bag is the record.
+            record = Common::make_shared<AttributeSource>(std::move(static_cast<AttributeSource&>(answer)));
+            if (memo != nullptr && !name.empty())
+                memo->keepReason(m_pLock, &operation, name, record);
         }
-        // The answer's bag is the reason record; nothing else reads it.
-        m_unavailableOperationReasons.push_back(
-            Common::make_shared<AttributeSource>(std::move(static_cast<AttributeSource&>(answer))));
+        m_unavailableOperationReasons.push_back(record);
     }
     return false;
 }

@@ -3,6 +3,11 @@
 // the lists without a re-enumeration.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/KAVUModVocabulary.h"
 #include "tests/core/StubSystem.h"
 
 namespace {
@@ -13,6 +18,65 @@ using TreeStubs::StubSystem;
 namespace Ops = TreeStubs::Ops;
 
 using OperationAvailability = StubSystem;
+
+// A write whose filter gives each controller the answer set for its number:
+// a reason, an optional comment, and optionally a name of its own and a
+// number valued attribute.
+struct Withholding {
+    const char* reason;
+    const char* comment;
+    bool ownName;
+    bool number;
+};
+
+class AnsweringWrite : public TreeStubs::StubOperation {
+public:
+    AnsweringWrite() : StubOperation("OPERATION_WRITE_ANSWERING", OPERATION_TYPE_WRITE, 0) {}
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override
+    {
+        return Common::shared_ptr<Core::Filter>(new Answers(*this));
+    }
+    std::map<unsigned int, Withholding> answers;
+
+private:
+    class Answers : public Core::Filter {
+    public:
+        explicit Answers(const AnsweringWrite& write) : m_write(write) {}
+        Core::FilterReturn applyImpl(shared_ptr<Device> device) const override
+        {
+            Core::FilterReturn answer;
+            const auto* controller = dynamic_cast<const TreeStubs::Controller*>(device.get());
+            const auto found = controller ? m_write.answers.find(controller->number()) : m_write.answers.end();
+            if (found == m_write.answers.end())
+                return answer;
+            answer = found->second.reason;
+            if (found->second.comment != nullptr)
+                answer.Comment(found->second.comment);
+            if (found->second.ownName)
+                answer.Receive(Core::Attribute(
+                    Interface::KAVUMod::UnavailableOperationReason::ATTR_NAME_OPERATION_NAME, "OPERATION_OTHER"));
+            if (found->second.number)
+                answer.Receive(Core::Attribute("ATTR_NAME_STUB_NUMBER", Core::AttributeValue(7)));
+            return answer;
+        }
+
+    private:
+        const AnsweringWrite& m_write;
+    };
+};
+
+// A record as "name=text" lines, in its order.
+std::vector<std::string> recordLines(const Device& device, const std::string& operation)
+{
+    std::vector<std::string> lines;
+    const shared_ptr<Core::AttributeSource> record = device.getUnavailableOperationReason(operation);
+    if (!record)
+        return lines;
+    for (auto it = record->beginAttribute(); it != record->endAttribute(); ++it)
+        lines.push_back(it->first + "=" + it->second.text());
+    return lines;
+}
+
 
 class DeferWrites : public Device::ReenumeratePredicate {
 public:
@@ -126,6 +190,56 @@ TEST_F(OperationAvailability, ARemovedDeviceOffersNoWrites)
     EXPECT_FALSE(controller1->isValid());
     EXPECT_FALSE(controller1->hasOperation(Ops::OPERATION_WRITE_STUB));
     EXPECT_EQ(0, writeStub->filterApplications);
+}
+
+TEST_F(OperationAvailability, EveryDeviceKeepsTheReasonItsFilterGaveInOnePassAndTheNext)
+{
+    // The controllers of one tree withhold one write for reasons alike and
+    // unlike: each record holds its own answer and the operation's name,
+    // however many devices before it were withheld the same way.
+    const shared_ptr<AnsweringWrite> write(new AnsweringWrite());
+    TreeStubs::Controller::sm_operations.push_back(write);
+    write->answers = {
+        {1, {"ATTR_VALUE_UNAVAILABLE_REASON_ONE", "first", false, false}},
+        {2, {"ATTR_VALUE_UNAVAILABLE_REASON_ONE", "first", false, false}},
+        {3, {"ATTR_VALUE_UNAVAILABLE_REASON_TWO", "first", false, false}},
+        {4, {"ATTR_VALUE_UNAVAILABLE_REASON_ONE", nullptr, false, false}},
+        {5, {"ATTR_VALUE_UNAVAILABLE_REASON_ONE", "first", true, false}},
+        {6, {"ATTR_VALUE_UNAVAILABLE_REASON_ONE", "first", false, true}},
+        {7, {"ATTR_VALUE_UNAVAILABLE_REASON_ONE", "first", false, false}},
+        {8, {"ATTR_VALUE_UNAVAILABLE_REASON_ONE", "second", false, false}},
+    };
+    model.controllers = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const std::string name = "ATTR_NAME_OPERATION_NAME=OPERATION_WRITE_ANSWERING";
+    const std::string one = "ATTR_NAME_UNAVAILABLE_REASON=ATTR_VALUE_UNAVAILABLE_REASON_ONE";
+    const std::string two = "ATTR_NAME_UNAVAILABLE_REASON=ATTR_VALUE_UNAVAILABLE_REASON_TWO";
+    const std::string first = "ATTR_NAME_UNAVAILABLE_REASON_COMMENT=first";
+    const std::map<unsigned int, std::vector<std::string>> expected = {
+        {1, {name, one, first}},
+        {2, {name, one, first}},
+        {3, {name, two, first}},
+        {4, {name, one}},
+        {5, {name, one, first}},
+        {6, {name, "ATTR_NAME_STUB_NUMBER=7", one, first}},
+        {7, {name, one, first}},
+        {8, {name, one, "ATTR_NAME_UNAVAILABLE_REASON_COMMENT=second"}},
+        {9, {}},
+    };
+    reenumerate();
+    for (const auto& entry : expected)
+        EXPECT_EQ(entry.second, recordLines(*controller(entry.first), write->name())) << "controller " << entry.first;
+    EXPECT_TRUE(controller(9)->hasOperation(write->name()));
+
+    // The next pass asks the filters again: nothing of the last pass's
+    // reasons is kept for it.
+    write->answers[1] = {"ATTR_VALUE_UNAVAILABLE_REASON_TWO", "first", false, false};
+    write->answers[2] = {"ATTR_VALUE_UNAVAILABLE_REASON_ONE", "second", false, false};
+    write->answers.erase(7);
+    reenumerate();
+    EXPECT_EQ(expected.at(3), recordLines(*controller(1), write->name()));
+    EXPECT_EQ(expected.at(8), recordLines(*controller(2), write->name()));
+    EXPECT_EQ(std::vector<std::string>(), recordLines(*controller(7), write->name()));
+    EXPECT_EQ(expected.at(6), recordLines(*controller(6), write->name()));
 }
 
 } // namespace
