@@ -1,12 +1,17 @@
 #include "operations/discovery/AssociationArrayPhysicalDrive.h"
 
 #include "common/RememberedCast.h"
+#include "core/DeviceFinder.h"
+#include "core/KAVUModVocabulary.h"
 #include "operations/discovery/DiscoveryVocabulary.h"
 #include "operations/discovery/PeripheryVocabulary.h"
 #include "schema/Array.h"
 #include "schema/ControllerFinders.h"
 #include "schema/PhysicalDrive.h"
 #include "schema/PhysicalDriveVocabulary.h"
+
+#include <utility>
+#include <vector>
 
 namespace Operations {
 
@@ -57,11 +62,41 @@ Core::OperationReturn AssociationArrayPhysicalDrive::visit(Core::Device& array)
     const DataDrivePredicate data;
     const SpareDrivePredicate spare;
     const TransientDataDrivePredicate transient;
-    PredicateList predicates;
-    predicates.push_back(&data);
-    predicates.push_back(&spare);
-    predicates.push_back(&transient);
-    buildAssociations(self, predicates, storageSystemFinder(self));
+    const Common::shared_ptr<Core::Device> start = storageSystemFinder(self);
+    const auto* source = dynamic_cast<const Schema::Array*>(&array);
+    if (!self || !start || source == nullptr) {
+        // The general walk: it finds its own start, or links nothing.
+        PredicateList predicates;
+        predicates.push_back(&data);
+        predicates.push_back(&spare);
+        predicates.push_back(&transient);
+        buildAssociations(self, predicates, start);
+        return Core::OperationReturn();
+    }
+    // The candidates of every predicate: the storage system's devices of
+    // the candidate type, as the walk of buildAssociations finds them, and
+    // of those the physical drives with their numbers, in the same order.
+    const Common::shared_ptr<const Core::DeviceList> candidates =
+        Core::DeviceFinder::allDown(start, {{Interface::KAVUMod::Device::ATTR_NAME_TYPE, candidateType().c_str()}});
+    std::vector<std::pair<unsigned short, const Common::shared_ptr<Core::Device>*>> drives;
+    drives.reserve(candidates->size());
+    for (const Common::shared_ptr<Core::Device>& candidate : *candidates) {
+        if (const auto* drive = Common::rememberedCast<const Schema::PhysicalDrive>(candidate.get()))
+            drives.emplace_back(drive->physicalDriveNumber(), &candidate);
+    }
+    for (const ArrayDriveMapPredicate* rule : {static_cast<const ArrayDriveMapPredicate*>(&data),
+                                               static_cast<const ArrayDriveMapPredicate*>(&spare),
+                                               static_cast<const ArrayDriveMapPredicate*>(&transient)}) {
+        const PhysicalDriveMap& map = (source->*rule->map())();
+        for (const auto& drive : drives) {
+            if (!map.isSet(drive.first))
+                continue;
+            if (rule->directionBits() & STORE_ON_DEVICE)
+                AddAssociationFor(rule->associationName(), self, *drive.second);
+            if (rule->directionBits() & STORE_ON_CANDIDATE)
+                AddAssociationFor(rule->associationName(), *drive.second, self);
+        }
+    }
     return Core::OperationReturn();
 }
 

@@ -21,6 +21,8 @@ public:
     using MapOf = const PhysicalDriveMap& (Schema::Array::*)() const;
     ArrayDriveMapPredicate(const std::string& name, MapOf map);
     bool operator()(Common::shared_ptr<Core::Device> array, Common::shared_ptr<Core::Device> candidate) const override;
+    // The array's map the predicate reads.
+    MapOf map() const { return m_map; }
 
 private:
     MapOf m_map;
@@ -57,7 +59,9 @@ public:
     AssociationArrayPhysicalDrive();
     ~AssociationArrayPhysicalDrive() override = default;
 
-    // Always succeeds.
+    // Always succeeds. The links are those the predicates make over the
+    // storage system's drives, made from one look at each drive's number
+    // per array instead of three casts and map reads per drive.
     Core::OperationReturn visit(Core::Device& array) override;
     std::string nameImpl() const override { return Name; }
 };
