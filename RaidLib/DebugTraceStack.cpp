@@ -9,16 +9,6 @@ constexpr std::size_t FirstCapacity = 32;
 
 } // namespace
 
-template <class Change>
-void DebugTraceStack::change(Change&& change)
-{
-    const unsigned version = version_.load(std::memory_order_relaxed);
-    version_.store(version + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    change();
-    version_.store(version + 2, std::memory_order_release);
-}
-
 bool DebugTraceStack::grow()
 {
     const std::size_t capacity = capacity_ == 0 ? FirstCapacity : capacity_ * 2;
@@ -32,26 +22,6 @@ bool DebugTraceStack::grow()
     slots_.swap(larger);
     capacity_ = capacity;
     return true;
-}
-
-bool DebugTraceStack::push(const char* name)
-{
-    const std::size_t depth = depth_.load(std::memory_order_relaxed);
-    if (depth == capacity_ && !grow())
-        return false;
-    change([&] {
-        slots_[depth].store(name, std::memory_order_relaxed);
-        depth_.store(depth + 1, std::memory_order_release);
-    });
-    return true;
-}
-
-void DebugTraceStack::pop()
-{
-    const std::size_t depth = depth_.load(std::memory_order_relaxed);
-    if (depth == 0)
-        return;
-    change([&] { depth_.store(depth - 1, std::memory_order_release); });
 }
 
 std::size_t DebugTraceStack::copy(std::vector<const char*>& names) const

@@ -26,8 +26,24 @@ public:
     // The changing thread's side. A push that finds no room and cannot
     // make any leaves the stack as it was (false); a pop of an empty
     // stack does nothing.
-    bool push(const char* name);
-    void pop();
+    bool push(const char* name)
+    {
+        const std::size_t depth = depth_.load(std::memory_order_relaxed);
+        if (depth == capacity_ && !grow())
+            return false;
+        change([&] {
+            slots_[depth].store(name, std::memory_order_relaxed);
+            depth_.store(depth + 1, std::memory_order_release);
+        });
+        return true;
+    }
+    void pop()
+    {
+        const std::size_t depth = depth_.load(std::memory_order_relaxed);
+        if (depth == 0)
+            return;
+        change([&] { depth_.store(depth - 1, std::memory_order_release); });
+    }
 
     // Any thread's side: the names as they stood at one moment, into
     // `names` (whose storage is reused); their number.
@@ -39,7 +55,14 @@ private:
     bool grow();
     // The change of the stack between the version's odd and even values.
     template <class Change>
-    void change(Change&& change);
+    void change(Change&& change)
+    {
+        const unsigned version = version_.load(std::memory_order_relaxed);
+        version_.store(version + 1, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_release);
+        change();
+        version_.store(version + 2, std::memory_order_release);
+    }
 
     // Held by readers while they read, and by a push while it replaces a
     // full storage, so that no reader reads storage that is let go.

@@ -120,12 +120,6 @@ void StorDebugInfo::TraceStackPush(uint64_t mask, const char* name)
     enterScope(mask, name, outermost);
 }
 
-bool StorDebugInfo::inOwnScope() const
-{
-    // A non-empty stack shows the scope thread that made it so.
-    return traceStack_.depth() != 0 && pthread_equal(scopeThread_.load(std::memory_order_relaxed), pthread_self());
-}
-
 bool StorDebugInfo::enterScope(uint64_t mask, const char* name, bool outermost)
 {
     if (outermost && !traceFile_.IsOpen()) {

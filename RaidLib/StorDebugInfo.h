@@ -58,6 +58,27 @@ public:
     // it takes the state lock to open or close the trace file and to write.
     void TraceStackPush(uint64_t mask, const char* name);
     void TraceStackPop(uint64_t mask, const char* name);
+    // The same for a scope inside the calling thread's own open scopes while
+    // no trace file is open, which only changes the stack (the thread holds
+    // the locks already, and no line is written); false, with nothing done,
+    // for any other scope.
+    bool pushNested(const char* name)
+    {
+        if (threadLocker == nullptr || name == nullptr || traceFile_.IsOpen() || !inOwnScope())
+            return false;
+        // A push that finds no room is left to the full entry.
+        return traceStack_.push(name);
+    }
+    // The exit of a scope that leaves the calling thread's outer scopes
+    // open, while no trace file is open; false, with nothing done, for any
+    // other exit.
+    bool popNested()
+    {
+        if (threadLocker == nullptr || traceFile_.IsOpen() || traceStack_.depth() < 2)
+            return false;
+        traceStack_.pop();
+        return true;
+    }
 
     void TraceVPrintf(uint64_t mask, const char* fmt, va_list args, bool dateLine);
     void TracePrintf(uint64_t mask, bool dateLine, const char* fmt, ...)
@@ -85,8 +106,13 @@ private:
     bool enterScope(uint64_t mask, const char* name, bool outermost);
     bool leaveScope(uint64_t mask, const char* name);
     // True when the calling thread holds the thread lock for scopes of its
-    // own that are still open.
-    bool inOwnScope() const;
+    // own that are still open (a non-empty stack shows the scope thread
+    // that made it so).
+    bool inOwnScope() const
+    {
+        return traceStack_.depth() != 0 &&
+               pthread_equal(scopeThread_.load(std::memory_order_relaxed), pthread_self());
+    }
     // The time prefix and the level markers of `depth` scopes.
     void appendTraceLineStart(std::string& entry, size_t depth) const;
     // Opens the error file when it is small enough, takes its lock and

@@ -11,7 +11,8 @@ StorDebugTracer::StorDebugTracer(EnumNexlorType type, uint64_t mask, const char*
         if (context == nullptr || disableDebugLog)
             return;
         debugInfo = context;
-        context->TraceStackPush(mask, name);
+        if (!context->pushNested(name))
+            context->TraceStackPush(mask, name);
     } catch (...) {
     }
 }
@@ -19,7 +20,7 @@ StorDebugTracer::StorDebugTracer(EnumNexlorType type, uint64_t mask, const char*
 StorDebugTracer::~StorDebugTracer()
 {
     try {
-        if (debugInfo != nullptr)
+        if (debugInfo != nullptr && !debugInfo->popNested())
             debugInfo->TraceStackPop(mask, name);
     } catch (...) {
     }

@@ -114,6 +114,38 @@ TEST_F(DebugFiles, ErrorEntryListsTheOpenScopes)
     EXPECT_THAT(trace[3], MatchesRegex(Prefix + "0   1   detail 7"));
 }
 
+// Without a trace file, scopes inside scopes still stand in the stack that
+// an error entry lists and leave it as they close; a trace file made while
+// scopes are open is found by the next outermost scope only.
+TEST_F(DebugFiles, NestedScopesWithoutATraceFile)
+{
+    {
+        StorDebugTracer outer(NEXLOR_TYPE_QOR, 0x20, "Outer::op()");
+        {
+            StorDebugTracer middle(NEXLOR_TYPE_QOR, 0x4020, "Middle::op()");
+            StorDebugTracer inner(NEXLOR_TYPE_QOR, 0x8020, "Inner::op()");
+            QorErrorPrintf("RaidLib/File.cpp", 1, "first");
+        }
+        QorErrorPrintf("RaidLib/File.cpp", 2, "second");
+        sim->addFile("/var/log/qortrace.txt", "");
+        StorDebugTracer late(NEXLOR_TYPE_QOR, 0x20, "Late::op()");
+        QorTracePrintf("inside scopes opened before the file");
+    }
+    {
+        StorDebugTracer next(NEXLOR_TYPE_QOR, 0x20, "Next::op()");
+        QorTracePrintf("traced");
+    }
+    EXPECT_THAT(lines("qorerror.txt"),
+                ElementsAre(MatchesRegex(DateLine), MatchesRegex(Prefix + "File.cpp: Line #: 1"),
+                            Skip + "Outer::op()", Skip + "    Middle::op()", Skip + "        Inner::op()",
+                            Skip + "            first", MatchesRegex(DateLine),
+                            MatchesRegex(Prefix + "File.cpp: Line #: 2"), Skip + "Outer::op()",
+                            Skip + "    second"));
+    EXPECT_THAT(lines("qortrace.txt"),
+                ElementsAre(MatchesRegex(DateLine), MatchesRegex(Prefix + "Next::op\\(\\) IN"),
+                            MatchesRegex(Prefix + "0   traced"), MatchesRegex(Prefix + "Next::op\\(\\) OUT")));
+}
+
 TEST_F(DebugFiles, ErrorEntryShowsTheSourceFileName)
 {
     struct Case {
