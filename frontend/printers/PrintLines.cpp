@@ -72,9 +72,11 @@ void appendLabel(std::string& out, int indent, std::string_view label, int width
     const long start = static_cast<long>(indent) * 3;
     if (start < 0 || static_cast<size_t>(start) >= slots)
         return;
-    // The label ends at its first NUL, if it holds one.
+    // The label ends at its first NUL, if it holds one; it is copied over
+    // the blanks in place.
     const size_t length = std::min(std::min(label.find('\0'), label.size()), slots - static_cast<size_t>(start));
-    out.replace(begin + static_cast<size_t>(start), length, label.data(), length);
+    if (length != 0)
+        std::memcpy(&out[begin + static_cast<size_t>(start)], label.data(), length);
 }
 
 } // namespace
@@ -85,9 +87,9 @@ void line(int level, std::string_view label, std::string_view value, int width)
     thread_local std::string text;
     text.clear();
     appendLabel(text, level, label, width);
-    text += ": ";
-    text += value;
-    text += '\n';
+    text.append(": ", 2);
+    text.append(value.data(), value.size());
+    text.push_back('\n');
     write(text);
 }
 
