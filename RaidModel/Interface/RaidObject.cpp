@@ -342,6 +342,13 @@ void RaidObject::deleteAllChildren()
     destroyChildren();
 }
 
+void RaidObject::deleteAllChildrenOfGoingRoot()
+{
+    StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask,
+                          "RaidObject::deleteAllChildren()");
+    destroyChildren();
+}
+
 void RaidObject::deleteChild(RaidObject* child)
 {
     StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask,

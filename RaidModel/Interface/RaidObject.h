@@ -137,6 +137,11 @@ protected:
     // the element throws out of the constructor, and then nothing else
     // would free the children read so far: they are deleted before the
     // exception goes on.
+    // deleteAllChildren for a root that goes itself: the whole tree is
+    // deleted, depth first, in the same traced scope, without the removal
+    // reports, which only the root (it has no ancestors) would receive.
+    // The caller has done for itself whatever the reports would have done.
+    void deleteAllChildrenOfGoingRoot();
     template <typename Read>
     void readElementOrDiscardChildren(Read&& read)
     {

@@ -19,7 +19,13 @@ System::System(EnumNexlorType familyIN) : family(familyIN)
 System::~System()
 {
     StorDebugTracer trace(getNexlorType(), LifetimeTraceMask, "System::~System()");
-    deleteAllChildren();
+    // The tree goes with its root. Of the reports of every node's removal
+    // only the root would hear (by now as a System): each controller of the
+    // tree leaves its list of controllers.
+    adapters.erase(std::remove_if(adapters.begin(), adapters.end(),
+                                  [this](Adapter* adapter) { return adapter != nullptr && adapter->getRoot() == this; }),
+                   adapters.end());
+    deleteAllChildrenOfGoingRoot();
 }
 
 bool System::isInstanceOf(const char* name) const
