@@ -16,15 +16,20 @@ bool printable(char c)
 
 namespace {
 
-template <class Name>
-bool valueForAttribute(const Common::shared_ptr<Core::Device>& device, const Name& name, std::string& value)
+// The held text is copied into `value`, whose storage serves again; a
+// value of another kind is made there as its text form.
+bool valueForAttribute(const Common::shared_ptr<Core::Device>& device, std::string_view name, std::string& value)
 {
     if (!device)
         return false;
-    // An absent attribute reads as the empty text: only an empty text
-    // needs the second question whether the attribute is there.
-    value = device->getValueFor(name);
-    return !value.empty() || device->hasAttribute(name);
+    const std::string* text = AttributeText(*device, name, value);
+    if (text == nullptr) {
+        value.clear();
+        return false;
+    }
+    if (text != &value)
+        value.assign(*text);
+    return true;
 }
 
 } // namespace
@@ -96,12 +101,22 @@ std::string TranslateAttributeValue(std::string_view name, const std::string& va
     // name that begins with the name prefix and holds it nowhere else (all
     // the framework's names) needs one replacement, at the start.
     thread_local std::string prefix;
-    prefix.assign(name.data(), name.size());
-    prefix += '_';
-    if (prefix.compare(0, NamePrefix.size(), NamePrefix) == 0 && prefix.find(NamePrefix, 1) == std::string::npos)
-        prefix.replace(0, NamePrefix.size(), ValuePrefix);
-    else
+    const std::string_view namePrefix(NamePrefix);
+    const std::string_view nameStem("ATTR_NAME");
+    // The name with its '_' holds the name prefix only at the start: the
+    // name has it nowhere else and does not end in its stem.
+    const bool once = name.substr(0, namePrefix.size()) == namePrefix &&
+                      name.find(namePrefix, 1) == std::string_view::npos &&
+                      name.substr(name.size() - nameStem.size()) != nameStem;
+    if (once) {
+        prefix.assign(ValuePrefix);
+        prefix.append(name.data() + namePrefix.size(), name.size() - namePrefix.size());
+        prefix += '_';
+    } else {
+        prefix.assign(name.data(), name.size());
+        prefix += '_';
         Replace(prefix, NamePrefix, ValuePrefix);
+    }
     if (value.find(prefix) == std::string::npos)
         return value;
     std::string shownValue = value;

@@ -130,6 +130,9 @@ TEST(AttributeText, TranslateAttributesPair)
         {"ATTR_NAME_ATTR_NAME_X", "ATTR_VALUE_ATTR_VALUE_X_Y", "X", "Y"},
         {"ATTR_NAME_ATTR_NAME_X", "ATTR_VALUE_ATTR_NAME_X_Y", "X", "ATTR_VALUE_ATTR_NAME_X_Y"},
         {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_", "Status", ""},
+        // A name ending in the stem of the name prefix gives a second value
+        // prefix with the '_' that follows the name.
+        {"ATTR_NAME_XATTR_NAME", "ATTR_VALUE_XATTR_VALUE_Y", "Xattr Name", "Y"},
     };
     for (const Case& c : cases) {
         std::string name, value;
