@@ -144,6 +144,20 @@ Core::AttributeValue sharedText(std::string_view text)
     return texts.emplace(key, std::move(entry)).first->second->value;
 }
 
+const Core::AttributeValue& byteValue(unsigned char number)
+{
+    struct Values {
+        Core::AttributeValue held[256];
+        bool made[256] = {};
+    };
+    thread_local Values values;
+    if (!values.made[number]) {
+        values.held[number] = Core::AttributeValue(number);
+        values.made[number] = true;
+    }
+    return values.held[number];
+}
+
 Core::AttributeValue valueOf(std::string_view name, std::string_view word)
 {
     const std::string_view stem = name.substr(0, NamePrefix.size()) == NamePrefix ? name.substr(NamePrefix.size()) : name;

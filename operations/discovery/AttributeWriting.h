@@ -44,6 +44,11 @@ void remove(Core::Device& device, const char* name);
 // value handed out for it since.
 Core::AttributeValue sharedText(std::string_view text);
 
+// A value holding the one-byte number `number` (a number, not its text),
+// made once per number and thread and shared by every value handed out for
+// it since.
+const Core::AttributeValue& byteValue(unsigned char number);
+
 // "ATTR_NAME_X" with `word` gives "ATTR_VALUE_X_<word>" (a name without the
 // prefix is taken whole), as a shared text.
 Core::AttributeValue valueOf(std::string_view name, std::string_view word);

@@ -85,12 +85,20 @@ public:
     {
         if (!result)
             return false;
-        const uint32_t key = keyOf<Trait>(unit);
-        if (recallInto(key, command.payload))
+        if (recallInto(keyOf<Trait>(unit), command.payload))
             return true;
+        return send<Trait>(command, bmic, unit, result);
+    }
+    // Runs `command` as execute does when no answer is kept, and keeps its
+    // answer: for a caller that has just looked for one.
+    template <class Trait, class Command>
+    bool send(Command& command, BMICDevice& bmic, uint16_t unit, Core::OperationReturn& result) const
+    {
+        if (!result)
+            return false;
         const bool good = DeviceCommandReturn::executeCommand(command, bmic, result);
         if (good)
-            remember(key, command.payload.bytes(), command.payload.size());
+            remember(keyOf<Trait>(unit), command.payload.bytes(), command.payload.size());
         return good;
     }
 

@@ -13,7 +13,7 @@ Core::OperationReturn identifyPhysicalDrive(const EnumerationSenses& senses, BMI
         return Core::OperationReturn();
     SensePhysicalDriveCommand<IdentifyPhysicalDriveTrait, true> identify(number);
     Core::OperationReturn result;
-    senses.execute<IdentifyPhysicalDriveTrait>(identify, transport, number, result);
+    senses.send<IdentifyPhysicalDriveTrait>(identify, transport, number, result);
     EnumerationSenses::copyInto(response, identify.payload.bytes(), identify.payload.size());
     return result;
 }

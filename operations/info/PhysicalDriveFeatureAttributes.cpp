@@ -231,8 +231,7 @@ void ReadPhysicalDriveInfo::publishConnectors(Visit& v)
     const char* mode = DiscoverPorts::portMode(modeIndex);
     publish(v.drive, "ATTR_NAME_PORT_MODE", mode);
     for (std::size_t i = 0; i < Field::Connectors; ++i)
-        publish(v.drive, ConnectorPhyNames[i],
-                Core::AttributeValue(static_cast<unsigned char>(answer.u8(Field::ConnectorInfo + i))));
+        publish(v.drive, ConnectorPhyNames[i], byteValue(answer.u8(Field::ConnectorInfo + i)));
 
     bool portsMatch = true, anyPortInHbaMode = false, pendingHba = false;
     unsigned connectors = 0;

@@ -89,6 +89,13 @@ TEST(DriveAttributeWriting, ValuesAreFormedFromTheAttributeName)
     EXPECT_EQ("ATTR_VALUE_STAMPED_YES", valueOf("ATTR_NAME_STAMPED", "YES").text());
     EXPECT_EQ("ATTR_VALUE_PLAIN_OK", valueOf("PLAIN", "OK").text());
     EXPECT_EQ("ATTR_VALUE_ATTR_NAME_TRUE", valueOf("ATTR_NAME_ATTR_NAME", "TRUE").text()) << "only the prefix goes";
+    // A one-byte number stays a number, whichever came first.
+    for (const unsigned number : {0u, 7u, 255u, 7u}) {
+        const Core::AttributeValue& value = byteValue(static_cast<unsigned char>(number));
+        ASSERT_TRUE(value.holds<unsigned char>()) << number;
+        EXPECT_EQ(number, value.get<unsigned char>());
+        EXPECT_EQ(Core::AttributeValue(static_cast<unsigned char>(number)), value);
+    }
 }
 
 // A shared value and the attribute written with it keep their text while
