@@ -15,18 +15,87 @@
 
 namespace Listing {
 
+namespace {
+
+// A number's digits, as %lld writes them, appended in one piece.
+void appendDigits(std::string& text, long long value)
+{
+    char digits[24];
+    text.append(digits, static_cast<size_t>(Common::writeDecimal(digits, value) - digits));
+}
+
+// The conversions written without vsnprintf: %d, %u, %ld, %s and %%, with no
+// flag, width or precision. True when `form` holds no other.
+bool plainForm(const char* form)
+{
+    for (const char* at = form; *at != '\0'; ++at) {
+        if (*at != '%')
+            continue;
+        ++at;
+        if (*at == 'l')
+            ++at;
+        const bool wide = at[-1] == 'l';
+        if (*at == 'd' || (!wide && (*at == 'u' || *at == 's' || *at == '%')))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+// A plain form's text, the numbers as printf writes them and a null text
+// as glibc writes it.
+void writePlain(std::string& text, const char* form, va_list args)
+{
+    for (const char* at = form; *at != '\0'; ++at) {
+        const char* run = at;
+        while (*at != '\0' && *at != '%')
+            ++at;
+        text.append(run, static_cast<size_t>(at - run));
+        if (*at == '\0')
+            break;
+        ++at;
+        switch (*at) {
+        case 'l':
+            ++at;
+            appendDigits(text, va_arg(args, long));
+            break;
+        case 'd':
+            appendDigits(text, va_arg(args, int));
+            break;
+        case 'u':
+            appendDigits(text, va_arg(args, unsigned));
+            break;
+        case 's': {
+            const char* value = va_arg(args, const char*);
+            text += value != nullptr ? value : "(null)";
+            break;
+        }
+        default:
+            text += '%';
+            break;
+        }
+    }
+}
+
+} // namespace
+
 std::string format(const char* form, ...)
 {
-    // Most texts fit the local buffer and are formatted once; a longer one
-    // is formatted again into a string of its length.
-    char local[256];
+    std::string text;
     va_list args;
     va_start(args, form);
+    if (plainForm(form)) {
+        writePlain(text, form, args);
+        va_end(args);
+        return text;
+    }
+    // Most other texts fit the local buffer and are formatted once; a longer
+    // one is formatted again into a string of its length.
+    char local[256];
     va_list copy;
     va_copy(copy, args);
     const int length = std::vsnprintf(local, sizeof local, form, copy);
     va_end(copy);
-    std::string text;
     if (length > 0 && static_cast<size_t>(length) < sizeof local) {
         text.assign(local, static_cast<size_t>(length));
     } else if (length > 0) {
@@ -40,14 +109,14 @@ std::string format(const char* form, ...)
 std::string decimal(unsigned value, const char* unit)
 {
     std::string text;
-    Common::appendDecimal(text, value);
+    appendDigits(text, value);
     text += unit;
     return text;
 }
 
-void appendDecimal(std::string& text, unsigned value) { Common::appendDecimal(text, value); }
+void appendDecimal(std::string& text, unsigned value) { appendDigits(text, value); }
 
-void appendDecimal(std::string& text, long value) { Common::appendDecimal(text, value); }
+void appendDecimal(std::string& text, long value) { appendDigits(text, value); }
 
 void write(std::string_view text)
 {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <climits>
 
 #include <string>
@@ -181,6 +183,24 @@ TEST(ListingFormat, DecimalsAreWrittenAsThePrintFormsWriteThem)
         Listing::appendDecimal(text, value);
         EXPECT_EQ(text, Listing::format("at:%ld", value));
     }
+}
+
+// The conversions written without the C library (%d, %u, %ld, %s, %%) give
+// its texts; any other form goes to it.
+TEST(ListingFormat, PlainConversionsWriteWhatSnprintfWrites)
+{
+    char expected[128];
+    std::snprintf(expected, sizeof expected, "%d,%d(%d:%d)", 0, -1, INT_MAX, INT_MIN);
+    EXPECT_EQ(expected, Listing::format("%d,%d(%d:%d)", 0, -1, INT_MAX, INT_MIN));
+    std::snprintf(expected, sizeof expected, "%u MB, %ld s", 4294967295u, LONG_MIN);
+    EXPECT_EQ(expected, Listing::format("%u MB, %ld s", 4294967295u, LONG_MIN));
+    std::snprintf(expected, sizeof expected, "%s: %s %d%%\n", "Label", "", 100);
+    EXPECT_EQ(expected, Listing::format("%s: %s %d%%\n", "Label", "", 100));
+    std::snprintf(expected, sizeof expected, "%02x|%5d|%lu|", 10, 42, 7ul);
+    EXPECT_EQ(expected, Listing::format("%02x|%5d|%lu|", 10, 42, 7ul));
+    const char* volatile none = nullptr;
+    EXPECT_EQ("[(null)]", Listing::format("[%s]", none));
+    EXPECT_EQ("", Listing::format("%s", ""));
 }
 
 } // namespace
