@@ -258,7 +258,9 @@ std::vector<RaidObject*> walkBelow(RaidObject* root, const char* typeName, bool 
     }
     if (root == nullptr || typeName == nullptr)
         return found;
-    std::vector<RaidObject*> level{root};
+    // The level-order queue's storage serves every walk of the thread.
+    thread_local std::vector<RaidObject*> level;
+    level.assign(1, root);
     for (size_t i = 0; i < level.size(); ++i) {
         RaidObject* node = level[i];
         if (node->isInstanceOf(typeName))
