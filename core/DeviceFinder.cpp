@@ -23,10 +23,27 @@ constexpr std::size_t LengthDigits = std::numeric_limits<std::size_t>::digits10 
 // the text.
 void appendKeyPart(std::string& key, std::string_view name, std::string_view text)
 {
-    for (const std::string_view part : {name, text}) {
-        char digits[LengthDigits];
-        const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, part.size());
-        key.append(digits, written.ptr).append(1, ':').append(part);
+    // The lengths' digits first, then the whole part in one piece of the
+    // key's storage.
+    char digits[2][LengthDigits];
+    const std::string_view parts[2] = {name, text};
+    std::size_t widths[2];
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < 2; ++i) {
+        widths[i] = static_cast<std::size_t>(
+            std::to_chars(digits[i], digits[i] + LengthDigits, parts[i].size()).ptr - digits[i]);
+        length += widths[i] + 1 + parts[i].size();
+    }
+    std::size_t at = key.size();
+    key.resize(at + length);
+    char* out = &key[0];
+    for (std::size_t i = 0; i < 2; ++i) {
+        std::memcpy(out + at, digits[i], widths[i]);
+        at += widths[i];
+        out[at++] = ':';
+        if (!parts[i].empty())
+            std::memcpy(out + at, parts[i].data(), parts[i].size());
+        at += parts[i].size();
     }
 }
 

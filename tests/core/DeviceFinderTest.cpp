@@ -405,6 +405,11 @@ TEST_F(DeviceFinderTree, ASearchByTextsSharesTheFindersAnswers)
     EXPECT_EQ(okDrives, idsOf(*DeviceFinder::allDown(root, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"},
                                                             {type, drive},
                                                             {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}})));
+    // Criteria whose names and texts run together the same way are other
+    // criteria, with answers of their own; so is an empty text.
+    EXPECT_TRUE(DeviceFinder::allDown(root, {{"ATTR_NAME_STATU", "SATTR_VALUE_STATUS_OK"}})->empty());
+    EXPECT_TRUE(DeviceFinder::allDown(root, {{"ATTR_NAME_STATUS", ""}, {type, drive}})->empty());
+    EXPECT_EQ(okDrives, idsOf(*DeviceFinder::allDown(root, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}})));
     // A change is seen.
     drive1->Clear("ATTR_NAME_STATUS");
     EXPECT_EQ(std::vector<std::string>{"SD:5"},
