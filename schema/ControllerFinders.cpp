@@ -51,8 +51,9 @@ Common::shared_ptr<Core::Device> firstUpwardOfType(const Common::shared_ptr<Core
             best = *at;
             bestRank = rank;
         }
-        if (bestRank == 0 || !here.hasParent())
+        if (bestRank == 0)
             break;
+        // No parent answers an empty handle: one question instead of two.
         at = here.pParent();
         if (!*at)
             break;
@@ -172,7 +173,7 @@ Common::shared_ptr<Core::Device> walkUpward(std::unordered_map<const Core::Devic
         if (walked == 0)
             path[0] = device;
         ranks[walked++] = rank;
-        if (rank == 0 || !here.hasParent())
+        if (rank == 0)
             break;
         Common::shared_ptr<Core::Device> parent = here.pParent();
         if (!parent)
