@@ -249,7 +249,7 @@ void Device::CreateAssociationsFor(Common::shared_ptr<Device> device, const Reen
     DeviceLock lock(device->m_pLock);
     // The associations of every device search the same subtrees for their
     // candidates; while the pass changes no device they share the answers.
-    DeviceSearchMemo searches;
+    DeviceSearchMemoScope searches;
     CreateAssociations(device, predicate, results);
     if (!predicate.canReenumerateChildrenFor(device, true))
         return;

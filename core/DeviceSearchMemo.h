@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -139,6 +140,21 @@ private:
     };
     std::unordered_map<ReasonKey, KeptReasons, ReasonKeyHash> m_reasons;
     std::size_t m_reasonCount = 0;
+};
+
+// Opens a memo on this thread unless one is open already, where the open
+// one serves on, as it would for a memo opened inside it, without a memo
+// of its own being made: the passes open one at every device they visit.
+class DeviceSearchMemoScope {
+public:
+    DeviceSearchMemoScope()
+    {
+        if (DeviceSearchMemo::current() == nullptr)
+            m_memo.emplace();
+    }
+
+private:
+    std::optional<DeviceSearchMemo> m_memo;
 };
 
 // `work()`, the answer of a filter for `device` as DeviceSearchMemo's

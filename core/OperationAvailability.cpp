@@ -66,7 +66,7 @@ void Device::RegisterWriteOperationsFor(Common::shared_ptr<Device> device, const
     DeviceLock lock(device->m_pLock);
     // The filters of every device search the same subtrees again; while the
     // pass changes no device they share the answers.
-    DeviceSearchMemo searches;
+    DeviceSearchMemoScope searches;
     device->m_writeOperationsPending = true;
     if (!predicate.deferWriteOperationRegistration())
         device->RegisterWriteOperations(results, predicate);
@@ -81,7 +81,7 @@ void Device::RegisterWriteOperations(ResultList&, const ReenumeratePredicate& pr
     DeviceLock lock(m_pLock);
     if (!m_writeOperationsPending)
         return;
-    DeviceSearchMemo searches;
+    DeviceSearchMemoScope searches;
     // Filters need the device's handle; a device out of the tree (a removed
     // one) offers no write operation and keeps them pending.
     Common::shared_ptr<Device> self = getDevicePtr();

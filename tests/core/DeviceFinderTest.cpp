@@ -284,6 +284,10 @@ TEST_F(DeviceFinderTree, AnInnerMemoLeavesTheOuterServingAndAClosedMemoAnswersNo
             Core::DeviceSearchMemo inner;
             EXPECT_EQ(&outer, Core::DeviceSearchMemo::current());
         }
+        {
+            Core::DeviceSearchMemoScope scope;
+            EXPECT_EQ(&outer, Core::DeviceSearchMemo::current());
+        }
         EXPECT_EQ(&outer, Core::DeviceSearchMemo::current());
         const int before = counted->examined;
         EXPECT_EQ(3u, search());
@@ -293,6 +297,15 @@ TEST_F(DeviceFinderTree, AnInnerMemoLeavesTheOuterServingAndAClosedMemoAnswersNo
     const int before = counted->examined;
     EXPECT_EQ(3u, search());
     EXPECT_EQ(before + 1, counted->examined);
+    // A scope with no memo open opens one of its own, closed with it.
+    {
+        Core::DeviceSearchMemoScope scope;
+        ASSERT_NE(nullptr, Core::DeviceSearchMemo::current());
+        EXPECT_EQ(3u, search());
+        EXPECT_EQ(3u, search());
+        EXPECT_EQ(before + 2, counted->examined);
+    }
+    EXPECT_EQ(nullptr, Core::DeviceSearchMemo::current());
 }
 
 // With a memo open, a first-match search downward is answered by the first
