@@ -211,6 +211,7 @@ AacPartitionTable::AacPartitionTable(AacAdapter& adapter)
                    model->table = std::move(next);
                }
                std::vector<unsigned char> data;
+               data.reserve(model->table.size() * size);
                for (const AacPartitionRecord& record : model->table)
                    append(data, record, size);
                return withData(202, std::move(data));
@@ -222,6 +223,7 @@ AacPartitionTable::AacPartitionTable(AacAdapter& adapter)
                if (s >= model->slices.size())
                    return status(205);
                std::vector<unsigned char> data;
+               data.reserve(model->slices[s].onDisk.size() * size);
                for (const AacPartitionRecord& record : model->slices[s].onDisk)
                    append(data, record, size);
                return withData(204, std::move(data));

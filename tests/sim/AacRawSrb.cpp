@@ -31,12 +31,22 @@ AacRawSrb::AacRawSrb(AacAdapter& adapter, std::shared_ptr<StorageModel> model) :
 std::vector<AacRawSrb::Record> AacRawSrb::records() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    return records_;
+    std::vector<Record> spelled;
+    spelled.reserve(records_.size());
+    records_.forEach([&](const KeptRecord& kept) {
+        Record record = kept.words;
+        record.cdb = ByteLog::bytesOf(kept.cdb);
+        record.buffer = ByteLog::bytesOf(kept.buffer);
+        spelled.push_back(std::move(record));
+    });
+    return spelled;
 }
 
 int AacRawSrb::answer(Aac::Bytes srb, int& error)
 {
-    Record record;
+    // The SRB's words; its CDB and the data it sends are read where they lie.
+    KeptRecord kept;
+    Record& record = kept.words;
     record.function = srb.u32(0);
     record.channel = srb.u32(4);
     record.id = srb.u32(8);
@@ -46,21 +56,24 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
     record.count = srb.u32(24);
     record.cdbSize = srb.u32(32);
     const size_t cdbBytes = std::min<uint32_t>(record.cdbSize, 16);
-    record.cdb.reserve(cdbBytes);
-    for (size_t i = 0; i < cdbBytes; ++i)
-        record.cdb.push_back(srb.u8(36 + i));
+    if (cdbBytes != 0)
+        srb.u8(36 + cdbBytes - 1); // a CDB past the record's end throws, as every access outside it does
+    const unsigned char* cdb = srb.data() + 36;
     record.sgCount = srb.u32(52);
     unsigned char* data = nullptr;
+    size_t sent = 0;
     if (record.sgCount != 0) {
         const uint64_t address = srb.u32(56) | (static_cast<uint64_t>(srb.u32(60)) << 32);
         data = reinterpret_cast<unsigned char*>(static_cast<uintptr_t>(address));
         record.sgLength = srb.u32(64);
         if (data != nullptr && (record.flags & DataOut))
-            record.buffer.assign(data, data + record.sgLength);
+            sent = record.sgLength;
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        records_.push_back(record);
+        kept.cdb = bytes_.keep(cdb, cdbBytes);
+        kept.buffer = bytes_.keep(data, sent);
+        records_.emplace_back(kept);
     }
     if (record.count != 56 && record.count != 68) {
         error = EINVAL;
@@ -73,11 +86,11 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
     if (firmwareStatus != 0)
         return 0;
 
-    const bool wrapped = record.cdb.size() >= 9 && record.cdb[0] == 0x27 && record.cdb[6] == 0x68;
+    const bool wrapped = cdbBytes >= 9 && cdb[0] == 0x27 && cdb[6] == 0x68;
     if (wrapped && data != nullptr) {
-        if (record.cdb[5] == 0x18)
+        if (cdb[5] == 0x18)
             answerWrappedSsp(data, record.sgLength);
-        else if (record.cdb[5] == 0x17)
+        else if (cdb[5] == 0x17)
             answerWrappedSmp(data, record.sgLength);
         srb.u32(reply + 12, record.sgLength);
         return 0;
@@ -102,12 +115,11 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
         if (queuedStatus != 1 && (queuedStatus & 0x80) == 0)
             return 0;
     }
-    // The list holds its copy of the record: the exchange takes the local
-    // one's bytes.
     ScsiExchange exchange;
     exchange.via = "srb";
-    exchange.cdb = std::move(record.cdb);
-    exchange.dataOut = std::move(record.buffer);
+    exchange.cdb.assign(cdb, cdb + cdbBytes);
+    if (sent != 0)
+        exchange.dataOut.assign(data, data + sent);
     exchange.dataInLength = (record.flags & DataIn) ? record.sgLength : 0;
     exchange.senseLength = 30;
     const ScsiAnswer answer = target->execute(exchange);

@@ -7,6 +7,8 @@
 #pragma once
 
 #include "tests/sim/AacAdapter.h"
+#include "tests/sim/ByteLog.h"
+#include "tests/sim/RecordLog.h"
 #include "tests/sim/SimSmpExpander.h"
 #include "tests/sim/StorageModel.h"
 
@@ -52,9 +54,18 @@ private:
     void answerWrappedSsp(unsigned char* buffer, uint32_t size);
     void answerWrappedSmp(unsigned char* buffer, uint32_t size);
 
+    // An SRB as it is kept: its words, with its CDB and data in bytes_
+    // (records() spells them out).
+    struct KeptRecord {
+        Record words;
+        ByteLog::Kept cdb;
+        ByteLog::Kept buffer;
+    };
+
     std::shared_ptr<StorageModel> model_;
     mutable std::mutex mutex_;
-    std::vector<Record> records_;
+    ByteLog bytes_{256};
+    RecordLog<KeptRecord, 16, 1024> records_;
     std::map<Address8, std::shared_ptr<SimSmpExpander>> smpExpanders_;
 };
 
