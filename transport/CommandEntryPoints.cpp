@@ -19,18 +19,19 @@ namespace {
 //
 // The fields of a handle depend on its text alone, and a listing sends
 // most of its commands through a few handles (every BMIC command of a
-// controller through the controller's): each thread keeps the fields of
-// the last handle it split, for the next command through the same text.
-// A command sent while another is being dispatched on the thread splits
-// its handle for itself.
+// controller through the controller's, a drive's SCSI commands one after
+// the other through the drive's): each thread keeps, per kind of command,
+// the fields of the last handle it split, for the next command of that kind
+// through the same text, so that the SCSI commands to a drive leave the
+// controller's fields to its next BMIC command. A command sent while
+// another of its kind is being dispatched on the thread splits its handle
+// for itself.
 struct SplitHandle {
     std::string handle;
     Core::SysMod::PropertyTable table;
     bool split = false;
     bool inUse = false;
 };
-
-thread_local SplitHandle t_lastHandle;
 
 class HandleInUse {
 public:
@@ -47,7 +48,8 @@ template <typename Request>
 bool dispatch(const std::string& handle, Request& request,
               bool (*send)(Core::SysMod::OpenDeviceNode&, Core::SysMod::PropertyTable&, Request&))
 {
-    SplitHandle& kept = t_lastHandle;
+    thread_local SplitHandle lastHandle;
+    SplitHandle& kept = lastHandle;
     if (kept.inUse) {
         Core::SysMod::PropertyTable table;
         Core::SysMod::toPropertyTable(handle, table);
