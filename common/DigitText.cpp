@@ -30,11 +30,21 @@ char* writeDigits(char* at, unsigned long long value, unsigned base, int width, 
     return at;
 }
 
-// Appends through one of the writers: the text grows by the most it can
-// take and is cut back to what was written.
+// The widest number written on the stack before it is appended; a wider
+// one is written in the text itself.
+constexpr int StackRoom = 64;
+
+// Appends through one of the writers, so that the text grows by what was
+// written and no more: a text that reserved room for the digits keeps it.
 template <class Value, class Writer>
 void appendThrough(std::string& text, Value value, int width, Writer write)
 {
+    if (width <= StackRoom - DigitRoom) {
+        char digits[StackRoom];
+        const char* end = write(digits, value, width);
+        text.append(digits, static_cast<std::size_t>(end - digits));
+        return;
+    }
     const std::size_t start = text.size();
     text.resize(start + static_cast<std::size_t>(std::max(width, DigitRoom)));
     char* end = write(&text[start], value, width);

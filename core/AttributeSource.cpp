@@ -1,7 +1,5 @@
 #include "core/AttributeSource.h"
 
-#include "core/DeviceTreeRevision.h"
-
 #include <utility>
 
 namespace Core {
@@ -11,12 +9,7 @@ bool AttributeSource::isDeviceBag() const
     return false;
 }
 
-// A change of a device's own bag is a change of the tree its searches see.
-void AttributeSource::noteChangeOf(const AttributeSource& bag)
-{
-    if (deviceTreeWatched() && bag.isDeviceBag())
-        noteDeviceTreeChange();
-}
+void AttributeSource::attributeChanging(std::string_view, const AttributeValue*) {}
 
 AttributeSource::AttributeSource(const AttributeSource& other)
     : AttributeSubscriber(other), m_attributes(other.m_attributes)
@@ -26,8 +19,8 @@ AttributeSource::AttributeSource(const AttributeSource& other)
 AttributeSource& AttributeSource::operator=(const AttributeSource& other)
 {
     if (this != &other) {
+        attributeChanging(std::string_view(), nullptr);
         m_attributes = other.m_attributes;
-        noteChangeOf(*this);
     }
     return *this;
 }
@@ -46,13 +39,14 @@ AttributeSource& AttributeSource::operator=(AttributeSource&& other)
         return *this;
     if (other.isDeviceBag())
         return *this = static_cast<const AttributeSource&>(other);
+    attributeChanging(std::string_view(), nullptr);
     m_attributes = std::move(other.m_attributes);
-    noteChangeOf(*this);
     return *this;
 }
 
 void AttributeSource::Receive(const Attribute& attribute)
 {
+    attributeChanging(attribute.first, &attribute.second);
     if (&attribute == m_handedOver) {
         // The caller's own temporary, reached through the virtual Receive.
         m_handedOver = nullptr;
@@ -60,7 +54,6 @@ void AttributeSource::Receive(const Attribute& attribute)
     } else {
         m_attributes.insert(attribute);
     }
-    noteChangeOf(*this);
 }
 
 void AttributeSource::Receive(Attribute&& attribute)
@@ -86,15 +79,15 @@ void AttributeSource::Clear(const std::string& name)
 {
     AttributeMap::iterator it = m_attributes.find(name);
     if (it != m_attributes.end()) {
+        attributeChanging(name, nullptr);
         m_attributes.erase(it);
-        noteChangeOf(*this);
     }
 }
 
 void AttributeSource::Clear()
 {
+    attributeChanging(std::string_view(), nullptr);
     m_attributes.clear();
-    noteChangeOf(*this);
 }
 
 AttributeSource::const_iterator AttributeSource::lookUp(std::string_view name) const

@@ -80,9 +80,13 @@ public:
 protected:
     // True for the bag of a device in the tree (Device answers true).
     virtual bool isDeviceBag() const;
+    // Told before every change of the bag: the name of the attribute about
+    // to be set to `value` or removed (`value` null), or an empty name when
+    // any of them may change (the bag emptied or assigned). The base does
+    // nothing.
+    virtual void attributeChanging(std::string_view name, const AttributeValue* value);
 
 private:
-    static void noteChangeOf(const AttributeSource& bag);
     bool hasAttributeAndEndsWith(const std::string& name, const char* tail) const;
     const_iterator lookUp(std::string_view name) const;
     bool isText(std::string_view name, std::string_view text) const;

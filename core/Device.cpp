@@ -13,6 +13,8 @@
 #include "core/SchemaRegistry.h"
 #include "core/VisitorDevice.h"
 
+#include <atomic>
+
 namespace Core {
 
 namespace {
@@ -20,15 +22,42 @@ namespace {
 using Interface::KAVUMod::Device::ATTR_NAME_UNIQUE_ID;
 using Interface::KAVUMod::UnavailableOperationReason::ATTR_NAME_OPERATION_NAME;
 
+constexpr std::string_view TypeName(Interface::KAVUMod::Device::ATTR_NAME_TYPE);
+
 const DeviceList& noChildren()
 {
     static const DeviceList empty;
     return empty;
 }
 
+// The stamps of changes that key texts rest on: every change takes a new
+// one, larger than every one given out before, so a stamp names one
+// change of one device.
+std::atomic<unsigned long long> g_keyStamps{0};
+
+unsigned long long nextKeyStamp()
+{
+    return g_keyStamps.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+unsigned long long lastKeyStamp()
+{
+    return g_keyStamps.load(std::memory_order_relaxed);
+}
+
+// Set by the key text of a device that keeps none, so that a kept text
+// made from it is not kept.
+thread_local bool t_unkeptKeyRead = false;
+
+// The same text held already is not published again: that would change
+// nothing in the bag.
 void publishUniqueId(Device& device)
 {
-    AttributePublisher::Publish(device, Attribute(ATTR_NAME_UNIQUE_ID, device.toString()), false);
+    const AttributeValue key = device.keyText();
+    const AttributeValue* held = device.heldValue(ATTR_NAME_UNIQUE_ID);
+    if (held != nullptr && *held == key)
+        return;
+    AttributePublisher::Publish(device, Attribute(ATTR_NAME_UNIQUE_ID, key), false);
 }
 
 } // namespace
@@ -40,7 +69,8 @@ Common::shared_ptr<DeviceEventPublisher> Device::OnBeforeReenumerateEventPublish
 Common::shared_ptr<Common::Synchronization::ProcessMutex> Device::reenumMutex(
     new Common::Synchronization::ProcessMutex());
 
-Device::Device() : m_pLock(Common::make_shared<Common::Synchronization::RecursiveProcessMutex>())
+Device::Device()
+    : m_pLock(Common::make_shared<Common::Synchronization::RecursiveProcessMutex>()), m_keyStamp(nextKeyStamp())
 {
 }
 
@@ -52,6 +82,9 @@ Device::Device(const Device& other)
       OperationSource(other),
       m_pLock(Common::make_shared<Common::Synchronization::RecursiveProcessMutex>()),
       m_sharesParentLock(other.m_sharesParentLock),
+      m_keyStamp(nextKeyStamp()),
+      m_keyAttribute(other.m_keyAttribute),
+      m_keepsKey(other.m_keepsKey),
       m_equalityKind(other.m_equalityKind),
       m_equalityNumber(other.m_equalityNumber)
 {
@@ -68,6 +101,80 @@ Device::~Device()
 bool Device::isDeviceBag() const
 {
     return true;
+}
+
+// A change of a device's own bag is a change of the tree its searches see,
+// and of the key texts that rest on its type or its key attribute unless
+// that gets the value it holds.
+void Device::attributeChanging(std::string_view name, const AttributeValue* value)
+{
+    noteDeviceTreeChange();
+    if (!name.empty() && name != TypeName && name != m_keyAttribute)
+        return;
+    const AttributeValue* held = value != nullptr ? heldValue(name) : nullptr;
+    if (held == nullptr || !(*held == *value))
+        m_keyStamp = nextKeyStamp();
+}
+
+void Device::keepKeyText(bool keep, const char* attribute)
+{
+    m_keepsKey = keep;
+    m_keyAttribute = attribute != nullptr ? std::string_view(attribute) : std::string_view();
+    m_keyKeptAt = 0;
+    m_keyStamp = nextKeyStamp();
+}
+
+void Device::keyFieldChanged()
+{
+    m_keyStamp = nextKeyStamp();
+}
+
+void Device::parentChanged()
+{
+    m_keyStamp = nextKeyStamp();
+}
+
+bool Device::markedPath(unsigned long long& marks) const
+{
+    marks = 0;
+    unsigned level = 0;
+    for (const Device* d = this; d != nullptr; d = d->m_pParent, ++level) {
+        if (level == 64)
+            return false;
+        if (d->m_deleted)
+            marks |= 1ull << level;
+    }
+    return true;
+}
+
+bool Device::keptKeyTextHolds() const
+{
+    if (m_keyKeptAt == 0)
+        return false;
+    unsigned level = 0;
+    for (const Device* d = this; d != nullptr; d = d->m_pParent, ++level) {
+        if (level == 64 || d->m_keyStamp > m_keyKeptAt || d->m_deleted != (((m_keyMarks >> level) & 1u) != 0))
+            return false;
+    }
+    return true;
+}
+
+const AttributeValue& Device::keptKeyText() const
+{
+    if (keptKeyTextHolds())
+        return m_keptKey;
+    // Whatever changes from here on takes a later stamp.
+    const unsigned long long madeAfter = lastKeyStamp();
+    struct UnkeptReads {
+        bool outer = t_unkeptKeyRead;
+        ~UnkeptReads() { t_unkeptKeyRead = outer || t_unkeptKeyRead; }
+    } reads;
+    t_unkeptKeyRead = false;
+    m_keyKeptAt = 0;
+    m_keptKey = AttributeValue(toStringImpl());
+    if (!t_unkeptKeyRead && markedPath(m_keyMarks))
+        m_keyKeptAt = madeAfter;
+    return m_keptKey;
 }
 
 // Identity and state
@@ -91,7 +198,21 @@ bool Device::isShapeTracked() const
 std::string Device::toString() const
 {
     DeviceLock lock(m_pLock);
-    return toStringImpl();
+    if (!m_keepsKey) {
+        t_unkeptKeyRead = true;
+        return toStringImpl();
+    }
+    return keptKeyText().text();
+}
+
+AttributeValue Device::keyText() const
+{
+    DeviceLock lock(m_pLock);
+    if (!m_keepsKey) {
+        t_unkeptKeyRead = true;
+        return AttributeValue(toStringImpl());
+    }
+    return keptKeyText();
 }
 
 bool Device::operator==(const Device&) const
@@ -206,8 +327,10 @@ void Device::detachChildren()
 {
     DeviceLock lock(m_pLock);
     for (ChildIterator it = beginChild(); it != endChild(); ++it) {
-        if ((*it)->m_pParent == this)
+        if ((*it)->m_pParent == this) {
             (*it)->m_pParent = nullptr;
+            (*it)->parentChanged();
+        }
     }
 }
 
@@ -248,6 +371,7 @@ bool Device::receive(Common::shared_ptr<Device> child)
         if (child->m_sharesParentLock && child->m_pLock.get() != m_pLock.get())
             child->adoptLock(m_pLock);
         child->m_pParent = this;
+        child->parentChanged();
         publishUniqueId(*child);
         return true;
     }
@@ -282,6 +406,7 @@ Device::ChildIterator Device::clear(Common::shared_ptr<Device> child)
     DeviceLock childLock(child->m_pLock);
     ClearChildrenFor(child);
     child->m_pParent = nullptr;
+    child->parentChanged();
     // A device out of the tree drops its own associations: two removed
     // devices listing each other would otherwise keep each other alive.
     ResultList ignored;
@@ -310,6 +435,7 @@ Common::shared_ptr<Device> Device::clone() const
     if (!copy)
         return copy;
     copy->m_pParent = nullptr;
+    copy->parentChanged();
     copy->m_associations = AssociationList();
     for (ChildIterator it = copy->beginChild(); it != copy->endChild();)
         it = copy->removeChildImpl(*it);
@@ -319,6 +445,7 @@ Common::shared_ptr<Device> Device::clone() const
         if (!childCopy || !copy->addChildImpl(childCopy))
             continue;
         childCopy->m_pParent = copy.get();
+        childCopy->parentChanged();
         if (childCopy->m_sharesParentLock)
             childCopy->adoptLock(copy->m_pLock);
     }

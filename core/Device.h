@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/List.h"
 #include "common/ProcessMutex.h"
@@ -98,8 +99,13 @@ public:
     virtual void Accept(VisitorDevice& visitor);
     // Some child c with `*device == *c`.
     virtual bool hasChild(Common::shared_ptr<Device> device) const;
-    // toStringImpl(): the device's unique identifier text.
+    // toStringImpl(): the device's unique identifier text. A class that
+    // keeps its key text (keepKeyText) makes it once and again only after
+    // a change of something it rests on.
     virtual std::string toString() const;
+    // The same text as an attribute value: the kept one, shared, where the
+    // class keeps its key text.
+    AttributeValue keyText() const;
     // The base compares equal to every device; concrete classes compare
     // their class and identifying attributes.
     virtual bool operator==(const Device& other) const;
@@ -243,9 +249,35 @@ protected:
     // A device's bag is part of the tree: its changes move the tree's
     // revision.
     bool isDeviceBag() const override;
+    void attributeChanging(std::string_view name, const AttributeValue* value) override;
+
+    // For a class whose toStringImpl reads nothing but fields of its own,
+    // its own attribute `attribute` (none when null), and the types, the
+    // marks of deletion, the parent links and the key texts of the devices
+    // above it (reached through pParent or the upward finders): its text is
+    // kept and made again only once one of those has changed since. A
+    // subclass that gives a toStringImpl of its own calls it again with
+    // `keep` false unless its text rests on no more than that. Copies keep
+    // the choice, not the text.
+    void keepKeyText(bool keep, const char* attribute = nullptr);
+    // A field of the device that its kept key text reads has changed.
+    void keyFieldChanged();
 
 private:
     using Lock = Common::shared_ptr<Common::Synchronization::RecursiveProcessMutex>;
+
+    // The kept key text, made again unless it still holds.
+    const AttributeValue& keptKeyText() const;
+    // No device from this one up to the top has changed what key texts
+    // rest on since the kept text was made, and each is marked deleted or
+    // not as it was then.
+    bool keptKeyTextHolds() const;
+    // The marks of deletion from this device up, one bit per level, this
+    // device's the lowest; false when the path is too long to note.
+    bool markedPath(unsigned long long& marks) const;
+    // The parent link or the listing in a parent changed.
+    void parentChanged();
+
     // A copy of the operations registered for this device's class, in
     // registration order; empty when the class keeps no registry.
     OperationList registeredOperations() const;
@@ -271,6 +303,16 @@ private:
     AssociationList m_associations;
     ReasonList m_unavailableOperationReasons;
     bool m_deleted = false;
+    // What toString keeps (see keepKeyText): the stamp of the last change
+    // of this device's type, its key attribute, its key fields, its parent
+    // link or listing; the text, the last stamp given out before it was
+    // made (none kept: 0) and the marks of deletion on its path then.
+    unsigned long long m_keyStamp;
+    mutable unsigned long long m_keyKeptAt = 0;
+    mutable unsigned long long m_keyMarks = 0;
+    mutable AttributeValue m_keptKey;
+    std::string_view m_keyAttribute;
+    bool m_keepsKey = false;
     // Kept by the child storage (DeviceComposite): the device whose child
     // list holds this one and that list's entry, so that getDevicePtr
     // finds the entry without searching a parent of a thousand children.

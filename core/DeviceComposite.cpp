@@ -60,6 +60,7 @@ bool DeviceComposite::insertChildImpl(ChildIterator position, Common::shared_ptr
     if (child) {
         child->m_listedIn = this;
         child->m_listEntry = child;
+        child->parentChanged();
     }
     noteDeviceTreeChange();
     if (child && holdsTracked(*child))
@@ -75,6 +76,8 @@ Device::ChildIterator DeviceComposite::removeChildImpl(Common::shared_ptr<Device
                 child->m_listedIn = nullptr;
                 child->m_listEntry = Common::weak_ptr<Device>();
             }
+            if (child)
+                child->parentChanged();
             noteDeviceTreeChange();
             if (child && holdsTracked(*child))
                 noteTrackedShapeChange();

@@ -50,7 +50,7 @@ OperationReturn Device::perform(Common::shared_ptr<DeviceOperation> operation)
     DeviceLock lock(m_pLock);
     if (!operation) {
         OperationReturn refused(Result::ATTR_VALUE_STATUS_FAILURE);
-        Publish(refused, Attribute(Result::ATTR_NAME_UNIQUE_ID, toString()), false);
+        Publish(refused, Attribute(Result::ATTR_NAME_UNIQUE_ID, keyText()), false);
         return refused;
     }
 
@@ -66,7 +66,7 @@ OperationReturn Device::perform(Common::shared_ptr<DeviceOperation> operation)
         }
     }
 
-    Publish(result, Attribute(Result::ATTR_NAME_UNIQUE_ID, toString()), false);
+    Publish(result, Attribute(Result::ATTR_NAME_UNIQUE_ID, keyText()), false);
     // The few operation names recur on every device: each is made once.
     thread_local KeptTextAttributes operationNames(Result::ATTR_NAME_OPERATION_NAME);
     const std::string name = operation->name();

@@ -34,6 +34,8 @@ Array::Array(unsigned short number, const LogicalDriveMap& logicalDrives, const 
       m_transientDataDrives(transientDataDrives), m_spareDrives(spareDrives), m_activeSpares(activeSpares),
       m_failedDrives(failedDrives), m_spareType(spareType), m_acceleratedIOMode(acceleratedIOMode)
 {
+    // The storage system's key text and the number.
+    keepKeyText(true);
     Receive(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE, ATTR_VALUE_TYPE_ARRAY));
     Receive(Core::Attribute(ATTR_NAME_ARRAY_NUMBER, std::to_string(number)));
     if (const char* mode = textOfCode(SpareRebuildModeTexts, spareType, nullptr))
@@ -84,7 +86,10 @@ void Array::UpdateWith(Common::shared_ptr<Core::Device> newer)
     const Array* array = dynamic_cast<const Array*>(newer.get());
     if (array == nullptr)
         return;
-    m_number = array->m_number;
+    if (m_number != array->m_number) {
+        m_number = array->m_number;
+        keyFieldChanged();
+    }
     m_logicalDrives = array->m_logicalDrives;
     m_dataDrives = array->m_dataDrives;
     m_transientDataDrives = array->m_transientDataDrives;

@@ -32,6 +32,8 @@ ArrayController::ArrayController(const std::string& handle, const bool&, const u
                                  const unsigned short& maxPhysicalUnits, const std::string& key)
     : ConcreteBMICDevice(handle, maxLogicalUnits, maxPhysicalUnits), ConcreteSCSIDevice(handle), m_key(key)
 {
+    // The key, fixed here.
+    keepKeyText(true);
     Receive(Core::Attribute(ATTR_NAME_TYPE, Vocabulary::ATTR_VALUE_TYPE_ARRAY_CONTROLLER));
 }
 

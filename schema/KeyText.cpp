@@ -12,17 +12,29 @@ namespace {
 // The owner's key text with room for the prefix and the number after it.
 std::string ownerKeyText(const Core::Device& device, std::size_t tail)
 {
-    std::string text;
+    Core::AttributeValue owner;
     // An empty parent is a device out of the tree.
     if (Common::shared_ptr<Core::Device> parent = device.pParent()) {
         if (const Common::shared_ptr<Core::Device> system = storageSystemFinder(std::move(parent)))
-            text = system->toString();
+            owner = system->keyText();
     }
-    text.reserve(text.size() + tail);
-    return text;
+    return withRoomFor(owner, tail);
 }
 
 } // namespace
+
+std::string withRoomFor(const Core::AttributeValue& key, std::size_t tail)
+{
+    std::string text;
+    if (const std::string* held = key.any().ptr<std::string>()) {
+        text.reserve(held->size() + tail);
+        text = *held;
+    } else {
+        text = key.text();
+        text.reserve(text.size() + tail);
+    }
+    return text;
+}
 
 std::string storageSystemKeyText(const Core::Device& device, const char* prefix, std::string_view number)
 {

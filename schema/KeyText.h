@@ -15,4 +15,8 @@ std::string storageSystemKeyText(const Core::Device& device, const char* prefix,
 // The same with the number in decimal.
 std::string storageSystemKeyText(const Core::Device& device, const char* prefix, long long number);
 
+// A copy of a key text (Core::Device::keyText) with room for `tail` more
+// characters after it.
+std::string withRoomFor(const Core::AttributeValue& key, std::size_t tail);
+
 } // namespace Schema

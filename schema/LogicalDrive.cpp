@@ -36,6 +36,8 @@ constexpr const char* StatusesNotOK[] = {
 LogicalDrive::LogicalDrive(const unsigned short& number, const std::string& handle)
     : ConcreteSCSIDevice(handle), ConcreteLogicalIODevice(handle)
 {
+    // The storage system's key text and the drive number.
+    keepKeyText(true, ATTR_NAME_DRIVE_NUMBER);
     Receive(Core::Attribute(ATTR_NAME_TYPE, ATTR_VALUE_TYPE_LOGICAL_DRIVE));
     Receive(Core::Attribute(ATTR_NAME_DRIVE_NUMBER, std::to_string(number)));
 }

@@ -3,6 +3,7 @@
 #include "common/DigitText.h"
 #include "core/KAVUModVocabulary.h"
 #include "core/TypedVisit.h"
+#include "schema/KeyText.h"
 #include "schema/PhyVocabulary.h"
 
 #include <vector>
@@ -39,6 +40,8 @@ Core::Attribute numberAttribute(unsigned short index)
 Phy::Phy(const unsigned short& index) : m_index(index)
 {
     setEqualityKey(&EqualityKind, index);
+    // The owner's key text and the index.
+    keepKeyText(true);
     publishTypeAndNumber();
 }
 
@@ -52,11 +55,12 @@ void Phy::publishTypeAndNumber()
 
 std::string Phy::toStringImpl() const
 {
-    // The owner's key text, then ",PY:" and the index: one text grown once.
-    std::string text;
+    // The owner's key text, then ",PY:" and the index: one text made once,
+    // with room for all of it.
+    Core::AttributeValue owner;
     if (const Common::shared_ptr<Core::Device> parent = pParent())
-        text = parent->toString();
-    text.reserve(text.size() + 4 + 5);
+        owner = parent->keyText();
+    std::string text = withRoomFor(owner, 4 + 5);
     text += ",PY:";
     Common::appendDecimal(text, m_index);
     return text;

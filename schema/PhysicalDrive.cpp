@@ -33,6 +33,8 @@ PhysicalDrive::PhysicalDrive(const std::string& handle, const unsigned short& nu
     : ConcreteSCSIDevice(handle), ConcreteATADevice(handle), m_number(number), m_type(type)
 {
     setEqualityKey(&EqualityKind, number);
+    // The storage system's key text and the device number.
+    keepKeyText(true, ATTR_NAME_DEVICE_NUMBER);
     // Every drive's type attribute shares one held text.
     static const Core::Attribute driveType(ATTR_NAME_TYPE, ATTR_VALUE_TYPE_PHYSICAL_DRIVE);
     Receive(driveType);

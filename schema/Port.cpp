@@ -10,6 +10,8 @@ namespace Schema {
 Port::Port(const std::string& controllerHandle, unsigned short number) : m_number(number)
 {
     (void)controllerHandle;
+    // The controller's key text and the number.
+    keepKeyText(true);
     Receive(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE,
                             Interface::StorageMod::Port::ATTR_VALUE_TYPE_PORT));
 }

@@ -1,8 +1,11 @@
 #include "common/CompoundList.h"
+#include "common/DigitText.h"
 #include "common/IString.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -169,6 +172,33 @@ TEST(CompoundListTest, EqualityIgnoresOrder)
     EXPECT_TRUE(Common::CompoundList("a*-*b", false) == Common::CompoundList("b*-*a", false));
     EXPECT_FALSE(Common::CompoundList("a", false) == Common::CompoundList("a*-*b", false));
     EXPECT_TRUE(Common::CompoundList("a*-*c", false) != Common::CompoundList("a*-*b", false));
+}
+
+// The digits appended are printf's, at every width, and a text that
+// reserved room for them is not grown past it.
+TEST(DigitTextTest, AppendsPrintfDigitsWithinTheReservedRoom)
+{
+    const long long values[] = {0, 7, -7, 12345, LLONG_MAX, LLONG_MIN};
+    const int widths[] = {0, 1, 5, 21, 43, 44, 80};
+    for (long long value : values) {
+        for (int width : widths) {
+            char expected[128];
+            std::snprintf(expected, sizeof expected, "at:%0*lld", width, value);
+            std::string text = "at:";
+            Common::appendDecimal(text, value, width);
+            EXPECT_EQ(expected, text) << value << " width " << width;
+            std::snprintf(expected, sizeof expected, "at:%0*llX", width, static_cast<unsigned long long>(value));
+            text = "at:";
+            Common::appendHex(text, static_cast<unsigned long long>(value), width);
+            EXPECT_EQ(expected, text) << value << " width " << width;
+        }
+    }
+    std::string text(40, 'x');
+    text.reserve(text.size() + 5);
+    const std::size_t room = text.capacity();
+    Common::appendDecimal(text, 65535);
+    EXPECT_EQ(room, text.capacity());
+    EXPECT_EQ(std::string(40, 'x') + "65535", text);
 }
 
 } // namespace
