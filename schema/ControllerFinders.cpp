@@ -26,6 +26,14 @@ std::size_t rankOfType(const Core::Device& device, std::initializer_list<const c
     if (type == nullptr)
         return limit;
     std::size_t rank = 0;
+    // A type held as text (every device's) is compared where it lies,
+    // without asking the value its kind again for each type of the list.
+    if (const std::string* text = type->any().ptr<std::string>()) {
+        const std::string_view held(*text);
+        while (rank < limit && held != std::string_view(types.begin()[rank]))
+            ++rank;
+        return rank;
+    }
     while (rank < limit && !(*type == types.begin()[rank]))
         ++rank;
     return rank;
