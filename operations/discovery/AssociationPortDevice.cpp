@@ -43,14 +43,16 @@ bool PortDevicePredicate::operator()(Common::shared_ptr<Core::Device> port,
 {
     if (!port || !candidate)
         return false;
-    const std::string type = candidate->getValueFor(ATTR_NAME_TYPE);
-    const unsigned char connection = connectionNumberOf(*port);
-    if (type != Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE && type != Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE4KN)
+    // Every drive of the controller is asked about every port: the texts
+    // are compared where they lie, not copied out.
+    const bool plainDrive = candidate->hasAttributeAndIs(ATTR_NAME_TYPE, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE);
+    if (!plainDrive && !candidate->hasAttributeAndIs(ATTR_NAME_TYPE, Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE4KN))
         return false;
-    if (m_mixedMode && type == Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE) {
+    if (m_mixedMode && plainDrive) {
         auto* controller = dynamic_cast<Schema::ArrayController*>(m_controller.get());
         if (controller == nullptr)
             return false;
+        const unsigned char connection = connectionNumberOf(*port);
         // The whole 16-bit drive index: drive 260 is not drive 4.
         const unsigned short index = Common::toWord(candidate->getValueFor(Drive::ATTR_NAME_DEVICE_NUMBER));
         Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> status;
@@ -62,8 +64,11 @@ bool PortDevicePredicate::operator()(Common::shared_ptr<Core::Device> port,
                 return true;
         return false;
     }
-    if (!candidate->hasAttribute(Drive::ATTR_NAME_PORT))
+    const Core::AttributeValue* named = candidate->heldValue(Drive::ATTR_NAME_PORT);
+    if (named == nullptr)
         return false;
+    if (const std::string* text = named->any().ptr<std::string>())
+        return port->hasAttributeAndIs(Port::ATTR_NAME_PORT_NAME, *text);
     return port->hasAttributeAndIs(Port::ATTR_NAME_PORT_NAME, candidate->getValueFor(Drive::ATTR_NAME_PORT));
 }
 
