@@ -31,6 +31,12 @@ HardDrive::HardDrive(Adapter* adapterIN, Channel* channelIN, unsigned long devic
                      bool pfaSupportedIN)
     : PhysicalDevice(adapterIN, channelIN, deviceID, DEVICE_TYPE_HARD_DRIVE, vendorIN, modelIN,
                      serialNumberIN, firmwareLevelIN, stateIN, fruNumberIN),
+      // The reported texts read "Not Applicable" until a reading fills them
+      // (the connector name does from its own initializer).
+      rotationalSpeed(NotApplicableText), currentTemperature(NotApplicableText),
+      maximumTemperature(NotApplicableText), phyCount(NotApplicableText),
+      driveAuthenticationStatus(NotApplicableText), usageRemaining(NotApplicableText),
+      powerOnHours(NotApplicableText), estimatedLifeRemainingBasedOnWorkloadToDate(NotApplicableText),
       size(sizeIN), pfaError(pfaErrorIN), writeCacheEnable(writeCacheEnableIN),
       writeCacheEnableSupported(writeCacheEnableSupportedIN),
       selfTestSupported(selfTestSupportedIN), OSPartitionInfo(OSPartitionInfoIN),
@@ -38,16 +44,6 @@ HardDrive::HardDrive(Adapter* adapterIN, Channel* channelIN, unsigned long devic
 {
     StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask,
                           "HardDrive::HardDrive(Adapter *, ...)");
-    setReportedTextsNotApplicable();
-}
-
-void HardDrive::setReportedTextsNotApplicable()
-{
-    for (std::string* text :
-         {&rotationalSpeed, &currentTemperature, &maximumTemperature, &phyCount,
-          &driveAuthenticationStatus, &usageRemaining, &powerOnHours,
-          &estimatedLifeRemainingBasedOnWorkloadToDate, &connectorName})
-        *text = NotApplicableText;
 }
 
 HardDrive::HardDrive(const HardDrive& other)

@@ -221,7 +221,6 @@ public:
     uint32_t smartWarningCount = 0;
 
 protected:
-    void setReportedTextsNotApplicable();
     // The size, health, cache, spare, position, pass-through and block-size
     // settings: what a refresh takes from another reading of the drive.
     void copySettings(const HardDrive& other);
