@@ -13,7 +13,7 @@
 #include "RaidModel/Interface/SASLaneInfo.h"
 #include "RaidModel/Interface/SASPhy.h"
 #include "RaidModel/Interface/Writer.h"
-#include "common/Conversion.h"
+#include "common/DigitText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -140,7 +140,7 @@ void PhysicalDevice::rebuildWwnText()
     size_t at = 0;
     for (uint64_t half : {wwn0, wwn1})
         for (int byte = 0; byte < 4 && at + 2 < sizeof text; ++byte, at += 2)
-            std::memcpy(text + at, Conversion::hexToString(static_cast<uint8_t>(half >> (8 * byte))).data(), 2);
+            Common::writeHex(text + at, static_cast<uint8_t>(half >> (8 * byte)), 2);
     std::memcpy(wwn, text, sizeof(wwn));
 }
 
