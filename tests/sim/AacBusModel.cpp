@@ -54,10 +54,10 @@ const AacProbedDevice* AacBusModel::State::after(uint32_t handle, bool first) co
         return devices.empty() ? nullptr : &devices.front();
     const auto at = decode(handle);
     const auto from = std::make_tuple(at[0], at[1], at[2]);
-    for (const AacProbedDevice& device : devices)
-        if (orderOf(device) > from)
-            return &device;
-    return nullptr;
+    // The devices are kept in bus, target, LUN order.
+    const auto next = std::upper_bound(devices.begin(), devices.end(), from,
+                                       [](const auto& place, const AacProbedDevice& device) { return place < orderOf(device); });
+    return next != devices.end() ? &*next : nullptr;
 }
 
 void AacBusModel::State::writeBusInfo(Aac::Bytes data, bool enhanced) const

@@ -22,29 +22,24 @@ AacContainerAnswer statusOnly(uint32_t status, size_t dataSize = 0)
 
 const AacDriveSlice* AacDriveSlices::State::byHandle(uint32_t handle) const
 {
-    for (const AacDriveSlice& drive : drives)
-        if (drive.handle == handle)
-            return &drive;
-    return nullptr;
+    const auto hit = firstByHandle.find(handle);
+    return hit != firstByHandle.end() ? &drives[hit->second] : nullptr;
 }
 
 const AacDriveSlice* AacDriveSlices::State::bySlice(int32_t slice) const
 {
-    for (const AacDriveSlice& drive : drives)
-        if (drive.slice == slice && slice >= 0)
-            return &drive;
-    return nullptr;
+    const auto hit = slice >= 0 ? firstBySlice.find(slice) : firstBySlice.end();
+    return hit != firstBySlice.end() ? &drives[hit->second] : nullptr;
 }
 
 bool AacDriveSlices::setCapacity(uint32_t handle, uint32_t blocks) const
 {
     std::lock_guard<std::mutex> lock(state_->mutex);
-    for (AacDriveSlice& drive : state_->drives)
-        if (drive.handle == handle) {
-            drive.capacityBlocks = blocks;
-            return true;
-        }
-    return false;
+    const auto hit = state_->firstByHandle.find(handle);
+    if (hit == state_->firstByHandle.end())
+        return false;
+    state_->drives[hit->second].capacityBlocks = blocks;
+    return true;
 }
 
 AacDriveSlices::AacDriveSlices(AacAdapter& adapter)
@@ -110,6 +105,8 @@ AacDriveSlices::AacDriveSlices(AacAdapter& adapter)
 void AacDriveSlices::add(const AacDriveSlice& drive)
 {
     std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->firstByHandle.emplace(drive.handle, state_->drives.size());
+    state_->firstBySlice.emplace(drive.slice, state_->drives.size());
     state_->drives.push_back(drive);
 }
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace Sim {
@@ -52,6 +53,9 @@ private:
     struct State {
         mutable std::mutex mutex;
         std::vector<AacDriveSlice> drives;
+        // The first drive of each handle and of each slice number.
+        std::unordered_map<uint32_t, size_t> firstByHandle;
+        std::unordered_map<int32_t, size_t> firstBySlice;
         std::map<int32_t, std::vector<uint32_t>> reads;
         const AacDriveSlice* byHandle(uint32_t handle) const;
         const AacDriveSlice* bySlice(int32_t slice) const;
