@@ -99,7 +99,7 @@ constexpr std::size_t MaximumKeptUpward = 8192;
 
 // The deepest path an answer is kept for every device of; a longer one
 // keeps the answer of its start alone.
-constexpr std::size_t MostKeptPath = 32;
+constexpr std::size_t MostKeptPath = 16;
 
 thread_local KeptUpwardAnswers t_keptUpward;
 
