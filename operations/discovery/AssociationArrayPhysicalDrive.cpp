@@ -88,6 +88,9 @@ Core::OperationReturn AssociationArrayPhysicalDrive::visit(Core::Device& array)
                                                static_cast<const ArrayDriveMapPredicate*>(&spare),
                                                static_cast<const ArrayDriveMapPredicate*>(&transient)}) {
         const PhysicalDriveMap& map = (source->*rule->map())();
+        // Most arrays have no spare and no transient drive.
+        if (map.count() == 0)
+            continue;
         for (const auto& drive : drives) {
             if (!map.isSet(drive.first))
                 continue;
