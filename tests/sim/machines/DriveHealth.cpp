@@ -1,5 +1,6 @@
 #include "tests/sim/machines/DriveHealth.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace Sim {
@@ -10,8 +11,12 @@ namespace {
 constexpr uint8_t AtaPassThrough12 = 0xA1;
 constexpr uint8_t ReadLogExt = 0x2F;
 constexpr uint8_t PhyEventCountersLog = 0x11;
+constexpr uint8_t ModeSense6 = 0x1A;
 // LOG SENSE's CDB byte 2 for the cumulative values of a page.
 constexpr uint8_t Cumulative = 0x40;
+// The phy descriptor of the port page after the page header, the
+// parameter header and the port's four bytes.
+constexpr std::size_t PortPagePhy = 4 + 4 + 4;
 
 void putBe(std::vector<uint8_t>& bytes, std::size_t at, uint64_t value, std::size_t width)
 {
@@ -126,14 +131,39 @@ std::vector<uint8_t> phyEventCountersLog()
     return log;
 }
 
+// The Phy Control and Discover mode page (19h, subpage 1) after the mode
+// parameter header of MODE SENSE (6) and one block descriptor: the phy of
+// the port page, its first 32 bytes laid out alike, with the link rates
+// from 1.5 to 12 Gbps; empty when the drive has no port page.
+std::vector<uint8_t> phyControlModeData(const SimDisk& disk)
+{
+    const auto port = disk.logPages.find(Cumulative | 0x18);
+    if (port == disk.logPages.end() || port->second.size() < PortPagePhy + 48)
+        return {};
+    constexpr std::size_t Page = 4 + 8;
+    constexpr std::size_t Phy = Page + 8;
+    std::vector<uint8_t> data(Phy + 48, 0);
+    data[0] = static_cast<uint8_t>(data.size() - 1); // mode data length
+    data[3] = 8;                                       // one block descriptor
+    putBe(data, 4 + 5, disk.blockSize, 3);
+    data[Page] = 0x40 | 0x19;                          // a subpage follows
+    data[Page + 1] = 0x01;
+    putBe(data, Page + 2, data.size() - Page - 4, 2);
+    data[Page + 5] = 0x06;                             // SAS
+    data[Page + 7] = 1;                                // number of phys
+    std::copy(port->second.begin() + PortPagePhy, port->second.begin() + PortPagePhy + 32, data.begin() + Phy);
+    data[Phy + 3] = 0;
+    data[Phy + 32] = 0x88; // programmed and hardware minimum: 1.5 Gbps
+    data[Phy + 33] = 0xBB; // programmed and hardware maximum: 12 Gbps
+    return data;
+}
+
 } // namespace
 
 void attachToExpander(SimDisk& disk, uint64_t expanderAddress, uint8_t expanderPhy)
 {
     const auto page = disk.logPages.find(Cumulative | 0x18);
-    // The phy descriptor after the page header, the parameter header and
-    // the port's four bytes.
-    constexpr std::size_t Descriptor = 4 + 4 + 4;
+    constexpr std::size_t Descriptor = PortPagePhy;
     if (page == disk.logPages.end() || page->second.size() < Descriptor + 48)
         return;
     std::vector<uint8_t>& bytes = page->second;
@@ -176,6 +206,14 @@ void addHealthAnswers(const DriveSpec& drive, HealthReportingDisk& disk)
 ScsiAnswer HealthReportingDisk::answer(const ScsiExchange& exchange)
 {
     const std::vector<uint8_t>& cdb = exchange.cdb;
+    if (cdb.size() >= 6 && cdb[0] == ModeSense6 && (cdb[2] & 0x3F) == 0x19 && cdb[3] == 0x01) {
+        ScsiAnswer answer;
+        answer.dataIn = phyControlModeData(*this);
+        if (answer.dataIn.empty())
+            return SimSmartDisk::answer(exchange);
+        answer.dataIn.resize(std::min<std::size_t>({answer.dataIn.size(), cdb[4], exchange.dataInLength}));
+        return answer;
+    }
     if (cdb.size() < 12 || cdb[0] != AtaPassThrough12 || cdb[9] != ReadLogExt || cdb[5] != PhyEventCountersLog ||
         phyEventCounters.empty())
         return SimSmartDisk::answer(exchange);

@@ -4,8 +4,10 @@
 // the world-wide name as its SAS address):
 // - a SAS drive: the LOG SENSE pages of its supported-pages list (write
 //   and read error counters, temperature, the protocol-specific port page
-//   with its one phy, informational exceptions) and an empty grown defect
-//   list (READ DEFECT DATA (12), format 5);
+//   with its one phy, informational exceptions), an empty grown defect
+//   list (READ DEFECT DATA (12), format 5) and, through MODE SENSE (6),
+//   its Phy Control and Discover mode page (19h, subpage 1) with the same
+//   phy as the port page names;
 // - a SATA drive: its SMART attribute table (SMART READ DATA) and the SATA
 //   Phy Event Counters log (READ LOG EXT of log 11h), both through ATA
 //   PASS-THROUGH (12) and ending GOOD, as a drive does when the command
