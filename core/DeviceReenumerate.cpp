@@ -46,7 +46,13 @@ thread_local bool t_reenumerating = false;
 class ReenumeratingThread {
 public:
     ReenumeratingThread() { t_reenumerating = true; }
-    ~ReenumeratingThread() { t_reenumerating = false; }
+    // What the higher layers kept for the pass goes as the pass ends, the
+    // process's re-enumeration lock still held.
+    ~ReenumeratingThread()
+    {
+        endOfPass();
+        t_reenumerating = false;
+    }
     ReenumeratingThread(const ReenumeratingThread&) = delete;
     ReenumeratingThread& operator=(const ReenumeratingThread&) = delete;
 };

@@ -4,6 +4,8 @@
 #include "core/DeviceTreeRevision.h"
 #include "core/KAVUModVocabulary.h"
 
+#include <atomic>
+
 namespace Core {
 
 namespace {
@@ -19,6 +21,44 @@ constexpr std::size_t MaximumAnswers = 4096;
 constexpr std::size_t MostReasonsPerOperation = 4;
 
 using Interface::KAVUMod::UnavailableOperationReason::ATTR_NAME_OPERATION_NAME;
+
+// The drops handed in for one kind of end, in order; the first empty slot
+// ends them. A few layers keep state of their own, each one drop.
+struct KeptStateDrops {
+    std::atomic<KeptStateDrop> slots[8]{};
+};
+
+KeptStateDrops& memoEndDrops()
+{
+    static KeptStateDrops drops;
+    return drops;
+}
+
+KeptStateDrops& passEndDrops()
+{
+    static KeptStateDrops drops;
+    return drops;
+}
+
+bool handIn(KeptStateDrops& drops, KeptStateDrop drop)
+{
+    for (auto& slot : drops.slots) {
+        KeptStateDrop held = nullptr;
+        if (slot.compare_exchange_strong(held, drop) || held == drop)
+            return true;
+    }
+    return false;
+}
+
+void runDrops(const KeptStateDrops& drops)
+{
+    for (const auto& slot : drops.slots) {
+        const KeptStateDrop drop = slot.load(std::memory_order_acquire);
+        if (drop == nullptr)
+            return;
+        drop();
+    }
+}
 
 // The record holds the answer's attributes, in their order, and the
 // operation's name, whose value is `name`, and nothing else. A value is the
@@ -67,7 +107,23 @@ DeviceSearchMemo::~DeviceSearchMemo()
         m_filterAnswers.clear();
         m_reasons.clear();
         closeDeviceTreeWatch();
+        runDrops(memoEndDrops());
     }
+}
+
+bool dropAtMemoEnd(KeptStateDrop drop)
+{
+    return handIn(memoEndDrops(), drop);
+}
+
+bool dropAtPassEnd(KeptStateDrop drop)
+{
+    return handIn(passEndDrops(), drop);
+}
+
+void endOfPass()
+{
+    runDrops(passEndDrops());
 }
 
 DeviceSearchMemo* DeviceSearchMemo::current()

@@ -142,6 +142,19 @@ private:
     std::size_t m_reasonCount = 0;
 };
 
+// State a higher layer keeps for the searches of one memo or for one
+// re-enumeration, given back when that ends: the layer hands in its drop
+// once, at start-up (a constant's initializer), and the drops run in the
+// order handed in. A memo's drops run on its thread as the outermost memo
+// of the thread closes; a pass's drops run as a re-enumeration ends, while
+// it still holds the process's re-enumeration lock. A drop is called
+// however often the work ends; false when no room is left for another.
+using KeptStateDrop = void (*)();
+bool dropAtMemoEnd(KeptStateDrop drop);
+bool dropAtPassEnd(KeptStateDrop drop);
+// Runs the drops handed to dropAtPassEnd: the end of a re-enumeration.
+void endOfPass();
+
 // Opens a memo on this thread unless one is open already, where the open
 // one serves on, as it would for a memo opened inside it, without a memo
 // of its own being made: the passes open one at every device they visit.

@@ -102,6 +102,11 @@ constexpr std::size_t MaximumKeptUpward = 8192;
 constexpr std::size_t MostKeptPath = 16;
 
 thread_local KeptUpwardAnswers t_keptUpward;
+// The answers go as the memo they were kept under closes.
+[[maybe_unused]] const bool keptUpwardDropHandedIn = Core::dropAtMemoEnd([] {
+    if (t_keptUpward.memo != nullptr)
+        t_keptUpward = KeptUpwardAnswers();
+});
 
 Common::shared_ptr<Core::Device> walkUpward(std::unordered_map<const Core::Device*, KeptUpwardAnswer>& answers,
                                             const Common::shared_ptr<Core::Device>& device,

@@ -3,6 +3,7 @@
 #include "common/Map.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
+#include "core/DeviceSearchMemo.h"
 #include "transport/CommandWriteCount.h"
 #include "transport/DeviceIterators.h"
 
@@ -66,6 +67,15 @@ RunSenses& runSenses()
     static RunSenses* senses = new RunSenses();
     return *senses;
 }
+
+// The run's answers go as it ends: nothing after it asks for them, and the
+// next run would drop them first.
+[[maybe_unused]] const bool runDropHandedIn = Core::dropAtPassEnd([] {
+    std::lock_guard<std::mutex> hold(g_lock);
+    RunSenses& senses = runSenses();
+    senses.run.reset();
+    senses.byController.clear();
+});
 
 // What is kept of `controller`, or null when `run` is not the run it was
 // kept for; what was kept before a write is dropped first.

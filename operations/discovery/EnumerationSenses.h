@@ -14,7 +14,8 @@
 // Answers are kept per run (the operation context a re-enumeration hands
 // its operations; an operation performed outside one keeps nothing) and per
 // controller, only when the sense succeeded, and are dropped as soon as any
-// BMIC or SCSI command that writes or moves no data has gone out since.
+// BMIC or SCSI command that writes or moves no data has gone out since, and
+// when the run ends.
 #pragma once
 
 #include "common/CopyPtr.h"
