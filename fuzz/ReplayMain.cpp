@@ -13,6 +13,8 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// A target's start-up, run once before its first input, where it has one.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
@@ -50,6 +52,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no inputs\n");
         return 1;
     }
+    if (LLVMFuzzerInitialize != nullptr)
+        LLVMFuzzerInitialize(&argc, &argv);
     for (const std::string& file : files) {
         std::ifstream in(file, std::ios::binary);
         if (!in) {

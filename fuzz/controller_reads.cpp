@@ -20,18 +20,10 @@ namespace {
 // first byte.
 constexpr uint8_t Opcodes[] = {0x11, 0x12, 0x50, 0x15, 0x64, 0x65, 0x66, 0x70, 0xE5, 0xA0, 0x55, 0x5D, 0xC1, 0x10};
 
-bool startUp()
+// One input: the simulated controller answers with the input's blocks and
+// the tree is re-enumerated twice.
+void runInput(const uint8_t* data, size_t size)
 {
-    QorSystem::RegisterOperations();
-    return true;
-}
-
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    static const bool started = startUp();
-    (void)started;
     FuzzInput input(data, size);
     DiscoveryTest::DiscoveryMachine machine;
     DiscoveryTest::SimController& controller = machine.addController();
@@ -52,5 +44,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     machine.plantAdapters();
     machine.reenumerate();
     machine.reenumerate();
+}
+
+} // namespace
+
+// The operations are registered, and an empty input is run once, before the
+// first input: what the process makes once (the registry, the values shared
+// by every tree) is then made outside every input, so an input that gives
+// back all it made leaves nothing for the leak check to look into.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    QorSystem::RegisterOperations();
+    static const uint8_t nothing = 0;
+    runInput(&nothing, 0);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    runInput(data, size);
     return 0;
 }
