@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace Operations {
 namespace {
@@ -53,11 +54,14 @@ std::size_t lengthBeforeZeros(const unsigned char* bytes, std::size_t size)
 }
 
 // The answers of the run in progress. Holding its context keeps the
-// context's address from being taken by the next run's.
+// context's address from being taken by the next run's; none between runs
+// (an empty shared pointer would hold a count block of its own).
 struct RunSenses {
-    Common::shared_ptr<Core::OperationContext> run;
+    std::optional<Common::shared_ptr<Core::OperationContext>> run;
     uint64_t writesSent = 0;
     Common::map<std::string, KeptOfController> byController;
+
+    bool of(const Core::OperationContext* context) const { return run && run->get() == context; }
 };
 
 std::mutex g_lock;
@@ -81,7 +85,7 @@ RunSenses& runSenses()
 // kept for; what was kept before a write is dropped first.
 KeptOfController* keptOf(RunSenses& senses, const Core::OperationContext* run, const std::string& controller)
 {
-    if (senses.run.get() != run)
+    if (!senses.of(run))
         return nullptr;
     const uint64_t writes = Core::SysMod::commandWritesSent();
     if (senses.writesSent != writes) {
@@ -103,7 +107,7 @@ EnumerationSenses::EnumerationSenses(const Core::DeviceOperation& operation, con
     m_controller = controller->toString();
     std::lock_guard<std::mutex> hold(g_lock);
     RunSenses& senses = runSenses();
-    if (senses.run.get() != run.get()) {
+    if (!senses.of(run.get())) {
         senses.run = run;
         senses.byController.clear();
         senses.writesSent = Core::SysMod::commandWritesSent();
