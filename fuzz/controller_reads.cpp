@@ -8,6 +8,7 @@
 // the back end registers them.
 #include "RaidModel/Implementation/Qor/QorSystem.h"
 #include "fuzz/FuzzInput.h"
+#include "schema/Phy.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
 #include "tests/sim/BmicControllerProfile.h"
 
@@ -48,15 +49,20 @@ void runInput(const uint8_t* data, size_t size)
 
 } // namespace
 
-// The operations are registered, and an empty input is run once, before the
-// first input: what the process makes once (the registry, the values shared
-// by every tree) is then made outside every input, so an input that gives
-// back all it made leaves nothing for the leak check to look into.
+// The operations are registered, an empty input is run once and a phy is
+// made, before the first input: what the process makes once (the registry,
+// the values shared by every tree) is then made outside every input, so an
+// input that gives back all it made leaves nothing for the leak check to
+// look into.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     QorSystem::RegisterOperations();
     static const uint8_t nothing = 0;
     runInput(&nothing, 0);
+    // The empty input finds no phys: one made here, and kept, makes the
+    // number values every phy shares.
+    static const Schema::Phy* const phy = new Schema::Phy(0);
+    (void)phy;
     return 0;
 }
 
