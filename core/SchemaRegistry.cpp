@@ -1,6 +1,7 @@
 #include "core/SchemaRegistry.h"
 
 #include <cstring>
+#include <utility>
 
 #include "common/DebugLogger.h"
 #include "core/DeviceOperation.h"
@@ -20,14 +21,15 @@ std::string operationNameOf(DeviceOperationCreatorBase* creator)
     return operation ? operation->name() : std::string();
 }
 
-bool fits(const std::string& name, unsigned int fieldSize)
+bool fits(std::string_view name, unsigned int fieldSize)
 {
-    return name.size() < fieldSize && name.find('\0') == std::string::npos;
+    return name.size() < fieldSize && name.find('\0') == std::string_view::npos;
 }
 
-void copyName(char* field, const std::string& name)
+void copyName(char* field, std::string_view name)
 {
-    std::memcpy(field, name.c_str(), name.size() + 1);
+    std::memcpy(field, name.data(), name.size());
+    field[name.size()] = '\0';
 }
 
 // The framework core's progress lines.
@@ -41,26 +43,36 @@ SchemaRegistry& SchemaRegistry::instance()
     return registry;
 }
 
-SchemaRegistry::SchemaRegistry() : m_types(), m_dependencies(new DependencyEntry[kMaxDependencies]()) {}
+SchemaRegistry::SchemaRegistry() : m_types() {}
 
 int SchemaRegistry::findSchemaType(const char* typeName) const
 {
-    if (typeName == nullptr)
-        return -1;
+    return typeName == nullptr ? -1 : indexOf(typeName);
+}
+
+int SchemaRegistry::indexOf(std::string_view typeName) const
+{
     for (unsigned int i = 0; i < m_nextFreeType; ++i) {
-        if (std::strcmp(m_types[i].typeName, typeName) == 0)
+        if (typeName == m_types[i].typeName)
             return static_cast<int>(i);
     }
     return -1;
 }
 
-void SchemaRegistry::registerSchema(const std::string& typeName, OperationList* operations)
+OperationList* SchemaRegistry::operationsOf(std::string_view typeName) const
 {
-    if (fits(typeName, kTypeNameSize) && findSchemaType(typeName.c_str()) != -1)
+    const int type = indexOf(typeName);
+    return type == -1 ? nullptr : m_types[type].pOperations;
+}
+
+void SchemaRegistry::registerSchema(std::string_view typeName, OperationList* operations)
+{
+    const bool nameFits = fits(typeName, kTypeNameSize);
+    if (nameFits && indexOf(typeName) != -1)
         return;
-    if (!fits(typeName, kTypeNameSize) || m_nextFreeType >= kMaxTypes) {
+    if (!nameFits || m_nextFreeType >= kMaxTypes) {
         Common::DebugLogger::Log(kLogMask, "Schema type not registered (name too long or table full): %s",
-                                 typeName.c_str());
+                                 std::string(typeName).c_str());
         return;
     }
     copyName(m_types[m_nextFreeType].typeName, typeName);
@@ -68,70 +80,65 @@ void SchemaRegistry::registerSchema(const std::string& typeName, OperationList* 
     ++m_nextFreeType;
 }
 
-bool SchemaRegistry::isDeclared(const std::string& typeName, const std::string& operationName) const
+bool SchemaRegistry::isDeclared(std::string_view typeName, std::string_view operationName) const
 {
-    for (unsigned int i = 0; i < m_nextFreeDependency; ++i) {
-        const DependencyEntry& entry = m_dependencies[i];
-        if (operationName == entry.operationName && typeName == entry.typeName)
-            return true;
-    }
-    return false;
+    const DeclaredPairs::const_iterator type = m_declared.find(typeName);
+    return type != m_declared.end() && type->second.find(operationName) != type->second.end();
 }
 
-Common::shared_ptr<DeviceOperationCreatorBase> SchemaRegistry::creatorOf(const std::string& operationName) const
+DeviceOperationCreatorBase* SchemaRegistry::creatorOf(std::string_view operationName) const
 {
-    for (CreatorList::const_iterator it = m_creators.begin(); it != m_creators.end(); ++it) {
-        if (it->operationName == operationName)
-            return it->creator;
-    }
-    return Common::shared_ptr<DeviceOperationCreatorBase>();
+    const CreatorsByName::const_iterator found = m_creators.find(operationName);
+    return found == m_creators.end() ? nullptr : found->second.get();
 }
 
-void SchemaRegistry::registerOperation(const std::string& typeName,
-                                       Common::shared_ptr<DeviceOperationCreatorBase> creator, bool automatic)
+void SchemaRegistry::registerOperation(std::string_view typeName,
+                                       const Common::shared_ptr<DeviceOperationCreatorBase>& creator, bool automatic)
 {
-    const std::string operationName = operationNameOf(creator.get());
-    if (!creator || isDeclared(typeName, operationName))
+    if (!creator)
         return;
-    if (!fits(typeName, kNameSize) || !fits(operationName, kNameSize) || m_nextFreeDependency >= kMaxDependencies) {
+    std::string operationName = operationNameOf(creator.get());
+    if (isDeclared(typeName, operationName))
+        return;
+    if (!fits(typeName, kNameSize) || !fits(operationName, kNameSize) || m_declaredCount >= kMaxDependencies) {
         Common::DebugLogger::Log(kLogMask, "Operation not registered (name too long or table full): %s %s",
-                                 typeName.c_str(), operationName.c_str());
+                                 std::string(typeName).c_str(), operationName.c_str());
         return;
     }
 
-    DependencyEntry& entry = m_dependencies[m_nextFreeDependency++];
-    copyName(entry.typeName, typeName);
-    copyName(entry.operationName, operationName);
+    DeclaredPairs::iterator type = m_declared.find(typeName);
+    if (type == m_declared.end())
+        type = m_declared.emplace(std::string(typeName), OperationNames()).first;
+    type->second.insert(operationName);
+    ++m_declaredCount;
 
-    if (!creatorOf(operationName))
-        m_creators.push_back(NamedCreator{operationName, creator});
+    m_creators.emplace(std::move(operationName), creator);
 
-    const int type = findSchemaType(typeName.c_str());
-    if (automatic && type != -1 && m_types[type].pOperations != nullptr) {
+    OperationList* operations = operationsOf(typeName);
+    if (automatic && operations != nullptr) {
         Common::shared_ptr<DeviceOperation> operation = creator->createOperationPtr();
         if (operation)
-            m_types[type].pOperations->push_back(operation);
+            operations->push_back(operation);
     }
 }
 
-void SchemaRegistry::enableOperation(const std::string& typeName, const std::string& operationName)
+void SchemaRegistry::enableOperation(std::string_view typeName, std::string_view operationName)
 {
     if (!isDeclared(typeName, operationName))
         return;
-    const int type = findSchemaType(typeName.c_str());
-    if (type == -1 || m_types[type].pOperations == nullptr)
+    OperationList* operations = operationsOf(typeName);
+    if (operations == nullptr)
         return;
-    OperationList& operations = *m_types[type].pOperations;
-    for (OperationList::const_iterator it = operations.begin(); it != operations.end(); ++it) {
+    for (OperationList::const_iterator it = operations->begin(); it != operations->end(); ++it) {
         if (*it && (*it)->name() == operationName)
             return;
     }
-    Common::shared_ptr<DeviceOperationCreatorBase> creator = creatorOf(operationName);
-    if (!creator)
+    DeviceOperationCreatorBase* creator = creatorOf(operationName);
+    if (creator == nullptr)
         return;
     Common::shared_ptr<DeviceOperation> operation = creator->createOperationPtr();
     if (operation)
-        operations.push_back(operation);
+        operations->push_back(operation);
 }
 
 } // namespace Core
@@ -141,12 +148,12 @@ int FindSchemaTypeInRegistry(const char* typeName)
     return Core::SchemaRegistry::instance().findSchemaType(typeName);
 }
 
-void RegisterSchema(const std::string& typeName, Core::OperationList* operations)
+void RegisterSchema(std::string_view typeName, Core::OperationList* operations)
 {
     Core::SchemaRegistry::instance().registerSchema(typeName, operations);
 }
 
-void RegisterOperation(const std::string& typeName, Common::shared_ptr<DeviceOperationCreatorBase> creator,
+void RegisterOperation(std::string_view typeName, const Common::shared_ptr<DeviceOperationCreatorBase>& creator,
                        bool automatic)
 {
     Core::SchemaRegistry::instance().registerOperation(typeName, creator, automatic);

@@ -13,8 +13,10 @@
 // beyond a table's capacity or a field's width are ignored.
 #pragma once
 
-#include <memory>
+#include <map>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "common/List.h"
 #include "common/SharedPtr.h"
@@ -40,47 +42,49 @@ public:
     int findSchemaType(const char* typeName) const;
     // Registers a type with its class's operation list; a type registered
     // before keeps its first list.
-    void registerSchema(const std::string& typeName, OperationList* operations);
+    void registerSchema(std::string_view typeName, OperationList* operations);
     // Declares (type, the creator's operation); keeps the first creator of
     // each operation name; an automatic one also places an instance in the
     // type's list when the type is registered.
-    void registerOperation(const std::string& typeName, Common::shared_ptr<DeviceOperationCreatorBase> creator,
+    void registerOperation(std::string_view typeName, const Common::shared_ptr<DeviceOperationCreatorBase>& creator,
                            bool automatic);
     // Enables a declared operation for a type: places one instance, made by
     // the first creator of that name, unless the type's list holds one. This
     // is what Core::Device::RegisterOperation does for the front ends.
-    void enableOperation(const std::string& typeName, const std::string& operationName);
+    void enableOperation(std::string_view typeName, std::string_view operationName);
 
 private:
     struct TypeEntry {
         char typeName[kTypeNameSize];
         OperationList* pOperations;
     };
-    struct DependencyEntry {
-        char typeName[kNameSize];
-        char operationName[kNameSize];
-    };
-    // Each creator with the name of its operation, learnt once when it is
-    // kept.
-    struct NamedCreator {
-        std::string operationName;
-        Common::shared_ptr<DeviceOperationCreatorBase> creator;
-    };
-    using CreatorList = Common::list<NamedCreator>;
+    // The declared pairs: the operation names of each type name. Both are
+    // searched by the caller's text in place.
+    using OperationNames = std::set<std::string, std::less<>>;
+    using DeclaredPairs = std::map<std::string, OperationNames, std::less<>>;
+    // The first creator of each operation name, by that name, learnt once
+    // when the creator is kept.
+    using CreatorsByName = std::map<std::string, Common::shared_ptr<DeviceOperationCreatorBase>, std::less<>>;
 
-    bool isDeclared(const std::string& typeName, const std::string& operationName) const;
-    Common::shared_ptr<DeviceOperationCreatorBase> creatorOf(const std::string& operationName) const;
+    bool isDeclared(std::string_view typeName, std::string_view operationName) const;
+    // Null when no creator of that name is kept.
+    DeviceOperationCreatorBase* creatorOf(std::string_view operationName) const;
+    // Index of the type, or -1.
+    int indexOf(std::string_view typeName) const;
+    // The type's operation list, or null when the type is unknown or has
+    // none.
+    OperationList* operationsOf(std::string_view typeName) const;
 
     TypeEntry m_types[kMaxTypes];
     unsigned int m_nextFreeType = 0;
-    std::unique_ptr<DependencyEntry[]> m_dependencies;
-    unsigned int m_nextFreeDependency = 0;
-    CreatorList m_creators;
+    DeclaredPairs m_declared;
+    unsigned int m_declaredCount = 0;
+    CreatorsByName m_creators;
 };
 
 } // namespace Core
 
 int FindSchemaTypeInRegistry(const char* typeName);
-void RegisterSchema(const std::string& typeName, Core::OperationList* operations);
-void RegisterOperation(const std::string& typeName, Common::shared_ptr<DeviceOperationCreatorBase> creator,
+void RegisterSchema(std::string_view typeName, Core::OperationList* operations);
+void RegisterOperation(std::string_view typeName, const Common::shared_ptr<DeviceOperationCreatorBase>& creator,
                        bool automatic);

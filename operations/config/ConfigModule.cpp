@@ -12,9 +12,9 @@ namespace {
 
 // The handed-in creators by the name of the operation each makes; the
 // first creator of a name wins.
-std::map<std::string, Common::shared_ptr<DeviceOperationCreatorBase>> byName(const OperationCreatorList& creators)
+std::map<std::string, Common::shared_ptr<DeviceOperationCreatorBase>, std::less<>> byName(const OperationCreatorList& creators)
 {
-    std::map<std::string, Common::shared_ptr<DeviceOperationCreatorBase>> named;
+    std::map<std::string, Common::shared_ptr<DeviceOperationCreatorBase>, std::less<>> named;
     for (const auto& creator : creators) {
         if (!creator)
             continue;

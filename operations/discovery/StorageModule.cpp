@@ -25,7 +25,7 @@ bool g_initialized = false;
 // The creators by the name of the operation each makes, the first in list
 // order for a name that several make: each creator makes one operation to
 // be named, instead of one for every registration row it is compared with.
-using CreatorsByName = std::map<std::string, Common::shared_ptr<DeviceOperationCreatorBase>>;
+using CreatorsByName = std::map<std::string, Common::shared_ptr<DeviceOperationCreatorBase>, std::less<>>;
 
 CreatorsByName creatorsByName(const OperationCreatorList& creators)
 {

@@ -74,7 +74,7 @@ constexpr SchemaType Types[] = {
 
 } // namespace
 
-Core::OperationList* operationListOfType(const std::string& typeName)
+Core::OperationList* operationListOfType(std::string_view typeName)
 {
     for (const SchemaType& type : Types)
         if (typeName == type.typeName)

@@ -2,6 +2,8 @@
 // operation list, and the creators of this layer's own operations.
 #pragma once
 
+#include <string_view>
+
 #include "core/OperationList.h"
 #include "operations/discovery/StorageModule.h"
 
@@ -10,7 +12,7 @@ namespace StorageMod {
 
 // The operation list of the device class whose "ATTR_NAME_TYPE" value is
 // `typeName`; null for a type whose class this build does not have.
-Core::OperationList* operationListOfType(const std::string& typeName);
+Core::OperationList* operationListOfType(std::string_view typeName);
 
 // One creator per operation class of this layer.
 OperationCreatorList discoveryCreators();
