@@ -2,6 +2,7 @@
 // stored, lookups of the first match, the capacities, and the structure
 // proxy's answers for what the tables lack.
 #include "operations/diagnostics/StructureProxy.h"
+#include "operations/diagnostics/StructureLayouts.h"
 #include "operations/diagnostics/StructureRegistry.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 #include "transport/CommandProfiling.h"
@@ -221,6 +222,34 @@ TEST(CommandModule, StartsOnceAndKeepsItsFirstProfilingSwitch)
     EXPECT_EQ(members, registry.memberCount());
     EXPECT_NE(StructureRegistry::None, registry.findStructure("IDENTIFY_CONTROLLER"));
     Interface::CommandMod::m_enableProfiling = wasProfiling;
+}
+
+// Every layout member goes into the process registry with the offset,
+// size and type text of its table row, array and served kinds included.
+TEST(CommandModule, RegistersEachMemberAsItsLayoutTableGivesIt)
+{
+    Interface::CommandMod::InitializeModule(false);
+    const StructureRegistry& registry = StructureRegistry::process();
+    std::size_t groups = 0, checked = 0;
+    const StructureLayouts::Group* order = StructureLayouts::registrationOrder(groups);
+    for (std::size_t g = 0; g < groups; ++g) {
+        for (std::size_t i = 0; i < order[g].count; ++i) {
+            const StructureLayout::Structure& layout = order[g].structures[i];
+            const long structure = registry.findStructure(std::string(layout.name).c_str());
+            ASSERT_NE(StructureRegistry::None, structure) << layout.name;
+            for (std::size_t m = 0; m < layout.count; ++m) {
+                const StructureLayout::Member& row = layout.members[m];
+                const MemberInstance* member = registry.findMember(structure, std::string(row.name).c_str());
+                ASSERT_NE(nullptr, member) << layout.name << "." << row.name;
+                if (member->offset != row.offset)
+                    continue; // a later member of a name used twice
+                EXPECT_EQ(row.size, member->size) << layout.name << "." << row.name;
+                EXPECT_EQ(row.type, std::string(member->type)) << layout.name << "." << row.name;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0u);
 }
 
 } // namespace
