@@ -17,13 +17,6 @@ namespace Listing {
 
 namespace {
 
-// A number's digits, as %lld writes them, appended in one piece.
-void appendDigits(std::string& text, long long value)
-{
-    char digits[24];
-    text.append(digits, static_cast<size_t>(Common::writeDecimal(digits, value) - digits));
-}
-
 // The conversions written without vsnprintf: %d, %u, %ld, %s and %%, with no
 // flag, width or precision. True when `form` holds no other.
 bool plainForm(const char* form)
@@ -57,13 +50,13 @@ void writePlain(std::string& text, const char* form, va_list args)
         switch (*at) {
         case 'l':
             ++at;
-            appendDigits(text, va_arg(args, long));
+            Common::appendDecimal(text, va_arg(args, long));
             break;
         case 'd':
-            appendDigits(text, va_arg(args, int));
+            Common::appendDecimal(text, va_arg(args, int));
             break;
         case 'u':
-            appendDigits(text, va_arg(args, unsigned));
+            Common::appendDecimal(text, va_arg(args, unsigned));
             break;
         case 's': {
             const char* value = va_arg(args, const char*);
@@ -109,14 +102,14 @@ std::string format(const char* form, ...)
 std::string decimal(unsigned value, const char* unit)
 {
     std::string text;
-    appendDigits(text, value);
+    Common::appendDecimal(text, value);
     text += unit;
     return text;
 }
 
-void appendDecimal(std::string& text, unsigned value) { appendDigits(text, value); }
+void appendDecimal(std::string& text, unsigned value) { Common::appendDecimal(text, value); }
 
-void appendDecimal(std::string& text, long value) { appendDigits(text, value); }
+void appendDecimal(std::string& text, long value) { Common::appendDecimal(text, value); }
 
 void write(std::string_view text)
 {
