@@ -12,6 +12,8 @@
 #include "core/KeptTextAttributes.h"
 #include "core/RegisteredOperations.h"
 
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace Core {
@@ -23,15 +25,66 @@ using Interface::KAVUMod::UnavailableOperationReason::ATTR_NAME_OPERATION_NAME;
 // Lines of the filter trace.
 constexpr int kFilterLogMask = 0x1004;
 
+// What the write registration asks of an operation for every device of its
+// class: its name and a filter. A filter holds nothing of the device it is
+// applied to (applyImpl is const), so one filter per operation serves every
+// device of a pass; the kept ones go as the pass's search memo closes.
+struct KeptWrite {
+    // Held so that the operation's address names no other operation while
+    // the entry is kept.
+    Common::shared_ptr<DeviceOperation> operation;
+    std::string name;
+    Common::shared_ptr<Filter> filter;
+    bool filterMade = false;
+};
+
+thread_local std::unordered_map<const DeviceOperation*, KeptWrite> t_keptWrites;
+// The entry of the operation the registration is filtering right now, for
+// isAvailable to take its filter from; null otherwise.
+thread_local KeptWrite* t_writeInHand = nullptr;
+
+[[maybe_unused]] const bool keptWritesDropHandedIn = dropAtMemoEnd([] {
+    std::unordered_map<const DeviceOperation*, KeptWrite>().swap(t_keptWrites);
+});
+
+KeptWrite& keptWrite(const Common::shared_ptr<DeviceOperation>& operation)
+{
+    KeptWrite& kept = t_keptWrites[operation.get()];
+    if (!kept.operation) {
+        kept.operation = operation;
+        kept.name = operation->name();
+    }
+    return kept;
+}
+
+// The filter to apply for `operation`: the kept one of the entry in hand
+// when it is that operation's, else a fresh one. `fresh` holds a fresh one
+// for the call.
+const Filter* filterFor(DeviceOperation& operation, Common::shared_ptr<Filter>& fresh)
+{
+    KeptWrite* kept = t_writeInHand;
+    t_writeInHand = nullptr;
+    if (kept == nullptr || kept->operation.get() != &operation) {
+        fresh = operation.pFilter();
+        return fresh.get();
+    }
+    if (!kept->filterMade) {
+        kept->filter = operation.pFilter();
+        kept->filterMade = true;
+    }
+    return kept->filter.get();
+}
+
 } // namespace
 
 bool Device::isAvailable(DeviceOperation& operation, Common::shared_ptr<Device> device, bool recordReason,
                          const std::string* knownName)
 {
-    Common::shared_ptr<Filter> filter = operation.pFilter();
-    if (!filter)
+    Common::shared_ptr<Filter> fresh;
+    const Filter* filter = filterFor(operation, fresh);
+    if (filter == nullptr)
         return true;
-    FilterReturn answer = filter->applyImpl(device);
+    FilterReturn answer = filter->applyImpl(std::move(device));
     if (answer.m_available)
         return true;
     if (recordReason) {
@@ -90,10 +143,12 @@ void Device::RegisterWriteOperations(ResultList&, const ReenumeratePredicate& pr
     forEachRegisteredOperation(*this, [&](const Common::shared_ptr<DeviceOperation>& operation) {
         if (operation->eType() != DeviceOperation::OPERATION_TYPE_WRITE)
             return;
-        const std::string name = operation->name();
+        KeptWrite& kept = keptWrite(operation);
+        const std::string& name = kept.name;
         if (!predicate.canRegisterWriteOperationsFor(self, name))
             return;
         Common::DebugLogger::Log(kFilterLogMask, "Apply filter for operation: %s", name.c_str());
+        t_writeInHand = &kept;
         if (isAvailable(*operation, self, true, &name)) {
             operation->ClearArgumentList();
             operation->SetOperationContext(DefaultOperationContext);

@@ -65,6 +65,38 @@ private:
     };
 };
 
+// A write that counts the filters made for it and the names asked of it;
+// its filter withholds it on every controller numbered above one.
+class CountingWrite : public TreeStubs::StubOperation {
+public:
+    CountingWrite() : StubOperation("OPERATION_WRITE_COUNTING", OPERATION_TYPE_WRITE, 0) {}
+    std::string nameImpl() const override
+    {
+        ++namesAsked;
+        return StubOperation::nameImpl();
+    }
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override
+    {
+        ++filtersMade;
+        return Common::shared_ptr<Core::Filter>(new AboveOne());
+    }
+    mutable int filtersMade = 0;
+    mutable int namesAsked = 0;
+
+private:
+    class AboveOne : public Core::Filter {
+    public:
+        Core::FilterReturn applyImpl(shared_ptr<Device> device) const override
+        {
+            Core::FilterReturn answer;
+            const auto* controller = dynamic_cast<const TreeStubs::Controller*>(device.get());
+            if (controller != nullptr && controller->number() > 1)
+                answer = "ATTR_VALUE_UNAVAILABLE_REASON_ABOVE_ONE";
+            return answer;
+        }
+    };
+};
+
 // A record as "name=text" lines, in its order.
 std::vector<std::string> recordLines(const Device& device, const std::string& operation)
 {
@@ -240,6 +272,41 @@ TEST_F(OperationAvailability, EveryDeviceKeepsTheReasonItsFilterGaveInOnePassAnd
     EXPECT_EQ(expected.at(8), recordLines(*controller(2), write->name()));
     EXPECT_EQ(std::vector<std::string>(), recordLines(*controller(7), write->name()));
     EXPECT_EQ(expected.at(6), recordLines(*controller(6), write->name()));
+}
+
+TEST_F(OperationAvailability, APassMakesOneFilterAndAsksOneNamePerWriteAndKeepsNeitherAfterwards)
+{
+    // Every controller is filtered by the one filter made in the pass, and
+    // each gets its own answer from it; the next pass makes a new one, and
+    // nothing of the pass holds the operation once it has ended.
+    shared_ptr<CountingWrite> write(new CountingWrite());
+    TreeStubs::Controller::sm_operations.push_back(write);
+    model.controllers = {1, 2, 3, 4};
+    reenumerate();
+    EXPECT_EQ(1, write->filtersMade);
+    EXPECT_EQ(1, write->namesAsked);
+    EXPECT_TRUE(controller(1)->hasOperation("OPERATION_WRITE_COUNTING"));
+    for (unsigned int number : {2u, 3u, 4u}) {
+        EXPECT_FALSE(controller(number)->hasOperation("OPERATION_WRITE_COUNTING")) << number;
+        EXPECT_EQ(std::vector<std::string>({"ATTR_NAME_OPERATION_NAME=OPERATION_WRITE_COUNTING",
+                                            "ATTR_NAME_UNAVAILABLE_REASON=ATTR_VALUE_UNAVAILABLE_REASON_ABOVE_ONE"}),
+                  recordLines(*controller(number), "OPERATION_WRITE_COUNTING"))
+            << number;
+    }
+
+    reenumerate();
+    EXPECT_EQ(2, write->filtersMade);
+
+    // A filter applied outside the registration (here on demand, one
+    // device) is made for that application.
+    controller(2)->RefreshOperations();
+    EXPECT_EQ(3, write->filtersMade);
+
+    const Common::weak_ptr<CountingWrite> watched = write;
+    TreeStubs::Controller::sm_operations.remove(write);
+    write = shared_ptr<CountingWrite>();
+    rootHandle->Reset();
+    EXPECT_TRUE(watched.expired());
 }
 
 } // namespace
