@@ -1,6 +1,7 @@
 #include "schema/ControllerStatusFilters.h"
 
 #include "core/DeviceFinder.h"
+#include "core/DeviceSearchMemo.h"
 #include "core/KAVUModVocabulary.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
@@ -29,10 +30,19 @@ Core::FilterReturn FilterControllerStatusNoEncryptionLockoutCheck::ofController(
 
 Core::FilterReturn FilterControllerStatusHBAMode::applyImpl(Common::shared_ptr<Core::Device> device) const
 {
-    Core::FilterReturn result;
     const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(device);
     if (!controller)
-        return result;
+        return Core::FilterReturn();
+    // The answer is the controller's alone (its attributes and its drives'):
+    // the filters of every device below it share it while a search memo
+    // keeps it.
+    static const char kind = 0;
+    return Core::rememberedAnswer(controller, &kind, [&] { return ofController(controller); });
+}
+
+Core::FilterReturn FilterControllerStatusHBAMode::ofController(const Common::shared_ptr<Core::Device>& controller)
+{
+    Core::FilterReturn result;
     if (controller->hasAttributeAndIs(Controller::ATTR_NAME_HBA_MODE_ENABLED,
                                       Controller::ATTR_VALUE_HBA_MODE_ENABLED_TRUE) ||
         controller->hasAttributeAndIs(Controller::ATTR_NAME_CONTROLLER_MODE, Controller::ATTR_VALUE_CONTROLLER_MODE_HBA)) {

@@ -22,4 +22,8 @@ public:
 class FilterControllerStatusHBAMode : public Core::Filter {
 public:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override;
+
+private:
+    // The same tests of the controller found for the device.
+    static Core::FilterReturn ofController(const Common::shared_ptr<Core::Device>& controller);
 };

@@ -364,6 +364,13 @@ TEST(ControllerStatusFilters, MismatchedPortModesOnlyMatterWithMixedModeSupport)
         EXPECT_TRUE(FilterControllerStatusHBAMode().applyImpl(drive).isAvailable());
         drive->Receive(Core::Attribute("ATTR_NAME_DRIVE_PORTS_MATCH", "ATTR_VALUE_DRIVE_PORTS_MATCH_FALSE"));
         EXPECT_FALSE(FilterControllerStatusHBAMode().applyImpl(drive).isAvailable());
+        // The controller's answer serves every device below it, and goes
+        // when the controller changes.
+        EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_HAS_MISMATCHED_PORTS",
+                  FilterControllerStatusHBAMode().applyImpl(controller).getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
+        controller->Receive(Core::Attribute("ATTR_NAME_HBA_MODE_ENABLED", "ATTR_VALUE_HBA_MODE_ENABLED_TRUE"));
+        EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_IN_HBA_MODE",
+                  FilterControllerStatusHBAMode().applyImpl(drive).getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
     }
 
     const Core::FilterReturn notOk = FilterControllerStatusNoEncryptionLockoutCheck().applyImpl(
