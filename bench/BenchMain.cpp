@@ -109,7 +109,7 @@ Bench::BenchRow measure(unsigned family, const std::vector<std::string>& words, 
     row.available = programHas(words.front());
     if (!row.available)
         return row;
-    std::vector<double> cpu, wall, peak, program;
+    std::vector<double> cpu, system, faults, wall, peak, program;
     const std::string machine = "large-" + std::to_string(drives);
     for (unsigned run = 0; run < runs; ++run) {
         Bench::InvocationResult result = Bench::runInvocation(machine, words);
@@ -124,6 +124,8 @@ Bench::BenchRow measure(unsigned family, const std::vector<std::string>& words, 
             row.listing = result.listing;
         }
         cpu.push_back(result.cpuMilliseconds);
+        system.push_back(result.systemMilliseconds);
+        faults.push_back(double(result.pageFaults));
         wall.push_back(result.wallMilliseconds);
         peak.push_back(double(result.peakKiB));
         program.push_back(double(result.programKiB));
@@ -134,6 +136,8 @@ Bench::BenchRow measure(unsigned family, const std::vector<std::string>& words, 
     if (cached.ran)
         row.cachedTally = cached.tally;
     row.cpuMilliseconds = median(cpu);
+    row.systemMilliseconds = median(system);
+    row.pageFaults = static_cast<long>(median(faults));
     row.wallMilliseconds = median(wall);
     row.peakKiB = static_cast<long>(median(peak));
     row.programKiB = static_cast<long>(median(program));

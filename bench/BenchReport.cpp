@@ -118,8 +118,10 @@ bool broken(const BenchRow& row)
 
 void printTable(std::FILE* out, const std::vector<BenchRow>& rows)
 {
-    std::fprintf(out, "%-12s %-16s %4s %8s %7s %6s %7s %7s %7s %9s %9s %8s %8s %6s %6s %4s %6s %6s %6s %6s %6s  %s\n",
-                 "family", "command", "N", "commands", "per-dev", "other", "ioctls", "repeats", "rep-cc", "cpu-ms", "wall-ms",
+    std::fprintf(out,
+                 "%-12s %-16s %4s %8s %7s %6s %7s %7s %7s %9s %7s %7s %9s %8s %8s %6s %6s %4s %6s %6s %6s %6s %6s  %s\n",
+                 "family", "command", "N", "commands", "per-dev", "other", "ioctls", "repeats", "rep-cc", "cpu-ms", "sys-ms",
+                 "faults", "wall-ms",
                  "peak-KiB", "prog-KiB", "g-cmd", "g-cpu", "exit", "stat/d", "acc/d", "open/d", "link/d", "dir/d",
                  "listing");
     for (const BenchRow& row : rows) {
@@ -138,12 +140,14 @@ void printTable(std::FILE* out, const std::vector<BenchRow>& rows)
         const FileSystemCalls& files = row.fileSystem;
         const std::string missing = incompleteness(row);
         std::fprintf(out,
-                     "%8llu %7.2f %6llu %7llu %7llu %7s %9.1f %9.1f %8ld %8ld %6.2f %6.2f %4d %6.1f %6.1f %6.1f %6.1f "
+                     "%8llu %7.2f %6llu %7llu %7llu %7s %9.1f %7.1f %7ld %9.1f %8ld %8ld %6.2f %6.2f %4d %6.1f %6.1f "
+                     "%6.1f %6.1f "
                      "%6.1f  %s\n",
                      (unsigned long long)own.commands, perDevice(double(own.commands), row.drives),
                      (unsigned long long)other.commands, (unsigned long long)row.tally.ioctls,
                      (unsigned long long)own.repeated,
-                     row.cacheRan ? std::to_string(cacheAnswered(row)).c_str() : "?", row.cpuMilliseconds, row.wallMilliseconds, row.peakKiB,
+                     row.cacheRan ? std::to_string(cacheAnswered(row)).c_str() : "?", row.cpuMilliseconds,
+                     row.systemMilliseconds, row.pageFaults, row.wallMilliseconds, row.peakKiB,
                      row.programKiB, g.commands, g.cpu, row.exitCode, perDevice(double(files.stat), row.drives),
                      perDevice(double(files.access), row.drives), perDevice(double(files.open), row.drives),
                      perDevice(double(files.readlink), row.drives), perDevice(double(files.directories), row.drives),
@@ -219,18 +223,19 @@ bool writeCsv(const std::string& path, const std::vector<BenchRow>& rows)
         return false;
     std::fprintf(out, "family,command,drives,available,commands,commands_per_device,other_family_commands,ioctls,"
                       "repeated,repeated_cache_answered,cpu_ms,wall_ms,peak_kib,program_kib,growth_commands,growth_cpu,exit_code,"
-                      "stat_calls,access_calls,open_calls,readlink_calls,directory_opens,listing\n");
+                      "stat_calls,access_calls,open_calls,readlink_calls,directory_opens,listing,system_ms,page_faults\n");
     for (const BenchRow& row : rows) {
         std::fprintf(out, "%s,%s,%u,", familyName(row.family), row.command.c_str(), row.drives);
         if (!row.available || !row.failure.empty()) {
-            std::fprintf(out, "%s,,,,,,,,,,,,,,,,,,,\n", row.available ? "failed" : "no");
+            std::fprintf(out, "%s,,,,,,,,,,,,,,,,,,,,,\n", row.available ? "failed" : "no");
             continue;
         }
         const FamilyTally& own = row.tally.families[row.family];
         const Growth g = growthOf(rows, row);
         const FileSystemCalls& files = row.fileSystem;
         const std::string missing = incompleteness(row);
-        std::fprintf(out, "yes,%llu,%.3f,%llu,%llu,%llu,%s,%.2f,%.2f,%ld,%ld,%.3f,%.3f,%d,%llu,%llu,%llu,%llu,%llu,\"%s\"\n",
+        std::fprintf(out, "yes,%llu,%.3f,%llu,%llu,%llu,%s,%.2f,%.2f,%ld,%ld,%.3f,%.3f,%d,%llu,%llu,%llu,%llu,%llu,\"%s\",%.2f,"
+                          "%ld\n",
                      (unsigned long long)own.commands, perDevice(double(own.commands), row.drives),
                      (unsigned long long)row.tally.families[1 - row.family].commands,
                      (unsigned long long)row.tally.ioctls, (unsigned long long)own.repeated,
@@ -238,7 +243,8 @@ bool writeCsv(const std::string& path, const std::vector<BenchRow>& rows)
                      row.wallMilliseconds, row.peakKiB, row.programKiB, g.commands, g.cpu, row.exitCode,
                      (unsigned long long)files.stat, (unsigned long long)files.access, (unsigned long long)files.open,
                      (unsigned long long)files.readlink, (unsigned long long)files.directories,
-                     missing.empty() ? "complete" : ("broken: " + missing).c_str());
+                     missing.empty() ? "complete" : ("broken: " + missing).c_str(), row.systemMilliseconds,
+                     row.pageFaults);
     }
     return std::fclose(out) == 0;
 }

@@ -20,6 +20,8 @@ struct BenchRow {
     std::string failure;        // a run that did not report back
     int exitCode = 0;
     double cpuMilliseconds = 0; // medians of the runs
+    double systemMilliseconds = 0;
+    long pageFaults = 0;
     double wallMilliseconds = 0;
     long peakKiB = 0;
     long programKiB = 0;

@@ -28,6 +28,8 @@ double milliseconds(const timeval& time) { return time.tv_sec * 1000.0 + time.tv
 
 double processorMilliseconds(const rusage& usage) { return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime); }
 
+long pageFaults(const rusage& usage) { return usage.ru_minflt + usage.ru_majflt; }
+
 // The library object of a measured run: before it frees its tree, it counts
 // what the tree holds of the controller the command named (1-based; 0 for
 // none).
@@ -44,6 +46,8 @@ public:
         count();
         ::getrusage(RUSAGE_SELF, &after);
         listing_.countingMilliseconds = processorMilliseconds(after) - processorMilliseconds(before);
+        listing_.countingSystemMilliseconds = milliseconds(after.ru_stime) - milliseconds(before.ru_stime);
+        listing_.countingPageFaults = pageFaults(after) - pageFaults(before);
     }
 
 private:
@@ -78,7 +82,8 @@ long controllerNamedBy(const std::vector<std::string>& words)
 std::string reportOf(const InvocationResult& result)
 {
     std::ostringstream out;
-    out << "exit\t" << result.exitCode << "\ncpu\t" << result.cpuMilliseconds << "\nwall\t" << result.wallMilliseconds
+    out << "exit\t" << result.exitCode << "\ncpu\t" << result.cpuMilliseconds << "\nsystem\t"
+        << result.systemMilliseconds << "\nfaults\t" << result.pageFaults << "\nwall\t" << result.wallMilliseconds
         << "\nprogram\t" << result.programKiB << "\nioctls\t" << result.tally.ioctls << '\n';
     const FileSystemCalls& calls = result.fileSystem;
     out << "files\t" << calls.stat << '\t' << calls.access << '\t' << calls.open << '\t' << calls.readlink << '\t'
@@ -124,6 +129,10 @@ void readReport(const std::string& text, InvocationResult& result)
             fields >> result.exitCode;
         } else if (what == "cpu") {
             fields >> result.cpuMilliseconds;
+        } else if (what == "system") {
+            fields >> result.systemMilliseconds;
+        } else if (what == "faults") {
+            fields >> result.pageFaults;
         } else if (what == "wall") {
             fields >> result.wallMilliseconds;
         } else if (what == "program") {
@@ -202,6 +211,9 @@ int runChild(const std::string& machineName, const std::vector<std::string>& wor
         ::getrusage(RUSAGE_SELF, &after);
         result.cpuMilliseconds =
             processorMilliseconds(after) - processorMilliseconds(before) - listing.countingMilliseconds;
+        result.systemMilliseconds = milliseconds(after.ru_stime) - milliseconds(before.ru_stime) -
+                                    listing.countingSystemMilliseconds;
+        result.pageFaults = pageFaults(after) - pageFaults(before) - listing.countingPageFaults;
         result.wallMilliseconds = std::chrono::duration<double, std::milli>(end - start).count();
         result.programKiB = after.ru_maxrss - before.ru_maxrss;
         result.tally = tallyCommands(machine, environment.kernel());

@@ -20,6 +20,8 @@ struct ControllerListing {
     unsigned arrays = 0;
     unsigned logicalDrives = 0;
     double countingMilliseconds = 0; // the counting's own CPU time, not the program's
+    double countingSystemMilliseconds = 0; // of that, in the kernel
+    long countingPageFaults = 0;     // the counting's own page faults
 };
 
 struct InvocationResult {
@@ -27,6 +29,8 @@ struct InvocationResult {
     std::string failure;       // why not, when it did not
     int exitCode = 0;          // the program's exit code
     double cpuMilliseconds = 0;  // user + system time of the program's run
+    double systemMilliseconds = 0; // of that, the time spent in the kernel
+    long pageFaults = 0;       // page faults taken during the program's run
     double wallMilliseconds = 0;
     long peakKiB = 0;          // the child's peak resident memory
     long programKiB = 0;       // what the program's run added to that peak

@@ -47,4 +47,15 @@ TEST(ListingCost, AFrameworkListingCostsNoMorePerDriveOnALargerMachine)
     EXPECT_EQ(small.mostSendsOfOneConfigurationSense, large.mostSendsOfOneConfigurationSense);
 }
 
+// The kernel's share of a run comes back from the child with its CPU time:
+// the program's run touches fresh heap, so it takes page faults.
+TEST(ListingCost, ARunReportsItsSystemTimeAndPageFaults)
+{
+    const Bench::InvocationResult result = Bench::runInvocation("large-8", {"GETCONFIG", "1", "AL"});
+    ASSERT_TRUE(result.ran) << result.failure;
+    EXPECT_GT(result.pageFaults, 0);
+    EXPECT_GE(result.systemMilliseconds, 0.0);
+    EXPECT_LE(result.systemMilliseconds, result.cpuMilliseconds);
+}
+
 } // namespace
