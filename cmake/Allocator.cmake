@@ -39,6 +39,8 @@ endif()
 function(veldran_link_allocator target)
   if(veldran_allocator_target)
     target_link_libraries(${target} PRIVATE ${veldran_allocator_target})
+    # Its settings, made as the program is loaded.
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/frontend/main/HeapSetUp.cpp)
     target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
   endif()
 endfunction()
