@@ -12,6 +12,7 @@
 #include "core/KeptTextAttributes.h"
 #include "core/RegisteredOperations.h"
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -34,8 +35,8 @@ struct KeptWrite {
     // the entry is kept.
     Common::shared_ptr<DeviceOperation> operation;
     std::string name;
-    Common::shared_ptr<Filter> filter;
-    bool filterMade = false;
+    // Made at the entry's first filtering.
+    std::optional<Common::shared_ptr<Filter>> filter;
 };
 
 thread_local std::unordered_map<const DeviceOperation*, KeptWrite> t_keptWrites;
@@ -58,21 +59,20 @@ KeptWrite& keptWrite(const Common::shared_ptr<DeviceOperation>& operation)
 }
 
 // The filter to apply for `operation`: the kept one of the entry in hand
-// when it is that operation's, else a fresh one. `fresh` holds a fresh one
-// for the call.
-const Filter* filterFor(DeviceOperation& operation, Common::shared_ptr<Filter>& fresh)
+// when it is that operation's, else a fresh one, which `fresh` holds for
+// the call. (An empty shared pointer holds a count block of its own, so
+// none is made where no filter is held.)
+const Filter* filterFor(DeviceOperation& operation, std::optional<Common::shared_ptr<Filter>>& fresh)
 {
     KeptWrite* kept = t_writeInHand;
     t_writeInHand = nullptr;
     if (kept == nullptr || kept->operation.get() != &operation) {
-        fresh = operation.pFilter();
-        return fresh.get();
+        fresh.emplace(operation.pFilter());
+        return fresh->get();
     }
-    if (!kept->filterMade) {
-        kept->filter = operation.pFilter();
-        kept->filterMade = true;
-    }
-    return kept->filter.get();
+    if (!kept->filter)
+        kept->filter.emplace(operation.pFilter());
+    return kept->filter->get();
 }
 
 } // namespace
@@ -80,7 +80,7 @@ const Filter* filterFor(DeviceOperation& operation, Common::shared_ptr<Filter>& 
 bool Device::isAvailable(DeviceOperation& operation, Common::shared_ptr<Device> device, bool recordReason,
                          const std::string* knownName)
 {
-    Common::shared_ptr<Filter> fresh;
+    std::optional<Common::shared_ptr<Filter>> fresh;
     const Filter* filter = filterFor(operation, fresh);
     if (filter == nullptr)
         return true;
@@ -95,18 +95,21 @@ bool Device::isAvailable(DeviceOperation& operation, Common::shared_ptr<Device> 
         // The devices of one tree (one lock) share the records of equal
         // reasons while a pass keeps them.
         DeviceSearchMemo* memo = DeviceSearchMemo::current();
-        Common::shared_ptr<AttributeSource> record;
-        if (memo != nullptr && !name.empty())
-            record = memo->sharedReason(m_pLock, &operation, name, answer);
+        std::optional<Common::shared_ptr<AttributeSource>> record;
+        if (memo != nullptr && !name.empty()) {
+            Common::shared_ptr<AttributeSource> shared = memo->sharedReason(m_pLock, &operation, name, answer);
+            if (shared)
+                record.emplace(std::move(shared));
+        }
         if (!record) {
             thread_local KeptTextAttributes operationNames(ATTR_NAME_OPERATION_NAME);
             Publish(answer, operationNames.of(name), false);
             // The answer's bag is the record.
-            record = Common::make_shared<AttributeSource>(std::move(static_cast<AttributeSource&>(answer)));
+            record.emplace(Common::make_shared<AttributeSource>(std::move(static_cast<AttributeSource&>(answer))));
             if (memo != nullptr && !name.empty())
-                memo->keepReason(m_pLock, &operation, name, record);
+                memo->keepReason(m_pLock, &operation, name, *record);
         }
-        m_unavailableOperationReasons.push_back(record);
+        m_unavailableOperationReasons.push_back(std::move(*record));
     }
     return false;
 }
