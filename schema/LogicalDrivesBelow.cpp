@@ -1,5 +1,6 @@
 #include "schema/LogicalDrivesBelow.h"
 
+#include "common/RememberedCast.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveVocabulary.h"
 #include "schema/TrackedKindBelow.h"
@@ -9,7 +10,9 @@ namespace {
 
 bool isLogicalDrive(const Core::Device& device)
 {
-    return dynamic_cast<const LogicalDrive*>(&device) != nullptr;
+    // Asked of every device below the start as the walk is made: the cast
+    // is remembered per class.
+    return Common::rememberedCast<const LogicalDrive>(&device) != nullptr;
 }
 
 thread_local TrackedKindBelow t_logicalDrives(isLogicalDrive,

@@ -1,5 +1,6 @@
 #include "schema/PortsBelow.h"
 
+#include "common/RememberedCast.h"
 #include "schema/Port.h"
 #include "schema/PortVocabulary.h"
 #include "schema/TrackedKindBelow.h"
@@ -9,7 +10,9 @@ namespace {
 
 bool isPort(const Core::Device& device)
 {
-    return dynamic_cast<const Port*>(&device) != nullptr;
+    // Asked of every device below the start as the walk is made: the cast
+    // is remembered per class.
+    return Common::rememberedCast<const Port>(&device) != nullptr;
 }
 
 // A drive read asks this of its controller for every drive, so one walk of

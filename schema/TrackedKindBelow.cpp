@@ -1,5 +1,6 @@
 #include "schema/TrackedKindBelow.h"
 
+#include "core/DeviceSearchMemo.h"
 #include "core/DeviceTreeRevision.h"
 #include "core/KAVUModVocabulary.h"
 
@@ -23,9 +24,33 @@ bool walkable(const std::vector<Common::weak_ptr<Core::Device>>& path, bool& gon
     return true;
 }
 
+// The indexes of this thread, newest first.
+thread_local TrackedKindBelow* t_indexes = nullptr;
+
+[[maybe_unused]] const bool indexesDropHandedIn = Core::dropAtPassEnd(TrackedKindBelow::forgetOnThisThread);
+
 } // namespace
 
-TrackedKindBelow::TrackedKindBelow(IsKind isKind, const char* typeValue) : m_isKind(isKind), m_typeValue(typeValue) {}
+TrackedKindBelow::TrackedKindBelow(IsKind isKind, const char* typeValue)
+    : m_isKind(isKind), m_typeValue(typeValue), m_nextOnThread(t_indexes)
+{
+    t_indexes = this;
+}
+
+TrackedKindBelow::~TrackedKindBelow()
+{
+    for (TrackedKindBelow** link = &t_indexes; *link != nullptr; link = &(*link)->m_nextOnThread)
+        if (*link == this) {
+            *link = m_nextOnThread;
+            break;
+        }
+}
+
+void TrackedKindBelow::forgetOnThisThread()
+{
+    for (TrackedKindBelow* index = t_indexes; index != nullptr; index = index->m_nextOnThread)
+        index->forget();
+}
 
 void TrackedKindBelow::collect(const Common::shared_ptr<Core::Device>& device, std::vector<WeakDevice>& path,
                                std::vector<NodePath>& nodes) const

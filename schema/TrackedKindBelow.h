@@ -8,7 +8,8 @@
 // once; each answer asks the kept nodes again for their validity and type.
 //
 // One index per kind and thread (a thread_local object): its kept walks
-// name devices only weakly and belong to the thread that made them.
+// name devices only weakly and belong to the thread that made them, and go
+// as a re-enumeration on that thread ends.
 #pragma once
 
 #include <cstddef>
@@ -24,7 +25,11 @@ public:
     // Whether a device is a node of the kind, by its class.
     using IsKind = bool (*)(const Core::Device& device);
 
+    // A thread's indexes forget their kept shapes as a re-enumeration ends.
     TrackedKindBelow(IsKind isKind, const char* typeValue);
+    ~TrackedKindBelow();
+    TrackedKindBelow(const TrackedKindBelow&) = delete;
+    TrackedKindBelow& operator=(const TrackedKindBelow&) = delete;
 
     // Every node of the kind below `start` (at it included), in walk order.
     Core::DeviceList all(const Common::shared_ptr<Core::Device>& start);
@@ -48,6 +53,12 @@ public:
         }
         return found;
     }
+
+    // Drops every kept shape, with its hold on the devices' control blocks:
+    // the next question walks again.
+    void forget();
+    // Forgets the kept shapes of every index of this thread.
+    static void forgetOnThisThread();
 
 private:
     using WeakDevice = Common::weak_ptr<Core::Device>;
@@ -83,8 +94,6 @@ private:
     // false. False when a device of the kept shape went without the shape
     // changing (its tree was freed whole): the walk must start again.
     bool tryWalk(const Common::shared_ptr<Core::Device>& start, const Visit& each);
-    // Drops every kept shape.
-    void forget();
     const KeptShape& shapeBelow(const Common::shared_ptr<Core::Device>& start);
     void collect(const Common::shared_ptr<Core::Device>& device, std::vector<WeakDevice>& path,
                  std::vector<NodePath>& nodes) const;
@@ -97,6 +106,8 @@ private:
     const char* m_typeValue;
     KeptShape m_kept[KeptStarts];
     std::size_t m_nextKept = 0;
+    // The thread's indexes, linked through their own storage.
+    TrackedKindBelow* m_nextOnThread = nullptr;
 };
 
 } // namespace Schema

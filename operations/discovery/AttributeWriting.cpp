@@ -1,6 +1,7 @@
 #include "operations/discovery/AttributeWriting.h"
 
 #include "core/AttributePublisher.h"
+#include "core/DeviceSearchMemo.h"
 
 #include <memory>
 #include <unordered_map>
@@ -26,10 +27,51 @@ struct Slot {
     bool busy = false;
 };
 
+struct SharedText {
+    std::string text;
+    Core::AttributeValue value;
+};
+
+// What a thread keeps for its writes: the slot, the name a removal hands to
+// the bag, the text of a value formed from a name, and the shared texts
+// (keyed by views of the entries' own texts).
+struct Kept {
+    Slot slot;
+    std::string removedName;
+    std::string formedText;
+    std::unordered_map<std::string_view, std::unique_ptr<SharedText>> texts;
+};
+
+thread_local Kept t_kept;
+
+// All of it goes as a re-enumeration ends: the texts a pass shared are
+// formed again by the next, and a thread between passes holds nothing of
+// them (a value handed out stays valid: it holds its text).
+[[maybe_unused]] const bool keptDropHandedIn = Core::dropAtPassEnd([] {
+    std::string().swap(t_kept.removedName);
+    std::string().swap(t_kept.formedText);
+    decltype(t_kept.texts)().swap(t_kept.texts);
+    if (!t_kept.slot.busy)
+        std::string().swap(t_kept.slot.attribute.first);
+});
+
+// Every one-byte number's value, made as the process starts and shared by
+// every thread (a copy of a held number shares it, and none changes it).
+struct ByteValues {
+    ByteValues()
+    {
+        for (unsigned number = 0; number < 256; ++number)
+            held[number] = Core::AttributeValue(static_cast<unsigned char>(number));
+    }
+    Core::AttributeValue held[256];
+};
+
+const ByteValues g_byteValues;
+
 template <class Write>
 void write(const char* name, std::size_t length, const Core::AttributeValue& value, Write send)
 {
-    thread_local Slot slot;
+    Slot& slot = t_kept.slot;
     if (slot.busy) {
         send(Core::Attribute(std::string(name, length), value));
         return;
@@ -61,11 +103,6 @@ void setAttribute(Core::Device& device, const char* name, std::size_t length, co
 {
     write(name, length, value, [&device](const Core::Attribute& attribute) { device.Receive(attribute); });
 }
-
-struct SharedText {
-    std::string text;
-    Core::AttributeValue value;
-};
 
 } // namespace
 
@@ -125,15 +162,14 @@ void set(Core::Device& device, const std::string& name, const char* value)
 void remove(Core::Device& device, const char* name)
 {
     // The bag takes the name as a string: one kept by the thread serves.
-    thread_local std::string held;
+    std::string& held = t_kept.removedName;
     held.assign(name != nullptr ? name : "");
     device.Clear(held);
 }
 
 Core::AttributeValue sharedText(std::string_view text)
 {
-    // Keyed by views of the entries' own texts.
-    thread_local std::unordered_map<std::string_view, std::unique_ptr<SharedText>> texts;
+    auto& texts = t_kept.texts;
     const auto found = texts.find(text);
     if (found != texts.end())
         return found->second->value;
@@ -146,22 +182,13 @@ Core::AttributeValue sharedText(std::string_view text)
 
 const Core::AttributeValue& byteValue(unsigned char number)
 {
-    struct Values {
-        Core::AttributeValue held[256];
-        bool made[256] = {};
-    };
-    thread_local Values values;
-    if (!values.made[number]) {
-        values.held[number] = Core::AttributeValue(number);
-        values.made[number] = true;
-    }
-    return values.held[number];
+    return g_byteValues.held[number];
 }
 
 Core::AttributeValue valueOf(std::string_view name, std::string_view word)
 {
     const std::string_view stem = name.substr(0, NamePrefix.size()) == NamePrefix ? name.substr(NamePrefix.size()) : name;
-    thread_local std::string text;
+    std::string& text = t_kept.formedText;
     text.assign(ValuePrefix.data(), ValuePrefix.size());
     text.append(stem.data(), stem.size());
     text.push_back('_');

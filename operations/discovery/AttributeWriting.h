@@ -8,8 +8,9 @@
 // value texts, so the writers take the name as it stands and assemble the
 // attribute in a slot of their thread that is used again by the next write
 // (no name is made or copied unless the bag adds it), and the values formed
-// from names are made once per text and thread and shared from then on (a
-// copy of a held text shares it).
+// from names are made once per text, thread and re-enumeration and shared
+// until it ends (a copy of a held text shares it). What a thread keeps for
+// its writes goes as each re-enumeration ends.
 #pragma once
 
 #include "core/Device.h"
@@ -41,12 +42,11 @@ void set(Core::Device& device, const std::string& name, const char* value);
 void remove(Core::Device& device, const char* name);
 
 // A value holding `text`, made once per text and thread and shared by every
-// value handed out for it since.
+// value handed out for it since, until a re-enumeration ends.
 Core::AttributeValue sharedText(std::string_view text);
 
 // A value holding the one-byte number `number` (a number, not its text),
-// made once per number and thread and shared by every value handed out for
-// it since.
+// made as the process starts and shared by every value handed out for it.
 const Core::AttributeValue& byteValue(unsigned char number);
 
 // "ATTR_NAME_X" with `word` gives "ATTR_VALUE_X_<word>" (a name without the

@@ -1,5 +1,7 @@
 #include "operations/discovery/DiscoverPhy.h"
 
+#include "common/RememberedCast.h"
+#include "core/DeviceSearchMemo.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/discovery/KeptDriveIdentify.h"
 #include "operations/discovery/PeripheryVocabulary.h"
@@ -9,6 +11,7 @@
 #include "transport/WireBytes.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -40,7 +43,7 @@ std::vector<KnownPhy> physBelow(const Core::Device& device, unsigned count)
 {
     std::vector<KnownPhy> phys(count);
     for (Core::Device::ChildIterator it = device.beginChild(); it != device.endChild(); ++it) {
-        auto* phy = dynamic_cast<Schema::Phy*>(it->get());
+        auto* phy = Common::rememberedCast<Schema::Phy>(it->get());
         if (phy != nullptr && phy->phyIndex() < count && phys[phy->phyIndex()].phy == nullptr)
             phys[phy->phyIndex()] = KnownPhy{*it, phy};
     }
@@ -48,8 +51,8 @@ std::vector<KnownPhy> physBelow(const Core::Device& device, unsigned count)
 }
 
 // The value texts of a phy's one-byte codes, each made on its first use on
-// the thread and shared by every phy from then on (a copy of a held text
-// shares it).
+// the thread and shared by every phy of the re-enumeration from then on (a
+// copy of a held text shares it).
 class CodeTexts {
 public:
     explicit CodeTexts(std::string (*textOf)(unsigned char)) : m_textOf(textOf) {}
@@ -76,10 +79,16 @@ struct PhyTexts {
     CodeTexts deviceTypes{[](unsigned char code) { return std::to_string(code); }};
 };
 
+thread_local std::optional<PhyTexts> t_phyTexts;
+
+// The texts go as a re-enumeration ends; the next one makes them again.
+[[maybe_unused]] const bool phyTextsDropHandedIn = Core::dropAtPassEnd([] { t_phyTexts.reset(); });
+
 PhyTexts& phyTexts()
 {
-    thread_local PhyTexts texts;
-    return texts;
+    if (!t_phyTexts)
+        t_phyTexts.emplace();
+    return *t_phyTexts;
 }
 
 // A new phy takes each attribute as it is made (its name is made once, for

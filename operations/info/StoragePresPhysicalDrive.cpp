@@ -13,7 +13,21 @@ constexpr const char* HintNone = "ATTR_VALUE_LOCATION_HINT_NONE";
 
 } // namespace
 
-Common::map<std::string, std::string> PhysicalDrive::s_MarketingBlockList;
+namespace {
+
+Common::map<std::string, std::string> marketingBlockList()
+{
+    Common::map<std::string, std::string> list;
+    std::size_t count = 0;
+    const MarketingBlockRow* rows = marketingBlockRows(count);
+    for (std::size_t i = 0; i < count; ++i)
+        list[rows[i].totalBlocks] = rows[i].marketingBlocks;
+    return list;
+}
+
+} // namespace
+
+Common::map<std::string, std::string> PhysicalDrive::s_MarketingBlockList = marketingBlockList();
 
 std::string PhysicalDrive::locationHintFor(Common::shared_ptr<Core::Device> controller, Schema::PhysicalDrive& drive)
 {
@@ -34,12 +48,6 @@ std::string PhysicalDrive::locationHintFor(Common::shared_ptr<Core::Device> cont
 
 std::string PhysicalDrive::marketingBlocksFor(Core::Device& drive)
 {
-    if (s_MarketingBlockList.empty()) {
-        std::size_t count = 0;
-        const MarketingBlockRow* rows = marketingBlockRows(count);
-        for (std::size_t i = 0; i < count; ++i)
-            s_MarketingBlockList[rows[i].totalBlocks] = rows[i].marketingBlocks;
-    }
     return StoragePres::marketingBlocksFor(drive);
 }
 

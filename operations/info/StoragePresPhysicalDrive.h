@@ -26,8 +26,8 @@ public:
     // "ATTR_NAME_TOTAL_BLOCKS".
     static std::string marketingBlocksFor(Core::Device& drive);
 
-    // Total blocks to marketing blocks, as decimal texts; filled on first
-    // use.
+    // Total blocks to marketing blocks, as decimal texts; filled as the
+    // process starts.
     static Common::map<std::string, std::string> s_MarketingBlockList;
 };
 

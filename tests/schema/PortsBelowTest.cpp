@@ -3,6 +3,7 @@
 // or goes.
 #include <gtest/gtest.h>
 
+#include "core/DeviceSearchMemo.h"
 #include "core/ModRoot.h"
 #include "schema/Port.h"
 #include "schema/PortVocabulary.h"
@@ -130,6 +131,20 @@ TEST_F(PortsBelowTree, IsWalkedOnceWhileNoPortComesOrGoes)
     EXPECT_EQ(walked, drive1Ptr->listed);
     controller->receive(port(5));
     EXPECT_EQ(4u, Schema::portsBelow(controller).size());
+    EXPECT_GT(drive1Ptr->listed, walked);
+}
+
+// A re-enumeration's end lets go of the kept walk: the next answer walks
+// again and finds what the kept one would have.
+TEST_F(PortsBelowTree, IsWalkedAgainAfterAReenumerationEnds)
+{
+    using Numbers = std::vector<unsigned short>;
+    EXPECT_EQ(Numbers({1, 3, 2}), numbersOf(Schema::portsBelow(controller)));
+    const int walked = drive1Ptr->listed;
+    EXPECT_EQ(Numbers({1, 3, 2}), numbersOf(Schema::portsBelow(controller)));
+    EXPECT_EQ(walked, drive1Ptr->listed);
+    Core::endOfPass();
+    EXPECT_EQ(Numbers({1, 3, 2}), numbersOf(Schema::portsBelow(controller)));
     EXPECT_GT(drive1Ptr->listed, walked);
 }
 

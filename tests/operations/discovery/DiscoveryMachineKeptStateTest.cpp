@@ -51,8 +51,14 @@ protected:
         const std::vector<uint8_t> all = controller->opcodes();
         devices.clear();
         for (const char* type : {PhysicalDriveType, LogicalDriveType, "ATTR_VALUE_TYPE_PHY"})
-            for (const auto& device : machine.all(type))
-                devices.push_back(device->toString());
+            for (const auto& device : machine.all(type)) {
+                // With its attributes: the values the pass shared go as it
+                // ends, and the next pass forms the same texts again.
+                std::string described = device->toString();
+                for (auto it = device->beginAttribute(); it != device->endAttribute(); ++it)
+                    described += "\n" + it->first + "=" + it->second.text();
+                devices.push_back(described);
+            }
         return std::vector<uint8_t>(all.begin() + std::ptrdiff_t(before), all.end());
     }
 

@@ -1,3 +1,4 @@
+#include "core/DeviceSearchMemo.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "tests/operations/info/DriveRig.h"
 
@@ -112,4 +113,26 @@ TEST(DriveAttributeWriting, SharedValuesOutliveTheThreadsTexts)
     EXPECT_EQ("ATTR_VALUE_KEPT_TEXT", kept.text());
     EXPECT_EQ("ATTR_VALUE_KEPT_TEXT", stateOf(*rig.drive, "ATTR_NAME_KEPT"));
     EXPECT_EQ("ATTR_VALUE_KEPT_TEXT", sharedText("ATTR_VALUE_KEPT_TEXT").text());
+}
+
+// A re-enumeration's end lets go of the thread's shared texts: a value
+// handed out keeps its text, and the same text is then formed anew; the
+// writers work on as before.
+TEST(DriveAttributeWriting, AReenumerationsEndLetsGoOfTheSharedTexts)
+{
+    InfoTest::DriveRig rig;
+    const Core::AttributeValue kept = sharedText("ATTR_VALUE_PASS_TEXT");
+    EXPECT_EQ(kept.any().content(), sharedText("ATTR_VALUE_PASS_TEXT").any().content());
+    publish(*rig.drive, "ATTR_NAME_PASS", kept);
+    Core::endOfPass();
+    EXPECT_EQ("ATTR_VALUE_PASS_TEXT", kept.text());
+    EXPECT_EQ("ATTR_VALUE_PASS_TEXT", stateOf(*rig.drive, "ATTR_NAME_PASS"));
+    const Core::AttributeValue again = sharedText("ATTR_VALUE_PASS_TEXT");
+    EXPECT_EQ("ATTR_VALUE_PASS_TEXT", again.text());
+    EXPECT_NE(kept.any().content(), again.any().content());
+    EXPECT_EQ("ATTR_VALUE_STAMPED_NO", valueOf("ATTR_NAME_STAMPED", "NO").text());
+    publish(*rig.drive, "ATTR_NAME_PASS", "ATTR_VALUE_OTHER");
+    EXPECT_EQ("ATTR_VALUE_OTHER", stateOf(*rig.drive, "ATTR_NAME_PASS"));
+    remove(*rig.drive, "ATTR_NAME_PASS");
+    EXPECT_FALSE(rig.drive->hasAttribute("ATTR_NAME_PASS"));
 }
