@@ -107,20 +107,6 @@ private:
     FSAAPI_CONTEXT* context_;
 };
 
-void appendNumber(std::string& text, int value)
-{
-    char digits[12];
-    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-    int at = sizeof digits;
-    do {
-        digits[--at] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0)
-        digits[--at] = '-';
-    text.append(digits + at, sizeof digits - at);
-}
-
 // The generic node of the device at `address`; within one discovery (a
 // caller holding the adapter's answers) it is looked up once per device,
 // and each /dev/sgN node a walk asks is asked once.
@@ -130,12 +116,7 @@ std::string genericNodeOf(FSAAPI_CONTEXT* context, const FauxScsiAddress& addres
     // in a buffer kept per thread.
     thread_local std::string key;
     key.assign("generic node ");
-    const int parts[4] = {address.host, address.channel, address.target, address.lun};
-    for (int i = 0; i < 4; ++i) {
-        if (i != 0)
-            key += ':';
-        appendNumber(key, parts[i]);
-    }
+    faux_AppendScsiAddress(key, address);
     std::string node;
     if (CtHeldFact(context, key, node))
         return node;

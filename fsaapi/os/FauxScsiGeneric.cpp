@@ -48,10 +48,24 @@ bool nodeExists(const std::string& node)
     return Platform::current().stat(node, info) == 0;
 }
 
-std::string addressText(int host, int channel, int target, int lun)
+void appendNumber(std::string& text, int value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%d:%d:%d:%d", host, channel, target, lun);
+    char digits[12];
+    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    int at = sizeof digits;
+    do {
+        digits[--at] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        digits[--at] = '-';
+    text.append(digits + at, sizeof digits - at);
+}
+
+std::string addressText(const FauxScsiAddress& address)
+{
+    std::string text;
+    faux_AppendScsiAddress(text, address);
     return text;
 }
 
@@ -69,7 +83,9 @@ std::string askNode(const std::string& node)
     sg_scsi_id id{};
     const bool told = kernel.ioctl(fd, SG_GET_SCSI_ID, &id) == 0;
     kernel.close(fd);
-    return told ? addressText(id.host_no, id.channel, id.scsi_id, id.lun) : "-";
+    return told ? addressText(FauxScsiAddress{static_cast<int>(id.host_no), static_cast<int>(id.channel),
+                                              static_cast<int>(id.scsi_id), static_cast<int>(id.lun)})
+                : "-";
 }
 
 std::string nodePath(int number) { return Platform::path("/dev/sg" + std::to_string(number)); }
@@ -89,11 +105,24 @@ std::string nodeAnswer(int number, FauxScsiNodeFacts* facts)
 
 } // namespace
 
+void faux_AppendScsiAddress(std::string& text, const FauxScsiAddress& address)
+{
+    appendNumber(text, address.host);
+    text += ':';
+    appendNumber(text, address.channel);
+    text += ':';
+    appendNumber(text, address.target);
+    text += ':';
+    appendNumber(text, address.lun);
+}
+
 std::string faux_FindScsiGenericNode(const FauxScsiAddress& address, FauxScsiNodeFacts* facts)
 {
-    const std::string name = addressText(address.host, address.channel, address.target, address.lun);
+    const std::string name = addressText(address);
+    std::string attribute("/sys/class/scsi_device/");
+    attribute.append(name).append("/device/generic/dev");
     std::string dev;
-    if (faux_ReadTextFile(Platform::path(std::string("/sys/class/scsi_device/") + name + "/device/generic/dev"), 10, dev)) {
+    if (faux_ReadTextFile(Platform::path(attribute), 10, dev)) {
         int major = 0, minor = 0;
         if (std::sscanf(dev.c_str(), "%d:%d", &major, &minor) != 2 || minor < 0)
             return "";

@@ -12,6 +12,9 @@ struct FauxScsiAddress {
     int lun;
 };
 
+// Appends the address as "host:channel:target:lun", each part in decimal.
+void faux_AppendScsiAddress(std::string& text, const FauxScsiAddress& address);
+
 // What a walk of the /dev/sgN nodes learns, kept by a caller that looks up
 // many devices in one discovery so that each node is asked once: `recall`
 // gives what `keep` kept under a key, false when nothing is kept.

@@ -1,16 +1,30 @@
 #include "fsaapi/os/FauxTextFile.h"
 
-#include <fstream>
-#include <vector>
+#include "platform/Kernel.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 
 bool faux_ReadTextFile(const std::string& path, size_t limit, std::string& text)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    Platform::Kernel& kernel = Platform::current();
+    const int fd = kernel.open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    std::vector<char> buffer(limit);
-    in.read(buffer.data(), static_cast<std::streamsize>(limit));
-    text.assign(buffer.data(), static_cast<size_t>(in.gcount()));
+    // Read a piece at a time: these files are a few bytes long, and the
+    // limit is only the most a caller takes.
+    text.clear();
+    char piece[4096];
+    while (text.size() < limit) {
+        const ssize_t got = kernel.read(fd, piece, std::min(sizeof piece, limit - text.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        text.append(piece, static_cast<size_t>(got));
+    }
+    kernel.close(fd);
     return true;
 }
 

@@ -5,7 +5,8 @@
 #include <string>
 
 // Reads at most `limit` bytes of the file at `path` (already placed under
-// the root) into `text`; false when it cannot be opened.
+// the root) into `text` through the platform's kernel; false when it
+// cannot be opened.
 bool faux_ReadTextFile(const std::string& path, size_t limit, std::string& text);
 // The first line of the file (at most `limit` bytes, without its line end).
 bool faux_ReadFirstLine(const std::string& path, size_t limit, std::string& line);
