@@ -67,13 +67,13 @@ FSAAPI_CONTEXT::~FSAAPI_CONTEXT()
 
 void FSAAPI_CONTEXT::releaseScratch()
 {
+    if (m_scratch.load() == nullptr)
+        return;
     if (m_scratchMutex == nullptr) {
-        std::free(m_scratch);
-        m_scratch = nullptr;
+        std::free(m_scratch.exchange(nullptr));
         return;
     }
     m_scratchMutex->waitForAndGetMutex();
-    std::free(m_scratch);
-    m_scratch = nullptr;
+    std::free(m_scratch.exchange(nullptr));
     m_scratchMutex->releaseMutex();
 }

@@ -122,8 +122,9 @@ public:
     CMutexHandle* m_aifQueueMutex = nullptr;
 
     // A malloc'ed buffer any call may leave here; freed at the end of every
-    // public call.
-    void* m_scratch = nullptr;
+    // public call. Atomic so that the end of a call that left none (nearly
+    // every call) sees so without taking the mutex.
+    std::atomic<void*> m_scratch{nullptr};
     CMutexHandle* m_scratchMutex = nullptr;
 
     // Always 0 here; a remote context cannot be closed.
