@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -47,20 +48,64 @@ void runInput(const uint8_t* data, size_t size)
     machine.reenumerate();
 }
 
+// A record of an input: the answer of the sense `opcode`.
+void appendRecord(std::vector<uint8_t>& input, uint8_t opcode, const std::vector<uint8_t>& answer)
+{
+    uint8_t selector = 0;
+    while (Opcodes[selector] != opcode)
+        ++selector;
+    input.push_back(selector);
+    input.push_back(uint8_t(answer.size() & 0xFF));
+    input.push_back(uint8_t(answer.size() >> 8));
+    input.insert(input.end(), answer.begin(), answer.end());
+}
+
+// An input of a controller that claims every feature of its identify
+// answer, with four drives, each answering Identify Physical Device with
+// phys and connectors: the reads of the controller's modes and of a
+// drive's phys and connector bytes go the whole way, which the empty
+// input's plain controller and drives without phys never go.
+std::vector<uint8_t> featuredController()
+{
+    namespace Identify = Sim::BmicField::Identify;
+    Sim::BmicControllerProfile profile;
+    profile.maxLogicalUnits = 2;
+    profile.maxPhysicalUnits = 4;
+    profile.drivesPresent = {0, 1, 2, 3};
+    std::vector<uint8_t> identify = profile.identifyController();
+    // Every flag set; the counts, limits and drive maps stay the profile's.
+    for (std::size_t at = Identify::SupportFlags; at < Identify::ExtendedMaps; ++at)
+        if (at < Identify::MaxLogicalUnits || at >= Identify::OffsetToExtendedNonDiskMap + 4)
+            identify[at] = 0xFF;
+    namespace Device = Sim::BmicField::PhysicalDevice;
+    constexpr std::size_t PhyCount = 194; // 16 bits
+    std::vector<uint8_t> physicalDevice(Device::Size, 0);
+    physicalDevice[PhyCount] = 4;
+    physicalDevice[Device::ConnectorInfo] = 2; // the connector mode
+    for (uint8_t i = 1; i < 5; ++i)
+        physicalDevice[Device::ConnectorInfo + i] = i; // a connection per connector
+    std::vector<uint8_t> input;
+    appendRecord(input, Sim::BmicOpcode::IdentifyController, identify);
+    appendRecord(input, Sim::BmicOpcode::IdentifyPhysicalDevice, physicalDevice);
+    return input;
+}
+
 } // namespace
 
-// The operations are registered, an empty input is run once and a phy is
-// made, before the first input: what the process makes once (the registry,
-// the values shared by every tree) is then made outside every input, so an
-// input that gives back all it made leaves nothing for the leak check to
-// look into.
+// The operations are registered and, before the first input, an empty
+// input and one of a controller with every feature are run and a phy is
+// made: what the process makes once (the registry, the values shared by
+// every tree, each thread-local table's first touch) is then made outside
+// every input, so an input that gives back all it made leaves nothing for
+// the leak check to look into.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     QorSystem::RegisterOperations();
     static const uint8_t nothing = 0;
     runInput(&nothing, 0);
-    // The empty input finds no phys: one made here, and kept, makes the
-    // number values every phy shares.
+    const std::vector<uint8_t> featured = featuredController();
+    runInput(featured.data(), featured.size());
+    // A phy made here, and kept, keeps the number values every phy shares.
     static const Schema::Phy* const phy = new Schema::Phy(0);
     (void)phy;
     return 0;
