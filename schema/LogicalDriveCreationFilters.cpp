@@ -65,15 +65,17 @@ Core::FilterReturn FilterIsDataLogicalDevice::applyImpl(Common::shared_ptr<Core:
     Core::FilterReturn result;
     if (!device)
         return result;
-    const std::string type = device->getValueFor(ATTR_NAME_TYPE);
-    if (type == TypeArray && !m_bCacheArray) {
+    // The type is compared where it lies (a second look at the same name
+    // is answered from the bag's last lookup).
+    const bool array = has(*device, ATTR_NAME_TYPE, TypeArray);
+    if (array && !m_bCacheArray) {
         if (!has(*device, "ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_DATA"))
             refuse(result, WrongType, "This array is not a data array - ATTR_NAME_ARRAY_TYPE != ATTR_VALUE_ARRAY_TYPE_DATA");
-    } else if (type == TypeArray) {
+    } else if (array) {
         if (!has(*device, "ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_CACHE"))
             refuse(result, WrongType,
                    "This array is not a cache array - ATTR_NAME_ARRAY_TYPE != ATTR_VALUE_ARRAY_TYPE_CACHE");
-    } else if (type == TypeLogicalDrive) {
+    } else if (has(*device, ATTR_NAME_TYPE, TypeLogicalDrive)) {
         if (!has(*device, "ATTR_NAME_LOGICAL_DRIVE_TYPE", "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA"))
             refuse(result, WrongType,
                    "This logical volume is not a data volume - (ATTR_NAME_LOGICAL_DRIVE_TYPE) != "
@@ -107,13 +109,16 @@ Core::FilterReturn FilterCreateLogicalDrive::applyImpl(Common::shared_ptr<Core::
     if (!result)
         return result;
 
-    const std::string status = device->hasAttribute(Status) ? device->getValueFor(Status) : std::string(StatusOk);
-    if (status == StatusInitializing && !enhancedRpi) {
+    // A device without a status counts as OK.
+    const bool statusGiven = device->hasAttribute(Status);
+    const bool initializing = statusGiven && has(*device, Status, StatusInitializing);
+    const bool ok = !statusGiven || has(*device, Status, StatusOk);
+    if (initializing && !enhancedRpi) {
         refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE",
                "The array status is initializing but the controller does not support enhanced RPI");
         return result;
     }
-    if (status != StatusInitializing && status != StatusOk) {
+    if (!initializing && !ok) {
         refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK",
                "The array status is not OK - ATTR_NAME_STATUS != OK");
         return result;

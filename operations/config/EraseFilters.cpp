@@ -15,8 +15,9 @@ Core::FilterReturn eraseReported(const Common::shared_ptr<Core::Device>& device)
         return result;
     // Made once: the association lookups take the name as a string.
     static const std::string dataDrive = "ASSOCIATION_DATA_DRIVE";
-    if (device->hasAssociation(dataDrive)) {
-        const Common::shared_ptr<Core::DeviceAssociation> arrays = device->getAssociation(dataDrive);
+    // One lookup: an absent association answers an empty pointer.
+    const Common::shared_ptr<Core::DeviceAssociation> arrays = device->getAssociation(dataDrive);
+    if (arrays) {
         for (auto it = arrays->beginDevice(); it != arrays->endDevice(); ++it) {
             if (!*it || !(*it)->hasAttributeAndIs("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY"))
                 continue;
