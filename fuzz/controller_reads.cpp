@@ -73,9 +73,15 @@ std::vector<uint8_t> featuredController()
     profile.maxPhysicalUnits = 4;
     profile.drivesPresent = {0, 1, 2, 3};
     std::vector<uint8_t> identify = profile.identifyController();
-    // Every flag set; the counts, limits and drive maps stay the profile's.
-    for (std::size_t at = Identify::SupportFlags; at < Identify::ExtendedMaps; ++at)
-        if (at < Identify::MaxLogicalUnits || at >= Identify::OffsetToExtendedNonDiskMap + 4)
+    // Every flag set; the counts, the firmware version, the drive maps and
+    // the limits stay the profile's.
+    const auto kept = [](std::size_t at) {
+        return at < Identify::FirmwareVersion + 4 ||
+               (at >= Identify::BigDrivePresentMap && at < Identify::BigNonDiskMap + 32) ||
+               (at >= Identify::MaxLogicalUnits && at < Identify::OffsetToExtendedNonDiskMap + 4);
+    };
+    for (std::size_t at = 0; at < Identify::ExtendedMaps; ++at)
+        if (!kept(at))
             identify[at] = 0xFF;
     namespace Device = Sim::BmicField::PhysicalDevice;
     constexpr std::size_t PhyCount = 194; // 16 bits
