@@ -1,6 +1,9 @@
 #include "transport/FMDirectory.h"
 
+#include "transport/SysfsScanMemo.h"
+
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fnmatch.h>
 
@@ -12,18 +15,40 @@ bool FMDirectory::matches(const std::string& pattern, const std::string& name)
 long FMDirectory::GetChildren(Common::list<FMItem>& children)
 {
     children.clear();
+    using Core::SysMod::SysfsScanMemo;
+    if (const SysfsScanMemo::Listing* kept = SysfsScanMemo::listingOf(path)) {
+        statValid = kept->status.valid;
+        error = kept->status.error;
+        statInfo = kept->status.info;
+        for (const std::string& entry : kept->entries)
+            children.push_back(FMItem(entry));
+        return static_cast<long>(kept->entries.size());
+    }
+    SysfsScanMemo::Listing listing;
+    listEntries(listing.entries);
+    for (const std::string& entry : listing.entries)
+        children.push_back(FMItem(entry));
+    listing.status.valid = statValid;
+    listing.status.error = error;
+    listing.status.info = statInfo;
+    const long count = static_cast<long>(listing.entries.size());
+    SysfsScanMemo::keepListing(path, std::move(listing));
+    return count;
+}
+
+void FMDirectory::listEntries(std::vector<std::string>& entries)
+{
     if (!UpdateStatInfo(true) || !isDirectory()) {
         if (statValid)
             error = ENOTDIR;
-        return 0;
+        return;
     }
     const std::string canonical = canonicalName();
     DIR* directory = ::opendir(path.c_str());
     if (directory == nullptr) {
         error = static_cast<uint32_t>(errno);
-        return 0;
+        return;
     }
-    long count = 0;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(directory);
@@ -32,14 +57,17 @@ long FMDirectory::GetChildren(Common::list<FMItem>& children)
                 error = static_cast<uint32_t>(errno);
             break;
         }
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..")
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
-        children.push_back(FMItem(canonical + "/" + name));
-        ++count;
+        std::string child;
+        child.reserve(canonical.size() + 1 + std::strlen(name));
+        child += canonical;
+        child += '/';
+        child += name;
+        entries.push_back(std::move(child));
     }
     ::closedir(directory);
-    return count;
 }
 
 std::string FMDirectory::FindFirstChild(const std::string& pattern, bool recursive)

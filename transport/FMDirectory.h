@@ -6,6 +6,7 @@
 #include "transport/FMItem.h"
 
 #include <string>
+#include <vector>
 
 class FMDirectory : public FMItem {
 public:
@@ -23,4 +24,9 @@ public:
     long FindChildren(const std::string& pattern, Common::list<FMItem>& found, bool recursive, bool stopAtFirst);
 
     static bool matches(const std::string& pattern, const std::string& name);
+
+private:
+    // The paths of the entries, read from the kernel; the status and error
+    // as GetChildren leaves them.
+    void listEntries(std::vector<std::string>& entries);
 };

@@ -1,6 +1,7 @@
 #include "transport/FMItem.h"
 
 #include "platform/Kernel.h"
+#include "transport/SysfsScanMemo.h"
 
 #include <cerrno>
 #include <climits>
@@ -15,6 +16,16 @@ bool FMItem::UpdateStatInfo(bool force)
 {
     if (statValid && !force)
         return true;
+    // A scan asks a path of the device folders once: a forced query asks
+    // the kernel again and keeps its answer for the rest of the scan.
+    using Core::SysMod::SysfsScanMemo;
+    const SysfsScanMemo::Status* kept = force ? nullptr : SysfsScanMemo::statusOf(path);
+    if (kept != nullptr) {
+        statValid = kept->valid;
+        error = kept->error;
+        statInfo = kept->info;
+        return statValid;
+    }
     if (Platform::current().lstat(path, statInfo) != 0) {
         statValid = false;
         error = static_cast<uint32_t>(errno);
@@ -22,6 +33,11 @@ bool FMItem::UpdateStatInfo(bool force)
         error = 0;
         statValid = true;
     }
+    SysfsScanMemo::Status status;
+    status.valid = statValid;
+    status.error = error;
+    status.info = statInfo;
+    SysfsScanMemo::keepStatus(path, status);
     return statValid;
 }
 

@@ -8,6 +8,7 @@
 #include "transport/FMRegularFile.h"
 #include "transport/PciDescriptions.h"
 #include "transport/StorageAdapterPasses.h"
+#include "transport/SysfsScanMemo.h"
 
 namespace Interface {
 namespace SysMod {
@@ -218,6 +219,10 @@ unsigned DiscoverStorageAdapters(Common::list<std::string>& controllers, Common:
                                  StorageAdapterDiscoveryPredicate& predicate)
 {
     fillWhiteList();
+    // The searches of one scan pass the same folders again and again (a
+    // function's folder for its cciss disk, its SCSI generic node, its host):
+    // each folder is listed and each path asked once.
+    const Core::SysMod::SysfsScanMemo memo;
     AdapterPass::CsmiCandidates held;
     unsigned count = AdapterPass::discoverPciFunctions(controllers, nvmeAdapters, otherAdapters, held, predicate);
     if (!held.empty())
