@@ -57,9 +57,13 @@ std::string FMItem::baseName(const std::string& text)
 
 std::string FMItem::canonicalName() const
 {
+    using Core::SysMod::SysfsScanMemo;
+    if (SysfsScanMemo::knownCanonical(path))
+        return path;
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) == nullptr)
         return std::string();
+    SysfsScanMemo::keepCanonical(resolved);
     return resolved;
 }
 

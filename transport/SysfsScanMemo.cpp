@@ -66,10 +66,31 @@ void SysfsScanMemo::keepStatus(const std::string& path, const Status& status)
         memo->m_statuses[path] = status;
 }
 
-void SysfsScanMemo::keepListing(const std::string& path, Listing&& listing)
+bool SysfsScanMemo::knownCanonical(const std::string& path)
+{
+    SysfsScanMemo* memo = keeping(path);
+    if (memo == nullptr)
+        return false;
+    if (memo->m_canonical.count(path) != 0)
+        return true;
+    const Status* status = keptIn(memo->m_statuses, path);
+    return status != nullptr && status->valid && !S_ISLNK(status->info.st_mode) && memo->m_entries.count(path) != 0;
+}
+
+void SysfsScanMemo::keepCanonical(const std::string& path)
 {
     if (SysfsScanMemo* memo = keeping(path))
-        memo->m_listings[path] = std::move(listing);
+        memo->m_canonical.insert(path);
+}
+
+void SysfsScanMemo::keepListing(const std::string& path, Listing&& listing)
+{
+    SysfsScanMemo* memo = keeping(path);
+    if (memo == nullptr)
+        return;
+    for (const std::string& entry : listing.entries)
+        memo->m_entries.insert(entry);
+    memo->m_listings[path] = std::move(listing);
 }
 
 } // namespace SysMod

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -74,6 +76,33 @@ TEST_F(SysfsScanMemoTest, NothingOutsideTheDeviceFoldersNorOutsideAScanIsKept)
     EXPECT_EQ(entriesOf("/sys/class/scsi_host"), 1);
     sim->addFile("/sys/class/scsi_host/host1/proc_name", "ahci\n");
     EXPECT_EQ(entriesOf("/sys/class/scsi_host"), 2);
+}
+
+// Inside a scan a listed folder or file whose status says it is no link is
+// its own canonical name; a listed link is still resolved.
+TEST_F(SysfsScanMemoTest, AListedEntryIsResolvedOnlyWhenItIsALink)
+{
+    sim->addFile("/sys/devices/pci/0000:01:00.0/host3/proc_name", "aacraid\n");
+    sim->addFile("/sys/devices/pci/0000:01:00.0/vendor", "0x9005\n");
+    sim->addSymlink("/sys/devices/pci/0000:01:00.0/linked", "/sys/class/scsi_host");
+    const std::string folder = Platform::path("/sys/devices/pci/0000:01:00.0");
+    std::vector<std::pair<std::string, std::string>> resolved; // entry, its canonical name outside a scan
+    {
+        Common::list<FMItem> children;
+        FMDirectory(folder).GetChildren(children);
+        for (const FMItem& child : children)
+            resolved.emplace_back(child.path, child.canonicalName());
+    }
+    ASSERT_EQ(resolved.size(), 3u);
+    const SysfsScanMemo memo;
+    Common::list<FMItem> children;
+    FMDirectory(folder).GetChildren(children);
+    for (FMItem& child : children)
+        ASSERT_TRUE(child.UpdateStatInfo(false)) << child.path;
+    for (const auto& entry : resolved) {
+        EXPECT_EQ(FMItem(entry.first).canonicalName(), entry.second) << entry.first;
+        EXPECT_EQ(entry.first == entry.second, entry.first.find("/linked") == std::string::npos) << entry.first;
+    }
 }
 
 // A scan inside a scan serves with the outer one: its end forgets nothing.
