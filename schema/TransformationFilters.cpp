@@ -73,9 +73,18 @@ Core::FilterReturn FilterCacheStatus::applyImpl(Common::shared_ptr<Core::Device>
 
 Core::FilterReturn FilterTransformationCapable::applyImpl(Common::shared_ptr<Core::Device> device) const
 {
-    Core::FilterReturn result;
     if (!device)
-        return result;
+        return Core::FilterReturn();
+    // Worked out from the device, its array, its controller and the logical
+    // drives of the array alone: the several filters of one device that
+    // chain this test share the answer while a search memo keeps it.
+    static const char kind = 0;
+    return Core::rememberedAnswer(device, &kind, [&] { return ofDevice(device); });
+}
+
+Core::FilterReturn FilterTransformationCapable::ofDevice(const Common::shared_ptr<Core::Device>& device)
+{
+    Core::FilterReturn result;
     const Common::shared_ptr<Core::Device> array = arrayOf(device);
     if (array && array->hasAttributeAndIs("ATTR_NAME_IS_ARRAY_TRANSFORMING", "ATTR_VALUE_IS_ARRAY_TRANSFORMING_TRUE")) {
         refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_IS_TRANSFORMING",

@@ -16,4 +16,8 @@ public:
 class FilterTransformationCapable : public Core::Filter {
 public:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override;
+
+private:
+    // The tests for a device given.
+    static Core::FilterReturn ofDevice(const Common::shared_ptr<Core::Device>& device);
 };
