@@ -30,6 +30,7 @@
 
 #include "common/Algorithms.h"
 #include "common/List.h"
+#include "common/TextHash.h"
 
 namespace Common {
 
@@ -311,34 +312,8 @@ private:
     };
     using Slot = SlotOf<Hashed>;
 
-    // The hash of a text: its length and its bytes taken eight at a time
-    // (the last eight overlapping the word before them), each word mixed in
-    // by a multiplication. Never zero, which marks an empty bucket.
-    static std::uint64_t mixed(std::uint64_t value)
-    {
-        value *= 0xff51afd7ed558ccdull;
-        return value ^ (value >> 32);
-    }
-    static std::size_t hashOf(std::string_view key)
-    {
-        const char* at = key.data();
-        const std::size_t length = key.size();
-        std::uint64_t hash = 0x9e3779b97f4a7c15ull ^ length;
-        std::uint64_t word = 0;
-        if (length >= 8) {
-            const char* last = at + length - 8;
-            for (; at < last; at += 8) {
-                std::memcpy(&word, at, 8);
-                hash = mixed(hash ^ word);
-            }
-            std::memcpy(&word, last, 8);
-        } else {
-            for (std::size_t i = 0; i < length; ++i)
-                word |= static_cast<std::uint64_t>(static_cast<unsigned char>(at[i])) << (8 * i);
-        }
-        hash = mixed(mixed(hash ^ word));
-        return static_cast<std::size_t>(hash | 1);
-    }
+    // The hash of a text (never zero, which marks an empty bucket).
+    static std::size_t hashOf(std::string_view key) { return textHash(key); }
     template <class E>
     static std::size_t hashOfKey(const E& entry)
     {

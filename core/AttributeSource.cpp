@@ -50,9 +50,9 @@ void AttributeSource::Receive(const Attribute& attribute)
     if (&attribute == m_handedOver) {
         // The caller's own temporary, reached through the virtual Receive.
         m_handedOver = nullptr;
-        m_attributes.insert(std::move(const_cast<Attribute&>(attribute)));
+        m_attributes.set(std::move(const_cast<Attribute&>(attribute)));
     } else {
-        m_attributes.insert(attribute);
+        m_attributes.set(attribute);
     }
 }
 
@@ -77,10 +77,9 @@ void AttributeSource::Receive(const AttributeSource& other)
 
 void AttributeSource::Clear(const std::string& name)
 {
-    AttributeMap::iterator it = m_attributes.find(name);
-    if (it != m_attributes.end()) {
+    if (m_attributes.find(name) != nullptr) {
         attributeChanging(name, nullptr);
-        m_attributes.erase(it);
+        m_attributes.erase(name);
     }
 }
 
@@ -90,16 +89,16 @@ void AttributeSource::Clear()
     m_attributes.clear();
 }
 
-AttributeSource::const_iterator AttributeSource::lookUp(std::string_view name) const
+const Attribute* AttributeSource::lookUp(std::string_view name) const
 {
-    return m_attributes.findText(name);
+    return m_attributes.find(name);
 }
 
 // A held text is compared where it lies; any other value by its text form.
 bool AttributeSource::isText(std::string_view name, std::string_view text) const
 {
-    const_iterator it = lookUp(name);
-    if (it == m_attributes.end())
+    const Attribute* it = lookUp(name);
+    if (it == nullptr)
         return false;
     if (const std::string* held = it->second.any().ptr<std::string>())
         return *held == text;
@@ -108,42 +107,42 @@ bool AttributeSource::isText(std::string_view name, std::string_view text) const
 
 bool AttributeSource::hasAttribute(const std::string& name) const
 {
-    return lookUp(name) != m_attributes.end();
+    return lookUp(name) != nullptr;
 }
 
 bool AttributeSource::hasAttribute(const char* name) const
 {
-    return lookUp(name != nullptr ? name : "") != m_attributes.end();
+    return lookUp(name != nullptr ? name : "") != nullptr;
 }
 
 std::string AttributeSource::getValueFor(const std::string& name) const
 {
-    const_iterator it = lookUp(name);
-    return it == m_attributes.end() ? std::string() : it->second.text();
+    const Attribute* it = lookUp(name);
+    return it == nullptr ? std::string() : it->second.text();
 }
 
 std::string AttributeSource::getValueFor(const char* name) const
 {
-    const_iterator it = lookUp(name != nullptr ? name : "");
-    return it == m_attributes.end() ? std::string() : it->second.text();
+    const Attribute* it = lookUp(name != nullptr ? name : "");
+    return it == nullptr ? std::string() : it->second.text();
 }
 
 const AttributeValue* AttributeSource::heldValue(std::string_view name) const
 {
-    const_iterator it = lookUp(name);
-    return it == m_attributes.end() ? nullptr : &it->second;
+    const Attribute* it = lookUp(name);
+    return it == nullptr ? nullptr : &it->second;
 }
 
 AttributeValue AttributeSource::getPublicValueFor(const std::string& name) const
 {
-    const_iterator it = lookUp(name);
-    return it == m_attributes.end() ? AttributeValue() : it->second;
+    const Attribute* it = lookUp(name);
+    return it == nullptr ? AttributeValue() : it->second;
 }
 
 AttributeValue AttributeSource::getPublicValueFor(const char* name) const
 {
-    const_iterator it = lookUp(name != nullptr ? name : "");
-    return it == m_attributes.end() ? AttributeValue() : it->second;
+    const Attribute* it = lookUp(name != nullptr ? name : "");
+    return it == nullptr ? AttributeValue() : it->second;
 }
 
 bool AttributeSource::hasAttributeAndIs(const std::string& name, const std::string& text) const
@@ -168,8 +167,8 @@ bool AttributeSource::hasAttributeAndIs(const char* name, const char* text) cons
 
 bool AttributeSource::hasAttributeAndEndsWith(const std::string& name, const char* tail) const
 {
-    const_iterator it = lookUp(name);
-    if (it == m_attributes.end())
+    const Attribute* it = lookUp(name);
+    if (it == nullptr)
         return false;
     // "ATTR_VALUE_" is one character longer than "ATTR_NAME_".
     const std::string value = it->second.text();

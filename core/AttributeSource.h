@@ -2,10 +2,10 @@
 // capability node is built on: one value per name, kept in ascending byte
 // order of the names.
 //
-// Lookups remember the last name looked up, so testing hasAttribute and then
-// reading getValueFor of the same name costs one scan. That memory makes even
-// the const members writers: a bag shared between threads is guarded by its
-// owner's lock.
+// Lookups remember the last attribute found, so testing hasAttribute and then
+// reading getValueFor of the same name costs one search. That memory makes
+// even the const members writers: a bag shared between threads is guarded by
+// its owner's lock.
 #pragma once
 
 #include <string>
@@ -13,14 +13,14 @@
 
 #include "common/Map.h"
 #include "core/Attribute.h"
+#include "core/AttributeEntries.h"
 #include "core/AttributeSubscriber.h"
 
 namespace Core {
 
 class AttributeSource : public AttributeSubscriber {
 public:
-    using AttributeMap = Common::map<std::string, AttributeValue>;
-    using const_iterator = AttributeMap::const_iterator;
+    using const_iterator = AttributeEntries::const_iterator;
 
     AttributeSource() = default;
     AttributeSource(const AttributeSource& other);
@@ -73,7 +73,8 @@ public:
     bool hasAttributeAndIsTrue(const std::string& name) const;
     bool hasAttributeAndIsFalse(const std::string& name) const;
 
-    // The attributes in ascending name order.
+    // The attributes in ascending name order; valid until the bag next
+    // changes.
     const_iterator beginAttribute() const;
     const_iterator endAttribute() const;
 
@@ -88,10 +89,10 @@ protected:
 
 private:
     bool hasAttributeAndEndsWith(const std::string& name, const char* tail) const;
-    const_iterator lookUp(std::string_view name) const;
+    const Attribute* lookUp(std::string_view name) const;
     bool isText(std::string_view name, std::string_view text) const;
 
-    AttributeMap m_attributes;
+    AttributeEntries m_attributes;
     // The attribute handed over to Receive while it passes through the
     // virtual Receive; null otherwise.
     const Attribute* m_handedOver = nullptr;

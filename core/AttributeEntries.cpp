@@ -1,0 +1,209 @@
+#include "core/AttributeEntries.h"
+
+#include <utility>
+
+#include "common/TextHash.h"
+
+namespace Core {
+
+namespace {
+
+// Most bags hold a handful of attributes or a few dozen: they start with
+// room for several rather than growing one at a time.
+constexpr std::size_t FirstRoom = 8;
+// A bag this long keeps a hash table of its positions; a shorter one is
+// searched along its hashes.
+constexpr std::size_t HashedFrom = 24;
+
+} // namespace
+
+AttributeEntries::AttributeEntries(const AttributeEntries& other)
+    : m_held(other.m_held), m_order(other.m_order), m_table(other.m_table)
+{
+}
+
+AttributeEntries& AttributeEntries::operator=(const AttributeEntries& other)
+{
+    if (this != &other) {
+        m_held = other.m_held;
+        m_order = other.m_order;
+        m_table = other.m_table;
+        m_last = None;
+    }
+    return *this;
+}
+
+AttributeEntries::AttributeEntries(AttributeEntries&& other) noexcept
+    : m_held(std::move(other.m_held)), m_order(std::move(other.m_order)), m_table(std::move(other.m_table))
+{
+    other.clear();
+}
+
+AttributeEntries& AttributeEntries::operator=(AttributeEntries&& other) noexcept
+{
+    if (this != &other) {
+        m_held = std::move(other.m_held);
+        m_order = std::move(other.m_order);
+        m_table = std::move(other.m_table);
+        m_last = None;
+        other.clear();
+    }
+    return *this;
+}
+
+const Attribute* AttributeEntries::find(std::string_view name) const
+{
+    if (m_last != None && m_held[m_last].attribute.first == name)
+        return &m_held[m_last].attribute;
+    const std::uint32_t position = positionOf(name, Common::textHash(name));
+    if (position == None)
+        return nullptr;
+    m_last = position;
+    return &m_held[position].attribute;
+}
+
+// A present name's value is replaced; a new one gets the slot in name
+// order before which it belongs. A short bag finds both by one binary
+// search, a long one looks the name up in its table first.
+template <class Value>
+bool AttributeEntries::replaced(const std::string& name, std::size_t hash, Value&& value, std::size_t& slot)
+{
+    std::uint32_t position = m_last;
+    if (position == None || !(m_held[position].attribute.first == name)) {
+        if (!m_table.empty()) {
+            position = positionOf(name, hash);
+            if (position == None)
+                slot = slotFor(name);
+        } else {
+            slot = slotFor(name);
+            position = slot < m_order.size() && m_held[m_order[slot]].attribute.first == name ? m_order[slot] : None;
+        }
+    }
+    if (position == None)
+        return false;
+    m_held[position].attribute.second = std::forward<Value>(value);
+    m_last = position;
+    return true;
+}
+
+void AttributeEntries::set(const Attribute& attribute)
+{
+    const std::size_t hash = Common::textHash(attribute.first);
+    std::size_t slot = 0;
+    if (replaced(attribute.first, hash, attribute.second, slot))
+        return;
+    // A new name: the attribute cannot be one of these entries.
+    if (m_held.capacity() == 0)
+        m_held.reserve(FirstRoom);
+    m_held.push_back(Held{hash, attribute});
+    placeLast(slot);
+}
+
+void AttributeEntries::set(Attribute&& attribute)
+{
+    const std::size_t hash = Common::textHash(attribute.first);
+    std::size_t slot = 0;
+    if (replaced(attribute.first, hash, std::move(attribute.second), slot))
+        return;
+    if (m_held.capacity() == 0)
+        m_held.reserve(FirstRoom);
+    m_held.push_back(Held{hash, std::move(attribute)});
+    placeLast(slot);
+}
+
+bool AttributeEntries::erase(std::string_view name)
+{
+    const std::uint32_t position = positionOf(name, Common::textHash(name));
+    if (position == None)
+        return false;
+    m_last = None;
+    m_order.erase(m_order.begin() + static_cast<std::ptrdiff_t>(slotFor(name)));
+    // The last attribute takes the place of the one removed.
+    const std::uint32_t last = static_cast<std::uint32_t>(m_held.size() - 1);
+    if (position != last) {
+        const std::size_t slotOfLast = slotFor(m_held[last].attribute.first);
+        m_held[position] = std::move(m_held[last]);
+        m_order[slotOfLast] = position;
+    }
+    m_held.pop_back();
+    rehash();
+    return true;
+}
+
+void AttributeEntries::clear()
+{
+    m_held.clear();
+    m_order.clear();
+    m_table.clear();
+    m_last = None;
+}
+
+std::uint32_t AttributeEntries::positionOf(std::string_view name, std::size_t hash) const
+{
+    if (!m_table.empty()) {
+        const std::size_t mask = m_table.size() - 1;
+        for (std::size_t at = hash & mask; m_table[at] != 0; at = (at + 1) & mask) {
+            const std::uint32_t position = m_table[at] - 1;
+            if (m_held[position].hash == hash && m_held[position].attribute.first == name)
+                return position;
+        }
+        return None;
+    }
+    for (std::size_t position = 0; position < m_held.size(); ++position)
+        if (m_held[position].hash == hash && m_held[position].attribute.first == name)
+            return static_cast<std::uint32_t>(position);
+    return None;
+}
+
+std::size_t AttributeEntries::slotFor(std::string_view name) const
+{
+    std::size_t low = 0;
+    std::size_t high = m_order.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (std::string_view(m_held[m_order[middle]].attribute.first) < name)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+void AttributeEntries::placeLast(std::size_t slot)
+{
+    const std::uint32_t position = static_cast<std::uint32_t>(m_held.size() - 1);
+    if (m_order.capacity() == 0)
+        m_order.reserve(FirstRoom);
+    m_order.insert(m_order.begin() + static_cast<std::ptrdiff_t>(slot), position);
+    m_last = position;
+    if (m_held.size() < HashedFrom)
+        return;
+    if (2 * m_held.size() > m_table.size())
+        rehash();
+    else
+        placeHashed(position);
+}
+
+void AttributeEntries::placeHashed(std::uint32_t position)
+{
+    const std::size_t mask = m_table.size() - 1;
+    std::size_t at = m_held[position].hash & mask;
+    while (m_table[at] != 0)
+        at = (at + 1) & mask;
+    m_table[at] = position + 1;
+}
+
+void AttributeEntries::rehash()
+{
+    m_table.clear();
+    if (m_held.size() < HashedFrom)
+        return;
+    std::size_t buckets = 16;
+    while (buckets < 2 * m_held.size() + 2)
+        buckets *= 2;
+    m_table.assign(buckets, 0);
+    for (std::size_t position = 0; position < m_held.size(); ++position)
+        placeHashed(static_cast<std::uint32_t>(position));
+}
+
+} // namespace Core
