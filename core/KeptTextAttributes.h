@@ -5,7 +5,9 @@
 //
 // What is kept is a function of the text alone and never changes, so it
 // cannot go stale. A thread keeps at most a few thousand texts per name;
-// beyond that it starts again from none.
+// beyond that it starts again from none. Every object of a thread lets its
+// texts go as a re-enumeration ends on that thread, so that what a pass
+// made does not outlive it.
 #pragma once
 
 #include <cstddef>
@@ -24,12 +26,16 @@ public:
     explicit KeptTextAttributes(const char* name);
     KeptTextAttributes(const KeptTextAttributes&) = delete;
     KeptTextAttributes& operator=(const KeptTextAttributes&) = delete;
+    ~KeptTextAttributes();
 
     // The attribute (name, text), the text held as std::string. Valid until
-    // the next call on this object.
+    // the next call on this object or the end of a re-enumeration.
     const Attribute& of(std::string_view text);
 
 private:
+    // Lets the texts of every object of this thread go.
+    static void dropAllOnThread();
+
     struct Entry {
         std::string text;
         Attribute attribute;
@@ -38,6 +44,8 @@ private:
     const char* m_name;
     // Keyed by views of the entries' own texts.
     std::unordered_map<std::string_view, std::unique_ptr<Entry>> m_entries;
+    // The thread's objects are linked through here (no allocation).
+    KeptTextAttributes* m_nextOnThread;
 };
 
 } // namespace Core

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/DeviceSearchMemo.h"
 #include "core/KeptTextAttributes.h"
 
 namespace {
@@ -41,6 +42,43 @@ TEST(KeptTextAttributes, ManyTextsStayCorrectPastTheLimitOfKeptOnes)
             ASSERT_EQ(text, kept.of(text).second.text()) << n;
         }
     }
+}
+
+// The texts a pass made go as it ends, on this thread, and are made again
+// afterwards; a bag's copy keeps its own value.
+TEST(KeptTextAttributes, TextsGoAtTheEndOfAPass)
+{
+    KeptTextAttributes reasons("ATTR_NAME_UNAVAILABLE_REASON");
+    KeptTextAttributes names("ATTR_NAME_OPERATION_NAME");
+    const Core::Attribute reason = reasons.of("ATTR_VALUE_UNAVAILABLE_REASON_ONE");
+    const Core::Attribute name = names.of("OPERATION_ONE");
+    EXPECT_FALSE(reason.second.any().soleHolder());
+    EXPECT_FALSE(name.second.any().soleHolder());
+
+    Core::endOfPass();
+    EXPECT_TRUE(reason.second.any().soleHolder());
+    EXPECT_TRUE(name.second.any().soleHolder());
+    EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_ONE", reason.second.text());
+
+    const Core::Attribute again = reasons.of("ATTR_VALUE_UNAVAILABLE_REASON_ONE");
+    EXPECT_EQ("ATTR_NAME_UNAVAILABLE_REASON", again.first);
+    EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_ONE", again.second.text());
+    EXPECT_NE(reason.second.any().content(), again.second.any().content());
+    EXPECT_FALSE(again.second.any().soleHolder());
+}
+
+// An object gone from the thread is no longer dropped: the pass end reaches
+// only the living ones.
+TEST(KeptTextAttributes, AnObjectGoneLeavesTheOthersDropped)
+{
+    KeptTextAttributes kept("ATTR_NAME_STATUS");
+    {
+        KeptTextAttributes shortLived("ATTR_NAME_FIX_ADVICE");
+        shortLived.of("ADVICE");
+    }
+    const Core::Attribute status = kept.of("ATTR_VALUE_STATUS_SUCCESS");
+    Core::endOfPass();
+    EXPECT_TRUE(status.second.any().soleHolder());
 }
 
 } // namespace
