@@ -26,11 +26,12 @@ using Interface::KAVUMod::UnavailableOperationReason::ATTR_NAME_OPERATION_NAME;
 // Lines of the filter trace.
 constexpr int kFilterLogMask = 0x1004;
 
-// What the write registration asks of an operation for every device of its
+// What the passes ask of a registered operation for every device of its
 // class: its name and a filter. A filter holds nothing of the device it is
 // applied to (applyImpl is const), so one filter per operation serves every
-// device of a pass; the kept ones go as the pass's search memo closes.
-struct KeptWrite {
+// device; the kept ones go as the search memo they were kept under closes
+// or as the re-enumeration ends, whichever comes first.
+struct KeptOperation {
     // Held so that the operation's address names no other operation while
     // the entry is kept.
     Common::shared_ptr<DeviceOperation> operation;
@@ -39,18 +40,24 @@ struct KeptWrite {
     std::optional<Common::shared_ptr<Filter>> filter;
 };
 
-thread_local std::unordered_map<const DeviceOperation*, KeptWrite> t_keptWrites;
-// The entry of the operation the registration is filtering right now, for
-// isAvailable to take its filter from; null otherwise.
-thread_local KeptWrite* t_writeInHand = nullptr;
+thread_local std::unordered_map<const DeviceOperation*, KeptOperation> t_keptOperations;
+// The entry of the operation the write registration is filtering right
+// now, for isAvailable to take its filter from; null otherwise.
+thread_local KeptOperation* t_writeInHand = nullptr;
+// The registered operation a walk of forEachRegisteredOperation visits.
+thread_local const Common::shared_ptr<DeviceOperation>* t_registeredInHand = nullptr;
 
-[[maybe_unused]] const bool keptWritesDropHandedIn = dropAtMemoEnd([] {
-    std::unordered_map<const DeviceOperation*, KeptWrite>().swap(t_keptWrites);
-});
-
-KeptWrite& keptWrite(const Common::shared_ptr<DeviceOperation>& operation)
+void dropKeptOperations()
 {
-    KeptWrite& kept = t_keptWrites[operation.get()];
+    std::unordered_map<const DeviceOperation*, KeptOperation>().swap(t_keptOperations);
+}
+
+[[maybe_unused]] const bool keptOperationsMemoDropHandedIn = dropAtMemoEnd(dropKeptOperations);
+[[maybe_unused]] const bool keptOperationsPassDropHandedIn = dropAtPassEnd(dropKeptOperations);
+
+KeptOperation& keptOperation(const Common::shared_ptr<DeviceOperation>& operation)
+{
+    KeptOperation& kept = t_keptOperations[operation.get()];
     if (!kept.operation) {
         kept.operation = operation;
         kept.name = operation->name();
@@ -58,36 +65,66 @@ KeptWrite& keptWrite(const Common::shared_ptr<DeviceOperation>& operation)
     return kept;
 }
 
-// The filter to apply for `operation`: the kept one of the entry in hand
-// when it is that operation's, else a fresh one, which `fresh` holds for
-// the call. (An empty shared pointer holds a count block of its own, so
-// none is made where no filter is held.)
-const Filter* filterFor(DeviceOperation& operation, std::optional<Common::shared_ptr<Filter>>& fresh)
+// The kept entry for `operation`: the registration's entry in hand, or the
+// entry of the registered operation a walk visits, when either is that
+// operation's; null otherwise.
+KeptOperation* keptFor(const DeviceOperation& operation)
 {
-    KeptWrite* kept = t_writeInHand;
+    KeptOperation* kept = t_writeInHand;
     t_writeInHand = nullptr;
-    if (kept == nullptr || kept->operation.get() != &operation) {
-        fresh.emplace(operation.pFilter());
-        return fresh->get();
+    if (kept != nullptr && kept->operation.get() == &operation)
+        return kept;
+    const Common::shared_ptr<DeviceOperation>* registered = t_registeredInHand;
+    if (registered != nullptr && registered->get() == &operation)
+        return &keptOperation(*registered);
+    return nullptr;
+}
+
+// The filter to apply: the kept entry's, else a fresh one; `held` holds
+// the fresh one, or a share of the kept one when no search memo is open
+// (a memo opened and closed by the filter itself may drop the entry while
+// the filter runs). (An empty shared pointer holds a count block of its
+// own, so none is made where no filter is held.)
+const Filter* filterFor(DeviceOperation& operation, KeptOperation* kept, bool steady,
+                        std::optional<Common::shared_ptr<Filter>>& held)
+{
+    if (kept == nullptr) {
+        held.emplace(operation.pFilter());
+        return held->get();
     }
     if (!kept->filter)
         kept->filter.emplace(operation.pFilter());
+    if (!steady)
+        held.emplace(*kept->filter);
     return kept->filter->get();
 }
 
 } // namespace
 
+const Common::shared_ptr<DeviceOperation>* visitRegisteredOperation(const Common::shared_ptr<DeviceOperation>* operation)
+{
+    const Common::shared_ptr<DeviceOperation>* outer = t_registeredInHand;
+    t_registeredInHand = operation;
+    return outer;
+}
+
 bool Device::isAvailable(DeviceOperation& operation, Common::shared_ptr<Device> device, bool recordReason,
                          const std::string* knownName)
 {
-    std::optional<Common::shared_ptr<Filter>> fresh;
-    const Filter* filter = filterFor(operation, fresh);
+    KeptOperation* kept = keptFor(operation);
+    // While a memo is open the kept entry outlives this call: only the
+    // outermost memo's end or the pass's end drops it.
+    const bool steady = kept != nullptr && DeviceSearchMemo::current() != nullptr;
+    std::optional<Common::shared_ptr<Filter>> held;
+    const Filter* filter = filterFor(operation, kept, steady, held);
     if (filter == nullptr)
         return true;
     FilterReturn answer = filter->applyImpl(std::move(device));
     if (answer.m_available)
         return true;
     if (recordReason) {
+        if (knownName == nullptr && steady)
+            knownName = &kept->name;
         std::string asked;
         if (knownName == nullptr)
             asked = operation.name();
@@ -146,7 +183,7 @@ void Device::RegisterWriteOperations(ResultList&, const ReenumeratePredicate& pr
     forEachRegisteredOperation(*this, [&](const Common::shared_ptr<DeviceOperation>& operation) {
         if (operation->eType() != DeviceOperation::OPERATION_TYPE_WRITE)
             return;
-        KeptWrite& kept = keptWrite(operation);
+        KeptOperation& kept = keptOperation(operation);
         const std::string& name = kept.name;
         if (!predicate.canRegisterWriteOperationsFor(self, name))
             return;

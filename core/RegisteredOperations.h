@@ -16,6 +16,11 @@ namespace Core {
 // at the entry that was last when it began, so an operation registered
 // while it runs is not visited, as with a copy made at the start. A
 // registry's list only grows, so the entry in hand stays where it is.
+// Names the registered operation a walk visits (null: none), for the
+// availability check to keep the operation's filter by while the walk's
+// pass lasts; answers the one named before.
+const Common::shared_ptr<DeviceOperation>* visitRegisteredOperation(const Common::shared_ptr<DeviceOperation>* operation);
+
 template <class Visit>
 void forEachRegisteredOperation(const Device& device, Visit&& visit)
 {
@@ -27,10 +32,17 @@ void forEachRegisteredOperation(const Device& device, Visit&& visit)
     if (it == last)
         return;
     --last;
+    // The operation named before the walk is named again however it ends.
+    struct InHand {
+        const Common::shared_ptr<DeviceOperation>* outer = visitRegisteredOperation(nullptr);
+        ~InHand() { visitRegisteredOperation(outer); }
+    } inHand;
     for (;; ++it) {
         const bool final = it == last;
-        if (*it)
+        if (*it) {
+            visitRegisteredOperation(&*it);
             visit(*it);
+        }
         if (final)
             return;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DeviceSearchMemo.h"
 #include "core/KAVUModVocabulary.h"
 #include "tests/core/StubSystem.h"
 
@@ -65,11 +66,16 @@ private:
     };
 };
 
-// A write that counts the filters made for it and the names asked of it;
-// its filter withholds it on every controller numbered above one.
+// An operation (a write unless told otherwise) that counts the filters
+// made for it and the names asked of it; its filter withholds it on every
+// controller numbered above one.
 class CountingWrite : public TreeStubs::StubOperation {
 public:
-    CountingWrite() : StubOperation("OPERATION_WRITE_COUNTING", OPERATION_TYPE_WRITE, 0) {}
+    CountingWrite(const char* name = "OPERATION_WRITE_COUNTING", EnOperationType type = OPERATION_TYPE_WRITE,
+                  unsigned int modifier = 0)
+        : StubOperation(name, type, modifier)
+    {
+    }
     std::string nameImpl() const override
     {
         ++namesAsked;
@@ -305,6 +311,49 @@ TEST_F(OperationAvailability, APassMakesOneFilterAndAsksOneNamePerWriteAndKeepsN
     const Common::weak_ptr<CountingWrite> watched = write;
     TreeStubs::Controller::sm_operations.remove(write);
     write = shared_ptr<CountingWrite>();
+    rootHandle->Reset();
+    EXPECT_TRUE(watched.expired());
+}
+
+TEST_F(OperationAvailability, TheReadPassesShareAFilterPerOperationAndKeepNoneAfterTheRun)
+{
+    // A read of both read passes, withheld on every controller but the
+    // first: its reasons stay each controller's own, and the run makes far
+    // fewer filters than one per controller and pass.
+    shared_ptr<CountingWrite> read(new CountingWrite("OPERATION_READ_COUNTING", Core::DeviceOperation::OPERATION_TYPE_READ,
+                                                     Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN |
+                                                         Core::DeviceOperation::TYPE_MODIFIER_BOTTOM_UP));
+    TreeStubs::Controller::sm_operations.push_back(read);
+    model.controllers = {1, 2, 3, 4, 5, 6};
+    reenumerate();
+    EXPECT_LE(read->filtersMade, 2);
+    EXPECT_EQ(2, read->performed) << "controller 1, once per pass";
+    for (unsigned int number : {2u, 3u, 4u, 5u, 6u})
+        EXPECT_EQ(std::vector<std::string>({"ATTR_NAME_OPERATION_NAME=OPERATION_READ_COUNTING",
+                                            "ATTR_NAME_UNAVAILABLE_REASON=ATTR_VALUE_UNAVAILABLE_REASON_ABOVE_ONE"}),
+                  recordLines(*controller(number), "OPERATION_READ_COUNTING"))
+            << number;
+    EXPECT_TRUE(controller(1)->hasOperation("OPERATION_READ_COUNTING"));
+
+    // A read pass walked alone, with no memo around it, keeps its filter
+    // until the end of the re-enumeration is told.
+    Device::ResultList results;
+    const auto bottomUp = [&] {
+        rootHandle->BottomUpReenumerateFor(rootHandle, Device::ReenumeratePredicate(), results,
+                                           Device::DefaultOperationContext);
+    };
+    bottomUp();
+    const int made = read->filtersMade;
+    bottomUp();
+    EXPECT_EQ(made, read->filtersMade) << "kept while the pass lasts";
+    Core::endOfPass();
+    bottomUp();
+    EXPECT_EQ(made + 1, read->filtersMade) << "made again after the pass's end";
+    Core::endOfPass();
+
+    const Common::weak_ptr<CountingWrite> watched = read;
+    TreeStubs::Controller::sm_operations.remove(read);
+    read = shared_ptr<CountingWrite>();
     rootHandle->Reset();
     EXPECT_TRUE(watched.expired());
 }
