@@ -48,18 +48,17 @@ bool nodeExists(const std::string& node)
     return Platform::current().stat(node, info) == 0;
 }
 
-void appendNumber(std::string& text, int value)
+// Writes `value` in decimal just before `end`; returns where it begins.
+char* decimalBefore(char* end, int value)
 {
-    char digits[12];
     unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-    int at = sizeof digits;
     do {
-        digits[--at] = static_cast<char>('0' + magnitude % 10);
+        *--end = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
     if (value < 0)
-        digits[--at] = '-';
-    text.append(digits + at, sizeof digits - at);
+        *--end = '-';
+    return end;
 }
 
 std::string addressText(const FauxScsiAddress& address)
@@ -107,13 +106,18 @@ std::string nodeAnswer(int number, FauxScsiNodeFacts* facts)
 
 void faux_AppendScsiAddress(std::string& text, const FauxScsiAddress& address)
 {
-    appendNumber(text, address.host);
-    text += ':';
-    appendNumber(text, address.channel);
-    text += ':';
-    appendNumber(text, address.target);
-    text += ':';
-    appendNumber(text, address.lun);
+    // Written from the end into one buffer and appended at once: the key
+    // of every SCSI command is made this way.
+    char digits[4 * 12];
+    char* end = digits + sizeof digits;
+    char* at = decimalBefore(end, address.lun);
+    *--at = ':';
+    at = decimalBefore(at, address.target);
+    *--at = ':';
+    at = decimalBefore(at, address.channel);
+    *--at = ':';
+    at = decimalBefore(at, address.host);
+    text.append(at, static_cast<size_t>(end - at));
 }
 
 std::string faux_FindScsiGenericNode(const FauxScsiAddress& address, FauxScsiNodeFacts* facts)

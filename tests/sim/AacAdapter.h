@@ -135,7 +135,7 @@ private:
     void answerLargeTransferChunk(Aac::Fib& fib);
     bool answerModelFib(Aac::Fib& fib);
     AacContainerAnswer modelContainerAnswer(const AacContainerRequest& request);
-    void writeContainerAnswer(Aac::Fib& fib, const AacContainerRequest& request, const AacContainerAnswer& answer);
+    void writeContainerAnswer(Aac::Fib& fib, const AacContainerRequest& request, AacContainerAnswer&& answer);
     void answerPage(Aac::Fib& fib, const AacContainerRequest& request);
     void answerDeviceControl(Aac::Fib& fib);
     void answerSetDynamicProperties(Aac::Fib& fib);

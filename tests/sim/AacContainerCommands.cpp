@@ -4,6 +4,7 @@
 #include "tests/sim/AacAdapter.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Sim {
 
@@ -111,12 +112,11 @@ void AacAdapter::answerContainerCommand(Aac::Fib& fib)
         return;
     }
     auto handler = containerHandlers_.find({request.vmCommand, request.subcommand});
-    const AacContainerAnswer answer =
-        handler != containerHandlers_.end() ? handler->second(request) : modelContainerAnswer(request);
-    writeContainerAnswer(fib, request, answer);
+    writeContainerAnswer(fib, request,
+                         handler != containerHandlers_.end() ? handler->second(request) : modelContainerAnswer(request));
 }
 
-void AacAdapter::writeContainerAnswer(Aac::Fib& fib, const AacContainerRequest& request, const AacContainerAnswer& answer)
+void AacAdapter::writeContainerAnswer(Aac::Fib& fib, const AacContainerRequest& request, AacContainerAnswer&& answer)
 {
     const Aac::Bytes out = fib.payload();
     if (request.vmCommand == AacVmGetDynAdapProps && answer.paging == AacContainerAnswer::Paging::None) {
@@ -141,17 +141,20 @@ void AacAdapter::writeContainerAnswer(Aac::Fib& fib, const AacContainerRequest& 
         const bool first200 = answer.paging == AacContainerAnswer::Paging::FirstPageIn200;
         paging_.active = true;
         paging_.handle = nextPageHandle_++;
-        paging_.answer = answer;
+        // The pages are cut from the answer where the paging keeps it: a
+        // whole partition table is not copied once more.
+        paging_.answer = std::move(answer);
+        const AacContainerAnswer& paged = paging_.answer;
         const uint32_t largeRequests = (model_.options >> 15) & 1u;
-        paging_.pageSize = first200 ? std::max(1u, std::min(answer.pageSize, capacity(fib)))
+        paging_.pageSize = first200 ? std::max(1u, std::min(paged.pageSize, capacity(fib)))
                                     : (largeRequests != 0 ? 1984u : 432u);
         out.u32(8, first200 ? 200 : 201);
         out.u32(12, total);
-        out.u32(16, answer.finalStatus);
+        out.u32(16, paged.finalStatus);
         out.u32(20, paging_.handle);
-        out.u32(24, answer.pageSize);
+        out.u32(24, paged.pageSize);
         if (first200)
-            out.copy(32, answer.data.data(), std::min<size_t>({answer.data.size(), paging_.pageSize, capacity(fib)}));
+            out.copy(32, paged.data.data(), std::min<size_t>({paged.data.size(), paging_.pageSize, capacity(fib)}));
         return;
     }
     }
