@@ -64,14 +64,26 @@ void writeLine(uint64_t thread, const char* name, const char* text)
 
 FsaApiEntryExit::FsaApiEntryExit(const char* name) : m_threadId(static_cast<uint64_t>(pthread_self()))
 {
-    const char* text = name != nullptr ? name : "";
-    const size_t length = strnlen(text, MaxNameLength);
-    std::memcpy(m_name, text, length);
-    m_name[length] = '\0';
     FsaTraceCallBegins();
+    // The name is copied only for a call whose lines the trace may take:
+    // once the file was asked and is not there, no line of this call is
+    // written (the answer stays for the whole call), and nearly every call
+    // runs so.
+    m_name[0] = '\0';
+    bool lines = true;
     try {
-        logLine("In");
+        lines = traced() || !m_asked;
     } catch (...) {
+    }
+    if (lines) {
+        const char* text = name != nullptr ? name : "";
+        const size_t length = strnlen(text, MaxNameLength);
+        std::memcpy(m_name, text, length);
+        m_name[length] = '\0';
+        try {
+            logLine("In");
+        } catch (...) {
+        }
     }
     indent = 1;
 }

@@ -2,6 +2,7 @@
 #include "fsaapi/core/FsaApiEntryExit.h"
 #include "fsaapi/core/FsaApiFibDebugger.h"
 #include "fsaapi/core/FsaCodeNames.h"
+#include "fsaapi/core/FsaEnableDebugLogs.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +205,22 @@ TEST_F(TraceLogTest, DisabledLogsWriteNothingEvenWhenTheFilesExist)
                        Sim::active().readFile("/var/log/fsafibs.txt").empty()
                    ? 0
                    : 1;
+    }), 0);
+}
+
+// A call that began while the logs were turned off, and during which they
+// are turned on again, writes its last line under its own name.
+TEST_F(TraceLogTest, LogsTurnedOnAgainDuringACallWriteTheCallsName)
+{
+    sim->addFile("/var/log/fsaapi.txt", "");
+    EXPECT_EQ(inChild([&] {
+        FsaDisableDebugLogs();
+        {
+            FsaApiEntryExit call("FsaAcrossTheSwitch");
+            FsaEnableDebugLogs();
+        }
+        const std::vector<std::string> lines = linesOf(Sim::active().readFile("/var/log/fsaapi.txt"));
+        return lines.size() == 1 && body(lines[0]) == " FsaAcrossTheSwitch Out" ? 0 : 1;
     }), 0);
 }
 
