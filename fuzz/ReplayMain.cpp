@@ -2,6 +2,13 @@
 // target once over every file named on the command line, folders taken
 // file by file, so the committed corpora guard against regressions without
 // libFuzzer. A crash, a sanitizer report or an abort fails the run.
+//
+// With --balanced first, an input that ends with allocations it did not
+// give back fails too: libFuzzer runs such an input a second time under its
+// leak checker, so a table the process keeps must be made before the first
+// input (in the target's start-up) or dropped as its work ends.
+#include "fuzz/AllocationCount.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -46,7 +53,8 @@ void collect(const std::string& path, std::vector<std::string>& files)
 int main(int argc, char** argv)
 {
     std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i)
+    const bool balanced = argc > 1 && std::string(argv[1]) == "--balanced";
+    for (int i = balanced ? 2 : 1; i < argc; ++i)
         collect(argv[i], files);
     if (files.empty()) {
         std::fprintf(stderr, "no inputs\n");
@@ -54,6 +62,9 @@ int main(int argc, char** argv)
     }
     if (LLVMFuzzerInitialize != nullptr)
         LLVMFuzzerInitialize(&argc, &argv);
+    if (balanced && !FuzzReplay::allocationsCounted())
+        std::printf("allocations are not counted in a sanitized build\n");
+    unsigned unbalanced = 0;
     for (const std::string& file : files) {
         std::ifstream in(file, std::ios::binary);
         if (!in) {
@@ -63,9 +74,18 @@ int main(int argc, char** argv)
         const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         // libFuzzer hands over a valid pointer for an empty input too.
         static const uint8_t nothing = 0;
+        const FuzzReplay::AllocationCount before = FuzzReplay::allocationCount();
         LLVMFuzzerTestOneInput(bytes.empty() ? &nothing : reinterpret_cast<const uint8_t*>(bytes.data()),
                                bytes.size());
+        const FuzzReplay::AllocationCount after = FuzzReplay::allocationCount();
+        const uint64_t made = after.allocations - before.allocations;
+        const uint64_t given = after.releases - before.releases;
+        if (balanced && made != given) {
+            std::fprintf(stderr, "%s: %llu allocations, %llu releases\n", file.c_str(),
+                         static_cast<unsigned long long>(made), static_cast<unsigned long long>(given));
+            ++unbalanced;
+        }
     }
     std::printf("%zu inputs replayed\n", files.size());
-    return 0;
+    return unbalanced == 0 ? 0 : 1;
 }
