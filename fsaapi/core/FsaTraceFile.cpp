@@ -85,6 +85,11 @@ bool FsaTraceFileUsable(const char* absolute)
         return false;
     if (scope.depth == 0)
         return testFile(absolute);
+    // The callers name each file by its constant: the addresses alone
+    // nearly always find it, before any name is compared.
+    for (const TestedFile& file : scope.tested)
+        if (file.absolute == absolute)
+            return file.usable;
     for (TestedFile& file : scope.tested) {
         if (sameFile(file.absolute, absolute))
             return file.usable;
