@@ -1,6 +1,7 @@
 #include "schema/LogicalDriveCreationFilters.h"
 
 #include "common/Conversion.h"
+#include "core/DeviceSearchMemo.h"
 #include "core/KAVUModVocabulary.h"
 #include "schema/Array.h"
 #include "schema/ControllerFinders.h"
@@ -62,21 +63,30 @@ unsigned long long largestCreatable(const Common::shared_ptr<Core::Device>& devi
 
 Core::FilterReturn FilterIsDataLogicalDevice::applyImpl(Common::shared_ptr<Core::Device> device) const
 {
-    Core::FilterReturn result;
     if (!device)
-        return result;
+        return Core::FilterReturn();
+    // The device's type attributes alone decide: the filters of one device
+    // that chain this test share the answer while a search memo keeps it,
+    // one per kind of array asked for.
+    static const char kinds[2] = {};
+    return Core::rememberedAnswer(device, &kinds[m_bCacheArray ? 1 : 0], [&] { return ofDevice(*device); });
+}
+
+Core::FilterReturn FilterIsDataLogicalDevice::ofDevice(const Core::Device& device) const
+{
+    Core::FilterReturn result;
     // The type is compared where it lies (a second look at the same name
     // is answered from the bag's last lookup).
-    const bool array = has(*device, ATTR_NAME_TYPE, TypeArray);
+    const bool array = has(device, ATTR_NAME_TYPE, TypeArray);
     if (array && !m_bCacheArray) {
-        if (!has(*device, "ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_DATA"))
+        if (!has(device, "ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_DATA"))
             refuse(result, WrongType, "This array is not a data array - ATTR_NAME_ARRAY_TYPE != ATTR_VALUE_ARRAY_TYPE_DATA");
     } else if (array) {
-        if (!has(*device, "ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_CACHE"))
+        if (!has(device, "ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_CACHE"))
             refuse(result, WrongType,
                    "This array is not a cache array - ATTR_NAME_ARRAY_TYPE != ATTR_VALUE_ARRAY_TYPE_CACHE");
-    } else if (has(*device, ATTR_NAME_TYPE, TypeLogicalDrive)) {
-        if (!has(*device, "ATTR_NAME_LOGICAL_DRIVE_TYPE", "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA"))
+    } else if (has(device, ATTR_NAME_TYPE, TypeLogicalDrive)) {
+        if (!has(device, "ATTR_NAME_LOGICAL_DRIVE_TYPE", "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA"))
             refuse(result, WrongType,
                    "This logical volume is not a data volume - (ATTR_NAME_LOGICAL_DRIVE_TYPE) != "
                    "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA");

@@ -14,6 +14,9 @@ public:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override;
 
 private:
+    // The tests for a device given.
+    Core::FilterReturn ofDevice(const Core::Device& device) const;
+
     bool m_bCacheArray;
 };
 

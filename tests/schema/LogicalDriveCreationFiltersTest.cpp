@@ -2,11 +2,14 @@
 // and comment, first failing test first, and the flags that switch tests.
 #include "schema/LogicalDriveCreationFilters.h"
 
+#include "core/DeviceSearchMemo.h"
+
 #include "tests/schema/SchemaTree.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -172,18 +175,30 @@ TEST(LogicalDriveCreationFilters, AnArrayWithoutDataDrivesIsRefused)
 
 TEST(LogicalDriveCreationFilters, DataLogicalDeviceByType)
 {
-    FilterTree tree;
-    auto drive = tree.logicalDrive(0);
-    const Core::FilterReturn notData = FilterIsDataLogicalDevice().applyImpl(drive->getDevicePtr());
-    EXPECT_FALSE(notData);
-    EXPECT_EQ(notData.getValueFor("ATTR_NAME_UNAVAILABLE_REASON_COMMENT"),
-              "This logical volume is not a data volume - (ATTR_NAME_LOGICAL_DRIVE_TYPE) != "
-              "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA");
-    drive->Receive(Core::Attribute("ATTR_NAME_LOGICAL_DRIVE_TYPE", "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA"));
-    EXPECT_TRUE(FilterIsDataLogicalDevice(true).applyImpl(drive->getDevicePtr()));
-    EXPECT_TRUE(FilterIsDataLogicalDevice().applyImpl(tree.controller->getDevicePtr()));
-    tree.array->Receive(Core::Attribute("ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_CACHE"));
-    EXPECT_TRUE(FilterIsDataLogicalDevice(true).applyImpl(tree.array->getDevicePtr()));
+    // With a memo open the answer is kept per device and kind of array
+    // asked for, and every change of the device's types is seen.
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "memo open" : "no memo");
+        std::optional<Core::DeviceSearchMemo> memo;
+        if (shared)
+            memo.emplace();
+        FilterTree tree;
+        auto drive = tree.logicalDrive(0);
+        const Core::FilterReturn notData = FilterIsDataLogicalDevice().applyImpl(drive->getDevicePtr());
+        EXPECT_FALSE(notData);
+        EXPECT_EQ(notData.getValueFor("ATTR_NAME_UNAVAILABLE_REASON_COMMENT"),
+                  "This logical volume is not a data volume - (ATTR_NAME_LOGICAL_DRIVE_TYPE) != "
+                  "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA");
+        drive->Receive(Core::Attribute("ATTR_NAME_LOGICAL_DRIVE_TYPE", "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA"));
+        EXPECT_TRUE(FilterIsDataLogicalDevice(true).applyImpl(drive->getDevicePtr()));
+        EXPECT_TRUE(FilterIsDataLogicalDevice().applyImpl(drive->getDevicePtr()));
+        EXPECT_TRUE(FilterIsDataLogicalDevice().applyImpl(tree.controller->getDevicePtr()));
+        EXPECT_TRUE(FilterIsDataLogicalDevice().applyImpl(tree.array->getDevicePtr()));
+        EXPECT_FALSE(FilterIsDataLogicalDevice(true).applyImpl(tree.array->getDevicePtr()));
+        tree.array->Receive(Core::Attribute("ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_CACHE"));
+        EXPECT_TRUE(FilterIsDataLogicalDevice(true).applyImpl(tree.array->getDevicePtr()));
+        EXPECT_FALSE(FilterIsDataLogicalDevice().applyImpl(tree.array->getDevicePtr()));
+    }
 }
 
 } // namespace
