@@ -39,7 +39,12 @@ TEST(DebugTraceStack, AReaderCopiesTheStackAsItStoodAtOneMoment)
     static const char* const rounds[2][3] = {{"A0", "A1", "A2"}, {"B0", "B1", "B2"}};
     DebugTraceStack stack;
     std::atomic<bool> done{false};
+    // The changer starts once the reader has made its first copy, so that
+    // the two overlap however the threads are scheduled.
+    std::atomic<bool> reading{false};
     std::thread changer([&] {
+        while (!reading)
+            std::this_thread::yield();
         for (int round = 0; round < 100000; ++round) {
             const char* const* names = rounds[round % 2];
             // Every eighth round goes deep enough to make the storage grow.
@@ -53,13 +58,14 @@ TEST(DebugTraceStack, AReaderCopiesTheStackAsItStoodAtOneMoment)
     });
     std::vector<const char*> names;
     size_t torn = 0, copies = 0;
-    while (!done) {
+    do {
         const size_t depth = stack.copy(names);
         ++copies;
+        reading = true;
         for (size_t level = 1; level < depth; ++level)
             if (names[level][0] != names[0][0] || (level < 3 && names[level][1] != '0' + static_cast<int>(level)))
                 ++torn;
-    }
+    } while (!done);
     changer.join();
     EXPECT_GT(copies, 0u);
     EXPECT_EQ(torn, 0u);
