@@ -21,10 +21,8 @@ const char EqualityKind = 0;
 // value each.
 constexpr unsigned short KeptPhyNumbers = 64;
 
-Core::Attribute numberAttribute(unsigned short index)
+const std::vector<Core::Attribute>& keptNumbers()
 {
-    if (index >= KeptPhyNumbers)
-        return Core::Attribute(ATTR_NAME_PHY_NUMBER, Core::AttributeValue(index));
     static const std::vector<Core::Attribute> kept = [] {
         std::vector<Core::Attribute> numbers;
         numbers.reserve(KeptPhyNumbers);
@@ -32,7 +30,16 @@ Core::Attribute numberAttribute(unsigned short index)
             numbers.emplace_back(ATTR_NAME_PHY_NUMBER, Core::AttributeValue(number));
         return numbers;
     }();
-    return kept[index];
+    return kept;
+}
+
+// Receives `attribute` unless the phy holds that very value under its name
+// already (a phy found again), which receiving it would leave as it is.
+void receiveUnlessHeld(Phy& phy, const Core::Attribute& attribute)
+{
+    const Core::AttributeValue* held = phy.heldValue(attribute.first);
+    if (held == nullptr || held->any().content() != attribute.second.any().content())
+        phy.Receive(attribute);
 }
 
 } // namespace
@@ -49,8 +56,11 @@ void Phy::publishTypeAndNumber()
 {
     // Every phy's type attribute shares one held text.
     static const Core::Attribute type(Interface::KAVUMod::Device::ATTR_NAME_TYPE, ATTR_VALUE_TYPE_PHY);
-    Receive(type);
-    Receive(numberAttribute(m_index));
+    receiveUnlessHeld(*this, type);
+    if (m_index < KeptPhyNumbers)
+        receiveUnlessHeld(*this, keptNumbers()[m_index]);
+    else
+        Receive(Core::Attribute(ATTR_NAME_PHY_NUMBER, Core::AttributeValue(m_index)));
 }
 
 std::string Phy::toStringImpl() const

@@ -33,7 +33,8 @@ public:
 
     unsigned short phyIndex() const { return m_index; }
     // Publishes what the constructor publishes again: the type and the
-    // number.
+    // number (a value the phy holds already, the very one shared by every
+    // phy, stays where it is).
     void publishTypeAndNumber();
 
     // The parent's own key text, ",PY:" and the index (",PY:" and the index

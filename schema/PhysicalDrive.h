@@ -82,6 +82,12 @@ public:
     static std::string negotiatedLinkRate(const unsigned char& code);
     static std::string lastFailureReason(const unsigned char& code);
     static std::string shingledMagneticRecordingSupport(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& status);
+    // The same texts where they lie, for a caller that shares or compares
+    // them without making a copy.
+    static const char* interfaceTypeText(unsigned char code);
+    static const char* interfaceTypeExText(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& status);
+    static const char* lastFailureReasonText(unsigned char code);
+    static const char* shingledMagneticRecordingSupportText(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& status);
 
 private:
     unsigned short m_number;

@@ -122,12 +122,17 @@ constexpr CodeText LastFailureReasonTexts[] = {
 
 } // namespace
 
-std::string PhysicalDrive::interfaceType(const unsigned char& code)
+const char* PhysicalDrive::interfaceTypeText(unsigned char code)
 {
     return textOfCode(InterfaceTexts, code, ATTR_VALUE_INTERFACE_UNKNOWN);
 }
 
-std::string PhysicalDrive::interfaceTypeEx(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& status)
+std::string PhysicalDrive::interfaceType(const unsigned char& code)
+{
+    return interfaceTypeText(code);
+}
+
+const char* PhysicalDrive::interfaceTypeExText(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& status)
 {
     const Core::SysMod::WireBytes reply(status.bytes(), status.size());
     if (!reply.has(DeviceTypeField, 1))
@@ -139,7 +144,12 @@ std::string PhysicalDrive::interfaceTypeEx(const Common::copy_ptr<_PHYSICAL_DRIV
         if (const char* text = textOfCode(SolidStateInterfaceTexts, code, nullptr))
             return text;
     }
-    return interfaceType(code);
+    return interfaceTypeText(code);
+}
+
+std::string PhysicalDrive::interfaceTypeEx(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& status)
+{
+    return interfaceTypeExText(status);
 }
 
 std::string PhysicalDrive::maximumLinkRate(const unsigned char& code)
@@ -152,14 +162,24 @@ std::string PhysicalDrive::negotiatedLinkRate(const unsigned char& code)
     return textOfCode(NegotiatedLinkRateTexts, code, ATTR_VALUE_NEGOTIATED_LINK_RATE_UNKNOWN);
 }
 
-std::string PhysicalDrive::lastFailureReason(const unsigned char& code)
+const char* PhysicalDrive::lastFailureReasonText(unsigned char code)
 {
     return textOfCode(LastFailureReasonTexts, code, ATTR_VALUE_LAST_FAILURE_REASON_UNKNOWN);
 }
 
-std::string PhysicalDrive::shingledMagneticRecordingSupport(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>&)
+std::string PhysicalDrive::lastFailureReason(const unsigned char& code)
+{
+    return lastFailureReasonText(code);
+}
+
+const char* PhysicalDrive::shingledMagneticRecordingSupportText(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>&)
 {
     return ATTR_VALUE_SHINGLED_MAGNETIC_RECORDING_SUPPORT_NONE;
+}
+
+std::string PhysicalDrive::shingledMagneticRecordingSupport(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& status)
+{
+    return shingledMagneticRecordingSupportText(status);
 }
 
 } // namespace Schema

@@ -3,6 +3,7 @@
 #include "core/AttributePublisher.h"
 #include "core/DeviceSearchMemo.h"
 
+#include <charconv>
 #include <memory>
 #include <unordered_map>
 
@@ -117,14 +118,20 @@ void publish(Core::Device& device, const std::string& name, const Core::Attribut
     publishAttribute(device, name.data(), name.size(), value);
 }
 
+bool holdsText(const Core::Device& device, const char* name, std::string_view text)
+{
+    if (const Core::AttributeValue* held = device.heldValue(name != nullptr ? name : ""))
+        if (const std::string* present = held->any().ptr<std::string>())
+            return *present == text;
+    return false;
+}
+
 void republish(Core::Device& device, const char* name, const Core::AttributeValue& value)
 {
     const std::string_view text(name != nullptr ? name : "");
     if (const std::string* wanted = value.any().ptr<std::string>())
-        if (const Core::AttributeValue* held = device.heldValue(text))
-            if (const std::string* present = held->any().ptr<std::string>())
-                if (*present == *wanted)
-                    return;
+        if (holdsText(device, name, *wanted))
+            return;
     publishAttribute(device, text.data(), text.size(), value);
 }
 
@@ -178,6 +185,29 @@ Core::AttributeValue sharedText(std::string_view text)
     std::unique_ptr<SharedText> entry(new SharedText{std::string(text), Core::AttributeValue(std::string(text))});
     const std::string_view key(entry->text);
     return texts.emplace(key, std::move(entry)).first->second->value;
+}
+
+Core::AttributeValue sharedDecimal(unsigned long long number)
+{
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, number);
+    return sharedText(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+}
+
+bool holdsTrue(const Core::Device& device, std::string_view name)
+{
+    const Core::AttributeValue* held = device.heldValue(name);
+    if (held == nullptr)
+        return false;
+    std::string made;
+    const std::string* text = held->any().ptr<std::string>();
+    if (text == nullptr) {
+        made = held->text();
+        text = &made;
+    }
+    // "ATTR_VALUE_" is one character longer than "ATTR_NAME_".
+    const std::size_t stemEnd = name.size() + 1;
+    return text->size() >= stemEnd && text->compare(stemEnd, std::string::npos, "_TRUE") == 0;
 }
 
 const Core::AttributeValue& byteValue(unsigned char number)

@@ -30,6 +30,8 @@ void set(Core::Device& device, const char* name, const Core::AttributeValue& val
 // text under the name already is left as it is, which is what publishing
 // the text again would leave, without writing it.
 void republish(Core::Device& device, const char* name, const Core::AttributeValue& value);
+// The device holds `text` as a text under the name.
+bool holdsText(const Core::Device& device, const char* name, std::string_view text);
 void set(Core::Device& device, const std::string& name, const Core::AttributeValue& value);
 // A value given as a C string is one of the vocabulary's texts: it is
 // written as a shared text (see sharedText).
@@ -44,6 +46,14 @@ void remove(Core::Device& device, const char* name);
 // A value holding `text`, made once per text and thread and shared by every
 // value handed out for it since, until a re-enumeration ends.
 Core::AttributeValue sharedText(std::string_view text);
+
+// A shared text (see sharedText) of `number` in decimal.
+Core::AttributeValue sharedDecimal(unsigned long long number);
+
+// The attribute's value ends in "_TRUE" where its name's stem ends, as
+// Core::AttributeSource::hasAttributeAndIsTrue tells, without a copy of the
+// name or of a held text.
+bool holdsTrue(const Core::Device& device, std::string_view name);
 
 // A value holding the one-byte number `number` (a number, not its text),
 // made as the process starts and shared by every value handed out for it.

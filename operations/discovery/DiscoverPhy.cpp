@@ -34,8 +34,10 @@ constexpr unsigned char NothingAttached = 0xFF;
 // The phys below `device` whose index is below `count`, by index: of each
 // index the first in the child list, the one a new phy of that index would
 // be merged into.
+// An index without a phy holds no pointer at all: an empty shared pointer
+// would make a count block of its own.
 struct KnownPhy {
-    Common::shared_ptr<Core::Device> device;
+    std::optional<Common::shared_ptr<Core::Device>> device;
     Schema::Phy* phy = nullptr;
 };
 
@@ -44,8 +46,10 @@ std::vector<KnownPhy> physBelow(const Core::Device& device, unsigned count)
     std::vector<KnownPhy> phys(count);
     for (Core::Device::ChildIterator it = device.beginChild(); it != device.endChild(); ++it) {
         auto* phy = Common::rememberedCast<Schema::Phy>(it->get());
-        if (phy != nullptr && phy->phyIndex() < count && phys[phy->phyIndex()].phy == nullptr)
-            phys[phy->phyIndex()] = KnownPhy{*it, phy};
+        if (phy != nullptr && phy->phyIndex() < count && phys[phy->phyIndex()].phy == nullptr) {
+            phys[phy->phyIndex()].device.emplace(*it);
+            phys[phy->phyIndex()].phy = phy;
+        }
     }
     return phys;
 }
@@ -133,7 +137,7 @@ Core::OperationReturn DiscoverPhy::discover(Core::Device& visited, BMICDevice& b
         const unsigned short index = static_cast<unsigned short>(i);
         const bool again = known[i].phy != nullptr;
         Schema::Phy* phy = again ? known[i].phy : new Schema::Phy(index);
-        const Common::shared_ptr<Core::Device> device = again ? known[i].device : Common::shared_ptr<Core::Device>(phy);
+        const Common::shared_ptr<Core::Device> device = again ? *known[i].device : Common::shared_ptr<Core::Device>(phy);
         if (again)
             phy->publishTypeAndNumber();
         const unsigned char attached = status.u8(PhyField::ConnectedDeviceType + i);
@@ -146,9 +150,11 @@ Core::OperationReturn DiscoverPhy::discover(Core::Device& visited, BMICDevice& b
             publishOnPhy(*phy, again, ATTR_NAME_MAXIMUM_LINK_RATE,
                          texts.maximumRates[status.u8(PhyField::MaxLinkRate + i)]);
             publishOnPhy(*phy, again, ATTR_NAME_ATTACHED_DEVICE_TYPE, texts.deviceTypes[attached]);
-            // Each phy names another device: its own text.
-            publishOnPhy(*phy, again, ATTR_NAME_ATTACHED_BMIC_INDEX,
-                         Core::AttributeValue(std::to_string(status.le16(PhyField::AttachedDeviceIndex + 2 * i))));
+            // Each phy names another device: its own text, made only where
+            // the phy does not hold it already.
+            const std::string attachedIndex = std::to_string(status.le16(PhyField::AttachedDeviceIndex + 2 * i));
+            if (!again || !AttributeWriting::holdsText(*phy, ATTR_NAME_ATTACHED_BMIC_INDEX, attachedIndex))
+                publishOnPhy(*phy, again, ATTR_NAME_ATTACHED_BMIC_INDEX, Core::AttributeValue(attachedIndex));
         }
         if (again)
             visited.receiveAgain(device);

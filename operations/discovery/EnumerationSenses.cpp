@@ -119,7 +119,7 @@ bool EnumerationSenses::recallBytes(uint32_t key, Storage storage, void* context
     if (!m_run)
         return false;
     std::lock_guard<std::mutex> hold(g_lock);
-    const KeptOfController* controller = keptOf(runSenses(), m_run.get(), m_controller);
+    const KeptOfController* controller = keptOf(runSenses(), m_run->get(), m_controller);
     if (controller == nullptr)
         return false;
     const auto found = controller->answers.find(key);
@@ -152,7 +152,7 @@ void EnumerationSenses::remember(uint32_t key, const unsigned char* bytes, std::
         return;
     const std::size_t used = lengthBeforeZeros(bytes, size);
     std::lock_guard<std::mutex> hold(g_lock);
-    KeptOfController* controller = keptOf(runSenses(), m_run.get(), m_controller);
+    KeptOfController* controller = keptOf(runSenses(), m_run->get(), m_controller);
     if (controller == nullptr)
         return;
     KeptAnswer& kept = controller->answers[key];
@@ -167,7 +167,7 @@ PhysicalDeviceIterator EnumerationSenses::physicalDevices(ConcreteSCSIDevice& ad
     const std::string& handle = adapter.handle();
     {
         std::lock_guard<std::mutex> hold(g_lock);
-        KeptOfController* controller = keptOf(runSenses(), m_run.get(), m_controller);
+        KeptOfController* controller = keptOf(runSenses(), m_run->get(), m_controller);
         if (controller != nullptr) {
             const auto found = controller->devices.find(handle);
             if (found != controller->devices.end())
@@ -176,7 +176,7 @@ PhysicalDeviceIterator EnumerationSenses::physicalDevices(ConcreteSCSIDevice& ad
     }
     PhysicalDeviceIterator devices(adapter);
     std::lock_guard<std::mutex> hold(g_lock);
-    KeptOfController* controller = keptOf(runSenses(), m_run.get(), m_controller);
+    KeptOfController* controller = keptOf(runSenses(), m_run->get(), m_controller);
     if (controller != nullptr)
         controller->devices[handle] = devices.reported();
     return devices;

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 class BMICDevice;
@@ -136,7 +137,9 @@ private:
     // Above every opcode's key.
     static constexpr uint32_t DerivedKeys = 0x01000000u;
 
-    Common::shared_ptr<Core::OperationContext> m_run;
+    // Empty outside a run (an empty shared pointer would make a count
+    // block of its own for every sense of every drive).
+    std::optional<Common::shared_ptr<Core::OperationContext>> m_run;
     std::string m_controller;
 };
 

@@ -148,7 +148,7 @@ void ReadPhysicalDriveInfo::publishSsdWear(Visit& v)
 {
     if (!controllerSays(v, "ATTR_NAME_GASGAUGE_SUPPORTED", "ATTR_VALUE_GASGAUGE_SUPPORTED_TRUE"))
         return;
-    const std::string interface = Schema::PhysicalDrive::interfaceTypeEx(v.identify);
+    const std::string_view interface = Schema::PhysicalDrive::interfaceTypeExText(v.identify);
     if (interface != "ATTR_VALUE_INTERFACE_SATA_SSD" && interface != "ATTR_VALUE_INTERFACE_SAS_SSD")
         return;
     const WireBytes answer = v.answer();

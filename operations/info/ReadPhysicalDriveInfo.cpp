@@ -38,8 +38,6 @@ constexpr const char* RemovedFirst[] = {
     "ATTR_NAME_BOOT_TARGET",
 };
 
-std::string decimal(unsigned long long value) { return std::to_string(value); }
-
 } // namespace
 
 std::string ReadPhysicalDriveInfo::nameImpl() const { return "OPERATION_READ_PHYSICAL_DRIVE_INFO"; }
@@ -103,16 +101,16 @@ Core::OperationReturn ReadPhysicalDriveInfo::visit(Schema::PhysicalDrive& drive)
 
 void ReadPhysicalDriveInfo::publishInterface(Visit& v)
 {
-    publish(v.drive, "ATTR_NAME_INTERFACE", sharedText(Schema::PhysicalDrive::interfaceTypeEx(v.identify)));
+    publish(v.drive, "ATTR_NAME_INTERFACE", sharedText(Schema::PhysicalDrive::interfaceTypeExText(v.identify)));
     publish(v.drive, "ATTR_NAME_SHINGLED_MAGNETIC_RECORDING_SUPPORT",
-            sharedText(Schema::PhysicalDrive::shingledMagneticRecordingSupport(v.identify)));
+            sharedText(Schema::PhysicalDrive::shingledMagneticRecordingSupportText(v.identify)));
 }
 
 void ReadPhysicalDriveInfo::publishLocation(Visit& v)
 {
     const WireBytes answer = v.answer();
     std::string port;
-    if (v.storageSystem && v.storageSystem->hasAttributeAndIsTrue("ATTR_NAME_LONG_CONNECTOR_NAMES_SUPPORTED"))
+    if (v.storageSystem && holdsTrue(*v.storageSystem, "ATTR_NAME_LONG_CONNECTOR_NAMES_SUPPORTED"))
         port = Common::Trim(textAt(answer, Field::LongConnectorName, Field::LongConnectorNameLength));
     if (port.empty() || port == "  ")
         port = textAt(answer, Field::PhysicalPort, 2);
@@ -122,8 +120,8 @@ void ReadPhysicalDriveInfo::publishLocation(Visit& v)
         publish(v.drive, "ATTR_NAME_PORT", sharedText(port));
     const unsigned box = answer.u8(Field::PhysicalBox);
     const unsigned bay = answer.u8(Field::PhysicalBay);
-    publish(v.drive, "ATTR_NAME_BOX", box == 0xFF ? sharedText("ATTR_VALUE_BOX_UNKNOWN") : sharedText(decimal(box)));
-    publish(v.drive, "ATTR_NAME_BAY", bay == 0xFF ? sharedText("ATTR_VALUE_BAY_UNKNOWN") : sharedText(decimal(bay)));
+    publish(v.drive, "ATTR_NAME_BOX", box == 0xFF ? sharedText("ATTR_VALUE_BOX_UNKNOWN") : sharedDecimal(box));
+    publish(v.drive, "ATTR_NAME_BAY", bay == 0xFF ? sharedText("ATTR_VALUE_BAY_UNKNOWN") : sharedDecimal(bay));
 }
 
 void ReadPhysicalDriveInfo::publishMultiDomainPaths(Visit& v)
@@ -149,15 +147,16 @@ void ReadPhysicalDriveInfo::publishSizes(Visit& v)
 {
     const WireBytes answer = v.answer();
     const unsigned blockSize = answer.le16(Field::LogicalBlockSize);
-    publish(v.drive, "ATTR_NAME_TOTAL_BLOCKS", decimal(v.totalBlocks));
-    publish(v.drive, "ATTR_NAME_RIS_BLOCKS", decimal(answer.le32(Field::ReservedBlocks)));
-    publish(v.drive, "ATTR_NAME_BLOCK_SIZE", decimal(blockSize));
-    publish(v.drive, "ATTR_NAME_MARKETING_BLOCKS", StoragePres::PhysicalDrive::marketingBlocksFor(v.drive));
+    // Drives of one kind share these texts.
+    publish(v.drive, "ATTR_NAME_TOTAL_BLOCKS", sharedDecimal(v.totalBlocks));
+    publish(v.drive, "ATTR_NAME_RIS_BLOCKS", sharedDecimal(answer.le32(Field::ReservedBlocks)));
+    publish(v.drive, "ATTR_NAME_BLOCK_SIZE", sharedDecimal(blockSize));
+    publish(v.drive, "ATTR_NAME_MARKETING_BLOCKS", sharedText(StoragePres::PhysicalDrive::marketingBlocksFor(v.drive)));
     publish(v.drive, "ATTR_NAME_LOCATION_HINT",
-            sharedText(StoragePres::PhysicalDrive::locationHintFor(v.storageSystem, v.drive)));
+            sharedText(StoragePres::PhysicalDrive::locationHintTextFor(v.storageSystem.get(), v.drive)));
     const uint32_t native = static_cast<uint32_t>(blockSize)
                             << (answer.u8(Field::LogicalBlocksPerPhysicalBlock) % 32);
-    publish(v.drive, "ATTR_NAME_NATIVE_BLOCK_SIZE", decimal(native));
+    publish(v.drive, "ATTR_NAME_NATIVE_BLOCK_SIZE", sharedDecimal(native));
 }
 
 void ReadPhysicalDriveInfo::publishIdentity(Visit& v)
@@ -165,7 +164,7 @@ void ReadPhysicalDriveInfo::publishIdentity(Visit& v)
     const WireBytes answer = v.answer();
     const std::string model = textAt(answer, Field::DriveModel, Field::DriveModelLength);
     const std::string revision = textAt(answer, Field::DriveFirmwareRevision, Field::FirmwareRevisionLength);
-    publish(v.drive, "ATTR_NAME_DRIVE_MODEL", model);
+    publish(v.drive, "ATTR_NAME_DRIVE_MODEL", sharedText(model));
     publish(v.drive, "ATTR_NAME_SERIAL_NUMBER", textAt(answer, Field::DriveSerialNumber, Field::DriveSerialNumberLength));
     const FirmwareCheck check =
         checkFirmware(model, revision, textAt(answer, Field::MinimumGoodFirmwareRevision, Field::FirmwareRevisionLength));
@@ -178,12 +177,12 @@ void ReadPhysicalDriveInfo::publishIdentity(Visit& v)
     for (std::size_t i = 0; i < Field::WwidPublishedBytes; ++i)
         wwid += Conversion::hexToString(answer.u8(Field::Wwid + i));
     publish(v.drive, "ATTR_NAME_WWID", wwid);
-    publish(v.drive, "ATTR_NAME_FIRMWARE_REVISION", revision);
+    publish(v.drive, "ATTR_NAME_FIRMWARE_REVISION", sharedText(revision));
     publish(v.drive, "ATTR_NAME_STAMPED",
             valueOf("ATTR_NAME_STAMPED", answer.u8(Field::DriveStamped) != 0 ? "YES" : "NO"));
     publish(v.drive, "ATTR_NAME_LAST_FAILURE_REASON",
-            sharedText(Schema::PhysicalDrive::lastFailureReason(answer.u8(Field::LastFailureReason))));
-    publish(v.drive, "ATTR_NAME_PHY_COUNT", decimal(answer.le16(Field::PhyCount)));
+            sharedText(Schema::PhysicalDrive::lastFailureReasonText(answer.u8(Field::LastFailureReason))));
+    publish(v.drive, "ATTR_NAME_PHY_COUNT", sharedDecimal(answer.le16(Field::PhyCount)));
 }
 
 void ReadPhysicalDriveInfo::publishRotationalSpeedAndQueuing(Visit& v)
@@ -192,7 +191,7 @@ void ReadPhysicalDriveInfo::publishRotationalSpeedAndQueuing(Visit& v)
     const uint32_t rpm = answer.le32(Field::Rpm);
     const unsigned type = answer.u8(Field::DeviceType);
     if (rpm > 1 && type <= 2)
-        publish(v.drive, "ATTR_NAME_ROTATIONAL_SPEED", decimal((rpm + 50u) / 100u * 100u));
+        publish(v.drive, "ATTR_NAME_ROTATIONAL_SPEED", sharedDecimal((rpm + 50u) / 100u * 100u));
     if (type != 1)
         return;
     const unsigned flags = answer.u8(Field::EvenMoreDeviceFlags);

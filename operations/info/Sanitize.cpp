@@ -1,6 +1,7 @@
 #include "operations/info/Sanitize.h"
 
 #include "common/Conversion.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/info/EraseStateWords.h"
 #include "operations/info/SanitizeModelList.h"
 #include "schema/ControllerFinders.h"
@@ -117,11 +118,8 @@ Sanitize::Sanitize(Schema::PhysicalDrive& drive, Common::shared_ptr<Core::Device
     m_pIdentify = nullptr;
 }
 
-Sanitize::~Sanitize()
-{
-    m_pController = Common::shared_ptr<Core::Device>();
-    m_pDevice = Common::shared_ptr<Core::Device>();
-}
+// The controller goes before the drive, as the members are declared.
+Sanitize::~Sanitize() = default;
 
 void Sanitize::Initialize()
 {
@@ -135,7 +133,7 @@ void Sanitize::Initialize()
     if (m_pDevice && !m_bControllerGiven)
         m_pController = arrayControllerFinder(m_pDevice);
     m_bControllerSupported =
-        m_pController && m_pController->hasAttributeAndIsTrue("ATTR_NAME_CONTROLLER_SKORREL_SUPPORTED");
+        m_pController && Operations::AttributeWriting::holdsTrue(*m_pController, "ATTR_NAME_CONTROLLER_SKORREL_SUPPORTED");
     m_bDirectAccess = Interface::StorageMod::GlobalCapabilityMaskClass::m_SanitizeSupport &&
                       ControllerSupportedThruDirectAccess();
     if (m_bControllerSupported)

@@ -29,21 +29,25 @@ Common::map<std::string, std::string> marketingBlockList()
 
 Common::map<std::string, std::string> PhysicalDrive::s_MarketingBlockList = marketingBlockList();
 
-std::string PhysicalDrive::locationHintFor(Common::shared_ptr<Core::Device> controller, Schema::PhysicalDrive& drive)
+const char* PhysicalDrive::locationHintTextFor(const Core::Device* controller, Schema::PhysicalDrive& drive)
 {
-    if (!controller ||
+    if (controller == nullptr ||
         !controller->hasAttributeAndIs("ATTR_NAME_CONTROLLER_NAME", "ATTR_VALUE_CONTROLLER_NAME_NACREL"))
         return HintNone;
     if (!drive.hasAttribute("ATTR_NAME_BOX") || !drive.hasAttribute("ATTR_NAME_BAY"))
         return HintNone;
-    if (drive.getValueFor("ATTR_NAME_BOX") != "0")
+    if (!drive.hasAttributeAndIs("ATTR_NAME_BOX", "0"))
         return HintNone;
-    const std::string bay = drive.getValueFor("ATTR_NAME_BAY");
-    if (bay == "6")
+    if (drive.hasAttributeAndIs("ATTR_NAME_BAY", "6"))
         return "ATTR_VALUE_LOCATION_HINT_FARTHEST_FROM_MEMORY";
-    if (bay == "7")
+    if (drive.hasAttributeAndIs("ATTR_NAME_BAY", "7"))
         return "ATTR_VALUE_LOCATION_HINT_CLOSEST_TO_MEMORY";
     return HintNone;
+}
+
+std::string PhysicalDrive::locationHintFor(Common::shared_ptr<Core::Device> controller, Schema::PhysicalDrive& drive)
+{
+    return locationHintTextFor(controller.get(), drive);
 }
 
 std::string PhysicalDrive::marketingBlocksFor(Core::Device& drive)

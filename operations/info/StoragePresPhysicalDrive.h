@@ -21,6 +21,8 @@ public:
     // bay 6) or "..._CLOSEST_TO_MEMORY" (box 0, bay 7) on the controller
     // that has such bays; NONE everywhere else.
     static std::string locationHintFor(Common::shared_ptr<Core::Device> controller, Schema::PhysicalDrive& drive);
+    // The same text where it lies.
+    static const char* locationHintTextFor(const Core::Device* controller, Schema::PhysicalDrive& drive);
     // Known drive sizes from the table, others computed from the total
     // blocks and the block size (512 when absent or 0); empty without
     // "ATTR_NAME_TOTAL_BLOCKS".

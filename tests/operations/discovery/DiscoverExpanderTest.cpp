@@ -299,9 +299,13 @@ TEST_F(PhyDiscovery, APhyFoundAgainIsUpdatedInPlace)
     before[0]->Receive(Core::Attribute("ATTR_NAME_ATTACHED_DEVICE_TYPE", Core::AttributeValue(0)));
     before[1]->Clear("ATTR_NAME_PHY_NUMBER");
     before[1]->Clear("ATTR_NAME_UNIQUE_ID");
+    // The number's text, not the number every phy of the index shares.
+    before[0]->Receive(Core::Attribute("ATTR_NAME_PHY_NUMBER", "0"));
+    const std::string attachedBefore = before[0]->getValueFor("ATTR_NAME_ATTACHED_BMIC_INDEX");
 
-    status[197] = 0xFF; // phy 1 loses its link
-    status[1224] = 5;   // phy 0 renegotiates
+    status[197] = 0xFF;         // phy 1 loses its link
+    status[1224] = 5;           // phy 0 renegotiates
+    putLe16(status, 708, 0x1234); // and names another device
     sim.bmic->setBlock(IdentifyPhysicalDevice, 10u << 24, 0, status);
     ASSERT_EQ(nullptr, firstFailure(machine.reenumerate()));
     const auto expander = machine.all(ExpanderType).at(0);
@@ -310,6 +314,9 @@ TEST_F(PhyDiscovery, APhyFoundAgainIsUpdatedInPlace)
     EXPECT_EQ("ATTR_VALUE_NEGOTIATED_LINK_RATE_UNKNOWN", after[0]->getValueFor("ATTR_NAME_NEGOTIATED_LINK_RATE"));
     EXPECT_EQ("kept", after[0]->getValueFor("ATTR_NAME_NOTE"));
     EXPECT_EQ("ATTR_VALUE_STATUS_OK", after[0]->getValueFor("ATTR_NAME_STATUS"));
+    EXPECT_NE(attachedBefore, "4660");
+    EXPECT_EQ("4660", after[0]->getValueFor("ATTR_NAME_ATTACHED_BMIC_INDEX"));
+    EXPECT_TRUE(after[0]->getPublicValueFor("ATTR_NAME_PHY_NUMBER").holds<unsigned short>());
     const Core::AttributeValue attached = after[0]->getPublicValueFor("ATTR_NAME_ATTACHED_DEVICE_TYPE");
     ASSERT_NE(nullptr, attached.any().ptr<std::string>()) << "the answer's text replaces a typed value";
     EXPECT_EQ("0", *attached.any().ptr<std::string>());

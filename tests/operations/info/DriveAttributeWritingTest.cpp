@@ -136,3 +136,32 @@ TEST(DriveAttributeWriting, AReenumerationsEndLetsGoOfTheSharedTexts)
     remove(*rig.drive, "ATTR_NAME_PASS");
     EXPECT_FALSE(rig.drive->hasAttribute("ATTR_NAME_PASS"));
 }
+
+// A flag test without copies answers as the bag's own test does, whatever
+// the value holds; a decimal is a shared text.
+TEST(DriveAttributeWriting, FlagTestsAndDecimalTexts)
+{
+    const Core::AttributeValue cases[] = {
+        Core::AttributeValue("ATTR_VALUE_FLAG_TRUE"),
+        Core::AttributeValue("ATTR_VALUE_FLAG_FALSE"),
+        Core::AttributeValue("XXXX_VALUE_FLAG_TRUE"), // only the tail counts
+        Core::AttributeValue("ATTR_VALUE_FLAGTRUE"),
+        Core::AttributeValue("_TRUE"),
+        Core::AttributeValue(""),
+        Core::AttributeValue(static_cast<unsigned short>(7)),
+    };
+    for (const Core::AttributeValue& value : cases) {
+        InfoTest::DriveRig rig;
+        rig.drive->Receive(Core::Attribute("ATTR_NAME_FLAG", value));
+        EXPECT_EQ(rig.drive->hasAttributeAndIsTrue("ATTR_NAME_FLAG"), holdsTrue(*rig.drive, "ATTR_NAME_FLAG"))
+            << value.text();
+    }
+    InfoTest::DriveRig rig;
+    EXPECT_FALSE(holdsTrue(*rig.drive, "ATTR_NAME_FLAG"));
+    rig.drive->Receive(Core::Attribute("ATTR_NAME_FLAG", "ATTR_VALUE_FLAG_TRUE"));
+    EXPECT_TRUE(holdsTrue(*rig.drive, "ATTR_NAME_FLAG"));
+
+    EXPECT_EQ("0", sharedDecimal(0).text());
+    EXPECT_EQ("18446744073709551615", sharedDecimal(~0ull).text());
+    EXPECT_EQ(sharedDecimal(512).any().content(), sharedText("512").any().content());
+}
