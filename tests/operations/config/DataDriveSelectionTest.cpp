@@ -3,6 +3,7 @@
 // which steps) the array can shrink or grow, worked on attribute trees;
 // then the availability of each of the five changes.
 #include "common/Conversion.h"
+#include "core/DeviceSearchMemo.h"
 #include "operations/config/DataDriveSelection.h"
 #include "operations/config/DataDriveTransformationFilters.h"
 #include "operations/config/KRXRequirementFilter.h"
@@ -420,6 +421,16 @@ TEST(DataDriveFilters, EdgesOfTheDriveCounts)
         rig.controller->Clear("ATTR_NAME_KRX_SUPPORTED");
         EXPECT_EQ(ConfigTest::reasonOf(Operations::AllowReplaceArrayFilter().applyImpl(rig.array())),
                   "ATTR_VALUE_UNAVAILABLE_REASON_KRX_NOT_SUPPORTED");
+        EXPECT_EQ(ConfigTest::reasonOf(Operations::KRXRequirementFilter().applyImpl(rig.array())),
+                  "ATTR_VALUE_UNAVAILABLE_REASON_KRX_NOT_SUPPORTED");
+    }
+    {
+        // The controller's KRX answer, kept while a memo is open, follows
+        // the controller's attribute.
+        DataDriveRig rig(std::vector<unsigned>{});
+        Core::DeviceSearchMemo memo;
+        EXPECT_EQ(ConfigTest::reasonOf(Operations::KRXRequirementFilter().applyImpl(rig.array())), "");
+        rig.controller->Clear("ATTR_NAME_KRX_SUPPORTED");
         EXPECT_EQ(ConfigTest::reasonOf(Operations::KRXRequirementFilter().applyImpl(rig.array())),
                   "ATTR_VALUE_UNAVAILABLE_REASON_KRX_NOT_SUPPORTED");
     }
