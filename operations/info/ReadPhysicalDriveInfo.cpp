@@ -38,6 +38,10 @@ constexpr const char* RemovedFirst[] = {
     "ATTR_NAME_BOOT_TARGET",
 };
 
+// The criterion of every drive's search for the array controller below its
+// storage system, made as the process starts: the searches share its value.
+const Core::Attribute ArrayControllerType("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER");
+
 } // namespace
 
 std::string ReadPhysicalDriveInfo::nameImpl() const { return "OPERATION_READ_PHYSICAL_DRIVE_INFO"; }
@@ -129,7 +133,7 @@ void ReadPhysicalDriveInfo::publishMultiDomainPaths(Visit& v)
     if (!v.storageSystem)
         return;
     Core::DeviceFinder finder(v.storageSystem);
-    finder.AddAttribute(Core::Attribute("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"));
+    finder.AddAttribute(ArrayControllerType);
     const Common::shared_ptr<Core::Device> controller = finder.find(Core::DeviceFinder::DOWN);
     if (!controller ||
         !controller->hasAttributeAndIs("ATTR_NAME_MULTI_PATH_SUPPORTED", "ATTR_VALUE_MULTI_PATH_SUPPORTED_TRUE"))
