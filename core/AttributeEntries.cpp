@@ -14,6 +14,8 @@ constexpr std::size_t FirstRoom = 8;
 // A bag this long keeps a hash table of its positions; a shorter one is
 // searched along its hashes.
 constexpr std::size_t HashedFrom = 24;
+// A bag of up to this many attributes keeps them in name order itself.
+constexpr std::size_t SortedUpTo = FirstRoom;
 
 } // namespace
 
@@ -76,7 +78,7 @@ bool AttributeEntries::replaced(const std::string& name, std::size_t hash, Value
                 slot = slotFor(name);
         } else {
             slot = slotFor(name);
-            position = slot < m_order.size() && m_held[m_order[slot]].attribute.first == name ? m_order[slot] : None;
+            position = slot < m_held.size() && m_held[positionAt(slot)].attribute.first == name ? positionAt(slot) : None;
         }
     }
     if (position == None)
@@ -93,10 +95,7 @@ void AttributeEntries::set(const Attribute& attribute)
     if (replaced(attribute.first, hash, attribute.second, slot))
         return;
     // A new name: the attribute cannot be one of these entries.
-    if (m_held.capacity() == 0)
-        m_held.reserve(FirstRoom);
-    m_held.push_back(Held{hash, attribute});
-    placeLast(slot);
+    insert(slot, Held{hash, attribute});
 }
 
 void AttributeEntries::set(Attribute&& attribute)
@@ -105,10 +104,7 @@ void AttributeEntries::set(Attribute&& attribute)
     std::size_t slot = 0;
     if (replaced(attribute.first, hash, std::move(attribute.second), slot))
         return;
-    if (m_held.capacity() == 0)
-        m_held.reserve(FirstRoom);
-    m_held.push_back(Held{hash, std::move(attribute)});
-    placeLast(slot);
+    insert(slot, Held{hash, std::move(attribute)});
 }
 
 bool AttributeEntries::erase(std::string_view name)
@@ -117,6 +113,10 @@ bool AttributeEntries::erase(std::string_view name)
     if (position == None)
         return false;
     m_last = None;
+    if (m_order.empty()) {
+        m_held.erase(m_held.begin() + position);
+        return true;
+    }
     m_order.erase(m_order.begin() + static_cast<std::ptrdiff_t>(slotFor(name)));
     // The last attribute takes the place of the one removed.
     const std::uint32_t last = static_cast<std::uint32_t>(m_held.size() - 1);
@@ -158,10 +158,10 @@ std::uint32_t AttributeEntries::positionOf(std::string_view name, std::size_t ha
 std::size_t AttributeEntries::slotFor(std::string_view name) const
 {
     std::size_t low = 0;
-    std::size_t high = m_order.size();
+    std::size_t high = m_held.size();
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
-        if (std::string_view(m_held[m_order[middle]].attribute.first) < name)
+        if (std::string_view(m_held[positionAt(middle)].attribute.first) < name)
             low = middle + 1;
         else
             high = middle;
@@ -169,11 +169,23 @@ std::size_t AttributeEntries::slotFor(std::string_view name) const
     return low;
 }
 
-void AttributeEntries::placeLast(std::size_t slot)
+void AttributeEntries::insert(std::size_t slot, Held&& held)
 {
+    if (m_held.capacity() == 0)
+        m_held.reserve(FirstRoom);
+    if (m_order.empty() && m_held.size() < SortedUpTo) {
+        m_held.insert(m_held.begin() + static_cast<std::ptrdiff_t>(slot), std::move(held));
+        m_last = static_cast<std::uint32_t>(slot);
+        return;
+    }
+    if (m_order.empty()) {
+        // The bag outgrows its own order: from now on its positions keep it.
+        m_order.reserve(2 * m_held.size());
+        for (std::uint32_t position = 0; position < m_held.size(); ++position)
+            m_order.push_back(position);
+    }
+    m_held.push_back(std::move(held));
     const std::uint32_t position = static_cast<std::uint32_t>(m_held.size() - 1);
-    if (m_order.capacity() == 0)
-        m_order.reserve(FirstRoom);
     m_order.insert(m_order.begin() + static_cast<std::ptrdiff_t>(slot), position);
     m_last = position;
     if (m_held.size() < HashedFrom)

@@ -1,12 +1,14 @@
 // The entries of an attribute bag: one value per name, walked in ascending
 // byte order of the names.
 //
-// The attributes lie in one array in the order they came, each with the
-// hash of its name; beside it stand their positions in name order and, for
-// a longer bag, a hash table of their positions. So an attribute costs no
-// node of its own, a lookup hashes the name once and compares names only
-// where the hashes agree, and an insertion finds its place in name order by
-// a binary search and moves positions, not attributes.
+// The attributes lie in one array, each with the hash of its name. A short
+// bag keeps that array in name order; a longer one keeps its attributes in
+// the order they came, with their positions in name order beside them and
+// a hash table of their positions. So an attribute costs no node of its
+// own, a short bag no second array, a lookup hashes the name once and
+// compares names only where the hashes agree, and an insertion finds its
+// place in name order by a binary search and moves positions (or a few
+// attributes), not the attributes of a long bag.
 //
 // Iterators, pointers and references to attributes are valid until the
 // entries next change (as those of a vector). The last attribute found is
@@ -40,9 +42,9 @@ public:
 
         const_iterator() = default;
 
-        reference operator*() const { return m_held[*m_at].attribute; }
-        pointer operator->() const { return &m_held[*m_at].attribute; }
-        reference operator[](difference_type n) const { return m_held[m_at[n]].attribute; }
+        reference operator*() const { return m_held[position(m_at)].attribute; }
+        pointer operator->() const { return &m_held[position(m_at)].attribute; }
+        reference operator[](difference_type n) const { return m_held[position(m_at + n)].attribute; }
 
         const_iterator& operator++()
         {
@@ -90,10 +92,16 @@ public:
 
     private:
         friend class AttributeEntries;
-        const_iterator(const Held* held, const std::uint32_t* at) : m_held(held), m_at(at) {}
+        const_iterator(const Held* held, const std::uint32_t* order, std::ptrdiff_t at)
+            : m_held(held), m_order(order), m_at(at)
+        {
+        }
+        std::ptrdiff_t position(std::ptrdiff_t at) const { return m_order != nullptr ? m_order[at] : at; }
 
         const Held* m_held = nullptr;
-        const std::uint32_t* m_at = nullptr;
+        // Null for a bag kept in name order itself.
+        const std::uint32_t* m_order = nullptr;
+        std::ptrdiff_t m_at = 0;
     };
 
     AttributeEntries() = default;
@@ -104,8 +112,11 @@ public:
     AttributeEntries& operator=(AttributeEntries&& other) noexcept;
     ~AttributeEntries() = default;
 
-    const_iterator begin() const { return const_iterator(m_held.data(), m_order.data()); }
-    const_iterator end() const { return const_iterator(m_held.data(), m_order.data() + m_order.size()); }
+    const_iterator begin() const { return const_iterator(m_held.data(), orderOrNull(), 0); }
+    const_iterator end() const
+    {
+        return const_iterator(m_held.data(), orderOrNull(), static_cast<std::ptrdiff_t>(m_held.size()));
+    }
     std::size_t size() const { return m_held.size(); }
     bool empty() const { return m_held.empty(); }
 
@@ -132,13 +143,20 @@ private:
     // in name order before which the new name belongs (false).
     template <class Value>
     bool replaced(const std::string& name, std::size_t hash, Value&& value, std::size_t& slot);
-    // Places the newly appended last attribute in name order and the table.
-    void placeLast(std::size_t slot);
+    // The position of the attribute at the slot in name order.
+    std::uint32_t positionAt(std::size_t slot) const
+    {
+        return m_order.empty() ? static_cast<std::uint32_t>(slot) : m_order[slot];
+    }
+    const std::uint32_t* orderOrNull() const { return m_order.empty() ? nullptr : m_order.data(); }
+    // Adds a new attribute before the slot in name order.
+    void insert(std::size_t slot, Held&& held);
     void placeHashed(std::uint32_t position);
     void rehash();
 
     std::vector<Held> m_held;
-    // Positions in m_held in ascending name order.
+    // Positions in m_held in ascending name order; empty while m_held
+    // itself is in name order (a short bag).
     std::vector<std::uint32_t> m_order;
     // Empty, or a power of two of buckets, at least twice the attributes:
     // each a position plus one (0 for an empty bucket).
