@@ -170,10 +170,15 @@ bool AttributeSource::hasAttributeAndEndsWith(const std::string& name, const cha
     const Attribute* it = lookUp(name);
     if (it == nullptr)
         return false;
-    // "ATTR_VALUE_" is one character longer than "ATTR_NAME_".
-    const std::string value = it->second.text();
+    // "ATTR_VALUE_" is one character longer than "ATTR_NAME_". A held text
+    // is looked at where it lies.
     const std::string::size_type stemEnd = name.size() + 1;
-    return value.size() >= stemEnd && value.compare(stemEnd, std::string::npos, tail) == 0;
+    const auto endsWith = [stemEnd, tail](std::string_view value) {
+        return value.size() >= stemEnd && value.substr(stemEnd) == tail;
+    };
+    if (const std::string* held = it->second.any().ptr<std::string>())
+        return endsWith(*held);
+    return endsWith(it->second.text());
 }
 
 bool AttributeSource::hasAttributeAndIsTrue(const std::string& name) const
