@@ -5,6 +5,8 @@
 #include "core/KAVUModVocabulary.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 namespace Core {
 
@@ -23,9 +25,9 @@ constexpr std::size_t MostReasonsPerOperation = 4;
 using Interface::KAVUMod::UnavailableOperationReason::ATTR_NAME_OPERATION_NAME;
 
 // The drops handed in for one kind of end, in order; the first empty slot
-// ends them. A few layers keep state of their own, each one drop.
+// ends them. A few layers keep state of their own, each one drop or two.
 struct KeptStateDrops {
-    std::atomic<KeptStateDrop> slots[8]{};
+    std::atomic<KeptStateDrop> slots[32]{};
 };
 
 KeptStateDrops& memoEndDrops()
@@ -47,7 +49,10 @@ bool handIn(KeptStateDrops& drops, KeptStateDrop drop)
         if (slot.compare_exchange_strong(held, drop) || held == drop)
             return true;
     }
-    return false;
+    // A drop that is not run would leave kept answers standing past the
+    // work they belong to: stop at start-up rather than run with stale state.
+    std::fputs("veldran: no room for another kept-state drop\n", stderr);
+    std::abort();
 }
 
 void runDrops(const KeptStateDrops& drops)

@@ -148,7 +148,8 @@ private:
 // order handed in. A memo's drops run on its thread as the outermost memo
 // of the thread closes; a pass's drops run as a re-enumeration ends, while
 // it still holds the process's re-enumeration lock. A drop is called
-// however often the work ends; false when no room is left for another.
+// however often the work ends. The result is true; a drop for which no room
+// is left stops the program, since kept state would go stale without it.
 using KeptStateDrop = void (*)();
 bool dropAtMemoEnd(KeptStateDrop drop);
 bool dropAtPassEnd(KeptStateDrop drop);
