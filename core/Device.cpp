@@ -466,27 +466,37 @@ AssociationList::const_iterator Device::endAssociation() const
     return m_associations.end();
 }
 
-bool Device::hasAssociation(const std::string& name) const
+const Common::shared_ptr<DeviceAssociation>* Device::findAssociation(std::string_view name) const
 {
-    return getAssociation(name).get() != nullptr;
+    for (AssociationList::const_iterator it = m_associations.begin(); it != m_associations.end(); ++it) {
+        if ((*it)->name() == name)
+            return &*it;
+    }
+    return nullptr;
 }
 
-Common::shared_ptr<DeviceAssociation> Device::getAssociation(const std::string& name) const
+bool Device::hasAssociation(std::string_view name) const
+{
+    DeviceLock lock(m_pLock);
+    return findAssociation(name) != nullptr;
+}
+
+Common::shared_ptr<DeviceAssociation> Device::getAssociation(std::string_view name) const
+{
+    DeviceLock lock(m_pLock);
+    const Common::shared_ptr<DeviceAssociation>* found = findAssociation(name);
+    return found != nullptr ? *found : Common::shared_ptr<DeviceAssociation>();
+}
+
+void Device::removeAssociation(std::string_view name)
 {
     DeviceLock lock(m_pLock);
     for (AssociationList::const_iterator it = m_associations.begin(); it != m_associations.end(); ++it) {
-        if ((*it)->name() == name)
-            return *it;
+        if ((*it)->name() == name) {
+            m_associations.erase(it);
+            return;
+        }
     }
-    return Common::shared_ptr<DeviceAssociation>();
-}
-
-void Device::removeAssociation(const std::string& name)
-{
-    DeviceLock lock(m_pLock);
-    Common::shared_ptr<DeviceAssociation> association = getAssociation(name);
-    if (association)
-        clear(association);
 }
 
 bool Device::receive(Common::shared_ptr<DeviceAssociation> association)

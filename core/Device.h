@@ -134,7 +134,7 @@ public:
     // Associations, at most one per name, in insertion order.
     virtual AssociationList::const_iterator beginAssociation() const;
     virtual AssociationList::const_iterator endAssociation() const;
-    virtual bool hasAssociation(const std::string& name) const;
+    virtual bool hasAssociation(std::string_view name) const;
 
     // Runs one operation on this device under the tree lock; see
     // DevicePerform.cpp.
@@ -185,8 +185,10 @@ public:
     // associations, operations or reasons, under a new lock of its own.
     Common::shared_ptr<Device> clone() const;
 
-    Common::shared_ptr<DeviceAssociation> getAssociation(const std::string& name) const;
-    void removeAssociation(const std::string& name);
+    Common::shared_ptr<DeviceAssociation> getAssociation(std::string_view name) const;
+    void removeAssociation(std::string_view name);
+    // The entry of the association of that name; the caller holds the lock.
+    const Common::shared_ptr<DeviceAssociation>* findAssociation(std::string_view name) const;
     // Clears every association of this device and, when `recursive`, of the
     // whole subtree. The result list receives nothing.
     void DeleteAssociations(ResultList& results, bool recursive);

@@ -17,7 +17,7 @@ public:
     explicit DeviceAssociation(const std::string& name);
     ~DeviceAssociation() override = default;
 
-    std::string name() const { return m_name; }
+    const std::string& name() const { return m_name; }
     DeviceList::size_type size() const { return m_devices.size(); }
     DeviceList::const_iterator beginDevice() const { return m_devices.begin(); }
     DeviceList::const_iterator endDevice() const { return m_devices.end(); }

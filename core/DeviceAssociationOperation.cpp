@@ -32,13 +32,15 @@ void DeviceAssociationOperation::AddAssociationFor(const std::string& name, Comm
 {
     if (!device || !associate)
         return;
-    Common::shared_ptr<DeviceAssociation> association = device->getAssociation(name);
-    if (association) {
+    // An absent association is not looked up as an empty handle, which
+    // would make a count block of its own.
+    if (device->hasAssociation(name)) {
+        const Common::shared_ptr<DeviceAssociation> association = device->getAssociation(name);
         if (!association->lists(associate.get()))
             association->receive(associate);
         return;
     }
-    association = Common::shared_ptr<DeviceAssociation>(new DeviceAssociation(name));
+    const Common::shared_ptr<DeviceAssociation> association(new DeviceAssociation(name));
     association->receive(associate);
     device->receive(association);
 }

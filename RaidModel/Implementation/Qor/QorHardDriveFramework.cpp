@@ -261,17 +261,18 @@ struct QorFrameworkDrive {
     void volume()
     {
         d.connectorIDVec.clear();
-        Common::shared_ptr<Core::DeviceAssociation> volumes;
-        if (device->hasAssociation(VolumeAssociation))
-            volumes = device->getAssociation(VolumeAssociation);
-        if (volumes && volumes->beginDevice() != volumes->endDevice()) {
+        // A drive exposed by no volume makes no empty handle (which would
+        // hold a count block of its own).
+        if (!device->hasAssociation(VolumeAssociation))
+            return;
+        const Common::shared_ptr<Core::DeviceAssociation> volumes = device->getAssociation(VolumeAssociation);
+        if (!volumes)
+            return;
+        if (volumes->beginDevice() != volumes->endDevice()) {
             const Common::shared_ptr<Core::Device>& first = *volumes->beginDevice();
             copyField(d.hardDriveAccessName,
                       first ? AttributeTextOrEmpty(*first, "ATTR_NAME_DRIVE_ACCESS_NAME", scratch) : "");
         }
-        d.connectorIDVec.clear();
-        if (!volumes)
-            return;
         for (auto it = volumes->beginDevice(); it != volumes->endDevice(); ++it) {
             if (!*it)
                 continue;
