@@ -181,8 +181,9 @@ const AttributeValue& Device::keptKeyText() const
 
 bool Device::isValid() const
 {
-    DeviceLock lock(m_pLock);
-    return !m_deleted;
+    // One flag, changed under the lock: read as it stands, without a lock
+    // round trip for every device a search walks.
+    return !m_deleted.load(std::memory_order_acquire);
 }
 
 bool Device::isDeletable() const
@@ -226,19 +227,19 @@ void Device::UpdateWith(Common::shared_ptr<Device>) {}
 
 bool Device::hasParent() const
 {
-    DeviceLock lock(m_pLock);
+    BriefDeviceLock lock(*m_pLock);
     return m_pParent != nullptr;
 }
 
 Common::shared_ptr<Device> Device::pParent() const
 {
-    DeviceLock lock(m_pLock);
+    BriefDeviceLock lock(*m_pLock);
     return m_pParent == nullptr ? Common::shared_ptr<Device>() : m_pParent->getDevicePtr();
 }
 
 Common::shared_ptr<Device> Device::getDevicePtr() const
 {
-    DeviceLock lock(m_pLock);
+    BriefDeviceLock lock(*m_pLock);
     if (m_pParent == nullptr)
         return Common::shared_ptr<Device>();
     if (m_listedIn == m_pParent) {
@@ -456,13 +457,13 @@ Common::shared_ptr<Device> Device::clone() const
 
 AssociationList::const_iterator Device::beginAssociation() const
 {
-    DeviceLock lock(m_pLock);
+    BriefDeviceLock lock(*m_pLock);
     return m_associations.begin();
 }
 
 AssociationList::const_iterator Device::endAssociation() const
 {
-    DeviceLock lock(m_pLock);
+    BriefDeviceLock lock(*m_pLock);
     return m_associations.end();
 }
 
@@ -477,13 +478,13 @@ const Common::shared_ptr<DeviceAssociation>* Device::findAssociation(std::string
 
 bool Device::hasAssociation(std::string_view name) const
 {
-    DeviceLock lock(m_pLock);
+    BriefDeviceLock lock(*m_pLock);
     return findAssociation(name) != nullptr;
 }
 
 Common::shared_ptr<DeviceAssociation> Device::getAssociation(std::string_view name) const
 {
-    DeviceLock lock(m_pLock);
+    BriefDeviceLock lock(*m_pLock);
     const Common::shared_ptr<DeviceAssociation>* found = findAssociation(name);
     return found != nullptr ? *found : Common::shared_ptr<DeviceAssociation>();
 }

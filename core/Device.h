@@ -16,6 +16,7 @@
 // through shared pointers; the parent link owns nothing.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -304,7 +305,9 @@ private:
     bool m_writeOperationsPending = false;
     AssociationList m_associations;
     ReasonList m_unavailableOperationReasons;
-    bool m_deleted = false;
+    // Changed under the lock; read without it by isValid, which the
+    // searches ask of every device they walk.
+    std::atomic<bool> m_deleted{false};
     // What toString keeps (see keepKeyText): the stamp of the last change
     // of this device's type, its key attribute, its key fields, its parent
     // link or listing; the text, the last stamp given out before it was

@@ -335,11 +335,17 @@ void DeviceFinder::walkFrom(const Common::shared_ptr<Device>& start, DeviceList&
     }
     if (direction == UP) {
         // The handles of the ancestors are made one by one; a device that
-        // is not valid ends the walk.
-        for (Common::shared_ptr<Device> device = start; device && device->isValid();
-             device = device->hasParent() ? device->pParent() : Common::shared_ptr<Device>()) {
-            if (matches(device))
-                found.push_back(device);
+        // is not valid ends the walk, and the root's missing parent makes
+        // no empty handle (which would hold a count block of its own).
+        std::optional<Common::shared_ptr<Device>> at;
+        if (start)
+            at = start;
+        while (at && *at && (*at)->isValid()) {
+            if (matches(*at))
+                found.push_back(*at);
+            if (!(*at)->hasParent())
+                break;
+            at = (*at)->pParent();
         }
         return;
     }

@@ -61,7 +61,10 @@ Common::shared_ptr<Core::Device> firstUpwardOfType(const Common::shared_ptr<Core
         }
         if (bestRank == 0)
             break;
-        // No parent answers an empty handle: one question instead of two.
+        // The root's missing parent makes no empty handle (which would
+        // hold a count block of its own).
+        if (!here.hasParent())
+            break;
         at = here.pParent();
         if (!*at)
             break;
@@ -187,6 +190,8 @@ Common::shared_ptr<Core::Device> walkUpward(std::unordered_map<const Core::Devic
             path[0] = device;
         ranks[walked++] = rank;
         if (rank == 0)
+            break;
+        if (!here.hasParent())
             break;
         Common::shared_ptr<Core::Device> parent = here.pParent();
         if (!parent)
