@@ -4,6 +4,7 @@
 // was sent, in order.
 #include "platform/Kernel.h"
 #include "tests/sim/AacAdapter.h"
+#include "tests/sim/AacContainerRouter.h"
 #include "tests/sim/ByteLog.h"
 #include "tests/sim/RecordLog.h"
 #include "tests/sim/ScsiTarget.h"
@@ -49,6 +50,23 @@ TEST(SimRecords, KeptBytesComeBackWithTheirZerosAndLength)
     for (std::size_t k = 0; k < kept.size(); ++k)
         EXPECT_EQ(Sim::ByteLog::bytesOf(kept[k]), cases[k % cases.size()]) << "record " << k;
     EXPECT_LT(kept[1].stored + kept[2].stored + kept[8].stored, 520u) << "zeros at the end are not stored";
+}
+
+TEST(SimRecords, APartOfAKeptRequestComesBackAsThoseBytes)
+{
+    // Parts before, across and after the last byte that is not zero, at
+    // either end, empty and whole.
+    const std::vector<unsigned char> bytes = bytesWith(512, {{0, 1}, {40, 2}, {99, 3}});
+    Sim::ByteLog log(16);
+    const Sim::ByteLog::Kept whole = log.keep(bytes.data(), bytes.size());
+    const std::pair<std::size_t, std::size_t> parts[] = {{0, 512}, {0, 1}, {32, 40}, {64, 36}, {64, 448},
+                                                         {99, 1},  {100, 412}, {511, 1}, {512, 0}, {40, 0}};
+    for (const auto& [offset, length] : parts)
+        EXPECT_EQ(Sim::ByteLog::bytesOf(Sim::ByteLog::within(whole, offset, length)),
+                  std::vector<unsigned char>(bytes.begin() + offset, bytes.begin() + offset + length))
+            << offset << "+" << length;
+    EXPECT_THROW(Sim::ByteLog::within(whole, 500, 13), std::out_of_range);
+    EXPECT_THROW(Sim::ByteLog::within(whole, 513, 0), std::out_of_range);
 }
 
 TEST(SimRecords, RecordsKeepTheirPlaceAndOrderAsTheLogGrows)
@@ -185,6 +203,63 @@ TEST(SimRecords, ExchangesAndFibsComeBackAsSent)
     adapter.clearRequests();
     EXPECT_TRUE(adapter.requests().empty());
     EXPECT_TRUE(adapter.containerRequests().empty());
+}
+
+// A container-command FIB of `vmCommand` whose bytes after the command's
+// words are numbered, the data of a device control among them.
+std::vector<unsigned char> numberedContainerFib(uint32_t vmCommand)
+{
+    std::vector<unsigned char> fib(512, 0);
+    fib[4] = Sim::Aac::ContainerCommand & 0xFF;
+    fib[5] = Sim::Aac::ContainerCommand >> 8;
+    fib[8] = 200; // the command's size
+    fib[10] = 512 & 0xFF;
+    fib[11] = 512 >> 8;
+    fib[32] = static_cast<unsigned char>(vmCommand);
+    fib[48] = 12; // a device control's command: the bus information
+    for (std::size_t i = 52; i < 232; ++i)
+        fib[i] = static_cast<unsigned char>(i);
+    return fib;
+}
+
+TEST(SimRecords, ContainerCommandsAndDeviceControlsAreKeptAsTheyReachTheAdapter)
+{
+    // Answered by the adapter itself, through a router in front of it (which
+    // only reads the FIB), and by a FIB handler that rewrites a byte of the
+    // data before it hands the FIB on: the adapter keeps the bytes it is
+    // handed, not those first sent.
+    enum class Front { None, Router, RewritingHandler };
+    for (const Front front : {Front::None, Front::Router, Front::RewritingHandler}) {
+        for (const uint32_t vm : {Sim::AacVmContainerConfig, Sim::AacVmIoctl}) {
+            SCOPED_TRACE(testing::Message() << "front " << static_cast<int>(front) << ", VM command " << vm);
+            Sim::AacAdapter adapter;
+            std::unique_ptr<Sim::AacContainerRouter> router;
+            if (front == Front::Router)
+                router = std::make_unique<Sim::AacContainerRouter>(adapter);
+            if (front == Front::RewritingHandler)
+                adapter.setFibHandler(Sim::Aac::ContainerCommand, [&adapter](Sim::Aac::Fib& fib) {
+                    fib.block.u8(100, 0xEE);
+                    adapter.answerContainerFib(fib);
+                });
+            std::vector<unsigned char> fib = numberedContainerFib(vm);
+            std::vector<unsigned char> handed = fib;
+            if (front == Front::RewritingHandler)
+                handed[100] = 0xEE;
+            int error = 0;
+            ASSERT_EQ(adapter.ioctl(Sim::Aac::SendFib, fib.data(), error), 0);
+            ASSERT_EQ(adapter.requests().size(), 1u);
+            EXPECT_EQ(adapter.requests()[0].bytes, numberedContainerFib(vm));
+            const auto commands = adapter.containerRequests();
+            ASSERT_EQ(commands.size(), 1u);
+            EXPECT_EQ(commands[0].data, std::vector<unsigned char>(handed.begin() + 64, handed.begin() + 232));
+            if (vm == Sim::AacVmIoctl) {
+                const auto controls = adapter.deviceControls();
+                ASSERT_EQ(controls.size(), 1u);
+                EXPECT_EQ(controls[0].command, 12u);
+                EXPECT_EQ(controls[0].data, std::vector<unsigned char>(handed.begin() + 52, handed.begin() + 232));
+            }
+        }
+    }
 }
 
 } // namespace

@@ -136,7 +136,13 @@ AacAdapter::FibHandler AacAdapter::fibHandler(uint16_t command) const
 void AacAdapter::answerContainerFib(Aac::Fib& fib)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    answerContainerCommand(fib);
+    answerContainerCommand(fib, nullptr); // a FIB handler may have changed it
+}
+
+void AacAdapter::answerUnchangedContainerFib(Aac::Fib& fib)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    answerContainerCommand(fib, fib.block.data() == handledFib_ ? &handledFibBytes_ : nullptr);
 }
 
 void AacAdapter::setContainerHandler(uint32_t vmCommand, uint32_t subcommand, ContainerHandler handler)
@@ -173,6 +179,15 @@ uint32_t AacAdapter::crcFailures() const
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     return crcFailures_;
+}
+
+ByteLog::Kept AacAdapter::keptFibPart(const Aac::Fib& fib, const ByteLog::Kept* recorded, const unsigned char* at,
+                                      size_t length)
+{
+    const size_t offset = static_cast<size_t>(at - fib.block.data());
+    if (recorded != nullptr && offset <= recorded->length && length <= recorded->length - offset)
+        return ByteLog::within(*recorded, offset, length);
+    return requestBytes_.keep(at, length);
 }
 
 bool AacAdapter::shouldFail(std::map<unsigned long, std::pair<int, int>>& failures, unsigned long key, int& error)
@@ -222,7 +237,7 @@ int AacAdapter::ioctl(unsigned long request, void* argument, int& error)
     switch (request) {
     case Aac::SendFib:
     case Aac::SendLargeFib:
-        return answerFib(request, argument, error);
+        return answerFib(request, argument, error, record.bytes);
     case Aac::MiniportRevCheck: {
         Aac::Bytes revision(static_cast<unsigned char*>(argument), 12);
         revision.u32(0, model_.driverCompatible);
@@ -251,7 +266,7 @@ int AacAdapter::ioctl(unsigned long request, void* argument, int& error)
     }
 }
 
-int AacAdapter::answerFib(unsigned long request, void* argument, int& error)
+int AacAdapter::answerFib(unsigned long request, void* argument, int& error, const ByteLog::Kept& recorded)
 {
     Aac::Bytes header(static_cast<unsigned char*>(argument), Aac::HeaderSize);
     const uint32_t senderSize = header.u16(10);
@@ -265,11 +280,17 @@ int AacAdapter::answerFib(unsigned long request, void* argument, int& error)
         return -1;
     auto handler = fibHandlers_.find(fib.command());
     if (handler != fibHandlers_.end()) {
+        handledFib_ = fib.block.data();
+        handledFibBytes_ = recorded;
+        struct Forget {
+            const unsigned char*& fib;
+            ~Forget() { fib = nullptr; }
+        } forget{handledFib_};
         handler->second(fib);
         return 0;
     }
     if (fib.command() == Aac::ContainerCommand)
-        answerContainerCommand(fib);
+        answerContainerCommand(fib, &recorded);
     else if (fib.command() == Aac::LargeTransfer)
         answerLargeTransferChunk(fib);
     else

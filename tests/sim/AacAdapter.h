@@ -90,6 +90,10 @@ public:
     // handler for it: device controls, container handlers, the model and
     // paged answers.
     void answerContainerFib(Aac::Fib& fib);
+    // The same for a FIB handler that has only read the FIB it is answering:
+    // the request's bytes are those kept as the ioctl came in and are not
+    // kept a second time.
+    void answerUnchangedContainerFib(Aac::Fib& fib);
     // Answers container commands of `vmCommand`/`subcommand`.
     using ContainerHandler = std::function<AacContainerAnswer(const AacContainerRequest&)>;
     void setContainerHandler(uint32_t vmCommand, uint32_t subcommand, ContainerHandler handler);
@@ -130,14 +134,19 @@ public:
     int ioctl(unsigned long request, void* argument, int& error) override;
 
 private:
-    int answerFib(unsigned long request, void* argument, int& error);
-    void answerContainerCommand(Aac::Fib& fib);
+    // `recorded` is the FIB's bytes as kept when the ioctl came in, while
+    // nothing has written to the FIB since; null when that is not known.
+    int answerFib(unsigned long request, void* argument, int& error, const ByteLog::Kept& recorded);
+    void answerContainerCommand(Aac::Fib& fib, const ByteLog::Kept* recorded);
     void answerLargeTransferChunk(Aac::Fib& fib);
     bool answerModelFib(Aac::Fib& fib);
     AacContainerAnswer modelContainerAnswer(const AacContainerRequest& request);
     void writeContainerAnswer(Aac::Fib& fib, const AacContainerRequest& request, AacContainerAnswer&& answer);
     void answerPage(Aac::Fib& fib, const AacContainerRequest& request);
-    void answerDeviceControl(Aac::Fib& fib);
+    void answerDeviceControl(Aac::Fib& fib, const ByteLog::Kept* recorded);
+    // The `length` FIB bytes at `at` kept: a part of the FIB's recorded
+    // bytes when they cover them, otherwise kept once more.
+    ByteLog::Kept keptFibPart(const Aac::Fib& fib, const ByteLog::Kept* recorded, const unsigned char* at, size_t length);
     void answerSetDynamicProperties(Aac::Fib& fib);
     void answerConnectorMap(Aac::Fib& fib);
     uint32_t capacity(const Aac::Fib& fib) const { return fib.senderSize() - 64u; }
@@ -187,6 +196,10 @@ private:
         AacContainerAnswer answer;
     } paging_;
     uint32_t nextPageHandle_ = 0x70;
+
+    // The FIB a FIB handler is answering, and its bytes as kept.
+    const unsigned char* handledFib_ = nullptr;
+    ByteLog::Kept handledFibBytes_;
 
     // The large transfer in progress.
     std::vector<unsigned char> transfer_;

@@ -82,7 +82,7 @@ AacContainerAnswer AacAdapter::modelContainerAnswer(const AacContainerRequest& r
     }
 }
 
-void AacAdapter::answerContainerCommand(Aac::Fib& fib)
+void AacAdapter::answerContainerCommand(Aac::Fib& fib, const ByteLog::Kept* recorded)
 {
     const Aac::Bytes in = fib.payload();
     // The command's first eight words: the command, subcommand, three
@@ -93,11 +93,10 @@ void AacAdapter::answerContainerCommand(Aac::Fib& fib)
     const size_t dataSize = std::min<size_t>(fib.size() > 32 ? fib.size() - 32u : 0u, in.size() - 32);
     KeptContainerRequest& kept = containerRequests_.emplace_back();
     std::copy(words, words + 8, kept.words);
-    kept.data = requestBytes_.keep(in.data() + 32, dataSize);
+    kept.data = keptFibPart(fib, recorded, in.data() + 32, dataSize);
     AacContainerRequest request = decodedWords(words);
-    request.data.assign(in.data() + 32, in.data() + 32 + dataSize);
     if (request.vmCommand == AacVmIoctl) {
-        answerDeviceControl(fib);
+        answerDeviceControl(fib, recorded);
         return;
     }
     if (request.vmCommand == AacVmSetDynAdapProps &&
@@ -112,8 +111,12 @@ void AacAdapter::answerContainerCommand(Aac::Fib& fib)
         return;
     }
     auto handler = containerHandlers_.find({request.vmCommand, request.subcommand});
-    writeContainerAnswer(fib, request,
-                         handler != containerHandlers_.end() ? handler->second(request) : modelContainerAnswer(request));
+    if (handler == containerHandlers_.end()) {
+        writeContainerAnswer(fib, request, modelContainerAnswer(request)); // the model reads no request data
+        return;
+    }
+    request.data.assign(in.data() + 32, in.data() + 32 + dataSize);
+    writeContainerAnswer(fib, request, handler->second(request));
 }
 
 void AacAdapter::writeContainerAnswer(Aac::Fib& fib, const AacContainerRequest& request, AacContainerAnswer&& answer)

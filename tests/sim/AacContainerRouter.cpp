@@ -40,7 +40,7 @@ struct AacContainerRouter::State {
         }
         auto route = routes.find(vm);
         if (route == routes.end()) {
-            adapter->answerContainerFib(fib);
+            adapter->answerUnchangedContainerFib(fib); // only read here
             return;
         }
         ++counts[vm];

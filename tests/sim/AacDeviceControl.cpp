@@ -33,7 +33,7 @@ void AacAdapter::setDeviceControlHandler(uint32_t command, DeviceControlHandler 
     deviceControlHandlers_[command] = std::move(handler);
 }
 
-void AacAdapter::answerDeviceControl(Aac::Fib& fib)
+void AacAdapter::answerDeviceControl(Aac::Fib& fib, const ByteLog::Kept* recorded)
 {
     const Aac::Bytes payload = fib.payload();
     DeviceControl request;
@@ -41,14 +41,14 @@ void AacAdapter::answerDeviceControl(Aac::Fib& fib)
     request.handle = payload.u32(12);
     request.command = payload.u32(16);
     const size_t length = std::min<size_t>(fib.size() > 20 ? fib.size() - 20u : 0u, payload.size() - 20);
-    request.data.assign(payload.data() + 20, payload.data() + 20 + length);
-    deviceControls_.emplace_back(
-        KeptDeviceControl{request.scsiMethod, request.handle, request.command, requestBytes_.keep(request.data.data(), length)});
+    deviceControls_.emplace_back(KeptDeviceControl{request.scsiMethod, request.handle, request.command,
+                                                   keptFibPart(fib, recorded, payload.data() + 20, length)});
     const Aac::Bytes data(payload.data() + 20, length);
 
     uint32_t status = StatusNotSupported;
     auto handler = deviceControlHandlers_.find(request.command);
     if (handler != deviceControlHandlers_.end()) {
+        request.data.assign(payload.data() + 20, payload.data() + 20 + length);
         status = handler->second(request, data);
     } else if (request.command == EnhancedGetBusInfo || request.command == GetBusInfo) {
         if (request.command == EnhancedGetBusInfo && !model_.enhancedBusInfo) {

@@ -62,6 +62,19 @@ ByteLog::Kept ByteLog::keep(const unsigned char* bytes, std::size_t length)
     return kept;
 }
 
+ByteLog::Kept ByteLog::within(const Kept& whole, std::size_t offset, std::size_t length)
+{
+    if (offset > whole.length || length > whole.length - offset)
+        throw std::out_of_range("range outside the kept request");
+    Kept part;
+    part.length = static_cast<uint32_t>(length);
+    if (offset < whole.stored) {
+        part.stored = static_cast<uint32_t>(std::min<std::size_t>(length, whole.stored - offset));
+        part.data = whole.data + offset;
+    }
+    return part;
+}
+
 std::vector<unsigned char> ByteLog::bytesOf(const Kept& kept)
 {
     std::vector<unsigned char> bytes(kept.length, 0);

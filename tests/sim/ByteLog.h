@@ -20,11 +20,14 @@ public:
     // Where one request's bytes lie; valid until the log is cleared.
     struct Kept {
         const unsigned char* data = nullptr;
-        uint32_t stored = 0; // bytes stored: up to the last one that is not zero
+        uint32_t stored = 0; // bytes stored (up to the last one that is not zero when kept); zeros follow
         uint32_t length = 0; // the request's whole length
     };
 
     Kept keep(const unsigned char* bytes, std::size_t length);
+    // The `length` bytes at `offset` of a request already kept, without
+    // keeping them again; the range must lie inside the kept request.
+    static Kept within(const Kept& whole, std::size_t offset, std::size_t length);
     // The request's bytes as they were handed to keep().
     static std::vector<unsigned char> bytesOf(const Kept& kept);
     void clear();
