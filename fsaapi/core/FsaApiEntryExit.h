@@ -17,9 +17,6 @@ public:
     FsaApiEntryExit(const FsaApiEntryExit&) = delete;
     FsaApiEntryExit& operator=(const FsaApiEntryExit&) = delete;
 
-    // The call's name as its lines give it; empty for a call whose lines
-    // the trace does not take.
-    const char* name() const { return m_name; }
     uint64_t threadId() const { return m_threadId; }
 
     // One trace line with `text` after the call's name.
