@@ -668,11 +668,13 @@ void Kernel::sleepMicroseconds(uint64_t microseconds)
     }
     if (pace == 0 && *runningThreads_ != 0)
         pace = std::min(ThreadedSleepPace, microseconds);
-    // Let other threads run, as a real sleep would.
+    // Let other threads run, as a real sleep would. With no simulated thread
+    // running and no pace asked for, the sleep takes no real time at all: a
+    // yield there bought nothing, and on a loaded machine each one gave the
+    // processor away for a whole time slice, so a retry loop of thousands of
+    // virtual sleeps took minutes.
     if (pace != 0)
         std::this_thread::sleep_for(std::chrono::microseconds(pace));
-    else
-        std::this_thread::yield();
 }
 
 void Kernel::paceSleeps(uint64_t realMicroseconds)
