@@ -20,22 +20,22 @@ bool memberIsFilled(const ReadArrayControllerInfo::Identify& identify, std::size
 
 } // namespace
 
-bool ReadArrayControllerInfo::isControllerModeFieldValid(Identify identify)
+bool ReadArrayControllerInfo::isControllerModeFieldValid(const Identify& identify)
 {
     return memberIsFilled(identify, member("bCurrentControllerMode").offset);
 }
 
-bool ReadArrayControllerInfo::isExtraControllerFlagsValid(Identify identify)
+bool ReadArrayControllerInfo::isExtraControllerFlagsValid(const Identify& identify)
 {
     return memberIsFilled(identify, member("dwExtraControllerFlags").offset);
 }
 
-bool ReadArrayControllerInfo::isEvenMoreControllerFlagsValid(Identify identify)
+bool ReadArrayControllerInfo::isEvenMoreControllerFlagsValid(const Identify& identify)
 {
     return memberIsFilled(identify, member("dwEvenMoreControllerFlags").offset);
 }
 
-bool ReadArrayControllerInfo::isBrisnelMode(Identify identify)
+bool ReadArrayControllerInfo::isBrisnelMode(const Identify& identify)
 {
     if (!isControllerModeFieldValid(identify))
         return true;

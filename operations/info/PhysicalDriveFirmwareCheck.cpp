@@ -5,6 +5,8 @@
 #include "common/Conversion.h"
 #include "operations/info/ReadPhysicalDriveInfo.h"
 
+#include <string_view>
+
 namespace Operations {
 
 namespace {
@@ -19,16 +21,27 @@ constexpr FirmwareException FirmwareExceptions[] = {
     {"VELDRAN VD0300HDD10", {"HD01", "HD02", "HD03"}, "HD04"},
 };
 
+// The text without the leading and trailing characters Common::Trim takes
+// off, seen where it lies.
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && Common::IsTrimmable(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && Common::IsTrimmable(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 } // namespace
 
 ReadPhysicalDriveInfo::FirmwareCheck ReadPhysicalDriveInfo::checkFirmware(const std::string& model,
                                                                           const std::string& revision,
                                                                           const std::string& minimum)
 {
-    const std::string trimmedModel = Common::Trim(model);
-    const std::string trimmedRevision = Common::Trim(revision);
+    const std::string_view trimmedModel = trimmed(model);
+    const std::string_view trimmedRevision = trimmed(revision);
     FirmwareCheck check;
-    check.minimum = Common::Trim(minimum);
+    check.minimum = std::string(trimmed(minimum));
     if (check.minimum.empty()) {
         for (const FirmwareException& exception : FirmwareExceptions) {
             if (trimmedModel != exception.model)

@@ -71,12 +71,12 @@ public:
     // Whether the firmware filled a later member of the identify reply: it
     // reports its fixed structure length (dwYetMoreControllerFlags bit 20)
     // and the member's first byte lies inside it.
-    static bool isControllerModeFieldValid(Identify identify);
-    static bool isExtraControllerFlagsValid(Identify identify);
-    static bool isEvenMoreControllerFlagsValid(Identify identify);
+    static bool isControllerModeFieldValid(const Identify& identify);
+    static bool isExtraControllerFlagsValid(const Identify& identify);
+    static bool isEvenMoreControllerFlagsValid(const Identify& identify);
     // The controller runs in a mode whose RAID-side information is read:
     // no valid current mode, or mode 0 or 2.
-    static bool isBrisnelMode(Identify identify);
+    static bool isBrisnelMode(const Identify& identify);
     // The controller transforms arrays without loss on power failure.
     static bool isATransformer(Schema::ArrayController& controller);
 

@@ -42,6 +42,31 @@ constexpr const char* RemovedFirst[] = {
 // storage system, made as the process starts: the searches share its value.
 const Core::Attribute ArrayControllerType("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER");
 
+// The marketing blocks of a drive that holds these total blocks and this
+// block size, as its size attributes were just published: drives of one
+// kind share them, and the text takes a formatted division to make, so the
+// thread keeps the last pair's text for the next drive.
+struct KeptMarketingBlocks {
+    bool held = false;
+    unsigned long long totalBlocks = 0;
+    unsigned blockSize = 0;
+    std::string text;
+};
+
+thread_local KeptMarketingBlocks t_marketingBlocks;
+
+const std::string& marketingBlocksOf(Schema::PhysicalDrive& drive, unsigned long long totalBlocks, unsigned blockSize)
+{
+    KeptMarketingBlocks& kept = t_marketingBlocks;
+    if (!kept.held || kept.totalBlocks != totalBlocks || kept.blockSize != blockSize) {
+        kept.text = StoragePres::PhysicalDrive::marketingBlocksFor(drive);
+        kept.totalBlocks = totalBlocks;
+        kept.blockSize = blockSize;
+        kept.held = true;
+    }
+    return kept.text;
+}
+
 } // namespace
 
 std::string ReadPhysicalDriveInfo::nameImpl() const { return "OPERATION_READ_PHYSICAL_DRIVE_INFO"; }
@@ -155,7 +180,7 @@ void ReadPhysicalDriveInfo::publishSizes(Visit& v)
     publish(v.drive, "ATTR_NAME_TOTAL_BLOCKS", sharedDecimal(v.totalBlocks));
     publish(v.drive, "ATTR_NAME_RIS_BLOCKS", sharedDecimal(answer.le32(Field::ReservedBlocks)));
     publish(v.drive, "ATTR_NAME_BLOCK_SIZE", sharedDecimal(blockSize));
-    publish(v.drive, "ATTR_NAME_MARKETING_BLOCKS", sharedText(StoragePres::PhysicalDrive::marketingBlocksFor(v.drive)));
+    publish(v.drive, "ATTR_NAME_MARKETING_BLOCKS", sharedText(marketingBlocksOf(v.drive, v.totalBlocks, blockSize)));
     publish(v.drive, "ATTR_NAME_LOCATION_HINT",
             sharedText(StoragePres::PhysicalDrive::locationHintTextFor(v.storageSystem.get(), v.drive)));
     const uint32_t native = static_cast<uint32_t>(blockSize)

@@ -148,6 +148,30 @@ TEST(ReadPhysicalDriveInfo, OneAttributeTablePerFixtureDrive)
     }
 }
 
+// Drives read one after the other each get the marketing blocks of their
+// own total blocks and block size: a size outside the known drives' table,
+// where the block size changes the result, read again, changed and back.
+TEST(ReadPhysicalDriveInfo, MarketingBlocksFollowEachDrivesSizes)
+{
+    const struct {
+        uint32_t totalBlocks;
+        uint16_t blockSize;
+        const char* marketingBlocks;
+    } drives[] = {
+        {3000000, 512, "3145730"}, {3000000, 512, "3145730"}, {3000000, 4096, "3198160"},
+        {3000000, 512, "3145730"}, {286749488, 4096, "306184198"}, {0, 512, "10"},
+    };
+    for (const auto& d : drives) {
+        DriveRig rig;
+        DriveStatus status;
+        status.set(Field::TotalBlocks, 4, d.totalBlocks).set(Field::LogicalBlockSize, 2, d.blockSize);
+        rig.identify(status.bytes);
+        readDrive(rig);
+        EXPECT_EQ(d.marketingBlocks, rig.drive->getValueFor("ATTR_NAME_MARKETING_BLOCKS"))
+            << d.totalBlocks << " blocks of " << d.blockSize;
+    }
+}
+
 TEST(ReadPhysicalDriveInfo, FailedIdentifyDecodesNothingAndKeepsEarlierValues)
 {
     DriveRig rig;
