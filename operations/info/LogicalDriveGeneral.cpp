@@ -152,11 +152,14 @@ void ReadLogicalDriveInfo::publishGeneralInfo(Schema::LogicalDrive& drive, const
                                                           : "ATTR_VALUE_SPARE_REBUILD_MODE_DEDICATED");
 
     remove(drive, "ATTR_NAME_ENCRYPTION_VOLTRIM_MIXING_WARNING");
+    // Only an encrypted drive can get the warning: the searches for its
+    // array and controller are made for one.
+    if (!drive.hasAttributeAndIs("ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION", "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_ON"))
+        return;
     const auto arrays = arrayFinderUp(drive.getDevicePtr());
     const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(drive.getDevicePtr());
     if (!arrays.empty() && controller &&
         (*arrays.begin())->hasAttributeAndIs("ATTR_NAME_ACCELERATION_MODE", "ATTR_VALUE_ACCELERATION_MODE_ACCELERATED_IO_PATH") &&
-        drive.hasAttributeAndIs("ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION", "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_ON") &&
         controller->hasAttributeAndIs("ATTR_NAME_ENCRYPTION_VOLTRIM_MIXING_SUPPORTED",
                                       "ATTR_VALUE_ENCRYPTION_VOLTRIM_MIXING_SUPPORTED_FALSE"))
         publish(drive, "ATTR_NAME_ENCRYPTION_VOLTRIM_MIXING_WARNING", "ATTR_VALUE_ENCRYPTION_VOLTRIM_MIXING_WARNING_TRUE");
@@ -176,10 +179,16 @@ void ReadLogicalDriveInfo::publishLogicalDriveType(Schema::LogicalDrive& drive, 
     } else if (drive.hasAttribute("ATTR_NAME_SIGNATURE") && drive.hasAttribute("ATTR_NAME_SIGNATURE_OTHER")) {
         const Common::shared_ptr<Core::Device> peer = mirrorPeerLogicalDriveFinder(drive.getDevicePtr());
         const auto* sibling = dynamic_cast<const Schema::LogicalDrive*>(peer.get());
-        const bool isSibling =
-            sibling && drive.isSplitMirrorSibling(arrayControllerFinder(drive.getDevicePtr()), *sibling);
-        const bool peerHidden = isSibling && peer->hasAttributeAndIs("ATTR_NAME_IS_VOLUME_HIDDEN", "ATTR_VALUE_IS_VOLUME_HIDDEN_TRUE");
-        const bool peerStamped = isSibling && peer->hasAttribute("ATTR_NAME_BACKUP_TIMESTAMP");
+        const bool hidden =
+            sibling && peer->hasAttributeAndIs("ATTR_NAME_IS_VOLUME_HIDDEN", "ATTR_VALUE_IS_VOLUME_HIDDEN_TRUE");
+        const bool stamped = sibling && peer->hasAttribute("ATTR_NAME_BACKUP_TIMESTAMP");
+        // A drive that is no backup keeps the data type beside a peer that
+        // is not both hidden and stamped, sibling or not: the sibling test
+        // is made only where its answer counts.
+        const bool isSibling = sibling && (backup || (hidden && stamped)) &&
+                               drive.isSplitMirrorSibling(arrayControllerFinder(drive.getDevicePtr()), *sibling);
+        const bool peerHidden = isSibling && hidden;
+        const bool peerStamped = isSibling && stamped;
         if (!isSibling)
             type = backup ? "ATTR_VALUE_LOGICAL_DRIVE_TYPE_SPLIT_MIRROR_SET_BACKUP_ORPHAN" : type;
         else if (backup)

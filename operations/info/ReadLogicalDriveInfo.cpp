@@ -48,7 +48,8 @@ Core::OperationReturn ReadLogicalDriveInfo::visit(Schema::LogicalDrive& drive)
     const Common::shared_ptr<Core::OperationContext> context = getOperationContext();
     // The discovery and the top-down read of this run sensed the drive
     // already.
-    const EnumerationSenses senses(*this, arrayControllerFinder(drive.getDevicePtr()).get());
+    const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(drive.getDevicePtr());
+    const EnumerationSenses senses(*this, controller.get());
     if (context && context->isBottomUpReenumerateContext()) {
         publishLogicalDriveType(drive, senses);
     } else {
@@ -79,7 +80,7 @@ Core::OperationReturn ReadLogicalDriveInfo::visit(Schema::LogicalDrive& drive)
         }
     }
     if (result)
-        publishBootTarget(drive);
+        publishBootTarget(drive, controller.get());
     return result;
 }
 
@@ -104,9 +105,8 @@ void ReadLogicalDriveInfo::publishEraseState(Schema::LogicalDrive& drive, const 
     publish(drive, "ATTR_NAME_ERASE_PERCENT_COMPLETE", std::to_string((entry >> 8) & 0x7F));
 }
 
-void ReadLogicalDriveInfo::publishBootTarget(Schema::LogicalDrive& drive)
+void ReadLogicalDriveInfo::publishBootTarget(Schema::LogicalDrive& drive, const Core::Device* controller)
 {
-    const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(drive.getDevicePtr());
     if (!controller || !controller->hasAttribute("ATTR_NAME_BOOT_VOLUME_PRIMARY"))
         return;
     // A drive without an identifier is nobody's boot volume, even beside

@@ -61,7 +61,8 @@ public:
 
     // The erase attributes of the drive from the erase-progress answer.
     static void publishEraseState(Schema::LogicalDrive& drive, const Core::SysMod::WireBytes& eraseState);
-    static void publishBootTarget(Schema::LogicalDrive& drive);
+    // `controller` is the array controller above the drive (null: none).
+    static void publishBootTarget(Schema::LogicalDrive& drive, const Core::Device* controller);
 };
 
 } // namespace Operations

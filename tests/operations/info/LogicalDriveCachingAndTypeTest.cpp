@@ -267,6 +267,9 @@ TEST(LogicalDriveType, CacheFirstThenTheSplitMirrorRules)
         bool hidden;
         bool stamped;
         const char* status;
+        // The peer's signatures answer the drive's: a peer whose do not is
+        // no split-mirror sibling.
+        bool matches = true;
     };
     struct Case {
         const char* name;
@@ -282,6 +285,9 @@ TEST(LogicalDriveType, CacheFirstThenTheSplitMirrorRules)
         {"a backup of a failed peer", 0x02, {true, false, false, "ATTR_VALUE_STATUS_FAILED"}, "SPLIT_MIRROR_SET_BACKUP_ORPHAN"},
         {"a primary with a hidden stamped backup", 0x00, {true, true, true, "ATTR_VALUE_STATUS_OK"}, "SPLIT_MIRROR_SET_PRIMARY"},
         {"a primary candidate with a visible peer", 0x00, {true, false, true, "ATTR_VALUE_STATUS_OK"}, "DATA"},
+        {"a hidden stamped peer that is no sibling", 0x00, {true, true, true, "ATTR_VALUE_STATUS_OK", false}, "DATA"},
+        {"a backup of a plain peer that is no sibling", 0x02, {true, false, false, "ATTR_VALUE_STATUS_OK", false},
+         "SPLIT_MIRROR_SET_BACKUP_ORPHAN"},
         {"a plain drive", 0x00, {false, false, false, ""}, "DATA"},
     };
     for (const Case& c : cases) {
@@ -299,7 +305,7 @@ TEST(LogicalDriveType, CacheFirstThenTheSplitMirrorRules)
             auto peer = rig.logicalDrive(rig.array(2, {2, 3})->getDevicePtr(), 2);
             for (const auto& a : layout)
                 peer->Receive(Core::Attribute(a.first, a.second));
-            peer->Receive(Core::Attribute("ATTR_NAME_SIGNATURE", "200"));
+            peer->Receive(Core::Attribute("ATTR_NAME_SIGNATURE", c.peer.matches ? "200" : "300"));
             peer->Receive(Core::Attribute("ATTR_NAME_SIGNATURE_OTHER", "100"));
             peer->Receive(Core::Attribute("ATTR_NAME_STATUS", c.peer.status));
             peer->Receive(Core::Attribute("ATTR_NAME_IS_VOLUME_HIDDEN", c.peer.hidden ? "ATTR_VALUE_IS_VOLUME_HIDDEN_TRUE"
