@@ -4,24 +4,34 @@
 #include "core/DeviceTreeRevision.h"
 #include "core/KAVUModVocabulary.h"
 
+#include <optional>
+
 namespace Schema {
 namespace {
 
-// Every device of the path still exists and is valid; false when one is
-// gone (`gone`, which a change of shape would have told) or not valid.
-bool walkable(const std::vector<Common::weak_ptr<Core::Device>>& path, bool& gone,
-              Common::shared_ptr<Core::Device>& node)
+// The last device of the path when every device of it still exists and is
+// valid; none when one is gone (`gone`, which a change of shape would have
+// told) or not valid. No handle is made for a device that is gone, nor an
+// empty one to fill: either would make a count block of its own for every
+// kept node of every walk.
+std::optional<Common::shared_ptr<Core::Device>> walkable(const std::vector<Common::weak_ptr<Core::Device>>& path,
+                                                         bool& gone)
 {
+    std::optional<Common::shared_ptr<Core::Device>> node;
     for (const Common::weak_ptr<Core::Device>& step : path) {
-        node = step.lock();
-        if (!node) {
+        if (step.expired()) {
             gone = true;
-            return false;
+            return std::nullopt;
         }
-        if (!node->isValid())
-            return false;
+        node = step.lock();
+        if (!*node) {
+            gone = true;
+            return std::nullopt;
+        }
+        if (!(*node)->isValid())
+            return std::nullopt;
     }
-    return true;
+    return node;
 }
 
 // The indexes of this thread, newest first.
@@ -68,8 +78,10 @@ void TrackedKindBelow::collect(const Common::shared_ptr<Core::Device>& device, s
 const TrackedKindBelow::KeptShape& TrackedKindBelow::shapeBelow(const Common::shared_ptr<Core::Device>& start)
 {
     const unsigned long long revision = Core::trackedShapeRevision();
+    // A kept start that is gone is passed over without a lock: the empty
+    // handle a lock gives for it would make a count block of its own.
     for (KeptShape& kept : m_kept)
-        if (kept.revision == revision && kept.start.lock() == start)
+        if (kept.revision == revision && !kept.start.expired() && kept.start.lock() == start)
             return kept;
     KeptShape& fresh = m_kept[m_nextKept];
     m_nextKept = (m_nextKept + 1) % KeptStarts;
@@ -87,9 +99,8 @@ bool TrackedKindBelow::tryWalk(const Common::shared_ptr<Core::Device>& start, co
         return true;
     for (const NodePath& kept : shapeBelow(start).nodes) {
         bool gone = false;
-        Common::shared_ptr<Core::Device> node;
-        if (walkable(kept.path, gone, node)) {
-            if (node->hasAttributeAndIs(Interface::KAVUMod::Device::ATTR_NAME_TYPE, m_typeValue) && !each(node))
+        if (const std::optional<Common::shared_ptr<Core::Device>> node = walkable(kept.path, gone)) {
+            if ((*node)->hasAttributeAndIs(Interface::KAVUMod::Device::ATTR_NAME_TYPE, m_typeValue) && !each(*node))
                 return true;
         } else if (gone) {
             return false;

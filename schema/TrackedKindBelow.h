@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "common/SharedPtr.h"
@@ -39,7 +40,9 @@ public:
     template <typename Match>
     Common::shared_ptr<Core::Device> first(const Common::shared_ptr<Core::Device>& start, Match matches)
     {
-        Common::shared_ptr<Core::Device> found;
+        // None until a match: an empty handle held from the start would
+        // make a count block of its own even where a node matches.
+        std::optional<Common::shared_ptr<Core::Device>> found;
         auto take = [&](const Common::shared_ptr<Core::Device>& node) {
             if (!matches(node))
                 return true;
@@ -51,7 +54,7 @@ public:
             forget();
             tryWalk(start, Visit(take));
         }
-        return found;
+        return found ? *found : Common::shared_ptr<Core::Device>();
     }
 
     // Drops every kept shape, with its hold on the devices' control blocks:

@@ -1,10 +1,37 @@
 #include "operations/discovery/BareArrays.h"
 
+#include "common/RememberedCast.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "schema/ArrayVocabulary.h"
 
 namespace Operations {
+
+namespace {
+
+bool isBare(const Schema::Array& array)
+{
+    return array.logicalDriveMap().count() == 0 && !array.isDeleted();
+}
+
+// The walk of a downward search for the array type from `device`: a device
+// that is not valid is passed over with everything below it. A controller
+// of a thousand drives is walked for every cage below it, so a device is
+// asked for its type only when it is an array.
+void collectBare(const Common::shared_ptr<Core::Device>& device, std::vector<const Schema::Array*>& bare)
+{
+    if (!device || !device->isValid())
+        return;
+    const auto* array = Common::rememberedCast<const Schema::Array>(device.get());
+    if (array != nullptr && isBare(*array) &&
+        device->hasAttributeAndIs(Interface::KAVUMod::Device::ATTR_NAME_TYPE,
+                                  Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY))
+        bare.push_back(array);
+    for (Core::Device::ChildIterator it = device->beginChild(); it != device->endChild(); ++it)
+        collectBare(*it, bare);
+}
+
+} // namespace
 
 std::vector<const Schema::Array*> bareArraysBelow(const Common::shared_ptr<Core::Device>& controller,
                                                   bool includeStale)
@@ -12,21 +39,18 @@ std::vector<const Schema::Array*> bareArraysBelow(const Common::shared_ptr<Core:
     std::vector<const Schema::Array*> bare;
     if (!controller)
         return bare;
-    const Core::Attribute isArray(Interface::KAVUMod::Device::ATTR_NAME_TYPE,
-                                  Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY);
-    Core::DeviceList found;
-    if (includeStale) {
-        Core::DeletedDeviceFinder finder(controller);
-        finder.AddAttribute(isArray);
-        finder.find(found, Core::DeviceFinder::DOWN);
-    } else {
-        Core::DeviceFinder finder(controller);
-        finder.AddAttribute(isArray);
-        finder.find(found, Core::DeviceFinder::DOWN);
+    if (!includeStale) {
+        collectBare(controller, bare);
+        return bare;
     }
+    Core::DeletedDeviceFinder finder(controller);
+    finder.AddAttribute(Core::Attribute(Interface::KAVUMod::Device::ATTR_NAME_TYPE,
+                                        Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY));
+    Core::DeviceList found;
+    finder.find(found, Core::DeviceFinder::DOWN);
     for (const auto& device : found) {
         const Schema::Array* array = dynamic_cast<const Schema::Array*>(device.get());
-        if (array != nullptr && array->logicalDriveMap().count() == 0 && !array->isDeleted())
+        if (array != nullptr && isBare(*array))
             bare.push_back(array);
     }
     return bare;
