@@ -2,6 +2,7 @@
 
 #include "common/RememberedCast.h"
 #include "core/DeviceFinder.h"
+#include "core/DeviceSearchMemo.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/discovery/DiscoveryVocabulary.h"
 #include "operations/discovery/PeripheryVocabulary.h"
@@ -10,12 +11,66 @@
 #include "schema/PhysicalDrive.h"
 #include "schema/PhysicalDriveVocabulary.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace Operations {
 
 namespace Periphery = Interface::StorageMod::PeripheryDiscovery;
+
+namespace {
+
+// The physical drives among a candidate list with their numbers, in the
+// list's order.
+using NumberedDrives = std::vector<std::pair<unsigned short, const Common::shared_ptr<Core::Device>*>>;
+
+// While a search memo is open, every array of the pass is handed the very
+// list of candidates the memo keeps (a kept list never changes): its drives
+// are picked out and numbered once, for the first array, and taken again
+// by the others. The list is held, so that its address names no other.
+struct KeptDrives {
+    std::optional<Common::shared_ptr<const Core::DeviceList>> candidates;
+    NumberedDrives drives;
+};
+
+thread_local KeptDrives t_kept;
+
+void dropKept()
+{
+    t_kept.candidates.reset();
+    NumberedDrives().swap(t_kept.drives);
+}
+
+[[maybe_unused]] const bool keptDropAtMemoEnd = Core::dropAtMemoEnd(dropKept);
+[[maybe_unused]] const bool keptDropAtPassEnd = Core::dropAtPassEnd(dropKept);
+
+void numberDrives(const Core::DeviceList& candidates, NumberedDrives& drives)
+{
+    drives.clear();
+    drives.reserve(candidates.size());
+    for (const Common::shared_ptr<Core::Device>& candidate : candidates) {
+        if (const auto* drive = Common::rememberedCast<const Schema::PhysicalDrive>(candidate.get()))
+            drives.emplace_back(drive->physicalDriveNumber(), &candidate);
+    }
+}
+
+// The numbered drives of `candidates`: those kept for this very list, or
+// made for it (and kept while a memo is open).
+const NumberedDrives& drivesOf(const Common::shared_ptr<const Core::DeviceList>& candidates, NumberedDrives& own)
+{
+    if (t_kept.candidates && t_kept.candidates->get() == candidates.get())
+        return t_kept.drives;
+    if (Core::DeviceSearchMemo::current() == nullptr) {
+        numberDrives(*candidates, own);
+        return own;
+    }
+    t_kept.candidates = candidates;
+    numberDrives(*candidates, t_kept.drives);
+    return t_kept.drives;
+}
+
+} // namespace
 
 ArrayDriveMapPredicate::ArrayDriveMapPredicate(const std::string& name, MapOf map)
     : AssociationPredicate(name, Core::DeviceAssociationOperation::STORE_ON_BOTH), m_map(map)
@@ -78,12 +133,8 @@ Core::OperationReturn AssociationArrayPhysicalDrive::visit(Core::Device& array)
     // of those the physical drives with their numbers, in the same order.
     const Common::shared_ptr<const Core::DeviceList> candidates =
         Core::DeviceFinder::allDown(start, {{Interface::KAVUMod::Device::ATTR_NAME_TYPE, candidateType().c_str()}});
-    std::vector<std::pair<unsigned short, const Common::shared_ptr<Core::Device>*>> drives;
-    drives.reserve(candidates->size());
-    for (const Common::shared_ptr<Core::Device>& candidate : *candidates) {
-        if (const auto* drive = Common::rememberedCast<const Schema::PhysicalDrive>(candidate.get()))
-            drives.emplace_back(drive->physicalDriveNumber(), &candidate);
-    }
+    NumberedDrives own;
+    const NumberedDrives& drives = drivesOf(candidates, own);
     for (const ArrayDriveMapPredicate* rule : {static_cast<const ArrayDriveMapPredicate*>(&data),
                                                static_cast<const ArrayDriveMapPredicate*>(&spare),
                                                static_cast<const ArrayDriveMapPredicate*>(&transient)}) {

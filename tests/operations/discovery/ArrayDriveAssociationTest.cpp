@@ -1,4 +1,5 @@
 #include "operations/discovery/AssociationArrayPhysicalDrive.h"
+#include "core/DeviceSearchMemo.h"
 #include "schema/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
@@ -89,6 +90,45 @@ TEST_F(ArrayDriveAssociation, ADriveBeyondTheMapOrOfAnotherTypeIsNoCandidate)
     Operations::AssociationArrayPhysicalDrive association;
     EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", association.visit(*array).getValueFor("ATTR_NAME_STATUS"));
     EXPECT_EQ((std::vector<unsigned>{0}), associated(array, Data));
+}
+
+// While a search memo is open the arrays are handed the memo's candidate
+// list and take the drives numbered for the first of them; a drive attached
+// since is a candidate of the next array all the same.
+TEST_F(ArrayDriveAssociation, TheArraysOfOneMemoSeeTheDrivesOfTheTreeAsItIsNow)
+{
+    Sim::BmicControllerProfile profile;
+    profile.drivesPresent = {0, 1, 2, 3};
+    profile.logicalDrives = {logicalDrive(0, {0, 2}), logicalDrive(1, {1, 3})};
+    controllerWith(profile);
+    machine.reenumerate();
+    const std::vector<Schema::Array*> found = arrays();
+    ASSERT_EQ(2u, found.size());
+    const Common::shared_ptr<Core::Device> first = found[0]->getDevicePtr();
+    const Common::shared_ptr<Core::Device> second = found[1]->getDevicePtr();
+    const Common::shared_ptr<Core::Device> drive3 = drives().at(3);
+    Operations::AssociationArrayPhysicalDrive association;
+    {
+        Core::DeviceSearchMemo memo;
+        first->removeAssociation(Data);
+        second->removeAssociation(Data);
+        controller()->clear(drive3);
+        association.visit(*first);
+        association.visit(*second);
+        EXPECT_EQ((std::vector<unsigned>{0, 2}), associated(first, Data));
+        EXPECT_EQ((std::vector<unsigned>{1}), associated(second, Data));
+
+        second->removeAssociation(Data);
+        controller()->receive(drive3);
+        association.visit(*second);
+        EXPECT_EQ((std::vector<unsigned>{1, 3}), associated(second, Data));
+        association.visit(*first);
+        EXPECT_EQ((std::vector<unsigned>{0, 2}), associated(first, Data));
+    }
+    // Without a memo the drives are numbered for the array alone.
+    second->removeAssociation(Data);
+    association.visit(*second);
+    EXPECT_EQ((std::vector<unsigned>{1, 3}), associated(second, Data));
 }
 
 } // namespace
