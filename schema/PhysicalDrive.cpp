@@ -6,6 +6,8 @@
 #include "schema/KeyText.h"
 #include "schema/PhysicalDriveVocabulary.h"
 
+#include <vector>
+
 namespace Schema {
 
 using namespace Interface::StorageMod::PhysicalDrive;
@@ -27,6 +29,24 @@ constexpr CodeText DriveTypeTexts[] = {
     {PhysicalDrive::NATIVE_4K_DRIVE, ATTR_VALUE_DRIVE_TYPE_4KN},
 };
 
+// The drive type attribute of a drive of type `type`, or null: every drive
+// of a type shares one held text of it.
+const Core::Attribute* driveTypeAttribute(PhysicalDrive::EnDriveType type)
+{
+    constexpr std::size_t Count = sizeof DriveTypeTexts / sizeof DriveTypeTexts[0];
+    static const std::vector<Core::Attribute> kept = [] {
+        std::vector<Core::Attribute> attributes;
+        attributes.reserve(Count);
+        for (const CodeText& entry : DriveTypeTexts)
+            attributes.emplace_back(ATTR_NAME_DRIVE_TYPE, Core::AttributeValue(entry.text));
+        return attributes;
+    }();
+    for (std::size_t i = 0; i < Count; ++i)
+        if (DriveTypeTexts[i].code == static_cast<unsigned int>(type))
+            return &kept[i];
+    return nullptr;
+}
+
 } // namespace
 
 PhysicalDrive::PhysicalDrive(const std::string& handle, const unsigned short& number, const EnDriveType& type)
@@ -39,8 +59,8 @@ PhysicalDrive::PhysicalDrive(const std::string& handle, const unsigned short& nu
     static const Core::Attribute driveType(ATTR_NAME_TYPE, ATTR_VALUE_TYPE_PHYSICAL_DRIVE);
     Receive(driveType);
     Receive(Core::Attribute(ATTR_NAME_DEVICE_NUMBER, std::to_string(number)));
-    if (const char* text = textOfCode(DriveTypeTexts, type, nullptr))
-        Receive(Core::Attribute(ATTR_NAME_DRIVE_TYPE, text));
+    if (const Core::Attribute* driveType = driveTypeAttribute(type))
+        Receive(*driveType);
 }
 
 std::string PhysicalDrive::toStringImpl() const

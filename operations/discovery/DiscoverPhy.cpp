@@ -95,6 +95,23 @@ PhyTexts& phyTexts()
     return *t_phyTexts;
 }
 
+// The identify answer of the drive whose phys are read, in a buffer of the
+// thread that the next drive's answer is written into again (a fresh one
+// would be allocated and zeroed first for every drive); it goes as a
+// re-enumeration ends. A read while the buffer is in use on the thread gets
+// its own.
+struct KeptAnswer {
+    std::optional<Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>> answer;
+    bool busy = false;
+};
+
+thread_local KeptAnswer t_answer;
+
+[[maybe_unused]] const bool answerDropHandedIn = Core::dropAtPassEnd([] {
+    if (!t_answer.busy)
+        t_answer.answer.reset();
+});
+
 // A new phy takes each attribute as it is made (its name is made once, for
 // the bag); a phy found again takes only what changed.
 void publishOnPhy(Core::Device& phy, bool again, const char* name, const Core::AttributeValue& value)
@@ -122,7 +139,20 @@ Core::OperationReturn DiscoverPhy::visit(Schema::SEP& sep) { return discover(sep
 Core::OperationReturn DiscoverPhy::discover(Core::Device& visited, BMICDevice& bmic, unsigned short bmicIndex,
                                             unsigned short mostPhys)
 {
-    Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> response;
+    std::optional<Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>> own;
+    const bool kept = !t_answer.busy;
+    if (kept && !t_answer.answer)
+        t_answer.answer.emplace();
+    Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& response = kept ? *t_answer.answer : own.emplace();
+    struct Release {
+        bool kept;
+        ~Release()
+        {
+            if (kept)
+                t_answer.busy = false;
+        }
+    } release{kept};
+    t_answer.busy = kept;
     const EnumerationSenses senses(*this, arrayControllerFinder(visited.getDevicePtr()).get());
     const Core::OperationReturn result = identifyPhysicalDrive(senses, bmic, bmicIndex, response);
     if (!result)

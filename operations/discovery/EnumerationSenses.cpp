@@ -104,7 +104,9 @@ EnumerationSenses::EnumerationSenses(const Core::DeviceOperation& operation, con
         controller == nullptr)
         return;
     m_run = run;
-    m_controller = controller->toString();
+    m_controllerKey = controller->keyText();
+    if (m_controllerKey.any().ptr<std::string>() == nullptr)
+        m_controllerCopy = m_controllerKey.text();
     std::lock_guard<std::mutex> hold(g_lock);
     RunSenses& senses = runSenses();
     if (!senses.of(run.get())) {
@@ -114,12 +116,19 @@ EnumerationSenses::EnumerationSenses(const Core::DeviceOperation& operation, con
     }
 }
 
+const std::string& EnumerationSenses::controllerText() const
+{
+    if (const std::string* text = m_controllerKey.any().ptr<std::string>())
+        return *text;
+    return m_controllerCopy;
+}
+
 bool EnumerationSenses::recallBytes(uint32_t key, Storage storage, void* context) const
 {
     if (!m_run)
         return false;
     std::lock_guard<std::mutex> hold(g_lock);
-    const KeptOfController* controller = keptOf(runSenses(), m_run->get(), m_controller);
+    const KeptOfController* controller = keptOf(runSenses(), m_run->get(), controllerText());
     if (controller == nullptr)
         return false;
     const auto found = controller->answers.find(key);
@@ -152,7 +161,7 @@ void EnumerationSenses::remember(uint32_t key, const unsigned char* bytes, std::
         return;
     const std::size_t used = lengthBeforeZeros(bytes, size);
     std::lock_guard<std::mutex> hold(g_lock);
-    KeptOfController* controller = keptOf(runSenses(), m_run->get(), m_controller);
+    KeptOfController* controller = keptOf(runSenses(), m_run->get(), controllerText());
     if (controller == nullptr)
         return;
     KeptAnswer& kept = controller->answers[key];
@@ -167,7 +176,7 @@ PhysicalDeviceIterator EnumerationSenses::physicalDevices(ConcreteSCSIDevice& ad
     const std::string& handle = adapter.handle();
     {
         std::lock_guard<std::mutex> hold(g_lock);
-        KeptOfController* controller = keptOf(runSenses(), m_run->get(), m_controller);
+        KeptOfController* controller = keptOf(runSenses(), m_run->get(), controllerText());
         if (controller != nullptr) {
             const auto found = controller->devices.find(handle);
             if (found != controller->devices.end())
@@ -176,7 +185,7 @@ PhysicalDeviceIterator EnumerationSenses::physicalDevices(ConcreteSCSIDevice& ad
     }
     PhysicalDeviceIterator devices(adapter);
     std::lock_guard<std::mutex> hold(g_lock);
-    KeptOfController* controller = keptOf(runSenses(), m_run->get(), m_controller);
+    KeptOfController* controller = keptOf(runSenses(), m_run->get(), controllerText());
     if (controller != nullptr)
         controller->devices[handle] = devices.reported();
     return devices;

@@ -20,6 +20,7 @@
 
 #include "common/CopyPtr.h"
 #include "common/SharedPtr.h"
+#include "core/AttributeValue.h"
 #include "core/OperationContext.h"
 #include "core/OperationReturn.h"
 #include "schema/DeviceCommandReturn.h"
@@ -140,7 +141,12 @@ private:
     // Empty outside a run (an empty shared pointer would make a count
     // block of its own for every sense of every drive).
     std::optional<Common::shared_ptr<Core::OperationContext>> m_run;
-    std::string m_controller;
+    // The controller's key text as the controller keeps it (shared, not
+    // copied: every drive's every operation names its controller); the
+    // text itself is copied only where the key is no text value.
+    Core::AttributeValue m_controllerKey;
+    std::string m_controllerCopy;
+    const std::string& controllerText() const;
 };
 
 } // namespace Operations

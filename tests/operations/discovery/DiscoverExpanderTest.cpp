@@ -1,4 +1,5 @@
 #include "operations/discovery/DiscoverExpander.h"
+#include "core/OperationContext.h"
 #include "operations/discovery/DiscoverPhy.h"
 #include "schema/Expander.h"
 #include "schema/Phy.h"
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -412,6 +415,63 @@ TEST_F(PhyDiscovery, ADriveIsAskedByItsOwnSixteenBitNumber)
     EXPECT_EQ(1u, DiscoveryMachine::children(drive, PhyType).size());
     EXPECT_EQ((std::vector<uint32_t>{0x02u << 24}), sim.parametersOf(IdentifyPhysicalDevice));
     EXPECT_EQ((std::vector<uint16_t>{0x0100}), sim.indexesOf(IdentifyPhysicalDevice));
+}
+
+// Each drive's phys come from its own answer, outside a run and inside one
+// (where the answers are kept): a drive read after another takes nothing of
+// the other's answer.
+TEST_F(PhyDiscovery, EachDrivesPhysComeFromItsOwnAnswer)
+{
+    std::vector<uint8_t> linked = Sim::BmicControllerProfile::physicalDeviceStatus();
+    putLe16(linked, 194, 2);
+    for (int i = 0; i < 2; ++i) {
+        linked[196 + i] = 3;
+        linked[1224 + i] = 10;
+        linked[2031 + i] = 11;
+    }
+    putLe16(linked, 708, 7);
+    putLe16(linked, 710, 9);
+    std::vector<uint8_t> alone = Sim::BmicControllerProfile::physicalDeviceStatus();
+    putLe16(alone, 194, 3);
+    for (int i = 0; i < 3; ++i)
+        alone[196 + i] = 0xFF;
+    profile.drivesPresent = {0, 1};
+    profile.physicalDevices[0] = linked;
+    profile.physicalDevices[1] = alone;
+    controllerWith(profile);
+    machine.reenumerate();
+    std::map<std::string, Common::shared_ptr<Core::Device>> drives;
+    for (const auto& drive : machine.all(PhysicalDriveType))
+        drives[drive->getValueFor("ATTR_NAME_DEVICE_NUMBER")] = drive;
+    ASSERT_EQ(2u, drives.size());
+    for (const bool inRun : {false, true}) {
+        Operations::DiscoverPhy discovery;
+        if (inRun)
+            discovery.SetOperationContext(Common::shared_ptr<Core::OperationContext>(
+                new Core::OperationContext(Core::OperationContext::REENUMERATE_CONTEXT_TOP_DOWN)));
+        for (const char* number : {"0", "1", "0", "1"}) {
+            drives.at(number)->ClearChildrenFor(drives.at(number));
+            ASSERT_TRUE(discovery.visit(dynamic_cast<Schema::PhysicalDrive&>(*drives.at(number)))) << number;
+            const auto phys = DiscoveryMachine::children(drives.at(number), PhyType);
+            if (std::string(number) == "0") {
+                ASSERT_EQ(2u, phys.size()) << inRun;
+                EXPECT_EQ("ATTR_VALUE_STATUS_OK", phys[1]->getValueFor("ATTR_NAME_STATUS")) << inRun;
+                EXPECT_EQ("3", phys[1]->getValueFor("ATTR_NAME_ATTACHED_DEVICE_TYPE")) << inRun;
+                EXPECT_EQ("7", phys[0]->getValueFor("ATTR_NAME_ATTACHED_BMIC_INDEX")) << inRun;
+                EXPECT_EQ("9", phys[1]->getValueFor("ATTR_NAME_ATTACHED_BMIC_INDEX")) << inRun;
+                EXPECT_EQ("ATTR_VALUE_NEGOTIATED_LINK_RATE_6_0_GBPS",
+                          phys[0]->getValueFor("ATTR_NAME_NEGOTIATED_LINK_RATE"))
+                    << inRun;
+                continue;
+            }
+            ASSERT_EQ(3u, phys.size()) << inRun;
+            for (const auto& phy : phys) {
+                EXPECT_EQ("ATTR_VALUE_STATUS_DEVICE_NOT_ATTACHED", phy->getValueFor("ATTR_NAME_STATUS")) << inRun;
+                EXPECT_FALSE(phy->hasAttribute("ATTR_NAME_ATTACHED_BMIC_INDEX")) << inRun;
+                EXPECT_FALSE(phy->hasAttribute("ATTR_NAME_NEGOTIATED_LINK_RATE")) << inRun;
+            }
+        }
+    }
 }
 
 } // namespace
