@@ -112,17 +112,17 @@ public:
     using PhysicalDevice::build;
 
     // --- Pages, in the order the back end delivers them ---
-    void setSupportedDiagnosticPages(Buffer page);
+    void setSupportedDiagnosticPages(const Buffer& page);
     bool supportsDiagnosticPage(int code) const;
-    void setConfigurationPage(Buffer page);
-    void setStatusPage(Buffer page);
+    void setConfigurationPage(const Buffer& page);
+    void setStatusPage(const Buffer& page);
     // The String In page.
-    void setStatusPage2(Buffer page);
-    void setElementDescriptorPage(Buffer page);
+    void setStatusPage2(const Buffer& page);
+    void setElementDescriptorPage(const Buffer& page);
     // The Additional Element Status page.
-    void setDeviceElementStatusPage(Buffer page);
+    void setDeviceElementStatusPage(const Buffer& page);
     // The Download Microcode Status page.
-    void setDeviceDownloadMicrocodeStatus(Buffer page);
+    void setDeviceDownloadMicrocodeStatus(const Buffer& page);
     // Decodes the kept pages into element children; nothing without an
     // Enclosure Status page.
     void initSESData();

@@ -171,7 +171,7 @@ SASPhy* makePhy(const PhyRecord& record)
 
 }  // namespace
 
-void SES2EnclosureDevice::setSupportedDiagnosticPages(Buffer page)
+void SES2EnclosureDevice::setSupportedDiagnosticPages(const Buffer& page)
 {
     supportedDiagnosticPages.clear();
     if (page.length <= 4 || page.getByte(0) != SES_PAGE_SUPPORTED_DIAGNOSTIC_PAGES)
@@ -189,7 +189,7 @@ bool SES2EnclosureDevice::supportsDiagnosticPage(int code) const
                        [code](unsigned char page) { return page == code; });
 }
 
-void SES2EnclosureDevice::setConfigurationPage(Buffer page)
+void SES2EnclosureDevice::setConfigurationPage(const Buffer& page)
 {
     if (page.length == 0 || page.getByte(0) != SES_PAGE_CONFIGURATION)
         return;
@@ -254,7 +254,7 @@ void SES2EnclosureDevice::setConfigurationPage(Buffer page)
     configurationPageValid = true;
 }
 
-void SES2EnclosureDevice::setStatusPage(Buffer page)
+void SES2EnclosureDevice::setStatusPage(const Buffer& page)
 {
     if (page.length == 0 || page.getByte(0) != SES_PAGE_ENCLOSURE_STATUS_CONTROL)
         return;
@@ -262,7 +262,7 @@ void SES2EnclosureDevice::setStatusPage(Buffer page)
     statusPageValid = true;
 }
 
-void SES2EnclosureDevice::setStatusPage2(Buffer page)
+void SES2EnclosureDevice::setStatusPage2(const Buffer& page)
 {
     if (page.length == 0 || page.getByte(0) != SES_PAGE_STRING_IN_OUT)
         return;
@@ -274,7 +274,7 @@ void SES2EnclosureDevice::setStatusPage2(Buffer page)
     stringInPageValid = true;
 }
 
-void SES2EnclosureDevice::setElementDescriptorPage(Buffer page)
+void SES2EnclosureDevice::setElementDescriptorPage(const Buffer& page)
 {
     if (page.length == 0 || page.getByte(0) != SES_PAGE_ELEMENT_DESCRIPTOR)
         return;
@@ -282,7 +282,7 @@ void SES2EnclosureDevice::setElementDescriptorPage(Buffer page)
     elementDescriptorPageValid = true;
 }
 
-void SES2EnclosureDevice::setDeviceElementStatusPage(Buffer page)
+void SES2EnclosureDevice::setDeviceElementStatusPage(const Buffer& page)
 {
     if (page.length == 0 || page.getByte(0) != SES_PAGE_ADDITIONAL_ELEMENT_STATUS)
         return;
@@ -290,7 +290,7 @@ void SES2EnclosureDevice::setDeviceElementStatusPage(Buffer page)
     additionalStatusPageValid = true;
 }
 
-void SES2EnclosureDevice::setDeviceDownloadMicrocodeStatus(Buffer page)
+void SES2EnclosureDevice::setDeviceDownloadMicrocodeStatus(const Buffer& page)
 {
     if (page.length == 0 || page.getByte(0) != SES_PAGE_DOWNLOAD_MICROCODE)
         return;

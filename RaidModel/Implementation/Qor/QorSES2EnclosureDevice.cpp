@@ -127,15 +127,12 @@ void QorSES2EnclosureDevice::build()
     try {
         if (!request || page.Alloc(PageBufferLength, false) == nullptr || page.length != PageBufferLength)
             return;
-        // Every page is read into a cleared buffer, so no setter sees what
-        // a longer earlier page left behind.
-        page.Clear();
         if (GetSesPage(request.get(), 0x00, page.length, page.data))
             setSupportedDiagnosticPages(page);
         std::string product;
         struct PageStep {
             uint8_t code;
-            void (SES2EnclosureDevice::*setter)(Buffer);
+            void (SES2EnclosureDevice::*setter)(const Buffer&);
         };
         const PageStep steps[] = {
             {0x01, &SES2EnclosureDevice::setConfigurationPage},
@@ -150,7 +147,6 @@ void QorSES2EnclosureDevice::build()
                 continue;
             if (step.code == 0x0E && equalWithoutCase(product, "Virtual SGPIO"))
                 continue;
-            page.Clear();
             if (!GetSesPage(request.get(), step.code, page.length, page.data))
                 continue;
             (this->*step.setter)(page);
@@ -182,6 +178,9 @@ bool QorSES2EnclosureDevice::fsaSesPage(FSA_ENCLOSURE_MGT* request, unsigned cha
 {
     if (request == nullptr || destination == nullptr || length == 0 || m_pQorAdapter == nullptr)
         return false;
+    // The page is read into a cleared buffer, so no setter sees what a
+    // longer earlier page left behind.
+    std::memset(destination, 0, length);
     for (int attempt = 0; attempt < BusyAttempts; ++attempt) {
         std::memset(request, 0, sizeof(FSA_ENCLOSURE_MGT));
         request->command = SesRequestKind;
@@ -210,8 +209,13 @@ bool QorSES2EnclosureDevice::frameworkSesPage(unsigned char pageCode, unsigned l
     attachment->doScsiPassThru(command, ret);
     if (ret.ReturnCode != 0)
         return false;
+    // The whole buffer is written: the answer and the cleared bytes behind
+    // it, so no setter sees what a longer earlier page left behind.
     const Buffer& data = command.getReadData();
-    std::memcpy(destination, data.data, static_cast<size_t>(data.length < length ? data.length : length));
+    const size_t copied = static_cast<size_t>(data.length < length ? data.length : length);
+    std::memcpy(destination, data.data, copied);
+    if (copied < length)
+        std::memset(destination + copied, 0, length - copied);
     return true;
 }
 

@@ -51,8 +51,8 @@ public:
     // Reads the SES pages into the base and decodes them.
     void build();
     using SES2EnclosureDevice::build;
-    // Reads one page of up to `length` bytes into `destination`; true when
-    // it was read.
+    // Reads one page of up to `length` bytes into `destination`, the bytes
+    // behind the page cleared; true when it was read.
     bool GetSesPage(FSA_ENCLOSURE_MGT* request, unsigned char pageCode, unsigned long length,
                     unsigned char* destination);
 
