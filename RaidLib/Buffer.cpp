@@ -53,6 +53,10 @@ Buffer& Buffer::operator=(const Buffer& other)
 
 unsigned char* Buffer::Alloc(unsigned long size, bool keep)
 {
+    // Storage of the asked size is kept as it is: its bytes are the ones
+    // carried over, or undefined ones.
+    if (size != 0 && data != nullptr && size == length)
+        return data;
     if (!keep || size == 0)
         release();
     if (size == 0)

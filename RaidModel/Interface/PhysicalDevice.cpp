@@ -13,7 +13,6 @@
 #include "RaidModel/Interface/SASLaneInfo.h"
 #include "RaidModel/Interface/SASPhy.h"
 #include "RaidModel/Interface/Writer.h"
-#include "common/DigitText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -136,12 +135,17 @@ void PhysicalDevice::rebuildWwnText()
 {
     // The four low-order bytes of each half, least significant first, two
     // capital hexadecimal digits each.
-    char text[WwnTextSize] = {};
-    size_t at = 0;
-    for (uint64_t half : {wwn0, wwn1})
-        for (int byte = 0; byte < 4 && at + 2 < sizeof text; ++byte, at += 2)
-            Common::writeHex(text + at, static_cast<uint8_t>(half >> (8 * byte)), 2);
-    std::memcpy(wwn, text, sizeof(wwn));
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    static_assert(WwnTextSize == 17, "two halves of four bytes, two digits each, and the end");
+    char* at = wwn;
+    for (uint64_t half : {wwn0, wwn1}) {
+        for (int byte = 0; byte < 4; ++byte) {
+            const unsigned value = static_cast<uint8_t>(half >> (8 * byte));
+            *at++ = Digits[value >> 4];
+            *at++ = Digits[value & 0xFu];
+        }
+    }
+    *at = '\0';
 }
 
 void PhysicalDevice::writeTo(Writer* writer) const

@@ -60,6 +60,12 @@ TEST(Buffer, AllocKeepsLeadingBytesOnlyWhenAsked)
         EXPECT_EQ(b.length, c.size);
         EXPECT_EQ(std::vector<unsigned char>(b.data, b.data + c.leading.size()), c.leading);
     }
+    Buffer same = bytes({1, 2, 3, 4});
+    unsigned char* storage = same.data;
+    EXPECT_EQ(same.Alloc(4, true), storage) << "storage of the asked size is kept";
+    EXPECT_EQ(std::vector<unsigned char>(same.data, same.data + 4), (std::vector<unsigned char>{1, 2, 3, 4}));
+    EXPECT_EQ(same.Alloc(4, false), storage);
+    EXPECT_EQ(same.length, 4u);
     Buffer b = bytes({1, 2, 3, 4});
     EXPECT_EQ(b.Alloc(0, true), nullptr);
     EXPECT_EQ(b.length, 0u);

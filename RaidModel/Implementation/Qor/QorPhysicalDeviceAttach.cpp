@@ -24,7 +24,6 @@
 
 #include <cstring>
 #include <new>
-#include <string>
 
 namespace {
 
@@ -32,21 +31,24 @@ constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorPhysicalDevi
 constexpr uint32_t SataOnSasDevice = 2;
 constexpr uint64_t EndReservedOffset = 128;
 
-// The text of a fixed-width, blank-padded field without its trailing
-// blanks (and zero bytes).
-std::string trimmedField(const uint8_t* bytes, size_t width)
-{
-    size_t end = width;
-    while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\0'))
-        --end;
-    std::string text;
-    for (size_t i = 0; i < end; ++i) {
-        if (bytes[i] == '\0')
-            break;
-        text.push_back(static_cast<char>(bytes[i]));
+// The text of a fixed-width, blank-padded field of at most 16 bytes
+// without its trailing blanks (and zero bytes), ended at its first zero.
+struct TrimmedField {
+    static constexpr size_t MaxWidth = 16;
+    TrimmedField(const uint8_t* bytes, size_t width)
+    {
+        size_t end = width < MaxWidth ? width : MaxWidth;
+        while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\0'))
+            --end;
+        size_t length = 0;
+        while (length < end && bytes[length] != '\0') {
+            text[length] = static_cast<char>(bytes[length]);
+            ++length;
+        }
+        text[length] = '\0';
     }
-    return text;
-}
+    char text[MaxWidth + 1];
+};
 
 // One speed class of the channel: the limits that pick the result, in
 // rising order, and the interface the device gets.
@@ -237,9 +239,9 @@ void QorPhysicalDeviceAttach::takeIdentity()
     const QorDeviceInfoFields f(devInfo);
     pDevice->setDeviceType(static_cast<EnumPhysicalDeviceType>(GetDeviceTypeFromFsa(f.StdDevType())));
     if (pDevice->getVendor()[0] == '\0')
-        pDevice->setVendor(trimmedField(f.VendorId(), 8).c_str());
+        pDevice->setVendor(TrimmedField(f.VendorId(), 8).text);
     if (pDevice->getModel()[0] == '\0')
-        pDevice->setModel(trimmedField(f.ProductId(), 16).c_str());
+        pDevice->setModel(TrimmedField(f.ProductId(), 16).text);
     if (pDevice->getModel()[0] != '\0' && pDevice->getVendor()[0] == '\0' &&
         pDevice->getDeviceType() == DEVICE_TYPE_HARD_DRIVE && pQorAdapter != nullptr) {
         if (pQorAdapter->getSmartNameMaps() == nullptr)
@@ -254,7 +256,7 @@ void QorPhysicalDeviceAttach::takeIdentity()
     uint8_t revision[8];
     std::memcpy(revision, f.ProductRevision(), 4);
     std::memcpy(revision + 4, f.RevisionExtension(), 4);
-    pDevice->setFirmwareLevel(trimmedField(revision, sizeof revision).c_str());
+    pDevice->setFirmwareLevel(TrimmedField(revision, sizeof revision).text);
 
     const EnumSpeed negotiated = GetEnumSpeedFromFsaSpeed(f.NegotiatedSpeedInMbps());
     pDevice->setNegotiatedSpeed(negotiated);

@@ -18,11 +18,26 @@ constexpr FSA_STATUS NoAdapterObject = 7;
 constexpr FSA_STATUS DfeVersionNotSupported = 725;
 constexpr uint8_t DfeVersion = 1;
 
-std::string addressAt(const FsaByteReader& in, size_t offset)
+// A SAS address as sixteen capital hexadecimal digits, most significant
+// byte first, and the end.
+struct SasAddressText {
+    explicit SasAddressText(const uint8_t* bytes)
+    {
+        static constexpr char Digits[] = "0123456789ABCDEF";
+        for (unsigned k = 0; k < 8; ++k) {
+            text[2 * k] = Digits[bytes[k] >> 4];
+            text[2 * k + 1] = Digits[bytes[k] & 0xF];
+        }
+        text[16] = '\0';
+    }
+    char text[17];
+};
+
+SasAddressText addressAt(const FsaByteReader& in, size_t offset)
 {
     uint8_t bytes[8];
     in.copy(offset, bytes, sizeof bytes);
-    return qorSasAddressText(bytes);
+    return SasAddressText(bytes);
 }
 
 void dfeFailure(Ret& ret, int line, const char* text, FSA_STATUS status)
@@ -34,16 +49,7 @@ void dfeFailure(Ret& ret, int line, const char* text, FSA_STATUS status)
 
 } // namespace
 
-std::string qorSasAddressText(const uint8_t* bytes)
-{
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (unsigned k = 0; k < 8; ++k) {
-        text.push_back(Digits[bytes[k] >> 4]);
-        text.push_back(Digits[bytes[k] & 0xF]);
-    }
-    return text;
-}
+std::string qorSasAddressText(const uint8_t* bytes) { return SasAddressText(bytes).text; }
 
 QorSASPhy::QorSASPhy(const FSA_SAS_PHY_INFO* record)
 {
@@ -54,7 +60,7 @@ QorSASPhy::QorSASPhy(const FSA_SAS_PHY_INFO* record)
     const FsaByteReader in(record->bytes, sizeof record->bytes);
     initiatorProtocols = in.u8(2);
     targetProtocols = in.u8(3);
-    setSASaddress(addressAt(in, 12).c_str());
+    setSASaddress(addressAt(in, 12).text);
     address.setSASPhyID(in.u8(20));
     negPhyLinkRate = static_cast<EnumSASNegotiatedLinkRate>(in.u8(29));
     hwMinPhyLinkRate = static_cast<EnumSASHardwareLinkRate>(in.u8(30));
@@ -63,7 +69,7 @@ QorSASPhy::QorSASPhy(const FSA_SAS_PHY_INFO* record)
     attachedDeviceType = static_cast<EnumSASDeviceType>(in.u8(36));
     attachedInitiatorProtocols = in.u8(38);
     attachedTargetProtocols = in.u8(39);
-    setAttachedSASaddress(addressAt(in, 48).c_str());
+    setAttachedSASaddress(addressAt(in, 48).text);
     attachedPhyID = in.u8(56);
     // The record carries no programmed rates: 1.5 and 3.0 Gb/s.
     progMinPhyLinkRate = static_cast<EnumSASProgrammedLinkRate>(SAS_LINK_1_5_GBPS);
@@ -86,8 +92,8 @@ QorSASPhy::QorSASPhy(const FSA_SAS_PHY_DESCRIPTOR* record)
     negPhyLinkRate = static_cast<EnumSASNegotiatedLinkRate>(in.u8(5) & 0xFu);
     attachedInitiatorProtocols = in.u8(6);
     attachedTargetProtocols = in.u8(7);
-    setSASaddress(addressAt(in, 8).c_str());
-    setAttachedSASaddress(addressAt(in, 16).c_str());
+    setSASaddress(addressAt(in, 8).text);
+    setAttachedSASaddress(addressAt(in, 16).text);
     attachedPhyID = in.u8(24);
     progMinPhyLinkRate = static_cast<EnumSASProgrammedLinkRate>(in.u8(32) >> 4);
     hwMinPhyLinkRate = static_cast<EnumSASHardwareLinkRate>(in.u8(32) & 0xFu);
