@@ -1,6 +1,7 @@
 #include "RaidLib/FilterCollection.h"
 
 #include "RaidLib/FilterSortKeys.h"
+#include "common/RememberedCast.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,9 +14,13 @@ using Key = std::pair<uint64_t, uint64_t>;
 // Objects without sort keys come after all others.
 const Key NoKeys = {UINT64_MAX, UINT64_MAX};
 
+// The cast starts at the interface, a virtual base, whose distance from
+// the complete object is part of what the remembered cast keys on; the
+// sort keys are never a virtual base, so they lie at a fixed distance from
+// it for every object of one type, even one still being built.
 const FilterSortKeys* keysOf(const RaidObjectInterface* object)
 {
-    return dynamic_cast<const FilterSortKeys*>(object);
+    return Common::rememberedCast<const FilterSortKeys>(object);
 }
 
 // A signed number as an unsigned one of the same order.
