@@ -124,12 +124,14 @@ struct QorArrayBuild {
         if (!members)
             return 0;
         uint64_t count = 0;
+        std::string id;
+        std::vector<QorHardDrive*> drives;
         for (auto it = members->beginDevice(); it != members->endDevice(); ++it) {
             ++count;
-            std::string id;
             if (!GetValueForAttribute(*it, "ATTR_NAME_UNIQUE_ID", id))
                 continue;
-            for (QorHardDrive* drive : QorDrivesByUniqueId::drivesOf(a.controller, id))
+            QorDrivesByUniqueId::drivesOf(a.controller, id, drives);
+            for (QorHardDrive* drive : drives)
                 link(*drive);
         }
         return count;

@@ -126,12 +126,14 @@ struct QorFrameworkLogicalDrive {
         if (!members)
             return 0;
         int32_t count = 0;
+        std::string id;
+        std::vector<QorHardDrive*> drives;
         for (auto it = members->beginDevice(); it != members->endDevice(); ++it) {
             ++count;
-            std::string id;
             if (!GetValueForAttribute(*it, UniqueId, id))
                 continue;
-            for (QorHardDrive* drive : QorDrivesByUniqueId::drivesOf(controller, id))
+            QorDrivesByUniqueId::drivesOf(controller, id, drives);
+            for (QorHardDrive* drive : drives)
                 d.addHardDriveVector(drive);
         }
         return count;

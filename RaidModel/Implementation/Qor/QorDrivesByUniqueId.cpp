@@ -3,6 +3,7 @@
 #include "RaidLib/FilterCollection.h"
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/QorHardDrive.h"
+#include "common/RememberedCast.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ template <class Take> void eachDrive(QorAdapter* controller, Take take)
     FilterCollection drives(controller);
     drives.apply("HardDrive", true);
     for (int i = 0; i < drives.size(); ++i)
-        if (auto* drive = dynamic_cast<QorHardDrive*>(drives.elementAt(i)))
+        if (auto* drive = Common::rememberedCast<QorHardDrive>(drives.elementAt(i)))
             take(drive);
 }
 
@@ -38,18 +39,19 @@ bool QorDrivesByUniqueId::isOpenFor(const QorAdapter* controller)
     return false;
 }
 
-std::vector<QorHardDrive*> QorDrivesByUniqueId::drivesOf(QorAdapter* controller, const std::string& id)
+void QorDrivesByUniqueId::drivesOf(QorAdapter* controller, const std::string& id, std::vector<QorHardDrive*>& drives)
 {
+    drives.clear();
     for (const QorDrivesByUniqueId* index = t_open; index != nullptr; index = index->m_outer) {
         if (index->m_controller != controller)
             continue;
         const auto found = index->m_drives.find(id);
-        return found == index->m_drives.end() ? std::vector<QorHardDrive*>() : found->second;
+        if (found != index->m_drives.end())
+            drives.assign(found->second.begin(), found->second.end());
+        return;
     }
-    std::vector<QorHardDrive*> matching;
     eachDrive(controller, [&](QorHardDrive* drive) {
         if (drive->getUniqueId() == id)
-            matching.push_back(drive);
+            drives.push_back(drive);
     });
-    return matching;
 }

@@ -8,7 +8,7 @@
 // where none is open for the controller, the drives are collected afresh.
 #pragma once
 
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -23,13 +23,14 @@ public:
     QorDrivesByUniqueId& operator=(const QorDrivesByUniqueId&) = delete;
 
     // The controller's hard drives whose unique id is `id`, in the order
-    // of the controller's sorted drive collection.
-    static std::vector<QorHardDrive*> drivesOf(QorAdapter* controller, const std::string& id);
+    // of the controller's sorted drive collection, into `drives` (whose
+    // storage serves again).
+    static void drivesOf(QorAdapter* controller, const std::string& id, std::vector<QorHardDrive*>& drives);
     // Whether an index over the controller is open on this thread.
     static bool isOpenFor(const QorAdapter* controller);
 
 private:
     QorAdapter* m_controller;
     QorDrivesByUniqueId* m_outer;
-    std::map<std::string, std::vector<QorHardDrive*>> m_drives;
+    std::unordered_map<std::string, std::vector<QorHardDrive*>> m_drives;
 };
