@@ -168,9 +168,14 @@ void set(Core::Device& device, const std::string& name, const char* value)
 
 void remove(Core::Device& device, const char* name)
 {
-    // The bag takes the name as a string: one kept by the thread serves.
+    // Most removals find nothing to remove: the name is looked up where it
+    // stands first. The bag takes the name of one it holds as a string:
+    // one kept by the thread serves.
+    const std::string_view text(name != nullptr ? name : "");
+    if (device.heldValue(text) == nullptr)
+        return;
     std::string& held = t_kept.removedName;
-    held.assign(name != nullptr ? name : "");
+    held.assign(text.data(), text.size());
     device.Clear(held);
 }
 
