@@ -23,11 +23,20 @@ using Identify = Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>;
 
 constexpr std::size_t IdentifyBytes = 2560;
 
-// Drive `n` is in the map; a byte of the map without drives is passed over
-// whole.
-bool isDataDrive(const PhysicalDriveMap& map, uint64_t n)
+// The first drive of the map numbered `n` or above, or the map's size when
+// there is none; a byte of the map without drives is passed over whole.
+uint64_t nextDataDrive(const PhysicalDriveMap& map, uint64_t n)
 {
-    return map.byteAt(n / 8) != 0 && map.isSet(n);
+    const uint64_t size = map.size();
+    while (n < size) {
+        if (map.byteAt(n / 8) == 0)
+            n = (n | 7) + 1;
+        else if (map.isSet(n))
+            return n;
+        else
+            ++n;
+    }
+    return size;
 }
 constexpr unsigned PresentBit = 0x01;    // bDeviceFlags
 constexpr unsigned ErasingBit = 0x0010;  // wExtraDeviceFlags
@@ -60,9 +69,7 @@ bool ReadArrayInfo::publishCommonDriveSize(Schema::Array& array, bool& erasing, 
     const PhysicalDriveMap& data = array.dataDriveList();
     // Each identify replaces the whole answer: one buffer serves every drive.
     Identify identify(IdentifyBytes);
-    for (uint64_t n = 0; n < data.size() && established; ++n) {
-        if (!isDataDrive(data, n))
-            continue;
+    for (uint64_t n = nextDataDrive(data, 0); n < data.size() && established; n = nextDataDrive(data, n + 1)) {
         const bool identified =
             static_cast<bool>(identifyPhysicalDrive(senses, array, static_cast<unsigned short>(n), identify));
         const Core::SysMod::WireBytes answer = replyBytes(identify);
@@ -97,9 +104,7 @@ bool ReadArrayInfo::publishCommonDriveSize(Schema::Array& array, bool& erasing, 
     // The drive that ended the pass may not be there at all: take the
     // interface from the first data drive that is.
     if (!established) {
-        for (uint64_t n = 0; n < data.size(); ++n) {
-            if (!isDataDrive(data, n))
-                continue;
+        for (uint64_t n = nextDataDrive(data, 0); n < data.size(); n = nextDataDrive(data, n + 1)) {
             identifyPhysicalDrive(senses, array, static_cast<unsigned short>(n), identify);
             if ((replyBytes(identify).u8(Field::DeviceFlags) & PresentBit) != 0) {
                 smr = Schema::PhysicalDrive::shingledMagneticRecordingSupport(identify);

@@ -90,9 +90,13 @@ bool ReadArrayInfo::publishLogicalDriveInfo(Schema::Array& array, bool sizeFaile
     bool faultTolerant = false, transforming = false, pathFailure = false, failedDrive = false, unaligned = false;
     unsigned long long maxAligned = 0, highestOffset = 0, highestBlocks = 0, lastLogicalDrive = 0;
     ExtentMap extents;
-    for (uint64_t k = 0; k < logical.size() && result; ++k) {
+    // The run's result changes only where a drive is sensed: it is tested
+    // at the drives of the map, not at every number the map could hold.
+    for (uint64_t k = 0; k < logical.size(); ++k) {
         if (!logical.isSet(k))
             continue;
+        if (!result)
+            break;
         SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait> statusSense(static_cast<uint16_t>(k));
         if (!senses.execute<SenseLogicalDriveStatusTrait>(statusSense, array, static_cast<uint16_t>(k), result))
             break;

@@ -40,7 +40,8 @@ constexpr const char* RemovedFirst[] = {
 
 // The criterion of every drive's search for the array controller below its
 // storage system, made as the process starts: the searches share its value.
-const Core::Attribute ArrayControllerType("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER");
+constexpr const char* ArrayControllerTypeText = "ATTR_VALUE_TYPE_ARRAY_CONTROLLER";
+const Core::Attribute ArrayControllerType("ATTR_NAME_TYPE", ArrayControllerTypeText);
 
 // The marketing blocks of a drive that holds these total blocks and this
 // block size, as its size attributes were just published: drives of one
@@ -157,9 +158,17 @@ void ReadPhysicalDriveInfo::publishMultiDomainPaths(Visit& v)
 {
     if (!v.storageSystem)
         return;
-    Core::DeviceFinder finder(v.storageSystem);
-    finder.AddAttribute(ArrayControllerType);
-    const Common::shared_ptr<Core::Device> controller = finder.find(Core::DeviceFinder::DOWN);
+    // The downward search meets its start first, and the storage system
+    // found is a valid device: a storage system that is an array controller
+    // answers itself, without a search.
+    const Core::Device* controller = v.storageSystem.get();
+    Common::shared_ptr<Core::Device> below;
+    if (!controller->hasAttributeAndIs(ArrayControllerType.first, ArrayControllerTypeText)) {
+        Core::DeviceFinder finder(v.storageSystem);
+        finder.AddAttribute(ArrayControllerType);
+        below = finder.find(Core::DeviceFinder::DOWN);
+        controller = below.get();
+    }
     if (!controller ||
         !controller->hasAttributeAndIs("ATTR_NAME_MULTI_PATH_SUPPORTED", "ATTR_VALUE_MULTI_PATH_SUPPORTED_TRUE"))
         return;

@@ -130,6 +130,21 @@ TEST(ArrayDriveSize, SmallestDriveAlignmentAndInterface)
         {"all ones with large-drive support", {{0, huge}}, {0}, true, true,
          {{"ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE", "7814037168"}}, {"15:0"}},
         {"a drive being erased", {{0, erasing}}, {0}, false, true, {}, {"15:0"}},
+        // Drives at the ends of bytes of the map and past bytes without any.
+        {"drives spread over the map",
+         {{7, presentDrive(1000, 32)}, {8, presentDrive(800, 30)}, {17, presentDrive(900, 31)}, {40, presentDrive(950, 32)}},
+         {7, 8, 17, 40},
+         false,
+         true,
+         {{"ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE", "800"}, {"ATTR_NAME_RIS_BLOCKS_PER_PHYSICAL_DRIVE", "30"}},
+         {"15:7", "15:8", "15:17", "15:40"}},
+        {"a missing drive before a byte without drives",
+         {{9, absent}, {16, ssd}},
+         {9, 16},
+         false,
+         false,
+         {{"ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE", "0"}, {"ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SATA_SSD"}},
+         {"15:9", "15:9", "15:16"}},
     };
     for (const Case& c : cases) {
         ArrayRig rig(c.data);
