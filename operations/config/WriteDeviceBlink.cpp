@@ -4,6 +4,7 @@
 #include "core/Capability.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
+#include "core/DeviceSearchMemo.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/discovery/StorageModuleNames.h"
@@ -107,6 +108,21 @@ bool flagListOffset(const Core::SysMod::WireBytes& record, unsigned short units,
     return offset != 0;
 }
 
+// The answer of a mixed-mode controller for the devices below it: none
+// of its ports in RAID or mixed mode leaves no LED to blink.
+Core::FilterReturn portsAnswer(const DevicePtr& storage)
+{
+    Core::FilterReturn result;
+    const Core::DeviceList ports = Schema::portsBelow(storage);
+    if (std::none_of(ports.begin(), ports.end(), [](const DevicePtr& port) {
+            return port->hasAttributeAndIs(PortMode, PortModeRaid) || port->hasAttributeAndIs(PortMode, PortModeMixed);
+        })) {
+        result = "ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_IN_HBA_MODE";
+        result.Comment("Cannot blink LEDs if all ports are in HBA mode");
+    }
+    return result;
+}
+
 class WriteDeviceBlinkFilter : public Core::Filter {
 public:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
@@ -127,14 +143,12 @@ public:
         }
         if (!mixedMode(*storage))
             return result;
-        const Core::DeviceList ports = Schema::portsBelow(storage);
-        if (std::none_of(ports.begin(), ports.end(), [](const DevicePtr& port) {
-                return port->hasAttributeAndIs(PortMode, PortModeRaid) || port->hasAttributeAndIs(PortMode, PortModeMixed);
-            })) {
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_IN_HBA_MODE";
-            result.Comment("Cannot blink LEDs if all ports are in HBA mode");
+        // The devices below one controller share its ports' answer while a
+        // search memo keeps it.
+        static const char kind = 0;
+        result = Core::rememberedAnswer(storage, &kind, [&] { return portsAnswer(storage); });
+        if (!result)
             return result;
-        }
         const std::string type = device->getValueFor(ATTR_NAME_TYPE);
         if (type != TypePhysicalDrive && type != TypeStorageEnclosure && type != TypeDriveCage)
             return result;

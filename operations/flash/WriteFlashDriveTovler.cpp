@@ -1,6 +1,7 @@
 #include "operations/flash/WriteFlashDriveTovler.h"
 
 #include "common/Conversion.h"
+#include "core/DeviceSearchMemo.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/flash/ControllerFlashDownload.h"
@@ -8,6 +9,7 @@
 #include "operations/flash/FlashBufferArguments.h"
 #include "operations/flash/FlashModVocabulary.h"
 #include "schema/ArrayController.h"
+#include "schema/ControllerFinders.h"
 #include "schema/FilterRefusal.h"
 
 namespace Operations {
@@ -17,17 +19,30 @@ namespace {
 namespace Names = Interface::FlashMod::PhysicalDrive;
 namespace Reason = Interface::FlashMod::UnavailableOperationReason;
 
+// Whether the drive's array controller takes drive downloads.
+Core::FilterReturn controllerAnswer(const Common::shared_ptr<Core::Device>& device)
+{
+    Core::FilterReturn result;
+    const Common::shared_ptr<Core::Device> controller = driveArrayController(device);
+    if (!controller || !ControllerFlash::familyTakesDownloads(*controller)) {
+        result = Reason::ATTR_VALUE_UNAVAILABLE_REASON_OPERATION_NOT_SUPPORTED;
+        result.Comment("The operation is only supported for FW families MERCAN and STRENK");
+    }
+    return result;
+}
+
 class WriteFlashDriveTovlerFilter : public Core::Filter {
 public:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
     {
-        Core::FilterReturn result;
-        const Common::shared_ptr<Core::Device> controller = driveArrayController(device);
-        if (!controller || !ControllerFlash::familyTakesDownloads(*controller)) {
-            result = Reason::ATTR_VALUE_UNAVAILABLE_REASON_OPERATION_NOT_SUPPORTED;
-            result.Comment("The operation is only supported for FW families MERCAN and STRENK");
-        } else if (!device->hasAttributeAndIs("ATTR_NAME_CARRIER_AUTHENTICATION_STATUS",
-                                              "ATTR_VALUE_CARRIER_AUTHENTICATION_STATUS_OK")) {
+        // A drive's array controller is the first one at or below its
+        // storage system: the drives of one storage system share that
+        // answer while a search memo keeps it.
+        static const char kind = 0;
+        Core::FilterReturn result =
+            Core::rememberedAnswer(storageSystemFinder(device), &kind, [&] { return controllerAnswer(device); });
+        if (result && !device->hasAttributeAndIs("ATTR_NAME_CARRIER_AUTHENTICATION_STATUS",
+                                                 "ATTR_VALUE_CARRIER_AUTHENTICATION_STATUS_OK")) {
             result = "ATTR_VALUE_UNAVAILABLE_REASON_CARRIER_AUTHENTICATION_STATUS_NOT_OK";
             result.Comment("The carrier authentication status is not OK - pPhysicalDriveStatus->bDriveAuthenticati");
         }
