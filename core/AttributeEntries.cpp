@@ -1,12 +1,34 @@
 #include "core/AttributeEntries.h"
 
+#include <cstring>
 #include <utility>
-
-#include "common/TextHash.h"
 
 namespace Core {
 
 namespace {
+
+// The hash of a name: its length, its last eight bytes and the eight in
+// its middle, mixed by two multiplications. Attribute names share long
+// prefixes and differ towards their ends, which these words cover; names
+// that still agree on them are told apart by the comparison that follows
+// every hash match. Never zero, so a table may mark an empty bucket with 0.
+std::size_t nameHash(std::string_view name)
+{
+    const std::size_t length = name.size();
+    const char* at = name.data();
+    std::uint64_t last = 0;
+    std::uint64_t middle = 0;
+    if (length >= 8) {
+        std::memcpy(&last, at + length - 8, 8);
+        std::memcpy(&middle, at + (length - 8) / 2, 8);
+    } else {
+        for (std::size_t i = 0; i < length; ++i)
+            last |= static_cast<std::uint64_t>(static_cast<unsigned char>(at[i])) << (8 * i);
+    }
+    std::uint64_t hash = (last ^ length) * 0x9e3779b97f4a7c15ull;
+    hash = (hash ^ middle) * 0xff51afd7ed558ccdull;
+    return static_cast<std::size_t>((hash ^ (hash >> 32)) | 1);
+}
 
 // Most bags hold a handful of attributes or a few dozen: they start with
 // room for several rather than growing one at a time.
@@ -16,6 +38,8 @@ constexpr std::size_t FirstRoom = 8;
 constexpr std::size_t HashedFrom = 24;
 // A bag of up to this many attributes keeps them in name order itself.
 constexpr std::size_t SortedUpTo = FirstRoom;
+// The room a bag takes once it outgrows that.
+constexpr std::size_t LongRoom = 64;
 
 } // namespace
 
@@ -57,7 +81,7 @@ const Attribute* AttributeEntries::find(std::string_view name) const
 {
     if (m_last != None && m_held[m_last].attribute.first == name)
         return &m_held[m_last].attribute;
-    const std::uint32_t position = positionOf(name, Common::textHash(name));
+    const std::uint32_t position = positionOf(name, nameHash(name));
     if (position == None)
         return nullptr;
     m_last = position;
@@ -66,14 +90,15 @@ const Attribute* AttributeEntries::find(std::string_view name) const
 
 // A present name's value is replaced; a new one gets the slot in name
 // order before which it belongs. A short bag finds both by one binary
-// search, a long one looks the name up in its table first.
+// search, a long one looks the name up in its table first, by the name's
+// hash when one is handed in (not 0), else by one made here.
 template <class Value>
 bool AttributeEntries::replaced(const std::string& name, std::size_t hash, Value&& value, std::size_t& slot)
 {
     std::uint32_t position = m_last;
     if (position == None || !(m_held[position].attribute.first == name)) {
         if (!m_table.empty()) {
-            position = positionOf(name, hash);
+            position = positionOf(name, hash != 0 ? hash : nameHash(name));
             if (position == None)
                 slot = slotFor(name);
         } else {
@@ -90,26 +115,26 @@ bool AttributeEntries::replaced(const std::string& name, std::size_t hash, Value
 
 void AttributeEntries::set(const Attribute& attribute)
 {
-    const std::size_t hash = Common::textHash(attribute.first);
+    // The hash is made where the search needs it and for a new name.
     std::size_t slot = 0;
-    if (replaced(attribute.first, hash, attribute.second, slot))
+    if (replaced(attribute.first, 0, attribute.second, slot))
         return;
     // A new name: the attribute cannot be one of these entries.
-    insert(slot, Held{hash, attribute});
+    insert(slot, Held{nameHash(attribute.first), attribute});
 }
 
 void AttributeEntries::set(Attribute&& attribute)
 {
-    const std::size_t hash = Common::textHash(attribute.first);
     std::size_t slot = 0;
-    if (replaced(attribute.first, hash, std::move(attribute.second), slot))
+    if (replaced(attribute.first, 0, std::move(attribute.second), slot))
         return;
+    const std::size_t hash = nameHash(attribute.first);
     insert(slot, Held{hash, std::move(attribute)});
 }
 
 bool AttributeEntries::erase(std::string_view name)
 {
-    const std::uint32_t position = positionOf(name, Common::textHash(name));
+    const std::uint32_t position = positionOf(name, nameHash(name));
     if (position == None)
         return false;
     m_last = None;
@@ -179,8 +204,11 @@ void AttributeEntries::insert(std::size_t slot, Held&& held)
         return;
     }
     if (m_order.empty()) {
-        // The bag outgrows its own order: from now on its positions keep it.
-        m_order.reserve(2 * m_held.size());
+        // The bag outgrows its own order: from now on its positions keep
+        // it. A bag this long mostly grows much longer (a device's): it
+        // takes room for several times as many at once.
+        m_held.reserve(LongRoom);
+        m_order.reserve(LongRoom);
         for (std::uint32_t position = 0; position < m_held.size(); ++position)
             m_order.push_back(position);
     }
@@ -211,7 +239,7 @@ void AttributeEntries::rehash()
     if (m_held.size() < HashedFrom)
         return;
     std::size_t buckets = 16;
-    while (buckets < 2 * m_held.size() + 2)
+    while (buckets < 4 * m_held.size())
         buckets *= 2;
     m_table.assign(buckets, 0);
     for (std::size_t position = 0; position < m_held.size(); ++position)
