@@ -45,6 +45,83 @@ unsigned long long lastKeyStamp()
     return g_keyStamps.load(std::memory_order_relaxed);
 }
 
+// Moved by every kept key text made and by every change of a device's key
+// fields, parent link, listing or choice to keep its text: a merge during
+// which neither moved changed nothing key texts rest on but attributes.
+std::atomic<unsigned long long> g_keyTextsMade{0};
+std::atomic<unsigned long long> g_keyFieldChanges{0};
+
+unsigned long long nextKeyFieldStamp()
+{
+    g_keyFieldChanges.fetch_add(1, std::memory_order_relaxed);
+    return nextKeyStamp();
+}
+
+// The value held under the name, or none; a copy shares the held value.
+struct HeldCopy {
+    bool present = false;
+    AttributeValue value;
+
+    HeldCopy() = default;
+    HeldCopy(const Device& device, std::string_view name)
+    {
+        if (name.empty())
+            return;
+        if (const AttributeValue* held = device.heldValue(name)) {
+            present = true;
+            value = *held;
+        }
+    }
+    bool sameAs(const HeldCopy& other) const { return present == other.present && (!present || value == other.value); }
+};
+
+// A device whose whole bag is about to change (emptied or assigned), as it
+// was then: its key stamp, the counts above and the values its key text
+// may read. A discovery that finds a device again empties its bag and
+// fills it anew, and the type and key attribute mostly end as they were:
+// then the stamp goes back, and the key texts kept for the device and
+// those below it still hold. One device a thread, the last one emptied.
+struct EmptiedBag {
+    const Device* device = nullptr;
+    unsigned long long stamp = 0;
+    unsigned long long textsMade = 0;
+    unsigned long long fieldChanges = 0;
+    HeldCopy type;
+    HeldCopy key;
+};
+
+thread_local EmptiedBag t_emptied;
+
+// Notes the device before its whole bag changes; a second change before the
+// check keeps the first note.
+void noteEmptying(const Device& device, std::string_view keyAttribute, unsigned long long stamp)
+{
+    if (t_emptied.device == &device)
+        return;
+    t_emptied.device = &device;
+    t_emptied.stamp = stamp;
+    t_emptied.textsMade = g_keyTextsMade.load(std::memory_order_relaxed);
+    t_emptied.fieldChanges = g_keyFieldChanges.load(std::memory_order_relaxed);
+    t_emptied.type = HeldCopy(device, TypeName);
+    t_emptied.key = HeldCopy(device, keyAttribute);
+}
+
+// Once the noted device's bag is filled again: its stamp goes back where
+// nothing a key text rests on has changed since the note and no key text
+// was made meanwhile (from the bag as it was in between).
+void checkRefilled(const Device& device, std::string_view keyAttribute, unsigned long long& stamp)
+{
+    if (t_emptied.device != &device)
+        return;
+    t_emptied.device = nullptr;
+    if (g_keyTextsMade.load(std::memory_order_relaxed) == t_emptied.textsMade &&
+        g_keyFieldChanges.load(std::memory_order_relaxed) == t_emptied.fieldChanges &&
+        HeldCopy(device, TypeName).sameAs(t_emptied.type) && HeldCopy(device, keyAttribute).sameAs(t_emptied.key))
+        stamp = t_emptied.stamp;
+    t_emptied.type = HeldCopy();
+    t_emptied.key = HeldCopy();
+}
+
 // Set by the key text of a device that keeps none, so that a kept text
 // made from it is not kept.
 thread_local bool t_unkeptKeyRead = false;
@@ -92,9 +169,11 @@ Device::Device(const Device& other)
 
 Device::~Device()
 {
+    if (t_emptied.device == this)
+        t_emptied.device = nullptr;
+    DeviceLock lock(m_pLock);
     ResultList ignored;
     DeleteAssociations(ignored, false);
-    DeviceLock lock(m_pLock);
     ClearUnavailableOperationReasons();
 }
 
@@ -109,7 +188,9 @@ bool Device::isDeviceBag() const
 void Device::attributeChanging(std::string_view name, const AttributeValue* value)
 {
     noteDeviceTreeChange();
-    if (!name.empty() && name != TypeName && name != m_keyAttribute)
+    if (name.empty())
+        noteEmptying(*this, m_keyAttribute, m_keyStamp);
+    else if (name != TypeName && name != m_keyAttribute)
         return;
     const AttributeValue* held = value != nullptr ? heldValue(name) : nullptr;
     if (held == nullptr || !(*held == *value))
@@ -121,17 +202,17 @@ void Device::keepKeyText(bool keep, const char* attribute)
     m_keepsKey = keep;
     m_keyAttribute = attribute != nullptr ? std::string_view(attribute) : std::string_view();
     m_keyKeptAt = 0;
-    m_keyStamp = nextKeyStamp();
+    m_keyStamp = nextKeyFieldStamp();
 }
 
 void Device::keyFieldChanged()
 {
-    m_keyStamp = nextKeyStamp();
+    m_keyStamp = nextKeyFieldStamp();
 }
 
 void Device::parentChanged()
 {
-    m_keyStamp = nextKeyStamp();
+    m_keyStamp = nextKeyFieldStamp();
 }
 
 bool Device::markedPath(unsigned long long& marks) const
@@ -171,6 +252,7 @@ const AttributeValue& Device::keptKeyText() const
     } reads;
     t_unkeptKeyRead = false;
     m_keyKeptAt = 0;
+    g_keyTextsMade.fetch_add(1, std::memory_order_relaxed);
     m_keptKey = AttributeValue(toStringImpl());
     if (!t_unkeptKeyRead && markedPath(m_keyMarks))
         m_keyKeptAt = madeAfter;
@@ -383,6 +465,7 @@ bool Device::receive(Common::shared_ptr<Device> child)
     noteDeviceTreeChange();
     twin->UpdateWith(child);
     twin->AttributeSource::Receive(static_cast<const AttributeSource&>(*child));
+    checkRefilled(*twin, twin->m_keyAttribute, twin->m_keyStamp);
     publishUniqueId(*twin);
     return false;
 }
@@ -395,6 +478,7 @@ bool Device::receiveAgain(const Common::shared_ptr<Device>& child)
     DeviceLock childLock(child->m_pLock);
     child->m_deleted = false;
     noteDeviceTreeChange();
+    checkRefilled(*child, child->m_keyAttribute, child->m_keyStamp);
     publishUniqueId(*child);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "core/DeviceComposite.h"
 
+#include "core/DeviceLock.h"
 #include "core/DeviceTreeRevision.h"
 
 namespace Core {
@@ -24,6 +25,10 @@ DeviceComposite::DeviceComposite(const DeviceComposite& other) : Device(other) {
 
 DeviceComposite::~DeviceComposite()
 {
+    // The whole teardown runs under the lock, taken once: the children
+    // going with this list, which mostly run under the same lock, take it
+    // again without waiting.
+    DeviceLock lock(m_pLock);
     // Every association of the subtree goes. A child only this list holds
     // goes with it and empties its own subtree's associations then; the
     // subtree of a child someone else holds as well is emptied here. So

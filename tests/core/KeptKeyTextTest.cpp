@@ -150,6 +150,58 @@ TEST(KeptKeyText, IsMadeOnceWhileNothingItRestsOnChanges)
     EXPECT_EQ("c", copy->toString());
 }
 
+// A discovery that finds a device again empties its bag and fills it anew
+// before it tells the parent: the texts kept below it hold when the type and
+// key attribute end as they were, and follow every other outcome.
+TEST(KeptKeyText, FollowsABagEmptiedAndFilledAgain)
+{
+    enum Found { InPlace, ByAMerge, Never };
+    struct Case {
+        const char* what;
+        const char* type;
+        const char* name;
+        // Done while the bag is empty.
+        std::function<void(KeyedTree&)> meanwhile;
+        Found found;
+        const char* expected;
+        bool madeAgain;
+    };
+    const auto nothing = [](KeyedTree&) {};
+    const Case cases[] = {
+        {"as it was, in place", "KEYED", "b", nothing, InPlace, "(ATTR_VALUE_TYPE_MOD_ROOT)/a(KEYED)/b(KEYED)/c", false},
+        {"as it was, by a merge", "KEYED", "b", nothing, ByAMerge, "(ATTR_VALUE_TYPE_MOD_ROOT)/a(KEYED)/b(KEYED)/c",
+         false},
+        {"as it was, a text read while empty", "KEYED", "b", [](KeyedTree& t) { t.c->toString(); }, InPlace,
+         "(ATTR_VALUE_TYPE_MOD_ROOT)/a(KEYED)/b(KEYED)/c", true},
+        {"as it was, hung below another device", "KEYED", "b", [](KeyedTree& t) { t.x->receive(t.b); }, InPlace,
+         "(ATTR_VALUE_TYPE_MOD_ROOT)/x(KEYED)/b(KEYED)/c", true},
+        {"as it was, never found again", "KEYED", "b", nothing, Never, "(ATTR_VALUE_TYPE_MOD_ROOT)/a(KEYED)/b(KEYED)/c",
+         true},
+        {"another key attribute", "KEYED", "b2", nothing, InPlace, "(ATTR_VALUE_TYPE_MOD_ROOT)/a(KEYED)/b2(KEYED)/c",
+         true},
+        {"another type", "OTHER", "b", nothing, InPlace, "(ATTR_VALUE_TYPE_MOD_ROOT)/a(KEYED)/b(OTHER)/c", true},
+    };
+    for (const Case& test : cases) {
+        KeyedTree tree;
+        ASSERT_EQ("(ATTR_VALUE_TYPE_MOD_ROOT)/a(KEYED)/b(KEYED)/c", tree.c->toString()) << test.what;
+        const int made = tree.c->made;
+        // The newcomer a merge takes is made before the bag is emptied, as
+        // a discovery makes it.
+        const shared_ptr<Device> newcomer(new Keyed("b"));
+        tree.b->Clear();
+        test.meanwhile(tree);
+        tree.b->Receive(Attribute(ATTR_NAME_TYPE, test.type));
+        tree.b->Receive(Attribute(NameAttribute, test.name));
+        const shared_ptr<Device> parent = tree.b->pParent();
+        if (test.found == InPlace)
+            EXPECT_TRUE(parent->receiveAgain(tree.b)) << test.what;
+        else if (test.found == ByAMerge)
+            EXPECT_FALSE(parent->receive(newcomer)) << test.what;
+        EXPECT_EQ(test.expected, tree.c->toString()) << test.what;
+        EXPECT_EQ(test.madeAgain, tree.c->made != made) << test.what;
+    }
+}
+
 TEST(KeptKeyText, ATextMadeFromOneThatIsNotKeptIsNotKept)
 {
     const shared_ptr<Device> root = (new Schema::ModRoot())->getDevicePtr();
