@@ -37,12 +37,8 @@ bool BMICCommandHandler::SendBMICCommand(OpenDeviceNode& node, uint16_t kind, co
     buildBmicCdb(cdb, transfer, opcode, driveIndex, block, dataLength, blockCount);
     if (kind == StorageAdapterBmic) {
         const unsigned char controller[8] = {};
-        CSMICommandHandler ciss(false);
-        const bool sent = ciss.SendCISSPassthruCommand(node, controller, transfer, cdb, sizeof cdb, timeoutSeconds,
-                                                       data, dataLength, sense, senseLength, scsiStatus,
-                                                       commandStatus);
-        error = ciss.error;
-        return sent;
+        return sendCissPassthruCommand(node, controller, transfer, cdb, sizeof cdb, timeoutSeconds, data,
+                                       dataLength, sense, senseLength, scsiStatus, commandStatus, error);
     }
     if (kind == StorageAdapterCsmi) {
         const CSMIAddress controller;

@@ -60,6 +60,19 @@ private:
     bool identify(OpenDeviceNode& node, uint32_t controlCode, uint32_t length);
 };
 
+// The cciss pass-through of CSMICommandHandler::SendCISSPassthruCommand and
+// SendCISSPassthruMessage, with the errno in `error`: a command path that
+// sends nothing else through a CSMI handler needs none of its buffer.
+bool sendCissPassthruCommand(OpenDeviceNode& node, const unsigned char (&lun)[8],
+                             Interface::SysMod::Command::EnTransferType transfer, const unsigned char* cdb,
+                             uint8_t cdbLength, uint32_t timeoutSeconds, unsigned char* data, uint32_t dataLength,
+                             unsigned char* sense, uint32_t senseLength, uint8_t& scsiStatus,
+                             uint16_t& commandStatus, uint32_t& error);
+bool sendCissPassthruMessage(OpenDeviceNode& node, const unsigned char (&lun)[8],
+                             Interface::SysMod::Command::EnTransferType transfer, const unsigned char* cdb,
+                             uint8_t cdbLength, uint32_t timeoutSeconds, uint16_t& commandStatus,
+                             uint32_t& error);
+
 // Fills the CSMI control header of a buffer.
 void fillCsmiHeader(unsigned char* buffer, std::size_t size, const OpenDeviceNode& node, uint32_t length,
                     uint16_t direction);

@@ -55,11 +55,10 @@ uint32_t bigMallocSize(uint32_t dataLength)
 
 } // namespace
 
-bool CSMICommandHandler::SendCISSPassthruCommand(OpenDeviceNode& node, const unsigned char (&lun)[8],
-                                                 EnTransferType transfer, const unsigned char* cdb,
-                                                 uint8_t cdbLength, uint32_t timeoutSeconds, unsigned char* data,
-                                                 uint32_t dataLength, unsigned char* sense, uint32_t senseLength,
-                                                 uint8_t& scsiStatus, uint16_t& commandStatus)
+bool sendCissPassthruCommand(OpenDeviceNode& node, const unsigned char (&lun)[8], EnTransferType transfer,
+                             const unsigned char* cdb, uint8_t cdbLength, uint32_t timeoutSeconds,
+                             unsigned char* data, uint32_t dataLength, unsigned char* sense, uint32_t senseLength,
+                             uint8_t& scsiStatus, uint16_t& commandStatus, uint32_t& error)
 {
     if (!node.isOpen()) {
         error = node.error;
@@ -141,10 +140,9 @@ bool CSMICommandHandler::SendCISSPassthruCommand(OpenDeviceNode& node, const uns
     return result;
 }
 
-bool CSMICommandHandler::SendCISSPassthruMessage(OpenDeviceNode& node, const unsigned char (&lun)[8],
-                                                 EnTransferType transfer, const unsigned char* cdb,
-                                                 uint8_t cdbLength, uint32_t timeoutSeconds,
-                                                 uint16_t& commandStatus)
+bool sendCissPassthruMessage(OpenDeviceNode& node, const unsigned char (&lun)[8], EnTransferType transfer,
+                             const unsigned char* cdb, uint8_t cdbLength, uint32_t timeoutSeconds,
+                             uint16_t& commandStatus, uint32_t& error)
 {
     if (!node.isOpen()) {
         error = node.error;
@@ -171,6 +169,24 @@ bool CSMICommandHandler::SendCISSPassthruMessage(OpenDeviceNode& node, const uns
         return false;
     commandStatus = command.error_info.CommandStatus;
     return true;
+}
+
+bool CSMICommandHandler::SendCISSPassthruCommand(OpenDeviceNode& node, const unsigned char (&lun)[8],
+                                                 EnTransferType transfer, const unsigned char* cdb,
+                                                 uint8_t cdbLength, uint32_t timeoutSeconds, unsigned char* data,
+                                                 uint32_t dataLength, unsigned char* sense, uint32_t senseLength,
+                                                 uint8_t& scsiStatus, uint16_t& commandStatus)
+{
+    return sendCissPassthruCommand(node, lun, transfer, cdb, cdbLength, timeoutSeconds, data, dataLength, sense,
+                                   senseLength, scsiStatus, commandStatus, error);
+}
+
+bool CSMICommandHandler::SendCISSPassthruMessage(OpenDeviceNode& node, const unsigned char (&lun)[8],
+                                                 EnTransferType transfer, const unsigned char* cdb,
+                                                 uint8_t cdbLength, uint32_t timeoutSeconds,
+                                                 uint16_t& commandStatus)
+{
+    return sendCissPassthruMessage(node, lun, transfer, cdb, cdbLength, timeoutSeconds, commandStatus, error);
 }
 
 } // namespace SysMod

@@ -21,8 +21,12 @@ constexpr uint16_t DataOverrun = 3;
 
 _CACHE_STATE* entryFor(const std::string& handle)
 {
-    auto found = g_cacheStateMap.find(Core::SysMod::getDeviceUniqueKey(handle));
-    return found == g_cacheStateMap.end() ? nullptr : &found->second;
+    // Every command looks its device up here: the key is read in place, and
+    // the constant lookup remembers the entry it found, so that a run of
+    // commands to one device finds it again with one comparison of the key.
+    const Common::map<std::string, _CACHE_STATE>& states = g_cacheStateMap;
+    auto found = states.findText(Core::SysMod::handleFieldView(handle, Core::SysMod::HandleField::UniqueKey));
+    return found == states.end() ? nullptr : const_cast<_CACHE_STATE*>(&found->second);
 }
 
 // The entry that may serve or keep answers: the cache is on and the

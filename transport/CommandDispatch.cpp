@@ -49,18 +49,18 @@ bool sendAddressed(OpenDeviceNode& node, const PropertyTable& table, SCSIRequest
             lunFromCissAddress(address, lun);
         else
             lunFromBmicAddress(address, lun);
-        CSMICommandHandler ciss(false);
+        uint32_t error = 0;
         bool sent = false;
         if (request.transfer == TransferMessageRead || request.transfer == TransferMessageWrite) {
-            sent = ciss.SendCISSPassthruMessage(node, lun, request.transfer, request.cdb, request.cdbLength,
-                                                request.timeout, request.commandStatus);
+            sent = sendCissPassthruMessage(node, lun, request.transfer, request.cdb, request.cdbLength,
+                                           request.timeout, request.commandStatus, error);
             request.scsiStatus = 0;
         } else {
-            sent = ciss.SendCISSPassthruCommand(node, lun, request.transfer, request.cdb, request.cdbLength,
-                                                request.timeout, request.data, request.dataLength, request.sense,
-                                                request.senseLength, request.scsiStatus, request.commandStatus);
+            sent = sendCissPassthruCommand(node, lun, request.transfer, request.cdb, request.cdbLength,
+                                           request.timeout, request.data, request.dataLength, request.sense,
+                                           request.senseLength, request.scsiStatus, request.commandStatus, error);
         }
-        request.lowLevelError = ciss.error;
+        request.lowLevelError = error;
         return sent;
     }
     if (addressHasForm(address, "CSMI")) {

@@ -3,16 +3,10 @@
 #include "common/Conversion.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace Core {
 namespace SysMod {
-
-bool addressHasForm(const std::string& address, const char* form)
-{
-    return address.compare(0, 4, form) == 0;
-}
 
 std::string addressBody(const std::string& address)
 {
@@ -21,13 +15,14 @@ std::string addressBody(const std::string& address)
 
 namespace {
 
-// The value of a hexadecimal digit (as std::isxdigit tells one), -1 for any
-// other character.
+// The value of a hexadecimal digit (0-9, a-f, A-F: what std::isxdigit
+// accepts in every locale), -1 for any other character.
 int hexDigit(char c)
 {
-    if (!std::isxdigit(static_cast<unsigned char>(c)))
-        return -1;
-    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    const char lower = static_cast<char>(c | 0x20);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
 }
 
 // One two-character piece of an address as Conversion::hexStringToByte

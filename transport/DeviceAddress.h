@@ -6,14 +6,19 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace Core {
 namespace SysMod {
 
 constexpr std::size_t AddressPrefixLength = 5; // "CISS:", "BMIC:", ...
 
-// The first four characters of the address name its form.
-bool addressHasForm(const std::string& address, const char* form);
+// The first four characters of the address name its form. Every command
+// behind a controller asks this of its address more than once.
+inline bool addressHasForm(const std::string& address, const char* form)
+{
+    return std::string_view(address).substr(0, 4) == form;
+}
 // The text after the five-character prefix ("" for a shorter address).
 std::string addressBody(const std::string& address);
 

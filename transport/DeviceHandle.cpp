@@ -105,20 +105,25 @@ std::string joinHandleFields(std::initializer_list<HandleFieldText> fields)
 }
 
 // The field toPropertyTable would put at `index`, found by skipping the
-// separators before it: no other field is copied.
-std::string handleField(const std::string& handle, std::size_t index)
+// separators before it: no other field is read.
+std::string_view handleFieldView(const std::string& handle, std::size_t index)
 {
     if (index >= HandleFieldCount)
-        return std::string();
+        return std::string_view();
     std::string::size_type position = 0;
     for (std::size_t i = 0; i < index; ++i) {
         const std::string::size_type next = nextSeparator(handle, position);
         if (next == std::string::npos)
-            return std::string();
+            return std::string_view();
         position = next + SeparatorLength;
     }
     const std::string::size_type next = nextSeparator(handle, position);
-    return handle.substr(position, next == std::string::npos ? std::string::npos : next - position);
+    return std::string_view(handle).substr(position, next == std::string::npos ? std::string::npos : next - position);
+}
+
+std::string handleField(const std::string& handle, std::size_t index)
+{
+    return std::string(handleFieldView(handle, index));
 }
 
 std::string getDeviceUniqueKey(const std::string& handle)
@@ -224,10 +229,17 @@ bool isCellBasedSystem() { return false; }
 
 unsigned short adapterKindOf(const std::string (&table)[HandleFieldCount])
 {
+    // Read for every command: one to four decimal digits, read in place.
     const std::string& text = table[HandleField::AdapterKind];
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 4)
+    if (text.empty() || text.size() > 4)
         return Interface::SysMod::Discovery::StorageAdapterGeneric;
-    return Conversion::toNumber<unsigned short>(text);
+    unsigned short kind = 0;
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9')
+            return Interface::SysMod::Discovery::StorageAdapterGeneric;
+        kind = static_cast<unsigned short>(kind * 10 + (digit - '0'));
+    }
+    return kind;
 }
 
 } // namespace SysMod

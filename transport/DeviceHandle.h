@@ -31,8 +31,10 @@ struct HandleFieldText {
 // out of order or past the last index is left out.
 std::string joinHandleFields(std::initializer_list<HandleFieldText> fields);
 
-// One field of a handle ("" when the handle is shorter).
+// One field of a handle ("" when the handle is shorter); and the same as a
+// view into the handle, valid as long as the handle is.
 std::string handleField(const std::string& handle, std::size_t index);
+std::string_view handleFieldView(const std::string& handle, std::size_t index);
 
 std::string getDeviceUniqueKey(const std::string& handle);
 unsigned short getDeviceIndex(const std::string& handle);

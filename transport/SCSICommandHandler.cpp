@@ -119,7 +119,8 @@ bool SCSICommandHandler::SendRegNewDisk(OpenDeviceNode& node, uint16_t kind)
             Platform::Kernel& kernel = Platform::current();
             const std::string& root = kernel.root();
             const bool placed = root.empty() || node.key.compare(0, root.size(), root) == 0;
-            const std::string directory = placed ? node.key : Platform::path(node.key);
+            const std::string key(node.key);
+            const std::string directory = placed ? key : Platform::path(key);
             const int fd = kernel.open(directory + "/rescan", O_WRONLY | O_DSYNC);
             if (fd >= 0) {
                 kernel.write(fd, "1", 1);

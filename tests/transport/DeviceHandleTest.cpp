@@ -4,6 +4,7 @@
 #include "transport/DeviceAddress.h"
 #include "transport/DeviceHandle.h"
 #include "transport/OpenDeviceNode.h"
+#include "transport/StorageAdapterType.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,35 @@ TEST(DeviceHandle, BusIndexDependsOnTheDeviceType)
     EXPECT_EQ(getDeviceBusIndex(handleWith({{21, "CISS:0000024100000000"}, {23, "LOCAL_LOGICAL_DEVICE"}})), 2);
     EXPECT_EQ(getDeviceBusIndex(handleWith({{21, "CISS:0000024100000000"}, {23, "EXTERNAL_LOGICAL_DEVICE"}})), 2);
     EXPECT_EQ(getDeviceBusIndex(handleWith({{21, "CSMI:1:0000024100000000"}})), 0);
+}
+
+TEST(DeviceHandle, AdapterKindIsOneToFourDecimalDigitsOrTheGenericKind)
+{
+    const unsigned short generic = Interface::SysMod::Discovery::StorageAdapterGeneric;
+    const struct {
+        const char* text;
+        unsigned short kind;
+    } cases[] = {{"0", 0},        {"1", 1},          {"6", 6},         {"0003", 3},     {"9999", 9999},
+                 {"", generic},   {"12345", generic}, {"00000", generic}, {"1a", generic}, {" 1", generic},
+                 {"+1", generic}, {"-1", generic},   {"1 ", generic},  {"\x31", 1}};
+    for (const auto& c : cases) {
+        std::string table[HandleFieldCount];
+        table[HandleField::AdapterKind] = c.text;
+        EXPECT_EQ(c.kind, adapterKindOf(table)) << "'" << c.text << "'";
+    }
+}
+
+TEST(DeviceAddress, TheFirstFourCharactersNameTheForm)
+{
+    const struct {
+        std::string address;
+        const char* form;
+        bool has;
+    } cases[] = {{"CISS:0102", "CISS", true},  {"CISS", "CISS", true},       {"CSMIX", "CSMI", true},
+                 {"CIS", "CISS", false},       {"", "CISS", false},          {"ciss:0102", "CISS", false},
+                 {"BMIC:1", "CISS", false},    {std::string("CIS\0:", 5), "CIS", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.has, addressHasForm(c.address, c.form)) << c.address << " " << c.form;
 }
 
 TEST(DeviceAddress, BmicAddressesUseVolumeAddressing)
