@@ -12,6 +12,7 @@
 #include "transport/WireBytes.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Interface {
 namespace SysMod {
@@ -167,9 +168,36 @@ bool DiscoverMaskedPhysicalDevice(const std::string& handle, unsigned short numb
                                   Common::list<std::string>& devices)
 {
     // A controller with many drives the report leaves out asks once for
-    // each: its handle is read in place, not copied field by field.
+    // each, through the same handle: the thread keeps the last handle it
+    // split here, with where each field stands, for the next drive. It is
+    // kept in place, not on the heap, so that a run leaves nothing behind
+    // there; a longer handle is split each time.
+    struct SplitHandle {
+        char text[1024];
+        std::size_t size = 0;
+        std::size_t offsets[HandleFieldCount] = {};
+        std::size_t lengths[HandleFieldCount] = {};
+        bool split = false;
+    };
+    thread_local SplitHandle last;
     std::string_view table[HandleFieldCount];
-    toFieldViews(handle, table);
+    if (last.split && handle.size() == last.size && std::memcmp(handle.data(), last.text, last.size) == 0) {
+        for (std::size_t i = 0; i < HandleFieldCount; ++i)
+            table[i] = std::string_view(handle.data() + last.offsets[i], last.lengths[i]);
+    } else {
+        toFieldViews(handle, table);
+        last.split = handle.size() <= sizeof last.text;
+        if (last.split) {
+            std::memcpy(last.text, handle.data(), handle.size());
+            last.size = handle.size();
+            for (std::size_t i = 0; i < HandleFieldCount; ++i) {
+                // An empty field past the last one found has no place in
+                // the handle: it stands at the start, which is as good.
+                last.offsets[i] = table[i].empty() ? 0 : static_cast<std::size_t>(table[i].data() - handle.data());
+                last.lengths[i] = table[i].size();
+            }
+        }
+    }
     if (table[HandleField::DeviceType] != "ARRAY_CONTROLLER")
         return false;
     devices.push_back(deviceHandle(table[HandleField::UniqueKey], table[HandleField::NodePath], "", decimal(number),
