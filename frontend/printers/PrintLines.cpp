@@ -119,40 +119,61 @@ void write(std::string_view text)
 
 namespace {
 
-// Appends formattedLabel(indent, label, width): the label at column
-// indent * 3 of width - 1 blanks, cut at that width (one blank for no
-// width).
-void appendLabel(std::string& out, int indent, std::string_view label, int width)
+// The width formattedLabel(indent, label, width) gives a label: width - 1,
+// or one blank for no width.
+size_t labelSlots(int width)
 {
-    if (width <= 0) {
-        out += ' ';
+    return width <= 0 ? 1 : static_cast<size_t>(width) - 1;
+}
+
+// Writes formattedLabel(indent, label, width) into its labelSlots(width)
+// characters at `out`: the label at column indent * 3 of blanks, cut at the
+// width (one blank for no width).
+void placeLabel(char* out, int indent, std::string_view label, int width)
+{
+    const size_t slots = labelSlots(width);
+    std::memset(out, ' ', slots);
+    if (width <= 0)
         return;
-    }
-    const size_t slots = static_cast<size_t>(width) - 1;
-    const size_t begin = out.size();
-    out.append(slots, ' ');
     const long start = static_cast<long>(indent) * 3;
     if (start < 0 || static_cast<size_t>(start) >= slots)
         return;
-    // The label ends at its first NUL, if it holds one; it is copied over
-    // the blanks in place.
+    // The label ends at its first NUL, if it holds one.
     const size_t length = std::min(std::min(label.find('\0'), label.size()), slots - static_cast<size_t>(start));
     if (length != 0)
-        std::memcpy(&out[begin + static_cast<size_t>(start)], label.data(), length);
+        std::memcpy(out + start, label.data(), length);
+}
+
+// Writes the padded label, `middle` and `value`. A listing writes thousands
+// of these lines: one that fits is put together on the stack, a longer one
+// in a buffer kept per thread.
+void labelledLine(int level, std::string_view label, int width, std::string_view middle, std::string_view value)
+{
+    const size_t slots = labelSlots(width);
+    const size_t length = slots + middle.size() + value.size() + 1;
+    char local[320];
+    thread_local std::string longer;
+    char* text = local;
+    if (length > sizeof local) {
+        longer.resize(length);
+        text = &longer[0];
+    }
+    placeLabel(text, level, label, width);
+    char* at = text + slots;
+    if (!middle.empty())
+        std::memcpy(at, middle.data(), middle.size());
+    at += middle.size();
+    if (!value.empty())
+        std::memcpy(at, value.data(), value.size());
+    at[value.size()] = '\n';
+    write(std::string_view(text, length));
 }
 
 } // namespace
 
 void line(int level, std::string_view label, std::string_view value, int width)
 {
-    // One buffer serves every line of a listing.
-    thread_local std::string text;
-    text.clear();
-    appendLabel(text, level, label, width);
-    text.append(": ", 2);
-    text.append(value.data(), value.size());
-    text.push_back('\n');
-    write(text);
+    labelledLine(level, label, width, ": ", value);
 }
 
 void line(std::string_view label, std::string_view value)
@@ -162,11 +183,7 @@ void line(std::string_view label, std::string_view value)
 
 void header(int level, std::string_view label, int width)
 {
-    thread_local std::string text;
-    text.clear();
-    appendLabel(text, level, label, width);
-    text += '\n';
-    write(text);
+    labelledLine(level, label, width, std::string_view(), std::string_view());
 }
 
 void subHeader(const char* title)

@@ -49,4 +49,23 @@ TEST(ListingLine, EndsTheLabelAtItsFirstNulAndWritesTheValueWhole)
     EXPECT_EQ(formattedLabel(2, "Cut") + ": " + value + "\n", printed);
 }
 
+TEST(ListingLine, WritesValuesOfEveryLengthWholeOneAfterAnother)
+{
+    // Short and long lines in turn: a long one must not leave anything
+    // behind for the short one after it, nor be cut.
+    const std::string values[] = {"", "v", std::string(273, 'a'), "short", std::string(1000, 'b'), "",
+                                  std::string(274, 'c'), std::string(272, 'd')};
+    std::string expected;
+    for (const std::string& value : values)
+        expected += formattedLabel(1, "Label") + ": " + value + "\n";
+    const std::string printed = FrontendTest::listing([&] {
+        for (const std::string& value : values)
+            Listing::line(1, "Label", value);
+    });
+    EXPECT_EQ(expected, printed);
+    // A wide label alone, beyond any line's room.
+    EXPECT_EQ(formattedLabel(2, "Wide", 600) + "\n",
+              FrontendTest::listing([&] { Listing::header(2, "Wide", 600); }));
+}
+
 } // namespace
