@@ -4,6 +4,7 @@
 #include "core/DeviceSearchMemo.h"
 
 #include <charconv>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -33,15 +34,36 @@ struct SharedText {
     Core::AttributeValue value;
 };
 
+// A value formed from a name and a word, with both texts: the same few
+// names are formed with the same words for every drive of a pass.
+struct FormedValue {
+    std::string name;
+    std::string word;
+    Core::AttributeValue value;
+};
+
+// The formed values are kept by the address of the name: a name of another
+// text at a known address is told by its text and formed anew.
+constexpr std::size_t FormedSlots = 64;
+
 // What a thread keeps for its writes: the slot, the name a removal hands to
-// the bag, the text of a value formed from a name, and the shared texts
-// (keyed by views of the entries' own texts).
+// the bag, the text of a value formed from a name, the shared texts (keyed
+// by views of the entries' own texts) and the values formed lately, each
+// the shared value of its text.
 struct Kept {
     Slot slot;
     std::string removedName;
     std::string formedText;
     std::unordered_map<std::string_view, std::unique_ptr<SharedText>> texts;
+    std::unique_ptr<FormedValue> formed[FormedSlots];
 };
+
+// The formed values go with the shared texts they are.
+void forgetFormed(Kept& kept)
+{
+    for (std::unique_ptr<FormedValue>& entry : kept.formed)
+        entry.reset();
+}
 
 thread_local Kept t_kept;
 
@@ -52,6 +74,7 @@ thread_local Kept t_kept;
     std::string().swap(t_kept.removedName);
     std::string().swap(t_kept.formedText);
     decltype(t_kept.texts)().swap(t_kept.texts);
+    forgetFormed(t_kept);
     if (!t_kept.slot.busy)
         std::string().swap(t_kept.slot.attribute.first);
 });
@@ -185,8 +208,10 @@ Core::AttributeValue sharedText(std::string_view text)
     const auto found = texts.find(text);
     if (found != texts.end())
         return found->second->value;
-    if (texts.size() >= MaximumSharedTexts)
+    if (texts.size() >= MaximumSharedTexts) {
         texts.clear();
+        forgetFormed(t_kept);
+    }
     std::unique_ptr<SharedText> entry(new SharedText{std::string(text), Core::AttributeValue(std::string(text))});
     const std::string_view key(entry->text);
     return texts.emplace(key, std::move(entry)).first->second->value;
@@ -222,13 +247,23 @@ const Core::AttributeValue& byteValue(unsigned char number)
 
 Core::AttributeValue valueOf(std::string_view name, std::string_view word)
 {
+    std::unique_ptr<FormedValue>& slot =
+        t_kept.formed[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3 ^ word.size()) % FormedSlots];
+    if (slot && slot->name == name && slot->word == word)
+        return slot->value;
     const std::string_view stem = name.substr(0, NamePrefix.size()) == NamePrefix ? name.substr(NamePrefix.size()) : name;
     std::string& text = t_kept.formedText;
     text.assign(ValuePrefix.data(), ValuePrefix.size());
     text.append(stem.data(), stem.size());
     text.push_back('_');
     text.append(word.data(), word.size());
-    return sharedText(text);
+    Core::AttributeValue value = sharedText(text);
+    if (!slot)
+        slot.reset(new FormedValue());
+    slot->name.assign(name.data(), name.size());
+    slot->word.assign(word.data(), word.size());
+    slot->value = value;
+    return value;
 }
 
 std::string textAt(const Core::SysMod::WireBytes& answer, std::size_t offset, std::size_t width)
