@@ -115,8 +115,15 @@ void AacAdapter::answerContainerCommand(Aac::Fib& fib, const ByteLog::Kept* reco
         writeContainerAnswer(fib, request, modelContainerAnswer(request)); // the model reads no request data
         return;
     }
+    // The request data goes to the handler in a buffer kept per thread
+    // from one request to the next (a handler that sends a request of its
+    // own takes the buffer only while it is not in use).
+    thread_local std::vector<unsigned char> spare;
+    request.data.swap(spare);
     request.data.assign(in.data() + 32, in.data() + 32 + dataSize);
-    writeContainerAnswer(fib, request, handler->second(request));
+    AacContainerAnswer answer = handler->second(request);
+    request.data.swap(spare);
+    writeContainerAnswer(fib, request, std::move(answer));
 }
 
 void AacAdapter::writeContainerAnswer(Aac::Fib& fib, const AacContainerRequest& request, AacContainerAnswer&& answer)

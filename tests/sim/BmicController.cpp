@@ -256,21 +256,19 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
         request.bufferSize = static_cast<uint32_t>(exchange.dataOut.size());
     }
 
+    std::unique_lock<std::mutex> lock(mutex_);
     if (request.direction == Direction::In) {
-        HeldReader held;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            auto found = heldReaders_.find(request.opcode);
-            if (found != heldReaders_.end()) {
-                requests_.emplace_back(request);
-                held = found->second;
+        auto found = heldReaders_.find(request.opcode);
+        if (found != heldReaders_.end()) {
+            requests_.emplace_back(request);
+            const HeldReader held = found->second;
+            if (held) {
+                lock.unlock(); // a held reader answers without the lock
+                return held(request);
             }
         }
-        if (held)
-            return held(request);
     }
 
-    std::lock_guard<std::mutex> lock(mutex_);
     // Answered from the list's own record, which stays where it is.
     const Request& kept = requests_.emplace_back(std::move(request));
     bool known = true;

@@ -23,9 +23,21 @@ int CissDevice::passthrough(unsigned long request, Command& command, uint32_t ma
     const Address8 lun = record.lun;
     const uint32_t timeoutMilliseconds = record.timeout * 1000u;
     // A command for a device takes its CDB along; the record keeps a copy.
-    ScsiExchange exchange;
+    // The exchange is made in one kept per thread, whose buffers stay from
+    // one command to the next; a command sent while one is being answered
+    // gets one of its own.
+    thread_local ScsiExchange kept;
+    thread_local bool keptInUse = false;
+    ScsiExchange own;
+    ScsiExchange& exchange = keptInUse ? own : kept;
+    struct Use {
+        bool& inUse;
+        const bool was;
+        ~Use() { inUse = was; }
+    } use{keptInUse, keptInUse};
+    keptInUse = true;
     if ((type & 0x07) != 1)
-        exchange.cdb = record.cdb;
+        exchange.cdb.assign(record.cdb.begin(), record.cdb.end());
     {
         std::lock_guard<std::mutex> lock(mutex_);
         records_.emplace_back(std::move(record));
@@ -39,14 +51,14 @@ int CissDevice::passthrough(unsigned long request, Command& command, uint32_t ma
         command.error_info.CommandStatus = InvalidCommand;
         return 0;
     }
-    exchange.via = "ciss";
+    exchange.via.assign("ciss", 4);
     exchange.lun = lun;
     exchange.timeoutMilliseconds = timeoutMilliseconds;
     exchange.senseLength = sizeof command.error_info.SenseInfo;
+    exchange.dataOut.clear();
     if (direction == 1 && command.buf != nullptr)
         exchange.dataOut.assign(command.buf, command.buf + command.buf_size);
-    if (direction == 2)
-        exchange.dataInLength = command.buf_size;
+    exchange.dataInLength = direction == 2 ? command.buf_size : 0;
     const ScsiAnswer answer = target->execute(exchange);
     if (answer.failErrno != 0)
         return -answer.failErrno;
