@@ -64,16 +64,23 @@ void writeLine(uint64_t thread, const char* name, const char* text)
 
 FsaApiEntryExit::FsaApiEntryExit(const char* name) : m_threadId(static_cast<uint64_t>(pthread_self()))
 {
-    FsaTraceCallBegins();
     // The name is copied only for a call whose lines the trace may take:
     // once the file was asked and is not there, no line of this call is
     // written (the answer stays for the whole call), and nearly every call
     // runs so.
     m_name[0] = '\0';
     bool lines = true;
-    try {
-        lines = traced() || !m_asked;
-    } catch (...) {
+    if (fsaDisableDebugLog) {
+        FsaTraceCallBegins();
+    } else {
+        // The call is entered and the file asked at once; a failing test
+        // leaves the file to be asked at the first line.
+        try {
+            m_traced = FsaTraceCallBeginsTesting(CallTrace);
+            m_asked = true;
+            lines = m_traced;
+        } catch (...) {
+        }
     }
     if (lines) {
         const char* text = name != nullptr ? name : "";
@@ -91,9 +98,12 @@ FsaApiEntryExit::FsaApiEntryExit(const char* name) : m_threadId(static_cast<uint
 FsaApiEntryExit::~FsaApiEntryExit()
 {
     indent = indent != 0 ? 0 : -1;
-    try {
-        logLine("Out");
-    } catch (...) {
+    // A call that found no file writes no line.
+    if (!m_asked || m_traced) {
+        try {
+            logLine("Out");
+        } catch (...) {
+        }
     }
     FsaTraceCallEnds();
 }

@@ -73,6 +73,19 @@ void FsaTraceCallBegins()
             file = TestedFile();
 }
 
+bool FsaTraceCallBeginsTesting(const char* absolute)
+{
+    // Inside a call the file is nearly always the one tested first.
+    CallScope& current = scope;
+    if (current.depth++ == 0) {
+        for (TestedFile& file : current.tested)
+            file = TestedFile();
+    } else if (absolute != nullptr && current.tested[0].absolute == absolute) {
+        return current.tested[0].usable;
+    }
+    return FsaTraceFileUsable(absolute);
+}
+
 void FsaTraceCallEnds()
 {
     if (scope.depth > 0)

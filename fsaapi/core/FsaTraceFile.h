@@ -19,6 +19,9 @@ bool FsaAppendToTraceFile(const char* absolute, const std::string& text);
 // The calling thread enters and leaves an API call (nested calls count).
 void FsaTraceCallBegins();
 void FsaTraceCallEnds();
+// FsaTraceCallBegins, then FsaTraceFileUsable(absolute): the call is
+// entered even when the test fails.
+bool FsaTraceCallBeginsTesting(const char* absolute);
 
 // "hh:mm:ss.mmm" of the current local time, as "%02d:%02d:%02d.%03d".
 std::string FsaTraceTimeText();
