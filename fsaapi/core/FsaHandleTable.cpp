@@ -3,6 +3,7 @@
 #include "fsaapi/core/FsaStatus.h"
 #include "fsaapi/os/FaosMutex.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -18,7 +19,8 @@ struct HandleTable {
     uint32_t capacity = 0;
     uint32_t count = 0;
     uint64_t nextNumber = FSA_FIRST_HANDLE_NUMBER;
-    CMutexHandle* mutex = nullptr;
+    // Set under tableMutexGuard; read without it once it is made.
+    std::atomic<CMutexHandle*> mutex{nullptr};
 };
 
 HandleTable table;
@@ -30,11 +32,14 @@ class TableLock {
 public:
     TableLock()
     {
-        {
+        // Every API call looks its handle up: the guard is taken only
+        // while the mutex is not made.
+        mutex_ = table.mutex.load(std::memory_order_acquire);
+        if (mutex_ == nullptr) {
             std::lock_guard<std::mutex> guard(tableMutexGuard);
-            if (table.mutex == nullptr)
-                table.mutex = faos_CreateMutex("FsaHandleTable");
-            mutex_ = table.mutex;
+            if (table.mutex.load(std::memory_order_relaxed) == nullptr)
+                table.mutex.store(faos_CreateMutex("FsaHandleTable"), std::memory_order_release);
+            mutex_ = table.mutex.load(std::memory_order_relaxed);
         }
         mutex_->waitForAndGetMutex();
     }
@@ -107,8 +112,7 @@ int UtilFreeHandleResources()
     }
     {
         std::lock_guard<std::mutex> guard(tableMutexGuard);
-        mutex = table.mutex;
-        table.mutex = nullptr;
+        mutex = table.mutex.exchange(nullptr);
     }
     try {
         faos_DestroyMutex(mutex);
