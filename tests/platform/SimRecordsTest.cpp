@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 
 namespace {
@@ -136,6 +137,61 @@ TEST(SimRecords, KernelCallsAreSpelledOutInOrder)
         EXPECT_EQ(calls[c].value, expected[c].value) << c;
         EXPECT_EQ(calls[c].openFlags, expected[c].openFlags) << c;
     }
+}
+
+// Answers with its own number, so that a test sees which device an open
+// reached.
+class Numbered : public Sim::Device {
+public:
+    explicit Numbered(int number) : number_(number) {}
+    int ioctl(unsigned long, void* argument, int&) override
+    {
+        *static_cast<int*>(argument) = number_;
+        return 0;
+    }
+
+private:
+    int number_;
+};
+
+TEST(SimRecords, OpensOfOnePathAgainAndAgainReachTheNodeThereNow)
+{
+    // One path opened again and again, another between, the node replaced,
+    // removed and failed: each open is recorded under its path and reaches
+    // what the path holds at that moment.
+    Sim::Environment sim;
+    sim->addNode("/dev/sg1", std::make_shared<Numbered>(1));
+    sim->addNode("/dev/sg2", std::make_shared<Numbered>(2));
+    Platform::Kernel& k = Platform::current();
+    auto answerOf = [&](const char* path) {
+        const int fd = k.open(Platform::path(path), O_RDWR);
+        if (fd < 0)
+            return -errno;
+        int number = 0;
+        EXPECT_EQ(k.ioctl(fd, 0x2285, &number), 0);
+        EXPECT_EQ(k.close(fd), 0);
+        return number;
+    };
+    EXPECT_EQ(answerOf("/dev/sg1"), 1);
+    EXPECT_EQ(answerOf("/dev/sg1"), 1);
+    EXPECT_EQ(answerOf("/dev/sg2"), 2);
+    EXPECT_EQ(answerOf("/dev/sg1"), 1);
+    sim->addNode("/dev/sg1", std::make_shared<Numbered>(3));
+    EXPECT_EQ(answerOf("/dev/sg1"), 3);
+    sim->failOpen("/dev/sg1", EBUSY);
+    EXPECT_EQ(answerOf("/dev/sg1"), -EBUSY);
+    sim->failOpen("/dev/sg1", 0);
+    EXPECT_EQ(k.unlink(Platform::path("/dev/sg1")), 0);
+    EXPECT_EQ(answerOf("/dev/sg1"), -ENOENT);
+    EXPECT_EQ(answerOf("/dev/sg2"), 2);
+
+    std::vector<std::string> opened;
+    for (const auto& call : sim->calls())
+        if (call.what == "open")
+            opened.push_back(call.path);
+    const std::vector<std::string> expected = {"/dev/sg1", "/dev/sg1", "/dev/sg2", "/dev/sg1",
+                                               "/dev/sg1", "/dev/sg1", "/dev/sg1", "/dev/sg2"};
+    EXPECT_EQ(opened, expected);
 }
 
 class Quiet : public Sim::ScsiTarget {

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <linux/fs.h>
 #include <sstream>
 #include <stdexcept>
@@ -32,16 +33,45 @@ std::string makeTemporaryRoot()
     return std::string(buffer.data());
 }
 
+// What the opens of the paths opened last on this thread found: the
+// program opens a few nodes again and again, a command per open. The
+// kernel path and the recorded number follow from the full path alone for
+// one kernel (its root never changes, a recorded number stays); the node's
+// device is the one found while the nodes were at change count
+// `nodesSeen`, null for none. The kept opens belong to one kernel: a
+// kernel made or gone (`kernelEpoch`) or another kernel asked drops them.
+std::atomic<uint64_t> kernelEpoch{1};
+std::atomic<uint64_t> nodeChanges{1};
+
+struct OpenedPath {
+    std::string full;
+    std::string kernel;
+    uint32_t recorded = 0;
+    uint64_t nodesSeen = 0;
+    const std::shared_ptr<Device>* device = nullptr;
+};
+
+struct OpenedPaths {
+    const void* owner = nullptr;
+    uint64_t epoch = 0;
+    OpenedPath paths[4];
+    std::size_t next = 0;
+};
+
+thread_local OpenedPaths openedPaths;
+
 } // namespace
 
 Kernel::Kernel() : root_(makeTemporaryRoot())
 {
+    ++kernelEpoch;
     for (const char* dir : {"/sys", "/proc", "/dev", "/etc", "/var/log", "/var/lock", "/tmp", "/usr/share"})
         addDirectory(dir);
 }
 
 Kernel::~Kernel()
 {
+    ++kernelEpoch;
     std::error_code ignored;
     fs::remove_all(root_, ignored);
 }
@@ -149,8 +179,10 @@ void Kernel::removePath(const std::string& path)
         const std::string& key = node->first;
         if (key.compare(0, gone.size(), gone) != 0)
             break;
-        if (key.size() == gone.size() || key[gone.size()] == '/' || gone == "/")
+        if (key.size() == gone.size() || key[gone.size()] == '/' || gone == "/") {
             node = nodes_.erase(node);
+            ++nodeChanges;
+        }
         else
             ++node;
     }
@@ -175,6 +207,7 @@ void Kernel::addNode(const std::string& path, std::shared_ptr<Device> device, de
     addFile(path, "");
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     nodes_[fs::path(path).lexically_normal().string()] = Node{std::move(device), number};
+    ++nodeChanges;
 }
 
 void Kernel::addBlockNode(const std::string& path, std::shared_ptr<Device> device, dev_t number)
@@ -182,6 +215,7 @@ void Kernel::addBlockNode(const std::string& path, std::shared_ptr<Device> devic
     addFile(path, "");
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     nodes_[fs::path(path).lexically_normal().string()] = Node{std::move(device), number, true};
+    ++nodeChanges;
 }
 
 void Kernel::addCharacterDevice(dev_t number, std::shared_ptr<Device> device)
@@ -263,13 +297,40 @@ const std::string& Kernel::root() const { return root_; }
 
 int Kernel::open(const std::string& path, int flags, mode_t mode)
 {
-    const std::string kpath = kernelPath(path);
     std::shared_ptr<Device> device;
     int fd = -1;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
-        const uint32_t recorded = recordedPath(kpath.empty() ? path : kpath);
-        record(CallKind::Open, recorded, 0, static_cast<uint64_t>(flags));
+        OpenedPaths& kept = openedPaths;
+        const uint64_t epoch = kernelEpoch.load();
+        if (kept.owner != this || kept.epoch != epoch) {
+            kept = OpenedPaths();
+            kept.owner = this;
+            kept.epoch = epoch;
+        }
+        // A slot never used holds the empty path with what it stands for.
+        OpenedPath* opened = nullptr;
+        for (OpenedPath& candidate : kept.paths)
+            if (candidate.full == path) {
+                opened = &candidate;
+                break;
+            }
+        if (opened == nullptr) {
+            opened = &kept.paths[kept.next];
+            kept.next = (kept.next + 1) % std::size(kept.paths);
+            opened->kernel = kernelPath(path);
+            opened->recorded = recordedPath(opened->kernel.empty() ? path : opened->kernel);
+            opened->full = path;
+            opened->nodesSeen = 0;
+        }
+        const uint64_t changes = nodeChanges.load();
+        if (opened->nodesSeen != changes) {
+            const auto node = nodes_.find(opened->kernel);
+            opened->device = node != nodes_.end() ? &node->second.device : nullptr;
+            opened->nodesSeen = changes;
+        }
+        const std::string& kpath = opened->kernel;
+        record(CallKind::Open, opened->recorded, 0, static_cast<uint64_t>(flags));
         auto failure = openFailures_.find(kpath);
         if (failure != openFailures_.end()) {
             errno = failure->second;
@@ -277,28 +338,25 @@ int Kernel::open(const std::string& path, int flags, mode_t mode)
         }
         // Every way a node leaves the tree (unlink, removePath) drops it
         // from nodes_, so a registered node is still there.
-        auto node = nodes_.find(kpath);
-        if (node != nodes_.end()) {
-            device = node->second.device;
-            fd = nextDescriptor_++;
-            open_[fd] = Open{kpath, device, 0, flags, recorded};
+        if (opened->device == nullptr) {
+            auto fileFlags = fileFlags_.find(kpath);
+            if (fileFlags != fileFlags_.end() && (fileFlags->second & FS_IMMUTABLE_FL) != 0 &&
+                ((flags & O_ACCMODE) != O_RDONLY || (flags & O_TRUNC) != 0)) {
+                errno = EPERM;
+                return -1;
+            }
+            const int real = ::open(path.c_str(), flags, mode);
+            if (real >= 0 && !kpath.empty())
+                realFiles_[real] = kpath;
+            return real;
         }
+        device = *opened->device;
+        fd = nextDescriptor_++;
+        // Descriptors only grow: a new one goes at the end.
+        open_.emplace_hint(open_.end(), fd, Open{kpath, device, 0, flags, opened->recorded});
     }
-    if (device) {
-        device->opened(flags);
-        return fd;
-    }
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    auto fileFlags = fileFlags_.find(kpath);
-    if (fileFlags != fileFlags_.end() && (fileFlags->second & FS_IMMUTABLE_FL) != 0 &&
-        ((flags & O_ACCMODE) != O_RDONLY || (flags & O_TRUNC) != 0)) {
-        errno = EPERM;
-        return -1;
-    }
-    const int real = ::open(path.c_str(), flags, mode);
-    if (real >= 0 && !kpath.empty())
-        realFiles_[real] = kpath;
-    return real;
+    device->opened(flags);
+    return fd;
 }
 
 int Kernel::close(int fd)
@@ -467,6 +525,7 @@ int Kernel::mknod(const std::string& path, mode_t mode, dev_t device)
         nodes_[kpath] = Node{answer, device};
     else
         nodes_[kpath] = Node{std::make_shared<Device>(), device};
+    ++nodeChanges;
     return 0;
 }
 
@@ -482,7 +541,8 @@ int Kernel::unlink(const std::string& path)
             return -1;
         }
         fileFlags_.erase(kpath);
-        nodes_.erase(kpath);
+        if (nodes_.erase(kpath) != 0)
+            ++nodeChanges;
     }
     return ::unlink(path.c_str());
 }
