@@ -243,8 +243,11 @@ void FilterCollection::sort(RaidObjectCompare compare)
     if (compare == nullptr || resultSet.empty())
         return;
     const KeyOf key = keyFor(compare);
+    // Stable: objects of equal IDs (or with no sort keys) keep their tree
+    // order. An unstable sort leaves a short set as it is but reorders a
+    // longer one (more than 16 objects) among its equals.
     if (key == nullptr) {
-        std::sort(resultSet.begin(), resultSet.end(), compare);
+        std::stable_sort(resultSet.begin(), resultSet.end(), compare);
         return;
     }
     // The same comparisons on keys taken once: the same order as sorting
@@ -253,7 +256,7 @@ void FilterCollection::sort(RaidObjectCompare compare)
     keyed.reserve(resultSet.size());
     for (RaidObjectInterface* object : resultSet)
         keyed.emplace_back(keyOf(object, key), object);
-    std::sort(keyed.begin(), keyed.end(),
+    std::stable_sort(keyed.begin(), keyed.end(),
               [](const std::pair<Key, RaidObjectInterface*>& a, const std::pair<Key, RaidObjectInterface*>& b) {
                   return a.first < b.first;
               });

@@ -139,6 +139,31 @@ TEST_F(Filtering, ACallersFilterIsAppliedAndDeleted)
     EXPECT_TRUE(deleted);
 }
 
+TEST_F(Filtering, ObjectsOfEqualIdsKeepTheirTreeOrderInALongSet)
+{
+    // Forty logical drives under their own controller, in pairs of one ID
+    // and some without one: each pair and the unnumbered ones stay in the
+    // order they were added, in a set long enough for the sort to be more
+    // than an insertion sort.
+    FakeObject system({"System"}, Addr(), log);
+    FakeObject* adapter = system.add({"Adapter"}, Addr(1));
+    std::vector<std::string> expected;
+    for (int i = 0; i < 40; ++i) {
+        const uint64_t id = i % 5 == 4 ? U : static_cast<uint64_t>(19 - i / 2);
+        const std::string name = "ld " + std::to_string(i);
+        named(adapter->add({"BasicLogicalDrive", "LogicalDrive"}, Addr(1, U, id, U, U, UC, U, U)), name);
+    }
+    for (uint64_t id = 0; id < 20; ++id)
+        for (int i = 0; i < 40; ++i)
+            if (i % 5 != 4 && static_cast<uint64_t>(19 - i / 2) == id)
+                expected.push_back("ld " + std::to_string(i));
+    for (int i = 0; i < 40; ++i)
+        if (i % 5 == 4)
+            expected.push_back("ld " + std::to_string(i));
+    FilterCollection set(&system);
+    EXPECT_EQ(listed(set.apply("LogicalDrive", true)), expected);
+}
+
 TEST_F(Filtering, ObjectsWithoutSortKeysGoLast)
 {
     struct Keyless : RaidObjectInterface {
