@@ -21,12 +21,13 @@ constexpr uint16_t DataOverrun = 3;
 
 _CACHE_STATE* entryFor(const std::string& handle)
 {
-    // Every command looks its device up here: the key is read in place, and
-    // the constant lookup remembers the entry it found, so that a run of
-    // commands to one device finds it again with one comparison of the key.
-    const Common::map<std::string, _CACHE_STATE>& states = g_cacheStateMap;
-    auto found = states.findText(Core::SysMod::handleFieldView(handle, Core::SysMod::HandleField::UniqueKey));
-    return found == states.end() ? nullptr : const_cast<_CACHE_STATE*>(&found->second);
+    // Every command looks its device up here, with the key read in place.
+    // The lookup leaves the map's remembered answer as it is: commands of
+    // other threads (a console monitor's, an event poller's) look up the
+    // same map at the same time, and a lookup that remembered its answer
+    // would write where they read.
+    auto found = g_cacheStateMap.findText(Core::SysMod::handleFieldView(handle, Core::SysMod::HandleField::UniqueKey));
+    return found == g_cacheStateMap.end() ? nullptr : &found->second;
 }
 
 // The entry that may serve or keep answers: the cache is on and the
