@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +30,16 @@ struct ProgramRun {
         return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
             return line.compare(0, prefix.size(), prefix) == 0;
         }));
+    }
+    // The numbers that follow `prefix` on the lines starting with it, in
+    // the order printed.
+    std::vector<long> numbersAfter(const std::string& prefix) const
+    {
+        std::vector<long> numbers;
+        for (const std::string& line : lines)
+            if (line.compare(0, prefix.size(), prefix) == 0)
+                numbers.push_back(std::strtol(line.c_str() + prefix.size(), nullptr, 10));
+        return numbers;
     }
     std::size_t countHolding(const std::string& text) const
     {
@@ -134,6 +145,20 @@ TEST(ListCommand, TheLargestMachineListsEveryDriveArrayAndLogicalDriveOnBothFami
         EXPECT_EQ(1u, full.countHolding("Controller Status                        : OK"));
         EXPECT_EQ(64u, full.countStarting("Logical Device Number "));
         EXPECT_EQ(0u, full.countHolding("No physical drives attached"));
+        // In ascending order, though a sorted set of more than 16 objects
+        // of equal sort keys once came out shuffled.
+        const std::vector<long> logical = full.numbersAfter("Logical Device Number ");
+        EXPECT_TRUE(std::is_sorted(logical.begin(), logical.end())) << logical.front();
+        std::vector<long> devices;
+        for (const std::string& line : brief.lines)
+            if (line.find(", Hard drive) ") != std::string::npos && line.compare(0, 12, "   Physical ") == 0) {
+                const char* at = line.c_str() + 12;
+                char* comma = nullptr;
+                const long channel = std::strtol(at, &comma, 10);
+                devices.push_back(channel * 1000 + std::strtol(comma + 1, nullptr, 10));
+            }
+        EXPECT_EQ(256u, devices.size());
+        EXPECT_TRUE(std::is_sorted(devices.begin(), devices.end())) << devices.front();
     }
 }
 
