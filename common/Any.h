@@ -17,6 +17,10 @@
 // blank, Convertible objects through toString, anything else as the empty
 // text. A type whose text form is not its toString (a Convertible that keeps
 // its text elsewhere) specialises ValueText.
+//
+// A held text that carried a secret is wiped through `wipe`: at once when no
+// other Any holds it, else marked, so that the last holder overwrites it as
+// it lets it go (and a copy one of them detaches is marked too).
 #pragma once
 
 #include <atomic>
@@ -29,6 +33,7 @@
 
 #include "common/Convertible.h"
 #include "common/List.h"
+#include "common/SecretWipe.h"
 #include "common/SharedPtr.h"
 
 namespace Common {
@@ -132,6 +137,8 @@ public:
         virtual ValueInterface* clone() const = 0;
         virtual std::string toString() const = 0;
         virtual bool operator==(const ValueInterface& other) const = 0;
+        // Overwrites a held text in place (nothing for other values).
+        virtual void overwrite() noexcept {}
 
     protected:
         explicit ValueInterface(bool shareable) : m_shareable(shareable) {}
@@ -140,6 +147,8 @@ public:
         friend class Any;
         // The Anys that hold this value; more than one only when shareable.
         mutable std::atomic<unsigned long> m_holders{1};
+        // Overwritten by the last holder before it is deleted.
+        mutable std::atomic<bool> m_secret{false};
         const bool m_shareable;
     };
 
@@ -163,6 +172,12 @@ public:
                 return bool(m_value == static_cast<const Value&>(other).m_value);
             else
                 return false;
+        }
+
+        void overwrite() noexcept override
+        {
+            if constexpr (std::is_same<T, std::string>::value)
+                wipeText(m_value);
         }
 
         const T& value() const { return m_value; }
@@ -252,6 +267,18 @@ public:
 
     const ValueInterface* content() const { return m_content; }
 
+    // Lets go of a value that carried a secret: a text held by no other Any
+    // is overwritten now; one that others share stays theirs to read and is
+    // overwritten by the last of them as it lets it go. This Any is left
+    // empty.
+    void wipe() noexcept
+    {
+        if (m_content == nullptr)
+            return;
+        m_content->m_secret.store(true, std::memory_order_release);
+        release();
+    }
+
     // Both empty, or values of one type that are equal.
     bool operator==(const Any& other) const
     {
@@ -272,16 +299,29 @@ private:
         if (m_content == nullptr)
             return nullptr;
         if (!m_content->m_shareable)
-            return m_content->clone();
+            return cloneOf(*m_content);
         m_content->m_holders.fetch_add(1, std::memory_order_relaxed);
         return m_content;
     }
 
-    // The last holder deletes the value.
+    // A copy of its own, marked as a secret when the value is one.
+    static ValueInterface* cloneOf(const ValueInterface& value)
+    {
+        ValueInterface* copy = value.clone();
+        if (value.m_secret.load(std::memory_order_acquire))
+            copy->m_secret.store(true, std::memory_order_relaxed);
+        return copy;
+    }
+
+    // The last holder deletes the value, overwriting it first when it was
+    // marked as a secret.
     void release() noexcept
     {
-        if (m_content != nullptr && m_content->m_holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        if (m_content != nullptr && m_content->m_holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            if (m_content->m_secret.load(std::memory_order_acquire))
+                m_content->overwrite();
             delete m_content;
+        }
         m_content = nullptr;
     }
 
@@ -289,7 +329,7 @@ private:
     {
         if (soleHolder())
             return;
-        ValueInterface* own = m_content->clone();
+        ValueInterface* own = cloneOf(*m_content);
         release();
         m_content = own;
     }

@@ -1,7 +1,5 @@
 #include "core/AttributeValue.h"
 
-#include "common/SecretWipe.h"
-
 #include <string_view>
 #include <utility>
 
@@ -31,12 +29,12 @@ AttributeValue::AttributeValue(const std::string& text) : m_value(text) {}
 
 AttributeValue::AttributeValue(std::string&& text) : m_value(std::move(text)) {}
 
-// A text shared with other values is theirs too: it is left to them.
+// A text shared with other values stays theirs to read; the last of them
+// overwrites it as it lets it go.
 void AttributeValue::wipe()
 {
-    if (m_value.soleHolder())
-        if (std::string* held = m_value.ptr<std::string>())
-            Common::wipeText(*held);
+    if (m_value.content() != emptyText().content())
+        m_value.wipe();
     m_value = emptyText();
 }
 

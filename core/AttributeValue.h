@@ -60,8 +60,9 @@ public:
     // A copy of the held value when it is exactly a T, else a default T.
     template <class T>
     T get() const { return m_value.get<T>(); }
-    // Overwrites a held text in place and leaves the empty text: for a
-    // value that carried a secret.
+    // Lets go of a value that carried a secret and leaves the empty text: a
+    // held text is overwritten in place, at once when no other value shares
+    // it, else by the last value that shares it as that one lets it go.
     void wipe();
 
     // The text forms are equal, byte for byte.

@@ -3,13 +3,27 @@
 #include "core/Capability.h"
 #include "core/Filter.h"
 #include "core/OperationContext.h"
+#include "core/SecretArguments.h"
 
 namespace Core {
+
+namespace {
+
+// An argument the operation lets go of: a secret's value is wiped first.
+void letGo(DeviceOperation::Argument& argument)
+{
+    if (isSecretArgument(argument.second.first))
+        argument.second.second.wipe();
+}
+
+} // namespace
 
 DeviceOperation::DeviceOperation(unsigned int typeModifier)
     : m_typeModifier(static_cast<EnTypeModifier>(typeModifier))
 {
 }
+
+DeviceOperation::~DeviceOperation() { ClearArgumentList(); }
 
 bool DeviceOperation::runsTopDown() const
 {
@@ -55,6 +69,7 @@ void DeviceOperation::ClearArgument(const Argument& argument)
     for (ArgumentList::iterator it = m_arguments.begin(); it != m_arguments.end(); ++it) {
         if (it->first == argument.first && it->second.first == argument.second.first && it->second.second.hasValue() &&
             it->second.second == value) {
+            letGo(*it);
             m_arguments.erase(it);
             return;
         }
@@ -63,6 +78,8 @@ void DeviceOperation::ClearArgument(const Argument& argument)
 
 void DeviceOperation::ClearArgumentList()
 {
+    for (Argument& argument : m_arguments)
+        letGo(argument);
     m_arguments.clear();
 }
 

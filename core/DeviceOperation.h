@@ -69,7 +69,8 @@ public:
 
     // Stores the pass mask; no arguments, no context.
     explicit DeviceOperation(unsigned int typeModifier);
-    ~DeviceOperation() override = default;
+    // Lets go of the arguments as ClearArgumentList does.
+    ~DeviceOperation() override;
 
     std::string name() const { return nameImpl(); }
     EnOperationType eType() const { return eTypeImpl(); }
@@ -97,6 +98,8 @@ public:
     // the same type that compares equal; at most one.
     void ClearArgument(const Argument& argument);
     void ClearArgumentList();
+    // (The value of an argument whose name carries a secret, see
+    // core/SecretArguments.h, is wiped by the three above as it goes.)
     // Removes every argument of that name, whatever its action, after
     // overwriting its text in place: for an argument that carries a secret.
     void WipeArgument(const std::string& name);

@@ -159,13 +159,13 @@ std::string Encryption::GetPassword(eRole role)
     const std::string id = loginKey();
     std::lock_guard<std::mutex> lock(m_InfoMapLock);
     auto found = m_InfoMap.find(id);
-    if (found == m_InfoMap.end())
+    if (found == m_InfoMap.end() || (role != CRYPTO_OFFICER && role != USER))
         return std::string();
-    if (role == CRYPTO_OFFICER)
-        return FromCipherText(passwordText(found->second.bCryptoPassword).c_str());
-    if (role == USER)
-        return FromCipherText(passwordText(found->second.bUserPassword).c_str());
-    return std::string();
+    std::string stored = passwordText(role == CRYPTO_OFFICER ? found->second.bCryptoPassword
+                                                             : found->second.bUserPassword);
+    std::string password = FromCipherText(stored.c_str());
+    wipeSecret(stored);
+    return password;
 }
 
 bool Encryption::IsLoggedIn(eRole role)
@@ -261,11 +261,13 @@ bool Encryption::CheckPassword(std::string& text)
 {
     if (text.size() < 8 || text.size() > 16)
         return false;
-    if (Common::LowerCase(text) == text) // no upper-case letter
-        return false;
-    if (Common::UpperCase(text) == text) // no lower-case letter
-        return false;
+    // Each byte is cased where it lies, as the text's lower- and upper-case
+    // forms would be, so no copy of the password is made.
     const auto has = [&text](auto test) { return std::any_of(text.begin(), text.end(), test); };
+    if (!has([](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))) != c; }))
+        return false; // no upper-case letter
+    if (!has([](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))) != c; }))
+        return false; // no lower-case letter
     if (!has([](char c) { return c >= '0' && c <= '9'; }))
         return false;
     if (has([](char c) { return c == ' '; }))

@@ -126,8 +126,13 @@ public:
     std::array<unsigned char, 512> GetRoles(Core::OperationReturn& result);
     // Whether `role` has the capability, by the controller's role table.
     bool CanDo(unsigned int capability, eRole role);
-    // Whether whoever is logged in (or nobody) has the capability.
+    // Whether whoever is logged in (or nobody) has the capability. A login
+    // whose idle time has run out counts as nobody's (and is marked timed
+    // out on the controller).
     bool CanDo(unsigned int capability);
+    // The same for the login held, its idle time aside: whether its role
+    // has the capability.
+    bool HeldLoginCanDo(unsigned int capability);
     // The user-capability attribute of one capability bit (null for none).
     static const char* CapabilityAttribute(unsigned int capability);
     // The role table's entries; a failed read answers 2 roles, and for an
@@ -204,6 +209,9 @@ public:
     void RekeyPhysicalUnitDEK(unsigned int number, Core::OperationReturn& result);
     void RekeyLogicalUnitDEK(unsigned int number, Core::OperationReturn& result);
     void RekeyAllKEKs(Core::OperationReturn& result);
+    // The key rescan carries no login and is sent whoever is logged in, so
+    // it leaves the idle time of a login as it is: a rescan nobody logged in
+    // for does not keep a login alive.
     void RescanKeys(Core::OperationReturn& result);
 
     // The key-manager server name: its whole 64-byte field; empty when it
@@ -219,6 +227,8 @@ public:
     static void ClearLoginTable();
 
 private:
+    // CanDo, an expired login counting as its role's when `expiredCounts`.
+    bool loginCanDo(unsigned int capability, bool expiredCounts);
     // The unit request (re-key, encode, return to plaintext) through `result`.
     void sendUnitRequest(uint32_t keyType, uint32_t index, uint32_t driveType, Core::OperationReturn& result);
     void sendMode(uint32_t action, Core::OperationReturn& result);

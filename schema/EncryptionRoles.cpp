@@ -132,7 +132,11 @@ bool Encryption::CanDo(unsigned int capability, eRole role)
     return false;
 }
 
-bool Encryption::CanDo(unsigned int capability)
+bool Encryption::CanDo(unsigned int capability) { return loginCanDo(capability, false); }
+
+bool Encryption::HeldLoginCanDo(unsigned int capability) { return loginCanDo(capability, true); }
+
+bool Encryption::loginCanDo(unsigned int capability, bool expiredCounts)
 {
     if (capability == NO_CAPABILITY)
         return true;
@@ -140,7 +144,8 @@ bool Encryption::CanDo(unsigned int capability)
     const RoleTable table = GetRoles(own);
     if (!own || !m_pController)
         return false;
-    if (!IsLoggedIn())
+    // A login whose idle time has run out is nobody's.
+    if (!IsLoggedIn() || (!expiredCounts && !CheckTimeoutNotExpired()))
         return capability == CAN_SET_PASSWORD || entryGrants(table, 2, -1, capability);
     if (IsLoggedIn(CRYPTO_OFFICER) && entryNumber(table, FirstRoleValue, 0) == CRYPTO_OFFICER)
         return entryGrants(table, 0, CRYPTO_OFFICER, capability);

@@ -105,7 +105,6 @@ void Encryption::RescanKeys(Core::OperationReturn& result)
     Staged<SetControllerEncryptionRescanKeys> request;
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
-    ResetLastAccess();
 }
 
 void Encryption::GetEncryptionKey(unsigned char* key)

@@ -1,6 +1,7 @@
 #include "schema/FilterEncryptionCheckPrivilege.h"
 
 #include "core/Device.h"
+#include "schema/FilterEncryptionStatus.h"
 
 Core::FilterReturn FilterEncryptionCheckPrivilege::applyImpl(Common::shared_ptr<Core::Device>) const
 {
@@ -11,8 +12,15 @@ Core::FilterReturn FilterEncryptionCheckPrivilege::applyImpl(Common::shared_ptr<
                                                              Encryption::eCapability capability) const
 {
     Core::FilterReturn result;
-    if (Encryption(device).CanDo(capability))
+    Encryption encryption(device);
+    if (encryption.CanDo(capability))
         return result;
+    // A login that has timed out grants nothing; where its role has the
+    // right, logging in again is what is missing.
+    if (encryption.IsLoggedIn() && encryption.LoginHasTimedOut() && encryption.HeldLoginCanDo(capability)) {
+        refuseTimedOutLogin(result);
+        return result;
+    }
     result = "ATTR_VALUE_UNAVAILABLE_REASON_INSUFFICIENT_PRIVILEGE";
     result.Comment("The logged in user does not have the ability to run the requested operation - "
                    "ENCRYPTION_ROLE_ATTRIBUTES");

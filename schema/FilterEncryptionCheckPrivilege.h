@@ -4,7 +4,9 @@
 // own capability bit, which reads the controller's role table once per
 // application (capability 0 needs no right and reads nothing). A table
 // that cannot be read, or a device that is not an array controller,
-// grants nothing.
+// grants nothing. A login that has timed out grants nothing of its role:
+// where that role has the right, the refusal is the timed-out login's
+// (reason, comment and advice), else the missing privilege's.
 #pragma once
 
 #include "core/Filter.h"

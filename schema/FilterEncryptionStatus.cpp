@@ -68,6 +68,8 @@ FilterEncryptionStatusWithCryptoPasswordSetAndLoggedIn::applyImpl(Common::shared
         return result;
     }
     if (!encryption.CheckTimeoutNotExpired())
-        refuse(result, TimeoutReason, TimeoutComment, LoginAdvice);
+        refuseTimedOutLogin(result);
     return result;
 }
+
+void refuseTimedOutLogin(Core::FilterReturn& result) { refuse(result, TimeoutReason, TimeoutComment, LoginAdvice); }

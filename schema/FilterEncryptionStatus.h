@@ -22,3 +22,7 @@ class FilterEncryptionStatusWithCryptoPasswordSetAndLoggedIn : public Core::Filt
 public:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override;
 };
+
+// Makes `result` the refusal of a login that has timed out: its reason,
+// comment and advice.
+void refuseTimedOutLogin(Core::FilterReturn& result);

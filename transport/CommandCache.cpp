@@ -1,5 +1,6 @@
 #include "transport/CommandCache.h"
 
+#include "common/SecretWipe.h"
 #include "transport/CommandEntryPoints.h"
 #include "transport/CommandWriteCount.h"
 #include "transport/DeviceHandle.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr uint16_t DataUnderrun = 2;
 constexpr uint16_t DataOverrun = 3;
+constexpr uint8_t EncryptionOpcode = 0x1E;
 
 _CACHE_STATE* entryFor(const std::string& handle)
 {
@@ -113,6 +115,30 @@ void clearAllocationLength(unsigned char* cdb, uint8_t cdbLength)
 }
 
 } // namespace
+
+_BMIC_READ_CACHE& _BMIC_READ_CACHE::operator=(const _BMIC_READ_CACHE& other)
+{
+    if (this == &other)
+        return *this;
+    forget();
+    data = other.data;
+    sense = other.sense;
+    cdbLength = other.cdbLength;
+    scsiStatus = other.scsiStatus;
+    commandStatus = other.commandStatus;
+    secret = other.secret;
+    return *this;
+}
+
+_BMIC_READ_CACHE::~_BMIC_READ_CACHE() { forget(); }
+
+void _BMIC_READ_CACHE::forget()
+{
+    if (!secret)
+        return;
+    Common::wipeText(data);
+    Common::wipeText(sense);
+}
 
 bool _SCSI_KEY::operator<(const _SCSI_KEY& other) const { return std::memcmp(bytes, other.bytes, sizeof bytes) < 0; }
 bool _SCSI_KEY::operator==(const _SCSI_KEY& other) const
@@ -243,8 +269,10 @@ bool ProcessBMICCommand(const std::string& handle, BMICRequest& request, bool pa
     const bool sent = SendBMICCommand(handle, request);
     if (worthKeeping(sent, noCache, request)) {
         _BMIC_READ_CACHE& stored = entry->bmicReads[key];
+        stored.forget();
         keep(request, stored);
         stored.cdbLength = request.blockCount;
+        stored.secret = request.opcode == EncryptionOpcode;
     }
     return sent;
 }

@@ -12,12 +12,23 @@
 #include <cstdint>
 #include <string>
 
+// One kept BMIC answer. An encryption answer (opcode 0x1E) may carry a key
+// name or the answer of a recovery question: it is `secret`, and its bytes
+// are zeroed when it goes or another answer takes its place.
 struct _BMIC_READ_CACHE {
     std::string data;
     std::string sense;
     uint32_t cdbLength = 0;
     uint8_t scsiStatus = 0;
     uint16_t commandStatus = 0;
+    bool secret = false;
+
+    _BMIC_READ_CACHE() = default;
+    _BMIC_READ_CACHE(const _BMIC_READ_CACHE&) = default;
+    _BMIC_READ_CACHE& operator=(const _BMIC_READ_CACHE& other);
+    ~_BMIC_READ_CACHE();
+    // Zeroes a secret answer's bytes and empties them.
+    void forget();
 };
 
 struct _SCSI_READ_CACHE {

@@ -6,6 +6,7 @@
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/encryption/EncryptionCapability.h"
+#include "operations/encryption/EncryptionVisitChecks.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/ArrayController.h"
 #include "schema/ControllerFinders.h"
@@ -105,7 +106,9 @@ Common::shared_ptr<Core::Capability> WriteClearEncryptionModeServer::getCapabili
 Core::OperationReturn WriteClearEncryptionModeServer::visit(Schema::ModRoot& root)
 {
     Core::OperationReturn result(Ret::ATTR_VALUE_STATUS_SUCCESS);
-    std::string keyName = hasArgument(KekName) ? getArgValue(KekName) : std::string();
+    // The key name leaves the arguments at once; its copy is wiped on every
+    // way out.
+    EncryptionVisit::SecretArgument keyName(*this, KekName);
     const DevicePtr self = root.getDevicePtr();
     // The controllers, in the order of their ids, every one checked before
     // the first is reset.
@@ -126,7 +129,7 @@ Core::OperationReturn WriteClearEncryptionModeServer::visit(Schema::ModRoot& roo
         auto* arrayController = dynamic_cast<Schema::ArrayController*>(controller.get());
         if (arrayController == nullptr)
             continue;
-        Encryption(*arrayController).ReturnToFactoryMode(keyName, result);
+        Encryption(*arrayController).ReturnToFactoryMode(keyName.text(), result);
         if (!result)
             break;
     }

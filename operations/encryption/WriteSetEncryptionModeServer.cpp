@@ -120,6 +120,7 @@ Core::OperationReturn WriteSetEncryptionModeServer::SetupController(Common::shar
     Encryption encryption(device);
     if (!encryption.bound()) {
         wipeSecret(newPassword);
+        wipeSecret(kekName);
         result = Core::OperationReturn(Ret::ATTR_VALUE_STATUS_FAILURE);
         return result;
     }
@@ -140,6 +141,7 @@ Core::OperationReturn WriteSetEncryptionModeServer::SetupController(Common::shar
         encryption.CheckRMGPStatus(result);
     if (result)
         encryption.SetKEKName(kekName, localKeyMode, result);
+    wipeSecret(kekName);
     if (result)
         encryption.SetMode(false, mixedVolumes == MixedVolumesTrue, localKeyMode, encryptionEnabled == EnabledTrue,
                            result);

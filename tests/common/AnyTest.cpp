@@ -1,10 +1,13 @@
 #include "common/Any.h"
 #include "common/Map.h"
 #include "common/Pair.h"
+#include "tests/support/FreedSecretScan.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <functional>
 #include <string>
 #include <thread>
@@ -252,6 +255,38 @@ TEST(AnyTest, EqualityNeedsTheSameTypeAndAnEqualValue)
         EXPECT_EQ(c.a == c.b, c.equal) << c.what;
         EXPECT_EQ(c.b == c.a, c.equal) << c.what;
     }
+}
+
+// A wiped text that other Anys share stays theirs to read; the last of them
+// overwrites it as it lets it go, and so does a copy one of them detached
+// to change. A text nobody wiped is freed as it is.
+TEST(AnyTest, AWipedSharedTextIsOverwrittenByItsLastHolder)
+{
+    if (!TestSupport::FreedSecretScan::available())
+        GTEST_SKIP() << "needs a sanitizer's allocator hooks";
+    const std::string secret = "a secret long enough to live on the heap " + std::to_string(std::rand());
+    {
+        auto first = std::make_unique<Common::Any>(secret);
+        auto second = std::make_unique<Common::Any>(*first);
+        Common::Any detached(*second);
+        TestSupport::FreedSecretScan scan({secret});
+        first->wipe();
+        EXPECT_TRUE(first->empty());
+        // Read where they lie: a copy of the text would be freed unwiped.
+        const Common::Any& shared = *second;
+        EXPECT_EQ(*shared.ptr<std::string>(), secret);
+        // A copy taken to change is the detaching holder's own, and marked.
+        ASSERT_NE(detached.ptr<std::string>(), nullptr);
+        EXPECT_NE(detached.content(), second->content());
+        EXPECT_EQ(*static_cast<const Common::Any&>(detached).ptr<std::string>(), secret);
+        second.reset();
+        detached = Common::Any();
+        EXPECT_EQ(scan.found(), 0u);
+    }
+    auto unwiped = std::make_unique<Common::Any>(secret);
+    TestSupport::FreedSecretScan scan({secret});
+    unwiped.reset();
+    EXPECT_EQ(scan.found(), 1u);
 }
 
 } // namespace

@@ -11,7 +11,11 @@
 #include "core/KAVUModVocabulary.h"
 #include "tests/core/OperationArguments.h"
 #include "tests/core/TreeStubs.h"
+#include "tests/support/FreedSecretScan.h"
 #include "core/OperationContext.h"
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -126,6 +130,61 @@ TEST(DeviceOperation, WipingTakesOutEveryArgumentOfTheName)
     secret.wipe();
     EXPECT_TRUE(secret.holds<std::string>());
     EXPECT_EQ("", secret.text());
+}
+
+// A text made while the test runs, so that no copy of it lies in the
+// program's image or an earlier test's memory.
+std::string secretText(const char* kind)
+{
+    static int made = 0;
+    return std::string(kind) + "-" + std::to_string(++made) + "-Zq#7vX";
+}
+
+// However the operation lets go of a secret's argument, no block freed
+// holds the text afterwards, even while the caller shares the text and
+// drops its own copy only later; the caller reads its copy whole until
+// then. An argument of any other name is left as it is: the scan finds it.
+TEST(DeviceOperation, SecretArgumentsAreWipedWheneverTheOperationLetsGo)
+{
+    if (!TestSupport::FreedSecretScan::available())
+        GTEST_SKIP() << "needs a sanitizer's allocator hooks";
+    using LetGo = std::function<void(std::unique_ptr<StubOperation>&, const DeviceOperation::Argument&)>;
+    const struct {
+        const char* what;
+        LetGo letGo;
+    } ways[] = {
+        {"the list cleared", [](auto& op, const auto&) { op->ClearArgumentList(); }},
+        {"the argument cleared", [](auto& op, const auto& given) { op->ClearArgument(given); }},
+        {"the argument set again", [](auto& op, const auto& given) { op->SetArgument(given); op->ClearArgument(given); }},
+        {"the operation gone", [](auto& op, const auto&) { op.reset(); }},
+    };
+    const char* secrets[] = {"ATTR_NAME_ENCRYPTION_PASSWORD",      "ATTR_NAME_NEW_PASSWORD",
+                             "ATTR_NAME_CURRENT_PASSWORD",         "ATTR_NAME_ENCRYPTION_BOOT_PASSWORD",
+                             "ATTR_NAME_KEK_NAME",                 "ATTR_NAME_ENCRYPTION_RECOVERY_ANSWER"};
+    for (const auto& way : ways) {
+        for (const char* name : secrets) {
+            SCOPED_TRACE(std::string(way.what) + ": " + name);
+            // Long enough to live outside the string object, and short.
+            for (const std::string& text : {secretText("a-text-long-enough-to-live-apart"), secretText("S")}) {
+                auto operation = std::make_unique<StubOperation>();
+                auto given = std::make_unique<DeviceOperation::Argument>(absolute(name, text));
+                operation->SetArgument(*given);
+                TestSupport::FreedSecretScan scan({text});
+                way.letGo(operation, *given);
+                // Compared where it lies: a copy would be freed unwiped.
+                EXPECT_TRUE(given->second.second == text) << "the caller's copy stays readable";
+                given.reset();
+                operation.reset();
+                EXPECT_EQ(0u, scan.found());
+            }
+        }
+    }
+    const std::string plain = secretText("a-plain-value-long-enough-to-live-apart");
+    auto operation = std::make_unique<StubOperation>();
+    operation->SetArgument(absolute("ATTR_NAME_OTHER", plain));
+    TestSupport::FreedSecretScan scan({plain});
+    operation->ClearArgumentList();
+    EXPECT_EQ(1u, scan.found());
 }
 
 TEST(DeviceOperation, MissingAndEmptyArguments)

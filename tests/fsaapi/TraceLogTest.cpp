@@ -4,11 +4,14 @@
 #include "fsaapi/core/FsaCodeNames.h"
 #include "fsaapi/core/FsaEnableDebugLogs.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/FreedSecretScan.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <future>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -188,6 +191,33 @@ TEST_F(TraceLogTest, FibLinesNameCommandSubcommandAndResult)
     const std::string dashes(56, '-');
     EXPECT_NE(sim->readFile("/var/log/fsafibs.txt").find(dashes + "\nScan, # Fibs = 0\n" + dashes + "\n"),
               std::string::npos);
+}
+
+// The FIB trace reads the request's names from a copy it overwrites at
+// once, and keeps only the command word: a trace made on the heap over a
+// FIB that carries a password frees no block holding it, and its line
+// names the command without the data.
+TEST_F(TraceLogTest, TheFibTraceKeepsAndFreesNoCopyOfTheRequestsData)
+{
+    if (!TestSupport::FreedSecretScan::available())
+        GTEST_SKIP() << "needs a sanitizer's allocator hooks";
+    sim->addFile("/var/log/fsafibs.txt", "");
+    std::vector<unsigned char> fib(FSA_FIB_SIZE, 0);
+    fib[FIB_COMMAND] = 500 & 0xFF;
+    fib[FIB_COMMAND + 1] = 500 >> 8;
+    std::string secret = "Fib#Pw";
+    while (secret.size() < 40)
+        secret += static_cast<char>('a' + std::rand() % 26);
+    std::copy(secret.begin(), secret.end(), fib.begin() + FSA_FIB_HEADER_SIZE + 8);
+    {
+        TestSupport::FreedSecretScan scan({secret});
+        auto trace = std::make_unique<FsaApiFibDebugger>(fib.data(), static_cast<uint32_t>(fib.size()));
+        trace.reset();
+        EXPECT_EQ(scan.found(), 0u);
+    }
+    const std::string text = sim->readFile("/var/log/fsafibs.txt");
+    EXPECT_NE(text.find("ContainerCommand(500)"), std::string::npos) << text;
+    EXPECT_EQ(text.find(secret), std::string::npos);
 }
 
 TEST_F(TraceLogTest, DisabledLogsWriteNothingEvenWhenTheFilesExist)

@@ -225,6 +225,39 @@ TEST(EncryptionPrivilegeFilter, TheRoleTableDecidesForWhoeverIsLoggedIn)
     EXPECT_EQ(answerOf(FilterEncryptionCheckPrivilege().applyImpl(drive->getDevicePtr(), E::CAN_SET_MODE)), refused);
 }
 
+// A login idle for 1200 s grants nothing of its role: where the role has
+// the right the refusal is the timed-out login's, else the missing
+// privilege's; a right the table gives nobody is still given.
+TEST(EncryptionPrivilegeFilter, ALoginPastItsTimeOutGrantsNothingOfItsRole)
+{
+    const Answer refused{"ATTR_VALUE_UNAVAILABLE_REASON_INSUFFICIENT_PRIVILEGE", PrivilegeComment, PrivilegeAdvice};
+    const Answer timedOut{"ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_LOGIN_TIMEOUT",
+                          "There is an encryption user logged in on this controller but the login has timed out",
+                          "Log in to the controller"};
+    struct Case {
+        const char* what;
+        E::eRole loggedIn;
+        E::eCapability capability;
+        Answer expected;
+    };
+    const Case cases[] = {
+        {"crypto officer, mode", E::CRYPTO_OFFICER, E::CAN_SET_MODE, timedOut},
+        {"crypto officer, server name", E::CRYPTO_OFFICER, E::CAN_SET_SERVER, timedOut},
+        {"user, re-key", E::USER, E::CAN_SET_REKEY, timedOut},
+        {"user, mode: the role lacks it anyway", E::USER, E::CAN_SET_MODE, refused},
+        {"user, set time: nobody's right", E::USER, E::CAN_SET_TIME, Answer()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EncryptionRig rig;
+        rig.engine->setRoles({{0, "Crypto", 0xFFFFFF}, {1, "User", 0x440}, {2, "Nobody", E::CAN_SET_TIME}});
+        ASSERT_TRUE(rig.loginAs(c.loggedIn));
+        rig.idle(1200);
+        EXPECT_EQ(answerOf(FilterEncryptionCheckPrivilege().applyImpl(rig.controller->getDevicePtr(), c.capability)),
+                  c.expected);
+    }
+}
+
 TEST(EncryptionFilterChain, TheFirstFailingStepAloneDecides)
 {
     EncryptionRig rig;

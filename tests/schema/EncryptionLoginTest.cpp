@@ -7,15 +7,20 @@
 // role services.
 #include "schema/Encryption.h"
 
+#include "common/SecretWipe.h"
 #include "schema/DeviceCommandReturn.h"
 #include "tests/schema/EncryptionRig.h"
+#include "tests/support/FreedSecretScan.h"
 #include "tests/transport/LogCapture.h"
 #include "transport/EncryptionCommands.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -259,6 +264,45 @@ struct ScriptedCommand : SCSIStatus {
         return answer;
     }
 };
+
+// Testing a password against the rules and reading a held one back leave
+// no copy of it in freed memory, nor of its lower- or upper-case form: a
+// password of 16 bytes is longer than a string holds in itself, so every
+// copy of it lies in a block of its own.
+TEST(EncryptionLogin, ThePasswordRulesAndLookUpsFreeNoCopy)
+{
+    if (!TestSupport::FreedSecretScan::available())
+        GTEST_SKIP() << "needs a sanitizer's allocator hooks";
+    using E = Encryption;
+    const std::string password = "Qx7#" + std::to_string(100000000000LL + std::rand() % 1000);
+    ASSERT_EQ(password.size(), 16u);
+    std::string lower = password, upper = password;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+
+    EncryptionRig rig;
+    rig.engine->setPassword(Sim::BmicEncryption::CryptoOfficer, password);
+    ASSERT_TRUE(rig.login(E::CRYPTO_OFFICER, password));
+    Encryption encryption(*rig.controller);
+    std::string checked = password;
+    {
+        TestSupport::FreedSecretScan scan({password, lower, upper});
+        EXPECT_TRUE(Encryption::CheckPassword(checked));
+        EXPECT_TRUE(encryption.IsLoggedIn());
+        EXPECT_EQ(encryption.GetCurrentRole(), E::CRYPTO_OFFICER);
+        unsigned char field[16] = {};
+        encryption.GetCurrentPassword(field);
+        EXPECT_EQ(0, std::memcmp(field, password.data(), sizeof field));
+        Common::wipeBytes(field, sizeof field);
+        std::string held = encryption.GetPassword(E::CRYPTO_OFFICER);
+        EXPECT_EQ(held, password);
+        wipeSecret(held);
+        EXPECT_EQ(scan.found(), 0u);
+    }
+    wipeSecret(checked);
+}
 
 TEST(EncryptionCommandRunner, OutcomesInTheOperationReturn)
 {

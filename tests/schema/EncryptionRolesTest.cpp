@@ -67,6 +67,65 @@ TEST(EncryptionRoles, CanDoFromTheControllersRoleTable)
     EXPECT_FALSE(Encryption(*rig.controller).CanDo(E::CAN_SET_REKEY, E::NO_ROLE));
 }
 
+// A login idle past its time-out grants nothing of its role: every right
+// of the role table is refused to it as to nobody, while the role itself
+// still has it and the same login a second younger has it too. What the
+// table grants nobody stays granted.
+TEST(EncryptionRoles, ALoginIdlePastItsTimeOutGrantsNothing)
+{
+    const unsigned int bits[] = {
+        E::CAN_SET_TIME,
+        E::CAN_SET_IKEK,
+        E::CAN_SET_SERVER,
+        E::CAN_SET_MODE,
+        E::CAN_SET_LOCAL_KEK_CACHE,
+        E::CAN_SET_REKEY,
+        E::CAN_SET_FWLOCK,
+        E::CAN_SET_FACTORYMODE,
+        E::CAN_SET_LOCAL_KEY_PARAMS,
+        E::CAN_VERIFY_PASSWORD,
+        E::CAN_SET_RECOVERY_PARAMS,
+        E::CAN_CHECK_RECOVERY_PARAMS,
+        E::CAN_SET_CHANGE_REMOVE_BOOT_PASSWORD,
+        E::CAN_SUSPEND_RESUME_BOOT_PASSWORD,
+        E::CAN_IMPORT_KEK,
+        E::CAN_REMOVE_BOOT_PASSWORD,
+        E::CAN_GET_PASSWORD_STATUS,
+        E::CAN_DELEGATE_SERVICE,
+        E::CAN_CHANGE_CRYPTO_PASSWORD,
+        E::CAN_CHANGE_USER_PASSWORD,
+        E::CAN_RESTORE_DEFAULTS,
+        E::CAN_SET_LOCAL_MASTER_KEY_NAME,
+        E::CAN_SET_DRIVE_FEATURES,
+        E::CAN_SET_SERVER | E::CAN_SET_MODE,
+    };
+    for (E::eRole role : {E::CRYPTO_OFFICER, E::USER}) {
+        for (unsigned int bit : bits) {
+            SCOPED_TRACE((role == E::USER ? "user, bits " : "crypto officer, bits ") + std::to_string(bit));
+            EncryptionRig rig;
+            rig.engine->setRoles({{0, "Crypto", 0xFFFFFF}, {1, "User", 0xFFFFFF}, {2, "Nobody", 0}});
+            ASSERT_TRUE(rig.loginAs(role));
+            Encryption encryption(*rig.controller);
+            rig.idle(1199);
+            EXPECT_TRUE(encryption.CanDo(bit)) << "live";
+            rig.idle(1);
+            EXPECT_FALSE(encryption.CanDo(bit)) << "idle 1200 s";
+            EXPECT_EQ(rig.status(), "ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_TIMEOUT");
+            EXPECT_TRUE(encryption.HeldLoginCanDo(bit));
+            EXPECT_TRUE(encryption.CanDo(bit, role));
+            EXPECT_TRUE(encryption.IsLoggedIn(role)) << "the login is still held";
+        }
+    }
+    EncryptionRig rig;
+    rig.engine->setRoles({{0, "Crypto", 0xFFFFFF}, {1, "User", 0}, {2, "Nobody", E::CAN_SET_SERVER}});
+    ASSERT_TRUE(rig.loginAs(E::USER));
+    rig.idle(1200);
+    Encryption encryption(*rig.controller);
+    EXPECT_TRUE(encryption.CanDo(E::CAN_SET_SERVER)) << "nobody's right";
+    EXPECT_TRUE(encryption.CanDo(E::CAN_SET_PASSWORD)) << "as for nobody";
+    EXPECT_FALSE(encryption.CanDo(E::CAN_SET_MODE));
+}
+
 TEST(EncryptionRoles, UserEntriesAndTheirFallbacks)
 {
     EncryptionRig rig;

@@ -15,6 +15,7 @@
 #include "schema/Encryption.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/encryption/EncryptionOperationRig.h"
+#include "tests/operations/encryption/SecretChecks.h"
 #include "tests/schema/SchemaTree.h"
 #include "tests/sim/BmicEncryption.h"
 #include "tests/transport/BmicControllerRig.h"
@@ -243,6 +244,27 @@ TEST(ClearEncryptionModeServer, Capability)
     EXPECT_EQ(std::vector<std::string>{ids}, ConfigTest::capabilityLines(*Clear().getCapabilityPtr(rig.root)));
     EXPECT_EQ("OPERATION_WRITE_CLEAR_ENCRYPTION_MODE_SERVER", Clear().nameImpl());
     EXPECT_EQ(Core::DeviceOperation::OPERATION_TYPE_WRITE, Clear().eTypeImpl());
+}
+
+// The key name of a run refused before the first reset is taken out of the
+// arguments and its copy wiped: no block freed during the perform holds it.
+TEST(ClearEncryptionModeServer, ARefusedRunLeavesTheKeyNameInNoFreedBlock)
+{
+    if (!TestSupport::FreedSecretScan::available())
+        GTEST_SKIP() << "needs a sanitizer's allocator hooks";
+    ThreeControllers rig;
+    rig.loginEverywhere();
+    rig.encryptedDriveOn(2);
+    rig.refresh();
+    for (std::size_t length : {40u, 12u}) {
+        SCOPED_TRACE(length);
+        const std::string keyName = EncryptionSecretTest::madeSecret(length);
+        const Attributes given = {{KekName, keyName}, {UniqueId, "CTRL-0"}, {UniqueId, "CTRL-2"}};
+        Core::OperationReturn result;
+        EXPECT_EQ(0u, EncryptionSecretTest::freedHoldingSecret<Clear>(rig.root, given, {keyName}, result));
+        EXPECT_EQ("ATTR_VALUE_STATUS_ARGUMENT_INVALID", result.getValueFor("ATTR_NAME_STATUS"));
+    }
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{}, {}, {}}), rig.resets());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "schema/ArrayController.h"
 #include "schema/Encryption.h"
 #include "tests/operations/encryption/EncryptionOperationRig.h"
+#include "tests/operations/encryption/SecretChecks.h"
 #include "tests/schema/SchemaTree.h"
 #include "tests/sim/BmicEncryption.h"
 #include "tests/transport/BmicControllerRig.h"
@@ -228,6 +229,68 @@ TEST(ModeServer, FilterAndCapabilityOfferOnlyControllersWithoutAPassword)
     for (int n : {0, 2})
         rig[n].device->Receive(Core::Attribute(PasswordSet, PasswordSetTrue));
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE", reasonOf(rig.operation.pFilter()->applyImpl(rig.root)));
+}
+
+// The new password and the key name of a setup refused before any
+// controller is touched stay in the arguments; the framework wipes them as
+// the perform clears them. A controller setup that cannot start wipes its
+// own copies of both.
+TEST(ModeServer, ARefusedSetupLeavesItsSecretsInNoFreedBlock)
+{
+    if (!TestSupport::FreedSecretScan::available())
+        GTEST_SKIP() << "needs a sanitizer's allocator hooks";
+    using EncryptionSecretTest::madeSecret;
+    struct Case {
+        const char* what;
+        bool weakPassword;
+        bool setUpAlready;
+        bool allArguments;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"an argument missing", false, false, false, "ATTR_VALUE_STATUS_ARGUMENT_MISSING"},
+        {"a controller set up already", false, true, true, "ATTR_VALUE_STATUS_ARGUMENT_INVALID"},
+        {"a password the rules refuse", true, false, true, "ATTR_VALUE_STATUS_FAILURE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ThreeControllers rig;
+        if (c.setUpAlready)
+            rig[1].device->Receive(Core::Attribute(PasswordSet, PasswordSetTrue));
+        const std::string password = c.weakPassword ? "weak" + madeSecret(12).substr(4) : madeSecret(16);
+        const std::string keyName = madeSecret(40);
+        Attributes given = {{"ATTR_NAME_NEW_PASSWORD", password}, {"ATTR_NAME_KEK_NAME", keyName}};
+        if (c.allArguments)
+            given.insert(given.end(), {{"ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED",
+                                        "ATTR_VALUE_ENCRYPTION_STANDALONE_MODE_ENABLED_TRUE"},
+                                       {"ATTR_NAME_ENCRYPTION_MIXED_VOLUMES_ENABLED",
+                                        "ATTR_VALUE_ENCRYPTION_MIXED_VOLUMES_ENABLED_TRUE"},
+                                       {"ATTR_NAME_ENCRYPTION_ENABLED", "ATTR_VALUE_ENCRYPTION_ENABLED_TRUE"},
+                                       {"ATTR_NAME_UNIQUE_ID", "CTRL-B"}});
+        Core::OperationReturn result;
+        EXPECT_EQ(0u, EncryptionSecretTest::freedHoldingSecret<Operations::WriteSetEncryptionModeServer>(
+                          rig.root, given, {password, keyName}, result));
+        EXPECT_EQ(c.status, result.getValueFor("ATTR_NAME_STATUS"));
+        EXPECT_EQ(0u, rig.setsEverywhere());
+    }
+
+    // A device that is not an array controller: nothing is sent, and both
+    // copies handed to the setup are wiped.
+    ThreeControllers rig;
+    const std::string password = madeSecret(16);
+    const std::string keyName = madeSecret(40);
+    const auto drive = SchemaTest::attach(rig.root, SchemaTest::drive(3));
+    std::string passwordCopy = password, keyNameCopy = keyName;
+    {
+        TestSupport::FreedSecretScan scan({password, keyName});
+        const Core::OperationReturn result = rig.operation.SetupController(
+            drive->getDevicePtr(), std::move(passwordCopy), std::move(keyNameCopy),
+            "ATTR_VALUE_ENCRYPTION_STANDALONE_MODE_ENABLED_TRUE", "ATTR_VALUE_ENCRYPTION_ENABLED_TRUE",
+            "ATTR_VALUE_ENCRYPTION_MIXED_VOLUMES_ENABLED_TRUE");
+        EXPECT_FALSE(result);
+        EXPECT_EQ(0u, scan.found());
+    }
+    EXPECT_EQ(0u, rig.setsEverywhere());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Rescanning the keys: offered with encryption on and the standalone mode
 // reported off, the shared filters' refusals kept whole; the visit sends
-// one all-zero request whether anybody is logged in or not, and nothing
-// where its filter refuses.
+// one all-zero request whether anybody is logged in or not, leaves the idle
+// time of a login running, and sends nothing where its filter refuses.
 #include "operations/encryption/WriteSetEncryptionRescanKeys.h"
 
 #include "tests/operations/encryption/CapabilityShape.h"
@@ -66,6 +66,21 @@ TEST(EncryptionRescanKeys, OneAllZeroRequestWithOrWithoutALogin)
         EXPECT_EQ(std::vector<uint8_t>(512, 0), sent[0].data);
         EXPECT_EQ(loggedIn ? "ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_USER" : "(none)", rig.status());
     }
+}
+
+// The rescan carries no login: it does not keep a login alive. One sent
+// 1199 s after the login leaves it to time out a second later.
+TEST(EncryptionRescanKeys, ALoginsIdleTimeRunsOnThrough)
+{
+    RescanRig rig;
+    ASSERT_TRUE(rig.loginAs(E::CRYPTO_OFFICER));
+    rig.idle(1199);
+    EXPECT_TRUE(static_cast<bool>(rig.perform()));
+    Encryption encryption(*rig.controller);
+    EXPECT_TRUE(encryption.CheckTimeoutNotExpired());
+    rig.idle(1);
+    EXPECT_FALSE(encryption.CheckTimeoutNotExpired());
+    EXPECT_EQ("ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_TIMEOUT", rig.status());
 }
 
 TEST(EncryptionRescanKeys, ARefusedRequestKeepsItsStatus)

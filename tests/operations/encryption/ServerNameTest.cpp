@@ -1,7 +1,8 @@
 // Naming a controller's key-management server: the name's first 64 bytes
 // in a block without credentials, the filter (encryption support, and the
-// role table's server right once a crypto-officer password is set), the
-// capability and the visit's own tests.
+// role table's server right once a crypto-officer password is set, which a
+// login past its time-out does not give), the capability and the visit's
+// own tests.
 #include "operations/encryption/WriteSetEncryptionSetServerName.h"
 
 #include "core/Capability.h"
@@ -84,6 +85,13 @@ TEST(EncryptionServerName, TheFilterAsksTheServerRightOnceACryptoPasswordIsSet)
              r.engine->setRoles({{0, "Crypto", 0xFFFFFF}, {1, "User", 0x440}, {2, "Anonymous", 0x4}});
          },
          E::NO_ROLE, "available"},
+        // A login idle past its time-out grants nothing: the visit fails
+        // as the firmware lock's does, with nothing sent.
+        {"the crypto officer's login idle 1200 s", [](OperationRig& r) { r.idle(1200); }, E::CRYPTO_OFFICER,
+         "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_LOGIN_TIMEOUT"},
+        {"the crypto officer's login idle 1199 s", [](OperationRig& r) { r.idle(1199); }, E::CRYPTO_OFFICER,
+         "available"},
+        {"an idle user without the right", [](OperationRig& r) { r.idle(1200); }, E::USER, PrivilegeReason},
         {"unreadable role table",
          [](OperationRig& r) {
              r.rig.controller->injectFaultFor(0x1E, Sim::checkCondition(5, 0x24, 0), Sim::BmicController::Forever,
@@ -107,6 +115,9 @@ TEST(EncryptionServerName, TheFilterAsksTheServerRightOnceACryptoPasswordIsSet)
         EXPECT_EQ(rig.setCount(), before + (available ? 1 : 0));
         if (std::string(c.reason) == PrivilegeReason) {
             EXPECT_EQ(result.getValueFor(FailureReason), PrivilegeReason);
+        }
+        if (std::string(c.reason) == "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_LOGIN_TIMEOUT") {
+            EXPECT_EQ(result.getValueFor(FailureReason), TimeoutFailure);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "operations/encryption/WriteSetEncryptionDisableOnUnit.h"
 #include "operations/encryption/WriteSetEncryptionEncode.h"
 
+#include "tests/operations/encryption/SecretChecks.h"
 #include "tests/operations/encryption/UnitOperationRig.h"
 
 #include <gtest/gtest.h>
@@ -320,6 +321,55 @@ TEST(EncryptionUnitRequests, AUnitWithoutAControllerSendsNothing)
     EXPECT_EQ(perform<Encode>(*lone, {{PreserveData, PreserveTrue}, {Password, CryptoPassword}}).getValueFor(Status),
               Failure);
     EXPECT_EQ(rig.setCount(), 0u);
+}
+
+// A password given to a visit that refuses before its login (a keep-data
+// text it does not take, its filter's refusal, no controller above the
+// unit) is left in the arguments; the framework wipes it as the perform
+// clears them, so no block freed holds it.
+TEST(EncryptionUnitRequests, ARefusedVisitLeavesItsPasswordInNoFreedBlock)
+{
+    if (!TestSupport::FreedSecretScan::available())
+        GTEST_SKIP() << "needs a sanitizer's allocator hooks";
+    struct Case {
+        const char* what;
+        bool encoding;
+        std::function<DevicePtr(UnitRig&)> unit;
+        const char* keepData; // null: none given
+    };
+    const auto second = [](UnitRig& r) -> DevicePtr { return r.lds.at(1)->getDevicePtr(); };
+    const auto lone = [](UnitRig& r) -> DevicePtr {
+        const auto drive = SchemaTest::attach(r.root, SchemaTest::logicalDrive(7));
+        UnitRig::set(drive, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}, {EncryptionName, EncryptionOff}});
+        return drive->getDevicePtr();
+    };
+    const Case cases[] = {
+        {"encode: a keep-data text it does not take", true, second, "ATTR_VALUE_ENCRYPTION_ENCODE_PRESERVE_DATA_TRU"},
+        {"encode: the filter refuses a 4K-native drive", true,
+         [](UnitRig& r) -> DevicePtr { return r.native4k->getDevicePtr(); }, PreserveTrue},
+        {"encode: no controller", true, lone, PreserveTrue},
+        {"plaintext: the filter refuses a plaintext drive", false, second, nullptr},
+        {"plaintext: no controller", false, lone, nullptr},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t length : {16u, 10u}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(length) + " bytes");
+            UnitRig rig;
+            const DevicePtr unit = c.unit(rig);
+            const std::string secret = EncryptionSecretTest::madeSecret(length);
+            Attributes given = {{Password, secret}};
+            if (c.keepData != nullptr)
+                given.push_back({PreserveData, c.keepData});
+            Core::OperationReturn result;
+            const std::size_t found =
+                c.encoding ? EncryptionSecretTest::freedHoldingSecret<Encode>(unit, given, {secret}, result)
+                           : EncryptionSecretTest::freedHoldingSecret<Disable>(unit, given, {secret}, result);
+            EXPECT_FALSE(result);
+            EXPECT_EQ(found, 0u);
+            EXPECT_EQ(rig.setCount(), 0u);
+            EXPECT_EQ(rig.verifies(), 0u);
+        }
+    }
 }
 
 } // namespace
