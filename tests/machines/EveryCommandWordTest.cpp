@@ -1033,11 +1033,11 @@ const std::vector<Row>& rows()
           {{"MODIFY", "1", "ARRAY", "0", "MOVE", "0", "8", "0", "9", "noprompt"}, 1,
            "The requested feature is not supported on this controller.\n"},
           {{"MODIFY", "1", "ARRAY", "0", "MOVE", "0", "6", "0", "7", "noprompt"}, 1,
-           "General failure: The requested function failed.\n"}},
+           "The requested feature is not supported on this controller.\n"}},
          {},
-         "the array move asks the controller for its ZUB support, which no information read publishes, so the move "
-         "is never offered and is refused as a feature the controller lacks; onto drives of another interface the "
-         "back end asks for the combined data-drive operation, which has no class yet"},
+         "the array move asks the controller for its ZUB support, and the move onto drives of another interface (a "
+         "replace through the combined data-drive operation) for its KRX support; no information read publishes "
+         "either, so both are refused as a feature the controller lacks, with that reason"},
         {"MODIFY", F::FirmwareApi, {},
          {{{"MODIFY", "2", "FROM", "0", "TO", "MAX", "0", "0", "0", "0", "1", "0", "2", "noprompt"}, 0,
            "Reconfiguring logical device: Logical Drive 1\n"},

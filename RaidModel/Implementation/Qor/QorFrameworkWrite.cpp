@@ -11,6 +11,24 @@ namespace {
 
 constexpr int ApiFailure = -5;
 
+FSA_STATUS failureCode(const Core::OperationReturn& result, const std::string& status)
+{
+    // A plain failure that names its reason (a refusal by the operation's
+    // own checks, or a failure reason of its steps) reports that reason's
+    // code; a reason without a code of its own leaves the status's.
+    if (status == Interface::KAVUMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE) {
+        for (const char* name : {Interface::KAVUMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON,
+                                 Interface::KAVUMod::OperationReturn::ATTR_NAME_OPERATION_FAILURE_REASON}) {
+            if (!result.hasAttribute(name))
+                continue;
+            const FSA_STATUS code = getFsaReturnCode(result.getValueFor(name));
+            if (code != getFsaReturnCode(status))
+                return code;
+        }
+    }
+    return getFsaReturnCode(status);
+}
+
 } // namespace
 
 std::string unavailableReason(const DevicePtr& device, const std::string& name)
@@ -62,7 +80,7 @@ Core::OperationReturn perform(const DevicePtr& device, const OperationPtr& opera
     std::string status = result.getValueFor(Interface::KAVUMod::OperationReturn::ATTR_NAME_STATUS);
     if (status != Interface::KAVUMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS) {
         ret.ReturnCode = ApiFailure;
-        ret.APIReturnCode = getFsaReturnCode(status);
+        ret.APIReturnCode = failureCode(result, status);
     }
     return result;
 }
