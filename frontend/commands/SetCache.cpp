@@ -164,14 +164,17 @@ int SetCache::loadDevice(char** words, int n)
     deviceTarget = true;
     if (sasGiven || sataGiven)
         return 0;
-    int32_t channelWord = 0;
-    int32_t deviceWord = 0;
-    const int used = getnextdevice(n - i, words + i, channelWord, deviceWord);
-    if (used <= 0)
+    // The channel and the device ID are two numbers of their own; a
+    // "channel,device" word is not a number.
+    if (i + 1 >= n)
+        return 3;
+    const int32_t channelWord = ascii2int(words[i]);
+    const int32_t deviceWord = ascii2int(words[i + 1]);
+    if (channelWord == INVALID || deviceWord == INVALID)
         return 3;
     channel = channelWord;
     deviceID = deviceWord;
-    i += used;
+    i += 2;
     const int mode = driveMode(i < n ? words[i] : nullptr);
     if (mode < 0)
         return invalidOption();
