@@ -30,10 +30,15 @@ using DiagLibTest::section;
 bool haveChromium() { return std::system("command -v chromium >/dev/null 2>&1") == 0; }
 
 // Headless Chromium with a profile of its own in the scratch folder; the
-// sandbox is switched off only where it cannot run, as root.
+// sandbox is switched off only where it cannot run, as root. Its home and
+// the desktop's configuration and cache folders (which it writes beside the
+// profile) are in the scratch folder too.
 std::string chromium(const TestSupport::ScratchDir& scratch, const std::string& profile)
 {
-    std::string command = "timeout 90 chromium --headless --disable-gpu --user-data-dir='" + scratch.path(profile) + "'";
+    const std::string home = scratch.path(profile + "-home");
+    std::string command = "HOME='" + home + "' XDG_CONFIG_HOME='" + home + "/.config' XDG_CACHE_HOME='" + home +
+                          "/.cache' XDG_DATA_HOME='" + home + "/.local/share' timeout 90 chromium --headless "
+                          "--disable-gpu --user-data-dir='" + scratch.path(profile) + "'";
     if (geteuid() == 0)
         command += " --no-sandbox";
     return command;

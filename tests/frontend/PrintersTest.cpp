@@ -19,6 +19,7 @@
 #include "frontend/printers/PrintLines.h"
 #include "frontend/printers/SegmentPrinter.h"
 #include "tests/frontend/TextChecks.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,14 @@ std::string row(const std::string& label, const std::string& value, int level = 
 
 class Printers : public testing::Test {
 protected:
-    void SetUp() override { Frontend::resetSettings(); }
+    // The printers log some lines to the event log, which the program's
+    // entry would place under /var/log: here it goes to the test's folder.
+    void SetUp() override
+    {
+        Frontend::resetSettings();
+        logFilePath = scratch.path() + "/";
+    }
+    void TearDown() override { Frontend::resetSettings(); }
     TestAdapter* controller(bool second = false)
     {
         TestAdapter* made = newController(system, static_cast<unsigned long>(next++), second);
@@ -46,6 +54,7 @@ protected:
         controller->addChild(made);
         return made;
     }
+    TestSupport::ScratchDir scratch;
     TestSystem system{{}};
     int next = 0;
 };

@@ -23,6 +23,37 @@ namespace Sim {
 
 namespace {
 
+// The roots this process made and has not removed yet, with the process
+// that made each. A test that ends its process with exit() inside the scope
+// of a kernel (a death test's child, a check run in a fresh process) never
+// runs the kernel's destructor, so what is left goes at exit; a forked
+// child leaves its parent's roots alone.
+struct LiveRoots {
+    std::mutex lock;
+    std::map<std::string, pid_t> roots;
+};
+
+LiveRoots& liveRoots()
+{
+    // Never destroyed: the exit handler runs after static destructors may
+    // have run.
+    static LiveRoots* roots = new LiveRoots;
+    return *roots;
+}
+
+void removeLeftRoots()
+{
+    LiveRoots& live = liveRoots();
+    std::lock_guard<std::mutex> guard(live.lock);
+    for (const auto& root : live.roots) {
+        if (root.second != ::getpid())
+            continue;
+        std::error_code ignored;
+        fs::remove_all(root.first, ignored);
+    }
+    live.roots.clear();
+}
+
 std::string makeTemporaryRoot()
 {
     std::string pattern = (fs::temp_directory_path() / "veldran-sim-XXXXXX").string();
@@ -30,7 +61,19 @@ std::string makeTemporaryRoot()
     buffer.push_back('\0');
     if (::mkdtemp(buffer.data()) == nullptr)
         throw std::runtime_error("cannot create the simulated root");
+    static const bool handlerSet = std::atexit(removeLeftRoots) == 0;
+    (void)handlerSet;
+    LiveRoots& live = liveRoots();
+    std::lock_guard<std::mutex> guard(live.lock);
+    live.roots[std::string(buffer.data())] = ::getpid();
     return std::string(buffer.data());
+}
+
+void forgetRoot(const std::string& root)
+{
+    LiveRoots& live = liveRoots();
+    std::lock_guard<std::mutex> guard(live.lock);
+    live.roots.erase(root);
 }
 
 // What the opens of the paths opened last on this thread found: the
@@ -74,6 +117,7 @@ Kernel::~Kernel()
     ++kernelEpoch;
     std::error_code ignored;
     fs::remove_all(root_, ignored);
+    forgetRoot(root_);
 }
 
 std::string Kernel::full(const std::string& path) const
