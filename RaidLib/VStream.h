@@ -173,6 +173,9 @@ public:
     using DynamicBuffer::getCapacity;
     char* getData() const { return static_cast<char*>(DynamicBuffer::getData()); }
     bool isOverflowed() const { return (state & VStream_NS::stateOverflow) != 0; }
+    // Whether a write the buffer cannot take grows it (an owned buffer, or
+    // none yet) rather than overflowing the caller's fixed one.
+    bool growsItsBuffer() const { return getData() == nullptr || isOwned(); }
     // The text written so far.
     std::string text() const { return std::string(getData() == nullptr ? "" : getData(), length); }
 

@@ -56,7 +56,8 @@ FSA_STATUS FsaGetVersionStatus(FSA_HANDLE handle, FSA_CODE_VERSION_STATUS* recor
 // number stored, or the number on the adapter when none was fetched.
 FSA_STATUS FsaGetDeadDriveLog(FSA_HANDLE handle, uint32_t* count, void* entries);
 // The 32-byte header and the entries in `*length` bytes; 5 with the
-// length needed when they do not fit.
+// length needed when they do not fit. On success `*length` is the number
+// of bytes the adapter answered (the rest of the buffer is cleared).
 FSA_STATUS FsaGetDeadDriveLog2(FSA_HANDLE handle, void* header, void* entries, uint32_t* length);
 FSA_STATUS FsaClearDeadDriveLog(FSA_HANDLE handle);
 FSA_STATUS FsaGetDriveErrorTableSize(FSA_HANDLE handle, uint32_t* size);

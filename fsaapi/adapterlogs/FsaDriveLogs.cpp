@@ -32,10 +32,10 @@ struct LogWords {
 
 // One drive-log request; the thrown form raises a failed exchange.
 FSA_STATUS logRequest(FSAAPI_CONTEXT* context, uint32_t subcommand, LogWords& words, void* answer = nullptr,
-                      uint32_t answerSize = 0, int throwOnError = 1)
+                      uint32_t answerSize = 0, int throwOnError = 1, uint32_t* delivered = nullptr)
 {
     return CT_SendReceiveFIB(context, subcommand, &words.p0, &words.p1, &words.p2, nullptr, 0, answer, answerSize,
-                             throwOnError, VM_DrvErrTblLog);
+                             throwOnError, VM_DrvErrTblLog, nullptr, nullptr, delivered);
 }
 
 // The number of entries the adapter holds: the count request's second word.
@@ -104,12 +104,17 @@ FSA_STATUS FsaGetDeadDriveLog2(FSA_HANDLE handle, void* header, void* entries, u
                               *length = static_cast<uint32_t>(needed);
                               return static_cast<FSA_STATUS>(5);
                           }
-                          if (number == 0)
+                          if (number == 0) {
+                              *length = 0;
                               return FSA_STS_SUCCESS;
+                          }
+                          // The length goes back as the bytes the adapter
+                          // answered: the entries past them are only the
+                          // cleared buffer.
                           std::memset(entries, 0, *length);
                           LogWords fetch;
                           fetch.p1 = number;
-                          logRequest(context, LOG_DEAD_ENTRIES, fetch, entries, *length);
+                          logRequest(context, LOG_DEAD_ENTRIES, fetch, entries, *length, 1, length);
                           return FSA_STS_SUCCESS;
                       });
 }

@@ -84,7 +84,11 @@ public:
             return;
         const uint32_t n = std::min({length, callerSize_ - offset, capacity()});
         answer().copy(CT_DATA, callerBuffer_ + offset, n);
+        delivered_ = std::max(delivered_, offset + n);
     }
+
+    // The bytes of the caller's buffer the answer filled so far.
+    uint32_t delivered() const { return delivered_; }
 
     // Loads a given answer into the buffer in place of a first exchange.
     void load(const CT_GIVEN_ANSWER& given)
@@ -120,6 +124,7 @@ private:
     uint32_t callerSize_;
     unsigned char* callerBuffer_;
     uint32_t exchanged_;
+    uint32_t delivered_ = 0;
     _LARGE_FIB fib_;
 };
 
@@ -127,8 +132,9 @@ private:
 FSA_STATUS exchangeContainerCommand(FSAAPI_CONTEXT* context, uint32_t subcommand, uint32_t* param0, uint32_t* param1,
                                     uint32_t* param2, const void* requestData, uint32_t requestLength,
                                     void* answerBuffer, uint32_t answerSize, uint32_t vmCommand,
-                                    const CT_GIVEN_ANSWER* givenAnswer, uint32_t* result3)
+                                    const CT_GIVEN_ANSWER* givenAnswer, uint32_t* result3, uint32_t* delivered)
 {
+    store(delivered, 0);
     if (requestLength > CT_MAX_REQUEST_DATA || (requestLength != 0 && requestData == nullptr))
         return FSA_STS_CT_BAD_STATUS;
     CtExchange exchange(context, answerSize, static_cast<unsigned char*>(answerBuffer));
@@ -208,6 +214,7 @@ FSA_STATUS exchangeContainerCommand(FSAAPI_CONTEXT* context, uint32_t subcommand
                 exchange.deliver(offset, page + 1 == pages ? total - offset : pageSize);
             }
         }
+        store(delivered, exchange.delivered());
         if (!needsStop) {
             store(param0, finalStatus);
             return FSA_STS_SUCCESS;
@@ -226,6 +233,7 @@ FSA_STATUS exchangeContainerCommand(FSAAPI_CONTEXT* context, uint32_t subcommand
     store(param2, answer.u32(ANSWER_RESULT2));
     store(result3, answer.u32(ANSWER_RESULT3));
     exchange.deliver(0, exchange.capacity());
+    store(delivered, exchange.delivered());
     return FSA_STS_SUCCESS;
 }
 
@@ -234,12 +242,12 @@ FSA_STATUS exchangeContainerCommand(FSAAPI_CONTEXT* context, uint32_t subcommand
 FSA_STATUS CT_SendReceiveFIB(FSAAPI_CONTEXT* context, uint32_t subcommand, uint32_t* param0, uint32_t* param1,
                              uint32_t* param2, const void* requestData, uint32_t requestLength, void* answerBuffer,
                              uint32_t answerSize, int throwOnError, uint32_t vmCommand,
-                             const CT_GIVEN_ANSWER* givenAnswer, uint32_t* result3)
+                             const CT_GIVEN_ANSWER* givenAnswer, uint32_t* result3, uint32_t* delivered)
 {
     FsaApiEntryExit trace("CT_SendReceiveFIB");
     return FsaReturnOrThrow(exchangeContainerCommand(context, subcommand, param0, param1, param2, requestData,
                                                      requestLength, answerBuffer, answerSize, vmCommand, givenAnswer,
-                                                     result3),
+                                                     result3, delivered),
                             throwOnError);
 }
 

@@ -1,8 +1,10 @@
 // The container-command exchange: a ContainerCommand FIB carrying a VM
 // command, a subcommand, three parameter words and optional request data,
 // checked and taken apart, with answers longer than one FIB gathered in
-// pages. Also the history-buffer exchange (six parameter words, no data)
-// with the piecewise history-log read, and the error-tunable exchange.
+// pages; `delivered` (when given) takes the number of bytes of the caller's
+// buffer the answer filled. Also the history-buffer exchange (six
+// parameter words, no data) with the piecewise history-log read, and the
+// error-tunable exchange.
 //
 // Every function runs inside a public call that holds the adapter's API
 // mutex, so that the pages of one answer are not interleaved.
@@ -50,7 +52,8 @@ struct CT_GIVEN_ANSWER {
 FSA_STATUS CT_SendReceiveFIB(FSAAPI_CONTEXT* context, uint32_t subcommand, uint32_t* param0, uint32_t* param1,
                              uint32_t* param2, const void* requestData, uint32_t requestLength, void* answerBuffer,
                              uint32_t answerSize, int throwOnError, uint32_t vmCommand,
-                             const CT_GIVEN_ANSWER* givenAnswer = nullptr, uint32_t* result3 = nullptr);
+                             const CT_GIVEN_ANSWER* givenAnswer = nullptr, uint32_t* result3 = nullptr,
+                             uint32_t* delivered = nullptr);
 
 // One container command with six parameter words in and out (payload
 // offsets 8 to 28) and no request data; the CT status is the caller's to judge.

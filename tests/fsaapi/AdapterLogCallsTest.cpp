@@ -222,6 +222,7 @@ TEST_F(AdapterLogCallsTest, DeadDriveLogWithHeaderNeedsRoomForItsFormat)
     std::vector<unsigned char> entries(112, 0);
     ASSERT_EQ(FsaGetDeadDriveLog2(adapter.handle(), head, entries.data(), &length), FSA_STS_SUCCESS);
     EXPECT_EQ(entries[111], 0xCD);
+    EXPECT_EQ(length, 112u) << "the bytes the adapter answered";
 
     header[16] = 0; // format 0: the count request counts, 48-byte entries
     answerLog(7, 0, header);

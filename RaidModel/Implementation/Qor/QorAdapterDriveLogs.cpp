@@ -256,6 +256,20 @@ std::string timeAttributes(const Bytes& in, size_t seconds, size_t year, bool sh
     return out;
 }
 
+// Fewer bytes than any dead-drive entry's line takes: its element name and
+// attribute names alone are longer.
+constexpr uint64_t LeastDeadEntryText = 128;
+
+// Whether `count` entries can be written into the room the stream has left
+// (a stream that grows has room for any number).
+bool deadEntriesFit(const VStream& stream, uint32_t count)
+{
+    if (stream.growsItsBuffer())
+        return true;
+    const uint64_t room = stream.getCapacity() > stream.length ? stream.getCapacity() - stream.length : 0;
+    return uint64_t{count} <= room / LeastDeadEntryText;
+}
+
 } // namespace
 
 Ret QorAdapter::getDeadDriveLog(VStream* stream, unsigned long* size, bool localTime)
@@ -294,6 +308,14 @@ Ret QorAdapter::getDeadDriveLog(VStream* stream, unsigned long* size, bool local
         return ret;
     }
     const uint32_t entrySize = version == 0 ? FSA_DEAD_DRIVE_ENTRY_SIZE : FSA_DEAD_DRIVE_ENTRY_SIZE_V1;
+    const char* what = version == 0 ? "getDeadDriveLog(): version 0 - vs" : "getDeadDriveLog(): version 1 - vs";
+    if (!deadEntriesFit(*stream, count)) {
+        // The entries the header counts cannot all be written into the
+        // room left: the text would overflow, so none is fetched.
+        stream->state |= VStream_NS::stateOverflow;
+        QorLogText::finish(*stream, size, ret, SourceFile, __LINE__, what);
+        return ret;
+    }
     const uint64_t bytes = uint64_t{count} * entrySize;
     auto entries = bytes <= UINT32_MAX ? zeroed(bytes) : nullptr;
     if (!entries) {
@@ -315,12 +337,13 @@ Ret QorAdapter::getDeadDriveLog(VStream* stream, unsigned long* size, bool local
             stream->Discard();
             return ret;
         }
-        listed = std::min(count, head.le32(0));
+        // Only the entries the adapter answered whole are written.
+        listed = std::min(count, std::min<uint32_t>(length, static_cast<uint32_t>(bytes)) / entrySize);
     }
     const Bytes in(entries.get(), bytes);
     QorLogText::put(*stream, ">\n");
     const long offset = version == 1 && localTime ? localOffset(now) : 0;
-    for (uint32_t k = 0; k < listed; ++k) {
+    for (uint32_t k = 0; k < listed && !stream->isOverflowed(); ++k) {
         const size_t e = static_cast<size_t>(k) * entrySize;
         std::string line = "    <deadDriveEntry";
         if (version == 0) {
@@ -352,7 +375,6 @@ Ret QorAdapter::getDeadDriveLog(VStream* stream, unsigned long* size, bool local
         QorLogText::put(*stream, line + "/>\n");
     }
     QorLogText::put(*stream, "</ControllerLog>\n");
-    QorLogText::finish(*stream, size, ret, SourceFile, __LINE__,
-                       version == 0 ? "getDeadDriveLog(): version 0 - vs" : "getDeadDriveLog(): version 1 - vs");
+    QorLogText::finish(*stream, size, ret, SourceFile, __LINE__, what);
     return ret;
 }

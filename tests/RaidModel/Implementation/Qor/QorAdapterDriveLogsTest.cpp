@@ -201,6 +201,55 @@ TEST_F(QorDriveLogsTest, DeadDriveLogOfAnotherVersionIsClosedAndRefused)
     EXPECT_EQ(buffer[size], '\0');
 }
 
+// A header may count more entries than the adapter answers, or more than
+// the text can hold: only the entries answered whole are written, and a
+// count whose text cannot fit is an overflow before any entry is fetched.
+TEST_F(QorDriveLogsTest, DeadDriveLogWritesOnlyTheEntriesTheAdapterAnswered)
+{
+    struct Case {
+        uint32_t counted;
+        size_t answered; // bytes
+        int returnCode;
+        size_t written;
+        bool fetched;
+    };
+    const Case cases[] = {
+        {100, 30 * 56 + 20, 0, 30, true},  // a paged answer short of the count, the last entry cut
+        {1, 56, 0, 1, true},
+        {400, 400 * 56, -14, 0, true},     // the entries overflow the text one by one
+        {0x01000000, 3, -14, 0, false},    // 16,777,216 entries never fit 64 KiB
+        {76000000, 0, -14, 0, false},      // about the largest count whose bytes a length can give
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counted);
+        logs.deadHeader.assign(32, 0);
+        put(logs.deadHeader, 0, 4, c.counted);
+        put(logs.deadHeader, 16, 2, 1);
+        logs.deadEntries.assign(c.answered, 0);
+        for (size_t e = 0; e + 56 <= c.answered; e += 56)
+            putText(logs.deadEntries, e + 8, "SER");
+        adapter->clearRequests();
+        std::string text;
+        const Ret ret = log(5, text);
+        EXPECT_EQ(ret.ReturnCode, c.returnCode) << errors();
+        size_t written = 0;
+        for (size_t at = text.find("<deadDriveEntry"); at != std::string::npos;
+             at = text.find("<deadDriveEntry", at + 1))
+            ++written;
+        EXPECT_EQ(written, c.written);
+        if (c.returnCode == -14) {
+            EXPECT_EQ(text, "");
+            EXPECT_THAT(errors(), HasSubstr("*** Output Overflow: getDeadDriveLog(): version 1 - vs ***"));
+        } else {
+            EXPECT_THAT(text, EndsWith("</ControllerLog>\n"));
+        }
+        bool fetched = false;
+        for (const auto& request : adapter->containerRequests())
+            fetched = fetched || (request.vmCommand == Sim::AacDriveLogs::VmDriveLogs && request.subcommand == 8);
+        EXPECT_EQ(fetched, c.fetched);
+    }
+}
+
 TEST_F(QorDriveLogsTest, TooSmallABufferGivesMinus14AndAnEmptyText)
 {
     logs.oldEntries.assign(12 * 40, 0);
