@@ -3,23 +3,26 @@
 // its listed values, the field and how a value is encoded there.
 #pragma once
 
+#include "operations/info/ControllerParametersLayout.h"
+#include "schema/DelayBlockLayouts.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace AdvancedParameters {
 
-// The controller parameter block's fields.
+// The controller parameter block's fields, from its layout.
 namespace Field {
-constexpr std::size_t ControllerConfigurationFlags = 5;
-constexpr std::size_t QueueDepth = 6;
-constexpr std::size_t ElevatorState = 10;
-constexpr std::size_t DriveConfigurationFlags = 125;
-constexpr std::size_t ElevatorLatencySetting = 204;
+constexpr std::size_t ControllerConfigurationFlags = ControllerParametersLayout::field("bControllerConfigurationFlags").offset;
+constexpr std::size_t QueueDepth = ControllerParametersLayout::field("wQueueDepth").offset;
+constexpr std::size_t ElevatorState = ControllerParametersLayout::field("bElevatorState").offset;
+constexpr std::size_t DriveConfigurationFlags = ControllerParametersLayout::field("bDriveConfigurationFlags").offset;
+constexpr std::size_t ElevatorLatencySetting = ControllerParametersLayout::field("wElevatorLatencySetting").offset;
 } // namespace Field
 
-// The MNP delay block: 512 bytes, the delay in minutes in its first word.
-constexpr std::size_t MnpDelayBlockSize = 512;
+// The MNP delay block: the delay in minutes in its first word.
+constexpr std::size_t MnpDelayBlockSize = MnpDelayLayout::RecordSize;
 constexpr unsigned MaximumMnpDelay = 1440;
 
 enum class Encoding {

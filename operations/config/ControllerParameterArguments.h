@@ -4,19 +4,22 @@
 // strict reading of the numeric arguments.
 #pragma once
 
+#include "operations/info/ControllerParametersLayout.h"
+#include "schema/DelayBlockLayouts.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace ControllerParameters {
 
-// The controller parameter block (Sense 64h / Set 63h).
+// The controller parameter block (Sense 64h / Set 63h), from its layout.
 namespace Field {
-constexpr std::size_t RebuildPriority = 14;
-constexpr std::size_t ExpandPriority = 15;
-constexpr std::size_t POSTPromptTimeout = 120;
-constexpr std::size_t DriveConfigurationFlags = 125;
-constexpr std::size_t MoreNVRAMFlags = 200;
+constexpr std::size_t RebuildPriority = ControllerParametersLayout::field("bRebuildPriority").offset;
+constexpr std::size_t ExpandPriority = ControllerParametersLayout::field("bExpandPriority").offset;
+constexpr std::size_t POSTPromptTimeout = ControllerParametersLayout::field("bPOSTPromptTimeout").offset;
+constexpr std::size_t DriveConfigurationFlags = ControllerParametersLayout::field("bDriveConfigurationFlags").offset;
+constexpr std::size_t MoreNVRAMFlags = ControllerParametersLayout::field("dwMoreNVRAMFlags").offset;
 } // namespace Field
 
 constexpr uint8_t DriveWriteCacheBit = 0x01;
@@ -25,10 +28,10 @@ constexpr uint32_t NoSearchForMissingSparesBit = 0x200;
 
 // The surface-delay block (Set 60h): built from zero on every use.
 namespace SurfaceDelayField {
-constexpr std::size_t Delay = 0;
-constexpr std::size_t ParallelScanCount = 2;
+constexpr std::size_t Delay = SurfaceDelayLayout::field("wDelay").offset;
+constexpr std::size_t ParallelScanCount = SurfaceDelayLayout::field("bParallelScanCount").offset;
 } // namespace SurfaceDelayField
-constexpr std::size_t SurfaceDelayBlockSize = 512;
+constexpr std::size_t SurfaceDelayBlockSize = SurfaceDelayLayout::RecordSize;
 // The delay when the controller publishes none, in the extended unit.
 constexpr uint16_t FallbackExtendedDelay = 30;
 

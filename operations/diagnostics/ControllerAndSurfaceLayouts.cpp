@@ -2,12 +2,13 @@
 // mirror drive pairs, configuration clearing, fault injection, bad-sector
 // marking, redundant-controller parameters, cache flushing, logical-drive
 // labels and reordering, and the surface-scan status and delay. The erase
-// state and the surface status keep their tables next to their readers and
-// are listed from there.
+// state, the surface status and the surface delay keep their tables next to
+// the code that reads or builds them and are listed from there.
 #include "operations/diagnostics/StructureLayouts.h"
 
 #include "operations/info/EraseStateWords.h"
 #include "operations/info/SurfaceStatusLayout.h"
+#include "schema/DelayBlockLayouts.h"
 
 namespace StructureLayouts {
 
@@ -116,13 +117,6 @@ constexpr Member ReorderLogicalDrives[] = {
 };
 static_assert(StructureLayout::wellFormed(ReorderLogicalDrives, 512));
 
-constexpr Member SurfaceDelay[] = {
-    {"wDelay", 0, 2, "WORD"},
-    {"bParallelScanCount", 2, 1, "BYTE"},
-    {"reserved", 3, 509, "RESERVED []"},
-};
-static_assert(StructureLayout::wellFormed(SurfaceDelay, 512));
-
 } // namespace
 
 const StructureLayout::Structure ControllerAndSurfaceLayouts[] = {
@@ -136,7 +130,7 @@ const StructureLayout::Structure ControllerAndSurfaceLayouts[] = {
     StructureLayout::structure("LABEL_LOGICAL_DRIVE", 512, LabelLogicalDrive),
     StructureLayout::structure("REORDER_LOGICAL_DRIVES", 512, ReorderLogicalDrives),
     StructureLayout::structure("SURFACE_STATUS", SurfaceStatusLayout::RecordSize, SurfaceStatusLayout::Members),
-    StructureLayout::structure("SURFACE_DELAY", 512, SurfaceDelay),
+    StructureLayout::structure("SURFACE_DELAY", SurfaceDelayLayout::RecordSize, SurfaceDelayLayout::Members),
 };
 const std::size_t ControllerAndSurfaceLayoutsCount = sizeof ControllerAndSurfaceLayouts / sizeof ControllerAndSurfaceLayouts[0];
 

@@ -1,11 +1,12 @@
 // The layouts of the controller's identify reply, its parameters, its
 // cache configuration status, the five-byte transfer descriptor and the
 // four logical-unit cache records (settings, creation request, statistics,
-// cache memory). The three records the controller reads also keep their
+// cache memory). The four records the controller reads also keep their
 // tables next to those readers, and are listed here from there.
 #include "operations/diagnostics/StructureLayouts.h"
 
 #include "operations/info/CacheConfigStatusLayout.h"
+#include "operations/info/CacheRamInfoLayout.h"
 #include "operations/info/ControllerParametersLayout.h"
 #include "schema/IdentifyControllerLayout.h"
 
@@ -79,39 +80,6 @@ constexpr Member LuCacheStats[] = {
 };
 static_assert(StructureLayout::wellFormed(LuCacheStats, 512));
 
-constexpr Member LuCacheRamInfo[] = {
-    {"wValidDataLength", 0, 2, "WORD"},
-    {"bVersion", 2, 1, "BYTE"},
-    {"dwMemoryUsedForLUCacheBytes", 3, 4, "DWORD"},
-    {"dwMemoryAvailableForLUCacheBytes", 7, 4, "DWORD"},
-    {"bAlgo0Type", 11, 1, "BYTE"},
-    {"bAlgo0BytesPerCacheLine", 12, 1, "BYTE"},
-    {"wAlgo0FixedHeaderSizeBytes", 13, 2, "WORD"},
-    {"bAlgo0DataVolumesPerCacheVolume", 15, 1, "BYTE"},
-    {"bAlgo0TembraVolumeSizeBits", 16, 1, "BYTE"},
-    {"bAlgo0MaxDataVolumeSizeBits", 17, 1, "BYTE"},
-    {"bAlgo1Type", 18, 1, "BYTE"},
-    {"bAlgo1BytesPerCacheLine", 19, 1, "BYTE"},
-    {"wAlgo1FixedHeaderSizeBytes", 20, 2, "WORD"},
-    {"bAlgo1DataVolumesPerCacheVolume", 22, 1, "BYTE"},
-    {"bAlgo1TembraVolumeSizeBits", 23, 1, "BYTE"},
-    {"bAlgo1MaxDataVolumeSizeBits", 24, 1, "BYTE"},
-    {"bAlgo2Type", 25, 1, "BYTE"},
-    {"bAlgo2BytesPerCacheLine", 26, 1, "BYTE"},
-    {"wAlgo2FixedHeaderSizeBytes", 27, 2, "WORD"},
-    {"bAlgo2DataVolumesPerCacheVolume", 29, 1, "BYTE"},
-    {"bAlgo2TembraVolumeSizeBits", 30, 1, "BYTE"},
-    {"bAlgo2MaxDataVolumeSizeBits", 31, 1, "BYTE"},
-    {"bAlgo3Type", 32, 1, "BYTE"},
-    {"bAlgo3BytesPerCacheLine", 33, 1, "BYTE"},
-    {"wAlgo3FixedHeaderSizeBytes", 34, 2, "WORD"},
-    {"bAlgo3DataVolumesPerCacheVolume", 36, 1, "BYTE"},
-    {"bAlgo3TembraVolumeSizeBits", 37, 1, "BYTE"},
-    {"bAlgo3MaxDataVolumeSizeBits", 38, 1, "BYTE"},
-    {"reserved1", 39, 473, "BYTE []"},
-};
-static_assert(StructureLayout::wellFormed(LuCacheRamInfo, 512));
-
 } // namespace
 
 const StructureLayout::Structure ControllerIdentifyLayouts[] = {
@@ -122,7 +90,7 @@ const StructureLayout::Structure ControllerIdentifyLayouts[] = {
     StructureLayout::structure("LU_CACHE_SENSE", 512, LuCacheSense),
     StructureLayout::structure("LU_CACHE_CREATE", 512, LuCacheCreate),
     StructureLayout::structure("LU_CACHE_STATS", 512, LuCacheStats),
-    StructureLayout::structure("LU_CACHE_RAM_INFO", 512, LuCacheRamInfo),
+    StructureLayout::structure("LU_CACHE_RAM_INFO", CacheRamInfoLayout::RecordSize, CacheRamInfoLayout::Members),
 };
 const std::size_t ControllerIdentifyLayoutsCount = sizeof ControllerIdentifyLayouts / sizeof ControllerIdentifyLayouts[0];
 

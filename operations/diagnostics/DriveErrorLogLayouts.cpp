@@ -1,10 +1,12 @@
 // The layouts of the drives' error logs (an entry, the parallel and the
 // serial SCSI logs) and of the monitor-and-performance records
 // (statistics, thresholds, violations, parameter control, delay, status).
-// The status keeps its table next to its reader and is listed from there.
+// The delay and the status keep their tables in the lower layers that build
+// and read them and are listed from there.
 #include "operations/diagnostics/StructureLayouts.h"
 
 #include "operations/info/SurfaceStatusLayout.h"
+#include "schema/DelayBlockLayouts.h"
 
 namespace StructureLayouts {
 
@@ -197,12 +199,6 @@ constexpr Member MnpParameterControl[] = {
 };
 static_assert(StructureLayout::wellFormed(MnpParameterControl, 128));
 
-constexpr Member MnpDelay[] = {
-    {"wDelay", 0, 2, "WORD"},
-    {"reserved", 2, 510, "RESERVED []"},
-};
-static_assert(StructureLayout::wellFormed(MnpDelay, 512));
-
 } // namespace
 
 const StructureLayout::Structure DriveErrorLogLayouts[] = {
@@ -213,7 +209,7 @@ const StructureLayout::Structure DriveErrorLogLayouts[] = {
     StructureLayout::structure("SENSE_MNP_THRESHOLDS", 160, SenseMnpThresholds),
     StructureLayout::structure("SENSE_MNP_VIOLATIONS", 512, SenseMnpViolations),
     StructureLayout::structure("MNP_PARAMETER_CONTROL", 128, MnpParameterControl),
-    StructureLayout::structure("MNP_DELAY", 512, MnpDelay),
+    StructureLayout::structure("MNP_DELAY", MnpDelayLayout::RecordSize, MnpDelayLayout::Members),
     StructureLayout::structure("MNP_STATUS", MnpStatusLayout::RecordSize, MnpStatusLayout::Members),
 };
 const std::size_t DriveErrorLogLayoutsCount = sizeof DriveErrorLogLayouts / sizeof DriveErrorLogLayouts[0];

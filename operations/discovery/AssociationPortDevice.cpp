@@ -3,13 +3,14 @@
 #include "common/Conversion.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/discovery/DiscoveryVocabulary.h"
-#include "operations/discovery/PhysicalDeviceStatusFields.h"
 #include "schema/ArrayController.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/PhysicalDrive.h"
+#include "schema/PhysicalDriveStatusFields.h"
 #include "schema/PhysicalDriveVocabulary.h"
 #include "schema/PortVocabulary.h"
+#include "transport/WireBytes.h"
 
 namespace Operations {
 
@@ -20,7 +21,7 @@ using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 namespace {
 
 constexpr const char* MixedModeSupported = "ATTR_VALUE_HBA_MIXED_MODE_SUPPORTED_TRUE";
-constexpr std::size_t ComparedConnectorBytes = 4; // bytes 1 to 4; byte 0 is not compared
+constexpr std::size_t ComparedConnectorBytes = 4; // the connection numbers after the connector mode byte
 
 // The connection number when it is held as an 8-bit value, else 0.
 unsigned char connectionNumberOf(const Core::Device& port)
@@ -59,8 +60,8 @@ bool PortDevicePredicate::operator()(Common::shared_ptr<Core::Device> port,
         if (!Schema::PhysicalDrive::identifyPhysicalDrive(candidate, *controller, index, status))
             return false;
         const Core::SysMod::WireBytes answer(status.bytes(), status.size());
-        for (std::size_t i = 1; i <= ComparedConnectorBytes; ++i)
-            if (answer.u8(PhysicalDeviceField::ConnectorInfo + i) == connection)
+        for (std::size_t i = 0; i < ComparedConnectorBytes; ++i)
+            if (answer.u8(Schema::PhysicalDriveStatusField::ConnectorInfo + i) == connection)
                 return true;
         return false;
     }

@@ -1,10 +1,12 @@
 #include "operations/discovery/ConnectorName.h"
 
 #include "common/Conversion.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/discovery/EnclosureVocabulary.h"
-#include "operations/discovery/PhysicalDeviceStatusFields.h"
 
 namespace Operations {
+
+using AttributeWriting::textAt;
 
 namespace {
 constexpr std::size_t LongNameLength = 64;

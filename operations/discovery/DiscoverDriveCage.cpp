@@ -1,10 +1,10 @@
 #include "operations/discovery/DiscoverDriveCage.h"
 
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/discovery/ControllerAnswerFields.h"
 #include "operations/discovery/KeptControllerSense.h"
 #include "operations/discovery/LogicalDriveScan.h"
 #include "operations/discovery/PeripheryVocabulary.h"
-#include "operations/discovery/PhysicalDeviceStatusFields.h"
 #include "operations/discovery/PublishAttribute.h"
 #include "operations/discovery/EnclosureVocabulary.h"
 #include "schema/ControllerFinders.h"
@@ -12,6 +12,8 @@
 #include "transport/BmicCommandTemplates.h"
 
 namespace Operations {
+
+using AttributeWriting::textAt;
 
 using namespace Interface::StorageMod::PeripheryDiscovery;
 namespace Enclosure = Interface::StorageMod::EnclosureDiscovery;

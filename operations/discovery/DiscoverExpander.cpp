@@ -3,26 +3,29 @@
 #include "common/Conversion.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/discovery/ActivePath.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/discovery/ConnectorName.h"
 #include "operations/discovery/EnclosureVocabulary.h"
 #include "operations/discovery/EnumerationSenses.h"
 #include "operations/discovery/KeptDriveIdentify.h"
-#include "operations/discovery/PhysicalDeviceStatusFields.h"
 #include "operations/discovery/PublishAttribute.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/Expander.h"
 #include "schema/PhysicalDrive.h"
+#include "schema/PhysicalDriveStatusFields.h"
 #include "schema/StorageEnclosureVocabulary.h"
 #include "transport/DeviceIterators.h"
 #include "transport/PhysicalDeviceType.h"
 
 namespace Operations {
 
+using AttributeWriting::textAt;
+
 using namespace Interface::StorageMod::EnclosureDiscovery;
 using Core::SysMod::WireBytes;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
-namespace Field = PhysicalDeviceField;
+namespace Field = Schema::PhysicalDriveStatusField;
 
 namespace {
 
@@ -39,7 +42,7 @@ void publishExpander(Core::Device& expander, const Core::Device& controller, con
         publishAttribute(expander, ATTR_NAME_BOX, std::to_string(box));
     publishAttribute(expander, ATTR_NAME_VENDOR_ID, textAt(status, Field::VendorId, 8));
     publishAttribute(expander, ATTR_NAME_PRODUCT_ID, textAt(status, ExpanderProductId, 16));
-    publishAttribute(expander, ATTR_NAME_FIRMWARE_REVISION, textAt(status, Field::FirmwareRevision, 8));
+    publishAttribute(expander, ATTR_NAME_FIRMWARE_REVISION, textAt(status, Field::DriveFirmwareRevision, 8));
     unsigned char wwid[8] = {};
     status.copyOut(Field::Wwid, wwid, sizeof wwid);
     publishAttribute(expander, ATTR_NAME_WWID, Conversion::arrayToString(wwid, sizeof wwid, ""));

@@ -1,21 +1,24 @@
 #include "operations/discovery/DiscoverExternalArrayController.h"
 
 #include "common/Conversion.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/discovery/EnumerationSenses.h"
 #include "operations/discovery/KeptDriveIdentify.h"
-#include "operations/discovery/PhysicalDeviceStatusFields.h"
 #include "operations/discovery/PublishAttribute.h"
 #include "schema/ExternalArrayController.h"
 #include "schema/ExternalArrayControllerVocabulary.h"
 #include "schema/PhysicalDrive.h"
+#include "schema/PhysicalDriveStatusFields.h"
 #include "transport/DeviceHandle.h"
 #include "transport/DeviceIdentificationPages.h"
 #include "transport/DeviceIterators.h"
 
 namespace Operations {
 
+using AttributeWriting::textAt;
+
 namespace External = Interface::StorageMod::ExternalArrayController;
-namespace Field = PhysicalDeviceField;
+namespace Field = Schema::PhysicalDriveStatusField;
 using Core::SysMod::WireBytes;
 
 namespace {
@@ -31,7 +34,7 @@ void publishIdentity(Core::Device& device, const WireBytes& status)
 {
     publishAttribute(device, External::ATTR_NAME_VENDOR_ID, textAt(status, Field::VendorId, 8));
     publishAttribute(device, External::ATTR_NAME_PRODUCT_ID, textAt(status, Field::ProductId, 16));
-    publishAttribute(device, External::ATTR_NAME_FIRMWARE_REVISION, textAt(status, Field::FirmwareRevision, 8));
+    publishAttribute(device, External::ATTR_NAME_FIRMWARE_REVISION, textAt(status, Field::DriveFirmwareRevision, 8));
     const std::string port = textAt(status, Field::PhysicalPort, 2);
     if (!port.empty() && port != "  ")
         publishAttribute(device, External::ATTR_NAME_CONTROLLER_PORT,
@@ -40,8 +43,8 @@ void publishIdentity(Core::Device& device, const WireBytes& status)
     status.copyOut(Field::Wwid, wwid, sizeof wwid);
     publishAttribute(device, External::ATTR_NAME_WWID, Conversion::arrayToString(wwid, sizeof wwid, ""));
     const unsigned int path = status.u8(Field::ActivePathNumber);
-    if (path < Field::Paths && (status.u8(Field::RedundantPathPresentMap) & (1u << path)) != 0)
-        publishAttribute(device, External::ATTR_NAME_ACTIVE_PORT, textAt(status, Field::MultiPathPorts + 2 * path, 2));
+    if (path < Field::MultiPaths && (status.u8(Field::RedundantPathPresentMap) & (1u << path)) != 0)
+        publishAttribute(device, External::ATTR_NAME_ACTIVE_PORT, textAt(status, Field::MultiPathPort1 + 2 * path, 2));
 }
 
 // Every 8-byte NAA designator after the first is an enclosure address; a
@@ -74,18 +77,6 @@ void publishAddresses(Schema::ExternalArrayController& device)
 }
 
 } // namespace
-
-std::string textAt(const WireBytes& answer, std::size_t offset, std::size_t length)
-{
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char byte = answer.u8(offset + i);
-        if (byte == 0)
-            break;
-        text += static_cast<char>(byte);
-    }
-    return text;
-}
 
 Core::OperationReturn DiscoverExternalArrayController::visit(Schema::ArrayController& controller)
 {

@@ -1,6 +1,7 @@
 #include "operations/discovery/DiscoverPorts.h"
 
 #include "common/Conversion.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/discovery/EnumerationSenses.h"
 #include "operations/discovery/KeptControllerSense.h"
 #include "schema/DeviceCommandReturn.h"
@@ -13,6 +14,7 @@ namespace Operations {
 
 namespace {
 
+using AttributeWriting::textAt;
 using Core::SysMod::WireBytes;
 
 constexpr const char* sMode[] = {
@@ -87,19 +89,6 @@ constexpr CableFlag CableFlags[] = {
 void publish(Core::Device& device, const std::string& name, const Core::AttributeValue& value)
 {
     Core::AttributePublisher::Publish(device, Core::Attribute(name, value), false);
-}
-
-// The `width` characters at `offset` up to the first NUL.
-std::string textAt(const WireBytes& bytes, std::size_t offset, std::size_t width)
-{
-    std::string text;
-    for (std::size_t i = 0; i < width && bytes.has(offset + i, 1); ++i) {
-        const char c = static_cast<char>(bytes.u8(offset + i));
-        if (c == '\0')
-            break;
-        text.push_back(c);
-    }
-    return text;
 }
 
 // The entry `index` of a table at `offset` with entries of `size` bytes.

@@ -4,18 +4,19 @@
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/discovery/ActivePath.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/discovery/ConnectorName.h"
 #include "operations/discovery/EnclosureProductNames.h"
 #include "operations/discovery/EnclosureVocabulary.h"
 #include "operations/discovery/EnumerationSenses.h"
 #include "operations/discovery/LogicalDriveScan.h"
-#include "operations/discovery/PhysicalDeviceStatusFields.h"
 #include "operations/discovery/PublishAttribute.h"
 #include "operations/discovery/SepUtils.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/HostBusAdapterVocabulary.h"
 #include "schema/PhysicalDrive.h"
+#include "schema/PhysicalDriveStatusFields.h"
 #include "schema/StorageEnclosureVocabulary.h"
 #include "transport/DeviceHandle.h"
 #include "transport/DeviceIterators.h"
@@ -23,10 +24,12 @@
 
 namespace Operations {
 
+using AttributeWriting::textAt;
+
 using namespace Interface::StorageMod::EnclosureDiscovery;
 using Core::SysMod::WireBytes;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
-namespace Field = PhysicalDeviceField;
+namespace Field = Schema::PhysicalDriveStatusField;
 
 namespace {
 
@@ -179,7 +182,7 @@ Core::OperationReturn DiscoverSEP::publishSepInfo(Core::Device& parent, Common::
         publishAttribute(sep, ATTR_NAME_BOX, std::to_string(box));
     publishAttribute(sep, ATTR_NAME_VENDOR_ID, textAt(status, Field::VendorId, 8));
     publishAttribute(sep, ATTR_NAME_PRODUCT_ID, textAt(status, Field::ProductId, 16));
-    publishAttribute(sep, ATTR_NAME_FIRMWARE_REVISION, textAt(status, Field::FirmwareRevision, 8));
+    publishAttribute(sep, ATTR_NAME_FIRMWARE_REVISION, textAt(status, Field::DriveFirmwareRevision, 8));
     unsigned char wwid[8] = {};
     status.copyOut(Field::Wwid, wwid, sizeof wwid);
     publishAttribute(sep, ATTR_NAME_WWID, Conversion::arrayToString(wwid, sizeof wwid, ""));

@@ -4,13 +4,13 @@
 #include "common/Conversion.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/discovery/ConnectorName.h"
 #include "operations/discovery/ControllerAnswerFields.h"
 #include "operations/discovery/EnclosureProductNames.h"
 #include "operations/discovery/EnclosureVocabulary.h"
 #include "operations/discovery/KeptControllerSense.h"
 #include "operations/discovery/LogicalDriveScan.h"
-#include "operations/discovery/PhysicalDeviceStatusFields.h"
 #include "operations/discovery/PublishAttribute.h"
 #include "operations/discovery/SepUtils.h"
 #include "schema/ArrayControllerVocabulary.h"
@@ -21,6 +21,8 @@
 #include "transport/BmicCommandTemplates.h"
 
 namespace Operations {
+
+using AttributeWriting::textAt;
 
 using namespace Interface::StorageMod::EnclosureDiscovery;
 using Core::SysMod::WireBytes;

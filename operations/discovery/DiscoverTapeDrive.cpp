@@ -1,6 +1,7 @@
 #include "operations/discovery/DiscoverTapeDrive.h"
 
 #include "core/KAVUModVocabulary.h"
+#include "operations/discovery/AttributeWriting.h"
 #include "operations/discovery/BoxedDrives.h"
 #include "operations/discovery/ConnectorName.h"
 #include "operations/discovery/EnclosureVocabulary.h"
@@ -8,7 +9,6 @@
 #include "operations/discovery/LogicalDriveScan.h"
 #include "operations/discovery/PathRecords.h"
 #include "operations/discovery/PeripheryVocabulary.h"
-#include "operations/discovery/PhysicalDeviceStatusFields.h"
 #include "operations/discovery/PublishAttribute.h"
 #include "operations/discovery/QbrmVendors.h"
 #include "schema/ArrayControllerVocabulary.h"
@@ -17,6 +17,7 @@
 #include "schema/DriveCageVocabulary.h"
 #include "schema/DriveMapTemplates.h"
 #include "schema/PhysicalDrive.h"
+#include "schema/PhysicalDriveStatusFields.h"
 #include "schema/TapeDrive.h"
 #include "transport/BmicCommandTemplates.h"
 #include "transport/DeviceHandle.h"
@@ -27,9 +28,11 @@
 
 namespace Operations {
 
+using AttributeWriting::textAt;
+
 using namespace Interface::StorageMod::PeripheryDiscovery;
 namespace Enclosure = Interface::StorageMod::EnclosureDiscovery;
-namespace Field = PhysicalDeviceField;
+namespace Field = Schema::PhysicalDriveStatusField;
 using Core::SysMod::WireBytes;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 

@@ -3,13 +3,13 @@
 #include "common/Map.h"
 #include "operations/discovery/EnclosureVocabulary.h"
 #include "operations/discovery/PeripheryVocabulary.h"
-#include "operations/discovery/PhysicalDeviceStatusFields.h"
+#include "schema/PhysicalDriveStatusFields.h"
 
 #include <string>
 
 namespace Operations {
 
-namespace Field = PhysicalDeviceField;
+namespace Field = Schema::PhysicalDriveStatusField;
 namespace Enclosure = Interface::StorageMod::EnclosureDiscovery;
 using namespace Interface::StorageMod::PeripheryDiscovery;
 
@@ -20,14 +20,14 @@ Common::list<Core::AttributeValue> pathRecords(const Core::SysMod::WireBytes& st
     const unsigned active = status.u8(Field::ActivePathNumber);
     const std::string bay = std::to_string(status.u8(Field::PhysicalBay));
     Common::list<Core::AttributeValue> paths;
-    for (unsigned n = 0; n < Field::Paths; ++n) {
+    for (unsigned n = 0; n < Field::MultiPaths; ++n) {
         if (((present | failed) & (1u << n)) == 0)
             continue;
-        const std::size_t portAt = Field::MultiPathPorts + 2 * n;
+        const std::size_t portAt = Field::MultiPathPort1 + 2 * n;
         const char port[2] = {static_cast<char>(status.u8(portAt)), static_cast<char>(status.u8(portAt + 1))};
         Common::map<std::string, Core::AttributeValue> path;
         path[Enclosure::ATTR_NAME_PORT] = Core::AttributeValue(std::string(port, 2));
-        path[Enclosure::ATTR_NAME_BOX] = Core::AttributeValue(std::to_string(status.u8(Field::MultiPathBoxes + n)));
+        path[Enclosure::ATTR_NAME_BOX] = Core::AttributeValue(std::to_string(status.u8(Field::MultiPathBox1 + n)));
         path[ATTR_NAME_BAY] = Core::AttributeValue(bay);
         path[ATTR_NAME_MULTI_DOMAIN_STATUS] = Core::AttributeValue(
             (failed & (1u << n)) != 0 ? ATTR_VALUE_MULTI_DOMAIN_STATUS_PATH_FAILURE : ATTR_VALUE_MULTI_DOMAIN_STATUS_OK);

@@ -12,6 +12,9 @@
 #include "schema/DeviceCommandReturn.h"
 #include "transport/BmicSenseRecords.h"
 #include "transport/EncryptionCommands.h"
+#include "transport/EncryptionLayouts.h"
+
+#include <string_view>
 
 namespace Operations {
 
@@ -31,7 +34,49 @@ using SenseKeyManagerStatus = EncryptionSense<SenseEncryptionKeyManagerStatusTra
 using SenseBootStatus = EncryptionSense<SenseEncryptionBootStatusTrait, 8>;
 using SenseIKEKStatus = EncryptionSense<SenseEncryptionIKEKStatusTrait, 7>;
 
-constexpr std::size_t QuestionLength = 256;
+// The members the senses read, from the encryption buffer layouts.
+namespace E = EncryptionLayout;
+template <std::size_t N>
+constexpr std::size_t at(const E::Member (&members)[N], std::string_view name)
+{
+    return E::member(members, name).offset;
+}
+
+// The recovery-parameters sense answers with the question alone, from byte
+// 0, as wide as the question member of the recovery parameters.
+constexpr std::size_t QuestionLength = E::member(E::RecoveryParams, "bQuestion").size;
+
+namespace LocalKeyCache {
+constexpr std::size_t SupportedBits = at(E::LocalKEKCacheAttributes, "dwSupportedBits");
+constexpr std::size_t CurrentRetryAttempts = at(E::LocalKEKCacheAttributes, "wCurrentRetryAttempts");
+constexpr std::size_t CurrentRetryInterval = at(E::LocalKEKCacheAttributes, "wCurrentRetryInterval");
+constexpr std::size_t Flags = at(E::LocalKEKCacheAttributes, "dwFlags");
+} // namespace LocalKeyCache
+
+constexpr std::size_t BootPasswordStatusWord = at(E::BootPasswordStatus, "wStatus");
+
+namespace PasswordStatus {
+constexpr std::size_t NumberOfRoles = at(E::PasswordStatus, "dwNumberOfRoles");
+constexpr std::size_t CryptoAttemptsRemaining = at(E::PasswordStatus, "dwCryptoAttemptsRemaining");
+constexpr std::size_t CryptoLockoutSecondsRemaining = at(E::PasswordStatus, "dwCryptoLockoutSecondsRemaining");
+constexpr std::size_t UserAttemptsRemaining = at(E::PasswordStatus, "dwUserAttemptsRemaining");
+constexpr std::size_t UserLockoutSecondsRemaining = at(E::PasswordStatus, "dwUserLockoutSecondsRemaining");
+} // namespace PasswordStatus
+
+namespace KeyManagerStatus {
+constexpr std::size_t RetrievalStatus = at(E::KeyManagerStatus, "bRetreivalStatus");
+constexpr std::size_t ConnectionStatus = at(E::KeyManagerStatus, "bConnectionStatus");
+} // namespace KeyManagerStatus
+
+namespace BootStatus {
+constexpr std::size_t CompleteStatus = at(E::BootStatus, "dwCompleteStatus");
+constexpr std::size_t Reasons = at(E::BootStatus, "dwBootStatus");
+} // namespace BootStatus
+
+// The three initial key statuses, a byte each, in the order of the names
+// they are published under.
+constexpr std::size_t InitialKeyStatuses[] = {at(E::IKEKStatus, "bIkek"), at(E::IKEKStatus, "bIkekReset"),
+                                               at(E::IKEKStatus, "bControllerKey")};
 
 // dwEncryptionStatus of the identify reply.
 constexpr unsigned StandaloneModeBit = 2;
@@ -118,16 +163,16 @@ void publishLocalKeyCache(Schema::ArrayController& controller, uint32_t status, 
     if (!group)
         return;
     const Core::SysMod::WireBytes answer = answerOf(sense);
-    const uint32_t supportedBits = answer.le32(0);
+    const uint32_t supportedBits = answer.le32(LocalKeyCache::SupportedBits);
     publishFlag(controller, ATTR_NAME_ENCRYPTION_LOCAL_KEY_CACHE_SUPPORTED, (supportedBits & 1u) != 0);
     if ((supportedBits & 1u) == 0)
         return;
     if (((status >> StandaloneModeBit) & 1u) == 0)
-        publishFlag(controller, ATTR_NAME_ENCRYPTION_LOCAL_KEY_CACHE_PERSISTENT, (answer.le32(16) & 0x2u) != 0);
+        publishFlag(controller, ATTR_NAME_ENCRYPTION_LOCAL_KEY_CACHE_PERSISTENT, (answer.le32(LocalKeyCache::Flags) & 0x2u) != 0);
     if (supportedBits & 0x2u)
-        publishU16(controller, ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_ATTEMPTS, answer.le16(8));
+        publishU16(controller, ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_ATTEMPTS, answer.le16(LocalKeyCache::CurrentRetryAttempts));
     if (supportedBits & 0x4u)
-        publishU16(controller, ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_INTERVAL, answer.le16(14));
+        publishU16(controller, ATTR_NAME_ENCRYPTION_LOCAL_KEK_CACHE_RETRY_INTERVAL, answer.le16(LocalKeyCache::CurrentRetryInterval));
 }
 
 // False when the sense did not answer: this run knows no boot password.
@@ -140,7 +185,7 @@ bool publishBootPassword(Schema::ArrayController& controller, Core::OperationRet
     DeviceCommandReturn::executeCommand(sense, controller, group);
     if (!group)
         return false;
-    const uint16_t status = answerOf(sense).le16(0);
+    const uint16_t status = answerOf(sense).le16(BootPasswordStatusWord);
     passwordSet = (status & 0x1u) != 0;
     publishFlag(controller, ATTR_NAME_ENCRYPTION_BOOT_PASSWORD_SET, passwordSet);
     publishFlag(controller, ATTR_NAME_ENCRYPTION_CONTROLLER_LOCKED, (status & 0x2u) != 0);
@@ -160,12 +205,16 @@ void publishPasswordStatus(Schema::ArrayController& controller, Core::OperationR
     if (!group)
         return;
     const Core::SysMod::WireBytes answer = answerOf(sense);
-    if (answer.le32(0) == 0)
+    if (answer.le32(PasswordStatus::NumberOfRoles) == 0)
         return;
-    publishU32(controller, ATTR_NAME_ENCRYPTION_PASSWORD_UNLOCK_ATTEMPTS_REMAINING_CRYPTO, answer.le32(4));
-    publishU32(controller, ATTR_NAME_ENCRYPTION_PASSWORD_UNLOCK_ATTEMPTS_REMAINING_USER, answer.le32(12));
-    publishU32(controller, ATTR_NAME_ENCRYPTION_LOCKOUT_SECONDS_REMAINING_CRYPTO, answer.le32(8));
-    publishU32(controller, ATTR_NAME_ENCRYPTION_LOCKOUT_SECONDS_REMAINING_USER, answer.le32(16));
+    publishU32(controller, ATTR_NAME_ENCRYPTION_PASSWORD_UNLOCK_ATTEMPTS_REMAINING_CRYPTO,
+               answer.le32(PasswordStatus::CryptoAttemptsRemaining));
+    publishU32(controller, ATTR_NAME_ENCRYPTION_PASSWORD_UNLOCK_ATTEMPTS_REMAINING_USER,
+               answer.le32(PasswordStatus::UserAttemptsRemaining));
+    publishU32(controller, ATTR_NAME_ENCRYPTION_LOCKOUT_SECONDS_REMAINING_CRYPTO,
+               answer.le32(PasswordStatus::CryptoLockoutSecondsRemaining));
+    publishU32(controller, ATTR_NAME_ENCRYPTION_LOCKOUT_SECONDS_REMAINING_USER,
+               answer.le32(PasswordStatus::UserLockoutSecondsRemaining));
 }
 
 void publishKeyManager(Schema::ArrayController& controller, Core::OperationReturn& group)
@@ -177,12 +226,12 @@ void publishKeyManager(Schema::ArrayController& controller, Core::OperationRetur
     if (!group)
         return;
     const Core::SysMod::WireBytes answer = answerOf(sense);
-    const uint8_t retrieval = answer.u8(0);
+    const uint8_t retrieval = answer.u8(KeyManagerStatus::RetrievalStatus);
     publishIfNotEmpty(controller, ATTR_NAME_ENCRYPTION_KEY_MANAGER_RETRIEVAL_STATUS,
                       textForCode(RetrievalStatuses, retrieval));
     if (retrieval == RetrievalValid)
         publishIfNotEmpty(controller, ATTR_NAME_ENCRYPTION_KEY_MANAGER_CONNECTION_STATUS,
-                          textForCode(ConnectionStatuses, answer.u8(1)));
+                          textForCode(ConnectionStatuses, answer.u8(KeyManagerStatus::ConnectionStatus)));
 }
 
 void publishBootStatus(Schema::ArrayController& controller, Core::OperationReturn& group)
@@ -194,9 +243,9 @@ void publishBootStatus(Schema::ArrayController& controller, Core::OperationRetur
     if (!group)
         return;
     const Core::SysMod::WireBytes answer = answerOf(sense);
-    if (answer.le32(0) != 1)
+    if (answer.le32(BootStatus::CompleteStatus) != 1)
         return;
-    const uint32_t reasons = answer.le32(4);
+    const uint32_t reasons = answer.le32(BootStatus::Reasons);
     for (unsigned bit = 0; bit < sizeof BootStatusFlags / sizeof BootStatusFlags[0]; ++bit)
         publishFlag(controller, BootStatusFlags[bit], ((reasons >> bit) & 1u) != 0);
 }
@@ -219,7 +268,7 @@ void publishInitialKeyStatus(Schema::ArrayController& controller, Core::Operatio
                                  ATTR_NAME_ENCRYPTION_INITIAL_STATUS_IKEK_CONTROLLER_KEY};
     for (std::size_t i = 0; i < 3; ++i)
         publish(controller, names[i],
-                textForCode(InitialStatuses, answer.u8(i), ATTR_VALUE_ENCRYPTION_INITIAL_STATUS_UNKNOWN));
+                textForCode(InitialStatuses, answer.u8(InitialKeyStatuses[i]), ATTR_VALUE_ENCRYPTION_INITIAL_STATUS_UNKNOWN));
 }
 
 void publishRecoveryQuestion(Schema::ArrayController& controller, Core::OperationReturn& group)

@@ -1,5 +1,6 @@
 // The identify step's stretch of the host PCIe link and the SSD caching
 // capability, with the cache RAM information the controller reports for it.
+#include "operations/info/CacheRamInfoLayout.h"
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/IdentifyFields.h"
 #include "operations/info/ReadArrayControllerInfo.h"
@@ -7,6 +8,8 @@
 #include "schema/DeviceCommandReturn.h"
 #include "transport/BmicSenseRecords.h"
 #include "transport/GlobalCapabilityMaskClass.h"
+
+#include <string_view>
 
 namespace Operations {
 
@@ -33,34 +36,43 @@ constexpr CachingLevelRow CachingLevels[] = {
     {ATTR_NAME_SSD_CACHING_RAID5_WRITEBACK_ENABLED, 0x10},
 };
 
-// The cache RAM information: a 9-byte header after the valid length, then
-// seven bytes per caching algorithm.
+// The cache RAM information, from its layout: the header after the valid
+// length, then one entry per caching algorithm, each laid out as the first.
 namespace CacheRamInfo {
-constexpr std::size_t ValidDataLength = 0;
-constexpr std::size_t MemoryUsed = 3;
-constexpr std::size_t MemoryAvailable = 7;
-constexpr std::size_t FirstAlgorithm = 11;
-constexpr std::size_t HeaderLength = 9;
-constexpr std::size_t AlgorithmLength = 7;
-constexpr std::size_t MaxAlgorithms = 4;
+constexpr std::size_t at(std::string_view name) { return CacheRamInfoLayout::field(name).offset; }
+constexpr std::size_t ValidDataLength = at("wValidDataLength");
+constexpr std::size_t MemoryUsed = at("dwMemoryUsedForLUCacheBytes");
+constexpr std::size_t MemoryAvailable = at("dwMemoryAvailableForLUCacheBytes");
+constexpr std::size_t FirstAlgorithm = at("bAlgo0Type");
+constexpr std::size_t HeaderLength = FirstAlgorithm - at("bVersion");
+constexpr std::size_t AlgorithmLength = at("bAlgo1Type") - FirstAlgorithm;
+constexpr std::size_t MaxAlgorithms = (at("reserved1") - FirstAlgorithm) / AlgorithmLength;
 } // namespace CacheRamInfo
 
 // One attribute of an algorithm entry: its name after "ALGO<k>_", its
-// offset in the entry and its width.
+// offset in the entry and its width, from the first algorithm's member.
 struct AlgorithmFieldRow {
     const char* suffix;
     std::size_t offset;
     std::size_t width;
 };
 
+constexpr AlgorithmFieldRow algorithmField(const char* suffix, std::string_view member)
+{
+    return {suffix, CacheRamInfo::at(member) - CacheRamInfo::FirstAlgorithm, CacheRamInfoLayout::field(member).size};
+}
+
 constexpr AlgorithmFieldRow AlgorithmFields[] = {
-    {"TYPE", 0, 1},
-    {"BYTES_PER_CACHE_LINE", 1, 1},
-    {"FIXED_HEADER_SIZE", 2, 2},
-    {"DATAVOLS_PER_CACHEVOL", 4, 1},
-    {"TEMBRAVOL_BITS", 5, 1},
-    {"MAXDATAVOL_BITS", 6, 1},
+    algorithmField("TYPE", "bAlgo0Type"),
+    algorithmField("BYTES_PER_CACHE_LINE", "bAlgo0BytesPerCacheLine"),
+    algorithmField("FIXED_HEADER_SIZE", "wAlgo0FixedHeaderSizeBytes"),
+    algorithmField("DATAVOLS_PER_CACHEVOL", "bAlgo0DataVolumesPerCacheVolume"),
+    algorithmField("TEMBRAVOL_BITS", "bAlgo0TembraVolumeSizeBits"),
+    algorithmField("MAXDATAVOL_BITS", "bAlgo0MaxDataVolumeSizeBits"),
 };
+
+static_assert(CacheRamInfo::at("bAlgo3Type") == CacheRamInfo::FirstAlgorithm + 3 * CacheRamInfo::AlgorithmLength,
+              "the algorithm entries follow each other");
 
 void publishCacheRamInfo(Schema::ArrayController& controller, const Core::SysMod::WireBytes& info)
 {
