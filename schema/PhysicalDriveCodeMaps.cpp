@@ -1,6 +1,7 @@
 // The physical drive's code-to-text maps of identify-reply fields.
 #include "schema/CodeText.h"
 #include "schema/PhysicalDrive.h"
+#include "schema/PhysicalDriveStatusFields.h"
 #include "schema/PhysicalDriveVocabulary.h"
 #include "transport/WireBytes.h"
 
@@ -10,10 +11,11 @@ using namespace Interface::StorageMod::PhysicalDrive;
 
 namespace {
 
-// Fields of the identify-physical-drive reply.
-constexpr std::size_t RpmField = 116;              // 32-bit; 1 marks a solid-state drive
-constexpr std::size_t DeviceTypeField = 120;       // 8-bit
-constexpr std::size_t ExtraDeviceFlagsField = 1222; // 16-bit; bit 5 marks a solid-state drive
+// Fields of the identify-physical-drive reply: an RPM of 1 or bit 5 of the
+// extra device flags marks a solid-state drive.
+constexpr std::size_t RpmField = PhysicalDriveStatusField::Rpm;
+constexpr std::size_t DeviceTypeField = PhysicalDriveStatusField::DeviceType;
+constexpr std::size_t ExtraDeviceFlagsField = PhysicalDriveStatusField::ExtraDeviceFlags;
 constexpr uint16_t SolidStateFlag = 0x20;
 
 constexpr CodeText InterfaceTexts[] = {

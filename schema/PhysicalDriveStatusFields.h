@@ -144,6 +144,13 @@ inline constexpr std::size_t RisSize = at("dwRISSize"); // 512-byte blocks
 inline constexpr std::size_t Wwid = at("bWWID");
 inline constexpr std::size_t WwidPublishedBytes = 8;
 inline constexpr std::size_t PhyCount = at("wPHYCount");
+// The per-PHY arrays, indexed by PHY: a byte each, or a word for the
+// attached device index.
+inline constexpr std::size_t PhyConnectedDeviceType = at("bPHYConnectedDeviceType");
+inline constexpr std::size_t PhyToAttachedDeviceIndex = at("wPHYToAttachedDeviceIndex");
+inline constexpr std::size_t NegotiatedLinkRate = at("bNegotiatedLinkRate");
+inline constexpr std::size_t MaxLinkRate = at("bMaxLinkRate");
+inline constexpr std::size_t PhyArrayElements = field("bPHYConnectedDeviceType").size;
 inline constexpr std::size_t BoxIndex = at("bBoxIndex");
 inline constexpr std::size_t VornSupport = at("bVORNSupport");
 inline constexpr std::size_t ExtraDeviceFlags = at("wExtraDeviceFlags");
@@ -159,14 +166,30 @@ inline constexpr std::size_t CurrentTemperature = at("bCurrentTemperature");
 inline constexpr std::size_t TemperatureThreshold = at("bTemperatureThreshold");
 inline constexpr std::size_t MaximumTemperature = at("bMaximumTemperature");
 inline constexpr std::size_t LogicalBlocksPerPhysicalBlock = at("bLogicalBlocksPerPhysicalBlock");
+inline constexpr std::size_t PowerOnHours = at("wPowerOnHours");
+inline constexpr std::size_t PercentEnduranceUsed = at("wPercentEnduranceUsed");
+inline constexpr std::size_t DriveAuthentication = at("bDriveAuthentication");
+inline constexpr std::size_t CarrierAuthentication = at("bTovlerAuthentication");
+inline constexpr std::size_t CarrierApplicationVersion = at("bTovlerApplicationVersion");
+inline constexpr std::size_t CarrierBootloaderVersion = at("bTovlerBootloaderVersion");
 inline constexpr std::size_t SanitizeEraseSupport = at("bSanitizeEraseSupport");
+inline constexpr std::size_t EncryptionFlags = at("bEncryptionFlags");
+inline constexpr std::size_t EncryptionKeyName = at("sEncryptionKeyName");
+inline constexpr std::size_t EncryptionKeyNameLength = field("sEncryptionKeyName").size;
+inline constexpr std::size_t MiscDriveFlags = at("dwMiscDriveFlags");
+inline constexpr std::size_t DriveEncryptionFlags = at("wDriveEncryptionFlags");
 inline constexpr std::size_t MaxOverwriteTime = at("wMaxOverwriteTime");
 inline constexpr std::size_t MaxBlockEraseTime = at("wMaxBlockEraseTime");
 inline constexpr std::size_t MaxCryptoEraseTime = at("wMaxCryptoEraseTime");
-// The connection numbers the drive is attached through, a byte each.
+// The connector mode, then the connection numbers the drive is attached
+// through, a byte each.
+inline constexpr std::size_t ConnectorMode = at("bConnectorMode");
 inline constexpr std::size_t ConnectorInfo = at("bConnectorInfo");
+inline constexpr std::size_t Connectors = field("bConnectorInfo").size;
 inline constexpr std::size_t LongConnectorName = at("bLongConnectorName");
 inline constexpr std::size_t LongConnectorNameLength = field("bLongConnectorName").size;
+inline constexpr std::size_t DeviceUniqueId = at("bDeviceUniqueID");
+inline constexpr std::size_t DeviceUniqueIdLength = field("bDeviceUniqueID").size;
 
 static_assert(MultiPathPort1 + 2 * MultiPaths == MultiPathBox1, "eight ports of two characters");
 static_assert(at("bMultiPathBox8") == MultiPathBox1 + MultiPaths - 1, "eight boxes of a byte");

@@ -13,6 +13,7 @@
 #include "operations/diagnostics/SenseEnrichment.h"
 #include "schema/ArrayController.h"
 #include "schema/PhysicalDrive.h"
+#include "schema/PhysicalDriveStatusFields.h"
 #include "transport/BmicCommandTemplates.h"
 
 #include <cstdint>
@@ -28,18 +29,7 @@ using namespace SenseEnrichment;
 using Core::SysMod::WireBytes;
 using IdentifyCommand = SensePhysicalDriveCommand<IdentifyPhysicalDriveTrait, true>;
 
-constexpr std::size_t DriveStamped = 101;
-constexpr std::size_t LastFailureReason = 102;
-constexpr std::size_t Rpm = 116;
-constexpr std::size_t PhyCount = 194;
-constexpr std::size_t PhyConnectedDeviceType = 196;
-constexpr std::size_t PhyToAttachedDeviceIndex = 708;
-constexpr std::size_t VornSupport = 1221;
-constexpr std::size_t NegotiatedLinkRate = 1224;
-constexpr std::size_t RedundantPathFailureMap = 1737;
-// Each per-PHY array holds this many elements, whatever count the reply
-// reports.
-constexpr unsigned PhyArrayElements = 256;
+namespace Field = Schema::PhysicalDriveStatusField;
 
 void addFlags(const CompositePtr& structure, const WireBytes& reply, const IdentifyPhysicalDriveFlags::FlagMember& m)
 {
@@ -49,7 +39,7 @@ void addFlags(const CompositePtr& structure, const WireBytes& reply, const Ident
 // The stamp and the last failure reason, then the device-flag bytes.
 void addStampAndDeviceFlags(const CompositePtr& structure, const WireBytes& reply)
 {
-    const bool stamped = reply.u8(DriveStamped) != 0;
+    const bool stamped = reply.u8(Field::DriveStamped) != 0;
     setMetaValue(ReadDeviceDiagnosticInfo::findComposite(structure, "bBaldrenDriveStamped"), Pd::ATTR_NAME_STAMPED,
                  Core::AttributeValue(std::string(stamped ? Pd::ATTR_VALUE_STAMPED_YES : Pd::ATTR_VALUE_STAMPED_NO)));
     if (!stamped)
@@ -57,7 +47,7 @@ void addStampAndDeviceFlags(const CompositePtr& structure, const WireBytes& repl
                       Dc::ATTR_VALUE_STATUS_WARNING);
     setMetaValue(ReadDeviceDiagnosticInfo::findComposite(structure, "bLastFailureReason"),
                  Pd::ATTR_NAME_LAST_FAILURE_REASON,
-                 Core::AttributeValue(Schema::PhysicalDrive::lastFailureReason(reply.u8(LastFailureReason))));
+                 Core::AttributeValue(Schema::PhysicalDrive::lastFailureReason(reply.u8(Field::LastFailureReason))));
     std::size_t count = 0;
     const IdentifyPhysicalDriveFlags::FlagMember* members = IdentifyPhysicalDriveFlags::deviceFlagMembers(count);
     for (std::size_t i = 0; i < count; ++i)
@@ -77,24 +67,24 @@ void addPhyEntries(const CompositePtr& structure, const char* member, unsigned p
 
 void addDriveMembers(const CompositePtr& structure, const WireBytes& reply, const IdentifyCommand& command)
 {
-    const uint32_t rpm = reply.le32(Rpm);
+    const uint32_t rpm = reply.le32(Field::Rpm);
     setMetaValue(ReadDeviceDiagnosticInfo::findComposite(structure, "dwRPM"), Pd::ATTR_NAME_ROTATIONAL_SPEED,
                  Core::AttributeValue(std::to_string((rpm + 50u) / 100u * 100u)));
     setMetaValue(ReadDeviceDiagnosticInfo::findComposite(structure, "bDeviceType"), Pd::ATTR_NAME_INTERFACE,
                  Core::AttributeValue(Schema::PhysicalDrive::interfaceTypeEx(command.payload)));
 
     // A count above the arrays' 256 elements is cut to them.
-    const unsigned reported = reply.le16(PhyCount);
-    const unsigned phys = reported < PhyArrayElements ? reported : PhyArrayElements;
+    const unsigned reported = reply.le16(Field::PhyCount);
+    const unsigned phys = reported < Field::PhyArrayElements ? reported : Field::PhyArrayElements;
     addPhyEntries(structure, "bPHYConnectedDeviceType", phys, [&](AttributeMap& map, unsigned i) {
         putMetaValue(map, Pd::ATTR_NAME_INTERFACE,
-                     Core::AttributeValue(Schema::PhysicalDrive::interfaceType(reply.u8(PhyConnectedDeviceType + i))));
+                     Core::AttributeValue(Schema::PhysicalDrive::interfaceType(reply.u8(Field::PhyConnectedDeviceType + i))));
     });
     addPhyEntries(structure, "wPHYToAttachedDeviceIndex", phys, [&](AttributeMap& map, unsigned i) {
-        putAssociation(map, deviceNumberAssociationBig(reply.le16(PhyToAttachedDeviceIndex + 2 * i)));
+        putAssociation(map, deviceNumberAssociationBig(reply.le16(Field::PhyToAttachedDeviceIndex + 2 * i)));
     });
 
-    const uint8_t vorn = reply.u8(VornSupport);
+    const uint8_t vorn = reply.u8(Field::VornSupport);
     if (vorn != 0) {
         const CompositePtr member = ReadDeviceDiagnosticInfo::findComposite(structure, "bVORNSupport");
         setMetaValue(member, Pd::ATTR_NAME_VORN_SUPPORT, Core::AttributeValue(Schema::ArrayController::vornSupport(vorn)));
@@ -105,9 +95,9 @@ void addDriveMembers(const CompositePtr& structure, const WireBytes& reply, cons
     addFlags(structure, reply, IdentifyPhysicalDriveFlags::miscDriveFlags());
     addPhyEntries(structure, "bNegotiatedLinkRate", phys, [&](AttributeMap& map, unsigned i) {
         putMetaValue(map, Pd::ATTR_NAME_NEGOTIATED_LINK_RATE,
-                     Core::AttributeValue(Schema::PhysicalDrive::negotiatedLinkRate(reply.u8(NegotiatedLinkRate + i))));
+                     Core::AttributeValue(Schema::PhysicalDrive::negotiatedLinkRate(reply.u8(Field::NegotiatedLinkRate + i))));
     });
-    if (reply.u8(RedundantPathFailureMap) != 0)
+    if (reply.u8(Field::RedundantPathFailureMap) != 0)
         setStatusMark(ReadDeviceDiagnosticInfo::findComposite(structure, "bRedundantPathFailureMap"),
                       Dc::ATTR_VALUE_STATUS_CRITICAL);
 }

@@ -8,6 +8,7 @@
 #include "operations/discovery/PublishAttribute.h"
 #include "schema/ControllerFinders.h"
 #include "schema/Phy.h"
+#include "schema/PhysicalDriveStatusFields.h"
 #include "transport/WireBytes.h"
 
 #include <algorithm>
@@ -23,11 +24,12 @@ using Core::SysMod::WireBytes;
 namespace {
 
 namespace PhyField {
-constexpr std::size_t Count = 194;                 // 16 bits
-constexpr std::size_t ConnectedDeviceType = 196;   // 256 x 1
-constexpr std::size_t AttachedDeviceIndex = 708;   // 256 x 2
-constexpr std::size_t NegotiatedLinkRate = 1224;   // 256 x 1
-constexpr std::size_t MaxLinkRate = 2031;          // 256 x 1
+namespace Field = Schema::PhysicalDriveStatusField;
+constexpr std::size_t Count = Field::PhyCount;
+constexpr std::size_t ConnectedDeviceType = Field::PhyConnectedDeviceType;
+constexpr std::size_t AttachedDeviceIndex = Field::PhyToAttachedDeviceIndex;
+constexpr std::size_t NegotiatedLinkRate = Field::NegotiatedLinkRate;
+constexpr std::size_t MaxLinkRate = Field::MaxLinkRate;
 constexpr unsigned char NothingAttached = 0xFF;
 } // namespace PhyField
 

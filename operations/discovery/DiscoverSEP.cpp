@@ -35,9 +35,6 @@ namespace {
 
 constexpr unsigned char SepDeviceType = 6;
 constexpr unsigned char ControllerBox = 255;
-constexpr std::size_t BoxIndexField = 1220;
-constexpr std::size_t PhysicalBoxField = 114;
-constexpr std::size_t LongConnectorName = 1951;
 constexpr const char* DefaultModelName = "SEP";
 
 // The seven versions of the manufacturing buffer, by subcomponent type.
@@ -168,16 +165,16 @@ Core::OperationReturn DiscoverSEP::publishSepInfo(Core::Device& parent, Common::
     if (!result)
         return result;
     const WireBytes status(identify.payload.bytes(), identify.payload.size());
-    if (status.u8(BoxIndexField) != boxIndex)
+    if (status.u8(Field::BoxIndex) != boxIndex)
         return result;
     // Only a processor of this box is made.
     auto* newSep = new Schema::SEP(handle);
     const Common::shared_ptr<Core::Device> device(newSep);
     Schema::SEP& sep = *newSep;
 
-    const std::string port = storageSystem ? connectorName(*storageSystem, status, LongConnectorName, Field::PhysicalPort) : textAt(status, Field::PhysicalPort, 2);
+    const std::string port = storageSystem ? connectorName(*storageSystem, status, Field::LongConnectorName, Field::PhysicalPort) : textAt(status, Field::PhysicalPort, 2);
     publishAttribute(sep, ATTR_NAME_PORT, port == "??" ? std::string(ATTR_VALUE_PORT_UNKNOWN) : port);
-    const unsigned box = status.u8(PhysicalBoxField);
+    const unsigned box = status.u8(Field::PhysicalBox);
     if (box != 0 && box != 255)
         publishAttribute(sep, ATTR_NAME_BOX, std::to_string(box));
     publishAttribute(sep, ATTR_NAME_VENDOR_ID, textAt(status, Field::VendorId, 8));

@@ -2,6 +2,7 @@
 
 #include "common/Conversion.h"
 #include "schema/PhysicalDrive.h"
+#include "schema/PhysicalDriveStatusFields.h"
 #include "transport/WireBytes.h"
 
 #include <vector>
@@ -10,13 +11,8 @@ namespace Operations {
 
 namespace {
 
-constexpr std::size_t IdentifySize = 2560;
-constexpr std::size_t ProductText = 20, ProductLength = 16;
-constexpr std::size_t FirmwareRevision = 92, FirmwareLength = 8;
-constexpr std::size_t PhysicalPort = 112, PhysicalBox = 114;
-constexpr std::size_t Wwid = 142, WwidLength = 8;
-constexpr std::size_t RedundantPathPresentMap = 1736, ActivePathNumber = 1738;
-constexpr std::size_t MultiPathPorts = 1739, MultiPathBoxes = 1755;
+namespace Field = Schema::PhysicalDriveStatusField;
+constexpr std::size_t ProductLength = 16;
 
 // The characters of a field up to its first zero byte.
 std::string text(const Core::SysMod::WireBytes& bytes, std::size_t offset, std::size_t length)
@@ -37,19 +33,19 @@ SepIdentity SepIdentity::decode(const unsigned char* bytes, std::size_t size)
 {
     const Core::SysMod::WireBytes in(const_cast<unsigned char*>(bytes), size);
     SepIdentity identity;
-    identity.product = text(in, ProductText, ProductLength);
-    identity.firmware = text(in, FirmwareRevision, FirmwareLength);
-    identity.port = text(in, PhysicalPort, 2);
-    identity.box = in.has(PhysicalBox, 1) ? in.u8(PhysicalBox) : 0;
-    unsigned char wwid[WwidLength] = {};
-    for (std::size_t i = 0; i < WwidLength; ++i)
-        wwid[i] = in.has(Wwid + i, 1) ? in.u8(Wwid + i) : 0;
-    identity.wwid = Conversion::arrayToString(wwid, WwidLength, "");
-    identity.pathPresentMap = in.has(RedundantPathPresentMap, 1) ? in.u8(RedundantPathPresentMap) : 0;
-    identity.activePath = in.has(ActivePathNumber, 1) ? in.u8(ActivePathNumber) : 0;
+    identity.product = text(in, Field::ProductId, ProductLength);
+    identity.firmware = text(in, Field::DriveFirmwareRevision, Field::FirmwareRevisionLength);
+    identity.port = text(in, Field::PhysicalPort, 2);
+    identity.box = in.has(Field::PhysicalBox, 1) ? in.u8(Field::PhysicalBox) : 0;
+    unsigned char wwid[Field::WwidPublishedBytes] = {};
+    for (std::size_t i = 0; i < Field::WwidPublishedBytes; ++i)
+        wwid[i] = in.has(Field::Wwid + i, 1) ? in.u8(Field::Wwid + i) : 0;
+    identity.wwid = Conversion::arrayToString(wwid, Field::WwidPublishedBytes, "");
+    identity.pathPresentMap = in.has(Field::RedundantPathPresentMap, 1) ? in.u8(Field::RedundantPathPresentMap) : 0;
+    identity.activePath = in.has(Field::ActivePathNumber, 1) ? in.u8(Field::ActivePathNumber) : 0;
     for (std::size_t n = 0; n < Paths; ++n) {
-        identity.pathPort[n] = text(in, MultiPathPorts + 2 * n, 2);
-        identity.pathBox[n] = in.has(MultiPathBoxes + n, 1) ? in.u8(MultiPathBoxes + n) : 0;
+        identity.pathPort[n] = text(in, Field::MultiPathPort1 + 2 * n, 2);
+        identity.pathBox[n] = in.has(Field::MultiPathBox1 + n, 1) ? in.u8(Field::MultiPathBox1 + n) : 0;
     }
     return identity;
 }
@@ -62,7 +58,7 @@ bool SepIdentity::read(const Common::shared_ptr<Core::Device>& controller, BMICD
     if (good && answer)
         identity = decode(answer->bytes, sizeof answer->bytes);
     else
-        identity = decode(std::vector<unsigned char>(IdentifySize, 0).data(), IdentifySize);
+        identity = decode(std::vector<unsigned char>(Field::RecordSize, 0).data(), Field::RecordSize);
     return good;
 }
 

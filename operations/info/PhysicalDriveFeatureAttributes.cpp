@@ -9,6 +9,7 @@
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadPhysicalDriveInfo.h"
 #include "operations/info/SsdWearEstimate.h"
+#include "schema/PhysicalDriveStatusFields.h"
 #include "schema/PortsBelow.h"
 
 #include <algorithm>
@@ -20,26 +21,7 @@ namespace {
 using Core::SysMod::WireBytes;
 using namespace AttributeWriting;
 
-// PHYSICAL_DRIVE_STATUS members of these groups.
-namespace Field {
-constexpr std::size_t ExtraDeviceFlags = 1222;       // 16 bits
-constexpr std::size_t PowerOnHours = 1858;           // 16 bits
-constexpr std::size_t PercentEnduranceUsed = 1860;   // 16 bits
-constexpr std::size_t DriveAuthentication = 1862;
-constexpr std::size_t CarrierAuthentication = 1863;
-constexpr std::size_t CarrierApplicationVersion = 1864;
-constexpr std::size_t CarrierBootloaderVersion = 1865;
-constexpr std::size_t EncryptionFlags = 1867;
-constexpr std::size_t EncryptionKeyName = 1868;      // 64 characters
-constexpr std::size_t EncryptionKeyNameLength = 64;
-constexpr std::size_t MiscDriveFlags = 1932;         // 32 bits
-constexpr std::size_t DriveEncryptionFlags = 1938;   // 16 bits
-constexpr std::size_t ConnectorMode = 1946;
-constexpr std::size_t ConnectorInfo = 1947;          // 4 bytes
-constexpr std::size_t Connectors = 4;
-constexpr std::size_t DeviceUniqueId = 2015;         // 16 bytes
-constexpr std::size_t DeviceUniqueIdLength = 16;
-} // namespace Field
+namespace Field = Schema::PhysicalDriveStatusField;
 
 constexpr unsigned WearOutTrip = 0x0200;             // wExtraDeviceFlags
 constexpr unsigned ExtendedInfoSupported = 0x0400;   // wExtraDeviceFlags
