@@ -100,13 +100,14 @@ Core::OperationReturn DiscoverNonBrisnelPhysicalDrive::discover(Core::Device& pa
                                                                 bool nvme)
 {
     StorageVolumeIterator volumes(adapterHandle);
+    const bool severalNamespaces = nvme && volumes.volumes.size() > 1;
     for (const std::string& volume : volumes.volumes)
-        doPublish(parent, volume, nvme, adapterHandle);
+        doPublish(parent, volume, nvme, adapterHandle, severalNamespaces);
     return Core::OperationReturn();
 }
 
 void DiscoverNonBrisnelPhysicalDrive::doPublish(Core::Device& parent, const std::string& volumeHandle, bool nvme,
-                                                const std::string& adapterHandle)
+                                                const std::string& adapterHandle, bool severalNamespaces)
 {
     const std::string transport =
         Core::SysMod::handleField(volumeHandle, Core::SysMod::HandleField::InterfaceType);
@@ -116,7 +117,7 @@ void DiscoverNonBrisnelPhysicalDrive::doPublish(Core::Device& parent, const std:
     const Common::shared_ptr<Core::Device> drive(new Schema::NonBrisnelPhysicalDrive(volumeHandle, adapterHandle));
     bool accepted = false;
     switch (identification) {
-    case Identification::Nvme: accepted = ReadNVMEDeviceInfo(drive); break;
+    case Identification::Nvme: accepted = ReadNVMEDeviceInfo(drive, severalNamespaces); break;
     case Identification::Scsi: accepted = ReadSASDeviceInfo(drive, false, false); break;
     case Identification::Ata:
         // A SCSI disk behind a plain adapter (virtio, a SAS adapter without

@@ -45,7 +45,10 @@ public:
     // The drives of the adapter's storage volumes, under `parent`.
     Core::OperationReturn discover(Core::Device& parent, const std::string& adapterHandle, bool nvme);
     // One volume's drive, identified by the volume's transport.
-    void doPublish(Core::Device& parent, const std::string& volumeHandle, bool nvme, const std::string& adapterHandle);
+    // `severalNamespaces`: the volume is one of several namespaces of one
+    // NVMe controller.
+    void doPublish(Core::Device& parent, const std::string& volumeHandle, bool nvme, const std::string& adapterHandle,
+                   bool severalNamespaces = false);
 
     // The identifications of a new drive; each answers whether the drive
     // is kept. A drive left without a unique identifier by them is given
@@ -54,14 +57,20 @@ public:
     // SCSI: INQUIRY and its pages 00h, 80h, 83h and B1h, MODE SENSE page
     // 04h, READ CAPACITY (10) and (16). `combined`: the identifier joins
     // world wide identifier and serial number and the interface is NVMe;
-    // `capacityOnly`: only the capacity is read.
+    // `capacityOnly`: only the capacity is read. A disk without a world
+    // wide identifier keeps the identity INQUIRY and page 80h gave, takes
+    // no identifier and is accepted on its capacity alone.
     static bool ReadSASDeviceInfo(Common::shared_ptr<Core::Device> drive, bool combined, bool capacityOnly);
     // ATA IDENTIFY DEVICE. A drive without world wide name and serial
     // number is numbered: one number per handle for the life of the process.
     static bool ReadSATADeviceInfo(Common::shared_ptr<Core::Device> drive);
-    // NVMe Identify Controller, then the capacity through SCSI; the full
-    // SCSI identification when the NVMe command fails.
+    // NVMe Identify Controller, then the capacity from Identify Namespace
+    // or through SCSI; the full SCSI identification when the NVMe command
+    // fails. The identifier is the controller's serial number; with
+    // `severalNamespaces` (the controller has more than one) it is the
+    // serial number, ":" and the namespace identifier the driver gives.
     static bool ReadNVMEDeviceInfo(Common::shared_ptr<Core::Device> drive);
+    static bool ReadNVMEDeviceInfo(Common::shared_ptr<Core::Device> drive, bool severalNamespaces);
 };
 
 } // namespace Operations

@@ -154,7 +154,12 @@ const char* scsiInterface(bool combined, unsigned rotationRate, const ListedPage
 }
 
 // The identity part of the SCSI identification; true when it found a
-// world wide identifier and published the identity.
+// world wide identifier. What INQUIRY and page 80h gave is published with
+// or without one: a disk whose page 83h holds only a vendor-specific or
+// T10 designator (a virtual disk's, as a rule) is still the model, serial
+// number and firmware it reported; an answer that names neither model nor
+// serial number gives no identity. Only a disk with a world wide
+// identifier takes a unique identifier here.
 bool identifyScsi(Schema::NonBrisnelPhysicalDrive& drive, bool combined)
 {
     std::vector<unsigned char> buffer(InquiryLength, 0);
@@ -169,15 +174,17 @@ bool identifyScsi(Schema::NonBrisnelPhysicalDrive& drive, bool combined)
     const std::string wwid = listed.identification ? worldWideIdentifierOf(drive) : std::string();
     const std::string serial = listed.serialNumber ? unitSerialNumberOf(drive) : std::string();
     const unsigned rotationRate = rotationRateOf(drive, listed);
-    if (wwid.empty())
+    if (wwid.empty() && model.empty() && serial.empty())
         return false;
-    drive.SetUniqueID(combined ? wwid + ":" + serial : wwid);
-    publishAttribute(drive, ATTR_NAME_WWID, wwid);
+    if (!wwid.empty()) {
+        drive.SetUniqueID(combined ? wwid + ":" + serial : wwid);
+        publishAttribute(drive, ATTR_NAME_WWID, wwid);
+    }
     publishAttribute(drive, ATTR_NAME_INTERFACE, scsiInterface(combined, rotationRate, listed));
     publishAttribute(drive, ATTR_NAME_DRIVE_MODEL, model);
     publishAttribute(drive, ATTR_NAME_SERIAL_NUMBER, serial);
     publishAttribute(drive, ATTR_NAME_FIRMWARE_REVISION, firmware);
-    return true;
+    return !wwid.empty();
 }
 
 // A count of blocks of `blockLength` bytes in 512-byte units (rounded
@@ -219,16 +226,12 @@ void publishCapacity(Schema::NonBrisnelPhysicalDrive& drive, uint64_t total)
     publishAttribute(drive, ATTR_NAME_MARKETING_BLOCKS, StoragePres::marketingBlocksFor(drive));
 }
 
-// The capacity of the drive's namespace from Identify Namespace through
-// its NVMe transport, in 512-byte units; false when the namespace node
-// names no namespace or the controller does not describe it. Current
-// kernels refuse SCSI commands on a namespace's block node, so this is the
-// capacity an NVMe drive has.
-bool namespaceCapacityOf(Schema::NonBrisnelPhysicalDrive& drive, uint64_t& total)
+// The capacity of namespace `namespaceId` from Identify Namespace through
+// the drive's NVMe transport, in 512-byte units; false when the controller
+// does not describe it. Current kernels refuse SCSI commands on a
+// namespace's block node, so this is the capacity an NVMe drive has.
+bool namespaceCapacityOf(Schema::NonBrisnelPhysicalDrive& drive, uint32_t namespaceId, uint64_t& total)
 {
-    uint32_t namespaceId = 0;
-    if (!Interface::SysMod::Command::GetNvmeNamespaceId(drive.ConcreteSCSIDevice::handle(), namespaceId))
-        return false;
     NVMEIdentifyNamespace identify(namespaceId);
     uint64_t blocks = 0;
     uint32_t blockLength = 0;
@@ -315,6 +318,12 @@ bool DiscoverNonBrisnelPhysicalDrive::ReadSATADeviceInfo(Common::shared_ptr<Core
 
 bool DiscoverNonBrisnelPhysicalDrive::ReadNVMEDeviceInfo(Common::shared_ptr<Core::Device> device)
 {
+    return ReadNVMEDeviceInfo(device, false);
+}
+
+bool DiscoverNonBrisnelPhysicalDrive::ReadNVMEDeviceInfo(Common::shared_ptr<Core::Device> device,
+                                                         bool severalNamespaces)
+{
     Schema::NonBrisnelPhysicalDrive* drive = driveOf(device);
     if (drive == nullptr)
         return false;
@@ -323,14 +332,19 @@ bool DiscoverNonBrisnelPhysicalDrive::ReadNVMEDeviceInfo(Common::shared_ptr<Core
     if (identified) {
         const WireBytes data(const_cast<unsigned char*>(identify.payload()), NVMEIdentifyController::Length);
         const std::string serial = Common::Trim(fieldText(data, 4, 20));
+        uint32_t namespaceId = 0;
+        const bool named =
+            Interface::SysMod::Command::GetNvmeNamespaceId(drive->ConcreteSCSIDevice::handle(), namespaceId);
         publishAttribute(*drive, ATTR_NAME_INTERFACE, ATTR_VALUE_INTERFACE_NVME);
-        drive->SetUniqueID(serial);
+        // The namespaces of one controller share its serial number: each
+        // is told apart by its own identifier when there are several.
+        drive->SetUniqueID(severalNamespaces && named ? serial + ":" + std::to_string(namespaceId) : serial);
         publishAttribute(*drive, ATTR_NAME_SERIAL_NUMBER, serial);
         publishAttribute(*drive, ATTR_NAME_DRIVE_MODEL, Common::Trim(fieldText(data, 24, 40)));
         // The whole eight-byte revision ("7.2.22"), not its last four.
         publishAttribute(*drive, ATTR_NAME_FIRMWARE_REVISION, Common::Trim(fieldText(data, 64, 8)));
         uint64_t total = 0;
-        if (namespaceCapacityOf(*drive, total)) {
+        if (named && namespaceCapacityOf(*drive, namespaceId, total)) {
             publishCapacity(*drive, total);
             return true;
         }

@@ -1,5 +1,6 @@
 #include "operations/discovery/DiscoverNonBrisnelPhysicalDrive.h"
 #include "schema/NonBrisnelPhysicalDrive.h"
+#include "transport/DeviceHandle.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
 #include "tests/sim/FakeSysfs.h"
 #include "tests/sim/NvmeDevice.h"
@@ -8,6 +9,7 @@
 #include "tests/sim/SimDisk.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/sim/SimNvmeDrive.h"
+#include "tests/sim/machines/DriveAnswers.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 #include "tests/transport/HandleBuilder.h"
 
@@ -108,6 +110,17 @@ Sim::ScsiAnswer refused(const Sim::ScsiExchange&)
     return answer;
 }
 
+// A disk that answers no READ CAPACITY.
+class NoCapacityDisk : public Sim::SimDisk {
+protected:
+    Sim::ScsiAnswer answer(const Sim::ScsiExchange& exchange) override
+    {
+        if (!exchange.cdb.empty() && exchange.cdb[0] == 0x25)
+            return refused(exchange);
+        return Sim::SimDisk::answer(exchange);
+    }
+};
+
 class DriveIdentification : public ::testing::Test {
 protected:
     // A drive on its own sg node; its handle names the node and the
@@ -124,9 +137,10 @@ protected:
             new Schema::NonBrisnelPhysicalDrive(handle, nvme.empty() ? handle : nvme));
     }
     static std::string uniqueId(const Common::shared_ptr<Core::Device>& drive) { return uniqueIdOf(drive); }
-    static std::shared_ptr<Sim::SimDisk> scsiDisk(std::vector<uint8_t> pages)
+    template <class Disk = Sim::SimDisk>
+    static std::shared_ptr<Disk> scsiDisk(std::vector<uint8_t> pages)
     {
-        auto disk = std::make_shared<Sim::SimDisk>();
+        auto disk = std::make_shared<Disk>();
         disk->inquiry = standardInquiry(0, "DISKCO  MODEL X         ", " A1 ");
         disk->vpdPages[0x00] = supportedPages(pages);
         disk->vpdPages[0x80] = serialPage("  SER-1  ");
@@ -163,6 +177,39 @@ TEST_F(DriveIdentification, WorldWideIdentifierFromTheIdentificationPage)
         EXPECT_EQ("A1", drive->getValueFor("ATTR_NAME_FIRMWARE_REVISION"));
         EXPECT_EQ("1000", drive->getValueFor("ATTR_NAME_TOTAL_BLOCKS"));
         EXPECT_TRUE(drive->hasAttribute("ATTR_NAME_MARKETING_BLOCKS"));
+    }
+}
+
+// A disk whose page 83h holds no world wide designator (only vendor
+// specific and T10 ones, as a virtual disk's), or that lists no page 83h:
+// it keeps what INQUIRY and page 80h told, takes no identifier and is
+// accepted on its capacity.
+TEST_F(DriveIdentification, WithoutAWorldWideDesignatorTheIdentityStays)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> pages;
+        bool capacityAnswers;
+    } const cases[] = {
+        {"vendor specific and T10 designators", {0x80, 0x83}, true},
+        {"no page 83h", {0x80}, true},
+        {"no capacity", {0x80, 0x83}, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<Sim::SimDisk> disk =
+            c.capacityAnswers ? scsiDisk(c.pages) : scsiDisk<NoCapacityDisk>(c.pages);
+        disk->vpdPages[0x83] = identificationPage({{2, 0, bytesOf("drive-scsi0")}, {2, 1, bytesOf("QEMU    HARDDISK")}});
+        auto drive = driveOn(attach("/dev/sd" + std::string(1, static_cast<char>('a' + n++)), disk));
+        EXPECT_EQ(c.capacityAnswers, DiscoverNonBrisnelPhysicalDrive::ReadSASDeviceInfo(drive, false, false));
+        EXPECT_EQ("", uniqueId(drive));
+        EXPECT_FALSE(drive->hasAttribute("ATTR_NAME_WWID"));
+        EXPECT_EQ("ATTR_VALUE_INTERFACE_SAS", drive->getValueFor("ATTR_NAME_INTERFACE"));
+        EXPECT_EQ("DISKCO  MODEL X", drive->getValueFor("ATTR_NAME_DRIVE_MODEL"));
+        EXPECT_EQ("SER-1", drive->getValueFor("ATTR_NAME_SERIAL_NUMBER"));
+        EXPECT_EQ("A1", drive->getValueFor("ATTR_NAME_FIRMWARE_REVISION"));
+        EXPECT_EQ(c.capacityAnswers ? "1000" : "0", drive->getValueFor("ATTR_NAME_TOTAL_BLOCKS"));
     }
 }
 
@@ -416,10 +463,48 @@ protected:
     }
 };
 
-// The three disks of a machine without a controller, found by the whole
-// discovery: a virtio-scsi disk (SCSIPT, refusing ATA IDENTIFY), an AHCI
-// SATA disk and an NVMe namespace whose node refuses SCSI. Each becomes a
-// drive with its own identity, and no node is opened for writing.
+// An NVMe controller /dev/nvme<index> with several namespaces (identifier,
+// blocks of 4096 bytes), laid out as the machines' NVMe drives are: each a
+// block device nvme<index>n<identifier> below the controller whose node
+// names its namespace and refuses SCSI.
+void addNvmeController(Sim::Kernel& k, unsigned index, const Sim::Machines::DriveSpec& spec,
+                       const std::map<uint32_t, uint64_t>& namespaces)
+{
+    auto controller = std::make_shared<Sim::NvmeDevice>();
+    std::map<uint32_t, std::vector<uint8_t>> identified;
+    for (const auto& space : namespaces)
+        identified[space.first] = Sim::nvmeIdentifyNamespace(space.second, 4096);
+    Sim::answerIdentifyAndHealthLog(*controller, Sim::Machines::nvmeIdentifyController(spec), identified,
+                                    std::vector<uint8_t>(512, 0));
+    const std::string name = "nvme" + std::to_string(index);
+    k.addNode("/dev/" + name, controller);
+    Sim::PciFunction function;
+    function.address = "0000:4" + std::to_string(index) + ":00.0";
+    function.classCode = "0x010802";
+    function.vendor = function.subsystemVendor = "0x1b36";
+    function.device = "0x0010";
+    function.driver = "nvme";
+    const std::string folder = Sim::addPciFunction(k, function) + "/nvme/" + name;
+    k.addFile(folder + "/model", spec.vendor + " " + spec.product + "\n");
+    k.addFile(folder + "/serial", spec.serial + "\n");
+    k.addFile(folder + "/firmware_rev", spec.firmware + "\n");
+    k.addSymlink("/sys/class/nvme/" + name, folder);
+    for (const auto& space : namespaces) {
+        const std::string block = name + "n" + std::to_string(space.first);
+        k.addFile(folder + "/" + block + "/size", std::to_string(space.second * 8) + "\n");
+        k.addFile(folder + "/" + block + "/removable", "0\n");
+        k.addSymlink(folder + "/" + block + "/device", folder);
+        k.addSymlink("/sys/block/" + block, folder + "/" + block);
+        k.addNode("/dev/" + block, std::make_shared<Sim::NvmeNamespaceNode>(space.first));
+    }
+}
+
+// The disks of a machine without a controller, found by the whole
+// discovery: a virtio-scsi disk (SCSIPT, refusing ATA IDENTIFY), one with
+// the virtual machine's defaults (no world wide name, no serial number), an
+// AHCI SATA disk, an NVMe namespace whose node refuses SCSI and a second
+// NVMe controller with two namespaces. Each becomes a drive with its own
+// identity, and no node is opened for writing.
 TEST(PlainAdapterDrives, DisksBehindPlainAdaptersAndNvmeAreDrivesAndEveryOpenReadsOnly)
 {
     DiscoveryTest::DiscoveryMachine machine;
@@ -440,6 +525,15 @@ TEST(PlainAdapterDrives, DisksBehindPlainAdaptersAndNvmeAreDrivesAndEveryOpenRea
     Sim::addBlockDevice(k, Sim::addScsiDevice(k, virtioHost, "0:0:0:0", "0"),
                         {"sda", "131072", "0", "VELDRAN", "VIRTIODISK", ""});
     k.addNode("/dev/sda", std::make_shared<Sim::SgDevice>(virtio));
+
+    auto plain = std::make_shared<ScsiOnlyDisk>();
+    plain->inquiry = standardInquiry(0, "QEMU    QEMU HARDDISK   ", "2.5+");
+    plain->vpdPages[0x00] = supportedPages({0x00, 0x83});
+    plain->vpdPages[0x83] = identificationPage({{2, 0, bytesOf("vplain")}});
+    plain->blockCount = 98304;
+    Sim::addBlockDevice(k, Sim::addScsiDevice(k, virtioHost, "0:0:1:0", "0"),
+                        {"sdc", "98304", "0", "QEMU", "QEMU HARDDISK", ""});
+    k.addNode("/dev/sdc", std::make_shared<Sim::SgDevice>(plain));
 
     auto sata = std::make_shared<Sim::SimDisk>();
     sata->inquiry = standardInquiry(0, "ATA     Veldran SATA Dis", "2.5+");
@@ -463,35 +557,51 @@ TEST(PlainAdapterDrives, DisksBehindPlainAdaptersAndNvmeAreDrivesAndEveryOpenRea
     nvme.blocks = 262144;
     Sim::Machines::BuiltMachine built;
     Sim::Machines::addNvmeDrive(nvme, 0, k, built);
+    Sim::Machines::DriveSpec shared = nvme;
+    shared.serial = "NVME0004";
+    addNvmeController(k, 1, shared, {{1, 32768}, {2, 8192}});
 
     k.clearCalls();
     machine.reenumerate();
 
     std::map<std::string, Common::shared_ptr<Core::Device>> drives;
     for (const auto& drive : machine.all("ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE"))
-        drives[drive->getValueFor("ATTR_NAME_SERIAL_NUMBER")] = drive;
-    ASSERT_EQ(3u, drives.size());
+        drives[Core::SysMod::handleField(
+            dynamic_cast<Schema::NonBrisnelPhysicalDrive&>(*drive).ConcreteSCSIDevice::handle(),
+            Core::SysMod::HandleField::NodePath)] = drive;
+    ASSERT_EQ(6u, drives.size());
     struct Expected {
+        const char* node;
         const char* serial;
         const char* model;
         const char* firmware;
         const char* totalBlocks;
         const char* interface;
-        const char* uniqueId;
+        const char* uniqueId; // null: the checksum of its handle
     } const expected[] = {
-        {"VSCSI0001", "VELDRAN VIRTIODISK", "2.5+", "131072", "ATTR_VALUE_INTERFACE_SAS", "5000C50012345678"},
-        {"SATA0002", "Veldran SATA Disk", "2.5+", "196608", "ATTR_VALUE_INTERFACE_SATA", "SATA0002"},
-        {"NVME0003", "QEMU NVMe Ctrl", "7.2.22", "262144", "ATTR_VALUE_INTERFACE_NVME", "NVME0003"},
+        {"/dev/sda", "VSCSI0001", "VELDRAN VIRTIODISK", "2.5+", "131072", "ATTR_VALUE_INTERFACE_SAS",
+         "5000C50012345678"},
+        {"/dev/sdc", "", "QEMU    QEMU HARDDISK", "2.5+", "98304", "ATTR_VALUE_INTERFACE_SAS", nullptr},
+        {"/dev/sdb", "SATA0002", "Veldran SATA Disk", "2.5+", "196608", "ATTR_VALUE_INTERFACE_SATA", "SATA0002"},
+        {"/dev/nvme0n1", "NVME0003", "QEMU NVMe Ctrl", "7.2.22", "262144", "ATTR_VALUE_INTERFACE_NVME", "NVME0003"},
+        {"/dev/nvme1n1", "NVME0004", "QEMU NVMe Ctrl", "7.2.22", "262144", "ATTR_VALUE_INTERFACE_NVME",
+         "NVME0004:1"},
+        {"/dev/nvme1n2", "NVME0004", "QEMU NVMe Ctrl", "7.2.22", "65536", "ATTR_VALUE_INTERFACE_NVME",
+         "NVME0004:2"},
     };
     for (const Expected& e : expected) {
-        SCOPED_TRACE(e.serial);
-        ASSERT_EQ(1u, drives.count(e.serial));
-        const auto& drive = drives[e.serial];
+        SCOPED_TRACE(e.node);
+        ASSERT_EQ(1u, drives.count(e.node));
+        const auto& drive = drives[e.node];
+        EXPECT_EQ(e.serial, drive->getValueFor("ATTR_NAME_SERIAL_NUMBER"));
         EXPECT_EQ(e.model, drive->getValueFor("ATTR_NAME_DRIVE_MODEL"));
         EXPECT_EQ(e.firmware, drive->getValueFor("ATTR_NAME_FIRMWARE_REVISION"));
         EXPECT_EQ(e.totalBlocks, drive->getValueFor("ATTR_NAME_TOTAL_BLOCKS"));
         EXPECT_EQ(e.interface, drive->getValueFor("ATTR_NAME_INTERFACE"));
-        EXPECT_EQ(e.uniqueId, uniqueIdOf(drive));
+        if (e.uniqueId != nullptr)
+            EXPECT_EQ(e.uniqueId, uniqueIdOf(drive));
+        else
+            EXPECT_EQ(0u, uniqueIdOf(drive).rfind("CHK_", 0)) << uniqueIdOf(drive);
     }
 
     int deviceOpens = 0;
