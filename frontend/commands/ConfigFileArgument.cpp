@@ -28,14 +28,26 @@ void say(const RuleMessage& message, ConfigFileRole role)
     std::printf("\n%s\n", role == ConfigFileRole::InputXml ? message.inputXml : message.log);
 }
 
-// Opens the file as the command will (appending), so that an existing file
-// keeps its content.
+// Whether the command can write the file, leaving the disk as it was: an
+// existing file is opened for appending, which keeps its content; a missing
+// one is created exclusively and removed again, so a command that fails
+// later leaves no empty file behind (the command creates it when it writes).
+// Only the file this test created is ever removed.
 bool opensForWriting(const std::string& path)
 {
-    FILE* file = std::fopen(path.c_str(), "a");
-    if (file == nullptr)
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        FILE* file = std::fopen(path.c_str(), "a");
+        if (file == nullptr)
+            return false;
+        std::fclose(file);
+        return true;
+    }
+    FILE* created = std::fopen(path.c_str(), "wx");
+    if (created == nullptr)
         return false;
-    std::fclose(file);
+    std::fclose(created);
+    std::remove(path.c_str());
     return true;
 }
 

@@ -22,9 +22,9 @@ std::string configLogFolder();
 
 // Applies the rule to `argument` (the default file name is `defaultName`),
 // printing the rule's message. When the folder is not the log folder, its
-// last component is created (0775). The file is then opened to test it,
-// without emptying an existing file; when that fails the path falls back to
-// `defaultName` in the log folder, without a message.
+// last component is created (0775). The file is then tested for writing,
+// without emptying an existing file nor leaving a new one; when that fails
+// the path falls back to `defaultName` in the log folder, without a message.
 ConfigFileChoice chooseConfigFile(const std::string& argument, const char* defaultName,
                                   ConfigFileRole role);
 

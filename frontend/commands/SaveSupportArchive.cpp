@@ -248,8 +248,9 @@ void SaveSupportArchive::runNamedPart(NexlorPlugin* library, const std::string& 
 int SaveSupportArchive::execute(NexlorPlugin* library)
 {
     debugExecuting(Word);
-    unsigned long listed = 0;
-    if (library == nullptr || library->getControllerCount(listed).ReturnCode != 0)
+    // Without a controller the back end's count reports a failure (-5):
+    // the archive is still made, with no controller's part in it.
+    if (library == nullptr)
         return 1;
     RaidObject* tree = Frontend::currentTree(library);
     controllerCount =

@@ -89,9 +89,15 @@ void TestSystem::buildChildrenForSingleAdapter(Nexlor* library, unsigned long ad
             deleteChild(child);
 }
 
+// As the back end counts: with no controller at all the firmware API's
+// enumeration says none exists (status 3), which the count reports as -5.
 unsigned long TestSystem::getControllerCount(Nexlor*, Ret& result)
 {
     result = Ret(0);
+    if (getNumAdapters() == 0) {
+        result = Ret(-5);
+        result.APIReturnCode = 3;
+    }
     return getNumAdapters();
 }
 

@@ -412,7 +412,11 @@ TEST_F(SaveSupportArchiveTest, TheOldArchiveGoesOnlyFromTheDefaultPlaceAndNoLink
 
 TEST_F(SaveSupportArchiveTest, NoControllerMakesTheTreeAndTheFinalLine)
 {
+    // The back end's count fails there (-5), as it does on a host without
+    // a controller.
     const RunResult result = run({"SAVESUPPORTARCHIVE", "/tmp/n"}, [](System&) {});
+    EXPECT_EQ(0, result.exitCode) << result.out;
+    EXPECT_FALSE(has(result.out, "Command failed.")) << result.out;
     EXPECT_TRUE(has(result.out, "The logs are saved in relevant folders in " + Platform::path("/tmp/n/Support\n"))) << result.out;
     EXPECT_TRUE(exists("/tmp/n/Support"));
     EXPECT_FALSE(exists("/tmp/n/Support/Nexlor") || exists("/tmp/n/Support/Firmware"));
