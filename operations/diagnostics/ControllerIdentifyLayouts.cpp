@@ -1,14 +1,16 @@
 // The layouts of the controller's identify reply, its parameters, its
 // cache configuration status, the five-byte transfer descriptor and the
 // four logical-unit cache records (settings, creation request, statistics,
-// cache memory). The four records the controller reads also keep their
-// tables next to those readers, and are listed here from there.
+// cache memory). The four records the controller reads and the creation
+// record the cache writes build keep their tables next to that code, and
+// are listed here from there.
 #include "operations/diagnostics/StructureLayouts.h"
 
 #include "operations/info/CacheConfigStatusLayout.h"
 #include "operations/info/CacheRamInfoLayout.h"
 #include "operations/info/ControllerParametersLayout.h"
 #include "schema/IdentifyControllerLayout.h"
+#include "schema/SetSSDCacheConfigCreate.h"
 
 namespace StructureLayouts {
 
@@ -41,22 +43,6 @@ constexpr Member LuCacheSense[] = {
 };
 static_assert(StructureLayout::wellFormed(LuCacheSense, 512));
 
-constexpr Member LuCacheCreate[] = {
-    {"wValidDataLength", 0, 2, "WORD"},
-    {"bVersion", 2, 1, "BYTE"},
-    {"bCachingAlgorithm", 3, 1, "BYTE"},
-    {"bWritePolicy", 4, 1, "BYTE"},
-    {"wPrimaryLUN", 5, 2, "WORD"},
-    {"dwCacheLineSizeBlocks", 7, 4, "DWORD"},
-    {"bMaxWriteCommands", 11, 1, "BYTE"},
-    {"bMaxReadCommands", 12, 1, "BYTE"},
-    {"reserved1", 13, 51, "RESERVED []"},
-    {"reserved2", 64, 11, "RESERVED []"},
-    {"bWarmDepth", 75, 1, "BYTE"},
-    {"reserved3", 76, 436, "BYTE []"},
-};
-static_assert(StructureLayout::wellFormed(LuCacheCreate, 512));
-
 constexpr Member LuCacheStats[] = {
     {"wValidDataLength", 0, 2, "WORD"},
     {"bVersion", 2, 1, "BYTE"},
@@ -88,7 +74,7 @@ const StructureLayout::Structure ControllerIdentifyLayouts[] = {
     StructureLayout::structure("TRANSFER_DATA", 5, TransferData),
     StructureLayout::structure("CACHE_CONFIG_STATUS", CacheConfigStatusLayout::RecordSize, CacheConfigStatusLayout::Members),
     StructureLayout::structure("LU_CACHE_SENSE", 512, LuCacheSense),
-    StructureLayout::structure("LU_CACHE_CREATE", 512, LuCacheCreate),
+    StructureLayout::structure("LU_CACHE_CREATE", LuCacheCreate::RecordBytes, LuCacheCreate::Members),
     StructureLayout::structure("LU_CACHE_STATS", 512, LuCacheStats),
     StructureLayout::structure("LU_CACHE_RAM_INFO", CacheRamInfoLayout::RecordSize, CacheRamInfoLayout::Members),
 };
