@@ -1,10 +1,11 @@
 // The layouts of the drives' error logs (an entry, the parallel and the
 // serial SCSI logs) and of the monitor-and-performance records
 // (statistics, thresholds, violations, parameter control, delay, status).
-// The delay and the status keep their tables in the lower layers that build
-// and read them and are listed from there.
+// The statistics, the delay and the status keep their tables in the lower
+// layers that read and build them and are listed from there.
 #include "operations/diagnostics/StructureLayouts.h"
 
+#include "operations/info/MnpStatisticsLayout.h"
 #include "operations/info/SurfaceStatusLayout.h"
 #include "schema/DelayBlockLayouts.h"
 
@@ -51,54 +52,6 @@ constexpr Member SerialScsiPhysicalDriveErrorLog[] = {
     {"reserved", 1292, 244, "RESERVED []"},
 };
 static_assert(StructureLayout::wellFormed(SerialScsiPhysicalDriveErrorLog, 1536));
-
-constexpr Member SenseMnpStatistics[] = {
-    {"bSerialNumber", 0, 20, "char []"},
-    {"bFirmwareRevision", 20, 8, "char []"},
-    {"bProductRevision", 28, 40, "char []"},
-    {"dwReferenceTime", 68, 4, "DWORD"},
-    {"qwSectorsRead", 72, 8, "QWORD"},
-    {"dwReadErrorsHard", 80, 4, "DWORD"},
-    {"dwReadErrorsRetryRecovered", 84, 4, "DWORD"},
-    {"qwReadErrorsECCCorrected", 88, 8, "QWORD"},
-    {"qwSectorsWritten", 96, 8, "QWORD"},
-    {"dwWriteErrorsHard", 104, 4, "DWORD"},
-    {"dwWriteErrorsRetryRecovered", 108, 4, "DWORD"},
-    {"qwSeekCount", 112, 8, "QWORD"},
-    {"qwSeekErrors", 120, 8, "QWORD"},
-    {"dwSpinCycles", 128, 4, "DWORD"},
-    {"wSpinUpTime", 132, 2, "WORD"},
-    {"wPerformanceTest1", 134, 2, "WORD"},
-    {"wPerformanceTest2", 136, 2, "WORD"},
-    {"wPerformanceTest3", 138, 2, "WORD"},
-    {"wPerformanceTest4", 140, 2, "WORD"},
-    {"dwReallocationSectors", 142, 4, "DWORD"},
-    {"dwReallocatedSectors", 146, 4, "DWORD"},
-    {"wDRQTimeOuts", 150, 2, "WORD"},
-    {"wOtherTimeOuts", 152, 2, "WORD"},
-    {"wDriveRebuildCount", 154, 2, "WORD"},
-    {"wSpinRetries", 156, 2, "WORD"},
-    {"wRecoversFailedRead", 158, 2, "WORD"},
-    {"wRecoversFailedWrite", 160, 2, "WORD"},
-    {"wFormatErrors", 162, 2, "WORD"},
-    {"wSelfTestFailures", 164, 2, "WORD"},
-    {"dwNotReadyFailures", 166, 4, "DWORD"},
-    {"dwRemapAbortFailures", 170, 4, "DWORD"},
-    {"dwIRQDeglitchCount", 174, 4, "DWORD"},
-    {"dwBusFaults", 178, 4, "DWORD"},
-    {"dwHotPlugCount", 182, 4, "DWORD"},
-    {"wTrackRewriteErrors", 186, 2, "WORD"},
-    {"wWriteErrorsAfterRemap", 188, 2, "WORD"},
-    {"bBackgroundFirmwareRevision", 190, 8, "BYTE []"},
-    {"wMediaFailures", 198, 2, "WORD"},
-    {"wHardwareErrors", 200, 2, "WORD"},
-    {"wAbortedCommandFailures", 202, 2, "WORD"},
-    {"wSpinUpFailures", 204, 2, "WORD"},
-    {"wBadTargetCount", 206, 2, "WORD"},
-    {"dwPredictiveFailureErrors", 208, 4, "DWORD"},
-    {"reserved", 212, 300, "RESERVED []"},
-};
-static_assert(StructureLayout::wellFormed(SenseMnpStatistics, 512));
 
 constexpr Member SenseMnpThresholds[] = {
     {"wThresholdFlags", 0, 2, "WORD"},
@@ -205,7 +158,7 @@ const StructureLayout::Structure DriveErrorLogLayouts[] = {
     StructureLayout::structure("PHYSICAL_DRIVE_ERROR_LOG_ENTRY", 20, PhysicalDriveErrorLogEntry),
     StructureLayout::structure("PARALLEL_SCSI_PHYSICAL_DRIVE_ERROR_LOG", 512, ParallelScsiPhysicalDriveErrorLog),
     StructureLayout::structure("SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG", 1536, SerialScsiPhysicalDriveErrorLog),
-    StructureLayout::structure("SENSE_MNP_STATISTICS", 512, SenseMnpStatistics),
+    StructureLayout::structure("SENSE_MNP_STATISTICS", MnpStatisticsLayout::RecordSize, MnpStatisticsLayout::Members),
     StructureLayout::structure("SENSE_MNP_THRESHOLDS", 160, SenseMnpThresholds),
     StructureLayout::structure("SENSE_MNP_VIOLATIONS", 512, SenseMnpViolations),
     StructureLayout::structure("MNP_PARAMETER_CONTROL", 128, MnpParameterControl),

@@ -3,12 +3,14 @@
 // error counters. A counter the controller reports with every bit set is
 // not reported and is not published.
 #include "operations/discovery/AttributeWriting.h"
+#include "operations/info/MnpStatisticsLayout.h"
 #include "operations/info/ReadPhysicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
 #include "schema/PhysicalDriveStatusFields.h"
 #include "transport/BmicSenseRecords.h"
 
 #include <limits>
+#include <string_view>
 
 namespace Operations {
 
@@ -31,33 +33,40 @@ struct Counter {
     std::size_t offset;
     unsigned width;
 };
+
+constexpr Counter counter(const char* name, std::string_view member)
+{
+    const StructureLayout::Member& field = MnpStatisticsLayout::field(member);
+    return {name, field.offset, static_cast<unsigned>(field.size)};
+}
+
 // After the service hours and predictive failures, in publishing order.
 constexpr Counter Counters[] = {
-    {"ATTR_NAME_MNP_SECTORS_READ", 72, 8},
-    {"ATTR_NAME_MNP_SECTORS_WRITTEN", 96, 8},
-    {"ATTR_NAME_MNP_HARD_READ_ERRORS", 80, 4},
-    {"ATTR_NAME_MNP_RETRY_RECOVERED_READ_ERRORS", 84, 4},
-    {"ATTR_NAME_MNP_ECC_RECOVERED_READ_ERRORS", 88, 8},
-    {"ATTR_NAME_MNP_HARD_WRITE_ERRORS", 104, 4},
-    {"ATTR_NAME_MNP_RETRY_RECOVERED_WRITE_ERRORS", 108, 4},
-    {"ATTR_NAME_MNP_SEEK_COUNT", 112, 8},
-    {"ATTR_NAME_MNP_SEEK_ERRORS", 120, 8},
-    {"ATTR_NAME_MNP_HOT_PLUG_COUNT", 182, 4},
-    {"ATTR_NAME_MNP_FAILED_READ_RECOVERS", 158, 2},
-    {"ATTR_NAME_MNP_SCSI_BUS_FAULTS", 178, 4},
-    {"ATTR_NAME_MNP_DRQ_TIME_OUTS", 150, 2},
-    {"ATTR_NAME_MNP_OTHER_TIME_OUTS", 152, 2},
-    {"ATTR_NAME_MNP_SPIN_UP_ERRORS", 156, 2},
-    {"ATTR_NAME_MNP_FORMAT_ERRORS", 162, 2},
-    {"ATTR_NAME_MNP_NOT_READY_ERRORS", 166, 4},
-    {"ATTR_NAME_MNP_FAILED_WRITE_RECOVERS", 160, 2},
-    {"ATTR_NAME_MNP_ABORTED_COMMANDS", 202, 2},
-    {"ATTR_NAME_MNP_HARDWARE_ERRORS", 200, 2},
-    {"ATTR_NAME_MNP_MEDIA_FAILURES", 198, 2},
-    {"ATTR_NAME_MNP_BAD_TARGET_ERRORS", 206, 2},
+    counter("ATTR_NAME_MNP_SECTORS_READ", "qwSectorsRead"),
+    counter("ATTR_NAME_MNP_SECTORS_WRITTEN", "qwSectorsWritten"),
+    counter("ATTR_NAME_MNP_HARD_READ_ERRORS", "dwReadErrorsHard"),
+    counter("ATTR_NAME_MNP_RETRY_RECOVERED_READ_ERRORS", "dwReadErrorsRetryRecovered"),
+    counter("ATTR_NAME_MNP_ECC_RECOVERED_READ_ERRORS", "qwReadErrorsECCCorrected"),
+    counter("ATTR_NAME_MNP_HARD_WRITE_ERRORS", "dwWriteErrorsHard"),
+    counter("ATTR_NAME_MNP_RETRY_RECOVERED_WRITE_ERRORS", "dwWriteErrorsRetryRecovered"),
+    counter("ATTR_NAME_MNP_SEEK_COUNT", "qwSeekCount"),
+    counter("ATTR_NAME_MNP_SEEK_ERRORS", "qwSeekErrors"),
+    counter("ATTR_NAME_MNP_HOT_PLUG_COUNT", "dwHotPlugCount"),
+    counter("ATTR_NAME_MNP_FAILED_READ_RECOVERS", "wRecoversFailedRead"),
+    counter("ATTR_NAME_MNP_SCSI_BUS_FAULTS", "dwBusFaults"),
+    counter("ATTR_NAME_MNP_DRQ_TIME_OUTS", "wDRQTimeOuts"),
+    counter("ATTR_NAME_MNP_OTHER_TIME_OUTS", "wOtherTimeOuts"),
+    counter("ATTR_NAME_MNP_SPIN_UP_ERRORS", "wSpinRetries"),
+    counter("ATTR_NAME_MNP_FORMAT_ERRORS", "wFormatErrors"),
+    counter("ATTR_NAME_MNP_NOT_READY_ERRORS", "dwNotReadyFailures"),
+    counter("ATTR_NAME_MNP_FAILED_WRITE_RECOVERS", "wRecoversFailedWrite"),
+    counter("ATTR_NAME_MNP_ABORTED_COMMANDS", "wAbortedCommandFailures"),
+    counter("ATTR_NAME_MNP_HARDWARE_ERRORS", "wHardwareErrors"),
+    counter("ATTR_NAME_MNP_MEDIA_FAILURES", "wMediaFailures"),
+    counter("ATTR_NAME_MNP_BAD_TARGET_ERRORS", "wBadTargetCount"),
 };
-constexpr std::size_t ReferenceTimeMinutes = 68;   // 32 bits
-constexpr std::size_t PredictiveFailureErrors = 208; // 32 bits
+constexpr std::size_t ReferenceTimeMinutes = MnpStatisticsLayout::field("dwReferenceTime").offset;
+constexpr std::size_t PredictiveFailureErrors = MnpStatisticsLayout::field("dwPredictiveFailureErrors").offset;
 
 // The counter's value, or false when it reads all ones.
 bool reported(const Core::SysMod::WireBytes& answer, const Counter& counter, unsigned long long& value)
