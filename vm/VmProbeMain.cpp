@@ -15,6 +15,7 @@
 #include "transport/CommandEntryPoints.h"
 #include "transport/DeviceHandle.h"
 #include "transport/DeviceIterators.h"
+#include "transport/NvmeNamespaceId.h"
 #include "transport/StorageAdapterIterator.h"
 #include "transport/StorageVolumeDiscovery.h"
 #include "transport/WireBytes.h"
@@ -147,43 +148,58 @@ void probeAta(const std::string& node, const std::string& handle)
         std::printf("ata node=%s result=refused sensekey=%u asc=%02x\n", node.c_str(), sense[2] & 0x0Fu, sense[12]);
 }
 
+// Identify (opcode 06h) of structure `cns` for namespace `namespaceId`,
+// through the controller's node, into a 4096-byte buffer.
+bool identify(const std::string& handle, uint32_t cns, uint32_t namespaceId, std::vector<unsigned char>& data)
+{
+    data.assign(4096, 0);
+    NVMERequest request;
+    request.command.opcode = 0x06;
+    request.command.nsid = namespaceId;
+    request.command.cdw10 = cns;
+    request.command.addr = reinterpret_cast<uintptr_t>(data.data());
+    request.command.data_len = static_cast<uint32_t>(data.size());
+    request.data = data.data();
+    request.dataLength = static_cast<uint32_t>(data.size());
+    return SendNVMECommand(handle, request);
+}
+
+// Identify Namespace of the namespace behind each of the controller's
+// block nodes, by the identifier the driver gives for that node.
+void probeNamespaces(const std::string& handle)
+{
+    StorageVolumeIterator volumes(handle);
+    for (const std::string& volume : volumes.volumes) {
+        const std::string node = handleField(volume, Field::NodePath);
+        uint32_t namespaceId = 0;
+        std::vector<unsigned char> space;
+        if (!GetNvmeNamespaceId(volume, namespaceId)) {
+            std::printf("nvme-namespace node=%s nsid=failed\n", node.c_str());
+        } else if (!identify(handle, 0, namespaceId, space)) {
+            std::printf("nvme-namespace node=%s nsid=%u failed\n", node.c_str(), namespaceId);
+        } else {
+            const WireBytes id(space.data(), space.size());
+            const unsigned long long size = (static_cast<unsigned long long>(id.le32(4)) << 32) | id.le32(0);
+            const unsigned format = id.u8(26) & 0x0F;
+            const unsigned lbads = id.u8(128 + 4 * format + 2);
+            std::printf("nvme-namespace node=%s nsid=%u blocks=%llu blocksize=%u\n", node.c_str(), namespaceId,
+                        size, lbads < 32 ? 1u << lbads : 0u);
+        }
+    }
+}
+
 void probeNvme(const std::string& handle)
 {
     const std::string node = handleField(handle, Field::NodePath);
-    std::vector<unsigned char> controller(4096, 0);
-    NVMERequest identify;
-    identify.command.opcode = 0x06;
-    identify.command.cdw10 = 1;
-    identify.command.addr = reinterpret_cast<uintptr_t>(controller.data());
-    identify.command.data_len = static_cast<uint32_t>(controller.size());
-    identify.data = controller.data();
-    identify.dataLength = static_cast<uint32_t>(controller.size());
-    if (!SendNVMECommand(handle, identify)) {
+    std::vector<unsigned char> controller;
+    if (!identify(handle, 1, 0, controller)) {
         std::printf("nvme-controller node=%s failed\n", node.c_str());
         return;
     }
     const WireBytes ctrl(controller.data(), controller.size());
     std::printf("nvme-controller node=%s serial=%s model=%s\n", node.c_str(), bytesText(ctrl, 4, 20).c_str(),
                 bytesText(ctrl, 24, 40).c_str());
-    std::vector<unsigned char> space(4096, 0);
-    NVMERequest ns;
-    ns.command.opcode = 0x06;
-    ns.command.nsid = 1;
-    ns.command.cdw10 = 0;
-    ns.command.addr = reinterpret_cast<uintptr_t>(space.data());
-    ns.command.data_len = static_cast<uint32_t>(space.size());
-    ns.data = space.data();
-    ns.dataLength = static_cast<uint32_t>(space.size());
-    if (!SendNVMECommand(handle, ns)) {
-        std::printf("nvme-namespace node=%s failed\n", node.c_str());
-        return;
-    }
-    const WireBytes id(space.data(), space.size());
-    const unsigned long long size = (static_cast<unsigned long long>(id.le32(4)) << 32) | id.le32(0);
-    const unsigned format = id.u8(26) & 0x0F;
-    const unsigned lbads = id.u8(128 + 4 * format + 2);
-    std::printf("nvme-namespace node=%s blocks=%llu blocksize=%u\n", node.c_str(), size,
-                lbads < 32 ? 1u << lbads : 0u);
+    probeNamespaces(handle);
 }
 
 void probeVolumes(const std::string& adapter)
@@ -224,8 +240,9 @@ void printTree(const Common::shared_ptr<Core::Device>& device)
         const std::string type = found.getValueFor("ATTR_NAME_TYPE");
         if (type == "ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE") {
             const auto& drive = dynamic_cast<const Schema::NonBrisnelPhysicalDrive&>(found);
-            std::printf("tree-drive node=%s interface=%s serial=%s model=%s firmware=%s blocks=%s wwid=%s\n",
+            std::printf("tree-drive node=%s id=%s interface=%s serial=%s model=%s firmware=%s blocks=%s wwid=%s\n",
                         word(handleField(drive.ConcreteSCSIDevice::handle(), Field::NodePath)).c_str(),
+                        word(drive.UniqueID()).c_str(),
                         value(found, "ATTR_NAME_INTERFACE").c_str(), value(found, "ATTR_NAME_SERIAL_NUMBER").c_str(),
                         value(found, "ATTR_NAME_DRIVE_MODEL").c_str(),
                         value(found, "ATTR_NAME_FIRMWARE_REVISION").c_str(),
