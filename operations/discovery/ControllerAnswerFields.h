@@ -1,8 +1,11 @@
 // The fields of the BMIC answers that the controller-side discoveries read:
-// the drive maps in their three forms and the single fields, by offset.
+// the drive maps in their three forms and the single fields, by offset; the
+// identify and configuration fields come from those answers' layouts.
 #pragma once
 
 #include "schema/DriveMapTemplates.h"
+#include "schema/IdentifyControllerLayout.h"
+#include "schema/LogicalDriveConfigLayout.h"
 
 #include <cstddef>
 
@@ -28,17 +31,17 @@ constexpr PhysicalDriveByteByteWordArrayTemplate3 SpareToReplace{499, 32, 843, 1
 } // namespace AnswerArray
 
 namespace IdentifyField {
-constexpr std::size_t ConfiguredLogicalDrives = 0;
-constexpr std::size_t YetMoreControllerFlags = 184; // 32 bits; bit 17: multi-domain path lists   // 0xFF: the extended count holds it
-constexpr std::size_t ExtendedLogicalUnitCount = 154; // 16 bits
-constexpr std::size_t EnclosureCount = 160;
+constexpr std::size_t ConfiguredLogicalDrives = IdentifyController::member("bConfiguredLogicalDrives").offset; // 0xFF: the extended count holds it
+constexpr std::size_t YetMoreControllerFlags = IdentifyController::member("dwYetMoreControllerFlags").offset; // bit 17: multi-domain path lists
+constexpr std::size_t ExtendedLogicalUnitCount = IdentifyController::member("wExtendedLogicalUnitCount").offset;
+constexpr std::size_t EnclosureCount = IdentifyController::member("bEnclosureCount").offset;
 constexpr unsigned char CountInExtendedField = 0xFF;
 } // namespace IdentifyField
 
 namespace ConfigurationField {
-constexpr std::size_t AssignedDrives = 10;    // 16 bits; 0: no logical drive of this number
-constexpr std::size_t MoreUnitFlags = 26;
-constexpr std::size_t ConfigurationFlags = 57;
+constexpr std::size_t AssignedDrives = Schema::LogicalDriveConfigLayout::at("wAssignedDrives"); // 0: no logical drive of this number
+constexpr std::size_t MoreUnitFlags = Schema::LogicalDriveConfigLayout::at("bMoreUnitFlags");
+constexpr std::size_t ConfigurationFlags = Schema::LogicalDriveConfigLayout::at("bConfigurationFlags");
 constexpr unsigned char RoamingSpares = 0x01;      // in MoreUnitFlags
 constexpr unsigned char AcceleratedIO = 0x08;      // in MoreUnitFlags
 constexpr unsigned char OriginalConfiguration = 0x02; // in ConfigurationFlags
