@@ -7,7 +7,10 @@
 // the command lines of earlier runs that changed the machine are replayed
 // on it first, their output discarded, and this run's command line is
 // added when it changed the machine. Without it every run starts from the
-// machine's first state.
+// machine's first state. The machine's /var/log (the program's logs, the
+// default support archive folder) is kept too, in the folder beside FILE
+// that keptLogFolder names: the replayed runs write theirs in the run's
+// own root, this run in the kept folder.
 #include "RaidLib/StorDebug.h"
 #include "RaidModel/Implementation/Qor/QorLib.h"
 #include "frontend/ProgramEntry.h"
@@ -18,6 +21,7 @@
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -94,8 +98,13 @@ int main(int argc, char** argv)
     }
     const std::string machineName = argv[first];
     if (machineName == "list") {
-        for (const auto& machine : Sim::Machines::machineList())
-            std::printf("%-9s %s\n", machine.first.c_str(), machine.second.c_str());
+        // The summaries start in one column, past the longest name.
+        const auto machines = Sim::Machines::machineList();
+        int width = 0;
+        for (const auto& machine : machines)
+            width = std::max(width, static_cast<int>(machine.first.size()));
+        for (const auto& machine : machines)
+            std::printf("%-*s  %s\n", width, machine.first.c_str(), machine.second.c_str());
         return 0;
     }
 
@@ -121,6 +130,11 @@ int main(int argc, char** argv)
         std::fflush(stderr);
         if (!kept.empty() && !replay(argv[0], kept)) {
             std::fprintf(stderr, "veldran-sim: the kept state could not be replayed\n");
+            return 2;
+        }
+        if (!statePath.empty() &&
+            !Sim::Machines::keepLogFolder(environment.kernel().root(), Sim::Machines::keptLogFolder(statePath), error)) {
+            std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());
             return 2;
         }
 

@@ -42,7 +42,7 @@ TEST(SaveSupportArchiveEndToEnd, TheMixedMachinesArchive)
     // The framework-family controller: its report with the array section.
     const std::string first = sim->exists(F + "Controller_1_Config.txt") ? sim->readFile(F + "Controller_1_Config.txt") : "";
     EXPECT_TRUE(has(first, "Array Information\n")) << first;
-    EXPECT_TRUE(has(first, "Stellix A1")) << first;
+    EXPECT_TRUE(has(first, "Trollan R1")) << first;
     // The firmware-API adapter: its logs, report and PHY log.
     const std::string second = sim->exists(F + "Controller_2_Config.txt") ? sim->readFile(F + "Controller_2_Config.txt") : "";
     EXPECT_TRUE(has(second, "Sim RAID 8i")) << second;

@@ -328,6 +328,10 @@ TEST_F(SwitchRequests, FrameworkControllerIsWrittenNothing)
     ASSERT_FALSE(machine.frameworkControllers.empty());
     auto& controller = static_cast<Sim::MonitoringBmicController&>(*machine.frameworkControllers.front());
     controller.offerPowerModes(0);
+    // A Stellix A1 by its PCI device and subsystem ids: a family without a
+    // SEEPROM at I2C id 8.
+    sim.kernel().addFile("/sys/devices/pci0000:10/0000:10:00.0/device", "0x0101\n");
+    sim.kernel().addFile("/sys/devices/pci0000:10/0000:10:00.0/subsystem_device", "0x0a01\n");
     TestSupport::ScratchDir scratch;
     const std::string image = scratch.write("seeprom-image.bin", std::string(256, '\x5A'));
     struct Case {

@@ -4,6 +4,7 @@
 
 #include "RaidModel/Implementation/Qor/QorSystem.h"
 #include "core/Device.h"
+#include "core/DeviceFactory.h"
 #include "core/DeviceFinder.h"
 #include "fsaapi/core/FsaHandleTable.h"
 
@@ -15,13 +16,25 @@
 
 namespace MachineRun {
 
-// Drops the system held in `system` (and the handles it opened), builds a
-// new one and answers the device found; the discovery must succeed.
+// Drops the devices below the tree's root, as a new process starts without
+// them: what lived in the tree alone (an array without logical drives,
+// which the controller never learnt of) is gone.
+inline void dropDeviceTree()
+{
+    const Common::shared_ptr<Core::Device> root = Core::DeviceFactory().pRoot();
+    while (root->beginChild() != root->endChild())
+        root->clear(*root->beginChild());
+}
+
+// Drops the system held in `system` (and the handles it opened, and the
+// device tree), builds a new one and answers the device found, as a new
+// run of the program would; the discovery must succeed.
 inline Common::shared_ptr<Core::Device>
 discoverFresh(std::unique_ptr<QorSystem>& system, const std::vector<std::pair<const char*, const char*>>& attributes)
 {
     system.reset();
     UtilFreeHandleResources();
+    dropDeviceTree();
     system = std::make_unique<QorSystem>();
     Ret ret(0);
     system->buildChildren(nullptr, ret);

@@ -633,8 +633,8 @@ void seepromImage(EveryCommandWord& test)
 }
 
 // The controller's own SEEPROM (I2C id 8) is on the TROLLAN firmware
-// family's controllers alone: the framework-family controller becomes a
-// Trollan R1 by its PCI subsystem id (0B01h), and gets the 4 KiB image.
+// family's controllers alone: the framework-family controller is a Trollan
+// R1 by its PCI subsystem id (0B01h), and gets the 4 KiB image.
 void trollanSeeprom(EveryCommandWord& test)
 {
     seepromImage(test);
@@ -946,7 +946,7 @@ const std::vector<Row>& rows()
         {"FAIRNESS", F::FirmwareApi, fairness,
          {{{"FAIRNESS", "2", "SETPARAMS", "IOREADABOVE512K", "40"}, 0, Done},
           {{"FAIRNESS", "2", "GETPARAMS"}, 0, "      IOREADABOVE512K                       : 40\n"}}},
-        {"GETCONFIG", F::Framework, {}, {{{"GETCONFIG", "1", "AD"}, 0, "Controller Model                         : SIMCTRL Stellix A1\n"}}},
+        {"GETCONFIG", F::Framework, {}, {{{"GETCONFIG", "1", "AD"}, 0, "Controller Model                         : SIMCTRL Trollan R1\n"}}},
         {"GETCONFIG", F::FirmwareApi, {}, {{{"GETCONFIG", "2", "AD"}, 0, "Controller Model                         : Sim RAID 8i\n"}}},
         // The adapter in HBA mode (controller 3) says so.
         {"GETCONFIG", F::FirmwareApi, {}, {{{"GETCONFIG", "3", "AD"}, 0, "   Controller Mode                          : HBA\n"}}},
@@ -1471,7 +1471,18 @@ const std::vector<Row>& rows()
            "   Array Logical Device Information\n"
            "   --------------------------------------------------------\n"
            "   Logical 3                                : Optimal (1, Data, 204765 MB) \n",
-           "Split Mirror"}}},
+           "Split Mirror"},
+          // The controller answers the mirror pairs of the drive it holds
+          // now: the mirror rolled back splits again.
+          {{"SPLITMIRROR", "1", "ARRAY", "1", "SPLITWITHBACKUP"}, 0, Done},
+          {{"GETCONFIG", "1", "AR", "2"}, 0,
+           "   Type                                     : Split Mirror Set Primary\n"
+           "   Transformation Status                    : Not Applicable\n"
+           "   Spare Rebuild Mode                       : Dedicated\n"
+           "   --------------------------------------------------------\n"
+           "   Array Logical Device Information\n"
+           "   --------------------------------------------------------\n"
+           "   Logical 3                                : Optimal (0, Split Mirror Set Primary, 204765 MB) \n"}}},
         {"SPLITMIRROR", F::Framework, {},
          {{{"SPLITMIRROR", "1", "ARRAY", "0", "SPLITWITHBACKUP"}, 0, Done},
           {{"SPLITMIRROR", "1", "ARRAY", "0", "ACTIVATEBACKUP"}, 0, Done},

@@ -93,7 +93,7 @@ TEST_F(FrameworkHbaMode, AnEnabledSwitchIsPendingUntilTheControllerRestartsInHba
     build(false);
     Common::shared_ptr<Core::Device> controller = discover();
     ASSERT_TRUE(controller);
-    EXPECT_EQ("ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_STELLIX",
+    EXPECT_EQ("ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TROLLAN",
               controller->getValueFor("ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY"));
     EXPECT_EQ("ATTR_VALUE_CONTROLLER_MODE_BRISNEL", controller->getValueFor("ATTR_NAME_CONTROLLER_MODE"));
     EXPECT_EQ("ATTR_VALUE_HBA_MODE_ENABLED_FALSE", controller->getValueFor("ATTR_NAME_HBA_MODE_ENABLED"));

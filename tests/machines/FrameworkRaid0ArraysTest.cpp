@@ -4,8 +4,9 @@
 // and 7, SAS 9) and the real logical-drive creation, offered once the new
 // array's discovery reads have run, gives each its logical drive; a
 // second discovery shows them. A refused configuration write of the second
-// logical drive is the run's failure, the arrays after the first left
-// without a logical drive.
+// logical drive is the run's failure; the arrays after the first, left
+// without a logical drive, were never saved on the controller and a fresh
+// discovery shows none of them.
 #include "RaidModel/Implementation/Qor/QorSystem.h"
 #include "core/Device.h"
 #include "core/DeviceFinder.h"
@@ -129,17 +130,22 @@ TEST_F(FrameworkRaid0Arrays, ARefusedSecondLogicalDriveIsTheRunsFailure)
 
     controller = discoverController();
     ASSERT_TRUE(controller);
-    // The first array has its logical drive; the other two hold their
-    // drive and none.
+    // The first array has its logical drive. The other two were never
+    // saved on the controller, which learns of an array with its first
+    // logical drive: a fresh discovery finds neither, and their drives
+    // unassigned again.
     const std::map<std::string, std::string> expected = {
         {"0", "0 ATTR_VALUE_RAID_1 [0 1]"},
         {"1", "1 ATTR_VALUE_RAID_10 2 ATTR_VALUE_RAID_5 [2 3 4 5]"},
         {"2", "3 ATTR_VALUE_RAID_0 [6]"},
-        {"3", "[7]"},
-        {"4", "[9]"},
     };
     EXPECT_EQ(expected, arrays(controller));
-
+    for (const char* number : {"7", "9"}) {
+        const Core::DeviceList drives = Schema::devicesDown(
+            controller, {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"}, {"ATTR_NAME_DEVICE_NUMBER", number}});
+        ASSERT_EQ(1u, drives.size()) << number;
+        EXPECT_EQ("ATTR_VALUE_DRIVE_TYPE_UNASSIGNED", drives.front()->getValueFor("ATTR_NAME_DRIVE_TYPE")) << number;
+    }
 }
 
 } // namespace

@@ -262,7 +262,9 @@ TEST_F(FrameworkSettingsByName, ALogicalDrivesMixFlagIsSetAndShowsAfterRediscove
 
 // The controller's firmware renumbers: logical drive 2 is offered the
 // renumbering, and the map sent exchanges its number with 5 in the layout
-// of the controller's logical units.
+// of the controller's logical units. The controller carries it out: a
+// fresh discovery finds the RAID 5 as logical drive 5 and none as 2; an
+// exchange of two logical drives that both exist swaps them.
 TEST_F(FrameworkSettingsByName, LogicalDrive2TakesNumber5)
 {
     const DevicePtr drive = discover({{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_LOGICAL_DRIVE"}, {"ATTR_NAME_DRIVE_NUMBER", "2"}});
@@ -282,6 +284,25 @@ TEST_F(FrameworkSettingsByName, LogicalDrive2TakesNumber5)
     const std::size_t map = units > 32 ? 44 : 0;
     for (unsigned k = 0; k < units; ++k)
         EXPECT_EQ(k == 2 ? 5u : k == 5 ? 2u : k, unsigned(buffer[map + 2 * k] | buffer[map + 2 * k + 1] << 8)) << k;
+
+    const auto levelOf = [this](const char* number) {
+        const DevicePtr found =
+            discover({{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_LOGICAL_DRIVE"}, {"ATTR_NAME_DRIVE_NUMBER", number}});
+        return found ? found->getValueFor("ATTR_NAME_RAID") : std::string("(none)");
+    };
+    EXPECT_EQ("ATTR_VALUE_RAID_5", levelOf("5"));
+    EXPECT_EQ("(none)", levelOf("2"));
+    EXPECT_EQ("ATTR_VALUE_RAID_1", levelOf("0"));
+    EXPECT_EQ("ATTR_VALUE_RAID_10", levelOf("1"));
+
+    const DevicePtr first = discover({{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_LOGICAL_DRIVE"}, {"ATTR_NAME_DRIVE_NUMBER", "0"}});
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->hasOperation(Renumber));
+    EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS",
+              perform(first, Renumber, {{"ATTR_NAME_DRIVE_NUMBER", "1"}}).getValueFor("ATTR_NAME_STATUS"));
+    EXPECT_EQ("ATTR_VALUE_RAID_10", levelOf("0"));
+    EXPECT_EQ("ATTR_VALUE_RAID_1", levelOf("1"));
+    EXPECT_EQ("ATTR_VALUE_RAID_5", levelOf("5"));
 }
 
 } // namespace

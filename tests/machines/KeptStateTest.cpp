@@ -3,11 +3,13 @@
 // replayed, those that only read it are not, and a file that is not one of
 // ours is refused before anything runs.
 #include "tests/machines/SimulatedProgram.h"
+#include "tests/sim/KeptSecret.h"
 #include "tests/sim/machines/KeptRuns.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace SimulatedProgramRun;
@@ -103,6 +105,88 @@ TEST_F(KeptState, AChangeShowsInTheNextRunAndAFreshMachineHasItsFirstState)
     // Without the state the machine is the one it was built as.
     const Outcome fresh = run({"GETCONFIG", "2", "LD", "0"}, false);
     EXPECT_EQ(fresh.out, before.out);
+}
+
+// A password is not kept: the runs file holds its stand-in, which replays
+// the same change, and the next run's drive takes the password itself (and
+// no other) as before.
+TEST_F(KeptState, APasswordIsKeptByItsStandInAndStillMatches)
+{
+    ASSERT_FALSE(folder.path.empty());
+    const Outcome set = run({"ATAPASSWORD", "1", "SET", "Old-pw-6", "0", "6", "noprompt"});
+    ASSERT_EQ(set.exitCode, 0) << set.out << set.err;
+    const std::string kept = slurp(state());
+    EXPECT_FALSE(contains(kept, "Old-pw-6")) << kept;
+    EXPECT_TRUE(contains(kept, Sim::keptStandIn("Old-pw-6"))) << kept;
+
+    // The replayed password is still set, and only the password matches.
+    const Outcome again = run({"ATAPASSWORD", "1", "SET", "New-pw-7", "0", "6", "noprompt"});
+    EXPECT_EQ(again.exitCode, 1) << again.out;
+    EXPECT_TRUE(contains(again.out, "Password already exists.")) << again.out;
+    const Outcome wrong = run({"ATAPASSWORD", "1", "CLEAR", "Wrong-pw", "0", "6", "noprompt"});
+    EXPECT_NE(wrong.exitCode, 0) << wrong.out;
+    const Outcome cleared = run({"ATAPASSWORD", "1", "CLEAR", "Old-pw-6", "0", "6", "noprompt"});
+    EXPECT_EQ(cleared.exitCode, 0) << cleared.out << cleared.err;
+    EXPECT_FALSE(contains(slurp(state()), "Old-pw-6"));
+    // Cleared for good: a new password may be set.
+    const Outcome fresh = run({"ATAPASSWORD", "1", "SET", "New-pw-7", "0", "6", "noprompt"});
+    EXPECT_EQ(fresh.exitCode, 0) << fresh.out << fresh.err;
+    EXPECT_FALSE(contains(slurp(state()), "New-pw-7"));
+}
+
+TEST(KeptRuns, SecretsAreReplacedByTheirStandIns)
+{
+    const std::string standIn = Sim::keptStandIn("pw1");
+    EXPECT_EQ(standIn, Sim::keptStandIn("pw1"));
+    EXPECT_NE(standIn, Sim::keptStandIn("pw2"));
+    struct Case {
+        CommandLine words;
+        CommandLine kept;
+    };
+    const Case cases[] = {
+        {{"atapassword", "1", "CLEAR", "pw1", "0", "6"}, {"atapassword", "1", "CLEAR", standIn, "0", "6"}},
+        {{"TASK", "START", "1", "DEVICE", "0", "6", "SECUREERASE", "pw1", "PATTERN", "2"},
+         {"TASK", "START", "1", "DEVICE", "0", "6", "SECUREERASE", standIn, "PATTERN", "2"}},
+        {{"TASK", "START", "1", "DEVICE", "0", "6", "SECUREERASE", "PATTERN", "3", "noprompt"},
+         {"TASK", "START", "1", "DEVICE", "0", "6", "SECUREERASE", "PATTERN", "3", "noprompt"}},
+        {{"TASK", "START", "1", "DEVICE", "0", "6", "SECUREERASE", "noprompt"},
+         {"TASK", "START", "1", "DEVICE", "0", "6", "SECUREERASE", "noprompt"}},
+        {{"SETNAME", "1", "LOGICALDRIVE", "0", "pw1"}, {"SETNAME", "1", "LOGICALDRIVE", "0", "pw1"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.kept, Sim::Machines::withoutSecrets(c.words)) << c.words.front();
+}
+
+// The machine's /var/log is kept beside the runs file: the support archive
+// saved to its default folder is there after the run, and the next run
+// finds it where the program left it.
+TEST_F(KeptState, TheMachinesVarLogOutlivesTheRun)
+{
+    ASSERT_FALSE(folder.path.empty());
+    const std::string kept = folder.path + "/mixed.var-log";
+    EXPECT_EQ(kept, Sim::Machines::keptLogFolder(state()));
+    const Outcome saved = run({"SAVESUPPORTARCHIVE"});
+    ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+    EXPECT_TRUE(contains(saved.out, "/var/log/Support")) << saved.out;
+    struct stat support {};
+    ASSERT_EQ(0, ::lstat((kept + "/Support").c_str(), &support)) << saved.out;
+    EXPECT_TRUE(S_ISDIR(support.st_mode));
+    struct stat folderMode {};
+    ASSERT_EQ(0, ::lstat(kept.c_str(), &folderMode));
+    EXPECT_EQ(0700u, folderMode.st_mode & 0777u);
+
+    // The next run (another process) writes below the same folder and
+    // leaves what was there.
+    const Outcome listed = run({"GETCONFIG", "1", "AD"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(0, ::lstat((kept + "/Support").c_str(), &support));
+
+    // A kept folder that is a link, or a file, is refused before anything runs.
+    ASSERT_EQ(0, std::system(("rm -rf " + shellWord(kept) + " && ln -s /tmp " + shellWord(kept)).c_str()));
+    const Outcome refused = run({"GETCONFIG", "1", "AD"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.out.empty()) << refused.out;
+    EXPECT_TRUE(contains(refused.err, "is not a folder")) << refused.err;
 }
 
 TEST_F(KeptState, AStateFileThatIsNotOursIsRefusedBeforeAnythingRuns)

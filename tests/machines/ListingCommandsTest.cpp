@@ -81,7 +81,7 @@ TEST(ListCommand, ListsEachControllerOnOneLine)
     const ProgramRun run = runOn(named("mixed"), {"LIST"});
     EXPECT_EQ(0, run.exitCode);
     EXPECT_TRUE(run.has(labelled("Controller ID", "Status, Slot, Mode, Name, SerialNumber, WWN")));
-    EXPECT_TRUE(run.has(labelled("Controller 1:", "OK, Slot 0, RAID (Expose RAW), SIMCTRL Stellix A1, PSIM0A1000, ")));
+    EXPECT_TRUE(run.has(labelled("Controller 1:", "OK, Slot 0, RAID (Expose RAW), SIMCTRL Trollan R1, PSIM0A1000, ")));
     // Each firmware-API adapter has its own world-wide name, shown in upper
     // case as it begins with 5.
     EXPECT_TRUE(run.has(labelled("Controller 2:", "OK, Slot 4, RAID (Expose RAW), RAID 8i, 5100, 5000C0DE0C000000")));

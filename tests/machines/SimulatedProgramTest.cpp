@@ -133,7 +133,7 @@ struct ControllerCase {
 TEST(SimulatedProgramControllers, AControllerReadsAsItsMachineDescribesIt)
 {
     const ControllerCase cases[] = {
-        {"mixed", "1", "OK", "SIMCTRL Stellix A1"},
+        {"mixed", "1", "OK", "SIMCTRL Trollan R1"},
         {"mixed", "2", "OK", "Sim RAID 8i"},
         {"mixed", "3", "OK", "Sim HBA 8e"},
         {"failing", "1", "OK", "SIMCTRL Stellix A1"},
@@ -145,6 +145,37 @@ TEST(SimulatedProgramControllers, AControllerReadsAsItsMachineDescribesIt)
         EXPECT_EQ(c.status, valueOf(run.out, "Controller Status")) << c.machine << " " << c.number << "\n" << run.out;
         EXPECT_EQ(c.model != nullptr ? c.model : "(none)", valueOf(run.out, "Controller Model"))
             << c.machine << " " << c.number << "\n" << run.out;
+    }
+}
+
+// The host bus link as each controller reports it: the framework-family
+// controllers of "mixed" and the large machines are of a family that
+// reports its PCIe link (generation 3, eight lanes); the one of "failing"
+// is of a family that does not, and shows none; the firmware-API adapters
+// report a PCIe bus of eight lanes at 8 GT/s.
+TEST(SimulatedProgramControllers, TheHostBusIsTheOneTheControllerReports)
+{
+    struct BusCase {
+        const char* machine;
+        const char* number;
+        const char* type;
+        const char* speed;
+        const char* width;
+    };
+    const BusCase cases[] = {
+        {"mixed", "1", "PCI", "7880 MBps", "8 bit(s)/link(s)"},
+        {"large-16", "1", "PCI", "7880 MBps", "8 bit(s)/link(s)"},
+        {"failing", "1", "PCI", "0 MBps", "0 bit(s)/link(s)"},
+        {"mixed", "2", "PCIe", "8000 MHz", "8 bit(s)/link(s)"},
+        {"mixed", "3", "PCIe", "8000 MHz", "8 bit(s)/link(s)"},
+        {"large-16", "2", "PCIe", "8000 MHz", "8 bit(s)/link(s)"},
+    };
+    for (const BusCase& c : cases) {
+        const Outcome run = runHere(c.machine, {"GETCONFIG", c.number, "AD"});
+        EXPECT_EQ(0, run.exitCode) << c.machine << " " << c.number;
+        EXPECT_EQ(c.type, valueOf(run.out, "Host Bus Type")) << c.machine << " " << c.number;
+        EXPECT_EQ(c.speed, valueOf(run.out, "Host Bus Speed")) << c.machine << " " << c.number;
+        EXPECT_EQ(c.width, valueOf(run.out, "Host Bus Link Width")) << c.machine << " " << c.number;
     }
 }
 
@@ -160,9 +191,15 @@ TEST(SimulatedProgramWords, ListsTheMachinesAndRefusesUnknownOnes)
     std::istringstream lines(list.out);
     std::string line;
     unsigned count = 0;
+    std::size_t summaryColumn = std::string::npos;
     while (std::getline(lines, line)) {
         names += line.substr(0, line.find(' '));
         ++count;
+        // Every summary starts in the one column, whatever its name's length.
+        const std::size_t column = line.find_first_not_of(' ', line.find(' '));
+        if (summaryColumn == std::string::npos)
+            summaryColumn = column;
+        EXPECT_EQ(summaryColumn, column) << line;
     }
     EXPECT_EQ(expected, names);
     EXPECT_EQ(Sim::Machines::machineList().size(), count);

@@ -81,7 +81,8 @@ struct AacAdapterModel {
     uint64_t worldWideName = 0x5000C50012345678ull;
     uint32_t options3 = 0;
     uint32_t performanceModes = 0;
-    uint8_t hostBusType = 2, hostBusWidth = 8;
+    // The host bus: PCIe (type 3) of eight lanes at 8000 MHz (8 GT/s).
+    uint8_t hostBusType = 3, hostBusWidth = 8;
     uint16_t hostBusSpeed = 8000;
     uint8_t cachePoolMaxDrives = 0, maxDiskExtraTasks = 0;
     uint8_t cpldLoaded = 0, cpldInFlash = 0;

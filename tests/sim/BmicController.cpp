@@ -38,6 +38,27 @@ void BmicController::removeBlock(uint8_t opcode, uint32_t parameter, uint16_t dr
     specificBlocks_.erase(blockKey(opcode, parameter, driveIndex));
 }
 
+void BmicController::exchangeBlocks(uint8_t opcode, uint16_t a, uint16_t b)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto first = specificBlocks_.find(blockKey(opcode, 0, a));
+    auto second = specificBlocks_.find(blockKey(opcode, 0, b));
+    std::vector<uint8_t> atA, atB;
+    const bool hasA = first != specificBlocks_.end(), hasB = second != specificBlocks_.end();
+    if (hasA) {
+        atA = std::move(first->second);
+        specificBlocks_.erase(first);
+    }
+    if (hasB) {
+        atB = std::move(specificBlocks_[blockKey(opcode, 0, b)]);
+        specificBlocks_.erase(blockKey(opcode, 0, b));
+    }
+    if (hasA)
+        specificBlocks_[blockKey(opcode, 0, b)] = std::move(atA);
+    if (hasB)
+        specificBlocks_[blockKey(opcode, 0, a)] = std::move(atB);
+}
+
 void BmicController::onRead(uint8_t opcode, Reader reader)
 {
     std::lock_guard<std::mutex> lock(mutex_);

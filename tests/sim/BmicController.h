@@ -63,6 +63,9 @@ public:
     // Takes a block set for one parameter and drive index away: the read
     // answers the block of the opcode again.
     void removeBlock(uint8_t opcode, uint32_t parameter, uint16_t driveIndex);
+    // Exchanges the blocks set for drive indexes `a` and `b` of `opcode`
+    // (parameter 0): a block set for one only moves to the other.
+    void exchangeBlocks(uint8_t opcode, uint16_t a, uint16_t b);
     // The block a read of `opcode` for `parameter` and `driveIndex` answers
     // as set (a reader's answer for the opcode's reader); empty for none.
     std::vector<uint8_t> blockOf(uint8_t opcode, uint32_t parameter = 0, uint16_t driveIndex = 0) const;

@@ -1,5 +1,7 @@
 #include "tests/sim/SimDisk.h"
 
+#include "tests/sim/KeptSecret.h"
+
 #include <algorithm>
 
 namespace Sim {
@@ -246,7 +248,9 @@ ScsiAnswer SimDisk::answerAtaCommand(const ScsiExchange& exchange)
         std::vector<uint8_t> given(32, 0);
         for (size_t i = 0; i < given.size() && 2 + i < exchange.dataOut.size(); ++i)
             given[i] = exchange.dataOut[2 + i];
-        const bool accepted = command == 0xF1 ? ataPassword.empty() : !ataPassword.empty() && given == ataPassword;
+        // A password kept by its stand-in matches the password itself.
+        const bool accepted =
+            command == 0xF1 ? ataPassword.empty() : !ataPassword.empty() && passwordMatches(ataPassword, given);
         if (!accepted) {
             out[0] = 0x04;
             out[10] = 0x51;

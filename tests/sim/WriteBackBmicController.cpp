@@ -24,6 +24,8 @@ constexpr uint8_t SetConfiguration = 0x51;
 constexpr uint8_t ChangeConfiguration = 0x54;
 constexpr uint8_t LabelLogicalDrive = 0x57;
 constexpr uint8_t JoinSplitLogicalDrive = 0x5E;
+constexpr uint8_t MirrorDrivePairInfo = 0x5D;
+constexpr uint8_t ReorderLogicalDrives = 0x56;
 constexpr std::size_t AssignedDrivesOffset = 10;
 constexpr std::size_t BreakUpFlagsOffset = 56;
 constexpr std::size_t ConfiguredCountOffset = 0;
@@ -173,6 +175,12 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
             showChanges(opcode, driveIndex, identity.dataIn);
             return identity;
         }
+        // The pairs of a mirror as the controller holds it now.
+        ScsiAnswer pairs;
+        if (!accepted && opcode == MirrorDrivePairInfo && unknownBlock(reply) && mirrorPairsNow(driveIndex, pairs.dataIn)) {
+            pairs.dataIn.resize(std::min<std::size_t>(pairs.dataIn.size(), exchange.dataInLength));
+            return pairs;
+        }
         if (accepted)
             showChanges(opcode, driveIndex, reply.dataIn);
         return reply;
@@ -223,6 +231,9 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
             noteConfiguration(driveIndex, record);
             setBlock(SenseConfiguration, 0, driveIndex, record);
         }
+        break;
+    case ReorderLogicalDrives:
+        renumber(exchange.dataOut);
         break;
     case JoinSplitLogicalDrive:
         if (!joinOrSplit(driveIndex, exchange.dataOut)) {

@@ -40,7 +40,11 @@
 // the drive as expanding, half its blocks left.
 //
 // Join/Split Logical Drive (5Eh) splits a mirror or joins its halves again
-// (see WriteBackSplitMirror.cpp).
+// (see WriteBackSplitMirror.cpp). Mirror Drive Pair Info (5Dh) of a drive
+// the machine set no answer for gives the pairs of the mirrored drive held
+// under that number now (see WriteBackMirrorPairs.cpp). Reorder Logical
+// Drives (56h) exchanges the numbers of the logical drives its map swaps
+// (see WriteBackRenumber.cpp).
 #pragma once
 
 #include "tests/sim/BmicController.h"
@@ -48,6 +52,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace Sim {
@@ -104,6 +109,13 @@ private:
     // changed) when the record names no split or join this controller can
     // carry out.
     bool joinOrSplit(uint16_t number, const std::vector<uint8_t>& record);
+    // The Mirror Drive Pair Info answer of drive `number` from the
+    // configuration it has now; false when it is not a configured mirror.
+    bool mirrorPairsNow(uint16_t number, std::vector<uint8_t>& answer) const;
+    // The pairs of logical-drive numbers a Reorder Logical Drives buffer
+    // exchanges, the lower first; and carrying them out.
+    static std::vector<std::pair<uint16_t, uint16_t>> exchangedNumbers(const std::vector<uint8_t>& buffer);
+    void renumber(const std::vector<uint8_t>& buffer);
 
     // Whether each logical-drive number is configured, as the last sense
     // or write of its configuration said.

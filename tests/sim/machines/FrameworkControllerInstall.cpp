@@ -36,7 +36,9 @@ constexpr ModelIds FrameworkModels[] = {
     {"Stellix A1", "0x0101", "0x0a01"},
     {"Stellix A2", "0x0102", "0x0a02"},
     {"Stellix A5", "0x0103", "0x0a05"},
-    // A host bus adapter model of the identity table, known by its first id.
+    // Models of the identity table, known by their first id: an array
+    // controller whose family reports its PCIe link, and a host bus adapter.
+    {"Trollan R1", "0x0202", "0x0b01"},
     {"Trollan H1", "0x0201", "0x0b02"},
 };
 
@@ -162,22 +164,6 @@ std::vector<uint8_t> cageBusParameters(std::vector<uint8_t> block, const Control
 constexpr uint8_t ExpanderReportType = 5;
 constexpr uint8_t SepReportType = 6;
 
-// The mirror drive pair info of a mirrored logical drive: each member's
-// entry names its partner, the members of the first half mirrored by the
-// ones of the second half in order. Other levels answer none.
-std::vector<uint16_t> mirrorPartners(const LogicalDriveSpec& ld)
-{
-    if ((ld.raidLevel != 1 && ld.raidLevel != 10) || ld.members.size() < 2 || ld.members.size() % 2 != 0)
-        return {};
-    const std::size_t half = ld.members.size() / 2;
-    std::vector<uint16_t> entries(*std::max_element(ld.members.begin(), ld.members.end()) + 1u, 0);
-    for (std::size_t i = 0; i < half; ++i) {
-        entries[ld.members[i]] = ld.members[i + half];
-        entries[ld.members[i + half]] = ld.members[i];
-    }
-    return entries;
-}
-
 BmicControllerProfile profileOf(const ControllerSpec& controller)
 {
     BmicControllerProfile profile;
@@ -204,7 +190,6 @@ BmicControllerProfile profileOf(const ControllerSpec& controller)
                 if (controller.drives[member].state == DriveState::Failed)
                     p.failedDrives.push_back(member);
             p.unitStatus = unitStatus(ld.state);
-            p.pairEntries = mirrorPartners(ld);
             profile.logicalDrives.push_back(p);
             logicalCount = std::max<uint16_t>(logicalCount, static_cast<uint16_t>(ld.number + 1));
         }
@@ -555,6 +540,35 @@ Address8 lunOf(uint16_t number)
 
 } // namespace
 
+namespace {
+
+// The debug log (Debug Log Parameters, 77h, log selector 1 in the low
+// byte of the drive index): mode 0 (the high byte) answers its size, 4
+// bytes; mode 1 its bytes from the offset CDB bytes 2 to 5 give, least
+// significant first, as many as asked. The controller keeps its last
+// crash dump there.
+constexpr uint8_t DebugLogParameters = 0x77;
+void answerDebugLog(BmicController& bmic, const std::string& log)
+{
+    bmic.onRead(DebugLogParameters, [log](const BmicController::Request& request) {
+        std::vector<uint8_t> answer;
+        if ((request.driveIndex & 0xFF) != 1)
+            return answer;
+        if (request.driveIndex >> 8 == 0) {
+            answer.assign(4, 0);
+            putLe32(answer.data(), 0, static_cast<uint32_t>(log.size()));
+            return answer;
+        }
+        const uint32_t offset = __builtin_bswap32(request.parameter);
+        if (request.driveIndex >> 8 == 1 && offset < log.size())
+            answer.assign(log.begin() + offset,
+                          log.begin() + offset + std::min<std::size_t>(log.size() - offset, request.length));
+        return answer;
+    });
+}
+
+} // namespace
+
 FrameworkControllerParts buildFrameworkControllerParts(const ControllerSpec& controller, unsigned index)
 {
     FrameworkControllerParts parts;
@@ -604,6 +618,8 @@ FrameworkControllerParts buildFrameworkControllerParts(const ControllerSpec& con
     }
 
     parts.console = ControllerConsole::attachTo(*bmic);
+    if (!controller.lastCrashDump.empty())
+        answerDebugLog(*bmic, controller.lastCrashDump);
 
     if (controller.failure == ControllerFailure::InformationReadFails)
         bmic->injectFaultFor(BmicOpcode::IdentifyController, checkCondition(0x05, 0x24, 0x00));
@@ -647,6 +663,10 @@ void addFrameworkController(const ControllerSpec& controller, unsigned index, Ke
     auto node = std::make_shared<BmicControlNode>(parts.model);
     node->bus = static_cast<uint8_t>(0x10 + index);
     kernel.addNode("/dev/cciss/" + name, node);
+    // The host keeps the controller's serial output under its slot (the
+    // cciss controllers report slot 0).
+    if (!controller.serialOutputLog.empty())
+        kernel.addFile("/var/spool/baldren/qorvell/registry/serial_output/slot.0", controller.serialOutputLog);
     machine.frameworkControllers.push_back(parts.bmic);
     machine.frameworkConsoles.push_back(parts.console);
     machine.frameworkDrives.push_back(parts.drives);

@@ -1,9 +1,13 @@
 #include "tests/sim/machines/KeptRuns.h"
 
+#include "tests/sim/KeptSecret.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -46,6 +50,24 @@ bool runChangesMachine(const CommandLine& words, int exitCode)
         if (sameWord(words.front(), reading))
             return false;
     return true;
+}
+
+CommandLine withoutSecrets(const CommandLine& words)
+{
+    CommandLine kept = words;
+    // ATAPASSWORD <controller> SET|CLEAR <password> ...
+    if (kept.size() > 3 && sameWord(kept[0], "ATAPASSWORD"))
+        kept[3] = keptStandIn(kept[3]);
+    // TASK START ... SECUREERASE [<password>] [PATTERN] [<n>] ...
+    if (!kept.empty() && sameWord(kept[0], "TASK"))
+        for (std::size_t i = 1; i + 1 < kept.size(); ++i)
+            if (sameWord(kept[i], "SECUREERASE")) {
+                std::string& next = kept[i + 1];
+                if (!sameWord(next, "PATTERN") && !sameWord(next, "noprompt") && !sameWord(next, "nologs"))
+                    next = keptStandIn(next);
+                break;
+            }
+    return kept;
 }
 
 std::string encodeCommandLine(const CommandLine& words)
@@ -122,7 +144,7 @@ bool readKeptRuns(const std::string& path, std::vector<CommandLine>& runs, std::
 
 bool appendKeptRun(const std::string& path, const CommandLine& words, std::string& error)
 {
-    const std::string line = encodeCommandLine(words) + "\n";
+    const std::string line = encodeCommandLine(withoutSecrets(words)) + "\n";
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = "cannot keep the state in " + path + ": " + std::strerror(errno);
@@ -134,6 +156,40 @@ bool appendKeptRun(const std::string& path, const CommandLine& words, std::strin
     ::close(fd);
     if (written != static_cast<ssize_t>(line.size())) {
         error = "cannot keep the state in " + path + ": " + std::strerror(written < 0 ? saved : ENOSPC);
+        return false;
+    }
+    return true;
+}
+
+std::string keptLogFolder(const std::string& path)
+{
+    const std::string runs = ".runs";
+    const bool named = path.size() > runs.size() && path.compare(path.size() - runs.size(), runs.size(), runs) == 0;
+    return (named ? path.substr(0, path.size() - runs.size()) : path) + ".var-log";
+}
+
+bool keepLogFolder(const std::string& root, const std::string& folder, std::string& error)
+{
+    namespace fs = std::filesystem;
+    struct stat kept {};
+    if (::lstat(folder.c_str(), &kept) != 0) {
+        if (errno != ENOENT || ::mkdir(folder.c_str(), 0700) != 0 || ::lstat(folder.c_str(), &kept) != 0) {
+            error = "cannot keep the machine's /var/log in " + folder + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    // A folder of the user's own, not a link to one elsewhere.
+    if (!S_ISDIR(kept.st_mode)) {
+        error = "cannot keep the machine's /var/log in " + folder + ": it is not a folder";
+        return false;
+    }
+    const fs::path log = fs::path(root) / "var" / "log";
+    std::error_code failed;
+    fs::remove_all(log, failed);
+    if (!failed)
+        fs::create_directory_symlink(fs::absolute(folder, failed), log, failed);
+    if (failed) {
+        error = "cannot keep the machine's /var/log in " + folder + ": " + failed.message();
         return false;
     }
     return true;

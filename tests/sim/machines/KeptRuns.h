@@ -18,6 +18,12 @@ using CommandLine = std::vector<std::string>;
 // are never kept, so a replay never writes a file the user named.
 bool runChangesMachine(const CommandLine& words, int exitCode);
 
+// `words` as the state keeps them: each secret they carry (the password
+// of ATAPASSWORD, the password of a TASK's SECUREERASE) replaced by its
+// stand-in (tests/sim/KeptSecret.h), which replays the same change and
+// which the simulated drives take for the secret later on.
+CommandLine withoutSecrets(const CommandLine& words);
+
 // One command line as one line of the file (no line end): its words
 // separated by tabs, with "\\", "\t" and "\n" standing for a backslash, a
 // tab and a line end inside a word.
@@ -28,8 +34,19 @@ bool decodeCommandLine(const std::string& line, CommandLine& words);
 // The command lines kept in `path`, oldest first. A file that does not
 // exist keeps nothing; a line that cannot be read fails (with `error`).
 bool readKeptRuns(const std::string& path, std::vector<CommandLine>& runs, std::string& error);
-// Appends `words` to `path`, made (for its owner alone) when missing.
+// Appends `words` to `path`, made (for its owner alone) when missing,
+// without the secrets they carry.
 bool appendKeptRun(const std::string& path, const CommandLine& words, std::string& error);
+
+// The folder that keeps the machine's /var/log beside its runs file
+// `path`: "MACHINE.var-log" for "MACHINE.runs" (the name with ".var-log"
+// added for a file of another name).
+std::string keptLogFolder(const std::string& path);
+// Makes the simulated root's /var/log (under `root`) the kept folder
+// `folder`, made for its owner alone when missing, so that what a run
+// writes there (its logs, the default support archive) outlives the run.
+// What the root's /var/log held is dropped.
+bool keepLogFolder(const std::string& root, const std::string& folder, std::string& error);
 
 } // namespace Machines
 } // namespace Sim

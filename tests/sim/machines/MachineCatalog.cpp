@@ -73,14 +73,14 @@ ControllerSpec controllerHead(ControllerFamily family, const char* model, const 
     return c;
 }
 
-// The framework-family array controller of "mixed": two arrays, a RAID 1
-// in the first; a RAID 10 being rebuilt onto drive 5 and a RAID 5 waiting
-// for that rebuild in the second; SAS drive 8 the first array's spare, the
-// SATA drives 6 and 7 and the SAS drive 9 unassigned; all ten in one cage
-// behind an expander.
+// The framework-family array controller of "mixed", of a family that
+// reports its PCIe link: two arrays, a RAID 1 in the first; a RAID 10 being
+// rebuilt onto drive 5 and a RAID 5 waiting for that rebuild in the second;
+// SAS drive 8 the first array's spare, the SATA drives 6 and 7 and the SAS
+// drive 9 unassigned; all ten in one cage behind an expander.
 ControllerSpec mixedArrayController()
 {
-    ControllerSpec c = controllerHead(ControllerFamily::Framework, "Stellix A1", "PSIM0A1000", true);
+    ControllerSpec c = controllerHead(ControllerFamily::Framework, "Trollan R1", "PSIM0A1000", true);
     for (unsigned n = 0; n < 10; ++n) {
         const bool sata = n == 6 || n == 7;
         c.drives.push_back(drive(0, n, sata ? DriveInterface::Sata : DriveInterface::Sas,
@@ -101,6 +101,16 @@ ControllerSpec mixedArrayController()
     cage.drives = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     cage.expanderAddress = 0x500C0DE0000E0001ull;
     c.enclosures = {cage};
+    // Its console's output since the host started, and the dump of the
+    // lockup it recovered from before.
+    c.serialOutputLog = "PSIM0A1000 console\n"
+                        "Controller reset: lockup recovered\n"
+                        "Cache module: 2048 MiB, battery charged\n"
+                        "Drives found: 10, logical drives: 3\n"
+                        "Logical drive 2 (RAID 5): interim recovery, waiting for logical drive 1\n";
+    c.lastCrashDump = std::string("LOCKUP PSIM0A1000\n"
+                                  "code 0x000000AB at 0x0040F1C0, uptime 86400 s\n") +
+                      std::string(8, '\0') + "stack 0x0040F1C0 0x0040E800 0x00401000\n";
     return c;
 }
 
@@ -184,6 +194,8 @@ MachineSpec failing()
                 "controller whose information read fails and one that times out";
     // Drive 1 of the array controller has failed: its RAID 1 runs degraded.
     ControllerSpec& array = m.controllers[0];
+    // Its array controller of a family that does not report its PCIe link.
+    array.model = "Stellix A1";
     array.drives[1].state = DriveState::Failed;
     // Its SATA drive 6 holds the ATA password "Old-pw-6", set the way older
     // releases placed it in the security block.
@@ -214,7 +226,7 @@ MachineSpec failing()
 ControllerSpec largeController(ControllerFamily family, unsigned index, unsigned count)
 {
     const bool framework = family == ControllerFamily::Framework;
-    ControllerSpec c = controllerHead(family, framework ? "Stellix A1" : "Sim RAID 8i",
+    ControllerSpec c = controllerHead(family, framework ? "Trollan R1" : "Sim RAID 8i",
                                       framework ? "PSIMLARGE1" : "FSIMLARGE1", true);
     for (unsigned n = 0; n < count; ++n)
         c.drives.push_back(drive(index, n, DriveInterface::Sas, 1172123568ull));

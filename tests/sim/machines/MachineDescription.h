@@ -86,6 +86,12 @@ struct ControllerSpec {
     // I/O bypass path.
     bool ioBypass = false;
     FrameworkDriver driver = FrameworkDriver::Cciss;
+    // What a framework-family controller on cciss leaves for the host: its
+    // serial output (console) log, which the host keeps under the
+    // controller's slot, and the last crash dump its debug log holds;
+    // empty: none.
+    std::string serialOutputLog;
+    std::string lastCrashDump;
 };
 
 struct MachineSpec {
