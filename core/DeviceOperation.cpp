@@ -2,6 +2,7 @@
 
 #include "core/Capability.h"
 #include "core/Filter.h"
+#include "core/FilterReturn.h"
 #include "core/OperationContext.h"
 #include "core/SecretArguments.h"
 
@@ -53,6 +54,17 @@ Common::shared_ptr<Capability> DeviceOperation::getCapabilityPtr(Common::shared_
 Common::shared_ptr<Filter> DeviceOperation::pFilterImpl() const
 {
     return Common::shared_ptr<Filter>(Common::make_shared<NullFilter>());
+}
+
+FilterReturn DeviceOperation::guard(const Common::shared_ptr<Device>& device) const
+{
+    return guardImpl(device);
+}
+
+FilterReturn DeviceOperation::guardImpl(const Common::shared_ptr<Device>& device) const
+{
+    const Common::shared_ptr<Filter> filter = pFilter();
+    return filter ? filter->applyImpl(device) : FilterReturn();
 }
 
 void DeviceOperation::SetArgument(const Argument& argument)

@@ -23,6 +23,7 @@ namespace Core {
 class Capability;
 class Device;
 class Filter;
+class FilterReturn;
 class OperationContext;
 
 class DeviceOperation : public VisitorDevice, public AttributePublisher, public DevicePublisher {
@@ -77,6 +78,10 @@ public:
     EnTypeModifier typeModifier() const { return m_typeModifier; }
     // A fresh filter for one application.
     Common::shared_ptr<Filter> pFilter() const { return pFilterImpl(); }
+    // What a write operation must pass on `device` before its visit sends
+    // anything: a caller may perform an operation where its filter withholds
+    // it, so Device::perform asks this first and refuses with its answer.
+    FilterReturn guard(const Common::shared_ptr<Device>& device) const;
 
     // Pass membership by the mask.
     bool runsTopDown() const;
@@ -134,6 +139,12 @@ public:
     virtual EnOperationType eTypeImpl() const = 0;
     // By default a new NullFilter: always available.
     virtual Common::shared_ptr<Filter> pFilterImpl() const;
+    // By default the operation's filter applied to the device. An operation
+    // overrides it where the filter does more than check (senses that only
+    // build the capability, a fresh plan) or where what it must check
+    // depends on the arguments set: it answers the same checks, with the
+    // filter's reasons, without those steps.
+    virtual FilterReturn guardImpl(const Common::shared_ptr<Device>& device) const;
 
 private:
     const Argument* findArgument(const std::string& name) const;

@@ -9,6 +9,7 @@
 #include "core/Device.h"
 #include "core/DeviceLock.h"
 #include "core/DeviceOperation.h"
+#include "core/FilterRefusal.h"
 #include "core/KAVUModVocabulary.h"
 #include "core/KAVUModule.h"
 #include "core/KeptTextAttributes.h"
@@ -43,6 +44,19 @@ void logResult(const OperationReturn& result)
     Common::DebugLogger::LogCommand("%s", "");
 }
 
+// A write's guard is asked before its visit, which runs only when the
+// guard lets it: a refused write sends nothing and fails with the reason
+// its filter gives.
+OperationReturn guardedVisit(DeviceOperation& operation, Device& device)
+{
+    if (operation.eType() == DeviceOperation::OPERATION_TYPE_WRITE) {
+        OperationReturn refused;
+        if (refusedByFilter(operation.guard(device.getDevicePtr()), refused))
+            return refused;
+    }
+    return operation.visit(device);
+}
+
 } // namespace
 
 OperationReturn Device::perform(Common::shared_ptr<DeviceOperation> operation)
@@ -62,7 +76,7 @@ OperationReturn Device::perform(Common::shared_ptr<DeviceOperation> operation)
         if (!m_deleted) {
             if (Common::DebugLogger::QueryIsLoggable(Common::DebugLogger::CommandMask))
                 Common::DebugLogger::LogCommand("%s %s", "Performing Operation: ", operation->name().c_str());
-            result = operation->visit(*this);
+            result = guardedVisit(*operation, *this);
         }
     }
 

@@ -52,6 +52,18 @@ public:
     // the first creator of that name, unless the type's list holds one. This
     // is what Core::Device::RegisterOperation does for the front ends.
     void enableOperation(std::string_view typeName, std::string_view operationName);
+    // The type's operation list, or null when the type is unknown or has
+    // none.
+    OperationList* operationsOf(std::string_view typeName) const;
+    // Calls `visit(typeName, operationName)` for every declared pair, by
+    // type name and then operation name.
+    template <class Visit>
+    void forEachDeclaredPair(Visit&& visit) const
+    {
+        for (const auto& type : m_declared)
+            for (const std::string& operation : type.second)
+                visit(type.first, operation);
+    }
 
 private:
     struct TypeEntry {
@@ -71,9 +83,6 @@ private:
     DeviceOperationCreatorBase* creatorOf(std::string_view operationName) const;
     // Index of the type, or -1.
     int indexOf(std::string_view typeName) const;
-    // The type's operation list, or null when the type is unknown or has
-    // none.
-    OperationList* operationsOf(std::string_view typeName) const;
 
     TypeEntry m_types[kMaxTypes];
     unsigned int m_nextFreeType = 0;

@@ -5,7 +5,6 @@
 #include "operations/config/LogicalDriveTransformation.h"
 #include "operations/config/VirtualArray.h"
 #include "schema/ArrayTransformationFilters.h"
-#include "schema/FilterRefusal.h"
 
 namespace Operations {
 
@@ -43,9 +42,6 @@ Common::shared_ptr<Core::Filter> WriteAlignLogicalDrives::pFilterImpl() const
 Core::OperationReturn WriteAlignLogicalDrives::visit(Schema::Array& array)
 {
     Core::OperationReturn result;
-    // An array the alignment is not offered on is sent nothing.
-    if (refusedByFilter(WriteAlignLogicalDrivesFilter().applyImpl(array.getDevicePtr()), result))
-        return result;
     VirtualArrayFactory factory;
     Common::shared_ptr<VirtualArray> plan = LogicalDriveTransformation::freshPlan(factory, array.getDevicePtr());
     plan->AlignLogicalDrives();

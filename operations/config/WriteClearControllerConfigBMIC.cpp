@@ -9,7 +9,6 @@
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/FilterControllerStatus.h"
-#include "schema/FilterRefusal.h"
 #include "schema/PhysicalDriveVocabulary.h"
 
 namespace Operations {
@@ -39,15 +38,11 @@ public:
     }
 };
 
-// Sends the request with `action` for drive `number` through `transport`,
-// unless the device is one the operation is not offered on.
+// Sends the request with `action` for drive `number` through `transport`.
 template <class Transport>
-Core::OperationReturn clearWith(Transport& transport, const Common::shared_ptr<Core::Device>& device, uint32_t action,
-                                uint16_t number)
+Core::OperationReturn clearWith(Transport& transport, uint32_t action, uint16_t number)
 {
     Core::OperationReturn result;
-    if (refusedByFilter(WriteClearControllerConfigBMICFilter().applyImpl(device), result))
-        return result;
     ClearControllerConfigRequest::send(transport, action, number, result);
     return result;
 }
@@ -71,12 +66,12 @@ Common::shared_ptr<Core::Capability> WriteClearControllerConfigBMIC::getCapabili
 
 Core::OperationReturn WriteClearControllerConfigBMIC::visit(Schema::ArrayController& controller)
 {
-    return clearWith(controller, controller.getDevicePtr(), ClearControllerConfigRequest::ClearController, 0);
+    return clearWith(controller, ClearControllerConfigRequest::ClearController, 0);
 }
 
 Core::OperationReturn WriteClearControllerConfigBMIC::visit(Schema::PhysicalDrive& drive)
 {
-    return clearWith(drive, drive.getDevicePtr(), ClearControllerConfigRequest::ClearDrive, drive.physicalDriveNumber());
+    return clearWith(drive, ClearControllerConfigRequest::ClearDrive, drive.physicalDriveNumber());
 }
 
 } // namespace Operations

@@ -10,7 +10,7 @@
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
-#include "schema/FilterRefusal.h"
+#include "core/FilterRefusal.h"
 #include "transport/BMICDevice.h"
 
 #include <algorithm>

@@ -12,7 +12,6 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
 #include "schema/FilterControllerStatus.h"
-#include "schema/FilterRefusal.h"
 
 #include <set>
 #include <vector>
@@ -221,10 +220,7 @@ Core::OperationReturn WriteCreateArrayClone::visit(Core::Device& device, const B
     if (!result)
         return result;
 
-    // Where cloning is not offered nothing is created, whoever performs it.
     const DevicePtr controller = device.getDevicePtr();
-    if (refusedByFilter(pFilterImpl()->applyImpl(controller), result))
-        return result;
     const Common::shared_ptr<Core::DeviceOperation> creation = controller->getOperation(CreateArrayName);
     if (!creation)
         return Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);

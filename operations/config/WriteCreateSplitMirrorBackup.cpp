@@ -8,7 +8,6 @@
 #include "operations/config/SplitMirrorRecord.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DevicesDown.h"
-#include "schema/FilterRefusal.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/FilterEncryptionCheckControllerLockout.h"
 #include "schema/LogicalDrive.h"
@@ -83,6 +82,11 @@ std::string WriteCreateSplitMirrorBackup::nameImpl() const
     return Interface::ConfigMod::Array::OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP;
 }
 
+Core::FilterReturn WriteCreateSplitMirrorBackup::guardImpl(const Common::shared_ptr<Core::Device>& device) const
+{
+    return WriteCreateSplitMirrorBackupFilter(nullptr).applyImpl(device);
+}
+
 Common::shared_ptr<Core::Filter> WriteCreateSplitMirrorBackup::pFilterImpl() const
 {
     return Common::shared_ptr<Core::Filter>(new WriteCreateSplitMirrorBackupFilter(this));
@@ -104,11 +108,6 @@ Common::shared_ptr<Core::Capability> WriteCreateSplitMirrorBackup::capabilityOf(
 
 Core::OperationReturn WriteCreateSplitMirrorBackup::visit(Schema::Array& array)
 {
-    // An array the backup is not offered on is sent nothing, whoever
-    // performs it there.
-    Core::OperationReturn refused;
-    if (refusedByFilter(WriteCreateSplitMirrorBackupFilter(nullptr).applyImpl(array.getDevicePtr()), refused))
-        return refused;
     m_timestamp = 0;
     Schema::LogicalDrive::GenerateBackupTimestamp(m_timestamp);
     return splitArray(array, true, true);

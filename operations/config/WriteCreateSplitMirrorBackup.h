@@ -26,6 +26,8 @@ public:
     std::string nameImpl() const override;
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    // The filter's checks, without the capability it asks for.
+    Core::FilterReturn guardImpl(const Common::shared_ptr<Core::Device>& device) const override;
 
     Common::shared_ptr<Core::Capability> capabilityOf(Common::shared_ptr<Core::Device> device) const;
 

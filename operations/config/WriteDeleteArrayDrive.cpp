@@ -10,7 +10,6 @@
 #include "operations/config/VirtualArray.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
-#include "schema/FilterRefusal.h"
 #include "schema/PhysicalDrive.h"
 
 namespace Operations {
@@ -69,8 +68,6 @@ Core::OperationReturn WriteDeleteArrayDrive::visit(Schema::Array& array)
 {
     Core::OperationReturn result;
     const DevicePtr self = array.getDevicePtr();
-    if (refusedByFilter(WriteDeleteArrayDriveFilter().applyImpl(self), result))
-        return result;
     PhysicalDriveMap data = array.dataDriveList();
     const PhysicalDriveMap spares = array.spareDriveList();
     const DevicePtr controller = arrayControllerFinder(self);

@@ -7,7 +7,6 @@
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/DeviceCommandReturn.h"
-#include "schema/FilterRefusal.h"
 #include "schema/SetSSDCacheDestroy.h"
 
 #include <cstdint>
@@ -60,10 +59,6 @@ Common::shared_ptr<Core::Capability> WriteDeleteSSDCaching::getCapabilityPtr(Com
 Core::OperationReturn WriteDeleteSSDCaching::visit(Schema::LogicalDrive& drive)
 {
     Core::OperationReturn result;
-    // Without the number of its caching logical drive there is nothing to
-    // address the destroy to: the filter refuses such a drive.
-    if (refusedByFilter(WriteDeleteSSDCachingFilter().applyImpl(drive.getDevicePtr()), result))
-        return result;
     uint32_t mode = SetSSDCacheDestroy::FORCED;
     if (hasArgumentAndIs(DestroyType, Safe)) {
         mode = SetSSDCacheDestroy::SAFE;

@@ -5,7 +5,6 @@
 #include "operations/info/PolicyCapability.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/DeviceCommandReturn.h"
-#include "schema/FilterRefusal.h"
 #include "transport/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
@@ -66,10 +65,6 @@ Core::OperationReturn WriteFlushDisableCache::visit(Schema::ArrayController& con
         DeviceCommandReturn::ArgumentProblem("ATTR_VALUE_STATUS_ARGUMENT_MISSING", CacheFlag, result);
         return result;
     }
-    // A controller without a cache board is sent nothing, whoever performs
-    // the operation there.
-    if (refusedByFilter(FlushDisableCacheFilter().applyImpl(controller.getDevicePtr()), result))
-        return result;
     std::vector<unsigned char> request(RequestSize, 0);
     Core::SysMod::WireBytes(request.data(), request.size())
         .setLe16(DisableFlagOffset, getArgValue(CacheFlag) == FlagDisable ? 1 : 0);

@@ -13,7 +13,6 @@
 #include "schema/DevicesDown.h"
 #include "schema/DriveMapTemplates.h"
 #include "schema/FilterControllerStatus.h"
-#include "schema/FilterRefusal.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveCreationFilters.h"
 #include "schema/LogicalDriveRecords.h"
@@ -184,6 +183,11 @@ std::string WriteJoinArray::nameImpl() const
     return Interface::ConfigMod::Array::OPERATION_WRITE_JOIN_ARRAY;
 }
 
+Core::FilterReturn WriteJoinArray::guardImpl(const Common::shared_ptr<Core::Device>& device) const
+{
+    return WriteJoinArrayFilter(nullptr).applyImpl(device);
+}
+
 Common::shared_ptr<Core::Filter> WriteJoinArray::pFilterImpl() const
 {
     // The filter asks this operation for its capability, which changes
@@ -233,10 +237,6 @@ Core::OperationReturn WriteJoinArray::visit(Schema::Array& array)
 {
     Core::OperationReturn result;
     const DevicePtr arrayPtr = array.getDevicePtr();
-    // An array the join is not offered on is sent nothing, whoever
-    // performs the join there.
-    if (refusedByFilter(WriteJoinArrayFilter(nullptr).applyImpl(arrayPtr), result))
-        return result;
     const DevicePtr controller = arrayControllerFinder(arrayPtr);
     const bool nway = nwayMirroring(controller);
     const bool expose = hasArgumentAndIs(Expose, ExposeTrue);

@@ -18,7 +18,7 @@
 #include "schema/DevicesDown.h"
 #include "schema/DriveMapTemplates.h"
 #include "schema/FilterEncryptionCheckControllerLockout.h"
-#include "schema/FilterRefusal.h"
+#include "core/FilterRefusal.h"
 #include "schema/PhysicalDrive.h"
 #include "transport/BMICDevice.h"
 

@@ -9,8 +9,6 @@
 #include "schema/LogicalDriveRecords.h"
 #include "transport/BmicCommandTemplates.h"
 
-#include <algorithm>
-#include <set>
 #include <vector>
 
 namespace Operations {
@@ -25,57 +23,11 @@ constexpr const char* BypassPath = "ATTR_VALUE_ACCELERATION_MODE_ACCELERATED_IO_
 constexpr const char* Independent = "ATTR_VALUE_ACCELERATION_MODE_INDEPENDENT";
 constexpr const char* Accelerator = "ATTR_NAME_ARRAY_ACCELERATOR";
 constexpr const char* DriveNumber = "ATTR_NAME_DRIVE_NUMBER";
-constexpr const char* CachingAssociation = "ATTR_NAME_CACHING_ASSOCIATION";
-constexpr const char* PrimaryLun = "ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN";
 constexpr uint8_t IoBypassBit = 0x08;
 
 Core::OperationReturn failure()
 {
     return Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
-}
-
-// Deletes the caching logical drives of the array's cached drives, last on
-// the cache array first, when exactly those are the last ones there;
-// otherwise deletes nothing. The first failed deletion is the result.
-Core::OperationReturn deleteCachingOf(const DevicePtr& array, const DevicePtr& controller)
-{
-    std::set<std::string> primaries;
-    for (const DevicePtr& drive : logicalDriveFinder(array))
-        if (drive->hasAttributeAndIs(CachingAssociation, PrimaryLun))
-            primaries.insert(drive->getValueFor(DriveNumber));
-    if (primaries.empty())
-        return Core::OperationReturn();
-    const Core::DeviceList cacheArrays =
-        Schema::devicesDown(controller, {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY"},
-                                         {"ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_CACHE"}});
-    if (cacheArrays.empty())
-        return Core::OperationReturn();
-    const Core::DeviceList found =
-        Schema::devicesDown(*cacheArrays.begin(), {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_LOGICAL_DRIVE"}});
-    std::vector<DevicePtr> caching(found.begin(), found.end());
-    std::stable_sort(caching.begin(), caching.end(), [](const DevicePtr& a, const DevicePtr& b) {
-        return Common::toQWord(a->getValueFor("ATTR_NAME_DATA_OFFSET")) >
-               Common::toQWord(b->getValueFor("ATTR_NAME_DATA_OFFSET"));
-    });
-    std::vector<DevicePtr> matched;
-    for (const DevicePtr& drive : caching) {
-        if (matched.size() == primaries.size())
-            break;
-        if (primaries.count(drive->getValueFor("ATTR_NAME_PRIMARY_LUN")) == 0)
-            break;
-        matched.push_back(drive);
-    }
-    if (matched.size() != primaries.size())
-        return Core::OperationReturn();
-    for (const DevicePtr& drive : matched) {
-        auto* transport = dynamic_cast<BMICDevice*>(drive.get());
-        if (transport == nullptr)
-            return failure();
-        const Core::OperationReturn deleted = Schema::LogicalDrive::deleteLuns(*drive, *transport, true, false);
-        if (!deleted)
-            return deleted;
-    }
-    return Core::OperationReturn();
 }
 
 // Sets or clears the I/O-bypass flag in each listed drive's configuration.
@@ -142,11 +94,11 @@ Core::OperationReturn WriteManageLogicalDriveAcceleration::visit(Schema::Array& 
         if (drive->hasAttribute(DriveNumber))
             drives.push_back(Conversion::toNumber<unsigned short>(drive->getValueFor(DriveNumber)));
 
+    // An array with SSD-cached logical drives is refused by the guard: no
+    // caching drive, nor the data a write-back one holds, is lost here.
     if (toBypass && !bypassOn) {
-        result = deleteCachingOf(self, controller);
         // The cache goes off before the first drive bypasses it.
-        if (result)
-            result = UpdateControllerCacheState(controller, false, drives);
+        result = UpdateControllerCacheState(controller, false, drives);
         if (result)
             setBypassFlags(controller, *transport, drives, true, result);
     } else if (!toBypass) {

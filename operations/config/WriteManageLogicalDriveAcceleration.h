@@ -1,10 +1,9 @@
 // Switches all logical drives of an SSD array together between the
-// controller cache and the I/O bypass path. Going to the bypass path
-// deletes the SSD caching logical drives of the array's cached drives
-// (when they are the last ones on the cache array), switches the
-// controller cache off for the array's drives and sets the I/O-bypass flag
-// (bit 3 of byte 26) in each drive's configuration; coming back clears the
-// flag and switches the cache on or off as asked.
+// controller cache and the I/O bypass path (never on an array with
+// SSD-cached logical drives: the filter refuses it). Going to the bypass
+// path switches the controller cache off for the array's drives and sets
+// the I/O-bypass flag (bit 3 of byte 26) in each drive's configuration;
+// coming back clears the flag and switches the cache on or off as asked.
 #pragma once
 
 #include "common/List.h"

@@ -13,7 +13,6 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
 #include "schema/DriveMapTemplates.h"
-#include "schema/FilterRefusal.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveDeletionFilters.h"
@@ -191,10 +190,6 @@ Core::OperationReturn WriteManageSplitMirrorBackup::visit(Schema::Array& array)
     Core::OperationReturn result;
     const DevicePtr arrayPtr = array.getDevicePtr();
     const DevicePtr controller = arrayControllerFinder(arrayPtr);
-    // A set this operation is not offered on is sent nothing, whoever
-    // performs it there.
-    if (refusedByFilter(WriteJoinArrayFilter().applyImpl(arrayPtr), result))
-        return result;
     if (!hasArgument(ActionName)) {
         DeviceCommandReturn::ArgumentProblem("ATTR_VALUE_STATUS_ARGUMENT_MISSING", ActionName, result);
         return result;

@@ -16,7 +16,7 @@
 #include "schema/DevicesDown.h"
 #include "schema/DriveMapTemplates.h"
 #include "schema/FilterControllerStatus.h"
-#include "schema/FilterRefusal.h"
+#include "core/FilterRefusal.h"
 #include "schema/LogicalDriveCreationFilters.h"
 #include "schema/LogicalDriveDeletionFilters.h"
 #include "schema/PhysicalDrive.h"

@@ -370,7 +370,14 @@ Core::OperationReturn WriteMoveLogicalDrive::visit(Schema::LogicalDrive& drive)
     if (result && getArgValue(MoveType) != NewArray) {
         // The array named; a name of no array is refused before any plan.
         target = firstFound(Schema::devicesDown(places.storage, {{UniqueId, getArgValue(UniqueId).c_str()}}));
+        // Only an array the capability offers: a caching array, the source
+        // itself or one without the room is refused before any plan.
+        const bool predictive = places.controller && places.controller->hasAttributeAndIs(Predictive, PredictiveOn);
         if (!dynamic_cast<Schema::Array*>(target.get()))
+            DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, UniqueId, result);
+        else if (!target->hasAttributeAndIs(StatusName, StatusOk))
+            fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK");
+        else if (!takesDrive(target, drive, places, dataDriveCount(places.source), predictive))
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, UniqueId, result);
     } else if (result) {
         PhysicalDriveMap drives = newArrayMap(drive);

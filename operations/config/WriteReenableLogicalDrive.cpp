@@ -12,7 +12,7 @@
 #include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
 #include "schema/FilterEncryptionStatus.h"
 #include "schema/FilterIsNotBackupLogicalDevice.h"
-#include "schema/FilterRefusal.h"
+#include "core/FilterRefusal.h"
 #include "transport/BmicCommandTemplates.h"
 #include "transport/CommandTransports.h"
 

@@ -11,7 +11,6 @@
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/FilterControllerStatus.h"
-#include "schema/FilterRefusal.h"
 #include "schema/LogicalDriveCreationFilters.h"
 #include "schema/LogicalDriveDeletionFilters.h"
 #include "transport/BmicCommandTemplates.h"
@@ -86,8 +85,6 @@ Common::shared_ptr<Core::Capability> WriteRenumberLogicalDrive::getCapabilityPtr
 Core::OperationReturn WriteRenumberLogicalDrive::visit(Schema::LogicalDrive& drive)
 {
     Core::OperationReturn result;
-    if (refusedByFilter(WriteRenumberLogicalDriveFilter().applyImpl(drive.getDevicePtr()), result))
-        return result;
     BMICDevice& transport = drive;
     const unsigned short units = transport.maxLogicalUnits();
     // Absent, the number read 0 and would exchange the drive with logical

@@ -1,7 +1,5 @@
 #include "operations/config/WriteReplaceArray.h"
 
-#include "schema/FilterRefusal.h"
-
 #include "common/Conversion.h"
 #include "core/Capability.h"
 #include "core/Filter.h"
@@ -129,6 +127,45 @@ SourceFigures figuresOf(const Schema::Array& array, const DevicePtr& device)
     return figures;
 }
 
+// Whether the replace of `source` is offered onto the existing array
+// `candidate`: another array of status OK without logical drives, of as many
+// data drives, with room for the source's logical drives as aligned on it.
+// `alignedBlocksUsed` answers the source's blocks per drive for an
+// alignment (from its plan, taken only when asked).
+template <class AlignedBlocksUsed>
+bool offeredAsTarget(const Core::Device& candidate, const Core::Device& source, const SourceFigures& figures,
+                     bool predictive, const AlignedBlocksUsed& alignedBlocksUsed)
+{
+    const auto* target = dynamic_cast<const Schema::Array*>(&candidate);
+    if (target == nullptr || &candidate == &source || target->logicalDriveMap().count() != 0 ||
+        target->dataDriveList().count() != figures.dataDrives || !candidate.hasAttributeAndIs(StatusName, StatusOk))
+        return false;
+    if (figures.raid0 && candidate.hasAttributeAndIs("ATTR_NAME_SPARE_REBUILD_MODE", "ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING") &&
+        !predictive)
+        return false;
+    const unsigned long long capacity =
+        lessOrZero(Common::toQWord(candidate.getValueFor("ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE")),
+                   Common::toDWord(candidate.getValueFor("ATTR_NAME_RIS_BLOCKS_PER_PHYSICAL_DRIVE"))) *
+        figures.dataDrives;
+    const unsigned long long alignment = Common::toQWord(candidate.getValueFor("ATTR_NAME_ALIGNMENT_SIZE"));
+    const unsigned long long blockSize = candidate.hasAttribute("ATTR_NAME_PHYSICAL_DRIVE_BLOCK_SIZE")
+                                             ? Common::toQWord(candidate.getValueFor("ATTR_NAME_PHYSICAL_DRIVE_BLOCK_SIZE"))
+                                             : 512;
+    // A block size of 0 measures nothing.
+    if (blockSize == 0)
+        return false;
+    unsigned long long need = figures.totalBlocks;
+    if (alignment / blockSize > 1)
+        need = figures.dataDrives * alignedBlocksUsed(alignment);
+    return need <= capacity;
+}
+
+bool predictiveRebuild(const DevicePtr& controller)
+{
+    return controller && controller->hasAttributeAndIs("ATTR_NAME_PREDICTIVE_SPARE_REBUILD",
+                                                       "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED");
+}
+
 class WriteReplaceArrayFilter : public Core::Filter {
 public:
     explicit WriteReplaceArrayFilter(WriteReplaceArray* operation) : m_operation(operation) {}
@@ -148,8 +185,8 @@ public:
             result = FilterArrayLDStatus().applyImpl(device);
         if (result)
             result = FilterArrayLDTransformStatus().applyImpl(device);
-        // Without an operation the targets are left to the caller: the
-        // visit checks the target it is given itself.
+        // Without an operation (the guard) the targets are left out: the
+        // visit checks the target it is given against the same rules.
         if (result && m_operation != nullptr) {
             const CapabilityPtr capability = m_operation->getCapabilityPtr(device);
             if (capability->hasAttribute(Reason))
@@ -176,6 +213,11 @@ Common::shared_ptr<Core::Filter> WriteReplaceArray::pFilterImpl() const
     return Common::shared_ptr<Core::Filter>(new WriteReplaceArrayFilter(const_cast<WriteReplaceArray*>(this)));
 }
 
+Core::FilterReturn WriteReplaceArray::guardImpl(const Common::shared_ptr<Core::Device>& device) const
+{
+    return WriteReplaceArrayFilter(nullptr).applyImpl(device);
+}
+
 Common::shared_ptr<Core::Capability> WriteReplaceArray::getCapabilityPtr(Common::shared_ptr<Core::Device> device)
 {
     CapabilityPtr root(new Core::Capability());
@@ -183,8 +225,7 @@ Common::shared_ptr<Core::Capability> WriteReplaceArray::getCapabilityPtr(Common:
     const DevicePtr storage = storageSystemFinder(device);
     const Core::DeviceList arrays = Schema::devicesDown(storage, {{TypeName, "ATTR_VALUE_TYPE_ARRAY"}});
     const DevicePtr controller = firstDown(storage, TypeName, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER");
-    const bool predictive = controller && controller->hasAttributeAndIs("ATTR_NAME_PREDICTIVE_SPARE_REBUILD",
-                                                                        "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED");
+    const bool predictive = predictiveRebuild(controller);
     const SourceFigures figures = source != nullptr ? figuresOf(*source, device) : SourceFigures();
 
     // Existing empty arrays of as many data drives that hold the logical
@@ -194,34 +235,13 @@ Common::shared_ptr<Core::Capability> WriteReplaceArray::getCapabilityPtr(Common:
     VirtualArrayFactory factory;
     Common::shared_ptr<VirtualArray> plan;
     bool anyExisting = false;
+    const auto alignedBlocksUsed = [&](unsigned long long alignment) {
+        if (!plan)
+            plan = LogicalDriveTransformation::freshPlan(factory, device);
+        return plan->GetAlignedLogicalDriveBlocksUsed(alignment);
+    };
     for (const auto& candidate : source != nullptr ? arrays : Core::DeviceList()) {
-        const auto* target = dynamic_cast<const Schema::Array*>(candidate.get());
-        if (target == nullptr || candidate.get() == device.get() || target->logicalDriveMap().count() != 0 ||
-            target->dataDriveList().count() != figures.dataDrives || !candidate->hasAttributeAndIs(StatusName, StatusOk))
-            continue;
-        if (figures.raid0 &&
-            candidate->hasAttributeAndIs("ATTR_NAME_SPARE_REBUILD_MODE", "ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING") &&
-            !predictive)
-            continue;
-        const unsigned long long capacity =
-            lessOrZero(Common::toQWord(candidate->getValueFor("ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE")),
-                       Common::toDWord(candidate->getValueFor("ATTR_NAME_RIS_BLOCKS_PER_PHYSICAL_DRIVE"))) *
-            figures.dataDrives;
-        const unsigned long long alignment = Common::toQWord(candidate->getValueFor("ATTR_NAME_ALIGNMENT_SIZE"));
-        const unsigned long long blockSize =
-            candidate->hasAttribute("ATTR_NAME_PHYSICAL_DRIVE_BLOCK_SIZE")
-                ? Common::toQWord(candidate->getValueFor("ATTR_NAME_PHYSICAL_DRIVE_BLOCK_SIZE"))
-                : 512;
-        // A block size of 0 measures nothing.
-        if (blockSize == 0)
-            continue;
-        unsigned long long need = figures.totalBlocks;
-        if (alignment / blockSize > 1) {
-            if (!plan)
-                plan = LogicalDriveTransformation::freshPlan(factory, device);
-            need = figures.dataDrives * plan->GetAlignedLogicalDriveBlocksUsed(alignment);
-        }
-        if (need > capacity)
+        if (!offeredAsTarget(*candidate, *device, figures, predictive, alignedBlocksUsed))
             continue;
         existing->Subscribe(CapabilityPtr(new CapabilityInstance(candidate->getValueFor(UniqueId), !anyExisting, false)));
         anyExisting = true;
@@ -310,10 +330,6 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& array)
         return result;
 
     const DevicePtr self = array.getDevicePtr();
-    // An array the replace is not offered on is sent nothing, whoever
-    // performs the replace there.
-    if (refusedByFilter(WriteReplaceArrayFilter(nullptr).applyImpl(self), result))
-        return result;
     const DevicePtr controller = storageSystemFinder(self);
     const auto* transport = dynamic_cast<const BMICDevice*>(controller.get());
     if (!controller || transport == nullptr) {
@@ -325,6 +341,29 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& array)
         // The target must be another array of this controller.
         target = firstDown(controller, UniqueId, getArgValue(UniqueId));
         if (dynamic_cast<const Schema::Array*>(target.get()) == nullptr || target.get() == self.get()) {
+            invalidId(result);
+            return result;
+        }
+        if (!target->hasAttributeAndIs(StatusName, StatusOk)) {
+            fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK");
+            return result;
+        }
+        // Only an array the capability offers: one of another count of
+        // data drives would have the logical drives rewritten over a
+        // layout they do not fit.
+        VirtualArrayFactory factory;
+        Common::shared_ptr<VirtualArray> plan;
+        const bool offered =
+            offeredAsTarget(*target, *self, figuresOf(array, self),
+                            predictiveRebuild(firstDown(controller, TypeName, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER")),
+                            [&](unsigned long long alignment) {
+                if (!plan)
+                    plan = LogicalDriveTransformation::freshPlan(factory, self);
+                return plan->GetAlignedLogicalDriveBlocksUsed(alignment);
+            });
+        if (plan)
+            factory.dispose(plan);
+        if (!offered) {
             invalidId(result);
             return result;
         }

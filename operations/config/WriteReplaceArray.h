@@ -30,6 +30,9 @@ public:
     std::string nameImpl() const override;
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    // The filter's checks of the source array, without the capability's
+    // plan of its targets: the visit checks the target it is given.
+    Core::FilterReturn guardImpl(const Common::shared_ptr<Core::Device>& device) const override;
 };
 
 } // namespace Operations

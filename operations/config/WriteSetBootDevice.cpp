@@ -3,7 +3,6 @@
 #include "core/Filter.h"
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/FilterRefusal.h"
 #include "transport/BootRecords.h"
 #include "transport/GlobalCapabilityMaskClass.h"
 #include "transport/PlatformVariables.h"
@@ -55,11 +54,6 @@ Core::OperationReturn WriteSetBootDevice::visit(Schema::ModRoot& root)
         return failure;
     if (!hasArgument(BootDevice))
         return Core::OperationReturn("ATTR_VALUE_STATUS_ARGUMENT_MISSING");
-    // Not offered while experimental operations are off: nothing is
-    // written then, whoever performs it.
-    Core::OperationReturn refused;
-    if (refusedByFilter(WriteSetBootDeviceFilter().applyImpl(root.getDevicePtr()), refused))
-        return refused;
     return Core::SysMod::BootOrder::SetFirstBootDevice(getArgValue(BootDevice)) ? Core::OperationReturn() : failure;
 }
 

@@ -7,7 +7,7 @@
 #include "operations/config/ControllerHBASwitch.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/DeviceCommandReturn.h"
-#include "schema/FilterRefusal.h"
+#include "core/FilterRefusal.h"
 #include "transport/BmicCommandTemplates.h"
 
 #include <vector>

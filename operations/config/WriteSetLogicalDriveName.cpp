@@ -7,7 +7,6 @@
 #include "operations/config/LogicalDriveLabel.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/FilterControllerStatus.h"
-#include "schema/FilterRefusal.h"
 
 namespace Operations {
 
@@ -61,8 +60,6 @@ Common::shared_ptr<Core::Capability> WriteSetLogicalDriveName::getCapabilityPtr(
 Core::OperationReturn WriteSetLogicalDriveName::visit(Schema::LogicalDrive& drive)
 {
     Core::OperationReturn result;
-    if (refusedByFilter(WriteSetLogicalDriveNameFilter().applyImpl(drive.getDevicePtr()), result))
-        return result;
     if (!hasArgument(Name)) {
         DeviceCommandReturn::ArgumentProblem(Interface::KAVUMod::OperationReturn::ATTR_VALUE_STATUS_ARGUMENT_MISSING,
                                              Name, result);

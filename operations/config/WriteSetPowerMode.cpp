@@ -5,7 +5,6 @@
 #include "operations/info/PolicyCapability.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/DeviceCommandReturn.h"
-#include "schema/FilterRefusal.h"
 #include "transport/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
@@ -97,10 +96,6 @@ Core::OperationReturn WriteSetPowerMode::visit(Schema::ArrayController& controll
         DeviceCommandReturn::ArgumentProblem("ATTR_VALUE_STATUS_ARGUMENT_MISSING", PowerModeArgument, result);
         return result;
     }
-    // A controller that cannot set its power mode is sent nothing, whoever
-    // performs the operation there.
-    if (refusedByFilter(WriteSetPowerModeFilter().applyImpl(controller.getDevicePtr()), result))
-        return result;
     std::vector<unsigned char> request(RequestSize, 0);
     Core::SysMod::WireBytes(request.data(), request.size()).setLe32(0, modeNumber(getArgValue(PowerModeArgument)));
     SetControllerCommand<SetPowerModeTrait> set(request.data(), request.size());

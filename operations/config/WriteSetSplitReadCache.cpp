@@ -3,7 +3,6 @@
 #include "core/Filter.h"
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/FilterRefusal.h"
 #include "transport/GlobalCapabilityMaskClass.h"
 #include "transport/PlatformVariables.h"
 
@@ -100,10 +99,6 @@ Core::OperationReturn WriteSetSplitReadCache::visit(Schema::ArrayController& con
             row = &candidate;
     if (row == nullptr)
         return Core::OperationReturn("ATTR_VALUE_STATUS_ARGUMENT_INVALID");
-    // A controller the setting is not offered on is not written for.
-    Core::OperationReturn refused;
-    if (refusedByFilter(WriteSetGlobalEVsFilter().applyImpl(controller.getDevicePtr()), refused))
-        return refused;
     // The variable's other bytes belong to the platform: they go back as
     // read, only the first byte changed. A variable that cannot be read is
     // not written.

@@ -5,7 +5,6 @@
 #include "operations/config/VolumeVisibilityFilter.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/DeviceCommandReturn.h"
-#include "schema/FilterRefusal.h"
 #include "schema/LogicalDriveRecords.h"
 #include "transport/BmicCommandTemplates.h"
 #include "transport/GlobalCapabilityMaskClass.h"
@@ -64,8 +63,6 @@ Core::OperationReturn WriteSetVolumeMixFlag::visit(Schema::LogicalDrive& drive)
         DeviceCommandReturn::ArgumentProblem("ATTR_VALUE_STATUS_ARGUMENT_MISSING", DriveMix, result);
         return result;
     }
-    if (refusedByFilter(WriteSetVolumeMixFlagFilter().applyImpl(drive.getDevicePtr()), result))
-        return result;
     const std::string value = getArgValue(DriveMix);
     const unsigned short number = drive.logicalDriveNumber();
     BMICDevice& transport = drive;

@@ -6,7 +6,6 @@
 #include "operations/info/PolicyCapability.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
-#include "schema/FilterRefusal.h"
 #include "schema/LogicalDriveRecords.h"
 #include "transport/BmicCommandTemplates.h"
 #include "transport/CommandTransports.h"
@@ -77,8 +76,6 @@ Core::OperationReturn WriteSetVolumeVisibility::visit(Schema::LogicalDrive& driv
         return result;
     }
     const DevicePtr self = drive.getDevicePtr();
-    if (refusedByFilter(VolumeVisibilityFilter().applyImpl(self), result))
-        return result;
     const DevicePtr controller = arrayControllerFinder(self);
     auto* controllerTransport = dynamic_cast<BMICDevice*>(controller.get());
     if (controllerTransport == nullptr)
@@ -119,8 +116,6 @@ Core::OperationReturn WriteSetVolumeVisibility::visit(Schema::Array& array)
         return result;
     }
     const DevicePtr self = array.getDevicePtr();
-    if (refusedByFilter(VolumeVisibilityFilter().applyImpl(self), result))
-        return result;
     m_bArrayPass = true;
     for (const DevicePtr& device : logicalDriveFinder(self)) {
         auto* drive = dynamic_cast<Schema::LogicalDrive*>(device.get());

@@ -1,6 +1,5 @@
 #include "operations/config/WriteSplitArray.h"
 
-#include "schema/FilterRefusal.h"
 
 #include "common/Conversion.h"
 #include "core/KAVUModVocabulary.h"
@@ -143,6 +142,11 @@ std::string WriteSplitArray::nameImpl() const
     return Interface::ConfigMod::Array::OPERATION_WRITE_SPLIT_ARRAY;
 }
 
+Core::FilterReturn WriteSplitArray::guardImpl(const Common::shared_ptr<Core::Device>& device) const
+{
+    return WriteSplitArrayFilter(nullptr).applyImpl(device);
+}
+
 Common::shared_ptr<Core::Filter> WriteSplitArray::pFilterImpl() const
 {
     // The filter asks this operation for its capability, which changes
@@ -262,11 +266,6 @@ Common::shared_ptr<Core::Capability> WriteSplitArray::getCapabilityPtr(Common::s
 
 Core::OperationReturn WriteSplitArray::visit(Schema::Array& array)
 {
-    // An array the split is not offered on is sent nothing, whoever
-    // performs the split there.
-    Core::OperationReturn refused;
-    if (refusedByFilter(WriteSplitArrayFilter(nullptr).applyImpl(array.getDevicePtr()), refused))
-        return refused;
     return splitArray(array, hasArgumentAndIs(Hide, HideTrue), hasArgumentAndIs(Hide, HideTrue));
 }
 

@@ -39,6 +39,8 @@ public:
     std::string nameImpl() const override;
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    // The filter's checks, without the capability it asks for.
+    Core::FilterReturn guardImpl(const Common::shared_ptr<Core::Device>& device) const override;
 
     // The unique identifier of the physical drive numbered `number` (its
     // "ATTR_NAME_DEVICE_NUMBER") below `start`; empty without one.

@@ -3,7 +3,6 @@
 #include "core/Filter.h"
 #include "operations/diagnostics/DiagnosticModuleNames.h"
 #include "schema/DeviceCommandReturn.h"
-#include "schema/FilterRefusal.h"
 #include "transport/BmicCommandTemplates.h"
 
 namespace Operations {
@@ -37,8 +36,6 @@ Common::shared_ptr<Core::Filter> WriteRecoverCacheModule::pFilterImpl() const
 Core::OperationReturn WriteRecoverCacheModule::visit(Schema::ArrayController& controller)
 {
     Core::OperationReturn result;
-    if (refusedByFilter(WriteRecoverCacheModuleFilter().applyImpl(controller.getDevicePtr()), result))
-        return result;
     NoTransferControllerCommand<RecoverCacheModuleTrait> recover(0);
     BMICDevice& transport = controller;
     DeviceCommandReturn::executeCommand(recover, transport, result);

@@ -7,7 +7,6 @@
 #include "operations/diagnostics/DiagnosticModuleNames.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
-#include "schema/FilterRefusal.h"
 #include "transport/BmicCommandTemplates.h"
 
 #include <cstdint>
@@ -117,8 +116,6 @@ Core::OperationReturn WriteRefreshLogicalDrives::visit(Schema::Array& array)
 {
     Core::OperationReturn result;
     const Common::shared_ptr<Core::Device> device = array.getDevicePtr();
-    if (refusedByFilter(WriteRefreshLogicalDrivesFilter().applyImpl(device), result))
-        return result;
     BMICDevice& transport = array;
     for (const Common::shared_ptr<Core::Device>& drive : devicesOfType(device, "ATTR_VALUE_TYPE_LOGICAL_DRIVE")) {
         const auto number = Conversion::toNumber<unsigned int>(drive->getValueFor("ATTR_NAME_DRIVE_NUMBER"));

@@ -5,7 +5,7 @@
 #include "schema/ArrayController.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/EncryptionLogin.h"
-#include "schema/FilterRefusal.h"
+#include "core/FilterRefusal.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include "schema/Encryption.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/EncryptionLogin.h"
-#include "schema/FilterRefusal.h"
+#include "core/FilterRefusal.h"
 
 namespace Operations {
 namespace EncryptionVisit {

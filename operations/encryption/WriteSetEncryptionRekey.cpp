@@ -9,7 +9,7 @@
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/Encryption.h"
-#include "schema/FilterRefusal.h"
+#include "core/FilterRefusal.h"
 
 namespace Operations {
 

@@ -9,7 +9,6 @@
 #include "schema/FilterChain.h"
 #include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
 #include "schema/FilterEncryptionStatus.h"
-#include "schema/FilterRefusal.h"
 
 namespace Operations {
 
@@ -63,8 +62,6 @@ Common::shared_ptr<Core::Capability> WriteSetEncryptionRescanKeys::getCapability
 Core::OperationReturn WriteSetEncryptionRescanKeys::visit(Schema::ArrayController& controller)
 {
     Core::OperationReturn result(Ret::ATTR_VALUE_STATUS_SUCCESS);
-    if (refusedByFilter(WriteSetEncryptionRescanKeysFilter().applyImpl(controller.getDevicePtr()), result))
-        return result;
     // Refreshes a live login on the controller; needs none.
     Encryption(controller).RescanKeys(result);
     return result;

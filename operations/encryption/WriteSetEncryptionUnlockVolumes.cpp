@@ -10,7 +10,7 @@
 #include "schema/FilterChain.h"
 #include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
 #include "schema/FilterEncryptionStatus.h"
-#include "schema/FilterRefusal.h"
+#include "core/FilterRefusal.h"
 
 namespace Operations {
 

@@ -15,7 +15,6 @@
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/FilterControllerStatus.h"
-#include "schema/FilterRefusal.h"
 #include "transport/BmicCommandTemplates.h"
 
 #include <algorithm>
@@ -165,10 +164,7 @@ Core::OperationReturn PhysicalDriveWriteDeferredUpdate::visit(Schema::PhysicalDr
     Image image;
     const bool fromFile = hasArgument(FileName) &&
                           !(hasArgument(Names::ATTR_NAME_BUFFER_ADDRESS) && hasArgument(Names::ATTR_NAME_BUFFER_SIZE));
-    // A drive the update is not offered on is sent nothing, whoever
-    // performs it there.
-    if (refusedByFilter(SenseDeferredUpdateFilter().applyImpl(device), result)) {
-    } else if (fromFile) {
+    if (fromFile) {
         unsigned char* data = nullptr;
         WriteFlashArrayControllerFirmware::ReadFileData(getArgValue(FileName), image.size, data, result);
         image.owned.reset(data);

@@ -8,7 +8,6 @@
 #include "operations/flash/FlashModVocabulary.h"
 #include "schema/ArrayController.h"
 #include "schema/ControllerFinders.h"
-#include "schema/FilterRefusal.h"
 
 namespace Operations {
 
@@ -61,8 +60,6 @@ Core::OperationReturn WriteFlashBackplanePIC::visit(Schema::StorageEnclosure& en
     auto* controller = dynamic_cast<Schema::ArrayController*>(arrayControllerFinder(device).get());
     if (controller == nullptr)
         return Core::OperationReturn(Interface::KAVUMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE);
-    if (refusedByFilter(WriteFlashBackplanePICFilter().applyImpl(device), result))
-        return result;
     ControllerFlash::download<FlashSprockBackplaneTrait>(
         *controller, image, size, ControllerFlash::parameterFor(ControllerFlash::BackplaneMicrocontroller, box), 0,
         result);

@@ -10,7 +10,6 @@
 #include "operations/flash/FlashModVocabulary.h"
 #include "schema/ArrayController.h"
 #include "schema/ControllerFinders.h"
-#include "schema/FilterRefusal.h"
 
 namespace Operations {
 
@@ -76,8 +75,6 @@ Core::OperationReturn WriteFlashDriveTovler::visit(Schema::PhysicalDrive& drive)
     // With no array controller the download has nowhere to go.
     if (controller == nullptr)
         return Core::OperationReturn(Interface::KAVUMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE);
-    if (refusedByFilter(WriteFlashDriveTovlerFilter().applyImpl(device), result))
-        return result;
     const uint16_t number = Conversion::toNumber<unsigned short>(drive.getValueFor("ATTR_NAME_DEVICE_NUMBER"));
     ControllerFlash::download<FlashDriveTovlerTrait>(
         *controller, image, size,

@@ -5,7 +5,6 @@
 #include "operations/flash/FlashBufferArguments.h"
 #include "operations/flash/FlashModVocabulary.h"
 #include "schema/FilterControllerStatus.h"
-#include "schema/FilterRefusal.h"
 
 namespace Operations {
 
@@ -48,8 +47,6 @@ Core::OperationReturn WriteFlashFBWC::visit(Schema::ArrayController& controller)
     uint32_t size = 0;
     const unsigned char* image = ControllerFlash::image(*this, size, result);
     if (image == nullptr)
-        return result;
-    if (refusedByFilter(WriteFlashFBWCFilter().applyImpl(controller.getDevicePtr()), result))
         return result;
     ControllerFlash::download<FlashFBWCTrait>(
         controller, image, size, ControllerFlash::parameterFor(ControllerFlash::CacheModule, 0), 0, result);

@@ -34,7 +34,9 @@ public:
         Core::FilterReturn result = FilterControllerStatus().applyImpl(device);
         if (result && (!device || !NvramDevices::familyHasPassThrough(*device)))
             result = Reason::ATTR_VALUE_UNAVAILABLE_REASON_OPERATION_NOT_SUPPORTED;
-        if (result) {
+        // Without an operation (the guard) only the checks: the bus
+        // devices are sensed for the capability alone.
+        if (result && m_operation != nullptr) {
             const Common::shared_ptr<Core::Capability> capability = m_operation->getCapabilityPtr(device);
             if (capability->hasAttribute("ATTR_NAME_UNAVAILABLE_REASON"))
                 result = Reason::ATTR_VALUE_UNAVAILABLE_REASON_NVRAM_NOT_FOUND;
@@ -64,6 +66,11 @@ std::string WriteFlashNVRAM::nameImpl() const { return Names::OPERATION_WRITE_FL
 Common::shared_ptr<Core::Filter> WriteFlashNVRAM::pFilterImpl() const
 {
     return Common::shared_ptr<Core::Filter>(new WriteFlashNVRAMFilter(const_cast<WriteFlashNVRAM*>(this)));
+}
+
+Core::FilterReturn WriteFlashNVRAM::guardImpl(const Common::shared_ptr<Core::Device>& device) const
+{
+    return WriteFlashNVRAMFilter(nullptr).applyImpl(device);
 }
 
 Common::shared_ptr<Core::Capability> WriteFlashNVRAM::getCapabilityPtr(Common::shared_ptr<Core::Device> device)

@@ -31,6 +31,8 @@ public:
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
     // The controller status, the family and a device to write.
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    // The filter's checks of the controller, without sensing its bus.
+    Core::FilterReturn guardImpl(const Common::shared_ptr<Core::Device>& device) const override;
 };
 
 } // namespace Operations

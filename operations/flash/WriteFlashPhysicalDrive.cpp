@@ -11,7 +11,6 @@
 #include "operations/flash/WriteBufferLimits.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/FilterControllerStatus.h"
-#include "schema/FilterRefusal.h"
 #include "schema/PhysicalDriveVocabulary.h"
 #include "transport/FirmwareDownloadCommands.h"
 
@@ -108,9 +107,6 @@ Common::shared_ptr<Core::Capability> WriteFlashPhysicalDrive::getCapabilityPtr(C
 Core::OperationReturn WriteFlashPhysicalDrive::visit(Schema::PhysicalDrive& drive)
 {
     Core::OperationReturn result;
-    // A drive on a controller that is not OK, or locked, gets no image.
-    if (refusedByFilter(FilterControllerStatus().applyImpl(drive.getDevicePtr()), result))
-        return result;
     const bool ata = hasArgument(Names::ATTR_NAME_ATA_PASSTHRU_DOWNLOAD_MICROCODE_SUBCOMMAND);
     const Method method = ata ? Method::Ata : Method::Scsi;
     unsigned selector = DefaultMode;

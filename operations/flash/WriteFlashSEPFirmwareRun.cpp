@@ -26,7 +26,6 @@
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
-#include "schema/FilterRefusal.h"
 #include "schema/SEPVocabulary.h"
 #include "schema/SortPredicate.h"
 #include "transport/EnclosureCommands.h"
@@ -117,8 +116,6 @@ Core::OperationReturn WriteFlashSEPFirmware::visit(Core::Device& device, BMICDev
 {
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
     const Common::shared_ptr<Core::Device> self = device.getDevicePtr();
-    if (refusedByFilter(pFilterImpl()->applyImpl(self), result))
-        return result;
     const bool onHba = SepFlashAvailability::isHba(storageSystemFinder(self));
 
     // The arguments, all checked.

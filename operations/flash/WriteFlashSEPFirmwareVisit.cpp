@@ -14,7 +14,6 @@
 #include "operations/flash/WriteFlashArrayControllerFirmware.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
-#include "schema/FilterRefusal.h"
 
 #include <memory>
 
@@ -40,8 +39,6 @@ bool isFlashError(const Core::OperationReturn& result)
 Core::OperationReturn WriteFlashSEPFirmware::visit(Schema::SEP& sep)
 {
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    if (refusedByFilter(pFilterImpl()->applyImpl(sep.getDevicePtr()), result))
-        return result;
     if (hasArgument(Names::ATTR_NAME_BUFFER_ADDRESS) && hasArgument(Names::ATTR_NAME_BUFFER_SIZE))
         return visitOld(sep);
     if (!hasArgument(Interface::FlashMod::ArrayController::ATTR_NAME_FIRMWARE_FILE_NAME)) {
@@ -55,8 +52,6 @@ Core::OperationReturn WriteFlashSEPFirmware::visit(Schema::SEP& sep)
 Core::OperationReturn WriteFlashSEPFirmware::visitOld(Schema::SEP& sep)
 {
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    if (refusedByFilter(pFilterImpl()->applyImpl(sep.getDevicePtr()), result))
-        return result;
     for (const char* argument : {Names::ATTR_NAME_BUFFER_ADDRESS, Names::ATTR_NAME_BUFFER_SIZE})
         if (!hasArgument(argument)) {
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, argument, result);

@@ -11,7 +11,6 @@
 #include "operations/flash/WriteBufferLimits.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
-#include "schema/FilterRefusal.h"
 #include "schema/SEPVocabulary.h"
 #include "transport/FirmwareDownloadCommands.h"
 
@@ -119,9 +118,6 @@ Common::shared_ptr<Core::Capability> WriteFlashSESFirmware::getCapabilityPtr(Com
 Core::OperationReturn WriteFlashSESFirmware::visit(Schema::SEP& sep)
 {
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    // Performed where it is not offered, it sends nothing.
-    if (refusedByFilter(WriteFlashSESFirmwareFilter().applyImpl(sep.getDevicePtr()), result))
-        return result;
     if (!hasArgument(Names::ATTR_NAME_SCSI_WRITE_BUFFER_MODE))
         DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING,
                                              Names::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, result);

@@ -10,7 +10,6 @@
 #include "operations/flash/WriteBufferLimits.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/FilterControllerStatus.h"
-#include "schema/FilterRefusal.h"
 #include "transport/FirmwareDownloadCommands.h"
 
 #include <cstdint>
@@ -98,9 +97,6 @@ Common::shared_ptr<Core::Capability> WriteFlashTapeDrive::getCapabilityPtr(Commo
 Core::OperationReturn WriteFlashTapeDrive::visit(Schema::TapeDrive& tape)
 {
     Core::OperationReturn result;
-    // A tape drive on a controller that is not OK, or locked, gets no image.
-    if (refusedByFilter(FilterControllerStatus().applyImpl(tape.getDevicePtr()), result))
-        return result;
     const unsigned mode = byteArgument(*this, Names::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, DefaultMode);
     const unsigned char bufferId = byteArgument(*this, Names::ATTR_NAME_SCSI_WRITE_BUFFER_ID, DefaultBufferId);
     if (!FlashBuffer::present(*this, result))

@@ -8,7 +8,6 @@
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/FilterControllerStatus.h"
-#include "schema/FilterRefusal.h"
 #include "schema/SEPVocabulary.h"
 #include "transport/FirmwareDownloadCommands.h"
 
@@ -82,8 +81,6 @@ Common::shared_ptr<Core::Filter> WriteResetSEP::pFilterImpl() const
 Core::OperationReturn WriteResetSEP::visit(Schema::SEP& sep)
 {
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
-    if (refusedByFilter(WriteResetSEPFilter().applyImpl(sep.getDevicePtr()), result))
-        return result;
     // Mode 0Fh, buffer id 0, no data: the record retries it itself while the
     // processor reports a unit attention or a full task set.
     FlashSESFirmware reset(FlashSESFirmware::ActivateDeferred, nullptr, 0, 4096, 0);

@@ -5,7 +5,6 @@
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/FilterControllerStatus.h"
-#include "schema/FilterRefusal.h"
 #include "transport/BmicCommandTemplates.h"
 
 namespace Operations {
@@ -36,10 +35,6 @@ Common::shared_ptr<Core::Filter> WriteToggleActiveRomImage::pFilterImpl() const
 Core::OperationReturn WriteToggleActiveRomImage::visit(Schema::ArrayController& controller)
 {
     Core::OperationReturn result(Interface::KAVUMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
-    // A controller not OK, locked, or without a recovery image to switch
-    // to is sent nothing, whoever performs the toggle there.
-    if (refusedByFilter(WriteToggleActiveRomImageFilter().applyImpl(controller.getDevicePtr()), result))
-        return result;
     NoTransferControllerCommand<ToggleActiveRomTrait> toggle;
     DeviceCommandReturn::executeCommand(toggle, controller, result);
     return result;

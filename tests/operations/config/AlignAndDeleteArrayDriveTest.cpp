@@ -108,7 +108,7 @@ TEST(AlignLogicalDrives, SavesTheDrivesOnTheirBoundaries)
     // An array it is not offered on is sent nothing.
     AlignRig aligned;
     aligned.set(*aligned.data, {{Unaligned, "ATTR_VALUE_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES_FALSE"}});
-    EXPECT_EQ(Operations::WriteAlignLogicalDrives().visit(*aligned.data).getValueFor("ATTR_NAME_STATUS"),
+    EXPECT_EQ(ConfigTest::performOn<Operations::WriteAlignLogicalDrives>(*aligned.data).getValueFor("ATTR_NAME_STATUS"),
               "ATTR_VALUE_STATUS_FAILURE");
     EXPECT_TRUE(aligned.bmic->requests().empty());
 }

@@ -283,6 +283,12 @@ TEST(ArrayAccelerator, FilterReasons)
             rig.bmic->setBlock(0xC1, c.status);
         const auto filter = Operations::WriteManageArrayAccelerator().pFilter();
         EXPECT_EQ(c.reason, ConfigTest::reasonOf(filter->applyImpl(rig.controller->getDevicePtr())));
+        // Performed there anyway, no cache status is written.
+        if (c.reason.empty())
+            continue;
+        rig.bmic->clearRequests();
+        ConfigTest::expectRefusedWithNothingWritten(
+            rig, ConfigTest::performOn<Operations::WriteManageArrayAccelerator>(*rig.controller), c.reason);
     }
 }
 

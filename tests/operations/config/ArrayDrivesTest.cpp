@@ -160,6 +160,8 @@ struct ReasonCase {
     const char* reason;
 };
 
+// Each refused case is also performed on the array, as a caller that skips
+// the filter would: it fails with the filter's reason and writes nothing.
 template <class Operation, class Rig, class... Made>
 void expectReasons(const std::vector<ReasonCase<Rig>>& cases, Made... made)
 {
@@ -167,6 +169,10 @@ void expectReasons(const std::vector<ReasonCase<Rig>>& cases, Made... made)
         Rig rig(made...);
         c.change(rig);
         EXPECT_EQ(reasonOn<Operation>(rig.array()), c.reason) << c.what;
+        if (*c.reason == '\0')
+            continue;
+        rig.bmic->clearRequests();
+        ConfigTest::expectRefusedWithNothingWritten(rig, ConfigTest::performOn<Operation>(*rig.data), c.reason, c.what);
     }
 }
 

@@ -79,11 +79,12 @@ protected:
     }
     Core::OperationReturn perform(const char* name)
     {
-        Operations::WriteSetBootDevice operation;
+        // Through the root, as a framework client performs it.
+        const Common::shared_ptr<Core::DeviceOperation> operation(new Operations::WriteSetBootDevice());
         if (name != nullptr)
-            operation.SetArgument(Core::DeviceOperation::Argument(Core::DeviceOperation::ACTION_ABSOLUTE,
-                                                                  Core::Attribute(Name, name)));
-        return operation.visit(*root);
+            operation->SetArgument(Core::DeviceOperation::Argument(Core::DeviceOperation::ACTION_ABSOLUTE,
+                                                                   Core::Attribute(Name, name)));
+        return root->perform(operation);
     }
     std::vector<std::string> capability()
     {

@@ -100,8 +100,9 @@ TEST(ClearControllerConfigBMIC, NothingIsSentWhereTheFilterRefuses)
 {
     ConfigTest::ControllerRig rig;
     const auto drive = rig.drive(5, Supported);
-    Operations::WriteClearControllerConfigBMIC operation;
-    for (const Core::OperationReturn& result : {operation.visit(*drive), operation.visit(*rig.controller)}) {
+    for (const Core::OperationReturn& result :
+         {ConfigTest::performOn<Operations::WriteClearControllerConfigBMIC>(*drive),
+          ConfigTest::performOn<Operations::WriteClearControllerConfigBMIC>(*rig.controller)}) {
         EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
         EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED", result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
     }

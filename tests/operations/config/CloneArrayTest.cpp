@@ -192,10 +192,11 @@ constexpr auto Relative = Core::DeviceOperation::ACTION_RELATIVE_DEFAULT;
 Core::OperationReturn cloneWith(CloneRig& rig, const std::vector<Given>& arguments)
 {
     rig.controller->RefreshOperations();
-    WriteCreateArrayClone clone;
+    // Through the controller, as a framework client performs it.
+    const Common::shared_ptr<Core::DeviceOperation> clone(new WriteCreateArrayClone());
     for (const Given& given : arguments)
-        clone.SetArgument(Core::DeviceOperation::Argument(given.action, Core::Attribute(given.name, given.value)));
-    return clone.visit(*rig.controller);
+        clone->SetArgument(Core::DeviceOperation::Argument(given.action, Core::Attribute(given.name, given.value)));
+    return rig.controller->perform(clone);
 }
 
 // Every refusal comes before the array is made: the tree keeps its one

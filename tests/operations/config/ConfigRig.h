@@ -14,6 +14,8 @@
 #include "tests/sim/WriteBackBmicController.h"
 #include "tests/transport/HandleBuilder.h"
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -108,6 +110,30 @@ inline void setArguments(Core::DeviceOperation& operation, const Attributes& arg
     for (const auto& argument : arguments)
         operation.SetArgument(Core::DeviceOperation::Argument(Core::DeviceOperation::ACTION_ABSOLUTE,
                                                               Core::Attribute(argument.first, argument.second)));
+}
+
+// Performs a fresh `Operation` with `arguments` on `device` as a framework
+// client does: through the device, its guard first.
+template <class Operation, class Device>
+Core::OperationReturn performOn(Device& device, const Attributes& arguments = {})
+{
+    const Common::shared_ptr<Core::DeviceOperation> operation(new Operation());
+    setArguments(*operation, arguments);
+    return device.perform(operation);
+}
+
+// What a perform the guard refused answers: a failure with the filter's
+// `reason`, and nothing written to `rig`'s controller (no request carrying
+// data to it) since its requests were last cleared. A guard may sense what
+// it checks.
+inline void expectRefusedWithNothingWritten(const ControllerRig& rig, const Core::OperationReturn& result,
+                                            const std::string& reason, const std::string& what = std::string())
+{
+    EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS")) << what;
+    EXPECT_EQ(reason, result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON")) << what;
+    for (const auto& request : rig.bmic->requests())
+        EXPECT_NE(Sim::BmicController::Direction::Out, request.direction)
+            << what << ": opcode " << static_cast<unsigned>(request.opcode) << " written";
 }
 
 // The reason of a filter's answer, empty when available.

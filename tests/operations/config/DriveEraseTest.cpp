@@ -266,6 +266,24 @@ TEST(DriveErase, ALogicalDriveIsHiddenWithoutSparesBeforeItsEraseAndShownAgainWh
     EXPECT_TRUE(shown.sent(SetConfiguration).empty());
 }
 
+// A split-mirror backup logical drive is not offered the stop: performed
+// there anyway, its configuration keeps the hide bit and its spare map, so
+// that the hidden backup volume never shows to the host.
+TEST(DriveErase, AStopOnABackupLogicalDriveIsRefusedWithNothingWritten)
+{
+    Rig rig;
+    auto a = rig.array(0, PhysicalDriveMap(32));
+    auto target = rig.logicalDrive(a, 1,
+                                   {{"ATTR_NAME_LOGICAL_DRIVE_TYPE", "ATTR_VALUE_LOGICAL_DRIVE_TYPE_SPLIT_MIRROR_SET_BACKUP"},
+                                    {"ATTR_NAME_ERASE_STATUS", "ATTR_VALUE_ERASE_STATUS_ERASING"}});
+    for (unsigned short n = 2; n <= 3; ++n)
+        rig.logicalDrive(a, n, {});
+    rig.bmic->setBlock(SenseConfiguration, configuration(0x03));
+    ConfigTest::expectRefusedWithNothingWritten(rig, ConfigTest::performOn<Operations::WriteStopDriveErase>(*target),
+                                                "ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE");
+    EXPECT_TRUE(rig.sent(EraseDrive).empty());
+}
+
 std::string reason(const Core::Filter& filter, const DevicePtr& device)
 {
     return ConfigTest::reasonOf(filter.applyImpl(device));

@@ -14,9 +14,8 @@ const ConfigTest::Attributes BoardPresent = {{"ATTR_NAME_CACHE_BOARD_PRESENT", "
 
 Core::OperationReturn perform(ConfigTest::ControllerRig& rig, const ConfigTest::Attributes& arguments)
 {
-    Operations::WriteFlushDisableCache operation;
-    ConfigTest::setArguments(operation, arguments);
-    return operation.visit(*rig.controller);
+    // Through the device, as a framework client performs it.
+    return ConfigTest::performOn<Operations::WriteFlushDisableCache>(*rig.controller, arguments);
 }
 
 TEST(FlushDisableCache, DisableSendsFlagOneAndEveryOtherTextFlushes)

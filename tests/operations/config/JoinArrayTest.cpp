@@ -104,9 +104,8 @@ struct JoinRig : SplitRig {
     }
     Core::OperationReturn join(const Attributes& arguments)
     {
-        Operations::WriteJoinArray write;
-        ConfigTest::setArguments(write, arguments);
-        return write.visit(*visited);
+        // Through the device, as a framework client performs it.
+        return ConfigTest::performOn<Operations::WriteJoinArray>(*visited, arguments);
     }
     std::string reason()
     {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,11 +69,12 @@ struct AccelerationRig : ConfigTest::ControllerRig {
         bytes[26] = flags;
         return bytes;
     }
+    // Performed as a framework client does, through the array.
     Core::OperationReturn perform(const Attributes& arguments)
     {
-        Operation operation;
-        ConfigTest::setArguments(operation, arguments);
-        return operation.visit(*ssd);
+        const Common::shared_ptr<Core::DeviceOperation> operation(new Operation());
+        ConfigTest::setArguments(*operation, arguments);
+        return ssd->perform(operation);
     }
     // The requests in order: "C1", "C0" (the cache status), "50:n", "51:n"
     // (a drive's configuration), "destroy:n" (an SSD cache taken down).
@@ -165,18 +167,14 @@ TEST(LogicalDriveAcceleration, AnInvalidModeSendsNothing)
     EXPECT_FALSE(rig.ssd->isAcceleratedIOMode());
 }
 
-// The array's cached drives lose their SSD caching drives first, when those
-// are the last ones on the cache array: the one furthest on goes first.
-TEST(LogicalDriveAcceleration, TheCachingDrivesOfTheArrayAreDeletedLastFirst)
+// An array whose logical drives are cached by SSD caching drives is not
+// offered the change: performed there anyway, it sends nothing, so that no
+// caching drive (write-back ones included) is destroyed with the data it
+// holds.
+TEST(LogicalDriveAcceleration, AnArrayWithACachedPrimaryIsRefusedWithNothingSent)
 {
-    struct Case {
-        const char* name;
-        bool otherLast; // a caching drive of another array lies after them
-        std::vector<std::string> deletions;
-    };
-    for (const Case& c : std::vector<Case>{{"the last two", false, {"destroy:11", "50:11", "51:11", "destroy:10", "50:10", "51:10"}},
-                                           {"another one after them", true, {}}}) {
-        SCOPED_TRACE(c.name);
+    for (bool otherLast : {false, true}) {
+        SCOPED_TRACE(otherLast ? "another caching drive after them" : "the last two");
         AccelerationRig rig;
         const Attributes primary = {{"ATTR_NAME_CACHING_ASSOCIATION", "ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN"}};
         auto it = rig.ssd->beginChild();
@@ -187,44 +185,23 @@ TEST(LogicalDriveAcceleration, TheCachingDrivesOfTheArrayAreDeletedLastFirst)
         }
         auto cache = rig.array(2, PhysicalDriveMap(16));
         rig.set(*cache, {{"ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_CACHE"}});
-        struct Caching {
-            unsigned short number;
-            const char* primary;
-            const char* offset;
-        };
-        std::vector<Caching> caching = {{10, "0", "100"}, {11, "1", "200"}};
-        if (c.otherLast)
-            caching.push_back({12, "3", "300"});
-        for (const Caching& k : caching) {
-            rig.logicalDrive(cache, k.number,
+        std::vector<std::pair<unsigned short, const char*>> caching = {{10, "0"}, {11, "1"}};
+        if (otherLast)
+            caching.push_back({12, "3"});
+        for (const auto& k : caching) {
+            rig.logicalDrive(cache, k.first,
                              {{"ATTR_NAME_CACHING_ASSOCIATION", "ATTR_VALUE_CACHING_ASSOCIATION_CACHE_LUN"},
                               {"ATTR_NAME_LOGICAL_DRIVE_TYPE", "ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE"},
-                              {"ATTR_NAME_PRIMARY_LUN", k.primary},
-                              {"ATTR_NAME_DATA_OFFSET", k.offset}});
-            rig.bmic->setBlock(0x50, 0, k.number, AccelerationRig::record(0));
+                              {"ATTR_NAME_PRIMARY_LUN", k.second}});
+            rig.bmic->setBlock(0x50, 0, k.first, AccelerationRig::record(0));
         }
-        ASSERT_TRUE(rig.perform({{Mode, BypassPath}}));
-        EXPECT_EQ(join(join(c.deletions, {"C1", "C0"}), SetFlags), rig.steps());
-        for (const auto& write : rig.sent(0x51))
-            if (write.driveIndex >= 10)
-                EXPECT_EQ(0, write.dataOut.at(10)) << "a deleted drive has no drives assigned";
+        const Core::OperationReturn result = rig.perform({{Mode, BypassPath}});
+        EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
+        EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE",
+                  result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
+        EXPECT_TRUE(rig.bmic->requests().empty());
+        EXPECT_FALSE(rig.ssd->isAcceleratedIOMode());
     }
-}
-
-TEST(LogicalDriveAcceleration, AFailedDeletionStopsBeforeTheCacheAndTheFlags)
-{
-    AccelerationRig rig;
-    auto first = *rig.ssd->beginChild();
-    rig.set(*first, {{"ATTR_NAME_CACHING_ASSOCIATION", "ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN"},
-                     {"ATTR_NAME_CACHE_LUN", "10"}});
-    auto cache = rig.array(2, PhysicalDriveMap(16));
-    rig.set(*cache, {{"ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_CACHE"}});
-    rig.logicalDrive(cache, 10, {{"ATTR_NAME_CACHING_ASSOCIATION", "ATTR_VALUE_CACHING_ASSOCIATION_CACHE_LUN"},
-                                 {"ATTR_NAME_PRIMARY_LUN", "0"}});
-    rig.bmic->injectFaultFor(0xC0, Sim::checkCondition(5, 0x24, 0), Sim::BmicController::Forever, 1);
-    EXPECT_FALSE(rig.perform({{Mode, BypassPath}}));
-    EXPECT_EQ((std::vector<std::string>{"destroy:10"}), rig.steps());
-    EXPECT_FALSE(rig.ssd->isAcceleratedIOMode());
 }
 
 // A failure part way is the operation's result: the drives after a failed

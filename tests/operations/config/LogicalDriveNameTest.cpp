@@ -33,9 +33,8 @@ struct NameRig : ConfigTest::ControllerRig {
     }
     Core::OperationReturn rename(const Attributes& arguments)
     {
-        Operations::WriteSetLogicalDriveName write;
-        ConfigTest::setArguments(write, arguments);
-        return write.visit(*drive);
+        // Through the device, as a framework client performs it.
+        return ConfigTest::performOn<Operations::WriteSetLogicalDriveName>(*drive, arguments);
     }
     Common::shared_ptr<Schema::LogicalDrive> drive;
 };

@@ -105,6 +105,19 @@ struct SpareRig : ConfigTest::ControllerRig {
     Common::shared_ptr<Schema::PhysicalDrive> candidate;
 };
 
+// The filter's reason on `array` (empty: offered); where it refuses, the
+// change performed there anyway (on an array rebuilding onto its spare,
+// say) leaves the spare maps as they are.
+void expectFilterAnswer(SpareRig& rig, Schema::Array& array, const std::string& reason)
+{
+    EXPECT_EQ(reason, ConfigTest::reasonOf(Operations::WriteManageSpareDrive().pFilter()->applyImpl(array.getDevicePtr())));
+    if (reason.empty())
+        return;
+    rig.bmic->clearRequests();
+    ConfigTest::expectRefusedWithNothingWritten(
+        rig, ConfigTest::performOn<Operations::WriteManageSpareDrive>(array, {{"ATTR_NAME_UNIQUE_ID", "PD-6"}}), reason);
+}
+
 // The set a logical drive's configuration should carry: the sensed block
 // with its spare map written, bit 0 of byte 26 as given (-1: as sensed) and
 // the stamp's version fields.
@@ -387,8 +400,7 @@ TEST(ManageSpareDriveFilter, TheFirstFailingTestDecides)
         rig.logicalDrive(array, 0, {{"ATTR_NAME_RAID", "ATTR_VALUE_RAID_1"}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}});
         rig.candidate = rig.pd(6);
         c.change(rig, array);
-        EXPECT_EQ(c.reason, ConfigTest::reasonOf(Operations::WriteManageSpareDrive().pFilter()->applyImpl(
-                                array->getDevicePtr())));
+        expectFilterAnswer(rig, *array, c.reason);
     }
 }
 
@@ -473,8 +485,7 @@ TEST(ManageSpareDriveFilter, ArraysWithOneDriveAFailedDriveOrAnActiveSpareAreRef
         rig.logicalDrive(array, 0, {{"ATTR_NAME_RAID", "ATTR_VALUE_RAID_1"}});
         rig.pd(0);
         rig.pd(6);
-        EXPECT_EQ(c.reason, ConfigTest::reasonOf(Operations::WriteManageSpareDrive().pFilter()->applyImpl(
-                                array->getDevicePtr())));
+        expectFilterAnswer(rig, *array, c.reason);
     }
 }
 

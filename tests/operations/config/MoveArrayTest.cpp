@@ -69,6 +69,16 @@ struct MoveRig : ConfigTest::TransformationRig {
         ConfigTest::setArguments(write, arguments);
         return write.visit(*data);
     }
+    // What the filter refuses, performed anyway through the array: the
+    // filter's reason and nothing written.
+    void expectRefused(const char* expected)
+    {
+        EXPECT_EQ(reason(), expected);
+        bmic->clearRequests();
+        ConfigTest::expectRefusedWithNothingWritten(*this, ConfigTest::performOn<Operations::WriteMoveArray>(*data),
+                                                    expected);
+        EXPECT_FALSE(data->isDeleted());
+    }
 };
 
 TEST(MoveArray, EachDriveMustHoldTheEndOfTheLastLogicalDrive)
@@ -124,28 +134,29 @@ TEST(MoveArray, FilterRefusals)
         MoveRig rig;
         rig.says({{"ATTR_NAME_KRX_SUPPORTED", "ATTR_VALUE_KRX_SUPPORTED_FALSE"},
                   {"ATTR_NAME_ZUB_SUPPORTED", "ATTR_VALUE_ZUB_SUPPORTED_FALSE"}});
-        EXPECT_EQ(rig.reason(), "ATTR_VALUE_UNAVAILABLE_REASON_KRX_NOT_SUPPORTED");
+        rig.expectRefused("ATTR_VALUE_UNAVAILABLE_REASON_KRX_NOT_SUPPORTED");
     }
     {
+        // A controller without the move support.
         MoveRig rig;
         rig.says({{"ATTR_NAME_ZUB_SUPPORTED", "ATTR_VALUE_ZUB_SUPPORTED_FALSE"}});
-        EXPECT_EQ(rig.reason(), "ATTR_VALUE_UNAVAILABLE_REASON_ZUB_NOT_SUPPORTED");
+        rig.expectRefused("ATTR_VALUE_UNAVAILABLE_REASON_ZUB_NOT_SUPPORTED");
     }
     {
         MoveRig rig;
         rig.set(*rig.data, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE"}});
-        EXPECT_EQ(rig.reason(), "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK");
+        rig.expectRefused("ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK");
     }
     {
         MoveRig rig;
         rig.set(*rig.drive, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"}});
-        EXPECT_EQ(rig.reason(), "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_FAILED_LOGICAL_DRIVE");
+        rig.expectRefused("ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_FAILED_LOGICAL_DRIVE");
     }
     {
         // An array without logical drives has nothing to move.
         MoveRig rig;
         rig.data->RemoveLogicalDriveNumber(0);
-        EXPECT_EQ(rig.reason(), "ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN");
+        rig.expectRefused("ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN");
     }
 }
 

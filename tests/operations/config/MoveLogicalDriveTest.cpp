@@ -98,11 +98,10 @@ struct MoveRig : ConfigTest::CreationRig {
     {
         return ConfigTest::reasonOf(Operations::WriteMoveLogicalDrive().pFilter()->applyImpl(moved->getDevicePtr()));
     }
+    // Performed as a framework client does, through the logical drive.
     Core::OperationReturn move(const Attributes& arguments)
     {
-        Operations::WriteMoveLogicalDrive write;
-        ConfigTest::setArguments(write, arguments);
-        return write.visit(*moved);
+        return ConfigTest::performOn<Operations::WriteMoveLogicalDrive>(*moved, arguments);
     }
 
     Common::shared_ptr<Schema::Array> source;
@@ -244,6 +243,17 @@ TEST(MoveLogicalDrive, ArgumentsItCannotTakeSendNothing)
         const Core::OperationReturn result = rig.move(c.arguments);
         EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), c.status) << c.arguments.size();
         EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"), c.reason);
+        EXPECT_TRUE(rig.bmic->requests().empty());
+        EXPECT_FALSE(rig.source->isDeleted());
+    }
+    {
+        // An SSD cache array, which the capability does not offer: the
+        // drive is not rewritten onto it.
+        MoveRig rig;
+        rig.set(*rig.target, {{"ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_CACHE"}});
+        const Core::OperationReturn result =
+            rig.move({{"ATTR_NAME_UNIQUE_ID", "ARRAY-B"}, {"ATTR_NAME_MOVE_TYPE", "ATTR_VALUE_MOVE_TYPE_EXISTING_ARRAY"}});
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_ARGUMENT_INVALID");
         EXPECT_TRUE(rig.bmic->requests().empty());
         EXPECT_FALSE(rig.source->isDeleted());
     }

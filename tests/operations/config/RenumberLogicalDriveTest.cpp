@@ -39,9 +39,8 @@ struct RenumberRig : ConfigTest::ControllerRig {
     }
     Core::OperationReturn perform(const Attributes& arguments)
     {
-        Operations::WriteRenumberLogicalDrive operation;
-        ConfigTest::setArguments(operation, arguments);
-        return operation.visit(*target);
+        // Through the device, as a framework client performs it.
+        return ConfigTest::performOn<Operations::WriteRenumberLogicalDrive>(*target, arguments);
     }
     Common::shared_ptr<Schema::LogicalDrive> target;
 };

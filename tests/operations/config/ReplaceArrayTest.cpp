@@ -115,11 +115,10 @@ struct ReplaceRig : ConfigTest::TransformationRig {
     {
         return ConfigTest::reasonOf(Operations::WriteReplaceArray().pFilter()->applyImpl(data->getDevicePtr()));
     }
+    // Performed as a framework client does, through the array.
     Core::OperationReturn replace(const Attributes& arguments)
     {
-        Operations::WriteReplaceArray write;
-        ConfigTest::setArguments(write, arguments);
-        return write.visit(*data);
+        return ConfigTest::performOn<Operations::WriteReplaceArray>(*data, arguments);
     }
 
     Common::shared_ptr<Schema::Array> target;
@@ -272,6 +271,11 @@ TEST(ReplaceArray, FilterRefusals)
         ReplaceRig rig;
         c.spoil(rig);
         EXPECT_EQ(rig.reason(), c.reason) << c.name;
+        if (*c.reason == '\0')
+            continue;
+        ConfigTest::expectRefusedWithNothingWritten(
+            rig, rig.replace({{"ATTR_NAME_REPLACE_TYPE", Existing}, {"ATTR_NAME_UNIQUE_ID", "ARRAY-B"}}), c.reason, c.name);
+        EXPECT_FALSE(rig.data->isDeleted()) << c.name;
     }
 }
 
@@ -416,6 +420,31 @@ TEST(ReplaceArray, RefusalsSendNothing)
             rig.replace({{"ATTR_NAME_REPLACE_TYPE", Existing}, {"ATTR_NAME_UNIQUE_ID", "ARRAY-B"}});
         EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_FAILURE");
         EXPECT_EQ(result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"), "ATTR_VALUE_UNAVAILABLE_REASON_KRX_NOT_SUPPORTED");
+        EXPECT_TRUE(rig.bmic->requests().empty());
+        EXPECT_FALSE(rig.data->isDeleted());
+    }
+    {
+        // An empty array of two data drives, which the capability does not
+        // offer for a logical drive over four: rewritten there, the RAID 5
+        // would lose half its drives.
+        ReplaceRig rig;
+        const PhysicalDriveMap none(16);
+        auto narrow = SchemaTest::attach(rig.controller->getDevicePtr(),
+                                         SchemaTest::make<Schema::Array>(2, LogicalDriveMap(4), SchemaTest::mapOf(16, {11, 12}),
+                                                                         none, none, none, none,
+                                                                         Common::list<Schema::Array::LogicalDriveDetails>(),
+                                                                         Schema::Array::DEDICATED_SPARES, false));
+        rig.set(*narrow, {{"ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_DATA"},
+                          {"ATTR_NAME_UNIQUE_ID", "ARRAY-C"},
+                          {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"},
+                          {"ATTR_NAME_INTERFACE", Sas},
+                          {"ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE", "9000000"},
+                          {"ATTR_NAME_RIS_BLOCKS_PER_PHYSICAL_DRIVE", "0"},
+                          {"ATTR_NAME_ALIGNMENT_SIZE", "512"}});
+        const Core::OperationReturn result =
+            rig.replace({{"ATTR_NAME_REPLACE_TYPE", Existing}, {"ATTR_NAME_UNIQUE_ID", "ARRAY-C"}});
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_ARGUMENT_INVALID");
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_ARGUMENT_NAME"), "ATTR_NAME_UNIQUE_ID");
         EXPECT_TRUE(rig.bmic->requests().empty());
         EXPECT_FALSE(rig.data->isDeleted());
     }

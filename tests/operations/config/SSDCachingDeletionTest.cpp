@@ -29,9 +29,8 @@ struct CachedRig : ConfigTest::ControllerRig {
     }
     Core::OperationReturn perform(const Attributes& arguments)
     {
-        Operations::WriteDeleteSSDCaching operation;
-        ConfigTest::setArguments(operation, arguments);
-        return operation.visit(*drive3);
+        // Through the device, as a framework client performs it.
+        return ConfigTest::performOn<Operations::WriteDeleteSSDCaching>(*drive3, arguments);
     }
     Common::shared_ptr<Schema::LogicalDrive> drive3;
 };

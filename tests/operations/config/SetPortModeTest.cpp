@@ -181,11 +181,23 @@ TEST(SetPortModeFilter, PortsNeedMixedSupportAndTheFirstPhyOfEachDriveOnThem)
     // The controller reports the port's refusal.
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_PORT_IS_DUAL_DOMAIN",
               ConfigTest::reasonOf(rig.filter(rig.controller->getDevicePtr())));
+    // Performed there anyway, no parameters are written.
+    rig.bmic->clearRequests();
+    ConfigTest::expectRefusedWithNothingWritten(
+        rig, ConfigTest::performOn<Operations::WriteSetPortMode>(*port2, {{"ATTR_NAME_PORT_MODE", "ATTR_VALUE_PORT_MODE_HBA"}}),
+        "ATTR_VALUE_UNAVAILABLE_REASON_PORT_IS_DUAL_DOMAIN");
+    ConfigTest::expectRefusedWithNothingWritten(
+        rig,
+        ConfigTest::performOn<Operations::WriteSetPortMode>(*rig.controller, {{"ATTR_NAME_PORT_MODE", "ATTR_VALUE_PORT_MODE_HBA"}}),
+        "ATTR_VALUE_UNAVAILABLE_REASON_PORT_IS_DUAL_DOMAIN");
 
     rig.says({{"ATTR_NAME_ENCRYPTION_ENABLED", "ATTR_VALUE_ENCRYPTION_ENABLED_TRUE"}});
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_CONFIG_LOCKOUT", ConfigTest::reasonOf(rig.filter(port1)));
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_CONFIG_LOCKOUT",
               ConfigTest::reasonOf(rig.filter(rig.controller->getDevicePtr())));
+    ConfigTest::expectRefusedWithNothingWritten(
+        rig, ConfigTest::performOn<Operations::WriteSetPortMode>(*port1, {{"ATTR_NAME_PORT_MODE", "ATTR_VALUE_PORT_MODE_HBA"}}),
+        "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_CONFIG_LOCKOUT");
 }
 
 TEST(SetPortModeCapability, APortIsOfferedWhatItsBitmapAllowsAndHbaOnlyWithoutAConfiguration)

@@ -20,11 +20,10 @@ struct PowerModeRig : ConfigTest::ControllerRig {
     PowerModeRig() { says({{"ATTR_NAME_POWER_MODE_SUPPORTED", "ATTR_VALUE_POWER_MODE_SUPPORTED_TRUE"}}); }
 };
 
+// Performed as a framework client does, through the controller.
 Core::OperationReturn setMode(ConfigTest::ControllerRig& rig, const ConfigTest::Attributes& arguments)
 {
-    Operations::WriteSetPowerMode operation;
-    ConfigTest::setArguments(operation, arguments);
-    return operation.visit(*rig.controller);
+    return ConfigTest::performOn<Operations::WriteSetPowerMode>(*rig.controller, arguments);
 }
 
 TEST(SetPowerMode, SendsTheModeNumberInOneFourByteWrite)

@@ -374,7 +374,7 @@ TEST(SplitMirrorManagement, ChecksEachPairsSignatures)
     EXPECT_FALSE(write.GetSyncableArray(rig.primary->getDevicePtr()));
     EXPECT_EQ(ConfigTest::reasonOf(write.pFilterImpl()->applyImpl(rig.primary->getDevicePtr())),
               "ATTR_VALUE_UNAVAILABLE_REASON_MATCHING_ARRAY_NOT_FOUND");
-    const Core::OperationReturn result = write.visit(*rig.primary);
+    const Core::OperationReturn result = rig.manage(rig.primary, {{Action, "ATTR_VALUE_SPLIT_MIRROR_ACTION_REMIRROR"}});
     EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_FAILURE");
     EXPECT_EQ(result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"), "ATTR_VALUE_UNAVAILABLE_REASON_MATCHING_ARRAY_NOT_FOUND");
     EXPECT_TRUE(rig.bmic->requests().empty());

@@ -55,9 +55,8 @@ struct SplitCacheRig : ConfigTest::ControllerRig {
     }
     Core::OperationReturn perform(const ConfigTest::Attributes& arguments)
     {
-        Operations::WriteSetSplitReadCache operation;
-        ConfigTest::setArguments(operation, arguments);
-        return operation.visit(*controller);
+        // Through the device, as a framework client performs it.
+        return ConfigTest::performOn<Operations::WriteSetSplitReadCache>(*controller, arguments);
     }
     std::string reason() const
     {
@@ -143,9 +142,14 @@ TEST(SplitReadCache, ArgumentProblemsAndRefusalsWriteNothing)
     const Core::OperationReturn refused = rig.perform({{Size, "ATTR_VALUE_ZVHRAC_128MB"}});
     EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", refused.getValueFor("ATTR_NAME_STATUS"));
     EXPECT_EQ(before, rig.variable());
-    // Without any platform variables nothing is done, and nothing reported.
+    // Without any platform variables the setting is not offered: nothing is
+    // done, and the refusal is the answer.
     SplitCacheRig bare(-1, false);
-    EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", bare.perform({{Size, "ATTR_VALUE_ZVHRAC_128MB"}}).getValueFor("ATTR_NAME_STATUS"));
+    const Core::OperationReturn unoffered = bare.perform({{Size, "ATTR_VALUE_ZVHRAC_128MB"}});
+    EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", unoffered.getValueFor("ATTR_NAME_STATUS"));
+    EXPECT_EQ(ConfigTest::reasonOf(Operations::WriteSetSplitReadCache().pFilter()->applyImpl(bare.controller->getDevicePtr())),
+              unoffered.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
+    EXPECT_FALSE(unoffered.getValueFor("ATTR_NAME_UNAVAILABLE_REASON").empty());
 }
 
 TEST(SplitReadCache, CapabilityMarksTheStoredSize)

@@ -137,21 +137,18 @@ struct SplitRig : ConfigTest::ControllerRig {
     }
     Core::OperationReturn split(const Common::shared_ptr<Schema::Array>& array, const Attributes& arguments)
     {
-        Operations::WriteCreateSplitMirrorBackup write;
-        ConfigTest::setArguments(write, arguments);
-        return write.visit(*array);
+        // Through the device, as a framework client performs it.
+        return ConfigTest::performOn<Operations::WriteCreateSplitMirrorBackup>(*array, arguments);
     }
     Core::OperationReturn splitArray(const Common::shared_ptr<Schema::Array>& array, const Attributes& arguments)
     {
-        Operations::WriteSplitArray write;
-        ConfigTest::setArguments(write, arguments);
-        return write.visit(*array);
+        // Through the device, as a framework client performs it.
+        return ConfigTest::performOn<Operations::WriteSplitArray>(*array, arguments);
     }
     Core::OperationReturn manage(const Common::shared_ptr<Schema::Array>& array, const Attributes& arguments)
     {
-        Operations::WriteManageSplitMirrorBackup write;
-        ConfigTest::setArguments(write, arguments);
-        return write.visit(*array);
+        // Through the device, as a framework client performs it.
+        return ConfigTest::performOn<Operations::WriteManageSplitMirrorBackup>(*array, arguments);
     }
     // `block` as the stamp leaves it for this controller.
     std::vector<uint8_t> stamped(const Common::shared_ptr<Schema::Array>& array, std::vector<uint8_t> block)

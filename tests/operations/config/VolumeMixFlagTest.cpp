@@ -46,9 +46,8 @@ struct MixRig : ConfigTest::ControllerRig {
     }
     Core::OperationReturn perform(const Attributes& arguments)
     {
-        Operations::WriteSetVolumeMixFlag operation;
-        ConfigTest::setArguments(operation, arguments);
-        return operation.visit(*drive4);
+        // Through the device, as a framework client performs it.
+        return ConfigTest::performOn<Operations::WriteSetVolumeMixFlag>(*drive4, arguments);
     }
     Common::shared_ptr<Schema::LogicalDrive> drive4;
 };

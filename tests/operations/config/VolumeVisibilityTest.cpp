@@ -95,15 +95,14 @@ struct VisibilityRig : ConfigTest::ControllerRig {
         ConfigTest::setArguments(operation, arguments);
         return operation.visit(target);
     }
+    // Through the device, as a framework client performs it.
     Core::OperationReturn onDrive(const Attributes& arguments, unsigned index = 0)
     {
-        Operation operation;
-        return perform(operation, *drives.at(index), arguments);
+        return ConfigTest::performOn<Operation>(*drives.at(index), arguments);
     }
     Core::OperationReturn onArray(const Attributes& arguments)
     {
-        Operation operation;
-        return perform(operation, *data, arguments);
+        return ConfigTest::performOn<Operation>(*data, arguments);
     }
     Common::shared_ptr<Schema::Array> data;
     std::vector<Common::shared_ptr<Schema::LogicalDrive>> drives;

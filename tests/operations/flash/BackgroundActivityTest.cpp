@@ -158,6 +158,22 @@ TEST(BackgroundActivity, OfferedOnHealthyControllersAndOnDevicesBehindCsmiAdapte
     broken.says({{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_NOT_OK"}});
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK",
               ConfigTest::reasonOf(filter->applyImpl(broken.controller->getDevicePtr())));
+    // Performed there anyway, a controller not OK or locked under
+    // encryption is sent no pause.
+    ConfigTest::expectRefusedWithNothingWritten(
+        broken,
+        ConfigTest::performOn<Operations::WriteBackgroundActivity>(
+            *broken.controller, {{State, "ATTR_VALUE_BACKGROUND_ACTIVITY_STATE_DISABLE"}}),
+        "ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK");
+    EXPECT_TRUE(broken.bmic->requests().empty());
+    ConfigTest::ControllerRig locked;
+    locked.says({{"ATTR_NAME_ENCRYPTION_CONTROLLER_LOCKED", "ATTR_VALUE_ENCRYPTION_CONTROLLER_LOCKED_TRUE"}});
+    ConfigTest::expectRefusedWithNothingWritten(
+        locked,
+        ConfigTest::performOn<Operations::WriteBackgroundActivity>(
+            *locked.controller, {{State, "ATTR_VALUE_BACKGROUND_ACTIVITY_STATE_DISABLE"}}),
+        "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_CONTROLLER_LOCKED");
+    EXPECT_TRUE(locked.bmic->requests().empty());
 
     CsmiTree csmi("ATTR_VALUE_ADAPTER_TYPE_CSMI_HBA");
     EXPECT_EQ("", ConfigTest::reasonOf(filter->applyImpl(csmi.sep->getDevicePtr())));

@@ -200,4 +200,17 @@ TEST_F(ControllerFirmwareFlash, TheFilterAndTheCapabilityFollowTheController)
               operation.pFilter()->applyImpl(device).getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
 }
 
+// A controller whose firmware is locked under encryption is not flashed by
+// a caller that skips the filter.
+TEST_F(ControllerFirmwareFlash, AControllerWithItsFirmwareLockedIsSentNothing)
+{
+    rig.tree.controller->Receive(Core::Attribute("ATTR_NAME_ENCRYPTION_FW_LOCKED", "ATTR_VALUE_ENCRYPTION_FW_LOCKED_TRUE"));
+    const Common::shared_ptr<Core::DeviceOperation> operation(new WriteFlashArrayControllerFirmware());
+    FlashTest::setImage(*operation, FlashTest::image(4096), 4096);
+    const Core::OperationReturn result = rig.tree.controller->perform(operation);
+    EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
+    EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_FW_LOCKED", result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
+    EXPECT_TRUE(requests().empty());
+}
+
 } // namespace

@@ -181,6 +181,39 @@ TEST_F(Nvram, TheReadDumps256BytesAndTouchesNoFileWhenItFails)
     EXPECT_EQ("ATTR_VALUE_STATUS_ARGUMENT_MISSING ATTR_NAME_BMIC_I2C_ID", FlashTest::outcome(read({})));
 }
 
+// Performed where the filter refuses it (a family without the pass-through,
+// a controller not OK), the update sends nothing at all: the guard checks
+// the controller without sensing its buses.
+TEST_F(Nvram, AnUpdateTheFilterRefusesSendsNothing)
+{
+    struct Case {
+        const char* name;
+        const char* family;
+        const char* status;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a family without the pass-through", "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_MERCAN", "ATTR_VALUE_STATUS_OK",
+         "ATTR_VALUE_UNAVAILABLE_REASON_OPERATION_NOT_SUPPORTED"},
+        {"a controller not OK", Stellix, "ATTR_VALUE_STATUS_FAILED",
+         "ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        family(c.family);
+        rig.tree.controller->Receive(Core::Attribute("ATTR_NAME_STATUS", c.status));
+        bays(0, 4);
+        bmic().clearRequests();
+        const Common::shared_ptr<Core::DeviceOperation> operation(new Operations::WriteFlashNVRAM());
+        FlashTest::setImage(*operation, FlashTest::image(100), 100);
+        FlashTest::setText(*operation, {{I2cId, "4"}});
+        const Core::OperationReturn result = rig.tree.controller->perform(operation);
+        EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
+        EXPECT_EQ(c.reason, result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
+        EXPECT_TRUE(rig.tree.rig.controller->requests().empty());
+    }
+}
+
 TEST_F(Nvram, FamiliesAndBusesDecideWhatIsOffered)
 {
     Operations::WriteFlashNVRAM update;

@@ -104,7 +104,8 @@ TEST_F(ResetAndToggle, AToggleWhereItIsNotOfferedSendsNothing)
         FlashTest::Rig one;
         one.tree.controller->Receive(Core::Attribute(c.attribute, c.value));
         one.tree.rig.controller->clearRequests();
-        const Core::OperationReturn result = Operations::WriteToggleActiveRomImage().visit(*one.tree.controller);
+        const Core::OperationReturn result = one.tree.controller->perform(
+            Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteToggleActiveRomImage()));
         EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
         EXPECT_EQ(c.reason, result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
         EXPECT_TRUE(one.tree.rig.controller->requests().empty());

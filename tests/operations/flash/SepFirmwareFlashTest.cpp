@@ -208,9 +208,9 @@ TEST(SepFirmwareFlashFilter, TheStorageSystemTheProcessorsAndTheControllerFirmwa
                           : reason,
                       onController.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
             // Performed all the same, nothing is sent.
-            Operations::WriteFlashSEPFirmware operation;
-            setText(operation, {{"ATTR_NAME_FIRMWARE_FILE_NAME", "/nonexistent"}});
-            EXPECT_FALSE(operation.visit(*sep));
+            const Common::shared_ptr<Core::DeviceOperation> operation(new Operations::WriteFlashSEPFirmware());
+            setText(*operation, {{"ATTR_NAME_FIRMWARE_FILE_NAME", "/nonexistent"}});
+            EXPECT_EQ(c.reason, sep->perform(operation).getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
             EXPECT_TRUE(seps.sent(0x98).empty());
         }
     }

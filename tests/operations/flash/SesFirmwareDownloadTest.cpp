@@ -223,9 +223,9 @@ TEST(SesDownloadFilter, OfferedOnCsmiAdaptersAndBehindControllersWithTheFirmware
             EXPECT_FALSE(offered.getValueFor("ATTR_NAME_UNAVAILABLE_REASON").empty());
         if (!c.available) {
             // Performed all the same, it sends nothing.
-            Operations::WriteFlashSESFirmware operation;
-            setText(operation, {{Mode, "15"}});
-            EXPECT_FALSE(operation.visit(*sep));
+            const Common::shared_ptr<Core::DeviceOperation> operation(new Operations::WriteFlashSESFirmware());
+            setText(*operation, {{Mode, "15"}});
+            EXPECT_FALSE(sep->perform(operation));
             EXPECT_TRUE(seps.targets[0]->downloads.empty());
         }
     }

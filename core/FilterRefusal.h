@@ -1,13 +1,17 @@
 // A filter decides whether an operation is offered, yet a caller may
-// perform an operation where it is not: a write operation's visit asks its
-// filter again before it sends anything, and refuses with the filter's
+// perform an operation where it is not: Device::perform asks a write
+// operation's guard before its visit runs, and refuses with the guard's
 // answer.
 #pragma once
 
 #include "core/FilterReturn.h"
 #include "core/OperationReturn.h"
 
+namespace Core {
+
 // An unavailable answer makes `result` a failure carrying the filter's
 // reason, comment and advice, and answers true; an available one leaves
 // `result` alone and answers false.
-bool refusedByFilter(const Core::FilterReturn& allowed, Core::OperationReturn& result);
+bool refusedByFilter(const FilterReturn& allowed, OperationReturn& result);
+
+} // namespace Core
