@@ -12,7 +12,6 @@
 #include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
 #include "schema/FilterEncryptionStatus.h"
 #include "schema/FilterIsNotBackupLogicalDevice.h"
-#include "core/FilterRefusal.h"
 #include "transport/BmicCommandTemplates.h"
 #include "transport/CommandTransports.h"
 
@@ -98,20 +97,25 @@ Common::shared_ptr<Core::Filter> WriteReenableLogicalDrive::pFilterImpl() const
     return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteReenableLogicalDriveFilter>());
 }
 
+Core::FilterReturn WriteReenableLogicalDrive::guardImpl(const Common::shared_ptr<Core::Device>& device) const
+{
+    // A drive that is not disabled gets no request (and so no crypto
+    // erase), and an erase that the controller's encryption state refuses
+    // (one-button mode, no crypto-officer password, no live login) sends
+    // nothing, since the drive would otherwise be back in service with its
+    // old data key. The refusal names its failure reason too, a lost login
+    // as the time-out it is.
+    Core::FilterReturn allowed = pFilter()->applyImpl(device);
+    if (!allowed) {
+        const std::string reason = allowed.getValueFor("ATTR_NAME_UNAVAILABLE_REASON");
+        allowed.Receive(Core::Attribute(FailureReason, isLoginReason(reason) ? TimeoutFailure : reason));
+    }
+    return allowed;
+}
+
 Core::OperationReturn WriteReenableLogicalDrive::visit(Schema::LogicalDrive& drive)
 {
     Core::OperationReturn result;
-    // The filter's answer first, as a caller may perform the operation where
-    // it is not offered: a drive that is not disabled gets no request (and
-    // so no crypto erase), and an erase that the controller's encryption
-    // state refuses (one-button mode, no crypto-officer password, no live
-    // login) sends nothing, since the drive would otherwise be back in
-    // service with its old data key.
-    if (refusedByFilter(pFilter()->applyImpl(drive.getDevicePtr()), result)) {
-        const std::string reason = result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON");
-        result.Receive(Core::Attribute(FailureReason, isLoginReason(reason) ? TimeoutFailure : reason));
-        return result;
-    }
     const bool erase = needsCryptoErase(drive);
     auto* controller =
         erase ? dynamic_cast<Schema::ArrayController*>(arrayControllerFinder(drive.getDevicePtr()).get()) : nullptr;

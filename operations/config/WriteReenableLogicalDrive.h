@@ -28,6 +28,8 @@ public:
     std::string nameImpl() const override;
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    // The filter's answer, a refusal with its failure reason.
+    Core::FilterReturn guardImpl(const Common::shared_ptr<Core::Device>& device) const override;
 };
 
 } // namespace Operations

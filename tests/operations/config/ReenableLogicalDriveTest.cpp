@@ -26,7 +26,8 @@ struct ReenableRig : ConfigTest::TransformationRig {
     {
         return ConfigTest::reasonOf(Operations::WriteReenableLogicalDrive().pFilter()->applyImpl(drive->getDevicePtr()));
     }
-    Core::OperationReturn reenable() { return Operations::WriteReenableLogicalDrive().visit(*drive); }
+    // Through the drive, as a framework client performs it.
+    Core::OperationReturn reenable() { return ConfigTest::performOn<Operations::WriteReenableLogicalDrive>(*drive); }
 };
 
 const Attributes ExpandFailed = {{"ATTR_NAME_EXPAND_FAILURE", "ATTR_VALUE_EXPAND_FAILURE_TRUE"}};

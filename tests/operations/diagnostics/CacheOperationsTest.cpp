@@ -73,9 +73,10 @@ TEST(RecoverCacheModule, OfferedOnlyWhereTheFirmwareAllowsItAndRefusedWithNothin
         const Core::FilterReturn verdict = recover.pFilter()->applyImpl(rig.controller->getDevicePtr());
         EXPECT_EQ(c.reason, ConfigTest::reasonOf(verdict));
         EXPECT_FALSE(verdict.hasAttribute("ATTR_NAME_UNAVAILABLE_REASON_COMMENT"));
-        const Core::OperationReturn result = recover.visit(*rig.controller);
         if (*c.reason == '\0')
             continue;
+        const Core::OperationReturn result =
+            rig.controller->perform(Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteRecoverCacheModule()));
         EXPECT_FALSE(result);
         EXPECT_EQ(c.reason, result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
         EXPECT_TRUE(rig.bmic->requests().empty());

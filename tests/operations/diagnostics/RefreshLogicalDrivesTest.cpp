@@ -221,7 +221,8 @@ TEST(RefreshLogicalDrives, FilterReasonsInTheirOrderAndTheVisitRefusesWithNothin
         EXPECT_EQ(cacheMissing ? "Repair or add a cache board" : "", verdict.getValueFor("ATTR_NAME_FIX_ADVICE"));
         if (*c.reason == '\0')
             continue;
-        const Core::OperationReturn result = Operations::WriteRefreshLogicalDrives().visit(*rig.array);
+        const Core::OperationReturn result =
+            rig.array->perform(Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteRefreshLogicalDrives()));
         EXPECT_FALSE(result);
         EXPECT_EQ(c.reason, result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
         EXPECT_TRUE(rig.bmic->requests().empty());

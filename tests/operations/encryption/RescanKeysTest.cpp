@@ -24,7 +24,11 @@ constexpr const char* NotApplicable = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICA
 // Encryption on with remote keys; nobody logged in.
 struct RescanRig : OperationRig {
     RescanRig() { says({{Enabled, EnabledTrue}, {Standalone, StandaloneFalse}}); }
-    Core::OperationReturn perform() { return Rescan().visit(*controller); }
+    // Through the controller, as a framework client performs it.
+    Core::OperationReturn perform()
+    {
+        return controller->perform(Common::shared_ptr<Core::DeviceOperation>(new Rescan()));
+    }
 };
 
 TEST(EncryptionRescanKeysFilter, Steps)
