@@ -64,14 +64,14 @@ TEST(ReenableCryptoErase, WithoutALiveLoginNothingIsSent)
     ASSERT_TRUE(expired.loginAs(Encryption::CRYPTO_OFFICER));
     expired.idle(1200);
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_LOGIN_TIMEOUT", expired.reason());
-    const Core::OperationReturn result = Reenable().visit(*expired.drive);
+    const Core::OperationReturn result = expired.drive->perform(Common::shared_ptr<Core::DeviceOperation>(new Reenable()));
     EXPECT_EQ("ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT",
               result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"));
     EXPECT_TRUE(expired.sentInOrder().empty());
 
     KeyWaitingRig nobody;
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NEEDS_LOGIN", nobody.reason());
-    EXPECT_FALSE(static_cast<bool>(Reenable().visit(*nobody.drive)));
+    EXPECT_FALSE(static_cast<bool>(nobody.drive->perform(Common::shared_ptr<Core::DeviceOperation>(new Reenable()))));
     EXPECT_TRUE(nobody.sentInOrder().empty());
 }
 
@@ -108,7 +108,7 @@ TEST(ReenableCryptoErase, TheControllersEncryptionStateRefusesWithNothingSent)
         ASSERT_TRUE(rig.loginAs(Encryption::CRYPTO_OFFICER));
         rig.set(*rig.controller, c.controller);
         EXPECT_EQ(c.reason, rig.reason());
-        const Core::OperationReturn result = Reenable().visit(*rig.drive);
+        const Core::OperationReturn result = rig.drive->perform(Common::shared_ptr<Core::DeviceOperation>(new Reenable()));
         EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
         EXPECT_EQ(c.reason, result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"));
         EXPECT_EQ(c.reason, result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
