@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -133,7 +135,12 @@ TEST(SplitArray, FilterRefusesInOrder)
          },
          "ATTR_VALUE_UNAVAILABLE_REASON_VOLUMES_ARE_VOLATILE"},
         {"pairs unknown", true,
-         [](SplitRig& rig, Common::shared_ptr<Schema::Array>&) { rig.bmic->removeBlock(0x5D, 0, 0); },
+         [](SplitRig& rig, Common::shared_ptr<Schema::Array>&) {
+             // The controller answers no mirror pairs at all.
+             Sim::BmicController::Fault refused;
+             refused.failErrno = EIO;
+             rig.bmic->injectFaultFor(0x5D, refused);
+         },
          "ATTR_VALUE_UNAVAILABLE_REASON_MIRROR_DRIVE_PAIRS_DO_NOT_MATCH"},
     };
     for (const Case& c : cases) {

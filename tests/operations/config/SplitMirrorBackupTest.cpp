@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <string>
 #include <vector>
 
@@ -268,7 +270,12 @@ TEST(SplitMirrorBackup, FilterRefusesInOrder)
          [](SplitRig& rig, Common::shared_ptr<Schema::Array>& a) { rig.ld(a, 1, "ATTR_VALUE_RAID_10ZDQ"); },
          "ATTR_VALUE_UNAVAILABLE_REASON_MIXED_RAID_LEVELS"},
         {"pairs unknown",
-         [](SplitRig& rig, Common::shared_ptr<Schema::Array>&) { rig.bmic->removeBlock(0x5D, 0, 0); },
+         [](SplitRig& rig, Common::shared_ptr<Schema::Array>&) {
+             // The controller answers no mirror pairs at all.
+             Sim::BmicController::Fault refused;
+             refused.failErrno = EIO;
+             rig.bmic->injectFaultFor(0x5D, refused);
+         },
          "ATTR_VALUE_UNAVAILABLE_REASON_MIRROR_DRIVE_PAIRS_DO_NOT_MATCH"},
     };
     for (const Case& c : cases) {
