@@ -27,6 +27,13 @@ void DeviceCommandReturn::publishFailure(const SCSIStatus& command, Core::Operat
     result.Receive(Core::Attribute(ATTR_NAME_STATUS, described ? description : ATTR_VALUE_STATUS_FAILURE));
 }
 
+void DeviceCommandReturn::publishFailure(const PieceDownload& command, Core::OperationReturn& result)
+{
+    publishFailure(static_cast<const SCSIStatus&>(command), result);
+    if (command.pieceFailed())
+        result.Receive(Core::Attribute(ATTR_NAME_FAILED_PIECE_OFFSET, std::to_string(command.failedPieceOffset())));
+}
+
 void DeviceCommandReturn::ArgumentProblem(const char* status, const char* argumentName, Core::OperationReturn& result)
 {
     Core::AttributePublisher::Publish(result, Core::Attribute(ATTR_NAME_STATUS, status), false);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/OperationReturn.h"
+#include "transport/PieceDownload.h"
 #include "transport/SCSIStatus.h"
 
 class DeviceCommandReturn {
@@ -15,7 +16,9 @@ public:
     // "ATTR_NAME_LOW_LEVEL_STATUS" when it did not get through, else the
     // SCSI command status, status, sense key, ASC and ASCQ, and sets
     // "ATTR_NAME_STATUS" to its status description or failure (never to
-    // success: the table's success rows describe commands that worked).
+    // success: the table's success rows describe commands that worked). A
+    // download whose piece failed also publishes that piece's offset in
+    // "ATTR_NAME_FAILED_PIECE_OFFSET".
     template <class Command, class Transport>
     static bool executeCommand(Command& command, Transport& transport, Core::OperationReturn& result)
     {
@@ -34,4 +37,5 @@ public:
 
 private:
     static void publishFailure(const SCSIStatus& command, Core::OperationReturn& result);
+    static void publishFailure(const PieceDownload& command, Core::OperationReturn& result);
 };

@@ -46,10 +46,8 @@ bool SCSIWriteBuffer::setIOBuffer(unsigned char* data, const unsigned& length, u
 {
     if (!acceptBuffer(length <= MaxField && offset <= MaxField))
         return false;
-    SCSIRequest& request = Request();
-    request.data = data;
-    request.dataLength = length;
-    request.transfer = data != nullptr || length != 0 ? TransferOut : TransferNone;
+    placeBuffer(data, length);
+    Request().transfer = data != nullptr || length != 0 ? TransferOut : TransferNone;
     putBe24(m_cdb + 3, offset);
     putBe24(m_cdb + 6, length);
     return true;
@@ -67,13 +65,13 @@ FlashPhysicalDriveFirmware::FlashPhysicalDriveFirmware(const EnFlashType& type, 
 
 bool FlashPhysicalDriveFirmware::sendCommand(SCSIDevice& device)
 {
+    clearPieceFailure();
     switch (m_type) {
     case DownloadAndActivate:
     case DownloadSaveAndActivate:
+        return setIOBuffer(m_image, m_length, 0) && sendPiece(device, 0);
     case ActivateDeferred:
-        return setIOBuffer(m_type == ActivateDeferred ? nullptr : m_image, m_type == ActivateDeferred ? 0 : m_length,
-                           0) &&
-               sendOnce(device);
+        return setIOBuffer(nullptr, 0, 0) && sendOnce(device);
     case VendorSpecific:
     case DownloadWithOffsetsAndActivate:
     case DownloadWithOffsetsSaveAndActivate:
@@ -178,20 +176,29 @@ bool FlashSESFirmware::sendTextImage(SCSIDevice& device)
             for (int ends = 0; ends < 2 && position < m_length && isLineEnd(image.u8(position)); ++ends)
                 ++position;
         }
-        if (!setIOBuffer(m_image + start, position - start, start) || !trySendCommand(device))
+        if (!setIOBuffer(m_image + start, position - start, start))
             return false;
+        if (!trySendCommand(device)) {
+            notePieceFailed(start);
+            return false;
+        }
     }
     return true;
 }
 
 bool FlashSESFirmware::sendCommand(SCSIDevice& device)
 {
+    clearPieceFailure();
     switch (m_type) {
     case VendorSpecific:
     case DownloadWithOffsetsSaveAndActivate:
     case DownloadWithOffsetsSaveDeferActivate:
         return sendChunked(device);
     case DownloadSaveAndActivate:
+        if (trySendCommand(device))
+            return true;
+        notePieceFailed(0);
+        return false;
     case ActivateDeferred:
         return trySendCommand(device);
     case TextImageSaveAndActivate:
@@ -220,10 +227,8 @@ bool SCSIATADownloadMicrocode::setIOBuffer(unsigned char* data, const unsigned& 
 {
     if (!acceptBuffer(length % BlockSize == 0 && offset % BlockSize == 0 && length <= MaxBytes && offset <= MaxBytes))
         return false;
-    SCSIRequest& request = Request();
-    request.transfer = TransferOut;
-    request.data = data;
-    request.dataLength = length;
+    Request().transfer = TransferOut;
+    placeBuffer(data, length);
     m_cdb[6] = static_cast<unsigned char>(length >> 9);
     m_cdb[8] = static_cast<unsigned char>(length >> 17);
     m_cdb[10] = static_cast<unsigned char>(offset >> 9);
@@ -246,9 +251,10 @@ FlashATAPhysicalDriveFirmware::FlashATAPhysicalDriveFirmware(const EnFlashType& 
 
 bool FlashATAPhysicalDriveFirmware::sendCommand(SCSIDevice& device)
 {
+    clearPieceFailure();
     switch (m_type) {
     case DownloadAndSave:
-        return m_image != nullptr && setIOBuffer(m_image, m_length, 0) && sendOnce(device);
+        return m_image != nullptr && setIOBuffer(m_image, m_length, 0) && sendPiece(device, 0);
     case Activate:
         return setIOBuffer(nullptr, 0, 0) && sendOnce(device);
     case DownloadWithOffsetsSave:

@@ -5,40 +5,66 @@
 #pragma once
 
 #include "common/ProcessMutex.h"
-#include "transport/ScsiCommand.h"
+#include "transport/PieceDownload.h"
 
 #include <cstdint>
 
 // A record whose CDB is kept in it, because it is sent several times.
 template <std::size_t CdbLength>
-class KeptCdbCommand : public ScsiCommand {
+class KeptCdbCommand : public PieceDownload {
 public:
     const unsigned char* cdb() const { return m_cdb; }
     bool sendCommand(SCSIDevice& device) override { return sendOnce(device); }
 
 protected:
-    // One send of the CDB as it stands; nothing goes out while the last
-    // buffer given did not fit the CDB.
+    // One send of the CDB and the buffer as they stand; nothing goes out
+    // while the last buffer given did not fit the CDB. A piece is delivered
+    // only when the send ended well, the controller reported plain success
+    // (an under-run or over-run of a download is a piece the device did not
+    // take whole) and every byte of it moved. A send again (a retry) carries
+    // the whole buffer again.
     bool sendOnce(SCSIDevice& device)
     {
         if (m_bufferRefused)
             return false;
-        Request().cdb = m_cdb;
-        Request().cdbLength = CdbLength;
-        return ScsiCommand::sendCommand(device);
+        Interface::SysMod::Command::SCSIRequest& request = Request();
+        request.cdb = m_cdb;
+        request.cdbLength = CdbLength;
+        request.dataLength = m_bufferLength;
+        if (!ScsiCommand::sendCommand(device))
+            return false;
+        if (request.commandStatus != 0 || bytesMoved() < m_bufferLength) {
+            markShortResponse();
+            return false;
+        }
+        return true;
+    }
+    // sendOnce for the piece of the image at `offset`: a failed one is noted.
+    bool sendPiece(SCSIDevice& device, unsigned offset)
+    {
+        if (sendOnce(device))
+            return true;
+        notePieceFailed(offset);
+        return false;
     }
     // Records the outcome of a buffer change; a refused one leaves no data.
     bool acceptBuffer(bool fits)
     {
         m_bufferRefused = !fits;
-        if (!fits) {
-            Request().data = nullptr;
-            Request().dataLength = 0;
-        }
+        if (!fits)
+            placeBuffer(nullptr, 0);
         return fits;
+    }
+    // The data of the next sends.
+    void placeBuffer(unsigned char* data, uint32_t length)
+    {
+        Request().data = data;
+        Request().dataLength = length;
+        m_bufferLength = length;
     }
     unsigned char m_cdb[CdbLength] = {};
     bool m_bufferRefused = false;
+    uint32_t m_bufferLength = 0;
 };
 
 // WRITE BUFFER (10).
@@ -51,22 +77,6 @@ public:
     // false (nothing changed) when either does not fit its 24 bits.
     bool setIOBuffer(unsigned char* data, const unsigned& length, unsigned offset);
 };
-
-// Sends an image in chunks of `chunkSize` through `send(offset, length)`;
-// false at the first failed chunk or for a chunk size of 0 (nothing sent).
-template <class Send>
-bool sendInChunks(unsigned length, unsigned chunkSize, Send send)
-{
-    if (chunkSize == 0)
-        return false;
-    unsigned offset = 0;
-    while (length - offset >= chunkSize) {
-        if (!send(offset, chunkSize))
-            return false;
-        offset += chunkSize;
-    }
-    return offset == length || send(offset, length - offset);
-}
 
 class FlashPhysicalDriveFirmware : public SCSIWriteBuffer {
 public:

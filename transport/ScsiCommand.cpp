@@ -6,6 +6,13 @@
 
 using namespace Interface::SysMod::Command;
 
+namespace {
+
+constexpr uint16_t DataUnderrun = 2;
+constexpr uint16_t DataOverrun = 3;
+
+} // namespace
+
 bool ScsiCommand::operator()(SCSIDevice& device)
 {
     resetOutcome();
@@ -51,7 +58,7 @@ bool ScsiCommand::operator()(SCSIDevice& device)
         returnedLength = senseRoom;
     if (m_request.scsiStatus != 0 && returnedLength > 1)
         decodeSense(returnedSense, returnedLength);
-    return (m_commandStatus == 2 || m_commandStatus == 3) && m_scsiStatus == 0 && !m_shortResponse;
+    return endedWell(m_request) && !m_shortResponse;
 }
 
 void ScsiCommand::decodeSense(const unsigned char* sense, uint32_t length)
@@ -65,7 +72,14 @@ void ScsiCommand::decodeSense(const unsigned char* sense, uint32_t length)
     m_senseKeySpecific[2] = bytes.u8(17);
 }
 
-bool ScsiCommand::sendCommand(SCSIDevice& device) { return device.sendSCSICommand(*this) && m_request.scsiStatus == 0; }
+bool ScsiCommand::endedWell(const SCSIRequest& request)
+{
+    const bool commandStatusGood =
+        request.commandStatus == 0 || request.commandStatus == DataUnderrun || request.commandStatus == DataOverrun;
+    return request.lowLevelError == 0 && commandStatusGood && request.scsiStatus == 0;
+}
+
+bool ScsiCommand::sendCommand(SCSIDevice& device) { return device.sendSCSICommand(*this) && endedWell(m_request); }
 
 bool ScsiCommand::sendCdb(SCSIDevice& device, unsigned char* cdb, uint8_t cdbLength, EnTransferType transfer,
                           unsigned char* data, uint32_t length)

@@ -31,13 +31,19 @@ public:
     // record found too few bytes to decode).
     bool operator()(SCSIDevice& device);
 
-    // Sends the request as it stands: true when the device sent it and the
-    // SCSI status is 0.
+    // Sends the request as it stands: true only when it ended well, as the
+    // run judges it (endedWell).
     virtual bool sendCommand(SCSIDevice& device);
+
+    // Whether the last send of `request` ended well: it reached the device
+    // (no low-level error), the controller's command status is success or
+    // a data under-run or over-run (the record checks the bytes moved), and
+    // the SCSI status is 0.
+    static bool endedWell(const Interface::SysMod::Command::SCSIRequest& request);
 
 protected:
     // Puts the CDB, direction and data into the request and sends it; true
-    // when sent with SCSI status 0. The CDB must outlive the send.
+    // when the send ended well. The CDB must outlive the send.
     bool sendCdb(SCSIDevice& device, unsigned char* cdb, uint8_t cdbLength,
                  Interface::SysMod::Command::EnTransferType transfer, unsigned char* data, uint32_t length);
     // The bytes the last send moved (the transports report the transferred

@@ -115,6 +115,11 @@ ScsiAnswer SimDisk::answer(const ScsiExchange& exchange)
         write.mode = cdb.size() > 1 ? cdb[1] : 0;
         write.bufferId = cdb.size() > 2 ? cdb[2] : 0;
         write.offset = static_cast<uint32_t>(be(cdb, 3, 3));
+        if (refusedPieceOffset >= 0 && write.offset == static_cast<uint64_t>(refusedPieceOffset)) {
+            ScsiAnswer refused;
+            refused.commandStatus = refusedPieceCommandStatus;
+            return refused;
+        }
         write.data = exchange.dataOut;
         bufferWrites.push_back(write);
         return ScsiAnswer();

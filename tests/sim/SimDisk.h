@@ -52,6 +52,11 @@ public:
         std::vector<uint8_t> data;
     };
     std::vector<BufferWrite> bufferWrites;
+    // The WRITE BUFFER piece at this buffer offset is refused, and not
+    // kept: the controller answers it with `refusedPieceCommandStatus` and
+    // GOOD SCSI status (none refused while negative).
+    int64_t refusedPieceOffset = -1;
+    uint16_t refusedPieceCommandStatus = 0;
 
     // The ATA drive behind the pass-through.
     std::vector<uint8_t> ataIdentify;                           // 512 bytes

@@ -2,6 +2,7 @@
 // memory, chassis serial number and switch configuration.
 #include "tests/sim/EnclosureBufferTarget.h"
 #include "tests/sim/SimDisk.h"
+#include "tests/transport/CissTargetRig.h"
 #include "tests/transport/ScsiTargetRig.h"
 #include "transport/ControllerBufferCommands.h"
 #include "transport/FixedScsiCommand.h"
@@ -151,6 +152,27 @@ TEST(ReadAutoRevNumber, TheRevisionFollowsTheFirstLetterS)
         ASSERT_EQ(512u, sent[2].dataOut.size()) << c.what;
         EXPECT_EQ((Bytes{0x90, 0x02, 0xAC, 0x04}), Bytes(sent[2].dataOut.begin(), sent[2].dataOut.begin() + 4));
         EXPECT_EQ((Bytes{0x08, 0x00, 0x00, 0x90, 0x08, 0x00}), sent[3].cdb) << c.what;
+    }
+}
+
+// A write the controller answers with an error command status (and GOOD
+// SCSI status) did not happen: the read that depends on it is not sent.
+TEST(ReadAutoRevNumber, AWriteRefusedByTheControllerEndsTheRead)
+{
+    for (uint16_t status : {4, 7, 11}) {
+        TransportTest::CissTargetRig<Sim::ScriptedTarget> rig;
+        rig.target->on(0x0A, [status](const Sim::ScsiExchange&) {
+            Sim::ScsiAnswer refused;
+            refused.commandStatus = status;
+            return refused;
+        });
+        _AUTO_REV_NUMBER revision;
+        revision.bRevision = 0xEE;
+        ReadAutoRevNumber read(revision);
+        EXPECT_FALSE(read(rig.device)) << status;
+        EXPECT_EQ(1u, rig.target->exchanges().size()) << status;
+        EXPECT_EQ(status, read.wCommandStatus());
+        EXPECT_EQ(0xEE, revision.bRevision);
     }
 }
 

@@ -1,6 +1,10 @@
+#include "tests/transport/CissTargetRig.h"
 #include "tests/transport/LogCapture.h"
 #include "tests/transport/SimDiskRig.h"
 #include "transport/FirmwareDownloadCommands.h"
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +183,85 @@ TEST_F(FirmwareDownload, TextImagesGoInChunksOfWholeRecords)
         for (const auto& write : rig.disk->bufferWrites)
             EXPECT_EQ(0x07, write.mode) << c.name;
     }
+}
+
+// A drive behind a controller's cciss pass-through.
+using DriveBehindController = TransportTest::CissTargetRig<Sim::SimDisk>;
+
+// A maker of a fresh download record from its constructor's arguments.
+template <class Record, class... Arguments>
+std::function<std::unique_ptr<PieceDownload>()> making(Arguments... arguments)
+{
+    return [=] { return std::unique_ptr<PieceDownload>(new Record(arguments...)); };
+}
+
+// A piece the controller answers with an error command status and GOOD
+// SCSI status did not arrive: the download fails there, its offset kept,
+// and no later piece is sent. Each kind of download in pieces, with the
+// invalid-command, connection-lost and time-out statuses.
+TEST(FirmwareDownloadBehindController, APieceRefusedByCommandStatusEndsTheDownload)
+{
+    Bytes binary(10000, 0x5A);
+    Bytes ata(4096, 0x33);
+    const std::string text = textImage(600); // two chunks of records, the second at 11288
+    Bytes records(text.begin(), text.end());
+    using Drive = FlashPhysicalDriveFirmware;
+    using Enclosure = FlashSESFirmware;
+    const unsigned textLength = static_cast<unsigned>(records.size());
+    struct Kind {
+        const char* name;
+        std::function<std::unique_ptr<PieceDownload>()> make;
+        unsigned secondOffset;
+    } const kinds[] = {
+        {"drive, mode 7", making<Drive>(Drive::DownloadWithOffsetsSaveAndActivate, binary.data(), 10000u, 4096u, 0), 4096},
+        {"tape, mode 6", making<Drive>(Drive::DownloadWithOffsetsAndActivate, binary.data(), 10000u, 4096u, 2), 4096},
+        {"enclosure, mode 14",
+         making<Enclosure>(Enclosure::DownloadWithOffsetsSaveDeferActivate, binary.data(), 10000u, 4096u, 0), 4096},
+        {"enclosure, S-records",
+         making<Enclosure>(Enclosure::TextImageSaveDeferActivate, records.data(), textLength, 0u, 0), 11288},
+        {"ATA, subcommand 3", making<FlashATAPhysicalDriveFirmware>(ata.data(), 4096u, 1024u), 1024},
+    };
+    for (const Kind& kind : kinds) {
+        for (uint16_t status : {4, 7, 11}) {
+            SCOPED_TRACE(std::string(kind.name) + ", command status " + std::to_string(status));
+            DriveBehindController rig;
+            Sim::ScsiAnswer refused;
+            refused.commandStatus = status;
+            rig.target->pending = {Sim::ScsiAnswer(), refused, Sim::ScsiAnswer(), Sim::ScsiAnswer()};
+            std::unique_ptr<PieceDownload> download = kind.make();
+            EXPECT_FALSE((*download)(rig.device));
+            EXPECT_EQ(2u, rig.target->exchanges().size());
+            EXPECT_EQ(status, download->wCommandStatus());
+            EXPECT_EQ(0, download->bScsiStatus());
+            EXPECT_TRUE(download->pieceFailed());
+            EXPECT_EQ(kind.secondOffset, download->failedPieceOffset());
+        }
+    }
+}
+
+// A piece the controller took only in part (a data under-run) did not
+// arrive whole; the same download answered well throughout succeeds with no
+// piece failed.
+TEST(FirmwareDownloadBehindController, APieceTakenInPartFailsAndAWholeDownloadSucceeds)
+{
+    Bytes binary(10000, 0x5A);
+    DriveBehindController rig;
+    Sim::ScsiAnswer underrun;
+    underrun.commandStatus = 2;
+    rig.target->pending = {underrun};
+    FlashPhysicalDriveFirmware cut(FlashPhysicalDriveFirmware::DownloadWithOffsetsSaveAndActivate, binary.data(),
+                                   10000, 4096, 0);
+    EXPECT_FALSE(cut(rig.device));
+    EXPECT_EQ(1u, rig.target->exchanges().size());
+    EXPECT_TRUE(cut.pieceFailed());
+    EXPECT_EQ(0u, cut.failedPieceOffset());
+
+    rig.target->clearExchanges();
+    FlashPhysicalDriveFirmware whole(FlashPhysicalDriveFirmware::DownloadWithOffsetsSaveAndActivate, binary.data(),
+                                     10000, 4096, 0);
+    EXPECT_TRUE(whole(rig.device));
+    EXPECT_EQ(3u, rig.target->exchanges().size());
+    EXPECT_FALSE(whole.pieceFailed());
 }
 
 } // namespace

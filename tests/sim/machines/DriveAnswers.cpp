@@ -186,6 +186,8 @@ std::shared_ptr<SimDisk> simulatedDisk(const DriveSpec& drive)
     }
     disk->blockCount = drive.blocks;
     disk->blockSize = 512;
+    disk->refusedPieceOffset = drive.refusedFirmwarePieceOffset;
+    disk->refusedPieceCommandStatus = drive.refusedFirmwarePieceCommandStatus;
     if (drive.interface == DriveInterface::Sata)
         disk->ataIdentify = ataIdentify(drive);
     if (drive.interface == DriveInterface::Sata && !drive.ataPassword.empty())

@@ -191,7 +191,8 @@ MachineSpec failing()
     MachineSpec m = mixed();
     m.name = "failing";
     m.summary = "mixed with a failed drive, a failed logical drive, a drive locked by an older release, a "
-                "controller whose information read fails and one that times out";
+                "drive that refuses a piece of its firmware, a controller whose information read fails and one "
+                "that times out";
     // Drive 1 of the array controller has failed: its RAID 1 runs degraded.
     ControllerSpec& array = m.controllers[0];
     // Its array controller of a family that does not report its PCIe link.
@@ -201,6 +202,10 @@ MachineSpec failing()
     // releases placed it in the security block.
     array.drives[6].ataPassword = "Old-pw-6";
     array.drives[6].ataPasswordBlockOffset = 1;
+    // Its SAS drive 0 refuses the firmware piece at offset 32768 (the
+    // second of the default transfer size) with command status 4.
+    array.drives[0].refusedFirmwarePieceOffset = 32768;
+    array.drives[0].refusedFirmwarePieceCommandStatus = 4;
     array.arrays[0].logicalDrives[0].state = LogicalDriveState::Degraded;
     // Both members of the adapter's RAID 1 have failed, and with them it.
     ControllerSpec& adapter = m.controllers[1];

@@ -35,6 +35,11 @@ struct DriveSpec {
     // A solid-state drive: its block device characteristics page says it
     // does not rotate.
     bool solidState = false;
+    // The piece of a firmware download (WRITE BUFFER) at this offset is
+    // refused with this command status and GOOD SCSI status (none while
+    // negative).
+    int64_t refusedFirmwarePieceOffset = -1;
+    uint16_t refusedFirmwarePieceCommandStatus = 0;
 };
 
 enum class LogicalDriveState { Ok, Degraded, Rebuilding, Failed };
