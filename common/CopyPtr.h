@@ -73,6 +73,15 @@ public:
         allocate();
     }
 
+    // Records a smaller size, keeping the first bytes and the storage (a
+    // record read through it stays inside the storage); a size that is not
+    // smaller changes nothing.
+    void truncate(std::size_t byteSize) noexcept
+    {
+        if (byteSize < m_byteSize)
+            m_byteSize = byteSize;
+    }
+
     T* get() const noexcept { return reinterpret_cast<T*>(m_data.get()); }
     T& operator*() const noexcept { return *get(); }
     T* operator->() const noexcept { return get(); }

@@ -30,7 +30,8 @@ bool BMICCommandHandler::SendBMICCommand(OpenDeviceNode& node, uint16_t kind, co
                                          EnTransferType transfer, uint8_t opcode, uint16_t driveIndex,
                                          uint32_t block, unsigned char* data, uint32_t dataLength,
                                          uint32_t timeoutSeconds, unsigned char* sense, uint32_t senseLength,
-                                         uint8_t& scsiStatus, uint16_t& commandStatus, uint32_t blockCount)
+                                         uint8_t& scsiStatus, uint16_t& commandStatus, uint32_t blockCount,
+                                         uint32_t& received)
 {
     error = 0;
     unsigned char cdb[10];
@@ -47,6 +48,8 @@ bool BMICCommandHandler::SendBMICCommand(OpenDeviceNode& node, uint16_t kind, co
         const bool sent = csmi.SendCSMISSPPassthruCommand(node, transfer, controller, cdb, sizeof cdb, data, length,
                                                           sense, senseLength, scsiStatus);
         error = csmi.error;
+        if (sent && transfer == TransferIn)
+            received = length;
         return sent;
     }
     SCSICommandHandler scsi;
@@ -55,6 +58,8 @@ bool BMICCommandHandler::SendBMICCommand(OpenDeviceNode& node, uint16_t kind, co
     const bool sent = scsi.SendSCSICommand(node, kind, address, address, "ARRAY_CONTROLLER", transfer, cdb,
                                            sizeof cdb, data, length, timeoutSeconds, sense, senseRoom, scsiStatus);
     error = scsi.error;
+    if (sent && transfer == TransferIn)
+        received = length;
     return sent;
 }
 

@@ -18,11 +18,14 @@ void buildBmicCdb(unsigned char (&cdb)[10], Interface::SysMod::Command::EnTransf
 
 class BMICCommandHandler {
 public:
+    // `received` takes the bytes a read returned where the path reports
+    // them (SG_IO, the aacraid SRB, CSMI); the cciss pass-through reports
+    // no count and leaves it as the caller set it.
     bool SendBMICCommand(OpenDeviceNode& node, uint16_t kind, const std::string& address,
                          Interface::SysMod::Command::EnTransferType transfer, uint8_t opcode, uint16_t driveIndex,
                          uint32_t block, unsigned char* data, uint32_t dataLength, uint32_t timeoutSeconds,
                          unsigned char* sense, uint32_t senseLength, uint8_t& scsiStatus, uint16_t& commandStatus,
-                         uint32_t blockCount);
+                         uint32_t blockCount, uint32_t& received);
 
     uint32_t error = 0;
 };

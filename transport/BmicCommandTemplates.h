@@ -16,6 +16,14 @@ namespace BmicSizing {
 // The CDB carries the transfer length in 16 bits: no read can ask for more.
 constexpr uint32_t MaxTransferLength = 0xFFFF;
 
+// A read's payload holds what the controller returned: the bytes the
+// transport counted, all of them where it counts none.
+template <class Payload>
+void keepReceived(const Interface::SysMod::Command::BMICRequest& request, Common::copy_ptr<Payload>& payload)
+{
+    payload.truncate(request.received);
+}
+
 struct ReadPreparation {
     bool probed = false;      // the command was sent to learn the size
     bool probeResult = false; // that send's result
@@ -39,10 +47,13 @@ ReadPreparation prepareRead(BmicCommand& command, BMICDevice& device, Common::co
             auto& request = command.Request();
             request.data = payload.bytes();
             request.dataLength = static_cast<uint32_t>(payload.size());
+            request.received = request.dataLength;
             preparation.probed = true;
             preparation.probeResult = device.sendBMICCommand(command);
             if (preparation.probeResult) {
-                const Core::SysMod::WireBytes answer(payload.bytes(), payload.size());
+                // A length the answer did not carry is none.
+                const Core::SysMod::WireBytes answer(payload.bytes(),
+                                                     std::min<std::size_t>(payload.size(), request.received));
                 const uint32_t total = answer.has(Trait::sizeField, 4) ? answer.le32(Trait::sizeField) : 0;
                 if (total != 0)
                     size = std::min(total, MaxTransferLength);
@@ -75,13 +86,19 @@ bool sendBmicRecord(BmicCommand& command, BMICDevice& device, Common::copy_ptr<P
     if (transfer != TransferNone) {
         if (transfer == TransferIn) {
             const ReadPreparation read = prepareRead<Trait>(command, device, payload, probe);
-            if (probeAnswers && read.probed && !read.grown)
+            if (probeAnswers && read.probed && !read.grown) {
+                keepReceived(request, payload);
                 return read.probeResult;
+            }
         }
         request.data = payload.bytes();
         request.dataLength = static_cast<uint32_t>(payload.size());
     }
-    return device.sendBMICCommand(command);
+    request.received = request.dataLength;
+    const bool sent = device.sendBMICCommand(command);
+    if (transfer == TransferIn)
+        keepReceived(request, payload);
+    return sent;
 }
 
 } // namespace BmicSizing

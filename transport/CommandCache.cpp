@@ -123,6 +123,7 @@ _BMIC_READ_CACHE& _BMIC_READ_CACHE::operator=(const _BMIC_READ_CACHE& other)
     forget();
     data = other.data;
     sense = other.sense;
+    received = other.received;
     cdbLength = other.cdbLength;
     scsiStatus = other.scsiStatus;
     commandStatus = other.commandStatus;
@@ -264,13 +265,17 @@ bool ProcessBMICCommand(const std::string& handle, BMICRequest& request, bool pa
         return SendBMICCommand(handle, request);
     auto found = entry->bmicReads.find(key);
     if (found != entry->bmicReads.end() && found->second.cdbLength == request.blockCount &&
-        serve(request, found->second))
+        serve(request, found->second)) {
+        // A short answer served again is as short as it came.
+        request.received = std::min(found->second.received, request.dataLength);
         return true;
+    }
     const bool sent = SendBMICCommand(handle, request);
     if (worthKeeping(sent, noCache, request)) {
         _BMIC_READ_CACHE& stored = entry->bmicReads[key];
         stored.forget();
         keep(request, stored);
+        stored.received = std::min(request.received, request.dataLength);
         stored.cdbLength = request.blockCount;
         stored.secret = request.opcode == EncryptionOpcode;
     }

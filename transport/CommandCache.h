@@ -18,6 +18,7 @@
 struct _BMIC_READ_CACHE {
     std::string data;
     std::string sense;
+    uint32_t received = 0; // of the bytes in data, those the controller returned
     uint32_t cdbLength = 0;
     uint8_t scsiStatus = 0;
     uint16_t commandStatus = 0;

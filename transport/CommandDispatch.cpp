@@ -120,7 +120,8 @@ bool SendBMICCommandEx(OpenDeviceNode& node, PropertyTable& table, BMICRequest& 
     const bool result = bmic.SendBMICCommand(node, adapterKind(table), table[HandleField::Address], request.transfer,
                                              request.opcode, request.driveIndex, request.block, request.data,
                                              request.dataLength, request.timeout, request.sense, request.senseLength,
-                                             request.scsiStatus, request.commandStatus, request.blockCount);
+                                             request.scsiStatus, request.commandStatus, request.blockCount,
+                                             request.received);
     request.lowLevelError = bmic.error;
     if (logging)
         EndLogBMICCommand(result, &request, 0);

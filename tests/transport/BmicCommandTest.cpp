@@ -1,5 +1,7 @@
+#include "tests/sim/SgDevice.h"
 #include "tests/transport/BmicControllerRig.h"
 #include "tests/transport/LogCapture.h"
+#include "transport/CommandCache.h"
 #include "transport/BmicCommandTemplates.h"
 #include "transport/ConcreteBMICDevice.h"
 
@@ -281,6 +283,57 @@ TEST_F(BmicCommandTest, MirrorPairLengthIsLearnedOncePerControllerAndIdentifyNev
     EXPECT_TRUE(identify(wide));
     ASSERT_EQ(1u, requests().size());
     EXPECT_EQ(512u, requests()[0].bufferSize);
+}
+
+// A read's payload holds the bytes the controller returned where the path
+// counts them: SG_IO's residual, also when the command cache serves the
+// answer again; the cciss pass-through counts none and the payload stays
+// whole. An answer taken from a size probe is as short as it came.
+TEST_F(BmicCommandTest, AReadsPayloadHoldsTheBytesTheControllerReturned)
+{
+    std::vector<uint8_t> answer(100);
+    for (std::size_t i = 0; i < answer.size(); ++i)
+        answer[i] = static_cast<uint8_t>(i + 1);
+    rig.controller->setBlock(0x46, answer);
+    sim->addNode("/dev/sg7", std::make_shared<Sim::SgDevice>(rig.controller));
+    const std::string sgHandle = TransportTest::handleWith({{3, "/sys/sg7"}, {4, "/dev/sg7"}, {20, "5"}});
+    ConcreteBMICDevice overSgIo(sgHandle, 32, 128);
+
+    SenseControllerCommand<NVRAMPassThroughTrait> counted;
+    counted.cdbLength = 256;
+    EXPECT_TRUE(counted(overSgIo));
+    ASSERT_EQ(100u, counted.payload.size());
+    EXPECT_EQ(answer, std::vector<uint8_t>(counted.payload.bytes(), counted.payload.bytes() + 100));
+
+    SenseControllerCommand<NVRAMPassThroughTrait> uncounted;
+    uncounted.cdbLength = 256;
+    EXPECT_TRUE(uncounted(device));
+    EXPECT_EQ(256u, uncounted.payload.size());
+
+    SetCommandCacheState(true);
+    InsertCacheState(sgHandle);
+    SetCacheStateForDevice(sgHandle, true);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        rig.controller->clearRequests();
+        SenseControllerCommand<NVRAMPassThroughTrait> cached;
+        cached.cdbLength = 256;
+        EXPECT_TRUE(cached(overSgIo));
+        EXPECT_EQ(round == 0 ? 1u : 0u, requests().size());
+        EXPECT_EQ(100u, cached.payload.size());
+    }
+    SetCommandCacheState(false);
+
+    // The identify answer ends before its total-length field (offset 196):
+    // the probe is the answer.
+    rig.controller->setBlock(0x11, std::vector<uint8_t>(150, 0x11));
+    rig.controller->clearRequests();
+    ConcreteBMICDevice fresh(sgHandle, 32, 128);
+    SenseControllerCommand<IdentifyControllerTrait> identify;
+    EXPECT_TRUE(identify(fresh));
+    EXPECT_EQ(1u, requests().size());
+    EXPECT_EQ(150u, identify.payload.size());
+    EXPECT_EQ(512u, fresh.readSizeFromCacheFor(0x11));
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "operations/flash/ReadNVRAM.h"
 #include "operations/flash/WriteFlashNVRAM.h"
 #include "tests/operations/flash/FlashRig.h"
+#include "tests/schema/SchemaTree.h"
 #include "tests/sim/BmicController.h"
+#include "tests/sim/SgDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -52,18 +54,37 @@ protected:
     }
     Core::OperationReturn update(const Operations::FlashImage::Bytes& bytes, std::size_t size, const char* id)
     {
+        return update(*rig.tree.controller, bytes, size, id);
+    }
+    Core::OperationReturn update(Schema::ArrayController& controller, const Operations::FlashImage::Bytes& bytes,
+                                 std::size_t size, const char* id)
+    {
         Operations::WriteFlashNVRAM operation;
         if (bytes)
             FlashTest::setImage(operation, bytes, size);
         if (id != nullptr)
             FlashTest::setText(operation, {{I2cId, id}});
-        return operation.visit(*rig.tree.controller);
+        return operation.visit(controller);
     }
-    Core::OperationReturn read(const FlashTest::Arguments& arguments)
+    Core::OperationReturn read(const FlashTest::Arguments& arguments) { return read(*rig.tree.controller, arguments); }
+    Core::OperationReturn read(Schema::ArrayController& controller, const FlashTest::Arguments& arguments)
     {
         Operations::ReadNVRAM operation;
         FlashTest::setText(operation, arguments);
-        return operation.visit(*rig.tree.controller);
+        return operation.visit(controller);
+    }
+    // The same simulated controller reached over SG_IO, whose residual
+    // count tells how many bytes an answer holds (the cciss pass-through
+    // tells none).
+    Common::shared_ptr<Schema::ArrayController> overSgIo()
+    {
+        rig.sim->addNode("/dev/sg7", std::make_shared<Sim::SgDevice>(rig.tree.rig.controller));
+        auto controller = SchemaTest::attach(
+            rig.tree.root,
+            SchemaTest::controller("2", TransportTest::handleWith({{3, "/sys/sg7"}, {4, "/dev/sg7"}, {20, "5"}})));
+        controller->Receive(Core::Attribute("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"));
+        controller->Receive(Core::Attribute("ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY", Stellix));
+        return controller;
     }
     std::vector<std::string> idsOffered(Core::DeviceOperation& operation)
     {
@@ -244,6 +265,35 @@ TEST_F(Nvram, FamiliesAndBusesDecideWhatIsOffered)
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_OPERATION_NOT_SUPPORTED", reasonOf(read));
     rig.tree.controller->Receive(Core::Attribute("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"));
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK", reasonOf(update));
+}
+
+// An answer shorter than asked is no whole answer: a read of 100 bytes
+// writes no dump, and the read-back of an image whose tail is zero does not
+// match on the bytes the device never returned. The cciss pass-through
+// reports no count: its answers are taken whole.
+TEST_F(Nvram, AShortAnswerFailsTheReadAndTheReadBack)
+{
+    bays(0, 4);
+    const auto sg = overSgIo();
+    std::vector<uint8_t> stored(100);
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        stored[i] = static_cast<uint8_t>(i + 1);
+    contents(4, stored);
+    const std::string path = rig.sim->root() + "/nvram.bin";
+    EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", FlashTest::outcome(read(*sg, {{OutputFile, path}, {I2cId, "4"}})));
+    EXPECT_FALSE(std::ifstream(path).good());
+    EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", FlashTest::outcome(read({{OutputFile, ""}, {I2cId, "4"}})));
+
+    // 256 bytes of which the last 156 are zero; the device returns the
+    // first 100.
+    Operations::FlashImage::Bytes zeroTail(new std::vector<unsigned char>(256, 0));
+    std::copy(stored.begin(), stored.end(), zeroTail->begin());
+    EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", FlashTest::outcome(update(*sg, zeroTail, 256, "4")));
+    contents(4, stored);
+    EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", FlashTest::outcome(update(zeroTail, 256, "4")));
+    // Whole over SG_IO, the update is verified.
+    contents(4, std::vector<uint8_t>(zeroTail->begin(), zeroTail->end()));
+    EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", FlashTest::outcome(update(*sg, zeroTail, 256, "4")));
 }
 
 } // namespace
