@@ -1,8 +1,9 @@
 // What the sort of a FilterCollection reads of a tree object: its address,
 // the channel a physical device belongs to, and the number that a few
-// classes sort by instead of an address ID. The object model's classes
-// implement it (RaidObject its address; PhysicalDevice its channel;
-// PreservedLogicalDrive, SASLaneInfo and SASConnector their numbers).
+// classes sort by instead of an address ID. Every node of the object model
+// gives them (RaidObject its address; PhysicalDevice the channel it was
+// built under; PreservedLogicalDrive, SASLaneInfo and SASConnector their
+// numbers).
 #pragma once
 
 #include "RaidLib/Addr.h"

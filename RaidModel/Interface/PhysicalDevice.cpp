@@ -247,6 +247,8 @@ void PhysicalDevice::descendantRemoved(RaidObject* descendant)
     dropEntry(sasPhys, descendant);
 }
 
+const FilterSortKeys* PhysicalDevice::getSortChannel() const { return channel; }
+
 SASPhy* PhysicalDevice::getSASPhy(unsigned long index) const { return listEntry(sasPhys, index); }
 
 bool PhysicalDevice::operator==(const PhysicalDevice& other) const

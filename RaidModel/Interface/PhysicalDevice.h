@@ -97,6 +97,11 @@ public:
     // reader, the base attributes first.
     void build();
 
+    // A sorted result set orders the device by the channel it was built
+    // under, then its deviceID; a device read from configuration XML has
+    // no channel object and is ordered by its own address's channelID.
+    const FilterSortKeys* getSortChannel() const override;
+
     SASPhy* getSASPhy(unsigned long index) const;
     Buffer& getImageBuffer() { return imageBuffer; }
     // The image buffer holding the file at `path`: read again unless it

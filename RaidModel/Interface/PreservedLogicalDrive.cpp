@@ -18,7 +18,7 @@ PreservedLogicalDrive::PreservedLogicalDrive(uint32_t number, uint32_t percentag
 }
 
 PreservedLogicalDrive::PreservedLogicalDrive(const PreservedLogicalDrive& right)
-    : RaidObject(right), FilterSortKeys(right), logicalDriveNumber(right.logicalDriveNumber),
+    : RaidObject(right), logicalDriveNumber(right.logicalDriveNumber),
       preservedPercentage(right.preservedPercentage), preservedPageCount(right.preservedPageCount),
       entryWord(right.entryWord)
 {

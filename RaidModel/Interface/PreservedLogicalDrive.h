@@ -4,13 +4,12 @@
 // controller families to implement (here: not supported).
 #pragma once
 
-#include "RaidLib/FilterSortKeys.h"
 #include "RaidLib/Ret.h"
 #include "RaidModel/Interface/RaidObject.h"
 
 #include <cstdint>
 
-class PreservedLogicalDrive : public RaidObject, public FilterSortKeys {
+class PreservedLogicalDrive : public RaidObject {
 public:
     static constexpr uint32_t UnknownPageCount = 0x7FFFFFFF;
 
@@ -33,7 +32,6 @@ public:
     uint64_t getEntryWord() const { return entryWord; }
 
     // Sorted by the logical-drive number.
-    const Addr& getSortAddress() const override { return address; }
     int64_t getSortNumber() const override { return logicalDriveNumber; }
 
 private:

@@ -46,7 +46,7 @@ RaidObject::RaidObject()
 }
 
 RaidObject::RaidObject(const RaidObject& other)
-    : RaidObjectInterface(other), Serializable(other), children(other.children),
+    : RaidObjectInterface(other), Serializable(other), FilterSortKeys(other), children(other.children),
       parent(other.parent)
 {
     StorDebugTracer trace(address.getNexlorType(), LifetimeTraceMask,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "RaidLib/Addr.h"
+#include "RaidLib/FilterSortKeys.h"
 #include "RaidLib/RaidObjectInterface.h"
 #include "RaidLib/XmlAttributeList.h"
 #include "RaidModel/Interface/ClassName.h"
@@ -23,7 +24,7 @@ class SASPhy;
 
 using RaidObjectList = std::vector<RaidObject*>;
 
-class RaidObject : public Serializable, public virtual RaidObjectInterface {
+class RaidObject : public Serializable, public virtual RaidObjectInterface, public FilterSortKeys {
 public:
     RaidObject();
     // Takes over the other node's parent and a copy of its child pointers
@@ -114,6 +115,9 @@ public:
     // Reports this node and every node below it to `newParent` and its
     // ancestors.
     void notifyAncestorsAboutMeAndMyChildren(RaidObject* newParent);
+
+    // A sorted result set orders the node by its address.
+    const Addr& getSortAddress() const override { return address; }
 
     const Addr2& getAddr() const { return address; }
     Addr2& getAddr() { return address; }

@@ -67,6 +67,8 @@ public:
     bool isConnectorModeChanged() const { return bConnectorModeChanged; }
     const std::string& getConnectorLocation() const { return connectorLocation; }
     const Common::shared_ptr<Core::Device>& getDevice() const { return device; }
+    // A sorted result set orders connectors by their ID read as signed.
+    int64_t getSortNumber() const override { return static_cast<int32_t>(connectorID); }
 
     void setChannelID(uint32_t id) { channelID = id; }
     void setDeviceID(uint32_t id) { deviceID = id; }

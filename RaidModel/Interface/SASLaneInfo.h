@@ -31,6 +31,8 @@ public:
     bool isLaneTransitMode() const { return bLaneTransitMode; }
     uint32_t getLaneFunctionalMode() const { return laneFunctionalMode; }
     SASPhy* getSASPhy() const { return sasPhy; }
+    // A sorted result set orders lanes by their ID.
+    int64_t getSortNumber() const override { return laneID; }
 
     void setChannelID(uint32_t id) { channelID = id; }
     void setDeviceID(uint32_t id) { deviceID = id; }

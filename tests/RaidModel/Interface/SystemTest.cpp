@@ -11,18 +11,6 @@
 
 namespace {
 
-// The smallest concrete root: discovery is the back end's.
-class TestSystem : public System {
-public:
-    TestSystem() : System(static_cast<EnumNexlorType>(9)) {}
-    void buildChildren(Nexlor*, Ret& result) override { result = Ret(0); }
-    using System::buildChildren;
-    unsigned long getControllerCount(Nexlor* library, Ret& result) override
-    {
-        return System::getControllerCount(library, result);
-    }
-};
-
 Adapter* controller(unsigned long id, int family)
 {
     auto* adapter = new Adapter();

@@ -4,6 +4,7 @@
 // written, read back and written again unchanged but for what the readers
 // do not take back.
 #include "SESPageBuilder.h"
+#include "TestNodes.h"
 #include "XmlFixture.h"
 
 #include "RaidModel/Interface/Adapter.h"
@@ -74,17 +75,6 @@ void addEnclosureDevice(Adapter* controller, Channel* channel)
     device->setEnclosureID(0);
     device->setConnectorID(1);
 }
-
-class TestSystem : public System {
-public:
-    TestSystem() : System(static_cast<EnumNexlorType>(9)) {}
-    void buildChildren(Nexlor*, Ret& result) override { result = Ret(0); }
-    using System::buildChildren;
-    unsigned long getControllerCount(Nexlor* library, Ret& result) override
-    {
-        return System::getControllerCount(library, result);
-    }
-};
 
 HardDrive* addDrive(Adapter* controller, Channel* channel, unsigned long id,
                     unsigned long long size)

@@ -1,9 +1,10 @@
 // Small node classes for the object-model tests: a node that answers to a
 // chosen class name (and to the names of the real bases above it), and
-// records what it is told.
+// records what it is told; and the smallest concrete root.
 #pragma once
 
 #include "RaidModel/Interface/RaidObject.h"
+#include "RaidModel/Interface/System.h"
 
 #include <string>
 #include <vector>
@@ -52,4 +53,16 @@ public:
 private:
     std::string name_;
     std::vector<std::string> alsoAnswers_;
+};
+
+// The smallest concrete root: discovery is the back end's.
+class TestSystem : public System {
+public:
+    TestSystem() : System(static_cast<EnumNexlorType>(9)) {}
+    void buildChildren(Nexlor*, Ret& result) override { result = Ret(0); }
+    using System::buildChildren;
+    unsigned long getControllerCount(Nexlor* library, Ret& result) override
+    {
+        return System::getControllerCount(library, result);
+    }
 };
