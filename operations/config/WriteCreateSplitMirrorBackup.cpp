@@ -52,12 +52,16 @@ public:
         const DevicePtr controller = arrayControllerFinder(device);
         bool twoWay = false;
         bool threeWay = false;
+        // Each drive's status, its volatile keys, then its RAID level: a
+        // drive with volatile keys is refused for those whatever its level.
         for (const auto& drive : logicalDrivesOf(device)) {
             if (!result)
                 break;
-            WriteSplitArray::mirrorLevelTest(*drive, twoWay, threeWay, result);
+            WriteSplitArray::logicalDriveStatusTest(*drive, result);
             if (result)
                 WriteSplitArray::volatileKeysTest(*drive, result);
+            if (result)
+                WriteSplitArray::raidLevelTest(*drive, twoWay, threeWay, result);
         }
         if (result)
             result = FilterEncryptionCheckControllerLockout().applyImpl(controller);

@@ -190,11 +190,22 @@ void WriteSplitArray::logicalDriveRoomTest(const Common::shared_ptr<Core::Device
 void WriteSplitArray::mirrorLevelTest(const Core::Device& drive, bool& twoWay, bool& threeWay,
                                       Core::FilterReturn& result)
 {
+    logicalDriveStatusTest(drive, result);
+    if (result)
+        raidLevelTest(drive, twoWay, threeWay, result);
+}
+
+void WriteSplitArray::logicalDriveStatusTest(const Core::Device& drive, Core::FilterReturn& result)
+{
     if (!drive.hasAttributeAndIs(StatusName, StatusOk)) {
         result = "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK";
         result.Comment("The array status is not OK - ATTR_NAME_STATUS != OK");
-        return;
     }
+}
+
+void WriteSplitArray::raidLevelTest(const Core::Device& drive, bool& twoWay, bool& threeWay,
+                                    Core::FilterReturn& result)
+{
     if (!drive.hasAttribute(Raid))
         return;
     const std::string raid = drive.getValueFor(Raid);

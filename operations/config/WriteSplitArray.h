@@ -52,8 +52,14 @@ public:
     // healthy two-way or all healthy three-way mirrors.
     static void arrayStatusTest(const Core::Device& array, Core::FilterReturn& result);
     static void logicalDriveRoomTest(const Common::shared_ptr<Core::Device>& array, Core::FilterReturn& result);
+    // A logical drive's status, then its RAID level (a drive without one
+    // passes); the two steps are also run apart, where other tests come
+    // between them.
     static void mirrorLevelTest(const Core::Device& logicalDrive, bool& twoWay, bool& threeWay,
                                 Core::FilterReturn& result);
+    static void logicalDriveStatusTest(const Core::Device& logicalDrive, Core::FilterReturn& result);
+    static void raidLevelTest(const Core::Device& logicalDrive, bool& twoWay, bool& threeWay,
+                              Core::FilterReturn& result);
     static void volatileKeysTest(const Core::Device& logicalDrive, Core::FilterReturn& result);
 
 protected:

@@ -242,6 +242,8 @@ TEST(SplitMirrorBackup, OffersEachMirrorPairOnce)
 
 TEST(SplitMirrorBackup, FilterRefusesInOrder)
 {
+    static constexpr const char* VolatileKeys = "ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE";
+    static constexpr const char* VolatileKeysStatus = "ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_STATUS";
     struct Case {
         const char* name;
         void (*spoil)(SplitRig&, Common::shared_ptr<Schema::Array>&);
@@ -269,6 +271,33 @@ TEST(SplitMirrorBackup, FilterRefusesInOrder)
         {"mixed mirrors",
          [](SplitRig& rig, Common::shared_ptr<Schema::Array>& a) { rig.ld(a, 1, "ATTR_VALUE_RAID_10ZDQ"); },
          "ATTR_VALUE_UNAVAILABLE_REASON_MIXED_RAID_LEVELS"},
+        // Each drive: its status, its volatile keys, then its RAID level.
+        {"RAID 5 with volatile keys",
+         [](SplitRig& rig, Common::shared_ptr<Schema::Array>& a) {
+             rig.ld(a, 1, "ATTR_VALUE_RAID_5",
+                    {{VolatileKeys, "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_TRUE"}});
+         },
+         "ATTR_VALUE_UNAVAILABLE_REASON_VOLUMES_ARE_VOLATILE"},
+        {"RAID 5 with a key operation running",
+         [](SplitRig& rig, Common::shared_ptr<Schema::Array>& a) {
+             rig.ld(a, 1, "ATTR_VALUE_RAID_5",
+                    {{VolatileKeysStatus,
+                      "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_STATUS_BACKUP_IN_PROGRESS"}});
+         },
+         "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_INITIALIZING"},
+        {"RAID 5 with its key operations done",
+         [](SplitRig& rig, Common::shared_ptr<Schema::Array>& a) {
+             rig.ld(a, 1, "ATTR_VALUE_RAID_5",
+                    {{VolatileKeysStatus, "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_STATUS_NO_OP"}});
+         },
+         "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_RAID_1_OR_RAID_10"},
+        {"failed drive with volatile keys",
+         [](SplitRig& rig, Common::shared_ptr<Schema::Array>& a) {
+             rig.ld(a, 1, "ATTR_VALUE_RAID_5",
+                    {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"},
+                     {VolatileKeys, "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_TRUE"}});
+         },
+         "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK"},
         {"pairs unknown",
          [](SplitRig& rig, Common::shared_ptr<Schema::Array>&) {
              // The controller answers no mirror pairs at all.
