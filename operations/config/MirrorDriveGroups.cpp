@@ -87,16 +87,21 @@ bool DoRaid1or10(const PhysicalDriveMap& dataDrives, const Core::DeviceList& log
     Grouping partners;
     if (!commonEntries(dataDrives, logicalDrives, partners))
         return false;
+    // Every data drive must be paired both ways with another data drive.
+    // A drive left out of every pair would be named by no choice, and the
+    // split would send it to the backup with its partner, taking it from
+    // the primary.
+    for (const auto& entry : partners) {
+        const auto back = partners.find(entry.second);
+        if (entry.second == entry.first || back == partners.end() || back->second != entry.first)
+            return false;
+    }
     std::vector<CapabilityPtr> pairs;
     for (const auto& entry : partners) {
         const uint64_t drive = entry.first;
         const uint64_t partner = entry.second;
-        // Each pair once, from its lower drive; a partner must name the
-        // drive back.
-        if (partner <= drive)
-            continue;
-        auto back = partners.find(partner);
-        if (back == partners.end() || back->second != drive)
+        // Each pair once, from its lower drive.
+        if (partner < drive)
             continue;
         const std::string first = uniqueIdOf(controller, drive);
         const std::string second = uniqueIdOf(controller, partner);
@@ -117,19 +122,23 @@ bool DoRaidNWay(const PhysicalDriveMap& dataDrives, const Core::DeviceList& logi
                 const Common::shared_ptr<Core::Device>& controller, const CapabilityPtr& capability)
 {
     Grouping groupOf;
-    if (!commonEntries(dataDrives, logicalDrives, groupOf))
+    if (!commonEntries(dataDrives, logicalDrives, groupOf) || groupOf.empty())
         return false;
     std::map<uint16_t, std::vector<uint64_t>> groups;
     for (const auto& entry : groupOf)
         if (entry.second <= LastMirrorGroup)
             groups[entry.second].push_back(entry.first);
-    if (groups.empty())
-        return false;
+    // A group of fewer than three drives is no triple mirror the split can
+    // divide: offered, it would keep a single copy in the primary; left out,
+    // its drives would all go to the backup.
+    for (const auto& group : groups)
+        if (group.second.size() < 3)
+            return false;
+    // Every group the controller names, whatever its number, each with its
+    // three lowest drives.
     for (const auto& group : groups) {
-        if (group.second.size() != 3)
-            continue;
         CapabilityPtr choice = groupClass(Names::ATTR_VALUE_CARDINALITY_MULTIPLE);
-        for (std::size_t i = 0; i < group.second.size(); ++i)
+        for (std::size_t i = 0; i < 3; ++i)
             choice->Subscribe(CapabilityPtr(new CapabilityInstance(uniqueIdOf(controller, group.second[i]), i < 2, false)));
         capability->Subscribe(choice);
     }

@@ -21,20 +21,23 @@ namespace MirrorDriveGroups {
 std::string uniqueIdOf(const Common::shared_ptr<Core::Device>& start, uint64_t number);
 
 // Two-way mirrors (RAID 1, RAID 10): one single-choice class
-// "ATTR_NAME_UNIQUE_ID" per pair of data drives, the two drives' unique
-// identifiers as its instances, the first the default. A pair is offered
-// only when both drives' identifiers are known. False, with nothing added,
-// when a read fails, the logical drives pair the drives differently or no
-// pair can be offered.
+// "ATTR_NAME_UNIQUE_ID" per pair of data drives, from its lower drive, the
+// two drives' unique identifiers as its instances, the first the default.
+// A pair is offered only when both drives' identifiers are known. False,
+// with nothing added, when a read fails, a logical drive gives any data
+// drive another entry than the first does, a data drive is not paired both
+// ways with another data drive, or no pair can be offered.
 bool DoRaid1or10(const PhysicalDriveMap& dataDrives, const Core::DeviceList& logicalDrives,
                  const Common::shared_ptr<Core::Device>& controller,
                  const Common::shared_ptr<Core::Capability>& capability);
 
 // Three-way mirrors (RAID 1ZDQ, RAID 10ZDQ): one multiple-choice class per
-// group of three drives (group numbers above 95 are no groups), its three
-// drives in drive-number order, the first two defaults. False when a read
-// fails, the logical drives group the drives differently, or no drive is
-// grouped.
+// mirror group, in group-number order (numbers above 95 are no groups:
+// their drives are left out), each with the group's three lowest drives in
+// drive-number order, the first two defaults. True with no class when no
+// drive is grouped. False, with nothing added, when a read fails, the
+// array has no data drive, a logical drive gives any data drive another
+// entry than the first does, or a group holds fewer than three drives.
 bool DoRaidNWay(const PhysicalDriveMap& dataDrives, const Core::DeviceList& logicalDrives,
                 const Common::shared_ptr<Core::Device>& controller,
                 const Common::shared_ptr<Core::Capability>& capability);

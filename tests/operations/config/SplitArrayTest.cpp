@@ -95,6 +95,68 @@ TEST(SplitArray, CapabilityOffersOneChoicePerMirrorGroup)
     EXPECT_EQ(Operations::WriteSplitArray::GetUniqueIDForPhysicalDrive(three.controller->getDevicePtr(), 9), "");
 }
 
+// How the mirror drive pair info of the array's logical drives becomes
+// the choices offered, where it does not simply pair or group the drives.
+TEST(SplitArray, GroupsOnlyDrivesEveryLogicalDriveMirrorsAlike)
+{
+    OfflineMask mask(false);
+    using Names = std::vector<std::vector<std::string>>;
+    struct Case {
+        const char* name;
+        bool threeWay; // RAID 10ZDQ over drives 0 to 5, else RAID 10 over 0 to 3
+        std::vector<uint16_t> first;
+        std::vector<uint16_t> second; // a second logical drive's entries; none when empty
+        bool offered;
+        Names groups;
+    } cases[] = {
+        {"pairs", false, {2, 3, 0, 1}, {}, true, {{"PD-0", "PD-2"}, {"PD-1", "PD-3"}}},
+        // A drive whose partner does not name it back, names itself or is
+        // no data drive of the array is in no pair: nothing is offered
+        // rather than a split that would take it from the primary.
+        {"partner does not name it back", false, {2, 3, 0, 0}, {}, false, {}},
+        {"paired with itself", false, {0, 3, 2, 1}, {}, false, {}},
+        {"partner outside the array", false, {2, 5, 0, 1}, {}, false, {}},
+        // Every entry of every logical drive counts, the upper drive of a
+        // pair and a drive left out of the groups as well.
+        {"upper drive paired otherwise", false, {2, 3, 0, 1}, {2, 3, 1, 0}, false, {}},
+        {"left-out drive's entry differs", true, {0, 0, 0, 1, 1, 1}, {0, 0, 0, 1, 1, 300}, false, {}},
+        // Groups go by the numbers the controller gives them.
+        {"groups 4 and 7", true, {4, 4, 4, 7, 7, 7}, {}, true, {{"PD-0", "PD-1", "PD-2"}, {"PD-3", "PD-4", "PD-5"}}},
+        {"a group of two", true, {0, 0, 0, 1, 1, 200}, {}, false, {}},
+        {"a group of four offers its three lowest", true, {0, 0, 0, 0, 200, 200}, {}, true,
+         {{"PD-0", "PD-1", "PD-2"}}},
+        // No drive in a group: offered, with nothing to choose.
+        {"every entry above 95", true, {96, 96, 96, 200, 200, 200}, {}, true, {}},
+    };
+    for (const Case& c : cases) {
+        SplitRig rig;
+        moreDrives(rig);
+        auto array = c.threeWay ? rig.mirrored(0, {0, 1, 2, 3, 4, 5}, {0}, "ATTR_VALUE_ARRAY_TYPE_DATA")
+                                : rig.mirrored(0, {0, 1, 2, 3}, {0}, "ATTR_VALUE_ARRAY_TYPE_DATA");
+        const char* level = c.threeWay ? "ATTR_VALUE_RAID_10ZDQ" : "ATTR_VALUE_RAID_10";
+        rig.ld(array, 0, level);
+        auto entries = [&rig](unsigned short number, const std::vector<uint16_t>& values) {
+            std::vector<uint8_t> block(1024, 0);
+            for (std::size_t k = 0; k < values.size(); ++k)
+                Sim::putLe16(block.data(), 2 * k, values[k]);
+            rig.bmic->setBlock(0x5D, 0, number, block);
+        };
+        entries(0, c.first);
+        if (!c.second.empty()) {
+            rig.ld(array, 1, level);
+            entries(1, c.second);
+        }
+        Operations::WriteSplitArray write;
+        const auto capability = write.getCapabilityPtr(array->getDevicePtr());
+        EXPECT_EQ(!capability->hasAttribute("ATTR_NAME_UNAVAILABLE_REASON"), c.offered) << c.name;
+        Names groups;
+        for (auto it = capability->beginChild(); it != capability->endChild(); ++it)
+            if ((*it)->getValueFor("ATTR_NAME_ATTRIBUTE_NAME") == "ATTR_NAME_UNIQUE_ID")
+                groups.push_back(instancesOf(*it, false));
+        EXPECT_EQ(groups, c.groups) << c.name;
+    }
+}
+
 TEST(SplitArray, FilterRefusesInOrder)
 {
     struct Case {
