@@ -147,9 +147,13 @@ Core::OperationReturn VirtualArray::save(bool drivesReplaced)
         if (drivesReplaced && failed) {
             SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> write(it->m_number, record.bytes(), record.size());
             DeviceCommandReturn::executeCommand(write, transport, result);
-            if (!encrypted && controller &&
-                controller->hasAttributeAndIs("ATTR_NAME_ENCRYPTION_ENABLED", "ATTR_VALUE_ENCRYPTION_ENABLED_TRUE"))
-                Encryption(controller).SetVolumeToPlainText(it->m_number, result);
+            // The controller's own mode bits decide, not an attribute read
+            // at discovery.
+            if (!encrypted && controller) {
+                Encryption encryption(controller);
+                if (encryption.IsEncryptionOn())
+                    encryption.SetVolumeToPlainText(it->m_number, result);
+            }
         } else {
             SetLogicalDriveCommand<ChangeLogicalDriveConfigurationTrait> write(it->m_number, record.bytes(), record.size());
             DeviceCommandReturn::executeCommand(write, transport, result);

@@ -180,6 +180,39 @@ TEST(DeleteArrayDrive, SavesTheLogicalDrivesOverTheDrivesLeft)
     }
 }
 
+// A logical drive the controller reports failed is written with the set
+// command and, not being encrypted, returned to plaintext when the
+// controller's own encryption mode is on, whatever discovery recorded.
+TEST(DeleteArrayDrive, AFailedDriveGoesToPlaintextWhenTheControllerSaysEncryptionIsOn)
+{
+    struct Case {
+        const char* recorded; // "ATTR_NAME_ENCRYPTION_ENABLED" on the controller
+        bool modeOn;          // bit 0 of the identify reply's encryption status
+        bool plaintext;
+    };
+    for (const Case& c : {Case{"ATTR_VALUE_ENCRYPTION_ENABLED_FALSE", true, true},
+                          Case{"ATTR_VALUE_ENCRYPTION_ENABLED_TRUE", false, false},
+                          Case{"ATTR_VALUE_ENCRYPTION_ENABLED_TRUE", true, true}}) {
+        SCOPED_TRACE(std::string(c.recorded) + (c.modeOn ? " on" : " off"));
+        DriveRemovalRig rig;
+        rig.says({{"ATTR_NAME_ENCRYPTION_ENABLED", c.recorded}});
+        std::vector<uint8_t> status(1536, 0);
+        status[0] = 1; // failed, not encrypted
+        rig.bmic->setBlock(0x12, status);
+        std::vector<uint8_t> identity(512, 0);
+        identity[282] = c.modeOn ? 0x01 : 0x00;
+        rig.bmic->setBlock(0x11, identity);
+        ASSERT_TRUE(rig.remove({{"ATTR_NAME_UNIQUE_ID", "PD-2"}}));
+        ASSERT_EQ(rig.sent(0x51).size(), 1u);
+        std::size_t toPlaintext = 0;
+        for (const auto& request : rig.sent(0x1E))
+            if (request.parameter == 0x10 && request.dataOut.size() > 24 && request.dataOut[20] == 16 &&
+                request.dataOut[24] == 0)
+                ++toPlaintext;
+        EXPECT_EQ(toPlaintext, c.plaintext ? 1u : 0u);
+    }
+}
+
 TEST(DeleteArrayDrive, RefusalsSendNothing)
 {
     const std::vector<Attributes> cases = {

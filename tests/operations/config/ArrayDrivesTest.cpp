@@ -28,7 +28,7 @@ using ConfigTest::Attributes;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 using CapabilityPtr = Common::shared_ptr<Core::Capability>;
 
-constexpr uint8_t Sense = 0x50, Set = 0x51, Change = 0x54, SenseStatus = 0x12;
+constexpr uint8_t Sense = 0x50, Set = 0x51, Change = 0x54, SenseStatus = 0x12, Identify = 0x11;
 constexpr const char* Sas = "ATTR_VALUE_INTERFACE_SAS";
 constexpr const char* Unassigned = "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED";
 constexpr const char* Data = "ATTR_VALUE_DRIVE_TYPE_DATA";
@@ -695,7 +695,9 @@ TEST(HealArray, SendsTheFailedLogicalDriveOnTheNewDrives)
     const Core::OperationReturn result = rig.heal({{"ATTR_NAME_UNIQUE_ID", "SAS-4"}});
     ASSERT_TRUE(result) << result.getValueFor("ATTR_NAME_STATUS");
     EXPECT_FALSE(result.hasAttribute("ATTR_NAME_OPERATION_EXTENDED_INFO"));
-    EXPECT_EQ(rig.opcodes(), (std::vector<uint8_t>{Sense, SenseStatus, Set}));
+    // After the set, the controller's identify tells whether encryption
+    // is on (here it is not): no return to plaintext follows.
+    EXPECT_EQ(rig.opcodes(), (std::vector<uint8_t>{Sense, SenseStatus, Set, Identify}));
     const auto set = rig.sent(Set);
     ASSERT_EQ(set.size(), 1u);
     expectDrives(set[0].dataOut, {0, 2, 3, 4});
