@@ -5,6 +5,7 @@
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
+#include "operations/config/ArrayConfigurationVocabulary.h"
 #include "operations/config/CommandManager.h"
 #include "operations/config/ConfigModuleOperationNames.h"
 #include "operations/config/HistoryReplay.h"
@@ -38,6 +39,7 @@ using Interface::KAVUMod::Device::ATTR_NAME_UNIQUE_ID;
 constexpr const char* StatusName = "ATTR_NAME_STATUS";
 constexpr const char* StatusFailure = "ATTR_VALUE_STATUS_FAILURE";
 constexpr const char* FailureReason = "ATTR_NAME_OPERATION_FAILURE_REASON";
+constexpr const char* CreatedDriveNumbers = Interface::ConfigMod::ArrayConfiguration::ATTR_NAME_CREATED_DRIVE_NUMBERS;
 constexpr const char* PlaintextArgument = "ATTR_NAME_ENCRYPTION_CREATE_PLAINTEXT_VOLUME";
 constexpr const char* PlaintextTrue = "ATTR_VALUE_ENCRYPTION_CREATE_PLAINTEXT_VOLUME_TRUE";
 constexpr std::size_t IdentifyConfiguredLogicalDrives = 0;
@@ -166,14 +168,37 @@ Core::OperationReturn WriteCreateLogicalDrive::visit(Schema::Array& array)
         fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_INSUFFICIENT_PRIVILEGE");
 
     std::unique_ptr<WriteCreateLogicalDrive> history(new WriteCreateLogicalDrive());
+    std::vector<unsigned short> standing;
     if (result)
-        createVolumes(array, storage, controller, encryption, blockSize, plaintext, result, *history);
+        createVolumes(array, storage, controller, encryption, blockSize, plaintext, result, *history, standing);
 
     if (loggedInHere)
         encryption.Logout();
-    if (result && !hasArgumentAndIs("ATTR_NAME_SKIP_UNDO", "ATTR_VALUE_SKIP_UNDO_TRUE") && storage)
-        ConfigMod::CommandManager.AddCommand(storage->getValueFor(ATTR_NAME_UNIQUE_ID), history.release());
+    const bool undoable = !hasArgumentAndIs("ATTR_NAME_SKIP_UNDO", "ATTR_VALUE_SKIP_UNDO_TRUE") && storage;
+    const std::string historyKey = storage ? storage->getValueFor(ATTR_NAME_UNIQUE_ID) : std::string();
+    if (result && undoable)
+        ConfigMod::CommandManager.AddCommand(historyKey, history.release());
+    else if (!result && !standing.empty())
+        reportStanding(array, *controller, historyKey, undoable, standing, result);
     return result;
+}
+
+void WriteCreateLogicalDrive::reportStanding(const Core::Device& array, const Core::Device& controller,
+                                             const std::string& historyKey, bool undoable,
+                                             const std::vector<unsigned short>& standing,
+                                             Core::OperationReturn& result) const
+{
+    std::string numbers;
+    for (unsigned short number : standing) {
+        numbers += (numbers.empty() ? "" : ",") + std::to_string(number);
+        if (!undoable)
+            continue;
+        std::unique_ptr<WriteCreateLogicalDrive> entry(new WriteCreateLogicalDrive());
+        recordHistory(*entry, array, controller, number);
+        ConfigMod::CommandManager.AddCommand(historyKey, entry.release());
+    }
+    result.Receive(Core::Attribute("ATTR_NAME_DRIVE_NUMBER", std::to_string(standing.back())));
+    result.Receive(Core::Attribute(CreatedDriveNumbers, numbers));
 }
 
 void WriteCreateLogicalDrive::recordHistory(WriteCreateLogicalDrive& history, const Core::Device& array,
@@ -268,7 +293,7 @@ bool WriteCreateLogicalDrive::bindCache(Schema::Array& array, const Common::shar
 void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::shared_ptr<Core::Device>& storage,
                                             Common::shared_ptr<Core::Device>& controller, Encryption& encryption,
                                             unsigned short blockSize, bool plaintext, Core::OperationReturn& result,
-                                            WriteCreateLogicalDrive& history)
+                                            WriteCreateLogicalDrive& history, std::vector<unsigned short>& standing)
 {
     BMICDevice& arrayTransport = array;
     BMICDevice& controllerTransport = *dynamic_cast<Schema::ArrayController*>(controller.get());
@@ -454,6 +479,7 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
             takeBack(array, number, record);
             break;
         }
+        standing.push_back(number);
         const Record written(reread.payload.bytes(), reread.payload.size());
         if (!IsRPIEnabled(record) && !m_bCachingLogicalDrive)
             Schema::LogicalDrive::SetMBRSignatureIfZero(arrayTransport, number, false, written);
@@ -473,8 +499,11 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
     }
     if (!result)
         return;
-    if (m_bCachingLogicalDrive && !bindCache(array, controller, number, record, cacheOperationsUnsupported, result))
+    if (m_bCachingLogicalDrive && !bindCache(array, controller, number, record, cacheOperationsUnsupported, result)) {
+        // The caching drive was taken back.
+        standing.pop_back();
         return;
+    }
 
     // Finishing.
     recordHistory(history, array, *controller, number);

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Encryption;
 
@@ -160,9 +161,20 @@ protected:
     // Steps from the choice of numbers to the last volume written, the
     // encryption checks done.
     // The history copy is filled once the last volume is written.
+    // `standing` gets the number of each volume written and read back that
+    // the controller keeps, in the order made: on a failure, the volumes
+    // made before it.
     void createVolumes(Schema::Array& array, const Common::shared_ptr<Core::Device>& storage,
                        Common::shared_ptr<Core::Device>& controller, Encryption& encryption, unsigned short blockSize,
-                       bool plaintext, Core::OperationReturn& result, WriteCreateLogicalDrive& history);
+                       bool plaintext, Core::OperationReturn& result, WriteCreateLogicalDrive& history,
+                       std::vector<unsigned short>& standing);
+    // A creation that failed after some of its volumes were made: the
+    // result names them ("ATTR_NAME_DRIVE_NUMBER" the last, as a success
+    // does, and "ATTR_NAME_CREATED_DRIVE_NUMBERS" all of them in the order
+    // made), and each gets its own undo entry unless undo is skipped.
+    void reportStanding(const Core::Device& array, const Core::Device& controller, const std::string& historyKey,
+                        bool undoable, const std::vector<unsigned short>& standing,
+                        Core::OperationReturn& result) const;
     // Binds the new caching drive `number` (written as `written`) to the
     // drive it caches, taking the new drive back when that fails; false
     // with `result` failed.

@@ -403,7 +403,8 @@ TEST(CreateLogicalDrive, PlacesTheNextVolumeAfterTheLastOrStops)
                                                            {"ATTR_NAME_VOLUMES_TO_CREATE", "2"}}));
         EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"), c.reason);
         EXPECT_EQ(static_cast<bool>(result), std::string(c.reason).empty());
-        EXPECT_EQ(result.hasAttribute("ATTR_NAME_DRIVE_NUMBER"), std::string(c.reason).empty());
+        // The first volume stays, named in either case.
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_DRIVE_NUMBER"), std::string(c.reason).empty() ? "1" : "0");
         const auto written = rig.written();
         ASSERT_EQ(written.size(), c.sets);
         EXPECT_EQ(le32At(written.at(0), 66), 2048u);

@@ -146,6 +146,52 @@ TEST(CreationUndo, AFailureAfterTheWriteTakesTheDriveBack)
     }
 }
 
+// A creation of three volumes whose third fails: the two made stay on the
+// controller, the result names each with its number, and each has its own
+// undo entry, the newest the last made; with undo skipped, none.
+TEST(CreationUndo, ALaterVolumeThatFailsLeavesTheEarlierOnesNamedAndUndoable)
+{
+    const struct {
+        const char* what;
+        uint8_t refused;
+        bool skipUndo;
+    } cases[] = {
+        {"the third record is refused", 0x51, false},
+        {"the third label is refused", 0x57, false},
+        {"the third record is refused, undo skipped", 0x51, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HistoryRig rig;
+        rig.bmic->injectFaultAfter(2, c.refused, Sim::checkCondition(5, 0x24, 0), 1);
+        Attributes three = Raid5;
+        three.push_back({"ATTR_NAME_VOLUMES_TO_CREATE", "3"});
+        three.push_back({"ATTR_NAME_LOGICAL_DRIVE_NAME", "kept"});
+        if (c.skipUndo)
+            three.push_back({"ATTR_NAME_SKIP_UNDO", "ATTR_VALUE_SKIP_UNDO_TRUE"});
+        const Core::OperationReturn result = rig.createByName(three);
+        EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
+        EXPECT_EQ("2", result.getValueFor("ATTR_NAME_DRIVE_NUMBER"));
+        EXPECT_EQ("1,2", result.getValueFor("ATTR_NAME_CREATED_DRIVE_NUMBERS"));
+        if (c.skipUndo) {
+            EXPECT_EQ(0, ConfigMod::CommandManager.GetUndoSize(rig.key));
+            continue;
+        }
+        ASSERT_EQ(2, ConfigMod::CommandManager.GetUndoSize(rig.key));
+        EXPECT_EQ("Create Logical Drive 2", ConfigMod::CommandManager.GetUndoComment(rig.key));
+        // Undone newest first, each the array's last drive at its turn.
+        rig.set(*rig.data, {{"ATTR_NAME_LAST_DELETEABLE_LOGICAL_DRIVE", "2"}});
+        rig.reread(1, true);
+        rig.reread(2, true);
+        rig.bmic->clearRequests();
+        ASSERT_TRUE(ConfigMod::CommandManager.Undo(rig.key));
+        rig.set(*rig.data, {{"ATTR_NAME_LAST_DELETEABLE_LOGICAL_DRIVE", "1"}});
+        rig.reread(2, false);
+        ASSERT_TRUE(ConfigMod::CommandManager.Undo(rig.key));
+        EXPECT_EQ((std::vector<uint16_t>{2, 1}), rig.setNumbers(0));
+    }
+}
+
 // Without the drive in the tree the undo has nothing to delete: it answers
 // false, sends nothing and the record stays.
 TEST(CreationUndo, AnUndoWithoutItsDriveChangesNothing)
