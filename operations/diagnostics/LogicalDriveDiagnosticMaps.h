@@ -12,7 +12,10 @@
 // sized by the controller the logical drive's BMIC interface reaches: the
 // 128-drive piece up to 128 physical units, else the extended piece at the
 // offset its field holds. A piece that does not lie wholly inside the
-// response is not read, and the map then has no entries.
+// response is not read, and the map then has no entries. The diagnostic
+// decoders of the status and mirror-pair records publish an extended piece
+// wherever its offset field points (0 included) as long as the piece lies
+// inside the response, and read the offset fields named here directly.
 #pragma once
 
 #include "schema/DriveMapTemplates.h"

@@ -155,38 +155,33 @@ constexpr FlagBitRow RedundantCablingRows[] = {
 
 // --- the extended maps and arrays
 
-// The extended piece of `form` as an extended member: a bitmap of its
-// bytes, or its 16-bit elements. Null where the piece does not lie wholly
-// inside the reply.
-CompositePtr addExtended(const Stage& stage, const DriveFieldForms& form, const char* name,
-                         const DriveMapTemplateBase& map)
+// Where the extended map or array of the status field whose 128-drive
+// piece is `bigPiece` begins: the value its offset field holds, whatever
+// it is (0 included).
+uint16_t extendedOffset(const Stage& stage, const char* bigPiece)
 {
-    std::size_t offset = 0;
-    if (!map.locate(offset))
-        return CompositePtr();
-    const bool bitmap = form.kind().extendedEntryWidth == 0;
-    const unsigned long count = static_cast<unsigned long>(bitmap ? map.byteCount() : map.size());
-    return SenseEnrichment::addExtendedMember(
-        stage.structure, stage.reply,
-        {name, offset, count, bitmap ? 1u : 2u, Core::AttributeValue(stage.reply.le16(form.offsetFieldOffset())),
-         Core::AttributeValue(count)});
+    return stage.reply.le16(LogicalDriveDiagnosticMaps::find("LOGICAL_DRIVE_STATUS", bigPiece)->field.offsetFieldOffset());
 }
 
-// The form of the status record's field whose 128-drive piece is
-// `bigPiece`.
-const DriveFieldForms& formOf(const char* bigPiece)
+// The bytes of one extended drive bitmap: one bit per physical unit.
+std::size_t extendedMapBytes(const Stage& stage) { return (stage.maxPhysicalUnits + 7u) / 8u; }
+
+// The extended member of `count` elements of `width` bytes at `offset`;
+// null where they do not all lie inside the reply.
+CompositePtr addExtended(const Stage& stage, const char* name, uint16_t offset, std::size_t count, unsigned width)
 {
-    return LogicalDriveDiagnosticMaps::find("LOGICAL_DRIVE_STATUS", bigPiece)->field;
+    return SenseEnrichment::addExtendedMember(
+        stage.structure, stage.reply,
+        {name, offset, count, width, Core::AttributeValue(offset),
+         Core::AttributeValue(static_cast<unsigned long>(count))});
 }
 
 void extendedBitmap(const Stage& stage, const char* bigPiece, const char* name)
 {
-    const DriveFieldForms& form = formOf(bigPiece);
-    const DriveMapTemplateBase map(form, stage.reply, stage.maxPhysicalUnits);
-    const CompositePtr member = addExtended(stage, form, name, map);
-    std::size_t offset = 0;
-    if (member && map.locate(offset))
-        addDriveEntries(member, stage.reply, offset, static_cast<std::size_t>(map.byteCount()));
+    const uint16_t offset = extendedOffset(stage, bigPiece);
+    const std::size_t bytes = extendedMapBytes(stage);
+    if (const CompositePtr member = addExtended(stage, name, offset, bytes, 1))
+        addDriveEntries(member, stage.reply, offset, bytes);
 }
 
 void extendedMaps(const Stage& stage)
@@ -199,24 +194,25 @@ void extendedMaps(const Stage& stage)
     extendedBitmap(stage, "pbBigReplacedMarkedOKMap", "bExtendedReplacedMarkedOKMap");
 
     // Spare i replaces the drive element i names, for the spares of the
-    // extended active spare map.
-    const DriveFieldForms& spareForm = formOf("pbBigSpareToReplaceMap");
-    const DriveMapTemplateBase spares(spareForm, stage.reply, stage.maxPhysicalUnits);
-    const DriveMapTemplateBase active(formOf("pbBigActiveSpareMap"), stage.reply, stage.maxPhysicalUnits);
-    if (addExtended(stage, spareForm, "wExtendedSpareToReplaceMap", spares))
-        for (uint64_t i = 0; i < spares.size(); ++i)
-            if (active.isSet(i))
+    // extended active spare map (none where that map lies outside the
+    // reply).
+    const std::size_t units = stage.maxPhysicalUnits;
+    const uint16_t active = extendedOffset(stage, "pbBigActiveSpareMap");
+    const bool activeInside = stage.reply.has(active, extendedMapBytes(stage));
+    const uint16_t spares = extendedOffset(stage, "pbBigSpareToReplaceMap");
+    if (addExtended(stage, "wExtendedSpareToReplaceMap", spares, units, 2) && activeInside)
+        for (std::size_t i = 0; i < units; ++i)
+            if ((stage.reply.u8(active + i / 8) >> (i % 8) & 1u) != 0)
                 addIndexEntry(stage, "wExtendedSpareToReplaceMap", static_cast<unsigned short>(i),
-                              static_cast<unsigned short>(spares.entry(i)));
+                              stage.reply.le16(spares + 2 * i));
 
     // Only drives 0 to 127 can be in the assigned drive map.
-    const DriveFieldForms& countForm = formOf("pwBigRemapCount");
-    const DriveMapTemplateBase counts(countForm, stage.reply, stage.maxPhysicalUnits);
-    if (addExtended(stage, countForm, "wExtendedRemapCount", counts))
-        for (uint64_t i = 0; i < BigMapDrives && i < counts.size(); ++i)
+    const uint16_t counts = extendedOffset(stage, "pwBigRemapCount");
+    if (addExtended(stage, "wExtendedRemapCount", counts, units, 2))
+        for (std::size_t i = 0; i < BigMapDrives && i < units; ++i)
             if (assignedHas(stage.assigned, i))
                 addIndexEntry(stage, "wExtendedRemapCount", static_cast<unsigned short>(i),
-                              static_cast<unsigned short>(i), counts.entry(i) != 0 ? Warning : nullptr);
+                              static_cast<unsigned short>(i), stage.reply.le16(counts + 2 * i) != 0 ? Warning : nullptr);
 
     extendedBitmap(stage, "pbBigRedundantPathFailureMap", "bExtendedRedundantPathFailureMap");
 }

@@ -3,7 +3,6 @@
 // unit may hold more than 512 physical drives the extended paired-drive
 // array.
 #include "operations/diagnostics/DiagnosticAssociations.h"
-#include "operations/diagnostics/LogicalDriveDiagnosticMaps.h"
 #include "operations/diagnostics/LogicalDriveSteps.h"
 #include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
 
@@ -45,26 +44,27 @@ void pairedDrives(const Stage& stage)
                          mirrored(stage.raidLevel));
 }
 
-// Always pairs, whatever the level.
+// Always pairs, whatever the level. Above 128 physical units the array of
+// one word per unit lies where the offset field says, whatever it holds;
+// else it is the fixed array. Read only where it lies wholly inside the
+// reply.
 void extendedPairedDrives(const Stage& stage)
 {
     if (stage.reply.le16(MaximumPhysicalDrivesPerLogicalUnit) <= FixedArrayDrives)
         return;
-    const DriveFieldForms& form = LogicalDriveDiagnosticMaps::find("MIRROR_DRIVE_PAIR_INFO", "pwPairedDrive")->field;
-    const DriveMapTemplateBase pairs(form, stage.reply, stage.maxPhysicalUnits);
-    std::size_t offset = 0;
-    if (!pairs.locate(offset))
-        return;
-    const unsigned long count = static_cast<unsigned long>(pairs.size());
+    const uint16_t offsetField = stage.reply.le16(OffsetToExtendedPairedDrive);
+    const bool extended = stage.maxPhysicalUnits > BigMapDrives;
+    const std::size_t offset = extended ? offsetField : PairedDrive;
+    const std::size_t count = extended ? stage.maxPhysicalUnits : PairedDriveWords;
     if (!SenseEnrichment::addExtendedMember(
             stage.structure, stage.reply,
-            {"wExtendedPairedDrive", offset, count, 2, Core::AttributeValue(stage.reply.le16(OffsetToExtendedPairedDrive)),
-             Core::AttributeValue(count)}))
+            {"wExtendedPairedDrive", offset, count, 2, Core::AttributeValue(offsetField),
+             Core::AttributeValue(static_cast<unsigned long>(count))}))
         return;
-    for (uint64_t i = 0; i < BigMapDrives && i < count; ++i)
+    for (std::size_t i = 0; i < BigMapDrives && i < count; ++i)
         if (assignedHas(stage.assigned, i))
             addPairEntry(stage, "wExtendedPairedDrive", static_cast<unsigned short>(i),
-                         static_cast<uint16_t>(pairs.entry(i)), true);
+                         stage.reply.le16(offset + 2 * i), true);
 }
 
 constexpr Step MirrorSteps[] = {

@@ -2,7 +2,8 @@
 // after a fresh discovery by the back end: the sections its family and
 // attributes give, in their order, the identify section's present drives,
 // the surface status tied to the controller's drives, and the option-ROM
-// password of the parameters shown only as its mask.
+// password of the parameters shown only as its mask; and the extended maps
+// of a logical drive's status on a controller of more than 128 drives.
 #include "RaidModel/Implementation/Qor/QorSystem.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
@@ -71,8 +72,14 @@ protected:
         if (!controller)
             return CompositePtr();
         family = controller->getValueFor("ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY");
-        const Core::OperationReturn result = controller->perform(
-            Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadDeviceDiagnosticInfo()));
+        return diagnosticDataOf(controller);
+    }
+
+    // The diagnostic data the operation publishes for `device`.
+    static CompositePtr diagnosticDataOf(const Common::shared_ptr<Core::Device>& device)
+    {
+        const Core::OperationReturn result =
+            device->perform(Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadDeviceDiagnosticInfo()));
         EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", result.getValueFor("ATTR_NAME_STATUS"));
         Core::AttributeValue value;
         for (auto it = result.beginAttribute(); it != result.endAttribute(); ++it)
@@ -122,6 +129,44 @@ TEST_F(FrameworkControllerDiagnosticData, AStellixControllerHasItsMonitoringStat
                    {"IDENTIFY_CONTROLLER", "CACHE_CONFIG_STATUS", "CONTROLLER_PARAMETERS", "MAINTENANCE_OPERATION",
                     "MNP_STATUS", "SUBSYSTEM_PARAMETERS", "SURFACE_STATUS", "SENSE_EXPANSION_ABILITY", "VPD_PAGE_80",
                     "VPD_PAGE_83", "DOZNER_LOCAL_NVRAM", "GET_POWER_MODE"});
+}
+
+// A logical drive on the framework-family controller of more than 128
+// drives: its status record's seven extended maps and arrays lie past the
+// fixed record, where the record's offset fields say, and each is shown
+// with its place and size.
+TEST_F(FrameworkControllerDiagnosticData, ALogicalDriveOfALargeControllerShowsItsSevenExtendedStatusMembers)
+{
+    Sim::Machines::MachineSpec spec;
+    std::string error;
+    ASSERT_TRUE(Sim::Machines::describeMachine("large-136", spec, error)) << error;
+    spec.controllers.resize(1); // the framework-family controller
+    machine = Sim::Machines::buildMachine(spec, sim.kernel());
+    const Common::shared_ptr<Core::Device> drive =
+        MachineRun::discoverFresh(system, {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_LOGICAL_DRIVE"}});
+    ASSERT_TRUE(drive);
+    const CompositePtr status = childNamed(diagnosticDataOf(drive), "LOGICAL_DRIVE_STATUS");
+    ASSERT_TRUE(status);
+
+    // 512 units: 64-byte maps and 512 words, laid out one after the other
+    // from byte 1100 of the record.
+    const struct {
+        const char* name;
+        const char* offset;
+        const char* size;
+    } members[] = {
+        {"bExtendedDriveFailureMap", "1100", "64"},    {"bExtendedReplacementDriveMap", "2252", "64"},
+        {"bExtendedActiveSpareMap", "1164", "64"},     {"bExtendedReplacedMarkedOKMap", "2316", "64"},
+        {"wExtendedSpareToReplaceMap", "1228", "512"}, {"wExtendedRemapCount", "2444", "512"},
+        {"bExtendedRedundantPathFailureMap", "2380", "64"},
+    };
+    for (const auto& m : members) {
+        SCOPED_TRACE(m.name);
+        const CompositePtr member = childNamed(status, m.name);
+        ASSERT_TRUE(member);
+        EXPECT_EQ(m.offset, textOf(member, "ATTR_NAME_OFFSET"));
+        EXPECT_EQ(m.size, textOf(member, "ATTR_NAME_SIZE"));
+    }
 }
 
 } // namespace

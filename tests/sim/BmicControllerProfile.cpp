@@ -115,6 +115,20 @@ std::vector<uint8_t> BmicControllerProfile::status(const BmicLogicalDriveProfile
             if (entry.first < maxPhysicalUnits)
                 putLe16(block.data(), entries + 2u * entry.first, entry.second);
     }
+    // The replacements; the controller marks no drive OK after one, finds
+    // no redundant path failed and remaps no block (the extended forms are
+    // there, zero, as a controller of more units gives them).
+    const size_t more = F::ExtendedMaps + 2 * bytes + 2u * maxPhysicalUnits;
+    putMap(block, maxPhysicalUnits, drive.replacementDrives, F::BigReplacementDriveMap,
+           F::OffsetToExtendedReplacementDriveMap, more);
+    putMap(block, maxPhysicalUnits, {}, 0, F::OffsetToExtendedReplacedMarkedOKMap, more + bytes);
+    putMap(block, maxPhysicalUnits, {}, 0, F::OffsetToExtendedRedundantPathFailureMap, more + 2 * bytes);
+    if (maxPhysicalUnits > BigMapDrives) {
+        const size_t counts = more + 3 * bytes;
+        if (block.size() < counts + 2u * maxPhysicalUnits)
+            block.resize(counts + 2u * maxPhysicalUnits, 0);
+        putLe16(block.data(), F::OffsetToExtendedRemapCount, static_cast<uint16_t>(counts));
+    }
     if (block.size() > F::Size)
         putLe32(block.data(), F::TotalSize, static_cast<uint32_t>(block.size()));
     return block;

@@ -24,6 +24,9 @@ struct BmicLogicalDriveProfile {
     std::vector<uint16_t> spareDrives;
     std::vector<uint16_t> activeSpares;
     std::vector<uint16_t> failedDrives;
+    // Drives that replaced a failed one (the status record's replacement
+    // drive maps).
+    std::vector<uint16_t> replacementDrives;
     bool hasOriginal = false;             // bit 1 of the configuration flags
     std::vector<uint16_t> originalDataDrives;
     uint8_t unitStatus = 0;               // 0 OK; 18, 19 rapid parity initialization
@@ -136,11 +139,20 @@ constexpr size_t BigDriveFailureMap = 539;
 constexpr size_t SpareToReplaceMap = 499;
 constexpr size_t BigActiveSpareMap = 827;
 constexpr size_t BigSpareToReplaceMap = 843;
+constexpr size_t BigReplacementDriveMap = 811;
 constexpr size_t OffsetToExtendedDriveFailureMap = 1004;
+constexpr size_t OffsetToExtendedReplacementDriveMap = 1006;
 constexpr size_t OffsetToExtendedActiveSpareMap = 1008;
+constexpr size_t OffsetToExtendedReplacedMarkedOKMap = 1010;
 constexpr size_t OffsetToExtendedSpareToReplaceMap = 1012;
+constexpr size_t OffsetToExtendedRemapCount = 1014;
 constexpr size_t TotalSize = 1020;
+constexpr size_t OffsetToExtendedRedundantPathFailureMap = 1024;
 constexpr size_t Size = 1536;
+// Above 128 physical units the seven extended maps and arrays follow the
+// fixed record: the failure and active spare maps, the spare-to-replace
+// words, then the replacement, replaced-marked-OK and redundant-path
+// failure maps and the remap-count words.
 constexpr size_t ExtendedMaps = 1100;
 } // namespace Status
 namespace PhysicalDevice {

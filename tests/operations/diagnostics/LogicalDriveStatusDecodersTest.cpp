@@ -194,6 +194,12 @@ Reply extendedReply(uint16_t spareOffset, uint16_t remapOffset)
         .set(1024, 2, 1120);
 }
 
+// The extended members in the order they are built.
+const Lines SevenExtended = {"bExtendedDriveFailureMap",   "bExtendedReplacementDriveMap",
+                             "bExtendedActiveSpareMap",    "bExtendedReplacedMarkedOKMap",
+                             "wExtendedSpareToReplaceMap", "wExtendedRemapCount",
+                             "bExtendedRedundantPathFailureMap"};
+
 TEST(LogicalDriveStatusDecoders, SevenExtendedMembersAboveOneHundredTwentyEightUnits)
 {
     const std::size_t registered = children(status(Reply(1536), 128)).size();
@@ -207,12 +213,8 @@ TEST(LogicalDriveStatusDecoders, SevenExtendedMembersAboveOneHundredTwentyEightU
         .set(1500 + 4, 2, 5)     // drive 2 remapped
         .set(1500 + 400, 2, 9);  // element 200: beyond the assigned drive map
     const CompositePtr structure = status(reply, 129, assignedOf({2, 3}));
-    const Lines expected = {"bExtendedDriveFailureMap",     "bExtendedReplacementDriveMap",
-                            "bExtendedActiveSpareMap",      "bExtendedReplacedMarkedOKMap",
-                            "wExtendedSpareToReplaceMap",   "wExtendedRemapCount",
-                            "bExtendedRedundantPathFailureMap"};
     const std::vector<std::string> names = childNames(structure);
-    EXPECT_EQ(expected, Lines(names.end() - 7, names.end()));
+    EXPECT_EQ(SevenExtended, Lines(names.end() - 7, names.end()));
     const CompositePtr failures = childNamed(structure, "bExtendedDriveFailureMap");
     EXPECT_EQ("BYTE []", text(failures, "ATTR_NAME_TYPE"));
     EXPECT_EQ("17", text(failures, "ATTR_NAME_SIZE"));
@@ -226,6 +228,43 @@ TEST(LogicalDriveStatusDecoders, SevenExtendedMembersAboveOneHundredTwentyEightU
     EXPECT_EQ((Lines{"128 @7"}), entriesOf(structure, "wExtendedSpareToReplaceMap"));
     EXPECT_EQ((Lines{"2 ATTR_VALUE_STATUS_WARNING @2", "3 @3"}), entriesOf(structure, "wExtendedRemapCount"));
     EXPECT_EQ((Lines{"128 @128", "130 @130"}), entriesOf(structure, "bExtendedActiveSpareMap"));
+}
+
+// The offset fields are taken as they are: an extended map at offset 0, or
+// over fields of the registered layout (its own offset field included), is
+// published as long as it lies inside the reply.
+TEST(LogicalDriveStatusDecoders, AnExtendedMemberIsPublishedWhereverItsOffsetPoints)
+{
+    Reply reply(1536);
+    reply.set(0, 1, 0x05)          // bUnitStatus: bits 0 and 2
+        .set(1, 1, 0x01)           // and bit 8 in the next byte
+        .set(1004, 2, 0)           // failures at offset 0
+        .set(1006, 2, 2)           // replacements at offset 2
+        .set(1008, 2, 0)           // active spares at offset 0
+        .set(1010, 2, 1)           // replaced-marked-OK at offset 1
+        .set(1012, 2, 0)           // spare to replace: words at offset 0
+        .set(1014, 2, 1004)        // remap counts over the offset fields
+        .set(1024, 2, 1024);       // redundant-path failures over their own offset field
+    const CompositePtr structure = status(reply, 129, assignedOf({0, 1}));
+    const std::vector<std::string> names = childNames(structure);
+    ASSERT_LE(7u, names.size());
+    EXPECT_EQ(SevenExtended, Lines(names.end() - 7, names.end()));
+    const CompositePtr failures = childNamed(structure, "bExtendedDriveFailureMap");
+    EXPECT_EQ("0", text(failures, "ATTR_NAME_OFFSET"));
+    EXPECT_EQ("17", text(failures, "ATTR_NAME_SIZE"));
+    EXPECT_EQ(0u, text(failures, "ATTR_NAME_VALUE").find("0x05 0x01 0x00"));
+    EXPECT_EQ((Lines{"0 @0", "2 @2", "8 @8"}), entriesOf(structure, "bExtendedDriveFailureMap"));
+    EXPECT_EQ("2", text(childNamed(structure, "bExtendedReplacementDriveMap"), "ATTR_NAME_OFFSET"));
+    EXPECT_EQ(Lines{}, entriesOf(structure, "bExtendedReplacementDriveMap"));
+    EXPECT_EQ((Lines{"0 @0"}), entriesOf(structure, "bExtendedReplacedMarkedOKMap"));
+    // Active spares 0, 2 and 8 replace the drives words 0, 2 and 8 name.
+    EXPECT_EQ((Lines{"0 @261", "2 @0", "8 @0"}), entriesOf(structure, "wExtendedSpareToReplaceMap"));
+    // Word 0 of the remap counts is the failure map's offset (0), word 1
+    // the replacement map's (2): drive 1 is remapped.
+    EXPECT_EQ((Lines{"0 @0", "1 ATTR_VALUE_STATUS_WARNING @1"}), entriesOf(structure, "wExtendedRemapCount"));
+    // Its own offset field, 0x0400, is the map's first two bytes: drive 10.
+    EXPECT_EQ("1024", text(childNamed(structure, "bExtendedRedundantPathFailureMap"), "ATTR_NAME_OFFSET"));
+    EXPECT_EQ((Lines{"10 @10"}), entriesOf(structure, "bExtendedRedundantPathFailureMap"));
 }
 
 TEST(LogicalDriveStatusDecoders, AnExtendedMemberOutsideTheReplyIsLeftOut)

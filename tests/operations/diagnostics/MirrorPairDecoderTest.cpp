@@ -63,6 +63,10 @@ TEST(MirrorPairDecoder, TheExtendedPairedDrivesBeyondFiveHundredTwelveDrivesPerU
         {"512 per unit", 512, 600, 200, 1024, nullptr, {}},
         {"513, small controller", 513, 600, 128, 1024, "256", {"0 ATTR_NAME_ASSOCIATION=#1 @0", "1 ATTR_NAME_ASSOCIATION=#0 @1"}},
         {"513, 200 units", 513, 600, 200, 1024, "200", {"0 ATTR_NAME_ASSOCIATION=#5 @0", "1 ATTR_NAME_ASSOCIATION=#6 @1"}},
+        // Published wherever the offset points, as long as it lies inside.
+        {"200 units at offset 0", 513, 0, 200, 1024, "200", {"0 ATTR_NAME_ASSOCIATION=#5 @0", "1 ATTR_NAME_ASSOCIATION=#6 @1"}},
+        {"200 units inside the fixed array", 513, 400, 200, 1024, "200", {"0 ATTR_NAME_ASSOCIATION=#5 @0", "1 ATTR_NAME_ASSOCIATION=#6 @1"}},
+        {"array at the end of the reply", 513, 1024 - 400, 200, 1024, "200", {"0 ATTR_NAME_ASSOCIATION=#5 @0", "1 ATTR_NAME_ASSOCIATION=#6 @1"}},
         {"array a byte past the reply", 513, 1024 - 399, 200, 1024, nullptr, {}},
         {"hostile offset", 513, 0xFFFF, 200, 1024, nullptr, {}},
         {"oversized unit count", 513, 600, 1024, 1536, nullptr, {}},

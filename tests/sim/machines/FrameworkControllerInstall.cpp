@@ -164,6 +164,20 @@ std::vector<uint8_t> cageBusParameters(std::vector<uint8_t> block, const Control
 constexpr uint8_t ExpanderReportType = 5;
 constexpr uint8_t SepReportType = 6;
 
+constexpr uint16_t NoMember = 0xFFFF;
+
+// The member a rebuilding logical drive rebuilds (the last one rebuilding);
+// NoMember for none.
+uint16_t rebuildingMember(const ControllerSpec& controller, const LogicalDriveSpec& ld)
+{
+    uint16_t rebuilding = NoMember;
+    if (ld.state == LogicalDriveState::Rebuilding)
+        for (uint16_t member : ld.members)
+            if (controller.drives[member].state == DriveState::Rebuilding)
+                rebuilding = member;
+    return rebuilding;
+}
+
 BmicControllerProfile profileOf(const ControllerSpec& controller)
 {
     BmicControllerProfile profile;
@@ -189,6 +203,10 @@ BmicControllerProfile profileOf(const ControllerSpec& controller)
             for (uint16_t member : ld.members)
                 if (controller.drives[member].state == DriveState::Failed)
                     p.failedDrives.push_back(member);
+            // The drive being rebuilt replaces the one that failed.
+            const uint16_t rebuilding = rebuildingMember(controller, ld);
+            if (rebuilding != NoMember)
+                p.replacementDrives.push_back(rebuilding);
             p.unitStatus = unitStatus(ld.state);
             profile.logicalDrives.push_back(p);
             logicalCount = std::max<uint16_t>(logicalCount, static_cast<uint16_t>(ld.number + 1));
@@ -305,18 +323,14 @@ std::vector<uint8_t> logicalDriveIdentity(const LogicalDriveSpec& ld, unsigned c
 // The status answer of a logical drive: which member is being rebuilt, and
 // how far (half its extent left), or none.
 namespace Status {
-constexpr std::size_t BlocksLeftToRecover = 421, BigReplacementMap = 811, BigDriveRebuilding = 987;
+constexpr std::size_t BlocksLeftToRecover = 421, BigDriveRebuilding = 987;
 constexpr std::size_t BigBlocksLeftToRecover = 988, ExtendedDriveRebuilding = 1002, ExpandFailure = 537;
 } // namespace Status
 std::vector<uint8_t> statusOf(std::vector<uint8_t> record, const ControllerSpec& controller,
                               const LogicalDriveSpec& ld)
 {
     using namespace Status;
-    uint16_t rebuilding = 0xFFFF;
-    if (ld.state == LogicalDriveState::Rebuilding)
-        for (uint16_t member : ld.members)
-            if (controller.drives[member].state == DriveState::Rebuilding)
-                rebuilding = member;
+    const uint16_t rebuilding = rebuildingMember(controller, ld);
     record[BigDriveRebuilding] = rebuilding < 0xFF ? static_cast<uint8_t>(rebuilding) : 0xFF;
     if (ld.expandFailed)
         record[ExpandFailure] = 1;
@@ -326,8 +340,6 @@ std::vector<uint8_t> statusOf(std::vector<uint8_t> record, const ControllerSpec&
         putLe32(record.data(), BlocksLeftToRecover, static_cast<uint32_t>(left));
         putLe32(record.data(), BigBlocksLeftToRecover, static_cast<uint32_t>(left));
         putLe32(record.data(), BigBlocksLeftToRecover + 4, static_cast<uint32_t>(left >> 32));
-        if (rebuilding < 128)
-            record[BigReplacementMap + rebuilding / 8] |= static_cast<uint8_t>(1u << (rebuilding % 8));
     }
     return record;
 }
