@@ -107,7 +107,8 @@ bool ReadEnclosureSubcomponentVersions2::getEnclosureSubcomponentVersions(
         const std::size_t overallText = elements.u8(overall + 3);
         const std::size_t first = overall + 4 + overallText;
         const std::size_t elementText = elements.has(first, 4) ? elements.u8(first + 3) : 0;
-        if (VersionOffsetByPosition[position] != 0) {
+        // A type without elements has no version, not even its overall one.
+        if (VersionOffsetByPosition[position] != 0 && count != 0) {
             unsigned counter = 0;
             std::string& text = m_versions[position];
             if (overallText != 0) {

@@ -69,7 +69,7 @@ void addDriveMembers(const CompositePtr& structure, const WireBytes& reply, cons
 {
     const uint32_t rpm = reply.le32(Field::Rpm);
     setMetaValue(ReadDeviceDiagnosticInfo::findComposite(structure, "dwRPM"), Pd::ATTR_NAME_ROTATIONAL_SPEED,
-                 Core::AttributeValue(std::to_string((rpm + 50u) / 100u * 100u)));
+                 Core::AttributeValue(static_cast<uint32_t>((rpm + 50u) / 100u * 100u)));
     setMetaValue(ReadDeviceDiagnosticInfo::findComposite(structure, "bDeviceType"), Pd::ATTR_NAME_INTERFACE,
                  Core::AttributeValue(Schema::PhysicalDrive::interfaceTypeEx(command.payload)));
 

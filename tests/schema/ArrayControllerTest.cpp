@@ -183,6 +183,8 @@ TEST(ArrayControllerCodeMaps, CodesGiveTheirTextsAndUnknownCodesTheDefault)
          ATTR_VALUE_REDUNDANCY_STATE_FAIL_UNKNOWN_REASON},
         {"cache 0x00", [] { return ArrayController::cacheDisableCode(0x00); },
          ATTR_VALUE_CACHE_DISABLE_CODE_TEMPORARY_DISABLE_CONFIG_SIGNATURE_MISMATCH},
+        {"cache 0x0A", [] { return ArrayController::cacheDisableCode(0x0A); },
+         ATTR_VALUE_CACHE_DISABLE_CODE_TEMPORARY_DISABLE_PENALIZE_RAID_6_WITHOUT_ENABLER},
         {"cache 0x0D", [] { return ArrayController::cacheDisableCode(0x0D); },
          ATTR_VALUE_CACHE_DISABLE_CODE_TEMPORARY_DISABLE_VORUVADOVA_FLASH_MEMORY_ERASING},
         {"cache 0x0E", [] { return ArrayController::cacheDisableCode(0x0E); }, ATTR_VALUE_CACHE_DISABLE_CODE_UNKNOWN},

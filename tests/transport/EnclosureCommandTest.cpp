@@ -82,12 +82,14 @@ TEST_F(EnclosureCommands, ElementDescriptorsGiveVersionsOfTheirPositions)
     std::vector<Position> positions(22);
     positions[0] = {2, "", {"0000", "0000"}};
     positions[3] = {2, "", {"1.05xx", "2.00xx"}};
+    positions[4] = {0, "4.00", {}}; // no elements: no version, not even the overall one
     positions[6] = {1, "3.10", {"9.99"}};
     positions[10] = {1, "", {"x"}}; // too short a text for a version
     const auto pages = enclosurePages(positions);
     const std::vector<std::string> found = versions(pages.first, pages.second);
     EXPECT_EQ("2.15", revision);
     EXPECT_EQ("(1) 1.05, (2) 2.00", found[3]);
+    EXPECT_EQ("", found[4]);
     EXPECT_EQ("(1) 3.10", found[6]);
     EXPECT_EQ("(1) 3.10", found[12]); // taken over from position 6
     EXPECT_EQ("", found[0]);          // no version kept at this position

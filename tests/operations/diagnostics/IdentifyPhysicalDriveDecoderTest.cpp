@@ -211,6 +211,12 @@ TEST_F(IdentifyPhysicalDriveDecoder, SpeedIsRoundedToHundredsAndTheInterfaceName
         const CompositePtr structure =
             decode(Reply(ReplySize).set(116, 4, c.rpm).set(120, 1, c.deviceType).set(1222, 2, c.extraFlags));
         EXPECT_EQ(MetaValue("ATTR_NAME_ROTATIONAL_SPEED", c.speed), metaValueOf(member(structure, "dwRPM")));
+        // The speed is a number, not its text.
+        using MetaPair = Common::pair<std::string, Core::AttributeValue>;
+        const AttributeMap speed = mapOf(member(structure, "dwRPM"));
+        const auto meta = speed.find("ATTR_NAME_META_VALUE");
+        ASSERT_TRUE(meta != speed.end());
+        EXPECT_TRUE(meta->second.get<MetaPair>().second.holds<uint32_t>());
         EXPECT_EQ(None, text(member(structure, "dwRPM"), "ATTR_NAME_STATUS"));
         EXPECT_EQ(MetaValue("ATTR_NAME_INTERFACE", c.interface), metaValueOf(member(structure, "bDeviceType")));
     }
