@@ -749,18 +749,21 @@ private:
 public:
     // "<directory>/KWTReport_Controller_<number + 1>.zip" and the SSD
     // report beside it, each replaced when present; 0 (nothing done on a
-    // firmware-API controller), -2 for a directory not terminated within
-    // `length`.
+    // firmware-API controller, or where the library does not select the
+    // controller), -2 for a directory not terminated within `length`.
     Ret getDiagnosticData(char* directory, unsigned long length) override;
     // Both archives into the caller's buffers, whose sizes hold the
     // capacities on entry and the archive lengths on return; an archive
     // longer than its capacity is not copied (-14, its size the length
-    // needed). -1 on a firmware-API controller.
+    // needed). -1 on a firmware-API controller, and where the library does
+    // not select the controller, with buffers and sizes untouched.
     Ret getDiagnosticDataBuffer(char* first, unsigned long* firstLength, char* second,
                                 unsigned long* secondLength) override;
 
 private:
     std::string reportFileName(const char* directory, const char* kind) const;
+    // True when the library listed the controller and selected it.
+    bool selectInLibrary() const;
 
     // --- the SEEPROM update (framework family) ---
 public:

@@ -2,8 +2,9 @@
 // diagnostics library produces: the controller diagnostic report and the
 // SSD wear report, written as files into a directory the caller names or
 // copied into the caller's buffers. The controller's device is selected
-// first (when the library lists it); each report is generated on the
-// calling thread. A buffer variant's archive that does not fit the
+// first; the library reports on whatever it has selected, so where it does
+// not list the controller or refuses to select it no report is made for
+// it. Each report is generated on the calling thread. A buffer variant's archive that does not fit the
 // capacity given is not copied: the result is -14 and the size output
 // holds the length needed.
 #include "RaidModel/Implementation/Qor/QorAdapter.h"
@@ -61,6 +62,16 @@ std::string QorAdapter::reportFileName(const char* directory, const char* kind) 
            ".zip";
 }
 
+bool QorAdapter::selectInLibrary() const
+{
+    bool selected = false;
+    QorDiagnosticsLibrary::forControllerDevice(diagnosticUniqueId(), [&](QorDiagnosticsLibrary&) {
+        selected = true;
+        return true;
+    });
+    return selected;
+}
+
 Ret QorAdapter::getDiagnosticData(char* directory, unsigned long length)
 {
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorAdapter::getDiagnosticData()");
@@ -78,7 +89,10 @@ Ret QorAdapter::getDiagnosticData(char* directory, unsigned long length)
         QorTracePrintf("QorAdapter::getDiagnosticData(): no diagnostics library, no reports");
         return ret;
     }
-    QorDiagnosticsLibrary::forControllerDevice(diagnosticUniqueId(), [](QorDiagnosticsLibrary&) { return true; });
+    if (!selectInLibrary()) {
+        QorTracePrintf("QorAdapter::getDiagnosticData(): controller not selected in the diagnostics library, no reports");
+        return ret;
+    }
     const struct {
         Report report;
         const char* kind;
@@ -111,7 +125,11 @@ Ret QorAdapter::getDiagnosticDataBuffer(char* first, unsigned long* firstLength,
         QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***", "report buffer missing", 0);
         return ret;
     }
-    QorDiagnosticsLibrary::forControllerDevice(diagnosticUniqueId(), [](QorDiagnosticsLibrary&) { return true; });
+    if (!selectInLibrary()) {
+        ret.ReturnCode = -1;
+        QorTracePrintf("QorAdapter::getDiagnosticDataBuffer(): controller not selected in the diagnostics library, no reports");
+        return ret;
+    }
     copyReport(*library, Report::Controller, first, firstLength, ret);
     copyReport(*library, Report::Ssd, second, secondLength, ret);
     return ret;

@@ -51,8 +51,9 @@ public:
 
     // Initialises the library, lists its devices and, for every listed
     // identifier equal to `uniqueId` (byte for byte, whole length),
-    // selects it, reads its details and calls `run`. Nothing happens
-    // without a library.
+    // selects it, reads its details and calls `run`; a selection the
+    // library refuses leaves its earlier selection in place, so `run` is
+    // not called for it. Nothing happens without a library.
     template <class Run>
     static void forControllerDevice(const std::string& uniqueId, Run&& run)
     {
@@ -64,7 +65,8 @@ public:
         for (std::size_t i = 0; i < devices.size(); ++i) {
             if (devices[i] != uniqueId)
                 continue;
-            library->SDLSelectDiagDevice(devices[i]);
+            if (!library->SDLSelectDiagDevice(devices[i]))
+                continue;
             library->SDLGetDeviceDetails();
             if (!run(*library))
                 return;

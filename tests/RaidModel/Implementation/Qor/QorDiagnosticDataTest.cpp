@@ -88,6 +88,41 @@ TEST_F(QorDiagnosticDataTest, BuffersTakeNoMoreThanTheirCapacity)
               std::string(large.data(), largeSize));
 }
 
+// The library reports on whatever it has selected: a controller it does
+// not list, or refuses to select, must not get the archives of the
+// controller selected before (or of all of them) under its own name.
+TEST_F(QorDiagnosticDataTest, AControllerTheLibraryDoesNotSelectGetsNoReport)
+{
+    std::string directory = sim->root() + "/reports";
+    const struct {
+        const char* name;
+        std::vector<std::string> devices;
+        bool accepted;
+    } cases[] = {
+        {"not listed", {"OTHER"}, true},
+        {"selection refused", {ControllerId, "OTHER"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        library->devices = c.devices;
+        library->selectionAccepted = c.accepted;
+        library->selected = "OTHER";
+        ASSERT_EQ(Ret(0), controller->getDiagnosticData(&directory[0], directory.size() + 1));
+        EXPECT_FALSE(sim->exists("/reports/KWTReport_Controller_3.zip"));
+        EXPECT_FALSE(sim->exists("/reports/SSDReport_Controller_3.zip"));
+        EXPECT_EQ(0, library->reports);
+
+        std::vector<char> first(64, 'x'), second(64, 'x');
+        unsigned long firstSize = first.size(), secondSize = second.size();
+        EXPECT_EQ(-1, controller->getDiagnosticDataBuffer(first.data(), &firstSize, second.data(), &secondSize)
+                          .ReturnCode);
+        EXPECT_EQ(64u, firstSize);
+        EXPECT_EQ(64u, secondSize);
+        EXPECT_EQ(std::string(64, 'x'), std::string(first.data(), first.size()));
+        EXPECT_EQ(0, library->reports);
+    }
+}
+
 class QorDiagnosticDataFirmwareTest : public LogControllerWorld {};
 
 TEST_F(QorDiagnosticDataFirmwareTest, FirmwareApiControllersGetNothing)

@@ -38,6 +38,8 @@ public:
     bool SDLSelectDiagDevice(const std::string& uniqueId) override
     {
         record("select " + uniqueId);
+        if (!selectionAccepted)
+            return false;
         selected = uniqueId;
         return true;
     }
@@ -117,6 +119,8 @@ public:
 
     std::vector<std::string> devices;
     std::string selected;
+    // False: every selection is refused and the one before stays.
+    bool selectionAccepted = true;
     // Appended to every archive (to make one larger than a buffer).
     std::string reportPadding;
     std::string lastReport;
