@@ -78,6 +78,17 @@ std::string byCharacter(const std::string& text, Ascii ascii, Stray stray)
     return out;
 }
 
+// A character both markups keep: every ASCII character from the blank up,
+// and TAB, LF and CR of the control characters.
+bool allowedControl(char c)
+{
+    return static_cast<unsigned char>(c) >= 32 || c == '\t' || c == '\n' || c == '\r';
+}
+
+// A byte that is no part of a valid UTF-8 sequence, as the character
+// reference of its Windows-1252 character.
+void strayReference(std::string& out, unsigned char byte) { out += "&#" + std::to_string(windows1252(byte)) + ";"; }
+
 std::string hex4(unsigned value)
 {
     char text[8];
@@ -99,19 +110,20 @@ std::string plainText(const std::string& text)
 
 std::string htmlText(const std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\0': break;
-        default: out += c;
-        }
-    }
-    return out;
+    return byCharacter(
+        text,
+        [](std::string& out, char c) {
+            switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default:
+                if (allowedControl(c))
+                    out += c;
+            }
+        },
+        strayReference);
 }
 
 std::string scriptString(const std::string& text)
@@ -131,17 +143,16 @@ std::string xmlAttribute(const std::string& text)
     return byCharacter(
         text,
         [](std::string& out, char c) {
-            const unsigned char byte = static_cast<unsigned char>(c);
             if (c == '&')
                 out += "&amp;";
             else if (c == '<')
                 out += "&lt;";
             else if (c == '"')
                 out += "&quot;";
-            else if (byte >= 32 || c == '\t' || c == '\n' || c == '\r')
+            else if (allowedControl(c))
                 out += c;
         },
-        [](std::string& out, unsigned char byte) { out += "&#" + std::to_string(windows1252(byte)) + ";"; });
+        strayReference);
 }
 
 std::string jsonString(const std::string& text)

@@ -12,8 +12,10 @@ namespace Escape {
 
 // The text renderings keep every byte but NUL.
 std::string plainText(const std::string& text);
-// HTML text and attribute values: "&", "<", ">" and the quotation mark as
-// character references.
+// HTML text and attribute values of a page declared UTF-8, with the
+// characters of xmlAttribute: "&", "<", ">" and the quotation mark as
+// references, valid UTF-8 as it is, any other byte as the reference of its
+// Windows-1252 character, bytes below 32 but TAB, LF and CR left out.
 std::string htmlText(const std::string& text);
 // An argument inside a quoted script string of an HTML attribute: a
 // backslash before each backslash and apostrophe, then as htmlText.

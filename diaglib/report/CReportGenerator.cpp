@@ -155,13 +155,19 @@ std::string CReportGenerator::FormatReport(KVXSDL::EDiagOutputType type) const
 {
     if (type < KVXSDL::DIAG_OUTPUT_HTML || type > KVXSDL::DIAG_OUTPUT_TEXT)
         return std::string();
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const PropertyPtr root = PropertyFactory::pRoot("");
+    // Before any report the root has no name, and an element without one
+    // is no XML: the document is then an empty diagnostic report.
+    if (type == KVXSDL::DIAG_OUTPUT_XML && root->name().empty())
+        return declaration + "<KWTReport/>\r\n";
     Common::OutputStreamToBuffer rendering;
-    PropertyFactory::pRoot("")->getTextContent(rendering, type, ssdOnly, 0);
+    root->getTextContent(rendering, type, ssdOnly, 0);
     // The renderers write no NUL byte, so the C-string reading of the
     // rendering keeps all of it.
     std::string text = rendering.c_str();
     if (type == KVXSDL::DIAG_OUTPUT_XML)
-        text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + text;
+        text = declaration + text;
     return text;
 }
 

@@ -107,4 +107,6 @@ PropertyPtr PropertyFactory::pRoot(const std::string& name)
     return sm_pRoot;
 }
 
+void PropertyFactory::releaseRoot() { sm_pRoot = PropertyPtr(); }
+
 } // namespace KVXSDL_PRIVATE

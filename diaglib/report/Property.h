@@ -119,6 +119,9 @@ public:
     // A non-empty name, or no root yet: a new root of that name replaces
     // the old one. Answers the current root.
     static PropertyPtr pRoot(const std::string& name);
+    // Drops the current tree (the freed nodes unless shared elsewhere): the
+    // state of a process before its first report.
+    static void releaseRoot();
 
 private:
     static PropertyPtr sm_pRoot;

@@ -17,8 +17,8 @@ body { margin: 0; padding: 0; font-family: Arial, Helvetica, sans-serif; font-si
 table.dataTable { margin-bottom: 16px; border: 1px solid #b0b0b0; }
 table.dataTable caption { text-align: left; font-weight: bold; font-size: 13px; padding: 4px 0; }
 table.nestedTable { border: 1px solid #d0d0d0; }
-tr.captionRow td { font-weight: bold; background: #e4e8ee; }
-tr.oddRow td { background: #f4f4f4; }
+tr.captionRow th { font-weight: bold; text-align: left; padding: 3px 4px; background: #e4e8ee; }
+tr.altRowColor td { background: #eef1f5; }
 td { vertical-align: top; }
 a { color: #1a4f8a; }
 </style>
@@ -156,17 +156,29 @@ function WearFail(reason) {
   document.getElementById("WearReportMessage").textContent =
     "The wear report WendleWearGaugeReport.json cannot be shown: " + reason;
 }
+// A page opened from a file may not read the file beside it: browsers
+// refuse the request, with no status and no text.
+function WearRefused() {
+  var where = window.location.protocol === "file:"
+    ? "the browser does not let a page opened from a file (file://) read WendleWearGaugeReport.json beside it"
+    : "WendleWearGaugeReport.json could not be read from " + window.location.host;
+  WearFail(where + ". Open WendleWearGaugeReport.txt, next to this page, for the same report as text, " +
+    "or serve this folder over http (for example with python3 -m http.server) and open this page from there.");
+}
 function WearLoad() {
   var request = new XMLHttpRequest();
+  var done = false;
   request.onreadystatechange = function () {
-    if (request.readyState !== 4) return;
+    if (request.readyState !== 4 || done) return;
+    done = true;
+    if (request.status === 0 && !request.responseText) { WearRefused(); return; }
     if (request.status !== 200 && request.status !== 0) { WearFail("status " + request.status); return; }
-    try { WearShow(JSON.parse(request.responseText)); } catch (e) { WearFail(e.message); }
+    try { WearShow(JSON.parse(request.responseText)); } catch (e) { WearFail("its contents are no wear report (" + e.message + ")"); }
   };
   try {
     request.open("GET", "WendleWearGaugeReport.json", true);
     request.send();
-  } catch (e) { WearFail(e.message); }
+  } catch (e) { WearRefused(); }
 }
 window.onload = WearLoad;
 </script>

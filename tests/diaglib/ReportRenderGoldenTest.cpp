@@ -75,6 +75,19 @@ TEST(ReportRenderings, TheSmallTreeInEveryForm)
     EXPECT_EQ("", generator.FormatReport(static_cast<KVXSDL::EDiagOutputType>(4)));
 }
 
+// Before any report the tree's root has no name: the XML is still a
+// document a reader accepts.
+TEST(ReportRenderings, TheXmlBeforeAnyReportIsAWellFormedEmptyReport)
+{
+    PropertyFactory::releaseRoot();
+    CReportGenerator generator;
+    const std::string xml = generator.FormatReport(KVXSDL::DIAG_OUTPUT_XML);
+    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KWTReport/>\r\n", xml);
+    TestSupport::ScratchDir scratch;
+    EXPECT_TRUE(accepted("xmllint --noout", scratch.write("empty.xml", xml))) << xml;
+    EXPECT_EQ("", PropertyFactory::pRoot("")->name());
+}
+
 // Texts holding every byte a reader could refuse: markup characters, the
 // presenter's 0x92, a control byte, a NUL inside a firmware name.
 TEST(ReportRenderings, ReadersAcceptTheXmlAndTheJsonWhateverTheTextsHold)

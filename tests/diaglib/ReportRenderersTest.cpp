@@ -231,6 +231,49 @@ TEST(HtmlRenderer, TreeTextsAreEscapedAndScriptArgumentsQuoted)
     EXPECT_EQ(std::string::npos, page.find("<v>"));
 }
 
+// Whether `bytes` is well-formed UTF-8 (no overlong forms, surrogates or
+// code points past U+10FFFF) without control characters but TAB, LF, CR.
+bool validUtf8Text(const std::string& bytes)
+{
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                           : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        if (length == 0 || i + length > bytes.size())
+            return false;
+        if (length == 1 && lead < 32 && lead != '\t' && lead != '\n' && lead != '\r')
+            return false;
+        unsigned long code = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (next & 0x3Fu);
+        }
+        const unsigned long least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < least[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// A firmware text with a Windows-1252 apostrophe, a control byte and a "<"
+// in a page declared UTF-8: the page stays valid UTF-8, as the XML of the
+// same report does, and gives the characters the XML gives.
+TEST(HtmlRenderer, FirmwareBytesBecomeTheCharactersTheXmlGives)
+{
+    const std::string firmware = "Vendor\x92s \x01<note>";
+    const PropertyPtr controller =
+        device("C1", "Controller", "ArrayController", {node("MetaStructure", {{"id", "S"}}, {property("P", firmware)})});
+    const std::string page = html(controller);
+    EXPECT_TRUE(validUtf8Text(page));
+    EXPECT_FALSE(validUtf8Text(firmware));
+    EXPECT_NE(std::string::npos, page.find("Vendor&#8217;s &lt;note&gt;</td>"));
+    EXPECT_EQ(Escape::xmlAttribute(firmware), "Vendor&#8217;s &lt;note>");
+    EXPECT_EQ(Escape::htmlText("caf\xc3\xa9 \x81"), "caf\xc3\xa9 &#129;");
+}
+
 TEST(XmlRenderer, ElementsAttributesAndVariations)
 {
     const PropertyPtr leaf = property("Id & more", "a<b \"q\"");

@@ -3,8 +3,10 @@
 // served with its JSON over local HTTP, drawing its devices.
 #include "common/OutputStreamToBuffer.h"
 #include "diaglib/SDLGlobals.h"
+#include "diaglib/report/ReportViewerPages.h"
 #include "diaglib/report/SDReportHelper.h"
 #include "tests/diaglib/DecodedStructures.h"
+#include "tests/diaglib/ReportTrees.h"
 #include "tests/sim/ScriptedDiagnosticDevices.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/SourcePath.h"
@@ -17,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -55,6 +59,33 @@ std::string output(const std::string& command)
         pclose(pipe);
     }
     return text;
+}
+
+// The classes in `text` that `pattern`'s first group names.
+std::set<std::string> namesIn(const std::string& text, const std::string& pattern)
+{
+    std::set<std::string> names;
+    const std::regex expression(pattern);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), expression); it != std::sregex_iterator(); ++it)
+        names.insert((*it)[1].str());
+    return names;
+}
+
+// The report page's style sheet styles the classes the HTML rendering
+// writes, and the elements it writes them on: captions are header cells,
+// alternate rows carry "altRowColor".
+TEST(ReportViewerPage, StylesTheClassesTheRenderingWrites)
+{
+    const std::string rendering = DiagLibTest::rendered(DiagLibTest::smallReport(), KVXSDL::DIAG_OUTPUT_HTML, false) +
+                                  DiagLibTest::rendered(DiagLibTest::smallReport(), KVXSDL::DIAG_OUTPUT_HTML, false);
+    const std::string page(ReportViewerPage());
+    const std::string style = page.substr(page.find("<style"), page.find("</style>") - page.find("<style"));
+    const std::set<std::string> written = namesIn(rendering, "class=\"([A-Za-z]+)\"");
+    EXPECT_EQ((std::set<std::string>{"altRowColor", "captionRow", "dataTable", "nestedTable"}), written);
+    EXPECT_EQ(written, namesIn(style, "\\.([A-Za-z]+)"));
+    EXPECT_NE(std::string::npos, rendering.find("<tr class=\"captionRow\"><th"));
+    EXPECT_NE(std::string::npos, style.find("tr.captionRow th {"));
+    EXPECT_NE(std::string::npos, style.find("tr.altRowColor td {"));
 }
 
 // A report of two controllers, each with a drive, unpacked into the scratch
@@ -149,15 +180,28 @@ TEST_F(ViewerPages, WearPageDrawsItsDevicesFromTheJson)
     EXPECT_NE(std::string::npos, dom.find("<div id=\"WearReportMessage\"></div>"));
 }
 
-TEST_F(ViewerPages, WearPageSaysSoWithoutItsJson)
+// Opened from the unpacked archive the browser refuses the page's request
+// for its JSON, whether the file is there or not: the page says so and
+// names what to open instead, not a parse error of the empty answer.
+TEST_F(ViewerPages, WearPageOpenedFromAFileSaysWhatToOpenInstead)
 {
     unpackReport(true);
-    std::filesystem::remove(scratch.path("WendleWearGaugeReport.json"));
-    const std::string dom = output(chromium(scratch, "alone") + " --virtual-time-budget=5000 --dump-dom 'file://" +
-                                   scratch.path("WendleWearGaugeReport.htm") + "'");
-    EXPECT_NE(std::string::npos, dom.find("<div id=\"WearReportMessage\">The wear report WendleWearGaugeReport.json "
-                                          "cannot be shown"))
-        << dom.substr(dom.size() > 600 ? dom.size() - 600 : 0);
+    for (const bool withJson : {true, false}) {
+        SCOPED_TRACE(withJson ? "beside its JSON" : "without its JSON");
+        if (!withJson)
+            std::filesystem::remove(scratch.path("WendleWearGaugeReport.json"));
+        const std::string dom = output(chromium(scratch, withJson ? "file" : "alone") +
+                                       " --virtual-time-budget=5000 --dump-dom 'file://" +
+                                       scratch.path("WendleWearGaugeReport.htm") + "'");
+        const std::string::size_type at =
+            dom.find("<div id=\"WearReportMessage\">The wear report WendleWearGaugeReport.json cannot be shown: "
+                     "the browser does not let a page opened from a file (file://) read");
+        ASSERT_NE(std::string::npos, at) << dom.substr(dom.size() > 600 ? dom.size() - 600 : 0);
+        const std::string message = dom.substr(at, dom.find("</div>", at) - at);
+        EXPECT_NE(std::string::npos, message.find("Open WendleWearGaugeReport.txt")) << message;
+        EXPECT_NE(std::string::npos, message.find("serve this folder over http")) << message;
+        EXPECT_EQ(std::string::npos, message.find("JSON input")) << message;
+    }
 }
 
 } // namespace
