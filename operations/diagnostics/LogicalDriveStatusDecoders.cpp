@@ -160,7 +160,8 @@ constexpr FlagBitRow RedundantCablingRows[] = {
 // it is (0 included).
 uint16_t extendedOffset(const Stage& stage, const char* bigPiece)
 {
-    return stage.reply.le16(LogicalDriveDiagnosticMaps::find("LOGICAL_DRIVE_STATUS", bigPiece)->field.offsetFieldOffset());
+    const DriveFieldForms& field = LogicalDriveDiagnosticMaps::find("LOGICAL_DRIVE_STATUS", bigPiece)->field;
+    return stage.reply.le16(field.offsetFieldOffset());
 }
 
 // The bytes of one extended drive bitmap: one bit per physical unit.
@@ -212,7 +213,8 @@ void extendedMaps(const Stage& stage)
         for (std::size_t i = 0; i < BigMapDrives && i < units; ++i)
             if (assignedHas(stage.assigned, i))
                 addIndexEntry(stage, "wExtendedRemapCount", static_cast<unsigned short>(i),
-                              static_cast<unsigned short>(i), stage.reply.le16(counts + 2 * i) != 0 ? Warning : nullptr);
+                              static_cast<unsigned short>(i),
+                              stage.reply.le16(counts + 2 * i) != 0 ? Warning : nullptr);
 
     extendedBitmap(stage, "pbBigRedundantPathFailureMap", "bExtendedRedundantPathFailureMap");
 }
