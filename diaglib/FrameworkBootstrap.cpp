@@ -1,6 +1,6 @@
 #include "diaglib/FrameworkBootstrap.h"
 
-#include "RaidModel/Implementation/Qor/QorStorageModuleCreators.h"
+#include "RaidModel/Implementation/Qor/system/QorStorageModuleCreators.h"
 #include "core/Device.h"
 #include "core/KAVUModule.h"
 #include "operations/diagnostics/CommandModule.h"

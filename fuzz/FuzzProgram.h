@@ -13,7 +13,7 @@
 #pragma once
 
 #include "RaidLib/StorDebug.h"
-#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/sim/SimKernel.h"

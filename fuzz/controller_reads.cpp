@@ -6,7 +6,7 @@
 // physical-device report) with blocks from the input, and the whole
 // framework tree is re-enumerated twice through the real operations, as
 // the back end registers them.
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "fuzz/FuzzInput.h"
 #include "schema/Phy.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"

@@ -9,7 +9,7 @@
 // attributes; then an Encryption object of the controller reads the role
 // table and its users, the capabilities of each role, the recovery
 // question, the local key cache, the server name and the mode bits.
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "fuzz/FuzzInput.h"
 #include "schema/Encryption.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"

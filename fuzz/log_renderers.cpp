@@ -6,8 +6,8 @@
 // statistics, the serial console's dump chunks).
 #include "RaidLib/StorDebug.h"
 #include "RaidLib/VStream.h"
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Interface/XMLWriter.h"
 #include "fsaapi/core/FsaAdapterEnum.h"
 #include "fsaapi/core/FsaHandleTable.h"

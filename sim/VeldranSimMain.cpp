@@ -12,7 +12,7 @@
 // that keptLogFolder names: the replayed runs write theirs in the run's
 // own root, this run in the kept folder.
 #include "RaidLib/StorDebug.h"
-#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/FsaEnableDebugLogs.h"
 #include "fsaapi/core/FsaHandleTable.h"

@@ -1,6 +1,6 @@
 #include "frontend/commands/BackEndControllerValues.h"
 
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
 namespace Frontend {
 

@@ -1,5 +1,5 @@
 // The program: the front end's entry over the back end's library object.
-#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/ProgramEntry.h"
 
 #include <new>

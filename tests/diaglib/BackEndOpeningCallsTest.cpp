@@ -1,7 +1,7 @@
 // The back end's opening calls of the library (start, list, select its own
 // controller, details) over two simulated controllers the back end
 // discovered, with the library installed as the program installs it.
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "diaglib/FrameworkDiagnosticsLibrary.h"
 #include "tests/RaidModel/Implementation/Qor/ScriptedDiagnosticsLibrary.h"
 #include "tests/diaglib/LibraryMachine.h"

@@ -1,6 +1,6 @@
 #include "tests/frontend/BackEndRun.h"
 
-#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "fsaapi/core/FsaHandleTable.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 #include "frontend/CommandLineSecrets.h"
 #include "frontend/Globals.h"
 #include "frontend/ProgramEntry.h"
-#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/TextChecks.h"

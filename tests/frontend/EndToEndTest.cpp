@@ -1,8 +1,8 @@
 // The real entry over the back end's library object and the simulated
 // machine: firmware-API adapters behind the simulated aacraid driver, and
 // the framework module with no controller of its own.
-#include "RaidModel/Implementation/Qor/QorLib.h"
-#include "RaidModel/Implementation/Qor/QorReturnCodes.h"
+#include "RaidModel/Implementation/Qor/system/QorLib.h"
+#include "RaidModel/Implementation/Qor/calls/framework/QorReturnCodes.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "frontend/ProgramEntry.h"
 #include "tests/frontend/FrontendWorld.h"

@@ -3,7 +3,7 @@
 // test also its NVRAM event log, statistics, hardware logs, UART dump and
 // SMART history: each log fetched from the adapter and printed as it came.
 #include "RaidLib/StorDebug.h"
-#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/frontend/FrontendWorld.h"

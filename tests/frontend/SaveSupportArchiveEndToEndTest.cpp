@@ -2,7 +2,7 @@
 // the simulated "mixed" machine: a framework-family array controller and two
 // firmware-API adapters, their archive folders, files and the final line.
 #include "RaidLib/StorDebug.h"
-#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/ProgramEntry.h"
 #include "platform/Kernel.h"
 #include "fsaapi/core/FsaHandleTable.h"

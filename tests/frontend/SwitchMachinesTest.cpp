@@ -1,7 +1,7 @@
 // The error-tunable, PBSI, alarm and monitor-log commands through the
 // entry on the simulated mixed machine's firmware-API adapter (controller
 // 2): what the simulated adapter received and what the program printed.
-#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/FsaHandleTable.h"

@@ -1,7 +1,7 @@
 // The task, status and controller-setting commands through the entry on
 // the simulated machines, both families: what the simulated controllers
 // were asked and what the program printed.
-#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/FsaHandleTable.h"

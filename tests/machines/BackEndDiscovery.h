@@ -2,7 +2,7 @@
 // first device below its root that carries every given attribute.
 #pragma once
 
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Device.h"
 #include "core/DeviceFactory.h"
 #include "core/DeviceFinder.h"

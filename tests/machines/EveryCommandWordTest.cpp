@@ -9,7 +9,7 @@
 // command, the row holds the refusal as the program gives it. A word the
 // command table has and no row names fails the coverage test, as does a
 // row whose word the table does not have.
-#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/CommandTable.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/FsaHandleTable.h"

@@ -5,7 +5,7 @@
 // size, stripe size, sectors and accelerator setting, in the source's
 // order; and a logical-drive configuration the controller refuses ends
 // the cloning with that failure, the logical drive made before it kept.
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Capability.h"
 #include "core/CapabilityPublisher.h"
 #include "core/Device.h"

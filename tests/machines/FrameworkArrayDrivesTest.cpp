@@ -4,7 +4,7 @@
 // expand nor shrink on this family), the shrink's refusal, and healing
 // array 0 after its member 1 failed, through the program. Each reads back
 // through discovery.
-#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Array.h"
 #include "RaidModel/Interface/HardDrive.h"

@@ -5,7 +5,7 @@
 // array's free space filled with logical drives of the level asked for,
 // and a whole controller configured in one call. Every step re-reads the
 // controller, which shows each new array and logical drive.
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Capability.h"
 #include "core/CapabilityPublisher.h"
 #include "core/Device.h"

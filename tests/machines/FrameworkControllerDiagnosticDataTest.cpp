@@ -4,7 +4,7 @@
 // the surface status tied to the controller's drives, and the option-ROM
 // password of the parameters shown only as its mask; and the extended maps
 // of a logical drive's status on a controller of more than 128 drives.
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"

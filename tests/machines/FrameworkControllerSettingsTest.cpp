@@ -6,7 +6,7 @@
 // framework client enables them by name, finds them on the devices a
 // discovery built and performs them; the controller takes the change and
 // the next discovery shows it.
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Device.h"
 #include "core/DeviceFinder.h"
 #include "core/DeviceOperation.h"

@@ -6,7 +6,7 @@
 // answers the package's status and request blocks. (No program command
 // queues drive updates; the framework operation is performed as a front
 // end would perform it.)
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"

@@ -6,7 +6,7 @@
 // processors and drives as discovery found them. The cage's bus parameters
 // name the processor and the expander that discovery found by the same
 // device numbers.
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Device.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/MachineRun.h"

@@ -10,7 +10,7 @@
 // the keys rescanned with nobody logged in, then the boot-time controller
 // password skipped through the local key cache and the master key fetched
 // by name.
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "common/DebugLogger.h"
 #include "common/OutputStreamToBuffer.h"
 #include "core/Device.h"

@@ -5,7 +5,7 @@
 // password and a local master key, comes back after its login expired,
 // logs in again, changes its own password and gives the user one; each
 // discovery in between reads the controller as the engine left it.
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Capability.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"

@@ -6,7 +6,7 @@
 // performs them with the crypto officer's password; the next discovery
 // reads each logical drive's encryption state from its status. The same
 // controller locked for want of its boot password is unlocked with it.
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"

@@ -4,7 +4,7 @@
 // HBA mode pending until it restarts, and then runs in it. With its arrays
 // the switch is not offered, and a caller that performs it anyway is
 // refused before anything reaches the controller.
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "fsaapi/core/FsaHandleTable.h"

@@ -4,7 +4,7 @@
 // the key mode with a remote key name, the controller reports the key
 // retrieved after a few status reads on the virtual clock, and the next
 // discovery reads the controller in remote key mode with encryption on.
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "schema/ArrayController.h"

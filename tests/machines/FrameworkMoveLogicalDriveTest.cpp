@@ -6,7 +6,7 @@
 // 6 and 7. The controller is sent the drive's configuration over them, the
 // next discovery finds it there, and a move naming a data drive of
 // another array is refused with nothing sent.
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "schema/Array.h"

@@ -5,7 +5,7 @@
 // discovery built and performs it with encoding; the next discovery reads
 // the controller in one-button mode with encryption on, both logical drives
 // encrypted, and nobody logged in.
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"

@@ -7,7 +7,7 @@
 // logical drive is the run's failure; the arrays after the first, left
 // without a logical drive, were never saved on the controller and a fresh
 // discovery shows none of them.
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Device.h"
 #include "core/DeviceFinder.h"
 #include "schema/Array.h"

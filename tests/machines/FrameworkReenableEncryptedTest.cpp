@@ -6,7 +6,7 @@
 // discovery built. The controller is sent Bypass Volume State for the
 // drive and then the crypto erase of its data key; without the login the
 // re-enable is not offered, and performed anyway it sends nothing.
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "operations/config/WriteReenableLogicalDrive.h"

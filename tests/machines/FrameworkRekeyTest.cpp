@@ -5,7 +5,7 @@
 // password of its own; the controller is sent the login, then the re-key
 // request of each, and the login ends after each perform. A physical drive
 // never offers it, and a drive left in plaintext neither.
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "schema/Array.h"

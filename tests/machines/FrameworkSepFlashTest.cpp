@@ -6,7 +6,7 @@
 // controller, reset, rescanned for and found again. (No program command
 // flashes enclosure processors; the framework operation is performed as a
 // front end would perform it.)
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"

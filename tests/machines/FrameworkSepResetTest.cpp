@@ -4,7 +4,7 @@
 // it, and performing it sends the processor its one activating WRITE
 // BUFFER and nothing else. (No program command resets enclosure
 // processors; the framework operation is performed as a front end would.)
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"

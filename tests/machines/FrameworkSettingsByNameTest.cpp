@@ -6,7 +6,7 @@
 // statistics sets answered, the platform's variables, the controller's
 // split cache), and the enclosure processor's reads are performed on the
 // enclosure processor a discovery found.
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Device.h"
 #include "core/DeviceFinder.h"
 #include "core/DeviceOperation.h"

@@ -9,7 +9,7 @@
 // operations are performed as a front end would perform them.) A
 // split-mirror backup, whose arrays are no data arrays, is not offered the
 // join.
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Capability.h"
 #include "core/CapabilityPublisher.h"
 #include "core/Device.h"

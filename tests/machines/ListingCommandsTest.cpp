@@ -3,7 +3,7 @@
 // devices in brief (none of the first two in HBA mode), its argument rules,
 // and a system without controllers. GETVERSION: each controller's versions
 // by its family, one controller's alone, and its argument rules.
-#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/FsaHandleTable.h"

@@ -2,7 +2,7 @@
 // afresh for the run: its exit code and standard output.
 #pragma once
 
-#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/sim/SimKernel.h"

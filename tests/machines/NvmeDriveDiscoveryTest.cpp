@@ -4,7 +4,7 @@
 // the machine gives it. The back end makes controller objects of array
 // controllers only, so the program counts the three controllers and not
 // the NVMe drive.
-#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "core/Attribute.h"
 #include "core/Device.h"
 #include "core/DeviceFactory.h"

@@ -2,8 +2,8 @@
 // a saved file holds the header and the library's user configuration, it
 // reads back on the same machine without a change, a failed save keeps the
 // previous file, and the file and log arguments follow their rule.
-#include "RaidModel/Implementation/Qor/QorLib.h"
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorLib.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "platform/Kernel.h"

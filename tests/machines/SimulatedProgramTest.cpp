@@ -2,7 +2,7 @@
 // prints on the machine, byte for byte (the same entry run in this process
 // over the same machine), its standard error one line naming the machine,
 // and it leaves nothing in the working folder.
-#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "frontend/ProgramEntry.h"
 #include "tests/machines/MachineRun.h"

@@ -4,7 +4,7 @@
 // failure with the reason the filter gives. Each declared write has a row
 // saying on which device and in which state it is refused; a write without
 // a row fails the test, and so does a row whose write is not declared.
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"

@@ -1,9 +1,9 @@
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
 
-#include "RaidModel/Implementation/Qor/NexlorSDK.h"
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorFrameworkCall.h"
-#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "RaidModel/Implementation/Qor/system/NexlorSDK.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"
+#include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "fsaapi/core/FsaFib.h"
 
 #include <cstdlib>

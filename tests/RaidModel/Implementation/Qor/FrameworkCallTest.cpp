@@ -1,7 +1,7 @@
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
 
-#include "RaidModel/Implementation/Qor/QorFrameworkCall.h"
-#include "RaidModel/Implementation/Qor/QorAttributeText.h"
+#include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"
+#include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
 #include "core/Device.h"
 
 namespace {

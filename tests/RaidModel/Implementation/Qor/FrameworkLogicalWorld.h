@@ -7,11 +7,11 @@
 // and works on the objects built.
 #pragma once
 
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorArray.h"
-#include "RaidModel/Implementation/Qor/QorBasicLogicalDrive.h"
-#include "RaidModel/Implementation/Qor/QorHardDrive.h"
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/logical/QorArray.h"
+#include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
+#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Capability.h"
 #include "core/KAVUModVocabulary.h"
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"

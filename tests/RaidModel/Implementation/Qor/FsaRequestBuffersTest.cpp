@@ -4,10 +4,10 @@
 // buffer that refuses or runs out of memory leaves of an operation run in
 // the FSA call frame.
 #include "RaidLib/ChunkSpec.h"
-#include "RaidModel/Implementation/Qor/FsaCallFrame.h"
-#include "RaidModel/Implementation/Qor/FsaRequestBuffers.h"
-#include "RaidModel/Implementation/Qor/QorBasicLogicalDrive.h"
-#include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
+#include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/calls/fsa/FsaRequestBuffers.h"
+#include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
+#include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/OtherDevice.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"

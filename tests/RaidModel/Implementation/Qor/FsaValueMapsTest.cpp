@@ -1,4 +1,4 @@
-#include "RaidModel/Implementation/Qor/QorFsaValueMaps.h"
+#include "RaidModel/Implementation/Qor/values/QorFsaValueMaps.h"
 
 #include "fsaapi/aif/FsaTaskRecords.h"
 #include "fsaapi/logical/FsaContainerInfo.h"

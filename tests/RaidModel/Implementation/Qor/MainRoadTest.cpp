@@ -5,9 +5,9 @@
 // every operation, so each case runs in a fresh copy of the test program,
 // where the scripted module has declared nothing.
 #include "RaidLib/Ret.h"
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorFrameworkCall.h"
-#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"
+#include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/sim/AacDriverTree.h"
 #include "tests/sim/AacLogicalDriveCommands.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "RaidLib/LogicalDriveSpec.h"
-#include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/HardDrive.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "RaidLib/Nexlor.h"
-#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "tests/RaidModel/Implementation/Qor/PlaybackTestSupport.h"
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
 #include "tests/fsaapi/TestTimeZone.h"

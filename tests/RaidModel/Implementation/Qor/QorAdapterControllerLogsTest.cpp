@@ -1,8 +1,8 @@
 // The controller-log dispatchers, the hardware log, the monitor archive,
 // the UART dump callback and the internal logs on the simulated adapter.
 #include "RaidLib/VStream.h"
-#include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
-#include "RaidModel/Implementation/Qor/QorHardwareServiceRecords.h"
+#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/controller/QorHardwareServiceRecords.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"
 #include "tests/sim/AacDedicatedFibLog.h"
 #include "tests/sim/AacDumpSources.h"

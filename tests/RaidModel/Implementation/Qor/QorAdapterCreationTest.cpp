@@ -5,7 +5,7 @@
 
 #include "RaidLib/AddrCollection.h"
 #include "RaidLib/LogicalDriveSpec.h"
-#include "RaidModel/Implementation/Qor/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "core/Attribute.h"
 #include "core/Capability.h"
 #include "core/Device.h"

@@ -2,8 +2,8 @@
 // request, over a simulated adapter with three logical drives: which
 // numbers the screening refuses, what the firmware deletes, and the list
 // that comes back.
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareTreeWorld.h"
 #include "tests/sim/AacContainerRemoval.h"

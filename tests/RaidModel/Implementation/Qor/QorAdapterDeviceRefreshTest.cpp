@@ -4,8 +4,8 @@
 // its chunks, phys and the place its configuration gives it, and the
 // spare records that name it are applied again. Also the spare count the
 // build keeps.
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareTreeWorld.h"

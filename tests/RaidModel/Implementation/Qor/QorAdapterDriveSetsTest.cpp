@@ -6,7 +6,7 @@
 
 #include "RaidLib/AddrCollection.h"
 #include "RaidLib/NexlorPlugin.h"
-#include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
+#include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/System.h"
 #include "fsaapi/container/CtSsdCachePool.h"

@@ -5,7 +5,7 @@
 #include "tests/RaidModel/Implementation/Qor/FrameworkLogicalWorld.h"
 
 #include "RaidLib/LogicalDriveSpec.h"
-#include "RaidModel/Implementation/Qor/QorMemberDrives.h"
+#include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
 
 #include <gmock/gmock.h>
 

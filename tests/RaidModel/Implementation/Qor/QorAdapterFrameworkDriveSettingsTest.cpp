@@ -4,7 +4,7 @@
 #include "tests/RaidModel/Implementation/Qor/FrameworkSettingsWorld.h"
 
 #include "RaidLib/AddrCollection.h"
-#include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Interface/HardDrive.h"
 
 #include <gmock/gmock.h>

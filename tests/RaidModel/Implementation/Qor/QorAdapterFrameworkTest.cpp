@@ -1,9 +1,9 @@
 // The framework-family controller object: fixed flags and limits, the
 // attribute translation case by case, and the SMART name maps.
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Implementation/Qor/QorSmartNameMaps.h"
+#include "RaidModel/Implementation/Qor/logs/QorSmartNameMaps.h"
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
 
 #include <functional>

@@ -1,5 +1,5 @@
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
 
 #include <gmock/gmock.h>

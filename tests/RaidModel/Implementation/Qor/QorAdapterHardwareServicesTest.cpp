@@ -1,8 +1,8 @@
 // The PBSI, SerDes, DFE, diagnostic-test and backup-unit services of a
 // firmware-API controller on the simulated adapter.
-#include "RaidModel/Implementation/Qor/QorDfeRecord.h"
-#include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
-#include "RaidModel/Implementation/Qor/QorHardwareServiceRecords.h"
+#include "RaidModel/Implementation/Qor/logs/QorDfeRecord.h"
+#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/controller/QorHardwareServiceRecords.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
 #include "tests/sim/AacHardwareServices.h"
 

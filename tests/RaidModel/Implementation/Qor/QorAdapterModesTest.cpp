@@ -4,7 +4,7 @@
 #include "tests/RaidModel/Implementation/Qor/TunableControllerWorld.h"
 
 #include "RaidLib/ControllerTuningRecords.h"
-#include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/LogicalDrive.h"

@@ -2,8 +2,8 @@
 // firmware-API controller over a simulated adapter: for each, the guard it
 // stops at (code, firmware-API code, nothing opened) or the request it
 // sends, with the alarm's two requests and the data-scrub values.
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/container/CtSsdCachePool.h"
 #include "fsaapi/container/CtVerifyRequests.h"

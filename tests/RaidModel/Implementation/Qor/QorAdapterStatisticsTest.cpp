@@ -2,7 +2,7 @@
 // the simulated adapter, fetched and rendered as XML, CSV and the SSD-cache
 // statistics log.
 #include "RaidLib/VStream.h"
-#include "RaidModel/Implementation/Qor/QorStatisticsLayout.h"
+#include "RaidModel/Implementation/Qor/logs/QorStatisticsLayout.h"
 #include "RaidModel/Interface/CSVWriter.h"
 #include "RaidModel/Interface/XMLWriter.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"

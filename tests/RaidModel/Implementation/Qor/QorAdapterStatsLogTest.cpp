@@ -3,7 +3,7 @@
 // controller's buffer wrapped in the same header, through the controller-log
 // dispatchers too, and the failures that write nothing.
 #include "RaidLib/VStream.h"
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Interface/CSVWriter.h"
 #include "RaidModel/Interface/XMLWriter.h"
 #include "common/Map.h"

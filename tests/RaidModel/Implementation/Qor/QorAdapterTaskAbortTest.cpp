@@ -1,8 +1,8 @@
 // Stopping a task of a logical drive made of two member containers: the
 // task running on the other member container is stopped with it, a task
 // of another logical drive is left running.
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorBasicLogicalDrive.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
 #include "tests/sim/AacJobService.h"
 

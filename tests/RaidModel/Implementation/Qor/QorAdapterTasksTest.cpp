@@ -1,7 +1,7 @@
 // The background tasks of a firmware-API controller over a simulated
 // adapter's job service: the task list as progress records, stopping a
 // task, task priorities as task delays, and pausing and resuming I/O.
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "RaidModel/Interface/Progress.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareTreeWorld.h"

@@ -4,8 +4,8 @@
 #include "tests/RaidModel/Implementation/Qor/TunableControllerWorld.h"
 
 #include "RaidLib/ControllerTuningRecords.h"
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/adapter/FsaSpmParameters.h"
 #include "tests/sim/AacAdapterSettingsTuning.h"

@@ -1,6 +1,6 @@
 // A firmware-API controller's attributes in the order the configuration
 // XML carries them, and the ones only some controllers write.
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Interface/Writer.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
 

@@ -2,11 +2,11 @@
 // devices: members from the attributes, data drives and spares linked by
 // unique id, the total size, logical drives by drive number and the RAID
 // levels the create operation offers.
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorArray.h"
-#include "RaidModel/Implementation/Qor/QorBasicLogicalDrive.h"
-#include "RaidModel/Implementation/Qor/QorHardDrive.h"
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/logical/QorArray.h"
+#include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
+#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "RaidModel/Interface/Chunk.h"
 #include "core/Capability.h"
 #include "core/KAVUModVocabulary.h"

@@ -3,9 +3,9 @@
 // commands it is sent, and a firmware-API drive whose controller answers
 // the firmware's password request; the statuses each family maps and the
 // passwords refused before anything is sent.
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorHardDrive.h"
-#include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/Channel.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"

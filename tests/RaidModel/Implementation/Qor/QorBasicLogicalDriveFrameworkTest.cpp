@@ -1,9 +1,9 @@
 // Logical drives of framework-family controllers built from their framework
 // devices: members from the node's attributes, data drives linked by unique
 // id, boot-volume claims and the operating-system view from storage volumes.
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorBasicLogicalDrive.h"
-#include "RaidModel/Implementation/Qor/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
+#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "schema/Array.h"
 #include "schema/DiskExtent.h"
 #include "schema/LogicalDrive.h"

@@ -5,9 +5,9 @@
 // member, snapshots, the dirty-data answers and the size increase. Every
 // test ends with no handle left open.
 #include "RaidLib/ChunkSpec.h"
-#include "RaidModel/Implementation/Qor/QorBasicLogicalDrive.h"
-#include "RaidModel/Implementation/Qor/QorMemberDrives.h"
-#include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
+#include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
+#include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
+#include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "fsaapi/container/CtSsdCachePool.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"

@@ -2,9 +2,9 @@
 // the simulated adapter's partition table: chunk pairs, placeholders,
 // parity space, the state from dead members, containers of containers, a
 // RAID volume, a snapshot and the element's attributes.
-#include "RaidModel/Implementation/Qor/QorBasicLogicalDrive.h"
-#include "RaidModel/Implementation/Qor/QorChunk.h"
-#include "RaidModel/Implementation/Qor/QorFsaValueMaps.h"
+#include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
+#include "RaidModel/Implementation/Qor/logical/QorChunk.h"
+#include "RaidModel/Implementation/Qor/values/QorFsaValueMaps.h"
 #include "RaidModel/Interface/XMLWriter.h"
 #include "fsaapi/adapter/FsaAdapterQueries.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"

@@ -4,7 +4,7 @@
 // setting.
 #include "tests/RaidModel/Implementation/Qor/FrameworkSettingsWorld.h"
 
-#include "RaidModel/Implementation/Qor/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 
 #include <string>
 #include <vector>

@@ -2,11 +2,11 @@
 // through the real firmware API: channels from the bus information, one
 // object per device with its attachment, global and dedicated spares, and
 // the logical drives of the container layer.
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorAdapterChildBuilder.h"
-#include "RaidModel/Implementation/Qor/QorBasicLogicalDrive.h"
-#include "RaidModel/Implementation/Qor/QorChannels.h"
-#include "RaidModel/Implementation/Qor/QorLogicalDriveInfo.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapterChildBuilder.h"
+#include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
+#include "RaidModel/Implementation/Qor/physical/QorChannels.h"
+#include "RaidModel/Implementation/Qor/logical/QorLogicalDriveInfo.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/LogicalDrive.h"

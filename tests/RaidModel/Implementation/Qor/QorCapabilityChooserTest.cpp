@@ -1,7 +1,7 @@
 // Choosing an argument's value from a capability tree: the default of a
 // range, the numbered list of a closed description with its choice, and
 // the descriptions that give nothing.
-#include "RaidModel/Implementation/Qor/QorCapabilityChooser.h"
+#include "RaidModel/Implementation/Qor/calls/framework/QorCapabilityChooser.h"
 #include "core/Attribute.h"
 #include "core/Capability.h"
 #include "core/KAVUModVocabulary.h"

@@ -1,7 +1,7 @@
 // Arguments taken from an operation's capability tree: class nodes among
 // the direct children only, values by exact text, limits as numbers and
 // drives offered by unique id.
-#include "RaidModel/Implementation/Qor/QorCapabilitySelection.h"
+#include "RaidModel/Implementation/Qor/calls/framework/QorCapabilitySelection.h"
 #include "core/Attribute.h"
 #include "core/Capability.h"
 #include "core/KAVUModVocabulary.h"

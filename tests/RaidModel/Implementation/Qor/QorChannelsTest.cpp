@@ -1,11 +1,11 @@
 // The channel classes of firmware-API controllers, their channel record and
 // the optical drive class: records and flags, copies under another
 // controller, the status questions and locating every drive of a channel.
-#include "RaidModel/Implementation/Qor/QorCDROMDrive.h"
-#include "RaidModel/Implementation/Qor/QorChannelAttach.h"
-#include "RaidModel/Implementation/Qor/QorChannels.h"
-#include "RaidModel/Implementation/Qor/QorHardDrive.h"
-#include "RaidModel/Implementation/Qor/QorTapeDrive.h"
+#include "RaidModel/Implementation/Qor/physical/QorCDROMDrive.h"
+#include "RaidModel/Implementation/Qor/physical/QorChannelAttach.h"
+#include "RaidModel/Implementation/Qor/physical/QorChannels.h"
+#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/physical/QorTapeDrive.h"
 #include "RaidLib/SCSICommand.h"
 #include "RaidModel/Interface/XMLWriter.h"
 #include "tests/RaidModel/Implementation/Qor/AttachmentWorld.h"

@@ -1,8 +1,8 @@
 // Chunks with the firmware's partition information, the lookup of a
 // drive by its firmware-API address and the placeholder of a missing
 // member.
-#include "RaidModel/Implementation/Qor/QorChunk.h"
-#include "RaidModel/Implementation/Qor/QorMemberDrives.h"
+#include "RaidModel/Implementation/Qor/logical/QorChunk.h"
+#include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/BasicLogicalDrive.h"
 #include "RaidModel/Interface/Channel.h"

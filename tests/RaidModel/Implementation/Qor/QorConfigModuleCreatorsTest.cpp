@@ -1,8 +1,8 @@
 // The back end's start-up hands the configuration module the creators of
 // the encryption operations built above it: once started, a front end can
 // enable each on controllers by its name, and gets the operation's class.
-#include "RaidModel/Implementation/Qor/QorConfigModuleCreators.h"
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorConfigModuleCreators.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 
 #include "core/Device.h"
 #include "core/ModRoot.h"

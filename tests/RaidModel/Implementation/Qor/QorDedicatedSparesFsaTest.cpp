@@ -2,9 +2,9 @@
 // anything is sent, and which failover call each operation makes (named in
 // the error line when the firmware refuses it).
 #include "RaidLib/AddrCollection.h"
-#include "RaidModel/Implementation/Qor/QorBasicLogicalDrive.h"
-#include "RaidModel/Implementation/Qor/QorHardDrive.h"
-#include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
+#include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
+#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
-#include "RaidModel/Implementation/Qor/QorEnclosure.h"
-#include "RaidModel/Implementation/Qor/QorEnclosureRecord.h"
-#include "RaidModel/Implementation/Qor/QorSES2EnclosureDevice.h"
+#include "RaidModel/Implementation/Qor/enclosures/QorEnclosure.h"
+#include "RaidModel/Implementation/Qor/enclosures/QorEnclosureRecord.h"
+#include "RaidModel/Implementation/Qor/enclosures/QorSES2EnclosureDevice.h"
 #include "RaidModel/Interface/SESElement.h"
 #include "tests/RaidModel/Implementation/Qor/AttachmentWorld.h"
 

@@ -2,7 +2,7 @@
 // second block-size word where the firmware wrote it (records from the
 // configuration snapshot), otherwise from the capacity answer's word
 // (records filled by probing the device).
-#include "RaidModel/Implementation/Qor/QorDeviceInfoFields.h"
+#include "RaidModel/Implementation/Qor/physical/QorDeviceInfoFields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The drive index answers every look-up exactly as the controller's
 // recursive child search does, while the tree below the controller changes
 // in each of the ways a controller build changes it.
-#include "RaidModel/Implementation/Qor/QorDriveIndex.h"
+#include "RaidModel/Implementation/Qor/physical/QorDriveIndex.h"
 
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "RaidModel/Interface/RaidObject.h"
 
 #include <gtest/gtest.h>

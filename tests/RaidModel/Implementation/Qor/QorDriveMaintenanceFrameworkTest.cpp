@@ -5,8 +5,8 @@
 #include "tests/RaidModel/Implementation/Qor/FrameworkSettingsWorld.h"
 
 #include "RaidLib/AddrCollection.h"
-#include "RaidModel/Implementation/Qor/QorArray.h"
-#include "RaidModel/Implementation/Qor/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/logical/QorArray.h"
+#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "RaidModel/Interface/Progress.h"

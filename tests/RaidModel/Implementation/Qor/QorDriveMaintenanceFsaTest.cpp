@@ -3,11 +3,11 @@
 // operation sends are those of the firmware call with the expected code,
 // unprepared drives are prepared first, and the task list is read again
 // when it did not fit.
-#include "RaidModel/Implementation/Qor/FsaWriteHandleGrabber.h"
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
-#include "RaidModel/Implementation/Qor/QorHardDrive.h"
-#include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
+#include "RaidModel/Implementation/Qor/calls/fsa/FsaWriteHandleGrabber.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/Progress.h"
 #include "fsaapi/adapter/FsaGeneralInfo.h"

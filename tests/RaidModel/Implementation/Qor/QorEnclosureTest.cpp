@@ -2,9 +2,9 @@
 // the enclosure record, the FRU records from the descriptor pages, and the
 // identify and alarm requests on the wire of the simulated adapter.
 #include "RaidLib/SCSICommand.h"
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorEnclosure.h"
-#include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/enclosures/QorEnclosure.h"
+#include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/XMLWriter.h"
 #include "RaidModel/Interface/SafteConfig.h"

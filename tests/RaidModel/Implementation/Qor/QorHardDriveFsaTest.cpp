@@ -2,11 +2,11 @@
 // and caching page of a drive behind the simulated adapter's SCSI path, the
 // firmware-API pattern's refusals and failures, and the family tests.
 #include "RaidLib/SCSICommand.h"
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorChunk.h"
-#include "RaidModel/Implementation/Qor/QorHardDrive.h"
-#include "RaidModel/Implementation/Qor/QorHardDriveFields.h"
-#include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/logical/QorChunk.h"
+#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/physical/QorHardDriveFields.h"
+#include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/XMLWriter.h"
 #include "fsaapi/device/FsaScsiPassThrough.h"

@@ -1,8 +1,8 @@
 // The hard-drive class itself: firmware-API construction, copies, the two
 // writers and the SATA identify-word read through the drive's pass-through.
 #include "RaidLib/SCSICommand.h"
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/XMLWriter.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"

@@ -5,9 +5,9 @@
 // is opened.
 #include "RaidLib/ChunkSpec.h"
 #include "RaidLib/LogicalDriveSpec.h"
-#include "RaidModel/Implementation/Qor/QorBasicLogicalDrive.h"
-#include "RaidModel/Implementation/Qor/QorChunk.h"
-#include "RaidModel/Implementation/Qor/QorMemberDrives.h"
+#include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
+#include "RaidModel/Implementation/Qor/logical/QorChunk.h"
+#include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
 #include "tests/sim/AacContainerCache.h"
 #include "tests/sim/AacContainerInfo.h"

@@ -4,8 +4,8 @@
 // priority set on the drive's container afterwards.
 #include "RaidLib/ChunkSpec.h"
 #include "RaidLib/LogicalDriveSpec.h"
-#include "RaidModel/Implementation/Qor/QorBasicLogicalDrive.h"
-#include "RaidModel/Implementation/Qor/QorMemberDrives.h"
+#include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
+#include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
 #include "RaidModel/Interface/Chunk.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareTreeWorld.h"

@@ -5,7 +5,7 @@
 
 #include "RaidLib/AddrCollection.h"
 #include "RaidLib/LogicalDriveSpec.h"
-#include "RaidModel/Implementation/Qor/QorMemberDrives.h"
+#include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
 
 #include <cstdio>
 

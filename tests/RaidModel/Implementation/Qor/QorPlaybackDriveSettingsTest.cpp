@@ -5,7 +5,7 @@
 #include "tests/RaidModel/Implementation/Qor/PlaybackArithmeticWorld.h"
 #include "tests/RaidModel/Implementation/Qor/PlaybackTestSupport.h"
 
-#include "RaidModel/Implementation/Qor/QorPlayback.h"
+#include "RaidModel/Implementation/Qor/playback/QorPlayback.h"
 #include "platform/Kernel.h"
 #include "tests/fsaapi/TestTimeZone.h"
 #include "tests/sim/SimKernel.h"

@@ -5,7 +5,7 @@
 // the playback under every force option.
 #include "tests/RaidModel/Implementation/Qor/FrameworkSettingsWorld.h"
 
-#include "RaidModel/Implementation/Qor/QorPlayback.h"
+#include "RaidModel/Implementation/Qor/playback/QorPlayback.h"
 #include "tests/RaidModel/Implementation/Qor/PlaybackTestSupport.h"
 #include "RaidModel/Interface/Array.h"
 #include "RaidModel/Interface/BasicLogicalDrive.h"

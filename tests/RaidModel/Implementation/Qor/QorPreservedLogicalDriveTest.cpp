@@ -3,7 +3,7 @@
 // preserved cache on the simulated adapter, and their place in the tree.
 #include "RaidLib/FilterCollection.h"
 #include "RaidModel/Interface/PreservedLogicalDrive.h"
-#include "RaidModel/Implementation/Qor/QorPreservedLogicalDrive.h"
+#include "RaidModel/Implementation/Qor/logical/QorPreservedLogicalDrive.h"
 #include "fsaapi/container/CtAdapterSettings.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
 #include "tests/sim/AacAdapterSettingsCache.h"

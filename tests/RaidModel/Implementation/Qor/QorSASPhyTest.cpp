@@ -1,7 +1,7 @@
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorDfeRecord.h"
-#include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
-#include "RaidModel/Implementation/Qor/QorSASPhy.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/logs/QorDfeRecord.h"
+#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/physical/QorSASPhy.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
 #include "tests/sim/AacFib.h"
 

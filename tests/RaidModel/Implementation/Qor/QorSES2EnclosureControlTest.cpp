@@ -3,9 +3,9 @@
 // WRITE BUFFER chunks through its attachment to the simulated processor
 // behind the raw SRB path, CPLD packets in String Out pages, and the
 // refusals made before anything is sent.
-#include "RaidModel/Implementation/Qor/QorSES2EnclosureDevice.h"
+#include "RaidModel/Implementation/Qor/enclosures/QorSES2EnclosureDevice.h"
 
-#include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
+#include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "tests/RaidModel/Implementation/Qor/AttachmentWorld.h"
 #include "tests/sim/AacContainerRouter.h"
 #include "tests/sim/AacEnclosure.h"

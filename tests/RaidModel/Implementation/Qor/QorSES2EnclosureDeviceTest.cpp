@@ -1,4 +1,4 @@
-#include "RaidModel/Implementation/Qor/QorSES2EnclosureDevice.h"
+#include "RaidModel/Implementation/Qor/enclosures/QorSES2EnclosureDevice.h"
 #include "RaidModel/Interface/ExpanderInfo.h"
 #include "RaidModel/Interface/SESElement.h"
 #include "tests/RaidModel/Implementation/Qor/AttachmentWorld.h"

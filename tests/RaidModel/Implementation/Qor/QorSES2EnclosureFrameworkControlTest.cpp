@@ -2,9 +2,9 @@
 // processor and controller devices do not offer the identify and
 // configuration-mode operations: each answers -5 with the reason's code,
 // and the firmware-API-only operations refuse.
-#include "RaidModel/Implementation/Qor/QorSES2EnclosureDevice.h"
+#include "RaidModel/Implementation/Qor/enclosures/QorSES2EnclosureDevice.h"
 
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Interface/Channel.h"
 #include "schema/SEP.h"
 #include "schema/StorageEnclosure.h"

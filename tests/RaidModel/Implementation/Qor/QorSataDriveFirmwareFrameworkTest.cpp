@@ -4,8 +4,8 @@
 // and the refusals before anything is performed.
 #include "tests/RaidModel/Implementation/Qor/FrameworkSettingsWorld.h"
 
-#include "RaidModel/Implementation/Qor/QorHardDrive.h"
-#include "RaidModel/Implementation/Qor/QorImageFile.h"
+#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/firmware/QorImageFile.h"
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
 #include "core/KAVUModVocabulary.h"

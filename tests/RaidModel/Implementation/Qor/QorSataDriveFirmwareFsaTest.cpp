@@ -3,9 +3,9 @@
 // path, the waits on the seam's clock and the resends, and the images and
 // chunk sizes that are refused before anything is sent.
 #include "RaidLib/SCSICommand.h"
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorHardDrive.h"
-#include "RaidModel/Implementation/Qor/QorPhysicalDeviceAttach.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/Channel.h"
 #include "tests/RaidModel/Implementation/Qor/PassThroughDriveWorld.h"
 #include "tests/sim/AacRawSrb.h"

@@ -1,8 +1,8 @@
 // The SEEPROM update of a framework-family controller: the NVRAM flash
 // operation's arguments, the manufacturing data saved and restored over
 // the simulated controller's BMIC path, and every refusal and failure.
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorReturnCodes.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/calls/framework/QorReturnCodes.h"
 #include "tests/RaidModel/Implementation/Qor/CissBmicController.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkStubDevice.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"

@@ -3,7 +3,7 @@
 // figures, and the attribute-table reader on pages cut short, overlong or
 // ending early.
 #include "RaidLib/SmartAttributeTable.h"
-#include "RaidModel/Implementation/Qor/QorSmartVendorRules.h"
+#include "RaidModel/Implementation/Qor/logs/QorSmartVendorRules.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "RaidLib/StorDebug.h"
-#include "RaidModel/Implementation/Qor/QorOperationPairs.h"
-#include "RaidModel/Implementation/Qor/QorReturnCodes.h"
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/system/QorOperationPairs.h"
+#include "RaidModel/Implementation/Qor/calls/framework/QorReturnCodes.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "schema/SEP.h"
 #include "tests/sim/AacDriverTree.h"

@@ -2,13 +2,13 @@
 // SAS, SATA and SCSI channels (with the devices those take along) and
 // their logical drives, chunk copies linked to the copied drives, and
 // nothing else; a controller past a gap in the controller numbers too.
-#include "RaidModel/Implementation/Qor/QorChannels.h"
-#include "RaidModel/Implementation/Qor/QorChunk.h"
-#include "RaidModel/Implementation/Qor/QorPreservedLogicalDrive.h"
-#include "RaidModel/Implementation/Qor/QorSystem.h"
+#include "RaidModel/Implementation/Qor/physical/QorChannels.h"
+#include "RaidModel/Implementation/Qor/logical/QorChunk.h"
+#include "RaidModel/Implementation/Qor/logical/QorPreservedLogicalDrive.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Implementation/Qor/QorBasicLogicalDrive.h"
-#include "RaidModel/Implementation/Qor/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
+#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Interface/OtherDevice.h"
 #include "RaidModel/Interface/SASPhy.h"
 #include "RaidModel/Interface/XMLWriter.h"

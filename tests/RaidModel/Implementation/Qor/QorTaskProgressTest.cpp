@@ -2,8 +2,8 @@
 // adapter's job service: the task list asked again after status 5, the
 // state map, lowest-percent merging, verify tasks, and the collection form
 // of a drive with member containers.
-#include "RaidModel/Implementation/Qor/QorBasicLogicalDrive.h"
-#include "RaidModel/Implementation/Qor/QorTaskProgress.h"
+#include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
+#include "RaidModel/Implementation/Qor/logical/QorTaskProgress.h"
 #include "RaidModel/Interface/Progress.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
 #include "tests/sim/AacJobService.h"

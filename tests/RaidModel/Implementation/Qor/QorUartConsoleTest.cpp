@@ -4,9 +4,9 @@
 // the seam's root, and the firmware-API dump wrapped in its element.
 #include "RaidLib/StorDebug.h"
 #include "RaidLib/VStream.h"
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorCdataText.h"
-#include "RaidModel/Implementation/Qor/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/values/QorCdataText.h"
+#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "platform/Kernel.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkStubDevice.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"

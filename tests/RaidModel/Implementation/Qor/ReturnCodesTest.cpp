@@ -1,4 +1,4 @@
-#include "RaidModel/Implementation/Qor/QorReturnCodes.h"
+#include "RaidModel/Implementation/Qor/calls/framework/QorReturnCodes.h"
 
 #include <gtest/gtest.h>
 

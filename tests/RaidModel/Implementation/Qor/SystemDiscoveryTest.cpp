@@ -1,9 +1,9 @@
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
 
-#include "RaidModel/Implementation/Qor/QorAllowedControllers.h"
-#include "RaidModel/Implementation/Qor/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/QorFrameworkCall.h"
-#include "RaidModel/Implementation/Qor/QorLib.h"
+#include "RaidModel/Implementation/Qor/system/QorAllowedControllers.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"
+#include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "core/Device.h"
 #include "schema/LogicalDrive.h"
 #include "fsaapi/core/FsaApiEntryExit.h"

@@ -1,5 +1,5 @@
-#include "RaidModel/Implementation/Qor/QorAttributeText.h"
-#include "RaidModel/Implementation/Qor/QorTextCopies.h"
+#include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
+#include "RaidModel/Implementation/Qor/values/QorTextCopies.h"
 #include "core/Attribute.h"
 #include "core/Device.h"
 #include "schema/Port.h"

@@ -1,0 +1,88 @@
+// Flashing new controller firmware from an image file. A framework-family
+// controller performs the framework's flash operation on its device; a
+// firmware-API controller turns the file into a flash image, writes it on
+// a read-write handle and re-reads its general information so that the
+// new versions and feature flags show at once.
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+
+#include "RaidLib/StorDebug.h"
+#include "RaidLib/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
+#include "RaidModel/Implementation/Qor/calls/framework/QorReturnCodes.h"
+#include "core/Device.h"
+#include "fsaapi/adapter/FsaGeneralInformation.h"
+#include "fsaapi/flash/FsaFlash.h"
+#include "platform/Kernel.h"
+
+#include <fcntl.h>
+
+#include <memory>
+#include <new>
+#include <string>
+
+namespace {
+
+constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
+constexpr const char* FlashOperation = "OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE";
+constexpr const char* FileArgument = "ATTR_NAME_FIRMWARE_FILE_NAME";
+constexpr size_t ImageBufferSize = ((10 * 1024 * 1024) + (1024 * 256)) * 2;
+static_assert(ImageBufferSize == 21495808, "the flash image buffer");
+constexpr FSA_STATUS NotSupportedStatus = 31;
+
+bool readable(const char* path)
+{
+    if (path == nullptr)
+        return false;
+    const int fd = Platform::current().open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    Platform::current().close(fd);
+    return true;
+}
+
+void flashOnFramework(const QorFrameworkWrite::DevicePtr& device, const char* path, Ret& ret)
+{
+    QorFrameworkWrite::OperationPtr operation = QorFrameworkWrite::take(device, FlashOperation, ret);
+    if (!operation)
+        return;
+    if (!readable(path)) {
+        ret.ReturnCode = -5;
+        ret.APIReturnCode = NotSupportedStatus;
+        QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "File doesnt exists \n",
+                       NotSupportedStatus);
+        return;
+    }
+    QorFrameworkWrite::set(*operation, FileArgument, path != nullptr ? path : "");
+    QorFrameworkWrite::perform(device, operation, ret);
+}
+
+} // namespace
+
+Ret QorAdapter::upgradeControllerFirmware(const char* path, bool, bool activate)
+{
+    return runFsaCallOrFramework(
+        "QorAdapter::upgradeControllerFirmware()", SourceFile, __LINE__, this,
+        [&](FsaCallScope& call) {
+            std::unique_ptr<uint8_t[]> image(new (std::nothrow) uint8_t[ImageBufferSize]);
+            if (!image) {
+                call.result().ReturnCode = -3;
+                QorErrorPrintf(SourceFile, __LINE__, "*** Resource Error: %s ***",
+                               "pFWImageBuffer = new FA_UINT8[((10 * 1024 * 1024) + (1024 * 256)) * 2]");
+                return;
+            }
+            FSA_HANDLE handle = call.openWriteHandle(__LINE__);
+            if (handle == nullptr)
+                return;
+            if (!call.check(__LINE__, "FsaCreateUFIfromFile()", FsaCreateUFIfromFile(handle, path, image.get())))
+                return;
+            if (!call.check(__LINE__, "FsaUpdateFlashImages()",
+                            FsaUpdateFlashImages(image.get(), 1, handle, activate ? 1 : 0)))
+                return;
+            std::unique_ptr<FSA_GENERAL_INFO2> info(new FSA_GENERAL_INFO2());
+            if (call.check(__LINE__, "FsaGetGeneralInformation2Ex()",
+                           FsaGetGeneralInformation2Ex(handle, 0, info.get(), 0)))
+                setFsaGeneralInfo(info.get());
+        },
+        [&](Ret& ret) { flashOnFramework(getFrameworkDevice(), path, ret); });
+}
