@@ -1,7 +1,7 @@
 #include "operations/encryption/WriteSetEncryptionEnableBootPassword.h"
 
 #include "core/Filter.h"
-#include "operations/config/ConfigModuleOperationNames.h"
+#include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/BootPasswordState.h"
 #include "operations/encryption/EncryptionOperationVocabulary.h"
 #include "operations/encryption/EncryptionVisitChecks.h"

@@ -2,7 +2,7 @@
 
 #include "core/Capability.h"
 #include "core/Filter.h"
-#include "operations/config/ConfigModuleOperationNames.h"
+#include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/EncryptionUnitLogin.h"
 #include "operations/encryption/EncryptionUnitSteps.h"
 #include "operations/encryption/EncryptionUnitVisit.h"

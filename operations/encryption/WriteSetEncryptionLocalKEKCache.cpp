@@ -4,7 +4,7 @@
 #include "core/Capability.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
-#include "operations/config/ConfigModuleOperationNames.h"
+#include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/EncryptionVisitChecks.h"
 #include "operations/encryption/LocalKEKCacheSettings.h"
 #include "operations/info/PolicyCapability.h"

@@ -1,7 +1,7 @@
 #include "operations/encryption/WriteSetEncryptionModeEnable.h"
 
 #include "core/Filter.h"
-#include "operations/config/ConfigModuleOperationNames.h"
+#include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/EncryptionCapability.h"
 #include "operations/encryption/EncryptionLogicalDriveScan.h"
 #include "operations/encryption/EncryptionOperationVocabulary.h"

@@ -3,7 +3,7 @@
 #include "core/Capability.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
-#include "operations/config/ConfigModuleOperationNames.h"
+#include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/EncryptionCapability.h"
 #include "operations/encryption/EncryptionLogicalDriveScan.h"
 #include "operations/encryption/EncryptionOperationVocabulary.h"

@@ -2,7 +2,7 @@
 
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
-#include "operations/config/ConfigModuleOperationNames.h"
+#include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/EncryptionCapability.h"
 #include "operations/encryption/EncryptionOperationVocabulary.h"
 #include "operations/encryption/EncryptionVisitChecks.h"

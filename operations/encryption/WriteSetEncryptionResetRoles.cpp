@@ -2,7 +2,7 @@
 
 #include "core/Capability.h"
 #include "core/Filter.h"
-#include "operations/config/ConfigModuleOperationNames.h"
+#include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/EncryptionVisitChecks.h"
 #include "operations/encryption/RoleServicesFilter.h"
 #include "schema/Encryption.h"

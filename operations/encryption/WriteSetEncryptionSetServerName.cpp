@@ -1,7 +1,7 @@
 #include "operations/encryption/WriteSetEncryptionSetServerName.h"
 
 #include "core/Filter.h"
-#include "operations/config/ConfigModuleOperationNames.h"
+#include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/EncryptionCapability.h"
 #include "operations/encryption/EncryptionOperationVocabulary.h"
 #include "operations/encryption/EncryptionVisitChecks.h"

@@ -2,7 +2,7 @@
 
 #include "core/Capability.h"
 #include "core/Filter.h"
-#include "operations/config/ConfigModuleOperationNames.h"
+#include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/EncryptionCapability.h"
 #include "operations/encryption/EncryptionVisitChecks.h"
 #include "schema/ControllerStatusFilters.h"

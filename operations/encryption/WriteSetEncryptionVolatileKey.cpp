@@ -2,7 +2,7 @@
 
 #include "core/Capability.h"
 #include "core/KAVUModVocabulary.h"
-#include "operations/config/ConfigModuleOperationNames.h"
+#include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/EncryptionVisitChecks.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/ArrayController.h"

@@ -11,7 +11,7 @@
 #include "core/Device.h"
 #include "core/Filter.h"
 #include "fsaapi/core/FsaHandleTable.h"
-#include "operations/config/FilterConfigureUnassignedPhysicalDrive.h"
+#include "operations/config/composite/FilterConfigureUnassignedPhysicalDrive.h"
 #include "schema/Array.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DevicesDown.h"

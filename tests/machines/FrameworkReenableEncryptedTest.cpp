@@ -9,7 +9,7 @@
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
-#include "operations/config/WriteReenableLogicalDrive.h"
+#include "operations/config/logical/WriteReenableLogicalDrive.h"
 #include "schema/ArrayController.h"
 #include "schema/Encryption.h"
 #include "schema/IdentifyControllerLayout.h"

@@ -1,7 +1,7 @@
 // The advanced controller-parameter write on the simulated controller: the
 // commands each set of arguments sends with the bytes they carry, refused
 // values, failed commands, and the filter's reasons.
-#include "operations/config/WriteManageAdvancedControllerParameters.h"
+#include "operations/config/controller/WriteManageAdvancedControllerParameters.h"
 #include "tests/operations/config/ConfigRig.h"
 
 #include <gtest/gtest.h>

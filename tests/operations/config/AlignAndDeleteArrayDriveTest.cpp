@@ -2,8 +2,8 @@
 // array, on the simulated controller: when each is offered, what the
 // drive removal offers, the refusals that send nothing, and the records
 // each saves.
-#include "operations/config/WriteAlignLogicalDrives.h"
-#include "operations/config/WriteDeleteArrayDrive.h"
+#include "operations/config/logical/WriteAlignLogicalDrives.h"
+#include "operations/config/arrays/WriteDeleteArrayDrive.h"
 #include "tests/operations/config/DataDriveRig.h"
 #include "tests/sim/SimBytes.h"
 

@@ -2,7 +2,7 @@
 // configuration status it writes back for each request (ratio, drives,
 // flags, the battery rule, both map layouts), its refusals, its filter and
 // its capability with the defaults a restoration sends.
-#include "operations/config/WriteManageArrayAccelerator.h"
+#include "operations/config/caching/WriteManageArrayAccelerator.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 

@@ -5,9 +5,9 @@
 // (the logical drive's new drive set, byte for byte where the operation
 // sets it), with a refused controller command as the failure it is.
 #include "core/DeviceAssociation.h"
-#include "operations/config/WriteExpandArray.h"
-#include "operations/config/WriteHealArray.h"
-#include "operations/config/WriteShrinkArray.h"
+#include "operations/config/arrays/WriteExpandArray.h"
+#include "operations/config/arrays/WriteHealArray.h"
+#include "operations/config/arrays/WriteShrinkArray.h"
 #include "schema/FilterIsNotBackupLogicalDevice.h"
 #include "schema/DevicesDown.h"
 #include "schema/LogicalDriveRecords.h"

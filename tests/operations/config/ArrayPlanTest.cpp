@@ -3,8 +3,8 @@
 // over the space it leaves, the plan built afresh; the order in which a
 // saved plan writes its drives; the plan cache; and the record a planned
 // drive writes.
-#include "operations/config/VirtualArray.h"
-#include "operations/config/WriteDeleteLogicalDrive.h"
+#include "operations/config/plans/VirtualArray.h"
+#include "operations/config/logical/WriteDeleteLogicalDrive.h"
 #include "tests/operations/config/DeletionRig.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // on a legacy platform whose health library keeps the order "ZVHIPL" over
 // the BIOS's IPL table: the new order, the first of two matches, exact
 // names, the filter's two conditions and the capability.
-#include "operations/config/WriteSetBootDevice.h"
+#include "operations/config/controller/WriteSetBootDevice.h"
 #include "core/Filter.h"
 #include "core/ModRoot.h"
 #include "tests/operations/config/CapabilityText.h"

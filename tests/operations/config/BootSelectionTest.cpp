@@ -2,8 +2,8 @@
 // block read whole and written back whole) and the boot controller choice
 // on a simulated platform with a legacy ROM variable store.
 #include "core/Capability.h"
-#include "operations/config/WriteSetBootController.h"
-#include "operations/config/WriteSetBootVolume.h"
+#include "operations/config/controller/WriteSetBootController.h"
+#include "operations/config/logical/WriteSetBootVolume.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/sim/PlatformHealthLibrary.h"
 #include "tests/transport/ControllerOrderImage.h"

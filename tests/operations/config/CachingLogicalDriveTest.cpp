@@ -2,7 +2,7 @@
 // from the caching array and from the data drive it caches, the filter's
 // refusals, the algorithm list and the capability trees.
 #include "core/Capability.h"
-#include "operations/config/WriteCreateCachingLogicalDrive.h"
+#include "operations/config/caching/WriteCreateCachingLogicalDrive.h"
 #include "tests/operations/config/CachingControllerRig.h"
 #include "transport/GlobalCapabilityMaskClass.h"
 

@@ -4,7 +4,7 @@
 // forms, the map's place checked against the status), the caching
 // arguments refused before anything is sent, and a caching drive bound to
 // its data drive, or taken back when the binding fails.
-#include "operations/config/WriteCreateLogicalDrive.h"
+#include "operations/config/logical/WriteCreateLogicalDrive.h"
 #include "tests/operations/config/CachingControllerRig.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // form, the one clear request (and the partition tables spoiled before it)
 // or the drive-by-drive deletion, the arrays marked, and the parameter
 // block written back without boot volumes.
-#include "operations/config/WriteClearConfiguration.h"
+#include "operations/config/controller/WriteClearConfiguration.h"
 #include "schema/DeviceCommandReturn.h"
 #include "tests/operations/config/DeletionRig.h"
 #include "transport/BmicCommandTemplates.h"

@@ -1,7 +1,7 @@
 // Clearing a controller's configuration, or the one the controller keeps
 // on a drive: the requests on the simulated controller, a refused request,
 // and the filter's reasons for controllers and drives.
-#include "operations/config/WriteClearControllerConfigBMIC.h"
+#include "operations/config/controller/WriteClearControllerConfigBMIC.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 

@@ -1,7 +1,7 @@
 // Clearing the reserved information sectors of drives masked from the host
 // bus adapter: the requests on the simulated controller and the filter's
 // reasons for controllers and drives.
-#include "operations/config/WriteClearRIS.h"
+#include "operations/config/drives/WriteClearRIS.h"
 #include "tests/operations/config/ConfigRig.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 // offer), a controller that does not offer array creation, and array
 // creation itself refusing a drive of another array.
 #include "core/OperationRegistry.h"
-#include "operations/config/WriteCreateArray.h"
-#include "operations/config/WriteCreateArrayClone.h"
+#include "operations/config/arrays/WriteCreateArray.h"
+#include "operations/config/arrays/WriteCreateArrayClone.h"
 #include "schema/ControllerFinders.h"
 #include "tests/operations/config/DataDriveRig.h"
 

@@ -1,6 +1,6 @@
 // The per-controller command history: its transitions driven by a recording
 // test command, and who deletes a command when.
-#include "operations/config/CommandManager.h"
+#include "operations/config/module/CommandManager.h"
 
 #include <gtest/gtest.h>
 

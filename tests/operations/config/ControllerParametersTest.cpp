@@ -2,7 +2,7 @@
 // of the parameter block each argument owns, the surface-delay block, the
 // refusal of numbers that do not fit their field, failed commands, the
 // filter, and the capability trees with the defaults a restoration sends.
-#include "operations/config/WriteManageControllerParameters.h"
+#include "operations/config/controller/WriteManageControllerParameters.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 

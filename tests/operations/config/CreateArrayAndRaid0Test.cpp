@@ -4,9 +4,9 @@
 // drive not offered refused before any array is made.
 #include "core/CapabilityPublisher.h"
 #include "core/OperationRegistry.h"
-#include "operations/config/ArrayDriveArguments.h"
-#include "operations/config/WriteCreateArray.h"
-#include "operations/config/WriteCreateArrayAndR0.h"
+#include "operations/config/arrays/ArrayDriveArguments.h"
+#include "operations/config/arrays/WriteCreateArray.h"
+#include "operations/config/arrays/WriteCreateArrayAndR0.h"
 #include "schema/DevicesDown.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/config/DataDriveRig.h"

@@ -3,9 +3,9 @@
 // mixes it refuses, the drive-count limit, and the drives it offers.
 #include "core/Capability.h"
 #include "core/DeviceFinder.h"
-#include "operations/config/FilterCreateArray.h"
-#include "operations/config/WriteCreateArray.h"
-#include "operations/config/WriteCreateCachingArray.h"
+#include "operations/config/arrays/FilterCreateArray.h"
+#include "operations/config/arrays/WriteCreateArray.h"
+#include "operations/config/caching/WriteCreateCachingArray.h"
 #include "tests/operations/config/CachingControllerRig.h"
 #include "tests/operations/config/ConfigRig.h"
 

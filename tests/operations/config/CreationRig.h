@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/OperationRegistry.h"
-#include "operations/config/WriteCreateLogicalDrive.h"
+#include "operations/config/logical/WriteCreateLogicalDrive.h"
 #include "operations/info/ReadArrayControllerInfo.h"
 #include "schema/Encryption.h"
 #include "tests/operations/config/ConfigRig.h"

@@ -4,8 +4,8 @@
 // creation chose, neither adds a record of its own, and new drives the
 // operating system already shows join the tree when the creation is asked
 // to add them.
-#include "operations/config/WriteDeleteLogicalDrive.h"
-#include "operations/config/WriteUndo.h"
+#include "operations/config/logical/WriteDeleteLogicalDrive.h"
+#include "operations/config/plans/WriteUndo.h"
 #include "operations/discovery/WriteStorageReenumerate.h"
 #include "tests/operations/config/DeletionRig.h"
 

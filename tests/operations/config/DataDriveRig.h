@@ -8,7 +8,7 @@
 #include "core/Capability.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
-#include "operations/config/VirtualArray.h"
+#include "operations/config/plans/VirtualArray.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/CreationRig.h"
 

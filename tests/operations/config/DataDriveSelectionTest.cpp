@@ -4,9 +4,9 @@
 // then the availability of each of the five changes.
 #include "common/Conversion.h"
 #include "core/DeviceSearchMemo.h"
-#include "operations/config/DataDriveSelection.h"
-#include "operations/config/DataDriveTransformationFilters.h"
-#include "operations/config/KRXRequirementFilter.h"
+#include "operations/config/plans/DataDriveSelection.h"
+#include "operations/config/arrays/DataDriveTransformationFilters.h"
+#include "operations/config/arrays/KRXRequirementFilter.h"
 #include "tests/operations/config/DataDriveRig.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // data array goes, every logical drive, the array marked, then the
 // controller's defaults when its last data array went.
 #include "core/Capability.h"
-#include "operations/config/WriteDeleteArray.h"
+#include "operations/config/arrays/WriteDeleteArray.h"
 #include "tests/operations/config/DeletionRig.h"
 
 #include <gtest/gtest.h>

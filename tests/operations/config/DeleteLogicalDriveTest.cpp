@@ -5,11 +5,11 @@
 // whose undo re-creates the drive with its partition tables and whose
 // redo deletes it again.
 #include "core/Capability.h"
-#include "operations/config/WriteDeleteLogicalDrive.h"
-#include "operations/config/WriteManageAdvancedControllerParameters.h"
-#include "operations/config/WriteManageControllerParameters.h"
-#include "operations/config/WriteSetSpareMode.h"
-#include "operations/config/WriteUndo.h"
+#include "operations/config/logical/WriteDeleteLogicalDrive.h"
+#include "operations/config/controller/WriteManageAdvancedControllerParameters.h"
+#include "operations/config/controller/WriteManageControllerParameters.h"
+#include "operations/config/arrays/WriteSetSpareMode.h"
+#include "operations/config/plans/WriteUndo.h"
 #include "tests/operations/config/DeletionRig.h"
 
 #include <gtest/gtest.h>

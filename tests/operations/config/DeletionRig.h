@@ -9,8 +9,8 @@
 
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFactory.h"
-#include "operations/config/CommandManager.h"
-#include "operations/config/WriteDeleteLogicalDrive.h"
+#include "operations/config/module/CommandManager.h"
+#include "operations/config/logical/WriteDeleteLogicalDrive.h"
 #include "schema/LogicalDrive.h"
 #include "tests/operations/config/CreationRig.h"
 #include "tests/operations/info/ScopedOperations.h"

@@ -5,8 +5,8 @@
 // the redo deletes the drive the undo made, and both find their devices
 // afresh in the framework's tree.
 #include "core/OperationContext.h"
-#include "operations/config/WriteDeleteLogicalDrive.h"
-#include "operations/config/WriteUndo.h"
+#include "operations/config/logical/WriteDeleteLogicalDrive.h"
+#include "operations/config/plans/WriteUndo.h"
 #include "operations/discovery/WriteStorageReenumerate.h"
 #include "tests/operations/config/DeletionRig.h"
 

@@ -5,7 +5,7 @@
 // HBA-mode ports left out, and the devices on which it is not offered.
 #include "core/Capability.h"
 #include "core/DeviceAssociation.h"
-#include "operations/config/WriteDeviceBlink.h"
+#include "operations/config/drives/WriteDeviceBlink.h"
 #include "schema/Port.h"
 #include "tests/operations/config/ConfigRig.h"
 

@@ -4,9 +4,9 @@
 // refused or failed, and where the three operations are offered.
 #include "core/Capability.h"
 #include "core/DeviceAssociation.h"
-#include "operations/config/WriteEnableErasedDrive.h"
-#include "operations/config/WriteEraseDrive.h"
-#include "operations/config/WriteStopDriveErase.h"
+#include "operations/config/erase/WriteEnableErasedDrive.h"
+#include "operations/config/erase/WriteEraseDrive.h"
+#include "operations/config/erase/WriteStopDriveErase.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 

@@ -2,7 +2,7 @@
 // size its capability offers (stripe-unit rounding, whole cylinders below
 // the boot boundary, the 2 TiB cap), the size it hands the plan and the
 // configuration change sent, the sizes it refuses, and its filter.
-#include "operations/config/WriteExtendLogicalDrive.h"
+#include "operations/config/logical/WriteExtendLogicalDrive.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "schema/BusRescanPolicy.h"
 #include "tests/operations/config/TransformationRig.h"

@@ -1,7 +1,7 @@
 // Flushing or disabling the controller cache: the flag each text sends,
 // the missing argument, a refused command, the cache-board filter and the
 // capability.
-#include "operations/config/WriteFlushDisableCache.h"
+#include "operations/config/caching/WriteFlushDisableCache.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 

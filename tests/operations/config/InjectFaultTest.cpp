@@ -1,7 +1,7 @@
 // Injecting a fault into the simulated controller: the record each set of
 // arguments sends, the success whatever the controller answers, and the
 // capability.
-#include "operations/config/WriteSetInjectFault.h"
+#include "operations/config/controller/WriteSetInjectFault.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 

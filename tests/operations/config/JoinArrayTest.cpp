@@ -3,7 +3,7 @@
 // halves and of a two-way mirror with a RAID 0 half, the survivors the
 // arguments choose, the expose rewrite, the pairing by 64-bit data offsets,
 // and the refusals that send nothing.
-#include "operations/config/WriteJoinArray.h"
+#include "operations/config/arrays/WriteJoinArray.h"
 #include "tests/operations/config/SplitRig.h"
 
 #include <gtest/gtest.h>

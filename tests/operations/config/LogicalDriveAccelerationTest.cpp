@@ -3,7 +3,7 @@
 // the cache map and flags they write, the deletion of the array's SSD
 // caching drives, failures part way, the cache state of a list of drives on
 // both map layouts, the filter and the capability.
-#include "operations/config/WriteManageLogicalDriveAcceleration.h"
+#include "operations/config/caching/WriteManageLogicalDriveAcceleration.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 

@@ -2,7 +2,7 @@
 // of up to 128 physical units: written in place, with the legacy maps and
 // the two locators cleared and every other byte as the controller sent it,
 // among them the structure's total length at 256 and the fields after it.
-#include "operations/config/LogicalDriveMapField.h"
+#include "operations/config/plans/LogicalDriveMapField.h"
 
 #include <gtest/gtest.h>
 

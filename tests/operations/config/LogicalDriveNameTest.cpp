@@ -1,7 +1,7 @@
 // The logical-drive rename on the simulated controller: the identify and
 // label requests byte for byte, the name's cut and its unprintable bytes,
 // the failures that stop it, its filter and its capability.
-#include "operations/config/WriteSetLogicalDriveName.h"
+#include "operations/config/logical/WriteSetLogicalDriveName.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "schema/DeviceCommandReturn.h"

@@ -3,7 +3,7 @@
 // transformation type, the requests it refuses before anything is sent,
 // and each of its five changes saved as the logical drives' new records.
 #include "core/OperationRegistry.h"
-#include "operations/config/WriteManageDataDrives.h"
+#include "operations/config/arrays/WriteManageDataDrives.h"
 #include "schema/DevicesDown.h"
 #include "tests/operations/config/DataDriveRig.h"
 #include "tests/sim/SimBytes.h"

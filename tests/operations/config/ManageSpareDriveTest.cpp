@@ -6,7 +6,7 @@
 #include "core/Capability.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
-#include "operations/config/WriteManageSpareDrive.h"
+#include "operations/config/arrays/WriteManageSpareDrive.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/config/SpareMapBlock.h"
 #include "schema/DriveMapTemplates.h"

@@ -3,7 +3,7 @@
 // drives, space and transformation memory; its filter's refusals; and the
 // configuration change it sends, byte for byte, with its argument checks
 // and failures.
-#include "operations/config/WriteMigrateLogicalDrive.h"
+#include "operations/config/logical/WriteMigrateLogicalDrive.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/TransformationRig.h"
 #include "transport/GlobalCapabilityMaskClass.h"

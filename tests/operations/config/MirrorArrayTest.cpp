@@ -4,7 +4,7 @@
 // 1 or RAID 10 records, and the mirror through a temporary logical drive
 // joined to each logical drive, with its undo after a failed join.
 #include "common/CopyPtr.h"
-#include "operations/config/WriteMirrorArray.h"
+#include "operations/config/arrays/WriteMirrorArray.h"
 #include "schema/IdentifyControllerLayout.h"
 #include "tests/operations/config/DataDriveRig.h"
 #include "tests/sim/SimBytes.h"

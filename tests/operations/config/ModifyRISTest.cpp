@@ -2,7 +2,7 @@
 // the eight commands that set or clear the predictive-failure count in
 // both statistics sets, failures part way, the reset and erase requests,
 // the arguments, the filter and the capability.
-#include "operations/config/WriteModifyRIS.h"
+#include "operations/config/drives/WriteModifyRIS.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 

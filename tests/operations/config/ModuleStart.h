@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
-#include "operations/config/ConfigModule.h"
+#include "operations/config/module/ConfigModule.h"
 
 namespace ConfigTest {
 

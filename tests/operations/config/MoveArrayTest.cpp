@@ -2,7 +2,7 @@
 // each drive must hold, the drives its capability offers, its filter's
 // refusals, the configuration changes it sends over the new drives, and
 // the argument refusals that send nothing.
-#include "operations/config/WriteMoveArray.h"
+#include "operations/config/arrays/WriteMoveArray.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/NamedDrives.h"
 #include "tests/operations/config/SoleChange.h"

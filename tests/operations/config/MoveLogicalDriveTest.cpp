@@ -3,7 +3,7 @@
 // arrays of one interface), its filter's refusals, the configuration
 // change it sends for a move into an existing array, byte for byte, and
 // the argument refusals that send nothing.
-#include "operations/config/WriteMoveLogicalDrive.h"
+#include "operations/config/logical/WriteMoveLogicalDrive.h"
 #include "core/OperationRegistry.h"
 #include "schema/DevicesDown.h"
 #include "tests/operations/config/CapabilityText.h"

@@ -1,7 +1,7 @@
 // The capability of the advanced controller-parameter write: the profile
 // tree for controllers in different states, and the defaults an operation
 // takes from it.
-#include "operations/config/WriteManageAdvancedControllerParameters.h"
+#include "operations/config/controller/WriteManageAdvancedControllerParameters.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/info/PolicyTestSupport.h"
 

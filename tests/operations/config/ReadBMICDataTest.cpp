@@ -1,4 +1,4 @@
-#include "operations/config/ReadBMICData.h"
+#include "operations/config/module/ReadBMICData.h"
 #include "core/Filter.h"
 #include "tests/operations/info/ControllerProfile.h"
 #include "tests/operations/info/PolicyTestSupport.h"

@@ -1,8 +1,8 @@
 // After a write, the controller information read (the read every
 // re-enumeration runs on a controller) shows what the write changed on the
 // simulated controller.
-#include "operations/config/WriteManageAdvancedControllerParameters.h"
-#include "operations/config/WriteSetSpareMode.h"
+#include "operations/config/controller/WriteManageAdvancedControllerParameters.h"
+#include "operations/config/arrays/WriteSetSpareMode.h"
 #include "core/OperationRegistry.h"
 #include "operations/info/ReadArrayControllerInfo.h"
 #include "tests/operations/config/ConfigRig.h"

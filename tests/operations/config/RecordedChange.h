@@ -3,8 +3,8 @@
 // that made it (the process-wide history deletes it at exit).
 #pragma once
 
-#include "operations/config/CommandManager.h"
-#include "operations/config/ConfigCommand.h"
+#include "operations/config/module/CommandManager.h"
+#include "operations/config/module/ConfigCommand.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // The logical-drive re-enable on the simulated controller: the request a
 // drive's state calls for (none, one, never both), the filter's refusals,
 // and the encrypted drive it does not re-enable without an encryption login.
-#include "operations/config/WriteReenableLogicalDrive.h"
+#include "operations/config/logical/WriteReenableLogicalDrive.h"
 #include "tests/operations/config/TransformationRig.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the drive behind a gap moves down to the end of the one before it, the
 // drives before the gap are left alone, and the array is offered the
 // packing only when it has logical drives and gaps between them.
-#include "operations/config/WriteRemoveArrayGaps.h"
+#include "operations/config/arrays/WriteRemoveArrayGaps.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/TransformationRig.h"
 

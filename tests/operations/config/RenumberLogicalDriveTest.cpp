@@ -1,7 +1,7 @@
 // Renumbering a logical drive on the simulated controller: the reorder
 // buffer in both layouts, the exchange of two numbers and the identity,
 // the refusals that send nothing, the filter and the capability.
-#include "operations/config/WriteRenumberLogicalDrive.h"
+#include "operations/config/logical/WriteRenumberLogicalDrive.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 

@@ -5,9 +5,9 @@
 // and the argument refusals that send nothing.
 #include "core/Capability.h"
 #include "core/OperationRegistry.h"
-#include "operations/config/VirtualArray.h"
-#include "operations/config/FilterCreateArray.h"
-#include "operations/config/WriteReplaceArray.h"
+#include "operations/config/plans/VirtualArray.h"
+#include "operations/config/arrays/FilterCreateArray.h"
+#include "operations/config/arrays/WriteReplaceArray.h"
 #include "schema/DevicesDown.h"
 #include "tests/operations/config/TransformationRig.h"
 

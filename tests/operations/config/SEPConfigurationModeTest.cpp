@@ -1,6 +1,6 @@
 #include "core/Filter.h"
-#include "operations/config/SEPConfigurationModeVocabulary.h"
-#include "operations/config/WriteSetSEPConfigurationMode.h"
+#include "operations/config/enclosures/SEPConfigurationModeVocabulary.h"
+#include "operations/config/enclosures/WriteSetSEPConfigurationMode.h"
 #include "tests/operations/config/EnclosureProcessorRig.h"
 #include "tests/operations/info/PolicyTestSupport.h"
 

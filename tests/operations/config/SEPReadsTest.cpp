@@ -2,8 +2,8 @@
 // state: the BMIC-form reads sent, the attributes recorded from full,
 // short and out-of-range answers, a refused read, and the filters.
 #include "core/Filter.h"
-#include "operations/config/ReadSEPConfigurationMode.h"
-#include "operations/config/ReadSEPZoning.h"
+#include "operations/config/enclosures/ReadSEPConfigurationMode.h"
+#include "operations/config/enclosures/ReadSEPZoning.h"
 #include "tests/operations/config/EnclosureProcessorRig.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "core/Filter.h"
-#include "operations/config/SEPZoningVocabulary.h"
-#include "operations/config/WriteSetSEPZoning.h"
+#include "operations/config/enclosures/SEPZoningVocabulary.h"
+#include "operations/config/enclosures/WriteSetSEPZoning.h"
 #include "tests/operations/config/EnclosureProcessorRig.h"
 #include "tests/operations/info/PolicyTestSupport.h"
 #include "transport/EnclosureCommands.h"

@@ -1,7 +1,7 @@
 // Deleting a logical drive's SSD caching on the simulated controller: the
 // destroy request for each destroy type, the refusals that send nothing,
 // a failed request, the filter and the capability.
-#include "operations/config/WriteDeleteSSDCaching.h"
+#include "operations/config/caching/WriteDeleteSSDCaching.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 

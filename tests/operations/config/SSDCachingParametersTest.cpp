@@ -2,7 +2,7 @@
 // the change performed on either member of the pair, the configured values
 // sent again, the command counts, the refusals that send nothing, the
 // filter and the capability.
-#include "operations/config/WriteManageSSDCaching.h"
+#include "operations/config/caching/WriteManageSSDCaching.h"
 #include "transport/BmicCommand.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"

@@ -2,7 +2,7 @@
 // controller: the filter's six tests in their order, the values offered,
 // the NVRAM flags written back with every other byte as read, a refused
 // controller or argument that sends no write, and the failures.
-#include "operations/config/WriteSetHBAMode.h"
+#include "operations/config/controller/WriteSetHBAMode.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 

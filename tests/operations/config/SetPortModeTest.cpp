@@ -4,7 +4,7 @@
 // writes of the other ports of dual-domain drives, the refusal of HBA mode
 // for a port holding a configuration, and the failures.
 #include "core/DeviceAssociation.h"
-#include "operations/config/WriteSetPortMode.h"
+#include "operations/config/controller/WriteSetPortMode.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 

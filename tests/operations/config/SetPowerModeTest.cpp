@@ -2,7 +2,7 @@
 // performant mode as 4, an unknown text as low automated), the missing
 // argument, a refused command, the filter (asked again before sending) and
 // the capability.
-#include "operations/config/WriteSetPowerMode.h"
+#include "operations/config/controller/WriteSetPowerMode.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 

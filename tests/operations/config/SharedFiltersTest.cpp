@@ -2,7 +2,7 @@
 // controller-status filter and the configured-controller filter, applied to
 // a controller and to the devices below it.
 #include "core/DeviceSearchMemo.h"
-#include "operations/config/FilterConfiguredController.h"
+#include "operations/config/controller/FilterConfiguredController.h"
 #include "schema/FilterControllerStatus.h"
 #include "tests/operations/config/ConfigRig.h"
 

@@ -1,7 +1,7 @@
 // The spare-mode write on the simulated controller: the mode bit and the
 // spare maps its RAID 0 logical drives receive or lose, byte for byte, the
 // drives it leaves alone, the failure outcomes, its filter and capability.
-#include "operations/config/WriteSetSpareMode.h"
+#include "operations/config/arrays/WriteSetSpareMode.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/config/SpareMapBlock.h"
 #include "tests/operations/info/PolicyTestSupport.h"

@@ -2,7 +2,7 @@
 // capability's mirror groups and hide choice, the join/split requests of a
 // two-way and a three-way mirror with the backup numbers they take, the
 // hidden backup's rewrite, and the refusals that send nothing.
-#include "operations/config/WriteSplitArray.h"
+#include "operations/config/arrays/WriteSplitArray.h"
 #include "tests/operations/config/SplitRig.h"
 
 #include <gtest/gtest.h>

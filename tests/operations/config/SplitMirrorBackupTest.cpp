@@ -3,8 +3,8 @@
 // backup's record byte for byte), the re-mirror, rollback and activation
 // of a split set, their arguments, capabilities, refusals and failures.
 #include "core/Capability.h"
-#include "operations/config/WriteCreateSplitMirrorBackup.h"
-#include "operations/config/WriteManageSplitMirrorBackup.h"
+#include "operations/config/arrays/WriteCreateSplitMirrorBackup.h"
+#include "operations/config/arrays/WriteManageSplitMirrorBackup.h"
 #include "schema/LogicalDrive.h"
 #include "schema/SplitMirrorFilters.h"
 #include "tests/operations/config/SplitRig.h"

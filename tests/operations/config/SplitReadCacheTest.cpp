@@ -1,7 +1,7 @@
 // Setting the split read cache in the platform variable: the filter's
 // reasons on UEFI and legacy platforms, the byte each size writes with the
 // rest of the variable kept, the arguments and the capability.
-#include "operations/config/WriteSetSplitReadCache.h"
+#include "operations/config/caching/WriteSetSplitReadCache.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/sim/PlatformHealthLibrary.h"

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "core/Capability.h"
-#include "operations/config/WriteCreateSplitMirrorBackup.h"
-#include "operations/config/WriteManageSplitMirrorBackup.h"
-#include "operations/config/WriteSplitArray.h"
+#include "operations/config/arrays/WriteCreateSplitMirrorBackup.h"
+#include "operations/config/arrays/WriteManageSplitMirrorBackup.h"
+#include "operations/config/arrays/WriteSplitArray.h"
 #include "schema/LogicalDrive.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/config/SpareMapBlock.h"

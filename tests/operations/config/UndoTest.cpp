@@ -1,7 +1,7 @@
 // The undo operation and its redo twin on a controller: availability, the
 // undo comment and the visit, over the process-wide history.
-#include "operations/config/CommandManager.h"
-#include "operations/config/WriteUndo.h"
+#include "operations/config/module/CommandManager.h"
+#include "operations/config/plans/WriteUndo.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/config/RecordedChange.h"
 #include "tests/operations/info/PolicyTestSupport.h"

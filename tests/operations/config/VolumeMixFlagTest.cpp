@@ -1,7 +1,7 @@
 // A logical drive's drive-type mix flag on the simulated controller: byte
 // 131 alone changed, texts other than the two values, a failed read, the
 // filter under the experimental mask and the capability.
-#include "operations/config/WriteSetVolumeMixFlag.h"
+#include "operations/config/logical/WriteSetVolumeMixFlag.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "transport/GlobalCapabilityMaskClass.h"

@@ -3,7 +3,7 @@
 // layouts, the rescans of a logical drive and of an array, failures part
 // way, the availability cases of logical drives and arrays under the TBX
 // and offline masks, and the capability.
-#include "operations/config/WriteSetVolumeVisibility.h"
+#include "operations/config/logical/WriteSetVolumeVisibility.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/config/SpareMapBlock.h"

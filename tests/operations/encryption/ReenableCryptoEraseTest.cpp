@@ -1,7 +1,7 @@
 // Re-enabling an encrypted logical drive that failed waiting for its key,
 // on the simulated controller: the request, then the crypto erase of the
 // drive and a rescan when allowed; with the login expired nothing is sent.
-#include "operations/config/WriteReenableLogicalDrive.h"
+#include "operations/config/logical/WriteReenableLogicalDrive.h"
 
 #include "core/Filter.h"
 #include "tests/operations/encryption/CryptoEraseRig.h"

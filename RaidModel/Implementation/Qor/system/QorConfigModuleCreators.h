@@ -3,6 +3,6 @@
 // it.
 #pragma once
 
-#include "operations/config/ConfigModule.h"
+#include "operations/config/module/ConfigModule.h"
 
 Interface::ConfigMod::OperationCreatorList configModuleCreators();

@@ -7,7 +7,7 @@
 
 #include "core/Device.h"
 #include "core/KAVUModule.h"
-#include "operations/config/ConfigModule.h"
+#include "operations/config/module/ConfigModule.h"
 #include "operations/flash/FlashModule.h"
 #include "operations/diagnostics/CommandModule.h"
 #include "operations/diagnostics/DiagnosticModule.h"

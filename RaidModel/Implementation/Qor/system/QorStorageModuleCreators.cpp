@@ -1,6 +1,6 @@
 #include "RaidModel/Implementation/Qor/system/QorStorageModuleCreators.h"
 
-#include "operations/config/WriteDeviceBlink.h"
+#include "operations/config/drives/WriteDeviceBlink.h"
 #include "operations/info/AtaSmpPassThrough.h"
 #include "operations/info/BmicPassThrough.h"
 #include "operations/info/ReadArrayControllerBootableStatus.h"

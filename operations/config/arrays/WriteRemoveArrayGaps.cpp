@@ -1,0 +1,53 @@
+#include "operations/config/arrays/WriteRemoveArrayGaps.h"
+
+#include "core/KAVUModVocabulary.h"
+#include "operations/config/module/ConfigModuleOperationNames.h"
+#include "operations/config/plans/LogicalDriveTransformation.h"
+#include "operations/config/plans/VirtualArray.h"
+#include "schema/ArrayTransformationFilters.h"
+
+namespace Operations {
+
+namespace {
+
+constexpr const char* Status = "ATTR_NAME_STATUS";
+constexpr const char* StatusOk = "ATTR_VALUE_STATUS_OK";
+constexpr const char* NotContiguous = "ATTR_VALUE_STATUS_LOGICAL_DRIVES_NOT_CONTIGUOUS";
+
+} // namespace
+
+Core::FilterReturn WriteRemoveGapsFilter::applyImpl(Common::shared_ptr<Core::Device> device) const
+{
+    Core::FilterReturn result = LogicalDriveTransformation::wholeArrayChecks(device);
+    if (result && !device->hasAttributeAndIs(Status, StatusOk) && !device->hasAttributeAndIs(Status, NotContiguous))
+        result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK";
+    if (result && !device->hasAttributeAndIs(Status, NotContiguous))
+        result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_NO_GAPS";
+    if (result)
+        result = FilterArrayLDStatus().applyImpl(device);
+    if (result)
+        result = FilterArrayLDTransformStatus().applyImpl(device);
+    return result;
+}
+
+std::string WriteRemoveArrayGaps::nameImpl() const
+{
+    return Interface::ConfigMod::Array::OPERATION_WRITE_REMOVE_ARRAY_GAPS;
+}
+
+Common::shared_ptr<Core::Filter> WriteRemoveArrayGaps::pFilterImpl() const
+{
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteRemoveGapsFilter>());
+}
+
+Core::OperationReturn WriteRemoveArrayGaps::visit(Schema::Array& array)
+{
+    VirtualArrayFactory factory;
+    Common::shared_ptr<VirtualArray> plan = LogicalDriveTransformation::freshPlan(factory, array.getDevicePtr());
+    plan->RemoveGaps();
+    Core::OperationReturn result = plan->save(false);
+    factory.dispose(plan);
+    return result;
+}
+
+} // namespace Operations

@@ -1,0 +1,9 @@
+#include "operations/config/composite/FilterConfigureUnassignedPhysicalDrive.h"
+
+#include "operations/config/arrays/FilterCreateArray.h"
+#include "schema/ControllerFinders.h"
+
+Core::FilterReturn FilterConfigureUnassignedPhysicalDrive::applyImpl(Common::shared_ptr<Core::Device> device) const
+{
+    return FilterCreateArray().applyImpl(storageSystemFinder(device));
+}

@@ -1,0 +1,37 @@
+// The Clear Controller Configuration request (512 bytes: the action bits at
+// 0, the physical drive a per-drive action names at 4, the rest zero), sent
+// on a controller or a drive's forwarding transport through the shared
+// command runner, which publishes a failure into the result.
+#pragma once
+
+#include "core/OperationReturn.h"
+#include "operations/config/module/ConfigRecords.h"
+#include "schema/DeviceCommandReturn.h"
+#include "transport/BmicCommandTemplates.h"
+#include "transport/WireBytes.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ClearControllerConfigRequest {
+
+constexpr std::size_t Size = 512;
+constexpr std::size_t ActionBitsOffset = 0;
+constexpr std::size_t DriveSpecifierOffset = 4;
+// The controller's whole configuration.
+constexpr uint32_t ClearController = 1;
+// The configuration kept on the drive named in the request.
+constexpr uint32_t ClearDrive = 2;
+
+template <class Transport>
+bool send(Transport& transport, uint32_t action, uint16_t driveNumber, Core::OperationReturn& result)
+{
+    Common::copy_ptr<_CLEAR_CONTROLLER_CONFIG> payload(Size);
+    Core::SysMod::WireBytes request(payload.bytes(), payload.size());
+    request.setLe32(ActionBitsOffset, action);
+    request.setLe32(DriveSpecifierOffset, driveNumber);
+    SetControllerCommand<ClearControllerConfigTrait> clear(payload.bytes(), payload.size());
+    return DeviceCommandReturn::executeCommand(clear, transport, result);
+}
+
+} // namespace ClearControllerConfigRequest

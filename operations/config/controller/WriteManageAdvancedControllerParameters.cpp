@@ -1,0 +1,153 @@
+#include "operations/config/controller/WriteManageAdvancedControllerParameters.h"
+
+#include "core/Filter.h"
+#include "core/KAVUModVocabulary.h"
+#include "operations/config/controller/AdvancedParameterArguments.h"
+#include "operations/config/module/ConfigModuleOperationNames.h"
+#include "operations/config/module/ConfigModuleVocabulary.h"
+#include "operations/config/module/ConfigRecords.h"
+#include "operations/config/controller/FilterConfiguredController.h"
+#include "schema/ArrayControllerVocabulary.h"
+#include "schema/ControllerFinders.h"
+#include "schema/DeviceCommandReturn.h"
+#include "schema/FilterControllerStatus.h"
+#include "transport/BmicCommandTemplates.h"
+#include "transport/WireBytes.h"
+
+#include <vector>
+
+namespace Operations {
+
+namespace {
+
+namespace Ctl = Interface::StorageMod::ArrayController;
+using namespace AdvancedParameters;
+
+constexpr const char* ArgumentInvalid = Interface::KAVUMod::OperationReturn::ATTR_VALUE_STATUS_ARGUMENT_INVALID;
+
+bool supportsFls(const Core::Device& controller)
+{
+    return controller.hasAttributeAndIs(Ctl::ATTR_NAME_FLEXIBLE_LATENCY_SCHEDULER_SUPPORTED,
+                                        Ctl::ATTR_VALUE_FLEXIBLE_LATENCY_SCHEDULER_SUPPORTED_TRUE);
+}
+
+// Writes the listed value's encoding into the block.
+void encode(const AdvancedParameters::Argument& argument, const ValueCode& value, Core::SysMod::WireBytes& block)
+{
+    const bool first = &value == &argument.values[0];
+    switch (argument.encoding) {
+    case Encoding::BitSetForFirst:
+    case Encoding::BitClearForFirst: {
+        const bool set = first == (argument.encoding == Encoding::BitSetForFirst);
+        const uint8_t flags = block.u8(argument.offset);
+        block.set8(argument.offset, static_cast<uint8_t>(set ? flags | argument.mask : flags & ~argument.mask));
+        break;
+    }
+    case Encoding::ByteZeroForFirst:
+        block.set8(argument.offset, first ? 0 : 1);
+        break;
+    case Encoding::WordFromTable:
+        block.setLe16(argument.offset, value.code);
+        break;
+    }
+}
+
+class WriteManageAdvancedControllerParametersFilter : public Core::Filter {
+public:
+    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
+    {
+        Core::FilterReturn result;
+        const Common::shared_ptr<Core::Device> controller = storageArrayControllerFinder(device);
+        result = FilterControllerStatus().applyImpl(device);
+        if (result)
+            result = FilterConfiguredController().applyImpl(device);
+        if (!result)
+            return result;
+        const bool vod = controller && controller->hasAttributeAndIs(Ctl::ATTR_NAME_VOD_SUPPORTED,
+                                                                     Ctl::ATTR_VALUE_VOD_SUPPORTED_TRUE);
+        if (!vod && !(controller && supportsFls(*controller))) {
+            result = Interface::ConfigMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED;
+            result.Comment("VOD and FLS are both not supported");
+        }
+        return result;
+    }
+};
+
+} // namespace
+
+std::string WriteManageAdvancedControllerParameters::nameImpl() const
+{
+    return Interface::ConfigMod::ArrayController::OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS;
+}
+
+Common::shared_ptr<Core::Filter> WriteManageAdvancedControllerParameters::pFilterImpl() const
+{
+    return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteManageAdvancedControllerParametersFilter>());
+}
+
+Core::OperationReturn WriteManageAdvancedControllerParameters::visit(Schema::ArrayController& controller)
+{
+    BMICDevice& transport = controller;
+    return visitBMICDevice(controller.getDevicePtr(), transport);
+}
+
+Core::OperationReturn WriteManageAdvancedControllerParameters::visitBMICDevice(Common::shared_ptr<Core::Device> device,
+                                                                              BMICDevice& transport)
+{
+    Core::OperationReturn result;
+    const bool fls = device && supportsFls(*device);
+
+    // Every value is judged before the first command: an unknown text
+    // never reaches the controller as some other setting.
+    for (std::size_t i = 0; i < blockArgumentCount(); ++i) {
+        const AdvancedParameters::Argument& argument = blockArguments()[i];
+        if (hasArgument(argument.name) && listedValue(argument, getArgValue(argument.name)) == nullptr) {
+            DeviceCommandReturn::ArgumentProblem(ArgumentInvalid, argument.name, result);
+            return result;
+        }
+    }
+    const AdvancedParameters::Argument& latency = latencyArgument();
+    if (hasArgument(latency.name) && listedValue(latency, getArgValue(latency.name)) == nullptr) {
+        DeviceCommandReturn::ArgumentProblem(ArgumentInvalid, latency.name, result);
+        return result;
+    }
+    uint16_t mnpDelay = 0;
+    const bool setMnp = hasArgument(Ctl::ATTR_NAME_MNP_DELAY);
+    if (setMnp && !mnpDelayFrom(getArgValue(Ctl::ATTR_NAME_MNP_DELAY), mnpDelay)) {
+        DeviceCommandReturn::ArgumentProblem(ArgumentInvalid, Ctl::ATTR_NAME_MNP_DELAY, result);
+        return result;
+    }
+
+    SenseControllerCommand<SenseControllerParametersTrait> sense;
+    std::vector<unsigned char> working(512, 0);
+    if (DeviceCommandReturn::executeCommand(sense, transport, result))
+        working.assign(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
+
+    Core::SysMod::WireBytes block(working.data(), working.size());
+    bool changed = false;
+    for (std::size_t i = 0; i < blockArgumentCount(); ++i) {
+        const AdvancedParameters::Argument& argument = blockArguments()[i];
+        if (!hasArgument(argument.name))
+            continue;
+        encode(argument, *listedValue(argument, getArgValue(argument.name)), block);
+        changed = true;
+    }
+    if (fls && hasArgument(latency.name)) {
+        encode(latency, *listedValue(latency, getArgValue(latency.name)), block);
+        changed = true;
+    }
+    if (changed) {
+        SetControllerCommand<SetControllerParametersTrait> set(working.data(), working.size());
+        DeviceCommandReturn::executeCommand(set, transport, result);
+    }
+    if (setMnp) {
+        Common::copy_ptr<_MNP_DELAY> mnp(MnpDelayBlockSize);
+        Core::SysMod::WireBytes block(mnp.bytes(), mnp.size());
+        block.setLe16(0, mnpDelay);
+        SetControllerCommand<SetMNPDelayTrait> set(mnp.bytes(), mnp.size());
+        DeviceCommandReturn::executeCommand(set, transport, result);
+    }
+    return result;
+}
+
+} // namespace Operations

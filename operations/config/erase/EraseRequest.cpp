@@ -1,0 +1,107 @@
+#include "operations/config/erase/EraseRequest.h"
+
+#include "core/KAVUModVocabulary.h"
+#include "schema/DeviceCommandReturn.h"
+#include "schema/LogicalDrive.h"
+#include "schema/PhysicalDrive.h"
+#include "transport/BMICDevice.h"
+#include "transport/BmicCommandTemplates.h"
+#include "transport/WireBytes.h"
+
+#include <vector>
+
+namespace Operations {
+namespace EraseRequest {
+
+namespace {
+
+namespace Status = Interface::KAVUMod::OperationReturn;
+
+constexpr std::size_t PhysicalArrayOffsetField = 0; // 32 bits
+constexpr std::size_t LogicalArrayOffsetField = 4;  // 32 bits
+constexpr unsigned short SmallPhysicalUnits = 128;
+constexpr unsigned short SmallLogicalUnits = 32;
+
+// The array of `target` in `buffer`: its offset and word count; false
+// when the controller has none or it does not lie inside the buffer.
+bool arrayOf(const Core::SysMod::WireBytes& buffer, const BMICDevice& transport, Target target, std::size_t& offset,
+             std::size_t& words)
+{
+    const bool physical = target == Target::PhysicalDrive;
+    const unsigned short units = physical ? transport.maxPhysicalUnits() : transport.maxLogicalUnits();
+    if (units <= (physical ? SmallPhysicalUnits : SmallLogicalUnits))
+        return false;
+    const std::size_t field = physical ? PhysicalArrayOffsetField : LogicalArrayOffsetField;
+    if (!buffer.has(field, 4))
+        return false;
+    offset = buffer.le32(field);
+    words = units;
+    return buffer.has(offset, words * 2);
+}
+
+void fail(Core::OperationReturn& result)
+{
+    result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
+}
+
+} // namespace
+
+bool addressable(const BMICDevice& transport, Target target, unsigned short number)
+{
+    const bool physical = target == Target::PhysicalDrive;
+    const unsigned short units = physical ? transport.maxPhysicalUnits() : transport.maxLogicalUnits();
+    return units > (physical ? SmallPhysicalUnits : SmallLogicalUnits) && number < units;
+}
+
+void send(BMICDevice& transport, Target target, unsigned short number, uint16_t word, Core::OperationReturn& result)
+{
+    if (!result)
+        return;
+    if (!addressable(transport, target, number)) {
+        fail(result);
+        return;
+    }
+    SenseControllerCommand<SenseDriveEraseProgressTrait> sense;
+    sense.NoCache(true);
+    if (!DeviceCommandReturn::executeCommand(sense, transport, result))
+        return;
+    std::vector<unsigned char> copy(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
+    Core::SysMod::WireBytes buffer(copy.data(), copy.size());
+    std::size_t physicalOffset = 0, physicalWords = 0, logicalOffset = 0, logicalWords = 0;
+    const bool physical = arrayOf(buffer, transport, Target::PhysicalDrive, physicalOffset, physicalWords);
+    const bool logical = arrayOf(buffer, transport, Target::LogicalDrive, logicalOffset, logicalWords);
+    if (!(target == Target::PhysicalDrive ? physical : logical)) {
+        fail(result);
+        return;
+    }
+    for (std::size_t n = 0; physical && n < physicalWords; ++n)
+        buffer.setLe16(physicalOffset + n * 2, 0);
+    for (std::size_t n = 0; logical && n < logicalWords; ++n)
+        buffer.setLe16(logicalOffset + n * 2, 0);
+    const std::size_t arrayOffset = target == Target::PhysicalDrive ? physicalOffset : logicalOffset;
+    buffer.setLe16(arrayOffset + static_cast<std::size_t>(number) * 2, word);
+    SetControllerCommand<EraseDriveTrait> erase(copy.data(), copy.size());
+    DeviceCommandReturn::executeCommand(erase, transport, result);
+}
+
+void sendFor(Core::Device& device, BMICDevice& transport, uint16_t word, Core::OperationReturn& result)
+{
+    if (device.hasAttributeAndIs("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_LOGICAL_DRIVE")) {
+        auto* drive = dynamic_cast<Schema::LogicalDrive*>(&device);
+        if (drive == nullptr) {
+            fail(result);
+            return;
+        }
+        send(transport, Target::LogicalDrive, drive->logicalDriveNumber(), word, result);
+        return;
+    }
+    auto* drive = dynamic_cast<Schema::PhysicalDrive*>(&device);
+    if (drive == nullptr) {
+        fail(result);
+        return;
+    }
+    send(transport, Target::PhysicalDrive, drive->physicalDriveNumber(), word, result);
+}
+
+} // namespace EraseRequest
+} // namespace Operations

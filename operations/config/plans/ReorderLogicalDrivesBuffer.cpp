@@ -1,0 +1,30 @@
+#include "operations/config/plans/ReorderLogicalDrivesBuffer.h"
+
+#include "transport/WireBytes.h"
+
+namespace ReorderLogicalDrives {
+
+std::vector<uint8_t> exchange(unsigned short logicalUnits, uint16_t from, uint16_t to)
+{
+    if (logicalUnits > MostLogicalUnits || from >= logicalUnits || to >= logicalUnits)
+        return {};
+    std::vector<uint8_t> buffer(BufferBytes, 0);
+    Core::SysMod::WireBytes bytes(buffer.data(), buffer.size());
+    const std::size_t mapBytes = 2u * logicalUnits;
+    if (logicalUnits > SmallLogicalUnits) {
+        bytes.setLe16(MapOffsetField, HeaderedMapOffset);
+        bytes.setLe16(EntryCountField, logicalUnits);
+        bytes.setLe32(MapEndField, static_cast<uint32_t>(HeaderedMapOffset + mapBytes));
+        bytes.setLe32(HeaderEndField, HeaderedMapOffset);
+    }
+    // The header, when written, says where the map goes; without one the
+    // field reads 0 and the map begins the buffer.
+    const std::size_t map = bytes.le16(MapOffsetField);
+    for (uint16_t k = 0; k < logicalUnits; ++k)
+        bytes.setLe16(map + 2u * k, k);
+    bytes.setLe16(map + 2u * from, to);
+    bytes.setLe16(map + 2u * to, from);
+    return buffer;
+}
+
+} // namespace ReorderLogicalDrives
