@@ -3,8 +3,8 @@
 #include "RaidModel/Implementation/Qor/system/QorStorageModuleCreators.h"
 #include "core/Device.h"
 #include "core/KAVUModule.h"
-#include "operations/diagnostics/CommandModule.h"
-#include "operations/diagnostics/DiagnosticModule.h"
+#include "operations/diagnostics/module/CommandModule.h"
+#include "operations/diagnostics/module/DiagnosticModule.h"
 #include "operations/discovery/StorageModule.h"
 
 namespace KVXCOMMON {

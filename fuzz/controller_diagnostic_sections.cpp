@@ -8,11 +8,11 @@
 #include "fuzz/AnsweringBmicController.h"
 #include "fuzz/CompositeWalk.h"
 #include "fuzz/FuzzInput.h"
-#include "operations/diagnostics/CommandModule.h"
-#include "operations/diagnostics/IdentifyControllerDecoders.h"
-#include "operations/diagnostics/LocalNvramDump.h"
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
-#include "operations/diagnostics/SenseDecoding.h"
+#include "operations/diagnostics/module/CommandModule.h"
+#include "operations/diagnostics/decoders/IdentifyControllerDecoders.h"
+#include "operations/diagnostics/decoders/LocalNvramDump.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/decoders/SenseDecoding.h"
 #include "transport/BmicCommandTemplates.h"
 
 #include <cstddef>

@@ -9,9 +9,9 @@
 #include "fuzz/AnsweringScsiDevice.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/InputBmicAnswers.h"
-#include "operations/diagnostics/ReadDebugLog.h"
-#include "operations/diagnostics/ReadPhysicalDriveExtInfo.h"
-#include "operations/diagnostics/ReadSSDCacheStats.h"
+#include "operations/diagnostics/operations/ReadDebugLog.h"
+#include "operations/diagnostics/operations/ReadPhysicalDriveExtInfo.h"
+#include "operations/diagnostics/operations/ReadSSDCacheStats.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "transport/ATACommand.h"
 

@@ -7,9 +7,9 @@
 #include "core/AttributeComposite.h"
 #include "fuzz/CompositeWalk.h"
 #include "fuzz/FuzzInput.h"
-#include "operations/diagnostics/CommandModule.h"
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
-#include "operations/diagnostics/StructureRegistry.h"
+#include "operations/diagnostics/module/CommandModule.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/layouts/StructureRegistry.h"
 
 #include <cstddef>
 #include <cstdint>

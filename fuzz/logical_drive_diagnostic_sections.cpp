@@ -8,10 +8,10 @@
 #include "fuzz/AnsweringBmicController.h"
 #include "fuzz/CompositeWalk.h"
 #include "fuzz/FuzzInput.h"
-#include "operations/diagnostics/CommandModule.h"
-#include "operations/diagnostics/LogicalDriveDecoders.h"
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
-#include "operations/diagnostics/SenseDecoding.h"
+#include "operations/diagnostics/module/CommandModule.h"
+#include "operations/diagnostics/decoders/LogicalDriveDecoders.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/decoders/SenseDecoding.h"
 #include "transport/BmicCommandTemplates.h"
 
 #include <cstddef>

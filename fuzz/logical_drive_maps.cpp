@@ -5,7 +5,7 @@
 // record for writing and stores itself back into it; nothing is read or
 // written outside the record.
 #include "fuzz/FuzzInput.h"
-#include "operations/diagnostics/LogicalDriveDiagnosticMaps.h"
+#include "operations/diagnostics/decoders/LogicalDriveDiagnosticMaps.h"
 #include "transport/WireBytes.h"
 
 #include <cstddef>

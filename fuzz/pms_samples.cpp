@@ -10,7 +10,7 @@
 #include "core/AttributeComposite.h"
 #include "fuzz/CompositeWalk.h"
 #include "fuzz/FuzzInput.h"
-#include "operations/diagnostics/ReadPMSData.h"
+#include "operations/diagnostics/operations/ReadPMSData.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // fixed fields run past the end would be read past it.
 #include "core/Device.h"
 #include "fuzz/FuzzInput.h"
-#include "operations/diagnostics/ReadSEPInfo.h"
+#include "operations/diagnostics/operations/ReadSEPInfo.h"
 #include "schema/SEP.h"
 
 #include <cstddef>

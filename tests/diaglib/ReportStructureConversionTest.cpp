@@ -3,8 +3,8 @@
 // attributes, and the controller parameters' password shown only masked.
 #include "diaglib/SDLGlobals.h"
 #include "diaglib/report/CReportGenerator.h"
-#include "operations/diagnostics/CommandModule.h"
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/module/CommandModule.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "operations/info/ControllerParametersLayout.h"
 #include "tests/diaglib/DecodedStructures.h"
 

@@ -4,9 +4,9 @@
 // physical units), the local NVRAM by board and family, a failed identify
 // read, and the expansion ability asked also without logical drives.
 #include "core/DeviceOperation.h"
-#include "operations/diagnostics/LocalNvramDump.h"
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
-#include "operations/diagnostics/StructureProxy.h"
+#include "operations/diagnostics/decoders/LocalNvramDump.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/layouts/StructureProxy.h"
 #include "operations/info/ReadArrayControllerInfo.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 

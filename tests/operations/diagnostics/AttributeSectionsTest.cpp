@@ -1,8 +1,8 @@
 // The sections copied from a device's attributes (the wear gauge of a
 // solid-state drive, the total board power of a controller) and the
 // extended drive map filter.
-#include "operations/diagnostics/FilterExtendedDrivemapController.h"
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/decoders/FilterExtendedDrivemapController.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 #include "tests/schema/SchemaTree.h"
 

@@ -2,7 +2,7 @@
 // the wire, the connection flags by SAS support, the device-number and
 // SEP-type entries, the failure marks, the zoned bays, the module area and
 // the extended drive maps, each read only where the reply holds it.
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 
 #include <gtest/gtest.h>

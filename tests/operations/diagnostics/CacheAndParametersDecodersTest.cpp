@@ -2,8 +2,8 @@
 // simulated controller with logical drives in the tree: reply bytes to
 // entries, the extended cache-disabled map read only inside the reply,
 // and the option ROM password shown only as a mask.
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
-#include "operations/diagnostics/StructureProxy.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/layouts/StructureProxy.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 // performed by name once a front end enables them.
 #include "core/Device.h"
 #include "core/OperationRegistry.h"
-#include "operations/diagnostics/DiagnosticModule.h"
-#include "operations/diagnostics/ReadSSDCacheStats.h"
-#include "operations/diagnostics/WriteRecoverCacheModule.h"
+#include "operations/diagnostics/module/DiagnosticModule.h"
+#include "operations/diagnostics/operations/ReadSSDCacheStats.h"
+#include "operations/diagnostics/operations/WriteRecoverCacheModule.h"
 #include "tests/operations/config/ConfigRig.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // A failed command in the diagnostic data: the STRUCTURE node it leaves in
 // place of the structure, with its status fields as ERROR nodes.
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 #include "transport/SCSIStatus.h"
 

@@ -4,7 +4,7 @@
 // first-character test and the signatures, drives missing or failing, the
 // creation IDs, areas and maps that claim more than can be read, the filter,
 // and the read performed by name once the module is started.
-#include "operations/diagnostics/ReadConfigurationData.h"
+#include "operations/diagnostics/operations/ReadConfigurationData.h"
 #include "tests/support/ByteListText.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/diagnostics/EnabledControllerOperation.h"

@@ -3,7 +3,7 @@
 // returned whole with its zero bytes, the arguments, failed requests, sizes
 // the controller claims beyond what can be taken, the filter, the
 // capability, and the read performed by name once the module is started.
-#include "operations/diagnostics/ReadDebugLog.h"
+#include "operations/diagnostics/operations/ReadDebugLog.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/diagnostics/EnabledControllerOperation.h"

@@ -1,8 +1,8 @@
 // The controller's identify, parameter and cache layouts: the tables as
 // registered, and the three records the diagnostic decoders read, decoded
 // by name into their members in order.
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
-#include "operations/diagnostics/StructureProxy.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/layouts/StructureProxy.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 #include "tests/operations/diagnostics/LayoutCheck.h"
 

@@ -1,6 +1,6 @@
 // The association maps of the diagnostic data tree, and the small device
 // numbers (seven a port) placed in the controller's numbering.
-#include "operations/diagnostics/DiagnosticAssociations.h"
+#include "operations/diagnostics/module/DiagnosticAssociations.h"
 #include "tests/operations/config/ConfigRig.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // with a front end enabling its pairs by type and name.
 #include "core/Device.h"
 #include "core/OperationRegistry.h"
-#include "operations/diagnostics/DiagnosticModule.h"
-#include "operations/diagnostics/WriteFailPhysicalDrive.h"
-#include "operations/diagnostics/WriteRescanPhysicalDrives.h"
+#include "operations/diagnostics/module/DiagnosticModule.h"
+#include "operations/diagnostics/operations/WriteFailPhysicalDrive.h"
+#include "operations/diagnostics/operations/WriteRescanPhysicalDrives.h"
 #include "tests/operations/config/ConfigRig.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 
 #include "common/Map.h"
 #include "core/AttributeComposite.h"
-#include "operations/diagnostics/CommandModule.h"
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/module/CommandModule.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 
 #include <string>
 #include <vector>

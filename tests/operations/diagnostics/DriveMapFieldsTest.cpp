@@ -2,9 +2,9 @@
 // takes for a controller's drive count, how many entries it then has, what
 // preparing a buffer for writing clears, and that a piece outside the
 // buffer is neither read nor cleared.
-#include "operations/diagnostics/DiagnosticDriveFields.h"
-#include "operations/diagnostics/LogicalDriveDiagnosticMaps.h"
-#include "operations/diagnostics/StructureProxy.h"
+#include "operations/diagnostics/decoders/DiagnosticDriveFields.h"
+#include "operations/diagnostics/decoders/LogicalDriveDiagnosticMaps.h"
+#include "operations/diagnostics/layouts/StructureProxy.h"
 #include "schema/LogicalDriveConfigLayout.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 #include "transport/ConcreteBMICDevice.h"

@@ -2,7 +2,7 @@
 // drive read publishes its wear attributes, then the drive's diagnostic
 // sections are read from it: its mode pages, its unit serial number and
 // identification pages, and its wear gauge from what the read published.
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "operations/info/ReadExtendedInfo.h"
 #include "schema/NonBrisnelPhysicalDrive.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"

@@ -4,8 +4,8 @@
 // model, the branded-firmware reads, and the figures kept on the drive.
 #include "core/Device.h"
 #include "core/OperationRegistry.h"
-#include "operations/diagnostics/DiagnosticModule.h"
-#include "operations/diagnostics/ReadPhysicalDriveExtInfo.h"
+#include "operations/diagnostics/module/DiagnosticModule.h"
+#include "operations/diagnostics/operations/ReadPhysicalDriveExtInfo.h"
 #include "tests/schema/SchemaTree.h"
 #include "tests/sim/SgDevice.h"
 #include "tests/sim/SimDisk.h"

@@ -5,7 +5,7 @@
 
 #include "core/Device.h"
 #include "core/OperationRegistry.h"
-#include "operations/diagnostics/DiagnosticModule.h"
+#include "operations/diagnostics/module/DiagnosticModule.h"
 #include "schema/ArrayController.h"
 
 namespace DiagnosticTest {

@@ -4,7 +4,7 @@
 // diagnostic read and its ASIC revision, and the tape drive's special
 // inquiry through the learned read size and its pages by firmware family.
 #include "core/OperationRegistry.h"
-#include "operations/diagnostics/DiagnosticModule.h"
+#include "operations/diagnostics/module/DiagnosticModule.h"
 #include "schema/Expander.h"
 #include "schema/SEP.h"
 #include "schema/TapeDrive.h"

@@ -4,8 +4,8 @@
 // failure reason, the big drive maps, and on controllers of more than 128
 // physical units the extended drive maps (read only inside the reply) and
 // the encryption status.
-#include "operations/diagnostics/IdentifyControllerDecoders.h"
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/decoders/IdentifyControllerDecoders.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 
 #include <gtest/gtest.h>

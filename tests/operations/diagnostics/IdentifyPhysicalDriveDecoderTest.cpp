@@ -4,7 +4,7 @@
 // interface, the per-PHY entries (their count cut to the arrays' 256
 // elements), the external-array support, the flag words and the path
 // failures.
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 // and the registry holding the table as written.
 #pragma once
 
-#include "operations/diagnostics/StructureLayouts.h"
-#include "operations/diagnostics/StructureProxy.h"
-#include "operations/diagnostics/StructureRegistry.h"
-#include "operations/diagnostics/TypeProxy.h"
+#include "operations/diagnostics/layouts/StructureLayouts.h"
+#include "operations/diagnostics/layouts/StructureProxy.h"
+#include "operations/diagnostics/layouts/StructureRegistry.h"
+#include "operations/diagnostics/layouts/TypeProxy.h"
 
 #include <gtest/gtest.h>
 

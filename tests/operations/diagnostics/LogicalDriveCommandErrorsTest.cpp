@@ -4,7 +4,7 @@
 // controller, the five status values of the controller's answer
 // otherwise, in the order the reads were sent between the nodes around
 // them.
-#include "operations/diagnostics/LogicalDriveCommandErrors.h"
+#include "operations/diagnostics/decoders/LogicalDriveCommandErrors.h"
 #include "schema/DevicesDown.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 #include "transport/ConcreteBMICDevice.h"

@@ -3,7 +3,7 @@
 // text lines.
 #pragma once
 
-#include "operations/diagnostics/LogicalDriveDecoders.h"
+#include "operations/diagnostics/decoders/LogicalDriveDecoders.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 
 #include <string>

@@ -4,9 +4,9 @@
 // clears per kind and piece, replies that place a piece outside themselves,
 // and the maps taken over the commands' own responses from the simulated
 // controller.
-#include "operations/diagnostics/LogicalDriveCommandErrors.h"
-#include "operations/diagnostics/LogicalDriveDiagnosticMaps.h"
-#include "operations/diagnostics/StructureProxy.h"
+#include "operations/diagnostics/decoders/LogicalDriveCommandErrors.h"
+#include "operations/diagnostics/decoders/LogicalDriveDiagnosticMaps.h"
+#include "operations/diagnostics/layouts/StructureProxy.h"
 #include "schema/DevicesDown.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 #include "transport/WireBytes.h"

@@ -3,7 +3,7 @@
 // arrays the reply places by offsets, read only inside the reply, also one
 // grown past its layout to its reported length; a failing send of any
 // controller section leaves one error node.
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The payload, transfer and deferred-update layouts and the encryption
 // command records as registered, in their places among the other groups,
 // and the registry as a whole.
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
-#include "operations/diagnostics/StructureProxy.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/layouts/StructureProxy.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 #include "tests/operations/diagnostics/LayoutCheck.h"
 

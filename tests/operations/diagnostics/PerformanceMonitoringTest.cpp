@@ -5,8 +5,8 @@
 // answer, the arguments and the filter).
 #include "common/Map.h"
 #include "core/AttributeComposite.h"
-#include "operations/diagnostics/ReadPMSData.h"
-#include "operations/diagnostics/WriteSetPMSState.h"
+#include "operations/diagnostics/operations/ReadPMSData.h"
+#include "operations/diagnostics/operations/WriteSetPMSState.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 

@@ -4,7 +4,7 @@
 // controller's cached data after CHECK CONDITION, the VORN TALONIX family
 // without mode and VPD pages, and a drive without a storage system.
 #include "core/DeviceOperation.h"
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 
 #include <gtest/gtest.h>

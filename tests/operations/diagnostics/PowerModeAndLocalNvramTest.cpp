@@ -3,8 +3,8 @@
 // board before family, the dump laid out with its raw member (the form's
 // own bytes when the learned size is larger, zeros past a short reply), and
 // failed reads.
-#include "operations/diagnostics/LocalNvramDump.h"
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/decoders/LocalNvramDump.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 
 #include <gtest/gtest.h>

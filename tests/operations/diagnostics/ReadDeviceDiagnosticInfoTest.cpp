@@ -3,8 +3,8 @@
 // small tree, its result holding the device node.
 #include "core/Device.h"
 #include "core/OperationRegistry.h"
-#include "operations/diagnostics/DiagnosticModule.h"
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/module/DiagnosticModule.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 

@@ -5,8 +5,8 @@
 #include "core/Device.h"
 #include "core/DeviceAssociation.h"
 #include "core/OperationRegistry.h"
-#include "operations/diagnostics/DiagnosticModule.h"
-#include "operations/diagnostics/WriteRefreshLogicalDrives.h"
+#include "operations/diagnostics/module/DiagnosticModule.h"
+#include "operations/diagnostics/operations/WriteRefreshLogicalDrives.h"
 #include "tests/operations/config/ConfigRig.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "core/Device.h"
 #include "core/Filter.h"
 #include "core/OperationRegistry.h"
-#include "operations/diagnostics/DiagnosticModule.h"
-#include "operations/diagnostics/ReadSEPInfo.h"
+#include "operations/diagnostics/module/DiagnosticModule.h"
+#include "operations/diagnostics/operations/ReadSEPInfo.h"
 #include "tests/operations/info/ControllerProfile.h"
 #include "tests/sim/SimDisk.h"
 

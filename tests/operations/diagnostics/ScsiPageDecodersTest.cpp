@@ -3,7 +3,7 @@
 // every mode page, and the enclosure subcomponent versions from the
 // manufacturing buffer or the enclosure services pages; each page cut,
 // oversized or refused.
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 #include "tests/transport/SimDiskRig.h"
 

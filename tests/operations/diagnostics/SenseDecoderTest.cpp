@@ -3,9 +3,9 @@
 // subsystem parameters' revision texts and the monitoring status; the
 // enrichment forms, and extended arrays read only inside the reply, also
 // one grown past its layout through the controller's learned size.
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
-#include "operations/diagnostics/SenseDecoding.h"
-#include "operations/diagnostics/SenseEnrichment.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/decoders/SenseDecoding.h"
+#include "operations/diagnostics/decoders/SenseEnrichment.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 #include "transport/BmicCommandTemplates.h"
 

@@ -2,9 +2,9 @@
 // small layout of this test's own (a header, reserved bytes, an array of
 // eight nested port records, a member of a type nothing serves and one
 // nested record), and finding decoded members again by name.
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
-#include "operations/diagnostics/StructureRegistry.h"
-#include "operations/diagnostics/TypeProxy.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/layouts/StructureRegistry.h"
+#include "operations/diagnostics/layouts/TypeProxy.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 
 #include <gtest/gtest.h>

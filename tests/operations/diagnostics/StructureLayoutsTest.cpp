@@ -4,8 +4,8 @@
 // controller decoders read most decoded by name from small fixtures, and
 // every record a sense command reads decoded from the simulated
 // controller's answer.
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
-#include "operations/diagnostics/StructureProxy.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/layouts/StructureProxy.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 #include "tests/operations/diagnostics/LayoutCheck.h"

@@ -1,9 +1,9 @@
 // The structure layout registry on tables of its own: names and types as
 // stored, lookups of the first match, the capacities, and the structure
 // proxy's answers for what the tables lack.
-#include "operations/diagnostics/StructureProxy.h"
-#include "operations/diagnostics/StructureLayouts.h"
-#include "operations/diagnostics/StructureRegistry.h"
+#include "operations/diagnostics/layouts/StructureProxy.h"
+#include "operations/diagnostics/layouts/StructureLayouts.h"
+#include "operations/diagnostics/layouts/StructureRegistry.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 #include "transport/CommandProfiling.h"
 

@@ -5,7 +5,7 @@
 // extended arrays of controllers of more than 32 logical or 128 physical
 // units (read only inside the reply, a reply grown to its stated length
 // included), and a failed read.
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 
 #include <gtest/gtest.h>

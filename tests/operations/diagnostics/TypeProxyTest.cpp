@@ -1,8 +1,8 @@
 // The type proxies: the text of member bytes by type, the parse of text
 // back into bytes, the texts of values in hand, and the process's proxy
 // list as the operation's first construction fills it.
-#include "operations/diagnostics/ReadDeviceDiagnosticInfo.h"
-#include "operations/diagnostics/TypeProxy.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/layouts/TypeProxy.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include "core/KAVUModule.h"
 #include "operations/config/module/ConfigModule.h"
 #include "operations/flash/FlashModule.h"
-#include "operations/diagnostics/CommandModule.h"
-#include "operations/diagnostics/DiagnosticModule.h"
+#include "operations/diagnostics/module/CommandModule.h"
+#include "operations/diagnostics/module/DiagnosticModule.h"
 
 void QorSystem::RegisterOperations()
 {

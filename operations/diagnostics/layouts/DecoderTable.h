@@ -1,0 +1,97 @@
+// The decoder tables of the diagnostic data: a reply's chosen members as
+// rows of data that one routine runs over the reply's bytes. A row names
+// the member (found by its exact name among the structure's members), its
+// offset and width, how it is tested (bit rows, a drive bitmap, a code, or
+// an extended drive map that the reply places through an offset field),
+// the attribute its entries carry, and a gate that must hold before the
+// member is decoded at all. The bits and codes are read from the reply,
+// never from the members' value texts.
+#pragma once
+
+#include "operations/diagnostics/decoders/SenseEnrichment.h"
+#include "transport/WireBytes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace DecoderTable {
+
+using CompositePtr = SenseEnrichment::CompositePtr;
+
+// What a gate may look at: the reply and the controller's unit count.
+struct DecoderInput {
+    const Core::SysMod::WireBytes& reply;
+    unsigned short maxPhysicalUnits;
+};
+
+enum class MemberTest : uint8_t {
+    // The bit rows over the member's value (1, 2 or 4 bytes, little-endian).
+    Flags,
+    // One drive entry for each set bit of the member's `width` bytes.
+    DriveMap,
+    // The member's value as a whole: one meta-value (and status) in the
+    // member's own map.
+    Code,
+    // A map of (maxPhysicalUnits + 7) / 8 bytes at the offset held in the
+    // 16-bit field at `offset`, published as an extended member named
+    // `member` with a drive entry for each set bit; left out where it does
+    // not lie wholly inside the reply.
+    ExtendedDriveMap,
+};
+
+struct DecoderMember {
+    const char* member;
+    std::size_t offset;
+    unsigned width;
+    long companionOffset; // Flags: the byte that gates some rows; -1 none
+    const char* attribute;
+    const SenseEnrichment::FlagBitRow* rows;
+    std::size_t rowCount;
+    MemberTest test = MemberTest::Flags;
+    // The member is decoded only when this holds (null: always).
+    bool (*gate)(const DecoderInput& input) = nullptr;
+    // Code: the attribute value the member's value names, and its status
+    // (null: none).
+    std::string (*codeText)(uint32_t value) = nullptr;
+    const char* codeStatus = nullptr;
+    // ExtendedDriveMap: an offset field of 0 means the reply has no map.
+    bool absentAtOffsetZero = false;
+};
+
+// Runs one row, and every row of a table in its order, into `structure`.
+void decodeMember(const CompositePtr& structure, const DecoderInput& input, const DecoderMember& member);
+void decodeMembers(const CompositePtr& structure, const DecoderInput& input, const DecoderMember* members,
+                   std::size_t count);
+
+// One drive entry ("ATTR_NAME_VALUE" = the drive index, its device-number
+// association) into `target` for each set bit of the `bytes` bytes at
+// `offset`, in ascending index order; bytes outside the reply read 0.
+void addDriveEntries(const CompositePtr& target, const Core::SysMod::WireBytes& reply, std::size_t offset,
+                     std::size_t bytes);
+
+// Table rows, for the tables' sources.
+template <std::size_t N>
+constexpr DecoderMember flags(const char* name, std::size_t offset, unsigned width, const char* attribute,
+                              const SenseEnrichment::FlagBitRow (&rows)[N],
+                              bool (*gate)(const DecoderInput&) = nullptr, long companion = -1)
+{
+    return {name, offset, width, companion, attribute, rows, N, MemberTest::Flags, gate, nullptr, nullptr, false};
+}
+constexpr DecoderMember driveMap(const char* name, std::size_t offset, unsigned bytes)
+{
+    return {name, offset, bytes, -1, nullptr, nullptr, 0, MemberTest::DriveMap, nullptr, nullptr, nullptr, false};
+}
+constexpr DecoderMember code(const char* name, std::size_t offset, unsigned width, const char* attribute,
+                             std::string (*text)(uint32_t), const char* status, bool (*gate)(const DecoderInput&))
+{
+    return {name, offset, width, -1, attribute, nullptr, 0, MemberTest::Code, gate, text, status, false};
+}
+constexpr DecoderMember extendedDriveMap(const char* name, std::size_t offsetField, bool absentAtOffsetZero,
+                                         bool (*gate)(const DecoderInput&))
+{
+    return {name, offsetField, 2, -1, nullptr, nullptr, 0, MemberTest::ExtendedDriveMap, gate, nullptr, nullptr,
+            absentAtOffsetZero};
+}
+
+} // namespace DecoderTable

@@ -1,0 +1,128 @@
+#include "operations/diagnostics/module/DiagnosticModule.h"
+
+#include "core/ModuleRegistration.h"
+#include "core/SchemaRegistry.h"
+#include "operations/diagnostics/module/DiagnosticModuleNames.h"
+#include "operations/diagnostics/operations/ReadConfigurationData.h"
+#include "operations/diagnostics/operations/ReadDebugLog.h"
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/operations/ReadPMSData.h"
+#include "operations/diagnostics/operations/ReadPhysicalDriveExtInfo.h"
+#include "operations/diagnostics/operations/ReadSEPInfo.h"
+#include "operations/diagnostics/operations/ReadSSDCacheStats.h"
+#include "operations/diagnostics/operations/WriteFailPhysicalDrive.h"
+#include "operations/diagnostics/operations/WriteRecoverCacheModule.h"
+#include "operations/diagnostics/operations/WriteRefreshLogicalDrives.h"
+#include "operations/diagnostics/operations/WriteRescanPhysicalDrives.h"
+#include "operations/diagnostics/operations/WriteSetPMSState.h"
+#include "schema/ArrayControllerVocabulary.h"
+#include "schema/ArrayVocabulary.h"
+#include "schema/DriveCageVocabulary.h"
+#include "schema/ExpanderVocabulary.h"
+#include "schema/ExternalArrayControllerVocabulary.h"
+#include "schema/HostBusAdapterVocabulary.h"
+#include "schema/LogicalDriveVocabulary.h"
+#include "schema/NonBrisnelPhysicalDriveVocabulary.h"
+#include "schema/PhysicalDriveVocabulary.h"
+#include "schema/SEPVocabulary.h"
+#include "schema/StorageEnclosureVocabulary.h"
+#include "schema/TapeDriveVocabulary.h"
+
+namespace Interface {
+namespace DiagnosticMod {
+
+namespace {
+
+namespace Arr = Interface::StorageMod::Array;
+namespace Cage = Interface::StorageMod::DriveCage;
+namespace Ctl = Interface::StorageMod::ArrayController;
+namespace Enc = Interface::StorageMod::StorageEnclosure;
+namespace Exp = Interface::StorageMod::Expander;
+namespace Ext = Interface::StorageMod::ExternalArrayController;
+namespace Hba = Interface::StorageMod::HostBusAdapter;
+namespace Ld = Interface::StorageMod::LogicalDrive;
+namespace Nbp = Interface::StorageMod::NonBrisnelPhysicalDrive;
+namespace Pd = Interface::StorageMod::PhysicalDrive;
+namespace Sep = Interface::StorageMod::SEP;
+namespace Tape = Interface::StorageMod::TapeDrive;
+
+using Core::bindOperationType;
+using Core::operationCreatorOf;
+
+struct RegistrationRow {
+    // Binds the type name to its device class's operation list.
+    void (*bindType)(const char* typeName);
+    const char* typeName;
+    const char* operationName;
+    Common::shared_ptr<DeviceOperationCreatorBase> (*creator)();
+};
+
+// The pairs of the operations built so far, in registration order.
+constexpr RegistrationRow Rows[] = {
+    {&bindOperationType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY,
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::Array>, Arr::ATTR_VALUE_TYPE_ARRAY,
+     Array::OPERATION_WRITE_REFRESH_LOGICAL_DRIVES, &operationCreatorOf<Operations::WriteRefreshLogicalDrives>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     ArrayController::OPERATION_READ_CONFIGURATION_DATA, &operationCreatorOf<Operations::ReadConfigurationData>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     ArrayController::OPERATION_READ_PMS_DATA, &operationCreatorOf<Operations::ReadPMSData>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     ArrayController::OPERATION_WRITE_RESCAN_PHYSICAL_DEVICES, &operationCreatorOf<Operations::WriteRescanPhysicalDrives>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     ArrayController::OPERATION_READ_DEBUG_LOG, &operationCreatorOf<Operations::ReadDebugLog>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     ArrayController::OPERATION_WRITE_RECOVER_CACHE_MODULE, &operationCreatorOf<Operations::WriteRecoverCacheModule>},
+    {&bindOperationType<Schema::ExternalArrayController>, Ext::ATTR_VALUE_TYPE_EXTERNAL_ARRAY_CONTROLLER,
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     ArrayController::OPERATION_WRITE_SET_PMS_STATE, &operationCreatorOf<Operations::WriteSetPMSState>},
+    {&bindOperationType<Schema::DriveCage>, Cage::ATTR_VALUE_TYPE_DRIVE_CAGE,
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::Expander>, Exp::ATTR_VALUE_TYPE_EXPANDER,
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::LogicalDrive>, Ld::ATTR_VALUE_TYPE_LOGICAL_DRIVE,
+     LogicalDrive::OPERATION_READ_SSD_CACHE_STATS, &operationCreatorOf<Operations::ReadSSDCacheStats>},
+    {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
+     PhysicalDrive::OPERATION_WRITE_FAIL_PHYSICAL_DRIVE, &operationCreatorOf<Operations::WriteFailPhysicalDrive>},
+    {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
+     PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_EXTRA_INFO, &operationCreatorOf<Operations::ReadPhysicalDriveExtInfo>},
+    {&bindOperationType<Schema::NonBrisnelPhysicalDrive>, Nbp::ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE,
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::NonBrisnelPhysicalDrive>, Nbp::ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE,
+     PhysicalDrive::OPERATION_READ_PHYSICAL_DRIVE_EXTRA_INFO, &operationCreatorOf<Operations::ReadPhysicalDriveExtInfo>},
+    {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP,
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP,
+     SEP::OPERATION_READ_SEP_INFO, &operationCreatorOf<Operations::ReadSEPInfo>},
+    {&bindOperationType<Schema::StorageEnclosure>, Enc::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE,
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::HostBusAdapter>, Hba::ATTR_VALUE_TYPE_HBA,
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+    {&bindOperationType<Schema::TapeDrive>, Tape::ATTR_VALUE_TYPE_TAPE_DRIVE,
+     ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, &operationCreatorOf<Operations::ReadDeviceDiagnosticInfo>},
+};
+
+} // namespace
+
+void InitializeModule()
+{
+    static bool sModuleInitialized = false;
+    if (sModuleInitialized)
+        return;
+    sModuleInitialized = true;
+
+    for (const RegistrationRow& row : Rows) {
+        row.bindType(row.typeName);
+        RegisterOperation(row.typeName, row.creator(), false);
+    }
+}
+
+} // namespace DiagnosticMod
+} // namespace Interface

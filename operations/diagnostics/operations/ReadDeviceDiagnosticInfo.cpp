@@ -1,0 +1,80 @@
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+
+#include "common/Map.h"
+#include "core/AttributePublisher.h"
+#include "operations/diagnostics/module/DiagnosticAssociations.h"
+#include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
+#include "operations/diagnostics/module/DiagnosticModuleNames.h"
+#include "operations/diagnostics/layouts/TypeProxy.h"
+#include "schema/ArrayControllerVocabulary.h"
+#include "schema/ArrayVocabulary.h"
+#include "schema/DriveCageVocabulary.h"
+#include "schema/ExpanderVocabulary.h"
+#include "schema/ExternalArrayControllerVocabulary.h"
+#include "schema/HostBusAdapterVocabulary.h"
+#include "schema/NonBrisnelPhysicalDriveVocabulary.h"
+#include "schema/PhysicalDriveVocabulary.h"
+#include "schema/SEPVocabulary.h"
+#include "schema/StorageEnclosureVocabulary.h"
+#include "schema/TapeDriveVocabulary.h"
+
+namespace Operations {
+
+namespace {
+
+namespace Dc = Interface::DiagnosticMod::AttributeComposite;
+using AttributeMap = Common::map<std::string, Core::AttributeValue>;
+
+template <class Proxy>
+void addProxy(TypeProxyFactory& factory, const char* name)
+{
+    factory.Add(Common::shared_ptr<TypeProxy>(new Proxy(name)));
+}
+
+} // namespace
+
+ReadDeviceDiagnosticInfo::ReadDeviceDiagnosticInfo() : Core::DeviceOperation(0)
+{
+    static bool isMyTypeProxiesRegistered = false;
+    if (isMyTypeProxiesRegistered)
+        return;
+    isMyTypeProxiesRegistered = true;
+    TypeProxyFactory factory;
+    addProxy<NumberTypeProxy<unsigned char, true>>(factory, "BYTE");
+    addProxy<NumberTypeProxy<unsigned short, true>>(factory, "WORD");
+    addProxy<NumberTypeProxy<unsigned int, true>>(factory, "DWORD");
+    addProxy<NumberTypeProxy<unsigned long long, true>>(factory, "QWORD");
+    addProxy<NumberArrayTypeProxy<unsigned char, true>>(factory, "BYTE []");
+    addProxy<NumberArrayTypeProxy<unsigned short, true>>(factory, "WORD []");
+    addProxy<NumberArrayTypeProxy<unsigned int, true>>(factory, "DWORD []");
+    addProxy<NumberArrayTypeProxy<unsigned long long, true>>(factory, "QWORD []");
+    addProxy<StringTypeProxy>(factory, "char");
+    addProxy<StringTypeProxy>(factory, "char []");
+    addProxy<NullTypeProxy>(factory, "RESERVED");
+    addProxy<NullTypeProxy>(factory, "RESERVED []");
+}
+
+std::string ReadDeviceDiagnosticInfo::nameImpl() const
+{
+    return Interface::DiagnosticMod::ArrayController::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO;
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::frame(Core::Device& device, char const* type, CompositePtr& node)
+{
+    Core::OperationReturn result("ATTR_VALUE_STATUS_SUCCESS");
+    AttributeMap map;
+    map[Dc::ATTR_NAME_TYPE] = Core::AttributeValue(type);
+    map[Dc::ATTR_NAME_ASSOCIATION] = Core::AttributeValue(uniqueIDAssociation(device));
+    node = CompositePtr(new Core::AttributeComposite(Dc::ATTR_NAME_DIAGNOSTIC_DATA, Core::AttributeValue(map)));
+    Core::AttributePublisher::Publish(result, Core::Attribute(Dc::ATTR_NAME_DIAGNOSTIC_DATA, Core::AttributeValue(node)),
+                                      false);
+    return result;
+}
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::Array& array)
+{
+    CompositePtr node;
+    return frame(array, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY, node);
+}
+
+} // namespace Operations

@@ -1,0 +1,48 @@
+// The diagnostic data of a tape drive behind an array controller: the
+// controller's identify reply for the drive's number, the controller's
+// pass-through special inquiry of the drive (three inquiry results with
+// their statuses), and outside the VORN TALONIX firmware family the
+// drive's own unit serial number and identification pages.
+#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/decoders/SenseDecoding.h"
+#include "schema/ArrayControllerVocabulary.h"
+#include "schema/ControllerFinders.h"
+#include "schema/TapeDriveVocabulary.h"
+#include "transport/BmicCommandTemplates.h"
+
+namespace Operations {
+
+namespace {
+
+namespace Ctl = Interface::StorageMod::ArrayController;
+
+// A tape drive without a controller above it reads as outside the family.
+bool belowVornTalonix(const Schema::TapeDrive& drive)
+{
+    const Common::shared_ptr<Core::Device> parent = drive.pParent();
+    const Common::shared_ptr<Core::Device> controller =
+        parent ? arrayControllerFinder(parent) : Common::shared_ptr<Core::Device>();
+    return controller && controller->hasAttributeAndIs(Ctl::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY,
+                                                       Ctl::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_VORN_TALONIX);
+}
+
+} // namespace
+
+Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::TapeDrive& drive)
+{
+    CompositePtr node;
+    Core::OperationReturn result = frame(drive, Interface::StorageMod::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE, node);
+    const bool vornTalonix = belowVornTalonix(drive);
+    const unsigned short number = drive.tapeDriveNumber();
+
+    GetIdentifyPhysicalDrive(drive, node, number);
+    SensePhysicalDriveCommand<PassThroughSpecialInquiryTrait, false> inquiry(number);
+    SenseDecoding::decodeCommand(inquiry, drive, "PASS_THROUGH_SPECIAL_INQUIRY", node);
+    if (!vornTalonix) {
+        GetVPDPage80(drive, node);
+        GetVPDPage83(drive, node);
+    }
+    return result;
+}
+
+} // namespace Operations
