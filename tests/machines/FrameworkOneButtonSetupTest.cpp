@@ -9,7 +9,7 @@
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
-#include "operations/encryption/WriteSetEncryptionOneButtonSetup.h"
+#include "operations/encryption/controller/WriteSetEncryptionOneButtonSetup.h"
 #include "schema/ArrayController.h"
 #include "schema/DevicesDown.h"
 #include "schema/Encryption.h"

@@ -3,7 +3,7 @@
 // again in the visit, the new password cut to 32 bytes in its field, a
 // refused request, and that the password stays out of the return and the
 // arguments.
-#include "operations/encryption/WriteSetEncryptionBootPassword.h"
+#include "operations/encryption/logins/WriteSetEncryptionBootPassword.h"
 
 #include "core/Filter.h"
 #include "tests/operations/encryption/CapabilityShape.h"

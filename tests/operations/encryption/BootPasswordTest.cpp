@@ -2,8 +2,8 @@
 // filters' steps in order, the one action the capability offers, the set
 // each sends with the login's credentials, and the visits' own tests of the
 // action, the login, its time-out and the role's right.
-#include "operations/encryption/WriteSetEncryptionEnableBootPassword.h"
-#include "operations/encryption/WriteSetEncryptionRemoveBootPassword.h"
+#include "operations/encryption/logins/WriteSetEncryptionEnableBootPassword.h"
+#include "operations/encryption/logins/WriteSetEncryptionRemoveBootPassword.h"
 
 #include "core/Capability.h"
 #include "core/Filter.h"

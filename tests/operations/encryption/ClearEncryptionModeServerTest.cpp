@@ -4,7 +4,7 @@
 // capability, the run in the ids' order (an unknown id passed over, a
 // failure stopping the rest, every login dropped after a success), and a
 // named controller that does not offer it refused before anything is sent.
-#include "operations/encryption/WriteClearEncryptionModeServer.h"
+#include "operations/encryption/keys/WriteClearEncryptionModeServer.h"
 
 #include "core/Capability.h"
 #include "core/Filter.h"

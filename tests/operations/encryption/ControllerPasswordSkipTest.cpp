@@ -3,7 +3,7 @@
 // switch's capability from the controller's attributes, and the visit that
 // sets or clears bit 1 of the sensed flags and sends them back with the
 // sensed retry values, or sends nothing after its read.
-#include "operations/encryption/WriteSetEncryptionControllerPasswordSkip.h"
+#include "operations/encryption/logins/WriteSetEncryptionControllerPasswordSkip.h"
 
 #include "tests/operations/encryption/CapabilityShape.h"
 #include "tests/operations/encryption/FilterRefusalTable.h"

@@ -3,7 +3,7 @@
 // offline support on and off and rescans allowed or not, the hidden bit
 // written back with every other byte as sensed, and each failure with what
 // was sent and whether the drive is left hidden.
-#include "operations/encryption/WriteSetEncryptionCryptoErase.h"
+#include "operations/encryption/volumes/WriteSetEncryptionCryptoErase.h"
 
 #include "core/Capability.h"
 #include "core/Filter.h"

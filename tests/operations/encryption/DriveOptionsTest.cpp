@@ -4,7 +4,7 @@
 // over several ids (an unknown one, one of another kind of device, one the
 // tests refuse), the argument and login refusals with nothing sent, and
 // the capability.
-#include "operations/encryption/WriteSetEncryptionDriveOptions.h"
+#include "operations/encryption/volumes/WriteSetEncryptionDriveOptions.h"
 
 #include "core/Capability.h"
 #include "core/Filter.h"

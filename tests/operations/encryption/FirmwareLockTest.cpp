@@ -2,7 +2,7 @@
 // steps (its own password and login tests accept either role), the
 // capability's current state, the lock word sent, the closed argument and
 // the visit's own login, time-out and right tests.
-#include "operations/encryption/WriteSetEncryptionFirmwareLock.h"
+#include "operations/encryption/controller/WriteSetEncryptionFirmwareLock.h"
 
 #include "core/Capability.h"
 #include "core/Filter.h"

@@ -3,7 +3,7 @@
 // for a key that is not volatile, a drive that does not say counting as
 // volatile), and the visit that sends the name cut to its 32-byte field
 // only with a live login, keeping it out of the return and the arguments.
-#include "operations/encryption/WriteSetEncryptionForeignLocalKeyImport.h"
+#include "operations/encryption/keys/WriteSetEncryptionForeignLocalKeyImport.h"
 
 #include "tests/operations/encryption/CapabilityShape.h"
 #include "tests/operations/encryption/FilterRefusalTable.h"

@@ -4,7 +4,7 @@
 // one set the visit sends: the local name cut to its 32-byte field, the
 // remote one to 64 and awaited, nothing after a refused set or without a
 // live login. The name stays out of the return and the arguments.
-#include "operations/encryption/WriteSetEncryptionKEK.h"
+#include "operations/encryption/keys/WriteSetEncryptionKEK.h"
 
 #include "tests/operations/encryption/CapabilityShape.h"
 #include "tests/operations/encryption/FilterRefusalTable.h"

@@ -1,8 +1,8 @@
 // The master key name given to the key-name mode setting and to switching
 // encryption on leaves the operation's arguments at once, whether the name
 // is sent or the visit refuses before it, and no return carries it.
-#include "operations/encryption/WriteSetEncryptionModeEnable.h"
-#include "operations/encryption/WriteSetEncryptionModeKeyName.h"
+#include "operations/encryption/keys/WriteSetEncryptionModeEnable.h"
+#include "operations/encryption/keys/WriteSetEncryptionModeKeyName.h"
 
 #include "tests/operations/encryption/EncryptionOperationRig.h"
 #include "tests/operations/encryption/SecretChecks.h"

@@ -2,7 +2,7 @@
 // sensed record (support, limits present or absent, current values kept
 // within the limits, also a minimum above the maximum), and the set the
 // visit sends with and without arguments, or refuses to send.
-#include "operations/encryption/WriteSetEncryptionLocalKEKCache.h"
+#include "operations/encryption/keys/WriteSetEncryptionLocalKEKCache.h"
 
 #include "core/Capability.h"
 #include "core/Filter.h"

@@ -3,7 +3,7 @@
 // left per role, the controller's verdict on the password and what the
 // login table and the controller's login status show after, and that the
 // password stays out of the return and the argument list.
-#include "operations/encryption/WriteSetEncryptionLogin.h"
+#include "operations/encryption/logins/WriteSetEncryptionLogin.h"
 
 #include "core/Capability.h"
 #include "core/Filter.h"

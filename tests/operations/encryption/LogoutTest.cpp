@@ -3,7 +3,7 @@
 // password, a missing or expired login), and the visit that forgets both
 // roles' passwords of this controller alone, ends an expired login too,
 // fails without a login and sends nothing to the controller.
-#include "operations/encryption/WriteSetEncryptionLogout.h"
+#include "operations/encryption/logins/WriteSetEncryptionLogout.h"
 
 #include "tests/operations/encryption/CapabilityShape.h"
 #include "tests/operations/encryption/FilterRefusalTable.h"

@@ -4,7 +4,7 @@
 // a table that cannot be read (nothing sent), the visit's own login, time-out
 // and right tests, and the capability over tables of 2 and 11 roles and an
 // unreadable one.
-#include "operations/encryption/WriteSetEncryptionManageUser.h"
+#include "operations/encryption/logins/WriteSetEncryptionManageUser.h"
 
 #include "core/Capability.h"
 #include "core/Filter.h"

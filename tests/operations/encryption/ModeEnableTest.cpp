@@ -2,7 +2,7 @@
 // order, the mode word and the master-key name sent, the closed argument,
 // the key-manager check, the visit's own login, time-out and right tests,
 // and the capability with its master-key name.
-#include "operations/encryption/WriteSetEncryptionModeEnable.h"
+#include "operations/encryption/keys/WriteSetEncryptionModeEnable.h"
 
 #include "core/Capability.h"
 #include "core/Filter.h"

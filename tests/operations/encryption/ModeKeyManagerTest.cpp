@@ -4,7 +4,7 @@
 // remote key awaited on the virtual clock (found, not found, still in
 // progress for all 480 reads), the mode request only on a change, and the
 // capability's two modes with their key-name bounds.
-#include "operations/encryption/WriteSetEncryptionModeKeyManager.h"
+#include "operations/encryption/keys/WriteSetEncryptionModeKeyManager.h"
 
 #include "core/Filter.h"
 #include "platform/Kernel.h"

@@ -6,7 +6,7 @@
 #include "core/Capability.h"
 #include "core/Filter.h"
 #include "core/ModRoot.h"
-#include "operations/encryption/WriteSetEncryptionModeServer.h"
+#include "operations/encryption/keys/WriteSetEncryptionModeServer.h"
 #include "schema/ArrayController.h"
 #include "schema/Encryption.h"
 #include "tests/operations/encryption/EncryptionOperationRig.h"

@@ -3,8 +3,8 @@
 // is in, the key name in local and in key-manager mode with a usable and
 // an unusable key manager, and both visits asking the login, its time-out
 // and the role's right again with nothing sent.
-#include "operations/encryption/WriteSetEncryptionModeKeyName.h"
-#include "operations/encryption/WriteSetEncryptionModeMixedVols.h"
+#include "operations/encryption/keys/WriteSetEncryptionModeKeyName.h"
+#include "operations/encryption/keys/WriteSetEncryptionModeMixedVols.h"
 
 #include "core/Capability.h"
 #include "core/Filter.h"

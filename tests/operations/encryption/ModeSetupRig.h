@@ -6,7 +6,7 @@
 // the engine was sent.
 #pragma once
 
-#include "operations/encryption/WriteSetEncryptionMode.h"
+#include "operations/encryption/keys/WriteSetEncryptionMode.h"
 #include "tests/operations/encryption/OneButtonSetupRig.h"
 #include "tests/operations/encryption/OfflineSupportGuard.h"
 

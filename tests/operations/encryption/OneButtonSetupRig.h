@@ -5,7 +5,7 @@
 // random source scripted with a known key name, password and answer.
 #pragma once
 
-#include "operations/encryption/WriteSetEncryptionOneButtonSetup.h"
+#include "operations/encryption/controller/WriteSetEncryptionOneButtonSetup.h"
 #include "tests/operations/encryption/UnitOperationRig.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 // new login after a role changed its own password, a refused request, the
 // capability by login state, and that the new password stays out of the
 // return and the argument list.
-#include "operations/encryption/WriteSetEncryptionPasswords.h"
+#include "operations/encryption/logins/WriteSetEncryptionPasswords.h"
 
 #include "core/Capability.h"
 #include "core/Filter.h"

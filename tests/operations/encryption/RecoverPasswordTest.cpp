@@ -3,7 +3,7 @@
 // before), the arguments, the answer and new password cut to their fields,
 // the login that follows an accepted answer, a refused answer, and that
 // neither secret stays in the return or the arguments.
-#include "operations/encryption/WriteSetEncryptionRecoverPassword.h"
+#include "operations/encryption/logins/WriteSetEncryptionRecoverPassword.h"
 
 #include "core/Filter.h"
 #include "tests/operations/encryption/CapabilityShape.h"

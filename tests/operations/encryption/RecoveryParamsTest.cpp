@@ -3,7 +3,7 @@
 // blank and out-of-bounds texts refused with nothing sent, both texts sent
 // untrimmed in their fields, the login asked again in the visit, and the
 // answer kept out of the return and the arguments.
-#include "operations/encryption/WriteSetEncryptionRecoveryParams.h"
+#include "operations/encryption/logins/WriteSetEncryptionRecoveryParams.h"
 
 #include "tests/operations/encryption/CapabilityShape.h"
 #include "tests/operations/encryption/FilterRefusalTable.h"

@@ -1,7 +1,7 @@
 // Where the re-key is offered: the filter's steps as one table per device
 // type (logical drive, controller, array, physical drive), each refusal
 // with its reason, comment and advice, the first failing step deciding.
-#include "operations/encryption/WriteSetEncryptionRekey.h"
+#include "operations/encryption/volumes/WriteSetEncryptionRekey.h"
 
 #include "core/Filter.h"
 #include "schema/PhysicalDrive.h"

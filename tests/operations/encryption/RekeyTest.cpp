@@ -4,7 +4,7 @@
 // exhausted, a refused password, the operation's own login and logout, a
 // password that shows nowhere), the capability, and the refusals of the
 // filter asked again in the visit.
-#include "operations/encryption/WriteSetEncryptionRekey.h"
+#include "operations/encryption/volumes/WriteSetEncryptionRekey.h"
 
 #include "core/Capability.h"
 #include "schema/Array.h"

@@ -2,7 +2,7 @@
 // reported off, the shared filters' refusals kept whole; the visit sends
 // one all-zero request whether anybody is logged in or not, leaves the idle
 // time of a login running, and sends nothing where its filter refuses.
-#include "operations/encryption/WriteSetEncryptionRescanKeys.h"
+#include "operations/encryption/keys/WriteSetEncryptionRescanKeys.h"
 
 #include "tests/operations/encryption/CapabilityShape.h"
 #include "tests/operations/encryption/FilterRefusalTable.h"

@@ -2,7 +2,7 @@
 // refusal without a comment, the restore-defaults right), the reset set
 // byte for byte, the roles back at their factory rights, and the visit's
 // own login, time-out and right tests.
-#include "operations/encryption/WriteSetEncryptionResetRoles.h"
+#include "operations/encryption/logins/WriteSetEncryptionResetRoles.h"
 
 #include "core/Capability.h"
 #include "core/Filter.h"

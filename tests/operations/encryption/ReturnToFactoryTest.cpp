@@ -3,7 +3,7 @@
 // and one-button mode, the request sent without a login, every login of
 // the process ended after a success, a refused request with and without a
 // key name, and the key-name capability while an encrypted drive exists.
-#include "operations/encryption/WriteSetEncryptionReturnToFactory.h"
+#include "operations/encryption/controller/WriteSetEncryptionReturnToFactory.h"
 
 #include "core/Filter.h"
 #include "tests/operations/encryption/CapabilityShape.h"

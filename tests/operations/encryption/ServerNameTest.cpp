@@ -3,7 +3,7 @@
 // role table's server right once a crypto-officer password is set, which a
 // login past its time-out does not give), the capability and the visit's
 // own tests.
-#include "operations/encryption/WriteSetEncryptionSetServerName.h"
+#include "operations/encryption/keys/WriteSetEncryptionSetServerName.h"
 
 #include "core/Capability.h"
 #include "core/Filter.h"

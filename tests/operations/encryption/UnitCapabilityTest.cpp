@@ -1,8 +1,8 @@
 // The arguments the unit operations describe: the keep-data choice, the
 // role and password only while no usable login is open, and an array's
 // unit ids with their bounds.
-#include "operations/encryption/WriteSetEncryptionDisableOnUnit.h"
-#include "operations/encryption/WriteSetEncryptionEncode.h"
+#include "operations/encryption/volumes/WriteSetEncryptionDisableOnUnit.h"
+#include "operations/encryption/volumes/WriteSetEncryptionEncode.h"
 
 #include "core/Capability.h"
 #include "tests/operations/encryption/UnitOperationRig.h"

@@ -2,8 +2,8 @@
 // each filter's steps as one table of fixture trees: the reason, comment
 // and advice each case reports. Steps that run whatever was refused before
 // show in cases that fail two tests at once.
-#include "operations/encryption/WriteSetEncryptionDisableOnUnit.h"
-#include "operations/encryption/WriteSetEncryptionEncode.h"
+#include "operations/encryption/volumes/WriteSetEncryptionDisableOnUnit.h"
+#include "operations/encryption/volumes/WriteSetEncryptionEncode.h"
 
 #include "core/Filter.h"
 #include "tests/operations/encryption/UnitOperationRig.h"

@@ -2,8 +2,8 @@
 // one table, the unit request each visit sends, an array's logical drives
 // one by one until a request fails, and what the visits refuse with
 // nothing sent.
-#include "operations/encryption/WriteSetEncryptionDisableOnUnit.h"
-#include "operations/encryption/WriteSetEncryptionEncode.h"
+#include "operations/encryption/volumes/WriteSetEncryptionDisableOnUnit.h"
+#include "operations/encryption/volumes/WriteSetEncryptionEncode.h"
 
 #include "tests/operations/encryption/SecretChecks.h"
 #include "tests/operations/encryption/UnitOperationRig.h"

@@ -1,6 +1,6 @@
 // Unlocking a controller's volumes with its boot password: the filter's
 // steps in order, the 4096-byte buffer sent, and a missing password.
-#include "operations/encryption/WriteSetEncryptionUnlockVolumes.h"
+#include "operations/encryption/volumes/WriteSetEncryptionUnlockVolumes.h"
 
 #include "core/Capability.h"
 #include "core/Filter.h"

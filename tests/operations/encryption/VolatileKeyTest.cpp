@@ -2,7 +2,7 @@
 // drives as one table, the drive-features buffer each action and each
 // drive option sends, the actions the capability offers and the visit
 // holds to, the refusals with nothing sent, and the missing-key test.
-#include "operations/encryption/WriteSetEncryptionVolatileKey.h"
+#include "operations/encryption/volumes/WriteSetEncryptionVolatileKey.h"
 
 #include "core/Capability.h"
 #include "core/Filter.h"

@@ -1,0 +1,103 @@
+#include "operations/encryption/common/EncryptionVisitChecks.h"
+
+#include "core/Filter.h"
+#include "core/KAVUModVocabulary.h"
+#include "schema/Encryption.h"
+#include "schema/DeviceCommandReturn.h"
+#include "schema/EncryptionLogin.h"
+#include "core/FilterRefusal.h"
+
+namespace Operations {
+namespace EncryptionVisit {
+
+namespace {
+
+namespace Ret = Interface::KAVUMod::OperationReturn;
+
+constexpr const char* LoginReasons[] = {
+    "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NEEDS_LOGIN",
+    "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_LOGGED_IN",
+    "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_LOGIN_TIMEOUT",
+};
+constexpr const char* PrivilegeReason = "ATTR_VALUE_UNAVAILABLE_REASON_INSUFFICIENT_PRIVILEGE";
+constexpr const char* TimeoutFailure = "ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT";
+
+} // namespace
+
+void failWith(Core::OperationReturn& result, const char* reason)
+{
+    result = Core::OperationReturn(Ret::ATTR_VALUE_STATUS_FAILURE);
+    result.Receive(Core::Attribute(Ret::ATTR_NAME_OPERATION_FAILURE_REASON, reason));
+}
+
+bool requiredArgument(const Core::DeviceOperation& operation, const char* name, std::string& value,
+                      Core::OperationReturn& result)
+{
+    if (!operation.hasArgument(name)) {
+        DeviceCommandReturn::ArgumentProblem(Ret::ATTR_VALUE_STATUS_ARGUMENT_MISSING, name, result);
+        return false;
+    }
+    value = operation.getArgValue(name);
+    return true;
+}
+
+bool closedArgument(const Core::DeviceOperation& operation, const char* name, std::initializer_list<const char*> allowed,
+                    std::string& value, Core::OperationReturn& result)
+{
+    if (!requiredArgument(operation, name, value, result))
+        return false;
+    for (const char* text : allowed)
+        if (value == text)
+            return true;
+    DeviceCommandReturn::ArgumentProblem(Ret::ATTR_VALUE_STATUS_ARGUMENT_INVALID, name, result);
+    return false;
+}
+
+bool requiredSecret(Core::DeviceOperation& operation, const char* name, std::string& secret,
+                    Core::OperationReturn& result)
+{
+    if (EncryptionLogin::takeSecret(operation, name, secret))
+        return true;
+    DeviceCommandReturn::ArgumentProblem(Ret::ATTR_VALUE_STATUS_ARGUMENT_MISSING, name, result);
+    return false;
+}
+
+SecretArgument::SecretArgument(Core::DeviceOperation& operation, const char* name)
+    : m_given(EncryptionLogin::takeSecret(operation, name, m_text))
+{
+}
+
+SecretArgument::~SecretArgument() { wipeSecret(m_text); }
+
+bool stillOffered(Encryption& encryption, const Core::Filter& filter, const Common::shared_ptr<Core::Device>& device,
+                  Core::OperationReturn& result)
+{
+    if (!result)
+        return false;
+    if (!encryption.CheckTimeoutNotExpired()) {
+        failWith(result, TimeoutFailure);
+        return false;
+    }
+    return !refusedInVisit(filter.applyImpl(device), result);
+}
+
+bool refusedInVisit(const Core::FilterReturn& allowed, Core::OperationReturn& result)
+{
+    if (allowed)
+        return false;
+    const std::string reason = allowed.getValueFor("ATTR_NAME_UNAVAILABLE_REASON");
+    for (const char* login : LoginReasons) {
+        if (reason == login) {
+            failWith(result, TimeoutFailure);
+            return true;
+        }
+    }
+    if (reason == PrivilegeReason) {
+        failWith(result, PrivilegeReason);
+        return true;
+    }
+    return refusedByFilter(allowed, result);
+}
+
+} // namespace EncryptionVisit
+} // namespace Operations
