@@ -6,10 +6,10 @@
 // the dump of any bytes as a package or a status read-back.
 #include "fuzz/FuzzInput.h"
 #include "fuzz/InputBmicAnswers.h"
-#include "operations/flash/Fendrel.h"
-#include "operations/flash/NvramDevices.h"
-#include "operations/flash/PhysicalDriveWriteDeferredUpdate.h"
-#include "operations/flash/SepIdentity.h"
+#include "operations/flash/drives/Fendrel.h"
+#include "operations/flash/nvram/NvramDevices.h"
+#include "operations/flash/drives/PhysicalDriveWriteDeferredUpdate.h"
+#include "operations/flash/enclosures/SepIdentity.h"
 #include "tests/operations/config/ConfigRig.h"
 
 #include <cstddef>

@@ -11,7 +11,7 @@
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "fsaapi/core/FsaHandleTable.h"
-#include "operations/flash/FlashImageArgument.h"
+#include "operations/flash/module/FlashImageArgument.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/MachineRun.h"
 

@@ -6,7 +6,7 @@
 // agree with the ones its builder writes.
 #include "operations/diagnostics/layouts/StructureLayouts.h"
 
-#include "operations/flash/FendrelLayout.h"
+#include "operations/flash/drives/FendrelLayout.h"
 
 namespace StructureLayouts {
 

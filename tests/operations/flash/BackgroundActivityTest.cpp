@@ -2,7 +2,7 @@
 // is sent with their hot-plug switch, the CSMI requests of an enclosure
 // processor and a directly reached drive behind a CSMI host bus adapter,
 // the argument refusals, failed commands, the filter and the capability.
-#include "operations/flash/WriteBackgroundActivity.h"
+#include "operations/flash/controller/WriteBackgroundActivity.h"
 #include "schema/HostBusAdapter.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"

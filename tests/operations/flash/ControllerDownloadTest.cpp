@@ -5,9 +5,9 @@
 // refused download, and the filters and capabilities.
 #include "core/Capability.h"
 #include "core/Filter.h"
-#include "operations/flash/WriteFlashBackplanePIC.h"
-#include "operations/flash/WriteFlashDriveTovler.h"
-#include "operations/flash/WriteFlashFBWC.h"
+#include "operations/flash/controller/WriteFlashBackplanePIC.h"
+#include "operations/flash/drives/WriteFlashDriveTovler.h"
+#include "operations/flash/controller/WriteFlashFBWC.h"
 #include "schema/StorageEnclosure.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/flash/FlashRig.h"

@@ -4,8 +4,8 @@
 // refusals of both forms before anything is sent.
 #include "core/Capability.h"
 #include "core/Filter.h"
-#include "operations/flash/FlashModule.h"
-#include "operations/flash/WriteFlashArrayControllerFirmware.h"
+#include "operations/flash/module/FlashModule.h"
+#include "operations/flash/controller/WriteFlashArrayControllerFirmware.h"
 #include "tests/operations/flash/FlashRig.h"
 #include "tests/sim/BmicController.h"
 

@@ -2,7 +2,7 @@
 // fixtures built here field by field (records, texts, CRCs), the images its
 // records cannot describe, and the dump of packages, read-backs and cut
 // packages.
-#include "operations/flash/Fendrel.h"
+#include "operations/flash/drives/Fendrel.h"
 #include "platform/Kernel.h"
 #include "tests/sim/SimKernel.h"
 

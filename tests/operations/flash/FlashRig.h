@@ -6,7 +6,7 @@
 
 #include "core/DeviceOperation.h"
 #include "core/OperationReturn.h"
-#include "operations/flash/FlashImageArgument.h"
+#include "operations/flash/module/FlashImageArgument.h"
 #include "schema/PhysicalDrive.h"
 #include "tests/operations/info/ControllerProfile.h"
 #include "tests/sim/SimDisk.h"

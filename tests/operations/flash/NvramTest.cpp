@@ -4,8 +4,8 @@
 // and families the filters and capabilities admit.
 #include "core/Capability.h"
 #include "core/Filter.h"
-#include "operations/flash/ReadNVRAM.h"
-#include "operations/flash/WriteFlashNVRAM.h"
+#include "operations/flash/nvram/ReadNVRAM.h"
+#include "operations/flash/nvram/WriteFlashNVRAM.h"
 #include "tests/operations/flash/FlashRig.h"
 #include "tests/schema/SchemaTree.h"
 #include "tests/sim/BmicController.h"

@@ -4,7 +4,7 @@
 // is performed) and capability.
 #include "core/Capability.h"
 #include "core/Filter.h"
-#include "operations/flash/WriteFlashPhysicalDrive.h"
+#include "operations/flash/drives/WriteFlashPhysicalDrive.h"
 #include "tests/operations/flash/FlashRig.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // declares reaching a device type only when enabled by name.
 #include "core/Device.h"
 #include "core/OperationRegistry.h"
-#include "operations/flash/FlashModule.h"
+#include "operations/flash/module/FlashModule.h"
 #include "schema/ArrayController.h"
 #include "schema/PhysicalDrive.h"
 #include "schema/SEP.h"

@@ -3,9 +3,9 @@
 // the controller answers, the toggle's refusal as a flash error and where
 // the toggle is offered.
 #include "core/Filter.h"
-#include "operations/flash/FlashModule.h"
-#include "operations/flash/WriteSoftResetArrayController.h"
-#include "operations/flash/WriteToggleActiveRomImage.h"
+#include "operations/flash/module/FlashModule.h"
+#include "operations/flash/controller/WriteSoftResetArrayController.h"
+#include "operations/flash/controller/WriteToggleActiveRomImage.h"
 #include "tests/operations/flash/FlashRig.h"
 #include "tests/sim/BmicController.h"
 

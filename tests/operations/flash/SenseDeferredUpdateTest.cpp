@@ -3,7 +3,7 @@
 // buffers refused before anything is sent, a failed read that leaves the
 // buffer alone, and the filter's deferred-update versions.
 #include "core/Filter.h"
-#include "operations/flash/SenseDeferredUpdate.h"
+#include "operations/flash/drives/SenseDeferredUpdate.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/flash/FlashRig.h"
 #include "tests/sim/BmicController.h"

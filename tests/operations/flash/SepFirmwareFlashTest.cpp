@@ -5,7 +5,7 @@
 // refusals before anything is sent; the filter and the capability.
 #include "core/Capability.h"
 #include "core/Filter.h"
-#include "operations/flash/WriteFlashSEPFirmware.h"
+#include "operations/flash/enclosures/WriteFlashSEPFirmware.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/flash/SepRig.h"
 #include "tests/support/ScratchDir.h"

@@ -2,8 +2,8 @@
 // the generic processor while any processor may be flashed, the minimum
 // revisions, the reset decision after a flash, and the tables filled once
 // when two threads make the first lookup together.
-#include "operations/flash/FlashProductInfo.h"
-#include "operations/flash/WriteFlashSEPFirmware.h"
+#include "operations/flash/module/FlashProductInfo.h"
+#include "operations/flash/enclosures/WriteFlashSEPFirmware.h"
 #include "tests/operations/flash/SepRig.h"
 
 #include <gtest/gtest.h>

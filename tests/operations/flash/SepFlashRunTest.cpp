@@ -4,7 +4,7 @@
 // in batches with its reset phase, a thread that cannot be started, the
 // list of the processors that failed, and a whole run that flashes, resets,
 // rescans, finds and resumes.
-#include "operations/flash/WriteFlashSEPFirmware.h"
+#include "operations/flash/enclosures/WriteFlashSEPFirmware.h"
 #include "tests/operations/flash/SepRig.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // worker records, its reset, and its search for the processor afterwards
 // (found by its id, by its product text, by a shifted id, or at its place
 // after its id changed; not found, with bit 31 of the additional status).
-#include "operations/flash/ModeEFSEPFlashThreadable.h"
-#include "operations/flash/SEPFlashThreadable.h"
+#include "operations/flash/enclosures/ModeEFSEPFlashThreadable.h"
+#include "operations/flash/enclosures/SEPFlashThreadable.h"
 #include "tests/operations/flash/SepRig.h"
 #include "tests/transport/LogCapture.h"
 

@@ -4,7 +4,7 @@
 // and families, firmware versions and host bus adapters, asked again when
 // it is performed where it is not offered.
 #include "core/Filter.h"
-#include "operations/flash/WriteResetSEP.h"
+#include "operations/flash/enclosures/WriteResetSEP.h"
 #include "tests/operations/flash/SepRig.h"
 
 #include <gtest/gtest.h>

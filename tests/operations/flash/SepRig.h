@@ -8,8 +8,8 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
-#include "operations/flash/FlashModule.h"
-#include "operations/flash/FlashProductInfo.h"
+#include "operations/flash/module/FlashModule.h"
+#include "operations/flash/module/FlashProductInfo.h"
 #include "schema/HostBusAdapter.h"
 #include "schema/SEP.h"
 #include "tests/operations/flash/FlashRig.h"

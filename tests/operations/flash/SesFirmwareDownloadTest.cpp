@@ -5,7 +5,7 @@
 // filter and capability.
 #include "core/Capability.h"
 #include "core/Filter.h"
-#include "operations/flash/WriteFlashSESFirmware.h"
+#include "operations/flash/enclosures/WriteFlashSESFirmware.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/flash/SepRig.h"
 

@@ -4,7 +4,7 @@
 // anything is sent, a refused piece ending the download, the status block
 // logged after each command, and the filter and capability.
 #include "core/Filter.h"
-#include "operations/flash/WriteFlashTapeDrive.h"
+#include "operations/flash/drives/WriteFlashTapeDrive.h"
 #include "schema/TapeDrive.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/flash/FlashRig.h"

@@ -8,7 +8,7 @@
 #include "core/Device.h"
 #include "core/KAVUModule.h"
 #include "operations/config/module/ConfigModule.h"
-#include "operations/flash/FlashModule.h"
+#include "operations/flash/module/FlashModule.h"
 #include "operations/diagnostics/module/CommandModule.h"
 #include "operations/diagnostics/module/DiagnosticModule.h"
 

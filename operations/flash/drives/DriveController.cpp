@@ -1,0 +1,14 @@
+#include "operations/flash/drives/DriveController.h"
+
+#include "core/KAVUModVocabulary.h"
+#include "schema/ArrayControllerVocabulary.h"
+#include "schema/ControllerFinders.h"
+
+namespace Operations {
+
+Common::shared_ptr<Core::Device> driveArrayController(const Common::shared_ptr<Core::Device>& drive)
+{
+    return storageArrayControllerFinder(drive);
+}
+
+} // namespace Operations

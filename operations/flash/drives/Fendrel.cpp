@@ -1,0 +1,301 @@
+#include "operations/flash/drives/Fendrel.h"
+
+#include "core/KAVUModule.h"
+#include "operations/flash/drives/FendrelLayout.h"
+#include "platform/Kernel.h"
+#include "transport/WireBytes.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace Operations {
+
+namespace {
+
+namespace Layout = FendrelLayout;
+namespace Header = FendrelLayout::Header;
+namespace Status = FendrelLayout::Status;
+namespace Request = FendrelLayout::Request;
+using Core::SysMod::WireBytes;
+
+constexpr std::size_t SerialPrefixWidth = 16;
+
+bool singleCommandMode(int mode)
+{
+    return mode == 5 || mode == 10;
+}
+
+bool deferredActivationMode(int mode)
+{
+    return mode == 13 || mode == 14;
+}
+
+// The leading decimal number of a version text, 0 without one.
+unsigned long leadingNumber(const std::string& text)
+{
+    return std::strtoul(text.c_str(), nullptr, 10);
+}
+
+// `current` is the later version: by number when both read as positive
+// numbers, else byte by byte (unsigned), the longer text greater.
+bool laterVersion(const std::string& current, const std::string& target)
+{
+    const unsigned long a = leadingNumber(current);
+    const unsigned long b = leadingNumber(target);
+    if (a > 0 && b > 0)
+        return a > b;
+    const std::size_t common = std::min(current.size(), target.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(current[i]);
+        const auto y = static_cast<unsigned char>(target[i]);
+        if (x != y)
+            return x > y;
+    }
+    return current.size() > target.size();
+}
+
+uint32_t crcOf(const std::vector<unsigned char>& buffer, uint64_t offset, uint64_t length)
+{
+    if (length == 0 || offset > buffer.size() || length > buffer.size() - offset)
+        return 0;
+    return static_cast<uint32_t>(crc32(0L, buffer.data() + offset, static_cast<uInt>(length)));
+}
+
+} // namespace
+
+Fendrel::Limit Fendrel::undescribable(uint64_t imageSize, int mode, uint64_t chunkSize)
+{
+    if (imageSize == 0)
+        return Limit::None;
+    if (singleCommandMode(mode))
+        return imageSize > Layout::MaxWriteBufferField ? Limit::ImageSize : Limit::None;
+    // Each record carries min(chunk, remaining) bytes at its offset, both
+    // in 24-bit fields.
+    if (chunkSize == 0 || chunkSize > Layout::MaxWriteBufferField)
+        return Limit::ChunkSize;
+    const uint64_t lastOffset = (imageSize - 1) / chunkSize * chunkSize;
+    return lastOffset > Layout::MaxWriteBufferField ? Limit::ImageSize : Limit::None;
+}
+
+void Fendrel::clear()
+{
+    m_imageStart = 0;
+    m_dataOffset = 0;
+    m_buffer.clear();
+    m_instructions.clear();
+}
+
+void Fendrel::reset()
+{
+    clear();
+    m_buffer.assign(Layout::FixedSize, 0);
+}
+
+void Fendrel::addInstruction(InstructionInterface* instruction)
+{
+    if (instruction != nullptr)
+        m_instructions.emplace_back(instruction);
+}
+
+std::string Fendrel::getNonEmptyAttr(const char* name) const
+{
+    return m_device && m_device->hasAttribute(name) ? m_device->getValueFor(name) : std::string();
+}
+
+std::string Fendrel::getComponentName() const
+{
+    namespace Version = Interface::KAVUMod;
+    char text[64];
+    std::snprintf(text, sizeof text, "KAVUAPI %u.%u.%u.%u", static_cast<unsigned>(Version::VersionMajor()) & 0xFFu,
+                  static_cast<unsigned>(Version::VersionMinor()) & 0xFFu,
+                  static_cast<unsigned>(Version::VersionExternal()) & 0xFFu,
+                  static_cast<unsigned>(Version::VersionInternal()) & 0xFFu);
+    return text;
+}
+
+bool Fendrel::build(Common::shared_ptr<Core::Device> device, const unsigned char* image, uint64_t imageSize, int mode,
+                    bool flashOption, uint64_t chunkSize)
+{
+    reset();
+    if (undescribable(image != nullptr ? imageSize : 0, mode, chunkSize) != Limit::None) {
+        clear();
+        return false;
+    }
+    m_device = device;
+    buildDDFFHeader();
+    buildDDFFStatus();
+    buildDDFFRequest(flashOption);
+    buildInstructions(image, image != nullptr ? imageSize : 0, mode, flashOption, chunkSize);
+    reallocForDataAndInstructions();
+    fillInstructions();
+    fillFirmwareImage(image, imageSize);
+    setCrcFields();
+    return true;
+}
+
+void Fendrel::buildDDFFHeader()
+{
+    WireBytes package(m_buffer.data(), m_buffer.size());
+    package.setLe32(Header::Signature, Layout::Signature);
+    package.setLe32(Header::HeaderSize, Layout::HeaderSize);
+    package.setLe32(Header::StatusOffset, Layout::StatusOffset);
+    package.setLe32(Header::StatusSize, Layout::StatusSize);
+    package.setLe32(Header::RequestOffset, Layout::RequestOffset);
+    package.setLe32(Header::RequestSize, Layout::RequestSize);
+}
+
+void Fendrel::buildDDFFStatus()
+{
+    WireBytes package(m_buffer.data(), m_buffer.size());
+    package.setLe32(Layout::StatusOffset + Status::FixedSize, Layout::StatusSize);
+    setRequestDateTime();
+    package.setLe32(Layout::StatusOffset + Status::Status, 1);
+    // The current version over its own length, at most the field's.
+    const std::string version = getDeviceFirmwareVersion();
+    const std::size_t width = std::min(version.size(), Status::OldRomVersionWidth);
+    copyStr(Layout::StatusOffset + Status::OldRomVersion, width, version);
+}
+
+void Fendrel::setRequestDateTime()
+{
+    const std::time_t now = Platform::current().wallClock();
+    std::tm local = {};
+    localtime_r(&now, &local);
+    WireBytes package(m_buffer.data(), m_buffer.size());
+    package.setLe32(Layout::StatusOffset + Status::RequestDate,
+                    static_cast<uint32_t>((local.tm_year + 1900) * 65536 + (local.tm_mon + 1) * 256 + local.tm_mday));
+    package.setLe32(Layout::StatusOffset + Status::RequestTime,
+                    static_cast<uint32_t>(local.tm_hour * 65536 + local.tm_min * 256 + local.tm_sec));
+}
+
+void Fendrel::buildDDFFRequest(bool flashOption)
+{
+    constexpr std::size_t At = Layout::RequestOffset;
+    WireBytes package(m_buffer.data(), m_buffer.size());
+    package.setLe32(At + Request::FixedSize, Layout::RequestSize);
+    setFlashOptions(flashOption);
+    copyStr(At + Request::ComponentName, 32, getComponentName());
+    copyStr(At + Request::ComponentVersion, 4, getTargetFirmwareVersion());
+    copyStr(At + Request::ComponentRomVersion, 4, getTargetFirmwareVersion());
+    copyStr(At + Request::MinimumEngineVersion, 4, getUpdateEngine());
+    const std::string model = getDeviceModel();
+    copyStr(At + Request::DeviceVendorId, 8, model.substr(0, 8));
+    if (model.size() > 8)
+        copyStr(At + Request::DeviceProductId, 16, model.substr(8));
+    copyStr(At + Request::DeviceFwRevision, 4, getDeviceFirmwareVersion());
+    std::string serial = getDeviceSerialNumber();
+    if (serial.size() < SerialPrefixWidth)
+        serial.insert(0, SerialPrefixWidth - serial.size(), ' ');
+    copyStr(At + Request::DeviceSerialNumber, 20, serial, 0);
+    package.setLe32(At + Request::InstructionOffset, Layout::RequestSize);
+    package.setLe32(At + Request::InstructionSize, Layout::InstructionSize);
+}
+
+void Fendrel::setFlashOptions(bool flashOption)
+{
+    const std::string current = getDeviceFirmwareVersion();
+    const std::string target = getTargetFirmwareVersion();
+    uint32_t flags = 0;
+    if (current == target)
+        flags |= Layout::SameVersion;
+    else if (laterVersion(current, target))
+        flags |= Layout::OlderTarget;
+    if (flashOption)
+        flags |= Layout::FlashOption;
+    WireBytes package(m_buffer.data(), m_buffer.size());
+    package.setLe32(Layout::RequestOffset + Request::Flags, flags);
+}
+
+void Fendrel::buildInstructions(const unsigned char*, uint64_t imageSize, int mode, bool flashOption,
+                                uint64_t chunkSize)
+{
+    auto* sense = new RequestSenseInstruction(0, false);
+    m_imageStart = sense->dwDataLength;
+    m_dataOffset = m_imageStart;
+    addInstruction(sense);
+
+    uint64_t remaining = imageSize;
+    uint64_t offset = 0;
+    while (remaining > 0) {
+        uint64_t chunk = singleCommandMode(mode) ? imageSize : chunkSize;
+        auto* write = new WriteBufferInstruction(static_cast<uint8_t>(mode), chunk, offset, remaining);
+        write->dwDataOffset = m_dataOffset;
+        m_dataOffset += static_cast<uint32_t>(chunk);
+        addInstruction(write);
+    }
+    if (deferredActivationMode(mode)) {
+        uint64_t none = 0, at = 0, left = 0;
+        auto* activate = new WriteBufferInstruction(0x0F, none, at, left);
+        activate->dwSCSIParameterFlags = flashOption ? 0x64 : 0x04;
+        addInstruction(activate);
+    }
+    WireBytes package(m_buffer.data(), m_buffer.size());
+    package.setLe32(Header::DataSize, m_dataOffset);
+}
+
+void Fendrel::reallocForDataAndInstructions()
+{
+    const WireBytes package(m_buffer.data(), m_buffer.size());
+    const std::size_t total = Layout::FixedSize + m_instructions.size() * package.le32(
+                                                                           Layout::RequestOffset + Request::InstructionSize) +
+                              package.le32(Header::DataSize);
+    m_buffer.resize(total, 0);
+}
+
+void Fendrel::fillInstructions()
+{
+    WireBytes package(m_buffer.data(), m_buffer.size());
+    constexpr std::size_t At = Layout::RequestOffset;
+    package.setLe32(At + Request::InstructionCount, 0);
+    const uint32_t size = package.le32(At + Request::InstructionSize);
+    const uint32_t first = package.le32(Header::RequestOffset) + package.le32(At + Request::InstructionOffset);
+    for (std::size_t i = 0; i < m_instructions.size(); ++i) {
+        const uint32_t length = m_instructions[i]->getInstructionSize();
+        const unsigned char* record = m_instructions[i]->getInstruction();
+        if (record != nullptr)
+            package.copyIn(first + i * size, record, std::min(length, size));
+        package.setLe32(Header::RequestSize, package.le32(Header::RequestSize) + size);
+        package.setLe32(At + Request::InstructionCount, package.le32(At + Request::InstructionCount) + 1);
+    }
+}
+
+void Fendrel::fillFirmwareImage(const unsigned char* image, uint64_t imageSize)
+{
+    if (image == nullptr || imageSize == 0)
+        return;
+    WireBytes package(m_buffer.data(), m_buffer.size());
+    const uint32_t dataOffset = package.le32(Header::RequestOffset) + package.le32(Header::RequestSize);
+    package.setLe32(Header::DataOffset, dataOffset);
+    package.copyIn(static_cast<std::size_t>(dataOffset) + m_imageStart, image, imageSize);
+}
+
+void Fendrel::setCrcFields()
+{
+    WireBytes package(m_buffer.data(), m_buffer.size());
+    package.setLe32(Header::StatusCrc,
+                    crcOf(m_buffer, package.le32(Header::StatusOffset), package.le32(Header::StatusSize)));
+    package.setLe32(Header::RequestCrc,
+                    crcOf(m_buffer, package.le32(Header::RequestOffset), package.le32(Header::RequestSize)));
+    package.setLe32(Header::DataCrc, crcOf(m_buffer, package.le32(Header::DataOffset), package.le32(Header::DataSize)));
+    package.setLe32(Header::Crc, crcOf(m_buffer, Header::CrcFrom, Layout::HeaderSize - Header::CrcFrom));
+}
+
+void Fendrel::copyStr(std::size_t offset, std::size_t width, const std::string& text, unsigned char fill)
+{
+    WireBytes package(m_buffer.data(), m_buffer.size());
+    if (!package.has(offset, width))
+        return;
+    std::fill_n(m_buffer.begin() + static_cast<std::ptrdiff_t>(offset), width, fill);
+    package.copyIn(offset, text.data(), std::min(width, text.size()));
+}
+
+std::string Fendrel::dump() const
+{
+    return dump(get(), m_buffer.size());
+}
+
+} // namespace Operations

@@ -1,0 +1,112 @@
+// The text dump of a deferred drive-firmware package or of the controller's
+// status read-back of one: the fixed blocks and each instruction record as
+// hexadecimal tables. Every count and offset comes from the bytes dumped,
+// so the dump reads only what the buffer holds and marks where it ends
+// early with "<TRUNCATED>".
+#include "operations/flash/drives/Fendrel.h"
+
+#include "operations/flash/drives/FendrelLayout.h"
+#include "transport/WireBytes.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace Operations {
+
+namespace {
+
+namespace Layout = FendrelLayout;
+using Core::SysMod::WireBytes;
+
+constexpr const char* Truncated = "<TRUNCATED>";
+
+// The bytes of [from, from + length) that the buffer holds.
+std::string blockDump(const unsigned char* data, std::size_t size, std::size_t from, std::size_t length)
+{
+    if (from >= size)
+        return std::string();
+    return Fendrel::dumpBuffer(data + from, std::min(length, size - from));
+}
+
+} // namespace
+
+std::string Fendrel::dumpBuffer(const unsigned char* data, std::size_t length)
+{
+    if (data == nullptr || length == 0)
+        return std::string();
+    const std::size_t rows = (length + 15) / 16;
+    const uint64_t lastRow = 16 * static_cast<uint64_t>(rows - 1);
+    std::size_t width = 1;
+    for (uint64_t power = 16; power <= lastRow; power *= 16)
+        ++width;
+    std::string text = "0F 0E 0D 0C OB 0A 09 08 07 06 05 04 03 02 01 00 | " + std::string(width, ' ') +
+                       " | 0123456789ABCDEF\n";
+    text += "-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- | " + std::string(width, '-') + " | ----------------\n";
+    for (std::size_t offset = 0; offset < length; offset += 16) {
+        const std::size_t count = std::min<std::size_t>(16, length - offset);
+        text.append(3 * (16 - count), ' ');
+        char hex[4];
+        for (std::size_t i = count; i-- > 0;) {
+            std::snprintf(hex, sizeof hex, "%02X ", data[offset + i]);
+            text += hex;
+        }
+        char place[32];
+        std::snprintf(place, sizeof place, "| %0*zX | ", static_cast<int>(width), offset);
+        text += place;
+        for (std::size_t i = 0; i < count; ++i) {
+            const unsigned char byte = data[offset + i];
+            text += std::isprint(byte) ? static_cast<char>(byte) : '.';
+        }
+        text.append(16 - count, ' ');
+        text += '\n';
+    }
+    return text;
+}
+
+std::string Fendrel::dump(const unsigned char* data, std::size_t length)
+{
+    const WireBytes bytes(const_cast<unsigned char*>(data), data == nullptr ? 0 : length);
+    const std::size_t size = bytes.size();
+    const bool package = bytes.has(0, 4) && bytes.le32(0) == Layout::Signature;
+    const std::size_t statusAt = package ? Layout::StatusOffset : 0;
+    const std::size_t requestAt = statusAt + Layout::StatusSize;
+    const std::size_t fixed = requestAt + Layout::RequestSize;
+
+    std::string text = "Fendrel Header:\n";
+    text += package ? blockDump(data, size, 0, Layout::HeaderSize) : std::string("N/A\n");
+    text += "\nFendrel Status:\n";
+    text += blockDump(data, size, statusAt, Layout::StatusSize);
+    text += "\nFendrel Request:\n";
+    text += blockDump(data, size, requestAt, Layout::RequestSize);
+    if (size < fixed)
+        return text + Truncated;
+
+    std::size_t remaining = size - fixed;
+    if (remaining == 0)
+        return text;
+    text += "\nFendrel Instructions:\n";
+    namespace Request = Layout::Request;
+    const uint32_t count = bytes.le32(requestAt + Request::InstructionCount);
+    const uint32_t step = bytes.le32(requestAt + Request::InstructionSize);
+    const uint64_t first = requestAt + static_cast<uint64_t>(bytes.le32(requestAt + Request::FixedSize));
+    for (uint32_t i = 1; i <= count; ++i) {
+        const uint64_t at = first + static_cast<uint64_t>(i - 1) * step;
+        // A record the buffer does not hold whole, or records that do not
+        // move on, end the walk.
+        if (remaining < step || step == 0 || at > size || Layout::InstructionSize > size - at) {
+            text += Truncated;
+            break;
+        }
+        const uint8_t tag = bytes.u8(static_cast<std::size_t>(at) + Layout::Record::Tag);
+        if (tag != Layout::Record::CtrlTag && tag != Layout::Record::ScsiTag)
+            continue;
+        text += tag == Layout::Record::CtrlTag ? "CTRL Instruction (" : "SCSI Instruction (";
+        text += std::to_string(i) + "/" + std::to_string(count) + "):\n";
+        text += dumpBuffer(data + at, Layout::InstructionSize);
+        remaining = remaining >= Layout::InstructionSize ? remaining - Layout::InstructionSize : 0;
+    }
+    return text;
+}
+
+} // namespace Operations

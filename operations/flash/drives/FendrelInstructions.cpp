@@ -1,0 +1,246 @@
+// The instruction records of the deferred drive-firmware package: SCSI
+// commands (tag S) with their CDB, and controller actions (tag C) with a
+// command byte and its parameters, each rendered as a 40-byte record.
+#include "operations/flash/drives/Fendrel.h"
+
+#include "operations/flash/drives/FendrelLayout.h"
+#include "transport/WireBytes.h"
+
+#include <algorithm>
+
+namespace Operations {
+
+namespace {
+
+namespace Record = FendrelLayout::Record;
+using Core::SysMod::WireBytes;
+
+constexpr uint8_t ScsiTimeout = 60;
+constexpr uint32_t WriteBufferParameterFlags = 0x04;
+
+void putBe24(unsigned char* at, uint64_t value)
+{
+    at[0] = static_cast<unsigned char>(value >> 16);
+    at[1] = static_cast<unsigned char>(value >> 8);
+    at[2] = static_cast<unsigned char>(value);
+}
+
+} // namespace
+
+Fendrel::InstructionInterface::InstructionInterface(const InstructionInterface& other)
+    : bTag(other.bTag), bTimeout(other.bTimeout), wFlags(other.wFlags), dwDataOffset(other.dwDataOffset),
+      dwDataLength(other.dwDataLength), wRepeatCount(other.wRepeatCount), wRepeatDelay(other.wRepeatDelay)
+{
+}
+
+Fendrel::InstructionInterface& Fendrel::InstructionInterface::operator=(const InstructionInterface& other)
+{
+    bTag = other.bTag;
+    bTimeout = other.bTimeout;
+    wFlags = other.wFlags;
+    dwDataOffset = other.dwDataOffset;
+    dwDataLength = other.dwDataLength;
+    wRepeatCount = other.wRepeatCount;
+    wRepeatDelay = other.wRepeatDelay;
+    return *this;
+}
+
+void Fendrel::InstructionInterface::reset()
+{
+    bTimeout = 0;
+    wFlags = 0;
+    dwDataOffset = 0;
+    dwDataLength = 0;
+    wRepeatCount = 0;
+    wRepeatDelay = 0;
+    zeroRecord();
+}
+
+void Fendrel::InstructionInterface::zeroRecord()
+{
+    if (m_record)
+        m_record->fill(0);
+}
+
+unsigned char* Fendrel::InstructionInterface::renderCommon()
+{
+    if (!m_record)
+        m_record.reset(new std::array<unsigned char, 40>());
+    m_record->fill(0);
+    WireBytes record(m_record->data(), m_record->size());
+    record.set8(Record::Tag, bTag);
+    record.set8(Record::Timeout, bTimeout);
+    record.setLe16(Record::Flags, wFlags);
+    record.setLe32(Record::DataOffset, dwDataOffset);
+    record.setLe32(Record::DataLength, dwDataLength);
+    record.setLe16(Record::RepeatCount, wRepeatCount);
+    record.setLe16(Record::RepeatDelay, wRepeatDelay);
+    return m_record->data();
+}
+
+// --- SCSI records
+
+Fendrel::ScsiInstruction::ScsiInstruction() : InstructionInterface(Record::ScsiTag) {}
+
+uint32_t Fendrel::ScsiInstruction::getInstructionSize() const
+{
+    return bCDBLength != 0 ? FendrelLayout::InstructionSize : 0;
+}
+
+const unsigned char* Fendrel::ScsiInstruction::getInstruction()
+{
+    if (getInstructionSize() == 0)
+        return nullptr;
+    unsigned char* bytes = renderCommon();
+    WireBytes record(bytes, FendrelLayout::InstructionSize);
+    record.setLe32(Record::ParameterFlags, dwSCSIParameterFlags);
+    record.set8(Record::Key, bKey);
+    record.set8(Record::Asc, bASC);
+    record.set8(Record::Ascq, bASCQ);
+    record.set8(Record::CdbLength, bCDBLength);
+    record.copyIn(Record::Cdb, bCDB.data(), bCDB.size());
+    return bytes;
+}
+
+void Fendrel::ScsiInstruction::reset()
+{
+    InstructionInterface::reset();
+    zero();
+}
+
+void Fendrel::ScsiInstruction::zero()
+{
+    bCDB.fill(0);
+    bCDBLength = 0;
+    bKey = 0;
+    bASC = 0;
+    bASCQ = 0;
+    dwSCSIParameterFlags = 0;
+}
+
+void Fendrel::ScsiInstruction::setCdb(const unsigned char* cdb, uint8_t length)
+{
+    bCDB.fill(0);
+    bCDBLength = static_cast<uint8_t>(std::min<std::size_t>(length, bCDB.size()));
+    if (cdb != nullptr)
+        std::copy(cdb, cdb + bCDBLength, bCDB.begin());
+}
+
+Fendrel::RequestSenseInstruction::RequestSenseInstruction(uint8_t allocationLength, bool descriptorFormat)
+{
+    const unsigned char cdb[6] = {0x03, static_cast<unsigned char>(descriptorFormat ? 1 : 0), 0, 0, allocationLength, 0};
+    setCdb(cdb, sizeof cdb);
+    bTimeout = ScsiTimeout;
+    wFlags = 1;
+    dwDataOffset = 0;
+    dwDataLength = allocationLength;
+}
+
+Fendrel::WriteBufferInstruction::WriteBufferInstruction(uint8_t mode, uint64_t& chunk, uint64_t& offset,
+                                                        uint64_t& remaining)
+{
+    const uint64_t length = std::min(chunk, remaining);
+    unsigned char cdb[10] = {0x3B, mode, 0x00};
+    putBe24(cdb + 3, offset);
+    putBe24(cdb + 6, length);
+    setCdb(cdb, sizeof cdb);
+    bTimeout = ScsiTimeout;
+    dwSCSIParameterFlags = WriteBufferParameterFlags;
+    dwDataLength = static_cast<uint32_t>(length);
+    remaining -= length;
+    offset += length;
+    chunk = length;
+}
+
+Fendrel::StartStopUnitInstruction::StartStopUnitInstruction()
+{
+    const unsigned char cdb[6] = {0x1B, 0x00, 0x00, 0x00, 0x01, 0x00};
+    setCdb(cdb, sizeof cdb);
+    bTimeout = ScsiTimeout;
+    wFlags = 1;
+    wRepeatCount = 120;
+    wRepeatDelay = 500;
+}
+
+Fendrel::TestUnitReadyInstruction::TestUnitReadyInstruction()
+{
+    const unsigned char cdb[6] = {};
+    setCdb(cdb, sizeof cdb);
+    bTimeout = ScsiTimeout;
+    wFlags = 1;
+    wRepeatCount = 120;
+    wRepeatDelay = 500;
+}
+
+// --- controller records
+
+Fendrel::CtrlInstruction::CtrlInstruction() : InstructionInterface(Record::CtrlTag) {}
+
+uint32_t Fendrel::CtrlInstruction::getInstructionSize() const
+{
+    return bCommand != 0 ? FendrelLayout::InstructionSize : 0;
+}
+
+const unsigned char* Fendrel::CtrlInstruction::getInstruction()
+{
+    if (getInstructionSize() == 0)
+        return nullptr;
+    unsigned char* bytes = renderCommon();
+    WireBytes record(bytes, FendrelLayout::InstructionSize);
+    record.set8(Record::CdbLength, bCommandLength);
+    record.set8(Record::Cdb, bCommand);
+    record.copyIn(Record::Parameters, bParameters.data(), bParameters.size());
+    return bytes;
+}
+
+void Fendrel::CtrlInstruction::reset()
+{
+    InstructionInterface::reset();
+    zero();
+}
+
+void Fendrel::CtrlInstruction::zero()
+{
+    bCommandLength = 0;
+    bCommand = 0;
+    bParameters.fill(0);
+    parameterCount = 0;
+}
+
+void Fendrel::CtrlInstruction::purgeParams()
+{
+    bParameters.fill(0);
+    bCommandLength = static_cast<uint8_t>(bCommandLength - parameterCount);
+    parameterCount = 0;
+}
+
+void Fendrel::CtrlInstruction::setCmd(uint8_t command)
+{
+    if (bCommand == 0)
+        ++bCommandLength;
+    else if (bCommand != command)
+        purgeParams();
+    bCommand = command;
+}
+
+void Fendrel::CtrlInstruction::addParams(const unsigned char* bytes, uint8_t count)
+{
+    for (uint8_t i = 0; i < count && parameterCount < bParameters.size(); ++i) {
+        bParameters[parameterCount++] = bytes[i];
+        ++bCommandLength;
+    }
+}
+
+Fendrel::CtrlSleepInstruction::CtrlSleepInstruction(uint16_t time)
+{
+    setCmd(1);
+    const unsigned char parameters[2] = {static_cast<unsigned char>(time), static_cast<unsigned char>(time >> 8)};
+    addParams(parameters, sizeof parameters);
+}
+
+Fendrel::CtrlBusDeviceResetInstruction::CtrlBusDeviceResetInstruction()
+{
+    setCmd(2);
+}
+
+} // namespace Operations

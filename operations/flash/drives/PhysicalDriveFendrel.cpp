@@ -1,0 +1,65 @@
+// The records a drive's package ends with: after a download that the drive
+// activates itself (WRITE BUFFER modes 5 and 7) an SPC-4 drive is given
+// time and a bus device reset as its ACTIVATE MICROCODE field asks (SATA
+// drives need neither), and every drive is then woken and awaited.
+#include "operations/flash/drives/PhysicalDriveWriteDeferredUpdate.h"
+
+#include "transport/ConcreteTransports.h"
+#include "transport/FixedScsiCommand.h"
+#include "transport/ScsiResponses.h"
+
+namespace Operations {
+
+namespace {
+
+constexpr uint8_t Spc4 = 6;
+// The ACTIVATE MICROCODE field of the Extended INQUIRY Data page, or none.
+constexpr int NoKind = -1;
+
+template <class Command>
+bool sendTo(Command& command, SCSIDevice& device)
+{
+    command.PassThrough(true);
+    return command(device);
+}
+
+int activationKind(const Core::Device& device, SCSIDevice& scsi)
+{
+    if (!device.hasAttribute("ATTR_NAME_INTERFACE"))
+        return NoKind;
+    const std::string interface = device.getValueFor("ATTR_NAME_INTERFACE");
+    if (interface == "ATTR_VALUE_INTERFACE_SATA" || interface == "ATTR_VALUE_INTERFACE_SATA_SSD")
+        return 1;
+    _VPD_PAGE_86 page{};
+    VPDPage86 inquiry(page);
+    if (!sendTo(inquiry, scsi))
+        return NoKind;
+    return (page.bytes[4] >> 6) & 0x03;
+}
+
+} // namespace
+
+void PhysicalDriveWriteDeferredUpdate::PhysicalDriveFendrel::buildInstructions(const unsigned char* image,
+                                                                               uint64_t imageSize, int mode,
+                                                                               bool flashOption, uint64_t chunkSize)
+{
+    Fendrel::buildInstructions(image, imageSize, mode, flashOption, chunkSize);
+    auto* scsi = dynamic_cast<ConcreteSCSIDevice*>(m_device.get());
+    if ((mode == 5 || mode == 7) && m_device &&
+        m_device->hasAttributeAndIs("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PHYSICAL_DRIVE") && scsi != nullptr) {
+        _StandardInquiry standard{};
+        ReportStandardInquiry inquiry(standard);
+        if (sendTo(inquiry, *scsi) && standard.bytes[2] == Spc4) {
+            const int kind = activationKind(*m_device, *scsi);
+            if (kind != 1 && kind != 2)
+                addInstruction(new CtrlSleepInstruction(10000));
+            if (kind != 1)
+                addInstruction(new CtrlBusDeviceResetInstruction());
+        }
+    }
+    addInstruction(new CtrlSleepInstruction(2000));
+    addInstruction(new StartStopUnitInstruction());
+    addInstruction(new TestUnitReadyInstruction());
+}
+
+} // namespace Operations
