@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -298,11 +300,19 @@ TEST(PassThroughTransports, DevicesWithoutTheTransport)
     const auto bmicArgument = [&](Core::DeviceOperation& op) {
         setArgument(op, "ATTR_NAME_BMIC_COMMAND", Core::AttributeValue(&bmic));
     };
-    const Core::OperationReturn results[] = {
-        perform<ReadSCSICommand>(*port, scsiArgument), perform<WriteSCSICommand>(*port, scsiArgument),
-        perform<ReadBMICCommand>(*direct, bmicArgument), perform<WriteBMICCommand>(*direct, bmicArgument)};
-    for (const Core::OperationReturn& result : results)
-        EXPECT_EQ("ATTR_VALUE_STATUS_NOT_SUPPORTED", valueOf(result, "ATTR_NAME_STATUS"));
+    // The pass-throughs are writes: their guard refuses such a device before
+    // anything is sent, with the reason their filter gives.
+    const char* const notScsi = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_A_SCSI_DEVICE";
+    const char* const notBmic = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_A_BMIC_DEVICE";
+    const std::pair<Core::OperationReturn, const char*> results[] = {
+        {perform<ReadSCSICommand>(*port, scsiArgument), notScsi},
+        {perform<WriteSCSICommand>(*port, scsiArgument), notScsi},
+        {perform<ReadBMICCommand>(*direct, bmicArgument), notBmic},
+        {perform<WriteBMICCommand>(*direct, bmicArgument), notBmic}};
+    for (const auto& result : results) {
+        EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", valueOf(result.first, "ATTR_NAME_STATUS"));
+        EXPECT_EQ(result.second, valueOf(result.first, "ATTR_NAME_UNAVAILABLE_REASON"));
+    }
 
     struct Filtered {
         Common::shared_ptr<Core::Filter> filter;
