@@ -95,7 +95,7 @@ protected:
 
     // The controller of `model` gives the sections in order, its family,
     // the named present drives, the masked password and the surface status
-    // tied to its ten drives.
+    // tied to its eleven drives.
     void expectSections(const char* model, const char* expectedFamily, const std::vector<std::string>& expected)
     {
         const CompositePtr node = diagnosticDataOf(model);
@@ -112,13 +112,13 @@ protected:
         EXPECT_EQ("512", textOf(identify, "ATTR_NAME_SIZE"));
         const CompositePtr present = childNamed(identify, "pbBigDrivePresentMap");
         ASSERT_TRUE(present);
-        EXPECT_EQ(10u, childrenOf(present).size());
+        EXPECT_EQ(11u, childrenOf(present).size());
         const CompositePtr password = childNamed(childNamed(node, "CONTROLLER_PARAMETERS"), "sORVIXPassword");
         ASSERT_TRUE(password);
         EXPECT_EQ(StructureProxy::SecretMask, textOf(password, "ATTR_NAME_VALUE"));
         const CompositePtr current = childNamed(childNamed(node, "SURFACE_STATUS"), "pdwBigCurrentBlock");
         ASSERT_TRUE(current);
-        EXPECT_EQ(10u, childrenOf(current).size());
+        EXPECT_EQ(11u, childrenOf(current).size());
     }
 
 };

@@ -98,10 +98,10 @@ TEST(ListCommand, ListsOneControllerInBrief)
         std::size_t logical;    // "Logical n" lines
         std::size_t physical;   // "Physical c,d" lines
     };
-    // The array controller lists its ten drives and its enclosure; the
+    // The array controller lists its eleven drives and its enclosure; the
     // HBA-mode controller has drives only; the firmware-API adapter's
     // placeholders for missing members are not listed.
-    const Case cases[] = {{"1", true, 3, 11}, {"2", true, 2, 6}, {"3", false, 0, 3}};
+    const Case cases[] = {{"1", true, 3, 12}, {"2", true, 2, 6}, {"3", false, 0, 3}};
     const Sim::Machines::MachineSpec mixed = named("mixed");
     for (const Case& c : cases) {
         const ProgramRun run = runOn(mixed, {"LIST", c.number});

@@ -508,7 +508,7 @@ TEST(MachineCatalog, NamesAreCheckedAndLargeMachinesGrowAsTheyShould)
     }
     ASSERT_TRUE(describeMachine("mixed", machine, error));
     ASSERT_EQ(3u, machine.controllers.size());
-    EXPECT_EQ((std::vector<uint16_t>{6, 7, 9}), unassignedDrives(machine.controllers[0]));
+    EXPECT_EQ((std::vector<uint16_t>{6, 7, 9, 10}), unassignedDrives(machine.controllers[0]));
     EXPECT_TRUE(machine.controllers[2].hbaMode);
     EXPECT_EQ(1u, machine.nvmeDrives.size());
 }

@@ -3,13 +3,17 @@
 // zipfile with matching checksum lines, pass unzip -t, and hold XML that
 // xmllint reads and JSON that python3 reads. The diagnostic archive holds
 // the controller's serial output log (kept by the host under its slot) and
-// its last crash dump, byte for byte as the machine gave them.
+// its last crash dump, byte for byte as the machine gave them. The wear
+// report shows the wear the controller reports for its one solid-state
+// drive, and no gauge for its spinning drives.
 #include "tests/machines/SimulatedProgram.h"
+#include "tests/sim/machines/DriveHealth.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/support/SourcePath.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -20,13 +24,26 @@ namespace {
 
 bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
-TEST(SupportArchiveReports, BothArchivesOfTheFrameworkControllerReadBack)
-{
+// The archives SAVESUPPORTARCHIVE wrote into the test's folder for the
+// mixed machine, and that machine's description.
+class SupportArchiveReports : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(folder.path.empty());
+        const Outcome outcome = runSimulated(folder, {"mixed", "SAVESUPPORTARCHIVE", folder.path + "/archive"});
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
+        std::string error;
+        ASSERT_TRUE(Sim::Machines::describeMachine("mixed", mixed, error)) << error;
+    }
+
     Folder folder;
-    ASSERT_FALSE(folder.path.empty());
-    const Outcome outcome = runSimulated(folder, {"mixed", "SAVESUPPORTARCHIVE", folder.path + "/archive"});
-    ASSERT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
     const std::string F = folder.path + "/archive/Support/Firmware/";
+    Sim::Machines::MachineSpec mixed;
+};
+
+TEST_F(SupportArchiveReports, BothArchivesOfTheFrameworkControllerReadBack)
+{
     const std::string check =
         "python3 '" + (TestSupport::sourceFolderOf(__FILE__) / ".." / "diaglib" / "scripts" / "check_report_archive.py").string() + "' ";
     EXPECT_TRUE(run(check + "'" + F + "KWTReport_Controller_1.zip' KWTReport.htm,KWTReport.txt,KWTReport.xml,slot.0,"
@@ -36,9 +53,6 @@ TEST(SupportArchiveReports, BothArchivesOfTheFrameworkControllerReadBack)
     for (const char* archive : {"KWTReport_Controller_1.zip", "SSDReport_Controller_1.zip"})
         EXPECT_TRUE(run("unzip -t '" + F + archive + "'")) << archive;
     EXPECT_TRUE(run("unzip -p '" + F + "KWTReport_Controller_1.zip' KWTReport.xml | xmllint --noout -"));
-    Sim::Machines::MachineSpec mixed;
-    std::string error;
-    ASSERT_TRUE(Sim::Machines::describeMachine("mixed", mixed, error)) << error;
     const Sim::Machines::ControllerSpec& controller = mixed.controllers.at(0);
     for (const auto& member : {std::make_pair("slot.0", &controller.serialOutputLog),
                                std::make_pair("LockupDetails_slot_0.bin", &controller.lastCrashDump)}) {
@@ -50,6 +64,53 @@ TEST(SupportArchiveReports, BothArchivesOfTheFrameworkControllerReadBack)
     }
     EXPECT_TRUE(run("unzip -p '" + F + "SSDReport_Controller_1.zip' WendleWearGaugeReport.json | "
                     "python3 -c 'import json,sys; json.loads(sys.stdin.buffer.read().decode(\"utf-8\"))'"));
+}
+
+// The lines of the wear report's text from the heading that holds
+// `heading` to the next empty line, the end of its last line included.
+std::string sectionOf(const std::string& report, const std::string& heading)
+{
+    const std::size_t at = report.find(heading);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t end = report.find("\r\n\r\n", report.find("\r\n\r\n", at) + 4);
+    return report.substr(at, end == std::string::npos ? std::string::npos : end + 2 - at);
+}
+
+TEST_F(SupportArchiveReports, TheWearReportShowsTheWearOfTheSolidStateDrive)
+{
+    const std::string text = folder.path + "/wear.txt";
+    ASSERT_EQ(0, std::system(("unzip -p '" + F + "SSDReport_Controller_1.zip' WendleWearGaugeReport.txt >'" + text +
+                              "'").c_str()));
+    const std::string report = slurp(text);
+
+    const Sim::Machines::DriveSpec& ssd = mixed.controllers.at(0).drives.at(10);
+    ASSERT_TRUE(ssd.solidState);
+    // What the drive's record gives: the endurance used in hundredths of a
+    // percent and its power-on hours, and the days left at the wear so far.
+    const double used = ssd.enduranceUsed / 100.0;
+    const double hours = Sim::Machines::DrivePowerOnHours;
+    char utilization[32], days[32];
+    std::snprintf(utilization, sizeof utilization, "%f", used);
+    std::snprintf(days, sizeof days, "%u", static_cast<unsigned>((100.0 - used) / (used / hours * 24.0)));
+
+    // Only the solid-state drive has a gauge.
+    std::size_t gauges = 0;
+    for (std::size_t at = report.find("Wendle Wear Gauge"); at != std::string::npos;
+         at = report.find("Wendle Wear Gauge", at + 1))
+        ++gauges;
+    EXPECT_EQ(gauges, 1u) << report;
+    const std::string gauge = sectionOf(report, "SAS SSD) 1I:1:11 : Wendle Wear Gauge");
+    ASSERT_FALSE(gauge.empty()) << report;
+    const auto row = [](const std::string& name, const std::string& value) {
+        return "   " + name + std::string(37 - name.size(), ' ') + value + "\r\n";
+    };
+    for (const std::string& line :
+         {row("Status", "OK"), row("Supported", "TRUE"), row("Log Full", "FALSE"), row("Utilization", utilization),
+          row("Power On Hours", std::to_string(Sim::Machines::DrivePowerOnHours)),
+          row("Has Smart Trip SSD Wearout", "FALSE"), row("Remaining Days Until Wearout", days),
+          row("Has 56 Day Warning", "FALSE"), row("Has Utilization Warning", "NONE")})
+        EXPECT_NE(gauge.find(line), std::string::npos) << line << gauge;
 }
 
 } // namespace

@@ -399,6 +399,9 @@ std::vector<uint8_t> identifyOf(const BmicControllerProfile& profile, const Cont
     identify[FeatureBytes] |= 0x40;
     identify[FeatureBytes + 4] |= 0x40;
     identify[EvenMoreControllerFlags + 2] |= 0x40;
+    // The wear of its solid-state drives reported (the gas gauge, bit 12
+    // of the flags at 268).
+    identify[EvenMoreControllerFlags + 1] |= 0x10;
     // The I/O bypass path for SSD arrays (bit 17 of the flags at 268).
     if (controller.ioBypass)
         identify[EvenMoreControllerFlags + 2] |= 0x02;

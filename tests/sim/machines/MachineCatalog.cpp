@@ -76,17 +76,22 @@ ControllerSpec controllerHead(ControllerFamily family, const char* model, const 
 // The framework-family array controller of "mixed", of a family that
 // reports its PCIe link: two arrays, a RAID 1 in the first; a RAID 10 being
 // rebuilt onto drive 5 and a RAID 5 waiting for that rebuild in the second;
-// SAS drive 8 the first array's spare, the SATA drives 6 and 7 and the SAS
-// drive 9 unassigned; all ten in one cage behind an expander.
+// SAS drive 8 the first array's spare, the SATA drives 6 and 7, the SAS
+// drive 9 and the SAS solid-state drive 10 unassigned; all eleven in one
+// cage behind an expander.
 ControllerSpec mixedArrayController()
 {
     ControllerSpec c = controllerHead(ControllerFamily::Framework, "Trollan R1", "PSIM0A1000", true);
-    for (unsigned n = 0; n < 10; ++n) {
+    for (unsigned n = 0; n < 11; ++n) {
         const bool sata = n == 6 || n == 7;
         c.drives.push_back(drive(0, n, sata ? DriveInterface::Sata : DriveInterface::Sas,
                                  sata ? 1953525168ull : 1172123568ull));
     }
     c.drives[5].state = DriveState::Rebuilding;
+    // Drive 10 is a solid-state drive that has used 12.34 % of its
+    // endurance.
+    c.drives[10].solidState = true;
+    c.drives[10].enduranceUsed = 1234;
     ArraySpec a;
     a.drives = {0, 1};
     a.spares = {8};
@@ -98,7 +103,7 @@ ControllerSpec mixedArrayController()
     c.arrays = {a, b};
     EnclosureSpec cage;
     cage.bayCount = 12;
-    cage.drives = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    cage.drives = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     cage.expanderAddress = 0x500C0DE0000E0001ull;
     c.enclosures = {cage};
     // Its console's output since the host started, and the dump of the
@@ -106,7 +111,7 @@ ControllerSpec mixedArrayController()
     c.serialOutputLog = "PSIM0A1000 console\n"
                         "Controller reset: lockup recovered\n"
                         "Cache module: 2048 MiB, battery charged\n"
-                        "Drives found: 10, logical drives: 3\n"
+                        "Drives found: 11, logical drives: 3\n"
                         "Logical drive 2 (RAID 5): interim recovery, waiting for logical drive 1\n";
     c.lastCrashDump = std::string("LOCKUP PSIM0A1000\n"
                                   "code 0x000000AB at 0x0040F1C0, uptime 86400 s\n") +

@@ -35,6 +35,10 @@ struct DriveSpec {
     // A solid-state drive: its block device characteristics page says it
     // does not rotate.
     bool solidState = false;
+    // A solid-state drive that reports its wear to its controller: the
+    // endurance it has used, in hundredths of a percent (1234: 12.34 %);
+    // 0: it reports none.
+    uint16_t enduranceUsed = 0;
     // The piece of a firmware download (WRITE BUFFER) at this offset is
     // refused with this command status and GOOD SCSI status (none while
     // negative).
