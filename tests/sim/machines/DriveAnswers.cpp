@@ -155,20 +155,20 @@ std::vector<uint8_t> bmicPhysicalDevice(const DriveSpec& drive, const DrivePlace
     data[MaximumTemperature] = 38;
     // The world-wide id: the NAA name, most significant byte first.
     putBe64(data, F::Wwid, drive.worldWideName);
-    // A drive that works is present and working (bits 0 and 1); a failed
-    // one is neither, with the controller's reason: it stopped answering.
     // A solid-state drive that reports its wear: extended information
     // supported (bit 10 of the extra device flags at 1222), its power-on
     // hours and the endurance it has used, in hundredths of a percent.
     constexpr std::size_t ExtraDeviceFlags = 1222, PowerOnHours = 1858, PercentEnduranceUsed = 1860;
     static_assert(DrivePowerOnHours <= 0xFFFF, "the record holds 16 bits of power-on hours");
-    if (drive.solidState && drive.enduranceUsed != 0) {
+    if (reportsWear(drive)) {
         data[ExtraDeviceFlags + 1] |= 0x04;
         data[PowerOnHours] = static_cast<uint8_t>(DrivePowerOnHours);
         data[PowerOnHours + 1] = static_cast<uint8_t>(DrivePowerOnHours >> 8);
         data[PercentEnduranceUsed] = static_cast<uint8_t>(drive.enduranceUsed);
         data[PercentEnduranceUsed + 1] = static_cast<uint8_t>((drive.enduranceUsed >> 8) & 0x7F);
     }
+    // A drive that works is present and working (bits 0 and 1); a failed
+    // one is neither, with the controller's reason: it stopped answering.
     constexpr std::size_t LastFailureReason = 102, DeviceFlags = 103;
     constexpr uint8_t PresentAndWorking = 0x03, NoResponse = 0x01;
     if (drive.state == DriveState::Failed)

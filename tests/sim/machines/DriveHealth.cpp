@@ -193,15 +193,16 @@ void addHealthAnswers(const DriveSpec& drive, HealthReportingDisk& disk)
     }
     if (drive.interface != DriveInterface::Sas)
         return;
-    disk.logPages[Cumulative | 0x00] = logPage(0x00, {0x00, 0x02, 0x03, 0x0D, 0x18, 0x2F});
-    // A solid-state drive that reports its wear lists its Solid State
-    // Media page (11h) too: the endurance used, in whole percent.
-    if (drive.solidState && drive.enduranceUsed != 0) {
-        disk.logPages[Cumulative | 0x00] = logPage(0x00, {0x00, 0x02, 0x03, 0x0D, 0x11, 0x18, 0x2F});
+    // A solid-state drive that reports its wear has its Solid State Media
+    // page (11h) too: the endurance used, in whole percent.
+    std::vector<uint8_t> supported = {0x00, 0x02, 0x03, 0x0D, 0x18, 0x2F};
+    if (reportsWear(drive)) {
+        supported.insert(supported.begin() + 4, 0x11);
         std::vector<uint8_t> parameters;
         addParameter(parameters, 0x0001, {0, 0, 0, static_cast<uint8_t>(drive.enduranceUsed / 100)});
         disk.logPages[Cumulative | 0x11] = logPage(0x11, parameters);
     }
+    disk.logPages[Cumulative | 0x00] = logPage(0x00, supported);
     disk.logPages[Cumulative | 0x02] = errorCounterPage(0x02, 0);
     disk.logPages[Cumulative | 0x03] = errorCounterPage(0x03, 7);
     disk.logPages[Cumulative | 0x0D] = temperaturePage();

@@ -29,6 +29,11 @@ uint64_t logicalDriveBlocks(const LogicalDriveSpec& logicalDrive)
     return logicalDrive.memberBlocks * dataMembers(logicalDrive.raidLevel, logicalDrive.members.size());
 }
 
+bool reportsWear(const DriveSpec& drive)
+{
+    return drive.solidState && drive.enduranceUsed != 0;
+}
+
 std::vector<uint16_t> unassignedDrives(const ControllerSpec& controller)
 {
     std::vector<uint16_t> taken;

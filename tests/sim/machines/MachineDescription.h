@@ -116,6 +116,9 @@ unsigned dataMembers(int raidLevel, std::size_t members);
 // Its size in blocks: what its members give at its level.
 uint64_t logicalDriveBlocks(const LogicalDriveSpec& logicalDrive);
 
+// Whether `drive` is a solid-state drive that reports its wear.
+bool reportsWear(const DriveSpec& drive);
+
 // The drives of `controller` in no array and no spare.
 std::vector<uint16_t> unassignedDrives(const ControllerSpec& controller);
 
