@@ -37,9 +37,17 @@ Core::OperationReturn NonBrisnelPhysicalDrive::performImpl(Core::VisitorDevice& 
     return Core::TypedVisit<VisitorNonBrisnelPhysicalDrive>(visitor, *this);
 }
 
-void NonBrisnelPhysicalDrive::UpdateWith(Common::shared_ptr<Core::Device>)
+void NonBrisnelPhysicalDrive::UpdateWith(Common::shared_ptr<Core::Device> newer)
 {
     Clear();
+    // The drive found again may be reached through another node now (the
+    // kernel names its disks anew at each boot and hot-plug): the kept
+    // drive sends its commands where the newer one was found.
+    if (const auto* found = dynamic_cast<const NonBrisnelPhysicalDrive*>(newer.get())) {
+        ConcreteSCSIDevice::UpdateHandle(found->ConcreteSCSIDevice::handle());
+        ConcreteATADevice::UpdateHandle(found->ConcreteATADevice::Handle());
+        ConcreteNVMEDevice::UpdateHandle(found->ConcreteNVMEDevice::Handle());
+    }
 }
 
 } // namespace Schema

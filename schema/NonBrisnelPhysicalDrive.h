@@ -48,7 +48,8 @@ public:
     // same device.
     bool operator==(const Core::Device& other) const override;
     Core::OperationReturn performImpl(Core::VisitorDevice& visitor) override;
-    // Clears every attribute; the handles and identifier stay.
+    // Clears every attribute and takes the handles of the drive found
+    // again (its node may have changed); the identifier stays.
     void UpdateWith(Common::shared_ptr<Core::Device> newer) override;
 
 private:

@@ -2,10 +2,12 @@
 
 #include "common/Set.h"
 #include "operations/discovery/DiscoverStorageEnclosure.h"
+#include "operations/discovery/DriveIdentificationVocabulary.h"
 #include "schema/HandleChecksumKey.h"
 #include "schema/HostBusAdapterVocabulary.h"
 #include "schema/NonBrisnelPhysicalDrive.h"
 #include "transport/DeviceHandle.h"
+#include "transport/DeviceHandleFields.h"
 #include "transport/DeviceIterators.h"
 
 namespace Operations {
@@ -31,14 +33,32 @@ Identification identificationFor(bool nvme, const std::string& transport)
     return Identification::None;
 }
 
+// What stays with the disk of a storage volume from one pass, mount or boot
+// to the next: the sysfs folder of its device (the volume's folder without
+// the block device's name, which the kernel hands out anew at each boot)
+// and the identity its INQUIRY gave. The volume's node name and whether it
+// is in use are left out: they move with a boot or a mount.
+std::string volumeDiskText(const Core::Device& drive, const std::string& volumeHandle)
+{
+    namespace Identified = Interface::StorageMod::DriveIdentification;
+    using namespace Core::SysMod;
+    std::string folder = handleField(volumeHandle, HandleField::UniqueKey);
+    const std::string::size_type block = folder.rfind("/block/");
+    if (block != std::string::npos && folder.find('/', block + 7) == std::string::npos)
+        folder.erase(block);
+    return folder + HandleSeparator + drive.getValueFor(Identified::ATTR_NAME_DRIVE_MODEL) + HandleSeparator +
+           drive.getValueFor(Identified::ATTR_NAME_SERIAL_NUMBER);
+}
+
 // Hands an accepted drive to its parent. A drive its identification left
-// without an identifier is known by the checksum of its handle, so two
-// such drives stay apart and each keeps its identity between passes.
-void keep(Core::Device& parent, const Common::shared_ptr<Core::Device>& device)
+// without an identifier is known by the checksum of `keyText`, what stays
+// with it between passes, so two such drives stay apart and each keeps its
+// identity (and its object) from one pass to the next.
+void keep(Core::Device& parent, const Common::shared_ptr<Core::Device>& device, const std::string& keyText)
 {
     auto& drive = dynamic_cast<Schema::NonBrisnelPhysicalDrive&>(*device);
     if (drive.UniqueID().empty())
-        drive.SetUniqueID(Schema::handleChecksumKey(drive.ConcreteSCSIDevice::handle()));
+        drive.SetUniqueID(Schema::handleChecksumKey(keyText));
     parent.receive(device);
 }
 
@@ -47,7 +67,7 @@ void addScsiDrive(Core::Device& parent, const std::string& handle)
 {
     const Common::shared_ptr<Core::Device> drive(new Schema::NonBrisnelPhysicalDrive(handle, handle));
     if (DiscoverNonBrisnelPhysicalDrive::ReadSASDeviceInfo(drive, false, false))
-        keep(parent, drive);
+        keep(parent, drive, handle);
 }
 
 } // namespace
@@ -127,7 +147,7 @@ void DiscoverNonBrisnelPhysicalDrive::doPublish(Core::Device& parent, const std:
     case Identification::None: break;
     }
     if (accepted)
-        keep(parent, drive);
+        keep(parent, drive, volumeDiskText(*drive, volumeHandle));
 }
 
 } // namespace Operations

@@ -52,7 +52,9 @@ public:
 
     // The identifications of a new drive; each answers whether the drive
     // is kept. A drive left without a unique identifier by them is given
-    // "CHK_" and the CRC-32 of its handle.
+    // "CHK_" and a CRC-32: of its handle behind a SAS adapter; of its
+    // device's sysfs folder, model and serial number behind a storage
+    // volume, whose handle changes with the node's name and mount state.
     //
     // SCSI: INQUIRY and its pages 00h, 80h, 83h and B1h, MODE SENSE page
     // 04h, READ CAPACITY (10) and (16). `combined`: the identifier joins

@@ -157,7 +157,7 @@ TEST(DirectDriveIdentity, KnownByUniqueIdentifierAndNeverSharingAKey)
     EXPECT_EQ(original->toString(), original->clone()->toString());
 }
 
-TEST(DirectDriveIdentity, RediscoveryLeavesOnlyTheNewAttributesAndKeepsTheHandles)
+TEST(DirectDriveIdentity, RediscoveryLeavesOnlyTheNewAttributesAndTheNewHandles)
 {
     DevicePtr root = newRoot();
     auto hba = attach(root, make<Schema::HostBusAdapter>("hba"));
@@ -170,7 +170,8 @@ TEST(DirectDriveIdentity, RediscoveryLeavesOnlyTheNewAttributesAndKeepsTheHandle
     EXPECT_EQ(1, std::distance(hba->beginChild(), hba->endChild()));
     EXPECT_FALSE(existing->hasAttribute("ATTR_NAME_EXTENDED_INFO"));
     EXPECT_EQ("M2", existing->getValueFor("ATTR_NAME_MODEL"));
-    EXPECT_EQ("/dev/sg1", Core::SysMod::handleField(existing->handle(), Core::SysMod::HandleField::NodePath));
+    // The drive found again through another node is reached there.
+    EXPECT_EQ("/dev/sg7", Core::SysMod::handleField(existing->handle(), Core::SysMod::HandleField::NodePath));
 }
 
 } // namespace

@@ -1,0 +1,143 @@
+// Disks that report neither a world wide name nor a serial number, as a
+// virtual machine's default disks do: each is known by what stays with it,
+// not by its node's name or whether it is mounted.
+#include "schema/NonBrisnelPhysicalDrive.h"
+#include "tests/operations/discovery/DiscoveryMachine.h"
+#include "tests/sim/FakeSysfs.h"
+#include "tests/sim/SgDevice.h"
+#include "tests/sim/SimDisk.h"
+#include "tests/sim/SimKernel.h"
+#include "transport/DeviceHandle.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+const char* const DriveType = "ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE";
+
+// A SCSI disk that answers INQUIRY with the virtual machine's default
+// identity, lists only the device identification page (with a vendor
+// text, no world wide name) and refuses ATA pass-through.
+class DefaultDisk : public Sim::SimDisk {
+public:
+    DefaultDisk()
+    {
+        inquiry.assign(96, 0);
+        inquiry[4] = 91;
+        const std::string identity = "QEMU    QEMU HARDDISK   2.5+";
+        std::copy(identity.begin(), identity.end(), inquiry.begin() + 8);
+        vpdPages[0x00] = {0, 0, 0, 2, 0x00, 0x83};
+        vpdPages[0x83] = {0, 0x83, 0, 10, 2, 0, 0, 6, 'v', 'p', 'l', 'a', 'i', 'n'};
+        blockCount = 98304;
+    }
+
+protected:
+    Sim::ScsiAnswer answer(const Sim::ScsiExchange& exchange) override
+    {
+        if (exchange.cdb.empty() || (exchange.cdb[0] != 0x85 && exchange.cdb[0] != 0xA1))
+            return Sim::SimDisk::answer(exchange);
+        Sim::ScsiAnswer refused; // CHECK CONDITION, ILLEGAL REQUEST
+        refused.status = 2;
+        refused.sense = Sim::fixedSense(5, 0x20, 0);
+        return refused;
+    }
+};
+
+class NamelessDisks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Sim::Kernel& k = machine.sim.kernel();
+        k.addFile("/etc/mtab", "");
+        k.addFile("/etc/fstab", "");
+        const std::string function = Sim::addPciFunction(
+            k, {"0000:00:04.0", "0x010000", "0x1af4", "0x1004", "0x1af4", "0x0008", "virtio-pci"});
+        const std::string host = Sim::addScsiHost(k, function + "/virtio1", "host0", "virtio_scsi");
+        first = Sim::addScsiDevice(k, host, "0:0:0:0", "0");
+        second = Sim::addScsiDevice(k, host, "0:0:1:0", "0");
+        name(first, "sdb");
+        name(second, "sdc");
+    }
+
+    // Gives the disk of SCSI device folder `device` the block device and
+    // node `block`, as the kernel does when it finds the disk.
+    void name(const std::string& device, const std::string& block)
+    {
+        std::shared_ptr<DefaultDisk>& disk = disks[device];
+        if (!disk)
+            disk = std::make_shared<DefaultDisk>();
+        Sim::addBlockDevice(machine.sim.kernel(), device, {block, "98304", "0", "QEMU", "QEMU HARDDISK", ""});
+        machine.sim.kernel().addNode("/dev/" + block, std::make_shared<Sim::SgDevice>(disk));
+    }
+
+    void unname(const std::string& device, const std::string& block)
+    {
+        Sim::Kernel& k = machine.sim.kernel();
+        k.removePath("/sys/block/" + block);
+        k.removePath(device + "/block/" + block);
+        k.removePath("/dev/" + block);
+    }
+
+    // The drives found by a full pass, by the node their handle names.
+    std::map<std::string, Common::shared_ptr<Core::Device>> pass()
+    {
+        machine.reenumerate();
+        std::map<std::string, Common::shared_ptr<Core::Device>> found;
+        for (const auto& drive : machine.all(DriveType))
+            found[Core::SysMod::handleField(
+                dynamic_cast<Schema::NonBrisnelPhysicalDrive&>(*drive).ConcreteSCSIDevice::handle(),
+                Core::SysMod::HandleField::NodePath)] = drive;
+        return found;
+    }
+
+    static std::string idOf(const Common::shared_ptr<Core::Device>& drive)
+    {
+        return dynamic_cast<Schema::NonBrisnelPhysicalDrive&>(*drive).UniqueID();
+    }
+
+    DiscoveryTest::DiscoveryMachine machine;
+    std::string first, second;
+    // The disk of each SCSI device folder: the same disk whatever its name.
+    std::map<std::string, std::shared_ptr<DefaultDisk>> disks;
+};
+
+// Two identical disks stay two drives. Listing a swap partition of one in
+// /etc/fstab and mounting a partition of the other changes neither's id nor
+// its object; nor does the kernel naming them the other way round, as it
+// may at the next boot: each drive then sends to its disk's new node.
+TEST_F(NamelessDisks, KeepTheirIdAndObjectAcrossMountsAndNames)
+{
+    auto before = pass();
+    ASSERT_EQ(2u, before.size());
+    const std::string firstId = idOf(before["/dev/sdb"]), secondId = idOf(before["/dev/sdc"]);
+    EXPECT_EQ(0u, firstId.rfind("CHK_", 0)) << firstId;
+    EXPECT_EQ(0u, secondId.rfind("CHK_", 0)) << secondId;
+    EXPECT_NE(firstId, secondId);
+
+    machine.sim.kernel().addFile("/etc/fstab", "/dev/sdb1 swap swap defaults 0 0\n");
+    machine.sim.kernel().addFile("/etc/mtab", "/dev/sdc1 /mnt ext4 rw 0 0\n");
+    auto mounted = pass();
+    ASSERT_EQ(2u, mounted.size());
+    EXPECT_EQ(before["/dev/sdb"].get(), mounted["/dev/sdb"].get());
+    EXPECT_EQ(before["/dev/sdc"].get(), mounted["/dev/sdc"].get());
+    EXPECT_EQ(firstId, idOf(mounted["/dev/sdb"]));
+    EXPECT_EQ(secondId, idOf(mounted["/dev/sdc"]));
+
+    unname(first, "sdb");
+    unname(second, "sdc");
+    name(first, "sdc");
+    name(second, "sdb");
+    auto renamed = pass();
+    ASSERT_EQ(2u, renamed.size());
+    EXPECT_EQ(firstId, idOf(renamed["/dev/sdc"]));
+    EXPECT_EQ(secondId, idOf(renamed["/dev/sdb"]));
+    // The kept drives are reached through their new nodes.
+    EXPECT_EQ(before["/dev/sdb"].get(), renamed["/dev/sdc"].get());
+    EXPECT_EQ(before["/dev/sdc"].get(), renamed["/dev/sdb"].get());
+}
+
+} // namespace
