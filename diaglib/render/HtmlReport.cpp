@@ -156,13 +156,24 @@ std::string deviceLink(const std::string& attributes, const std::string& id, con
            Escape::scriptString(id) + "');\">" + text + "</a>";
 }
 
+// The status icons are drawn by the page itself, 12 by 12 pixels, as SVG
+// data: the report needs no image file beside it. Critical: a red disc
+// with a white cross; warning: an amber triangle with an exclamation mark;
+// any other severity: a blue disc with an "i".
 const char* severityIcon(const std::string& severity)
 {
     if (severity == "Critical")
-        return "images/critical12.png";
+        return "data:image/svg+xml,%3Csvg%20xmlns='http://www.w3.org/2000/svg'%20width='12'%20height='12'%20"
+               "viewBox='0%200%2012%2012'%3E%3Ccircle%20cx='6'%20cy='6'%20r='6'%20fill='%23c81e1e'/%3E"
+               "%3Cpath%20d='M3.6%203.6l4.8%204.8M8.4%203.6l-4.8%204.8'%20stroke='%23fff'%20stroke-width='1.7'/%3E"
+               "%3C/svg%3E";
     if (severity == "Warning")
-        return "images/degraded12.png";
-    return "images/infostat12.png";
+        return "data:image/svg+xml,%3Csvg%20xmlns='http://www.w3.org/2000/svg'%20width='12'%20height='12'%20"
+               "viewBox='0%200%2012%2012'%3E%3Cpath%20d='M6%20.6L11.6%2011.4H.4z'%20fill='%23f0a000'/%3E"
+               "%3Cpath%20d='M6%204.2v3.9M6%209v1.4'%20stroke='%23000'%20stroke-width='1.5'/%3E%3C/svg%3E";
+    return "data:image/svg+xml,%3Csvg%20xmlns='http://www.w3.org/2000/svg'%20width='12'%20height='12'%20"
+           "viewBox='0%200%2012%2012'%3E%3Ccircle%20cx='6'%20cy='6'%20r='6'%20fill='%231e64c8'/%3E"
+           "%3Cpath%20d='M6%205.2v4.4M6%202.6V4'%20stroke='%23fff'%20stroke-width='1.6'/%3E%3C/svg%3E";
 }
 
 void htmlDevicePath(PropertyPtr node, std::string& path, const char* separator)

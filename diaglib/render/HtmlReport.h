@@ -18,7 +18,8 @@ void WriteChildDeviceLinks(PropertyPtr device, Common::OutputStream& stream);
 // The link that scrolls to a device: its id in the script call, the link
 // text as given (already markup).
 std::string deviceLink(const std::string& attributes, const std::string& id, const std::string& text);
-// The status icon of a severity.
+// The status icon of a severity: an image URL that carries the image
+// itself, so that it shows wherever the fragment is placed.
 const char* severityIcon(const std::string& severity);
 
 } // namespace KVXSDL_PRIVATE

@@ -194,7 +194,29 @@ TEST(HtmlRenderer, LinksCaptionsAndAttachedDevices)
                         "<tr><td style=\"border:none;padding:0px;\"><a style=\"cursor:hand;cursor:pointer;\" "
                         "onclick=\"ScrollToKWTReportDevice('S1');\">Processor</a></td></tr></table>"));
     EXPECT_EQ("", html(node("Errors", {}, {property("Not a message", "x")})));
-    EXPECT_NE(std::string::npos, html(node("Errors", {}, {message("C1", "C", "Info", "Noted")})).find("images/infostat12.png"));
+    EXPECT_NE(std::string::npos, html(node("Errors", {}, {message("C1", "C", "Info", "Noted")}))
+                                     .find(std::string(" src=\"") + severityIcon("Info") + "\"/>"));
+}
+
+// Each severity's icon is an image of its own carried in its address, so a
+// message row shows it wherever the page is opened; critical and warning
+// rows look different, and any other severity shows the informational one.
+TEST(HtmlRenderer, SeverityIconsAreImagesOfTheirOwnInThePage)
+{
+    const std::string critical = severityIcon("Critical"), warning = severityIcon("Warning"),
+                      info = severityIcon("Info");
+    for (const std::string& icon : {critical, warning, info}) {
+        EXPECT_EQ(0u, icon.find("data:image/svg+xml,%3Csvg")) << icon;
+        // Nothing that would end the attribute or need escaping in it.
+        EXPECT_EQ(std::string::npos, icon.find_first_of("\"<>& ")) << icon;
+    }
+    EXPECT_NE(critical, warning);
+    EXPECT_NE(critical, info);
+    EXPECT_NE(warning, info);
+    EXPECT_NE(std::string::npos, critical.find("fill='%23c81e1e'"));
+    EXPECT_NE(std::string::npos, warning.find("fill='%23f0a000'"));
+    for (const char* other : {"", "Informational", "critical"})
+        EXPECT_EQ(info, severityIcon(other)) << other;
 }
 
 TEST(HtmlRenderer, RowsAlternateAcrossRenderingsAndTheDumpShowsItsNote)

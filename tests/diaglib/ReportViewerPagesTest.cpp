@@ -8,6 +8,7 @@
 #include "tests/diaglib/DecodedStructures.h"
 #include "tests/diaglib/ReportTrees.h"
 #include "tests/sim/ScriptedDiagnosticDevices.h"
+#include "tests/support/HeadlessChromium.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/SourcePath.h"
 
@@ -30,36 +31,8 @@ namespace {
 using namespace KVXSDL_PRIVATE;
 using DiagLibTest::member;
 using DiagLibTest::section;
-
-bool haveChromium() { return std::system("command -v chromium >/dev/null 2>&1") == 0; }
-
-// Headless Chromium with a profile of its own in the scratch folder; the
-// sandbox is switched off only where it cannot run, as root. Its home and
-// the desktop's configuration and cache folders (which it writes beside the
-// profile) are in the scratch folder too.
-std::string chromium(const TestSupport::ScratchDir& scratch, const std::string& profile)
-{
-    const std::string home = scratch.path(profile + "-home");
-    std::string command = "HOME='" + home + "' XDG_CONFIG_HOME='" + home + "/.config' XDG_CACHE_HOME='" + home +
-                          "/.cache' XDG_DATA_HOME='" + home + "/.local/share' timeout 90 chromium --headless "
-                          "--disable-gpu --user-data-dir='" + scratch.path(profile) + "'";
-    if (geteuid() == 0)
-        command += " --no-sandbox";
-    return command;
-}
-
-std::string output(const std::string& command)
-{
-    std::string text;
-    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        std::size_t read;
-        while ((read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-            text.append(buffer, read);
-        pclose(pipe);
-    }
-    return text;
-}
+using TestSupport::chromium;
+using TestSupport::haveChromium;
 
 // The classes in `text` that `pattern`'s first group names.
 std::set<std::string> namesIn(const std::string& text, const std::string& pattern)
@@ -146,7 +119,7 @@ TEST_F(ViewerPages, ReportPageOpensFromItsFile)
                               page + "' >/dev/null 2>&1")
                                  .c_str()));
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
-    const std::string dom = output(chromium(scratch, "dom") + " --dump-dom '" + page + "'");
+    const std::string dom = TestSupport::commandOutput(chromium(scratch, "dom") + " --dump-dom '" + page + "'");
     EXPECT_NE(std::string::npos, dom.find("id=\"KWT_CONTAINER_AREA\""));
     for (const char* id : {"PSIM0001", "PSIM0002", "PSIM0001-PD1", "PSIM0002-PD1"})
         EXPECT_NE(std::string::npos, dom.find("<table id=\"" + std::string(id) + "\"")) << id;
@@ -170,7 +143,7 @@ TEST_F(ViewerPages, WearPageDrawsItsDevicesFromTheJson)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_FALSE(port.empty());
-    const std::string dom = output(chromium(scratch, "wear") + " --virtual-time-budget=5000 --dump-dom " +
+    const std::string dom = TestSupport::commandOutput(chromium(scratch, "wear") + " --virtual-time-budget=5000 --dump-dom " +
                                    "http://127.0.0.1:" + port + "/WendleWearGaugeReport.htm");
     const std::string::size_type list = dom.find("id=\"WearDeviceList\"");
     ASSERT_NE(std::string::npos, list) << dom;
@@ -190,7 +163,7 @@ TEST_F(ViewerPages, WearPageOpenedFromAFileSaysWhatToOpenInstead)
         SCOPED_TRACE(withJson ? "beside its JSON" : "without its JSON");
         if (!withJson)
             std::filesystem::remove(scratch.path("WendleWearGaugeReport.json"));
-        const std::string dom = output(chromium(scratch, withJson ? "file" : "alone") +
+        const std::string dom = TestSupport::commandOutput(chromium(scratch, withJson ? "file" : "alone") +
                                        " --virtual-time-budget=5000 --dump-dom 'file://" +
                                        scratch.path("WendleWearGaugeReport.htm") + "'");
         const std::string::size_type at =
