@@ -38,8 +38,13 @@ bool BMICCommandHandler::SendBMICCommand(OpenDeviceNode& node, uint16_t kind, co
     buildBmicCdb(cdb, transfer, opcode, driveIndex, block, dataLength, blockCount);
     if (kind == StorageAdapterBmic) {
         const unsigned char controller[8] = {};
-        return sendCissPassthruCommand(node, controller, transfer, cdb, sizeof cdb, timeoutSeconds, data,
-                                       dataLength, sense, senseLength, scsiStatus, commandStatus, error);
+        uint32_t moved = 0;
+        const bool sent = sendCissPassthruCommand(node, controller, transfer, cdb, sizeof cdb, timeoutSeconds, data,
+                                                  dataLength, sense, senseLength, scsiStatus, commandStatus, error,
+                                                  &moved);
+        if (sent && movesData(transfer))
+            received = moved;
+        return sent;
     }
     if (kind == StorageAdapterCsmi) {
         const CSMIAddress controller;
@@ -58,7 +63,9 @@ bool BMICCommandHandler::SendBMICCommand(OpenDeviceNode& node, uint16_t kind, co
     const bool sent = scsi.SendSCSICommand(node, kind, address, address, "ARRAY_CONTROLLER", transfer, cdb,
                                            sizeof cdb, data, length, timeoutSeconds, sense, senseRoom, scsiStatus);
     error = scsi.error;
-    if (sent && transfer == TransferIn)
+    // SG_IO counts the bytes of a write too; the aacraid SRB's count is
+    // taken for reads only.
+    if (sent && (transfer == TransferIn || (writesData(transfer) && kind != StorageAdapterAac)))
         received = length;
     return sent;
 }

@@ -19,8 +19,9 @@ void buildBmicCdb(unsigned char (&cdb)[10], Interface::SysMod::Command::EnTransf
 class BMICCommandHandler {
 public:
     // `received` takes the bytes a read returned where the path reports
-    // them (SG_IO, the aacraid SRB, CSMI); the cciss pass-through reports
-    // no count and leaves it as the caller set it.
+    // them (the cciss residual, bsg's and SG_IO's counts, the aacraid SRB,
+    // CSMI), and the bytes a write moved on the cciss, bsg and SG_IO paths;
+    // elsewhere it is left as the caller set it.
     bool SendBMICCommand(OpenDeviceNode& node, uint16_t kind, const std::string& address,
                          Interface::SysMod::Command::EnTransferType transfer, uint8_t opcode, uint16_t driveIndex,
                          uint32_t block, unsigned char* data, uint32_t dataLength, uint32_t timeoutSeconds,

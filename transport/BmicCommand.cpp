@@ -67,20 +67,29 @@ bool BmicCommand::operator()(BMICDevice& device)
         markNotDelivered(static_cast<int>(m_request.lowLevelError));
         return false;
     }
-    if (m_request.commandStatus == 0 && m_request.scsiStatus == 0) {
+    // A write is delivered only when the controller took every byte of it:
+    // a piece it took in part is an under-run whatever the path calls it.
+    const bool takenInPart = sent && Interface::SysMod::Command::writesData(m_request.transfer) &&
+                             m_request.received < m_request.dataLength;
+    if (m_request.commandStatus == 0 && m_request.scsiStatus == 0 && !takenInPart) {
         if (!sent) // nothing came back, not even an error: the command never left
             markNotDelivered(NotDeliveredStatus);
         return sent;
     }
-    m_commandStatus = m_request.commandStatus;
+    // A shortfall the path counted without a status reads as an under-run.
+    m_commandStatus = m_request.commandStatus == 0 && m_request.scsiStatus == 0 ? DataUnderrun
+                                                                                : m_request.commandStatus;
     m_scsiStatus = m_request.scsiStatus;
     if (senseBytes.size() > 1) {
         m_senseKey = senseBytes.u8(2) & 0x0F;
         m_asc = senseBytes.u8(12);
         m_ascq = senseBytes.u8(13);
     }
-    // A short or long transfer that otherwise completed is a success; one
-    // that also ended in an error status (CHECK CONDITION, say) failed,
-    // whatever its byte count.
+    // A short or long read that otherwise completed is a success (its caller
+    // judges the bytes received); one that also ended in an error status
+    // (CHECK CONDITION, say) failed, whatever its byte count. A write piece
+    // the controller did not take whole failed.
+    if (Interface::SysMod::Command::writesData(m_request.transfer))
+        return false;
     return (m_commandStatus == DataUnderrun || m_commandStatus == DataOverrun) && m_scsiStatus == 0;
 }

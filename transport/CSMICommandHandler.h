@@ -63,11 +63,14 @@ private:
 // The cciss pass-through of CSMICommandHandler::SendCISSPassthruCommand and
 // SendCISSPassthruMessage, with the errno in `error`: a command path that
 // sends nothing else through a CSMI handler needs none of its buffer.
+// `moved`, when given, takes the bytes of the buffer the command moved: the
+// data length less the driver's residual count, or bsg's transferred count
+// (0 for a command without data or one that was not delivered).
 bool sendCissPassthruCommand(OpenDeviceNode& node, const unsigned char (&lun)[8],
                              Interface::SysMod::Command::EnTransferType transfer, const unsigned char* cdb,
                              uint8_t cdbLength, uint32_t timeoutSeconds, unsigned char* data, uint32_t dataLength,
                              unsigned char* sense, uint32_t senseLength, uint8_t& scsiStatus,
-                             uint16_t& commandStatus, uint32_t& error);
+                             uint16_t& commandStatus, uint32_t& error, uint32_t* moved = nullptr);
 bool sendCissPassthruMessage(OpenDeviceNode& node, const unsigned char (&lun)[8],
                              Interface::SysMod::Command::EnTransferType transfer, const unsigned char* cdb,
                              uint8_t cdbLength, uint32_t timeoutSeconds, uint16_t& commandStatus,

@@ -58,8 +58,10 @@ uint32_t bigMallocSize(uint32_t dataLength)
 bool sendCissPassthruCommand(OpenDeviceNode& node, const unsigned char (&lun)[8], EnTransferType transfer,
                              const unsigned char* cdb, uint8_t cdbLength, uint32_t timeoutSeconds,
                              unsigned char* data, uint32_t dataLength, unsigned char* sense, uint32_t senseLength,
-                             uint8_t& scsiStatus, uint16_t& commandStatus, uint32_t& error)
+                             uint8_t& scsiStatus, uint16_t& commandStatus, uint32_t& error, uint32_t* moved)
 {
+    if (moved != nullptr)
+        *moved = 0;
     if (!node.isOpen()) {
         error = node.error;
         return false;
@@ -98,6 +100,8 @@ bool sendCissPassthruCommand(OpenDeviceNode& node, const unsigned char (&lun)[8]
             } else {
                 scsiStatus = outcome.scsiStatus;
                 commandStatus = static_cast<uint16_t>(outcome.transportStatus & 0xFFFF);
+                if (moved != nullptr && direction != DirectionNone)
+                    *moved = outcome.transferred;
                 result = true;
             }
         }
@@ -130,6 +134,10 @@ bool sendCissPassthruCommand(OpenDeviceNode& node, const unsigned char (&lun)[8]
         if (sent) {
             scsiStatus = errorInfo.ScsiStatus;
             commandStatus = errorInfo.CommandStatus;
+            // The residual counts the bytes of the buffer the controller did
+            // not move; one past the buffer leaves none counted as moved.
+            if (moved != nullptr && direction != DirectionNone)
+                *moved = errorInfo.ResidualCnt <= dataLength ? dataLength - errorInfo.ResidualCnt : 0;
             if (sense != nullptr)
                 std::memcpy(sense, errorInfo.SenseInfo, std::min<std::size_t>(senseLength, CissSenseBytes));
             result = true;

@@ -43,10 +43,10 @@ struct BMICRequest {
     unsigned char* sense = nullptr;
     uint32_t senseLength = 0;
     uint32_t blockCount = 0;         // 0: the transfer length is the data length
-    // in/out: the bytes the controller returned to a read, lowered by the
-    // paths that report a count (SG_IO's residual, CSMI's data length);
-    // the sender sets the data length, which a path without a count
-    // (the cciss pass-through) leaves: a full answer.
+    // in/out: the bytes the controller returned to a read, or took of a
+    // write, as the path counts them (the cciss residual, bsg's transferred
+    // count, SG_IO's residual, CSMI's data length); the sender sets the data
+    // length, which a path without a count leaves: a full answer.
     uint32_t received = 0;
 };
 

@@ -40,6 +40,7 @@ protected:
         unsigned char* own = m_request.sense;
         const uint32_t ownRoom = m_request.senseLength;
         m_request = m_caller;
+        m_request.received = m_request.dataLength; // a path without a count: all of it
         const bool sent = device.sendBMICCommand(*this);
         keepSenseForEvaluation(m_request, m_caller, own, ownRoom);
         return sent;

@@ -315,8 +315,12 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
         answer.status = fault->scsiStatus;
         answer.sense = fault->sense;
         answer.commandStatus = fault->commandStatus;
+        answer.hostStatus = fault->hostStatus;
         if (fault->commandStatus == 2)
             data.resize(std::min<size_t>(data.size(), fault->dataLength));
+        if (fault->commandStatus == 2 && kept.direction == Direction::Out)
+            answer.residualOverride =
+                static_cast<int>(kept.bufferSize - std::min<uint32_t>(kept.bufferSize, fault->dataLength));
         if (fault->scsiStatus != 0 && !fault->dataWithStatus)
             data.clear();
     }

@@ -44,7 +44,10 @@ public:
         uint8_t scsiStatus = 0;      // 2: CHECK CONDITION with `sense`
         std::vector<uint8_t> sense;
         uint16_t commandStatus = 0;  // CISS command status (2 underrun, 3 overrun)
-        uint32_t dataLength = 0;     // bytes of the model's answer still moved (underrun)
+        // Bytes of the model's answer still moved, or of a write taken, on
+        // an underrun (status 2); the rest is the residual the paths report.
+        uint32_t dataLength = 0;
+        uint32_t hostStatus = 0;     // SG_IO host status (bsg transport status)
         // The model's answer still moves beside a SCSI status, as a
         // controller returns the data it cached for a drive it cannot reach.
         bool dataWithStatus = false;

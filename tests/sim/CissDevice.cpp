@@ -66,9 +66,14 @@ int CissDevice::passthrough(unsigned long request, Command& command, uint32_t ma
         command.error_info.CommandStatus = CommandTimedOut;
         return 0;
     }
-    if (direction == 2 && command.buf != nullptr) {
-        copyUpTo(command.buf, command.buf_size, answer.dataIn);
-    }
+    // The residual counts the bytes of the buffer not moved: of a read, the
+    // room the answer left; a write is taken whole unless the target says
+    // otherwise.
+    uint32_t moved = direction == 1 ? command.buf_size : 0;
+    if (direction == 2 && command.buf != nullptr)
+        moved = static_cast<uint32_t>(copyUpTo(command.buf, command.buf_size, answer.dataIn));
+    command.error_info.ResidualCnt = answer.residualOverride >= 0 ? static_cast<uint32_t>(answer.residualOverride)
+                                                                  : command.buf_size - moved;
     command.error_info.ScsiStatus = answer.status;
     command.error_info.CommandStatus = answer.commandStatus;
     const size_t senseBytes = copyUpTo(command.error_info.SenseInfo, sizeof command.error_info.SenseInfo, answer.sense);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 
@@ -199,19 +200,19 @@ TEST_F(BmicCommandTest, AnswerThatFitsIsTakenFromTheProbe)
     }
 }
 
-TEST_F(BmicCommandTest, LearnedSizeIsBoundedByTheCdbAndGrownPayloadIsZeroFilled)
+// The grown payload keeps only the 600 bytes the controller returned, as
+// the cciss driver's residual counts them.
+TEST_F(BmicCommandTest, LearnedSizeIsBoundedByTheCdbAndThePayloadHoldsTheAnswer)
 {
     rig.controller->setBlock(0x11, blockWithLength(600, 196, 0xFFFFFFF0));
     SenseControllerCommand<IdentifyControllerTrait> command;
     EXPECT_TRUE(command(device));
     EXPECT_EQ(0xFFFFu, device.readSizeFromCacheFor(0x11));
-    ASSERT_EQ(0xFFFFu, command.payload.size());
     ASSERT_EQ(2u, requests().size());
     EXPECT_EQ((std::vector<uint8_t>{0x26, 0, 0, 0, 0, 0, 0x11, 0xFF, 0xFF, 0}), requests()[1].cdb);
-    const unsigned char* bytes = command.payload.bytes();
-    EXPECT_EQ(0xA5, bytes[599]);
-    EXPECT_EQ(0, bytes[600]);
-    EXPECT_EQ(0, bytes[0xFFFE]);
+    EXPECT_EQ(0xFFFFu, requests()[1].bufferSize);
+    ASSERT_EQ(600u, command.payload.size());
+    EXPECT_EQ(0xA5, command.payload.bytes()[599]);
 }
 
 TEST_F(BmicCommandTest, LogicalDriveReadProbesOnlyOnLargeControllers)
@@ -266,7 +267,7 @@ TEST_F(BmicCommandTest, MirrorPairLengthIsLearnedOncePerControllerAndIdentifyNev
         EXPECT_EQ(1024u, requests()[0].bufferSize);
         EXPECT_EQ(c.sent, requests()[1].bufferSize);
         EXPECT_EQ(c.learned, large.readSizeFromCacheFor(0x5D));
-        EXPECT_EQ(c.sent, first.payload.size());
+        EXPECT_EQ(std::min<uint32_t>(c.sent, 1536), first.payload.size()); // the record holds 1536 bytes
 
         // Another logical drive of the controller: no probe.
         rig.controller->clearRequests();
@@ -285,10 +286,10 @@ TEST_F(BmicCommandTest, MirrorPairLengthIsLearnedOncePerControllerAndIdentifyNev
     EXPECT_EQ(512u, requests()[0].bufferSize);
 }
 
-// A read's payload holds the bytes the controller returned where the path
+// A read's payload holds the bytes the controller returned as the path
 // counts them: SG_IO's residual, also when the command cache serves the
-// answer again; the cciss pass-through counts none and the payload stays
-// whole. An answer taken from a size probe is as short as it came.
+// answer again, and the cciss driver's residual count. An answer taken
+// from a size probe is as short as it came.
 TEST_F(BmicCommandTest, AReadsPayloadHoldsTheBytesTheControllerReturned)
 {
     std::vector<uint8_t> answer(100);
@@ -305,10 +306,11 @@ TEST_F(BmicCommandTest, AReadsPayloadHoldsTheBytesTheControllerReturned)
     ASSERT_EQ(100u, counted.payload.size());
     EXPECT_EQ(answer, std::vector<uint8_t>(counted.payload.bytes(), counted.payload.bytes() + 100));
 
-    SenseControllerCommand<NVRAMPassThroughTrait> uncounted;
-    uncounted.cdbLength = 256;
-    EXPECT_TRUE(uncounted(device));
-    EXPECT_EQ(256u, uncounted.payload.size());
+    SenseControllerCommand<NVRAMPassThroughTrait> overCciss;
+    overCciss.cdbLength = 256;
+    EXPECT_TRUE(overCciss(device));
+    ASSERT_EQ(100u, overCciss.payload.size());
+    EXPECT_EQ(answer, std::vector<uint8_t>(overCciss.payload.bytes(), overCciss.payload.bytes() + 100));
 
     SetCommandCacheState(true);
     InsertCacheState(sgHandle);

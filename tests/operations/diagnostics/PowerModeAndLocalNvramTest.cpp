@@ -141,7 +141,8 @@ TEST(LocalNvram, TheDumpShowsTheFormsOwnBytes)
         {"dravik", LocalNvram::Form::Dravik, 0, 1024, 1024, 1024, "DRAVIK_LOCAL_NVRAM"},
         {"dravik, 4096 learned", LocalNvram::Form::Dravik, 4096, 4096, 1024, 4096, "DRAVIK_LOCAL_NVRAM"},
         {"dozner", LocalNvram::Form::Dozner, 0, 8192, 8192, 8192, "DOZNER_LOCAL_NVRAM"},
-        {"dozner, short reply", LocalNvram::Form::Dozner, 0, 100, 8192, 8192, "DOZNER_LOCAL_NVRAM"},
+        // Only the bytes the controller returned are shown.
+        {"dozner, short reply", LocalNvram::Form::Dozner, 0, 100, 100, 8192, "DOZNER_LOCAL_NVRAM"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -74,8 +74,7 @@ protected:
         return operation.visit(controller);
     }
     // The same simulated controller reached over SG_IO, whose residual
-    // count tells how many bytes an answer holds (the cciss pass-through
-    // tells none).
+    // count tells how many bytes an answer holds.
     Common::shared_ptr<Schema::ArrayController> overSgIo()
     {
         rig.sim->addNode("/dev/sg7", std::make_shared<Sim::SgDevice>(rig.tree.rig.controller));
@@ -269,8 +268,9 @@ TEST_F(Nvram, FamiliesAndBusesDecideWhatIsOffered)
 
 // An answer shorter than asked is no whole answer: a read of 100 bytes
 // writes no dump, and the read-back of an image whose tail is zero does not
-// match on the bytes the device never returned. The cciss pass-through
-// reports no count: its answers are taken whole.
+// match on the bytes the device never returned. Over SG_IO the residual
+// tells the bytes an answer holds, over the cciss pass-through the
+// driver's residual count does.
 TEST_F(Nvram, AShortAnswerFailsTheReadAndTheReadBack)
 {
     bays(0, 4);
@@ -282,7 +282,8 @@ TEST_F(Nvram, AShortAnswerFailsTheReadAndTheReadBack)
     const std::string path = rig.sim->root() + "/nvram.bin";
     EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", FlashTest::outcome(read(*sg, {{OutputFile, path}, {I2cId, "4"}})));
     EXPECT_FALSE(std::ifstream(path).good());
-    EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", FlashTest::outcome(read({{OutputFile, ""}, {I2cId, "4"}})));
+    EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", FlashTest::outcome(read({{OutputFile, path}, {I2cId, "4"}})));
+    EXPECT_FALSE(std::ifstream(path).good());
 
     // 256 bytes of which the last 156 are zero; the device returns the
     // first 100.
@@ -290,6 +291,9 @@ TEST_F(Nvram, AShortAnswerFailsTheReadAndTheReadBack)
     std::copy(stored.begin(), stored.end(), zeroTail->begin());
     EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", FlashTest::outcome(update(*sg, zeroTail, 256, "4")));
     contents(4, stored);
+    EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", FlashTest::outcome(update(zeroTail, 256, "4")));
+    // Whole over the cciss pass-through, the update is verified.
+    contents(4, std::vector<uint8_t>(zeroTail->begin(), zeroTail->end()));
     EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", FlashTest::outcome(update(zeroTail, 256, "4")));
     // Whole over SG_IO, the update is verified.
     contents(4, std::vector<uint8_t>(zeroTail->begin(), zeroTail->end()));

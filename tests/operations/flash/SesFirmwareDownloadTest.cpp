@@ -184,6 +184,39 @@ TEST_F(SesDownload, ARefusedImageStopsTheDownloadWithTheProcessorsCode)
     EXPECT_EQ(1u, target().downloads.size());
 }
 
+// A middle piece the controller carried only in part (an under-run with
+// its residual), past its end (an over-run) or that the processor refused
+// ends the download there: no later piece and no activation.
+TEST_F(SesDownload, AMiddlePieceNotTakenWholeEndsTheDownload)
+{
+    Sim::ScsiAnswer underrun;
+    underrun.commandStatus = 2;
+    underrun.residualOverride = 4000;
+    Sim::ScsiAnswer overrun;
+    overrun.commandStatus = 3;
+    const struct {
+        const char* name;
+        Sim::ScsiAnswer answer;
+    } cases[] = {
+        {"under-run", underrun},
+        {"over-run", overrun},
+        {"failing status", Sim::EnclosureBufferTarget::imageRefused(0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        target().downloads.clear();
+        target().activations = 0;
+        target().writeAnswers = {Sim::ScsiAnswer(), c.answer};
+        Common::shared_ptr<Core::DeviceOperation> operation(new Operations::WriteFlashSESFirmware());
+        setImage(*operation, bytes = image(10000), 10000);
+        setText(*operation, {{Mode, "239"}});
+        const Core::OperationReturn result = sep->perform(operation);
+        EXPECT_FALSE(static_cast<bool>(result));
+        EXPECT_EQ((std::vector<std::string>{"0E:0+4096", "0E:4096+4096"}), writes(target()));
+        EXPECT_EQ(0u, target().activations);
+    }
+}
+
 TEST(SesDownloadFilter, OfferedOnCsmiAdaptersAndBehindControllersWithTheFirmware)
 {
     struct Case {
