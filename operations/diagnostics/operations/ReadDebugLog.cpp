@@ -117,6 +117,10 @@ Core::OperationReturn ReadDebugLog::visit(Schema::ArrayController& controller)
     SenseDebugLogInfo sizeRequest(DebugLogSelector, SenseDebugLogInfo::SizeMode, 0, sizeBytes, sizeof sizeBytes);
     if (!DeviceCommandReturn::executeCommand(sizeRequest, controller, result))
         return result;
+    if (sizeRequest.received() < sizeof sizeBytes) { // no size without all four bytes
+        refuse(result);
+        return result;
+    }
     const uint32_t size = Core::SysMod::WireBytes(sizeBytes, sizeof sizeBytes).le32(0);
     if (size == 0) {
         result.Receive(Core::Attribute("ATTR_NAME_DEBUG_LOG_SIZE", "0"));
@@ -139,6 +143,11 @@ Core::OperationReturn ReadDebugLog::visit(Schema::ArrayController& controller)
         SenseDebugLogInfo data(DebugLogSelector, SenseDebugLogInfo::DataMode, offset, log.data() + offset, chunk);
         if (!DeviceCommandReturn::executeCommand(data, controller, result))
             return result;
+        // A chunk the controller answered in part leaves a hole in the log.
+        if (data.received() < chunk) {
+            refuse(result);
+            return result;
+        }
         offset += chunk;
     }
     result.Receive(Core::Attribute("ATTR_NAME_DEBUG_LOG_SIZE", std::to_string(size)));

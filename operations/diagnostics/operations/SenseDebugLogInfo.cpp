@@ -13,5 +13,6 @@ bool SenseDebugLogInfo::sendCommand(BMICDevice& device)
     request.data = m_destination;
     request.dataLength = m_destination != nullptr ? m_length : 0;
     request.blockCount = request.dataLength;
+    request.received = request.dataLength;
     return device.sendBMICCommand(*this);
 }

@@ -1,7 +1,8 @@
 // The controller's debug log read (BMIC 77h): with mode 0 the answer is the
 // log's size, a little-endian 32-bit count of bytes; with mode 1 it is
 // `length` bytes of the log from byte `offset`. The answer lands in the
-// caller's memory, never more than `length` bytes of it.
+// caller's memory, never more than `length` bytes of it; received() tells
+// how many of them arrived.
 #pragma once
 
 #include "transport/BmicCommandTemplates.h"
@@ -17,6 +18,9 @@ public:
         : m_selector(selector), m_mode(mode), m_offset(offset), m_destination(destination), m_length(length)
     {
     }
+
+    // The bytes of the answer the controller moved, as the path counts them.
+    uint32_t received() const { return Request().received; }
 
 protected:
     // The request is built from the fields alone: the selector in CDB byte

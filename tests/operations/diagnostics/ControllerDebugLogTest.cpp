@@ -1,8 +1,9 @@
 // The controller debug log on a simulated BMIC controller that keeps one:
 // the size request and the data requests of at most 16384 bytes, the log
-// returned whole with its zero bytes, the arguments, failed requests, sizes
-// the controller claims beyond what can be taken, the filter, the
-// capability, and the read performed by name once the module is started.
+// returned whole with its zero bytes, the arguments, failed requests and
+// answers that came back short, sizes the controller claims beyond what
+// can be taken, the filter, the capability, and the read performed by name
+// once the module is started.
 #include "operations/diagnostics/operations/ReadDebugLog.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
@@ -114,13 +115,46 @@ TEST(ControllerDebugLog, AnAnswerPastTheRequestTakesNothingBeyondIt)
     const Core::OperationReturn result = rig.read();
     EXPECT_EQ("20000", result.getValueFor("ATTR_NAME_DEBUG_LOG_SIZE"));
     EXPECT_TRUE(result.getValueFor("ATTR_NAME_DEBUG_LOG_TEXT") == textOf(logOf(20000)));
-    // The log shrank to 10 bytes but still claims 20000: the rest stays zero.
-    LogRig shrunk(logOf(10));
-    shrunk.log.claimSize(20000);
-    const std::string text = shrunk.read().getValueFor("ATTR_NAME_DEBUG_LOG_TEXT");
-    ASSERT_EQ(20000u, text.size());
-    EXPECT_TRUE(text.substr(0, 10) == textOf(logOf(10)));
-    EXPECT_EQ(std::string(19990, '\0'), text.substr(10));
+}
+
+// Each answer counts by the bytes the controller moved: a size answer or a
+// chunk that came back short fails the read, with neither size nor text,
+// and nothing is asked after it.
+TEST(ControllerDebugLog, AnAnswerThatCameBackShortFailsTheRead)
+{
+    Sim::BmicController::Fault shortAnswer;
+    shortAnswer.commandStatus = 2; // under-run
+    shortAnswer.dataLength = 100;
+    const struct {
+        const char* what;
+        std::size_t size;
+        uint32_t claimed; // 0: the log's own size
+        int64_t driveIndex;
+        int64_t offset;
+        uint32_t moved;
+        std::size_t requests;
+    } cases[] = {
+        {"a middle chunk of 100 bytes", 40000, 0, 0x0101, 16384, 100, 3},
+        {"the last chunk", 40000, 0, 0x0101, 32768, 7000, 4},
+        {"a size answer of 2 bytes", 40000, 0, 0x0001, 0, 2, 1},
+        {"a log of 10 bytes that claims 20000", 10, 20000, -2, 0, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogRig rig(logOf(c.size));
+        if (c.claimed != 0)
+            rig.log.claimSize(c.claimed);
+        if (c.driveIndex != -2) {
+            Sim::BmicController::Fault fault = shortAnswer;
+            fault.dataLength = c.moved;
+            rig.bmic->injectFaultFor(DebugLog, fault, Sim::BmicController::Forever, c.driveIndex, c.offset);
+        }
+        const Core::OperationReturn result = rig.read();
+        EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
+        EXPECT_FALSE(result.hasAttribute("ATTR_NAME_DEBUG_LOG_SIZE"));
+        EXPECT_FALSE(result.hasAttribute("ATTR_NAME_DEBUG_LOG_TEXT"));
+        EXPECT_EQ(c.requests, rig.requests().size());
+    }
 }
 
 // A size beyond the largest log taken is refused before any data request.
