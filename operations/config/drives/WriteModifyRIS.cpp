@@ -104,9 +104,13 @@ void WriteModifyRIS::OperationModifySmartTrip(Schema::PhysicalDrive& drive, Core
             result = failure();
             return;
         }
+        // Only a record read whole is written back.
+        if (read.payload.size() < MNPStatistics::RecordBytes) {
+            result = failure();
+            return;
+        }
         std::vector<unsigned char> record(read.payload.bytes(), read.payload.bytes() + read.payload.size());
         Core::SysMod::WireBytes fields(record.data(), record.size());
-        // A record too short to hold the count is not written back.
         if (!fields.setLe32(MNPStatistics::PredictiveFailureErrors, clear ? 0 : 1)) {
             result = failure();
             return;

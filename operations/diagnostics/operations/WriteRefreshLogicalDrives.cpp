@@ -7,6 +7,7 @@
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
+#include "schema/LogicalDriveRecords.h"
 #include "transport/BmicCommandTemplates.h"
 
 #include <cstdint>
@@ -84,9 +85,16 @@ bool refresh(uint16_t number, BMICDevice& transport, Core::OperationReturn& resu
     SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait> status(number);
     if (!DeviceCommandReturn::executeCommand(status, transport, result))
         return false;
+    // Only a configuration read whole is written back, and the status byte
+    // that chooses the command must have arrived: anything less sends
+    // nothing.
+    if (configuration.payload.size() < Schema::LogicalDriveConfigField::RecordBytes || status.payload.size() == 0) {
+        result = Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
+        return false;
+    }
     // The sensed bytes, converted back before they go out, are the bytes
     // the controller sent.
-    const bool failed = status.payload.size() > 0 && status.payload.bytes()[0] == FailedUnit;
+    const bool failed = status.payload.bytes()[0] == FailedUnit;
     if (failed) {
         SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> set(number, configuration.payload.bytes(),
                                                                       configuration.payload.size());

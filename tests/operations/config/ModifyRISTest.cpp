@@ -1,7 +1,7 @@
 // Changing a drive's monitoring statistics on the simulated controller:
 // the eight commands that set or clear the predictive-failure count in
-// both statistics sets, failures part way, the reset and erase requests,
-// the arguments, the filter and the capability.
+// both statistics sets, failures part way, a set read in part, the reset
+// and erase requests, the arguments, the filter and the capability.
 #include "operations/config/drives/WriteModifyRIS.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
@@ -122,6 +122,34 @@ TEST(ModifyRIS, AFailingPassEndsAfterSetZero)
         EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
         // The statistics commands publish no command status.
         EXPECT_FALSE(result.hasAttribute("ATTR_NAME_SCSI_SENSE_KEY"));
+        EXPECT_EQ(c.steps, rig.steps());
+    }
+}
+
+// A statistics set read in part is not written back: the set that came
+// back short ends the pass before its write.
+TEST(ModifyRIS, ASetThatCameBackShortIsNotWrittenBack)
+{
+    struct Case {
+        uint8_t set;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {0, {"read 0/2", "read 0/2"}},
+        {1, {"read 0/2", "read 0/2", "set 0/8", "read 0/8", "read 1/2", "read 1/2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("set " + std::to_string(c.set));
+        StatisticsRig rig;
+        Sim::BmicController::Fault underrun;
+        underrun.commandStatus = 2;
+        underrun.dataLength = 511;
+        rig.bmic->injectFaultFor(Statistics, underrun, Sim::BmicController::Forever, rig.index(),
+                                 parameterOf(rig.number, c.set, 2));
+        Common::shared_ptr<Core::DeviceOperation> operation(new Operations::WriteModifyRIS());
+        ConfigTest::setArguments(*operation, {{Options, SetPredictive}});
+        const Core::OperationReturn result = rig.target->perform(operation);
+        EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
         EXPECT_EQ(c.steps, rig.steps());
     }
 }

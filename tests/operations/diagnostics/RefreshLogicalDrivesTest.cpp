@@ -1,7 +1,8 @@
 // Refreshing an array's logical drives on a simulated BMIC controller: the
 // filter's reasons in their order, the commands for a failed and a healthy
-// unit with the configuration bytes as sensed, a refused change that ends
-// the run, and the operation performed by name.
+// unit with the configuration bytes as sensed, a refused change or a read
+// that came back short that ends the run, and the operation performed by
+// name.
 #include "core/Device.h"
 #include "core/DeviceAssociation.h"
 #include "core/OperationRegistry.h"
@@ -140,6 +141,39 @@ TEST(RefreshLogicalDrives, TheFirstRefusedCommandEndsTheRunWithItsStatus)
         EXPECT_FALSE(result);
         EXPECT_EQ("5", result.getValueFor("ATTR_NAME_SCSI_SENSE_KEY"));
         EXPECT_EQ("36", result.getValueFor("ATTR_NAME_SCSI_ASC"));
+        expectSent(c.expected, rig);
+    }
+}
+
+// Only a configuration read whole goes back to the controller, and only
+// after the status byte that chooses the command arrived: a read that came
+// back short fails the run with nothing written for that drive or after it.
+TEST(RefreshLogicalDrives, AReadThatCameBackShortWritesNothing)
+{
+    struct Case {
+        const char* name;
+        uint8_t shortRead;
+        uint16_t drive;
+        uint32_t moved;
+        std::vector<Sent> expected;
+    };
+    const Case cases[] = {
+        {"configuration of the failed drive", SenseConfig, 2, 1000, {{SenseConfig, 2}, {SenseStatus, 2}}},
+        {"configuration of the healthy drive", SenseConfig, 5, 1023,
+         {{SenseConfig, 2}, {SenseStatus, 2}, {SetConfig, 2}, {SenseConfig, 5}, {SenseStatus, 5}}},
+        {"status without its first byte", SenseStatus, 5, 0,
+         {{SenseConfig, 2}, {SenseStatus, 2}, {SetConfig, 2}, {SenseConfig, 5}, {SenseStatus, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefreshRig rig;
+        Sim::BmicController::Fault underrun;
+        underrun.commandStatus = 2;
+        underrun.dataLength = c.moved;
+        rig.bmic->injectFaultFor(c.shortRead, underrun, Sim::BmicController::Forever, c.drive);
+        Common::shared_ptr<Core::DeviceOperation> operation(new Operations::WriteRefreshLogicalDrives());
+        const Core::OperationReturn result = rig.array->perform(operation);
+        EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
         expectSent(c.expected, rig);
     }
 }
