@@ -71,6 +71,13 @@ bool ReadSOB::sendCommand(SCSIDevice& device)
     std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]());
     if (!sendCommand(device, buffer.get(), size))
         return false;
+    // The first read may be shorter than its 1024 bytes (a smaller buffer)
+    // but must hold the size word; every later read asks for the size the
+    // buffer named and must bring all of it.
+    if (bytesMoved() < SmallestSob) {
+        markShortResponse();
+        return false;
+    }
     for (unsigned round = 0; round < MaxRounds; ++round) {
         const uint32_t named = WireBytes(buffer.get(), size).le32(8);
         if (named == size && round > 0) {
@@ -86,6 +93,10 @@ bool ReadSOB::sendCommand(SCSIDevice& device)
         buffer.reset(new unsigned char[size]());
         if (!sendCommand(device, buffer.get(), size))
             return false;
+        if (bytesMoved() < size) {
+            markShortResponse(); // the rest of the buffer would be fill
+            return false;
+        }
     }
     if (WireBytes(buffer.get(), size).le32(8) != size) {
         markShortResponse(); // the size never settled

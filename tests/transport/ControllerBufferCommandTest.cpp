@@ -97,7 +97,7 @@ TEST(ReadSOB, ConversionFollowsTheVersionAndTheSignature)
     }
 }
 
-TEST(ReadSOB, ASizeThatNeverSettlesOrCannotBeIsRefused)
+TEST(ReadSOB, ASizeThatNeverSettlesCannotBeOrCameShortIsRefused)
 {
     struct Case {
         const char* what;
@@ -111,6 +111,9 @@ TEST(ReadSOB, ASizeThatNeverSettlesOrCannotBeIsRefused)
          1 + ReadSOB::MaxRounds},
         {"a size word below the size word's own place", {sobImage(1, 8, 1024)}, 1},
         {"a size word beyond the 24-bit length", {sobImage(1, 0x1000000, 1024)}, 1},
+        // The buffer read of the size it named brings 2000 of its 2048 bytes.
+        {"a second read that came back short", {sobImage(1, 2048, 1024), sobImage(1, 2048, 2000)}, 2},
+        {"a first read without the size word", {sobImage(1, 2048, 8)}, 1},
     };
     for (const Case& c : cases) {
         SobRig rig;
