@@ -582,6 +582,23 @@ void answerDebugLog(BmicController& bmic, const std::string& log)
     });
 }
 
+// The firmware segments (Collect Buffer, D2h): CDB bytes 2 to 5 carry the
+// segment number's low byte in bits 0 to 7 and its high byte in bits 16 to
+// 23. Segment `segment` is taken only in part: `taken` bytes of it move and
+// the controller answers a data under-run.
+constexpr uint8_t CollectBuffer = 0xD2;
+void takeFirmwareSegmentInPart(BmicController& bmic, unsigned segment, uint32_t taken)
+{
+    bmic.onWrite(CollectBuffer, [segment, taken](const BmicController::Request& request, BmicController::Fault& fault) {
+        const unsigned number = (request.parameter & 0xFF) | ((request.parameter >> 8) & 0xFF00);
+        if (number != segment)
+            return false;
+        fault.commandStatus = 2;
+        fault.dataLength = taken;
+        return true;
+    });
+}
+
 } // namespace
 
 FrameworkControllerParts buildFrameworkControllerParts(const ControllerSpec& controller, unsigned index)
@@ -635,6 +652,8 @@ FrameworkControllerParts buildFrameworkControllerParts(const ControllerSpec& con
     parts.console = ControllerConsole::attachTo(*bmic);
     if (!controller.lastCrashDump.empty())
         answerDebugLog(*bmic, controller.lastCrashDump);
+    if (controller.partlyTakenFirmwareSegment != 0)
+        takeFirmwareSegmentInPart(*bmic, controller.partlyTakenFirmwareSegment, controller.firmwareSegmentBytesTaken);
 
     if (controller.failure == ControllerFailure::InformationReadFails)
         bmic->injectFaultFor(BmicOpcode::IdentifyController, checkCondition(0x05, 0x24, 0x00));

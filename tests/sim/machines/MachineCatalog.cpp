@@ -196,8 +196,8 @@ MachineSpec failing()
     MachineSpec m = mixed();
     m.name = "failing";
     m.summary = "mixed with a failed drive, a failed logical drive, a drive locked by an older release, a "
-                "drive that refuses a piece of its firmware, a controller whose information read fails and one "
-                "that times out";
+                "drive that refuses a piece of its firmware, an array controller that takes a segment of its "
+                "firmware in part, a controller whose information read fails and one that times out";
     // Drive 1 of the array controller has failed: its RAID 1 runs degraded.
     ControllerSpec& array = m.controllers[0];
     // Its array controller of a family that does not report its PCIe link.
@@ -211,6 +211,10 @@ MachineSpec failing()
     // second of the default transfer size) with command status 4.
     array.drives[0].refusedFirmwarePieceOffset = 32768;
     array.drives[0].refusedFirmwarePieceCommandStatus = 4;
+    // It takes 4096 of the 16384 bytes of the second segment of its own
+    // firmware image, so an image of more than one segment is not flashed.
+    array.partlyTakenFirmwareSegment = 2;
+    array.firmwareSegmentBytesTaken = 4096;
     array.arrays[0].logicalDrives[0].state = LogicalDriveState::Degraded;
     // Both members of the adapter's RAID 1 have failed, and with them it.
     ControllerSpec& adapter = m.controllers[1];

@@ -101,6 +101,12 @@ struct ControllerSpec {
     // empty: none.
     std::string serialOutputLog;
     std::string lastCrashDump;
+    // A framework-family controller that takes this segment of a firmware
+    // image (1 for the first) only in part: it moves
+    // `firmwareSegmentBytesTaken` bytes of it and answers a data under-run.
+    // 0: every segment is taken whole.
+    unsigned partlyTakenFirmwareSegment = 0;
+    uint32_t firmwareSegmentBytesTaken = 0;
 };
 
 struct MachineSpec {
