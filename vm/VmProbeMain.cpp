@@ -11,6 +11,7 @@
 #include "core/KAVUModule.h"
 #include "core/ModRoot.h"
 #include "operations/discovery/StorageModule.h"
+#include "platform/Kernel.h"
 #include "schema/NonBrisnelPhysicalDrive.h"
 #include "transport/CommandEntryPoints.h"
 #include "transport/DeviceHandle.h"
@@ -22,6 +23,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@ namespace Field = Core::SysMod::HandleField;
 namespace {
 
 constexpr std::size_t DescriptionField = 25;
+constexpr std::size_t InUseField = 26;
 
 std::string word(std::string text)
 {
@@ -257,15 +260,64 @@ void printTree(const Common::shared_ptr<Core::Device>& device)
     }
 }
 
+// Every drive below `device`, depth first.
+void collectDrives(const Common::shared_ptr<Core::Device>& device, std::vector<Common::shared_ptr<Core::Device>>& drives)
+{
+    for (auto child = device->beginChild(); child != device->endChild(); ++child) {
+        if ((*child)->getValueFor("ATTR_NAME_TYPE") == "ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE")
+            drives.push_back(*child);
+        collectDrives(*child, drives);
+    }
+}
+
+// The same tree again once `fstabLine` is added to /etc/fstab: each drive
+// with its id and whether it is the object of the first pass, and each
+// volume with whether it is in use now.
+void probeAgain(const Common::shared_ptr<Core::Device>& root, const std::string& fstabLine)
+{
+    std::vector<Common::shared_ptr<Core::Device>> before;
+    collectDrives(root, before);
+    {
+        std::ofstream fstab(Platform::path("/etc/fstab"), std::ios::app);
+        fstab << fstabLine << "\n";
+        if (!fstab) {
+            std::printf("again-fstab status=failed\n");
+            return;
+        }
+    }
+    root->Reenumerate(Core::Device::ReenumeratePredicate());
+    std::vector<Common::shared_ptr<Core::Device>> after;
+    collectDrives(root, after);
+    for (const auto& found : after) {
+        const auto& drive = dynamic_cast<const Schema::NonBrisnelPhysicalDrive&>(*found);
+        bool same = false;
+        for (const auto& earlier : before)
+            same = same || earlier.get() == found.get();
+        std::printf("again-drive node=%s id=%s same=%s\n",
+                    word(handleField(drive.ConcreteSCSIDevice::handle(), Field::NodePath)).c_str(),
+                    word(drive.UniqueID()).c_str(), same ? "yes" : "no");
+    }
+    StorageAdapterIterator adapters;
+    for (const std::string& adapter : adapters.otherAdapterList) {
+        StorageVolumeIterator volumes(adapter);
+        for (const std::string& volume : volumes.volumes)
+            std::printf("again-volume node=%s inuse=%s\n", word(handleField(volume, Field::NodePath)).c_str(),
+                        word(handleField(volume, InUseField)).c_str());
+    }
+}
+
 // The device tree as the program builds it: the framework's modules
-// started and a re-enumeration from the root.
-void probeDeviceTree()
+// started and a re-enumeration from the root; with `fstabLine`, again
+// after that line is added to /etc/fstab.
+void probeDeviceTree(const std::string& fstabLine)
 {
     Interface::KAVUMod::InitializeModule(false, false);
     Interface::StorageMod::InitializeModule();
     const Common::shared_ptr<Core::Device> root = (new Schema::ModRoot())->getDevicePtr();
     root->Reenumerate(Core::Device::ReenumeratePredicate());
     printTree(root);
+    if (!fstabLine.empty())
+        probeAgain(root, fstabLine);
 }
 
 void printAdapter(const char* list, const std::string& adapter)
@@ -279,7 +331,9 @@ void printAdapter(const char* list, const std::string& adapter)
 
 } // namespace
 
-int main()
+// With an argument, that line is added to /etc/fstab after the first
+// pass over the device tree, and the tree is looked at again.
+int main(int argc, char** argv)
 {
     StorageAdapterIterator adapters;
     for (const std::string& adapter : adapters.arrayControllerList)
@@ -295,7 +349,7 @@ int main()
         printAdapter("other", adapter);
         probeVolumes(adapter);
     }
-    probeDeviceTree();
+    probeDeviceTree(argc > 1 ? argv[1] : "");
     std::printf("probe done\n");
     return 0;
 }
