@@ -41,6 +41,23 @@ bool isSsd(const HardDrive* drive)
     return type == CHANNEL_TYPE_SATA_SSD || type == CHANNEL_TYPE_SAS_SSD;
 }
 
+// The bus a drive is attached by, whatever its media: a SAS SSD is on
+// the SAS bus, a SATA SSD or a SATA drive behind a SAS port on the SATA
+// one. The media is compared on its own (isSsd).
+int busOf(const HardDrive* drive)
+{
+    const int type = drive->getInterfaceType();
+    switch (type) {
+    case CHANNEL_TYPE_SAS_SSD:
+        return CHANNEL_TYPE_SAS;
+    case CHANNEL_TYPE_SATA_SSD:
+    case CHANNEL_TYPE_SATA_ON_SAS:
+        return CHANNEL_TYPE_SATA;
+    default:
+        return type;
+    }
+}
+
 bool isDataArray(const Array* array)
 {
     return array != nullptr && sameWord(array->arrayType.c_str(), "Data");
@@ -92,7 +109,7 @@ int Modify::checkArrayTargets(Adapter* controller, Array* array, const std::vect
         std::fputs(InvalidCount, stdout);
         return 2;
     }
-    const int referenceType = members.front()->getInterfaceType();
+    const int referenceBus = busOf(members.front());
     const bool referenceSsd = isSsd(members.front());
     const unsigned long long needed = memberCount == 0 ? 0 : array->totalSize / memberCount;
     const HardDrive* previous = nullptr;
@@ -124,7 +141,7 @@ int Modify::checkArrayTargets(Adapter* controller, Array* array, const std::vect
             return 2;
         }
         if (heal) {
-            if (drive->getInterfaceType() != referenceType) {
+            if (busOf(drive) != referenceBus) {
                 std::printf("The requested operation cannot be performed as the interface type of physical device %d "
                             "and the array %d is different.\n",
                             device, static_cast<int>(arrayId));
@@ -137,7 +154,7 @@ int Modify::checkArrayTargets(Adapter* controller, Array* array, const std::vect
                 return 2;
             }
         } else if (previous != nullptr) {
-            if (drive->getInterfaceType() != previous->getInterfaceType()) {
+            if (busOf(drive) != busOf(previous)) {
                 std::fputs("The requested operation cannot be performed as the physical devices specified are a mix "
                            "of SAS and SATA.\n",
                            stdout);

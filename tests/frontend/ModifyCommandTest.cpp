@@ -129,6 +129,9 @@ TEST(ModifyArray, MoveAndHeal)
          "Invalid number of drives specified for array move operation\n"},
         {line({"1", "ARRAY", "0", "move", "0", "3", "0", "4", "0", "8"}), t, 2, "",
          "the physical devices specified are a mix of SAS and SATA.\n"},
+        // A SAS SSD shares the SAS drives' bus: only their media differ.
+        {line({"1", "ARRAY", "0", "move", "0", "3", "0", "4", "0", "10"}), t, 2, "",
+         "the physical devices specified are a mix of HDDs and SSDs\n"},
         {line({"1", "ARRAY", "0", "move", "0", "3", "0", "4", "0", "9"}), t, 2, "",
          "the physical device 9 does not have sufficient space\n"},
         {line({"1", "ARRAY", "0", "move", "0", "3", "0", "4", "0", "7"}), t, 2, "", "the physical device 7 is already configured.\n"},
@@ -145,6 +148,8 @@ TEST(ModifyArray, MoveAndHeal)
          "Invalid number of drives specified for array move operation\n"},
         {line({"1", "ARRAY", "0", "heal", "0", "8"}), degraded, 2, "",
          "the interface type of physical device 8 and the array 0 is different.\n"},
+        {line({"1", "ARRAY", "0", "heal", "0", "10"}), degraded, 2, "",
+         "the media type of physical device 10 and the array 0 is different.\n"},
         {line({"1", "ARRAY", "0", "heal", "0", "12"}), degraded, 2, "", "Disk 0,12 does not exist\n\n"},
     });
 }
