@@ -16,6 +16,7 @@
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/FsaEnableDebugLogs.h"
 #include "fsaapi/core/FsaHandleTable.h"
+#include "tests/sim/ShownFolders.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/sim/machines/KeptRuns.h"
 #include "tests/sim/machines/MachineCatalog.h"
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <unistd.h>
@@ -132,10 +134,17 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "veldran-sim: the kept state could not be replayed\n");
             return 2;
         }
-        if (!statePath.empty() &&
-            !Sim::Machines::keepLogFolder(environment.kernel().root(), Sim::Machines::keptLogFolder(statePath), error)) {
-            std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());
-            return 2;
+        if (!statePath.empty()) {
+            const std::string logFolder = Sim::Machines::keptLogFolder(statePath);
+            if (!Sim::Machines::keepLogFolder(environment.kernel().root(), logFolder, error)) {
+                std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());
+                return 2;
+            }
+            // The program names a log file by where it is kept, not by the
+            // run's root that is gone when the run ends.
+            std::error_code failed;
+            const std::filesystem::path shown = std::filesystem::absolute(logFolder, failed);
+            Sim::showFolderAs(environment.kernel(), "/var/log", failed ? logFolder : shown.string());
         }
 
         // The program's own name stays first; the machine word is the

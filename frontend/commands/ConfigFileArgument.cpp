@@ -2,6 +2,7 @@
 
 #include "frontend/OutputStreams.h"
 #include "platform/Kernel.h"
+#include "platform/ShownPath.h"
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -93,6 +94,11 @@ ConfigFileChoice chooseConfigFile(const std::string& argument, const char* defau
         choice.path = folder + defaultName;
     }
     return choice;
+}
+
+void printChosenFile(const char* label, const std::string& path)
+{
+    std::printf("\n%s : %s\n", label, Platform::shownPath(path).c_str());
 }
 
 void logTimedLine(FILE* log, const char* format, const char* text, int code)

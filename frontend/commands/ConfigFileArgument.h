@@ -28,6 +28,10 @@ std::string configLogFolder();
 ConfigFileChoice chooseConfigFile(const std::string& argument, const char* defaultName,
                                   ConfigFileRole role);
 
+// Prints "\n<label> : <path>\n", the chosen file as the user finds it
+// (Platform::shownPath).
+void printChosenFile(const char* label, const std::string& path);
+
 // Appends one time-stamped line to a command's log (nothing when `log` is
 // null): `format` takes the time text, the message and, where it has a
 // third conversion, the return code.

@@ -147,7 +147,7 @@ int PlayConfig::loadArguments(char** argv, int argc, NexlorPlugin*)
     ConfigFileChoice log = chooseConfigFile(logArgument, DefaultLogName, ConfigFileRole::Log);
     logFile = log.path;
     logDirectory = log.directory;
-    std::printf("\n%s : %s\n", "The log file is ", logFile.c_str());
+    printChosenFile("The log file is ", logFile);
     debugArgumentsValid(Word);
     return 0;
 }

@@ -104,7 +104,7 @@ int SaveConfig::loadArguments(char** argv, int argc, NexlorPlugin*)
     ConfigFileChoice xml = chooseConfigFile(xmlArgument, DefaultXmlName, ConfigFileRole::InputXml);
     xmlFile = xml.path;
     xmlDirectory = xml.directory;
-    std::printf("\n%s : %s\n", "The Input XML Configuration file is ", xmlFile.c_str());
+    printChosenFile("The Input XML Configuration file is ", xmlFile);
 
     if (argc < 4) {
         std::printf("\n%s\n", "Log file name argument is missing, Using the default.");
@@ -117,7 +117,7 @@ int SaveConfig::loadArguments(char** argv, int argc, NexlorPlugin*)
         std::printf("\n%s : %s \n", "Problem in creation of specified log file", logArgument.c_str());
     logFile = log.path;
     logDirectory = log.directory;
-    std::printf("\n%s : %s\n", "The log file is ", logFile.c_str());
+    printChosenFile("The log file is ", logFile);
 
     if (next < argc) {
         displayHelp();

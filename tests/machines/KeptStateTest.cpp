@@ -189,6 +189,25 @@ TEST_F(KeptState, TheMachinesVarLogOutlivesTheRun)
     EXPECT_TRUE(contains(refused.err, "is not a folder")) << refused.err;
 }
 
+// SAVECONFIG and PLAYCONFIG name their files in the kept folder, where
+// they are after the run, not in the run's root that is gone by then.
+TEST_F(KeptState, TheConfigurationLogsAreNamedWhereTheyAreKept)
+{
+    ASSERT_FALSE(folder.path.empty());
+    const std::string kept = folder.path + "/mixed.var-log/";
+    const Outcome saved = run({"SAVECONFIG"});
+    ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+    EXPECT_TRUE(contains(saved.out, "The Input XML Configuration file is  : " + kept + "saveconfig.xml\n")) << saved.out;
+    EXPECT_TRUE(contains(saved.out, "The log file is  : " + kept + "saveconfig.log\n")) << saved.out;
+    struct stat file {};
+    EXPECT_EQ(0, ::stat((kept + "saveconfig.xml").c_str(), &file));
+    EXPECT_EQ(0, ::stat((kept + "saveconfig.log").c_str(), &file));
+
+    const Outcome played = run({"PLAYCONFIG", kept + "saveconfig.xml"});
+    EXPECT_TRUE(contains(played.out, "The log file is  : " + kept + "playconfig.log\n")) << played.out;
+    EXPECT_EQ(0, ::stat((kept + "playconfig.log").c_str(), &file)) << played.out;
+}
+
 TEST_F(KeptState, AStateFileThatIsNotOursIsRefusedBeforeAnythingRuns)
 {
     ASSERT_FALSE(folder.path.empty());

@@ -1,6 +1,8 @@
 // Binds the test executables to the simulated kernel, or to the kernel a
 // test put in its place (KernelOverride).
+#include "platform/ShownPath.h"
 #include "tests/sim/KernelOverride.h"
+#include "tests/sim/ShownFolders.h"
 #include "tests/sim/SimKernel.h"
 
 namespace Platform {
@@ -10,6 +12,11 @@ Kernel& current()
     if (Kernel* kernel = Sim::overridingKernel())
         return *kernel;
     return Sim::active();
+}
+
+std::string shownPath(const std::string& placed)
+{
+    return Sim::shownPlacedPath(placed);
 }
 
 } // namespace Platform
