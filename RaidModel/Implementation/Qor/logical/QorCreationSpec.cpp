@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* SourceFile = "RaidModel/Implementation/Qor/logical/QorCreationSpec.cpp";
+constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorCreationSpec";
 // Working sizes from 1 to this many sectors are too small to create.
 constexpr unsigned long long SmallestSize = 40960;
 constexpr unsigned long long ScaledSizeMask = 0x7FFFFFFFFFFF80ULL;

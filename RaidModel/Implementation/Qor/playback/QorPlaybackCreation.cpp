@@ -28,7 +28,7 @@ namespace {
 
 using QorPlaybackMembers::controllerNumber;
 
-constexpr const char* SourceFile = "RaidModel/Implementation/Qor/playback/QorPlaybackCreation.cpp";
+constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorPlaybackCreation";
 constexpr const char* LogicalKind = "Logical Drive";
 constexpr const char* VolumeKind = "RaidVolume";
 // A framework logical drive's saved size is in MB.

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* SourceFile = "RaidModel/Implementation/Qor/system/QorSystem.cpp";
+constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorSystem";
 constexpr FSA_STATUS FsaSuccess = 1;
 constexpr FSA_STATUS FsaNoAdapters = 3;
 constexpr FSA_STATUS FsaEnumFinished = 4;

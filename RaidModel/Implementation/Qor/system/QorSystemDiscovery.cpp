@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* SourceFile = "RaidModel/Implementation/Qor/system/QorSystemDiscovery.cpp";
+constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorSystemDiscovery";
 constexpr FSA_STATUS FsaNoAdapters = 3;
 constexpr FSA_STATUS FsaFrameworkFamilySeen = 1071;
 constexpr uint32_t NoLongSerial = 0xFFFFFFFF;

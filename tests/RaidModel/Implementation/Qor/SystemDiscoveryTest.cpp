@@ -64,6 +64,10 @@ TEST_F(QorSystemTest, NoControllerOfEitherFamily)
     EXPECT_EQ(-5, count.ReturnCode);
     EXPECT_EQ(3, count.APIReturnCode);
     EXPECT_THAT(errors(), ::testing::HasSubstr("*** FSA API Error: FsaEnumAdapters() fsaStatus=3 ***"));
+    // Each line names its source as the back end's other lines do: the
+    // source's name, without its extension.
+    EXPECT_THAT(errors(), ::testing::HasSubstr("QorSystemDiscovery: Line #: "));
+    EXPECT_THAT(errors(), ::testing::HasSubstr("QorSystem: Line #: "));
 }
 
 TEST_F(QorSystemTest, FrameworkControllersOnlyAreFoundThroughTheAllowedList)
