@@ -7,6 +7,7 @@
 
 #include "RaidLib/FilterCollection.h"
 #include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/Chunk.h"
 #include "RaidModel/Interface/PhysicalDevice.h"
 #include "RaidModel/Interface/PreservedLogicalDrive.h"
@@ -23,8 +24,8 @@
 
 namespace {
 
-// Controller 1 before controller 0. On controller 0: the SAS channel 2
-// before the SCSI channel 0 and the SATA channel 1, devices, arrays,
+// Controller 1 before controller 0. On controller 0: the SAS channels 3
+// (empty) and 2 before the SCSI channel 0 and the SATA channel 1, devices, arrays,
 // logical drives (the unset ID 2147483647 among them), phys and
 // connectors (-1 among them) in no order of their IDs.
 const char* const Configuration =
@@ -33,6 +34,7 @@ const char* const Configuration =
     "<Controller typeName=\"Adapter\" controllerID=\"0\">\n"
     "  <SASPhy typeName=\"SASPhy\" phyID=\"3\"/>\n"
     "  <SASPhy typeName=\"SASPhy\" phyID=\"1\"/>\n"
+    "  <Channel typeName=\"SASChannel\" channelID=\"3\"/>\n"
     "  <Channel typeName=\"SASChannel\" channelID=\"2\">\n"
     "    <HardDrive typeName=\"HardDrive\" deviceID=\"5\"/>\n"
     "    <SESEnclosureDevice typeName=\"SES2EnclosureDevice\" deviceID=\"0\"/>\n"
@@ -148,10 +150,10 @@ TEST_F(SortedSets, EachClassOfTheSortTableComesInTheOrderOfItsIDs)
           "SES2EnclosureDevice 2:0", "HardDrive 2:1", "Enclosure 2:3", "HardDrive 2:5"}},
         {"TapeDrive", true, {"TapeDrive 0:2"}},
         {"Enclosure", true, {"Enclosure 2:3"}},
-        // The SAS channel sorts with the others; by its own name it keeps
-        // tree order, as do the enclosure devices.
-        {"Channel", true, {"SCSIChannel 0", "SATAChannel 1", "SASChannel 2"}},
-        {"SASChannel", true, {"SASChannel 2"}},
+        // The SAS channels sort with the others; by their own name they
+        // keep tree order, as do the enclosure devices.
+        {"Channel", true, {"SCSIChannel 0", "SATAChannel 1", "SASChannel 2", "SASChannel 3"}},
+        {"SASChannel", true, {"SASChannel 3", "SASChannel 2"}},
         {"SCSIChannel", true, {"SCSIChannel 0"}},
         {"Array", true, {"Array 0", "Array 1", "Array 2"}},
         // The unset ID sorts after every ID in use.
@@ -179,6 +181,29 @@ TEST_F(SortedSets, EachClassOfTheSortTableComesInTheOrderOfItsIDs)
     FilterCollection set(controller);
     EXPECT_EQ(labels(set.apply("PhysicalDevice", false).apply("HardDrive", true)), sortedHardDrives);
     EXPECT_EQ(labels(set.resetFilters().apply("HardDrive", false)), hardDrivesInTreeOrder);
+}
+
+// A device sorts by the channel object it belongs to, not by the channel
+// of its own address: drive 1:4 given channel 0's object sorts among
+// channel 0's devices.
+TEST_F(SortedSets, ADeviceSortsByItsChannelObject)
+{
+    FilterCollection channels(controller);
+    auto* scsi = dynamic_cast<Channel*>(channels.apply("SCSIChannel", true).elementAt(0));
+    ASSERT_NE(scsi, nullptr);
+    FilterCollection drives(controller);
+    drives.apply("HardDrive", false);
+    PhysicalDevice* moved = nullptr;
+    for (int i = 0; i < drives.size(); ++i)
+        if (label(drives.elementAt(i)) == "HardDrive 1:4")
+            moved = dynamic_cast<PhysicalDevice*>(drives.elementAt(i));
+    ASSERT_NE(moved, nullptr);
+    moved->setChannel(scsi);
+
+    FilterCollection set(controller);
+    EXPECT_EQ(labels(set.apply("HardDrive", true)),
+              (std::vector<std::string>{"HardDrive 1:4", "HardDrive 0:9", "HardDrive 1:0", "HardDrive 2:1",
+                                        "HardDrive 2:5"}));
 }
 
 } // namespace
