@@ -77,7 +77,7 @@ Core::OperationReturn ReadPhysicalDriveInfo::visit(Schema::PhysicalDrive& drive)
     for (const char* name : RemovedFirst)
         remove(drive, name);
 
-    Visit v{drive};
+    Visit v(drive);
     const Common::shared_ptr<Core::Device> parent = drive.pParent();
     if (parent) {
         v.storageSystem = storageSystemFinder(parent);

@@ -38,6 +38,8 @@ public:
 
     // The working data of one visit.
     struct Visit {
+        explicit Visit(Schema::PhysicalDrive& visited) : drive(visited) {}
+
         Schema::PhysicalDrive& drive;
         Common::shared_ptr<Core::Device> storageSystem;
         Common::shared_ptr<Core::Device> controller;

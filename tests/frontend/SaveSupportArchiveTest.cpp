@@ -58,8 +58,10 @@ struct Script {
 
 std::shared_ptr<Script> script;
 
-char vendor[] = "VENDR";
-char model[] = "DISK 1200";
+// Not "vendor" and "model": in the drive's constructor those names are
+// the device's own fields.
+char driveVendor[] = "VENDR";
+char driveModel[] = "DISK 1200";
 char serial[] = "SN1";
 char firmware[] = "A1B2";
 char fru[] = "";
@@ -68,7 +70,7 @@ char fru[] = "";
 class ArchiveDrive : public HardDrive {
 public:
     ArchiveDrive(Adapter* controller, Channel* channel, unsigned long id, int state, int type)
-        : HardDrive(controller, channel, id, 2097152, static_cast<EnumPhysicalDeviceState>(state), vendor, model,
+        : HardDrive(controller, channel, id, 2097152, static_cast<EnumPhysicalDeviceState>(state), driveVendor, driveModel,
                     serial, firmware, false, static_cast<EnumHardDriveCacheMode>(1), true, true, false, fru, true)
     {
         setInterfaceType(static_cast<EnumChannelType>(type));

@@ -187,9 +187,9 @@ void AacRawSrb::answerWrappedSmp(unsigned char* buffer, uint32_t size)
     if (full) {
         constexpr uint32_t Header = 44, RequestData = 48, DataRoom = 1016, ResponseCount = 1068, Response = 1072;
         constexpr uint32_t Crc = 4;
-        std::vector<uint8_t> request(buffer + Header, buffer + RequestData);
+        // The request frame's header and its data lie side by side.
         const uint32_t length = std::min<uint32_t>(le32At(buffer, 40), DataRoom);
-        request.insert(request.end(), buffer + RequestData, buffer + RequestData + length);
+        const std::vector<uint8_t> request(buffer + Header, buffer + RequestData + length);
         std::vector<uint8_t> response = full->answer(request);
         // The response frame without its CRC, its data cut to the buffer's room.
         if (response.size() >= 4 + Crc)

@@ -45,7 +45,7 @@ TEST(DeviceHandle, OneFieldIsTheFieldOfTheWholeSplit)
     std::string longer;
     for (int i = 0; i < 30; ++i)
         longer += (i ? "\r\n" : "") + std::to_string(i);
-    for (const std::string handle : {std::string(), std::string("whole text"), std::string("a\r\n\r\nc"),
+    for (const std::string& handle : {std::string(), std::string("whole text"), std::string("a\r\n\r\nc"),
                                      std::string("a\r\n"), std::string("\r\n\r"), longer}) {
         std::string table[HandleFieldCount];
         toPropertyTable(handle, table);

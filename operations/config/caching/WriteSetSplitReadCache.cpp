@@ -86,7 +86,7 @@ Common::shared_ptr<Core::Capability> WriteSetSplitReadCache::getCapabilityPtr(Co
     return root;
 }
 
-Core::OperationReturn WriteSetSplitReadCache::visit(Schema::ArrayController& controller)
+Core::OperationReturn WriteSetSplitReadCache::visit(Schema::ArrayController&)
 {
     if (!platformHasVariables())
         return Core::OperationReturn();

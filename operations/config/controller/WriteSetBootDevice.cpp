@@ -47,7 +47,7 @@ Common::shared_ptr<Core::Capability> WriteSetBootDevice::getCapabilityPtr(Common
     return root;
 }
 
-Core::OperationReturn WriteSetBootDevice::visit(Schema::ModRoot& root)
+Core::OperationReturn WriteSetBootDevice::visit(Schema::ModRoot&)
 {
     const Core::OperationReturn failure("ATTR_VALUE_STATUS_FAILURE");
     if (!Interface::SysMod::System::IsLegacyEVSupported())

@@ -192,7 +192,7 @@ void QorAdapter::setTembraBgCoherencyCheckStatus()
         if (drive->getProgress(tasks).ReturnCode != 0 || tasks.getProgressCount() == 0)
             continue;
         const Progress first = tasks.getCollection().front();
-        if (first.getType() == QOR_TASK_COHERENCY_CHECK && first.getStatus() == InProgress)
+        if (static_cast<int32_t>(first.getType()) == QOR_TASK_COHERENCY_CHECK && first.getStatus() == InProgress)
             setIsBackgroundCoherencyCheckStatus(2);
     }
 }

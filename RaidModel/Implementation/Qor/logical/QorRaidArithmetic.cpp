@@ -64,10 +64,11 @@ char* QorSystem::getTime(char* text)
         return text;
     // asctime's 24 characters and newline; the newline and the rest up to
     // position 26 become blanks.
-    std::strncpy(text, stamp, 27);
-    size_t last = std::strlen(stamp) < 27 ? std::strlen(stamp) : 26;
+    const size_t length = std::strlen(stamp);
+    size_t last = length < 27 ? length : 26;
     if (last > 0)
         --last;
+    std::memcpy(text, stamp, last);
     for (size_t i = last; i < 26; ++i)
         text[i] = ' ';
     text[26] = '\0';

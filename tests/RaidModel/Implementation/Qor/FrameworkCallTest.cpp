@@ -77,7 +77,7 @@ TEST_F(FrameworkCallTest, FailuresAndWithheldOperationsMapToFirmwareCodes)
     };
     for (const Case& c : cases) {
         module().reset();
-        module().answers[PowerMode] = {c.status, c.reason, c.unavailable};
+        module().answers[PowerMode] = {c.status, c.reason, c.unavailable, {}};
         Common::shared_ptr<Core::Device> device = controller();
         ASSERT_TRUE(device);
         module().calls.clear();
