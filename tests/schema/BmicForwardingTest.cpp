@@ -95,15 +95,16 @@ TEST_F(BmicForwardingTest, IdentifyAddressesTheDriveAndCopiesTheReply)
     EXPECT_EQ("ATTR_VALUE_INTERFACE_SAS", Schema::PhysicalDrive::interfaceTypeEx(response));
     EXPECT_EQ(2560u, ac->readSizeFromCacheFor(0x15));
 
-    // A larger size learned for the code makes the next identify read more.
+    // A larger size learned for the code makes the next identify read more;
+    // the reply holds the 2560 bytes the controller returned.
     ac->WriteSizeToCacheFor(0x15, 3072);
     rig.controller->clearRequests();
     EXPECT_TRUE(Schema::PhysicalDrive::identifyPhysicalDrive(DevicePtr(), *ac, 0x0102, response));
     EXPECT_EQ(3072u, requests().at(0).length);
-    EXPECT_EQ(3072u, response.size());
+    EXPECT_EQ(2560u, response.size());
 }
 
-TEST_F(BmicForwardingTest, AFailedIdentifyPublishesTheCommandsStatusAndStillFillsTheBuffer)
+TEST_F(BmicForwardingTest, AFailedIdentifyPublishesTheCommandsStatusAndHoldsNoReply)
 {
     auto pd = attach(ac, drive(1));
     rig.controller->setBlock(0x15, std::vector<uint8_t>(2560, 1));
@@ -115,7 +116,7 @@ TEST_F(BmicForwardingTest, AFailedIdentifyPublishesTheCommandsStatusAndStillFill
     EXPECT_EQ("5", result.getValueFor(ATTR_NAME_SCSI_SENSE_KEY));
     EXPECT_EQ("36", result.getValueFor(ATTR_NAME_SCSI_ASC));
     EXPECT_FALSE(result.hasAttribute(ATTR_NAME_LOW_LEVEL_STATUS));
-    EXPECT_EQ(2560u, response.size());
+    EXPECT_EQ(0u, response.size()); // the refused command returned no data
 
     BmicController::Fault unreachable;
     unreachable.failErrno = 5;
