@@ -2,6 +2,7 @@
 
 #include "common/Conversion.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,10 +32,36 @@ constexpr MarketingRow MarketingRows[] = {
 constexpr const char* TotalBlocks = "ATTR_NAME_TOTAL_BLOCKS";
 constexpr const char* BlockSize = "ATTR_NAME_BLOCK_SIZE";
 
+// The largest count the result can be: the largest multiple of ten that
+// 64 bits hold.
+constexpr uint64_t LargestMarketingBlocks = UINT64_MAX / 10 * 10;
+// 2^64, the first double no 64-bit count reaches.
+constexpr double BeyondSixtyFourBits = 18446744073709551616.0;
+
+// A count of blocks of the 1024-based size `scaled` (bytes): rounded down
+// to a multiple of ten, plus ten, within 64 bits. A size of more blocks than
+// 64 bits count gives the largest count; one that is no size (negative, not
+// a number) gives ten, the count of no blocks.
+std::string marketingCountOf(double scaled, double divisor)
+{
+    const double blocks = scaled / divisor;
+    if (!(blocks >= 0.0))
+        return "10";
+    if (blocks >= BeyondSixtyFourBits)
+        return std::to_string(LargestMarketingBlocks);
+    const uint64_t whole = static_cast<uint64_t>(blocks);
+    if (whole >= LargestMarketingBlocks)
+        return std::to_string(LargestMarketingBlocks);
+    return std::to_string(whole / 10 * 10 + 10);
+}
+
 std::string computedMarketingBlocks(const std::string& total, unsigned short blockSize)
 {
     const double divisor = blockSize;
     double size = std::strtod(total.c_str(), nullptr) * divisor;
+    // A text beyond any double ("1e999") would never scale down.
+    if (std::isinf(size))
+        return marketingCountOf(size, divisor);
     unsigned thousands = 0;
     while (size >= 1000.0) {
         size /= 1000.0;
@@ -50,8 +77,7 @@ std::string computedMarketingBlocks(const std::string& total, unsigned short blo
     double scaled = std::strtod(text, nullptr);
     for (unsigned i = 0; i < thousands; ++i)
         scaled *= 1024.0;
-    const uint64_t blocks = static_cast<uint64_t>(scaled / divisor);
-    return std::to_string(blocks / 10 * 10 + 10);
+    return marketingCountOf(scaled, divisor);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "transport/ScsiCommandRecords.h"
 #include "transport/WireBytes.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -188,12 +189,21 @@ bool identifyScsi(Schema::NonBrisnelPhysicalDrive& drive, bool combined)
 }
 
 // A count of blocks of `blockLength` bytes in 512-byte units (rounded
-// down); smaller blocks are counted as they are.
+// down); smaller blocks are counted as they are. A count of more 512-byte
+// blocks than 64 bits hold is the largest count.
 uint64_t inFiveHundredTwelveByteBlocks(uint64_t count, uint32_t blockLength)
 {
     if (blockLength <= 512)
         return count;
-    return static_cast<uint64_t>(static_cast<unsigned __int128>(count) * blockLength / 512);
+    const unsigned __int128 blocks = static_cast<unsigned __int128>(count) * blockLength / 512;
+    return blocks > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(blocks);
+}
+
+// The number of blocks up to and including `lastLba`; a last address of
+// 2^64 - 1 counts as the largest count rather than wrapping to none.
+uint64_t blocksThrough(uint64_t lastLba)
+{
+    return lastLba == UINT64_MAX ? UINT64_MAX : lastLba + 1;
 }
 
 // The block count in 512-byte units; `read` tells whether READ CAPACITY
@@ -211,7 +221,7 @@ uint64_t capacityOf(Schema::NonBrisnelPhysicalDrive& drive, bool& read)
         READ_CAPACITY_16 long16;
         SCSIReadCapacity16 capacity16(0, long16);
         if (sendScsi(capacity16, drive)) {
-            count = long16.lastLba + 1;
+            count = blocksThrough(long16.lastLba);
             blockLength = long16.blockLength;
         } else {
             count = 0;

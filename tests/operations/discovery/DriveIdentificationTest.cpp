@@ -296,6 +296,47 @@ TEST_F(DriveIdentification, CapacityInFiveHundredTwelveByteBlocks)
     EXPECT_FALSE(processor->hasAttribute("ATTR_NAME_DRIVE_MODEL"));
 }
 
+// A capacity whose count of 512-byte blocks 64 bits cannot hold (a last
+// address of 2^64 - 1, or a large count of large blocks) is the largest
+// count, never a wrapped one, and so is its marketing size.
+TEST_F(DriveIdentification, CapacitiesBeyondSixtyFourBitsAreTheLargestCount)
+{
+    struct Case {
+        uint64_t lastLba;
+        uint32_t blockLength;
+        const char* totalBlocks;
+        const char* marketingBlocks;
+    } const cases[] = {
+        {UINT64_MAX, 512, "18446744073709551615", "18446744073709551610"},
+        {UINT64_MAX, 4096, "18446744073709551615", "18446744073709551610"},
+        {uint64_t(1) << 62, 4096, "18446744073709551615", "18446744073709551610"},
+        {(uint64_t(1) << 60) - 1, 4096, "9223372036854775808", "10837462143304361990"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastLba);
+        auto target = std::make_shared<Sim::ScriptedTarget>();
+        target->on(0x25, [](const Sim::ScsiExchange&) {
+            Sim::ScsiAnswer answer;
+            answer.dataIn = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 2, 0};
+            return answer;
+        });
+        target->on(0x9E, [c](const Sim::ScsiExchange&) {
+            Sim::ScsiAnswer answer;
+            answer.dataIn.assign(32, 0);
+            for (int i = 0; i < 8; ++i)
+                answer.dataIn[i] = static_cast<uint8_t>(c.lastLba >> (56 - 8 * i));
+            for (int i = 0; i < 4; ++i)
+                answer.dataIn[8 + i] = static_cast<uint8_t>(c.blockLength >> (24 - 8 * i));
+            return answer;
+        });
+        auto drive = driveOn(attach("/dev/sd" + std::string(1, static_cast<char>('a' + n++)), target));
+        EXPECT_TRUE(DiscoverNonBrisnelPhysicalDrive::ReadSASDeviceInfo(drive, false, true));
+        EXPECT_EQ(c.totalBlocks, drive->getValueFor("ATTR_NAME_TOTAL_BLOCKS"));
+        EXPECT_EQ(c.marketingBlocks, drive->getValueFor("ATTR_NAME_MARKETING_BLOCKS"));
+    }
+}
+
 TEST_F(DriveIdentification, AtaDrives)
 {
     struct Case {

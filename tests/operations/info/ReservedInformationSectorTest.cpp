@@ -312,6 +312,14 @@ TEST(PhysicalDrivePresentation, MarketingBlocksListedAndComputed)
         {"many", "512", "10"},
         {"1953525169", "0", "2147483650"}, // a block size of 0 counts as 512
         {nullptr, "512", ""},
+        // Counts of more blocks than 64 bits hold once scaled by 1024/1000
+        // per thousand: the largest count 64 bits hold, never a wrapped one.
+        {"15000000000000000000", "512", "17524406870024073220"},
+        {"18446744073709551615", "512", "18446744073709551610"},
+        {"18446744073709551615", "65535", "18446744073709551610"},
+        {"1e999", "512", "18446744073709551610"},
+        {"-5", "512", "10"},
+        {"nan", "512", "10"},
     };
     for (const Case& c : cases) {
         DriveRig rig;
