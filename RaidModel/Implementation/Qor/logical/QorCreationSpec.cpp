@@ -174,6 +174,10 @@ int QorSystem::buildLogicalDriveSpec(Adapter* adapter, LogicalDrive* saved, unsi
             const long double scaled = static_cast<long double>(liveSmallest) *
                                        (static_cast<long double>(m_chunkSize) * 100.0L / static_cast<long double>(savedSmallest)) /
                                        100.0L;
+            // A chunk larger than the smallest live member (a saved size or
+            // saved members no drive could have) has no hole to go in.
+            if (scaled > static_cast<long double>(liveSmallest))
+                return SpecNoHole;
             const auto whole = static_cast<unsigned long long>(scaled);
             m_chunkSize = (whole - whole % 128) & ScaledSizeMask;
         }

@@ -145,6 +145,38 @@ TEST_F(CreationSpecTest, ForceLogicalSizeScalesTheChunkToTheLiveMembers)
     }
 }
 
+// A saved size scaled beyond the smallest live member (saved members of one
+// usable block, or a size no drive has) is refused as having no hole, before
+// the controller is asked and before the size leaves floating point.
+TEST_F(CreationSpecTest, AChunkScaledBeyondTheLiveMembersIsRefused)
+{
+    for (unsigned long device = 0; device < 2; ++device)
+        addDrive(device, 1 << 20)->maxUsableBlocks = 500000;
+    const struct {
+        uint64_t savedUsable;
+        unsigned long long sectors;
+    } cases[] = {
+        {1, 200064},
+        {1, 18432000000000000000ULL}, // 9,000,000,000,000,000 MB
+        {400000, 200064 * 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sectors);
+        for (int force : {1, 2}) {
+            SCOPED_TRACE(force);
+            system.m_force = force;
+            adapter->requests.clear();
+            LogicalDrive* saved =
+                savedLogical(0, RAID_1, {savedDrive(0, c.savedUsable), savedDrive(1, c.savedUsable)}, c.sectors);
+            const Ret ret = system.createLogical(adapter.get(), saved);
+            EXPECT_EQ(ret.ReturnCode, -2);
+            EXPECT_EQ(ret.SignedReturnValue, 2);
+            EXPECT_TRUE(adapter->requests.empty());
+            savedAdapter->deleteChild(saved);
+        }
+    }
+}
+
 TEST_F(CreationSpecTest, ARaidVolumeIsMadeOfTheLiveNamesakesOfItsSecondLevelDrives)
 {
     liveLogical(0, "Alpha", 1000);
