@@ -8,12 +8,15 @@
 // Each run happens in a folder inside the simulated root, the working
 // folder of the process while it lasts; a line with a word holding '/' is
 // not run, so every file a command line names (its input, an output file,
-// a log) lies in that folder. The program's output goes nowhere and its questions read the end
-// of input.
+// a log) lies in that folder. The input file bears the extension its
+// command asks for (a command refuses a file name without it before it
+// reads the file). The program's output goes nowhere and its questions read
+// the end of input.
 #pragma once
 
 #include "RaidLib/StorDebug.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
+#include "frontend/ArgumentHelpers.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/sim/SimKernel.h"
@@ -26,6 +29,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -34,14 +38,22 @@
 
 class FuzzProgram {
 public:
-    // The name of the input file in the run folder, and the word that
-    // stands for it on a command line.
-    static constexpr const char* InputFile = "input.bin";
+    // The word that stands for the input file on a command line.
     static constexpr const char* InputWord = "@";
 
+    // The name of the input file in the run folder for the command
+    // `commandWord`: a saved configuration for PLAYCONFIG, which takes only
+    // a name holding ".xml"; an image or data file (".bin", which the
+    // update commands ask for) for any other.
+    static std::string inputFileFor(const std::string& commandWord)
+    {
+        return sameWord(commandWord.c_str(), "PLAYCONFIG") ? "input.xml" : "input.bin";
+    }
+
     // Runs the program with `words` after its name ("@" naming the input
-    // file, which holds `file`, by its whole path); the exit code, or -1
-    // when the line was not run.
+    // file, which holds `file`, by its whole path; its name is the one the
+    // first word's command takes); the exit code, or -1 when the line was
+    // not run.
     static int run(std::vector<std::string> words, const std::string& file)
     {
         FuzzProgram& program = instance();
@@ -49,16 +61,26 @@ public:
         // with it goes the simulated root, and the run folder's path.
         if (program.changed_)
             program.build();
+        const std::string input = inputFileFor(words.empty() ? std::string() : words[0]);
         for (std::string& word : words) {
             if (word == InputWord)
-                word = program.folder_ + "/" + InputFile;
+                word = program.folder_ + "/" + input;
             else if (word.find('/') != std::string::npos || word.find('\0') != std::string::npos)
                 return -1;
         }
-        program.prepare(file);
+        program.prepare(input, file);
         const int status = program.runLine(words);
         program.changed_ = Sim::Machines::runChangesMachine(words, 0);
         return status;
+    }
+
+    // The text of the file at `path` (as the program names it: "/var/log/
+    // play.log") that the last run left in the simulated root; empty when
+    // there is none.
+    static std::string leftFile(const std::string& path)
+    {
+        std::ifstream in(instance().environment_->kernel().root() + path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
 private:
@@ -86,7 +108,7 @@ private:
         changed_ = false;
     }
 
-    void prepare(const std::string& file)
+    void prepare(const std::string& input, const std::string& file)
     {
         UtilFreeHandleResources();
         StorDebugDeleteAll();
@@ -96,7 +118,7 @@ private:
             std::filesystem::remove_all(path, ignored);
             std::filesystem::create_directories(path, ignored);
         }
-        std::ofstream(std::string(folder_) + "/" + InputFile, std::ios::binary).write(file.data(), file.size());
+        std::ofstream(folder_ + "/" + input, std::ios::binary).write(file.data(), file.size());
     }
 
     // The line run in the run folder, with standard input, output and
