@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace Operations {
 
@@ -34,8 +35,9 @@ public:
         Core::FilterReturn result = FilterControllerStatus().applyImpl(device);
         if (result && (!device || !NvramDevices::familyHasPassThrough(*device)))
             result = Reason::ATTR_VALUE_UNAVAILABLE_REASON_OPERATION_NOT_SUPPORTED;
-        // Without an operation (the guard) only the checks: the bus
-        // devices are sensed for the capability alone.
+        // Without an operation (the guard) only the checks of the
+        // controller: the guard then reads the buses itself, without
+        // building the capability.
         if (result && m_operation != nullptr) {
             const Common::shared_ptr<Core::Capability> capability = m_operation->getCapabilityPtr(device);
             if (capability->hasAttribute("ATTR_NAME_UNAVAILABLE_REASON"))
@@ -59,6 +61,16 @@ Common::shared_ptr<Core::Capability> openNumericClass(const char* name)
     return node;
 }
 
+// The I2C ids the update is offered at: the devices found on the buses,
+// and the SEEPROM on the family that has one.
+std::vector<unsigned> offeredIds(Core::Device& controller)
+{
+    std::vector<unsigned> ids = NvramDevices::busDevices(controller);
+    if (NvramDevices::isSeepromFamily(controller))
+        ids.push_back(NvramDevices::ControllerSeepromId);
+    return ids;
+}
+
 } // namespace
 
 std::string WriteFlashNVRAM::nameImpl() const { return Names::OPERATION_WRITE_FLASH_NVRAM; }
@@ -70,17 +82,26 @@ Common::shared_ptr<Core::Filter> WriteFlashNVRAM::pFilterImpl() const
 
 Core::FilterReturn WriteFlashNVRAM::guardImpl(const Common::shared_ptr<Core::Device>& device) const
 {
-    return WriteFlashNVRAMFilter(nullptr).applyImpl(device);
+    Core::FilterReturn result = WriteFlashNVRAMFilter(nullptr).applyImpl(device);
+    if (!result)
+        return result;
+    // The devices on the bus are read (the two bus probes, nothing
+    // written): with none, or with an id asked that is none of them, there
+    // is no memory to write, as the filter would find.
+    const std::vector<unsigned> ids = offeredIds(*device);
+    bool found = !ids.empty();
+    if (found && hasArgument(Names::ATTR_NAME_BMIC_I2C_ID)) {
+        const unsigned id = Conversion::toNumber<unsigned char>(getArgValue(Names::ATTR_NAME_BMIC_I2C_ID));
+        found = std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
+    if (!found)
+        result = Reason::ATTR_VALUE_UNAVAILABLE_REASON_NVRAM_NOT_FOUND;
+    return result;
 }
 
 Common::shared_ptr<Core::Capability> WriteFlashNVRAM::getCapabilityPtr(Common::shared_ptr<Core::Device> device)
 {
-    std::vector<unsigned> ids;
-    if (device) {
-        ids = NvramDevices::busDevices(*device);
-        if (NvramDevices::isSeepromFamily(*device))
-            ids.push_back(NvramDevices::ControllerSeepromId);
-    }
+    const std::vector<unsigned> ids = device ? offeredIds(*device) : std::vector<unsigned>();
     return NvramDevices::capabilityOf(
         {openNumericClass(Names::ATTR_NAME_BUFFER_ADDRESS), openNumericClass(Names::ATTR_NAME_BUFFER_SIZE)}, ids);
 }

@@ -31,7 +31,10 @@ public:
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
     // The controller status, the family and a device to write.
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
-    // The filter's checks of the controller, without sensing its bus.
+    // The filter's checks of the controller; then the buses are probed
+    // (reads only), and a controller without a device there, or an I2C id
+    // asked that none of them answers to, is refused with the reason the
+    // memory was not found.
     Core::FilterReturn guardImpl(const Common::shared_ptr<Core::Device>& device) const override;
 };
 

@@ -234,6 +234,37 @@ TEST_F(Nvram, AnUpdateTheFilterRefusesSendsNothing)
     }
 }
 
+// Performed at an I2C id where the controller reports no device, the
+// update reads the buses and writes nothing: with no device on either bus,
+// or with one on bus 0 and another id asked, it fails for the memory not
+// found. At the id found it is written.
+TEST_F(Nvram, AnUpdateAtAnIdWithoutADeviceWritesNothing)
+{
+    const auto perform = [&](const char* id) {
+        bmic().clearRequests();
+        const Common::shared_ptr<Core::DeviceOperation> operation(new Operations::WriteFlashNVRAM());
+        const auto bytes = FlashTest::image(100);
+        FlashTest::setImage(*operation, bytes, 100);
+        FlashTest::setText(*operation, {{I2cId, id}});
+        contents(4, std::vector<uint8_t>(bytes->begin(), bytes->end()));
+        return rig.tree.controller->perform(operation);
+    };
+    for (const char* id : {"4", "8"}) {
+        SCOPED_TRACE(id);
+        const Core::OperationReturn result = perform(id);
+        EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
+        EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_NVRAM_NOT_FOUND", result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
+        EXPECT_TRUE(passThroughs().empty());
+    }
+    bays(0, 4);
+    const Core::OperationReturn elsewhere = perform("9");
+    EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", elsewhere.getValueFor("ATTR_NAME_STATUS"));
+    EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_NVRAM_NOT_FOUND", elsewhere.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
+    EXPECT_TRUE(passThroughs().empty());
+    EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", FlashTest::outcome(perform("4")));
+    EXPECT_EQ(2u, passThroughs().size());
+}
+
 TEST_F(Nvram, FamiliesAndBusesDecideWhatIsOffered)
 {
     Operations::WriteFlashNVRAM update;
