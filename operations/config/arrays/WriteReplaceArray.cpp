@@ -166,6 +166,40 @@ bool predictiveRebuild(const DevicePtr& controller)
                                                        "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED");
 }
 
+// Whether a new array can be made for the replace: the creation is
+// possible, or at the array limit the controller still has logical units
+// left.
+bool newArrayCreatable(const DevicePtr& storage, const Core::DeviceList& arrays)
+{
+    const Core::FilterReturn creation = FilterCreateArray().applyImpl(storage);
+    if (creation)
+        return true;
+    const auto* bmic = dynamic_cast<const BMICDevice*>(storage.get());
+    const unsigned long long units = bmic != nullptr ? bmic->maxLogicalUnits() : 0;
+    const std::size_t logicalDrives =
+        Schema::devicesDown(storage, {{TypeName, "ATTR_VALUE_TYPE_LOGICAL_DRIVE"}}).size();
+    return creation.getValueFor(Reason) == "ATTR_VALUE_UNAVAILABLE_REASON_MAX_ARRAY_COUNT_REACHED" &&
+           logicalDrives <= units && arrays.size() <= units;
+}
+
+// The group an unassigned drive is offered in for a new array that takes
+// the source's logical drives: a drive with a status outside the refused
+// ones, with room for the source's blocks per drive besides its reserved
+// blocks, of an interface and recording a group holds. GroupCount where
+// it is not offered.
+std::size_t newArrayGroupOf(const Core::Device& drive, const SourceFigures& figures, bool predictive)
+{
+    if (!drive.hasAttribute(StatusName))
+        return GroupCount;
+    bool refused = predictive && drive.hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_PREDICTIVE_FAILURE");
+    for (const char* status : RefusedStatuses)
+        refused = refused || drive.hasAttributeAndIs(StatusName, status);
+    if (refused || lessOrZero(Common::toQWord(drive.getValueFor("ATTR_NAME_TOTAL_BLOCKS")),
+                              Common::toQWord(drive.getValueFor("ATTR_NAME_RIS_BLOCKS"))) < figures.blocksPerDrive)
+        return GroupCount;
+    return groupOf(drive);
+}
+
 class WriteReplaceArrayFilter : public Core::Filter {
 public:
     explicit WriteReplaceArrayFilter(WriteReplaceArray* operation) : m_operation(operation) {}
@@ -249,20 +283,10 @@ Common::shared_ptr<Core::Capability> WriteReplaceArray::getCapabilityPtr(Common:
     if (plan)
         factory.dispose(plan);
 
-    // A new array needs the creation to be possible; at the array limit it
-    // still is while the controller has logical units left.
     CapabilityPtr interfaces = newClass(Interface, Names::ATTR_VALUE_INSTANCE_TYPE_STRING,
                                         Names::ATTR_VALUE_CARDINALITY_SINGLE, Names::ATTR_VALUE_ACTION_NONE);
     bool anyGroup = false;
-    const Core::FilterReturn creation = FilterCreateArray().applyImpl(storage);
-    const auto* bmic = dynamic_cast<const BMICDevice*>(storage.get());
-    const unsigned long long units = bmic != nullptr ? bmic->maxLogicalUnits() : 0;
-    const std::size_t logicalDrives =
-        Schema::devicesDown(storage, {{TypeName, "ATTR_VALUE_TYPE_LOGICAL_DRIVE"}}).size();
-    const bool creatable =
-        creation || (creation.getValueFor(Reason) == "ATTR_VALUE_UNAVAILABLE_REASON_MAX_ARRAY_COUNT_REACHED" &&
-                     logicalDrives <= units && arrays.size() <= units);
-    if (source != nullptr && creatable) {
+    if (source != nullptr && newArrayCreatable(storage, arrays)) {
         std::vector<CapabilityPtr> drives(GroupCount);
         std::vector<uint16_t> counts(GroupCount, 0);
         for (std::size_t i = 0; i < GroupCount; ++i)
@@ -270,16 +294,7 @@ Common::shared_ptr<Core::Capability> WriteReplaceArray::getCapabilityPtr(Common:
                                  Names::ATTR_VALUE_CARDINALITY_MULTIPLE, Names::ATTR_VALUE_ACTION_ABSOLUTE);
         for (const auto& drive : Schema::devicesDown(storage, {{TypeName, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"},
                                                                {"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED"}})) {
-            if (!drive->hasAttribute(StatusName))
-                continue;
-            bool refused = predictive && drive->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_PREDICTIVE_FAILURE");
-            for (const char* status : RefusedStatuses)
-                refused = refused || drive->hasAttributeAndIs(StatusName, status);
-            if (refused || lessOrZero(Common::toQWord(drive->getValueFor("ATTR_NAME_TOTAL_BLOCKS")),
-                                      Common::toQWord(drive->getValueFor("ATTR_NAME_RIS_BLOCKS"))) <
-                               figures.blocksPerDrive)
-                continue;
-            const std::size_t group = groupOf(*drive);
+            const std::size_t group = newArrayGroupOf(*drive, figures, predictive);
             if (group == GroupCount)
                 continue;
             drives[group]->Subscribe(CapabilityPtr(new CapabilityInstance(drive->getValueFor(UniqueId), false, false)));
@@ -368,6 +383,17 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& array)
             return result;
         }
     } else {
+        // Only a set of drives the capability offers: no new array where
+        // none can be made, and drives of one group, each with room for
+        // the source's logical drives.
+        const Core::DeviceList arrays = Schema::devicesDown(controller, {{TypeName, "ATTR_VALUE_TYPE_ARRAY"}});
+        if (!newArrayCreatable(controller, arrays)) {
+            invalidId(result);
+            return result;
+        }
+        const SourceFigures figures = figuresOf(array, self);
+        const bool predictive = predictiveRebuild(firstDown(controller, TypeName, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"));
+        std::size_t setGroup = GroupCount;
         PhysicalDriveMap drives = Schema::emptyPhysicalDriveMap(array.maxPhysicalUnits());
         std::string interface;
         std::vector<DevicePtr> members;
@@ -381,6 +407,11 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& array)
                 invalidId(result);
                 continue;
             }
+            const std::size_t group = newArrayGroupOf(*drive, figures, predictive);
+            if (group == GroupCount) {
+                invalidId(result);
+                continue;
+            }
             if (!drive->hasAttribute("ATTR_NAME_DEVICE_NUMBER"))
                 continue;
             const std::string own = drive->getValueFor(Interface);
@@ -388,6 +419,12 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& array)
                 fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE");
                 continue;
             }
+            // One interface, and one recording with it.
+            if (setGroup != GroupCount && group != setGroup) {
+                invalidId(result);
+                continue;
+            }
+            setGroup = group;
             // Drive numbers run to 16 bits; one the map cannot hold would
             // leave the drive out of the array.
             const unsigned long long number = Common::toQWord(drive->getValueFor("ATTR_NAME_DEVICE_NUMBER"));

@@ -460,4 +460,45 @@ TEST(ReplaceArray, RefusalsSendNothing)
     }
 }
 
+// A set of new drives the capability would not offer is refused as it
+// would be: a drive short of the source's blocks per drive (drive 5, one
+// block short), a drive of another recording group, or a controller where
+// no new array can be made. Nothing is sent and the source stays.
+TEST(ReplaceArray, ANewDriveSetTheCapabilityWouldNotOfferSendsNothing)
+{
+    struct Case {
+        const char* name;
+        void (*spoil)(ReplaceRig&);
+        const char* drives[4];
+    } cases[] = {
+        {"a drive one block short", [](ReplaceRig&) {}, {"PD-4", "PD-5", "PD-11", "PD-12"}},
+        {"a drive of another recording",
+         [](ReplaceRig& rig) {
+             rig.set(*rig.find("PD-12"), {{"ATTR_NAME_SHINGLED_MAGNETIC_RECORDING_SUPPORT",
+                                           "ATTR_VALUE_SHINGLED_MAGNETIC_RECORDING_SUPPORT_DM"}});
+         },
+         {"PD-4", "PD-11", "PD-12", "PD-13"}},
+        {"no new array possible",
+         [](ReplaceRig& rig) {
+             for (unsigned short n = 2; n <= rig.controller->maxLogicalUnits(); ++n)
+                 emptyArray(rig, n);
+         },
+         {"PD-4", "PD-11", "PD-12", "PD-13"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplaceRig rig;
+        c.spoil(rig);
+        Attributes arguments{{"ATTR_NAME_REPLACE_TYPE", New}};
+        for (const char* drive : c.drives)
+            arguments.push_back({"ATTR_NAME_UNIQUE_ID", drive});
+        const Core::OperationReturn result = rig.replace(arguments);
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_ARGUMENT_INVALID");
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_ARGUMENT_NAME"), "ATTR_NAME_UNIQUE_ID");
+        EXPECT_TRUE(rig.bmic->requests().empty());
+        EXPECT_FALSE(rig.data->isDeleted());
+        EXPECT_EQ(rig.find("PD-4")->getValueFor("ATTR_NAME_DRIVE_TYPE"), "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED");
+    }
+}
+
 } // namespace
