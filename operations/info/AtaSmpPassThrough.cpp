@@ -2,6 +2,7 @@
 
 #include "common/RememberedCast.h"
 #include "core/Device.h"
+#include "core/FilterRefusal.h"
 #include "core/FilterReturn.h"
 #include "operations/info/PassThroughArguments.h"
 #include "transport/ATACommand.h"
@@ -77,6 +78,19 @@ void publishRun(Core::OperationReturn& result, ATACommand& command, ATADevice& t
                                       false);
 }
 
+// The pass-throughs are reads by kind, so perform asks them no guard, yet
+// they carry whatever command the caller built: a device their filter
+// refuses is refused here, with its reason, before anything is sent.
+bool refusedHere(const Core::Filter& filter, Core::Device& device, Core::OperationReturn& result)
+{
+    // A device without a parent has no entry to share: it is lent to the
+    // filter for the call, never owned.
+    Common::shared_ptr<Core::Device> shared = device.getDevicePtr();
+    if (!shared)
+        shared = Common::shared_ptr<Core::Device>(&device, [](Core::Device*) {});
+    return Core::refusedByFilter(filter.applyImpl(shared), result);
+}
+
 } // namespace
 
 Common::shared_ptr<Core::Filter> SendATACommand::pFilterImpl() const
@@ -91,10 +105,12 @@ Common::shared_ptr<Core::Filter> SendSMPCommand::pFilterImpl() const
 
 Core::OperationReturn SendATACommand::visit(Core::Device& device)
 {
+    Core::OperationReturn result;
+    if (refusedHere(SendATACommandFilter(), device, result))
+        return result;
     ATADevice* transport = dynamic_cast<ATADevice*>(&device);
     if (transport == nullptr)
         return returnWithStatus("ATTR_VALUE_STATUS_NOT_SUPPORTED");
-    Core::OperationReturn result;
     if (hasArgument("ATTR_NAME_ATA_REQUEST")) {
         if (ATARequest* request = requiredRecord<ATARequest>(*this, "ATTR_NAME_ATA_REQUEST", result)) {
             PrivateATACommand command(*request);
@@ -109,8 +125,10 @@ Core::OperationReturn SendATACommand::visit(Core::Device& device)
 
 Core::OperationReturn SendSMPCommand::visit(Schema::Expander& expander)
 {
-    SCSIDevice& transport = expander;
     Core::OperationReturn result;
+    if (refusedHere(SendSMPCommandFilter(), expander, result))
+        return result;
+    SCSIDevice& transport = expander;
     if (hasArgument("ATTR_NAME_SMP_REQUEST")) {
         if (SMPRequest* request = requiredRecord<SMPRequest>(*this, "ATTR_NAME_SMP_REQUEST", result)) {
             SMPCommand command;

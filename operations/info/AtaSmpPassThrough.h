@@ -3,7 +3,8 @@
 // bare request carried by a private record for one run. The return says
 // only whether the run succeeded (and, for ATA, the drive's result
 // registers); callers read their record for the rest. Neither runs during
-// re-enumeration.
+// re-enumeration. Each refuses a device its filter refuses before anything
+// is sent, with the filter's reason: as reads, perform asks them no guard.
 #pragma once
 
 #include "core/DeviceOperation.h"

@@ -200,6 +200,12 @@ TEST(SendSMPCommand, TheResponseHeaderGivenBackAfterEveryRun)
 TEST(AtaSmpFilters, ReasonsAndDevicesWithoutTheTransport)
 {
     Machine m;
+    const auto ioctls = [&] {
+        std::size_t count = 0;
+        for (const auto& call : m.sim.kernel().calls())
+            count += call.what == "ioctl" ? 1 : 0;
+        return count;
+    };
     const auto ataReason = [](const Common::shared_ptr<Core::Device>& device) {
         return valueOf(SendATACommand().pFilter()->applyImpl(device), "ATTR_NAME_UNAVAILABLE_REASON");
     };
@@ -209,9 +215,26 @@ TEST(AtaSmpFilters, ReasonsAndDevicesWithoutTheTransport)
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_NOT_AN_ATA_DEVICE", ataReason(m.expander));
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE", ataReason(m.drive)) << "each class's cast its own";
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_NOT_AN_ATA_DEVICE", ataReason(m.expander));
-    const Core::OperationReturn onExpander = perform<SendATACommand>(*m.expander, nullptr);
-    EXPECT_EQ("ATTR_VALUE_STATUS_NOT_SUPPORTED", valueOf(onExpander, "ATTR_NAME_STATUS"));
+    // Performed where the filter refuses them, with a command that would be
+    // sent where it passes: refused with the filter's reason, nothing sent.
+    ATAReadLogExt directory(0x00, 0, 1, m.data, sizeof m.data);
+    const auto ataCommand = [&](Core::DeviceOperation& op) {
+        setArgument(op, "ATTR_NAME_ATA_COMMAND", Core::AttributeValue(static_cast<ATACommand*>(&directory)));
+    };
+    m.sim.kernel().clearCalls();
+    const Core::OperationReturn onSas = perform<SendATACommand>(*m.drive, ataCommand);
+    EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", valueOf(onSas, "ATTR_NAME_STATUS"));
+    EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE", valueOf(onSas, "ATTR_NAME_UNAVAILABLE_REASON"));
+    const Core::OperationReturn onExpander = perform<SendATACommand>(*m.expander, ataCommand);
+    EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", valueOf(onExpander, "ATTR_NAME_STATUS"));
+    EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_NOT_AN_ATA_DEVICE", valueOf(onExpander, "ATTR_NAME_UNAVAILABLE_REASON"));
     EXPECT_EQ(Absent, valueOf(onExpander, "ATTR_NAME_ARGUMENT_NAME"));
+    EXPECT_EQ(0u, m.ataSent());
+    EXPECT_EQ(0u, ioctls());
+    // Its twin on the SATA drive is sent.
+    m.drive->Receive(Core::Attribute("ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SATA"));
+    EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", valueOf(perform<SendATACommand>(*m.drive, ataCommand), "ATTR_NAME_STATUS"));
+    EXPECT_EQ(1u, m.ataSent());
 
     const auto smpReason = [](const Common::shared_ptr<Core::Device>& device) {
         return valueOf(SendSMPCommand().pFilter()->applyImpl(device), "ATTR_NAME_UNAVAILABLE_REASON");
@@ -221,6 +244,18 @@ TEST(AtaSmpFilters, ReasonsAndDevicesWithoutTheTransport)
         TransportTest::handleWith({{4, "/dev/cciss/c0d0"}, {20, "0"}, {23, "EXPANDER"}})));
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE", smpReason(framework));
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE", smpReason(m.drive));
+
+    // An expander without the SMP transport is sent nothing.
+    SMPRequest request;
+    m.reportGeneral(request);
+    m.sim.kernel().clearCalls();
+    const Core::OperationReturn refused = perform<SendSMPCommand>(*framework, [&](Core::DeviceOperation& op) {
+        setArgument(op, "ATTR_NAME_SMP_REQUEST", Core::AttributeValue(&request));
+    });
+    EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", valueOf(refused, "ATTR_NAME_STATUS"));
+    EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE", valueOf(refused, "ATTR_NAME_UNAVAILABLE_REASON"));
+    EXPECT_EQ(0u, ioctls());
+    EXPECT_TRUE(m.srb->records().empty());
 }
 
 } // namespace
