@@ -105,14 +105,16 @@ bool DoRaid1or10(const PhysicalDriveMap& dataDrives, const Core::DeviceList& log
             continue;
         const std::string first = uniqueIdOf(controller, drive);
         const std::string second = uniqueIdOf(controller, partner);
+        // A pair whose drive the tree does not hold cannot be judged: left
+        // out of the choices, the split would send both its drives to the
+        // backup, and the primary would keep half its stripes.
         if (first.empty() || second.empty())
-            continue;
+            return false;
         CapabilityPtr pair = groupClass(Names::ATTR_VALUE_CARDINALITY_SINGLE);
         pair->Subscribe(CapabilityPtr(new CapabilityInstance(first, true, false)));
         pair->Subscribe(CapabilityPtr(new CapabilityInstance(second, false, false)));
         pairs.push_back(pair);
     }
-    // No pair with two known drives: nothing to offer.
     for (const auto& pair : pairs)
         capability->Subscribe(pair);
     return !pairs.empty();

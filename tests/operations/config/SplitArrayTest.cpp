@@ -157,6 +157,33 @@ TEST(SplitArray, GroupsOnlyDrivesEveryLogicalDriveMirrorsAlike)
     }
 }
 
+// A RAID 10 over drives 0 to 3, paired (0, 2) and (1, 3), whose drive 3
+// the tree does not hold: that pair cannot be judged, so nothing is
+// offered, and a split naming drive 0 is refused with nothing written
+// rather than leaving the primary a RAID 0 of drive 0 alone.
+TEST(SplitArray, APairWithADriveTheTreeDoesNotHoldOffersNothing)
+{
+    OfflineMask mask(true);
+    SplitRig rig;
+    auto array = rig.mirrored(0, {0, 1, 2, 3}, {0}, "ATTR_VALUE_ARRAY_TYPE_DATA");
+    rig.ld(array, 0, "ATTR_VALUE_RAID_10");
+    rig.bmic->setBlock(0x50, 0, 0, record(2, 0x0F, 4));
+    rig.pairs(0, {2, 3, 0, 1});
+    const auto capability = Operations::WriteSplitArray().getCapabilityPtr(array->getDevicePtr());
+    EXPECT_EQ(capability->getValueFor("ATTR_NAME_UNAVAILABLE_REASON"),
+              "ATTR_VALUE_UNAVAILABLE_REASON_MIRROR_DRIVE_PAIRS_DO_NOT_MATCH");
+    EXPECT_EQ(capability->beginChild(), capability->endChild());
+    rig.bmic->clearRequests();
+    const Core::OperationReturn result = rig.splitArray(array, {{"ATTR_NAME_UNIQUE_ID", "PD-0"}});
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(rig.sent(0x5E).empty());
+    EXPECT_TRUE(rig.sent(0x51).empty());
+    // With drive 3 in the tree the same split is sent.
+    rig.drive(3, {{"ATTR_NAME_UNIQUE_ID", "PD-3"}, {"ATTR_NAME_DEVICE_NUMBER", "3"}, {"ATTR_NAME_STATUS", Ok}});
+    EXPECT_TRUE(rig.splitArray(array, {{"ATTR_NAME_UNIQUE_ID", "PD-0"}, {"ATTR_NAME_UNIQUE_ID", "PD-1"}}));
+    EXPECT_EQ(rig.sent(0x5E).size(), 1u);
+}
+
 TEST(SplitArray, FilterRefusesInOrder)
 {
     struct Case {
