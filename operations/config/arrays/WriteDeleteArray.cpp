@@ -144,15 +144,6 @@ Common::shared_ptr<Core::Filter> WriteDeleteArray::pFilterImpl() const
 
 Core::OperationReturn WriteDeleteArray::visit(Schema::Array& array)
 {
-    // The filter decides availability, but a caller may perform the
-    // operation on an array it never offered (or one whose volume was
-    // mounted since): it is asked again here, before anything is sent.
-    const Core::FilterReturn allowed = DeleteableArrayFilter().applyImpl(array.getDevicePtr());
-    if (!allowed) {
-        Core::OperationReturn refused(Status::ATTR_VALUE_STATUS_FAILURE);
-        refused.Receive(allowed);
-        return refused;
-    }
     return deleteArray(array);
 }
 

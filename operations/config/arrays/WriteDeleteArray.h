@@ -19,8 +19,8 @@ public:
     WriteDeleteArray() : Core::DeviceOperation(7) {}
     ~WriteDeleteArray() override = default;
 
-    // Takes no arguments. An array the filter refuses is refused with its
-    // reason and nothing is sent. A failed deletion leaves the array
+    // Takes no arguments. Performed, an array the filter refuses is refused
+    // by its guard with the reason and nothing is sent. A failed deletion leaves the array
     // unmarked; a failed restore of the defaults after it is the answer,
     // with the array marked deleted.
     Core::OperationReturn visit(Schema::Array& array) override;

@@ -339,15 +339,6 @@ Core::OperationReturn WriteEraseDrive::visit(Core::Device& device, BMICDevice& t
         DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, Pattern, result);
         return result;
     }
-    // The filter decides availability, but a caller may perform the
-    // operation on a drive it never offered (a configured drive, a mounted
-    // logical drive): it is asked again here, before anything is sent.
-    const Core::FilterReturn allowed = WriteEraseDriveFilter().applyImpl(device.getDevicePtr());
-    if (!allowed) {
-        result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
-        result.Receive(allowed);
-        return result;
-    }
     const bool unrestricted = hasArgument(CompletionMode) && getArgValue(CompletionMode) == Unrestricted;
     bool sanitize = false;
     const unsigned short code = eraseCode(getArgValue(Pattern), unrestricted, sanitize);

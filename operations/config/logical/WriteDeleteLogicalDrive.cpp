@@ -126,15 +126,6 @@ Core::OperationReturn WriteDeleteLogicalDrive::visit(Schema::LogicalDrive& drive
     Core::OperationReturn result;
     const DevicePtr self = drive.getDevicePtr();
 
-    // The filter decides availability, but a caller may perform the
-    // operation on a drive it never offered: it is asked again here.
-    const Core::FilterReturn allowed = FilterDeleteableLogicalDrive().applyImpl(self);
-    if (!allowed) {
-        result = Core::OperationReturn(StatusFailure);
-        result.Receive(allowed);
-        return result;
-    }
-
     const DevicePtr storage = storageSystemFinder(self);
     const DevicePtr arrayDevice = firstFrom(self, nullptr, std::string(), Core::DeviceFinder::UP, TypeArray);
     auto* array = dynamic_cast<Schema::Array*>(arrayDevice.get());

@@ -23,10 +23,26 @@ namespace ConfigTest {
 constexpr uint16_t ExtendedDataPosition = 300;
 constexpr uint16_t ExtendedSparePosition = 340;
 
-// A creation whose caching flag the test chooses.
+// A creation whose caching flag the test chooses, which keeps the names of
+// the arguments its visit leaves behind (perform clears them after).
 class CreateOperation : public Operations::WriteCreateLogicalDrive {
 public:
+    CreateOperation() = default;
+    explicit CreateOperation(std::vector<std::string>& after) : m_after(&after) {}
     void caching(bool on) { m_bCachingLogicalDrive = on; }
+    Core::OperationReturn visit(Schema::Array& array) override
+    {
+        Core::OperationReturn result = WriteCreateLogicalDrive::visit(array);
+        if (m_after != nullptr) {
+            m_after->clear();
+            for (auto it = beginArgument(); it != endArgument(); ++it)
+                m_after->push_back(it->second.first);
+        }
+        return result;
+    }
+
+private:
+    std::vector<std::string>* m_after = nullptr;
 };
 
 // A pass that only lists the device's read operations: nothing is
@@ -121,14 +137,12 @@ struct CreationRig : ControllerRig {
     Core::OperationReturn create(const Common::shared_ptr<Schema::Array>& array, const Attributes& arguments,
                                  bool caching = false)
     {
-        CreateOperation operation;
-        operation.caching(caching);
-        setArguments(operation, arguments);
-        Core::OperationReturn result = operation.visit(*array);
+        // Through the device, as callers perform it: its guard first.
+        Common::shared_ptr<CreateOperation> operation(new CreateOperation(argumentsAfter));
+        operation->caching(caching);
+        setArguments(*operation, arguments);
         argumentsAfter.clear();
-        for (auto it = operation.beginArgument(); it != operation.endArgument(); ++it)
-            argumentsAfter.push_back(it->second.first);
-        return result;
+        return array->perform(operation);
     }
 
     // The records written by Set Logical Drive Configuration, by number.

@@ -99,7 +99,7 @@ TEST(DeleteArray, TheOnlyArrayDeletesItsDrivesLargestOffsetFirstThenRestoresTheD
     Rig rig;
     rig.offerDefaults();
     auto array = rig.arrayOf({0, 1, 2}, "ATTR_VALUE_ARRAY_TYPE_DATA", {{0, 2048}, {1, 900000}});
-    const Core::OperationReturn result = Operations::WriteDeleteArray().visit(*array);
+    const Core::OperationReturn result = ConfigTest::performOn<Operations::WriteDeleteArray>(*array);
     ASSERT_TRUE(result) << result.getValueFor("ATTR_NAME_STATUS");
     EXPECT_EQ((std::vector<std::string>{"defaults after 2"}), rig.defaultsJournal());
     EXPECT_EQ(4u, rig.journal.size());
@@ -113,7 +113,7 @@ TEST(DeleteArray, TheLastDataArrayTakesItsCachingArrayFirst)
     rig.offerDefaults();
     auto data = rig.arrayOf({0, 1}, "ATTR_VALUE_ARRAY_TYPE_DATA", {{0, 2048}});
     auto cache = rig.arrayOf({2}, "ATTR_VALUE_ARRAY_TYPE_CACHE", {{5, 2048}});
-    ASSERT_TRUE(Operations::WriteDeleteArray().visit(*data));
+    ASSERT_TRUE(ConfigTest::performOn<Operations::WriteDeleteArray>(*data));
     EXPECT_EQ((std::vector<unsigned>{5, 0}), rig.deleted());
     EXPECT_EQ((std::vector<std::string>{"defaults after 2"}), rig.defaultsJournal());
     EXPECT_TRUE(cache->isDeleted());
@@ -138,7 +138,7 @@ TEST(DeleteArray, OtherArraysLeftMeansNoDefaultRestore)
         std::vector<Common::shared_ptr<Schema::Array>> arrays;
         for (std::size_t a = 0; a < c.types.size(); ++a)
             arrays.push_back(rig.arrayOf({static_cast<unsigned>(a)}, c.types[a], {{static_cast<unsigned short>(a), 2048}}));
-        ASSERT_TRUE(Operations::WriteDeleteArray().visit(*arrays[0]));
+        ASSERT_TRUE(ConfigTest::performOn<Operations::WriteDeleteArray>(*arrays[0]));
         EXPECT_EQ((std::vector<unsigned>{0}), rig.deleted());
         EXPECT_TRUE(rig.journal.empty());
         EXPECT_TRUE(arrays[0]->isDeleted());
@@ -154,7 +154,7 @@ TEST(DeleteArray, AFailedDeletionLeavesTheArrayUnmarkedAndTheDefaultsAlone)
     rig.offerDefaults();
     auto array = rig.arrayOf({0, 1}, "ATTR_VALUE_ARRAY_TYPE_DATA", {{0, 2048}});
     rig.bmic->injectFaultFor(0x51, Sim::checkCondition(5, 0x24, 0));
-    EXPECT_FALSE(Operations::WriteDeleteArray().visit(*array));
+    EXPECT_FALSE(ConfigTest::performOn<Operations::WriteDeleteArray>(*array));
     EXPECT_FALSE(array->isDeleted());
     EXPECT_TRUE(rig.journal.empty());
 }
@@ -166,15 +166,15 @@ TEST(DeleteArray, AFailedRestoreAfterTheDeletionLeavesTheArrayDeletedAndFails)
     Rig rig;
     rig.offerDefaults(true);
     auto array = rig.arrayOf({0, 1}, "ATTR_VALUE_ARRAY_TYPE_DATA", {{0, 2048}});
-    const Core::OperationReturn result = Operations::WriteDeleteArray().visit(*array);
+    const Core::OperationReturn result = ConfigTest::performOn<Operations::WriteDeleteArray>(*array);
     EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
     EXPECT_EQ((std::vector<unsigned>{0}), rig.deleted());
     EXPECT_FALSE(rig.journal.empty());
     EXPECT_TRUE(array->isDeleted());
 }
 
-// Performing does not apply the filter: the visit refuses what the filter
-// refuses, with its reason, and sends nothing.
+// Performed where the filter refuses it, the deletion is refused by its
+// guard with the filter's reason, and nothing is sent.
 TEST(DeleteArray, AnArrayTheFilterRefusesIsRefusedWithNothingSent)
 {
     struct Case {
@@ -198,7 +198,7 @@ TEST(DeleteArray, AnArrayTheFilterRefusesIsRefusedWithNothingSent)
             array = rig.arrayOf({0}, "ATTR_VALUE_ARRAY_TYPE_CACHE", {});
             rig.volume(array, 0, {{"ATTR_NAME_CACHE_WRITE_POLICY", "ATTR_VALUE_CACHE_WRITE_POLICY_WRITEBACK"}}, true);
         }
-        const Core::OperationReturn result = Operations::WriteDeleteArray().visit(*array);
+        const Core::OperationReturn result = ConfigTest::performOn<Operations::WriteDeleteArray>(*array);
         EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
         EXPECT_EQ(c.reason, result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
         EXPECT_TRUE(rig.deleted().empty());

@@ -25,9 +25,7 @@ constexpr const char* Success = "ATTR_VALUE_STATUS_SUCCESS";
 
 Core::OperationReturn deleteDrive(const Common::shared_ptr<Schema::LogicalDrive>& drive, const Attributes& arguments = {})
 {
-    Operations::WriteDeleteLogicalDrive operation;
-    ConfigTest::setArguments(operation, arguments);
-    return operation.visit(*drive);
+    return ConfigTest::performOn<Operations::WriteDeleteLogicalDrive>(*drive, arguments);
 }
 
 // The assigned-drive count of each configuration written, by number.
@@ -75,8 +73,8 @@ TEST(DeleteLogicalDrive, SkipUndoRecordsNothing)
 }
 
 // Refusals made before anything is sent or changed: the filter's own
-// verdict (the operation may be performed on a drive it never offered) and
-// an unknown cache destruction mode.
+// verdict (asked by the guard, for a drive it never offered) and an
+// unknown cache destruction mode.
 TEST(DeleteLogicalDrive, RefusesBeforeAnythingIsSent)
 {
     struct Case {

@@ -80,13 +80,10 @@ struct Rig : ConfigTest::ControllerRig {
     std::vector<uint8_t> sensed;
 };
 
+// Performed through the device, as callers do: its guard first.
 Core::OperationReturn erase(Core::Device& device, const Attributes& arguments)
 {
-    Operations::WriteEraseDrive operation;
-    ConfigTest::setArguments(operation, arguments);
-    if (auto* drive = dynamic_cast<Schema::PhysicalDrive*>(&device))
-        return operation.visit(*drive);
-    return operation.visit(dynamic_cast<Schema::LogicalDrive&>(device));
+    return ConfigTest::performOn<Operations::WriteEraseDrive>(device, arguments);
 }
 
 std::string status(const Core::OperationReturn& result) { return result.getValueFor("ATTR_NAME_STATUS"); }
@@ -289,8 +286,8 @@ std::string reason(const Core::Filter& filter, const DevicePtr& device)
     return ConfigTest::reasonOf(filter.applyImpl(device));
 }
 
-// Performing does not apply the filter: the visit refuses what the filter
-// refuses, with its reason, and sends nothing; a pattern outside the
+// Performed where the filter refuses it, the erase is refused by its guard
+// with the filter's reason, and nothing is sent; a pattern outside the
 // table is refused too, never erased as another.
 TEST(DriveErase, WhatTheFilterOrThePatternTableRefusesSendsNothing)
 {

@@ -94,11 +94,10 @@ struct SpareRig : ConfigTest::ControllerRig {
         drive->receive(links);
         set(*drive, {{"ATTR_NAME_DRIVE_TYPE", Spare}});
     }
+    // Through the array, as callers perform it: its guard first.
     Core::OperationReturn perform(const Common::shared_ptr<Schema::Array>& array, const Attributes& arguments)
     {
-        Operations::WriteManageSpareDrive write;
-        ConfigTest::setArguments(write, arguments);
-        return write.visit(*array);
+        return ConfigTest::performOn<Operations::WriteManageSpareDrive>(*array, arguments);
     }
     unsigned short units;
     // The drive a filter case may spoil.
@@ -179,7 +178,10 @@ TEST(ManageSpareDrive, NoDriveEmptiesTheMapsAndMakesTheModeDedicated)
     SpareRig rig(128, true, true);
     const auto array = rig.spareArray(0, {5}, {0}, Schema::Array::ROAMING_SPARES);
     rig.logicalDrive(array, 0, {{"ATTR_NAME_RAID", "ATTR_VALUE_RAID_0"}});
-    ASSERT_TRUE(static_cast<bool>(rig.perform(array, {})));
+    // An unassigned drive the filter can offer, left out of the set.
+    rig.pd(9);
+    const Core::OperationReturn emptied = rig.perform(array, {});
+    ASSERT_TRUE(static_cast<bool>(emptied)) << emptied.getValueFor("ATTR_NAME_UNAVAILABLE_REASON");
     // With predictive spare rebuild the RAID 0 logical drive is written too.
     const auto sets = rig.sent(0x51);
     ASSERT_EQ(1u, sets.size());

@@ -60,14 +60,13 @@ struct MoveRig : ConfigTest::TransformationRig {
     {
         return ConfigTest::reasonOf(Operations::WriteMoveArray().pFilter()->applyImpl(data->getDevicePtr()));
     }
+    // Through the array, as callers perform it: its guard first.
     Core::OperationReturn move(const std::vector<std::string>& ids)
     {
-        Operations::WriteMoveArray write;
         Attributes arguments;
         for (const std::string& id : ids)
             arguments.push_back({"ATTR_NAME_UNIQUE_ID", id});
-        ConfigTest::setArguments(write, arguments);
-        return write.visit(*data);
+        return ConfigTest::performOn<Operations::WriteMoveArray>(*data, arguments);
     }
     // What the filter refuses, performed anyway through the array: the
     // filter's reason and nothing written.
@@ -194,15 +193,18 @@ TEST(MoveArray, ArgumentsItCannotTakeSendNothing)
         EXPECT_TRUE(rig.bmic->requests().empty());
     }
     {
-        // Drives of different shingled-recording support.
+        // Drives of different shingled-recording support: drive 7 besides
+        // drive 4, which the filter still offers.
         MoveRig rig;
-        for (const char* id : {"PD-0", "PD-4"}) {
+        rig.member(7, "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED");
+        for (const char* id : {"PD-0", "PD-7"}) {
             auto drives = Schema::devicesDown(rig.controller->getDevicePtr(), {{"ATTR_NAME_UNIQUE_ID", id}});
             rig.set(*drives.front(), {{"ATTR_NAME_SHINGLED_MAGNETIC_RECORDING_SUPPORT",
                                        std::string(id) == "PD-0" ? "ATTR_VALUE_SMR_NONE" : "ATTR_VALUE_SMR_HOST_AWARE"}});
         }
-        const Core::OperationReturn result = rig.move({"PD-0", "PD-1", "PD-2", "PD-4"});
-        EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_ARGUMENT_INVALID");
+        const Core::OperationReturn result = rig.move({"PD-0", "PD-1", "PD-2", "PD-7"});
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_ARGUMENT_INVALID")
+            << result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON");
         EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"),
                   "ATTR_VALUE_OPERATION_FAILURE_REASON_SMR_DISK_TYPE_MISMATCH");
         EXPECT_TRUE(rig.bmic->requests().empty());
