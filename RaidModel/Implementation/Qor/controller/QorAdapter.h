@@ -602,6 +602,12 @@ private:
     Ret createLogicalDriveOnFramework(const LogicalDriveSpec& spec);
 
     // --- deleting several logical drives, firmware upgrade, tasks ---
+    // On a firmware-API controller the deletion, the firmware flash and the
+    // task stop below check only what each call needs to be made (a list
+    // within the limit, an image that builds, a task that is found): none
+    // of them refuses a logical drive in use, a controller not OK or a task
+    // that must not be stopped. The command line makes those refusals
+    // before it calls them; a library caller makes them itself.
 public:
     // Deletes the listed logical drives (all of them below the numbering
     // limit with `all`) in one request; the list comes back holding the

@@ -113,7 +113,10 @@ public:
     using LogicalDrive::increaseSize;
     Ret increaseSize(std::vector<ChunkSpec>& chunks, EnumPriorityLevel priority) override;
     // Only the optimal state (2): a force-online command, or with command 0
-    // the restore of the container (of each member container).
+    // the restore of the container (of each member container). Nothing
+    // else is checked: whether the drive may be forced online (its state,
+    // its members) is the command line's refusal, made before it calls
+    // this; a library caller makes it itself.
     Ret setState(EnumLogicalDeviceState state, EnumLogicalDeviceFOCmd command, unsigned long value) override;
     // A snapshot of this drive onto the drive at `target` (`backup`: the
     // backup kind).

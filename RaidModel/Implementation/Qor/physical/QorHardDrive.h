@@ -89,6 +89,10 @@ public:
     // candidate spares, an unprepared drive prepared first. Framework-family
     // controllers: dedicated or auto-replace spares per array, given as the
     // array's complete spare set; global and candidate spares answer -1.
+    // On a firmware-API controller nothing here asks whether the drive may
+    // be a spare of those logical drives (its size, its kind, its state):
+    // the command line refuses that before it calls these, and a library
+    // caller checks it itself.
     Ret createGlobalHotSpare() override;
     Ret createAssignedHotSpare(const AddrCollection& targets, EnumSpareType type) override;
     Ret createAssignedHotSpare(LogicalDrive* logicalDrive) override;
@@ -101,6 +105,10 @@ public:
     // --- tasks, erase and progress ---
     // Firmware-API controllers: verify, verify with fix, clear and secure
     // erase. Framework-family controllers: the secure erase with `pattern`.
+    // On a firmware-API controller a clear or an erase, and the stop of
+    // one, is sent as asked: whether the drive holds data of a logical
+    // drive is the command line's refusal, made before it calls them (a
+    // library caller makes it itself).
     Ret startTask(EnumHardDriveTask task, EnumErasePattern pattern, char* password) override;
     // Framework-family controllers only.
     Ret stopEraseDrive() override;
