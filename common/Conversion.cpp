@@ -34,7 +34,11 @@ std::string TrimRight(const std::string& s)
 
 std::string Trim(const std::string& s)
 {
-    return TrimLeft(TrimRight(s));
+    // One copy, of the trimmed text alone: no whole intermediate copy is
+    // made and freed (the text may be a secret its caller wipes).
+    const auto first = std::find_if_not(s.begin(), s.end(), IsTrimmable);
+    const auto last = std::find_if_not(s.rbegin(), std::string::const_reverse_iterator(first), IsTrimmable);
+    return std::string(first, last.base());
 }
 
 std::string LowerCase(const std::string& s)

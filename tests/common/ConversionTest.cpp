@@ -1,7 +1,9 @@
 #include "common/Conversion.h"
+#include "tests/support/FreedSecretScan.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -52,6 +54,22 @@ TEST(ConversionTest, TrimDropsSpaceAndZeroBytesAtTheEndsOnly)
     EXPECT_EQ(Common::LowerCase("AbC-9\xC4"), "abc-9\xC4");
     EXPECT_EQ(Common::UpperCase("aBc-9"), "ABC-9");
     EXPECT_EQ(Common::moduleName(), "application.exe");
+}
+
+// Trimming a secret makes one copy, the result its caller wipes: nothing
+// freed on the way holds the text.
+TEST(ConversionTest, TrimFreesNoCopyOfItsText)
+{
+    if (!TestSupport::FreedSecretScan::available())
+        GTEST_SKIP() << "needs a sanitizer's allocator hooks";
+    const std::string secret = "Wq5%trimmed-secret-text";
+    const std::string padded = "  \t" + secret + " \n";
+    TestSupport::FreedSecretScan scan({secret});
+    std::string trimmed = Common::Trim(padded);
+    EXPECT_EQ(trimmed, secret);
+    std::fill(trimmed.begin(), trimmed.end(), '\0');
+    trimmed = std::string();
+    EXPECT_EQ(0u, scan.found());
 }
 
 TEST(ConversionTest, DecimalAndHexadecimalTexts)

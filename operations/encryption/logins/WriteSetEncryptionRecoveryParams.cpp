@@ -13,6 +13,8 @@
 #include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
 #include "schema/FilterEncryptionStatus.h"
 
+#include <algorithm>
+
 namespace Operations {
 
 namespace {
@@ -33,13 +35,11 @@ bool within(const std::string& text, std::size_t minimum, std::size_t maximum)
     return text.size() >= minimum && text.size() <= maximum;
 }
 
-// Nothing but white space and zero bytes; the trimmed copy is wiped.
+// Nothing but white space and zero bytes, what trimming would leave empty:
+// read in place, so that no copy of the answer is made.
 bool blank(const std::string& text)
 {
-    std::string trimmed = Common::Trim(text);
-    const bool empty = trimmed.empty();
-    wipeSecret(trimmed);
-    return empty;
+    return std::all_of(text.begin(), text.end(), Common::IsTrimmable);
 }
 
 class WriteSetEncryptionRecoveryParamsFilter : public Core::Filter {

@@ -158,6 +158,36 @@ TEST(EncryptionRecoveryParams, ARefusedRequestKeepsItsStatus)
     EXPECT_TRUE(rig.engine->recoveryAnswer().empty());
 }
 
+// Performed through the framework, sent or refused: no block freed
+// meanwhile holds the answer (the blank test reads it in place).
+TEST(EncryptionRecoveryParams, TheAnswerIsLeftInNoFreedBlock)
+{
+    if (!TestSupport::FreedSecretScan::available())
+        GTEST_SKIP() << "needs a sanitizer's allocator hooks";
+    using EncryptionSecretTest::madeSecret;
+    struct Case {
+        const char* what;
+        std::string answer;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"an answer of 16 bytes", madeSecret(16), true},
+        {"an answer of 64 bytes", madeSecret(64), true},
+        {"an answer with surrounding spaces", "  " + madeSecret(20) + " \t", true},
+        {"an answer of 65 bytes", madeSecret(65), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecoveryRig rig;
+        Core::OperationReturn result;
+        EXPECT_EQ(0u, EncryptionSecretTest::freedHoldingSecret<Recovery>(
+                          rig.controller->getDevicePtr(), {{Question, Question20}, {Answer, c.answer}}, {c.answer},
+                          result));
+        EXPECT_EQ(c.sent, static_cast<bool>(result));
+        EXPECT_EQ(c.sent ? 1u : 0u, rig.setCount());
+    }
+}
+
 TEST(EncryptionRecoveryParamsCapability, QuestionThenAnswer)
 {
     RecoveryRig rig;
