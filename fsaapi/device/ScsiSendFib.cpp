@@ -7,6 +7,7 @@
 #include "fsaapi/core/FsaFibTransport.h"
 
 #include <cstring>
+#include <memory>
 #include <string.h>
 
 namespace {
@@ -52,13 +53,26 @@ FSA_STATUS mapIoctlStatus(uint32_t status, uint32_t command, const FsaByteReader
     }
 }
 
+// A control request's FIB. Task requests may carry a password (an ATA
+// password, a secure erase's text): the block is zeroed when it goes, on
+// every way out of the request, sent or not (a clearing the compiler may
+// not drop).
+struct WipedFib {
+    WipedFib() : fib(new _FIB()) {}
+    ~WipedFib() { explicit_bzero(fib->bytes, sizeof fib->bytes); }
+    WipedFib(const WipedFib&) = delete;
+    WipedFib& operator=(const WipedFib&) = delete;
+    const std::unique_ptr<_FIB> fib;
+};
+
 FSA_STATUS controlRequest(FSAAPI_CONTEXT* context, uint32_t handle, uint32_t command, void* data, uint32_t length)
 {
     if (length > FSA_SCSI_MAX_CONTROL_DATA)
         return FSA_STS_CONTROL_DATA_TOO_LONG;
     if (length != 0 && data == nullptr)
         return FSA_STS_BAD_PARAMETER;
-    _FIB fib;
+    const WipedFib request;
+    _FIB& fib = *request.fib;
     FsaFibPrepare(fib.bytes, FSA_FIB_SIZE, ContainerCommand, static_cast<uint16_t>(length + CONTROL_DATA));
     FsaByteWriter out = FsaFibPayload(fib.bytes, FSA_FIB_SIZE);
     out.u32(CONTROL_VM_COMMAND, VM_Ioctl);
@@ -74,11 +88,7 @@ FSA_STATUS controlRequest(FSAAPI_CONTEXT* context, uint32_t handle, uint32_t com
         return sent;
     const FsaByteReader answer = FsaFibAnswer(fib.bytes, FSA_FIB_SIZE);
     answer.copy(CONTROL_DATA, data, length);
-    const FSA_STATUS status = mapIoctlStatus(answer.u32(CONTROL_VM_COMMAND), command, answer);
-    // Task requests may carry a password: nothing of the request stays
-    // behind (a clearing the compiler may not drop).
-    explicit_bzero(fib.bytes, sizeof fib.bytes);
-    return status;
+    return mapIoctlStatus(answer.u32(CONTROL_VM_COMMAND), command, answer);
 }
 
 } // namespace

@@ -6,11 +6,14 @@
 #include "fsaapi/device/ScsiSendFib.h"
 #include "fsaapi/os/FaosScsiCommand.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/FreedSecretScan.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -231,6 +234,28 @@ TEST_F(DeviceHelpersTest, AtaSecureEraseUsesTheSettingNeverTracesItAndClearsTheP
     EXPECT_NE(sim->readFile("/var/log/fsaapi.txt").find("SCSI_StartATASecureErase"), std::string::npos);
     FsaSetAtaSecureEraseSelector(nullptr);
     EXPECT_EQ(FsaAtaSecureEraseSelector(), "ERASE_UNIT");
+}
+
+// A task's text (an ATA password, a secure erase's word) in a control
+// request that fails to be sent twice: the request is zeroed on that way
+// out too, and left in no freed block. (A request that reaches the
+// simulated adapter is copied by the adapter's own records.)
+TEST_F(DeviceHelpersTest, ATaskTextIsLeftInNoFreedBlockWhenItsRequestFails)
+{
+    if (!TestSupport::FreedSecretScan::available())
+        GTEST_SKIP() << "needs a sanitizer's allocator hooks";
+    const std::string password = "Ata-pw-" + std::to_string(::getpid());
+    adapter.adapter->failFib(ContainerCommand, EIO, 2);
+    FSA_STATUS status = FSA_STS_SUCCESS;
+    size_t found = 0;
+    {
+        TestSupport::FreedSecretScan scan({password});
+        status = raised([&] { SCSI_SetATAPassword(context(), 0x115, password.c_str()); });
+        found = scan.found();
+    }
+    EXPECT_EQ(status, FSA_STS_UX_IOCTL_FAILED);
+    EXPECT_EQ(found, 0u);
+    EXPECT_TRUE(controls().empty());
 }
 
 // The pass-through reaches the drive as a raw request through the adapter.
