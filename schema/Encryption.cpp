@@ -45,10 +45,18 @@ std::string passwordText(const std::array<unsigned char, 16>& field)
 
 void wipe(std::array<unsigned char, 16>& field) { Common::wipeBytes(field.data(), field.size()); }
 
+bool holds(const std::array<unsigned char, 16>& field) { return field[0] != 0; }
+
 
 } // namespace
 
 void wipeSecret(std::string& text) { Common::wipeText(text); }
+
+Encryption::sInfo::~sInfo()
+{
+    wipe(bCryptoPassword);
+    wipe(bUserPassword);
+}
 
 Encryption::Encryption(Schema::ArrayController& controller) : m_pController(&controller) {}
 
@@ -106,6 +114,7 @@ bool Encryption::Login(eRole role, std::string& password)
             std::lock_guard<std::mutex> lock(m_InfoMapLock);
             sInfo& login = m_InfoMap[id];
             login.lastAccess = now();
+            login.expiredRole = NO_ROLE;
             if (role == CRYPTO_OFFICER) {
                 login.bCryptoPassword = entered;
                 wipe(login.bUserPassword);
@@ -127,6 +136,8 @@ bool Encryption::Login(eRole role, std::string& password)
             else if (role == USER)
                 wipe(found->second.bUserPassword);
             found->second.lastAccess = -1;
+            if (found->second.expiredRole == role)
+                found->second.expiredRole = NO_ROLE;
         }
     }
     clearLoginStatus();
@@ -145,6 +156,7 @@ bool Encryption::Logout()
             wipe(found->second.bCryptoPassword);
             wipe(found->second.bUserPassword);
             found->second.lastAccess = -1;
+            found->second.expiredRole = NO_ROLE;
             existed = true;
         }
     }
@@ -173,7 +185,18 @@ bool Encryption::IsLoggedIn(eRole role)
     std::string password = GetPassword(role);
     const bool in = !password.empty();
     wipeSecret(password);
-    return in;
+    return in || expiredLoginOf(role);
+}
+
+bool Encryption::expiredLoginOf(eRole role)
+{
+    if (!m_pController || !m_pController->hasAttribute(Interface::KAVUMod::Device::ATTR_NAME_UNIQUE_ID) ||
+        role == NO_ROLE)
+        return false;
+    const std::string id = loginKey();
+    std::lock_guard<std::mutex> lock(m_InfoMapLock);
+    auto found = m_InfoMap.find(id);
+    return found != m_InfoMap.end() && found->second.expiredRole == role;
 }
 
 bool Encryption::IsLoggedIn() { return IsLoggedIn(CRYPTO_OFFICER) || IsLoggedIn(USER); }
@@ -207,19 +230,27 @@ bool Encryption::CheckTimeoutNotExpired()
     if (!m_pController)
         return false;
     const std::string id = loginKey();
-    long long lastAccess = 0;
+    const long long at = now();
     {
         std::lock_guard<std::mutex> lock(m_InfoMapLock);
         auto found = m_InfoMap.find(id);
         if (found == m_InfoMap.end())
             return false;
-        lastAccess = found->second.lastAccess;
+        sInfo& login = found->second;
+        if (at < login.lastAccess + LoginTimeoutSeconds)
+            return true;
+        // Found expired: the record stays (the login is still reported,
+        // as timed out, with its role), the password it can no longer be
+        // used with goes.
+        if (holds(login.bCryptoPassword))
+            login.expiredRole = CRYPTO_OFFICER;
+        else if (holds(login.bUserPassword))
+            login.expiredRole = USER;
+        wipe(login.bCryptoPassword);
+        wipe(login.bUserPassword);
     }
-    if (now() >= lastAccess + LoginTimeoutSeconds) {
-        publishLoginStatus(LoginStatusTimeout);
-        return false;
-    }
-    return true;
+    publishLoginStatus(LoginStatusTimeout);
+    return false;
 }
 
 void Encryption::ResetLastAccess()

@@ -60,10 +60,19 @@ public:
     // One controller's login: the password entered for each role (zero
     // when that role is not logged in) and the wall-clock second of the
     // last login or refreshed access, -1 after a logout or failed login.
+    // A login found expired keeps its record but not its password: the
+    // password is zeroed then and `expiredRole` names the role that was
+    // logged in. A record zeroes its passwords when it goes (the table is
+    // destroyed at exit).
     struct sInfo {
+        sInfo() = default;
+        sInfo(const sInfo&) = default;
+        sInfo& operator=(const sInfo&) = default;
+        ~sInfo();
         std::array<unsigned char, 16> bCryptoPassword{};
         std::array<unsigned char, 16> bUserPassword{};
         long long lastAccess = -1;
+        eRole expiredRole = NO_ROLE;
     };
 
     // Seconds of inactivity after which a login has expired.
@@ -237,6 +246,8 @@ private:
     // After a refused mode change: the self-test reason when its bit says so.
     void reportSelfTest(Core::OperationReturn& result);
     std::string loginKey() const;
+    // True when the login of `role` was found expired (its record kept).
+    bool expiredLoginOf(eRole role);
     void publishLoginStatus(const char* value);
     void clearLoginStatus();
 

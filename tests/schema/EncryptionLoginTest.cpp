@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdio>
@@ -122,7 +123,47 @@ TEST(EncryptionLogin, LoginStates)
         EXPECT_EQ(encryption.CheckTimeoutNotExpired(), c.live);
         EXPECT_EQ(encryption.LoginHasTimedOut(), !c.live);
         EXPECT_EQ(rig.status(), c.status);
+        if (c.live)
+            continue;
+        // Found expired: the password is gone from the table, the record
+        // (its role, reported as timed out) stays.
+        EXPECT_EQ(encryption.GetPassword(E::CRYPTO_OFFICER), "");
+        EXPECT_EQ(encryption.GetPassword(E::USER), "");
+        EXPECT_EQ(encryption.GetCurrentRole(), c.role);
+        EXPECT_EQ(encryption.IsLoggedIn(E::CRYPTO_OFFICER), c.crypto);
+        EXPECT_EQ(encryption.IsLoggedIn(E::USER), c.user);
+        EXPECT_FALSE(encryption.CheckTimeoutNotExpired());
     }
+}
+
+// A login record zeroes its passwords when it goes, as the table does at
+// exit; a fresh login after an expired one holds the new password alone.
+TEST(EncryptionLogin, ALoginRecordLeavesNoPasswordBehind)
+{
+    if (!TestSupport::FreedSecretScan::available())
+        GTEST_SKIP() << "needs a sanitizer's allocator hooks";
+    const std::string password = "Rec#" + std::to_string(std::rand() % 100000 + 100000);
+    auto* record = new Encryption::sInfo();
+    std::copy(password.begin(), password.end(), record->bCryptoPassword.begin());
+    {
+        TestSupport::FreedSecretScan scan({password});
+        delete record;
+        EXPECT_EQ(scan.found(), 0u);
+    }
+
+    using E = Encryption;
+    EncryptionRig rig(true);
+    ASSERT_TRUE(rig.login(E::USER, UserPassword));
+    rig.idle(1200);
+    Encryption encryption(rig.controller->getDevicePtr());
+    EXPECT_FALSE(encryption.CheckTimeoutNotExpired());
+    EXPECT_TRUE(encryption.IsLoggedIn(E::USER));
+    ASSERT_TRUE(rig.login(E::CRYPTO_OFFICER, CryptoPassword));
+    EXPECT_EQ(encryption.GetCurrentRole(), E::CRYPTO_OFFICER);
+    EXPECT_FALSE(encryption.IsLoggedIn(E::USER));
+    EXPECT_TRUE(encryption.CheckTimeoutNotExpired());
+    EXPECT_TRUE(encryption.Logout());
+    EXPECT_FALSE(encryption.IsLoggedIn());
 }
 
 TEST(EncryptionLogin, ThePasswordSentStoredAndCarriedIsItsFirstSixteenBytes)
