@@ -2,9 +2,16 @@
 // grammar and taken out of the process's argument vector before the program
 // does anything else: reading the configuration takes seconds on a real
 // controller, and until a word is overwritten it can be read from
-// /proc/<pid>/cmdline. The program keeps a private copy of the word and
-// hands the command a word list in which the copy stands in its place, so
-// the command reads the line as typed.
+// /proc/<pid>/cmdline. The program keeps a private copy of each such word
+// and hands the command a word list in which the copies stand in their
+// places, so the command reads the line as typed.
+//
+// A line in the form its command takes has its secret at the place the
+// grammar gives. A mistyped line of a command that takes a secret (a word
+// left out, two words swapped) has no such place: there every word after
+// the command word that is neither a number nor one of the command's own
+// words counts as secret, so that the echo, the event log and the process's
+// argument vector show none of them.
 #pragma once
 
 #include "frontend/SecretArgument.h"
@@ -13,7 +20,7 @@
 
 namespace Frontend {
 
-// Where a command's secret word stands on its line.
+// Where a command's secret word stands on a line in the command's form.
 enum class SecretPlace {
     AtPosition, // at a fixed index of the line
     AfterWord,  // right after the first word that matches `anchor`
@@ -27,43 +34,51 @@ struct SecretWordRule {
     // AfterWord: the word after the anchor is no secret when it is this
     // word followed by a number (an option in the secret's place), or null.
     const char* optionInstead;
+    // A line of the command takes a secret only when it holds this word
+    // (from index 2 on, any case); null: every line of the command does.
+    const char* takenWith;
+    // True when the first `count` words are a line in the command's form.
+    bool (*inForm)(int count, char* const* words);
+    // The command's own words, null-terminated: never a secret.
+    const char* const* keywords;
 };
 
 // The rule of command word `word` (any case), or null for a command that
 // takes no secret.
 const SecretWordRule* secretWordRule(const char* word);
 
-// The index of the secret word among the first `count` words of `words`
-// (the program's name first), or -1 when the line has none.
-int secretWordIndex(int count, char* const* words);
+// The indices of the secret words among the first `count` words of `words`
+// (the program's name first), in ascending order; empty when the line has
+// none.
+std::vector<int> secretWordIndices(int count, char* const* words);
 
 class CommandLineSecrets {
 public:
-    // Finds the secret word among the first `count` words of `argv` (the
-    // trailing option words left out), copies it and overwrites it in
+    // Finds the secret words among the first `count` words of `argv` (the
+    // trailing option words left out), copies them and overwrites each in
     // `argv` with '*', one for each character.
     CommandLineSecrets(int argc, char** argv, int count);
-    // Wipes the private copy.
+    // Wipes the private copies.
     ~CommandLineSecrets();
     CommandLineSecrets(const CommandLineSecrets&) = delete;
     CommandLineSecrets& operator=(const CommandLineSecrets&) = delete;
 
     // The words of the line, null-terminated: argv's own, with the private
-    // copy in the secret word's place until wipe().
+    // copies in the secret words' places until wipe().
     char** words() { return words_.data(); }
-    // True when word `index` of the line is the secret word.
-    bool isSecret(int index) const { return index >= 0 && index == secretIndex_; }
-    // True while the private copy holds the word.
+    // True when word `index` of the line is a secret word.
+    bool isSecret(int index) const;
+    // True while the private copies hold the words.
     bool holdsSecret() const { return holds_; }
-    // Wipes the private copy in place (its memory stays this object's until
-    // it goes); words() then gives argv's overwritten word.
+    // Wipes the private copies in place (their memory stays this object's
+    // until it goes); words() then gives argv's overwritten words.
     void wipe();
 
 private:
     char** argv_;
     std::vector<char*> words_;
-    int secretIndex_ = -1;
-    std::vector<char> copy_;
+    std::vector<int> secretIndices_;
+    std::vector<std::vector<char>> copies_;
     bool holds_ = false;
 };
 

@@ -44,33 +44,44 @@ TEST(CommandLineSecrets, EachCommandsGrammarFindsItsSecretWord)
 {
     struct Case {
         std::vector<std::string> words; // without the program's name
-        int secret;                     // index on the line, -1 for none
+        std::vector<int> secrets;       // indices on the line
     } cases[] = {
-        {{"ATAPASSWORD", "1", "SET", "pw", "0", "7"}, 4},
-        {{"atapassword", "1", "clear", "pw"}, 4},
-        {{"ATAPASSWORD", "1", "SET"}, -1},
-        {{"TASK", "START", "1", "DEVICE", "0", "4", "secureerase", "pw", "PATTERN", "2"}, 8},
-        {{"task", "start", "1", "device", "0,4", "SecureErase", "pw"}, 7},
+        {{"ATAPASSWORD", "1", "SET", "pw", "0", "7"}, {4}},
+        {{"TASK", "START", "1", "DEVICE", "0", "4", "secureerase", "pw", "PATTERN", "2"}, {8}},
+        {{"task", "start", "1", "device", "0,4", "SecureErase", "pw"}, {7}},
+        {{"TASK", "START", "1", "DEVICE", "0", "4", "secureerase", "pw", "3"}, {8}},
         // PATTERN and a number in the password's place: no password.
-        {{"TASK", "START", "1", "DEVICE", "0", "4", "secureerase", "PATTERN", "2"}, -1},
+        {{"TASK", "START", "1", "DEVICE", "0", "4", "secureerase", "PATTERN", "2"}, {}},
         // PATTERN without a number is the password.
-        {{"TASK", "START", "1", "DEVICE", "0", "4", "secureerase", "Pattern"}, 8},
-        {{"TASK", "START", "1", "DEVICE", "0", "4", "secureerase"}, -1},
-        {{"TASK", "START", "1", "DEVICE", "0", "4", "verify", "pw"}, -1},
-        {{"GETCONFIG", "1", "AD"}, -1},
-        {{}, -1},
+        {{"TASK", "START", "1", "DEVICE", "0", "4", "secureerase", "Pattern"}, {8}},
+        {{"TASK", "START", "1", "DEVICE", "0", "4", "secureerase"}, {}},
+        {{"TASK", "START", "1", "DEVICE", "0", "4", "verify", "pw"}, {}},
+        {{"GETCONFIG", "1", "AD"}, {}},
+        {{}, {}},
+        // Lines not in their command's form: every word that is neither a
+        // number nor one of the command's words.
+        {{"ATAPASSWORD", "SET", "Qx9TypoAAA1", "0", "6"}, {3}},
+        {{"ATAPASSWORD", "1", "Qx9TypoCCC3", "SET", "0", "6"}, {3}},
+        {{"atapassword", "1", "clear", "pw"}, {4}},
+        {{"ATAPASSWORD", "1", "SET", "pw", "0", "6", "7"}, {4}},
+        {{"ATAPASSWORD", "1", "SET"}, {}},
+        {{"TASK", "START", "1", "DEVICE", "0", "6", "Qx9TypoBBB2", "secureerase"}, {7}},
+        {{"TASK", "START", "1", "DEVICE", "0", "secureerase", "Qx9TypoDDD4", "PATTERN", "2"}, {7}},
+        {{"TASK", "START", "1", "DEVICE", "0", "6", "secureerase", "pw", "PATTERN", "2", "typo"}, {8, 11}},
+        {{"TASK", "STOP", "1", "DEVICE", "0,6", "secureerase", "pw"}, {7}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> words = c.words;
         words.insert(words.begin(), "veldran");
         Line line(words);
-        SCOPED_TRACE(line.argc() > 1 ? line.word(1) + " ... " + line.word(line.argc() - 1) : "alone");
-        EXPECT_EQ(Frontend::secretWordIndex(line.argc(), line.argv.data()), c.secret);
+        SCOPED_TRACE(line.argc() > 1 ? line.word(1) + " " + line.word(2) + " ... " + line.word(line.argc() - 1)
+                                     : "alone");
+        EXPECT_EQ(Frontend::secretWordIndices(line.argc(), line.argv.data()), c.secrets);
     }
     // Only the command's own words count: a trailing option word is no
     // password.
     Line withOption({"veldran", "TASK", "START", "1", "DEVICE", "0", "4", "secureerase", "noprompt"});
-    EXPECT_EQ(Frontend::secretWordIndex(withOption.argc() - 1, withOption.argv.data()), -1);
+    EXPECT_TRUE(Frontend::secretWordIndices(withOption.argc() - 1, withOption.argv.data()).empty());
 }
 
 TEST(CommandLineSecrets, TheWordIsOverwrittenTheCopyHandedOnAndWiped)
@@ -94,6 +105,26 @@ TEST(CommandLineSecrets, TheWordIsOverwrittenTheCopyHandedOnAndWiped)
     EXPECT_TRUE(std::all_of(copy, copy + 10, [](char c) { return c == 0; })) << "the copy is zeroed in place";
     EXPECT_EQ(secrets.words()[4], line.argv[4]);
     EXPECT_EQ(line.word(4), "*********");
+}
+
+// A mistyped line: each word that may be the password is overwritten and
+// copied; the numbers and the command's own words stay as typed.
+TEST(CommandLineSecrets, EveryWordThatMayBeThePasswordOfAMistypedLineIsTakenOut)
+{
+    Line line({"veldran", "ATAPASSWORD", "Qx9TypoAAA1", "SET", "1", "other", "0", "6", "noprompt"});
+    Frontend::CommandLineSecrets secrets(line.argc(), line.argv.data(), line.argc() - 1);
+    EXPECT_EQ(line.word(2), "***********");
+    EXPECT_EQ(line.word(5), "*****");
+    for (int kept : {1, 3, 4, 6, 7, 8})
+        EXPECT_FALSE(secrets.isSecret(kept)) << kept;
+    EXPECT_STREQ(secrets.words()[2], "Qx9TypoAAA1");
+    EXPECT_STREQ(secrets.words()[5], "other");
+    EXPECT_EQ(secrets.words()[3], line.argv[3]);
+    const char* copies[] = {secrets.words()[2], secrets.words()[5]};
+    secrets.wipe();
+    EXPECT_TRUE(std::all_of(copies[0], copies[0] + 12, [](char c) { return c == 0; }));
+    EXPECT_TRUE(std::all_of(copies[1], copies[1] + 6, [](char c) { return c == 0; }));
+    EXPECT_EQ(secrets.words()[5], line.argv[5]);
 }
 
 // Through the entry and the back end on the mixed machine: what the

@@ -121,24 +121,46 @@ TEST(Entry, PasswordsNeverReachTheEchoOrTheLog)
     struct Case {
         std::vector<std::string> words;
         std::string echo;
+        std::string secret; // in no output and no log
     } cases[] = {
         {{"veldran", "ATAPASSWORD", "1", "SET", "s3cret", "0", "1", "echo"},
-         "veldran ATAPASSWORD 1 SET ******** 0 1 echo "},
-        {{"veldran", "task", "start", "1", "device", "0", "0", "SecureErase", "pw", "echo"},
-         "veldran task start 1 device 0 0 SecureErase ******** echo "},
+         "veldran ATAPASSWORD 1 SET ******** 0 1 echo ", "s3cret"},
+        {{"veldran", "task", "start", "1", "device", "0", "0", "SecureErase", "Erase-pw", "echo"},
+         "veldran task start 1 device 0 0 SecureErase ******** echo ", "Erase-pw"},
         // An erase pattern or an option word in the password's place is no
         // password.
         {{"veldran", "TASK", "START", "1", "DEVICE", "0", "4", "secureerase", "PATTERN", "2", "echo"},
-         "veldran TASK START 1 DEVICE 0 4 secureerase PATTERN 2 echo "},
+         "veldran TASK START 1 DEVICE 0 4 secureerase PATTERN 2 echo ", ""},
         {{"veldran", "TASK", "START", "1", "DEVICE", "0", "4", "secureerase", "noprompt", "echo"},
-         "veldran TASK START 1 DEVICE 0 4 secureerase noprompt echo "},
+         "veldran TASK START 1 DEVICE 0 4 secureerase noprompt echo ", ""},
+        // Mistyped lines: the password is not where the grammar puts it, so
+        // every word but the numbers and the command's own is masked.
+        {{"veldran", "ATAPASSWORD", "SET", "Qx9TypoAAA1", "0", "6", "noprompt", "echo"},
+         "veldran ATAPASSWORD SET ******** 0 6 noprompt echo ", "Qx9TypoAAA1"},
+        {{"veldran", "ATAPASSWORD", "1", "Qx9TypoCCC3", "SET", "0", "6", "echo"},
+         "veldran ATAPASSWORD 1 ******** SET 0 6 echo ", "Qx9TypoCCC3"},
+        {{"veldran", "TASK", "START", "1", "DEVICE", "0", "6", "Qx9TypoBBB2", "secureerase", "echo"},
+         "veldran TASK START 1 DEVICE 0 6 ******** secureerase echo ", "Qx9TypoBBB2"},
+        {{"veldran", "TASK", "START", "1", "DEVICE", "0", "secureerase", "6", "Qx9TypoDDD4", "nologs", "echo"},
+         "veldran TASK START 1 DEVICE 0 secureerase 6 ******** nologs echo ", "Qx9TypoDDD4"},
+        {{"veldran", "TASK", "START", "1", "DEVICE", "0", "6", "secureerase", "Qx9TypoEEE5", "PATTERN", "2", "extra",
+          "echo"},
+         "veldran TASK START 1 DEVICE 0 6 secureerase ******** PATTERN 2 ******** echo ", "Qx9TypoEEE5"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.echo);
         World world;
         RunResult run = world.run(c.words);
         EXPECT_EQ(run.out.rfind(c.echo + "\n", 0), 0u) << run.out;
-        EXPECT_EQ(world.eventLog().at(1).substr(26), c.echo);
-        EXPECT_EQ(run.out.find("s3cret"), std::string::npos);
+        if (c.words[c.words.size() - 2] != "nologs")
+            EXPECT_EQ(world.eventLog().at(1).substr(26), c.echo);
+        if (c.secret.empty())
+            continue;
+        EXPECT_FALSE(contains(run.out + run.err, c.secret));
+        if (world.kernel().exists("/var/log/QelmEvt.log"))
+            EXPECT_FALSE(contains(world.file("/var/log/QelmEvt.log"), c.secret));
+        if (world.kernel().exists("/var/log/QelmErr.log"))
+            EXPECT_FALSE(contains(world.file("/var/log/QelmErr.log"), c.secret));
     }
 }
 
