@@ -86,12 +86,6 @@ int walkTrailingOptions(int argc, char** words, Seen seen)
     return count;
 }
 
-// The number of the line's words before its trailing option words.
-int commandWordCount(int argc, char** words)
-{
-    return walkTrailingOptions(argc, words, [](TrailingOption, const char*) {});
-}
-
 void removeTrailingOptionWords(char** words)
 {
     argc2 = walkTrailingOptions(argc2, words, [](TrailingOption option, const char* word) {
@@ -209,6 +203,11 @@ int answerWordAlone(char** argv, const fnResolver& table, const LibraryFactory& 
 }
 
 } // namespace
+
+int commandWordCount(int argc, char** words)
+{
+    return walkTrailingOptions(argc, words, [](TrailingOption, const char*) {});
+}
 
 bool hasAdminAuthority()
 {

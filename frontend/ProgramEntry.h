@@ -18,6 +18,10 @@ using LibraryFactory = std::function<std::unique_ptr<NexlorPlugin>()>;
 // Runs one invocation and returns its exit code (0 to 255).
 int runProgram(int argc, char** argv, const LibraryFactory& createLibrary);
 
+// The number of the line's words before its trailing option words (the
+// program's name counted).
+int commandWordCount(int argc, char** words);
+
 // True when the effective user may manage controllers (the administrator).
 bool hasAdminAuthority();
 

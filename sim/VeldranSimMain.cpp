@@ -13,9 +13,11 @@
 // own root, this run in the kept folder.
 #include "RaidLib/StorDebug.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
+#include "frontend/CommandLineSecrets.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/FsaEnableDebugLogs.h"
 #include "fsaapi/core/FsaHandleTable.h"
+#include "tests/sim/KeptSecret.h"
 #include "tests/sim/ShownFolders.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/sim/machines/KeptRuns.h"
@@ -47,6 +49,7 @@ int runOnce(const std::string& program, const Sim::Machines::CommandLine& words)
     const int status = Frontend::runProgram(static_cast<int>(line.size()), argv.data(), []() -> std::unique_ptr<NexlorPlugin> {
         return std::unique_ptr<NexlorPlugin>(new (std::nothrow) QorLib());
     });
+    Sim::Machines::wipeCommandLine(line);
     std::fflush(stdout);
     std::fflush(stderr);
     // Each run opens the adapters and the library's logs afresh, with the
@@ -67,9 +70,11 @@ bool replay(const std::string& program, const std::vector<Sim::Machines::Command
     const int savedIn = ::dup(0), savedOut = ::dup(1), savedErr = ::dup(2);
     bool quiet = nowhere >= 0 && savedIn >= 0 && savedOut >= 0 && savedErr >= 0 && ::dup2(nowhere, 0) >= 0 &&
                  ::dup2(nowhere, 1) >= 0 && ::dup2(nowhere, 2) >= 0;
+    Sim::setReplayingKeptRuns(true);
     if (quiet)
         for (const Sim::Machines::CommandLine& words : runs)
             runOnce(program, words);
+    Sim::setReplayingKeptRuns(false);
     std::fflush(stdout);
     std::fflush(stderr);
     std::clearerr(stdin);
@@ -110,13 +115,31 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // As the program does first of all: the secret words of its line leave
+    // the process's argument vector (readable in /proc/<pid>/cmdline) before
+    // the machine is built; the words kept below are private copies, wiped
+    // when they go.
+    std::vector<char*> programLine(1, argv[0]);
+    programLine.insert(programLine.end(), argv + first + 1, argv + argc);
+    programLine.push_back(nullptr);
+    const int programWords = static_cast<int>(programLine.size()) - 1;
+    struct WipedWords {
+        Sim::Machines::CommandLine line;
+        ~WipedWords() { Sim::Machines::wipeCommandLine(line); }
+    } typed;
+    {
+        Frontend::CommandLineSecrets secrets(programWords, programLine.data(),
+                                             Frontend::commandWordCount(programWords, programLine.data()));
+        typed.line.assign(secrets.words() + 1, secrets.words() + programWords);
+    }
+    const Sim::Machines::CommandLine& words = typed.line;
+
     std::vector<Sim::Machines::CommandLine> kept;
     std::string error;
     if (!statePath.empty() && !Sim::Machines::readKeptRuns(statePath, kept, error)) {
         std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());
         return 2;
     }
-    const Sim::Machines::CommandLine words(argv + first + 1, argv + argc);
 
     int status = 0;
     {

@@ -34,6 +34,15 @@ bool hasWord(const CommandLine& words, const char* word)
     return false;
 }
 
+// The secret `word` replaced by its stand-in, its own characters zeroed
+// first so that no copy of it is left in memory given back.
+void replaceByStandIn(std::string& word)
+{
+    std::string standIn = keptStandIn(word);
+    explicit_bzero(&word[0], word.size());
+    word = std::move(standIn);
+}
+
 // Longest line read back: far beyond any command line a person types.
 constexpr std::size_t LongestLine = 1u << 16;
 
@@ -52,19 +61,26 @@ bool runChangesMachine(const CommandLine& words, int exitCode)
     return true;
 }
 
+void wipeCommandLine(CommandLine& words)
+{
+    for (std::string& word : words)
+        explicit_bzero(&word[0], word.size());
+    words.clear();
+}
+
 CommandLine withoutSecrets(const CommandLine& words)
 {
     CommandLine kept = words;
     // ATAPASSWORD <controller> SET|CLEAR <password> ...
     if (kept.size() > 3 && sameWord(kept[0], "ATAPASSWORD"))
-        kept[3] = keptStandIn(kept[3]);
+        replaceByStandIn(kept[3]);
     // TASK START ... SECUREERASE [<password>] [PATTERN] [<n>] ...
     if (!kept.empty() && sameWord(kept[0], "TASK"))
         for (std::size_t i = 1; i + 1 < kept.size(); ++i)
             if (sameWord(kept[i], "SECUREERASE")) {
                 std::string& next = kept[i + 1];
                 if (!sameWord(next, "PATTERN") && !sameWord(next, "noprompt") && !sameWord(next, "nologs"))
-                    next = keptStandIn(next);
+                    replaceByStandIn(next);
                 break;
             }
     return kept;

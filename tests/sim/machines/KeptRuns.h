@@ -24,6 +24,10 @@ bool runChangesMachine(const CommandLine& words, int exitCode);
 // which the simulated drives take for the secret later on.
 CommandLine withoutSecrets(const CommandLine& words);
 
+// Zeroes the characters of every word (the words may hold a password),
+// then empties the line.
+void wipeCommandLine(CommandLine& words);
+
 // One command line as one line of the file (no line end): its words
 // separated by tabs, with "\\", "\t" and "\n" standing for a backslash, a
 // tab and a line end inside a word.
