@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -132,6 +134,61 @@ TEST_F(KeptState, APasswordIsKeptByItsStandInAndStillMatches)
     const Outcome fresh = run({"ATAPASSWORD", "1", "SET", "New-pw-7", "0", "6", "noprompt"});
     EXPECT_EQ(fresh.exitCode, 0) << fresh.out << fresh.err;
     EXPECT_FALSE(contains(slurp(state()), "New-pw-7"));
+}
+
+// The stand-in's text typed by the user is a wrong password, as it would be
+// on a real drive, which holds the password itself: the run is refused and
+// not kept, so the next run (which replays the kept ones) finds the
+// password still set, as the refused run left it.
+TEST_F(KeptState, TypingTheStandInIsAWrongPasswordAndTheReplayAgrees)
+{
+    ASSERT_FALSE(folder.path.empty());
+    const Outcome set = run({"ATAPASSWORD", "1", "SET", "Old-pw-6", "0", "6", "noprompt"});
+    ASSERT_EQ(set.exitCode, 0) << set.out << set.err;
+    const std::string keptBefore = slurp(state());
+
+    const Outcome standIn = run({"ATAPASSWORD", "1", "CLEAR", Sim::keptStandIn("Old-pw-6"), "0", "6", "noprompt"});
+    EXPECT_NE(standIn.exitCode, 0) << standIn.out;
+    EXPECT_EQ(slurp(state()), keptBefore) << "a refused run is not kept";
+    const Outcome again = run({"ATAPASSWORD", "1", "SET", "New-pw-7", "0", "6", "noprompt"});
+    EXPECT_EQ(again.exitCode, 1) << again.out;
+    EXPECT_TRUE(contains(again.out, "Password already exists.")) << again.out;
+
+    // The password itself still clears it, and that replays.
+    const Outcome cleared = run({"ATAPASSWORD", "1", "CLEAR", "Old-pw-6", "0", "6", "noprompt"});
+    ASSERT_EQ(cleared.exitCode, 0) << cleared.out << cleared.err;
+    const Outcome fresh = run({"ATAPASSWORD", "1", "SET", "New-pw-7", "0", "6", "noprompt"});
+    EXPECT_EQ(fresh.exitCode, 0) << fresh.out << fresh.err;
+}
+
+TEST(KeptRuns, AStandInMatchesItsPasswordAndATypedStandInNothingElse)
+{
+    const auto field = [](const std::string& text) {
+        std::vector<uint8_t> bytes(32, 0);
+        std::copy(text.begin(), text.end(), bytes.begin());
+        return bytes;
+    };
+    const std::string standIn = Sim::keptStandIn("pw1");
+    struct Case {
+        const char* what;
+        std::string held;
+        bool heldIsStandIn;
+        std::string given;
+        bool givenIsStandIn;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"the password typed", "pw1", false, "pw1", false, true},
+        {"another password typed", "pw1", false, "pw2", false, false},
+        {"a replayed set, the password typed", standIn, true, "pw1", false, true},
+        {"a replayed set, the stand-in typed", standIn, true, standIn, false, false},
+        {"a replayed set and clear", standIn, true, standIn, true, true},
+        {"a password of the machine's own, replayed", "pw1", false, standIn, true, true},
+        {"a replayed set, another password replayed", standIn, true, Sim::keptStandIn("pw2"), true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.matches, Sim::passwordMatches(field(c.held), c.heldIsStandIn, field(c.given), c.givenIsStandIn))
+            << c.what;
 }
 
 TEST(KeptRuns, SecretsAreReplacedByTheirStandIns)

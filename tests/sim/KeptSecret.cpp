@@ -1,5 +1,6 @@
 #include "tests/sim/KeptSecret.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace Sim {
@@ -37,6 +38,12 @@ std::string fieldText(const std::vector<uint8_t>& field)
     return std::string(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
+std::atomic<bool>& replayingFlag()
+{
+    static std::atomic<bool> replaying{false};
+    return replaying;
+}
+
 } // namespace
 
 std::string keptStandIn(const std::string& secret)
@@ -46,12 +53,24 @@ std::string keptStandIn(const std::string& secret)
     return StandInPrefix + std::string(digits);
 }
 
-bool passwordMatches(const std::vector<uint8_t>& held, const std::vector<uint8_t>& given)
+void setReplayingKeptRuns(bool replaying)
 {
-    if (held == given)
-        return true;
+    replayingFlag().store(replaying);
+}
+
+bool replayingKeptRuns()
+{
+    return replayingFlag().load();
+}
+
+bool passwordMatches(const std::vector<uint8_t>& held, bool heldIsStandIn, const std::vector<uint8_t>& given,
+                     bool givenIsStandIn)
+{
+    if (heldIsStandIn == givenIsStandIn)
+        return held == given;
     const std::string heldText = fieldText(held);
-    return heldText.compare(0, 5, StandInPrefix) == 0 && heldText == keptStandIn(fieldText(given));
+    const std::string givenText = fieldText(given);
+    return heldIsStandIn ? heldText == keptStandIn(givenText) : givenText == keptStandIn(heldText);
 }
 
 } // namespace Sim

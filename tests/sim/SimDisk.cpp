@@ -253,15 +253,19 @@ ScsiAnswer SimDisk::answerAtaCommand(const ScsiExchange& exchange)
         std::vector<uint8_t> given(32, 0);
         for (size_t i = 0; i < given.size() && 2 + i < exchange.dataOut.size(); ++i)
             given[i] = exchange.dataOut[2 + i];
-        // A password kept by its stand-in matches the password itself.
+        // A password kept by its stand-in matches the password itself; a
+        // replayed run gives the stand-in.
+        const bool givenIsStandIn = replayingKeptRuns();
         const bool accepted =
-            command == 0xF1 ? ataPassword.empty() : !ataPassword.empty() && passwordMatches(ataPassword, given);
+            command == 0xF1 ? ataPassword.empty()
+                            : !ataPassword.empty() && passwordMatches(ataPassword, ataPasswordIsStandIn, given, givenIsStandIn);
         if (!accepted) {
             out[0] = 0x04;
             out[10] = 0x51;
             return ataStatusReturn(out);
         }
         ataPassword = command == 0xF1 ? given : std::vector<uint8_t>();
+        ataPasswordIsStandIn = command == 0xF1 && givenIsStandIn;
         // Security enabled: word 85 bit 1 and word 128 bit 1.
         for (const size_t enabled : {size_t(170), size_t(256)})
             if (ataIdentify.size() > enabled)

@@ -76,6 +76,9 @@ public:
     // enabled) in step; a set while one is held, or a disable with another
     // password, aborts.
     std::vector<uint8_t> ataPassword;
+    // True when the password held is a kept stand-in: it was set by a
+    // replayed run (tests/sim/KeptSecret.h).
+    bool ataPasswordIsStandIn = false;
     // Locks the drive as SECURITY SET PASSWORD does with a block that holds
     // `password` from byte `blockOffset` on: 2 is the password field, 1 the
     // placement older releases used (the drive then keeps the text from its

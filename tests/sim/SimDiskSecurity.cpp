@@ -14,6 +14,7 @@ void SimDisk::lockAtaSecurity(const std::string& password, size_t blockOffset)
     const size_t room = blockOffset < block.size() ? block.size() - blockOffset : 0;
     std::copy_n(password.begin(), std::min(password.size(), room), block.begin() + blockOffset);
     ataPassword.assign(block.begin() + 2, block.begin() + 34);
+    ataPasswordIsStandIn = false;
     for (const size_t enabled : {size_t(170), size_t(256)})
         if (ataIdentify.size() > enabled)
             ataIdentify[enabled] |= 0x02;
