@@ -2,8 +2,10 @@
 // machine's framework tree where its filter withholds it, as a caller that
 // skips the filter would: the kernel is sent nothing and the answer is a
 // failure with the reason the filter gives. Each declared write has a row
-// saying on which device and in which state it is refused; a write without
-// a row fails the test, and so does a row whose write is not declared.
+// saying on which device and in which state it is refused (a write whose
+// guard is its own, a row per refusal); a write without a row fails the
+// test, and so does a row whose write is not declared. What reaches a
+// device counts as sent: every ioctl and every open for writing.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
@@ -16,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <set>
@@ -32,6 +36,8 @@ enum class State {
     AsFound,          // as discovered
     ControllerNotOk,  // every framework controller's status failed
     ControllerLocked, // every framework controller locked for a missing boot password
+    OtherFamily,      // every framework controller of a firmware family without the NVRAM pass-through
+    NoBusDevice,      // every framework controller of a family without a SEEPROM, its buses reporting no device
     // None of the states above has a device of the type refuse it on this
     // machine (its filter passes everywhere, or no such device is found):
     // the row says so, and the test checks that it still holds.
@@ -43,6 +49,9 @@ struct Row {
     const char* operation;
     State state;
     const char* reason; // the filter's answer on the device performed on; none for NoRefusingState
+    // A BMIC command the guard sends itself to judge the device (a read):
+    // its requests are not counted as sent. 0 for none.
+    uint8_t guardReads = 0;
 };
 
 constexpr Row Rows[] = {
@@ -97,6 +106,8 @@ constexpr Row Rows[] = {
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE", State::NoRefusingState, nullptr},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_FLASH_FBWC", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_OPERATION_NOT_SUPPORTED"},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_FLASH_NVRAM", State::ControllerNotOk, "ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK"},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_FLASH_NVRAM", State::OtherFamily, "ATTR_VALUE_UNAVAILABLE_REASON_OPERATION_NOT_SUPPORTED"},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_FLASH_NVRAM", State::NoBusDevice, "ATTR_VALUE_UNAVAILABLE_REASON_NVRAM_NOT_FOUND", 0x65},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_FLASH_SEP_FIRMWARE", State::ControllerNotOk, "ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK"},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_FLUSH_DISABLE_CACHE", State::NoRefusingState, nullptr},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_INJECT_FAULT", State::NoRefusingState, nullptr},
@@ -234,6 +245,10 @@ const char* stateName(State state)
         return "controller not OK";
     case State::ControllerLocked:
         return "controller locked";
+    case State::OtherFamily:
+        return "another firmware family";
+    case State::NoBusDevice:
+        return "no bus device";
     case State::NoRefusingState:
         return "no refusing state";
     }
@@ -292,7 +307,17 @@ protected:
             if (state == State::ControllerLocked)
                 controller->Receive(Core::Attribute("ATTR_NAME_ENCRYPTION_CONTROLLER_LOCKED",
                                                     "ATTR_VALUE_ENCRYPTION_CONTROLLER_LOCKED_TRUE"));
+            if (state == State::OtherFamily || state == State::NoBusDevice)
+                controller->Receive(Core::Attribute("ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY",
+                                                    state == State::OtherFamily
+                                                        ? "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_MERCAN"
+                                                        : "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_STELLIX"));
         }
+        // Bus parameters without a bay on either bus.
+        if (state == State::NoBusDevice)
+            for (const auto& controller : machine.frameworkControllers)
+                for (uint32_t bus = 0; bus < 2; ++bus)
+                    controller->setBlock(0x65, bus, 0, std::vector<uint8_t>(1536, 0));
         return root;
     }
 
@@ -311,13 +336,27 @@ protected:
         return answer.getValueFor("ATTR_NAME_UNAVAILABLE_REASON");
     }
 
-    std::size_t ioctls()
+    // The calls the kernel was asked that reach a device: every ioctl and
+    // every open for writing; less the requests of the BMIC command
+    // `guardReads` (each one ioctl) the framework controllers received.
+    std::size_t reachingCalls(uint8_t guardReads)
     {
         std::size_t count = 0;
         for (const auto& call : sim.kernel().calls())
-            if (call.what == "ioctl")
+            if (call.what == "ioctl" || (call.what == "open" && (call.value & O_ACCMODE) != O_RDONLY))
                 ++count;
+        if (guardReads != 0)
+            for (const auto& controller : machine.frameworkControllers)
+                for (const auto& request : controller->requests())
+                    if (request.opcode == guardReads && count > 0)
+                        --count;
         return count;
+    }
+    void clearCalls()
+    {
+        sim.kernel().clearCalls();
+        for (const auto& controller : machine.frameworkControllers)
+            controller->clearRequests();
     }
 
     // The reasons the filter of each write gives on the devices of its type
@@ -346,8 +385,12 @@ TEST_F(WriteGuard, EveryDeclaredWriteHasARowAndEveryRowADeclaredWrite)
 {
     ASSERT_FALSE(writes.empty());
     std::set<std::pair<std::string, std::string>> rowed;
-    for (const Row& row : Rows)
-        EXPECT_TRUE(rowed.emplace(row.type, row.operation).second) << "two rows for " << row.type << " " << row.operation;
+    std::set<std::pair<std::pair<std::string, std::string>, State>> states;
+    for (const Row& row : Rows) {
+        rowed.emplace(row.type, row.operation);
+        EXPECT_TRUE(states.insert({{row.type, row.operation}, row.state}).second)
+            << "two rows for " << row.type << " " << row.operation << " " << stateName(row.state);
+    }
     for (const auto& row : rowed)
         EXPECT_TRUE(writes.count(row) != 0) << "a row for no declared write: " << row.first << " " << row.second;
     std::vector<std::pair<std::string, std::string>> missing;
@@ -387,7 +430,8 @@ TEST_F(WriteGuard, AWriteWithoutARefusingStateIsOfferedEverywhere)
 
 TEST_F(WriteGuard, EveryWriteWhereItsFilterRefusesFailsWithTheReasonAndSendsNothing)
 {
-    for (State state : {State::AsFound, State::ControllerNotOk, State::ControllerLocked}) {
+    for (State state : {State::AsFound, State::ControllerNotOk, State::ControllerLocked, State::OtherFamily,
+                        State::NoBusDevice}) {
         const DevicePtr root = discover(state);
         for (const Row& row : Rows) {
             if (row.state != state || writes.count({row.type, row.operation}) == 0)
@@ -407,11 +451,11 @@ TEST_F(WriteGuard, EveryWriteWhereItsFilterRefusesFailsWithTheReasonAndSendsNoth
                               << candidates(root, row.type, row.operation);
                 continue;
             }
-            sim.kernel().clearCalls();
+            clearCalls();
             const Core::OperationReturn result = refusing->perform(operation);
             EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
             EXPECT_EQ(row.reason, reasonOf(result));
-            EXPECT_EQ(0u, ioctls()) << "sent to the kernel";
+            EXPECT_EQ(0u, reachingCalls(row.guardReads)) << "sent to a device";
         }
     }
 }
