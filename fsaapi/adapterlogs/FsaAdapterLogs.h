@@ -53,7 +53,7 @@ FSA_STATUS FsaSetCopyback(FSA_HANDLE handle, uint32_t enable);
 FSA_STATUS FsaGetVersionStatus(FSA_HANDLE handle, FSA_CODE_VERSION_STATUS* record);
 
 // `*count` is the room in `entries` (48-byte entries); on return the
-// number stored, or the number on the adapter when none was fetched.
+// number answered whole, or the number on the adapter when none was fetched.
 FSA_STATUS FsaGetDeadDriveLog(FSA_HANDLE handle, uint32_t* count, void* entries);
 // The 32-byte header and the entries in `*length` bytes; 5 with the
 // length needed when they do not fit. On success `*length` is the number
@@ -61,7 +61,12 @@ FSA_STATUS FsaGetDeadDriveLog(FSA_HANDLE handle, uint32_t* count, void* entries)
 FSA_STATUS FsaGetDeadDriveLog2(FSA_HANDLE handle, void* header, void* entries, uint32_t* length);
 FSA_STATUS FsaClearDeadDriveLog(FSA_HANDLE handle);
 FSA_STATUS FsaGetDriveErrorTableSize(FSA_HANDLE handle, uint32_t* size);
-FSA_STATUS FsaGetDriveErrorTable2(FSA_HANDLE handle, uint32_t size, void* table);
+// The new-form table into `size` bytes; `delivered`, when given, takes the
+// number of bytes the adapter answered (the rest of the buffer is as it was).
+FSA_STATUS FsaGetDriveErrorTable2(FSA_HANDLE handle, uint32_t size, void* table, uint32_t* delivered = nullptr);
+// `*count` is the room in `entries` (12-byte entries); on return the number
+// of entries the adapter answered whole, or the number on the adapter when
+// none was fetched.
 FSA_STATUS FsaGetDriveErrorTable(FSA_HANDLE handle, uint32_t* count, void* entries);
 FSA_STATUS FsaClearDriveErrorTable(FSA_HANDLE handle, int32_t channel, int32_t device, uint32_t value);
 

@@ -46,8 +46,9 @@ uint32_t entryCount(FSAAPI_CONTEXT* context, uint32_t subcommand)
     return words.p1;
 }
 
-// Fetches min(room, number) entries of `entrySize` bytes, or only tells
-// the number when nothing can be fetched.
+// Fetches min(room, number) entries of `entrySize` bytes and tells how
+// many of them the adapter answered whole, or only tells the number when
+// nothing can be fetched.
 FSA_STATUS readEntries(FSAAPI_CONTEXT* context, uint32_t countRequest, uint32_t entriesRequest, uint32_t entrySize,
                        uint32_t* count, void* entries)
 {
@@ -61,8 +62,9 @@ FSA_STATUS readEntries(FSAAPI_CONTEXT* context, uint32_t countRequest, uint32_t 
     const uint32_t fetched = std::min(*count, number);
     LogWords words;
     words.p1 = fetched;
-    logRequest(context, entriesRequest, words, entries, fetched * entrySize);
-    *count = fetched;
+    uint32_t delivered = 0;
+    logRequest(context, entriesRequest, words, entries, fetched * entrySize, 1, &delivered);
+    *count = std::min(fetched, delivered / entrySize);
     return FSA_STS_SUCCESS;
 }
 
@@ -143,7 +145,7 @@ FSA_STATUS FsaGetDriveErrorTableSize(FSA_HANDLE handle, uint32_t* size)
                       });
 }
 
-FSA_STATUS FsaGetDriveErrorTable2(FSA_HANDLE handle, uint32_t size, void* table)
+FSA_STATUS FsaGetDriveErrorTable2(FSA_HANDLE handle, uint32_t size, void* table, uint32_t* delivered)
 {
     if (size == 0)
         return FSA_STS_BAD_PARAMETER;
@@ -152,7 +154,12 @@ FSA_STATUS FsaGetDriveErrorTable2(FSA_HANDLE handle, uint32_t size, void* table)
                           if (table == nullptr)
                               return FSA_STS_BAD_PARAMETER;
                           LogWords words;
-                          return logRequest(context, LOG_ERROR_TABLE, words, table, size, 0);
+                          uint32_t answered = 0;
+                          const FSA_STATUS status =
+                              logRequest(context, LOG_ERROR_TABLE, words, table, size, 0, &answered);
+                          if (delivered != nullptr)
+                              *delivered = status == FSA_STS_SUCCESS ? std::min(answered, size) : 0;
+                          return status;
                       });
 }
 

@@ -43,7 +43,7 @@ AacContainerAnswer AacDriveLogs::answer(const AacContainerRequest& request)
     AacContainerAnswer answer;
     switch (request.subcommand) {
     case 2:
-        answer.result1 = static_cast<uint32_t>(oldEntries.size() / 12);
+        answer.result1 = announcedOldCount != 0 ? announcedOldCount : static_cast<uint32_t>(oldEntries.size() / 12);
         return answer;
     case 3: {
         const size_t count = std::min<size_t>(request.parameters[1], oldEntries.size() / 12);

@@ -22,6 +22,7 @@ public:
 
     // Old form: 12-byte entries.
     std::vector<unsigned char> oldEntries;
+    uint32_t announcedOldCount = 0; // the count request's answer; 0: the entries held
     // New form: the whole table (12-byte header, then entries); empty: the
     // size request fails.
     std::vector<unsigned char> table;

@@ -127,7 +127,8 @@ Ret QorAdapter::getDeviceLog(VStream* stream, unsigned long* size)
             QorErrorPrintf(SourceFile, __LINE__, "*** Resource Error: %s ***", "new char[maxTableSize] failed");
             return ret;
         }
-        const FSA_STATUS status = FsaGetDriveErrorTable2(m_hAdapter, tableSize, table.get());
+        uint32_t delivered = 0;
+        const FSA_STATUS status = FsaGetDriveErrorTable2(m_hAdapter, tableSize, table.get(), &delivered);
         if (status != FSA_STS_SUCCESS) {
             ret.ReturnCode = -5;
             ret.APIReturnCode = status;
@@ -135,12 +136,14 @@ Ret QorAdapter::getDeviceLog(VStream* stream, unsigned long* size)
                            status);
             return ret;
         }
-        const Bytes in(table.get(), tableSize);
+        // Only the bytes the adapter answered are the table: the size it
+        // announced and the count in the header bound nothing beyond them.
+        const Bytes in(table.get(), std::min(delivered, tableSize));
         const uint16_t entrySize = in.le16(2);
         const uint16_t version = in.le16(8);
-        const uint32_t room = tableSize > NewTableHeader ? tableSize - NewTableHeader : 0;
+        const uint32_t room = in.size() > NewTableHeader ? static_cast<uint32_t>(in.size()) - NewTableHeader : 0;
         // Entries lie 16 (version 1) or 60 bytes apart; none is read past the
-        // table, whatever size the header gives them.
+        // bytes answered, whatever size the header gives them.
         const uint32_t step = version == 1 ? 16 : 60;
         uint32_t listed = std::min<uint32_t>(in.le16(4), entrySize == 0 ? room : room / entrySize);
         listed = std::min(listed, room / step);
@@ -192,8 +195,9 @@ Ret QorAdapter::getDeviceLog(VStream* stream, unsigned long* size)
                            status);
             return ret;
         }
+        // The count is of the entries answered whole.
         count = std::min(count, OldTableEntries);
-        const Bytes in(table.get(), uint64_t{OldTableEntries} * FSA_DRIVE_ERROR_ENTRY_SIZE);
+        const Bytes in(table.get(), uint64_t{count} * FSA_DRIVE_ERROR_ENTRY_SIZE);
         QorLogText::put(*stream, opening + ">\n");
         for (uint32_t k = 0; k < count; ++k) {
             const size_t e = static_cast<size_t>(k) * FSA_DRIVE_ERROR_ENTRY_SIZE;

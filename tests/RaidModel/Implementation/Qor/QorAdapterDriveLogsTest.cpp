@@ -84,6 +84,43 @@ TEST_F(QorDriveLogsTest, NewTableListsOnlyTheEntriesItHolds)
     EXPECT_EQ(entries, 5u);
 }
 
+size_t countOf(const std::string& text, const std::string& what)
+{
+    size_t found = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++found;
+    return found;
+}
+
+// A controller that counts more entries, and announces more bytes, than it
+// answers (in pages): only the entries that arrived whole are listed, in
+// both forms.
+TEST_F(QorDriveLogsTest, ErrorTablesListOnlyTheEntriesDelivered)
+{
+    std::vector<unsigned char>& t = logs.table;
+    t.assign(12 + 30 * 16 + 8, 0); // thirty whole entries and half another
+    put(t, 2, 2, 16);
+    put(t, 4, 2, 200);
+    put(t, 8, 2, 1);
+    for (size_t k = 0; k < 30; ++k)
+        put(t, 12 + 16 * k + 8, 2, 1); // one parity error each
+    logs.announcedTableSize = 12 + 200 * 16;
+    std::string text;
+    ASSERT_EQ(log(0, text).ReturnCode, 0) << errors();
+    EXPECT_EQ(countOf(text, "<driveErrorEntry"), 30u);
+    EXPECT_EQ(countOf(text, "numParityErrors=\"1\""), 30u);
+
+    // Old form: 200 counted, forty held.
+    t.clear();
+    logs.oldEntries.assign(40 * 12, 0);
+    for (size_t k = 0; k < 40; ++k)
+        put(logs.oldEntries, 12 * k + 4, 1, 3);
+    logs.announcedOldCount = 200;
+    ASSERT_EQ(log(0, text).ReturnCode, 0) << errors();
+    EXPECT_EQ(countOf(text, "<driveErrorEntry"), 40u);
+    EXPECT_EQ(countOf(text, "numParityErrors=\"3\""), 40u);
+}
+
 TEST_F(QorDriveLogsTest, LaterTableVersionsCarryEscapedDeviceTexts)
 {
     std::vector<unsigned char>& t = logs.table;
