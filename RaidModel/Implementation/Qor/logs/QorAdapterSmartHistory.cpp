@@ -15,6 +15,7 @@
 #include "platform/Kernel.h"
 #include "transport/WireBytes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -31,6 +32,9 @@ constexpr size_t EntrySize = 80;
 constexpr size_t RecordSize = 64;
 // A dictionary larger than this is taken as one that cannot be held.
 constexpr uint64_t LargestDictionary = 64ull * 1024 * 1024;
+// The most history data one read takes in: a stored length beyond it is
+// read up to it.
+constexpr uint32_t LargestHistory = 64u * 1024 * 1024;
 
 enum : FSA_STATUS {
     CodeNoModules = 680,
@@ -333,9 +337,12 @@ Ret QorAdapter::getSmartHistoryLog(VStream* stream, unsigned long* size)
                        "Could not retrieve any dictionary from firmware", CodeNoDictionary);
         return failed(CodeDictionaryFailed, "Could not retrieve smart history log data from firmware");
     }
+    // The buffer holds the data the controller says it stores, not the
+    // whole of the buffer it says it has: the call reads no more than that.
+    const uint32_t held = std::min({bufferSize, dataLength, LargestHistory});
     std::vector<char> data;
     try {
-        data.assign(bufferSize, 0);
+        data.assign(held, 0);
     } catch (const std::bad_alloc&) {
         releaseDictionary();
         ret.ReturnCode = -3;
@@ -344,13 +351,13 @@ Ret QorAdapter::getSmartHistoryLog(VStream* stream, unsigned long* size)
         return ret;
     }
     uint32_t read = dataLength;
-    const FSA_STATUS status = FsaGetSmartHistoryBufferData(m_hAdapter, bufferSize, &read, data.data());
+    const FSA_STATUS status = FsaGetSmartHistoryBufferData(m_hAdapter, held, &read, data.data());
     if (status != FSA_STS_SUCCESS) {
         QorTracePrintf("FsaGetSmartHistoryBufferData Failed: %d", status);
         return failed(CodeDataFailed, "Could not retrieve smart history log data from firmware");
     }
     // No more than was fetched is read.
-    read = std::min(read, bufferSize);
+    read = std::min(read, held);
     printSmartHistoryDataCSV(stream, kind, data.data(), read);
     printSmartHistoryDataText(stream, kind, data.data(), read);
     releaseDictionary();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,29 @@ TEST_F(QorSmartHistoryTest, RecordsAreDecodedIntoBothFiles)
     EXPECT_THAT(csv, HasSubstr(",Drive 5 failed\n"));
     EXPECT_THAT(csv, HasSubstr(",2,Command Thread,0,0,Emergency,00000000,00000000,0,000000ab,0x0000BEEF,"));
     EXPECT_THAT(errors() + "", Not(HasSubstr("Cmd %x")));
+}
+
+long peakResidentKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A controller that claims a 1 GiB buffer for one 64-byte record: the read
+// takes in that record and costs no more than what it holds.
+TEST_F(QorSmartHistoryTest, AClaimedBufferSizeCostsOnlyTheDataStored)
+{
+    history->bufferSize = 1u << 30;
+    Record r;
+    r.module = 6;
+    r.parameters[0] = 8;
+    append(history->data, r);
+    const long before = peakResidentKilobytes();
+    std::string text;
+    ASSERT_EQ(read(text).ReturnCode, 0) << errors();
+    EXPECT_LT(peakResidentKilobytes() - before, 256L * 1024);
+    EXPECT_EQ(textFile(), "0000000000000000: Drive 8 failed\n");
 }
 
 TEST_F(QorSmartHistoryTest, AKnownClockGivesDatesAndTimes)
