@@ -61,7 +61,10 @@ FSA_STATUS FsaGetSmartHistoryDictionary(FSA_HANDLE handle, uint32_t kind, uint32
                                         void* buffer);
 // `*length` receives the length read, at most `bufferSize`.
 FSA_STATUS FsaGetSmartHistoryBufferData(FSA_HANDLE handle, uint32_t bufferSize, uint32_t* length, void* buffer);
-FSA_STATUS FsaGetControllerStats(FSA_HANDLE handle, uint32_t type, void* buffer, const uint32_t* bufferSize);
+// `delivered`, when given, takes the number of bytes of the buffer the
+// controller answered.
+FSA_STATUS FsaGetControllerStats(FSA_HANDLE handle, uint32_t type, void* buffer, const uint32_t* bufferSize,
+                                 uint32_t* delivered = nullptr);
 FSA_STATUS FsaResetControllerStatsCounters(FSA_HANDLE handle);
 FSA_STATUS FsaClearControllerNvsRam(FSA_HANDLE handle);
 FSA_STATUS FsaGetErrorTunableParamList(FSA_HANDLE handle, uint32_t kind, FSA_ERROR_TUNABLE_SET_VELDRAN_PARA_LIST* record);

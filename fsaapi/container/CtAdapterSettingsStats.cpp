@@ -5,6 +5,8 @@
 #include "fsaapi/container/CtConfigRequests.h"
 #include "fsaapi/core/FsaApiFrame.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t STATISTICS_RESET_COUNTERS = 2;
@@ -13,7 +15,8 @@ constexpr unsigned OPT3_STATISTICS_RESET = 8;
 
 } // namespace
 
-FSA_STATUS FsaGetControllerStats(FSA_HANDLE handle, uint32_t type, void* buffer, const uint32_t* bufferSize)
+FSA_STATUS FsaGetControllerStats(FSA_HANDLE handle, uint32_t type, void* buffer, const uint32_t* bufferSize,
+                                 uint32_t* delivered)
 {
     FsaCallNeeds needs;
     needs.optionWord = &FSA_GENERAL_INFO2::fsaSupportedOptions;
@@ -22,8 +25,13 @@ FSA_STATUS FsaGetControllerStats(FSA_HANDLE handle, uint32_t type, void* buffer,
         if (bufferSize == nullptr || (*bufferSize != 0 && buffer == nullptr))
             return FSA_STS_BAD_PARAMETER;
         uint32_t status = type;
-        return CT_SendReceiveFIB(context, CT_GET_STATISTIC_DATA, &status, nullptr, nullptr, nullptr, 0, buffer,
-                                 *bufferSize, 0, VM_ContainerConfig);
+        uint32_t answered = 0;
+        const FSA_STATUS result = CT_SendReceiveFIB(context, CT_GET_STATISTIC_DATA, &status, nullptr, nullptr,
+                                                    nullptr, 0, buffer, *bufferSize, 0, VM_ContainerConfig, nullptr,
+                                                    nullptr, &answered);
+        if (delivered != nullptr)
+            *delivered = result == FSA_STS_SUCCESS ? std::min(answered, *bufferSize) : 0;
+        return result;
     });
 }
 

@@ -486,9 +486,10 @@ public:
     void GetCacheXmlAllLD(const char* stats, unsigned long size, XMLWriter* writer, Ret& ret);
 
 private:
-    // Fills `buffer` (cleared first) with FsaGetControllerStats; a failure
-    // is -5 with its status and the error line.
-    bool fetchStatistics(char* buffer, unsigned long size, Ret& ret);
+    // Fills `buffer` (cleared first) with FsaGetControllerStats and sets
+    // `delivered` to the bytes the controller answered, the only ones to
+    // read; a failure is -5 with its status and the error line.
+    bool fetchStatistics(char* buffer, unsigned long size, unsigned long& delivered, Ret& ret);
 
     // --- events ---
 public:

@@ -133,9 +133,11 @@ Ret QorAdapter::getAdapterCacheLog(VStream* stream, unsigned long* size, unsigne
     if (stream == nullptr)
         return ret;
     try {
-        if (!fetchStatistics(buffer.get(), bufferSize, ret))
+        // Only the bytes the controller answered are read.
+        unsigned long delivered = 0;
+        if (!fetchStatistics(buffer.get(), bufferSize, delivered, ret))
             return ret;
-        const View view(reinterpret_cast<const unsigned char*>(buffer.get()), bufferSize);
+        const View view(reinterpret_cast<const unsigned char*>(buffer.get()), delivered);
         if (static_cast<int>(type) == SingleLogicalDrive && ldIndex >= view.ldRecordsReadable()) {
             ret.ReturnCode = -2;
             ret.SignedReturnValue = static_cast<int32_t>(ldIndex);
@@ -153,9 +155,9 @@ Ret QorAdapter::getAdapterCacheLog(VStream* stream, unsigned long* size, unsigne
         {
             XMLWriter writer(&text);
             if (static_cast<int>(type) == AllLogicalDrives)
-                GetCacheXmlAllLD(buffer.get(), bufferSize, &writer, ret);
+                GetCacheXmlAllLD(buffer.get(), delivered, &writer, ret);
             else
-                GetCacheXmlSingleLD(buffer.get(), bufferSize, &writer, ldIndex, ret);
+                GetCacheXmlSingleLD(buffer.get(), delivered, &writer, ldIndex, ret);
             if (text != nullptr)
                 QorLogText::put(*stream, std::string(text, writer.getStrSize()));
             else

@@ -197,11 +197,13 @@ unsigned long QorAdapter::statsBufferSize() const
     return QorStatistics::bufferSize(logicalDrives.size(), hardDrives.size());
 }
 
-bool QorAdapter::fetchStatistics(char* buffer, unsigned long size, Ret& ret)
+bool QorAdapter::fetchStatistics(char* buffer, unsigned long size, unsigned long& delivered, Ret& ret)
 {
     std::memset(buffer, 0, size);
     const uint32_t requested = static_cast<uint32_t>(size);
-    const FSA_STATUS status = FsaGetControllerStats(m_hAdapter, 0, buffer, &requested);
+    uint32_t answered = 0;
+    const FSA_STATUS status = FsaGetControllerStats(m_hAdapter, 0, buffer, &requested, &answered);
+    delivered = std::min<unsigned long>(answered, size);
     if (status == FSA_STS_SUCCESS)
         return true;
     ret.ReturnCode = -5;
@@ -224,7 +226,8 @@ Ret QorAdapter::getAdapterStats(char* out, unsigned long length)
     if (!getStatisticDataCollectionEnabled())
         return ret;
     try {
-        if (!fetchStatistics(scratch.get(), size, ret))
+        unsigned long delivered = 0;
+        if (!fetchStatistics(scratch.get(), size, delivered, ret))
             return ret;
         if (out != nullptr)
             std::memcpy(out, scratch.get(), std::min(size, length));

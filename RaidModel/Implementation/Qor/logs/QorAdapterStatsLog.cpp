@@ -229,8 +229,11 @@ void QorAdapter::frameworkStatsLog(VStream* xml, VStream* csv, unsigned long* xm
 void QorAdapter::firmwareStatsLog(char* buffer, unsigned long size, int format, VStream* xml, VStream* csv,
                                   unsigned long* xmlSize, unsigned long* csvSize, std::time_t now, Ret& ret)
 {
-    if (!fetchStatistics(buffer, size, ret))
+    // The renderings read only the bytes the controller answered.
+    unsigned long delivered = 0;
+    if (!fetchStatistics(buffer, size, delivered, ret))
         return;
+    size = delivered;
     if (format == 0 || format == 2) {
         QorLogText::put(*xml, statsLogXmlHeader(now));
         char* text = nullptr;

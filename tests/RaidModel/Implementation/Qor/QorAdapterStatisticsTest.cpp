@@ -280,6 +280,37 @@ TEST_F(QorStatisticsTest, CacheLogSumsAllDrivesOrShowsOne)
     EXPECT_THAT(errors(), HasSubstr("*** Output Overflow: getAdapterCacheLog(): vsXML ***"));
 }
 
+// A controller that counts two logical-drive records and a physical-drive
+// record but answers only the bytes up to the end of the first: the record
+// that never arrived is not shown as zeros, in the statistics log nor in the
+// SSD-cache log.
+TEST_F(QorStatisticsTest, OnlyTheRecordsDeliveredAreRendered)
+{
+    StatsBuffer buffer(0x30000);
+    buffer.sections(2, 1168, 0, 1, 272, 0);
+    buffer.put(buffer.ld(0), 4, 4);
+    buffer.put(buffer.ld(1), 4, 6);
+    buffer.put(buffer.ld(0) + 1040, 8, 5);
+    buffer.bytes.resize(buffer.ld(1));
+    stats.statistics = {buffer.bytes};
+
+    std::vector<char> xmlOut(65536, 'x'), csvOut(65536, 'x');
+    VStream xml(xmlOut.data(), xmlOut.size()), csvStream(csvOut.data(), csvOut.size());
+    unsigned long xmlSize = 0, csvSize = 0;
+    ASSERT_EQ(controller->getAdapterStatsLog(&xml, &csvStream, 2, &xmlSize, &csvSize).ReturnCode, 0) << errors();
+    const std::string statsXml(xmlOut.data(), xmlSize);
+    EXPECT_THAT(statsXml, HasSubstr("handle=\"4\" id="));
+    EXPECT_THAT(statsXml, Not(HasSubstr("handle=\"0\" id=")));
+    EXPECT_THAT(statsXml, Not(HasSubstr("<physicaldrivestats")));
+
+    std::string text;
+    ASSERT_EQ(cacheLog(buffer, 14, 0, text).ReturnCode, 0) << errors();
+    EXPECT_THAT(text, HasSubstr("ssdHitReads=\"5\""));
+    const Ret ret = cacheLog(buffer, 14, 1, text);
+    EXPECT_EQ(ret.ReturnCode, -2);
+    EXPECT_EQ(ret.SignedReturnValue, 1);
+}
+
 TEST_F(QorStatisticsTest, CacheLogOfVersion1HasZeroedVersion2Names)
 {
     StatsBuffer buffer(0x10000);
