@@ -26,15 +26,24 @@ public:
     }
 
     // Passes `length` bytes at `text` (zero-terminated there) as they are,
-    // with the length stored first.
+    // with the length stored first; nothing once the callback asked to stop.
     void emit(const char* text, size_t length)
     {
+        if (stopped_)
+            return;
         if (user_ != nullptr) {
             const int32_t stored = static_cast<int32_t>(length);
             std::memcpy(user_, &stored, sizeof stored);
         }
         callback_(text, user_);
+        if (user_ != nullptr) {
+            int32_t left = 0;
+            std::memcpy(&left, user_, sizeof left);
+            stopped_ = left == MSC_ARCHIVE_STOP;
+        }
     }
+    // The callback asked for no more.
+    bool stopped() const { return stopped_; }
     void emit(const std::string& text) { emit(text.c_str(), text.size()); }
     // One printed piece, cut to the segment limit.
     void segment(std::string text)
@@ -83,6 +92,7 @@ private:
     void* user_;
     bool lineStart_ = true;
     int lineNumber_ = 0;
+    bool stopped_ = false;
 };
 
 void dumpArchive(FSAAPI_CONTEXT* context, const FsaApiEntryExit& trace, FSA_PRINT_CALLBACK callback, void* user)
@@ -109,7 +119,7 @@ void dumpArchive(FSAAPI_CONTEXT* context, const FsaApiEntryExit& trace, FSA_PRIN
     char chunk[CHUNK_SIZE + 1] = {};
     chunk[0] = static_cast<char>(method & 0xFF);
     uint32_t offset = 0;
-    while (offset < size) {
+    while (offset < size && !printer.stopped()) {
         uint32_t position = offset;
         uint32_t length = CHUNK_SIZE;
         CT_NewGetNvLogEntry(context, &position, &length, chunk, CT_GET_HIST_LOG_ENTRY);

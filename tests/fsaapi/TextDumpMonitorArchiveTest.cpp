@@ -94,6 +94,24 @@ TEST_F(TextDumpMonitorArchiveTest, ScrambledChunksPassUnchanged)
     EXPECT_EQ(texts[0] + texts[1], std::string(log.begin(), log.end()));
 }
 
+// A callback that leaves the stop mark in the length word gets nothing
+// more, and no further chunk is read.
+TEST_F(TextDumpMonitorArchiveTest, ACallbackCanStopTheDump)
+{
+    dumps->encoding = 2;
+    dumps->historyLog.assign(2000, 'x');
+    printed = Printed{};
+    MSC_DumpMonitorArchive(
+        adapter.context.get(), MSC_DUMP_MONITOR_ARCHIVE,
+        [](const char* text, void* user) {
+            collect(text, user);
+            static_cast<Printed*>(user)->length = MSC_ARCHIVE_STOP;
+        },
+        &printed);
+    EXPECT_EQ(printed.texts.size(), 1u);
+    EXPECT_EQ(dumps->entryReads.size(), 1u);
+}
+
 TEST_F(TextDumpMonitorArchiveTest, NothingWithoutTheFlagAnEmptyLogOrAFailingRead)
 {
     dumps->historyLog = bytes("line\n");

@@ -11,6 +11,7 @@
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
+#include "fsaapi/dumps/MscMonitorArchive.h"
 #include "platform/Kernel.h"
 
 #include <cstdio>
@@ -55,6 +56,10 @@ void QorAdapter::fsaMonArchDumpCallBack(char const* chunk, void* context)
     if (archive == nullptr || archive->stream == nullptr || chunk == nullptr)
         return;
     QorLogText::put(*archive->stream, std::string(chunk, archive->chunkLength));
+    // A full collection takes nothing more: the dump is asked to stop
+    // reading the controller.
+    if (archive->stream->isOverflowed())
+        archive->chunkLength = static_cast<uint32_t>(MSC_ARCHIVE_STOP);
 }
 
 void QorAdapter::fsaUartDumpCallBack(char const* chunk, void* context)

@@ -157,6 +157,22 @@ TEST_F(QorControllerLogsTest, MonitorArchiveGoesToItsFileAndTheTextNamesIt)
     EXPECT_THAT(errors(), HasSubstr("FsaGetSmartHistoryBufferStatus()"));
 }
 
+// An archive larger than the 12 MiB collection: the dump stops reading the
+// controller once the collection overflowed, and no file is written.
+TEST_F(QorControllerLogsTest, MonitorArchiveStopsReadingAtTheOverflow)
+{
+    Sim::AacDumpSources dumps(*adapter);
+    dumps->encoding = 2; // chunks go to the collection unchanged
+    dumps->historyLog.assign(13u << 20, 'm');
+    std::string text;
+    const Ret ret = log(8, text);
+    EXPECT_EQ(ret.ReturnCode, -14);
+    const size_t collectionChunks = (12u << 20) / 432 + 1;
+    EXPECT_LE(dumps->entryReads.size(), collectionChunks + 1);
+    EXPECT_GE(dumps->entryReads.size(), collectionChunks - 1);
+    EXPECT_FALSE(sim->exists("/var/log/Controller 1 Monitor_log.txt"));
+}
+
 TEST_F(QorControllerLogsTest, UartChunksAreCleanedAndDroppedOnceFull)
 {
     std::vector<char> buffer(32, 0);
