@@ -3,7 +3,9 @@
 // as bytes the argument owns. With the force flag the controller's
 // manufacturing data (BMIC 0x82) is read before the write and written back
 // after it; a flag that no module can serve (no save operation offered, or
-// no BMIC transport) is refused before anything is written, and a restore
+// no BMIC transport) is refused before anything is written, a save that
+// does not bring the whole record back fails before anything is written
+// (the restore would write a cut record back), and a restore
 // that fails after the write is reported (-5 with its mapped status), not
 // hidden behind the successful flash.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
@@ -97,6 +99,14 @@ Ret QorAdapter::seepromUpdate(char* path, bool force)
         if (!DeviceCommandReturn::executeCommand(save, *transport, result)) {
             say("Failed to save Manufacturing Data\n");
             failWithStatus(result, ret);
+            return ret;
+        }
+        if (save.payload.size() < ManufacturingDataTrait::payloadSize) {
+            say("Failed to save Manufacturing Data\n");
+            ret.ReturnCode = -5;
+            ret.APIReturnCode = FSA_STS_FAILURE;
+            QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***",
+                           "The manufacturing data came back short", FSA_STS_FAILURE);
             return ret;
         }
     }

@@ -8,6 +8,7 @@
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/sim/BmicControlNode.h"
 #include "tests/sim/BmicController.h"
+#include "tests/sim/SgDevice.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/sim/StorageModel.h"
 
@@ -112,6 +113,43 @@ TEST_F(QorSeepromUpdateTest, TheFlagSavesAndRestoresTheManufacturingData)
     EXPECT_EQ(manufacturing, requests[1].dataOut);
     ASSERT_EQ(1u, device->performed.size());
     EXPECT_EQ(Flash, device->performed[0].operation);
+}
+
+// The controller on an SG_IO node, which reports the bytes a read moved: a
+// manufacturing record that comes back short is not written back over the
+// whole one, and nothing is flashed.
+TEST_F(QorSeepromUpdateTest, AShortManufacturingRecordFailsWithNothingWritten)
+{
+    sim->addNode("/dev/sg0", std::make_shared<Sim::SgDevice>(bmic));
+    std::string fields[27];
+    fields[4] = "/dev/sg0";
+    fields[9] = "OK";
+    fields[20] = "5";
+    std::string handle;
+    for (size_t k = 0; k < 27; ++k)
+        handle += (k == 0 ? "" : "\r\n") + fields[k];
+    controller.reset();
+    device = new FrameworkStubDevice(handle);
+    devicePtr = Common::shared_ptr<Core::Device>(device);
+    device->answers[Flash] = [] { return Core::OperationReturn(); };
+    device->answers[Save] = nullptr;
+    controller.reset(new QorAdapter(devicePtr, nullptr, 0));
+
+    // The whole record: saved, flashed and restored over SG_IO too.
+    std::string printed;
+    ASSERT_EQ(Ret(0), update(image("NVRAMIMG"), true, printed)) << printed;
+    ASSERT_EQ(2u, manufacturingRequests().size());
+    EXPECT_EQ(manufacturing, manufacturingRequests()[1].dataOut);
+
+    bmic->clearRequests();
+    device->performed.clear();
+    bmic->setBlock(0x82, std::vector<uint8_t>(manufacturing.begin(), manufacturing.begin() + 20));
+    const Ret ret = update(image("NVRAMIMG"), true, printed);
+    EXPECT_EQ(-5, ret.ReturnCode);
+    EXPECT_EQ("Saving Manufacturing Data\nFailed to save Manufacturing Data\n", printed);
+    EXPECT_TRUE(device->performed.empty());
+    ASSERT_EQ(1u, manufacturingRequests().size());
+    EXPECT_EQ(Sim::BmicController::Direction::In, manufacturingRequests()[0].direction);
 }
 
 TEST_F(QorSeepromUpdateTest, FailuresAndRefusals)
