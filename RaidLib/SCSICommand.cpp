@@ -53,6 +53,7 @@ SCSICommand& SCSICommand::operator=(const SCSICommand& other)
         senseData = other.senseData;
         scsiStatus = 0;
         srbStatus = 0;
+        transferred = 0;
         secret = other.secret;
     }
     return *this;

@@ -32,7 +32,7 @@ public:
 
     SCSICommand() = default;
     SCSICommand(Buffer& cdb, EnumDirection direction);
-    // The direction and deep copies of the four buffers; status words 0.
+    // The direction and deep copies of the four buffers; status words and the count moved 0.
     SCSICommand(const SCSICommand& other);
     SCSICommand& operator=(const SCSICommand& other);
     ~SCSICommand();
@@ -48,12 +48,16 @@ public:
     const Buffer& getSenseData() const { return senseData; }
     uint32_t getScsiStatus() const { return scsiStatus; }
     uint32_t getSrbStatus() const { return srbStatus; }
+    // The bytes the command moved, as the sender counted them (0 before it
+    // was sent): the part of the data-in buffer that holds an answer.
+    uint32_t getTransferred() const { return transferred; }
     // The data-out buffer holds a secret (an ATA security password block):
     // its bytes are never logged, traced or shown.
     bool isSecret() const { return secret; }
     // The sender's results.
     void setScsiStatus(uint32_t value) { scsiStatus = value; }
     void setSrbStatus(uint32_t value) { srbStatus = value; }
+    void setTransferred(uint32_t value) { transferred = value; }
 
     void setReadData(Buffer& data);
     void setWriteData(Buffer& data);
@@ -122,6 +126,7 @@ private:
     Buffer senseData;
     uint32_t scsiStatus = 0;
     uint32_t srbStatus = 0;
+    uint32_t transferred = 0;
     // writeData holds an ATA password block.
     bool secret = false;
 };

@@ -124,6 +124,13 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
     exchange.senseLength = 30;
     const ScsiAnswer answer = target->execute(exchange);
     uint32_t moved = (record.flags & DataOut) ? record.sgLength : 0;
+    if (record.flags & DataOut) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!pendingMovedOut.empty()) {
+            moved = std::min(moved, pendingMovedOut.front());
+            pendingMovedOut.pop_front();
+        }
+    }
     if (record.flags & DataIn)
         moved = static_cast<uint32_t>(copyUpTo(data, record.sgLength, answer.dataIn));
     srb.u32(reply + 8, answer.status);

@@ -48,6 +48,10 @@ public:
     // sense-valid bit (0x80) ends the SRB before it reaches the device; one
     // with the bit reaches it and returns the device's status and sense.
     std::deque<uint32_t> pendingSrbStatus;
+    // Bytes the next SRBs with data out report moved, one each, at most
+    // their whole length (none queued: the whole length), the SRB status
+    // as given: a device that took a piece in part.
+    std::deque<uint32_t> pendingMovedOut;
 
 private:
     int answer(Aac::Bytes record, int& error);

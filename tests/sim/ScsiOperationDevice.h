@@ -31,6 +31,8 @@ struct ScsiOperationScript {
     std::string status = "ATTR_VALUE_STATUS_SUCCESS";
     uint8_t scsiStatus = 0;
     uint16_t requestStatus = 0;
+    // The bytes the request reports moved, at most those asked (-1: all).
+    int64_t moved = -1;
     std::vector<uint8_t> sense;
     // Data by operation code; RECEIVE DIAGNOSTIC RESULTS by page code.
     std::map<uint8_t, std::vector<uint8_t>> dataIn;
@@ -125,6 +127,8 @@ public:
             std::memcpy(request.sense, m_script.sense.data(), std::min<size_t>(m_script.sense.size(), request.senseLength));
         request.scsiStatus = m_script.scsiStatus;
         request.commandStatus = m_script.requestStatus;
+        if (m_script.moved >= 0)
+            request.dataLength = static_cast<uint32_t>(std::min<int64_t>(m_script.moved, request.dataLength));
         return Core::OperationReturn(m_script.status);
     }
 

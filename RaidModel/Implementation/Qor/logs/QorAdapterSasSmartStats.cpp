@@ -16,6 +16,7 @@
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/XMLWriter.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -45,7 +46,12 @@ public:
         return send();
     }
     const unsigned char* data() const { return command_.getReadData().data; }
-    size_t length() const { return static_cast<size_t>(command_.getReadData().length); }
+    // The bytes the drive answered: the rest of the buffer is fill.
+    size_t length() const
+    {
+        return std::min(static_cast<size_t>(command_.getReadData().length),
+                        static_cast<size_t>(command_.getTransferred()));
+    }
 
 private:
     bool send()

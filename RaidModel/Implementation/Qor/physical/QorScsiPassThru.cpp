@@ -24,6 +24,7 @@
 #include "fsaapi/device/FsaScsiPassThrough.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -37,6 +38,14 @@ constexpr const char* ScsiCommandArgument = "ATTR_NAME_SCSI_COMMAND";
 constexpr const char* StatusSuccess = "ATTR_VALUE_STATUS_SUCCESS";
 constexpr const char* NotAScsiDevice = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_A_SCSI_DEVICE";
 constexpr uint32_t FrameworkTimeoutSeconds = 60;
+// The firmware API's direction of data to the device.
+constexpr uint32_t ToDevice = 2;
+// SRB statuses: success, and a data under-run or over-run.
+constexpr uint32_t SrbSuccess = 0x01;
+constexpr uint32_t SrbDataOverrun = 0x12;
+// Command statuses of the framework's request: a data under-run and over-run.
+constexpr uint16_t DataUnderrun = 2;
+constexpr uint16_t DataOverrun = 3;
 
 // What one direction of a command means for both paths.
 struct DirectionRule {
@@ -168,11 +177,12 @@ void QorPhysicalDeviceAttach::fsaScsiPassThru(SCSICommand& command, unsigned cha
     }
     command.setScsiStatus(scsiStatus);
     command.setSrbStatus(srbStatus);
+    command.setTransferred(status == FSA_STS_SUCCESS ? std::min(transferred, length) : 0);
     const uint32_t senseKey = senseKeyOf(sense, senseWanted);
     if (status == FSA_STS_SUCCESS) {
         bool done;
         if (srbStatus == 0x01 || srbStatus == 0x12 || srbStatus == 0x23)
-            done = true;
+            done = direction != ToDevice || transferred >= length; // a write needs every byte taken
         else if (srbStatus == 0x04)
             done = false;
         else
@@ -243,10 +253,18 @@ void QorPhysicalDeviceAttach::frameworkScsiPassThru(SCSICommand& command, unsign
     uint32_t srbStatus = ran.commandStatus;
     const uint32_t scsiStatus = ran.scsiStatus;
     const bool succeeded = status == StatusSuccess;
-    if (succeeded && (srbStatus == 0 || srbStatus == 2 || srbStatus == 3))
-        srbStatus = 1;
+    const uint32_t moved = rule.hasData ? std::min(ran.dataLength, length) : 0;
+    const bool ranThrough = srbStatus == 0 || srbStatus == DataUnderrun || srbStatus == DataOverrun;
+    // A read is judged by the bytes it brought back; a write needs plain
+    // success and every byte taken: an under- or over-run of a write is a
+    // piece the device did not take whole.
+    const bool writeWhole = rule.transfer != Interface::SysMod::Command::TransferOut ||
+                            (srbStatus == 0 && moved == length);
+    if (succeeded && ranThrough)
+        srbStatus = writeWhole ? SrbSuccess : SrbDataOverrun;
     command.setScsiStatus(scsiStatus);
     command.setSrbStatus(srbStatus);
+    command.setTransferred(succeeded ? moved : 0);
     if (!succeeded) {
         if (scsiStatus != 0) {
             ret.ReturnCode = -10;
@@ -254,6 +272,11 @@ void QorPhysicalDeviceAttach::frameworkScsiPassThru(SCSICommand& command, unsign
             ret.ReturnCode = -5;
             ret.APIReturnCode = static_cast<int32_t>(getFsaReturnCode(status));
         }
+    } else if (!writeWhole) {
+        QorErrorPrintf(SourceFile, __LINE__, "Write of %u bytes taken in part: %u moved, command status %u",
+                       static_cast<unsigned>(length), static_cast<unsigned>(moved),
+                       static_cast<unsigned>(ran.commandStatus));
+        ret.ReturnCode = -10;
     }
     if (scsiStatus != 0 || srbStatus != 1 || !succeeded)
         dumpCommand(command, senseKeyOf(sense, sense.length != 0));

@@ -264,8 +264,9 @@ TEST_F(QorAdapterSasSmartStatsTest, AnswersCutShortOrOverstated)
     EXPECT_THAT(text, HasSubstr("Blocks sent to initiator\" Value=\"1\""));
     EXPECT_THAT(text, HasSubstr("Blocks received from initiator\" Value=\"0\""));
     EXPECT_THAT(text, HasSubstr("Number of hours powered up\" Value=\"Not Available\""));
-    // A defect header cut short reads the cleared rest of the 8 bytes asked.
-    EXPECT_THAT(text, HasSubstr("Length of Defect List\" Value=\"0\""));
+    // A defect header cut short is no header: the bytes the drive moved
+    // bound the answer, not the cleared rest of the 8 bytes asked.
+    EXPECT_THAT(text, HasSubstr("Length of Defect List\" Value=\"Not Available / Unknown\""));
     EXPECT_THAT(text, HasSubstr("Total Uncorrected Read Errors\" Value=\"Not Available\""));
     EXPECT_THAT(text, HasSubstr("Total Uncorrected Write Errors\" Value=\"Not Available\""));
     EXPECT_THAT(text, Not(HasSubstr("Temperature")));

@@ -169,6 +169,40 @@ TEST_F(FrameworkDevicesTest, ScsiCommandsGoThroughTheFrameworkOperations)
     EXPECT_THAT(errors(), HasSubstr("Scsi Status : 2, srb status : 4, senseKey : 3"));
 }
 
+// What the framework's request moved reaches the command: a read gives the
+// bytes it brought back; a write the device did not take whole (an
+// under-run, an over-run, or fewer bytes) fails, whatever the operation's
+// status says.
+TEST_F(FrameworkDevicesTest, APieceWrittenInPartIsNoSuccess)
+{
+    Common::shared_ptr<Core::Device> device(new ScsiTape(script, "tape", 0));
+    QorTapeDrive* tape = tapeOn(device);
+    script.dataIn[0x12] = {0x01, 0, 5, 2, 31, 'T', 'A', 'P', 'E'};
+    script.requestStatus = 2;
+    script.moved = 9;
+    SCSICommand inquiry;
+    inquiry.initInquiry(0);
+    ASSERT_EQ(tape->scsiPassThruCommand(inquiry).ReturnCode, 0);
+    EXPECT_EQ(inquiry.getSrbStatus(), 1u);
+    EXPECT_EQ(inquiry.getTransferred(), 9u);
+
+    struct Case {
+        uint16_t requestStatus;
+        int64_t moved;
+        int returnCode;
+    } cases[] = {{0, -1, 0}, {2, 100, -10}, {3, -1, -10}, {0, 511, -10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.requestStatus);
+        script.requestStatus = c.requestStatus;
+        script.moved = c.moved;
+        SCSICommand write;
+        write.initWrite(0, 1, nullptr, false);
+        const Ret ret = tape->scsiPassThruCommand(write);
+        EXPECT_EQ(ret.ReturnCode, c.returnCode);
+        EXPECT_EQ(write.getSrbStatus() == 1u, c.returnCode == 0);
+    }
+}
+
 TEST_F(FrameworkDevicesTest, AHardDrivesCommandsGoToItsFrameworkDevice)
 {
     Common::shared_ptr<Core::Device> device(

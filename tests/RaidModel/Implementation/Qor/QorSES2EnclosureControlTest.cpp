@@ -13,7 +13,9 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -125,6 +127,35 @@ TEST_F(QorSES2EnclosureControlTest, WriteBufferChunksCoverTheImage)
                                            image.begin() + c.offsets[i] + c.lengths[i]),
                       write.data);
         }
+    }
+}
+
+// A middle chunk the processor did not take whole ends the upgrade with a
+// failure, and no chunk goes after it.
+TEST_F(QorSES2EnclosureControlTest, AChunkTakenInPartEndsTheUpgrade)
+{
+    struct Case {
+        const char* what;
+        std::deque<uint32_t> srbStatus;
+        std::deque<uint32_t> movedOut;
+    } cases[] = {
+        {"success with 5 of 16 bytes moved", {}, {UINT32_MAX, 5}},
+        {"an under-run", {1, 0x12}, {}},
+        {"an error with sense data", {1, 0x84}, {}},
+    };
+    const std::string path = imageFile(counting(48));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        srb->pendingSrbStatus = c.srbStatus;
+        srb->pendingMovedOut = c.movedOut;
+        const size_t before = srb->records().size();
+        EXPECT_NE(0, device->upgradeSASExpanderFirmware(path.c_str(), 16, 7, 2).ReturnCode);
+        size_t chunks = 0;
+        const std::vector<Sim::AacRawSrb::Record> records = srb->records();
+        for (size_t k = before; k < records.size(); ++k)
+            if (!records[k].cdb.empty() && records[k].cdb[0] == 0x3B)
+                ++chunks;
+        EXPECT_EQ(2u, chunks);
     }
 }
 
