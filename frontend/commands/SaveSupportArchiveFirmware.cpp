@@ -498,7 +498,7 @@ void SaveSupportArchive::getBasecodeLogs(NexlorPlugin* library, unsigned long in
 {
     controllerIndex = index;
     const Addr address(static_cast<uint64_t>(index));
-    std::unique_ptr<unsigned char[]> buffer(new unsigned char[LogBufferSize]);
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[LogBufferSize]());
     for (unsigned int log = 0; log < InternalLogCount; ++log) {
         int size = 0;
         int format = 0;
@@ -510,11 +510,15 @@ void SaveSupportArchive::getBasecodeLogs(NexlorPlugin* library, unsigned long in
         returnCodes = library->getControllerInternalLogData(address, log, buffer.get(), LogBufferSize);
         if (returnCodes.ReturnCode != 0)
             return;
+        // The file holds the bytes the data call delivered, never more than
+        // the size the log's record gave.
+        const std::size_t delivered =
+            std::min<std::size_t>(static_cast<std::size_t>(size), returnCodes.GetUnsignedReturnValue());
         name[InternalLogNameSize - 1] = '\0';
         const std::string safe = safeLogName(name);
         if (safe.empty())
             continue;
         saveFirmwareLogs(BasecodeKind, perController(safe), reinterpret_cast<const char*>(buffer.get()), format,
-                         static_cast<std::size_t>(size));
+                         delivered);
     }
 }

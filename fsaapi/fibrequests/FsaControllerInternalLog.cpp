@@ -31,7 +31,8 @@ enum : uint32_t {
 constexpr uint32_t NOT_PAGED = 0xFFFFFFFF;
 
 // Fetches `length` bytes of the log held by the adapter under `transferHandle`
-// as the pages of a container-command answer.
+// as the pages of a container-command answer; pages that end before the
+// length are a broken answer.
 FSA_STATUS fetchLargeLog(FSAAPI_CONTEXT* context, uint32_t transferHandle, uint32_t length, void* buffer)
 {
     _FIB paged;
@@ -45,8 +46,12 @@ FSA_STATUS fetchLargeLog(FSAAPI_CONTEXT* context, uint32_t transferHandle, uint3
     answer.u32(PAGED_HANDLE, transferHandle);
     const CT_GIVEN_ANSWER given{paged.bytes, FSA_FIB_SIZE};
     uint32_t status = 0;
-    return CT_SendReceiveFIB(context, CT_CONTINUE_DATA, &status, nullptr, nullptr, nullptr, 0, buffer, length, 0,
-                             VM_ContainerConfig, &given);
+    uint32_t delivered = 0;
+    const FSA_STATUS result = CT_SendReceiveFIB(context, CT_CONTINUE_DATA, &status, nullptr, nullptr, nullptr, 0,
+                                                buffer, length, 0, VM_ContainerConfig, &given, nullptr, &delivered);
+    if (result == FSA_STS_SUCCESS && delivered < length)
+        return FSA_STS_INTERNAL_LOG_BAD_ANSWER;
+    return result;
 }
 
 } // namespace
@@ -70,8 +75,11 @@ FSA_STATUS FsaGetControllerInternalLogInfo(FSA_HANDLE handle, uint32_t logType, 
     });
 }
 
-FSA_STATUS FsaGetControllerInternalLogData(FSA_HANDLE handle, uint32_t logType, void* buffer, uint32_t bufferSize)
+FSA_STATUS FsaGetControllerInternalLogData(FSA_HANDLE handle, uint32_t logType, void* buffer, uint32_t bufferSize,
+                                           uint32_t* delivered)
 {
+    if (delivered != nullptr)
+        *delivered = 0;
     return FsaApiCall("FsaGetControllerInternalLogData", handle, FsaCallNeeds{},
                       [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         FsaDedicatedFib fib(FSA_FIB_INTERNAL_LOG_DATA);
@@ -87,7 +95,10 @@ FSA_STATUS FsaGetControllerInternalLogData(FSA_HANDLE handle, uint32_t logType, 
                 return FSA_STS_INTERNAL_LOG_BAD_ANSWER;
             if (buffer == nullptr || bufferSize < length)
                 return FSA_STS_BUFFER_TOO_SMALL;
-            return fetchLargeLog(context, transferHandle, length, buffer);
+            const FSA_STATUS fetched = fetchLargeLog(context, transferHandle, length, buffer);
+            if (fetched == FSA_STS_SUCCESS && delivered != nullptr)
+                *delivered = length;
+            return fetched;
         }
 
         const uint32_t length = answer.u32(DATA_INLINE_LENGTH);
@@ -95,8 +106,13 @@ FSA_STATUS FsaGetControllerInternalLogData(FSA_HANDLE handle, uint32_t logType, 
             return FSA_STS_FAILURE;
         if (buffer == nullptr || bufferSize < length)
             return FSA_STS_BUFFER_TOO_SMALL;
-        const uint32_t held = static_cast<uint32_t>(answer.size()) - DATA_INLINE;
-        answer.copy(DATA_INLINE, buffer, std::min(length, held));
+        // An inline length beyond the answer names bytes that never came.
+        const uint32_t held = answer.size() > DATA_INLINE ? static_cast<uint32_t>(answer.size()) - DATA_INLINE : 0;
+        if (length > held)
+            return FSA_STS_INTERNAL_LOG_BAD_ANSWER;
+        answer.copy(DATA_INLINE, buffer, length);
+        if (delivered != nullptr)
+            *delivered = length;
         return FSA_STS_SUCCESS;
     });
 }

@@ -121,7 +121,10 @@ FSA_STATUS FsaGetPhySASDfeInfo(FSA_HANDLE handle, uint32_t phy, FSA_PHY_DFE_INFO
 FSA_STATUS FsaRunHardwareDiagnosticTest(FSA_HANDLE handle, uint32_t hardwareType, uint32_t subTask, uint32_t* result,
                                         uint32_t* parameter, uint16_t* firstResult, uint16_t* secondResult);
 FSA_STATUS FsaGetControllerInternalLogInfo(FSA_HANDLE handle, uint32_t logType, FSA_CONTROLLER_LOG_INFO* record);
-FSA_STATUS FsaGetControllerInternalLogData(FSA_HANDLE handle, uint32_t logType, void* buffer, uint32_t bufferSize);
+// The log's bytes into the buffer: success only when every byte the answer
+// announces arrived; `delivered`, when given, takes their number.
+FSA_STATUS FsaGetControllerInternalLogData(FSA_HANDLE handle, uint32_t logType, void* buffer, uint32_t bufferSize,
+                                           uint32_t* delivered = nullptr);
 FSA_STATUS FsaGetExpanderCount(FSA_HANDLE handle, uint32_t* count);
 FSA_STATUS FsaGetSASAddress(FSA_HANDLE handle, uint32_t expander, const uint32_t* length, void* address);
 FSA_STATUS FsaSendSMPCommand(FSA_HANDLE handle, uint32_t expander, uint32_t requestLength, const void* request,

@@ -21,6 +21,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -37,6 +38,7 @@ struct InternalLog {
     std::string name;
     int format;
     std::string bytes;
+    size_t delivered = SIZE_MAX; // of the bytes, those the data call delivers
 };
 
 struct Script {
@@ -161,8 +163,12 @@ public:
     }
     Ret getControllerInternalLogData(const Addr&, unsigned int log, unsigned char* data, unsigned long) override
     {
-        std::memcpy(data, script->internalLogs[log].bytes.data(), script->internalLogs[log].bytes.size());
-        return Ret(0);
+        const InternalLog& entry = script->internalLogs[log];
+        const size_t delivered = std::min(entry.bytes.size(), entry.delivered);
+        std::memcpy(data, entry.bytes.data(), delivered);
+        Ret ret(0);
+        ret.UnsignedReturnValue = static_cast<uint32_t>(delivered);
+        return ret;
     }
     Ret getDiagnosticData(const Addr&, char* directory, unsigned long) override
     {
@@ -238,6 +244,7 @@ protected:
                                 {"skipped", 2, "never"},
                                 {"../../etc/x", 0, "x"},
                                 {"..", 0, "refused"},
+                                {"short", 0, "whole record", 5},
                                 {"last", 1, "end"}};
     }
     void TearDown() override { script.reset(); }
@@ -306,6 +313,9 @@ TEST_F(SaveSupportArchiveTest, TheFirstFamilyControllersFilesUnderANamedTarget)
     EXPECT_FALSE(exists(B + "skipped.bin") || exists(B + "skipped.txt"));
     EXPECT_EQ(file(B + ".._.._etc_x.bin"), "x");
     EXPECT_FALSE(exists("/tmp/case7/Support/Basecode/Controller_1_...bin"));
+    // A log whose data call delivered fewer bytes than its record's size:
+    // the file holds those bytes only.
+    EXPECT_EQ(file(B + "short.bin"), "whole");
     EXPECT_EQ(file(B + "last.txt"), "end");
     EXPECT_TRUE(has(file("/tmp/case7/Support/Nexlor/qorconfig.xml"), "<")) << "no configuration XML";
 }

@@ -236,6 +236,25 @@ TEST_F(DedicatedFibLogTest, BrokenLargeAnswersAreRefused)
     EXPECT_TRUE(logs.pagesFetched.empty());
 }
 
+// An inline answer that names more bytes than it holds is no success; a
+// whole answer tells the bytes delivered.
+TEST_F(DedicatedFibLogTest, LogDataNamingMoreThanArrivesIsRefused)
+{
+    std::vector<unsigned char> buffer(4096);
+    uint32_t delivered = 99;
+    logs.logs[1] = countingBytes(300);
+    logs.announcedLength = 3000;
+    EXPECT_EQ(FsaGetControllerInternalLogData(adapter.handle(), 1, buffer.data(), 4096, &delivered),
+              FSA_STS_INTERNAL_LOG_BAD_ANSWER);
+    EXPECT_EQ(delivered, 0u);
+    logs.announcedLength = 0;
+    logs.logs[4] = countingBytes(1000);
+    EXPECT_EQ(FsaGetControllerInternalLogData(adapter.handle(), 4, buffer.data(), 4096, &delivered), FSA_STS_SUCCESS);
+    EXPECT_EQ(delivered, 1000u);
+    EXPECT_EQ(FsaGetControllerInternalLogData(adapter.handle(), 1, buffer.data(), 4096, &delivered), FSA_STS_SUCCESS);
+    EXPECT_EQ(delivered, 300u);
+}
+
 class DedicatedFibAtaTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -32,7 +32,7 @@ void AacInternalLog::answerData(Aac::Fib& fib)
     const std::vector<unsigned char>& log = logs[type];
     const uint32_t size = static_cast<uint32_t>(log.size());
     if (size <= InlineLimit) {
-        out.u32(2, size);
+        out.u32(2, announcedLength != 0 ? announcedLength : size);
         out.copy(41, log.data(), size);
         return;
     }

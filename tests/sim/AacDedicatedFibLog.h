@@ -33,6 +33,9 @@ public:
     // place of the log's size.
     uint16_t largeCheckWord = 0;
     bool announceZeroLength = false;
+    // A length an inline answer names in place of the log's size (0: the
+    // size).
+    uint32_t announcedLength = 0;
 
     // The page indexes fetched and the stop requests received.
     std::vector<uint32_t> pagesFetched;

@@ -561,6 +561,8 @@ public:
     static void fsaUartDumpCallBack(char const* chunk, void* context);
     Ret getControllerInternalLogInfo(unsigned int log, int* size, int* logType, char* name, unsigned char* buffer,
                                      unsigned long length) override;
+    // On success the unsigned return value is the number of the log's bytes
+    // that arrived: the only ones to keep.
     Ret getControllerInternalLogData(unsigned int log, unsigned char* data, unsigned long length) override;
     // "<debug directory>Controller <number + 1> <suffix>".
     std::string monitorLogFileName(const char* suffix) const;

@@ -207,7 +207,10 @@ Ret QorAdapter::getControllerInternalLogData(unsigned int log, unsigned char* da
         return ret;
     }
     FsaCallScope call(SourceFile, this, ret);
-    call.check(__LINE__, "FsaGetControllerInternalLogData()",
-               FsaGetControllerInternalLogData(m_hAdapter, log, data, static_cast<uint32_t>(length)));
+    uint32_t delivered = 0;
+    // The bytes of the log that arrived go back as the unsigned value.
+    if (call.check(__LINE__, "FsaGetControllerInternalLogData()",
+                   FsaGetControllerInternalLogData(m_hAdapter, log, data, static_cast<uint32_t>(length), &delivered)))
+        ret.UnsignedReturnValue = delivered;
     return ret;
 }
