@@ -2,9 +2,11 @@
 // after a fresh discovery by the back end: the sections its family and
 // attributes give, in their order, the identify section's present drives,
 // the surface status tied to the controller's drives, and the option-ROM
-// password of the parameters shown only as its mask; and the extended maps
-// of a logical drive's status on a controller of more than 128 drives.
+// password of the parameters shown only as its mask; the extended maps of
+// a logical drive's status on a controller of more than 128 drives, and the
+// extended cache map of a controller of more than 32 logical drives.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
+#include "common/Pair.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
@@ -167,6 +169,46 @@ TEST_F(FrameworkControllerDiagnosticData, ALogicalDriveOfALargeControllerShowsIt
         EXPECT_EQ(m.offset, textOf(member, "ATTR_NAME_OFFSET"));
         EXPECT_EQ(m.size, textOf(member, "ATTR_NAME_SIZE"));
     }
+}
+
+// A controller of 64 logical drives places its extended cache-disabled map
+// where the record's head says, in the record's reserved tail: each of its
+// drives has its array accelerator enabled there as in the compact map, as
+// the listing says (read at the head of the record, the map's bits would
+// be the cache sizes).
+TEST_F(FrameworkControllerDiagnosticData, ALargeControllerMapsTheCacheOfEachLogicalDriveInItsExtendedMap)
+{
+    Sim::Machines::MachineSpec spec;
+    std::string error;
+    ASSERT_TRUE(Sim::Machines::describeMachine("large-256", spec, error)) << error;
+    spec.controllers.resize(1); // the framework-family controller
+    machine = Sim::Machines::buildMachine(spec, sim.kernel());
+    const Common::shared_ptr<Core::Device> controller =
+        MachineRun::discoverFresh(system, {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"}});
+    ASSERT_TRUE(controller);
+    const CompositePtr cache = childNamed(diagnosticDataOf(controller), "CACHE_CONFIG_STATUS");
+    ASSERT_TRUE(cache);
+    const CompositePtr extended = childNamed(cache, "bExtendedCacheDisabledMap");
+    ASSERT_TRUE(extended);
+    EXPECT_EQ("256", textOf(extended, "ATTR_NAME_OFFSET"));
+    EXPECT_EQ("64", textOf(extended, "ATTR_NAME_SIZE"));
+
+    using MetaValue = Common::pair<std::string, Core::AttributeValue>;
+    const auto acceleratorsOf = [](const CompositePtr& member) {
+        std::vector<std::string> states;
+        for (const CompositePtr& entry : childrenOf(member)) {
+            const AttributeMap map = entry->second.get<AttributeMap>();
+            const auto meta = map.find("ATTR_NAME_META_VALUE");
+            if (meta != map.end() && meta->second.holds<MetaValue>())
+                states.push_back(meta->second.get<MetaValue>().second.text());
+        }
+        return states;
+    };
+    const std::string enabled = "ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED";
+    EXPECT_EQ(std::vector<std::string>(64, enabled), acceleratorsOf(extended));
+    const CompositePtr compact = childNamed(cache, "dwCacheDisabledMap");
+    ASSERT_TRUE(compact);
+    EXPECT_EQ(std::vector<std::string>(32, enabled), acceleratorsOf(compact));
 }
 
 } // namespace

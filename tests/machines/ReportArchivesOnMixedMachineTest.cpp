@@ -5,16 +5,22 @@
 // the controller's serial output log (kept by the host under its slot) and
 // its last crash dump, byte for byte as the machine gave them. The wear
 // report shows the wear the controller reports for its one solid-state
-// drive, and no gauge for its spinning drives.
+// drive, and no gauge for its spinning drives. The diagnostic report gives
+// the lockup its crash dump records as the controller's last one, and
+// every page of the archives shows all its images in headless Chromium.
+#include "diaglib/render/HtmlReport.h"
 #include "tests/machines/SimulatedProgram.h"
 #include "tests/sim/machines/DriveHealth.h"
 #include "tests/sim/machines/MachineCatalog.h"
+#include "tests/support/HeadlessChromium.h"
+#include "tests/support/ScratchDir.h"
 #include "tests/support/SourcePath.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -111,6 +117,69 @@ TEST_F(SupportArchiveReports, TheWearReportShowsTheWearOfTheSolidStateDrive)
           row("Has Smart Trip SSD Wearout", "FALSE"), row("Remaining Days Until Wearout", days),
           row("Has 56 Day Warning", "FALSE"), row("Has Utilization Warning", "NONE")})
         EXPECT_NE(gauge.find(line), std::string::npos) << line << gauge;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The identify record's last lockup is the one the crash dump records.
+TEST_F(SupportArchiveReports, TheReportGivesTheLockupOfTheCrashDump)
+{
+    const Sim::Machines::ControllerSpec& controller = mixed.controllers.at(0);
+    ASSERT_EQ(0xABu, controller.lastLockupCode);
+    ASSERT_NE(std::string::npos, controller.lastCrashDump.find("code 0x000000AB "));
+    const std::string text = folder.path + "/report.txt";
+    ASSERT_EQ(0, std::system(("unzip -p '" + F + "KWTReport_Controller_1.zip' KWTReport.txt >'" + text + "'").c_str()));
+    const std::string report = slurp(text);
+    const auto row = [](const std::string& name, const std::string& value) {
+        return "   " + name + std::string(37 - name.size(), ' ') + value + "\r\n";
+    };
+    // The identify record's and the local NVRAM's.
+    EXPECT_EQ(2u, occurrences(report, row("Last Lockup", "0xab")));
+    EXPECT_EQ(0u, occurrences(report, row("Last Lockup", "0x00")));
+    EXPECT_NE(std::string::npos, report.find(row("Extended Last Lockup", "0x000000ab")));
+}
+
+// Every page of both archives, opened from its unpacked file, shows each of
+// its images: the message rows' icons are part of the page, critical and
+// warning ones differing, so the archive needs no image file.
+TEST_F(SupportArchiveReports, EveryPageOfTheArchivesShowsAllItsImages)
+{
+    if (!TestSupport::haveChromium())
+        GTEST_SKIP() << "chromium is not installed (scripts/test installs it)";
+    TestSupport::ScratchDir scratch;
+    unsigned pages = 0;
+    for (const char* archive : {"KWTReport_Controller_1.zip", "SSDReport_Controller_1.zip"}) {
+        const std::string into = scratch.path(archive) + ".d";
+        ASSERT_TRUE(run("mkdir -p '" + into + "' && unzip -q '" + F + archive + "' -d '" + into + "'")) << archive;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(into)) {
+            const std::string name = entry.path().string();
+            if (entry.path().extension() != ".htm")
+                continue;
+            SCOPED_TRACE(name);
+            ++pages;
+            const std::string images = TestSupport::pageImages(scratch, name, "page" + std::to_string(pages));
+            const std::string::size_type broken = images.find(" broken=");
+            ASSERT_TRUE(images.compare(0, 7, "images=") == 0 && broken != std::string::npos) << images;
+            EXPECT_EQ("", images.substr(broken + 8));
+            if (entry.path().filename() == "KWTReport.htm") {
+                // The machine's messages show their icons, warning and
+                // informational ones alike.
+                EXPECT_NE("0", images.substr(7, broken - 7));
+                const std::string page = slurp(name);
+                for (const char* severity : {"Warning", "Info"})
+                    EXPECT_NE(std::string::npos, page.find(std::string(" src=\"") +
+                                                           KVXSDL_PRIVATE::severityIcon(severity) + "\"/>"))
+                        << severity;
+            }
+        }
+    }
+    EXPECT_EQ(2u, pages);
 }
 
 } // namespace

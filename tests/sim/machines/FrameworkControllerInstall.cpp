@@ -417,6 +417,10 @@ std::vector<uint8_t> identifyOf(const BmicControllerProfile& profile, const Cont
     identify[ProtocolChipCount] = static_cast<uint8_t>(internalConnectors(controller));
     identify[PcieGeneration] = 3;
     identify[PcieWidth] = 8;
+    // The lockup its crash dump records is its last one.
+    constexpr std::size_t LastLockup = 188, ExtendedLastLockup = 224;
+    identify[LastLockup] = static_cast<uint8_t>(controller.lastLockupCode);
+    putLe32(identify.data(), ExtendedLastLockup, controller.lastLockupCode);
     return identify;
 }
 
@@ -434,17 +438,34 @@ std::vector<uint8_t> hbaModeIdentify(std::vector<uint8_t> identify)
     return identify;
 }
 
-// The Sense Controller Cache Config Status answer (opcode C1h) of a
-// controller with a cache module of 2 GiB, a tenth of it for reads, and
-// one charged battery.
+// The Sense Controller Cache Config Status answer (opcode C1h): its head
+// gives the record's lengths and the number of logical drives it maps; a
+// controller of more than 32 logical drives keeps its four extended maps
+// (cache disabled, cache failed, read cache and write cache disabled, a bit
+// per drive, none set) one after the other in the record's reserved tail.
+// With a cache module of 2 GiB, a tenth of it for reads, and one charged
+// battery.
 constexpr uint8_t SenseCacheConfigStatus = 0xC1;
-std::vector<uint8_t> cacheConfigStatus()
+std::vector<uint8_t> cacheConfigStatus(uint16_t logicalUnits, bool cacheModule)
 {
-    std::vector<uint8_t> status(512, 0);
+    constexpr std::size_t Size = 512, FixedLength = 256;
+    std::vector<uint8_t> status(Size, 0);
     auto le16 = [&status](std::size_t offset, uint16_t value) {
         status[offset] = static_cast<uint8_t>(value);
         status[offset + 1] = static_cast<uint8_t>(value >> 8);
     };
+    putLe32(status.data(), 16, Size);                      // dwTotalStructureLength
+    le16(20, logicalUnits);                                // wMaximumLogicalDevicesSupported
+    putLe32(status.data(), 24, FixedLength);               // dwFixedStructureLength
+    if (logicalUnits > 32) {
+        const auto mapBytes = static_cast<uint16_t>((logicalUnits + 7) / 8);
+        le16(9, FixedLength);                              // cache disabled
+        le16(11, static_cast<uint16_t>(FixedLength + mapBytes));     // cache failed
+        le16(13, static_cast<uint16_t>(FixedLength + 2 * mapBytes)); // read cache disabled
+        le16(22, static_cast<uint16_t>(FixedLength + 3 * mapBytes)); // write cache disabled
+    }
+    if (!cacheModule)
+        return status;
     constexpr uint8_t Shift = 6;            // sizes count 64 KiB
     const uint16_t total = 32768;           // 2 GiB
     le16(4, 3277);                          // read cache
@@ -494,16 +515,17 @@ std::vector<uint8_t> subsystemInformation(const ControllerSpec& controller)
 
 // The controller senses a controller answers with nothing set: its
 // surface analysis (70h) and MNP status (72h), and its power mode (EEh) and
-// board power (EDh), each at its full size. Without a cache module the
-// cache config status (C1h) is all zeros as well: no cache board.
+// board power (EDh), each at its full size; its local NVRAM (43h) blank
+// but for the code of its last lockup at 415.
 struct ZeroSense {
     uint8_t opcode;
     std::size_t size;
 };
 constexpr ZeroSense ZeroSenses[] = {
-    {0x70, 8192}, {0x72, 512}, {0xEE, 12}, {0xED, 4},
-    {0x43, 8192}, // the local NVRAM, blank
+    {0x70, 8192}, {0x72, 512}, {0xEE, 12}, {0xED, 4}, {0x43, 8192},
 };
+constexpr uint8_t SenseLocalNvram = 0x43;
+constexpr std::size_t NvramLastLockup = 415;
 
 // The controller's queue depth can be set (variable outstanding depth:
 // bit 2 of feature byte 0 of Identify Controller), and its Sense
@@ -626,10 +648,13 @@ FrameworkControllerParts buildFrameworkControllerParts(const ControllerSpec& con
         identify[Parameters::FeatureByte0] |= Parameters::DriveErase;
     bmic->setBlock(BmicOpcode::IdentifyController, controller.hbaMode ? hbaModeIdentify(identify) : identify);
     bmic->setBlock(SenseSubsystemInformation, subsystemInformation(controller));
-    bmic->setBlock(SenseCacheConfigStatus,
-                   controller.cacheModule ? cacheConfigStatus() : std::vector<uint8_t>(512, 0));
-    for (const ZeroSense& sense : ZeroSenses)
-        bmic->setBlock(sense.opcode, std::vector<uint8_t>(sense.size, 0));
+    bmic->setBlock(SenseCacheConfigStatus, cacheConfigStatus(profile.maxLogicalUnits, controller.cacheModule));
+    for (const ZeroSense& sense : ZeroSenses) {
+        std::vector<uint8_t> answer(sense.size, 0);
+        if (sense.opcode == SenseLocalNvram)
+            answer[NvramLastLockup] = static_cast<uint8_t>(controller.lastLockupCode);
+        bmic->setBlock(sense.opcode, answer);
+    }
     bmic->setBlock(Parameters::Sense, controllerParameters());
 
     for (uint16_t n = 0; n < controller.drives.size(); ++n) {

@@ -113,8 +113,10 @@ ControllerSpec mixedArrayController()
                         "Cache module: 2048 MiB, battery charged\n"
                         "Drives found: 11, logical drives: 3\n"
                         "Logical drive 2 (RAID 5): interim recovery, waiting for logical drive 1\n";
-    c.lastCrashDump = std::string("LOCKUP PSIM0A1000\n"
-                                  "code 0x000000AB at 0x0040F1C0, uptime 86400 s\n") +
+    c.lastLockupCode = 0xAB;
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(c.lastLockupCode));
+    c.lastCrashDump = "LOCKUP PSIM0A1000\ncode " + std::string(code) + " at 0x0040F1C0, uptime 86400 s\n" +
                       std::string(8, '\0') + "stack 0x0040F1C0 0x0040E800 0x00401000\n";
     return c;
 }

@@ -107,6 +107,9 @@ struct ControllerSpec {
     // 0: every segment is taken whole.
     unsigned partlyTakenFirmwareSegment = 0;
     uint32_t firmwareSegmentBytesTaken = 0;
+    // The code of the lockup that dump records, which its identify record
+    // reports as its last lockup (0: none).
+    uint32_t lastLockupCode = 0;
 };
 
 struct MachineSpec {
