@@ -1462,27 +1462,21 @@ const std::vector<Row>& rows()
         {"SPLITMIRROR", F::Framework, {},
          {{{"SPLITMIRROR", "1", "ARRAY", "0", "SPLITWITHBACKUP"}, 0, Done},
           {{"SPLITMIRROR", "1", "ARRAY", "0", "ROLLBACK"}, 0, Done},
-          // The backup's logical drive is the one that stays.
-          {{"GETCONFIG", "1", "AR", "1"}, 0,
-           "   Type                                     : Data\n"
-           "   Transformation Status                    : Not Applicable\n"
-           "   Spare Rebuild Mode                       : Dedicated\n"
-           "   --------------------------------------------------------\n"
-           "   Array Logical Device Information\n"
-           "   --------------------------------------------------------\n"
-           "   Logical 3                                : Optimal (1, Data, 204765 MB) \n",
+          // The mirror comes back as it was: array 0, its logical drive
+          // with its name, no split-mirror set.
+          {{"GETCONFIG", "1", "AR", "0"}, 0,
+           "   Logical 0                                : Optimal (1, Data, 204765 MB) Logical Drive 1\n",
            "Split Mirror"},
-          // The controller answers the mirror pairs of the drive it holds
-          // now: the mirror rolled back splits again.
-          {{"SPLITMIRROR", "1", "ARRAY", "1", "SPLITWITHBACKUP"}, 0, Done},
+          // The mirror rolled back splits again, as the first time.
+          {{"SPLITMIRROR", "1", "ARRAY", "0", "SPLITWITHBACKUP"}, 0, Done},
           {{"GETCONFIG", "1", "AR", "2"}, 0,
-           "   Type                                     : Split Mirror Set Primary\n"
+           "   Type                                     : Split Mirror Set Backup\n"
            "   Transformation Status                    : Not Applicable\n"
            "   Spare Rebuild Mode                       : Dedicated\n"
            "   --------------------------------------------------------\n"
            "   Array Logical Device Information\n"
            "   --------------------------------------------------------\n"
-           "   Logical 3                                : Optimal (0, Split Mirror Set Primary, 204765 MB) \n"}}},
+           "   Logical 3                                : Optimal (0, Split Mirror Set Backup, 204765 MB) \n"}}},
         {"SPLITMIRROR", F::Framework, {},
          {{{"SPLITMIRROR", "1", "ARRAY", "0", "SPLITWITHBACKUP"}, 0, Done},
           {{"SPLITMIRROR", "1", "ARRAY", "0", "ACTIVATEBACKUP"}, 0, Done},

@@ -8,7 +8,7 @@
 // before the split but for the spare the split gave up. (No program command joins arrays; the framework
 // operations are performed as a front end would perform them.) A
 // split-mirror backup, whose arrays are no data arrays, is not offered the
-// join.
+// join. A split with a backup rolled back gives the mirror back as it was.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/Capability.h"
 #include "core/CapabilityPublisher.h"
@@ -127,6 +127,29 @@ TEST_F(FrameworkSplitMirrorJoin, ASplitMirrorBackupIsNotOfferedTheJoin)
     Common::shared_ptr<Core::DeviceOperation> join(new Operations::WriteJoinArray());
     EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE",
               join->pFilter()->applyImpl(primary).getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
+}
+
+// SPLITMIRROR ... ROLLBACK after a split with a backup: the program lists
+// the array and its logical drives as before the split (the same array
+// number, the logical drive's name, the array's spare), and the same split
+// can be made again.
+TEST_F(FrameworkSplitMirrorJoin, ARollbackGivesTheMirrorBackAsItWas)
+{
+    const MachineRun::Outcome arrays = MachineRun::runOnBuiltMachine({"GETCONFIG", "1", "AR"});
+    const MachineRun::Outcome drives = MachineRun::runOnBuiltMachine({"GETCONFIG", "1", "LD"});
+    ASSERT_EQ(0, arrays.exitCode) << arrays.out;
+    ASSERT_EQ(0, drives.exitCode) << drives.out;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const MachineRun::Outcome split =
+            MachineRun::runOnBuiltMachine({"SPLITMIRROR", "1", "ARRAY", "0", "SPLITWITHBACKUP"});
+        ASSERT_EQ(0, split.exitCode) << split.out;
+        ASSERT_NE(arrays.out, MachineRun::runOnBuiltMachine({"GETCONFIG", "1", "AR"}).out);
+        const MachineRun::Outcome rollback = MachineRun::runOnBuiltMachine({"SPLITMIRROR", "1", "ARRAY", "0", "ROLLBACK"});
+        ASSERT_EQ(0, rollback.exitCode) << rollback.out;
+        EXPECT_EQ(arrays.out, MachineRun::runOnBuiltMachine({"GETCONFIG", "1", "AR"}).out);
+        EXPECT_EQ(drives.out, MachineRun::runOnBuiltMachine({"GETCONFIG", "1", "LD"}).out);
+    }
 }
 
 } // namespace

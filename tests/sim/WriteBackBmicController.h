@@ -109,6 +109,8 @@ private:
     // changed) when the record names no split or join this controller can
     // carry out.
     bool joinOrSplit(uint16_t number, const std::vector<uint8_t>& record);
+    // Drive `number` is no longer configured: its record, label and state go.
+    void unconfigure(uint16_t number);
     // The Mirror Drive Pair Info answer of drive `number` from the
     // configuration it has now; false when it is not a configured mirror.
     bool mirrorPairsNow(uint16_t number, std::vector<uint8_t>& answer) const;
@@ -129,6 +131,9 @@ private:
     std::map<uint16_t, std::vector<uint8_t>> writtenLabels_;
     std::set<uint16_t> reenabled_;
     std::map<uint16_t, uint64_t> transforming_; // blocks of the volume
+    // The configuration each split mirror had before its split, by the
+    // number it kept: a rollback gives the mirror back as it was.
+    std::map<uint16_t, std::vector<uint8_t>> beforeSplit_;
     std::vector<uint8_t> mnpStatus_ = std::vector<uint8_t>(512, 0);
     std::vector<uint8_t> surfaceStatus_ = std::vector<uint8_t>(8192, 0);
 };

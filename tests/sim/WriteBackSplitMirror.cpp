@@ -9,9 +9,15 @@
 //   when the record asks for it, signed with the
 //   signature the record gives for the other half (byte 58) and naming
 //   the drive's own signature as its other half's;
-// - join (2, re-mirror) or rollback (0Eh): the drive takes the record, the
-//   union of both halves, as its configuration, and the other half named
-//   at byte 232 is no longer configured.
+// - join (2, re-mirror): the drive takes the record, the union of both
+//   halves, as its configuration, and the other half named at byte 232 is
+//   no longer configured;
+// - rollback (0Eh), sent for the half split off with the kept half named
+//   at byte 232: the mirror comes back as it was before the split, under
+//   the kept half's number with its configuration of then (its dedicated
+//   spares included) and its label, and the half split off is no longer
+//   configured. A rollback for halves this controller did not split is
+//   carried out as a join.
 //
 // Break-up flags are not kept in the configurations the controller answers.
 // The controller keeps its drive maps in place (128 physical units): a
@@ -72,6 +78,18 @@ void setDrivesForFaultTolerance(std::vector<uint8_t>& record)
 
 } // namespace
 
+void WriteBackBmicController::unconfigure(uint16_t number)
+{
+    removeBlock(SenseConfiguration, 0, number);
+    configurations_.erase(number);
+    writtenLabels_.erase(number);
+    transforming_.erase(number);
+    madeLabels_.erase(number);
+    beforeSplit_.erase(number);
+    configured_[number] = false;
+    --configuredChange_;
+}
+
 bool WriteBackBmicController::joinOrSplit(uint16_t number, const std::vector<uint8_t>& record)
 {
     if (!inPlaceMaps(record))
@@ -118,6 +136,7 @@ bool WriteBackBmicController::joinOrSplit(uint16_t number, const std::vector<uin
         given[BreakUpFlags] = 0;
         putLe(given, OtherNumber, 2, number);
         setBlock(SenseConfiguration, 0, other, given);
+        beforeSplit_[number] = before->second;
         configurations_[other] = given;
         configured_[other] = true;
         ++configuredChange_;
@@ -125,14 +144,17 @@ bool WriteBackBmicController::joinOrSplit(uint16_t number, const std::vector<uin
     } else if (action == Join || action == Rollback) {
         if (!otherConfigured)
             return false;
+        const auto mirror = beforeSplit_.find(other);
+        if (action == Rollback && mirror != beforeSplit_.end()) {
+            unconfigure(number);
+            setBlock(SenseConfiguration, 0, other, mirror->second);
+            configurations_[other] = mirror->second;
+            beforeSplit_.erase(mirror);
+            return true;
+        }
         setDrivesForFaultTolerance(kept);
-        removeBlock(SenseConfiguration, 0, other);
-        configurations_.erase(other);
-        writtenLabels_.erase(other);
-        transforming_.erase(other);
-        madeLabels_.erase(other);
-        configured_[other] = false;
-        --configuredChange_;
+        unconfigure(other);
+        beforeSplit_.erase(number);
     } else {
         return false;
     }
