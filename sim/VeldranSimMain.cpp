@@ -20,6 +20,7 @@
 #include "tests/sim/KeptSecret.h"
 #include "tests/sim/ShownFolders.h"
 #include "tests/sim/SimKernel.h"
+#include "tests/sim/SimulatedRunRoot.h"
 #include "tests/sim/machines/KeptRuns.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -141,10 +143,20 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // Roots of runs ended by a signal that could not be caught.
+    Sim::clearAbandonedRunRoots();
+    // The kept /var/log folder is made for this run, and left only when
+    // the run wrote something there.
+    const std::string logFolder = statePath.empty() ? std::string() : Sim::Machines::keptLogFolder(statePath);
+    struct stat seen {};
+    const std::string madeLogFolder = !logFolder.empty() && ::lstat(logFolder.c_str(), &seen) != 0 ? logFolder : "";
+
     int status = 0;
     {
-        // The simulated root lives for the run and is removed after it.
+        // The simulated root lives for the run and is removed after it,
+        // also when a signal ends the run.
         Sim::Environment environment;
+        const Sim::SimulatedRunRoot held(environment.kernel().root(), madeLogFolder);
         Sim::Machines::BuiltMachine machine;
         if (!Sim::Machines::buildNamedMachine(machineName, environment.kernel(), machine, error)) {
             std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());
@@ -158,7 +170,6 @@ int main(int argc, char** argv)
             return 2;
         }
         if (!statePath.empty()) {
-            const std::string logFolder = Sim::Machines::keptLogFolder(statePath);
             if (!Sim::Machines::keepLogFolder(environment.kernel().root(), logFolder, error)) {
                 std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());
                 return 2;
@@ -174,6 +185,8 @@ int main(int argc, char** argv)
         // simulator's, not the program's.
         status = runOnce(argv[0], words);
     }
+    if (!madeLogFolder.empty())
+        ::rmdir(madeLogFolder.c_str()); // refused unless empty
     if (!statePath.empty() && Sim::Machines::runChangesMachine(words, status) &&
         !Sim::Machines::appendKeptRun(statePath, words, error)) {
         std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());

@@ -1,0 +1,165 @@
+// What a veldran-sim run leaves in its temporary folder (TMPDIR, a scratch
+// folder of the test's own here): nothing when a signal ends it, roots of
+// runs whose process is gone cleared when the next run starts, and no kept
+// /var/log folder after a run that wrote nothing there.
+#include "tests/machines/SimulatedProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <utime.h>
+#include <vector>
+
+using namespace SimulatedProgramRun;
+
+namespace {
+
+// The simulated roots in `folder`, and the lock files beside them.
+std::vector<std::string> rootsIn(const std::string& folder)
+{
+    std::vector<std::string> roots;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("veldran-sim-", 0) == 0)
+            roots.push_back(entry.path().filename().string());
+    return roots;
+}
+
+// veldran-sim started with TMPDIR `temporary` and its standard output
+// `output`.
+pid_t startSimulated(const std::string& temporary, const std::vector<std::string>& words, int output)
+{
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child;
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    const int nothing = ::open("/dev/null", O_RDWR);
+    ::dup2(nothing, 0);
+    ::dup2(output, 1);
+    ::dup2(nothing, 2);
+    std::vector<std::string> line(1, VELDRAN_SIM_PATH);
+    line.insert(line.end(), words.begin(), words.end());
+    std::vector<char*> argv;
+    for (std::string& word : line)
+        argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+        std::signal(signal, SIG_DFL);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+}
+
+// A listing held up by a reader that reads nothing (its pipe holds one
+// page), ended by each signal while it waits to write, removes its root
+// and ends by that signal.
+TEST(SimulatedRunRoots, ARunEndedBySignalLeavesNoRoot)
+{
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        SCOPED_TRACE(strsignal(signal));
+        TestSupport::ScratchDir temporary;
+        int listing[2];
+        ASSERT_EQ(0, ::pipe(listing));
+        ::fcntl(listing[1], F_SETPIPE_SZ, 4096);
+        const pid_t run = startSimulated(temporary.path(), {"mixed", "GETCONFIG", "1", "AL"}, listing[1]);
+        ::close(listing[1]);
+        ASSERT_GT(run, 0);
+        // The listing fills the pipe: the run is past its start.
+        for (int tries = 0; tries < 1000; ++tries) {
+            int waiting = 0;
+            if (::ioctl(listing[0], FIONREAD, &waiting) == 0 && waiting >= 4096)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(2u, rootsIn(temporary.path()).size()); // the root and its lock file
+        ::kill(run, signal);
+        int status = 0;
+        ASSERT_EQ(run, ::waitpid(run, &status, 0));
+        ::close(listing[0]);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(std::vector<std::string>(), rootsIn(temporary.path()));
+    }
+}
+
+// The pipe closed by its reader, as `| head -3` does.
+TEST(SimulatedRunRoots, ARunWhoseReaderStopsLeavesNoRoot)
+{
+    TestSupport::ScratchDir temporary;
+    const std::string command = "TMPDIR=" + shellWord(temporary.path()) + " " + shellWord(VELDRAN_SIM_PATH) +
+                                " mixed GETCONFIG 1 AL 2>/dev/null | head -3 >/dev/null";
+    ASSERT_EQ(0, std::system(command.c_str()));
+    EXPECT_EQ(std::vector<std::string>(), rootsIn(temporary.path()));
+}
+
+// A run clears the roots of runs whose lock file no process holds and
+// that were left a while ago; it leaves a root still held, one just made,
+// and a root without a lock file (a test's).
+TEST(SimulatedRunRoots, ARunClearsTheRootsOfRunsThatAreGone)
+{
+    TestSupport::ScratchDir temporary;
+    const auto made = [&temporary](const std::string& name, bool locked, bool old) {
+        const std::string root = temporary.path(name);
+        std::filesystem::create_directories(root + "/var/log");
+        const std::string lock = root + ".run";
+        if (locked)
+            temporary.write(name + ".run", "");
+        if (old) {
+            utimbuf longAgo{};
+            longAgo.actime = longAgo.modtime = std::time(nullptr) - 3600;
+            ::utime(root.c_str(), &longAgo);
+            ::utime(lock.c_str(), &longAgo);
+        }
+        return lock;
+    };
+    made("veldran-sim-gone01", true, true);
+    const int held = ::open(made("veldran-sim-held01", true, true).c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(0, ::flock(held, LOCK_EX | LOCK_NB));
+    made("veldran-sim-newer1", true, false);
+    made("veldran-sim-test01", false, true);
+
+    const std::string command = "TMPDIR=" + shellWord(temporary.path()) + " " + shellWord(VELDRAN_SIM_PATH) +
+                                " mixed LIST >/dev/null 2>&1";
+    EXPECT_EQ(0, std::system(command.c_str()));
+    std::vector<std::string> left = rootsIn(temporary.path());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ((std::vector<std::string>{"veldran-sim-held01", "veldran-sim-held01.run", "veldran-sim-newer1",
+                                        "veldran-sim-newer1.run", "veldran-sim-test01"}),
+              left);
+    ::close(held);
+}
+
+// The kept /var/log folder is there only after a run that wrote in it: a
+// listing without its logs (NOLOGS) writes nothing there.
+TEST(SimulatedRunRoots, OnlyARunThatWritesInVarLogKeepsItsFolder)
+{
+    Folder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::string state = "--state=" + folder.path + "/mixed.runs";
+    const std::string kept = folder.path + "/mixed.var-log";
+    struct stat seen {};
+    const Outcome listed = runSimulated(folder, {state, "mixed", "GETCONFIG", "1", "AD", "NOLOGS"});
+    ASSERT_EQ(0, listed.exitCode) << listed.err;
+    EXPECT_NE(0, ::lstat(kept.c_str(), &seen));
+    const Outcome saved = runSimulated(folder, {state, "mixed", "SAVESUPPORTARCHIVE"});
+    ASSERT_EQ(0, saved.exitCode) << saved.err;
+    EXPECT_EQ(0, ::lstat((kept + "/Support").c_str(), &seen));
+    // Once there it stays, whatever the next run writes.
+    const Outcome again = runSimulated(folder, {state, "mixed", "GETCONFIG", "1", "AD"});
+    ASSERT_EQ(0, again.exitCode) << again.err;
+    EXPECT_EQ(0, ::lstat((kept + "/Support").c_str(), &seen));
+}
+
+} // namespace
