@@ -98,9 +98,11 @@ TEST_F(PluginOperations, EachOperationReachesItsObjectsCall)
     drives.addAddr(Array0);
     std::vector<unsigned int> numbers = {1, 2};
     Buffer configuration(16);
-    _PBSI_REQ_RESP_STRUCT pbsi{11};
+    _PBSI_REQ_RESP_STRUCT pbsi{};
+    pbsi.subCommand = 11;
     PERF_MODE_PARAMS perf{12};
-    ERROR_TUNABLE_PARAM_STRUCT tunable{13};
+    ERROR_TUNABLE_PARAM_STRUCT tunable{};
+    tunable.maskLow = 13;
     int first = 0, second = 0;
     bool paused = false;
     unsigned long length = 0;

@@ -82,8 +82,9 @@ TEST(osFileWriter, EveryWriteLandsAtTheEndWhileOthersAppendToo)
         mine.SeekEnd();
         EXPECT_EQ(mine.Printf("%s", w.label), static_cast<int>(std::strlen(w.label)));
         expected += "other\n" + longLine + "again\n" + w.label;
-        if (w.unbuffered)
+        if (w.unbuffered) {
             EXPECT_EQ(sim->readFile("/var/log/shared.txt"), expected) << "an unbuffered write reaches the file at once";
+        }
         mine.Flush();
     }
     EXPECT_EQ(sim->readFile("/var/log/shared.txt"), expected);

@@ -246,8 +246,9 @@ TEST(MapTest, TextKeysDifferingInAnyOneByteAreToldApart)
             for (std::size_t at = 0; at < present.size(); ++at) {
                 const auto found = bag->findText(present[at]);
                 ASSERT_EQ(found != bag->end(), at < way.count) << way.what << " " << at;
-                if (found != bag->end())
+                if (found != bag->end()) {
                     EXPECT_EQ(found->second, static_cast<int>(at)) << way.what << " " << at;
+                }
                 EXPECT_TRUE(bag->find(present[at]) == found) << way.what << " " << at;
             }
             for (const std::string& key : absent)
@@ -357,8 +358,9 @@ TEST(MapTest, LargeMapsSearchInLogarithmicStepsAndStayConsistent)
         EXPECT_EQ(m.find(CountedKey{key}) != m.end(), key % 2 == 1 && key != 1) << key;
         Common::map<CountedKey, int>::iterator kept = other.find(CountedKey{key});
         ASSERT_EQ(kept != other.end(), key % 2 == 1) << key;
-        if (kept != other.end())
+        if (kept != other.end()) {
             EXPECT_EQ(kept->second, key);
+        }
     }
     other.clear();
     EXPECT_TRUE(other.find(CountedKey{3}) == other.end());

@@ -65,8 +65,9 @@ TEST(RememberedCast, AnswersAsDynamicCastForEveryClassAndSubobject)
             EXPECT_EQ(expected, Common::rememberedCast<Transport>(node));
             const Node* constant = node;
             EXPECT_EQ(expected, Common::rememberedCast<const Transport>(constant));
-            if (expected != nullptr)
+            if (expected != nullptr) {
                 EXPECT_EQ(1, Common::rememberedCast<Transport>(node)->transportMark);
+            }
         }
     }
     for (const std::unique_ptr<Twin>& twin : twins) {

@@ -188,8 +188,9 @@ TEST(AttributeSource, StringAndCStringLookupsAnswerAlike)
         // The held value, where it lies, is the public value's.
         const AttributeValue* held = bag.heldValue(name);
         ASSERT_EQ(held != nullptr, bag.hasAttribute(name)) << name;
-        if (held != nullptr)
+        if (held != nullptr) {
             EXPECT_TRUE(*held == bag.getPublicValueFor(name)) << name;
+        }
         for (const char* value : {"ATTR_VALUE_STATUS_OK", "7", "unnamed", ""}) {
             const std::string valueText = value;
             const bool expected = bag.hasAttributeAndIs(text, valueText);

@@ -193,10 +193,11 @@ TEST(KeptKeyText, FollowsABagEmptiedAndFilledAgain)
         tree.b->Receive(Attribute(ATTR_NAME_TYPE, test.type));
         tree.b->Receive(Attribute(NameAttribute, test.name));
         const shared_ptr<Device> parent = tree.b->pParent();
-        if (test.found == InPlace)
+        if (test.found == InPlace) {
             EXPECT_TRUE(parent->receiveAgain(tree.b)) << test.what;
-        else if (test.found == ByAMerge)
+        } else if (test.found == ByAMerge) {
             EXPECT_FALSE(parent->receive(newcomer)) << test.what;
+        }
         EXPECT_EQ(test.expected, tree.c->toString()) << test.what;
         EXPECT_EQ(test.madeAgain, tree.c->made != made) << test.what;
     }

@@ -202,8 +202,9 @@ TEST(ControllerCacheStatusMessages, NotConfiguredWarnsOnlyWhereTheCacheWouldServ
     for (const EligibilityCase& c : cases) {
         const Status found = statusBelow(c);
         EXPECT_EQ(c.warned ? 1u : 0u, found.count(warning)) << c.what << "\n" << describe(found);
-        if (c.warned)
+        if (c.warned) {
             EXPECT_EQ(W, found.at(warning)) << c.what;
+        }
     }
 }
 

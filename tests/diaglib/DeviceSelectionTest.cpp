@@ -82,8 +82,9 @@ TEST_F(DeviceSelection, ClassesTheCallsAccept)
         const std::size_t before = requestsSent();
         EXPECT_EQ(c.listed ? ids : std::vector<std::string>(), listed(c.deviceClass));
         // A refused class re-enumerates nothing.
-        if (!c.listed)
+        if (!c.listed) {
             EXPECT_EQ(before, requestsSent());
+        }
         ASSERT_TRUE(KVXSDL::SDLSelectDiagDevice(ids[0]));
         EXPECT_EQ(c.selectsAll, KVXSDL::SDLSelectAllDevices(c.deviceClass));
         // Emptied first, also when refused.

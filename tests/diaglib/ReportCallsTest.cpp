@@ -159,8 +159,9 @@ protected:
         EXPECT_TRUE(KVXSDL::SDLInitialize(false, false, true, "2.20.3.5"));
         Common::vector<std::string> listed = KVXSDL::SDLEnumerateDiagDevices(KVXSDL::SDLClassAllDevices);
         std::vector<std::string> ids(listed.begin(), listed.end());
-        if (!ids.empty())
+        if (!ids.empty()) {
             EXPECT_TRUE(KVXSDL::SDLSelectDiagDevice(ids[0]));
+        }
         return ids;
     }
 };

@@ -104,9 +104,10 @@ TEST(ReportRenderings, ReadersAcceptTheXmlAndTheJsonWhateverTheTextsHold)
         const std::string text = generator.FormatReport(KVXSDL::DIAG_OUTPUT_TEXT);
         const std::string html = generator.FormatReport(KVXSDL::DIAG_OUTPUT_HTML);
         // Nothing after the NUL is lost: the tail of the name is there.
-        if (name == withNul)
+        if (name == withNul) {
             for (const std::string* rendering : {&xml, &text, &html})
                 EXPECT_NE(std::string::npos, rendering->find("Stellix A1 tail")) << *rendering;
+        }
 
         PropertyPtr wear = smallWearReport();
         (*wear->beginChild())->AddAttribute("id", name);

@@ -51,8 +51,9 @@ TEST(StatusTables, NoTwoRowsOfAGroupTestTheSameAndEveryRowHasItsText)
             ASSERT_NE(nullptr, row.text);
             EXPECT_NE('\0', row.text[0]);
             EXPECT_EQ(row.match == StatusMatch::Is, row.value != nullptr) << row.text;
-            if (row.match != StatusMatch::Otherwise)
+            if (row.match != StatusMatch::Otherwise) {
                 EXPECT_NE(nullptr, row.attribute) << row.text;
+            }
             const auto test = std::make_tuple(row.group, std::string(row.attribute ? row.attribute : ""),
                                               static_cast<int>(row.match), std::string(row.value ? row.value : ""));
             EXPECT_TRUE(tests.insert(test).second) << row.text;

@@ -94,8 +94,9 @@ TEST(CommandLineSecrets, TheWordIsOverwrittenTheCopyHandedOnAndWiped)
     char** words = secrets.words();
     EXPECT_STREQ(words[4], "Secr3t-pw");
     for (int i = 0; i < line.argc(); ++i)
-        if (i != 4)
+        if (i != 4) {
             EXPECT_EQ(words[i], line.argv[static_cast<size_t>(i)]) << "the other words are the vector's own";
+        }
     EXPECT_EQ(words[line.argc()], nullptr);
 
     const char* copy = words[4];

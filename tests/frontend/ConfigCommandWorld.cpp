@@ -300,8 +300,9 @@ void runConfigCases(const std::vector<ConfigCase>& cases)
         EXPECT_EQ(changes.size(), c.calls.size()) << made;
         for (size_t i = 0; i < changes.size() && i < c.calls.size(); ++i)
             EXPECT_EQ(changes[i].compare(0, c.calls[i].size(), c.calls[i]), 0) << made;
-        if (*c.printed != '\0')
+        if (*c.printed != '\0') {
             EXPECT_NE((run.out + run.err).find(c.printed), std::string::npos) << run.out << run.err;
+        }
     }
 }
 

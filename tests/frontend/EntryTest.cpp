@@ -152,15 +152,18 @@ TEST(Entry, PasswordsNeverReachTheEchoOrTheLog)
         World world;
         RunResult run = world.run(c.words);
         EXPECT_EQ(run.out.rfind(c.echo + "\n", 0), 0u) << run.out;
-        if (c.words[c.words.size() - 2] != "nologs")
+        if (c.words[c.words.size() - 2] != "nologs") {
             EXPECT_EQ(world.eventLog().at(1).substr(26), c.echo);
+        }
         if (c.secret.empty())
             continue;
         EXPECT_FALSE(contains(run.out + run.err, c.secret));
-        if (world.kernel().exists("/var/log/QelmEvt.log"))
+        if (world.kernel().exists("/var/log/QelmEvt.log")) {
             EXPECT_FALSE(contains(world.file("/var/log/QelmEvt.log"), c.secret));
-        if (world.kernel().exists("/var/log/QelmErr.log"))
+        }
+        if (world.kernel().exists("/var/log/QelmErr.log")) {
             EXPECT_FALSE(contains(world.file("/var/log/QelmErr.log"), c.secret));
+        }
     }
 }
 

@@ -114,8 +114,9 @@ TEST(GetLogsCommand, GrammarAsOneTable)
             line += word + " ";
         EXPECT_EQ(result.exitCode, c.exitCode) << line << result.out << result.err;
         EXPECT_EQ(script.calls.empty() ? "" : script.calls.back(), c.call) << line;
-        if (*c.err != '\0')
+        if (*c.err != '\0') {
             EXPECT_NE(result.err.find(c.err), std::string::npos) << line << result.err;
+        }
     }
 }
 

@@ -46,8 +46,9 @@ TEST(GetSmartStats, Arguments)
         GetSmartStats command;
         EXPECT_EQ(c.outcome, command.loadArguments(argv.data(), static_cast<int>(argv.size()), library.get()))
             << words.back();
-        if (c.outcome == 0)
+        if (c.outcome == 0) {
             EXPECT_EQ(c.tabular, command.isTabular()) << words.back();
+        }
     }
 }
 

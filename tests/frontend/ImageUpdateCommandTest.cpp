@@ -243,8 +243,9 @@ TEST_F(ImageUpdateTest, DownloadsAreQuiescedOnTheFirstFamily)
             line += w + " ";
         EXPECT_EQ(c.exitCode, result.exitCode) << line << result.out << result.err;
         EXPECT_EQ(c.calls, UpdateScript::current().calls) << line;
-        if (c.exitCode == 0)
+        if (c.exitCode == 0) {
             EXPECT_TRUE(contains(result.out, "Succeeded")) << result.out;
+        }
     }
     RunResult notice = run({"1", "DEVICE", "0", "1", "16384", "fw.bin", "5", "9"});
     EXPECT_TRUE(contains(notice.out, "Buffer ID is not supported option for image update for devices other than "

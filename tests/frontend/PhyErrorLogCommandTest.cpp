@@ -141,8 +141,9 @@ TEST(PhyErrorLogCommand, Grammar)
         library.getSystemConfig();
         PhyErrorLog command;
         EXPECT_EQ(c.outcome, command.loadArguments(argv.data(), static_cast<int>(argv.size()), &library)) << line;
-        if (c.outcome == 0)
+        if (c.outcome == 0) {
             EXPECT_EQ(c.mode, command.mode()) << line;
+        }
     }
 }
 

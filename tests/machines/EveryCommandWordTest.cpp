@@ -791,8 +791,9 @@ std::vector<uint16_t> eraseRequestsOfDrive6(EveryCommandWord& test)
         const std::size_t at = out[0] | out[1] << 8;
         EXPECT_EQ(at, 512u);
         for (std::size_t n = 0; n < 256; ++n)
-            if (n != 6)
+            if (n != 6) {
                 EXPECT_EQ(out[at + 2 * n] | out[at + 2 * n + 1] << 8, 0) << "word " << n;
+            }
         words.push_back(static_cast<uint16_t>(out[at + 12] | out[at + 13] << 8));
     }
     return words;
@@ -1229,8 +1230,9 @@ const std::vector<Row>& rows()
          [](EveryCommandWord& test) {
              propertySet(46)(test);
              for (const Sim::AacAdapter::Request& request : test.adapter().fibs(500))
-                 if (request.payloadWord(0) == 26)
+                 if (request.payloadWord(0) == 26) {
                      EXPECT_EQ(request.payloadWord(200), 1u);
+                 }
          }},
         {"SETCONTROLLERMODE", F::Framework, {}, {{{"SETCONTROLLERMODE", "1", "2"}, 2, NotSupported}}},
         // An adapter with controller modes creates no JBODs, as the mixed
@@ -1410,7 +1412,7 @@ const std::vector<Row>& rows()
              std::vector<std::pair<uint8_t, uint8_t>> seen;
              for (const std::vector<uint8_t>& request : test.machine.frameworkExpanders.at(0).at(0)->requests())
                  seen.emplace_back(request.at(1), request.size() > 9 ? request[9] : 0);
-             for (const std::pair<uint8_t, uint8_t> sent :
+             for (const std::pair<uint8_t, uint8_t>& sent :
                   std::vector<std::pair<uint8_t, uint8_t>>{{0x00, 0}, {0x01, 0}, {0x10, 1}, {0x11, 3}})
                  EXPECT_NE(std::find(seen.begin(), seen.end(), sent), seen.end())
                      << "function " << int(sent.first) << " phy " << int(sent.second);

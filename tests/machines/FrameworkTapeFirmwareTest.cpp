@@ -128,8 +128,9 @@ TEST_F(FrameworkTapeFirmware, TheBackEndsDownloadTakesTheTapesOtherModes)
         ASSERT_TRUE(device->isInstanceOf("TapeDrive"));
         EXPECT_EQ(c.returnCode, device->upgradeSASDriveFirmware(path.c_str(), 0, c.mode, 2).ReturnCode);
         EXPECT_EQ(c.writes, writes(*tape));
-        if (c.returnCode == 0)
+        if (c.returnCode == 0) {
             EXPECT_TRUE(image == sent(c.mode));
+        }
     }
     UtilFreeHandleResources();
 }

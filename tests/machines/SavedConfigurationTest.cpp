@@ -293,8 +293,9 @@ TEST_F(SavedConfigurationRig, FileArgumentsFollowTheRule)
         SCOPED_TRACE(c.words.size() > 1 ? c.words[1] : c.words[0]);
         std::remove(c.xml.c_str());
         EXPECT_EQ(0, run(c.words)) << out;
-        if (c.message != nullptr)
+        if (c.message != nullptr) {
             EXPECT_TRUE(said(c.message)) << out;
+        }
         EXPECT_TRUE(said("The Input XML Configuration file is  : " + c.xml)) << out;
         EXPECT_FALSE(systemPart(readFile(c.xml)).empty());
     }

@@ -157,8 +157,9 @@ TEST(LogicalDriveCreationFilters, CreationRefusalsWithReasonAndComment)
         EXPECT_EQ(result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"), reason);
         EXPECT_EQ(result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON_COMMENT"), c.comment);
         EXPECT_EQ(result.hasAttribute("ATTR_NAME_UNAVAILABLE_REASON_COMMENT"), std::string(c.comment).size() > 0);
-        if (reason.empty())
+        if (reason.empty()) {
             EXPECT_EQ(result.beginAttribute(), result.endAttribute());
+        }
     }
 }
 

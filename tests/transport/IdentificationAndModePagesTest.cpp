@@ -121,8 +121,9 @@ TEST_F(IdentificationPages, AVolumeTakesOnlyAnExtendedNaaAndAFourByteVendorIdent
             << c.name;
         EXPECT_EQ(c.naaFirst, identifier.naa[0]) << c.name;
         EXPECT_EQ(c.vendorFirst, identifier.vendorSpecific[0]) << c.name;
-        if (c.result)
+        if (c.result) {
             EXPECT_EQ(c.worldWideName, worldWideNameText(identifier)) << c.name;
+        }
     }
     // A failed read is no identification, even over an identifier read before.
     _VolumeIdentifier kept;

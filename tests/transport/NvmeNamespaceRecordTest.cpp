@@ -84,8 +84,9 @@ TEST(NvmeNamespaceRecord, TheNamespaceIdentifierComesFromTheDriverOnAReadOnlyOpe
     ASSERT_TRUE(Interface::SysMod::Command::GetNvmeNamespaceId(handleWith({{4, "/dev/nvme0n1"}}), id));
     EXPECT_EQ(7u, id);
     for (const auto& call : sim->calls())
-        if (call.what == "open")
+        if (call.what == "open") {
             EXPECT_EQ(O_RDONLY, static_cast<int>(call.value) & O_ACCMODE);
+        }
     // A SCSI disk and a missing node name no namespace.
     EXPECT_FALSE(Interface::SysMod::Command::GetNvmeNamespaceId(handleWith({{4, "/dev/sda"}}), id));
     EXPECT_FALSE(Interface::SysMod::Command::GetNvmeNamespaceId(handleWith({{4, "/dev/nvme9n1"}}), id));

@@ -200,8 +200,9 @@ TEST(AdvancedParameters, FilterReasonsFirstFailingTestFirst)
             Operations::WriteManageAdvancedControllerParameters().pFilter()->applyImpl(rig.controller->getDevicePtr());
         EXPECT_EQ(c.reason, ConfigTest::reasonOf(result));
         EXPECT_EQ(c.comment, result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON_COMMENT"));
-        if (c.reason.empty())
+        if (c.reason.empty()) {
             EXPECT_FALSE(result.hasAttribute("ATTR_NAME_UNAVAILABLE_REASON"));
+        }
     }
 }
 

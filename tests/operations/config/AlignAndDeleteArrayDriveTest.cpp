@@ -91,8 +91,9 @@ TEST(AlignLogicalDrives, SavesTheDrivesOnTheirBoundaries)
     ASSERT_TRUE(result) << result.getValueFor("ATTR_NAME_STATUS");
     // Logical drive 0 stays at the array's start.
     const std::vector<uint8_t> first = rig.writtenRecord(0);
-    if (!first.empty())
+    if (!first.empty()) {
         EXPECT_EQ(Sim::le32At(first.data(), 66), 0u);
+    }
     const std::vector<uint8_t> moved = rig.writtenRecord(1);
     ASSERT_EQ(moved.size(), 1024u);
     EXPECT_EQ(Sim::le32At(moved.data(), 66), 2048u);

@@ -201,8 +201,9 @@ TEST(ArrayPlan, ADriveNewlyOnTheBypassPathLeavesTheControllerCache)
         ASSERT_TRUE(plan->save(false));
         EXPECT_EQ(already ? std::vector<uint8_t>({0x50, 0x54}) : std::vector<uint8_t>({0x50, 0xC1, 0xC0, 0x54}),
                   rig.opcodes());
-        if (!already) // drive 0 off, drive 1 on as it shows
+        if (!already) { // drive 0 off, drive 1 on as it shows
             EXPECT_EQ(~uint32_t(0x02), le32At(rig.sent(0xC0).at(0).dataOut, 0));
+        }
         EXPECT_EQ(0x09, rig.sent(0x54).at(0).dataOut.at(26));
         factory.dispose(plan);
     }

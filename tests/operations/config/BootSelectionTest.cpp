@@ -396,8 +396,9 @@ TEST(BootController, RefusalsAndFailures)
         EXPECT_EQ(c.reason, rig.reason()) << c.name;
         const Core::OperationReturn result = rig.perform();
         EXPECT_EQ(c.status, result.getValueFor("ATTR_NAME_STATUS")) << c.name;
-        if (std::string(c.status) == "ATTR_VALUE_STATUS_ARGUMENT_INVALID")
+        if (std::string(c.status) == "ATTR_VALUE_STATUS_ARGUMENT_INVALID") {
             EXPECT_EQ("ATTR_NAME_SLOT", result.getValueFor("ATTR_NAME_ARGUMENT_NAME")) << c.name;
+        }
         EXPECT_EQ(before, BootControllerRig::image()) << c.name;
     }
     // Slot 259 cut to 8 bits would be slot 3, the place of another

@@ -328,10 +328,11 @@ TEST(CreateArray, TakesOnlyOfferedDrivesWhoeverNamesThem)
         EXPECT_EQ(built ? 2u : 1u, rig.arrays().size());
         EXPECT_EQ(built ? "ATTR_VALUE_DRIVE_TYPE_DATA" : "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED",
                   first->getValueFor("ATTR_NAME_DRIVE_TYPE"));
-        if (built)
+        if (built) {
             EXPECT_EQ((std::vector<unsigned>{0, 1}), membersOf(*rig.arrays().back()));
-        else if (c.drive.empty() || c.drive[0].first != "ATTR_NAME_DRIVE_TYPE")
+        } else if (c.drive.empty() || c.drive[0].first != "ATTR_NAME_DRIVE_TYPE") {
             EXPECT_EQ("ATTR_VALUE_DRIVE_TYPE_UNASSIGNED", second->getValueFor("ATTR_NAME_DRIVE_TYPE"));
+        }
         EXPECT_TRUE(rig.bmic->requests().empty());
     }
 }

@@ -138,9 +138,10 @@ TEST(CreateEncryptedLogicalDrive, WithoutTheRekeyRightNothingIsWritten)
         const auto result = rig.create(rig.array, c.password ? withPassword() : Plaintext);
         EXPECT_EQ(static_cast<bool>(result), c.created);
         EXPECT_EQ(rig.sent(0x51).size(), c.created ? 1u : 0u);
-        if (!c.created)
+        if (!c.created) {
             EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"),
                       "ATTR_VALUE_OPERATION_FAILURE_REASON_INSUFFICIENT_PRIVILEGE");
+        }
     }
 }
 

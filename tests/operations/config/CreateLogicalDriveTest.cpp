@@ -237,8 +237,9 @@ TEST(CreateLogicalDrive, SizeAndVolumeCountRefusals)
         const bool accepted = operation.SetupVolumeSize(record, controller, volumes, c.existing, maxSize, reason);
         EXPECT_EQ(accepted, std::string(c.reason).empty());
         EXPECT_EQ(reason, c.reason);
-        if (!accepted)
+        if (!accepted) {
             EXPECT_EQ(std::memcmp(record.bytes(), before.bytes(), 1024), 0);
+        }
     }
 }
 
@@ -408,8 +409,9 @@ TEST(CreateLogicalDrive, PlacesTheNextVolumeAfterTheLastOrStops)
         const auto written = rig.written();
         ASSERT_EQ(written.size(), c.sets);
         EXPECT_EQ(le32At(written.at(0), 66), 2048u);
-        if (c.sets == 2)
+        if (c.sets == 2) {
             EXPECT_EQ(le32At(written.at(1), 66), c.secondOffset);
+        }
     }
 }
 

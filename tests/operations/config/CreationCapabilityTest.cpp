@@ -156,9 +156,10 @@ TEST(CreationCapability, LevelsAndSectorsForTheDrivesAndTheirRoom)
             array->SpareTypeIs(Schema::Array::ROAMING_SPARES);
         const Capability root = rig.tree(array);
         EXPECT_EQ(c.raid, raidLine(*root));
-        if (*c.sectors != 0)
+        if (*c.sectors != 0) {
             EXPECT_EQ(std::vector<std::string>{c.sectors},
                       linesAt(*root, {Raid, "ATTR_VALUE_RAID_1", "ATTR_NAME_STRIPE_SIZE", "64"}));
+        }
     }
     // Predictive spare rebuild brings RAID 0 back.
     CapabilityRig rig;
@@ -304,9 +305,10 @@ TEST(CreationCapability, EncryptionChoices)
         const Capability root = rig.tree(rig.dataArray({0, 1}));
         const auto lines = capabilityLines(*root);
         EXPECT_EQ(c.offered, std::find(lines.begin(), lines.end(), plaintext) != lines.end());
-        if (c.offered)
+        if (c.offered) {
             EXPECT_EQ(c.underTrue, linesAt(*root, {"ATTR_NAME_ENCRYPTION_CREATE_PLAINTEXT_VOLUME",
                                                    "ATTR_VALUE_ENCRYPTION_CREATE_PLAINTEXT_VOLUME_TRUE"}));
+        }
     }
     // Logged in: the plaintext choice only with the rekey right, and no
     // password under it.
@@ -322,10 +324,11 @@ TEST(CreationCapability, EncryptionChoices)
         const auto lines = capabilityLines(*root);
         const bool offered = std::find(lines.begin(), lines.end(), plaintext) != lines.end();
         EXPECT_EQ(rights == 0x40u, offered);
-        if (offered)
+        if (offered) {
             EXPECT_TRUE(linesAt(*root, {"ATTR_NAME_ENCRYPTION_CREATE_PLAINTEXT_VOLUME",
                                         "ATTR_VALUE_ENCRYPTION_CREATE_PLAINTEXT_VOLUME_TRUE"})
                             .empty());
+        }
     }
 }
 

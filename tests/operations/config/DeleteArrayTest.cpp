@@ -303,8 +303,9 @@ TEST(DeleteArrayFilter, TheCachingDrivesOfTheArrayMustBeTheLastOnes)
                        {{"ATTR_NAME_PRIMARY_LUN", c.served[k]}, {"ATTR_NAME_DATA_OFFSET", std::to_string(900000 - 1000 * k)}},
                        true);
         EXPECT_EQ(c.aDeleteable ? "" : NotDeleteable, rig.reason(a));
-        if (b)
+        if (b) {
             EXPECT_EQ(c.bDeleteable ? "" : NotDeleteable, rig.reason(b));
+        }
     }
 }
 

@@ -25,12 +25,6 @@ constexpr std::size_t Flags = 8, ExtendedOffsetField = 264, TotalLength = 268;
 constexpr uint8_t SenseMaintenance = 0x17, SetMaintenance = 0x16;
 const Attributes Concatenated = {{"ATTR_NAME_CONCATENATE", "ATTR_VALUE_CONCATENATE_TRUE"}};
 
-uint32_t le32(const std::vector<uint8_t>& bytes, std::size_t at)
-{
-    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
-           uint32_t(bytes[at + 3]) << 24;
-}
-
 void putLe(std::vector<uint8_t>& bytes, std::size_t at, uint32_t value, int width)
 {
     for (int i = 0; i < width; ++i)

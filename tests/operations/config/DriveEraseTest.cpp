@@ -165,8 +165,9 @@ TEST(DriveErase, RefusedAndFailedRequestsAreNeverReportedAsStarted)
         const Core::OperationReturn result = erase(*drive, {{"ATTR_NAME_ERASE_PATTERN", "ATTR_VALUE_ERASE_PATTERN_2"}});
         EXPECT_EQ(status(result), "ATTR_VALUE_STATUS_FAILURE");
         EXPECT_EQ(result.getValueFor("ATTR_NAME_SCSI_ASC"), "36");
-        if (failing == SenseEraseProgress)
+        if (failing == SenseEraseProgress) {
             EXPECT_TRUE(rig.sent(EraseDrive).empty());
+        }
     }
 }
 

@@ -265,8 +265,9 @@ TEST(LogicalDriveAcceleration, TheCacheStateOfAListOfDrivesOnBothMapLayouts)
         ASSERT_EQ(512u, status.size());
         const std::size_t at = c.units > 32 ? 300 : 0;
         EXPECT_EQ(c.map, std::vector<uint8_t>(status.begin() + at, status.begin() + at + c.map.size()));
-        if (c.units > 32)
+        if (c.units > 32) {
             EXPECT_EQ(0u, le32(status, 0));
+        }
         EXPECT_EQ(c.disableFlag, status[8]);
         std::vector<uint8_t> rest = status;
         std::vector<uint8_t> sensed = cacheStatus(at == 0 ? 0 : 300);

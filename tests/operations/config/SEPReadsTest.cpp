@@ -152,8 +152,9 @@ TEST_F(SEPReads, FiltersFollowTheProcessorsSupportAndAreReads)
         EXPECT_EQ(c.modes, modesAvailable.isAvailable());
         EXPECT_EQ(c.zoning, zoningAvailable.isAvailable());
         for (const Core::FilterReturn* result : {&modesAvailable, &zoningAvailable})
-            if (!result->isAvailable())
+            if (!result->isAvailable()) {
                 EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE", result->getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
+            }
     }
     // Other device types pass.
     EXPECT_TRUE(modes.pFilterImpl()->applyImpl(enclosure.tree.controller->getDevicePtr()).isAvailable());

@@ -108,8 +108,9 @@ TEST(SetHBAModeFilter, TheSixTestsInTheirOrder)
         EXPECT_EQ(c.reason, ConfigTest::reasonOf(result));
         EXPECT_EQ(c.comment, result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON_COMMENT"));
         EXPECT_EQ(c.advice != nullptr, result.hasAttribute("ATTR_NAME_FIX_ADVICE"));
-        if (c.advice != nullptr)
+        if (c.advice != nullptr) {
             EXPECT_EQ(c.advice, result.getValueFor("ATTR_NAME_FIX_ADVICE"));
+        }
     }
 }
 

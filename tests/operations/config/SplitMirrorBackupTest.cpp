@@ -69,8 +69,9 @@ TEST(SplitMirrorFilters, JudgeTheControllerAndTheMasks)
             EXPECT_EQ(ConfigTest::reasonOf(split), c.split) << c.name;
             EXPECT_EQ(ConfigTest::reasonOf(rollback), c.rollback) << c.name;
             EXPECT_FALSE(rollback.hasAttribute("ATTR_NAME_UNAVAILABLE_REASON_COMMENT")) << c.name;
-            if (split)
+            if (split) {
                 EXPECT_FALSE(split.hasAttribute("ATTR_NAME_UNAVAILABLE_REASON")) << c.name;
+            }
         }
         Mask::m_EnableOfflineSupport = false;
         Mask::m_EnableKVXScriptingSplitJoin = false;

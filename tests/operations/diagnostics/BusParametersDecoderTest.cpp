@@ -430,8 +430,9 @@ TEST(BusParametersDecoder, ExtendedDriveMapsAboveOneHundredTwentyEightUnits)
                 EXPECT_EQ(text(entry, "ATTR_NAME_VALUE"), association.find("ATTR_NAME_DEVICE_NUMBER")->second.text());
                 drives.push_back(static_cast<unsigned>(std::stoul(text(entry, "ATTR_NAME_VALUE"))));
             }
-            if (std::get<1>(map) != 0)
+            if (std::get<1>(map) != 0) {
                 EXPECT_EQ(std::get<2>(map), drives);
+            }
         }
     }
 }

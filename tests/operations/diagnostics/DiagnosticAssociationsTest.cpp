@@ -62,8 +62,9 @@ TEST(Associations, NameTheDeviceTheLogicalDriveOrTheDeviceNumber)
     EXPECT_EQ((Entries{{"ATTR_NAME_UNIQUE_ID", "DRIVE-UID-5"}}), entries(uniqueIDAssociation(*drive)));
     const auto root = SchemaTest::newRoot();
     const auto bare = SchemaTest::attach(root, SchemaTest::drive(2));
-    if (!bare->hasAttribute("ATTR_NAME_UNIQUE_ID"))
+    if (!bare->hasAttribute("ATTR_NAME_UNIQUE_ID")) {
         EXPECT_EQ((Entries{{"ATTR_NAME_UNIQUE_ID", ""}}), entries(uniqueIDAssociation(*bare)));
+    }
 }
 
 } // namespace

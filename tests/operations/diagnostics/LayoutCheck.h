@@ -73,12 +73,14 @@ inline void checkLayout(const DeclaredLayout& declared)
         if (width == 0 && type != "SCSI_DEVICE_INFO") {
             ASSERT_NE(0u, nested.getStructureSize()) << "nested type " << element << " is not registered before";
             EXPECT_EQ(0u, m.size % nested.getStructureSize());
-            if (!array)
+            if (!array) {
                 EXPECT_EQ(nested.getStructureSize(), m.size);
+            }
         } else if (width != 0) {
             EXPECT_EQ(0u, m.size % width);
-            if (!array)
+            if (!array) {
                 EXPECT_EQ(width, m.size);
+            }
         }
         // The registry holds the member as written, under its layout.
         std::string registeredType;

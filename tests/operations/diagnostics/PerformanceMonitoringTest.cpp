@@ -115,8 +115,9 @@ TEST(PmsState, ARefusedStartSaysWhyAndARefusedStopDoesNot)
         const Core::OperationReturn result = setState(rig, {{"ATTR_NAME_PMS_STATE", c.state}});
         EXPECT_FALSE(result);
         EXPECT_EQ(c.reason != nullptr, result.hasAttribute("ATTR_NAME_OPERATION_FAILURE_REASON"));
-        if (c.reason)
+        if (c.reason) {
             EXPECT_EQ(c.reason, result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"));
+        }
     }
 }
 
@@ -448,8 +449,9 @@ TEST(PmsData, RecordsOutsideAShortAnswerAreLeftOut)
         const CompositePtr tree = Operations::ReadPMSData::sampleTree(view, "UID", 3, 5, logical, physical);
         EXPECT_EQ(c.children, children(tree).size());
         EXPECT_EQ(20u, counters(tree).size());
-        if (c.size < 100)
+        if (c.size < 100) {
             EXPECT_EQ("0", counters(tree).at("ATTR_NAME_AVG_DIRTY_CACHE_LINES"));
+        }
     }
 }
 

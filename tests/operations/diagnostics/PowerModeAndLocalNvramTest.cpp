@@ -166,8 +166,9 @@ TEST(LocalNvram, TheDumpShowsTheFormsOwnBytes)
         ASSERT_EQ(c.size, bytes.size());
         EXPECT_EQ("0x01", bytes[0]);
         EXPECT_EQ("0x5A", bytes[std::min(c.answered, c.size) - 1]);
-        if (c.answered < c.size)
+        if (c.answered < c.size) {
             EXPECT_EQ("0x00", bytes[c.answered]);
+        }
         const auto sent = rig.sent(LocalNvramRead);
         ASSERT_EQ(1u, sent.size());
         EXPECT_EQ(c.buffer, sent[0].bufferSize);

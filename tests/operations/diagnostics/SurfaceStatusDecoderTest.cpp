@@ -111,8 +111,9 @@ TEST(SurfaceStatusDecoder, TheCurrentVolumeIsAssociatedWhereExtendedMapsAreKept)
         const AttributeMap map = mapOf(volume);
         const auto association = map.find("ATTR_NAME_ASSOCIATION");
         ASSERT_EQ(extended, association != map.end());
-        if (extended)
+        if (extended) {
             EXPECT_EQ("5", association->second.get<AttributeMap>().find("ATTR_NAME_DRIVE_NUMBER")->second.text());
+        }
     }
 }
 

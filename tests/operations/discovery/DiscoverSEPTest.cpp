@@ -62,12 +62,6 @@ struct SepStatus {
     }
 };
 
-Sim::Address8 lunOf(uint16_t index)
-{
-    const uint16_t lun = static_cast<uint16_t>(index + 256);
-    return Sim::Address8{0, 0, 0, 0, 0, 0, static_cast<uint8_t>(lun), static_cast<uint8_t>((lun >> 8) & 0x3F)};
-}
-
 class SepDiscovery : public ::testing::Test, public ControllerFixture {
 protected:
     ~SepDiscovery() override { controllerAttributes().clear(); }
@@ -188,10 +182,11 @@ TEST(SepDiscoveryPorts, PortsBoxesAndActivePaths)
         const auto seps = DiscoveryMachine::children(fresh.controller(), SepType);
         ASSERT_EQ(1u, seps.size());
         EXPECT_EQ(c.expectedPort != nullptr, seps[0]->hasAttribute("ATTR_NAME_PORT"));
-        if (c.expectedPort != nullptr && std::string(c.expectedPort) == "LL")
+        if (c.expectedPort != nullptr && std::string(c.expectedPort) == "LL") {
             EXPECT_EQ(std::string(62, 'L'), seps[0]->getValueFor("ATTR_NAME_PORT"));
-        else if (c.expectedPort != nullptr)
+        } else if (c.expectedPort != nullptr) {
             EXPECT_EQ(c.expectedPort, seps[0]->getValueFor("ATTR_NAME_PORT"));
+        }
         EXPECT_EQ(c.boxPublished, seps[0]->hasAttribute("ATTR_NAME_BOX"));
         EXPECT_EQ(c.activePath, seps[0]->hasAttribute("ATTR_NAME_ACTIVE_PATH_PORT"));
     }
@@ -355,8 +350,9 @@ TEST(SepDiscoveryFilter, ControllersAndEnclosuresWithABoxIndexOrNoAdapterAbove)
     for (const Case& c : cases) {
         const Core::FilterReturn verdict = Operations::DiscoverSEPFilter().applyImpl(c.device);
         EXPECT_EQ(c.available, verdict.isAvailable());
-        if (!c.available)
+        if (!c.available) {
             EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE", verdict.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
+        }
     }
     // An enclosure without a storage system to ask fails.
     Operations::DiscoverSEP operation;

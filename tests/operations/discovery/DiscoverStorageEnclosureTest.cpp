@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+// The case rows name only the fields they set; the rest keep their default
+// member initializers, which GCC's missing-initializer warning does not take
+// into account.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace {
 
 using namespace DiscoveryTest;
@@ -115,8 +120,9 @@ TEST_F(EnclosureDiscovery, AlarmsGiveTheStatesAndTheStatus)
                                   std::make_pair("ATTR_NAME_POWER_SUPPLY_STATUS", c.power),
                                   std::make_pair("ATTR_NAME_TEMPERATURE_STATUS", c.temperature)}) {
             EXPECT_EQ(state.second != nullptr, e->hasAttribute(state.first)) << state.first;
-            if (state.second)
+            if (state.second) {
                 EXPECT_EQ(state.second, e->getValueFor(state.first));
+            }
         }
         EXPECT_EQ(c.status, e->getValueFor("ATTR_NAME_STATUS"));
         EXPECT_EQ(std::to_string(i), e->getValueFor("ATTR_NAME_BOX_INDEX"));
@@ -361,8 +367,9 @@ TEST(StorageEnclosureFilter, ControllersThatAreOkAndCsmiAdaptersOnly)
             device->Receive(Core::Attribute(attribute.first, attribute.second));
         const Core::FilterReturn verdict = Operations::DiscoverStorageEnclosureFilter().applyImpl(device);
         EXPECT_EQ(c.reason == nullptr, verdict.isAvailable()) << c.attributes.begin()->second;
-        if (c.reason)
+        if (c.reason) {
             EXPECT_EQ(c.reason, verdict.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
+        }
     }
 }
 

@@ -295,8 +295,9 @@ TEST_F(TapeDriveDiscovery, ConnectorNamesAndPathRecords)
         EXPECT_EQ(c.expectedPort, tape.getValueFor("ATTR_NAME_PORT"));
         EXPECT_EQ("ATTR_VALUE_BOX_UNKNOWN", tape.getValueFor("ATTR_NAME_BOX"));
         EXPECT_EQ(c.domainStatus != nullptr, tape.hasAttribute("ATTR_NAME_MULTI_DOMAIN_STATUS"));
-        if (c.domainStatus)
+        if (c.domainStatus) {
             EXPECT_EQ(c.domainStatus, tape.getValueFor("ATTR_NAME_MULTI_DOMAIN_STATUS"));
+        }
         EXPECT_EQ(c.records != 0, tape.hasAttribute("ATTR_NAME_MULTI_DOMAIN_PATHS"));
         if (c.records == 0)
             continue;

@@ -360,8 +360,9 @@ TEST_F(DriveIdentification, AtaDrives)
         disk->ataIdentify = ataIdentify(c.serial, c.firmware, "ATA MODEL", 1953525168ull, c.wwn, c.rotation);
         auto drive = driveOn(attach("/dev/sd" + std::string(1, static_cast<char>('a' + n++)), disk, "SCSIPT"));
         ASSERT_TRUE(DiscoverNonBrisnelPhysicalDrive::ReadSATADeviceInfo(drive));
-        if (c.uniqueId)
+        if (c.uniqueId) {
             EXPECT_EQ(c.uniqueId, uniqueId(drive));
+        }
         EXPECT_EQ(c.wwn != 0, drive->hasAttribute("ATTR_NAME_WWID"));
         EXPECT_EQ(c.firmwareShown, drive->getValueFor("ATTR_NAME_FIRMWARE_REVISION"));
         EXPECT_EQ(c.interface, drive->getValueFor("ATTR_NAME_INTERFACE"));

@@ -128,8 +128,9 @@ TEST(CryptoEraseFilter, StepsInOrder)
         }
         EXPECT_FALSE(result.isAvailable());
         EXPECT_EQ(c.reason, result.getValueFor(Reason));
-        if (c.comment != nullptr)
+        if (c.comment != nullptr) {
             EXPECT_EQ(c.comment, result.getValueFor(Comment));
+        }
     }
 }
 

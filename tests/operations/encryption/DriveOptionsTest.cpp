@@ -185,8 +185,9 @@ TEST(DriveOptionsFilter, StepsByDeviceKind)
                                                      : rig.drive->getDevicePtr();
         const Core::FilterReturn result = rig.filter(device);
         EXPECT_EQ(c.reason ? c.reason : "available", reasonOf(result));
-        if (c.comment != nullptr)
+        if (c.comment != nullptr) {
             EXPECT_EQ(c.comment, result.getValueFor(Comment));
+        }
     }
 }
 
@@ -286,8 +287,9 @@ TEST(DriveOptions, AnArraySendsForTheLogicalDrivesItsIdsName)
             given.push_back({UniqueId, id});
         const Core::OperationReturn result = perform(*rig.first, given);
         EXPECT_EQ(c.status, result.getValueFor(Status));
-        if (c.numbers.empty())
+        if (c.numbers.empty()) {
             EXPECT_EQ(UniqueId, result.getValueFor(ArgumentName));
+        }
         std::vector<uint32_t> numbers;
         for (const Feature& f : rig.features()) {
             numbers.push_back(f.number);

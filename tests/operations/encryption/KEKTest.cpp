@@ -181,8 +181,9 @@ TEST(EncryptionKEK, NothingIsSentWithoutTheNameOrALiveLogin)
         EXPECT_EQ(c.value, result.getValueFor(c.attribute));
         EXPECT_EQ(0u, rig.setCount());
         // Without the name the controller is not even asked its key mode.
-        if (c.arguments.empty())
+        if (c.arguments.empty()) {
             EXPECT_TRUE(rig.rig.controller->requests().empty());
+        }
         EncryptionSecretTest::holdsNoText(result, Name40.substr(0, 12));
     }
 }

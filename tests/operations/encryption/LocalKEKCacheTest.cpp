@@ -87,8 +87,9 @@ TEST(LocalKEKCacheFilter, Steps)
         c.prepare(rig);
         const Core::FilterReturn result = Cache().pFilterImpl()->applyImpl(rig.controller->getDevicePtr());
         EXPECT_EQ(c.reason, reasonOf(result));
-        if (c.comment != nullptr)
+        if (c.comment != nullptr) {
             EXPECT_EQ(c.comment, result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON_COMMENT"));
+        }
     }
 }
 

@@ -191,12 +191,15 @@ TEST(EncryptionModeKeyManager, SetsTheKeyNameOfTheChosenModeAndTheModeOnlyOnACha
         ASSERT_TRUE(result) << result.getValueFor(FailureReason);
         EXPECT_EQ(c.sent, rig.sent());
         EXPECT_EQ(c.keyStatuses.size(), rig.engine->keyStatusReads());
-        if (!rig.engine->sets(SetMode).empty())
+        if (!rig.engine->sets(SetMode).empty()) {
             EXPECT_EQ(c.modeWord, Sim::le32At(rig.engine->sets(SetMode).front().data, 20));
-        if (!rig.engine->sets(SetLocalKey).empty())
+        }
+        if (!rig.engine->sets(SetLocalKey).empty()) {
             EXPECT_EQ(Name40.substr(0, 32), Sim::textAt(rig.engine->sets(SetLocalKey).front().data, 20, 32));
-        if (!rig.engine->sets(SetRemoteKey).empty())
+        }
+        if (!rig.engine->sets(SetRemoteKey).empty()) {
             EXPECT_EQ(Name64, Sim::textAt(rig.engine->sets(SetRemoteKey).front().data, 20, 64));
+        }
         EncryptionSecretTest::holdsNoText(result, Name64);
         EncryptionSecretTest::argumentsHoldNoText(rig.operation, Name64);
     }

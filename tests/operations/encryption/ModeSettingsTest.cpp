@@ -192,10 +192,12 @@ TEST(EncryptionModeKeyName, LocalAndKeyManagerModes)
         EXPECT_EQ(c.result, result.getValueFor(Status));
         EXPECT_EQ(c.reason, result.getValueFor(FailureReason));
         EXPECT_EQ(c.sets, setsSent(rig));
-        if (c.sets == std::vector<uint32_t>{SetLocalKek})
+        if (c.sets == std::vector<uint32_t>{SetLocalKek}) {
             EXPECT_EQ("Master-Key-0001", rig.engine->localKekName());
-        if (c.sets == std::vector<uint32_t>{SetIkek})
+        }
+        if (c.sets == std::vector<uint32_t>{SetIkek}) {
             EXPECT_EQ("Master-Key-0001", rig.engine->ikekName());
+        }
     }
 }
 

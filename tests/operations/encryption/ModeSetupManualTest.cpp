@@ -128,8 +128,9 @@ void check(const ManualCase& c)
     else
         EXPECT_EQ(c.named, result.getValueFor(FailureReason));
     EXPECT_EQ(c.sets, rig.allSets());
-    if (!rig.engine->sets(SetModeSub).empty())
+    if (!rig.engine->sets(SetModeSub).empty()) {
         EXPECT_EQ(c.modeWord, Sim::le32At(rig.engine->sets(SetModeSub).front().data, 20));
+    }
     EXPECT_EQ(c.loggedIn, rig.loggedIn());
     for (const char* secret : {NewCryptoPassword, LocalKeyName}) {
         EncryptionSecretTest::holdsNoText(result, secret);

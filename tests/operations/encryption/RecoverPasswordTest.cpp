@@ -159,8 +159,9 @@ TEST(EncryptionRecoverPassword, TheControllerJudgesTheAnswerAndALoginFollows)
         EXPECT_EQ(c.accepted ? 1u : 0u, rig.engine->sets(Verify).size());
         EXPECT_EQ(c.loginStatus, rig.status());
         EXPECT_EQ(c.accepted && !c.verifyRefused, Encryption(*rig.controller).IsLoggedIn(E::CRYPTO_OFFICER));
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_TRUE(result.hasAttribute("ATTR_NAME_SCSI_COMMAND_STATUS"));
+        }
         for (const std::string& secret : {c.password, c.answer.substr(0, 20)}) {
             EncryptionSecretTest::holdsNoText(result, secret);
             EncryptionSecretTest::holdsNoText(*rig.controller, secret);

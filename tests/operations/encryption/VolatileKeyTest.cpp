@@ -196,8 +196,9 @@ TEST(VolatileKeyFilter, StepsByDeviceKind)
         const DevicePtr device = c.physical ? rig.drive->getDevicePtr() : rig.lds.at(1)->getDevicePtr();
         const Core::FilterReturn result = VolatileKey().pFilterImpl()->applyImpl(device);
         EXPECT_EQ(c.reason ? c.reason : "available", reasonOf(result));
-        if (c.comment != nullptr)
+        if (c.comment != nullptr) {
             EXPECT_EQ(c.comment, result.getValueFor(Comment));
+        }
     }
     // Neither drive kind: refused.
     VolatileRig rig;

@@ -106,8 +106,9 @@ TEST_F(SenseDeferred, BuffersThatCannotTakeTheBlockAreRefusedBeforeTheRead)
         SCOPED_TRACE(c.name);
         const auto buffer = c.held == 0 ? Operations::FlashImage::Bytes() : filled(c.held, 0xAB);
         EXPECT_EQ(c.outcome, FlashTest::outcome(sense(buffer, c.size, c.text)));
-        if (buffer)
+        if (buffer) {
             EXPECT_EQ(Bytes(c.held, 0xAB), *buffer);
+        }
     }
     EXPECT_TRUE(senses().empty());
 }
@@ -153,8 +154,9 @@ TEST_F(SenseDeferred, TheFilterTakesTheControllersVersionAgainstTheDrivesInterfa
         const Core::FilterReturn answer = SenseDeferredUpdate().pFilter()->applyImpl(device->getDevicePtr());
         EXPECT_EQ(c.reason[0] == '\0', answer.isAvailable());
         EXPECT_EQ(c.reason, answer.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
-        if (c.version != nullptr)
+        if (c.version != nullptr) {
             EXPECT_FALSE(answer.hasAttribute("ATTR_NAME_UNAVAILABLE_REASON_COMMENT"));
+        }
     }
 }
 

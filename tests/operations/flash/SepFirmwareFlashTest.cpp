@@ -14,6 +14,11 @@
 
 #include <fstream>
 
+// The case rows name only the fields they set; the rest keep their default
+// member initializers, which GCC's missing-initializer warning does not take
+// into account.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace {
 
 using namespace FlashTest;
@@ -158,9 +163,10 @@ TEST_F(SepFirmwareFlash, TheImageIsAFileOrBytesHeldAndABadOneIsRefused)
             EXPECT_EQ(std::vector<uint8_t>(held->begin(), held->end()), seps.targets[0]->image(7));
         else
             EXPECT_TRUE(seps.targets[0]->downloads.empty());
-        if (c.outcome == "ATTR_VALUE_STATUS_FAILURE")
+        if (c.outcome == "ATTR_VALUE_STATUS_FAILURE") {
             EXPECT_EQ("ATTR_VALUE_OPERATION_FAILURE_REASON_FILE_READ_ERROR",
                       result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"));
+        }
     }
 }
 

@@ -11,6 +11,11 @@
 
 #include <cerrno>
 
+// The case rows name only the fields they set; the rest keep their default
+// member initializers, which GCC's missing-initializer warning does not take
+// into account.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace {
 
 using namespace FlashTest;
@@ -117,9 +122,10 @@ TEST_F(SepFlashRun, ArgumentsThatChooseNothingSendNothing)
         EXPECT_TRUE(seps.tree.rig.controller->requests().empty());
         for (const auto& target : seps.targets)
             EXPECT_TRUE(target->downloads.empty());
-        if (std::string(c.name) == "unique ids with a product")
+        if (std::string(c.name) == "unique ids with a product") {
             EXPECT_EQ("ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_ARGUMENT_COMBINATION",
                       result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"));
+        }
     }
 }
 

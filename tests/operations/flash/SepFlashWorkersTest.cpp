@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+// The case rows name only the fields they set; the rest keep their default
+// member initializers, which GCC's missing-initializer warning does not take
+// into account.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace {
 
 using namespace FlashTest;

@@ -69,8 +69,9 @@ TEST_F(ProcessorReset, UnitAttentionsAndAFullTaskSetAreRetriedUpToTheirLimits)
         EXPECT_EQ(c.succeeds ? 1u : 0u, target().activations);
         EXPECT_EQ(c.sleptMs * 1000, seps.sim.kernel().sleptMicroseconds() - before);
         // The last answer's SCSI status stays in a failed return.
-        if (!c.succeeds)
+        if (!c.succeeds) {
             EXPECT_EQ(c.answers.back().status == 2 ? "2" : "40", result.getValueFor("ATTR_NAME_SCSI_STATUS"));
+        }
         target().writeAnswers.clear();
     }
 }

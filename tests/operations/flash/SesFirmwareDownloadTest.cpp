@@ -110,8 +110,9 @@ TEST_F(SesDownload, MissingAndRefusedArgumentsSendNothing)
         const Core::OperationReturn result = download(c.arguments, c.imageSize);
         EXPECT_EQ(c.outcome, outcome(result));
         EXPECT_EQ(c.uniqueId, result.hasAttribute("ATTR_NAME_UNIQUE_ID"));
-        if (c.outcome != "ATTR_VALUE_STATUS_SUCCESS")
+        if (c.outcome != "ATTR_VALUE_STATUS_SUCCESS") {
             EXPECT_TRUE(target().downloads.empty());
+        }
     }
 }
 

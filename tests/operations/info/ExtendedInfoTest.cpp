@@ -211,10 +211,12 @@ TEST_F(ExtendedInfo, SasDrivesByTheirLogPages)
             if (exchange.cdb[0] != 0x4D)
                 continue;
             EXPECT_EQ(15u, exchange.timeoutMilliseconds / 1000) << c.what; // the 15-second time-out
-            if (exchange.cdb[2] == 0x76)
+            if (exchange.cdb[2] == 0x76) {
                 EXPECT_EQ(260u, exchange.dataInLength) << c.what;
-            if (exchange.cdb[2] == 0x6F && exchange.cdb[6] == 4)
+            }
+            if (exchange.cdb[2] == 0x6F && exchange.cdb[6] == 4) {
                 EXPECT_EQ(12u, exchange.dataInLength) << c.what;
+            }
         }
     }
 
@@ -424,8 +426,9 @@ TEST(ExtendedInfoFilter, SolidStateAndNvmeDrivesOnly)
             drive->Receive(Core::Attribute("ATTR_NAME_INTERFACE", c.first));
         const Core::FilterReturn result = ReadExtendedInfo().pFilter()->applyImpl(drive);
         EXPECT_EQ(c.second, result.isAvailable()) << (c.first ? c.first : "none");
-        if (!c.second)
+        if (!c.second) {
             EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE", valueOf(result, "ATTR_NAME_UNAVAILABLE_REASON"));
+        }
     }
     // Behind a controller, a plain SAS drive performed anyway: nothing
     // published, a success.

@@ -45,8 +45,9 @@ void runPowerCase(const PowerCase& c)
     expectAttributes(*tree.controller, c.expected, c.name);
     EXPECT_EQ(c.commands, tree.commands()) << c.name;
     // The board's power is a number, not a text.
-    if (tree.controller->hasAttribute("ATTR_NAME_POWER_CONSUMPTION"))
+    if (tree.controller->hasAttribute("ATTR_NAME_POWER_CONSUMPTION")) {
         EXPECT_TRUE(tree.controller->getPublicValueFor("ATTR_NAME_POWER_CONSUMPTION").holds<unsigned int>()) << c.name;
+    }
 }
 
 TEST(PowerMode, SupportBoardPowerModesAndWarnings)

@@ -81,8 +81,9 @@ TEST(ReadLogicalDriveInfo, AFailedSenseEndsTheCommandsThatFollow)
         EXPECT_FALSE(result) << int(failing);
         for (const std::string& sent : rig.commands())
             EXPECT_TRUE(sent.rfind("70", 0) != 0 && sent.rfind("E5", 0) != 0) << sent;
-        if (failing == 0x50)
+        if (failing == 0x50) {
             EXPECT_EQ((std::vector<std::string>{"50:0"}), rig.commands());
+        }
         EXPECT_EQ(Absent, valueOf(*drive, "ATTR_NAME_STATE"));
         EXPECT_EQ(Absent, valueOf(*drive, "ATTR_NAME_BOOT_TARGET"));
     }

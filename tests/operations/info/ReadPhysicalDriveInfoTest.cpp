@@ -497,10 +497,12 @@ TEST(ReadPhysicalDriveInfo, EachDriveIsAskedOnce)
         EXPECT_EQ(1u, identifies) << c.name;
         EXPECT_EQ(c.driveOpcodes, rig.opcodesToDrive()) << c.name;
         EXPECT_EQ(c.sanitizeSupported, rig.drive->getValueFor("ATTR_NAME_SANITIZE_ERASE_SUPPORTED")) << c.name;
-        if (c.controllerRunsSanitize)
+        if (c.controllerRunsSanitize) {
             EXPECT_EQ("40", rig.drive->getValueFor("ATTR_NAME_SANITIZE_ESTIMATED_TIME")) << c.name;
-        if (c.extraFlags != 0)
+        }
+        if (c.extraFlags != 0) {
             EXPECT_EQ("ATTR_VALUE_ERASE_STATUS_ERASING", rig.drive->getValueFor("ATTR_NAME_ERASE_STATUS")) << c.name;
+        }
     }
 }
 

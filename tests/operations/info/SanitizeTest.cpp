@@ -368,8 +368,9 @@ TEST(SanitizeStatus, DirectSataReadings)
         const auto sent = rig.driveCommands();
         ASSERT_EQ(c.clearSent ? 2u : 1u, sent.size());
         EXPECT_EQ(0xB4, sent[0].cdb[14]);
-        if (c.clearSent)
-            EXPECT_EQ(0x01, sent[1].cdb[6]); // count: clear sanitize operation failed
+        if (c.clearSent) {
+            EXPECT_EQ(0x01, sent[1].cdb[6]);
+        } // count: clear sanitize operation failed
     }
 }
 

@@ -30,8 +30,9 @@ protected:
         unsigned long size = capacity;
         Ret ret = controller->getControllerLog(static_cast<EnumLogTypeRequest>(type), buffer.data(), size, true, 0, hw);
         text = ret.ReturnCode == 0 || ret.ReturnCode == -14 ? std::string(buffer.data(), size) : "";
-        if (ret.ReturnCode == 0 || ret.ReturnCode == -14)
+        if (ret.ReturnCode == 0 || ret.ReturnCode == -14) {
             EXPECT_EQ(buffer[size], '\0');
+        }
         return ret;
     }
     Sim::AacHardwareServices services{*adapter};

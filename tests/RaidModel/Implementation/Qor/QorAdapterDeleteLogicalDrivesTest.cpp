@@ -133,8 +133,9 @@ TEST_F(QorAdapterDeleteLogicalDrivesTest, ScreeningTable)
         Numbers list = c.list;
         Ret ret = controller->deleteMultipleLogicalDrives(list, static_cast<EnumDeleteAllLDForceOption>(c.force), c.all);
         EXPECT_EQ(ret.ReturnCode, c.code) << errors();
-        if (c.api != 0)
+        if (c.api != 0) {
             EXPECT_EQ(ret.APIReturnCode, c.api);
+        }
         EXPECT_EQ(list, c.after);
         EXPECT_EQ(remaining(), c.left);
     }

@@ -43,8 +43,9 @@ protected:
         Ret ret = controller->getControllerLog(static_cast<EnumLogTypeRequest>(type), buffer.data(), size, localTime,
                                                0, static_cast<EnumHardwareType>(255));
         text = std::string(buffer.data(), std::min<unsigned long>(size, capacity));
-        if (size < capacity)
+        if (size < capacity) {
             EXPECT_EQ(buffer[size], '\0');
+        }
         return ret;
     }
     Sim::AacDriveLogs logs{*adapter};

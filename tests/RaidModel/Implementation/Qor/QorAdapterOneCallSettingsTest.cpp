@@ -145,8 +145,9 @@ TEST_F(QorAdapterOneCallSettingsTest, GuardsAndNoticesOpenNothing)
         Ret ret = cs.call(c);
         EXPECT_EQ(ret.ReturnCode, cs.code);
         EXPECT_EQ(ret.APIReturnCode, cs.api);
-        if (cs.line != nullptr)
+        if (cs.line != nullptr) {
             EXPECT_THAT(errors(), HasSubstr(cs.line));
+        }
         EXPECT_EQ(nodeOpens(), opens) << "no read-write handle";
     }
 }
@@ -254,8 +255,9 @@ TEST_F(QorAdapterSsdCacheListTest, AnEndedListIsASuccessAndAFullOneTheOverflow)
         EXPECT_EQ(ret.ReturnCode, c.returnCode) << errors();
         EXPECT_EQ(ret.APIReturnCode, c.apiCode);
         EXPECT_EQ(count, c.count);
-        if (c.count != 0)
+        if (c.count != 0) {
             EXPECT_EQ(list[1], 7);
+        }
     }
     EXPECT_THAT(errors(), HasSubstr("FsaGetTembraIndexList():FSA_TEMBRA_LIST_OVERFLOW fsaStatus=643"));
 }

@@ -57,8 +57,9 @@ protected:
         if (ret.ReturnCode != 0 && ret.ReturnCode != -14)
             return ret;
         text.assign(out.data(), length);
-        if (length > 0 || ret.ReturnCode == -14)
+        if (length > 0 || ret.ReturnCode == -14) {
             EXPECT_EQ(out[length], '\0');
+        }
         return ret;
     }
 

@@ -165,9 +165,10 @@ TEST_F(QorBasicLogicalDriveFsaTest, EachOperationSendsItsRequestAndMapsItsStatus
             const bool operationFirst = row.subcommand == CtPowerManagement || row.subcommand == CtPool;
             EXPECT_EQ(requests.back().parameters[operationFirst ? 1 : 0], 3u) << "the drive's container";
         }
-        if (row.callText != nullptr)
+        if (row.callText != nullptr) {
             EXPECT_THAT(errors(), HasSubstr(std::string("*** FSA API Error: ") + row.callText +
                                             " fsaStatus=" + std::to_string(row.status) + " ***"));
+        }
         EXPECT_EQ(sim->openDescriptors(), before) << "the read-write handle is closed";
     }
     EXPECT_EQ(pool->powerSettings.count(3), 1u);

@@ -121,10 +121,12 @@ TEST_F(ArithmeticTest, ChunkSizePerLevel)
         system.m_stripeSize = 64;
         system.m_chunkSize = 0;
         EXPECT_EQ(system.chunkSizeForLevel(row.level), row.code);
-        if (row.code == 0)
+        if (row.code == 0) {
             EXPECT_EQ(system.m_chunkSize, row.chunk);
-        if (!row.groups.empty())
+        }
+        if (!row.groups.empty()) {
             EXPECT_EQ(groups(), row.groups);
+        }
     }
 }
 
