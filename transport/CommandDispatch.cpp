@@ -101,7 +101,7 @@ bool SendSCSICommandEx(OpenDeviceNode& node, PropertyTable& table, SCSIRequest& 
                                       table[HandleField::DeviceType], request.transfer, request.cdb,
                                       request.cdbLength, request.data, request.dataLength, request.timeout,
                                       request.sense, senseLength, request.scsiStatus);
-        request.commandStatus = 0;
+        request.commandStatus = scsi.commandStatus;
         request.lowLevelError = scsi.error;
     } else {
         result = sendAddressed(node, table, request);

@@ -6,6 +6,7 @@
 #include "transport/CSMICommandHandler.h"
 #include "transport/DeviceAddress.h"
 #include "transport/SgIo.h"
+#include "transport/SrbOutcome.h"
 #include "transport/StorageAdapterType.h"
 #include "transport/TransportLog.h"
 
@@ -26,6 +27,7 @@ bool SCSICommandHandler::SendSCSICommand(OpenDeviceNode& node, uint16_t kind, co
                                          unsigned char* sense, uint32_t& senseLength, uint8_t& scsiStatus)
 {
     (void)deviceType;
+    commandStatus = 0;
     if (!node.isOpen()) {
         error = node.error;
         return false;
@@ -36,7 +38,6 @@ bool SCSICommandHandler::SendSCSICommand(OpenDeviceNode& node, uint16_t kind, co
         unsigned char lun[8];
         lunFromCissAddress(address, lun);
         CSMICommandHandler ciss(false);
-        uint16_t commandStatus = 0;
         const bool sent = ciss.SendCISSPassthruCommand(node, lun, transfer, cdb, cdbLength, timeoutSeconds, data,
                                                        dataLength, sense, senseLength, scsiStatus, commandStatus);
         error = ciss.error;
@@ -52,8 +53,11 @@ bool SCSICommandHandler::SendSCSICommand(OpenDeviceNode& node, uint16_t kind, co
             const bool sent = SendQORSCSIPassthrough(node, bus, target, lun, cdbLength, cdb, transferred, data,
                                                      dataLength, transfer, senseReturned, sense, senseLength,
                                                      scsiStatus, srbStatus, &error);
-            if (sent)
+            if (sent) {
+                commandStatus = commandStatusOfSrb(srbStatus, transferred, movesData(transfer) ? dataLength : 0,
+                                                   scsiStatus);
                 dataLength = transferred;
+            }
             return sent;
         }
         if (addressHasForm(address, "CISS"))

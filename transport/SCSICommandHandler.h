@@ -33,6 +33,10 @@ public:
     static void DecodeBTLFromAddress(const std::string& address, uint8_t& bus, uint8_t& target, uint8_t& lun);
 
     uint32_t error = 0;
+    // The command status of the last send, in the cciss pass-through's
+    // words (0 success, 2 under-run, 3 over-run, ...): the path's own on
+    // cciss, the SRB status mapped on aacraid, 0 where SG_IO tells none.
+    uint16_t commandStatus = 0;
 
 private:
     bool sendSgIo(OpenDeviceNode& node, Interface::SysMod::Command::EnTransferType transfer,

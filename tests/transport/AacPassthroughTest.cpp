@@ -158,6 +158,41 @@ TEST_F(AacPath, ScsiAndBmicCommandsOnTheControllerGoAsRawSrbs)
     EXPECT_FALSE(SendSCSICommand(other, request));
 }
 
+// The SRB status reaches the request's command status, in the words every
+// other path uses: a write the SRB ended early is an under-run with the
+// bytes it moved, a failed SRB is no success.
+TEST_F(AacPath, TheSrbStatusBecomesTheCommandStatus)
+{
+    controller->on(0x3B, [](const Sim::ScsiExchange&) { return Sim::ScsiAnswer(); });
+    unsigned char cdb[10] = {0x3B, 0x07};
+    std::vector<unsigned char> data(512, 0x5A);
+    struct Case {
+        uint32_t srbStatus;
+        uint16_t commandStatus;
+        uint32_t moved;
+    } cases[] = {
+        {0x01, 0, 512},    // success: every byte
+        {0x12, 2, 0},      // ended early: an under-run, nothing moved
+        {0x0A, 7, 0},      // selection timeout: the device was not reached
+        {0x84, 6, 512},    // an error without a device status, sense flag set
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.srbStatus);
+        if (c.srbStatus != 1)
+            srb->pendingSrbStatus.push_back(c.srbStatus);
+        SCSIRequest request;
+        request.transfer = TransferOut;
+        request.cdb = cdb;
+        request.cdbLength = 10;
+        request.data = data.data();
+        request.dataLength = 512;
+        request.commandStatus = 5;
+        ASSERT_TRUE(SendSCSICommand(controllerHandle(), request));
+        EXPECT_EQ(request.commandStatus, c.commandStatus);
+        EXPECT_EQ(request.dataLength, c.moved);
+    }
+}
+
 TEST_F(AacPath, CissAddressesTravelAsCsmiSspWrappedInABmicWrite)
 {
     volume->on(0x28, [](const Sim::ScsiExchange&) {
