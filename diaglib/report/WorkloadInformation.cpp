@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace KVXSDL_PRIVATE {
@@ -72,7 +73,12 @@ void CReportGenerator::AddWorkloadInformation(Common::shared_ptr<Core::Device> d
     const double readTB = static_cast<double>(readBytes) / kTerabyte;
     const double writtenTB = static_cast<double>(writtenBytes) / kTerabyte;
     const double combinedTB = static_cast<double>(readBytes + writtenBytes) / kTerabyte;
-    const double perMonth = combinedTB / months;
+    // Hours that read as zero ("00") give no months: the rate is then what
+    // IEEE division gives (nan for no bytes, infinity for some), written out
+    // so that no division by zero is made.
+    const double perMonth = months != 0.0 ? combinedTB / months
+                            : combinedTB == 0.0 ? std::numeric_limits<double>::quiet_NaN()
+                                                : std::numeric_limits<double>::infinity();
     const double perYear = perMonth * kMonthsPerYear;
 
     PropertyPtr structure = makeProperty(CKWTPresenter::displayName("ATTR_NAME_STRUCTURE"));

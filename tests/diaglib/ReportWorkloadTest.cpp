@@ -110,7 +110,7 @@ TEST(WorkloadInformation, NothingWithoutHoursOrAfterAFailedRead)
     EXPECT_TRUE(workload({{"ATTR_NAME_WLL_POWER_ON_HOURS", "0"}}).empty());
     EXPECT_TRUE(workload({{"ATTR_NAME_WLL_TOTAL_LBA_READ", "10"}}).empty());
     EXPECT_TRUE(workload(year("1"), {}, "ATTR_VALUE_STATUS_FAILURE").empty());
-    // Hours of "00" pass the text test; the rates divide by zero months.
+    // Hours of "00" pass the text test and give no months: the rate reads nan.
     const auto zero = workload({{"ATTR_NAME_WLL_POWER_ON_HOURS", "00"}});
     EXPECT_EQ("0.000000", zero.at("Month(s) of Operation").value);
     EXPECT_NE(std::string::npos, zero.at("Workload Rate (TB/Month)").value.find("nan"));
