@@ -22,7 +22,7 @@ namespace {
 
 constexpr uint8_t Collect = 0xD2, FlashFirmware = 0xF7, Pause = 0x98, Free = 0xD3, Resume = 0x99;
 constexpr uint8_t DeferredSegment = 0x36, QueueUpdate = 0x37;
-constexpr uint8_t NvramPassThrough = 0x46;
+constexpr uint8_t NvramPassThrough = 0x46, SenseBus = 0x65;
 constexpr uint32_t HostError = 0x07; // DID_ERROR
 
 // How the controller answers the piece, as each path carries it: the CISS
@@ -150,8 +150,10 @@ TEST_F(PiecesTakenInPart, AMiddlePieceNotTakenWholeEndsTheWrite)
         // Segment 2 of 3 for drive 5; the update is not queued.
         {{"deferred drive update", DeferredSegment, 0x05030200, {DeferredSegment, DeferredSegment}, {}},
          &PiecesTakenInPart::deferredUpdate},
-        // The one piece of the image; no read-back follows.
-        {{"NVRAM update", NvramPassThrough, 0x04010000, {NvramPassThrough}, {}}, &PiecesTakenInPart::nvramUpdate},
+        // The guard reads both buses, then the one piece of the image; no
+        // read-back follows.
+        {{"NVRAM update", NvramPassThrough, 0x04010000, {SenseBus, SenseBus, NvramPassThrough}, {}},
+         &PiecesTakenInPart::nvramUpdate},
     };
     for (const Case& c : cases) {
         for (const Answer& answer : Answers) {
