@@ -669,4 +669,46 @@ TEST_P(WriteGuardRow, RefusedWithTheArgumentsItsTwinSendsWith)
 
 INSTANTIATE_TEST_SUITE_P(Rows, WriteGuardRow, testing::ValuesIn(refusingRows()), rowName);
 
+// A guard that judges the arguments as well as the device: in a state where
+// its filter passes, the write performed with arguments it refuses fails
+// with its reason and sends nothing; with the arguments of its twin, which
+// differ only there, it sends.
+TEST_F(WriteGuard, AGuardThatJudgesTheArgumentsRefusesThemAndSendsTheTwin)
+{
+    struct Case {
+        const char* what;
+        const char* refusedId;
+        const char* sentId;
+    };
+    // Stellix family, a device on bus 0 only (4 bays) and none on bus 1.
+    const Case cases[] = {{"an I2C id no device on the bus answers to", "9", "4"}};
+    const Operations::FlashImage::Bytes image(new std::vector<unsigned char>(100, 0x5A));
+    const auto perform = [&](const char* id) {
+        const DevicePtr root = discover(State::NoBusDevice);
+        std::vector<uint8_t> bays(1536, 0);
+        bays[266] = 4;
+        for (const auto& controller : machine.frameworkControllers)
+            controller->setBlock(0x65, 0, 0, bays);
+        const auto operation = registered("ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_FLASH_NVRAM");
+        const DevicePtr controller = devicesOfType(root, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER").front();
+        EXPECT_TRUE(operation->pFilter()->applyImpl(controller)) << "the filter refuses the state";
+        using Operation = Core::DeviceOperation;
+        operation->SetArgument(Operation::Argument(Operation::ACTION_ABSOLUTE,
+                                                   Core::Attribute("ATTR_NAME_BUFFER_ADDRESS", Core::AttributeValue(image))));
+        operation->SetArgument(Operation::Argument(Operation::ACTION_ABSOLUTE, Core::Attribute("ATTR_NAME_BUFFER_SIZE", "100")));
+        operation->SetArgument(Operation::Argument(Operation::ACTION_ABSOLUTE, Core::Attribute("ATTR_NAME_BMIC_I2C_ID", id)));
+        clearCalls();
+        return controller->perform(operation);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Core::OperationReturn refused = perform(c.refusedId);
+        EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", refused.getValueFor("ATTR_NAME_STATUS"));
+        EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_NVRAM_NOT_FOUND", reasonOf(refused));
+        EXPECT_EQ(0u, reachingCalls(0x65)) << "sent to a device";
+        perform(c.sentId);
+        EXPECT_LT(0u, reachingCalls(0x65)) << "the twin sends nothing";
+    }
+}
+
 } // namespace
