@@ -312,10 +312,12 @@ Core::OperationReturn WriteDeviceBlink::blinkDevices(BMICDevice& transport, cons
 
     const unsigned short entries = transport.maxPhysicalUnits();
     std::size_t offset = 0;
-    if (!flagListOffset(record, entries, offset))
+    // A record that ends before its flag list (a short answer) has no
+    // place for it either: nothing is written back.
+    if (!flagListOffset(record, entries, offset) || offset >= copy.size())
         return Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
     // The flag of each drive number; entries outside the record stay out.
-    const std::size_t inRecord = offset < copy.size() ? std::min<std::size_t>(entries, copy.size() - offset) : 0;
+    const std::size_t inRecord = std::min<std::size_t>(entries, copy.size() - offset);
     std::vector<unsigned char> flags(copy.begin() + static_cast<std::ptrdiff_t>(offset),
                                      copy.begin() + static_cast<std::ptrdiff_t>(offset + inRecord));
 

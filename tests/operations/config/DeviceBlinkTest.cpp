@@ -178,6 +178,20 @@ TEST(DeviceBlink, TheFlagListLiesWhereTheControllerSizeSaysAndOutsideTheRecordIs
         EXPECT_FALSE(rig.blink(*rig.drives[0], {{"ATTR_NAME_BLINK_INTERVAL", "5"}}));
         EXPECT_TRUE(rig.sent(SetMaintenance).empty());
     }
+    {
+        SCOPED_TRACE("256 drives, a list placed past the record's end");
+        Rig rig(256);
+        rig.record({}, 0, 0, 600, 512);
+        EXPECT_FALSE(rig.blink(*rig.drives[0], {{"ATTR_NAME_BLINK_INTERVAL", "5"}}));
+        EXPECT_TRUE(rig.sent(SetMaintenance).empty());
+    }
+    for (const std::size_t size : {std::size_t(0), Flags}) {
+        SCOPED_TRACE("128 drives, a short answer of " + std::to_string(size) + " bytes ending before the list");
+        Rig rig;
+        rig.bmic->setBlock(SenseMaintenance, std::vector<uint8_t>(size, 0));
+        EXPECT_FALSE(rig.blink(*rig.drives[0], {{"ATTR_NAME_BLINK_INTERVAL", "5"}}));
+        EXPECT_TRUE(rig.sent(SetMaintenance).empty());
+    }
 }
 
 TEST(DeviceBlink, EachDeviceNamesItsDrives)
