@@ -10,8 +10,9 @@
 // not run, so every file a command line names (its input, an output file,
 // a log) lies in that folder. The input file bears the extension its
 // command asks for (a command refuses a file name without it before it
-// reads the file). The program's output goes nowhere and its questions read
-// the end of input.
+// reads the file). The program's standard output of the last run is kept
+// in a file outside the run folder (output() reads it), its errors go
+// nowhere and its questions read the end of input.
 #pragma once
 
 #include "RaidLib/StorDebug.h"
@@ -79,9 +80,11 @@ public:
     // there is none.
     static std::string leftFile(const std::string& path)
     {
-        std::ifstream in(instance().environment_->kernel().root() + path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return readFile(instance().environment_->kernel().root() + path);
     }
+
+    // What the last run wrote on its standard output.
+    static std::string output() { return readFile(instance().outputPath()); }
 
 private:
     static FuzzProgram& instance()
@@ -92,6 +95,13 @@ private:
 
     FuzzProgram() { build(); }
 
+    static std::string readFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::string outputPath() const { return environment_->kernel().root() + "/fuzz-output.txt"; }
 
     void build()
     {
@@ -121,9 +131,9 @@ private:
         std::ofstream(folder_ + "/" + input, std::ios::binary).write(file.data(), file.size());
     }
 
-    // The line run in the run folder, with standard input, output and
-    // error going nowhere; the process's own working folder and streams
-    // are back in place after it.
+    // The line run in the run folder, with standard input and error going
+    // nowhere and standard output into the output file; the process's own
+    // working folder and streams are back in place after it.
     int runLine(const std::vector<std::string>& words)
     {
         const int here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -138,9 +148,10 @@ private:
         std::fflush(stdout);
         std::fflush(stderr);
         const int nowhere = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        const int output = ::open(outputPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         const int saved[3] = {::dup(0), ::dup(1), ::dup(2)};
         for (int fd = 0; fd < 3; ++fd)
-            if (nowhere < 0 || saved[fd] < 0 || ::dup2(nowhere, fd) < 0)
+            if (nowhere < 0 || output < 0 || saved[fd] < 0 || ::dup2(fd == 1 ? output : nowhere, fd) < 0)
                 std::abort();
         const int status = Frontend::runProgram(static_cast<int>(line.size()), argv.data(), [] {
             return std::unique_ptr<NexlorPlugin>(new (std::nothrow) QorLib());
@@ -154,6 +165,7 @@ private:
             ::close(saved[fd]);
         }
         ::close(nowhere);
+        ::close(output);
         if (::fchdir(here) != 0)
             std::abort();
         ::close(here);
