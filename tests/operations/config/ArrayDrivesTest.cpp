@@ -138,12 +138,11 @@ std::string driveClassText(const CapabilityPtr& root, const std::string& typeNam
     return "(no drive class)";
 }
 
+// Through the device, its guard first, as callers perform.
 template <class Operation>
 Core::OperationReturn perform(Schema::Array& array, const Attributes& arguments)
 {
-    Operation operation;
-    ConfigTest::setArguments(operation, arguments);
-    return operation.visit(array);
+    return ConfigTest::performOn<Operation>(array, arguments);
 }
 
 template <class Operation>
@@ -194,14 +193,27 @@ void expectDrives(const std::vector<uint8_t>& record, const std::vector<unsigned
     EXPECT_EQ(mapBits(record, 98), drives);
 }
 
-// The result's status and failure reason, with nothing sent to the
-// controller.
+// Nothing sent to the controller but the status sense a guard reads to
+// judge the array (the heal's guard reads it first).
+void expectOnlyTheGuardsSense(const ConfigTest::ControllerRig& rig, const char* what = "")
+{
+    for (const auto& request : rig.bmic->requests()) {
+        EXPECT_EQ(SenseStatus, request.opcode) << what;
+        EXPECT_NE(Sim::BmicController::Direction::Out, request.direction) << what;
+    }
+}
+
+// The result's status and failure reason (the visit's, or the guard's
+// where the filter refuses the array), with nothing sent to the controller
+// but the guard's sense.
 void expectRefused(const ConfigTest::ControllerRig& rig, const Core::OperationReturn& result, const char* status,
                    const char* reason, const char* what)
 {
     EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), status) << what;
-    EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"), reason) << what;
-    EXPECT_TRUE(rig.bmic->requests().empty()) << what;
+    const char* const name = result.hasAttribute("ATTR_NAME_UNAVAILABLE_REASON") ? "ATTR_NAME_UNAVAILABLE_REASON"
+                                                                                 : "ATTR_NAME_OPERATION_FAILURE_REASON";
+    EXPECT_EQ(result.getValueFor(name), reason) << what;
+    expectOnlyTheGuardsSense(rig, what);
 }
 
 // Unique ids the drives answer: "SAS-<number>".
@@ -454,15 +466,17 @@ TEST(ExpandArray, ArgumentsAndLimitsSendNothing)
     }
     {
         // A mirror on an odd drive count whose full stripe passes the limit
-        // (128 x 3 > 256): the largest total that fits is 2.
-        ArrayRig rig(2, "ATTR_VALUE_RAID_1", 1);
+        // (128 x 5 > 512), on an array the limit still lets grow: the
+        // largest total that fits is 4.
+        ArrayRig rig(2, "ATTR_VALUE_RAID_1", 3);
         nameDrives(rig);
-        rig.says({{"ATTR_NAME_MAX_SAFE_FULL_STRIPE_SIZE", "256"}});
+        rig.says({{"ATTR_NAME_MAX_SAFE_FULL_STRIPE_SIZE", "512"}});
         const Core::OperationReturn result = perform<Operations::WriteExpandArray>(
-            *rig.data, {{"ATTR_NAME_EXPAND_TYPE", "ATTR_VALUE_EXPAND_TYPE_ORIGINAL"}, {"ATTR_NAME_UNIQUE_ID", "SAS-2"}});
+            *rig.data, {{"ATTR_NAME_EXPAND_TYPE", "ATTR_VALUE_EXPAND_TYPE_ORIGINAL"},
+                        {"ATTR_NAME_UNIQUE_ID", "SAS-2"}, {"ATTR_NAME_UNIQUE_ID", "SAS-3"}, {"ATTR_NAME_UNIQUE_ID", "SAS-4"}});
         EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"),
                   "ATTR_VALUE_OPERATION_FAILURE_REASON_MAX_STRIP_SIZE_EXCEEDED");
-        EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON_MAX_DISKS"), "2");
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON_MAX_DISKS"), "4");
         EXPECT_TRUE(rig.bmic->requests().empty());
     }
     {
@@ -567,8 +581,9 @@ TEST(ShrinkArray, CountsSpaceAndArgumentsSendNothing)
          "ATTR_VALUE_STATUS_FAILURE", "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS"},
         {"RAID 10 by one", "ATTR_VALUE_RAID_10", 6, {{type, original}, {"ATTR_NAME_UNIQUE_ID", "SAS-5"}},
          "ATTR_VALUE_STATUS_FAILURE", "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS"},
+        // A RAID 1E array never shrinks: its filter, asked first, refuses it.
         {"RAID 1E never", "ATTR_VALUE_RAID_1E", 4, {{type, original}, {"ATTR_NAME_UNIQUE_ID", "SAS-3"}},
-         "ATTR_VALUE_STATUS_FAILURE", "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS"},
+         "ATTR_VALUE_STATUS_FAILURE", "ATTR_VALUE_UNAVAILABLE_REASON_MINIMUM_PHYSICAL_DRIVES_REACHED"},
     };
     for (const Case& c : cases) {
         ArrayRig rig(c.members, c.level, 0);
@@ -695,9 +710,10 @@ TEST(HealArray, SendsTheFailedLogicalDriveOnTheNewDrives)
     const Core::OperationReturn result = rig.heal({{"ATTR_NAME_UNIQUE_ID", "SAS-4"}});
     ASSERT_TRUE(result) << result.getValueFor("ATTR_NAME_STATUS");
     EXPECT_FALSE(result.hasAttribute("ATTR_NAME_OPERATION_EXTENDED_INFO"));
-    // After the set, the controller's identify tells whether encryption
-    // is on (here it is not): no return to plaintext follows.
-    EXPECT_EQ(rig.opcodes(), (std::vector<uint8_t>{Sense, SenseStatus, Set, Identify}));
+    // The guard's status sense first; after the set, the controller's
+    // identify tells whether encryption is on (here it is not): no return
+    // to plaintext follows.
+    EXPECT_EQ(rig.opcodes(), (std::vector<uint8_t>{SenseStatus, Sense, SenseStatus, Set, Identify}));
     const auto set = rig.sent(Set);
     ASSERT_EQ(set.size(), 1u);
     expectDrives(set[0].dataOut, {0, 2, 3, 4});
@@ -782,7 +798,7 @@ TEST(HealArray, OnlyAnOfferedDriveStandsInForAFailedOne)
         } else {
             EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_ARGUMENT_INVALID");
             EXPECT_EQ(result.getValueFor("ATTR_NAME_ARGUMENT_NAME"), "ATTR_NAME_UNIQUE_ID");
-            EXPECT_TRUE(rig.bmic->requests().empty());
+            expectOnlyTheGuardsSense(rig);
         }
     }
     // A member of the array itself is not unassigned either.
