@@ -28,6 +28,8 @@ const Attributes EraseSupported = {{"ATTR_NAME_DRIVE_ERASE_SUPPORTED", "ATTR_VAL
                                     "ATTR_VALUE_LOGICAL_DRIVE_ERASE_SUPPORTED_TRUE"}};
 const Attributes Unassigned = {{"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED"},
                                {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}};
+// A logical drive being erased: what the stop is offered on.
+const Attributes Erasing = {{"ATTR_NAME_ERASE_STATUS", "ATTR_VALUE_ERASE_STATUS_ERASING"}};
 
 void putLe(std::vector<uint8_t>& bytes, std::size_t at, uint32_t value, int width)
 {
@@ -175,17 +177,24 @@ TEST(DriveErase, StopAndEnableSendTheStopWordOfTheDriveOnly)
 {
     for (int enable = 0; enable < 2; ++enable) {
         Rig rig;
-        auto drive = rig.drive(9, Unassigned);
-        const Core::OperationReturn result = enable != 0 ? Operations::WriteEnableErasedDrive().visit(*drive)
-                                                         : Operations::WriteStopDriveErase().visit(*drive);
+        // Erasing for the stop, erased for the enable: what their filters
+        // offer them on.
+        Attributes erasing = Unassigned;
+        erasing.push_back({"ATTR_NAME_ERASE_STATUS", enable != 0 ? "ATTR_VALUE_ERASE_STATUS_COMPLETED"
+                                                                 : "ATTR_VALUE_ERASE_STATUS_ERASING"});
+        auto drive = rig.drive(9, erasing);
+        const Core::OperationReturn result = enable != 0 ? ConfigTest::performOn<Operations::WriteEnableErasedDrive>(*drive)
+                                                         : ConfigTest::performOn<Operations::WriteStopDriveErase>(*drive);
         EXPECT_EQ(status(result), "ATTR_VALUE_STATUS_SUCCESS");
         rig.expectRequest(PhysicalArray, 9, 0x0002);
         EXPECT_TRUE(rig.sent(SenseConfiguration).empty());
     }
     Rig rig;
     rig.bmic->injectFaultFor(EraseDrive, Sim::checkCondition(0x05, 0x24, 0x00));
-    auto drive = rig.drive(9, Unassigned);
-    EXPECT_EQ(status(Operations::WriteStopDriveErase().visit(*drive)), "ATTR_VALUE_STATUS_FAILURE");
+    Attributes erasing = Unassigned;
+    erasing.push_back({"ATTR_NAME_ERASE_STATUS", "ATTR_VALUE_ERASE_STATUS_ERASING"});
+    auto drive = rig.drive(9, erasing);
+    EXPECT_EQ(status(ConfigTest::performOn<Operations::WriteStopDriveErase>(*drive)), "ATTR_VALUE_STATUS_FAILURE");
 }
 
 // A logical drive's configuration: byte 73 as given, every spare map form
@@ -243,11 +252,11 @@ TEST(DriveErase, ALogicalDriveIsHiddenWithoutSparesBeforeItsEraseAndShownAgainWh
         SCOPED_TRACE(drives);
         Rig stop;
         auto a = stop.array(0, PhysicalDriveMap(32));
-        auto target = stop.logicalDrive(a, 1, {});
+        auto target = stop.logicalDrive(a, 1, Erasing);
         for (unsigned short n = 2; n <= drives; ++n)
             stop.logicalDrive(a, n, {});
         stop.bmic->setBlock(SenseConfiguration, configuration(0x03));
-        EXPECT_EQ(status(Operations::WriteStopDriveErase().visit(*target)), "ATTR_VALUE_STATUS_SUCCESS");
+        EXPECT_EQ(status(ConfigTest::performOn<Operations::WriteStopDriveErase>(*target)), "ATTR_VALUE_STATUS_SUCCESS");
         const auto written = stop.sent(SetConfiguration);
         ASSERT_EQ(written.size(), 1u);
         EXPECT_EQ(written[0].dataOut[73], 0x01);
@@ -257,9 +266,9 @@ TEST(DriveErase, ALogicalDriveIsHiddenWithoutSparesBeforeItsEraseAndShownAgainWh
     // A drive not hidden is only read.
     Rig shown;
     auto a = shown.array(0, PhysicalDriveMap(32));
-    auto target = shown.logicalDrive(a, 1, {});
+    auto target = shown.logicalDrive(a, 1, Erasing);
     shown.bmic->setBlock(SenseConfiguration, configuration(0x01));
-    EXPECT_EQ(status(Operations::WriteStopDriveErase().visit(*target)), "ATTR_VALUE_STATUS_SUCCESS");
+    EXPECT_EQ(status(ConfigTest::performOn<Operations::WriteStopDriveErase>(*target)), "ATTR_VALUE_STATUS_SUCCESS");
     EXPECT_FALSE(shown.sent(SenseConfiguration).empty());
     EXPECT_TRUE(shown.sent(SetConfiguration).empty());
 }
@@ -344,10 +353,10 @@ TEST(DriveErase, AStopWhoseConfigurationRestoreFailsReportsTheFailure)
         SCOPED_TRACE(failing);
         Rig rig;
         auto array = rig.array(0, PhysicalDriveMap(32));
-        auto target = rig.logicalDrive(array, 1, {});
+        auto target = rig.logicalDrive(array, 1, Erasing);
         rig.bmic->setBlock(SenseConfiguration, configuration(0x03));
         rig.bmic->injectFaultFor(failing, Sim::checkCondition(0x05, 0x24, 0x00));
-        const Core::OperationReturn result = Operations::WriteStopDriveErase().visit(*target);
+        const Core::OperationReturn result = ConfigTest::performOn<Operations::WriteStopDriveErase>(*target);
         EXPECT_EQ(status(result), "ATTR_VALUE_STATUS_FAILURE");
         EXPECT_EQ(result.getValueFor("ATTR_NAME_SCSI_ASC"), "36");
         rig.expectRequest(LogicalArray, 1, 0x0002);
