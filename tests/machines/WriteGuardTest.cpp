@@ -47,6 +47,11 @@ enum class State {
     ControllerLocked, // every framework controller locked for a missing boot password
     OtherFamily,      // every framework controller of a firmware family without the NVRAM pass-through
     NoBusDevice,      // every framework controller of a family without a SEEPROM, its buses reporting no device
+    FirmwareLocked,   // every framework controller's firmware locked by its encryption
+    NoPowerModes,     // every framework controller without power modes
+    NoCacheBoard,     // every framework controller without its cache board
+    HbaModePending,   // every framework controller to be in HBA mode after the next reboot
+    HbaMode,          // every framework controller in HBA mode
     // None of the states above has a device of the type refuse it on this
     // machine (its filter passes everywhere, or no such device is found):
     // the row says so, and the test checks that it still holds.
@@ -120,7 +125,7 @@ constexpr Row Rows[] = {
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_AUTO_CONFIGURE_STORAGE", State::ControllerLocked, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_CONTROLLER_LOCKED"},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_BMIC_COMMAND", State::NoRefusingState, nullptr},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_CACHE_SETTINGS", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_COMMAND_CACHE_DISABLED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
-    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_CLEAR_CONFIGURATION", State::NoRefusingState, nullptr},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_CLEAR_CONFIGURATION", State::HbaMode, "ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_IN_HBA_MODE"},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_CLEAR_CONTROLLER_CONFIG_BMIC", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_CLEAR_RIS", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_CLONE_ARRAY", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_NO_CLONEABLE_ARRAYS", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
@@ -131,9 +136,9 @@ constexpr Row Rows[] = {
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_CREATE_ARRAY_AND_RAID0", State::ControllerNotOk, "ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK"},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_CREATE_ARRAY_AND_RAID0", State::ControllerLocked, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_CONTROLLER_LOCKED"},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_CREATE_CACHING_ARRAY", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
-    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_DEVICE_BLINK", State::NoRefusingState, nullptr},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_DEVICE_BLINK", State::HbaModePending, "ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_IN_HBA_MODE"},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_ERASE_DRIVE", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_IS_CONFIGURED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
-    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE", State::NoRefusingState, nullptr},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE", State::FirmwareLocked, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_FW_LOCKED", 0, Row::Given::Image},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_FLASH_FBWC", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_OPERATION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_FLASH_NVRAM", State::ControllerNotOk, "ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK", 0x65, Row::Given::Image},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_FLASH_NVRAM", State::OtherFamily, "ATTR_VALUE_UNAVAILABLE_REASON_OPERATION_NOT_SUPPORTED", 0x65, Row::Given::Image},
@@ -141,7 +146,7 @@ constexpr Row Rows[] = {
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_FLASH_NVRAM", State::ControllerLocked, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_CONTROLLER_LOCKED", 0x65, Row::Given::Image},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_FLASH_SEP_FIRMWARE", State::ControllerNotOk, "ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK", 0, Row::Given::Nothing, Row::Twin::SendsNothing},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_FLASH_SEP_FIRMWARE", State::ControllerLocked, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_CONTROLLER_LOCKED", 0, Row::Given::Nothing, Row::Twin::SendsNothing},
-    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_FLUSH_DISABLE_CACHE", State::NoRefusingState, nullptr},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_FLUSH_DISABLE_CACHE", State::NoCacheBoard, "ATTR_VALUE_UNAVAILABLE_REASON_CACHE_BOARD_NOT_PRESENT"},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_INJECT_FAULT", State::NoRefusingState, nullptr},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS", State::ControllerNotOk, "ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK"},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_MANAGE_ADVANCED_CONTROLLER_PARAMETERS", State::ControllerLocked, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_CONTROLLER_LOCKED"},
@@ -188,7 +193,7 @@ constexpr Row Rows[] = {
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_HBA_MODE", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_PMS_STATE", State::NoRefusingState, nullptr},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_PORT_MODE", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
-    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_POWER_MODE", State::NoRefusingState, nullptr},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_POWER_MODE", State::NoPowerModes, "ATTR_VALUE_UNAVAILABLE_REASON_POWER_MODE_NOT_SUPPORTED"},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_SPARE_MODE", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_SPLIT_READCACHE", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SOFT_RESET_ARRAY_CONTROLLER", State::NoRefusingState, nullptr},
@@ -302,6 +307,16 @@ const char* stateName(State state)
         return "another firmware family";
     case State::NoBusDevice:
         return "no bus device";
+    case State::FirmwareLocked:
+        return "firmware locked";
+    case State::NoPowerModes:
+        return "no power modes";
+    case State::NoCacheBoard:
+        return "no cache board";
+    case State::HbaModePending:
+        return "HBA mode pending";
+    case State::HbaMode:
+        return "HBA mode";
     case State::NoRefusingState:
         return "no refusing state";
     }
@@ -362,6 +377,16 @@ protected:
             if (state == State::ControllerLocked)
                 controller->Receive(Core::Attribute("ATTR_NAME_ENCRYPTION_CONTROLLER_LOCKED",
                                                     "ATTR_VALUE_ENCRYPTION_CONTROLLER_LOCKED_TRUE"));
+            if (state == State::FirmwareLocked)
+                controller->Receive(Core::Attribute("ATTR_NAME_ENCRYPTION_FW_LOCKED", "ATTR_VALUE_ENCRYPTION_FW_LOCKED_TRUE"));
+            if (state == State::NoPowerModes)
+                controller->Receive(Core::Attribute("ATTR_NAME_POWER_MODE_SUPPORTED", "ATTR_VALUE_POWER_MODE_SUPPORTED_FALSE"));
+            if (state == State::NoCacheBoard)
+                controller->Receive(Core::Attribute("ATTR_NAME_CACHE_BOARD_PRESENT", "ATTR_VALUE_CACHE_BOARD_PRESENT_FALSE"));
+            if (state == State::HbaModePending)
+                controller->Receive(Core::Attribute("ATTR_NAME_PENDING_CONTROLLER_MODE", "ATTR_VALUE_PENDING_CONTROLLER_MODE_HBA"));
+            if (state == State::HbaMode)
+                controller->Receive(Core::Attribute("ATTR_NAME_HBA_MODE_ENABLED", "ATTR_VALUE_HBA_MODE_ENABLED_TRUE"));
             if (state == State::OtherFamily || state == State::NoBusDevice)
                 controller->Receive(Core::Attribute("ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY",
                                                     state == State::OtherFamily
