@@ -137,13 +137,22 @@ bool DoRaidNWay(const PhysicalDriveMap& dataDrives, const Core::DeviceList& logi
         if (group.second.size() < 3)
             return false;
     // Every group the controller names, whatever its number, each with its
-    // three lowest drives.
+    // three lowest drives. A group whose drive the tree does not hold
+    // cannot be judged: an empty id among its choices would name no drive,
+    // and the split would take the group's drives otherwise than it offered.
+    std::vector<CapabilityPtr> choices;
     for (const auto& group : groups) {
         CapabilityPtr choice = groupClass(Names::ATTR_VALUE_CARDINALITY_MULTIPLE);
-        for (std::size_t i = 0; i < 3; ++i)
-            choice->Subscribe(CapabilityPtr(new CapabilityInstance(uniqueIdOf(controller, group.second[i]), i < 2, false)));
-        capability->Subscribe(choice);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::string id = uniqueIdOf(controller, group.second[i]);
+            if (id.empty())
+                return false;
+            choice->Subscribe(CapabilityPtr(new CapabilityInstance(id, i < 2, false)));
+        }
+        choices.push_back(choice);
     }
+    for (const auto& choice : choices)
+        capability->Subscribe(choice);
     return true;
 }
 

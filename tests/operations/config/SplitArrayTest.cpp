@@ -184,6 +184,36 @@ TEST(SplitArray, APairWithADriveTheTreeDoesNotHoldOffersNothing)
     EXPECT_EQ(rig.sent(0x5E).size(), 1u);
 }
 
+// The same for a three-way group: a group naming a drive the tree does not
+// hold offers nothing, where an empty id would stand among the choices.
+TEST(SplitArray, AThreeWayGroupWithADriveTheTreeDoesNotHoldOffersNothing)
+{
+    OfflineMask mask(true);
+    SplitRig rig;
+    for (unsigned short n : {3, 4})
+        rig.drive(n, {{"ATTR_NAME_UNIQUE_ID", "PD-" + std::to_string(n)},
+                      {"ATTR_NAME_DEVICE_NUMBER", std::to_string(n)},
+                      {"ATTR_NAME_STATUS", Ok}});
+    auto triple = rig.mirrored(0, {0, 1, 2, 3, 4, 5}, {0}, "ATTR_VALUE_ARRAY_TYPE_DATA");
+    rig.ld(triple, 0, "ATTR_VALUE_RAID_10ZDQ");
+    rig.pairs(0, {0, 0, 0, 1, 1, 1});
+    Operations::WriteSplitArray write;
+    auto capability = write.getCapabilityPtr(triple->getDevicePtr());
+    EXPECT_EQ(capability->getValueFor("ATTR_NAME_UNAVAILABLE_REASON"),
+              "ATTR_VALUE_UNAVAILABLE_REASON_MIRROR_DRIVE_PAIRS_DO_NOT_MATCH");
+    EXPECT_EQ(capability->beginChild(), capability->endChild());
+    rig.bmic->clearRequests();
+    EXPECT_FALSE(rig.splitArray(triple, {{"ATTR_NAME_UNIQUE_ID", "PD-0"}, {"ATTR_NAME_UNIQUE_ID", "PD-3"}}));
+    EXPECT_TRUE(rig.sent(0x5E).empty());
+    EXPECT_TRUE(rig.sent(0x51).empty());
+    // With drive 5 in the tree both groups are offered whole.
+    rig.drive(5, {{"ATTR_NAME_UNIQUE_ID", "PD-5"}, {"ATTR_NAME_DEVICE_NUMBER", "5"}, {"ATTR_NAME_STATUS", Ok}});
+    capability = write.getCapabilityPtr(triple->getDevicePtr());
+    const auto all = classesOf(capability, false);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1], (std::vector<std::string>{"PD-3", "PD-4", "PD-5"}));
+}
+
 TEST(SplitArray, FilterRefusesInOrder)
 {
     struct Case {
