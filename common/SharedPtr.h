@@ -213,7 +213,9 @@ public:
 
 protected:
     enable_shared_from_this() = default;
-    enable_shared_from_this(const enable_shared_from_this&) noexcept {}
+    // A copy is a new object: it starts unowned rather than sharing the
+    // source's owner, as the standard base's own copy does.
+    enable_shared_from_this(const enable_shared_from_this&) noexcept : std::enable_shared_from_this<T>() {}
     enable_shared_from_this& operator=(const enable_shared_from_this&) noexcept { return *this; }
     ~enable_shared_from_this() = default;
 };

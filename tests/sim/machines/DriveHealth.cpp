@@ -45,9 +45,10 @@ std::vector<uint8_t> counter(uint32_t value)
 // A page header before its parameters, the page length filled in.
 std::vector<uint8_t> logPage(uint8_t code, std::vector<uint8_t> parameters)
 {
-    std::vector<uint8_t> page = {code, 0, 0, 0};
+    std::vector<uint8_t> page(4 + parameters.size(), 0);
+    page[0] = code;
     putBe(page, 2, parameters.size(), 2);
-    page.insert(page.end(), parameters.begin(), parameters.end());
+    std::copy(parameters.begin(), parameters.end(), page.begin() + 4);
     return page;
 }
 
