@@ -10,6 +10,7 @@
 #include "frontend/printers/HardwareLogPrinter.h"
 #include "frontend/printers/StatisticsPrinter.h"
 #include "platform/Kernel.h"
+#include "platform/ShownPath.h"
 
 #include <cstdio>
 #include <cstring>
@@ -252,8 +253,10 @@ void GetLogs::printLog(char* buffer, unsigned long length, int controllerNumber,
 {
     if (logType == MonitorLog) {
         const long now = static_cast<long>(Platform::current().wallClock());
+        // Named where the user finds the file after the run.
         auto fileName = [&](const char* suffix) {
-            return logFilePath + "Controller " + std::to_string(controllerNumber + 1) + " " + suffix;
+            return Platform::shownPath(logFilePath + "Controller " + std::to_string(controllerNumber + 1) + " " +
+                                       suffix);
         };
         if (historyLog)
             std::printf("<ControllerLog controllerID=\"%d\" type=\"%d\" time=\"%ld\" textFilename=\"%s\" "

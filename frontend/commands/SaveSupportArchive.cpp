@@ -9,6 +9,7 @@
 #include "frontend/commands/SupportArchiveFiles.h"
 #include "frontend/printers/PrintLines.h"
 #include "platform/Kernel.h"
+#include "platform/ShownPath.h"
 
 #include <cstdio>
 #include <cstring>
@@ -156,6 +157,11 @@ std::string SaveSupportArchive::onDisk(const std::string& belowTarget) const
     return saveSupportPath == DefaultTarget ? Platform::path(belowTarget) : belowTarget;
 }
 
+std::string SaveSupportArchive::shown(const std::string& belowTarget) const
+{
+    return Platform::shownPath(onDisk(belowTarget));
+}
+
 std::string SaveSupportArchive::partFile(const char* folder, const std::string& file, bool makeFolder)
 {
     const std::string base = onDisk(saveSupportPath + "Support/" + folder);
@@ -297,6 +303,6 @@ int SaveSupportArchive::execute(NexlorPlugin* library)
                 runNamedPart(library, word);
         }
     }
-    std::printf("The logs are saved in relevant folders in %s\n", archive.c_str());
+    std::printf("The logs are saved in relevant folders in %s\n", shown(archive).c_str());
     return 0;
 }

@@ -80,6 +80,9 @@ private:
     // is one of the system's log folders (under the kernel's root); a folder
     // the user named is used as given.
     std::string onDisk(const std::string& belowTarget) const;
+    // The path a message names for a path below the target folder: where
+    // the user finds it after the run (Platform::shownPath of onDisk).
+    std::string shown(const std::string& belowTarget) const;
     // "Controller_<n>_<file>" of the current controller.
     std::string perController(const std::string& file) const;
     void copyInto(const char* folder, const std::string& source, const std::string& name);

@@ -307,7 +307,7 @@ void SaveSupportArchive::getSmartStatsLogs(NexlorPlugin* library, unsigned long 
 bool SaveSupportArchive::writeConfigurationReport(Adapter* controller)
 {
     const std::string name = perController("Config.txt");
-    FILE* file = openReport(partFile(FirmwareFolder, name), saveSupportPath + "Support/Firmware/" + name);
+    FILE* file = openReport(partFile(FirmwareFolder, name), shown(saveSupportPath + "Support/Firmware/" + name));
     if (file == nullptr)
         return false;
     const bool second = isSecondFamily(controller);
@@ -364,7 +364,7 @@ bool SaveSupportArchive::writeConfigurationReport(Adapter* controller)
 bool SaveSupportArchive::writePhyLog(Adapter* controller)
 {
     const std::string name = perController("Phy_log.txt");
-    FILE* file = openReport(partFile(FirmwareFolder, name), saveSupportPath + "Support/Firmware/" + name);
+    FILE* file = openReport(partFile(FirmwareFolder, name), shown(saveSupportPath + "Support/Firmware/" + name));
     if (file == nullptr)
         return true;
     const int number = static_cast<int>(controllerIndex + 1);
@@ -470,8 +470,8 @@ bool SaveSupportArchive::PerfModeWriteInFile(Adapter*)
 bool SaveSupportArchive::getSecondFamilyLogs(NexlorPlugin* library, Adapter* controller)
 {
     getPath();
-    const std::string shownFolder = saveSupportPath + "Support/Firmware/";
-    const std::string folder = onDisk(shownFolder);
+    const std::string firmwareFolder = saveSupportPath + "Support/Firmware/";
+    const std::string folder = onDisk(firmwareFolder);
     SupportArchive::makeFolders(onDisk(saveSupportPath + "Support/Firmware"));
     const Addr address(static_cast<uint64_t>(controllerIndex));
     std::vector<char> directory(folder.begin(), folder.end());
@@ -488,7 +488,7 @@ bool SaveSupportArchive::getSecondFamilyLogs(NexlorPlugin* library, Adapter* con
         SupportArchive::writeFile(path, buffer.get(), std::min<unsigned long>(length, LogBufferSize));
     } else {
         std::printf("There was an error in capturing %s %s log file.\n",
-                    format("%s%s%d%s", shownFolder.c_str(), "Controller_", number, "_Log.txt").c_str(), "text");
+                    shown(format("%s%s%d%s", firmwareFolder.c_str(), "Controller_", number, "_Log.txt")).c_str(), "text");
     }
     getSmartStatsLogs(library, controllerIndex);
     return writeConfigurationReport(controller);

@@ -18,6 +18,7 @@
 #include "tests/sim/AacLogicalDriveCommands.h"
 #include "tests/sim/AacNvram.h"
 #include "tests/sim/AacPartitionTable.h"
+#include "tests/sim/ShownFolders.h"
 #include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>
@@ -104,11 +105,13 @@ TEST_F(GetLogsEndToEnd, DriveLogsAndTheMonitorLogOfTheAdapter)
     EXPECT_TRUE(contains(result.out, "<driveErrorEntry adapterID=\"0\" channelID=\"1\" deviceID=\"3\""
                                      " numParityErrors=\"2\"")) << result.out;
 
+    // The monitor log is named where it is kept after the run, not in the
+    // run's own root.
+    Sim::showFolderAs(sim.kernel(), "/var/log", "/kept/var-log");
     (*dumps)->historyLog = std::vector<unsigned char>{'o', 'k', '\n'};
     result = run({"GETLOGS", "1", "MONITOR"});
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
-    EXPECT_TRUE(contains(result.out, "filename=\"")) << result.out;
-    EXPECT_TRUE(contains(result.out, "Controller 1 Monitor_log.txt\"/>\n")) << result.out;
+    EXPECT_TRUE(contains(result.out, "filename=\"/kept/var-log/Controller 1 Monitor_log.txt\"/>\n")) << result.out;
     EXPECT_TRUE(contains(sim->readFile("/var/log/Controller 1 Monitor_log.txt"), "ok\n"));
 }
 

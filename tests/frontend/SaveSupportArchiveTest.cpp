@@ -16,6 +16,7 @@
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/ListingWorlds.h"
 #include "tests/frontend/TextChecks.h"
+#include "tests/sim/ShownFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -408,7 +409,7 @@ TEST_F(SaveSupportArchiveTest, TheOldArchiveGoesOnlyFromTheDefaultPlaceAndNoLink
 
     result = run({"SAVESUPPORTARCHIVE", "Veldran"});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_TRUE(has(result.out, "in /var/log/Support\n")) << result.out;
+    EXPECT_TRUE(has(result.out, "in " + Platform::path("/var/log/Support\n"))) << result.out;
     EXPECT_FALSE(exists("/var/log/Support/Firmware"));
     EXPECT_TRUE(exists("/var/log/Support"));
     EXPECT_EQ(file("/outside/keep.txt"), "keep\n");
@@ -506,13 +507,17 @@ TEST(SaveSupportArchiveArguments, WordsModesAndTargets)
 
 namespace {
 
+// The default place is one of the system's log folders: the final line
+// names it where the user finds it after the run (a folder the kernel
+// keeps outside its tree shown as that folder).
 TEST_F(SaveSupportArchiveTest, AloneItShowsItsHelpAndCollectsEverythingIntoTheDefaultPlace)
 {
+    Sim::showFolderAs(sim.kernel(), "/var/log", "/kept/var-log");
     const RunResult result = run({"SAVESUPPORTARCHIVE"});
     EXPECT_EQ(result.exitCode, 0) << result.out;
     EXPECT_TRUE(has(result.out, " Usage: SAVESUPPORTARCHIVE [Path] [Firmware|GUI|CIM|Veldran|Nexlor|Agent|Basecode] \n"));
     EXPECT_TRUE(has(result.out, "The path is not specified, Using the default.")) << result.out;
-    EXPECT_TRUE(has(result.out, "The logs are saved in relevant folders in /var/log/Support\n")) << result.out;
+    EXPECT_TRUE(has(result.out, "The logs are saved in relevant folders in /kept/var-log/Support\n")) << result.out;
     EXPECT_TRUE(exists("/var/log/Support/Firmware/Controller_1_Device_log.txt"));
     EXPECT_TRUE(exists("/var/log/Support/Basecode/Controller_1_ring.bin"));
     EXPECT_TRUE(exists("/var/log/Support/Nexlor/qorconfig.xml"));

@@ -224,7 +224,8 @@ TEST_F(KeptState, TheMachinesVarLogOutlivesTheRun)
     EXPECT_EQ(kept, Sim::Machines::keptLogFolder(state()));
     const Outcome saved = run({"SAVESUPPORTARCHIVE"});
     ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
-    EXPECT_TRUE(contains(saved.out, "/var/log/Support")) << saved.out;
+    // Named where it is after the run.
+    EXPECT_TRUE(contains(saved.out, "The logs are saved in relevant folders in " + kept + "/Support\n")) << saved.out;
     struct stat support {};
     ASSERT_EQ(0, ::lstat((kept + "/Support").c_str(), &support)) << saved.out;
     EXPECT_TRUE(S_ISDIR(support.st_mode));
