@@ -7,13 +7,19 @@
 #include <cstdint>
 #include <vector>
 
+namespace {
+
+// A volatile sink, so that the decoded values cannot be optimized away.
+volatile uint64_t sink = 0;
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // An exact-size copy, so a read past the answer is caught.
     const std::vector<unsigned char> answer(data, data + size);
     const unsigned char* bytes = answer.empty() ? nullptr : answer.data();
 
-    volatile uint64_t sink = 0;
     for (const SmartAttribute& attribute : smartAttributes(bytes, answer.size()))
         sink += attribute.raw + attribute.current + attribute.worst + (smartAttributeName(attribute.id, true) != nullptr);
 

@@ -203,17 +203,17 @@ public:
 // overwrite with the record's own one-pass zero pattern.
 class SCSISanitize : public ScsiCommand {
 public:
-    SCSISanitize(unsigned char* buffer, const unsigned& length, unsigned char serviceAction,
+    // The buffer and its length are taken and not sent: the overwrite
+    // actions send a parameter list of their own (one pass of a four-byte
+    // zero pattern).
+    SCSISanitize(unsigned char* /*buffer*/, const unsigned& /*length*/, unsigned char serviceAction,
                  unsigned char allowUnrestrictedExit)
-        : m_buffer(buffer), m_length(length), m_serviceAction(serviceAction),
-          m_allowUnrestrictedExit(allowUnrestrictedExit)
+        : m_serviceAction(serviceAction), m_allowUnrestrictedExit(allowUnrestrictedExit)
     {
     }
     bool sendCommand(SCSIDevice& device) override;
 
 private:
-    unsigned char* m_buffer; // kept, not sent
-    unsigned m_length;
     unsigned char m_serviceAction;
     unsigned char m_allowUnrestrictedExit;
 };

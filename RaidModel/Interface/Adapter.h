@@ -85,67 +85,67 @@ public:
 
     // --- Controller operations; each refuses here with return code -1. ---
     virtual Ret getProgress(Progress& progress);
-    virtual Ret getProgress(ProgressCollection& collection);
+    virtual Ret getProgress(ProgressCollection& collection) override;
     virtual Ret setDefective();
     virtual Ret setAttendanceMode(bool attended);
     virtual Ret deleteAllArrays();
     virtual Ret resetAdapterRaidConfig();
-    virtual Ret scanForDrives(bool asynchronous);
-    virtual Ret abortTask(unsigned long taskID);
-    virtual Ret setTaskPriority(unsigned long taskID, EnumPriorityLevel priority);
+    virtual Ret scanForDrives(bool asynchronous) override;
+    virtual Ret abortTask(unsigned long taskID) override;
+    virtual Ret setTaskPriority(unsigned long taskID, EnumPriorityLevel priority) override;
     virtual Ret setBiosMenu(EnumBiosMode mode);
     virtual Ret getEvents(std::string& events);
-    virtual Ret getEvents(unsigned long fromEvent, std::string& events);
-    virtual Ret getEvents(unsigned long fromEvent, std::vector<GenericRecord>& events);
-    virtual Ret getEvents(StorEventCollection& events);
+    virtual Ret getEvents(unsigned long fromEvent, std::string& events) override;
+    virtual Ret getEvents(unsigned long fromEvent, std::vector<GenericRecord>& events) override;
+    virtual Ret getEvents(StorEventCollection& events) override;
     virtual Ret getEvents(unsigned long fromEvent, StorEventCollection& events);
     // The limit selected by `limit`; 0 for a value that names none.
     virtual int getLimit(Limit limit) const;
     // Stores limits 1 to 7 and 10; ignores every other.
     virtual void setLimit(Limit limit, int value);
-    virtual Ret createLogicalDrive(const LogicalDriveSpec& spec, bool quick);
+    virtual Ret createLogicalDrive(const LogicalDriveSpec& spec, bool quick) override;
     virtual Ret identifyDevice(bool start);
-    virtual Ret getConfiguration(Buffer& configuration);
-    virtual Ret setConfiguration(const Buffer& configuration);
+    virtual Ret getConfiguration(Buffer& configuration) override;
+    virtual Ret setConfiguration(const Buffer& configuration) override;
     virtual Ret getControllerLog(EnumLogTypeRequest type, char* buffer, unsigned long& length,
-                                 bool clear, unsigned int flags, EnumHardwareType hardware);
+                                 bool clear, unsigned int flags, EnumHardwareType hardware) override;
     virtual Ret getControllerLog(EnumLogTypeRequest type, char* xmlBuffer,
                                  unsigned long& xmlLength, char* csvBuffer,
-                                 unsigned long& csvLength, bool clear, EnumHardwareType hardware);
+                                 unsigned long& csvLength, bool clear, EnumHardwareType hardware) override;
     virtual Ret clearControllerLog(EnumLogTypeRequest type, unsigned int first,
-                                   unsigned int second, EnumDeviceLogErrorCounter counter);
+                                   unsigned int second, EnumDeviceLogErrorCounter counter) override;
     virtual Ret invokeCPLDCommand(EnumCpldCommand command, EnumUARTControlSubCommand sub);
-    virtual Ret seepromUpdate(char* imagePath, bool force);
+    virtual Ret seepromUpdate(char* imagePath, bool force) override;
     virtual Ret startUARTConsole();
     virtual Ret invokeSetBiosParamsCommand(EnumSetBiosParamsCommand command, bool enable,
                                            int value);
     virtual Ret invokeSetBootDevice(char* device);
     virtual Ret getControllerInternalLogInfo(unsigned int log, int* first, int* second,
                                              char* name, unsigned char* data,
-                                             unsigned long length);
+                                             unsigned long length) override;
     virtual Ret getDiagnosticDataBuffer(char* first, unsigned long* firstLength, char* second,
-                                        unsigned long* secondLength);
+                                        unsigned long* secondLength) override;
     virtual Ret getControllerInternalLogData(unsigned int log, unsigned char* data,
-                                             unsigned long length);
+                                             unsigned long length) override;
     // The raw statistics into `buffer`, at most `length` bytes.
-    virtual Ret getAdapterStats(char* buffer, unsigned long length);
-    virtual Ret setDataScrubActive(bool active);
-    virtual Ret setDataScrubRate(EnumPriorityLevel rate);
-    virtual Ret setDataScrubRate(unsigned long days);
-    virtual Ret pauseResumeIO(unsigned long pause);
-    virtual Ret testAllSpares();
-    virtual Ret updateOstquinDeviceProperties();
-    virtual Ret upgradeControllerFirmware(const char* imagePath, bool force, bool activate);
-    virtual Ret startControllerDiagnostic(EnumAdapterDiagType type);
-    virtual Ret setCopyBack(bool enable);
-    virtual Ret setTembraWrite(bool enable);
-    virtual Ret setTembraBgCheck(bool enable);
-    virtual Ret startBatteryCalibration();
-    virtual Ret setAlarmState(EnumAlarmState state);
+    virtual Ret getAdapterStats(char* buffer, unsigned long length) override;
+    virtual Ret setDataScrubActive(bool active) override;
+    virtual Ret setDataScrubRate(EnumPriorityLevel rate) override;
+    virtual Ret setDataScrubRate(unsigned long days) override;
+    virtual Ret pauseResumeIO(unsigned long pause) override;
+    virtual Ret testAllSpares() override;
+    virtual Ret updateOstquinDeviceProperties() override;
+    virtual Ret upgradeControllerFirmware(const char* imagePath, bool force, bool activate) override;
+    virtual Ret startControllerDiagnostic(EnumAdapterDiagType type) override;
+    virtual Ret setCopyBack(bool enable) override;
+    virtual Ret setTembraWrite(bool enable) override;
+    virtual Ret setTembraBgCheck(bool enable) override;
+    virtual Ret startBatteryCalibration() override;
+    virtual Ret setAlarmState(EnumAlarmState state) override;
     // The alarm state held in the tree.
     EnumAlarmState getAlarmState() const override { return AdapterProperties::getAlarmState(); }
-    virtual Ret isPaused(bool& paused);
-    virtual Ret clearPPITable();
+    virtual Ret isPaused(bool& paused) override;
+    virtual Ret clearPPITable() override;
     // The controller's cache and installed memory sizes; 0 here.
     virtual uint64_t getCacheMemory() const;
     virtual uint64_t getInstalledMemory() const;
@@ -157,91 +157,91 @@ public:
     // reads 0 and setting does nothing.
     virtual void setFeature(FeatureEnum index, int value);
     virtual int getFeature(FeatureEnum index);
-    virtual Ret setAutoFailoverEnabled(bool enable);
-    virtual Ret resetController();
+    virtual Ret setAutoFailoverEnabled(bool enable) override;
+    virtual Ret resetController() override;
     virtual Ret setPhysicalDriveCache(EnumHardDriveCacheMode sasMode,
-                                      EnumHardDriveCacheMode sataMode);
-    virtual Ret getSmartStats(char* buffer, unsigned long& length);
-    virtual Ret getSASSmartStats(char* buffer, unsigned long& length);
-    virtual Ret setDefaultLDTaskPriority(EnumPriorityLevel priority, bool applyToAll);
-    virtual Ret setPerformanceMode(EnumPerformanceMode mode);
+                                      EnumHardDriveCacheMode sataMode) override;
+    virtual Ret getSmartStats(char* buffer, unsigned long& length) override;
+    virtual Ret getSASSmartStats(char* buffer, unsigned long& length) override;
+    virtual Ret setDefaultLDTaskPriority(EnumPriorityLevel priority, bool applyToAll) override;
+    virtual Ret setPerformanceMode(EnumPerformanceMode mode) override;
     virtual Ret setPMStayAwakePeriod(unsigned long start, unsigned long stop, unsigned long enable,
-                                     unsigned char days);
-    virtual Ret setPMSpinupLimits(unsigned long internal, unsigned long external);
+                                     unsigned char days) override;
+    virtual Ret setPMSpinupLimits(unsigned long internal, unsigned long external) override;
     virtual Ret setPMUTCToLocalTimeDiff(long difference);
-    virtual Ret clearNvsRam();
-    virtual Ret initializeHardDriveSet(AddrCollection& drives, bool quick);
-    virtual Ret protectHardDriveSet(AddrCollection& drives, bool allDrives, bool protect);
-    virtual Ret addDriveToTembraPool(AddrCollection& drives);
-    virtual Ret removeDriveFromTembraPool(AddrCollection& drives);
-    virtual Ret clearTembraPool();
-    virtual Ret setTembraFlushAndFetchRate(unsigned long rate);
-    virtual Ret setDirtyPageThresholdValue(unsigned long value);
-    virtual Ret setTembraRWFactor(unsigned long readFactor, unsigned long writeFactor);
-    virtual Ret setTembraWriteDisableAll();
-    virtual Ret getTembraContainerList(int* containers, int* count);
+    virtual Ret clearNvsRam() override;
+    virtual Ret initializeHardDriveSet(AddrCollection& drives, bool quick) override;
+    virtual Ret protectHardDriveSet(AddrCollection& drives, bool allDrives, bool protect) override;
+    virtual Ret addDriveToTembraPool(AddrCollection& drives) override;
+    virtual Ret removeDriveFromTembraPool(AddrCollection& drives) override;
+    virtual Ret clearTembraPool() override;
+    virtual Ret setTembraFlushAndFetchRate(unsigned long rate) override;
+    virtual Ret setDirtyPageThresholdValue(unsigned long value) override;
+    virtual Ret setTembraRWFactor(unsigned long readFactor, unsigned long writeFactor) override;
+    virtual Ret setTembraWriteDisableAll() override;
+    virtual Ret getTembraContainerList(int* containers, int* count) override;
     virtual Ret getTembraMaxSize(unsigned long long* size);
-    virtual Ret setSataNCQ(bool enable);
-    virtual Ret StartTembraCoherencyCheck();
-    virtual Ret setStatisticDataCollectionMode(bool enable);
-    virtual Ret resetStatisticsCounters();
-    virtual Ret isTembraHasDirtyData();
-    virtual Ret setFunctionalMode(EnumFunctionalMode mode);
-    virtual Ret setConnectorFunctionalMode(unsigned int connectorID, EnumConnFunctionalMode mode);
+    virtual Ret setSataNCQ(bool enable) override;
+    virtual Ret StartTembraCoherencyCheck() override;
+    virtual Ret setStatisticDataCollectionMode(bool enable) override;
+    virtual Ret resetStatisticsCounters() override;
+    virtual Ret isTembraHasDirtyData() override;
+    virtual Ret setFunctionalMode(EnumFunctionalMode mode) override;
+    virtual Ret setConnectorFunctionalMode(unsigned int connectorID, EnumConnFunctionalMode mode) override;
     virtual Ret updateControllerSASPhyErrorLogInfo();
     virtual Ret clearControllerSASPhyErrorLogInfo(AddrCollection* phys);
-    virtual Ret uninitializeHardDriveSet(AddrCollection& drives);
-    virtual Ret GetPerfModeParameters(EnumPerformanceMode mode, PERF_MODE_PARAMS& parameters);
-    virtual Ret SetPerfModeParameters(EnumPerformanceMode mode, PERF_MODE_PARAMS& parameters);
+    virtual Ret uninitializeHardDriveSet(AddrCollection& drives) override;
+    virtual Ret GetPerfModeParameters(EnumPerformanceMode mode, PERF_MODE_PARAMS& parameters) override;
+    virtual Ret SetPerfModeParameters(EnumPerformanceMode mode, PERF_MODE_PARAMS& parameters) override;
     virtual Ret smpPassThrough(unsigned char phy, unsigned int expander, SmpCommand& command,
                                unsigned int requestLength, unsigned int responseLength);
     virtual Ret getExpanderCount();
-    virtual Ret setDDRCachePreservation(bool enable);
+    virtual Ret setDDRCachePreservation(bool enable) override;
     virtual Ret setGlobalPhysicalDevicesWriteCachePolicy(
-        EnumGlobalPhysicalDevicesWriteCachePolicy policy);
+        EnumGlobalPhysicalDevicesWriteCachePolicy policy) override;
     virtual Ret setFairnessMode(EnumFairnessMode mode);
     virtual Ret setFairnessParameters(FairnessParamDetails& parameters);
-    virtual Ret setMonitorLogSeverityLevel(EnumHistoryBufferLogSevLevel level);
-    virtual Ret setGlobalMaxSASPhyLinkRate(EnumGlobalMaxSASPhyLinkRate rate);
+    virtual Ret setMonitorLogSeverityLevel(EnumHistoryBufferLogSevLevel level) override;
+    virtual Ret setGlobalMaxSASPhyLinkRate(EnumGlobalMaxSASPhyLinkRate rate) override;
     virtual Ret getErrorTunableParam(EnumErrorTunableProfile profile,
-                                     ERROR_TUNABLE_PARAM_STRUCT* parameters);
-    virtual Ret setErrorTunableParam(ERROR_TUNABLE_PARAM_STRUCT* parameters);
-    virtual Ret setErrorTunableProfile(EnumErrorTunableProfile profile);
+                                     ERROR_TUNABLE_PARAM_STRUCT* parameters) override;
+    virtual Ret setErrorTunableParam(ERROR_TUNABLE_PARAM_STRUCT* parameters) override;
+    virtual Ret setErrorTunableProfile(EnumErrorTunableProfile profile) override;
     // True when at least one RAID level with redundancy is supported.
     virtual bool isRedundantRaidLevelSupported();
     virtual Ret deleteMultipleLogicalDrives(std::vector<unsigned int>& logicalDrives,
-                                            EnumDeleteAllLDForceOption force, bool wait);
-    virtual Ret setPostPromptTimeOut(unsigned int seconds);
-    virtual Ret setElevatorSort(bool enable);
-    virtual Ret setInconsistencyRepairPolicy(bool enable);
-    virtual Ret setDegradedPerformanceOptimization(bool enable);
-    virtual Ret setConsistencyCheckInconsistencyEventNotification(bool enable);
-    virtual Ret setRAID1WriteBuffering(bool enable);
-    virtual Ret setNoBatteryWriteCache(bool enable);
-    virtual Ret setWaitForCacheRoom(bool enable);
-    virtual Ret setExpandPriority(EnumPriorityLevel priority);
-    virtual Ret setRebuildPriority(EnumPriorityLevel priority);
-    virtual Ret setMNPDelay(unsigned int minutes);
-    virtual Ret setParallelSurfaceScanCount(unsigned int count);
-    virtual Ret setCacheRatio(unsigned int readPercent, unsigned int writePercent);
-    virtual Ret setSpareActivationMode(bool enable);
-    virtual Ret setBootController();
-    virtual Ret clearRisConfigOnController();
-    virtual Ret setConfigurationToDefault();
-    virtual Ret setConsistencyCheckMode(EnumConsistencyCheckMode mode, unsigned int delay);
-    virtual Ret setQueueDepth(EnumQueueDepth depth);
-    virtual Ret setPowerMode(EnumPowerMode mode);
-    virtual Ret setLatency(EnumLatencySetting latency);
+                                            EnumDeleteAllLDForceOption force, bool wait) override;
+    virtual Ret setPostPromptTimeOut(unsigned int seconds) override;
+    virtual Ret setElevatorSort(bool enable) override;
+    virtual Ret setInconsistencyRepairPolicy(bool enable) override;
+    virtual Ret setDegradedPerformanceOptimization(bool enable) override;
+    virtual Ret setConsistencyCheckInconsistencyEventNotification(bool enable) override;
+    virtual Ret setRAID1WriteBuffering(bool enable) override;
+    virtual Ret setNoBatteryWriteCache(bool enable) override;
+    virtual Ret setWaitForCacheRoom(bool enable) override;
+    virtual Ret setExpandPriority(EnumPriorityLevel priority) override;
+    virtual Ret setRebuildPriority(EnumPriorityLevel priority) override;
+    virtual Ret setMNPDelay(unsigned int minutes) override;
+    virtual Ret setParallelSurfaceScanCount(unsigned int count) override;
+    virtual Ret setCacheRatio(unsigned int readPercent, unsigned int writePercent) override;
+    virtual Ret setSpareActivationMode(bool enable) override;
+    virtual Ret setBootController() override;
+    virtual Ret clearRisConfigOnController() override;
+    virtual Ret setConfigurationToDefault() override;
+    virtual Ret setConsistencyCheckMode(EnumConsistencyCheckMode mode, unsigned int delay) override;
+    virtual Ret setQueueDepth(EnumQueueDepth depth) override;
+    virtual Ret setPowerMode(EnumPowerMode mode) override;
+    virtual Ret setLatency(EnumLatencySetting latency) override;
     // The diagnostic report files into `directory`, a text of at most
     // `length` bytes with its terminating zero.
-    virtual Ret getDiagnosticData(char* directory, unsigned long length);
+    virtual Ret getDiagnosticData(char* directory, unsigned long length) override;
     virtual Ret runDiagnosticTest(EnumHardwareType hardware, EnumHardwareDiagSubTask task,
-                                  void (*status)(HARDWARE_DIAG_STATUS_STRUCT*));
+                                  void (*status)(HARDWARE_DIAG_STATUS_STRUCT*)) override;
     virtual Ret getPhyPCIDfeInfo(_DFE_RESP_STRUCT& info, unsigned int phy);
     virtual Ret getPCISerdesInfo(_SERDES_REQ_RESP_STRUCT& info);
     virtual Ret setPCISerdesInfo(_SERDES_REQ_RESP_STRUCT& info);
-    virtual Ret setPbsiConfiguration(_PBSI_REQ_RESP_STRUCT& configuration);
-    virtual Ret getPbsiConfiguration(_PBSI_REQ_RESP_STRUCT& configuration);
+    virtual Ret setPbsiConfiguration(_PBSI_REQ_RESP_STRUCT& configuration) override;
+    virtual Ret getPbsiConfiguration(_PBSI_REQ_RESP_STRUCT& configuration) override;
     virtual Ret executeBackupUnitOperation(EnumBackupUnitCommand command,
                                            EnumBackupUnitSubComamnd sub,
                                            BuOperationResponseStruct& response);
@@ -290,7 +290,7 @@ public:
     {
         return static_cast<unsigned long>(ses2EnclosureDevices.size());
     }
-    PhysicalDevice* getPhysicalDevice(unsigned long index) const
+    PhysicalDevice* getPhysicalDevice(unsigned long index) const override
     {
         return listEntry(physicalDevices, index);
     }

@@ -58,14 +58,14 @@ public:
     virtual Ret increaseSize();
     virtual Ret modifyRaidLevel();
     virtual Ret getProgress(Progress& progress);
-    virtual Ret deleteArray();
-    virtual Ret splitMirrorBackup(EnumSplitMirrorAction action);
+    virtual Ret deleteArray() override;
+    virtual Ret splitMirrorBackup(EnumSplitMirrorAction action) override;
     virtual Ret synchronize();
-    virtual Ret setSpareType(EnumSpareType type);
-    virtual Ret consolidateSpace();
-    virtual Ret setSSDLintra(bool enable);
-    virtual Ret modifyArray(EnumModifyArrayType type, AddrCollection& drives, bool force);
-    virtual Ret identifyDevice(bool start, unsigned int seconds);
+    virtual Ret setSpareType(EnumSpareType type) override;
+    virtual Ret consolidateSpace() override;
+    virtual Ret setSSDLintra(bool enable) override;
+    virtual Ret modifyArray(EnumModifyArrayType type, AddrCollection& drives, bool force) override;
+    virtual Ret identifyDevice(bool start, unsigned int seconds) override;
     virtual uint32_t getLogicalDriveCount() { return logicalDriveCount; }
     virtual uint32_t getDataHardDriveCount() { return dataHardDriveCount; }
     virtual uint32_t getSpareCount() { return spareCount; }

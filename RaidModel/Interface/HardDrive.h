@@ -71,41 +71,41 @@ public:
     virtual Ret readSector(unsigned long sector, unsigned long count, char** data);
     virtual Ret spin(bool up);
     virtual Ret format();
-    virtual Ret setWriteCacheEnable(bool enable);
+    virtual Ret setWriteCacheEnable(bool enable) override;
     virtual Ret setPhysicalDriveCache(EnumHardDriveCacheMode mode);
-    virtual Ret initializeHardDrive();
-    virtual Ret downHardDrive(bool down);
-    virtual Ret startDiskDiagnostic(EnumDiskDiagType type);
-    virtual Ret abortDiskDiagnostic();
-    virtual Ret getDiskDiagnosticProgress(DISK_DIAGNOSTIC_STATE& state);
-    virtual Ret getDiskDiagnosticResults(DISK_DIAGNOSTIC_STATE& state);
-    virtual Ret startTask(EnumHardDriveTask task, EnumErasePattern pattern, char* argument);
+    virtual Ret initializeHardDrive() override;
+    virtual Ret downHardDrive(bool down) override;
+    virtual Ret startDiskDiagnostic(EnumDiskDiagType type) override;
+    virtual Ret abortDiskDiagnostic() override;
+    virtual Ret getDiskDiagnosticProgress(DISK_DIAGNOSTIC_STATE& state) override;
+    virtual Ret getDiskDiagnosticResults(DISK_DIAGNOSTIC_STATE& state) override;
+    virtual Ret startTask(EnumHardDriveTask task, EnumErasePattern pattern, char* argument) override;
     virtual Ret getProgress(Progress& progress);
     // Fills a new record through getProgress(Progress&) and, when that
     // succeeds, files a copy in `collection`; returns that result.
-    virtual Ret getProgress(ProgressCollection& collection);
-    virtual Ret setBootable(EnumBootVolumeType type);
+    virtual Ret getProgress(ProgressCollection& collection) override;
+    virtual Ret setBootable(EnumBootVolumeType type) override;
     // The number of SMART warnings; 0 here.
     virtual unsigned int getPfaWarn();
-    virtual Ret createGlobalHotSpare();
-    virtual Ret createAssignedHotSpare(const AddrCollection& targets, EnumSpareType type);
+    virtual Ret createGlobalHotSpare() override;
+    virtual Ret createAssignedHotSpare(const AddrCollection& targets, EnumSpareType type) override;
     virtual Ret createAssignedHotSpare(LogicalDrive* logicalDrive);
-    virtual Ret createCandidateHotSpare();
-    virtual Ret deleteHotSpare();
-    virtual Ret deleteAssignedHotSpare(const AddrCollection& targets);
-    virtual Ret createJBOD();
-    virtual Ret deleteJBOD();
+    virtual Ret createCandidateHotSpare() override;
+    virtual Ret deleteHotSpare() override;
+    virtual Ret deleteAssignedHotSpare(const AddrCollection& targets) override;
+    virtual Ret createJBOD() override;
+    virtual Ret deleteJBOD() override;
     // Reads the rest of the drive's element (chunks and phys included).
     virtual void build(SimpleXmlParser& parser);
     virtual Ret upgradeSATADriveFirmware(const char* path, unsigned long chunkSize,
-                                         unsigned char mode);
+                                         unsigned char mode) override;
     virtual Ret GetSataIdentifyWord(unsigned long word, unsigned long* value);
-    virtual Ret setATASecurePassword(const char* password);
-    virtual Ret clearATASecurePassword(const char* password);
+    virtual Ret setATASecurePassword(const char* password) override;
+    virtual Ret clearATASecurePassword(const char* password) override;
     virtual Ret getSmartInfoById(char* id, char* value, unsigned long& length);
     virtual Ret SetWearOutParams(unsigned long first, unsigned long second, unsigned long third);
-    virtual Ret enableEraseDrive();
-    virtual Ret stopEraseDrive();
+    virtual Ret enableEraseDrive() override;
+    virtual Ret stopEraseDrive() override;
 
     // Physical-device equality and equal size, health and cache settings.
     bool operator==(const HardDrive& other) const;

@@ -61,45 +61,45 @@ public:
     // --- Logical-drive operations ---
     virtual EnumLogicalDriveCacheMode getReadCacheMode() const;
     virtual EnumInitMethod getInitMethod() const;
-    virtual Ret synchronize();
-    virtual Ret verify();
+    virtual Ret synchronize() override;
+    virtual Ret verify() override;
     virtual Ret rebuild();
     virtual Ret getProgress(Progress& progress);
     // Fills a new record through getProgress(Progress&) and, when that
     // succeeds, files a copy in `collection`; returns that result.
-    virtual Ret getProgress(ProgressCollection& collection);
+    virtual Ret getProgress(ProgressCollection& collection) override;
     virtual Ret initialize();
     // Stores the name (a null text gives an empty one); succeeds.
-    virtual Ret setName(const char* name);
+    virtual Ret setName(const char* name) override;
     virtual Ret setState(EnumLogicalDeviceState state, EnumLogicalDeviceFOCmd command,
-                         unsigned long flags);
-    virtual Ret containerSwapDrives();
-    virtual Ret setBootable(bool bootable, EnumBootVolumeType type);
-    virtual Ret setCache(EnumLogicalDriveCacheMode readMode, EnumLogicalDriveCacheMode writeMode);
-    virtual Ret initializeLogicalDrive(EnumInitMethod method, EnumPriorityLevel priority);
-    virtual Ret deleteLogicalDrive();
-    virtual Ret identifyDevice(bool start, unsigned int seconds);
+                         unsigned long flags) override;
+    virtual Ret containerSwapDrives() override;
+    virtual Ret setBootable(bool bootable, EnumBootVolumeType type) override;
+    virtual Ret setCache(EnumLogicalDriveCacheMode readMode, EnumLogicalDriveCacheMode writeMode) override;
+    virtual Ret initializeLogicalDrive(EnumInitMethod method, EnumPriorityLevel priority) override;
+    virtual Ret deleteLogicalDrive() override;
+    virtual Ret identifyDevice(bool start, unsigned int seconds) override;
     virtual Ret setBlockedAccess(bool blocked);
     virtual void setLastDriveInArray(bool last);
-    virtual Ret setTaskPriority(unsigned long task, EnumPriorityLevel priority);
+    virtual Ret setTaskPriority(unsigned long task, EnumPriorityLevel priority) override;
     virtual const char* getName() const;
     virtual Ret increaseSize(std::vector<ChunkSpec>& chunks, EnumPriorityLevel priority);
     // The plug-in's form: the same on a copy of the list.
     Ret increaseSize(const std::vector<ChunkSpec>& chunks, EnumPriorityLevel priority) override;
-    virtual Ret setStripeSize(EnumStripeSize stripe);
-    virtual Ret modify(const LogicalDriveSpec& spec);
-    virtual Ret isTembraHasDirtyData();
-    virtual Ret createSnapshot(const Addr& target, bool backup);
-    virtual Ret removeSnapshot();
-    virtual Ret setPMEnabled(bool enabled);
-    virtual Ret setPMTimers(unsigned long standby, unsigned long off, unsigned long verify);
-    virtual Ret setTembraPreferredCache(EnumTembraPreferredSetting setting);
+    virtual Ret setStripeSize(EnumStripeSize stripe) override;
+    virtual Ret modify(const LogicalDriveSpec& spec) override;
+    virtual Ret isTembraHasDirtyData() override;
+    virtual Ret createSnapshot(const Addr& target, bool backup) override;
+    virtual Ret removeSnapshot() override;
+    virtual Ret setPMEnabled(bool enabled) override;
+    virtual Ret setPMTimers(unsigned long standby, unsigned long off, unsigned long verify) override;
+    virtual Ret setTembraPreferredCache(EnumTembraPreferredSetting setting) override;
     virtual Ret setPreferredTembraWriteCache(EnumTembraWriteCachePreferredSetting setting,
-                                             EnumTembraWriteCachePolicySetting policy);
+                                             EnumTembraWriteCachePolicySetting policy) override;
     virtual void getSecondLevelVectorInfo(std::vector<QorLogicalDriveInfo*>& info);
-    virtual Ret setArrayAccelerator(bool enable);
-    virtual Ret reenableLogicalDrive();
-    virtual Ret moveLogicalDriveToArray(AddrCollection& targets);
+    virtual Ret setArrayAccelerator(bool enable) override;
+    virtual Ret reenableLogicalDrive() override;
+    virtual Ret moveLogicalDriveToArray(AddrCollection& targets) override;
     // 3: unknown.
     virtual int32_t getInterfaceType();
 

@@ -46,7 +46,7 @@ public:
     // Builds a controller for every "Controller" element up to the end of
     // the "System" element; other elements are passed over. Parser errors
     // pass to the caller.
-    virtual void buildChildren(SimpleXmlParser& parser);
+    virtual void buildChildren(SimpleXmlParser& parser) override;
     virtual void replicateSystem(System* other);
     // Derived classes may call this body: return code -1 and 0 controllers.
     unsigned long getControllerCount(Nexlor* library, Ret& result) override = 0;

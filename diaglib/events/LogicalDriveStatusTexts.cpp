@@ -34,8 +34,8 @@ constexpr const char* kSpareStatusBitTexts[] = {
     "At least one activated online spare drive is completely rebuilt.",
     "At least one activated online spare drive has failed.",
     "At least one designated physical drive is currently activated as an online spare for this logical drive.",
-    "At least one of the physical drives designated as an online spare drive has not been activated and is "
-    "currently available for activation.",
+    ("At least one of the physical drives designated as an online spare drive has not been activated and is "
+     "currently available for activation."),
 };
 
 } // namespace

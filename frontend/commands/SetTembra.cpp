@@ -43,8 +43,8 @@ constexpr const char* HelpLines[] = {
     "",
     " Write Caching:",
     " Usage: SETTEMBRA <Controller#> DIRTYPAGETHRESHOLD <DIRTYPAGETHRESHOLD#> [nologs]",
-    " Usage: SETTEMBRA <Controller#> LOGICALDRIVE <LD#> [<LD#> <LD#>..] WRITECACHE <ENABLE/DISABLE> "
-    "[TEMBRAWRITEPOLICY <Policy>] [nologs]",
+    (" Usage: SETTEMBRA <Controller#> LOGICALDRIVE <LD#> [<LD#> <LD#>..] WRITECACHE <ENABLE/DISABLE> "
+     "[TEMBRAWRITEPOLICY <Policy>] [nologs]"),
     " Usage: SETTEMBRA <Controller#> LOGICALDRIVE <LD#> [<LD#> <LD#>..] TEMBRAWRITEPOLICY <Policy> [nologs]",
     "",
     " General Tembra Commands:",

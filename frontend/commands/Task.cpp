@@ -32,7 +32,6 @@ constexpr int TypeVerify = 5;
 constexpr int TypeReconfiguration = 7;
 constexpr int TypeSecureErase = 13;
 constexpr int TypeFlush = 16;
-constexpr int TypeCoherencyCheck = 17;
 constexpr int TypeAtaSecureErase = 18;
 constexpr int StatusInProgress = 2;
 

@@ -52,6 +52,7 @@ public:
 
 class DiscoverArray : public Core::DeviceOperation, public Schema::VisitorArrayController {
 public:
+    using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_ARRAYS;
 
     DiscoverArray() : Core::DeviceOperation(7) {}

@@ -18,6 +18,7 @@ bool slotSortPredicate(std::string a, std::string b);
 
 class DiscoverArrayController : public Core::DeviceOperation, public Schema::VisitorModRoot {
 public:
+    using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_ARRAY_CONTROLLERS;
 
     DiscoverArrayController() : Core::DeviceOperation(7) {}

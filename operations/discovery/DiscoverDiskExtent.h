@@ -12,6 +12,7 @@ namespace Operations {
 
 class DiscoverDiskExtent : public Schema::VisitorStorageVolume, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_DISK_EXTENTS;
 
     DiscoverDiskExtent() : Core::DeviceOperation(7) {}

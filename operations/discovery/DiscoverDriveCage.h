@@ -15,6 +15,7 @@ namespace Operations {
 
 class DiscoverDriveCage : public Schema::VisitorStorageEnclosure, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_DRIVE_CAGES;
 
     DiscoverDriveCage() : Core::DeviceOperation(7) {}

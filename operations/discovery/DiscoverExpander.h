@@ -19,6 +19,7 @@ class DiscoverExpander : public Schema::VisitorArrayController,
                          public Schema::VisitorStorageEnclosure,
                          public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_EXPANDERS;
 
     // Controllers, and enclosures that carry a box index.

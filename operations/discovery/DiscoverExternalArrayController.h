@@ -15,6 +15,7 @@ namespace Operations {
 
 class DiscoverExternalArrayController : public Core::DeviceOperation, public Schema::VisitorArrayController {
 public:
+    using Core::DeviceOperation::visit;
     static constexpr const char* Name =
         Interface::StorageMod::Registration::OPERATION_DISCOVER_EXTERNAL_ARRAY_CONTROLLERS;
 

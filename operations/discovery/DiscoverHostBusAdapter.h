@@ -17,6 +17,7 @@ std::string HBAMarketingNameFor(Core::Device* adapter);
 
 class DiscoverHostBusAdapter : public Core::DeviceOperation, public Schema::VisitorModRoot {
 public:
+    using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_HOST_BUS_ADAPTERS;
 
     DiscoverHostBusAdapter() : Core::DeviceOperation(7) {}

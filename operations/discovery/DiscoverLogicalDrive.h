@@ -16,6 +16,7 @@ namespace Operations {
 
 class DiscoverLogicalDrive : public Core::DeviceOperation, public Schema::VisitorArray {
 public:
+    using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_LOGICAL_DRIVES;
 
     DiscoverLogicalDrive() : Core::DeviceOperation(7) {}

@@ -14,6 +14,7 @@ namespace Operations {
 
 class DiscoverMirrorGroup : public Core::DeviceOperation, public Schema::VisitorLogicalDrive {
 public:
+    using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_MIRROR_GROUPS;
 
     DiscoverMirrorGroup() : Core::DeviceOperation(7) {}

@@ -29,6 +29,7 @@ class DiscoverNonBrisnelPhysicalDrive : public Schema::VisitorHostBusAdapter,
                                         public Schema::VisitorStorageEnclosure,
                                         public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     static constexpr const char* Name =
         Interface::StorageMod::Registration::OPERATION_DISCOVER_NON_BRISNEL_PHYSICAL_DRIVES;
 

@@ -15,6 +15,7 @@ namespace Operations {
 
 class DiscoverParityGroup : public Core::DeviceOperation, public Schema::VisitorLogicalDrive {
 public:
+    using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_PARITY_GROUPS;
 
     DiscoverParityGroup() : Core::DeviceOperation(7) {}

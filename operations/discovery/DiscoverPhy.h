@@ -19,6 +19,7 @@ class DiscoverPhy : public Schema::VisitorExpander,
                     public Schema::VisitorSEP,
                     public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_PHYS;
     // The phy tables of the answer hold this many entries; a larger count
     // from the device is taken as this many.

@@ -24,6 +24,7 @@ class DiscoverPhysicalDrive : public Core::DeviceOperation,
                               public Schema::VisitorArrayController,
                               public Schema::VisitorDriveCage {
 public:
+    using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_PHYSICAL_DRIVES;
 
     DiscoverPhysicalDrive() : Core::DeviceOperation(7) {}

@@ -16,6 +16,7 @@ namespace Operations {
 
 class DiscoverPorts : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     DiscoverPorts() : Core::DeviceOperation(7) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

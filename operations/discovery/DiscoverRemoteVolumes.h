@@ -17,6 +17,7 @@ namespace Operations {
 
 class DiscoverRemoteVolumes : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_REMOTE_VOLUMES;
 
     // Always available.

@@ -32,6 +32,7 @@ class DiscoverSEP : public Schema::VisitorArrayController,
                     public Schema::VisitorStorageEnclosure,
                     public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_SEPS;
 
     DiscoverSEP() : Core::DeviceOperation(7) {}

@@ -40,6 +40,7 @@ class DiscoverStorageEnclosure : public Schema::VisitorArrayController,
                                  public Schema::VisitorHostBusAdapter,
                                  public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_STORAGE_ENCLOSURES;
 
     // Handles of devices behind an adapter, keyed by attachment key.

@@ -16,6 +16,7 @@ class DiscoverStorageVolume : public Schema::VisitorArrayController,
                               public Schema::VisitorHostBusAdapter,
                               public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_STORAGE_VOLUMES;
 
     DiscoverStorageVolume() : Core::DeviceOperation(7) {}

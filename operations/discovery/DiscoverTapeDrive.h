@@ -23,6 +23,7 @@ class DiscoverTapeDrive : public Schema::VisitorArrayController,
                           public Schema::VisitorDriveCage,
                           public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_TAPE_DRIVES;
 
     // Always available.

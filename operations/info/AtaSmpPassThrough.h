@@ -29,6 +29,7 @@ public:
 
 class SendSMPCommand : public Schema::VisitorExpander, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     SendSMPCommand() : Core::DeviceOperation(0) {}
     // "ATTR_NAME_SMP_REQUEST" (an SMPRequest*, taken first; the four
     // response-header bytes are copied back after every run) or

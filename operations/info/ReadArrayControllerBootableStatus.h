@@ -15,6 +15,7 @@ namespace Operations {
 
 class ReadArrayControllerBootableStatus : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     ReadArrayControllerBootableStatus() : Core::DeviceOperation(7) {}
 
     // Publishes "ATTR_NAME_IS_BOOT_CONTROLLER"; always a success.

@@ -23,6 +23,7 @@ class ReadArrayControllerInfo : public Schema::VisitorArrayController,
                                 public Core::CapabilityPublisher,
                                 public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     using Identify = Common::copy_ptr<_IDENTIFY_CONTROLLER>;
 
     static constexpr unsigned short MNP_DEFAULT = 60;

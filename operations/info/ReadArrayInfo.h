@@ -17,6 +17,7 @@ namespace Operations {
 
 class ReadArrayInfo : public Schema::VisitorArray, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     ReadArrayInfo() : Core::DeviceOperation(15) {}
 
     Core::OperationReturn visit(Schema::Array& array) override;

@@ -13,6 +13,7 @@ namespace Operations {
 
 class ReadDeviceLEDInfo : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     ReadDeviceLEDInfo() : Core::DeviceOperation(7) {}
 
     // Sends Sense Maintenance past the command cache; the durations are the

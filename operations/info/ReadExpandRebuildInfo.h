@@ -16,6 +16,7 @@ namespace Operations {
 
 class ReadExpandRebuildInfo : public Schema::VisitorLogicalDrive, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     ReadExpandRebuildInfo() : Core::DeviceOperation(0) {}
 
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override;

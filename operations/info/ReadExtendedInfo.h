@@ -27,6 +27,7 @@ class ReadExtendedInfo : public Schema::VisitorPhysicalDrive,
                          public Schema::VisitorNonBrisnelPhysicalDrive,
                          public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     ReadExtendedInfo() : Core::DeviceOperation(7) {}
 
     // Both visits succeed whatever the drive answers.

@@ -26,6 +26,7 @@ namespace Operations {
 
 class ReadLogicalDriveInfo : public Schema::VisitorLogicalDrive, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     using Config = Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>;
     using Status = Common::copy_ptr<_LOGICAL_DRIVE_STATUS>;
     using Surface = Common::copy_ptr<_SURFACE_STATUS>;

@@ -28,6 +28,7 @@ extern template bool isMaxValue<unsigned short>(const unsigned short&);
 
 class ReadPhysicalDriveInfo : public Schema::VisitorPhysicalDrive, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     using Identify = Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>;
 
     ReadPhysicalDriveInfo() : Core::DeviceOperation(7) {}

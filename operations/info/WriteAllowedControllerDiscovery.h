@@ -15,6 +15,7 @@ class WriteAllowedControllerDiscovery : public Schema::VisitorModRoot,
                                         public Core::DeviceOperation,
                                         public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     static constexpr const char* Name = "OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY";
     static constexpr const char* MaskTypeArgument = "ATTR_NAME_MASK_TYPE";
     static constexpr const char* ControllerNameArgument = "ATTR_NAME_CONTROLLER_NAME";

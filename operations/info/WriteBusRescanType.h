@@ -16,6 +16,7 @@ class WriteBusRescanType : public Schema::VisitorModRoot,
                            public Core::DeviceOperation,
                            public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteBusRescanType() : Core::DeviceOperation(7) {}
 
     // Sets both switches from "ATTR_NAME_BUS_RESCAN_TYPE"; a missing or

@@ -14,6 +14,7 @@ class WriteSetCapabilityMask : public Schema::VisitorModRoot,
                                public Core::DeviceOperation,
                                public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetCapabilityMask() : Core::DeviceOperation(7) {}
 
     // Applies the absolute arguments in the order set, each naming one

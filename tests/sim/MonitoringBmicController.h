@@ -69,7 +69,6 @@ private:
     bool monitoring_ = false;
     uint16_t maxLogicalUnits_ = 32;
     uint16_t maxPhysicalUnits_ = 128;
-    uint32_t intervals_ = 0;
     std::map<uint16_t, VolumeCounts> volumes_;
     std::map<uint16_t, DriveCounts> drives_;
 };

@@ -24,6 +24,7 @@ class WriteCreateArray : public Schema::VisitorArrayController,
                          public Core::DeviceOperation,
                          public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteCreateArray() : Core::DeviceOperation(7) {}
     ~WriteCreateArray() override = default;
 

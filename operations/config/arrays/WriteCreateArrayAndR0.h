@@ -19,6 +19,7 @@ class WriteCreateArrayAndR0 : public Schema::VisitorArrayController,
                               public Core::DeviceOperation,
                               public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteCreateArrayAndR0() : Core::DeviceOperation(7) {}
 
     // One absolute "ATTR_NAME_UNIQUE_ID" per drive; the result always

@@ -26,6 +26,7 @@ class WriteCreateArrayClone : public Schema::VisitorArrayController,
                               public Core::DeviceOperation,
                               public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteCreateArrayClone() : Core::DeviceOperation(7) {}
     ~WriteCreateArrayClone() override = default;
 

@@ -16,6 +16,7 @@ namespace Operations {
 
 class WriteDeleteArray : public Schema::VisitorArray, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     WriteDeleteArray() : Core::DeviceOperation(7) {}
     ~WriteDeleteArray() override = default;
 

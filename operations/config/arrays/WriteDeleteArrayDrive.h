@@ -16,6 +16,7 @@ class WriteDeleteArrayDrive : public Schema::VisitorArray,
                               public Core::DeviceOperation,
                               public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteDeleteArrayDrive() : Core::DeviceOperation(7) {}
 
     // One absolute "ATTR_NAME_UNIQUE_ID" per drive to take out.

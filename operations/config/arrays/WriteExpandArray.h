@@ -14,6 +14,7 @@ class WriteExpandArray : public Schema::VisitorArray,
                          public Core::DeviceOperation,
                          public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteExpandArray() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_EXPAND_TYPE" and one "ATTR_NAME_UNIQUE_ID" per drive.

@@ -14,6 +14,7 @@ namespace Operations {
 
 class WriteHealArray : public Schema::VisitorArray, public Core::DeviceOperation, public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteHealArray() : Core::DeviceOperation(7) {}
 
     // One "ATTR_NAME_UNIQUE_ID" per failed data drive.

@@ -19,6 +19,7 @@ class WriteJoinArray : public Schema::VisitorArray,
                        public Core::DeviceOperation,
                        public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteJoinArray() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_UNIQUE_ID" (absolute action) names the other array, one of

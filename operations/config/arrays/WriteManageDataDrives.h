@@ -19,6 +19,7 @@ class WriteManageDataDrives : public Schema::VisitorArray,
                               public Core::DeviceOperation,
                               public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteManageDataDrives() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_TRANSFORMATION_TYPE" and one absolute "ATTR_NAME_UNIQUE_ID"

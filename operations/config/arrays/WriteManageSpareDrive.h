@@ -22,6 +22,7 @@ class WriteManageSpareDrive : public Schema::VisitorArray,
                               public Core::DeviceOperation,
                               public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteManageSpareDrive() : Core::DeviceOperation(7) {}
 
     // Reads the mode ("ATTR_NAME_SPARE_REBUILD_MODE", the last one given)

@@ -17,6 +17,7 @@ class WriteManageSplitMirrorBackup : public Schema::VisitorArray,
                                      public Core::DeviceOperation,
                                      public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteManageSplitMirrorBackup() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_SPLIT_MIRROR_ACTION": missing, or an action the array's

@@ -25,6 +25,7 @@ public:
 
 class WriteMirrorArray : public Schema::VisitorArray, public Core::DeviceOperation, public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteMirrorArray() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_MIRROR_TYPE" and one absolute "ATTR_NAME_UNIQUE_ID" per

@@ -17,6 +17,7 @@ namespace Operations {
 
 class WriteMoveArray : public Schema::VisitorArray, public Core::DeviceOperation, public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteMoveArray() : Core::DeviceOperation(7) {}
 
     // One absolute "ATTR_NAME_UNIQUE_ID" per drive of the new set.

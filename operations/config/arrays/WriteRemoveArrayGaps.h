@@ -21,6 +21,7 @@ public:
 
 class WriteRemoveArrayGaps : public Schema::VisitorArray, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     WriteRemoveArrayGaps() : Core::DeviceOperation(7) {}
     ~WriteRemoveArrayGaps() override = default;
 

@@ -15,6 +15,7 @@ namespace Operations {
 
 class WriteReplaceArray : public Schema::VisitorArray, public Core::DeviceOperation, public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteReplaceArray() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_REPLACE_TYPE" "ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY" with one

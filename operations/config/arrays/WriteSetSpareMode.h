@@ -17,6 +17,7 @@ class WriteSetSpareMode : public Schema::VisitorArrayController,
                           public Core::DeviceOperation,
                           public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetSpareMode() : Core::DeviceOperation(7) {}
 
     // Nothing is sent when the controller's published mode is the one asked

@@ -34,6 +34,7 @@ class WriteShrinkArray : public Schema::VisitorArray,
                          public Core::DeviceOperation,
                          public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteShrinkArray() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_SHRINK_TYPE" and one "ATTR_NAME_UNIQUE_ID" per drive to

@@ -23,6 +23,7 @@ class WriteSplitArray : public Schema::VisitorArray,
                         public Core::DeviceOperation,
                         public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSplitArray() : Core::DeviceOperation(7) {}
 
     // The drives that stay with the primary: one absolute

@@ -17,6 +17,7 @@ class WriteDeleteSSDCaching : public Schema::VisitorLogicalDrive,
                               public Core::DeviceOperation,
                               public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteDeleteSSDCaching() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_CACHE_DESTROY_TYPE" forced (also when absent) or safe;

@@ -14,6 +14,7 @@ class WriteFlushDisableCache : public Schema::VisitorArrayController,
                                public Core::DeviceOperation,
                                public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteFlushDisableCache() : Core::DeviceOperation(7) {}
 
     // "ATTR_VALUE_CACHE_FLAG_DISABLE" disables the cache; any other flag

@@ -23,6 +23,7 @@ class WriteManageArrayAccelerator : public Schema::VisitorArrayController,
                                     public Core::DeviceOperation,
                                     public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     // The cache-disabled map of the status: 4 bytes at 0, or the extended
     // map at the offset held at 9, after the status's fixed fields.
     static constexpr LogicalDriveDriveMapTemplate2 CacheDisabledMap{0, 4, 9, 2, 256};

@@ -19,6 +19,7 @@ class WriteManageLogicalDriveAcceleration : public Schema::VisitorArray,
                                             public Core::DeviceOperation,
                                             public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteManageLogicalDriveAcceleration() : Core::DeviceOperation(7) {}
     ~WriteManageLogicalDriveAcceleration() override = default;
 

@@ -18,6 +18,7 @@ class WriteManageSSDCaching : public Schema::VisitorLogicalDrive,
                               public Core::DeviceOperation,
                               public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteManageSSDCaching() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_CACHE_WRITE_POLICY" (read-only, write-through or

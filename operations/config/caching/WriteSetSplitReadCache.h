@@ -17,6 +17,7 @@ class WriteSetSplitReadCache : public Schema::VisitorArrayController,
                                public Core::DeviceOperation,
                                public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetSplitReadCache() : Core::DeviceOperation(7) {}
 
     // Writes the byte of "ATTR_NAME_ZVHRAC"'s value; without it, or with an

@@ -19,6 +19,7 @@ class WriteConfigureUnusedSpace : public Schema::VisitorArray,
                                   public Core::DeviceOperation,
                                   public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteConfigureUnusedSpace() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_RAID", optional: a level the creation does not offer (or

@@ -25,6 +25,7 @@ namespace Operations {
 
 class WriteClearConfiguration : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     WriteClearConfiguration() : Core::DeviceOperation(7) {}
     ~WriteClearConfiguration() override = default;
 

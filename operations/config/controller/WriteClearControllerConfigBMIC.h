@@ -19,6 +19,7 @@ class WriteClearControllerConfigBMIC : public Schema::VisitorArrayController,
                                        public Core::DeviceOperation,
                                        public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteClearControllerConfigBMIC() : Core::DeviceOperation(7) {}
 
     // Action 1: the controller's configuration.

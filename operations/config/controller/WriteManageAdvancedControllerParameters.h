@@ -22,6 +22,7 @@ class WriteManageAdvancedControllerParameters : public Schema::VisitorArrayContr
                                                 public Core::DeviceOperation,
                                                 public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteManageAdvancedControllerParameters() : Core::DeviceOperation(7) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

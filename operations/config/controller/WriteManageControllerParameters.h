@@ -21,6 +21,7 @@ class WriteManageControllerParameters : public Schema::VisitorArrayController,
                                         public Core::DeviceOperation,
                                         public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     static constexpr uint16_t SURFACE_DELAY_MIN = 0;
     static constexpr uint16_t SURFACE_DELAY_MAX = 30;
     static constexpr uint16_t SURFACE_DELAY_DEFAULT = 3;

@@ -17,6 +17,7 @@ class WriteSetBootController : public Schema::VisitorArrayController,
                                public Core::DeviceOperation,
                                public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetBootController() : Core::DeviceOperation(7) {}
 
     // A slot outside 0 to 255 is refused as an invalid "ATTR_NAME_SLOT"

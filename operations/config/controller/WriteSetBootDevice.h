@@ -16,6 +16,7 @@ class WriteSetBootDevice : public Schema::VisitorModRoot,
                            public Core::DeviceOperation,
                            public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetBootDevice() : Core::DeviceOperation(7) {}
 
     // Moves the first place of the order whose device is named by

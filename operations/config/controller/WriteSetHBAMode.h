@@ -22,6 +22,7 @@ class WriteSetHBAMode : public Schema::VisitorArrayController,
                         public Core::DeviceOperation,
                         public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetHBAMode() : Core::DeviceOperation(7) {}
 
     // Refuses, sending nothing, a controller the filter would not offer the

@@ -16,6 +16,7 @@ class WriteSetInjectFault : public Schema::VisitorArrayController,
                             public Core::DeviceOperation,
                             public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetInjectFault() : Core::DeviceOperation(7) {}
 
     // Every argument is optional: a lockup one time unit from now, not

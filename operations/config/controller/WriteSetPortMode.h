@@ -24,6 +24,7 @@ class WriteSetPortMode : public Schema::VisitorPort,
                          public Core::DeviceOperation,
                          public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetPortMode() : Core::DeviceOperation(7) {}
 
     // Writes the mode of this port, then carries every other port its

@@ -17,6 +17,7 @@ class WriteSetPowerMode : public Schema::VisitorArrayController,
                           public Core::DeviceOperation,
                           public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetPowerMode() : Core::DeviceOperation(7) {}
 
     // Without "ATTR_NAME_POWER_MODE" nothing is sent.

@@ -18,6 +18,7 @@ class WriteClearRIS : public Schema::VisitorArrayController,
                       public Schema::VisitorPhysicalDrive,
                       public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     WriteClearRIS() : Core::DeviceOperation(7) {}
 
     // Stops at the first failed request; drives cleared before stay cleared.

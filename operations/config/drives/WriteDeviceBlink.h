@@ -39,6 +39,7 @@ class WriteDeviceBlink : public Schema::VisitorArrayController,
                          public Core::DeviceOperation,
                          public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteDeviceBlink() : Core::DeviceOperation(7) {}
     ~WriteDeviceBlink() override = default;
 

@@ -47,11 +47,7 @@ void sendReset(BMICDevice& transport, uint16_t index, uint8_t subCommand, const 
 
 class WriteClearSmartTripInRISFilter : public Core::Filter {
 public:
-    explicit WriteClearSmartTripInRISFilter(const WriteModifyRIS* operation) : m_operation(operation) {}
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device>) const override { return Core::FilterReturn(); }
-
-private:
-    const WriteModifyRIS* m_operation;
 };
 
 } // namespace
@@ -60,7 +56,7 @@ std::string WriteModifyRIS::nameImpl() const { return Interface::ConfigMod::Phys
 
 Common::shared_ptr<Core::Filter> WriteModifyRIS::pFilterImpl() const
 {
-    return Common::shared_ptr<Core::Filter>(new WriteClearSmartTripInRISFilter(this));
+    return Common::shared_ptr<Core::Filter>(new WriteClearSmartTripInRISFilter());
 }
 
 Common::shared_ptr<Core::Capability> WriteModifyRIS::getCapabilityPtr(Common::shared_ptr<Core::Device>)

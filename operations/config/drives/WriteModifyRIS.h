@@ -17,6 +17,7 @@ class WriteModifyRIS : public Schema::VisitorPhysicalDrive,
                        public Core::DeviceOperation,
                        public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteModifyRIS() : Core::DeviceOperation(7) {}
 
     // Runs the action "ATTR_NAME_MODIFY_RIS_OPTIONS" names; without it, or

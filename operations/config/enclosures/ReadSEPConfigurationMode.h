@@ -15,6 +15,7 @@ namespace Operations {
 
 class ReadSEPConfigurationMode : public Schema::VisitorSEP, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     ReadSEPConfigurationMode() : Core::DeviceOperation(TYPE_MODIFIER_NONE) {}
 
     // A mode code outside 0 to 7 leaves that attribute as it was.

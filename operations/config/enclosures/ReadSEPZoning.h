@@ -13,6 +13,7 @@ namespace Operations {
 
 class ReadSEPZoning : public Schema::VisitorSEP, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     ReadSEPZoning() : Core::DeviceOperation(TYPE_MODIFIER_NONE) {}
 
     // Zoning is on exactly when the answer is 2, 0.

@@ -16,6 +16,7 @@ class WriteSetSEPConfigurationMode : public Schema::VisitorSEP,
                                      public Core::DeviceOperation,
                                      public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetSEPConfigurationMode() : Core::DeviceOperation(7) {}
 
     // A value that is none of the eight mode names is refused with

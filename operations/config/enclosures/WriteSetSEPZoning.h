@@ -14,6 +14,7 @@ namespace Operations {
 
 class WriteSetSEPZoning : public Schema::VisitorSEP, public Core::DeviceOperation, public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetSEPZoning() : Core::DeviceOperation(7) {}
 
     // The argument must be one of the two zoning values; any other text is

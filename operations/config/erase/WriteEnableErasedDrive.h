@@ -14,6 +14,7 @@ class WriteEnableErasedDrive : public Schema::VisitorLogicalDrive,
                                public Schema::VisitorPhysicalDrive,
                                public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     WriteEnableErasedDrive() : Core::DeviceOperation(7) {}
     ~WriteEnableErasedDrive() override = default;
 

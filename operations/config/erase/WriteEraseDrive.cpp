@@ -39,7 +39,6 @@ constexpr const char* CompletionMode = "ATTR_NAME_ERASE_SANITIZE_COMPLETION_MODE
 constexpr const char* Restricted = "ATTR_VALUE_ERASE_SANITIZE_COMPLETION_MODE_RESTRICTED";
 constexpr const char* Unrestricted = "ATTR_VALUE_ERASE_SANITIZE_COMPLETION_MODE_UNRESTRICTED";
 constexpr const char* EraseStatus = "ATTR_NAME_ERASE_STATUS";
-constexpr const char* Reason = "ATTR_NAME_UNAVAILABLE_REASON";
 constexpr const char* NotErasableFromStatus = "ATTR_VALUE_UNAVAILABLE_REASON_PHYSICAL_DRIVE_NOT_ERASEABLE_FROM_STATUS";
 constexpr const char* UnsupportedType = "ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE";
 

@@ -28,6 +28,7 @@ class WriteEraseDrive : public Schema::VisitorLogicalDrive,
                         public Core::DeviceOperation,
                         public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteEraseDrive() : Core::DeviceOperation(7) {}
     ~WriteEraseDrive() override = default;
 

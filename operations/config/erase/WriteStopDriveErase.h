@@ -20,6 +20,7 @@ class WriteStopDriveErase : public Schema::VisitorLogicalDrive,
                             public Schema::VisitorPhysicalDrive,
                             public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     WriteStopDriveErase() : Core::DeviceOperation(7) {}
     ~WriteStopDriveErase() override = default;
 

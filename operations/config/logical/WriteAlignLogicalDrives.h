@@ -22,6 +22,7 @@ public:
 
 class WriteAlignLogicalDrives : public Schema::VisitorArray, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     WriteAlignLogicalDrives() : Core::DeviceOperation(7) {}
 
     // Takes no arguments; the answer is the plan's save: an aligned plan

@@ -36,7 +36,6 @@ namespace F = Schema::LogicalDriveConfigField;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 using Interface::KAVUMod::Device::ATTR_NAME_UNIQUE_ID;
 
-constexpr const char* StatusName = "ATTR_NAME_STATUS";
 constexpr const char* StatusFailure = "ATTR_VALUE_STATUS_FAILURE";
 constexpr const char* FailureReason = "ATTR_NAME_OPERATION_FAILURE_REASON";
 constexpr const char* CreatedDriveNumbers = Interface::ConfigMod::ArrayConfiguration::ATTR_NAME_CREATED_DRIVE_NUMBERS;

@@ -35,6 +35,7 @@ class WriteCreateLogicalDrive : public Schema::VisitorArray,
                                 public Core::CapabilityPublisher,
                                 public ConfigMod::Command {
 public:
+    using Core::DeviceOperation::visit;
     using Record = Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>;
     using DeviceList = Common::list<Common::shared_ptr<Core::Device>>;
 

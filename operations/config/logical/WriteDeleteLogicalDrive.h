@@ -30,6 +30,7 @@ class WriteDeleteLogicalDrive : public Schema::VisitorLogicalDrive,
                                 public Core::CapabilityPublisher,
                                 public ConfigMod::Command {
 public:
+    using Core::DeviceOperation::visit;
     WriteDeleteLogicalDrive() : Core::DeviceOperation(7) {}
     ~WriteDeleteLogicalDrive() override = default;
 

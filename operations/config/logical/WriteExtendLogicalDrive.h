@@ -17,6 +17,7 @@ class WriteExtendLogicalDrive : public Schema::VisitorLogicalDrive,
                                 public Core::DeviceOperation,
                                 public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteExtendLogicalDrive() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_USEABLE_BLOCKS": a size within the last 2048 blocks below

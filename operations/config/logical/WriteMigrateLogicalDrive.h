@@ -20,6 +20,7 @@ class WriteMigrateLogicalDrive : public Schema::VisitorLogicalDrive,
                                  public Core::DeviceOperation,
                                  public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteMigrateLogicalDrive() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_RAID", "ATTR_NAME_STRIPE_SIZE" (KB) and, for RAID 50 and

@@ -19,6 +19,7 @@ class WriteMoveLogicalDrive : public Schema::VisitorLogicalDrive,
                               public Core::DeviceOperation,
                               public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteMoveLogicalDrive() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_MOVE_TYPE" (new array, or any other value for an existing

@@ -13,6 +13,7 @@ namespace Operations {
 
 class WriteReenableLogicalDrive : public Schema::VisitorLogicalDrive, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     WriteReenableLogicalDrive() : Core::DeviceOperation(7) {}
 
     // Asks the operation's filter first: where it refuses (a drive not

@@ -16,6 +16,7 @@ class WriteRenumberLogicalDrive : public Schema::VisitorLogicalDrive,
                                   public Core::DeviceOperation,
                                   public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteRenumberLogicalDrive() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_DRIVE_NUMBER": a number below the controller's logical

@@ -23,6 +23,7 @@ class WriteSetBootVolume : public Schema::VisitorArrayController,
                            public Core::DeviceOperation,
                            public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetBootVolume() : Core::DeviceOperation(7) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

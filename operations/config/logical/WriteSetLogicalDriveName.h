@@ -15,6 +15,7 @@ class WriteSetLogicalDriveName : public Schema::VisitorLogicalDrive,
                                  public Core::DeviceOperation,
                                  public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetLogicalDriveName() : Core::DeviceOperation(7) {}
 
     // Needs "ATTR_NAME_LOGICAL_DRIVE_NAME"; a longer name is cut after 64

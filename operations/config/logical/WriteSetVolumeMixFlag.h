@@ -16,6 +16,7 @@ class WriteSetVolumeMixFlag : public Schema::VisitorLogicalDrive,
                               public Core::DeviceOperation,
                               public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetVolumeMixFlag() : Core::DeviceOperation(7) {}
 
     // "ATTR_VALUE_DRIVE_MIX_TRUE" sets the flag, "ATTR_VALUE_DRIVE_MIX_FALSE"

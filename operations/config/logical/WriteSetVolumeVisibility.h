@@ -19,6 +19,7 @@ class WriteSetVolumeVisibility : public Schema::VisitorLogicalDrive,
                                  public Core::DeviceOperation,
                                  public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetVolumeVisibility() : Core::DeviceOperation(7) {}
 
     // Reads the configuration, sets or clears the hidden bit and writes it

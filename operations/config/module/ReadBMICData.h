@@ -16,6 +16,7 @@ class ReadBMICData : public Schema::VisitorArrayController,
                      public Core::DeviceOperation,
                      public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     ReadBMICData() : Core::DeviceOperation(7) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

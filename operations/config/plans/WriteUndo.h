@@ -15,6 +15,7 @@ class WriteUndo : public Schema::VisitorArrayController,
                   public Core::DeviceOperation,
                   public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteUndo() : Core::DeviceOperation(7) {}
 
     // "ATTR_VALUE_STATUS_FAILED" when nothing was reverted.
@@ -32,6 +33,7 @@ class WriteRedo : public Schema::VisitorArrayController,
                   public Core::DeviceOperation,
                   public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteRedo() : Core::DeviceOperation(7) {}
 
     // "ATTR_VALUE_STATUS_FAILED" when nothing was applied.

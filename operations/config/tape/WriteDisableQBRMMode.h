@@ -13,6 +13,7 @@ namespace Operations {
 
 class WriteDisableQBRMMode : public Schema::VisitorTapeDrive, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     WriteDisableQBRMMode() : Core::DeviceOperation(7) {}
 
     Core::OperationReturn visit(Schema::TapeDrive& drive) override;

@@ -16,6 +16,7 @@ class WriteEnableQBRMMode : public Schema::VisitorTapeDrive,
                             public Core::DeviceOperation,
                             public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteEnableQBRMMode() : Core::DeviceOperation(7) {}
 
     Core::OperationReturn visit(Schema::TapeDrive& drive) override;

@@ -22,6 +22,7 @@ class ReadConfigurationData : public Schema::VisitorArrayController,
                               public Core::DeviceOperation,
                               public Core::AttributeCompositePublisher {
 public:
+    using Core::DeviceOperation::visit;
     // The longest area taken. Its length comes from the drive's identify
     // answer and the area is held whole: a longer one (among them every
     // area whose byte count has no 32-bit form) is left out like an area

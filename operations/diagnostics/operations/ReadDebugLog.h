@@ -20,6 +20,7 @@ class ReadDebugLog : public Schema::VisitorArrayController,
                      public Core::DeviceOperation,
                      public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     // The largest data request.
     static constexpr uint32_t ChunkBytes = 16384;
     // The largest log taken: the size comes from the controller, and a

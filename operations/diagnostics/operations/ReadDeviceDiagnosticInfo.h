@@ -48,6 +48,7 @@ class ReadDeviceDiagnosticInfo : public Schema::VisitorArray,
                                  public Core::DeviceOperation,
                                  public Core::AttributeCompositePublisher {
 public:
+    using Core::DeviceOperation::visit;
     using CompositePtr = Common::shared_ptr<Core::AttributeComposite>;
 
     ReadDeviceDiagnosticInfo();

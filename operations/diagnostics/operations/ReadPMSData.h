@@ -23,6 +23,7 @@ class ReadPMSData : public Schema::VisitorArrayController,
                     public Core::AttributeCompositePublisher,
                     public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     ReadPMSData() : Core::DeviceOperation(0) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

@@ -20,6 +20,7 @@ class ReadPhysicalDriveExtInfo : public Schema::VisitorPhysicalDrive,
                                  public Schema::VisitorNonBrisnelPhysicalDrive,
                                  public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     ReadPhysicalDriveExtInfo() : Core::DeviceOperation(7) {}
 
     Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;

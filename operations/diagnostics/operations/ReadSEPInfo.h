@@ -16,6 +16,7 @@ namespace Operations {
 
 class ReadSEPInfo : public Schema::VisitorSEP, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     // The attribute names one segment's figures are set under.
     struct SegmentNames {
         const char* boardSerialNumber;

@@ -18,6 +18,7 @@ class ReadSSDCacheStats : public Schema::VisitorLogicalDrive,
                           public Core::AttributeCompositePublisher,
                           public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     ReadSSDCacheStats() : Core::DeviceOperation(0) {}
 
     // The read and write hits, the misses by kind, their totals and the hit

@@ -14,6 +14,7 @@ namespace Operations {
 
 class WriteFailPhysicalDrive : public Schema::VisitorPhysicalDrive, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     WriteFailPhysicalDrive() : Core::DeviceOperation(7) {}
 
     Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;

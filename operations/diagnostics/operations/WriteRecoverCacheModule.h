@@ -12,6 +12,7 @@ namespace Operations {
 
 class WriteRecoverCacheModule : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     WriteRecoverCacheModule() : Core::DeviceOperation(7) {}
 
     // No arguments (any set are ignored). A controller the filter does not

@@ -15,6 +15,7 @@ namespace Operations {
 
 class WriteRefreshLogicalDrives : public Schema::VisitorArray, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     WriteRefreshLogicalDrives() : Core::DeviceOperation(7) {}
 
     // No arguments. An array the filter does not offer is refused with

@@ -15,6 +15,7 @@ namespace Operations {
 
 class WriteRescanPhysicalDrives : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     WriteRescanPhysicalDrives() : Core::DeviceOperation(7) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

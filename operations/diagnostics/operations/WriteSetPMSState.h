@@ -17,6 +17,7 @@ class WriteSetPMSState : public Schema::VisitorArrayController,
                          public Core::DeviceOperation,
                          public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetPMSState() : Core::DeviceOperation(7) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

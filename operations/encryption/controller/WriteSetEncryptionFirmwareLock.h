@@ -16,6 +16,7 @@ class WriteSetEncryptionFirmwareLock : public Schema::VisitorArrayController,
                                        public Core::DeviceOperation,
                                        public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionFirmwareLock() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_ENCRYPTION_FWLOCK_ACTION" is

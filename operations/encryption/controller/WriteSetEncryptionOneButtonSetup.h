@@ -26,6 +26,7 @@ class WriteSetEncryptionOneButtonSetup : public Schema::VisitorArrayController,
                                          public Core::DeviceOperation,
                                          public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionOneButtonSetup() : Core::DeviceOperation(7) {}
 
     // Characters of the generated values.

@@ -19,6 +19,7 @@ class WriteSetEncryptionReturnToFactory : public Schema::VisitorArrayController,
                                           public Core::DeviceOperation,
                                           public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionReturnToFactory() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_KEK_NAME", optional. A refused request with a key name

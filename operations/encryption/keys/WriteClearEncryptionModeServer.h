@@ -16,6 +16,7 @@ class WriteClearEncryptionModeServer : public Schema::VisitorModRoot,
                                        public Core::DeviceOperation,
                                        public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteClearEncryptionModeServer() : Core::DeviceOperation(7) {}
 
     // Ids that name no controller are passed over. Before anything is sent

@@ -17,6 +17,7 @@ class WriteSetEncryptionForeignLocalKeyImport : public Schema::VisitorArrayContr
                                                 public Core::DeviceOperation,
                                                 public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionForeignLocalKeyImport() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_KEK_NAME" is required and taken out of the arguments at

@@ -18,6 +18,7 @@ class WriteSetEncryptionKEK : public Schema::VisitorArrayController,
                               public Core::DeviceOperation,
                               public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionKEK() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_KEK_NAME" is required and taken out of the arguments at

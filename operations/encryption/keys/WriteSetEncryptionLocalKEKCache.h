@@ -15,6 +15,7 @@ class WriteSetEncryptionLocalKEKCache : public Schema::VisitorArrayController,
                                         public Core::DeviceOperation,
                                         public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionLocalKEKCache() : Core::DeviceOperation(7) {}
 
     // The sensed settings with the arguments given: enable TRUE sets bit 0

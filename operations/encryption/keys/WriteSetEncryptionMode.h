@@ -27,6 +27,7 @@ class WriteSetEncryptionMode : public Schema::VisitorArrayController,
                                public Core::DeviceOperation,
                                public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionMode() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_ENCRYPTION_SETUP_TYPE" "ATTR_VALUE_ENCRYPTION_SETUP_TYPE_AUTO"

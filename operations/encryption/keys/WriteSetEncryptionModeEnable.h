@@ -19,6 +19,7 @@ class WriteSetEncryptionModeEnable : public Schema::VisitorArrayController,
                                      public Core::DeviceOperation,
                                      public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionModeEnable() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_ENCRYPTION_ENABLED" is "ATTR_VALUE_ENCRYPTION_ENABLED_TRUE"

@@ -22,6 +22,7 @@ class WriteSetEncryptionModeKeyManager : public Schema::VisitorArrayController,
                                          public Core::DeviceOperation,
                                          public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionModeKeyManager() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED" ("..._TRUE" local,

@@ -16,6 +16,7 @@ class WriteSetEncryptionModeKeyName : public Schema::VisitorArrayController,
                                       public Core::DeviceOperation,
                                       public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionModeKeyName() : Core::DeviceOperation(7) {}
 
     // Asks the filter again first (login, time-out and right among its

@@ -20,6 +20,7 @@ class WriteSetEncryptionModeServer : public Schema::VisitorModRoot,
                                      public Core::DeviceOperation,
                                      public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionModeServer() : Core::DeviceOperation(7) {}
 
     Core::OperationReturn visit(Schema::ModRoot& root) override;

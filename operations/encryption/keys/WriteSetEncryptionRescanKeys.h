@@ -16,6 +16,7 @@ class WriteSetEncryptionRescanKeys : public Schema::VisitorArrayController,
                                      public Core::DeviceOperation,
                                      public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionRescanKeys() : Core::DeviceOperation(7) {}
 
     // Asks the filter again, then sends the one key-rescan request.

@@ -19,6 +19,7 @@ class WriteSetEncryptionSetServerName : public Schema::VisitorArrayController,
                                         public Core::DeviceOperation,
                                         public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionSetServerName() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_ENCRYPTION_SERVER_NAME" is the name; a longer one is cut

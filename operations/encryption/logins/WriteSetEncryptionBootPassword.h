@@ -19,6 +19,7 @@ class WriteSetEncryptionBootPassword : public Schema::VisitorArrayController,
                                        public Core::DeviceOperation,
                                        public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionBootPassword() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_NEW_PASSWORD", required; the controller alone judges it.

@@ -19,6 +19,7 @@ class WriteSetEncryptionControllerPasswordSkip : public Schema::VisitorArrayCont
                                                  public Core::DeviceOperation,
                                                  public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionControllerPasswordSkip() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_ENCRYPTION_SKIP_CONTROLLER_PASSWORD" TRUE or FALSE is

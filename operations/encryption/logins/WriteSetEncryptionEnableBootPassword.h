@@ -16,6 +16,7 @@ class WriteSetEncryptionEnableBootPassword : public Schema::VisitorArrayControll
                                              public Core::DeviceOperation,
                                              public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionEnableBootPassword() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_ENCRYPTION_BOOT_PASSWORD_ACTION" is the action the

@@ -20,6 +20,7 @@ class WriteSetEncryptionLogin : public Schema::VisitorArrayController,
                                 public Core::DeviceOperation,
                                 public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionLogin() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_ENCRYPTION_MYROLE" ("ATTR_VALUE_ENCRYPTION_MYROLE_CRYPTO"

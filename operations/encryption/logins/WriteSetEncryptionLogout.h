@@ -16,6 +16,7 @@ class WriteSetEncryptionLogout : public Schema::VisitorArrayController,
                                  public Core::DeviceOperation,
                                  public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionLogout() : Core::DeviceOperation(7) {}
 
     // Ends a login of either role, an expired one too; fails when the

@@ -21,6 +21,7 @@ class WriteSetEncryptionManageUser : public Schema::VisitorArrayController,
                                      public Core::DeviceOperation,
                                      public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionManageUser() : Core::DeviceOperation(7) {}
 
     // Asks the filter again, then reads the role table: a table that cannot

@@ -21,6 +21,7 @@ class WriteSetEncryptionPasswords : public Schema::VisitorArrayController,
                                     public Core::DeviceOperation,
                                     public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionPasswords() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_NEW_PASSWORD", and "ATTR_NAME_ENCRYPTION_ROLE_TO_CHANGE"

@@ -20,6 +20,7 @@ class WriteSetEncryptionRecoverPassword : public Schema::VisitorArrayController,
                                           public Core::DeviceOperation,
                                           public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionRecoverPassword() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_NEW_PASSWORD" and "ATTR_NAME_ENCRYPTION_RECOVERY_ANSWER",

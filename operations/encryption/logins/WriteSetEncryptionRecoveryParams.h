@@ -17,6 +17,7 @@ class WriteSetEncryptionRecoveryParams : public Schema::VisitorArrayController,
                                          public Core::DeviceOperation,
                                          public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionRecoveryParams() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_ENCRYPTION_RECOVERY_QUESTION" of 16 to 256 bytes and

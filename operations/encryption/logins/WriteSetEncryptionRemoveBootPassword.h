@@ -16,6 +16,7 @@ class WriteSetEncryptionRemoveBootPassword : public Schema::VisitorArrayControll
                                              public Core::DeviceOperation,
                                              public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionRemoveBootPassword() : Core::DeviceOperation(7) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

@@ -16,6 +16,7 @@ class WriteSetEncryptionResetRoles : public Schema::VisitorArrayController,
                                      public Core::DeviceOperation,
                                      public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionResetRoles() : Core::DeviceOperation(7) {}
 
     // Asks the filter again before the reset is sent.

@@ -20,6 +20,7 @@ class WriteSetEncryptionCryptoErase : public Schema::VisitorLogicalDrive,
                                       public Core::DeviceOperation,
                                       public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionCryptoErase() : Core::DeviceOperation(7) {}
 
     // Asks the filter again first and sends nothing where it refuses.

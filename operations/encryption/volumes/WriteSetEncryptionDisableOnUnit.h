@@ -23,6 +23,7 @@ class WriteSetEncryptionDisableOnUnit : public Schema::VisitorLogicalDrive,
                                         public Core::DeviceOperation,
                                         public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionDisableOnUnit() : Core::DeviceOperation(7) {}
 
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override;

@@ -22,6 +22,7 @@ class WriteSetEncryptionDriveOptions : public Schema::VisitorLogicalDrive,
                                        public Core::DeviceOperation,
                                        public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionDriveOptions() : Core::DeviceOperation(7) {}
 
     // Each visit asks the filter again first and sends nothing where it

@@ -25,6 +25,7 @@ class WriteSetEncryptionEncode : public Schema::VisitorLogicalDrive,
                                  public Core::DeviceOperation,
                                  public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionEncode() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_ENCRYPTION_ENCODE_PRESERVE_DATA" is required and must be

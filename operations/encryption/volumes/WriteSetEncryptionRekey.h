@@ -35,6 +35,7 @@ class WriteSetEncryptionRekey : public Schema::VisitorArrayController,
                                 public Core::DeviceOperation,
                                 public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionRekey() : Core::DeviceOperation(7) {}
 
     // Each visit asks the filter again first and sends nothing where it

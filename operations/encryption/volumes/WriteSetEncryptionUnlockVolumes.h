@@ -17,6 +17,7 @@ class WriteSetEncryptionUnlockVolumes : public Schema::VisitorArrayController,
                                         public Core::DeviceOperation,
                                         public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionUnlockVolumes() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_ENCRYPTION_BOOT_PASSWORD" is required; at most its first

@@ -22,6 +22,7 @@ class WriteSetEncryptionVolatileKey : public Schema::VisitorLogicalDrive,
                                       public Core::DeviceOperation,
                                       public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteSetEncryptionVolatileKey() : Core::DeviceOperation(7) {}
 
     // "ATTR_NAME_VOLATILE_KEY_ACTION" is backup, restore or remove, and

@@ -24,6 +24,7 @@ class WriteBackgroundActivity : public Schema::VisitorArrayController,
                                 public Schema::VisitorNonBrisnelPhysicalDrive,
                                 public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     WriteBackgroundActivity() : Core::DeviceOperation(7) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

@@ -18,6 +18,7 @@ class WriteFlashArrayControllerFirmware : public Schema::VisitorArrayController,
                                           public Core::DeviceOperation,
                                           public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     static constexpr unsigned SegmentSize = 16384;
     // The segment number and count travel in 16 bits each.
     static constexpr unsigned MaxSegments = 0xFFFF;

@@ -15,6 +15,7 @@ class WriteFlashBackplanePIC : public Schema::VisitorStorageEnclosure,
                                public Core::DeviceOperation,
                                public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteFlashBackplanePIC() : Core::DeviceOperation(7) {}
 
     // The image held under "ATTR_NAME_BUFFER_ADDRESS", "ATTR_NAME_BUFFER_SIZE"

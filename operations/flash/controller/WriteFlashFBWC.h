@@ -14,6 +14,7 @@ class WriteFlashFBWC : public Schema::VisitorArrayController,
                        public Core::DeviceOperation,
                        public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteFlashFBWC() : Core::DeviceOperation(7) {}
 
     // The image held under "ATTR_NAME_BUFFER_ADDRESS", "ATTR_NAME_BUFFER_SIZE"

@@ -13,6 +13,7 @@ namespace Operations {
 
 class WriteSoftResetArrayController : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     WriteSoftResetArrayController() : Core::DeviceOperation(7) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

@@ -19,6 +19,7 @@ public:
 
 class WriteToggleActiveRomImage : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
+    using Core::DeviceOperation::visit;
     WriteToggleActiveRomImage() : Core::DeviceOperation(7) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

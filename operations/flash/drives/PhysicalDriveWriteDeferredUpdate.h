@@ -18,6 +18,7 @@ class PhysicalDriveWriteDeferredUpdate : public Schema::VisitorPhysicalDrive,
                                          public Core::DeviceOperation,
                                          public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     // The drive's package: its model, serial number and firmware revision,
     // the update engine of its interface, and the records that reset and
     // wake the drive after the download.

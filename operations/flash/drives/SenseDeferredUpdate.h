@@ -16,6 +16,7 @@ class SenseDeferredUpdate : public Schema::VisitorPhysicalDrive,
                             public Core::DeviceOperation,
                             public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     static constexpr uint32_t BlockSize = 156;
 
     SenseDeferredUpdate() : Core::DeviceOperation(7) {}

@@ -15,6 +15,7 @@ class WriteFlashDriveTovler : public Schema::VisitorPhysicalDrive,
                               public Core::DeviceOperation,
                               public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteFlashDriveTovler() : Core::DeviceOperation(7) {}
 
     // The image held under "ATTR_NAME_BUFFER_ADDRESS", "ATTR_NAME_BUFFER_SIZE"

@@ -16,6 +16,7 @@ class WriteFlashPhysicalDrive : public Schema::VisitorPhysicalDrive,
                                 public Core::DeviceOperation,
                                 public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteFlashPhysicalDrive() : Core::DeviceOperation(7) {}
 
     // The image, its length, the method and its selector (WRITE BUFFER

@@ -16,6 +16,7 @@ class WriteFlashTapeDrive : public Schema::VisitorTapeDrive,
                             public Core::DeviceOperation,
                             public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteFlashTapeDrive() : Core::DeviceOperation(7) {}
 
     // Modes 4 and 5 send the whole image, 6, 7 and 14 pieces of the

@@ -35,6 +35,7 @@ class WriteFlashSEPFirmware : public Schema::VisitorArrayController,
                               public Core::DeviceOperation,
                               public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     // No creator will wait for the reset of these products longer than this
     // many seconds: the wait is kept in milliseconds in 32 bits.
     static constexpr unsigned MaxRescanDelaySeconds = 4294967;

@@ -21,6 +21,7 @@ class WriteFlashSESFirmware : public Schema::VisitorSEP,
                               public Core::DeviceOperation,
                               public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteFlashSESFirmware() : Core::DeviceOperation(7) {}
 
     Core::OperationReturn visit(Schema::SEP& sep) override;

@@ -20,6 +20,7 @@ class WriteResetSEP : public Schema::VisitorSEP,
                       public Core::DeviceOperation,
                       public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteResetSEP() : Core::DeviceOperation(7) {}
 
     // Where the filter would not offer it, nothing is sent and the return

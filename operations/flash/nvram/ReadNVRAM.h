@@ -16,6 +16,7 @@ class ReadNVRAM : public Schema::VisitorArrayController,
                   public Core::DeviceOperation,
                   public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     static constexpr std::size_t DumpSize = 256;
 
     ReadNVRAM() : Core::DeviceOperation(7) {}

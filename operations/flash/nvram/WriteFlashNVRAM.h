@@ -16,6 +16,7 @@ class WriteFlashNVRAM : public Schema::VisitorArrayController,
                         public Core::DeviceOperation,
                         public Core::CapabilityPublisher {
 public:
+    using Core::DeviceOperation::visit;
     WriteFlashNVRAM() : Core::DeviceOperation(7) {}
 
     // Missing arguments, an empty image, one of more than 65535 bytes (the

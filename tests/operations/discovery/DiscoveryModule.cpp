@@ -17,6 +17,7 @@ namespace {
 
 class StandInControllerRead : public Core::DeviceOperation, public Schema::VisitorArrayController {
 public:
+    using Core::DeviceOperation::visit;
     StandInControllerRead() : Core::DeviceOperation(15) {}
     std::string nameImpl() const override { return "OPERATION_READ_ARRAY_CONTROLLER_INFO"; }
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_READ; }
@@ -31,6 +32,7 @@ public:
 
 class StandInLogicalDriveRead : public Core::DeviceOperation, public Schema::VisitorLogicalDrive {
 public:
+    using Core::DeviceOperation::visit;
     StandInLogicalDriveRead() : Core::DeviceOperation(15) {}
     std::string nameImpl() const override { return "OPERATION_READ_LOGICAL_DRIVE_INFO"; }
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_READ; }
@@ -45,6 +47,7 @@ public:
 
 class StandInPhysicalDriveRead : public Core::DeviceOperation, public Schema::VisitorPhysicalDrive {
 public:
+    using Core::DeviceOperation::visit;
     StandInPhysicalDriveRead() : Core::DeviceOperation(7) {}
     std::string nameImpl() const override { return "OPERATION_READ_PHYSICAL_DRIVE_INFO"; }
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_READ; }

@@ -30,8 +30,10 @@ public:
 
     // The SAF-TE pair and the items from the record (nothing without one),
     // then the FRU records of the one enclosure model that has them. The
-    // attachment record calls it once it is attached.
+    // attachment record calls it once it is attached. The build from a saved
+    // configuration's parser stays callable beside it.
     void build();
+    using Enclosure::build;
     // The first item child of `type` and `number`, or null.
     EnclosureItem* getItem(EnclosureItem::ITEM_TYPE type, unsigned long number) const;
     // Gives the items the FRU records of the element descriptor page

@@ -20,8 +20,6 @@ namespace {
 
 using QorPlaybackMembers::controllerNumber;
 
-constexpr const char* DebugSource = "RaidModel/Implementation/Qor/QorSystem";
-
 struct VersionRow {
     char* (AdapterProperties::*get)() const;
     const char* debugFormat;
