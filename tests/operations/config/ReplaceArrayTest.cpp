@@ -460,45 +460,101 @@ TEST(ReplaceArray, RefusalsSendNothing)
     }
 }
 
-// A set of new drives the capability would not offer is refused as it
-// would be: a drive short of the source's blocks per drive (drive 5, one
-// block short), a drive of another recording group, or a controller where
-// no new array can be made. Nothing is sent and the source stays.
-TEST(ReplaceArray, ANewDriveSetTheCapabilityWouldNotOfferSendsNothing)
+// The replace where the capability offers nothing for one of its tests
+// of a target (a drive set or an existing array), or offers it but not the
+// set named, performed through the array: refused with nothing sent and the
+// source kept. Its twin, the same controller without that one difference,
+// performed with the same arguments, sends the logical drive rewritten on
+// the target. The new drives are 4, 11, 12 and 13 with array 1 failed; the
+// existing target is array 1 with drive 13 being erased (three good drives
+// make no group of four).
+TEST(ReplaceArray, EachTestOfATargetRefusesWhereItsTwinSends)
 {
+    using Spoil = void (*)(ReplaceRig&);
+    const Spoil newDrives = [](ReplaceRig& rig) { rig.set(*rig.target, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"}}); };
+    const Spoil existingArray = [](ReplaceRig& rig) {
+        rig.set(*rig.find("PD-13"), {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS"}});
+    };
+    const Attributes fourNew{{"ATTR_NAME_REPLACE_TYPE", New},
+                             {"ATTR_NAME_UNIQUE_ID", "PD-4"},
+                             {"ATTR_NAME_UNIQUE_ID", "PD-11"},
+                             {"ATTR_NAME_UNIQUE_ID", "PD-12"},
+                             {"ATTR_NAME_UNIQUE_ID", "PD-13"}};
+    const Attributes arrayB{{"ATTR_NAME_REPLACE_TYPE", Existing}, {"ATTR_NAME_UNIQUE_ID", "ARRAY-B"}};
     struct Case {
         const char* name;
-        void (*spoil)(ReplaceRig&);
-        const char* drives[4];
+        Spoil base;  // the state both share
+        Spoil spoil; // the one difference
+        Attributes arguments;
+        bool offered; // whether the filter still offers the replace
+        const char* status;
+        const char* detail; // the argument named, or the failure reason
     } cases[] = {
-        {"a drive one block short", [](ReplaceRig&) {}, {"PD-4", "PD-5", "PD-11", "PD-12"}},
-        {"a drive of another recording",
+        {"a new drive one block short of the source's blocks per drive", newDrives,
+         [](ReplaceRig& rig) { rig.set(*rig.find("PD-12"), {{"ATTR_NAME_TOTAL_BLOCKS", "1000999"}}); }, fourNew, false,
+         "ATTR_VALUE_STATUS_ARGUMENT_INVALID", "ATTR_NAME_UNIQUE_ID"},
+        {"a new drive of the same interface and another recording", newDrives,
          [](ReplaceRig& rig) {
              rig.set(*rig.find("PD-12"), {{"ATTR_NAME_SHINGLED_MAGNETIC_RECORDING_SUPPORT",
                                            "ATTR_VALUE_SHINGLED_MAGNETIC_RECORDING_SUPPORT_DM"}});
          },
-         {"PD-4", "PD-11", "PD-12", "PD-13"}},
-        {"no new array possible",
+         fourNew, false, "ATTR_VALUE_STATUS_ARGUMENT_INVALID", "ATTR_NAME_UNIQUE_ID"},
+        {"a new drive of another interface", newDrives,
+         [](ReplaceRig& rig) { rig.set(*rig.find("PD-12"), {{"ATTR_NAME_INTERFACE", Sata}}); }, fourNew, false,
+         "ATTR_VALUE_STATUS_FAILURE", "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE"},
+        {"no new array possible", newDrives,
          [](ReplaceRig& rig) {
              for (unsigned short n = 2; n <= rig.controller->maxLogicalUnits(); ++n)
                  emptyArray(rig, n);
          },
-         {"PD-4", "PD-11", "PD-12", "PD-13"}},
+         fourNew, false, "ATTR_VALUE_STATUS_ARGUMENT_INVALID", "ATTR_NAME_UNIQUE_ID"},
+        {"five new drives for four", newDrives,
+         [](ReplaceRig& rig) { rig.set(*rig.find("PD-5"), {{"ATTR_NAME_TOTAL_BLOCKS", "1001000"}}); }, fourNew, true,
+         "ATTR_VALUE_STATUS_ARGUMENT_INVALID", "ATTR_NAME_UNIQUE_ID"},
+        {"an existing array one block short", existingArray,
+         [](ReplaceRig& rig) { rig.set(*rig.target, {{"ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE", "999999"}}); }, arrayB,
+         false, "ATTR_VALUE_STATUS_ARGUMENT_INVALID", "ATTR_NAME_UNIQUE_ID"},
+        {"an existing array holding a logical drive", existingArray,
+         [](ReplaceRig& rig) { rig.target->AddLogicalDriveNumber(3); }, arrayB, false,
+         "ATTR_VALUE_STATUS_ARGUMENT_INVALID", "ATTR_NAME_UNIQUE_ID"},
     };
+    // The five-drive case names drive 5 as well; its twin the four.
+    cases[4].arguments.push_back({"ATTR_NAME_UNIQUE_ID", "PD-5"});
+    Core::OperationList& enabled = DeviceOperationRegistry<Schema::Array>::sm_operations;
+    const Core::OperationList saved = enabled;
+    enabled.push_back(Common::shared_ptr<Core::DeviceOperation>(new ArrayReadStandIn()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ReplaceRig rig;
-        c.spoil(rig);
-        Attributes arguments{{"ATTR_NAME_REPLACE_TYPE", New}};
-        for (const char* drive : c.drives)
-            arguments.push_back({"ATTR_NAME_UNIQUE_ID", drive});
-        const Core::OperationReturn result = rig.replace(arguments);
-        EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_ARGUMENT_INVALID");
-        EXPECT_EQ(result.getValueFor("ATTR_NAME_ARGUMENT_NAME"), "ATTR_NAME_UNIQUE_ID");
-        EXPECT_TRUE(rig.bmic->requests().empty());
-        EXPECT_FALSE(rig.data->isDeleted());
-        EXPECT_EQ(rig.find("PD-4")->getValueFor("ATTR_NAME_DRIVE_TYPE"), "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED");
+        {
+            ReplaceRig rig;
+            c.base(rig);
+            c.spoil(rig);
+            EXPECT_EQ(rig.reason(), c.offered ? "" : "ATTR_VALUE_UNAVAILABLE_REASON_VALID_REPLACEMENT_ARRAY_NOT_AVAILABLE");
+            const std::size_t arrays =
+                Schema::devicesDown(rig.controller->getDevicePtr(), {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY"}}).size();
+            const Core::OperationReturn result = rig.replace(c.arguments);
+            EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), c.status);
+            EXPECT_EQ(result.getValueFor(std::string(c.status) == "ATTR_VALUE_STATUS_FAILURE"
+                                             ? "ATTR_NAME_OPERATION_FAILURE_REASON"
+                                             : "ATTR_NAME_ARGUMENT_NAME"),
+                      c.detail);
+            EXPECT_TRUE(rig.bmic->requests().empty());
+            EXPECT_FALSE(rig.data->isDeleted());
+            EXPECT_EQ(Schema::devicesDown(rig.controller->getDevicePtr(), {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY"}})
+                          .size(),
+                      arrays);
+            EXPECT_EQ(rig.find("PD-4")->getValueFor("ATTR_NAME_DRIVE_TYPE"), "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED");
+        }
+        ReplaceRig twin;
+        c.base(twin);
+        EXPECT_EQ(twin.reason(), "");
+        const Core::OperationReturn sent =
+            twin.replace(c.arguments.front().second == New ? fourNew : c.arguments);
+        EXPECT_TRUE(sent) << "the twin: " << sent.getValueFor("ATTR_NAME_STATUS");
+        EXPECT_EQ(twin.sent(0x54).size(), 1u) << "the twin sends nothing";
+        EXPECT_TRUE(twin.data->isDeleted());
     }
+    enabled = saved;
 }
 
 } // namespace
