@@ -18,6 +18,8 @@
 #include "schema/DevicesDown.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/MachineRun.h"
+#include "tests/sim/FakeSysfs.h"
+#include "tests/sim/SimDevice.h"
 #include "transport/ATACommand.h"
 #include "transport/SMPCommand.h"
 
@@ -29,6 +31,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <fcntl.h>
+#include <linux/cciss_ioctl.h>
 #include <map>
 #include <memory>
 #include <set>
@@ -52,6 +55,7 @@ enum class State {
     NoCacheBoard,     // every framework controller without its cache board
     HbaModePending,   // every framework controller to be in HBA mode after the next reboot
     HbaMode,          // every framework controller in HBA mode
+    VolumeInUse,      // a host volume over the first framework controller's first logical drive, held open
     // None of the states above has a device of the type refuse it on this
     // machine (its filter passes everywhere, or no such device is found):
     // the row says so, and the test checks that it still holds.
@@ -86,7 +90,7 @@ constexpr Row Rows[] = {
     {"ATTR_VALUE_TYPE_ARRAY", "OPERATION_WRITE_CREATE_LOGICAL_DRIVE", State::ControllerLocked, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_CONTROLLER_LOCKED"},
     {"ATTR_VALUE_TYPE_ARRAY", "OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK"},
     {"ATTR_VALUE_TYPE_ARRAY", "OPERATION_WRITE_CREATE_SPLIT_MIRROR_BACKUP", State::ControllerLocked, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_CONTROLLER_LOCKED"},
-    {"ATTR_VALUE_TYPE_ARRAY", "OPERATION_WRITE_DELETE_ARRAY", State::NoRefusingState, nullptr},
+    {"ATTR_VALUE_TYPE_ARRAY", "OPERATION_WRITE_DELETE_ARRAY", State::VolumeInUse, "ATTR_VALUE_UNAVAILABLE_REASON_NOT_ALL_LOGICAL_DRIVES_DELETEABLE"},
     {"ATTR_VALUE_TYPE_ARRAY", "OPERATION_WRITE_DELETE_ARRAY_DRIVE", State::NoRefusingState, nullptr},
     {"ATTR_VALUE_TYPE_ARRAY", "OPERATION_WRITE_DEVICE_BLINK", State::NoRefusingState, nullptr},
     {"ATTR_VALUE_TYPE_ARRAY", "OPERATION_WRITE_ERASE_DRIVE", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_IS_CONFIGURED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
@@ -317,11 +321,32 @@ const char* stateName(State state)
         return "HBA mode pending";
     case State::HbaMode:
         return "HBA mode";
+    case State::VolumeInUse:
+        return "volume in use";
     case State::NoRefusingState:
         return "no refusing state";
     }
     return "?";
 }
+
+// The block node of a host volume on the cciss driver: it answers the
+// driver's logical-unit information with the count of its opens (the
+// system's as well as the one asking).
+class HostVolumeNode : public Sim::Device {
+public:
+    int ioctl(unsigned long request, void* argument, int& error) override
+    {
+        if (request != CCISS_GETLUNINFO) {
+            error = ENOTTY;
+            return -1;
+        }
+        auto* info = static_cast<LogvolInfo_struct*>(argument);
+        *info = LogvolInfo_struct();
+        info->num_opens = opens;
+        return 0;
+    }
+    int opens = 1;
+};
 
 class WriteGuard : public MachineRun::MixedMachineTest {
 protected:
@@ -368,6 +393,12 @@ protected:
     // A fresh discovery of the machine, put in `state`; its root.
     DevicePtr discover(State state)
     {
+        if (state == State::VolumeInUse && !volumeNode)
+            addHostVolume();
+        // Once given, the volume is held open by the system in its state
+        // alone: in the others it is linked and not in use.
+        if (volumeNode)
+            volumeNode->opens = state == State::VolumeInUse ? 2 : 1;
         EXPECT_TRUE(MachineRun::discoverFresh(system, {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"}}));
         const DevicePtr root = system->getRootDevice();
         for (const DevicePtr& controller :
@@ -399,6 +430,30 @@ protected:
                 for (uint32_t bus = 0; bus < 2; ++bus)
                     controller->setBlock(0x65, bus, 0, std::vector<uint8_t>(1536, 0));
         return root;
+    }
+
+    // The host's block device cciss!c0d1 over the first logical drive of the
+    // first framework controller as discovered, below the controller's PCI
+    // function, its unique id that of the logical drive.
+    void addHostVolume()
+    {
+        EXPECT_TRUE(MachineRun::discoverFresh(system, {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"}}));
+        const Core::DeviceList controllers = Schema::devicesDown(
+            system->getRootDevice(), {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"}});
+        ASSERT_FALSE(controllers.empty());
+        const Core::DeviceList drives = Schema::devicesDown(
+            controllers.front(), {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_LOGICAL_DRIVE"}});
+        ASSERT_FALSE(drives.empty());
+        const std::string id = drives.front()->getValueFor("ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER");
+        ASSERT_FALSE(id.empty());
+        Sim::BlockDevice block;
+        block.name = "cciss!c0d1";
+        block.size = "2000000";
+        block.uniqueId = id;
+        Sim::addBlockDevice(sim.kernel(), "/sys/devices/pci0000:10/0000:10:00.0/cciss0/c0d1", block);
+        volumeNode = std::make_shared<HostVolumeNode>();
+        sim.kernel().addNode("/dev/cciss/c0d1", volumeNode);
+        system.reset();
     }
 
     static Core::DeviceList devicesOfType(const DevicePtr& root, const std::string& type)
@@ -459,6 +514,7 @@ protected:
     std::map<std::string, Core::OperationList> saved;
     std::set<std::pair<std::string, std::string>> writes;
     std::unique_ptr<QorSystem> system;
+    std::shared_ptr<HostVolumeNode> volumeNode;
 };
 
 TEST_F(WriteGuard, EveryDeclaredWriteHasARowAndEveryRowADeclaredWrite)
