@@ -16,10 +16,12 @@
 #include "core/SchemaRegistry.h"
 #include "operations/flash/module/FlashImageArgument.h"
 #include "schema/DevicesDown.h"
+#include "schema/Encryption.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/MachineRun.h"
 #include "tests/sim/FakeSysfs.h"
 #include "tests/sim/SimDevice.h"
+#include "tests/sim/machines/FrameworkEncryption.h"
 #include "transport/ATACommand.h"
 #include "transport/SMPCommand.h"
 
@@ -56,6 +58,7 @@ enum class State {
     HbaModePending,   // every framework controller to be in HBA mode after the next reboot
     HbaMode,          // every framework controller in HBA mode
     VolumeInUse,      // a host volume over the first framework controller's first logical drive, held open
+    Encryption,       // every framework controller supports encryption, on, both passwords set, its crypto officer logged in (a twin's state)
     // None of the states above has a device of the type refuse it on this
     // machine (its filter passes everywhere, or no such device is found):
     // the row says so, and the test checks that it still holds.
@@ -79,6 +82,11 @@ struct Row {
     // with the arguments found for it, the row is performed with those. The
     // test checks both stay so.
     enum class Twin { Sends, NoneOffers, SendsNothing } twin = Twin::Sends;
+    // The state the twin is found in: as found, or for a write of
+    // encryption no device offers here (encryption not supported) the
+    // machine with encryption given and its crypto officer logged in; the
+    // row is then refused on a tree that says encryption is not supported.
+    State twinState = State::AsFound;
 };
 
 constexpr Row Rows[] = {
@@ -168,31 +176,31 @@ constexpr Row Rows[] = {
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_BOOT_CONTROLLER", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_NOT_OFFLINE", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_BOOT_VOLUME", State::ControllerNotOk, "ATTR_VALUE_UNAVAILABLE_REASON_CONTROLLER_STATUS_NOT_OK"},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_BOOT_VOLUME", State::ControllerLocked, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_CONTROLLER_LOCKED"},
-    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::Sends, State::Encryption},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD_REMOVE", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_BOOT_PASSWORD_STATE", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_CONTROLLER_PASSWORD_SKIP", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
-    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_FIRMWARE_LOCK", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_FIRMWARE_LOCK", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::Sends, State::Encryption},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_FOREIGN_LOCAL_KEY_IMPORT", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
-    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_KEK", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_KEK", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::Sends, State::Encryption},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_LOCAL_KEK_CACHE", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_LOGIN", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
-    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_LOGOUT", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
-    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_MANAGE_USER", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
-    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_MODE", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
-    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_MODE_ENABLE", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
-    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_MANAGER", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
-    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_NAME", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
-    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_MODE_MIXED_VOLS", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_LOGOUT", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::SendsNothing, State::Encryption},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_MANAGE_USER", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::Sends, State::Encryption},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_MODE", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::Sends, State::Encryption},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_MODE_ENABLE", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::Sends, State::Encryption},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_MANAGER", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::Sends, State::Encryption},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_MODE_KEY_NAME", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::Sends, State::Encryption},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_MODE_MIXED_VOLS", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::Sends, State::Encryption},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_ONE_BUTTON_SETUP", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
-    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
-    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_RECOVERY_PARAMS", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_PASSWORDS", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::Sends, State::Encryption},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_RECOVERY_PARAMS", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::Sends, State::Encryption},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_RECOVER_PASSWORD", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_REKEY", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
-    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_RESCAN_KEYS", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
-    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_RESET_ROLES", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
-    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_RETURN_TO_FACTORY_MODE", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
-    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_SERVER_NAME", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_RESCAN_KEYS", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::Sends, State::Encryption},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_RESET_ROLES", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::Sends, State::Encryption},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_RETURN_TO_FACTORY_MODE", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::Sends, State::Encryption},
+    {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_SERVER_NAME", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::Sends, State::Encryption},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_ENCRYPTION_UNLOCK_VOLUMES", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_HBA_MODE", State::AsFound, "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED", 0, Row::Given::Nothing, Row::Twin::NoneOffers},
     {"ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_WRITE_SET_PMS_STATE", State::NoRefusingState, nullptr},
@@ -323,6 +331,8 @@ const char* stateName(State state)
         return "HBA mode";
     case State::VolumeInUse:
         return "volume in use";
+    case State::Encryption:
+        return "encryption";
     case State::NoRefusingState:
         return "no refusing state";
     }
@@ -373,6 +383,7 @@ protected:
     void TearDown() override
     {
         system.reset();
+        Encryption::ClearLoginTable();
         Core::SchemaRegistry& registry = Core::SchemaRegistry::instance();
         for (const auto& kept : saved)
             if (Core::OperationList* list = registry.operationsOf(kept.first))
@@ -399,6 +410,8 @@ protected:
         // alone: in the others it is linked and not in use.
         if (volumeNode)
             volumeNode->opens = state == State::VolumeInUse ? 2 : 1;
+        if (state == State::Encryption)
+            giveEncryption();
         EXPECT_TRUE(MachineRun::discoverFresh(system, {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"}}));
         const DevicePtr root = system->getRootDevice();
         for (const DevicePtr& controller :
@@ -416,6 +429,8 @@ protected:
                 controller->Receive(Core::Attribute("ATTR_NAME_CACHE_BOARD_PRESENT", "ATTR_VALUE_CACHE_BOARD_PRESENT_FALSE"));
             if (state == State::HbaModePending)
                 controller->Receive(Core::Attribute("ATTR_NAME_PENDING_CONTROLLER_MODE", "ATTR_VALUE_PENDING_CONTROLLER_MODE_HBA"));
+            if (encryptionGiven && state != State::Encryption)
+                controller->Receive(Core::Attribute("ATTR_NAME_ENCRYPTION_SUPPORTED", "ATTR_VALUE_ENCRYPTION_SUPPORTED_FALSE"));
             if (state == State::HbaMode)
                 controller->Receive(Core::Attribute("ATTR_NAME_HBA_MODE_ENABLED", "ATTR_VALUE_HBA_MODE_ENABLED_TRUE"));
             if (state == State::OtherFamily || state == State::NoBusDevice)
@@ -424,6 +439,14 @@ protected:
                                                         ? "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_MERCAN"
                                                         : "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_STELLIX"));
         }
+        // The crypto officer logged in where encryption is given.
+        if (state == State::Encryption)
+            for (const DevicePtr& controller :
+                 Schema::devicesDown(root, {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"},
+                                            {"ATTR_NAME_ENCRYPTION_SUPPORTED", "ATTR_VALUE_ENCRYPTION_SUPPORTED_TRUE"}})) {
+                std::string password = "Crypto-Officer-1";
+                EXPECT_TRUE(Encryption(controller).Login(Encryption::CRYPTO_OFFICER, password));
+            }
         // Bus parameters without a bay on either bus.
         if (state == State::NoBusDevice)
             for (const auto& controller : machine.frameworkControllers)
@@ -454,6 +477,19 @@ protected:
         volumeNode = std::make_shared<HostVolumeNode>();
         sim.kernel().addNode("/dev/cciss/c0d1", volumeNode);
         system.reset();
+    }
+
+    // Encryption given to every framework controller the first time it is
+    // asked for; from then on the tree of any other state is told it is not
+    // supported, as found.
+    void giveEncryption()
+    {
+        if (encryptionGiven)
+            return;
+        Encryption::ClearLoginTable();
+        for (const auto& controller : machine.frameworkControllers)
+            Sim::Machines::giveEncryption(*controller, {}, "Crypto-Officer-1", "User-Pass-1");
+        encryptionGiven = true;
     }
 
     static Core::DeviceList devicesOfType(const DevicePtr& root, const std::string& type)
@@ -515,6 +551,7 @@ protected:
     std::set<std::pair<std::string, std::string>> writes;
     std::unique_ptr<QorSystem> system;
     std::shared_ptr<HostVolumeNode> volumeNode;
+    bool encryptionGiven = false;
 };
 
 TEST_F(WriteGuard, EveryDeclaredWriteHasARowAndEveryRowADeclaredWrite)
@@ -701,7 +738,7 @@ TEST_P(WriteGuardRow, RefusedWithTheArgumentsItsTwinSendsWith)
     const Placed refusing = refusingDevice(root, row);
     ASSERT_TRUE(refusing.device) << "no device refuses it for " << row.reason << "; the filter answers"
                                  << candidates(root, row.type, row.operation);
-    root = discover(State::AsFound);
+    root = discover(row.twinState);
     const Placed twin = twinDevice(root, row, refusing.index);
     if (row.twin != Row::Twin::NoneOffers) {
         ASSERT_TRUE(twin.device) << "no device offers it as found: the row says it has no twin";
@@ -733,7 +770,7 @@ TEST_P(WriteGuardRow, RefusedWithTheArgumentsItsTwinSendsWith)
 
     if (row.twin == Row::Twin::NoneOffers)
         return;
-    root = discover(State::AsFound);
+    root = discover(row.twinState);
     const Placed again = twinDevice(root, row, at);
     ASSERT_TRUE(again.device);
     for (const auto& argument : arguments)
