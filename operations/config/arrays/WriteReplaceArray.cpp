@@ -6,6 +6,7 @@
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/arrays/FilterCreateArray.h"
+#include "operations/config/arrays/JoinedArray.h"
 #include "operations/config/arrays/KRXRequirementFilter.h"
 #include "operations/config/plans/LogicalDriveTransformation.h"
 #include "operations/config/plans/VirtualArray.h"
@@ -18,6 +19,7 @@
 #include "schema/DriveMapTemplates.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -352,6 +354,9 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& array)
         return result;
     }
     DevicePtr target;
+    // The new array and its drives' marks, while the replace onto new
+    // drives can still fail before sending.
+    std::optional<JoinedArray> joined;
     if (getArgValue(ReplaceType) != NewArray) {
         // The target must be another array of this controller.
         target = firstDown(controller, UniqueId, getArgValue(UniqueId));
@@ -449,22 +454,25 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& array)
             result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
             return result;
         }
-        for (const DevicePtr& drive : members)
-            drive->Receive(Core::Attribute("ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_DATA"));
-        controller->receive(made);
+        joined.emplace(controller, made, members);
         const std::string number = result.getValueFor("ATTR_NAME_ARRAY_NUMBER");
         for (const auto& found : Schema::devicesDown(controller, {{TypeName, "ATTR_VALUE_TYPE_ARRAY"},
                                                                   {"ATTR_NAME_ARRAY_NUMBER", number.c_str()}}))
             if (!target)
                 target = found;
         if (!target) {
+            joined->withdraw();
             result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
             return result;
         }
         target->Reenumerate(Core::Device::ReenumeratePredicate());
     }
 
+    // Nothing has reached the controller yet: a new array is taken back
+    // out of the tree with its drives' marks.
     if (!target->hasAttributeAndIs(StatusName, StatusOk)) {
+        if (joined)
+            joined->withdraw();
         fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK");
         return result;
     }
@@ -482,6 +490,15 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& array)
     Common::shared_ptr<VirtualArray> targetPlan = LogicalDriveTransformation::freshPlan(factory, target);
     for (auto it = sourcePlan->beginLogicalDrive(); it != sourcePlan->endLogicaldrive(); ++it)
         targetPlan->MoveLogicalDrive(*it, align);
+    // The save refuses such a plan before sending anything: the new array
+    // goes back out of the tree first.
+    if (joined && !targetPlan->isValid(false)) {
+        factory.dispose(targetPlan);
+        factory.dispose(sourcePlan);
+        joined->withdraw();
+        result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
+        return result;
+    }
     result = targetPlan->save(false);
     factory.dispose(targetPlan);
     factory.dispose(sourcePlan);

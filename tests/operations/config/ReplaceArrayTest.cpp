@@ -297,23 +297,28 @@ TEST(ReplaceArray, MovesTheLogicalDrivesOntoAnExistingArray)
 }
 
 // Stands in for the array read of discovery: publishes what the read finds
-// on an array of four drives of 1,000,000 blocks.
+// on an array of four drives of 1,000,000 blocks, then `changed`.
 class ArrayReadStandIn : public Schema::VisitorArray, public Core::DeviceOperation {
 public:
-    ArrayReadStandIn() : Core::DeviceOperation(15) {}
+    explicit ArrayReadStandIn(Attributes changed = {}) : Core::DeviceOperation(15), m_changed(std::move(changed)) {}
     Core::OperationReturn visit(Schema::Array& array) override
     {
-        for (const auto& attribute : Attributes{{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"},
-                                                {"ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE", "1000000"},
-                                                {"ATTR_NAME_RIS_BLOCKS_PER_PHYSICAL_DRIVE", "0"},
-                                                {"ATTR_NAME_ALIGNMENT_SIZE", "512"},
-                                                {"ATTR_NAME_INTERFACE", Sas},
-                                                {"ATTR_NAME_UNIQUE_ID", "ARRAY-NEW"}})
-            array.Receive(Core::Attribute(attribute.first, attribute.second));
+        for (const Attributes& attributes : {Attributes{{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"},
+                                                        {"ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE", "1000000"},
+                                                        {"ATTR_NAME_RIS_BLOCKS_PER_PHYSICAL_DRIVE", "0"},
+                                                        {"ATTR_NAME_ALIGNMENT_SIZE", "512"},
+                                                        {"ATTR_NAME_INTERFACE", Sas},
+                                                        {"ATTR_NAME_UNIQUE_ID", "ARRAY-NEW"}},
+                                             m_changed})
+            for (const auto& attribute : attributes)
+                array.Receive(Core::Attribute(attribute.first, attribute.second));
         return Core::OperationReturn();
     }
     std::string nameImpl() const override { return "OPERATION_READ_ARRAY_INFO"; }
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_READ; }
+
+private:
+    Attributes m_changed;
 };
 
 TEST(ReplaceArray, MovesTheLogicalDrivesOntoNewDrives)
@@ -340,6 +345,56 @@ TEST(ReplaceArray, MovesTheLogicalDrivesOntoNewDrives)
     EXPECT_EQ(made.front()->getValueFor("ATTR_NAME_ARRAY_NUMBER"), "2");
     EXPECT_EQ(rig.find("PD-11")->getValueFor("ATTR_NAME_DRIVE_TYPE"), "ATTR_VALUE_DRIVE_TYPE_DATA");
     EXPECT_TRUE(rig.data->isDeleted());
+}
+
+// The controller's children, then each physical drive's attributes, as
+// lines.
+std::vector<std::string> treeOf(const ReplaceRig& rig)
+{
+    std::vector<std::string> lines;
+    for (auto c = rig.controller->beginChild(); c != rig.controller->endChild(); ++c)
+        lines.push_back("child " + (*c)->toString());
+    for (const auto& drive : Schema::devicesDown(rig.controller->getDevicePtr(),
+                                                 {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"}}))
+        for (auto a = drive->beginAttribute(); a != drive->endAttribute(); ++a)
+            lines.push_back(drive->toString() + " " + std::string(a->first) + "=" + a->second.text());
+    return lines;
+}
+
+// The replace onto new drives whose new array, read once built in memory,
+// cannot take the logical drives: refused before anything is sent, with
+// the new array out of the tree again and its drives unassigned as before.
+TEST(ReplaceArray, ANewArrayRefusedAfterItsReadLeavesTheTreeAsItWas)
+{
+    const struct {
+        const char* name;
+        Attributes read;
+        const char* reason; // the failure reason, if any
+    } cases[] = {
+        {"status not OK", {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"}},
+         "ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK"},
+        {"a block per drive short", {{"ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE", "999999"}}, ""},
+    };
+    Core::OperationList& enabled = DeviceOperationRegistry<Schema::Array>::sm_operations;
+    const Core::OperationList saved = enabled;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplaceRig rig;
+        enabled = saved;
+        enabled.push_back(Common::shared_ptr<Core::DeviceOperation>(new ArrayReadStandIn(c.read)));
+        const std::vector<std::string> before = treeOf(rig);
+        const Core::OperationReturn result = rig.replace({{"ATTR_NAME_REPLACE_TYPE", New},
+                                                          {"ATTR_NAME_UNIQUE_ID", "PD-4"},
+                                                          {"ATTR_NAME_UNIQUE_ID", "PD-11"},
+                                                          {"ATTR_NAME_UNIQUE_ID", "PD-12"},
+                                                          {"ATTR_NAME_UNIQUE_ID", "PD-13"}});
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_FAILURE");
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"), c.reason);
+        EXPECT_TRUE(rig.bmic->requests().empty());
+        EXPECT_FALSE(rig.data->isDeleted());
+        EXPECT_EQ(treeOf(rig), before);
+    }
+    enabled = saved;
 }
 
 TEST(ReplaceArray, RefusalsSendNothing)

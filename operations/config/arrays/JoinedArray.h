@@ -1,0 +1,37 @@
+// A new array built in memory (WriteCreateArray::CreateArray) joined to the
+// controller's tree: its drives marked as data drives and the array one of
+// the controller's children. A write that fails after the join and before
+// anything reaches the controller withdraws it, so the tree shows neither
+// an array the controller does not have nor drives it never took.
+#pragma once
+
+#include "common/SharedPtr.h"
+#include "core/Device.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Operations {
+
+class JoinedArray {
+public:
+    // Marks each of `members` a data drive and adds `array` to `parent`'s
+    // children. An equal child already there takes the array's place
+    // (receive merges it): that child is not this join's to withdraw.
+    JoinedArray(const Common::shared_ptr<Core::Device>& parent, const Common::shared_ptr<Core::Device>& array,
+                const std::vector<Common::shared_ptr<Core::Device>>& members);
+
+    // Takes the join back: the added array leaves the tree with whatever a
+    // re-enumeration found below it, and each drive has its former type
+    // again (none where it had none). A second call changes nothing.
+    void withdraw();
+
+private:
+    Common::shared_ptr<Core::Device> m_parent;
+    Common::shared_ptr<Core::Device> m_added;
+    std::vector<std::pair<Common::shared_ptr<Core::Device>, std::optional<std::string>>> m_formerTypes;
+};
+
+} // namespace Operations
