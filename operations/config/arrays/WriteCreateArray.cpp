@@ -5,6 +5,7 @@
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/arrays/ArrayConfigurationVocabulary.h"
+#include "operations/config/arrays/ArrayDriveArguments.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/arrays/FilterCreateArray.h"
 #include "schema/Array.h"
@@ -101,44 +102,42 @@ Core::OperationReturn WriteCreateArray::visit(Core::Device& device, const BMICDe
     // refused creation leaves the tree as it found it.
     std::vector<DevicePtr> members;
 
-    for (auto it = beginArgument(); it != endArgument() && result && !wrongType; ++it) {
-        if (it->first != ACTION_ABSOLUTE || it->second.first != ATTR_NAME_UNIQUE_ID)
-            continue;
+    ArrayDriveArguments::forEachDriveId(*this, [&](const std::string& id) {
         Core::DeviceFinder finder(storage);
-        finder.AddAttribute(Core::Attribute(ATTR_NAME_UNIQUE_ID, it->second.second.toString()));
+        finder.AddAttribute(Core::Attribute(ATTR_NAME_UNIQUE_ID, id));
         const DevicePtr drive = finder.find(Core::DeviceFinder::DOWN);
         if (!drive) {
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ATTR_NAME_UNIQUE_ID, result);
-            break;
+            return false;
         }
         // Only what the capability offers: an unassigned physical drive in
         // a usable state. A data drive of another array taken in here would
         // destroy that array once the new one is written.
         if (!offersDrive(*storage, *drive, m_bCachingArray)) {
             wrongType = true;
-            break;
+            return false;
         }
         const std::string interface = drive->getValueFor(Text::ATTR_NAME_INTERFACE);
         const std::string recording = drive->getValueFor(Text::ATTR_NAME_SHINGLED_MAGNETIC_RECORDING_SUPPORT);
         if ((sasRefused && isSas(interface)) || (m_bCachingArray && !isSsd(interface))) {
             wrongType = true;
-            break;
+            return false;
         }
         if (!drive->hasAttribute(Text::ATTR_NAME_DEVICE_NUMBER))
-            continue;
+            return true;
         // A drive without a recording mode is not compared; the first mode
         // given is the array's.
         if ((!arrayRecording.empty() && recording != arrayRecording) ||
             (!arrayInterface.empty() && interface != arrayInterface)) {
             wrongType = true;
-            break;
+            return false;
         }
         // A number the map cannot hold would leave the drive out of the
         // array the controller is sent: refuse the drive instead.
         uint64_t number = 0;
         if (!driveNumberOf(drive->getValueFor(Text::ATTR_NAME_DEVICE_NUMBER), number) || number >= drives.size()) {
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ATTR_NAME_UNIQUE_ID, result);
-            break;
+            return false;
         }
         if (arrayInterface.empty())
             arrayInterface = interface;
@@ -147,7 +146,8 @@ Core::OperationReturn WriteCreateArray::visit(Core::Device& device, const BMICDe
         ++accepted;
         drives.set(number);
         members.push_back(drive);
-    }
+        return true;
+    });
     if (wrongType || accepted == 0)
         return failure(Text::ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE);
     if (!result)

@@ -244,10 +244,7 @@ Core::OperationReturn WriteJoinArray::visit(Schema::Array& array)
     LogicalDriveMap survivors = Schema::emptyLogicalDriveMap(array.maxLogicalUnits());
     std::set<std::string> survivorIds;
     DevicePtr other;
-    for (auto it = beginArgument(); it != endArgument(); ++it) {
-        if (it->first != ACTION_ABSOLUTE || it->second.first != ATTR_NAME_UNIQUE_ID)
-            continue;
-        const std::string id = it->second.second.text();
+    ArrayDriveArguments::forEachDriveId(*this, [&](const std::string& id) {
         const DevicePtr found = ArrayDriveArguments::deviceWithId(controller, id);
         if (found && found->hasAttributeAndIs(ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_ARRAY")) {
             other = found;
@@ -260,7 +257,8 @@ Core::OperationReturn WriteJoinArray::visit(Schema::Array& array)
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ATTR_NAME_UNIQUE_ID,
                                                  result);
         }
-    }
+        return true;
+    });
     if (!other)
         DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ATTR_NAME_UNIQUE_ID, result);
     if (!result)

@@ -4,6 +4,7 @@
 #include "core/Capability.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
+#include "operations/config/arrays/ArrayDriveArguments.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/plans/DataDriveSelection.h"
 #include "operations/config/arrays/DataDriveTransformationFilters.h"
@@ -218,16 +219,14 @@ Core::OperationReturn WriteManageDataDrives::visit(Schema::Array& array)
     unsigned long long smallest = std::numeric_limits<unsigned long long>::max();
     std::string interface;
     const Types::DriveOffer* group = nullptr;
-    for (auto it = beginArgument(); it != endArgument() && result; ++it) {
-        if (it->first != ACTION_ABSOLUTE || it->second.first != ATTR_NAME_UNIQUE_ID)
-            continue;
+    ArrayDriveArguments::forEachDriveId(*this, [&](const std::string& id) {
         DevicePtr device;
-        const Schema::PhysicalDrive* drive = physicalDriveWithId(controller, it->second.second.text(), device);
+        const Schema::PhysicalDrive* drive = physicalDriveWithId(controller, id, device);
         // Only a physical drive names a drive: the id of an array or a
         // logical drive is refused as one naming none.
         if (drive == nullptr) {
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ATTR_NAME_UNIQUE_ID, result);
-            break;
+            return false;
         }
         unsigned long long size = 0;
         if (device->hasAttribute("ATTR_NAME_TOTAL_BLOCKS") && device->hasAttribute("ATTR_NAME_RIS_BLOCKS")) {
@@ -237,7 +236,7 @@ Core::OperationReturn WriteManageDataDrives::visit(Schema::Array& array)
         const unsigned short number = drive->physicalDriveNumber();
         if (!array.dataDriveList().isSet(number) && size != 0 && size < minimum) {
             result = failure("ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_SIZE_TOO_SMALL");
-            break;
+            return false;
         }
         // Only the drives the capability offers: a drive of another array
         // or a spare taken in here would be lost to its owner, and for a
@@ -247,14 +246,15 @@ Core::OperationReturn WriteManageDataDrives::visit(Schema::Array& array)
         if (drives == nullptr || (group != nullptr && drives != group) ||
             drives->ids.count(device->getValueFor(ATTR_NAME_UNIQUE_ID)) == 0) {
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ATTR_NAME_UNIQUE_ID, result);
-            break;
+            return false;
         }
         group = drives;
         alignment = Conversion::LCM<unsigned int>(Common::toDWord(device->getValueFor("ATTR_NAME_NATIVE_BLOCK_SIZE")),
                                                   alignment);
         selected.set(number);
         interface = own;
-    }
+        return true;
+    });
     if (!result)
         return result;
 

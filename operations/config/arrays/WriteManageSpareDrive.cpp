@@ -5,6 +5,7 @@
 #include "core/DeviceAssociation.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
+#include "operations/config/arrays/ArrayDriveArguments.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/controller/FilterConfiguredController.h"
 #include "operations/config/plans/LogicalDriveMapField.h"
@@ -360,10 +361,7 @@ Core::OperationReturn WriteManageSpareDrive::visit(Schema::Array& array)
             type = Schema::Array::ROAMING_SPARES;
     }
 
-    for (auto it = beginArgument(); it != endArgument() && result; ++it) {
-        if (it->first != ACTION_ABSOLUTE || it->second.first != ATTR_NAME_UNIQUE_ID)
-            continue;
-        const std::string id = it->second.second.text();
+    ArrayDriveArguments::forEachDriveId(*this, [&](const std::string& id) {
         // Only a physical drive of this controller that the capability
         // offers can be a spare; a unique id naming any other device, or a
         // data drive, is refused as one naming none.
@@ -375,22 +373,23 @@ Core::OperationReturn WriteManageSpareDrive::visit(Schema::Array& array)
         const bool dedicated = type != Schema::Array::ROAMING_SPARES;
         if (physical == nullptr || !takenAsSpare(*drive, array.spareDriveList(), roamingSupported, dedicated)) {
             DeviceCommandReturn::ArgumentProblem("ATTR_VALUE_STATUS_ARGUMENT_INVALID", ATTR_NAME_UNIQUE_ID, result);
-            break;
+            return false;
         }
         if (!drive->hasAttributeAndIs(Status, StatusOk) &&
             !(!predictive && drive->hasAttributeAndIs(Status, PredictiveFailure))) {
             fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_STATUS_NOT_OK");
-            break;
+            return false;
         }
         if (drive->hasAttribute(TotalBlocks) && numberOf(*drive, TotalBlocks) < minimumSize)
             fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_SPARE_DRIVE_SIZE_TOO_SMALL");
         if (drive->getValueFor(Interface) != interface)
             fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE");
         if (!result)
-            break;
+            return false;
         newSpares.push_back(drive);
         spareMap.set(physical->physicalDriveNumber());
-    }
+        return true;
+    });
     if (!result)
         return result;
 

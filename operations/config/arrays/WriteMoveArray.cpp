@@ -221,10 +221,7 @@ Core::OperationReturn WriteMoveArray::visit(Schema::Array& array)
     std::string shingled;
     bool reference = false;
 
-    for (auto it = beginArgument(); it != endArgument() && result; ++it) {
-        if (it->first != ACTION_ABSOLUTE || it->second.first != UniqueId)
-            continue;
-        const std::string id = it->second.second.text();
+    ArrayDriveArguments::forEachDriveId(*this, [&](const std::string& id) {
         DevicePtr drive;
         for (const auto& found : Schema::devicesDown(controller, {{UniqueId, id.c_str()}}))
             if (!drive)
@@ -237,7 +234,7 @@ Core::OperationReturn WriteMoveArray::visit(Schema::Array& array)
         if (physical == nullptr || (!member && !joinable(array, *drive, predictive)) ||
             physical->physicalDriveNumber() >= selected.size()) {
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, UniqueId, result);
-            break;
+            return false;
         }
         const std::string smr = drive->getValueFor(Shingled);
         if (!reference) {
@@ -246,7 +243,7 @@ Core::OperationReturn WriteMoveArray::visit(Schema::Array& array)
         } else if (smr != shingled) {
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, UniqueId, result);
             result.Receive(Core::Attribute(FailureReason, "ATTR_VALUE_OPERATION_FAILURE_REASON_SMR_DISK_TYPE_MISMATCH"));
-            break;
+            return false;
         }
         // A drive without its two sizes passes; one that reserves more
         // blocks than it holds is never large enough.
@@ -254,10 +251,11 @@ Core::OperationReturn WriteMoveArray::visit(Schema::Array& array)
         const bool sized = drive->hasAttribute(TotalBlocks) && drive->hasAttribute(RisBlocks);
         if (!member && sized && (!ArrayDriveArguments::usableBlocks(*drive, size) || (size != 0 && size < need))) {
             fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_SIZE_TOO_SMALL");
-            break;
+            return false;
         }
         selected.set(physical->physicalDriveNumber());
-    }
+        return true;
+    });
     if (!result)
         return result;
     if (selected.count() != array.dataDriveList().count()) {

@@ -4,6 +4,7 @@
 #include "core/Capability.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
+#include "operations/config/arrays/ArrayDriveArguments.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/arrays/FilterCreateArray.h"
 #include "operations/config/arrays/JoinedArray.h"
@@ -402,32 +403,30 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& array)
         PhysicalDriveMap drives = Schema::emptyPhysicalDriveMap(array.maxPhysicalUnits());
         std::string interface;
         std::vector<DevicePtr> members;
-        for (auto it = beginArgument(); it != endArgument(); ++it) {
-            if (it->first != ACTION_ABSOLUTE || it->second.first != UniqueId)
-                continue;
-            const DevicePtr drive = firstDown(controller, UniqueId, it->second.second.text());
+        ArrayDriveArguments::forEachDriveId(*this, [&](const std::string& id) {
+            const DevicePtr drive = firstDown(controller, UniqueId, id);
             // Only unassigned physical drives in a usable state: a drive of
             // another array taken in here would destroy that array.
             if (!drive || !WriteCreateArray::offersDrive(*controller, *drive, false)) {
                 invalidId(result);
-                continue;
+                return true;
             }
             const std::size_t group = newArrayGroupOf(*drive, figures, predictive);
             if (group == GroupCount) {
                 invalidId(result);
-                continue;
+                return true;
             }
             if (!drive->hasAttribute("ATTR_NAME_DEVICE_NUMBER"))
-                continue;
+                return true;
             const std::string own = drive->getValueFor(Interface);
             if (!interface.empty() && own != interface) {
                 fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE");
-                continue;
+                return true;
             }
             // One interface, and one recording with it.
             if (setGroup != GroupCount && group != setGroup) {
                 invalidId(result);
-                continue;
+                return true;
             }
             setGroup = group;
             // Drive numbers run to 16 bits; one the map cannot hold would
@@ -435,13 +434,14 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& array)
             const unsigned long long number = Common::toQWord(drive->getValueFor("ATTR_NAME_DEVICE_NUMBER"));
             if (number > 0xFFFF || number >= drives.size()) {
                 invalidId(result);
-                continue;
+                return true;
             }
             if (interface.empty())
                 interface = own;
             drives.set(number);
             members.push_back(drive);
-        }
+            return true;
+        });
         if (result && drives.count() != array.dataDriveList().count())
             invalidId(result);
         if (!result)

@@ -300,10 +300,7 @@ Core::OperationReturn WriteSplitArray::splitArray(Schema::Array& array, bool hid
 
     PhysicalDriveMap named = Schema::emptyPhysicalDriveMap(units);
     std::set<std::string> namedIds;
-    for (auto it = beginArgument(); it != endArgument(); ++it) {
-        if (it->first != ACTION_ABSOLUTE || it->second.first != ATTR_NAME_UNIQUE_ID)
-            continue;
-        const std::string id = it->second.second.text();
+    ArrayDriveArguments::forEachDriveId(*this, [&](const std::string& id) {
         const DevicePtr found = ArrayDriveArguments::deviceWithId(controller, id);
         if (found && found->hasAttribute("ATTR_NAME_DEVICE_NUMBER")) {
             const unsigned long long number = Common::toQWord(found->getValueFor("ATTR_NAME_DEVICE_NUMBER"));
@@ -314,7 +311,8 @@ Core::OperationReturn WriteSplitArray::splitArray(Schema::Array& array, bool hid
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, ATTR_NAME_UNIQUE_ID,
                                                  result);
         }
-    }
+        return true;
+    });
     if (!result)
         return result;
     if (namedIds.empty()) {

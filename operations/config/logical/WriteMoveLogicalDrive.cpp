@@ -387,37 +387,35 @@ Core::OperationReturn WriteMoveLogicalDrive::visit(Schema::LogicalDrive& drive)
         // Marked as data drives only once the array is built: a refusal
         // leaves the tree as it found it.
         Core::DeviceList members;
-        for (auto it = beginArgument(); it != endArgument() && result; ++it) {
-            if (it->first != ACTION_ABSOLUTE || it->second.first != UniqueId)
-                continue;
-            const DevicePtr found =
-                firstFound(Schema::devicesDown(places.storage, {{UniqueId, it->second.second.text().c_str()}}));
+        ArrayDriveArguments::forEachDriveId(*this, [&](const std::string& id) {
+            const DevicePtr found = firstFound(Schema::devicesDown(places.storage, {{UniqueId, id.c_str()}}));
             const auto* physical = dynamic_cast<const Schema::PhysicalDrive*>(found.get());
             if (physical == nullptr) {
                 DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, UniqueId, result);
-                break;
+                return false;
             }
             if (!found->hasAttribute("ATTR_NAME_DEVICE_NUMBER"))
-                continue;
+                return true;
             // Only what the capability offers.
             const NewArrayDrive stand = newArrayDrive(*found, predictive, need, drives.size());
             if (stand == NewArrayDrive::NotOffered) {
                 DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, UniqueId, result);
-                break;
+                return false;
             }
             if (stand == NewArrayDrive::TooSmall) {
                 fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_SIZE_TOO_SMALL");
-                break;
+                return false;
             }
             const std::string driveInterface = found->getValueFor(InterfaceName);
             if (!interface.empty() && interface != driveInterface) {
                 fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE");
-                break;
+                return false;
             }
             interface = driveInterface;
             drives.set(physical->physicalDriveNumber());
             members.push_back(found);
-        }
+            return true;
+        });
         // Without a drive there is no array to move into.
         if (result && (interface.empty() || drives.count() == 0))
             fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS");

@@ -3,6 +3,7 @@
 #include "common/Conversion.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
+#include "operations/config/arrays/ArrayDriveArguments.h"
 #include "operations/encryption/common/EncryptionCapability.h"
 #include "operations/encryption/volumes/EncryptionUnitLogin.h"
 #include "operations/info/PolicyCapability.h"
@@ -160,24 +161,25 @@ bool unitNumbers(const Core::DeviceOperation& operation, const DevicePtr& contro
                  std::vector<unsigned int>& numbers, Core::OperationReturn& result)
 {
     numbers.clear();
-    for (auto it = operation.beginArgument(); it != operation.endArgument(); ++it) {
-        if (it->first != Core::DeviceOperation::ACTION_ABSOLUTE || it->second.first != UniqueId)
-            continue;
+    bool changeable = true;
+    ArrayDriveArguments::forEachDriveId(operation, [&](const std::string& id) {
         Core::DeviceFinder finder(controller);
-        finder.AddAttribute(Core::Attribute(UniqueId, it->second.second.text()));
+        finder.AddAttribute(Core::Attribute(UniqueId, id));
         const DevicePtr found = finder.find(Core::DeviceFinder::DOWN);
         // Only a logical drive is addressed by its drive number: any other
         // device carrying the id has none and would read as logical drive 0.
         if (!found || !found->hasAttributeAndIs(TypeName, LogicalDriveType) || !found->hasAttribute(DriveNumber))
-            continue;
+            return true;
         if (!isChangeableUnit(found, encryption)) {
             numbers.clear();
             DeviceCommandReturn::ArgumentProblem("ATTR_VALUE_STATUS_ARGUMENT_INVALID", UniqueId, result);
+            changeable = false;
             return false;
         }
         numbers.push_back(Common::toDWord(found->getValueFor(DriveNumber)));
-    }
-    return true;
+        return true;
+    });
+    return changeable;
 }
 
 } // namespace EncryptionUnitSteps

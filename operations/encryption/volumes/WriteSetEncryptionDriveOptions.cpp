@@ -4,6 +4,7 @@
 #include "core/Capability.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
+#include "operations/config/arrays/ArrayDriveArguments.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"
 #include "operations/info/PolicyCapability.h"
@@ -150,22 +151,25 @@ Core::OperationReturn WriteSetEncryptionDriveOptions::visit(Schema::Array& array
     // would read as logical drive 0), and one whose keys cannot be changed
     // now stops the whole visit.
     std::vector<unsigned int> numbers;
-    for (auto it = beginArgument(); it != endArgument(); ++it) {
-        if (it->first != ACTION_ABSOLUTE || it->second.first != UniqueId)
-            continue;
+    bool refused = false;
+    ArrayDriveArguments::forEachDriveId(*this, [&](const std::string& id) {
         Core::DeviceFinder finder(controller->getDevicePtr());
-        finder.AddAttribute(Core::Attribute(UniqueId, it->second.second.text()));
+        finder.AddAttribute(Core::Attribute(UniqueId, id));
         const DevicePtr found = finder.find(Core::DeviceFinder::DOWN);
         if (!found || !isType(*found, LogicalDriveType) || !found->hasAttribute(DriveNumber))
-            continue;
+            return true;
         Core::FilterReturn own;
         CheckLogicalDrive(found, own);
         if (!own) {
             DeviceCommandReturn::ArgumentProblem(Ret::ATTR_VALUE_STATUS_ARGUMENT_INVALID, UniqueId, result);
-            return result;
+            refused = true;
+            return false;
         }
         numbers.push_back(Common::toDWord(found->getValueFor(DriveNumber)));
-    }
+        return true;
+    });
+    if (refused)
+        return result;
     if (numbers.empty()) {
         DeviceCommandReturn::ArgumentProblem(Ret::ATTR_VALUE_STATUS_ARGUMENT_INVALID, UniqueId, result);
         return result;
