@@ -136,9 +136,9 @@ Core::FilterReturn WriteSetEncryptionVolatileKey::availability(DevicePtr device)
 
 Core::FilterReturn WriteSetEncryptionVolatileKey::FilterPhysicalDrive(DevicePtr physicalDrive, DevicePtr controller)
 {
+    // The drive's volatile keys as the physical-drive read publishes them.
     return volatileKeyPhysicalDriveSteps(physicalDrive, controller, [](const Core::Device& drive, Core::FilterReturn& result) {
-        if (!drive.hasAttributeAndIs("ATTR_NAME_PHYSICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE",
-                                     "ATTR_VALUE_PHYSICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_TRUE"))
+        if (!drive.hasAttributeAndIs("ATTR_NAME_ENCRYPTION_DATA_KEYS_VOLATILE", "ATTR_VALUE_ENCRYPTION_DATA_KEYS_VOLATILE_TRUE"))
             refuse(result, NotApplicable, "The physical drive is not volatile");
     });
 }

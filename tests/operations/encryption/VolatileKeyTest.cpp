@@ -36,8 +36,9 @@ constexpr const char* NotBackedUp = "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_DATA_KE
 constexpr const char* KeyWait = "ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_KEYWAIT";
 constexpr const char* KeyWaitTrue = "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_KEYWAIT_TRUE";
 constexpr const char* WithoutKey = "ATTR_VALUE_STATUS_ENCRYPTED_VOLUME_WITHOUT_KEY";
-constexpr const char* PdVolatile = "ATTR_NAME_PHYSICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE";
-constexpr const char* PdVolatileTrue = "ATTR_VALUE_PHYSICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_TRUE";
+// A physical drive's volatile keys, as the physical-drive read publishes them.
+constexpr const char* PdVolatile = "ATTR_NAME_ENCRYPTION_DATA_KEYS_VOLATILE";
+constexpr const char* PdVolatileTrue = "ATTR_VALUE_ENCRYPTION_DATA_KEYS_VOLATILE_TRUE";
 
 // One drive-features request: selector (wFeature), value (wOption), drive
 // number and unit kind.
@@ -181,6 +182,18 @@ TEST(VolatileKeyFilter, StepsByDeviceKind)
          "The physical drive is not encrypted"},
         {"P6 volatile option not reported", true, [](Rig& r) { r.drive->Clear(PdVolatile); }, NotApplicable,
          "The physical drive is not volatile"},
+        {"P6 volatile keys reported off", true,
+         [](Rig& r) { Rig::set(r.drive, {{PdVolatile, "ATTR_VALUE_ENCRYPTION_DATA_KEYS_VOLATILE_FALSE"}}); },
+         NotApplicable, "The physical drive is not volatile"},
+        // No reader publishes this name: only the one above makes the drive
+        // volatile (with it the operation was never offered on a drive).
+        {"P6 volatile under a name no reader publishes", true,
+         [](Rig& r) {
+             r.drive->Clear(PdVolatile);
+             Rig::set(r.drive, {{"ATTR_NAME_PHYSICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE",
+                                 "ATTR_VALUE_PHYSICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_TRUE"}});
+         },
+         NotApplicable, "The physical drive is not volatile"},
         {"P7 local key manager", true, [](Rig& r) {
              r.says({{"ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED", "ATTR_VALUE_ENCRYPTION_STANDALONE_MODE_ENABLED_TRUE"}});
          },
