@@ -10,6 +10,7 @@ namespace NonBrisnelPhysicalDrive {
 
 VOCABULARY_TEXT(ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE)
 
+VOCABULARY_TEXT(ATTR_NAME_EXINFO_SUPPORTED_LOG_PAGE_LIST)
 } // namespace NonBrisnelPhysicalDrive
 } // namespace StorageMod
 } // namespace Interface
