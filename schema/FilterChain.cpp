@@ -9,6 +9,13 @@ FilterChain& FilterChain::apply(const Core::Filter& filter)
     return *this;
 }
 
+FilterChain& FilterChain::apply(const Core::Filter& filter, const Common::shared_ptr<Core::Device>& other)
+{
+    if (m_result)
+        m_result = filter.applyImpl(other);
+    return *this;
+}
+
 FilterChain& FilterChain::privilege(Encryption::eCapability capability)
 {
     if (m_result)
@@ -26,5 +33,12 @@ FilterChain& FilterChain::test(const std::function<bool()>& holds, const char* r
         m_result.Comment(comment);
     if (advice != nullptr)
         m_result.Advice(advice);
+    return *this;
+}
+
+FilterChain& FilterChain::step(const std::function<void(Core::FilterReturn&)>& check)
+{
+    if (m_result)
+        check(m_result);
     return *this;
 }

@@ -303,4 +303,51 @@ TEST(EncryptionFilterChain, TheFirstFailingStepAloneDecides)
     EXPECT_EQ(answerOf(clear.result()), Answer());
 }
 
+// A filter that notes each device it is applied to and answers `reason`
+// (available when empty).
+class NotingFilter : public Core::Filter {
+public:
+    NotingFilter(std::vector<const Core::Device*>& seen, const char* reason) : m_seen(seen), m_reason(reason) {}
+    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
+    {
+        m_seen.push_back(device.get());
+        Core::FilterReturn result;
+        if (m_reason != nullptr)
+            result = m_reason;
+        return result;
+    }
+
+private:
+    std::vector<const Core::Device*>& m_seen;
+    const char* m_reason;
+};
+
+TEST(EncryptionFilterChain, AStepOnAnotherDeviceAndAnOwnStepRunOnlyWhileAvailable)
+{
+    EncryptionRig rig;
+    const auto device = rig.controller->getDevicePtr();
+    const Common::shared_ptr<Core::Device> none;
+    std::vector<const Core::Device*> seen;
+    int ownSteps = 0;
+    FilterChain chain(device);
+    chain.apply(NotingFilter(seen, nullptr))
+        .apply(NotingFilter(seen, nullptr), none)
+        .step([&](Core::FilterReturn& result) {
+            ++ownSteps;
+            result = "OWN";
+            result.Comment("Own comment");
+        })
+        .apply(NotingFilter(seen, nullptr))
+        .apply(NotingFilter(seen, nullptr), device)
+        .step([&](Core::FilterReturn&) { ++ownSteps; });
+    EXPECT_EQ(seen, (std::vector<const Core::Device*>{device.get(), nullptr}));
+    EXPECT_EQ(ownSteps, 1);
+    EXPECT_EQ(answerOf(chain.result()), (Answer{"OWN", "Own comment", ""}));
+
+    // The other device's answer is taken whole.
+    FilterChain refused(device);
+    refused.apply(NotingFilter(seen, "ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE"), none);
+    EXPECT_EQ(answerOf(refused.result()), (Answer{"ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE", "", ""}));
+}
+
 } // namespace
