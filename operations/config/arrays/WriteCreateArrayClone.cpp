@@ -11,6 +11,7 @@
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
+#include "schema/FilterChain.h"
 #include "schema/FilterControllerStatus.h"
 
 #include <set>
@@ -138,12 +139,12 @@ Common::shared_ptr<Core::Filter> WriteCreateArrayClone::pFilterImpl() const
     public:
         Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
         {
-            Core::FilterReturn result = FilterCreateArray().applyImpl(device);
-            if (result)
-                result = FilterControllerStatus().applyImpl(device);
-            if (result && !WriteCreateArrayClone().hasCloneableArray(device))
-                result = "ATTR_VALUE_UNAVAILABLE_REASON_NO_CLONEABLE_ARRAYS";
-            return result;
+            FilterChain chain(device);
+            chain.apply(FilterCreateArray())
+                .apply(FilterControllerStatus())
+                .test([&] { return WriteCreateArrayClone().hasCloneableArray(device); },
+                      "ATTR_VALUE_UNAVAILABLE_REASON_NO_CLONEABLE_ARRAYS");
+            return chain.result();
         }
     };
     return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteSetEncryptionRecoverPasswordFilter>());

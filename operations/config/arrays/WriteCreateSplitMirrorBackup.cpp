@@ -8,6 +8,7 @@
 #include "operations/config/arrays/SplitMirrorRecord.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DevicesDown.h"
+#include "schema/FilterChain.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/FilterEncryptionCheckControllerLockout.h"
 #include "schema/LogicalDrive.h"
@@ -38,41 +39,40 @@ public:
 
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
     {
-        Core::FilterReturn result = FilterIsDataLogicalDevice().applyImpl(device);
-        if (result)
-            result = FilterIsNotCaching().applyImpl(device);
-        if (result)
-            result = FilterControllerStatus().applyImpl(device);
-        if (result)
-            result = FilterMirrorBackupAndRollbackSupported().applyImpl(device);
-        if (result)
-            WriteSplitArray::arrayStatusTest(*device, result);
-        if (result)
-            WriteSplitArray::logicalDriveRoomTest(device, result);
         const DevicePtr controller = arrayControllerFinder(device);
         bool twoWay = false;
         bool threeWay = false;
-        // Each drive's status, its volatile keys, then its RAID level: a
-        // drive with volatile keys is refused for those whatever its level.
-        for (const auto& drive : logicalDrivesOf(device)) {
-            if (!result)
-                break;
-            WriteSplitArray::logicalDriveStatusTest(*drive, result);
-            if (result)
-                WriteSplitArray::volatileKeysTest(*drive, result);
-            if (result)
-                WriteSplitArray::raidLevelTest(*drive, twoWay, threeWay, result);
-        }
-        if (result)
-            result = FilterEncryptionCheckControllerLockout().applyImpl(controller);
-        // Without an operation the mirror layout is left to the caller: the
-        // split checks the named drives against it itself.
-        if (result && m_operation != nullptr) {
-            const CapabilityPtr capability = m_operation->capabilityOf(device);
-            if (capability->hasAttribute("ATTR_NAME_UNAVAILABLE_REASON"))
-                result = capability->getValueFor("ATTR_NAME_UNAVAILABLE_REASON").c_str();
-        }
-        return result;
+        FilterChain chain(device);
+        chain.apply(FilterIsDataLogicalDevice())
+            .apply(FilterIsNotCaching())
+            .apply(FilterControllerStatus())
+            .apply(FilterMirrorBackupAndRollbackSupported())
+            .step([&](Core::FilterReturn& result) { WriteSplitArray::arrayStatusTest(*device, result); })
+            .step([&](Core::FilterReturn& result) { WriteSplitArray::logicalDriveRoomTest(device, result); })
+            // Each drive's status, its volatile keys, then its RAID level: a
+            // drive with volatile keys is refused for those whatever its level.
+            .step([&](Core::FilterReturn& result) {
+                for (const auto& drive : logicalDrivesOf(device)) {
+                    if (!result)
+                        break;
+                    WriteSplitArray::logicalDriveStatusTest(*drive, result);
+                    if (result)
+                        WriteSplitArray::volatileKeysTest(*drive, result);
+                    if (result)
+                        WriteSplitArray::raidLevelTest(*drive, twoWay, threeWay, result);
+                }
+            })
+            .apply(FilterEncryptionCheckControllerLockout(), controller)
+            // Without an operation the mirror layout is left to the caller: the
+            // split checks the named drives against it itself.
+            .step([&](Core::FilterReturn& result) {
+                if (m_operation == nullptr)
+                    return;
+                const CapabilityPtr capability = m_operation->capabilityOf(device);
+                if (capability->hasAttribute("ATTR_NAME_UNAVAILABLE_REASON"))
+                    result = capability->getValueFor("ATTR_NAME_UNAVAILABLE_REASON").c_str();
+            });
+        return chain.result();
     }
 
 private:

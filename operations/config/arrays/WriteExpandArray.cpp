@@ -11,6 +11,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
 #include "schema/DriveMapTemplates.h"
+#include "schema/FilterChain.h"
 #include "schema/FilterEncryptionCheckControllerLockout.h"
 #include "schema/PhysicalDrive.h"
 
@@ -186,21 +187,25 @@ class WriteExpandArrayFilter : public Core::Filter {
 public:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
     {
-        Core::FilterReturn result = Args::transformationChecks(device);
         auto* array = dynamic_cast<Schema::Array*>(device.get());
-        if (result)
-            result = FilterArrayLDStatus().applyImpl(device);
-        if (result)
-            result = FilterArrayLDTransformStatus().applyImpl(device);
-        if (result)
-            Args::adoptCapabilityReason(expandCapability(device, false), result);
         const DevicePtr controller = arrayControllerFinder(device);
-        if (result && controller &&
-            Common::toWord(controller->getValueFor(MaxDrives)) == array->dataDriveList().count())
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_REACHED_MAXIMUM_PHYSICAL_DRIVES";
-        if (result && controller)
-            result = FilterEncryptionCheckControllerLockout().applyImpl(controller);
-        return result;
+        FilterChain chain(device);
+        chain.step([&](Core::FilterReturn& result) { result = Args::transformationChecks(device); })
+            .apply(FilterArrayLDStatus())
+            .apply(FilterArrayLDTransformStatus())
+            .step([&](Core::FilterReturn& result) {
+                Args::adoptCapabilityReason(expandCapability(device, false), result);
+            })
+            .test([&] {
+                return !controller ||
+                       Common::toWord(controller->getValueFor(MaxDrives)) != array->dataDriveList().count();
+            },
+                  "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_REACHED_MAXIMUM_PHYSICAL_DRIVES")
+            .step([&](Core::FilterReturn& result) {
+                if (controller)
+                    result = FilterEncryptionCheckControllerLockout().applyImpl(controller);
+            });
+        return chain.result();
     }
 };
 

@@ -13,6 +13,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
 #include "schema/Encryption.h"
+#include "schema/FilterChain.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/FilterEncryptionCheckControllerLockout.h"
 #include "schema/FilterIsNotBackupLogicalDevice.h"
@@ -91,6 +92,20 @@ DevicePtr controllerOf(const DevicePtr& array)
     return storageArrayControllerFinder(array);
 }
 
+// A split mirror's primary half whose logical drives are not all RAID 1 or
+// RAID 10.
+bool splitPrimaryWithoutMirrors(const DevicePtr& array)
+{
+    if (!array->hasAttributeAndIs("ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_PRIMARY"))
+        return false;
+    for (const DevicePtr& drive : Schema::devicesDown(array, {{ATTR_NAME_TYPE, LogicalDriveType}})) {
+        const std::string level = drive->getValueFor("ATTR_NAME_RAID");
+        if (level != "ATTR_VALUE_RAID_1" && level != "ATTR_VALUE_RAID_10")
+            return true;
+    }
+    return false;
+}
+
 class WriteHealArrayFilter : public Core::Filter {
 public:
     explicit WriteHealArrayFilter(WriteHealArray* operation) : m_operation(operation) {}
@@ -99,52 +114,35 @@ public:
     {
         auto* array = dynamic_cast<Schema::Array*>(device.get());
         const DevicePtr controller = controllerOf(device);
-        Core::FilterReturn result;
-        if (array == nullptr || !controller) {
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE";
-            return result;
-        }
-        result = FilterIsNotCaching().applyImpl(device);
-        if (result)
-            result = FilterEncryptionCheckControllerLockout().applyImpl(controller);
-        if (result && (!controller->hasAttribute("ATTR_NAME_TRANSFORMATION_CACHE_SIZE") ||
-                       controller->getValueFor("ATTR_NAME_TRANSFORMATION_CACHE_SIZE") == "0")) {
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_TRANSFORMATION_SIZE_ZERO";
-            result.Comment("There is no cache memory - ATTR_NAME_TRANSFORMATION_CACHE_SIZE = 0 or doesn't exist");
-            result.Advice("Repair or add a cache board");
-        }
-        if (result && device->hasAttributeAndIs(Status, "ATTR_VALUE_STATUS_OK")) {
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_OK";
-            result.Comment("There are no failed or degraded arrays to heal");
-        }
-        if (result && array->logicalDriveMap().count() == 0)
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN";
-        if (result && !WriteHealArray::CheckVolumeStatusAcceptable(array)) {
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_IS_TRANSFORMING";
-            result.Comment("The array has a transformation in progress");
-            result.Advice("Wait for the transformation to complete");
-        }
-        if (result)
-            result = FilterIsNotBackupLogicalDevice().applyImpl(device);
-        if (result && device->hasAttributeAndIs("ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_SPLIT_MIRROR_SET_PRIMARY")) {
-            for (const DevicePtr& drive : Schema::devicesDown(device, {{ATTR_NAME_TYPE, LogicalDriveType}})) {
-                const std::string level = drive->getValueFor("ATTR_NAME_RAID");
-                if (level == "ATTR_VALUE_RAID_1" || level == "ATTR_VALUE_RAID_10")
-                    continue;
-                result = "ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE";
-                result.Comment("Heal Array only supports RAID1 or RAID10 on array type  SPLIT_MIRROR_SET_PRIMARY");
-                break;
-            }
-        }
-        if (result)
-            result = FilterControllerStatus().applyImpl(device);
-        if (result)
-            result = FilterCacheStatus().applyImpl(device);
-        if (result)
-            Args::adoptCapabilityReason(m_operation->getCapabilityPtr(device), result);
-        if (result)
-            encryptionTests(*controller, device, result);
-        return result;
+        // Every later step runs only with the array and its controller.
+        FilterChain chain(device);
+        chain.test([&] { return array != nullptr && controller; }, "ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE")
+            .apply(FilterIsNotCaching())
+            .apply(FilterEncryptionCheckControllerLockout(), controller)
+            .test([&] {
+                return controller->hasAttribute("ATTR_NAME_TRANSFORMATION_CACHE_SIZE") &&
+                       controller->getValueFor("ATTR_NAME_TRANSFORMATION_CACHE_SIZE") != "0";
+            },
+                  "ATTR_VALUE_UNAVAILABLE_REASON_TRANSFORMATION_SIZE_ZERO",
+                  "There is no cache memory - ATTR_NAME_TRANSFORMATION_CACHE_SIZE = 0 or doesn't exist",
+                  "Repair or add a cache board")
+            .test([&] { return !device->hasAttributeAndIs(Status, "ATTR_VALUE_STATUS_OK"); },
+                  "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_OK", "There are no failed or degraded arrays to heal")
+            .test([&] { return array->logicalDriveMap().count() != 0; }, "ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN")
+            .test([&] { return WriteHealArray::CheckVolumeStatusAcceptable(array); },
+                  "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_IS_TRANSFORMING", "The array has a transformation in progress",
+                  "Wait for the transformation to complete")
+            .apply(FilterIsNotBackupLogicalDevice())
+            .test([&] { return !splitPrimaryWithoutMirrors(device); },
+                  "ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE",
+                  "Heal Array only supports RAID1 or RAID10 on array type  SPLIT_MIRROR_SET_PRIMARY")
+            .apply(FilterControllerStatus())
+            .apply(FilterCacheStatus())
+            .step([&](Core::FilterReturn& result) {
+                Args::adoptCapabilityReason(m_operation->getCapabilityPtr(device), result);
+            })
+            .step([&](Core::FilterReturn& result) { encryptionTests(*controller, device, result); });
+        return chain.result();
     }
 
 private:

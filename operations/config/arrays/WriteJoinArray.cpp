@@ -12,6 +12,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
 #include "schema/DriveMapTemplates.h"
+#include "schema/FilterChain.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveCreationFilters.h"
@@ -104,40 +105,43 @@ private:
 
 Core::FilterReturn WriteJoinArrayFilter::applyImpl(Common::shared_ptr<Core::Device> device) const
 {
-    Core::FilterReturn result = FilterIsDataLogicalDevice().applyImpl(device);
-    if (result)
-        result = FilterControllerStatus().applyImpl(device);
-    if (result)
-        result = FilterSplitMirrorSupported().applyImpl(device);
-    if (result && !Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableOfflineSupport)
-        result = "ATTR_VALUE_UNAVAILABLE_REASON_ONLINE_SPLIT_MIRROR_NOT_SUPPORTED";
-    if (result) {
-        if (!device->hasAttributeAndIs(StatusName, StatusOk) &&
-            !device->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_SPARE_DRIVE_SIZE_TOO_SMALL"))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK";
-        if (device->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE"))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE";
-    }
     const auto* array = dynamic_cast<const Schema::Array*>(device.get());
-    if (result && (array == nullptr || array->logicalDriveMap().count() == 0))
-        result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_NOT_SAVED";
     const bool nway = nwayMirroring(arrayControllerFinder(device));
-    for (const auto& drive : logicalDriveFinder(device)) {
-        if (!result)
-            break;
-        if (!drive->hasAttributeAndIs(StatusName, StatusOk))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK";
-        else if (!drive->hasAttributeAndIs(Raid, "ATTR_VALUE_RAID_0") && !(nway && isTwoWay(*drive)))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_RAID_0";
-    }
-    // Without an operation the partner is left to the caller: the visit
-    // checks the array it is given itself.
-    if (result && m_operation != nullptr) {
-        const CapabilityPtr capability = m_operation->getCapabilityPtr(device);
-        if (capability->beginChild() == capability->endChild())
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_MATCHING_ARRAY_NOT_FOUND";
-    }
-    return result;
+    FilterChain chain(device);
+    chain.apply(FilterIsDataLogicalDevice())
+        .apply(FilterControllerStatus())
+        .apply(FilterSplitMirrorSupported())
+        .test([] { return Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableOfflineSupport; },
+              "ATTR_VALUE_UNAVAILABLE_REASON_ONLINE_SPLIT_MIRROR_NOT_SUPPORTED")
+        .step([&](Core::FilterReturn& result) {
+            if (!device->hasAttributeAndIs(StatusName, StatusOk) &&
+                !device->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_SPARE_DRIVE_SIZE_TOO_SMALL"))
+                result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK";
+            if (device->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE"))
+                result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE";
+        })
+        .test([&] { return array != nullptr && array->logicalDriveMap().count() != 0; },
+              "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_NOT_SAVED")
+        .step([&](Core::FilterReturn& result) {
+            for (const auto& drive : logicalDriveFinder(device)) {
+                if (!result)
+                    break;
+                if (!drive->hasAttributeAndIs(StatusName, StatusOk))
+                    result = "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK";
+                else if (!drive->hasAttributeAndIs(Raid, "ATTR_VALUE_RAID_0") && !(nway && isTwoWay(*drive)))
+                    result = "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_RAID_0";
+            }
+        })
+        // Without an operation the partner is left to the caller: the visit
+        // checks the array it is given itself.
+        .test([&] {
+            if (m_operation == nullptr)
+                return true;
+            const CapabilityPtr capability = m_operation->getCapabilityPtr(device);
+            return capability->beginChild() != capability->endChild();
+        },
+              "ATTR_VALUE_UNAVAILABLE_REASON_MATCHING_ARRAY_NOT_FOUND");
+    return chain.result();
 }
 
 // The result of a join refused for a reason of its own: nothing published

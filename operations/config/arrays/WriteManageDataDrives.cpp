@@ -18,6 +18,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
 #include "schema/DriveMapTemplates.h"
+#include "schema/FilterChain.h"
 #include "schema/FilterEncryptionCheckControllerLockout.h"
 #include "core/FilterRefusal.h"
 #include "schema/PhysicalDrive.h"
@@ -167,16 +168,18 @@ Core::FilterReturn WriteManageDataDrives::arrayChecks(Common::shared_ptr<Core::D
 {
     // An array without logical drives exists only in the tree: the
     // controller learns of it with its first logical drive.
-    Core::FilterReturn result =
-        LogicalDriveTransformation::wholeArrayChecks(array, "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_NOT_SAVED");
-    if (result && !array->hasAttributeAndIs("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK") &&
-        !array->hasAttributeAndIs("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_SPARE_DRIVE_SIZE_TOO_SMALL"))
-        result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK";
-    if (result)
-        result = FilterArrayLDStatus().applyImpl(array);
-    if (result)
-        result = FilterArrayLDTransformStatus().applyImpl(array);
-    return result;
+    FilterChain chain(array);
+    chain.step([&](Core::FilterReturn& result) {
+             result = LogicalDriveTransformation::wholeArrayChecks(array, "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_NOT_SAVED");
+         })
+        .test([&] {
+            return array->hasAttributeAndIs("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK") ||
+                   array->hasAttributeAndIs("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_SPARE_DRIVE_SIZE_TOO_SMALL");
+        },
+              "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK")
+        .apply(FilterArrayLDStatus())
+        .apply(FilterArrayLDTransformStatus());
+    return chain.result();
 }
 
 Core::OperationReturn WriteManageDataDrives::visit(Schema::Array& array)

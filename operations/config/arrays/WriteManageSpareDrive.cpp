@@ -15,6 +15,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
 #include "schema/DriveMapTemplates.h"
+#include "schema/FilterChain.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/FilterEncryptionCheckControllerLockout.h"
 #include "schema/LogicalDrive.h"
@@ -219,48 +220,50 @@ public:
 
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
     {
-        Core::FilterReturn result = FilterIsDataLogicalDevice().applyImpl(device);
         const auto* array = dynamic_cast<const Schema::Array*>(device.get());
-        if (result && array == nullptr)
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED";
-        if (!result)
-            return result;
-        const DevicePtr controller = arrayControllerFinder(device);
-        const bool predictive = predictiveOn(controller);
-        if (!device->hasAttribute(BlocksPerDrive))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN";
-        if (result)
-            result = FilterControllerStatus().applyImpl(device);
-        if (result && device->hasAttributeAndIs("ATTR_NAME_IS_ARRAY_TRANSFORMING", "ATTR_VALUE_IS_ARRAY_TRANSFORMING_TRUE"))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_IS_TRANSFORMING";
-        if (result && array->dataDriveList().count() <= 1 &&
-            !(predictive && FilterConfiguredController().applyImpl(device)))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_ONE_PHYSICAL_DRIVE";
-        if (result && !isEmpty(array->logicalDriveMap()) && !predictive &&
-            !device->hasAttributeAndIs("ATTR_NAME_HAS_FAULT_TOLERANT_DRIVE", "ATTR_VALUE_HAS_FAULT_TOLERANT_DRIVE_TRUE"))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_NEEDS_FAULT_TOLERANT_LOGICAL_DRIVE";
-        if (result) {
-            PhysicalDriveMap failedData = array->dataDriveList();
-            failedData.andIn(array->failedDriveList());
-            if (!isEmpty(failedData))
-                result = "ATTR_VALUE_UNAVAILABLE_REASON_HAS_FAILED_DATA_DRIVE";
-        }
-        if (result && device->hasAttributeAndIs(Status, "ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE"))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE";
-        if (result && device->hasAttributeAndIs(Status, "ATTR_VALUE_STATUS_HAS_ERASING_DRIVE"))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK";
-        if (result)
-            result = FilterArrayLDStatus().applyImpl(device);
-        if (result) {
-            const CapabilityPtr capability = spareCapability(*m_operation, device, false);
-            if (capability->beginChild() == capability->endChild())
-                result = "ATTR_VALUE_UNAVAILABLE_REASON_ASSIGNABLE_SPARES_NOT_AVAILABLE";
-        }
-        if (result && !isEmpty(array->activeSpareList()))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_ACTIVE_SPARE";
-        if (result)
-            result = FilterEncryptionCheckControllerLockout().applyImpl(controller);
-        return result;
+        DevicePtr controller;
+        bool predictive = false;
+        FilterChain chain(device);
+        chain.apply(FilterIsDataLogicalDevice())
+            .test([&] { return array != nullptr; }, "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED")
+            .step([&](Core::FilterReturn&) {
+                controller = arrayControllerFinder(device);
+                predictive = predictiveOn(controller);
+            })
+            .test([&] { return device->hasAttribute(BlocksPerDrive); }, "ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN")
+            .apply(FilterControllerStatus())
+            .test([&] {
+                return !device->hasAttributeAndIs("ATTR_NAME_IS_ARRAY_TRANSFORMING", "ATTR_VALUE_IS_ARRAY_TRANSFORMING_TRUE");
+            },
+                  "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_IS_TRANSFORMING")
+            .test([&] {
+                return array->dataDriveList().count() > 1 || (predictive && FilterConfiguredController().applyImpl(device));
+            },
+                  "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_ONE_PHYSICAL_DRIVE")
+            .test([&] {
+                return isEmpty(array->logicalDriveMap()) || predictive ||
+                       device->hasAttributeAndIs("ATTR_NAME_HAS_FAULT_TOLERANT_DRIVE", "ATTR_VALUE_HAS_FAULT_TOLERANT_DRIVE_TRUE");
+            },
+                  "ATTR_VALUE_UNAVAILABLE_REASON_NEEDS_FAULT_TOLERANT_LOGICAL_DRIVE")
+            .test([&] {
+                PhysicalDriveMap failedData = array->dataDriveList();
+                failedData.andIn(array->failedDriveList());
+                return isEmpty(failedData);
+            },
+                  "ATTR_VALUE_UNAVAILABLE_REASON_HAS_FAILED_DATA_DRIVE")
+            .test([&] { return !device->hasAttributeAndIs(Status, "ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE"); },
+                  "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE")
+            .test([&] { return !device->hasAttributeAndIs(Status, "ATTR_VALUE_STATUS_HAS_ERASING_DRIVE"); },
+                  "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK")
+            .apply(FilterArrayLDStatus())
+            .test([&] {
+                const CapabilityPtr capability = spareCapability(*m_operation, device, false);
+                return capability->beginChild() != capability->endChild();
+            },
+                  "ATTR_VALUE_UNAVAILABLE_REASON_ASSIGNABLE_SPARES_NOT_AVAILABLE")
+            .test([&] { return isEmpty(array->activeSpareList()); }, "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_ACTIVE_SPARE")
+            .apply(FilterEncryptionCheckControllerLockout(), controller);
+        return chain.result();
     }
 
 private:

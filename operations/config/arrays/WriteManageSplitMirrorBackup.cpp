@@ -13,6 +13,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
 #include "schema/DriveMapTemplates.h"
+#include "schema/FilterChain.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveDeletionFilters.h"
@@ -80,42 +81,44 @@ class WriteJoinArrayFilter : public Core::Filter {
 public:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
     {
-        Core::FilterReturn result = FilterControllerStatus().applyImpl(device);
-        if (result)
-            result = FilterIsNotCaching().applyImpl(device);
-        if (result)
-            result = FilterMirrorBackupAndRollbackSupported().applyImpl(device);
-        if (result) {
-            if (!device->hasAttributeAndIs(Status, StatusOk) &&
-                !device->hasAttributeAndIs(Status, "ATTR_VALUE_STATUS_SPARE_DRIVE_SIZE_TOO_SMALL"))
-                result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK";
-            if (device->hasAttributeAndIs(Status, "ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE"))
-                result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE";
-        }
         const auto* array = dynamic_cast<const Schema::Array*>(device.get());
-        if (result && (array == nullptr || !anySet(array->logicalDriveMap())))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_NOT_SAVED";
         const DevicePtr controller = arrayControllerFinder(device);
         const bool nway = controller && controller->hasAttributeAndIs("ATTR_NAME_NWAY_MIRRORING_SUPPORTED",
                                                                       "ATTR_VALUE_NWAY_MIRRORING_SUPPORTED_TRUE");
-        for (const auto& drive : Schema::devicesDown(device, {{ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_LOGICAL_DRIVE"}})) {
-            if (!result)
-                break;
-            if (!drive->hasAttributeAndIs(Status, StatusOk))
-                result = "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK";
-            else if (!drive->hasAttributeAndIs("ATTR_NAME_RAID", "ATTR_VALUE_RAID_0") && !(nway && isMirrorLevel(*drive)))
-                result = "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_RAID_0";
-        }
-        if (result) {
-            if (device->hasAttributeAndIs(ArrayType, Primary)) {
-                if (!WriteManageSplitMirrorBackup::GetSyncableArray(device))
-                    result = "ATTR_VALUE_UNAVAILABLE_REASON_MATCHING_ARRAY_NOT_FOUND";
-            } else if (!device->hasAttributeAndIs(ArrayType, Orphan)) {
-                result = "ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE";
-                result.Comment("Array type is not Split Mirror Set Backup Orphan");
-            }
-        }
-        return result;
+        FilterChain chain(device);
+        chain.apply(FilterControllerStatus())
+            .apply(FilterIsNotCaching())
+            .apply(FilterMirrorBackupAndRollbackSupported())
+            .step([&](Core::FilterReturn& result) {
+                if (!device->hasAttributeAndIs(Status, StatusOk) &&
+                    !device->hasAttributeAndIs(Status, "ATTR_VALUE_STATUS_SPARE_DRIVE_SIZE_TOO_SMALL"))
+                    result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK";
+                if (device->hasAttributeAndIs(Status, "ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE"))
+                    result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE";
+            })
+            .test([&] { return array != nullptr && anySet(array->logicalDriveMap()); },
+                  "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_NOT_SAVED")
+            .step([&](Core::FilterReturn& result) {
+                for (const auto& drive : Schema::devicesDown(device, {{ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_LOGICAL_DRIVE"}})) {
+                    if (!result)
+                        break;
+                    if (!drive->hasAttributeAndIs(Status, StatusOk))
+                        result = "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK";
+                    else if (!drive->hasAttributeAndIs("ATTR_NAME_RAID", "ATTR_VALUE_RAID_0") &&
+                             !(nway && isMirrorLevel(*drive)))
+                        result = "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_RAID_0";
+                }
+            })
+            .step([&](Core::FilterReturn& result) {
+                if (device->hasAttributeAndIs(ArrayType, Primary)) {
+                    if (!WriteManageSplitMirrorBackup::GetSyncableArray(device))
+                        result = "ATTR_VALUE_UNAVAILABLE_REASON_MATCHING_ARRAY_NOT_FOUND";
+                } else if (!device->hasAttributeAndIs(ArrayType, Orphan)) {
+                    result = "ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE";
+                    result.Comment("Array type is not Split Mirror Set Backup Orphan");
+                }
+            });
+        return chain.result();
     }
 };
 

@@ -15,6 +15,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
 #include "schema/DriveMapTemplates.h"
+#include "schema/FilterChain.h"
 #include "schema/FilterControllerStatus.h"
 #include "core/FilterRefusal.h"
 #include "schema/LogicalDriveCreationFilters.h"
@@ -87,41 +88,41 @@ public:
 
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
     {
-        Core::FilterReturn result = FilterIsDataLogicalDevice(false).applyImpl(device);
-        if (result)
-            result = FilterIsNotCaching().applyImpl(device);
-        if (result)
-            result = FilterControllerStatus().applyImpl(device);
         const auto* array = dynamic_cast<const Schema::Array*>(device.get());
-        if (result && (array == nullptr || array->logicalDriveMap().count() == 0))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_NOT_SAVED";
-        if (result) {
-            if (!device->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_OK") &&
-                !device->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_SPARE_DRIVE_SIZE_TOO_SMALL"))
-                result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK";
-            if (device->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE"))
-                result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE";
-        }
-        if (result) {
-            for (const DevicePtr& drive : Schema::devicesDown(device, {{ATTR_NAME_TYPE, LogicalDriveType}})) {
-                if (!drive->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_OK")) {
-                    result = "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK";
-                    break;
+        FilterChain chain(device);
+        chain.apply(FilterIsDataLogicalDevice(false))
+            .apply(FilterIsNotCaching())
+            .apply(FilterControllerStatus())
+            .test([&] { return array != nullptr && array->logicalDriveMap().count() != 0; },
+                  "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_NOT_SAVED")
+            .step([&](Core::FilterReturn& result) {
+                if (!device->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_OK") &&
+                    !device->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_SPARE_DRIVE_SIZE_TOO_SMALL"))
+                    result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK";
+                if (device->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE"))
+                    result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE";
+            })
+            .step([&](Core::FilterReturn& result) {
+                for (const DevicePtr& drive : Schema::devicesDown(device, {{ATTR_NAME_TYPE, LogicalDriveType}})) {
+                    if (!drive->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_OK")) {
+                        result = "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK";
+                        return;
+                    }
+                    if (!drive->hasAttributeAndIs("ATTR_NAME_RAID", "ATTR_VALUE_RAID_0")) {
+                        result = "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_RAID_0";
+                        return;
+                    }
                 }
-                if (!drive->hasAttributeAndIs("ATTR_NAME_RAID", "ATTR_VALUE_RAID_0")) {
-                    result = "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_RAID_0";
-                    break;
-                }
-            }
-        }
-        if (result) {
-            Core::FilterReturn first, second;
-            if (!m_operation->canPerformMethod1(device, first) && !m_operation->canPerformMethod2(device, second))
-                result = first;
-        }
-        if (result)
-            Args::adoptCapabilityReason(m_operation->getCapabilityPtr(device), result);
-        return result;
+            })
+            .step([&](Core::FilterReturn& result) {
+                Core::FilterReturn first, second;
+                if (!m_operation->canPerformMethod1(device, first) && !m_operation->canPerformMethod2(device, second))
+                    result = first;
+            })
+            .step([&](Core::FilterReturn& result) {
+                Args::adoptCapabilityReason(m_operation->getCapabilityPtr(device), result);
+            });
+        return chain.result();
     }
 
 private:

@@ -14,6 +14,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
 #include "schema/DriveMapTemplates.h"
+#include "schema/FilterChain.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/FilterEncryptionCheckControllerLockout.h"
 #include "schema/LogicalDriveCreationFilters.h"
@@ -89,42 +90,36 @@ public:
 
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
     {
-        Core::FilterReturn result = FilterIsDataLogicalDevice(false).applyImpl(device);
-        if (result)
-            result = FilterIsNotCaching().applyImpl(device);
         const auto* array = dynamic_cast<const Schema::Array*>(device.get());
-        if (result && (array == nullptr || array->logicalDriveMap().count() == 0))
-            result = Interface::KAVUMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN;
-        if (result)
-            result = FilterControllerStatus().applyImpl(device);
-        if (result)
-            result = FilterTransformationCapable().applyImpl(device);
-        if (result)
-            result = FilterArrayTransformationCapable().applyImpl(device);
-        if (result)
-            result = FilterCacheStatus().applyImpl(device);
-        if (result && !device->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_OK") &&
-            !device->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_SPARE_DRIVE_SIZE_TOO_SMALL"))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK";
-        // Moving an array is one of the KRX transformations.
-        if (result)
-            result = KRXRequirementFilter().applyImpl(device);
-        const DevicePtr controller = result ? arrayControllerFinder(device) : DevicePtr();
-        if (result && !(controller && controller->hasAttributeAndIs("ATTR_NAME_ZUB_SUPPORTED",
-                                                                    "ATTR_VALUE_ZUB_SUPPORTED_TRUE")))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_ZUB_NOT_SUPPORTED";
-        if (result)
-            result = FilterArrayLDStatus().applyImpl(device);
-        if (result)
-            result = FilterArrayLDTransformStatus().applyImpl(device);
-        if (result) {
-            const CapabilityPtr capability = m_operation->getCapabilityPtr(device);
-            if (capability && capability->hasAttribute("ATTR_NAME_UNAVAILABLE_REASON"))
-                result = capability->getValueFor("ATTR_NAME_UNAVAILABLE_REASON").c_str();
-        }
-        if (result)
-            result = FilterEncryptionCheckControllerLockout().applyImpl(controller);
-        return result;
+        DevicePtr controller;
+        FilterChain chain(device);
+        chain.apply(FilterIsDataLogicalDevice(false))
+            .apply(FilterIsNotCaching())
+            .test([&] { return array != nullptr && array->logicalDriveMap().count() != 0; },
+                  Interface::KAVUMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN)
+            .apply(FilterControllerStatus())
+            .apply(FilterTransformationCapable())
+            .apply(FilterArrayTransformationCapable())
+            .apply(FilterCacheStatus())
+            .test([&] {
+                return device->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_OK") ||
+                       device->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_SPARE_DRIVE_SIZE_TOO_SMALL");
+            },
+                  "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK")
+            // Moving an array is one of the KRX transformations.
+            .apply(KRXRequirementFilter())
+            .test([&] {
+                controller = arrayControllerFinder(device);
+                return controller && controller->hasAttributeAndIs("ATTR_NAME_ZUB_SUPPORTED", "ATTR_VALUE_ZUB_SUPPORTED_TRUE");
+            },
+                  "ATTR_VALUE_UNAVAILABLE_REASON_ZUB_NOT_SUPPORTED")
+            .apply(FilterArrayLDStatus())
+            .apply(FilterArrayLDTransformStatus())
+            .step([&](Core::FilterReturn& result) {
+                ArrayDriveArguments::adoptCapabilityReason(m_operation->getCapabilityPtr(device), result);
+            })
+            .apply(FilterEncryptionCheckControllerLockout(), controller);
+        return chain.result();
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "operations/config/plans/LogicalDriveTransformation.h"
 #include "operations/config/plans/VirtualArray.h"
 #include "schema/ArrayTransformationFilters.h"
+#include "schema/FilterChain.h"
 
 namespace Operations {
 
@@ -18,16 +19,14 @@ constexpr const char* NotContiguous = "ATTR_VALUE_STATUS_LOGICAL_DRIVES_NOT_CONT
 
 Core::FilterReturn WriteRemoveGapsFilter::applyImpl(Common::shared_ptr<Core::Device> device) const
 {
-    Core::FilterReturn result = LogicalDriveTransformation::wholeArrayChecks(device);
-    if (result && !device->hasAttributeAndIs(Status, StatusOk) && !device->hasAttributeAndIs(Status, NotContiguous))
-        result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK";
-    if (result && !device->hasAttributeAndIs(Status, NotContiguous))
-        result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_NO_GAPS";
-    if (result)
-        result = FilterArrayLDStatus().applyImpl(device);
-    if (result)
-        result = FilterArrayLDTransformStatus().applyImpl(device);
-    return result;
+    FilterChain chain(device);
+    chain.step([&](Core::FilterReturn& result) { result = LogicalDriveTransformation::wholeArrayChecks(device); })
+        .test([&] { return device->hasAttributeAndIs(Status, StatusOk) || device->hasAttributeAndIs(Status, NotContiguous); },
+              "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK")
+        .test([&] { return device->hasAttributeAndIs(Status, NotContiguous); }, "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_NO_GAPS")
+        .apply(FilterArrayLDStatus())
+        .apply(FilterArrayLDTransformStatus());
+    return chain.result();
 }
 
 std::string WriteRemoveArrayGaps::nameImpl() const

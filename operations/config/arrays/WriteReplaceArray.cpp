@@ -18,6 +18,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
 #include "schema/DriveMapTemplates.h"
+#include "schema/FilterChain.h"
 
 #include <cstdint>
 #include <optional>
@@ -211,25 +212,24 @@ public:
     {
         // A data array with logical drives on a controller that can
         // transform it.
-        Core::FilterReturn result = LogicalDriveTransformation::wholeArrayChecks(device);
-        if (result && !device->hasAttributeAndIs(StatusName, StatusOk) &&
-            !device->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_SPARE_DRIVE_SIZE_TOO_SMALL"))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK";
-        // Replacing an array is one of the KRX transformations.
-        if (result)
-            result = KRXRequirementFilter().applyImpl(device);
-        if (result)
-            result = FilterArrayLDStatus().applyImpl(device);
-        if (result)
-            result = FilterArrayLDTransformStatus().applyImpl(device);
-        // Without an operation (the guard) the targets are left out: the
-        // visit checks the target it is given against the same rules.
-        if (result && m_operation != nullptr) {
-            const CapabilityPtr capability = m_operation->getCapabilityPtr(device);
-            if (capability->hasAttribute(Reason))
-                result = capability->getValueFor(Reason).c_str();
-        }
-        return result;
+        FilterChain chain(device);
+        chain.step([&](Core::FilterReturn& result) { result = LogicalDriveTransformation::wholeArrayChecks(device); })
+            .test([&] {
+                return device->hasAttributeAndIs(StatusName, StatusOk) ||
+                       device->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_SPARE_DRIVE_SIZE_TOO_SMALL");
+            },
+                  "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK")
+            // Replacing an array is one of the KRX transformations.
+            .apply(KRXRequirementFilter())
+            .apply(FilterArrayLDStatus())
+            .apply(FilterArrayLDTransformStatus())
+            // Without an operation (the guard) the targets are left out: the
+            // visit checks the target it is given against the same rules.
+            .step([&](Core::FilterReturn& result) {
+                if (m_operation != nullptr)
+                    ArrayDriveArguments::adoptCapabilityReason(m_operation->getCapabilityPtr(device), result);
+            });
+        return chain.result();
     }
 
 private:

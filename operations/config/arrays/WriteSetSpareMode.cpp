@@ -12,6 +12,7 @@
 #include "schema/ArrayVocabulary.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
+#include "schema/FilterChain.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveVocabulary.h"
@@ -56,16 +57,25 @@ public:
             result = Reason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED;
             return result;
         }
-        result = FilterControllerStatus().applyImpl(device);
-        if (result && !Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableKVXScripting)
-            result = FilterConfiguredController().applyImpl(device);
         const bool predictive = predictiveEnabled(*device);
         const bool roaming = device->hasAttributeAndIs(Ctl::ATTR_NAME_ROAMING_SPARES_SUPPORTED,
                                                        Ctl::ATTR_VALUE_ROAMING_SPARES_SUPPORTED_TRUE);
-        const Core::DeviceList arrays =
-            result ? devicesDown(device, {{ATTR_NAME_TYPE, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY}})
-                   : Core::DeviceList();
-        for (const auto& arrayDevice : arrays) {
+        FilterChain chain(device);
+        chain.apply(FilterControllerStatus())
+            .step([&](Core::FilterReturn& answer) {
+                if (!Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableKVXScripting)
+                    answer = FilterConfiguredController().applyImpl(device);
+            })
+            .step([&](Core::FilterReturn& answer) { arrayTests(device, predictive, roaming, answer); });
+        return chain.result();
+    }
+
+private:
+    // Each array's active spares, roaming RAID 0 drives and transformation.
+    static void arrayTests(const Common::shared_ptr<Core::Device>& device, bool predictive, bool roaming,
+                           Core::FilterReturn& result)
+    {
+        for (const auto& arrayDevice : devicesDown(device, {{ATTR_NAME_TYPE, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY}})) {
             if (!result)
                 break;
             const auto* array = dynamic_cast<const Schema::Array*>(arrayDevice.get());
@@ -92,7 +102,6 @@ public:
                                                          Interface::ConfigMod::Array::ATTR_VALUE_IS_ARRAY_TRANSFORMING_TRUE))
                 result = Reason::ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_IS_TRANSFORMING;
         }
-        return result;
     }
 };
 

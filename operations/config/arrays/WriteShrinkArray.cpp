@@ -12,6 +12,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
 #include "schema/DriveMapTemplates.h"
+#include "schema/FilterChain.h"
 #include "schema/PhysicalDrive.h"
 
 #include <limits>
@@ -68,19 +69,20 @@ public:
 
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
     {
-        Core::FilterReturn result = Args::transformationChecks(device);
-        if (result)
-            result = KRXRequirementFilter().applyImpl(device);
-        if (result && device->hasAttributeAndIs("ATTR_NAME_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES",
-                                                "ATTR_VALUE_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES_TRUE"))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES";
-        if (result)
-            result = FilterArrayLDStatus().applyImpl(device);
-        if (result)
-            result = FilterArrayLDTransformStatus().applyImpl(device);
-        if (result)
-            Args::adoptCapabilityReason(m_operation->getCapabilityPtr(device), result);
-        return result;
+        FilterChain chain(device);
+        chain.step([&](Core::FilterReturn& result) { result = Args::transformationChecks(device); })
+            .apply(KRXRequirementFilter())
+            .test([&] {
+                return !device->hasAttributeAndIs("ATTR_NAME_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES",
+                                                  "ATTR_VALUE_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES_TRUE");
+            },
+                  "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES")
+            .apply(FilterArrayLDStatus())
+            .apply(FilterArrayLDTransformStatus())
+            .step([&](Core::FilterReturn& result) {
+                Args::adoptCapabilityReason(m_operation->getCapabilityPtr(device), result);
+            });
+        return chain.result();
     }
 
 private:

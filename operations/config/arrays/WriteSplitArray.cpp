@@ -12,6 +12,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
 #include "schema/DriveMapTemplates.h"
+#include "schema/FilterChain.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveCreationFilters.h"
@@ -103,36 +104,39 @@ private:
 
 Core::FilterReturn WriteSplitArrayFilter::applyImpl(Common::shared_ptr<Core::Device> device) const
 {
-    Core::FilterReturn result = FilterIsDataLogicalDevice().applyImpl(device);
-    if (result)
-        result = FilterIsNotCaching().applyImpl(device);
-    if (result)
-        result = FilterControllerStatus().applyImpl(device);
-    if (result)
-        result = FilterSplitMirrorSupported().applyImpl(device);
-    if (result && !Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableOfflineSupport)
-        result = "ATTR_VALUE_UNAVAILABLE_REASON_ONLINE_SPLIT_MIRROR_NOT_SUPPORTED";
-    if (result)
-        WriteSplitArray::arrayStatusTest(*device, result);
-    if (result)
-        WriteSplitArray::logicalDriveRoomTest(device, result);
-    const Core::DeviceList drives = result ? logicalDriveFinder(device) : Core::DeviceList();
+    Core::DeviceList drives;
     bool twoWay = false;
     bool threeWay = false;
-    for (const auto& drive : drives)
-        if (result)
-            WriteSplitArray::mirrorLevelTest(*drive, twoWay, threeWay, result);
-    for (const auto& drive : drives)
-        if (result)
-            WriteSplitArray::volatileKeysTest(*drive, result);
-    // Without an operation the mirror layout is left to the caller: the
-    // visit checks the named drives against it itself.
-    if (result && m_operation != nullptr) {
-        const CapabilityPtr capability = m_operation->getCapabilityPtr(device);
-        if (capability->hasAttribute(Reason))
-            result = capability->getValueFor(Reason).c_str();
-    }
-    return result;
+    FilterChain chain(device);
+    chain.apply(FilterIsDataLogicalDevice())
+        .apply(FilterIsNotCaching())
+        .apply(FilterControllerStatus())
+        .apply(FilterSplitMirrorSupported())
+        .test([] { return Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableOfflineSupport; },
+              "ATTR_VALUE_UNAVAILABLE_REASON_ONLINE_SPLIT_MIRROR_NOT_SUPPORTED")
+        .step([&](Core::FilterReturn& result) { WriteSplitArray::arrayStatusTest(*device, result); })
+        .step([&](Core::FilterReturn& result) {
+            WriteSplitArray::logicalDriveRoomTest(device, result);
+            if (result)
+                drives = logicalDriveFinder(device);
+        })
+        .step([&](Core::FilterReturn& result) {
+            for (const auto& drive : drives)
+                if (result)
+                    WriteSplitArray::mirrorLevelTest(*drive, twoWay, threeWay, result);
+        })
+        .step([&](Core::FilterReturn& result) {
+            for (const auto& drive : drives)
+                if (result)
+                    WriteSplitArray::volatileKeysTest(*drive, result);
+        })
+        // Without an operation the mirror layout is left to the caller: the
+        // visit checks the named drives against it itself.
+        .step([&](Core::FilterReturn& result) {
+            if (m_operation != nullptr)
+                ArrayDriveArguments::adoptCapabilityReason(m_operation->getCapabilityPtr(device), result);
+        });
+    return chain.result();
 }
 
 } // namespace

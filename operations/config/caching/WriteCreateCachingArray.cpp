@@ -6,6 +6,7 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/caching/WriteCreateCachingLogicalDrive.h"
 #include "schema/ControllerFinders.h"
+#include "schema/FilterChain.h"
 #include "schema/TransformationFilters.h"
 
 namespace Operations {
@@ -86,21 +87,19 @@ Core::FilterReturn WriteCreateCachingArrayFilter::applyImpl(Common::shared_ptr<C
         result = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED";
         return result;
     }
-    result = FilterCreateArray::applyImpl(device);
-    if (result)
-        result = FilterCacheStatus().applyImpl(device);
-    if (result && controller->hasAttributeAndIs("ATTR_NAME_BATTERY_PACK_COUNT", "0")) {
-        result = "ATTR_VALUE_UNAVAILABLE_REASON_CACHE_STATUS_NOT_OK";
-        result.Comment("The Battery Pack Count is 0");
-    }
-    if (result) {
-        const std::string reason = cachingArrayReason(controller);
-        if (!reason.empty())
-            result = reason.c_str();
-    }
-    if (result && !hasUsableSsd(controller))
-        result = "ATTR_VALUE_UNAVAILABLE_REASON_UNASSIGNED_SSD_DRIVES_FOR_CREATION_NOT_AVAILABLE";
-    return result;
+    FilterChain chain(device);
+    chain.step([&](Core::FilterReturn& answer) { answer = FilterCreateArray::applyImpl(device); })
+        .apply(FilterCacheStatus())
+        .test([&] { return !controller->hasAttributeAndIs("ATTR_NAME_BATTERY_PACK_COUNT", "0"); },
+              "ATTR_VALUE_UNAVAILABLE_REASON_CACHE_STATUS_NOT_OK", "The Battery Pack Count is 0")
+        .step([&](Core::FilterReturn& answer) {
+            const std::string reason = cachingArrayReason(controller);
+            if (!reason.empty())
+                answer = reason.c_str();
+        })
+        .test([&] { return hasUsableSsd(controller); },
+              "ATTR_VALUE_UNAVAILABLE_REASON_UNASSIGNED_SSD_DRIVES_FOR_CREATION_NOT_AVAILABLE");
+    return chain.result();
 }
 
 Common::shared_ptr<Core::Capability> WriteCreateCachingArray::getCapabilityPtr(Common::shared_ptr<Core::Device> device)

@@ -4,6 +4,7 @@
 #include "core/DeviceFinder.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "schema/ControllerFinders.h"
+#include "schema/FilterChain.h"
 #include "schema/LogicalDriveCreationFilters.h"
 #include "schema/TransformationFilters.h"
 #include "transport/GlobalCapabilityMaskClass.h"
@@ -108,25 +109,27 @@ private:
             result = "ATTR_VALUE_UNAVAILABLE_REASON_NO_CACHING_ARRAY";
             return result;
         }
-        result = FilterCreateLogicalDrive(false, true).applyImpl(cachingArray);
-        if (result && !is(drive, "ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK";
-        if (result && !is(drive, "ATTR_NAME_CACHING_ASSOCIATION", "ATTR_VALUE_CACHING_ASSOCIATION_NONE"))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_ALREADY_CACHED";
-        if (result && !is(drive, "ATTR_NAME_LOGICAL_DRIVE_TYPE", "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA"))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_A_PRIMARY_VOLUME";
-        if (result &&
-            is(drive, "ATTR_NAME_LOGICAL_DRIVE_ACCELERATOR", "ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_IO_BYPASS"))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED_WITH_IO_BYPASS";
-        if (result) {
-            Op::UpdateCachingInfo(controller);
-            const unsigned long long useable = blocks(drive, "ATTR_NAME_USEABLE_BLOCKS");
-            if (Op::MaxDataVolumePossibleBlocks() < useable)
-                result = "ATTR_VALUE_UNAVAILABLE_REASON_SIZE_TOO_BIG";
-            if (useable < Op::SmallestCachingBlocks)
-                result = "ATTR_VALUE_UNAVAILABLE_REASON_SIZE_TOO_SMALL";
-        }
-        return result;
+        FilterChain chain(cachingArray);
+        chain.apply(FilterCreateLogicalDrive(false, true))
+            .test([&] { return is(drive, "ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"); },
+                  "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK")
+            .test([&] { return is(drive, "ATTR_NAME_CACHING_ASSOCIATION", "ATTR_VALUE_CACHING_ASSOCIATION_NONE"); },
+                  "ATTR_VALUE_UNAVAILABLE_REASON_ALREADY_CACHED")
+            .test([&] { return is(drive, "ATTR_NAME_LOGICAL_DRIVE_TYPE", "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA"); },
+                  "ATTR_VALUE_UNAVAILABLE_REASON_NOT_A_PRIMARY_VOLUME")
+            .test([&] {
+                return !is(drive, "ATTR_NAME_LOGICAL_DRIVE_ACCELERATOR", "ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_IO_BYPASS");
+            },
+                  "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED_WITH_IO_BYPASS")
+            .step([&](Core::FilterReturn& answer) {
+                Op::UpdateCachingInfo(controller);
+                const unsigned long long useable = blocks(drive, "ATTR_NAME_USEABLE_BLOCKS");
+                if (Op::MaxDataVolumePossibleBlocks() < useable)
+                    answer = "ATTR_VALUE_UNAVAILABLE_REASON_SIZE_TOO_BIG";
+                if (useable < Op::SmallestCachingBlocks)
+                    answer = "ATTR_VALUE_UNAVAILABLE_REASON_SIZE_TOO_SMALL";
+            });
+        return chain.result();
     }
 
     Core::FilterReturn cachingArrayTests(const DevicePtr& array, const DevicePtr& controller) const

@@ -8,6 +8,7 @@
 #include "operations/config/composite/FilterConfigureUnusedSpace.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/ControllerFinders.h"
+#include "schema/FilterChain.h"
 #include "schema/LogicalDriveCreationFilters.h"
 
 namespace Operations {
@@ -36,10 +37,9 @@ public:
             result = "ATTR_VALUE_UNAVAILABLE_REASON_UNSUPPORTED_FOR_THIS_DRIVE_TYPE";
             return result;
         }
-        result = FilterIsDataLogicalDevice(false).applyImpl(array);
-        if (result)
-            result = FilterConfigureUnusedSpace().applyImpl(array);
-        return result;
+        FilterChain chain(array);
+        chain.apply(FilterIsDataLogicalDevice(false)).apply(FilterConfigureUnusedSpace());
+        return chain.result();
     }
 };
 

@@ -11,6 +11,7 @@
 #include "schema/ControllerFinders.h"
 #include "schema/ControllerStatusFilters.h"
 #include "schema/DeviceCommandReturn.h"
+#include "schema/FilterChain.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveRecords.h"
 #include "transport/BmicCommandTemplates.h"
@@ -53,10 +54,9 @@ class DeleteableConfigurationFilter : public Core::Filter {
 public:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
     {
-        Core::FilterReturn result = FilterConfiguredController().applyImpl(device);
-        if (result)
-            result = FilterControllerStatusHBAMode().applyImpl(device);
-        return result;
+        FilterChain chain(device);
+        chain.apply(FilterConfiguredController()).apply(FilterControllerStatusHBAMode());
+        return chain.result();
     }
 };
 

@@ -13,6 +13,7 @@
 #include "schema/BusRescanPolicy.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
+#include "schema/FilterChain.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/FilterIsNotBackupLogicalDevice.h"
 #include "schema/LogicalDriveDeletionFilters.h"
@@ -120,15 +121,20 @@ class WriteEraseDriveFilter : public Core::Filter {
 public:
     Core::FilterReturn applyImpl(DevicePtr device) const override
     {
-        Core::FilterReturn result = FilterControllerStatus().applyImpl(device);
-        if (!result || !device)
-            return result;
-        supported(*device, controllerOf(device), result);
-        if (result && isType(*device, TypePhysicalDrive))
-            physicalDrive(*device, result);
-        if (result && isType(*device, TypeLogicalDrive))
-            logicalDrive(device, result);
-        return result;
+        FilterChain chain(device);
+        chain.apply(FilterControllerStatus());
+        if (!chain.result() || !device)
+            return chain.result();
+        chain.step([&](Core::FilterReturn& result) { supported(*device, controllerOf(device), result); })
+            .step([&](Core::FilterReturn& result) {
+                if (isType(*device, TypePhysicalDrive))
+                    physicalDrive(*device, result);
+            })
+            .step([&](Core::FilterReturn& result) {
+                if (isType(*device, TypeLogicalDrive))
+                    logicalDrive(device, result);
+            });
+        return chain.result();
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/KAVUModVocabulary.h"
 #include "schema/ControllerFinders.h"
+#include "schema/FilterChain.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/LogicalDriveCreationFilters.h"
 #include "schema/LogicalDriveDeletionFilters.h"
@@ -73,11 +74,9 @@ bool isVolumeHidden(const Core::Device& logicalDrive)
 
 Core::FilterReturn VolumeVisibilityFilter::applyImpl(Common::shared_ptr<Core::Device> device) const
 {
-    Core::FilterReturn result = FilterIsDataLogicalDevice().applyImpl(device);
-    if (result)
-        result = FilterIsNotCaching().applyImpl(device);
-    if (result)
-        result = FilterControllerStatus().applyImpl(device);
+    FilterChain chain(device);
+    chain.apply(FilterIsDataLogicalDevice()).apply(FilterIsNotCaching()).apply(FilterControllerStatus());
+    Core::FilterReturn result = chain.result();
     if (!result || !device)
         return result;
     const std::string type = device->getValueFor(TypeName);

@@ -5,28 +5,27 @@
 #include "operations/config/plans/LogicalDriveTransformation.h"
 #include "operations/config/plans/VirtualArray.h"
 #include "schema/ArrayTransformationFilters.h"
+#include "schema/FilterChain.h"
 
 namespace Operations {
 
 Core::FilterReturn WriteAlignLogicalDrivesFilter::applyImpl(Common::shared_ptr<Core::Device> device) const
 {
-    Core::FilterReturn result = LogicalDriveTransformation::wholeArrayChecks(device);
-    if (result && !device->hasAttributeAndIs("ATTR_NAME_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES",
-                                             "ATTR_VALUE_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES_TRUE"))
-        result = "ATTR_VALUE_UNAVAILABLE_REASON_NO_UNALIGNED_LOGICAL_DRIVES";
-    if (result && !device->hasAttribute("ATTR_NAME_FREE_BLOCKS"))
-        result = "ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN";
-    if (result && Common::toQWord(device->getValueFor("ATTR_NAME_FREE_BLOCKS")) == 0)
-        result = "ATTR_VALUE_UNAVAILABLE_REASON_NO_ENOUGH_SPACE_FOR_ALIGNMENT";
-    if (result && !device->hasAttributeAndIs("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK")) {
-        result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK";
-        result.Comment("The array status is not OK - ATTR_NAME_STATUS != OK");
-    }
-    if (result)
-        result = FilterArrayLDStatus().applyImpl(device);
-    if (result)
-        result = FilterArrayLDTransformStatus().applyImpl(device);
-    return result;
+    FilterChain chain(device);
+    chain.step([&](Core::FilterReturn& result) { result = LogicalDriveTransformation::wholeArrayChecks(device); })
+        .test([&] {
+            return device->hasAttributeAndIs("ATTR_NAME_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES",
+                                             "ATTR_VALUE_ARRAY_HAS_UNALIGNED_LOGICAL_DRIVES_TRUE");
+        },
+              "ATTR_VALUE_UNAVAILABLE_REASON_NO_UNALIGNED_LOGICAL_DRIVES")
+        .test([&] { return device->hasAttribute("ATTR_NAME_FREE_BLOCKS"); }, "ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN")
+        .test([&] { return Common::toQWord(device->getValueFor("ATTR_NAME_FREE_BLOCKS")) != 0; },
+              "ATTR_VALUE_UNAVAILABLE_REASON_NO_ENOUGH_SPACE_FOR_ALIGNMENT")
+        .test([&] { return device->hasAttributeAndIs("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"); },
+              "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK", "The array status is not OK - ATTR_NAME_STATUS != OK")
+        .apply(FilterArrayLDStatus())
+        .apply(FilterArrayLDTransformStatus());
+    return chain.result();
 }
 
 std::string WriteAlignLogicalDrives::nameImpl() const

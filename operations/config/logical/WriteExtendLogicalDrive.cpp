@@ -14,6 +14,7 @@
 #include "schema/BusRescanPolicy.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
+#include "schema/FilterChain.h"
 #include "schema/LogicalDriveCreationFilters.h"
 #include "transport/CommandTransports.h"
 
@@ -81,11 +82,11 @@ public:
         if (!result || !device)
             return result;
         const DevicePtr array = Transform::arrayOf(device);
-        result = FilterArrayTransformationCapable().applyImpl(array);
-        if (result)
-            result = Transform::arrayChecks(array, *device);
-        if (result)
-            result = FilterArrayLDTransformStatus().applyImpl(array);
+        FilterChain chain(array);
+        chain.apply(FilterArrayTransformationCapable())
+            .step([&](Core::FilterReturn& answer) { answer = Transform::arrayChecks(array, *device); })
+            .apply(FilterArrayLDTransformStatus());
+        result = chain.result();
         if (!result)
             return result;
         // Whether the capability would offer a size, without its nodes.

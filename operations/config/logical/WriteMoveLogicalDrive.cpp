@@ -17,6 +17,7 @@
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
+#include "schema/FilterChain.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/LogicalDriveCreationFilters.h"
 #include "schema/LogicalDriveDeletionFilters.h"
@@ -300,39 +301,37 @@ class WriteMoveLogicalDriveFilter : public Core::Filter {
 public:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
     {
-        Core::FilterReturn result = FilterIsDataLogicalDevice().applyImpl(device);
-        if (result)
-            result = FilterIsNotCaching().applyImpl(device);
-        if (!result || !device)
-            return result;
+        FilterChain chain(device);
+        chain.apply(FilterIsDataLogicalDevice()).apply(FilterIsNotCaching());
+        if (!chain.result() || !device)
+            return chain.result();
         const Places places = placesOf(device);
-        result = FilterControllerStatus().applyImpl(device);
-        if (result)
-            result = FilterTransformationCapable().applyImpl(device);
-        if (result)
-            result = FilterArrayTransformationCapable().applyImpl(places.source);
-        if (result)
-            result = FilterCacheStatus().applyImpl(device);
-        if (result && places.source && places.source->hasAttribute(StatusName)) {
-            if (places.source->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE"))
-                result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE";
-            else if (!places.source->hasAttributeAndIs(StatusName, StatusOk))
-                result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK";
-        }
-        if (result && !(places.controller && places.controller->hasAttributeAndIs("ATTR_NAME_MOVE_LUN_SUPPORTED",
-                                                                                   "ATTR_VALUE_MOVE_LUN_SUPPORTED_TRUE")))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED";
-        if (result)
-            result = FilterArrayLDStatus().applyImpl(places.source);
-        if (result)
-            result = FilterArrayLDTransformStatus().applyImpl(places.source);
-        if (result) {
-            // Only whether a target exists: the search stops at the first.
-            const CapabilityPtr targets = moveTargets(device, true);
-            if (targets && targets->hasAttribute("ATTR_NAME_UNAVAILABLE_REASON"))
-                result = targets->getValueFor("ATTR_NAME_UNAVAILABLE_REASON").c_str();
-        }
-        return result;
+        chain.apply(FilterControllerStatus())
+            .apply(FilterTransformationCapable())
+            .apply(FilterArrayTransformationCapable(), places.source)
+            .apply(FilterCacheStatus())
+            .step([&](Core::FilterReturn& result) {
+                if (!places.source || !places.source->hasAttribute(StatusName))
+                    return;
+                if (places.source->hasAttributeAndIs(StatusName, "ATTR_VALUE_STATUS_HAS_INITIALIZING_LOGICAL_DRIVE"))
+                    result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_HAS_INITIALIZING_LOGICAL_DRIVE";
+                else if (!places.source->hasAttributeAndIs(StatusName, StatusOk))
+                    result = "ATTR_VALUE_UNAVAILABLE_REASON_ARRAY_STATUS_NOT_OK";
+            })
+            .test([&] {
+                return places.controller &&
+                       places.controller->hasAttributeAndIs("ATTR_NAME_MOVE_LUN_SUPPORTED", "ATTR_VALUE_MOVE_LUN_SUPPORTED_TRUE");
+            },
+                  "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED")
+            .apply(FilterArrayLDStatus(), places.source)
+            .apply(FilterArrayLDTransformStatus(), places.source)
+            .step([&](Core::FilterReturn& result) {
+                // Only whether a target exists: the search stops at the first.
+                const CapabilityPtr targets = moveTargets(device, true);
+                if (targets && targets->hasAttribute("ATTR_NAME_UNAVAILABLE_REASON"))
+                    result = targets->getValueFor("ATTR_NAME_UNAVAILABLE_REASON").c_str();
+            });
+        return chain.result();
     }
 };
 

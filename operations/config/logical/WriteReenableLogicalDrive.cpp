@@ -9,6 +9,7 @@
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/Encryption.h"
+#include "schema/FilterChain.h"
 #include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
 #include "schema/FilterEncryptionStatus.h"
 #include "schema/FilterIsNotBackupLogicalDevice.h"
@@ -75,13 +76,12 @@ public:
             result = "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_NOT_DISABLED";
         // The erase needs the controller's encryption set up and a live
         // login.
-        if (result && needsCryptoErase(*device)) {
-            const DevicePtr controller = arrayControllerFinder(device);
-            result = FilterEncryptionCheckControllerOneButtonMode().applyImpl(controller);
-            if (result)
-                result = FilterEncryptionStatusWithCryptoPasswordSetAndLoggedIn().applyImpl(controller);
-        }
-        return result;
+        if (!result || !needsCryptoErase(*device))
+            return result;
+        const DevicePtr controller = arrayControllerFinder(device);
+        FilterChain chain(controller);
+        chain.apply(FilterEncryptionCheckControllerOneButtonMode()).apply(FilterEncryptionStatusWithCryptoPasswordSetAndLoggedIn());
+        return chain.result();
     }
 };
 

@@ -10,6 +10,7 @@
 #include "operations/config/plans/ReorderLogicalDrivesBuffer.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
+#include "schema/FilterChain.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/LogicalDriveCreationFilters.h"
 #include "schema/LogicalDriveDeletionFilters.h"
@@ -28,13 +29,12 @@ class WriteRenumberLogicalDriveFilter : public Core::Filter {
 public:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
     {
-        Core::FilterReturn result = FilterIsDataLogicalDevice().applyImpl(device);
-        if (result)
-            result = FilterIsNotCaching().applyImpl(device);
-        if (result)
-            result = FilterControllerStatus().applyImpl(device);
-        if (result)
-            result = FilterConfiguredController().applyImpl(device);
+        FilterChain chain(device);
+        chain.apply(FilterIsDataLogicalDevice())
+            .apply(FilterIsNotCaching())
+            .apply(FilterControllerStatus())
+            .apply(FilterConfiguredController());
+        Core::FilterReturn result = chain.result();
         if (!result || !device)
             return result;
         Core::DeviceFinder controllers(storageSystemFinder(device));

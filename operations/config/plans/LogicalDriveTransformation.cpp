@@ -4,6 +4,7 @@
 #include "schema/Array.h"
 #include "schema/ArrayTransformationFilters.h"
 #include "schema/ControllerFinders.h"
+#include "schema/FilterChain.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/LogicalDriveCreationFilters.h"
 #include "schema/LogicalDriveDeletionFilters.h"
@@ -58,16 +59,13 @@ DevicePtr controllerOf(const DevicePtr& array)
 
 Core::FilterReturn driveChecks(const DevicePtr& logicalDrive)
 {
-    Core::FilterReturn result = FilterIsDataLogicalDevice().applyImpl(logicalDrive);
-    if (result)
-        result = FilterIsNotCaching().applyImpl(logicalDrive);
-    if (result)
-        result = FilterControllerStatus().applyImpl(logicalDrive);
-    if (result)
-        result = FilterTransformationCapable().applyImpl(logicalDrive);
-    if (result)
-        result = FilterCacheStatus().applyImpl(logicalDrive);
-    return result;
+    FilterChain chain(logicalDrive);
+    chain.apply(FilterIsDataLogicalDevice())
+        .apply(FilterIsNotCaching())
+        .apply(FilterControllerStatus())
+        .apply(FilterTransformationCapable())
+        .apply(FilterCacheStatus());
+    return chain.result();
 }
 
 Core::FilterReturn arrayChecks(const DevicePtr& array, const Core::Device& logicalDrive)
@@ -102,23 +100,16 @@ Core::FilterReturn arrayChecks(const DevicePtr& array, const Core::Device& logic
 
 Core::FilterReturn wholeArrayChecks(const DevicePtr& array, const char* withoutLogicalDrives)
 {
-    Core::FilterReturn result = FilterIsDataLogicalDevice().applyImpl(array);
-    if (result)
-        result = FilterIsNotCaching().applyImpl(array);
-    if (result) {
-        const auto* plain = dynamic_cast<const Schema::Array*>(array.get());
-        if (plain == nullptr || plain->logicalDriveMap().count() == 0)
-            result = withoutLogicalDrives;
-    }
-    if (result)
-        result = FilterControllerStatus().applyImpl(array);
-    if (result)
-        result = FilterTransformationCapable().applyImpl(array);
-    if (result)
-        result = FilterArrayTransformationCapable().applyImpl(array);
-    if (result)
-        result = FilterCacheStatus().applyImpl(array);
-    return result;
+    const auto* plain = dynamic_cast<const Schema::Array*>(array.get());
+    FilterChain chain(array);
+    chain.apply(FilterIsDataLogicalDevice())
+        .apply(FilterIsNotCaching())
+        .test([&] { return plain != nullptr && plain->logicalDriveMap().count() != 0; }, withoutLogicalDrives)
+        .apply(FilterControllerStatus())
+        .apply(FilterTransformationCapable())
+        .apply(FilterArrayTransformationCapable())
+        .apply(FilterCacheStatus());
+    return chain.result();
 }
 
 Common::shared_ptr<VirtualArray> freshPlan(VirtualArrayFactory& factory, const DevicePtr& array)
