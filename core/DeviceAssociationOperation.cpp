@@ -11,9 +11,6 @@ namespace {
 
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 
-// Top down, association pass.
-constexpr unsigned int kAssociationTypeModifier = 0x7;
-
 } // namespace
 
 DeviceAssociationOperation::AssociationPredicate::AssociationPredicate(const std::string& name,
@@ -23,7 +20,7 @@ DeviceAssociationOperation::AssociationPredicate::AssociationPredicate(const std
 }
 
 DeviceAssociationOperation::DeviceAssociationOperation(const std::string& candidateType)
-    : DeviceOperation(kAssociationTypeModifier), m_candidateType(candidateType)
+    : DeviceOperation(TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION), m_candidateType(candidateType)
 {
 }
 

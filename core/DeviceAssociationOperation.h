@@ -45,7 +45,7 @@ public:
     using PredicateList = Common::list<const AssociationPredicate*>;
 
     // Candidates must have this "ATTR_NAME_TYPE" value. Runs in the
-    // top-down and association passes (modifier 7).
+    // top-down and association passes.
     explicit DeviceAssociationOperation(const std::string& candidateType);
     ~DeviceAssociationOperation() override = default;
 

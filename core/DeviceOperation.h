@@ -36,15 +36,21 @@ public:
         OPERATION_TYPE_ASSOCIATION = 3, // links devices
     };
 
-    // Re-enumeration passes the operation may run in. Operations pass 7, 15
-    // or 0; one with 0 is offered when available but never run by
-    // re-enumeration.
+    // Re-enumeration passes the operation may run in. Operations pass
+    // TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION, TYPE_MODIFIER_EVERY_PASS or
+    // TYPE_MODIFIER_NONE; one with none is offered when available but never
+    // run by re-enumeration.
     enum EnTypeModifier : unsigned int {
         TYPE_MODIFIER_NONE = 0,
         TYPE_MODIFIER_TOP_DOWN = 0x1,
         TYPE_MODIFIER_TOP_DOWN_ALSO = 0x2, // either top-down bit admits the top-down pass
         TYPE_MODIFIER_ASSOCIATION = 0x4,
         TYPE_MODIFIER_BOTTOM_UP = 0x8,
+        // The combinations operations pass: every top-down and association
+        // pass, and those with the bottom-up pass too.
+        TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION =
+            TYPE_MODIFIER_TOP_DOWN | TYPE_MODIFIER_TOP_DOWN_ALSO | TYPE_MODIFIER_ASSOCIATION,
+        TYPE_MODIFIER_EVERY_PASS = TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION | TYPE_MODIFIER_BOTTOM_UP,
     };
 
     // How an argument's value is meant.

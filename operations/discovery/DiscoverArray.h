@@ -55,7 +55,7 @@ public:
     using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_ARRAYS;
 
-    DiscoverArray() : Core::DeviceOperation(7) {}
+    DiscoverArray() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~DiscoverArray() override = default;
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

@@ -21,7 +21,7 @@ public:
     using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_ARRAY_CONTROLLERS;
 
-    DiscoverArrayController() : Core::DeviceOperation(7) {}
+    DiscoverArrayController() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~DiscoverArrayController() override = default;
 
     std::string nameImpl() const override { return Name; }

@@ -15,7 +15,7 @@ public:
     using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_DISK_EXTENTS;
 
-    DiscoverDiskExtent() : Core::DeviceOperation(7) {}
+    DiscoverDiskExtent() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~DiscoverDiskExtent() override = default;
 
     // Always succeeds.

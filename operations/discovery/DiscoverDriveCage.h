@@ -18,7 +18,7 @@ public:
     using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_DRIVE_CAGES;
 
-    DiscoverDriveCage() : Core::DeviceOperation(7) {}
+    DiscoverDriveCage() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~DiscoverDriveCage() override = default;
 
     // Always succeeds.

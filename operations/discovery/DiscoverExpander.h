@@ -28,7 +28,7 @@ public:
         Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override;
     };
 
-    DiscoverExpander() : Core::DeviceOperation(7) {}
+    DiscoverExpander() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~DiscoverExpander() override = default;
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

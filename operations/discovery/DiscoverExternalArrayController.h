@@ -19,7 +19,7 @@ public:
     static constexpr const char* Name =
         Interface::StorageMod::Registration::OPERATION_DISCOVER_EXTERNAL_ARRAY_CONTROLLERS;
 
-    DiscoverExternalArrayController() : Core::DeviceOperation(7) {}
+    DiscoverExternalArrayController() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~DiscoverExternalArrayController() override = default;
 
     // The first failing identify's status (later entries are not looked

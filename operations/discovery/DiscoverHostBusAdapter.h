@@ -20,7 +20,7 @@ public:
     using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_HOST_BUS_ADAPTERS;
 
-    DiscoverHostBusAdapter() : Core::DeviceOperation(7) {}
+    DiscoverHostBusAdapter() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~DiscoverHostBusAdapter() override = default;
 
     std::string nameImpl() const override { return Name; }

@@ -19,7 +19,7 @@ public:
     using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_LOGICAL_DRIVES;
 
-    DiscoverLogicalDrive() : Core::DeviceOperation(7) {}
+    DiscoverLogicalDrive() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~DiscoverLogicalDrive() override = default;
 
     // Always succeeds.

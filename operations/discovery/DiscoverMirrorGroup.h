@@ -17,7 +17,7 @@ public:
     using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_MIRROR_GROUPS;
 
-    DiscoverMirrorGroup() : Core::DeviceOperation(7) {}
+    DiscoverMirrorGroup() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~DiscoverMirrorGroup() override = default;
 
     // Always succeeds.

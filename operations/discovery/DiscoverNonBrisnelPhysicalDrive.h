@@ -33,7 +33,7 @@ public:
     static constexpr const char* Name =
         Interface::StorageMod::Registration::OPERATION_DISCOVER_NON_BRISNEL_PHYSICAL_DRIVES;
 
-    DiscoverNonBrisnelPhysicalDrive() : Core::DeviceOperation(7) {}
+    DiscoverNonBrisnelPhysicalDrive() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~DiscoverNonBrisnelPhysicalDrive() override = default;
 
     // Both always succeed.

@@ -18,7 +18,7 @@ public:
     using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_PARITY_GROUPS;
 
-    DiscoverParityGroup() : Core::DeviceOperation(7) {}
+    DiscoverParityGroup() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~DiscoverParityGroup() override = default;
 
     // Always succeeds.

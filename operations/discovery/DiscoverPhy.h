@@ -32,7 +32,7 @@ public:
     // eight phys below each and not the tables' 256.
     static constexpr unsigned short MaxDrivePhys = 8;
 
-    DiscoverPhy() : Core::DeviceOperation(7) {}
+    DiscoverPhy() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~DiscoverPhy() override = default;
 
     Core::OperationReturn visit(Schema::Expander& expander) override;

@@ -27,7 +27,7 @@ public:
     using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_PHYSICAL_DRIVES;
 
-    DiscoverPhysicalDrive() : Core::DeviceOperation(7) {}
+    DiscoverPhysicalDrive() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~DiscoverPhysicalDrive() override = default;
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

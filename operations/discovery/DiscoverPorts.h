@@ -17,7 +17,7 @@ namespace Operations {
 class DiscoverPorts : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    DiscoverPorts() : Core::DeviceOperation(7) {}
+    DiscoverPorts() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
     std::string nameImpl() const override { return "OPERATION_DISCOVER_PORTS"; }

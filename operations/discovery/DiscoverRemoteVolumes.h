@@ -26,7 +26,7 @@ public:
         Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override;
     };
 
-    DiscoverRemoteVolumes() : Core::DeviceOperation(7) {}
+    DiscoverRemoteVolumes() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~DiscoverRemoteVolumes() override = default;
 
     // Always succeeds.

@@ -35,7 +35,7 @@ public:
     using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_SEPS;
 
-    DiscoverSEP() : Core::DeviceOperation(7) {}
+    DiscoverSEP() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~DiscoverSEP() override = default;
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

@@ -47,7 +47,7 @@ public:
     using HandleMap = Common::map<std::string, Common::list<std::string>>;
     using KeyMap = Common::map<std::string, Common::list<std::string>>;
 
-    DiscoverStorageEnclosure() : Core::DeviceOperation(7) {}
+    DiscoverStorageEnclosure() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~DiscoverStorageEnclosure() override = default;
 
     // Success, or the failure of Identify Controller; either way the

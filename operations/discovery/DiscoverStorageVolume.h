@@ -19,7 +19,7 @@ public:
     using Core::DeviceOperation::visit;
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_DISCOVER_STORAGE_VOLUMES;
 
-    DiscoverStorageVolume() : Core::DeviceOperation(7) {}
+    DiscoverStorageVolume() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~DiscoverStorageVolume() override = default;
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

@@ -32,7 +32,7 @@ public:
         Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override;
     };
 
-    DiscoverTapeDrive() : Core::DeviceOperation(7) {}
+    DiscoverTapeDrive() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~DiscoverTapeDrive() override = default;
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

@@ -23,7 +23,7 @@ class WriteCacheSettings : public Core::DeviceOperation, public Core::Capability
 public:
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_WRITE_CACHE_SETTINGS;
 
-    WriteCacheSettings() : Core::DeviceOperation(7) {}
+    WriteCacheSettings() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~WriteCacheSettings() override = default;
 
     // Missing required arguments are reported and change nothing.

@@ -40,7 +40,7 @@ class WriteStorageReenumerate : public Core::DeviceOperation, public Core::Capab
 public:
     static constexpr const char* Name = Interface::StorageMod::Registration::OPERATION_WRITE_REENUMERATE;
 
-    WriteStorageReenumerate() : Core::DeviceOperation(7) {}
+    WriteStorageReenumerate() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~WriteStorageReenumerate() override = default;
 
     // "ATTR_NAME_REENUMERATE_TYPE" chooses the variant; the default for a

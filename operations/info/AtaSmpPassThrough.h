@@ -17,7 +17,7 @@ namespace Operations {
 
 class SendATACommand : public Core::DeviceOperation {
 public:
-    SendATACommand() : Core::DeviceOperation(0) {}
+    SendATACommand() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_NONE) {}
     // "ATTR_NAME_ATA_REQUEST" (an ATARequest*, taken first; the whole
     // request is copied back after a good send) or "ATTR_NAME_ATA_COMMAND"
     // (an ATACommand*).
@@ -30,7 +30,7 @@ public:
 class SendSMPCommand : public Schema::VisitorExpander, public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    SendSMPCommand() : Core::DeviceOperation(0) {}
+    SendSMPCommand() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_NONE) {}
     // "ATTR_NAME_SMP_REQUEST" (an SMPRequest*, taken first; the four
     // response-header bytes are copied back after every run) or
     // "ATTR_NAME_SMP_COMMAND" (an SMPCommand*).

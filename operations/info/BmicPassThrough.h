@@ -14,7 +14,7 @@ namespace Operations {
 
 class ReadBMICCommand : public Core::DeviceOperation {
 public:
-    ReadBMICCommand() : Core::DeviceOperation(0) {}
+    ReadBMICCommand() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_NONE) {}
     // "ATTR_NAME_BMIC_COMMAND": a BmicCommand*.
     Core::OperationReturn visit(Core::Device& device) override;
     std::string nameImpl() const override { return "OPERATION_READ_BMIC_COMMAND"; }
@@ -24,7 +24,7 @@ public:
 
 class WriteBMICCommand : public Core::DeviceOperation {
 public:
-    WriteBMICCommand() : Core::DeviceOperation(7) {}
+    WriteBMICCommand() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     // "ATTR_NAME_BMIC_COMMAND" (a BmicCommand*, taken first) or
     // "ATTR_NAME_BMIC_REQUEST" (a BMICRequest*).
     Core::OperationReturn visit(Core::Device& device) override;

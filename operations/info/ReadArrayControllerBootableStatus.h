@@ -16,7 +16,7 @@ namespace Operations {
 class ReadArrayControllerBootableStatus : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    ReadArrayControllerBootableStatus() : Core::DeviceOperation(7) {}
+    ReadArrayControllerBootableStatus() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Publishes "ATTR_NAME_IS_BOOT_CONTROLLER"; always a success.
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

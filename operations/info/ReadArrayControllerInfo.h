@@ -32,7 +32,7 @@ public:
     static constexpr unsigned char POST_PROMPT_TIMEOUT_MAX = 255;
 
     // Runs in the top-down and the bottom-up pass.
-    ReadArrayControllerInfo() : Core::DeviceOperation(15) {}
+    ReadArrayControllerInfo() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_EVERY_PASS) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
     // The RAID levels and stripe sizes of the controller `device` belongs

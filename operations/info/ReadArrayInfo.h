@@ -18,7 +18,7 @@ namespace Operations {
 class ReadArrayInfo : public Schema::VisitorArray, public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    ReadArrayInfo() : Core::DeviceOperation(15) {}
+    ReadArrayInfo() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_EVERY_PASS) {}
 
     Core::OperationReturn visit(Schema::Array& array) override;
     std::string nameImpl() const override { return "OPERATION_READ_ARRAY_INFO"; }

@@ -14,7 +14,7 @@ namespace Operations {
 class ReadDeviceLEDInfo : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    ReadDeviceLEDInfo() : Core::DeviceOperation(7) {}
+    ReadDeviceLEDInfo() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Sends Sense Maintenance past the command cache; the durations are the
     // controller's own unit.

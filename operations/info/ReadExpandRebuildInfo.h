@@ -17,7 +17,7 @@ namespace Operations {
 class ReadExpandRebuildInfo : public Schema::VisitorLogicalDrive, public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    ReadExpandRebuildInfo() : Core::DeviceOperation(0) {}
+    ReadExpandRebuildInfo() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_NONE) {}
 
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override;
     std::string nameImpl() const override { return "OPERATION_READ_EXPAND_REBUILD_INFO"; }

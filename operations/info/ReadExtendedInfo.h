@@ -28,7 +28,7 @@ class ReadExtendedInfo : public Schema::VisitorPhysicalDrive,
                          public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    ReadExtendedInfo() : Core::DeviceOperation(7) {}
+    ReadExtendedInfo() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Both visits succeed whatever the drive answers.
     Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;

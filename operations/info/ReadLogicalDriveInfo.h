@@ -31,7 +31,7 @@ public:
     using Status = Common::copy_ptr<_LOGICAL_DRIVE_STATUS>;
     using Surface = Common::copy_ptr<_SURFACE_STATUS>;
 
-    ReadLogicalDriveInfo() : Core::DeviceOperation(15) {}
+    ReadLogicalDriveInfo() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_EVERY_PASS) {}
 
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override;
     std::string nameImpl() const override { return "OPERATION_READ_LOGICAL_DRIVE_INFO"; }

@@ -31,7 +31,7 @@ public:
     using Core::DeviceOperation::visit;
     using Identify = Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>;
 
-    ReadPhysicalDriveInfo() : Core::DeviceOperation(7) {}
+    ReadPhysicalDriveInfo() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;
     std::string nameImpl() const override;

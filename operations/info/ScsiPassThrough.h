@@ -14,7 +14,7 @@ namespace Operations {
 
 class ReadSCSICommand : public Core::DeviceOperation {
 public:
-    ReadSCSICommand() : Core::DeviceOperation(0) {}
+    ReadSCSICommand() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_NONE) {}
     // "ATTR_NAME_SCSI_COMMAND": a ScsiCommand*.
     Core::OperationReturn visit(Core::Device& device) override;
     std::string nameImpl() const override { return "OPERATION_READ_SCSI_COMMAND"; }
@@ -24,7 +24,7 @@ public:
 
 class WriteSCSICommand : public Core::DeviceOperation {
 public:
-    WriteSCSICommand() : Core::DeviceOperation(7) {}
+    WriteSCSICommand() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     // "ATTR_NAME_SCSI_REQUEST" (a SCSIRequest*, taken first) or
     // "ATTR_NAME_SCSI_COMMAND" (a ScsiCommand*).
     Core::OperationReturn visit(Core::Device& device) override;

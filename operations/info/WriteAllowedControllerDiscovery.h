@@ -20,7 +20,7 @@ public:
     static constexpr const char* MaskTypeArgument = "ATTR_NAME_MASK_TYPE";
     static constexpr const char* ControllerNameArgument = "ATTR_NAME_CONTROLLER_NAME";
 
-    WriteAllowedControllerDiscovery() : Core::DeviceOperation(7) {}
+    WriteAllowedControllerDiscovery() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Replaces the policy with the mask type and the absolute controller
     // names given. A missing mask type, or one that is neither ENABLED nor

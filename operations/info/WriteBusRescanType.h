@@ -17,7 +17,7 @@ class WriteBusRescanType : public Schema::VisitorModRoot,
                            public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteBusRescanType() : Core::DeviceOperation(7) {}
+    WriteBusRescanType() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Sets both switches from "ATTR_NAME_BUS_RESCAN_TYPE"; a missing or
     // unknown value is refused and leaves them as they were.

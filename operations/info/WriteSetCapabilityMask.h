@@ -15,7 +15,7 @@ class WriteSetCapabilityMask : public Schema::VisitorModRoot,
                                public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetCapabilityMask() : Core::DeviceOperation(7) {}
+    WriteSetCapabilityMask() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Applies the absolute arguments in the order set, each naming one
     // switch with its enable or disable value. The first argument that is

@@ -20,7 +20,7 @@ using CapabilityPtr = Common::shared_ptr<Capability>;
 // A write operation whose capability is the tree a test builds.
 class ConfigureOperation : public DeviceOperation {
 public:
-    ConfigureOperation() : DeviceOperation(7) {}
+    ConfigureOperation() : DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     std::string nameImpl() const override { return "OPERATION_WRITE_CONFIGURE"; }
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
     CapabilityPtr getCapabilityPtr(Common::shared_ptr<Core::Device>) override { return capability; }

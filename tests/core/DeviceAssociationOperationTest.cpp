@@ -153,7 +153,7 @@ TEST_F(AssociationOperation, NoRootAboveMeansNoLinks)
     EXPECT_EQ(0, rule.offered);
     EXPECT_EQ(1u, operation.buildAssociation(loose, rule, loose) / 2);
     EXPECT_EQ(Core::DeviceOperation::OPERATION_TYPE_ASSOCIATION, operation.eType());
-    EXPECT_EQ(7u, operation.typeModifier());
+    EXPECT_EQ(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION, operation.typeModifier());
     // The drive lists its own parent: only emptying the subtree's
     // associations lets the two go.
     Device::ResultList ignored;

@@ -21,7 +21,7 @@ using Walked = TreeStubs::StubDevice<WalkedKind>;
 
 class NamedOperation : public DeviceOperation {
 public:
-    explicit NamedOperation(std::string name) : DeviceOperation(7), m_name(std::move(name)) {}
+    explicit NamedOperation(std::string name) : DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION), m_name(std::move(name)) {}
     std::string nameImpl() const override { return m_name; }
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_READ; }
 

@@ -23,7 +23,7 @@ using Core::SchemaRegistry;
 template <const char* Name, DeviceOperation::EnOperationType Type = DeviceOperation::OPERATION_TYPE_WRITE>
 class NamedOperation : public DeviceOperation {
 public:
-    NamedOperation() : DeviceOperation(7) {}
+    NamedOperation() : DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     std::string nameImpl() const override { return Name; }
     EnOperationType eTypeImpl() const override { return Type; }
 };

@@ -44,7 +44,7 @@ TEST(RootDevice, InstanceNumbersCountFromZeroInAProcess)
 
 class CountingRootRead : public Core::DeviceOperation, public Schema::VisitorModRoot {
 public:
-    CountingRootRead() : DeviceOperation(0xF) {}
+    CountingRootRead() : DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_EVERY_PASS) {}
     std::string nameImpl() const override { return "OPERATION_READ_STUB_ROOT"; }
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_READ; }
     OperationReturn visit(ModRoot&) override

@@ -190,7 +190,7 @@ inline Common::shared_ptr<StubOperation> makeOperation(const std::string& name,
 // reachable".
 class DriveOnlyOperation : public Core::DeviceOperation, public VisitorStub<DriveKind> {
 public:
-    DriveOnlyOperation() : DeviceOperation(0) {}
+    DriveOnlyOperation() : DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_NONE) {}
     std::string nameImpl() const override { return "OPERATION_READ_DRIVE_ONLY"; }
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_READ; }
     Core::OperationReturn visit(StubDevice<DriveKind>&) override

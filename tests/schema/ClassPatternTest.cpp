@@ -69,7 +69,7 @@ TEST(ClassPattern, OperationsReachOnlyTheClassesTheyVisit)
 // An operation that does nothing.
 class IdleOperation : public Core::DeviceOperation {
 public:
-    IdleOperation() : DeviceOperation(0) {}
+    IdleOperation() : DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_NONE) {}
     std::string nameImpl() const override { return "OPERATION_IDLE"; }
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_READ; }
 };

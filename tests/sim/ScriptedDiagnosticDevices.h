@@ -41,7 +41,7 @@ struct ScriptedDiagnosticRead {
 
 class ScriptedDiagnosticOperation : public Core::DeviceOperation {
 public:
-    explicit ScriptedDiagnosticOperation(const std::string& name) : DeviceOperation(0), m_name(name) {}
+    explicit ScriptedDiagnosticOperation(const std::string& name) : DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_NONE), m_name(name) {}
     std::string nameImpl() const override { return m_name; }
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_READ; }
 

@@ -25,7 +25,7 @@ class WriteCreateArray : public Schema::VisitorArrayController,
                          public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteCreateArray() : Core::DeviceOperation(7) {}
+    WriteCreateArray() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~WriteCreateArray() override = default;
 
     // One "ATTR_NAME_UNIQUE_ID" argument (absolute action) per drive; on

@@ -20,7 +20,7 @@ class WriteCreateArrayAndR0 : public Schema::VisitorArrayController,
                               public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteCreateArrayAndR0() : Core::DeviceOperation(7) {}
+    WriteCreateArrayAndR0() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // One absolute "ATTR_NAME_UNIQUE_ID" per drive; the result always
     // carries "ATTR_NAME_ARRAYS_CREATED_COUNT".

@@ -27,7 +27,7 @@ class WriteCreateArrayClone : public Schema::VisitorArrayController,
                               public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteCreateArrayClone() : Core::DeviceOperation(7) {}
+    WriteCreateArrayClone() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~WriteCreateArrayClone() override = default;
 
     // "ATTR_NAME_ARRAY_ID": the source array's unique id (the last one set

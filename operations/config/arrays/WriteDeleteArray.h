@@ -17,7 +17,7 @@ namespace Operations {
 class WriteDeleteArray : public Schema::VisitorArray, public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    WriteDeleteArray() : Core::DeviceOperation(7) {}
+    WriteDeleteArray() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~WriteDeleteArray() override = default;
 
     // Takes no arguments. Performed, an array the filter refuses is refused

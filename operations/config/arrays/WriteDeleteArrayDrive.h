@@ -17,7 +17,7 @@ class WriteDeleteArrayDrive : public Schema::VisitorArray,
                               public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteDeleteArrayDrive() : Core::DeviceOperation(7) {}
+    WriteDeleteArrayDrive() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // One absolute "ATTR_NAME_UNIQUE_ID" per drive to take out.
     Core::OperationReturn visit(Schema::Array& array) override;

@@ -15,7 +15,7 @@ class WriteExpandArray : public Schema::VisitorArray,
                          public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteExpandArray() : Core::DeviceOperation(7) {}
+    WriteExpandArray() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_EXPAND_TYPE" and one "ATTR_NAME_UNIQUE_ID" per drive.
     Core::OperationReturn visit(Schema::Array& array) override;

@@ -15,7 +15,7 @@ namespace Operations {
 class WriteHealArray : public Schema::VisitorArray, public Core::DeviceOperation, public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteHealArray() : Core::DeviceOperation(7) {}
+    WriteHealArray() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // One "ATTR_NAME_UNIQUE_ID" per failed data drive.
     Core::OperationReturn visit(Schema::Array& array) override;

@@ -20,7 +20,7 @@ class WriteJoinArray : public Schema::VisitorArray,
                        public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteJoinArray() : Core::DeviceOperation(7) {}
+    WriteJoinArray() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_UNIQUE_ID" (absolute action) names the other array, one of
     // those the capability offers, and optionally the logical drives that

@@ -20,7 +20,7 @@ class WriteManageDataDrives : public Schema::VisitorArray,
                               public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteManageDataDrives() : Core::DeviceOperation(7) {}
+    WriteManageDataDrives() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_TRANSFORMATION_TYPE" and one absolute "ATTR_NAME_UNIQUE_ID"
     // per drive; other arguments are ignored.

@@ -23,7 +23,7 @@ class WriteManageSpareDrive : public Schema::VisitorArray,
                               public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteManageSpareDrive() : Core::DeviceOperation(7) {}
+    WriteManageSpareDrive() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Reads the mode ("ATTR_NAME_SPARE_REBUILD_MODE", the last one given)
     // and the drives ("ATTR_NAME_UNIQUE_ID", one per spare) set with the

@@ -18,7 +18,7 @@ class WriteManageSplitMirrorBackup : public Schema::VisitorArray,
                                      public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteManageSplitMirrorBackup() : Core::DeviceOperation(7) {}
+    WriteManageSplitMirrorBackup() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_SPLIT_MIRROR_ACTION": missing, or an action the array's
     // situation does not allow, is refused before anything is sent.

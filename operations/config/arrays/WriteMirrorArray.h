@@ -26,7 +26,7 @@ public:
 class WriteMirrorArray : public Schema::VisitorArray, public Core::DeviceOperation, public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteMirrorArray() : Core::DeviceOperation(7) {}
+    WriteMirrorArray() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_MIRROR_TYPE" and one absolute "ATTR_NAME_UNIQUE_ID" per
     // partner, one per data drive.

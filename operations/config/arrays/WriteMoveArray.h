@@ -18,7 +18,7 @@ namespace Operations {
 class WriteMoveArray : public Schema::VisitorArray, public Core::DeviceOperation, public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteMoveArray() : Core::DeviceOperation(7) {}
+    WriteMoveArray() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // One absolute "ATTR_NAME_UNIQUE_ID" per drive of the new set.
     Core::OperationReturn visit(Schema::Array& array) override;

@@ -22,7 +22,7 @@ public:
 class WriteRemoveArrayGaps : public Schema::VisitorArray, public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    WriteRemoveArrayGaps() : Core::DeviceOperation(7) {}
+    WriteRemoveArrayGaps() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~WriteRemoveArrayGaps() override = default;
 
     // Takes no arguments; the answer is the plan's save: a packed plan that

@@ -16,7 +16,7 @@ namespace Operations {
 class WriteReplaceArray : public Schema::VisitorArray, public Core::DeviceOperation, public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteReplaceArray() : Core::DeviceOperation(7) {}
+    WriteReplaceArray() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_REPLACE_TYPE" "ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY" with one
     // absolute "ATTR_NAME_UNIQUE_ID" per drive of the new array; any other

@@ -18,7 +18,7 @@ class WriteSetSpareMode : public Schema::VisitorArrayController,
                           public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetSpareMode() : Core::DeviceOperation(7) {}
+    WriteSetSpareMode() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Nothing is sent when the controller's published mode is the one asked
     // for; otherwise the controller is moved to the mode asked for.

@@ -35,7 +35,7 @@ class WriteShrinkArray : public Schema::VisitorArray,
                          public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteShrinkArray() : Core::DeviceOperation(7) {}
+    WriteShrinkArray() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_SHRINK_TYPE" and one "ATTR_NAME_UNIQUE_ID" per drive to
     // take out.

@@ -24,7 +24,7 @@ class WriteSplitArray : public Schema::VisitorArray,
                         public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSplitArray() : Core::DeviceOperation(7) {}
+    WriteSplitArray() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // The drives that stay with the primary: one absolute
     // "ATTR_NAME_UNIQUE_ID" per drive, exactly all but one drive of each

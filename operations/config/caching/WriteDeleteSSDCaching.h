@@ -18,7 +18,7 @@ class WriteDeleteSSDCaching : public Schema::VisitorLogicalDrive,
                               public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteDeleteSSDCaching() : Core::DeviceOperation(7) {}
+    WriteDeleteSSDCaching() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_CACHE_DESTROY_TYPE" forced (also when absent) or safe;
     // another value is refused, as is a drive the filter does not offer,

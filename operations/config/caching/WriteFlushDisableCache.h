@@ -15,7 +15,7 @@ class WriteFlushDisableCache : public Schema::VisitorArrayController,
                                public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteFlushDisableCache() : Core::DeviceOperation(7) {}
+    WriteFlushDisableCache() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_VALUE_CACHE_FLAG_DISABLE" disables the cache; any other flag
     // text flushes it. Without "ATTR_NAME_CACHE_FLAG", or on a controller

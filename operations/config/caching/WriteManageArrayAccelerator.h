@@ -30,7 +30,7 @@ public:
     // The action that takes a drive out of an absolute list.
     static constexpr unsigned int ACTION_ABSOLUTE_REMOVE = 2;
 
-    WriteManageArrayAccelerator() : Core::DeviceOperation(7) {}
+    WriteManageArrayAccelerator() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~WriteManageArrayAccelerator() override = default;
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

@@ -20,7 +20,7 @@ class WriteManageLogicalDriveAcceleration : public Schema::VisitorArray,
                                             public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteManageLogicalDriveAcceleration() : Core::DeviceOperation(7) {}
+    WriteManageLogicalDriveAcceleration() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~WriteManageLogicalDriveAcceleration() override = default;
 
     // "ATTR_NAME_ACCELERATION_MODE" (absent: the other mode) and, going

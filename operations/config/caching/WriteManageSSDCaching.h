@@ -19,7 +19,7 @@ class WriteManageSSDCaching : public Schema::VisitorLogicalDrive,
                               public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteManageSSDCaching() : Core::DeviceOperation(7) {}
+    WriteManageSSDCaching() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_CACHE_WRITE_POLICY" (read-only, write-through or
     // write-back; absent: the configured one), "ATTR_NAME_MAX_LU_WRITE_COMMANDS"

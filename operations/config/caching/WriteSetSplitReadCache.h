@@ -18,7 +18,7 @@ class WriteSetSplitReadCache : public Schema::VisitorArrayController,
                                public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetSplitReadCache() : Core::DeviceOperation(7) {}
+    WriteSetSplitReadCache() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Writes the byte of "ATTR_NAME_ZVHRAC"'s value; without it, or with an
     // unlisted value, the variable is left alone.

@@ -19,7 +19,7 @@ class WriteAutoConfigureStorage : public Schema::VisitorArrayController,
                                   public Core::DeviceOperation,
                                   public Core::CapabilityPublisher {
 public:
-    WriteAutoConfigureStorage() : Core::DeviceOperation(7) {}
+    WriteAutoConfigureStorage() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_RAID" for both steps; "ATTR_NAME_ASSIGN_SPARE" for the
     // first ("ATTR_VALUE_ASSIGN_SPARE_FALSE" when absent).

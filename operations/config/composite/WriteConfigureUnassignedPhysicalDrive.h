@@ -24,7 +24,7 @@ class WriteConfigureUnassignedPhysicalDrive : public Schema::VisitorArrayControl
 public:
     using DriveList = Common::list<Common::shared_ptr<Core::Device>>;
 
-    WriteConfigureUnassignedPhysicalDrive() : Core::DeviceOperation(7) {}
+    WriteConfigureUnassignedPhysicalDrive() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_RAID" decides each array's drive count;
     // "ATTR_NAME_ASSIGN_SPARE" = "ATTR_VALUE_ASSIGN_SPARE_TRUE" asks for a

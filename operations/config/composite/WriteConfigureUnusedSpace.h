@@ -20,7 +20,7 @@ class WriteConfigureUnusedSpace : public Schema::VisitorArray,
                                   public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteConfigureUnusedSpace() : Core::DeviceOperation(7) {}
+    WriteConfigureUnusedSpace() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_RAID", optional: a level the creation does not offer (or
     // "Any") takes the creation's default level.

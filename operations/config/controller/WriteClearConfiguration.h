@@ -26,7 +26,7 @@ namespace Operations {
 class WriteClearConfiguration : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    WriteClearConfiguration() : Core::DeviceOperation(7) {}
+    WriteClearConfiguration() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~WriteClearConfiguration() override = default;
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

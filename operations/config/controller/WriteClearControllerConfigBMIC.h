@@ -20,7 +20,7 @@ class WriteClearControllerConfigBMIC : public Schema::VisitorArrayController,
                                        public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteClearControllerConfigBMIC() : Core::DeviceOperation(7) {}
+    WriteClearControllerConfigBMIC() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Action 1: the controller's configuration.
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

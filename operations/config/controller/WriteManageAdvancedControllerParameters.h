@@ -23,7 +23,7 @@ class WriteManageAdvancedControllerParameters : public Schema::VisitorArrayContr
                                                 public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteManageAdvancedControllerParameters() : Core::DeviceOperation(7) {}
+    WriteManageAdvancedControllerParameters() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
     // The profiles and parameter classes from the controller's published

@@ -33,7 +33,7 @@ public:
     static constexpr uint8_t PARALLEL_SURFACE_COUNT_MIN = 1;
     static constexpr uint8_t PARALLEL_SURFACE_COUNT_DEFAULT = 1;
 
-    WriteManageControllerParameters() : Core::DeviceOperation(7) {}
+    WriteManageControllerParameters() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~WriteManageControllerParameters() override = default;
 
     // A numeric argument that does not fit its field (or is no plain

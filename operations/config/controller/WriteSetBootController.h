@@ -18,7 +18,7 @@ class WriteSetBootController : public Schema::VisitorArrayController,
                                public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetBootController() : Core::DeviceOperation(7) {}
+    WriteSetBootController() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // A slot outside 0 to 255 is refused as an invalid "ATTR_NAME_SLOT"
     // (the order keeps slots in one byte; a cut number could name another

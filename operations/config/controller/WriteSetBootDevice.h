@@ -17,7 +17,7 @@ class WriteSetBootDevice : public Schema::VisitorModRoot,
                            public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetBootDevice() : Core::DeviceOperation(7) {}
+    WriteSetBootDevice() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Moves the first place of the order whose device is named by
     // "ATTR_NAME_BOOT_DEVICE_ORDER" (compared exactly) to the front.

@@ -23,7 +23,7 @@ class WriteSetHBAMode : public Schema::VisitorArrayController,
                         public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetHBAMode() : Core::DeviceOperation(7) {}
+    WriteSetHBAMode() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Refuses, sending nothing, a controller the filter would not offer the
     // operation on; else reads the parameter block and, with the argument,

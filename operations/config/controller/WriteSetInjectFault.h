@@ -17,7 +17,7 @@ class WriteSetInjectFault : public Schema::VisitorArrayController,
                             public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetInjectFault() : Core::DeviceOperation(7) {}
+    WriteSetInjectFault() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Every argument is optional: a lockup one time unit from now, not
     // repeated, unless told otherwise.

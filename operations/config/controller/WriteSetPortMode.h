@@ -25,7 +25,7 @@ class WriteSetPortMode : public Schema::VisitorPort,
                          public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetPortMode() : Core::DeviceOperation(7) {}
+    WriteSetPortMode() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Writes the mode of this port, then carries every other port its
     // drives are attached to along. HBA mode is refused for a port holding

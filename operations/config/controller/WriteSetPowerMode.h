@@ -18,7 +18,7 @@ class WriteSetPowerMode : public Schema::VisitorArrayController,
                           public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetPowerMode() : Core::DeviceOperation(7) {}
+    WriteSetPowerMode() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Without "ATTR_NAME_POWER_MODE" nothing is sent.
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

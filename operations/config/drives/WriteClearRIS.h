@@ -19,7 +19,7 @@ class WriteClearRIS : public Schema::VisitorArrayController,
                       public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    WriteClearRIS() : Core::DeviceOperation(7) {}
+    WriteClearRIS() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Stops at the first failed request; drives cleared before stay cleared.
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

@@ -40,7 +40,7 @@ class WriteDeviceBlink : public Schema::VisitorArrayController,
                          public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteDeviceBlink() : Core::DeviceOperation(7) {}
+    WriteDeviceBlink() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~WriteDeviceBlink() override = default;
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

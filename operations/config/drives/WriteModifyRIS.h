@@ -18,7 +18,7 @@ class WriteModifyRIS : public Schema::VisitorPhysicalDrive,
                        public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteModifyRIS() : Core::DeviceOperation(7) {}
+    WriteModifyRIS() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Runs the action "ATTR_NAME_MODIFY_RIS_OPTIONS" names; without it, or
     // with another value, nothing is sent.

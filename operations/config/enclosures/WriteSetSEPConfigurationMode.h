@@ -17,7 +17,7 @@ class WriteSetSEPConfigurationMode : public Schema::VisitorSEP,
                                      public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetSEPConfigurationMode() : Core::DeviceOperation(7) {}
+    WriteSetSEPConfigurationMode() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // A value that is none of the eight mode names is refused with
     // "ATTR_VALUE_STATUS_ARGUMENT_INVALID" and nothing is sent.

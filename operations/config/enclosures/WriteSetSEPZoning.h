@@ -15,7 +15,7 @@ namespace Operations {
 class WriteSetSEPZoning : public Schema::VisitorSEP, public Core::DeviceOperation, public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetSEPZoning() : Core::DeviceOperation(7) {}
+    WriteSetSEPZoning() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // The argument must be one of the two zoning values; any other text is
     // refused with "ATTR_VALUE_STATUS_ARGUMENT_INVALID" and nothing is sent.

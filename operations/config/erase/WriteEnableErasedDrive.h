@@ -15,7 +15,7 @@ class WriteEnableErasedDrive : public Schema::VisitorLogicalDrive,
                                public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    WriteEnableErasedDrive() : Core::DeviceOperation(7) {}
+    WriteEnableErasedDrive() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~WriteEnableErasedDrive() override = default;
 
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override;

@@ -29,7 +29,7 @@ class WriteEraseDrive : public Schema::VisitorLogicalDrive,
                         public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteEraseDrive() : Core::DeviceOperation(7) {}
+    WriteEraseDrive() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~WriteEraseDrive() override = default;
 
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override;

@@ -21,7 +21,7 @@ class WriteStopDriveErase : public Schema::VisitorLogicalDrive,
                             public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    WriteStopDriveErase() : Core::DeviceOperation(7) {}
+    WriteStopDriveErase() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~WriteStopDriveErase() override = default;
 
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override;

@@ -23,7 +23,7 @@ public:
 class WriteAlignLogicalDrives : public Schema::VisitorArray, public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    WriteAlignLogicalDrives() : Core::DeviceOperation(7) {}
+    WriteAlignLogicalDrives() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Takes no arguments; the answer is the plan's save: an aligned plan
     // that does not fit sends nothing, a failing command is the failure.

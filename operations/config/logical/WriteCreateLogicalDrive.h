@@ -53,7 +53,7 @@ public:
     // 32 or 63: an invalid argument rather than a failure reason.
     static constexpr const char* InvalidSectors = "ATTR_VALUE_STATUS_ARGUMENT_INVALID";
 
-    WriteCreateLogicalDrive() : Core::DeviceOperation(7) {}
+    WriteCreateLogicalDrive() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~WriteCreateLogicalDrive() override = default;
 
     Core::OperationReturn visit(Schema::Array& array) override;

@@ -31,7 +31,7 @@ class WriteDeleteLogicalDrive : public Schema::VisitorLogicalDrive,
                                 public ConfigMod::Command {
 public:
     using Core::DeviceOperation::visit;
-    WriteDeleteLogicalDrive() : Core::DeviceOperation(7) {}
+    WriteDeleteLogicalDrive() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     ~WriteDeleteLogicalDrive() override = default;
 
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override;

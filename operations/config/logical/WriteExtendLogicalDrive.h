@@ -18,7 +18,7 @@ class WriteExtendLogicalDrive : public Schema::VisitorLogicalDrive,
                                 public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteExtendLogicalDrive() : Core::DeviceOperation(7) {}
+    WriteExtendLogicalDrive() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_USEABLE_BLOCKS": a size within the last 2048 blocks below
     // the largest takes the largest; a size below the present one (which

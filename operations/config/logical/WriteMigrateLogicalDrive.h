@@ -21,7 +21,7 @@ class WriteMigrateLogicalDrive : public Schema::VisitorLogicalDrive,
                                  public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteMigrateLogicalDrive() : Core::DeviceOperation(7) {}
+    WriteMigrateLogicalDrive() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_RAID", "ATTR_NAME_STRIPE_SIZE" (KB) and, for RAID 50 and
     // 60, "ATTR_NAME_PARITY_GROUP_COUNT". A level the array's drives cannot

@@ -20,7 +20,7 @@ class WriteMoveLogicalDrive : public Schema::VisitorLogicalDrive,
                               public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteMoveLogicalDrive() : Core::DeviceOperation(7) {}
+    WriteMoveLogicalDrive() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_MOVE_TYPE" (new array, or any other value for an existing
     // one) and "ATTR_NAME_UNIQUE_ID": the target array's, or one per drive

@@ -14,7 +14,7 @@ namespace Operations {
 class WriteReenableLogicalDrive : public Schema::VisitorLogicalDrive, public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    WriteReenableLogicalDrive() : Core::DeviceOperation(7) {}
+    WriteReenableLogicalDrive() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Asks the operation's filter first: where it refuses (a drive not
     // disabled, an array not at rest, an erase the controller's encryption

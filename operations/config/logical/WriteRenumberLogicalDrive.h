@@ -17,7 +17,7 @@ class WriteRenumberLogicalDrive : public Schema::VisitorLogicalDrive,
                                   public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteRenumberLogicalDrive() : Core::DeviceOperation(7) {}
+    WriteRenumberLogicalDrive() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_DRIVE_NUMBER": a number below the controller's logical
     // units, as the capability offers. An absent or other number, a drive

@@ -24,7 +24,7 @@ class WriteSetBootVolume : public Schema::VisitorArrayController,
                            public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetBootVolume() : Core::DeviceOperation(7) {}
+    WriteSetBootVolume() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
     // Precedence, then location, then the eligible identifiers. Asked for a

@@ -16,7 +16,7 @@ class WriteSetLogicalDriveName : public Schema::VisitorLogicalDrive,
                                  public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetLogicalDriveName() : Core::DeviceOperation(7) {}
+    WriteSetLogicalDriveName() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Needs "ATTR_NAME_LOGICAL_DRIVE_NAME"; a longer name is cut after 64
     // bytes and an unprintable byte written as a space. A drive the filter

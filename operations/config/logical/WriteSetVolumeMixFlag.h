@@ -17,7 +17,7 @@ class WriteSetVolumeMixFlag : public Schema::VisitorLogicalDrive,
                               public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetVolumeMixFlag() : Core::DeviceOperation(7) {}
+    WriteSetVolumeMixFlag() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_VALUE_DRIVE_MIX_TRUE" sets the flag, "ATTR_VALUE_DRIVE_MIX_FALSE"
     // clears it; another text writes the configuration back as read.

@@ -20,7 +20,7 @@ class WriteSetVolumeVisibility : public Schema::VisitorLogicalDrive,
                                  public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetVolumeVisibility() : Core::DeviceOperation(7) {}
+    WriteSetVolumeVisibility() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Reads the configuration, sets or clears the hidden bit and writes it
     // back; then rescans the controller unless an array's run is changing

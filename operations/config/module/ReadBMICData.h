@@ -17,7 +17,7 @@ class ReadBMICData : public Schema::VisitorArrayController,
                      public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    ReadBMICData() : Core::DeviceOperation(7) {}
+    ReadBMICData() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
     // One class with the identify-controller value, neither default nor

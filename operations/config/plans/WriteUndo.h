@@ -16,7 +16,7 @@ class WriteUndo : public Schema::VisitorArrayController,
                   public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteUndo() : Core::DeviceOperation(7) {}
+    WriteUndo() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_VALUE_STATUS_FAILED" when nothing was reverted.
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
@@ -34,7 +34,7 @@ class WriteRedo : public Schema::VisitorArrayController,
                   public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteRedo() : Core::DeviceOperation(7) {}
+    WriteRedo() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_VALUE_STATUS_FAILED" when nothing was applied.
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

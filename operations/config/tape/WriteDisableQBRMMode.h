@@ -14,7 +14,7 @@ namespace Operations {
 class WriteDisableQBRMMode : public Schema::VisitorTapeDrive, public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    WriteDisableQBRMMode() : Core::DeviceOperation(7) {}
+    WriteDisableQBRMMode() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::TapeDrive& drive) override;
     std::string nameImpl() const override;

@@ -17,7 +17,7 @@ class WriteEnableQBRMMode : public Schema::VisitorTapeDrive,
                             public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteEnableQBRMMode() : Core::DeviceOperation(7) {}
+    WriteEnableQBRMMode() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::TapeDrive& drive) override;
     std::string nameImpl() const override;

@@ -29,7 +29,7 @@ public:
     // that cannot be read, and nothing of it is read.
     static constexpr uint64_t MaxAreaBytes = 64ull * 1024 * 1024;
 
-    ReadConfigurationData() : Core::DeviceOperation(0) {}
+    ReadConfigurationData() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_NONE) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
     std::string nameImpl() const override;

@@ -27,7 +27,7 @@ public:
     // size beyond this is refused before any of the log is asked for.
     static constexpr uint32_t MaxLogBytes = 32u * 1024u * 1024u;
 
-    ReadDebugLog() : Core::DeviceOperation(0) {}
+    ReadDebugLog() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_NONE) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
     // The log type (the last crash dump the default) and, below the last

@@ -33,7 +33,7 @@ void addProxy(TypeProxyFactory& factory, const char* name)
 
 } // namespace
 
-ReadDeviceDiagnosticInfo::ReadDeviceDiagnosticInfo() : Core::DeviceOperation(0)
+ReadDeviceDiagnosticInfo::ReadDeviceDiagnosticInfo() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_NONE)
 {
     static bool isMyTypeProxiesRegistered = false;
     if (isMyTypeProxiesRegistered)

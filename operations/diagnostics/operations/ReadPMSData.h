@@ -24,7 +24,7 @@ class ReadPMSData : public Schema::VisitorArrayController,
                     public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    ReadPMSData() : Core::DeviceOperation(0) {}
+    ReadPMSData() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_NONE) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
     // The reset (false the default) and the data type (averages the

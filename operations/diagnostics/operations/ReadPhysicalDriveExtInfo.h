@@ -21,7 +21,7 @@ class ReadPhysicalDriveExtInfo : public Schema::VisitorPhysicalDrive,
                                  public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    ReadPhysicalDriveExtInfo() : Core::DeviceOperation(7) {}
+    ReadPhysicalDriveExtInfo() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;
     Core::OperationReturn visit(Schema::NonBrisnelPhysicalDrive& drive) override;

@@ -31,7 +31,7 @@ public:
         const char* logDiagnosticFailureDescription;
     };
 
-    ReadSEPInfo() : Core::DeviceOperation(7) {}
+    ReadSEPInfo() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // A refused or invalid revision read is the operation's failure; a
     // refused NVRAM read sets nothing for its segment and is no failure.

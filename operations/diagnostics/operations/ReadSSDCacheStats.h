@@ -19,7 +19,7 @@ class ReadSSDCacheStats : public Schema::VisitorLogicalDrive,
                           public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    ReadSSDCacheStats() : Core::DeviceOperation(0) {}
+    ReadSSDCacheStats() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_NONE) {}
 
     // The read and write hits, the misses by kind, their totals and the hit
     // rates in per cent (a rate only where hits and misses are not both

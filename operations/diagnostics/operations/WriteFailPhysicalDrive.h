@@ -15,7 +15,7 @@ namespace Operations {
 class WriteFailPhysicalDrive : public Schema::VisitorPhysicalDrive, public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    WriteFailPhysicalDrive() : Core::DeviceOperation(7) {}
+    WriteFailPhysicalDrive() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;
     std::string nameImpl() const override;

@@ -13,7 +13,7 @@ namespace Operations {
 class WriteRecoverCacheModule : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    WriteRecoverCacheModule() : Core::DeviceOperation(7) {}
+    WriteRecoverCacheModule() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // No arguments (any set are ignored). A controller the filter does not
     // offer is refused with nothing sent; a refused command leaves its

@@ -16,7 +16,7 @@ namespace Operations {
 class WriteRefreshLogicalDrives : public Schema::VisitorArray, public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    WriteRefreshLogicalDrives() : Core::DeviceOperation(7) {}
+    WriteRefreshLogicalDrives() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // No arguments. An array the filter does not offer is refused with
     // nothing sent; otherwise success, or the first refused command's

@@ -16,7 +16,7 @@ namespace Operations {
 class WriteRescanPhysicalDrives : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    WriteRescanPhysicalDrives() : Core::DeviceOperation(7) {}
+    WriteRescanPhysicalDrives() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
     // The work of the controller visit, on the BMIC transport `transport`

@@ -18,7 +18,7 @@ class WriteSetPMSState : public Schema::VisitorArrayController,
                          public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetPMSState() : Core::DeviceOperation(7) {}
+    WriteSetPMSState() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
     // Enabled then disabled, neither default nor current.

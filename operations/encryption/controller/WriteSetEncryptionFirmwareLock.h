@@ -17,7 +17,7 @@ class WriteSetEncryptionFirmwareLock : public Schema::VisitorArrayController,
                                        public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionFirmwareLock() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionFirmwareLock() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_ENCRYPTION_FWLOCK_ACTION" is
     // "ATTR_VALUE_ENCRYPTION_FWLOCK_ACTION_LOCK" or "..._UNLOCK".

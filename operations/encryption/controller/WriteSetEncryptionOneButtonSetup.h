@@ -27,7 +27,7 @@ class WriteSetEncryptionOneButtonSetup : public Schema::VisitorArrayController,
                                          public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionOneButtonSetup() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionOneButtonSetup() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Characters of the generated values.
     static constexpr std::size_t KeyNameLength = 14;

@@ -20,7 +20,7 @@ class WriteSetEncryptionReturnToFactory : public Schema::VisitorArrayController,
                                           public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionReturnToFactory() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionReturnToFactory() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_KEK_NAME", optional. A refused request with a key name
     // also carries "ATTR_VALUE_OPERATION_FAILURE_REASON_BAD_KEK".

@@ -17,7 +17,7 @@ class WriteClearEncryptionModeServer : public Schema::VisitorModRoot,
                                        public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteClearEncryptionModeServer() : Core::DeviceOperation(7) {}
+    WriteClearEncryptionModeServer() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Ids that name no controller are passed over. Before anything is sent
     // every named controller must itself offer its return to factory mode;

@@ -18,7 +18,7 @@ class WriteSetEncryptionForeignLocalKeyImport : public Schema::VisitorArrayContr
                                                 public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionForeignLocalKeyImport() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionForeignLocalKeyImport() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_KEK_NAME" is required and taken out of the arguments at
     // once; at most its first 32 bytes are sent, neither trimmed nor

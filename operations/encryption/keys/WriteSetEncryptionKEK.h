@@ -19,7 +19,7 @@ class WriteSetEncryptionKEK : public Schema::VisitorArrayController,
                               public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionKEK() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionKEK() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_KEK_NAME" is required and taken out of the arguments at
     // once; the field it is sent in cuts it (32 bytes of a local name, 64

@@ -16,7 +16,7 @@ class WriteSetEncryptionLocalKEKCache : public Schema::VisitorArrayController,
                                         public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionLocalKEKCache() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionLocalKEKCache() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // The sensed settings with the arguments given: enable TRUE sets bit 0
     // of the settings word, FALSE clears the whole word; the retry values

@@ -28,7 +28,7 @@ class WriteSetEncryptionMode : public Schema::VisitorArrayController,
                                public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionMode() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionMode() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_ENCRYPTION_SETUP_TYPE" "ATTR_VALUE_ENCRYPTION_SETUP_TYPE_AUTO"
     // runs the one-button setup (with "ATTR_NAME_ENCRYPTION_ENCODE_DATA");

@@ -20,7 +20,7 @@ class WriteSetEncryptionModeEnable : public Schema::VisitorArrayController,
                                      public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionModeEnable() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionModeEnable() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_ENCRYPTION_ENABLED" is "ATTR_VALUE_ENCRYPTION_ENABLED_TRUE"
     // or "..._FALSE"; "ATTR_NAME_KEK_NAME" is read only when turning on.

@@ -23,7 +23,7 @@ class WriteSetEncryptionModeKeyManager : public Schema::VisitorArrayController,
                                          public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionModeKeyManager() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionModeKeyManager() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED" ("..._TRUE" local,
     // "..._FALSE" the key manager), required; "ATTR_NAME_KEK_NAME".

@@ -17,7 +17,7 @@ class WriteSetEncryptionModeKeyName : public Schema::VisitorArrayController,
                                       public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionModeKeyName() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionModeKeyName() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Asks the filter again first (login, time-out and right among its
     // steps) and sends nothing where it refuses; "ATTR_NAME_KEK_NAME" is

@@ -17,7 +17,7 @@ class WriteSetEncryptionModeMixedVols : public Schema::VisitorArrayController,
                                         public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionModeMixedVols() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionModeMixedVols() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Asks the filter again first (login, time-out and right among its
     // steps) and sends nothing where it refuses. Mixed volumes are on only

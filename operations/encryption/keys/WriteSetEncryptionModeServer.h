@@ -21,7 +21,7 @@ class WriteSetEncryptionModeServer : public Schema::VisitorModRoot,
                                      public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionModeServer() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionModeServer() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::ModRoot& root) override;
     Common::shared_ptr<Core::Capability> getCapabilityPtr(Common::shared_ptr<Core::Device> device) override;

@@ -17,7 +17,7 @@ class WriteSetEncryptionRescanKeys : public Schema::VisitorArrayController,
                                      public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionRescanKeys() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionRescanKeys() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Asks the filter again, then sends the one key-rescan request.
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

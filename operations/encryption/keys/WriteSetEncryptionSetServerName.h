@@ -20,7 +20,7 @@ class WriteSetEncryptionSetServerName : public Schema::VisitorArrayController,
                                         public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionSetServerName() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionSetServerName() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_ENCRYPTION_SERVER_NAME" is the name; a longer one is cut
     // to 64 bytes.

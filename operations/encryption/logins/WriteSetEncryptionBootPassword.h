@@ -20,7 +20,7 @@ class WriteSetEncryptionBootPassword : public Schema::VisitorArrayController,
                                        public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionBootPassword() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionBootPassword() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_NEW_PASSWORD", required; the controller alone judges it.
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

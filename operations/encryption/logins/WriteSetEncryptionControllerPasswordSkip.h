@@ -20,7 +20,7 @@ class WriteSetEncryptionControllerPasswordSkip : public Schema::VisitorArrayCont
                                                  public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionControllerPasswordSkip() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionControllerPasswordSkip() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_ENCRYPTION_SKIP_CONTROLLER_PASSWORD" TRUE or FALSE is
     // required (missing or other: "ATTR_VALUE_STATUS_ARGUMENT_INVALID").

@@ -17,7 +17,7 @@ class WriteSetEncryptionEnableBootPassword : public Schema::VisitorArrayControll
                                              public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionEnableBootPassword() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionEnableBootPassword() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_ENCRYPTION_BOOT_PASSWORD_ACTION" is the action the
     // capability offers: resume while the password is suspended, else

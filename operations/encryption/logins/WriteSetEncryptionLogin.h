@@ -21,7 +21,7 @@ class WriteSetEncryptionLogin : public Schema::VisitorArrayController,
                                 public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionLogin() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionLogin() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_ENCRYPTION_MYROLE" ("ATTR_VALUE_ENCRYPTION_MYROLE_CRYPTO"
     // or "..._USER") and "ATTR_NAME_CURRENT_PASSWORD".

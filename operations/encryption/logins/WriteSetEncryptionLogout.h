@@ -17,7 +17,7 @@ class WriteSetEncryptionLogout : public Schema::VisitorArrayController,
                                  public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionLogout() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionLogout() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Ends a login of either role, an expired one too; fails when the
     // controller has none.

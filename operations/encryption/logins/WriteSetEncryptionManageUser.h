@@ -22,7 +22,7 @@ class WriteSetEncryptionManageUser : public Schema::VisitorArrayController,
                                      public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionManageUser() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionManageUser() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Asks the filter again, then reads the role table: a table that cannot
     // be read fails with its read's status, a role it does not list is an

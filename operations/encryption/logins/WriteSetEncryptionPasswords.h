@@ -22,7 +22,7 @@ class WriteSetEncryptionPasswords : public Schema::VisitorArrayController,
                                     public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionPasswords() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionPasswords() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_NEW_PASSWORD", and "ATTR_NAME_ENCRYPTION_ROLE_TO_CHANGE"
     // ("ATTR_VALUE_ENCRYPTION_ROLE_TO_CHANGE_CRYPTO" or "..._USER"),

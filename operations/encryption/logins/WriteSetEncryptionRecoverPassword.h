@@ -21,7 +21,7 @@ class WriteSetEncryptionRecoverPassword : public Schema::VisitorArrayController,
                                           public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionRecoverPassword() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionRecoverPassword() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_NEW_PASSWORD" and "ATTR_NAME_ENCRYPTION_RECOVERY_ANSWER",
     // both required; the controller alone judges them.

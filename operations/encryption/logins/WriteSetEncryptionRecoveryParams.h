@@ -18,7 +18,7 @@ class WriteSetEncryptionRecoveryParams : public Schema::VisitorArrayController,
                                          public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionRecoveryParams() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionRecoveryParams() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_ENCRYPTION_RECOVERY_QUESTION" of 16 to 256 bytes and
     // "ATTR_NAME_ENCRYPTION_RECOVERY_ANSWER" of 16 to 64, neither blank

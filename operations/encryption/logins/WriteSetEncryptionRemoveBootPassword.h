@@ -17,7 +17,7 @@ class WriteSetEncryptionRemoveBootPassword : public Schema::VisitorArrayControll
                                              public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionRemoveBootPassword() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionRemoveBootPassword() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
     // Empty: there is nothing to choose.

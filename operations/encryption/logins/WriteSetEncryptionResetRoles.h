@@ -17,7 +17,7 @@ class WriteSetEncryptionResetRoles : public Schema::VisitorArrayController,
                                      public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionResetRoles() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionResetRoles() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Asks the filter again before the reset is sent.
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

@@ -21,7 +21,7 @@ class WriteSetEncryptionCryptoErase : public Schema::VisitorLogicalDrive,
                                       public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionCryptoErase() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionCryptoErase() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Asks the filter again first and sends nothing where it refuses.
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override;

@@ -24,7 +24,7 @@ class WriteSetEncryptionDisableOnUnit : public Schema::VisitorLogicalDrive,
                                         public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionDisableOnUnit() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionDisableOnUnit() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override;
     // The logical drives named by the "ATTR_NAME_UNIQUE_ID" entries, one

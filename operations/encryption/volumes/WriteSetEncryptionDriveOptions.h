@@ -23,7 +23,7 @@ class WriteSetEncryptionDriveOptions : public Schema::VisitorLogicalDrive,
                                        public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionDriveOptions() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionDriveOptions() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Each visit asks the filter again first and sends nothing where it
     // refuses. "ATTR_NAME_VOLATILE_KEY" must be its TRUE or FALSE value;

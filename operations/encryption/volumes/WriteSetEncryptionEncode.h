@@ -26,7 +26,7 @@ class WriteSetEncryptionEncode : public Schema::VisitorLogicalDrive,
                                  public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionEncode() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionEncode() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_ENCRYPTION_ENCODE_PRESERVE_DATA" is required and must be
     // its TRUE or FALSE value.

@@ -36,7 +36,7 @@ class WriteSetEncryptionRekey : public Schema::VisitorArrayController,
                                 public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionRekey() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionRekey() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Each visit asks the filter again first and sends nothing where it
     // refuses; then the login, the key commands, and the operation's own

@@ -18,7 +18,7 @@ class WriteSetEncryptionUnlockVolumes : public Schema::VisitorArrayController,
                                         public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionUnlockVolumes() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionUnlockVolumes() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_ENCRYPTION_BOOT_PASSWORD" is required; at most its first
     // 32 bytes are sent.

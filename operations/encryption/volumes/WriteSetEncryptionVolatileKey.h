@@ -23,7 +23,7 @@ class WriteSetEncryptionVolatileKey : public Schema::VisitorLogicalDrive,
                                       public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteSetEncryptionVolatileKey() : Core::DeviceOperation(7) {}
+    WriteSetEncryptionVolatileKey() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_VOLATILE_KEY_ACTION" is backup, restore or remove, and
     // must be one the capability offers for the drive. A drive without

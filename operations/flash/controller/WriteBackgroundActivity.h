@@ -25,7 +25,7 @@ class WriteBackgroundActivity : public Schema::VisitorArrayController,
                                 public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    WriteBackgroundActivity() : Core::DeviceOperation(7) {}
+    WriteBackgroundActivity() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
     Core::OperationReturn visit(Schema::SEP& sep) override;

@@ -23,7 +23,7 @@ public:
     // The segment number and count travel in 16 bits each.
     static constexpr unsigned MaxSegments = 0xFFFF;
 
-    WriteFlashArrayControllerFirmware() : Core::DeviceOperation(7) {}
+    WriteFlashArrayControllerFirmware() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // The buffer form when both buffer arguments are given, else the file
     // form with "ATTR_NAME_FIRMWARE_FILE_NAME".

@@ -16,7 +16,7 @@ class WriteFlashBackplanePIC : public Schema::VisitorStorageEnclosure,
                                public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteFlashBackplanePIC() : Core::DeviceOperation(7) {}
+    WriteFlashBackplanePIC() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // The image held under "ATTR_NAME_BUFFER_ADDRESS", "ATTR_NAME_BUFFER_SIZE"
     // bytes of it (1 to 65535). An enclosure without a backplane PIC or

@@ -15,7 +15,7 @@ class WriteFlashFBWC : public Schema::VisitorArrayController,
                        public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteFlashFBWC() : Core::DeviceOperation(7) {}
+    WriteFlashFBWC() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // The image held under "ATTR_NAME_BUFFER_ADDRESS", "ATTR_NAME_BUFFER_SIZE"
     // bytes of it (1 to 65535). A controller the filter refuses is sent

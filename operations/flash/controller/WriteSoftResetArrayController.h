@@ -14,7 +14,7 @@ namespace Operations {
 class WriteSoftResetArrayController : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    WriteSoftResetArrayController() : Core::DeviceOperation(7) {}
+    WriteSoftResetArrayController() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
     std::string nameImpl() const override;

@@ -20,7 +20,7 @@ public:
 class WriteToggleActiveRomImage : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
     using Core::DeviceOperation::visit;
-    WriteToggleActiveRomImage() : Core::DeviceOperation(7) {}
+    WriteToggleActiveRomImage() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
     std::string nameImpl() const override;

@@ -36,7 +36,7 @@ public:
     // The segment number and count travel in one CDB byte each.
     static constexpr uint32_t MaxSegments = 255;
 
-    PhysicalDriveWriteDeferredUpdate() : Core::DeviceOperation(7) {}
+    PhysicalDriveWriteDeferredUpdate() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // The image held under "ATTR_NAME_BUFFER_ADDRESS" with its size in
     // "ATTR_NAME_BUFFER_SIZE", or read from "ATTR_NAME_FIRMWARE_FILE_NAME";

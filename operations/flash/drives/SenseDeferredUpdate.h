@@ -19,7 +19,7 @@ public:
     using Core::DeviceOperation::visit;
     static constexpr uint32_t BlockSize = 156;
 
-    SenseDeferredUpdate() : Core::DeviceOperation(7) {}
+    SenseDeferredUpdate() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // "ATTR_NAME_BUFFER_ADDRESS" must hold a byte buffer of exactly 156
     // bytes and "ATTR_NAME_BUFFER_SIZE" be 156; anything else is refused

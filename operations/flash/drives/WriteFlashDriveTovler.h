@@ -16,7 +16,7 @@ class WriteFlashDriveTovler : public Schema::VisitorPhysicalDrive,
                               public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteFlashDriveTovler() : Core::DeviceOperation(7) {}
+    WriteFlashDriveTovler() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // The image held under "ATTR_NAME_BUFFER_ADDRESS", "ATTR_NAME_BUFFER_SIZE"
     // bytes of it (1 to 65535). A drive without an array controller, or one

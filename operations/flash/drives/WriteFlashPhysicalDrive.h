@@ -17,7 +17,7 @@ class WriteFlashPhysicalDrive : public Schema::VisitorPhysicalDrive,
                                 public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteFlashPhysicalDrive() : Core::DeviceOperation(7) {}
+    WriteFlashPhysicalDrive() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // The image, its length, the method and its selector (WRITE BUFFER
     // mode or ATA subcommand) and the piece size come from the arguments.

@@ -17,7 +17,7 @@ class WriteFlashTapeDrive : public Schema::VisitorTapeDrive,
                             public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteFlashTapeDrive() : Core::DeviceOperation(7) {}
+    WriteFlashTapeDrive() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Modes 4 and 5 send the whole image, 6, 7 and 14 pieces of the
     // transfer size (32768), 239 the pieces of 14 and then the activation;

@@ -40,7 +40,7 @@ public:
     // many seconds: the wait is kept in milliseconds in 32 bits.
     static constexpr unsigned MaxRescanDelaySeconds = 4294967;
 
-    WriteFlashSEPFirmware() : Core::DeviceOperation(7) {}
+    WriteFlashSEPFirmware() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // The run over the processors below the controller or adapter.
     Core::OperationReturn visit(Schema::ArrayController& controller) override;

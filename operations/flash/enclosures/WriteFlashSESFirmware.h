@@ -22,7 +22,7 @@ class WriteFlashSESFirmware : public Schema::VisitorSEP,
                               public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteFlashSESFirmware() : Core::DeviceOperation(7) {}
+    WriteFlashSESFirmware() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::SEP& sep) override;
     // The buffer, the mode, the buffer id (0) and the piece size (4096); the

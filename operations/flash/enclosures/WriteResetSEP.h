@@ -21,7 +21,7 @@ class WriteResetSEP : public Schema::VisitorSEP,
                       public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteResetSEP() : Core::DeviceOperation(7) {}
+    WriteResetSEP() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Where the filter would not offer it, nothing is sent and the return
     // carries the filter's reason.

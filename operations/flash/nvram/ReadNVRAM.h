@@ -19,7 +19,7 @@ public:
     using Core::DeviceOperation::visit;
     static constexpr std::size_t DumpSize = 256;
 
-    ReadNVRAM() : Core::DeviceOperation(7) {}
+    ReadNVRAM() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Reads the device at the I2C id asked for into the file named; a
     // failed read touches no file, an empty file name reads without

@@ -17,7 +17,7 @@ class WriteFlashNVRAM : public Schema::VisitorArrayController,
                         public Core::CapabilityPublisher {
 public:
     using Core::DeviceOperation::visit;
-    WriteFlashNVRAM() : Core::DeviceOperation(7) {}
+    WriteFlashNVRAM() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 
     // Missing arguments, an empty image, one of more than 65535 bytes (the
     // command's 16-bit length), an image argument that holds fewer bytes

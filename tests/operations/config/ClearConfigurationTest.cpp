@@ -27,7 +27,7 @@ constexpr std::size_t DriveConfigurationFlags = 125, PrimaryBoot = 156, BootEnd 
 class JournalledWrite : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
     JournalledWrite(std::string name, std::vector<std::string>& journal)
-        : Core::DeviceOperation(7), m_name(std::move(name)), m_journal(journal)
+        : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION), m_name(std::move(name)), m_journal(journal)
     {
     }
     Core::OperationReturn visit(Schema::ArrayController&) override

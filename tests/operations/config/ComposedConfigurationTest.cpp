@@ -114,7 +114,7 @@ std::string failingArray;
 
 class StandInUnassigned : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
-    StandInUnassigned() : Core::DeviceOperation(7) {}
+    StandInUnassigned() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     Core::OperationReturn visit(Schema::ArrayController&) override
     {
         performed.push_back("unassigned " + getArgValue("ATTR_NAME_RAID") + " " + getArgValue("ATTR_NAME_ASSIGN_SPARE"));
@@ -126,7 +126,7 @@ public:
 
 class StandInUnusedSpace : public Schema::VisitorArray, public Core::DeviceOperation {
 public:
-    StandInUnusedSpace() : Core::DeviceOperation(7) {}
+    StandInUnusedSpace() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     Core::OperationReturn visit(Schema::Array& array) override
     {
         const std::string number = array.getValueFor("ATTR_NAME_ARRAY_NUMBER");
@@ -236,7 +236,7 @@ TEST(AutoConfigureStorage, UnassignedDrivesFirstThenEveryArrayInTreeOrder)
 class StandInCreateArray : public Schema::VisitorArrayController, public Core::DeviceOperation,
                            public Core::CapabilityPublisher {
 public:
-    StandInCreateArray() : Core::DeviceOperation(7) {}
+    StandInCreateArray() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     Core::OperationReturn visit(Schema::ArrayController&) override
     {
         std::size_t drives = 0;

@@ -27,7 +27,7 @@ constexpr const char* NotDeleteable = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_ALL_LOG
 class JournalledWrite : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
     JournalledWrite(std::string name, std::function<void(const std::string&)> journal, bool fails)
-        : Core::DeviceOperation(7), m_name(std::move(name)), m_journal(std::move(journal)), m_fails(fails)
+        : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION), m_name(std::move(name)), m_journal(std::move(journal)), m_fails(fails)
     {
     }
     Core::OperationReturn visit(Schema::ArrayController&) override

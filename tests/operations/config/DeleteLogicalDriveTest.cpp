@@ -172,7 +172,7 @@ class DefaultsWrite : public Schema::VisitorArrayController,
                       public Core::CapabilityPublisher {
 public:
     DefaultsWrite(std::string name, std::vector<std::string>& journal, bool fails = false)
-        : Core::DeviceOperation(7), m_name(std::move(name)), m_journal(journal), m_fails(fails)
+        : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION), m_name(std::move(name)), m_journal(journal), m_fails(fails)
     {
     }
     Core::OperationReturn visit(Schema::ArrayController&) override

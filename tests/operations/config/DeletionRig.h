@@ -31,7 +31,7 @@ inline std::string volumeHandle(unsigned short number);
 // the array does.
 class DiscoverByMap : public Core::DeviceOperation, public Schema::VisitorArray {
 public:
-    DiscoverByMap() : Core::DeviceOperation(7) {}
+    DiscoverByMap() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     Core::OperationReturn visit(Schema::Array& array) override
     {
         const LogicalDriveMap& map = array.logicalDriveMap();

@@ -354,7 +354,7 @@ namespace {
 // its status, alignment and the blocks of its drives.
 class NewArrayRead : public Schema::VisitorArray, public Core::DeviceOperation {
 public:
-    NewArrayRead() : Core::DeviceOperation(15) {}
+    NewArrayRead() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_EVERY_PASS) {}
     Core::OperationReturn visit(Schema::Array& array) override
     {
         if (array.getValueFor("ATTR_NAME_UNIQUE_ID") == "ARRAY-A")

@@ -13,7 +13,7 @@ namespace ConfigTest {
 constexpr const char* Rekey = "OPERATION_WRITE_SET_ENCRYPTION_REKEY";
 class StandInRekey : public Core::DeviceOperation {
 public:
-    StandInRekey() : Core::DeviceOperation(7) {}
+    StandInRekey() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     std::string nameImpl() const override { return Rekey; }
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
 };

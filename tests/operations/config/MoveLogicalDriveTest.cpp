@@ -273,7 +273,7 @@ TEST(MoveLogicalDrive, ArgumentsItCannotTakeSendNothing)
 // at rest with room on its drives.
 class NewArrayRead : public Schema::VisitorArray, public Core::DeviceOperation {
 public:
-    NewArrayRead() : Core::DeviceOperation(15) {}
+    NewArrayRead() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_EVERY_PASS) {}
     Core::OperationReturn visit(Schema::Array& array) override
     {
         ConfigTest::ControllerRig::set(array, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"},

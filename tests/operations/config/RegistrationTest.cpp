@@ -241,9 +241,7 @@ TEST_F(Registration, TheTableHoldsThePairsInOrderAndTheBuiltRowsTheirCreators)
             // The two enclosure-processor reads run only when performed.
             const bool read = ReadRows.count(i + 1) == 1;
             EXPECT_EQ(read ? Core::DeviceOperation::TYPE_MODIFIER_NONE
-                           : Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN |
-                                 Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_ALSO |
-                                 Core::DeviceOperation::TYPE_MODIFIER_ASSOCIATION,
+                           : Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION,
                       operation->typeModifier());
             EXPECT_EQ(read ? Core::DeviceOperation::OPERATION_TYPE_READ : Core::DeviceOperation::OPERATION_TYPE_WRITE,
                       operation->eType());

@@ -300,7 +300,10 @@ TEST(ReplaceArray, MovesTheLogicalDrivesOntoAnExistingArray)
 // on an array of four drives of 1,000,000 blocks, then `changed`.
 class ArrayReadStandIn : public Schema::VisitorArray, public Core::DeviceOperation {
 public:
-    explicit ArrayReadStandIn(Attributes changed = {}) : Core::DeviceOperation(15), m_changed(std::move(changed)) {}
+    explicit ArrayReadStandIn(Attributes changed = {})
+        : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_EVERY_PASS), m_changed(std::move(changed))
+    {
+    }
     Core::OperationReturn visit(Schema::Array& array) override
     {
         for (const Attributes& attributes : {Attributes{{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"},

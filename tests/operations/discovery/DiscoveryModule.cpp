@@ -18,7 +18,7 @@ namespace {
 class StandInControllerRead : public Core::DeviceOperation, public Schema::VisitorArrayController {
 public:
     using Core::DeviceOperation::visit;
-    StandInControllerRead() : Core::DeviceOperation(15) {}
+    StandInControllerRead() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_EVERY_PASS) {}
     std::string nameImpl() const override { return "OPERATION_READ_ARRAY_CONTROLLER_INFO"; }
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_READ; }
     Core::OperationReturn visit(Schema::ArrayController& controller) override
@@ -33,7 +33,7 @@ public:
 class StandInLogicalDriveRead : public Core::DeviceOperation, public Schema::VisitorLogicalDrive {
 public:
     using Core::DeviceOperation::visit;
-    StandInLogicalDriveRead() : Core::DeviceOperation(15) {}
+    StandInLogicalDriveRead() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_EVERY_PASS) {}
     std::string nameImpl() const override { return "OPERATION_READ_LOGICAL_DRIVE_INFO"; }
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_READ; }
     Core::OperationReturn visit(Schema::LogicalDrive& drive) override
@@ -48,7 +48,7 @@ public:
 class StandInPhysicalDriveRead : public Core::DeviceOperation, public Schema::VisitorPhysicalDrive {
 public:
     using Core::DeviceOperation::visit;
-    StandInPhysicalDriveRead() : Core::DeviceOperation(7) {}
+    StandInPhysicalDriveRead() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     std::string nameImpl() const override { return "OPERATION_READ_PHYSICAL_DRIVE_INFO"; }
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_READ; }
     Core::OperationReturn visit(Schema::PhysicalDrive& drive) override

@@ -123,7 +123,7 @@ TEST(StorageModuleRegistration, PlacesEachSuppliedAutomaticRowAtItsPlace)
 
 class LateOperation : public Core::DeviceOperation {
 public:
-    LateOperation() : Core::DeviceOperation(7) {}
+    LateOperation() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     std::string nameImpl() const override { return "OPERATION_DISCOVER_HOST_BUS_ADAPTERS"; }
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_DISCOVER; }
 };

@@ -42,7 +42,7 @@ constexpr const char* ReturnToFactory = "OPERATION_WRITE_SET_ENCRYPTION_RETURN_T
 // controller unless it holds an encrypted logical drive.
 class ReturnToFactoryStandIn : public Core::DeviceOperation {
 public:
-    ReturnToFactoryStandIn() : Core::DeviceOperation(7) {}
+    ReturnToFactoryStandIn() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
     std::string nameImpl() const override { return ReturnToFactory; }
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
     Common::shared_ptr<Core::Filter> pFilterImpl() const override

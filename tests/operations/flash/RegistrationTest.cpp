@@ -78,7 +78,7 @@ TEST(FlashModuleRegistration, TheTableHoldsThePairsInOrderAndTheBuiltRowsTheirCr
         if (row.creator != nullptr) {
             const auto operation = row.creator()->createOperationPtr();
             EXPECT_EQ(row.operationName, operation->name());
-            EXPECT_EQ(7u, static_cast<unsigned>(operation->typeModifier()));
+            EXPECT_EQ(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION, operation->typeModifier());
             // The deferred-update status is the one read among them.
             EXPECT_EQ(std::string(row.operationName) == "OPERATION_SENSE_DEFERRED_UPDATE_STATUS"
                           ? Core::DeviceOperation::OPERATION_TYPE_READ

@@ -536,7 +536,7 @@ namespace {
 // registers of each record it is handed.
 class RecordingSendAta : public Schema::VisitorPhysicalDrive, public Core::DeviceOperation {
 public:
-    RecordingSendAta() : Core::DeviceOperation(0) {}
+    RecordingSendAta() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_NONE) {}
     Core::OperationReturn visit(Schema::PhysicalDrive&) override
     {
         ATACommand* command = getArgAnyValue("ATTR_NAME_ATA_COMMAND").get<ATACommand*>();

@@ -20,7 +20,7 @@ namespace QorTest {
 
 class StubOperation : public Core::DeviceOperation {
 public:
-    explicit StubOperation(const std::string& name) : DeviceOperation(0), m_name(name) {}
+    explicit StubOperation(const std::string& name) : DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_NONE), m_name(name) {}
 
 protected:
     std::string nameImpl() const override { return m_name; }

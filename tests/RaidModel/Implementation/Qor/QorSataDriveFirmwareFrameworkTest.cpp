@@ -247,7 +247,7 @@ TEST(QorImageFile, HoldsTheFileAndOneZeroByteAndHandsThemOver)
     EXPECT_EQ((std::vector<unsigned char>{'A', 'B', 'C', 0}), *image.bytes);
 
     struct Recorder : Core::DeviceOperation {
-        Recorder() : DeviceOperation(0) {}
+        Recorder() : DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_NONE) {}
         std::string nameImpl() const override { return "recorder"; }
         EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
     } operation;
