@@ -6,7 +6,7 @@
 #include "core/TypedVisit.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ArrayVocabulary.h"
-#include "schema/IdentifyControllerLayout.h"
+#include "transport/records/IdentifyControllerLayout.h"
 #include "transport/WireBytes.h"
 
 namespace Schema {

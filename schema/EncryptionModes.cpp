@@ -7,7 +7,7 @@
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/Encryption.h"
 #include "schema/EncryptionRequest.h"
-#include "schema/IdentifyControllerLayout.h"
+#include "transport/records/IdentifyControllerLayout.h"
 #include "transport/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 

@@ -5,7 +5,7 @@
 // offset through the bounds-checked reader.
 #pragma once
 
-#include "schema/LogicalDriveConfigLayout.h"
+#include "transport/records/LogicalDriveConfigLayout.h"
 #include "transport/BmicTraits.h"
 
 #include <cstddef>

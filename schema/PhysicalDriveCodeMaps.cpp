@@ -1,7 +1,7 @@
 // The physical drive's code-to-text maps of identify-reply fields.
 #include "schema/CodeText.h"
 #include "schema/PhysicalDrive.h"
-#include "schema/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusFields.h"
 #include "schema/PhysicalDriveVocabulary.h"
 #include "transport/WireBytes.h"
 

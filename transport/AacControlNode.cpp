@@ -2,7 +2,7 @@
 
 #include "common/Conversion.h"
 #include "platform/Kernel.h"
-#include "transport/AacLayout.h"
+#include "transport/records/AacLayout.h"
 #include "transport/AacPassthrough.h"
 #include "transport/FMRegularFile.h"
 #include "transport/OpenDeviceNode.h"

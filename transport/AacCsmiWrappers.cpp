@@ -1,7 +1,7 @@
 // CSMI SSP and SMP pass-through buffers carried to an aacraid controller
 // inside a BMIC write sent as a raw SRB.
 #include "common/SecretWipe.h"
-#include "transport/AacLayout.h"
+#include "transport/records/AacLayout.h"
 #include "transport/AacPassthrough.h"
 #include "transport/DeviceAddress.h"
 #include "transport/SCSICommandHandler.h"

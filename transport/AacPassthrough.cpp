@@ -1,6 +1,6 @@
 #include "transport/AacPassthrough.h"
 
-#include "transport/AacLayout.h"
+#include "transport/records/AacLayout.h"
 #include "transport/TransportLog.h"
 #include "transport/WireBytes.h"
 

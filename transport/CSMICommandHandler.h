@@ -4,7 +4,7 @@
 #pragma once
 
 #include "transport/CSMIAddress.h"
-#include "transport/CsmiLayout.h"
+#include "transport/records/CsmiLayout.h"
 #include "transport/OpenDeviceNode.h"
 #include "transport/TransferType.h"
 

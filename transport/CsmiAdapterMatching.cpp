@@ -2,7 +2,7 @@
 // PCI pass held back, by PCI location.
 #include "common/Conversion.h"
 #include "transport/CSMICommandHandler.h"
-#include "transport/CsmiIdentificationLayout.h"
+#include "transport/records/CsmiIdentificationLayout.h"
 #include "transport/DeviceHandle.h"
 #include "transport/OpenDeviceNode.h"
 #include "transport/StorageAdapterPasses.h"

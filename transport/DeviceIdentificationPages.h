@@ -5,7 +5,7 @@
 
 #include "common/List.h"
 #include "transport/ScsiCommand.h"
-#include "transport/ScsiResponses.h"
+#include "transport/records/ScsiResponses.h"
 
 #include <string>
 

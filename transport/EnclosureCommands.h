@@ -7,7 +7,7 @@
 
 #include "transport/FixedScsiCommand.h"
 #include "transport/ScsiCommand.h"
-#include "transport/ScsiResponses.h"
+#include "transport/records/ScsiResponses.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // fresh buffer).
 #pragma once
 
-#include "transport/EncryptionLayouts.h"
+#include "transport/records/EncryptionLayouts.h"
 #include "transport/WireBytes.h"
 
 #include <algorithm>

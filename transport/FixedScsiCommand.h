@@ -4,7 +4,7 @@
 #pragma once
 
 #include "transport/ScsiCommand.h"
-#include "transport/ScsiResponses.h"
+#include "transport/records/ScsiResponses.h"
 
 #include <cstdint>
 

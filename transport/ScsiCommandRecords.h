@@ -6,7 +6,7 @@
 
 #include "common/Bitset.h"
 #include "transport/ScsiCommand.h"
-#include "transport/ScsiResponses.h"
+#include "transport/records/ScsiResponses.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/discovery/EnclosureVocabulary.h"
 #include "operations/discovery/PublishAttribute.h"
-#include "schema/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusFields.h"
 
 namespace Operations {
 

@@ -7,7 +7,7 @@
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/PhysicalDrive.h"
-#include "schema/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusFields.h"
 #include "schema/PhysicalDriveVocabulary.h"
 #include "schema/PortVocabulary.h"
 #include "transport/WireBytes.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "schema/DriveMapTemplates.h"
-#include "schema/IdentifyControllerLayout.h"
-#include "schema/LogicalDriveConfigLayout.h"
+#include "transport/records/IdentifyControllerLayout.h"
+#include "transport/records/LogicalDriveConfigLayout.h"
 
 #include <cstddef>
 

@@ -13,7 +13,7 @@
 #include "schema/ControllerFinders.h"
 #include "schema/Expander.h"
 #include "schema/PhysicalDrive.h"
-#include "schema/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusFields.h"
 #include "schema/StorageEnclosureVocabulary.h"
 #include "transport/DeviceIterators.h"
 #include "transport/PhysicalDeviceType.h"

@@ -8,7 +8,7 @@
 #include "schema/ExternalArrayController.h"
 #include "schema/ExternalArrayControllerVocabulary.h"
 #include "schema/PhysicalDrive.h"
-#include "schema/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusFields.h"
 #include "transport/DeviceHandle.h"
 #include "transport/DeviceIdentificationPages.h"
 #include "transport/DeviceIterators.h"

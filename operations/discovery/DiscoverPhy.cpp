@@ -8,7 +8,7 @@
 #include "operations/discovery/PublishAttribute.h"
 #include "schema/ControllerFinders.h"
 #include "schema/Phy.h"
-#include "schema/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusFields.h"
 #include "transport/WireBytes.h"
 
 #include <algorithm>

@@ -16,7 +16,7 @@
 #include "schema/ControllerFinders.h"
 #include "schema/HostBusAdapterVocabulary.h"
 #include "schema/PhysicalDrive.h"
-#include "schema/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusFields.h"
 #include "schema/StorageEnclosureVocabulary.h"
 #include "transport/DeviceHandle.h"
 #include "transport/DeviceIterators.h"

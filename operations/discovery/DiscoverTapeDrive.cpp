@@ -17,7 +17,7 @@
 #include "schema/DriveCageVocabulary.h"
 #include "schema/DriveMapTemplates.h"
 #include "schema/PhysicalDrive.h"
-#include "schema/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusFields.h"
 #include "schema/TapeDrive.h"
 #include "transport/BmicCommandTemplates.h"
 #include "transport/DeviceHandle.h"

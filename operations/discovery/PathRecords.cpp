@@ -3,7 +3,7 @@
 #include "common/Map.h"
 #include "operations/discovery/EnclosureVocabulary.h"
 #include "operations/discovery/PeripheryVocabulary.h"
-#include "schema/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusFields.h"
 
 #include <string>
 

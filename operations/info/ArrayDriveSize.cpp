@@ -9,7 +9,7 @@
 #include "schema/ControllerFinders.h"
 #include "schema/ControllerRecords.h"
 #include "schema/PhysicalDrive.h"
-#include "schema/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusFields.h"
 
 #include <limits>
 

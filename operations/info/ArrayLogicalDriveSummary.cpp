@@ -3,7 +3,7 @@
 // data drives, gaps between them, alignment, the offset where the next one
 // would start and the blocks still free.
 #include "common/Conversion.h"
-#include "operations/info/LogicalDriveStatusFields.h"
+#include "transport/records/LogicalDriveStatusFields.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadArrayInfo.h"
 #include "operations/info/ReplyBytes.h"

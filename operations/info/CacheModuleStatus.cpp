@@ -3,7 +3,7 @@
 // cache sizes for a controller with a cache board.
 #include "common/Conversion.h"
 #include "common/List.h"
-#include "operations/info/CacheConfigStatusLayout.h"
+#include "transport/records/CacheConfigStatusLayout.h"
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/IdentifyFields.h"
 #include "operations/info/ReadArrayControllerInfo.h"

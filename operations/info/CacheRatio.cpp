@@ -1,7 +1,7 @@
 // How the controller divides its cache between reading and writing: the
 // division in force and the default one.
 #include "common/Conversion.h"
-#include "operations/info/CacheConfigStatusLayout.h"
+#include "transport/records/CacheConfigStatusLayout.h"
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/IdentifyFields.h"
 #include "operations/info/ReadArrayControllerInfo.h"

@@ -1,7 +1,7 @@
 // The cache sizes in 512-byte blocks, the battery-backed split, the memory
 // left for transformations and the surface-analysis firmware check.
 #include "common/Conversion.h"
-#include "operations/info/CacheConfigStatusLayout.h"
+#include "transport/records/CacheConfigStatusLayout.h"
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/ControllerNameSets.h"
 #include "operations/info/IdentifyFields.h"

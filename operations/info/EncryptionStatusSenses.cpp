@@ -12,7 +12,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "transport/BmicSenseRecords.h"
 #include "transport/EncryptionCommands.h"
-#include "transport/EncryptionLayouts.h"
+#include "transport/records/EncryptionLayouts.h"
 
 #include <string_view>
 

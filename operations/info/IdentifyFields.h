@@ -5,7 +5,7 @@
 
 #include "common/CopyPtr.h"
 #include "schema/ControllerRecords.h"
-#include "schema/IdentifyControllerLayout.h"
+#include "transport/records/IdentifyControllerLayout.h"
 #include "transport/WireBytes.h"
 
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "transport/BmicCommandTemplates.h"
 #include "transport/DeviceIdentificationPages.h"
-#include "transport/ScsiResponses.h"
+#include "transport/records/ScsiResponses.h"
 
 #include <cstdio>
 

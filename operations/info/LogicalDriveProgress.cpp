@@ -1,6 +1,6 @@
 #include "operations/info/LogicalDriveProgress.h"
 
-#include "operations/info/LogicalDriveStatusFields.h"
+#include "transport/records/LogicalDriveStatusFields.h"
 #include "operations/info/ReplyBytes.h"
 #include "operations/info/ReplyTables.h"
 #include "schema/ControllerFinders.h"

@@ -3,7 +3,7 @@
 // on the physical drives being rebuilt, and its spare flags.
 #include "common/Conversion.h"
 #include "operations/info/LogicalDriveProgress.h"
-#include "operations/info/LogicalDriveStatusFields.h"
+#include "transport/records/LogicalDriveStatusFields.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadLogicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"

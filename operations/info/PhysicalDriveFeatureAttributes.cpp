@@ -9,7 +9,7 @@
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadPhysicalDriveInfo.h"
 #include "operations/info/SsdWearEstimate.h"
-#include "schema/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusFields.h"
 #include "schema/PortsBelow.h"
 
 #include <algorithm>

@@ -3,10 +3,10 @@
 // error counters. A counter the controller reports with every bit set is
 // not reported and is not published.
 #include "operations/discovery/AttributeWriting.h"
-#include "operations/info/MnpStatisticsLayout.h"
+#include "transport/records/MnpStatisticsLayout.h"
 #include "operations/info/ReadPhysicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
-#include "schema/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusFields.h"
 #include "transport/BmicSenseRecords.h"
 
 #include <limits>

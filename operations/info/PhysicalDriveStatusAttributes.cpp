@@ -5,7 +5,7 @@
 #include "operations/info/ReadPhysicalDriveInfo.h"
 #include "operations/info/Sanitize.h"
 #include "schema/ArrayController.h"
-#include "schema/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusFields.h"
 
 namespace Operations {
 

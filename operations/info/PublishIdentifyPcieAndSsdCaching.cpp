@@ -1,6 +1,6 @@
 // The identify step's stretch of the host PCIe link and the SSD caching
 // capability, with the cache RAM information the controller reports for it.
-#include "operations/info/CacheRamInfoLayout.h"
+#include "transport/records/CacheRamInfoLayout.h"
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/IdentifyFields.h"
 #include "operations/info/ReadArrayControllerInfo.h"

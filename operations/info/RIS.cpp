@@ -3,7 +3,7 @@
 #include "operations/info/ConfigurationAreaReader.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/PhysicalDrive.h"
-#include "schema/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusFields.h"
 #include "transport/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 

@@ -10,7 +10,7 @@
 #include "operations/info/Sanitize.h"
 #include "operations/info/StoragePresPhysicalDrive.h"
 #include "schema/ControllerFinders.h"
-#include "schema/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusFields.h"
 #include "transport/GlobalCapabilityMaskClass.h"
 #include "transport/WireBytes.h"
 

@@ -8,7 +8,7 @@
 #include "schema/ControllerRecords.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/PhysicalDrive.h"
-#include "schema/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusFields.h"
 #include "transport/ATACommand.h"
 #include "transport/BmicCommandTemplates.h"
 #include "transport/GlobalCapabilityMaskClass.h"

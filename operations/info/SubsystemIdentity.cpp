@@ -4,7 +4,7 @@
 #include "common/Conversion.h"
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/ReadArrayControllerInfo.h"
-#include "operations/info/SubsystemParametersLayout.h"
+#include "transport/records/SubsystemParametersLayout.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "transport/WireBytes.h"
 

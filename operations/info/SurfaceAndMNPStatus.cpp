@@ -4,7 +4,7 @@
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/IdentifyFields.h"
 #include "operations/info/ReadArrayControllerInfo.h"
-#include "operations/info/SurfaceStatusLayout.h"
+#include "transport/records/SurfaceStatusLayout.h"
 #include "schema/ArrayControllerVocabulary.h"
 
 namespace Operations {

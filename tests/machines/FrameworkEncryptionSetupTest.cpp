@@ -12,7 +12,7 @@
 #include "platform/Kernel.h"
 #include "schema/ArrayController.h"
 #include "schema/Encryption.h"
-#include "schema/IdentifyControllerLayout.h"
+#include "transport/records/IdentifyControllerLayout.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/FrameworkPerform.h"
 #include "tests/machines/MachineRun.h"

@@ -16,7 +16,7 @@
 #include "operations/encryption/volumes/WriteSetEncryptionUnlockVolumes.h"
 #include "schema/DevicesDown.h"
 #include "schema/Encryption.h"
-#include "schema/IdentifyControllerLayout.h"
+#include "transport/records/IdentifyControllerLayout.h"
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
 #include "tests/machines/BackEndDiscovery.h"

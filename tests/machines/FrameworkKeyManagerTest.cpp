@@ -9,7 +9,7 @@
 #include "core/DeviceOperation.h"
 #include "schema/ArrayController.h"
 #include "schema/Encryption.h"
-#include "schema/IdentifyControllerLayout.h"
+#include "transport/records/IdentifyControllerLayout.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/FrameworkPerform.h"
 #include "tests/machines/MachineRun.h"

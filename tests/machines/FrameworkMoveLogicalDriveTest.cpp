@@ -11,7 +11,7 @@
 #include "core/DeviceOperation.h"
 #include "schema/Array.h"
 #include "schema/DevicesDown.h"
-#include "schema/IdentifyControllerLayout.h"
+#include "transport/records/IdentifyControllerLayout.h"
 #include "schema/LogicalDrive.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/FrameworkPerform.h"

@@ -13,7 +13,7 @@
 #include "schema/ArrayController.h"
 #include "schema/DevicesDown.h"
 #include "schema/Encryption.h"
-#include "schema/IdentifyControllerLayout.h"
+#include "transport/records/IdentifyControllerLayout.h"
 #include "schema/LogicalDrive.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/FrameworkPerform.h"

@@ -12,7 +12,7 @@
 #include "operations/config/logical/WriteReenableLogicalDrive.h"
 #include "schema/ArrayController.h"
 #include "schema/Encryption.h"
-#include "schema/IdentifyControllerLayout.h"
+#include "transport/records/IdentifyControllerLayout.h"
 #include "schema/LogicalDrive.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/FrameworkPerform.h"

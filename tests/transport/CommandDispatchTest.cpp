@@ -6,7 +6,7 @@
 #include "tests/sim/SimKernel.h"
 #include "tests/transport/HandleBuilder.h"
 #include "transport/CommandEntryPoints.h"
-#include "transport/CsmiLayout.h"
+#include "transport/records/CsmiLayout.h"
 #include "transport/StorageAdapterType.h"
 
 #include <gtest/gtest.h>

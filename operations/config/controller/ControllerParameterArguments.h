@@ -4,8 +4,8 @@
 // strict reading of the numeric arguments.
 #pragma once
 
-#include "operations/info/ControllerParametersLayout.h"
-#include "schema/DelayBlockLayouts.h"
+#include "transport/records/ControllerParametersLayout.h"
+#include "transport/records/DelayBlockLayouts.h"
 
 #include <cstddef>
 #include <cstdint>

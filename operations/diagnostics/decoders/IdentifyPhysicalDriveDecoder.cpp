@@ -13,7 +13,7 @@
 #include "operations/diagnostics/decoders/SenseEnrichment.h"
 #include "schema/ArrayController.h"
 #include "schema/PhysicalDrive.h"
-#include "schema/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusFields.h"
 #include "transport/BmicCommandTemplates.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "operations/diagnostics/module/CommandModule.h"
 
-#include "operations/diagnostics/layouts/StructureLayouts.h"
+#include "transport/records/StructureLayouts.h"
 #include "operations/diagnostics/layouts/StructureRegistry.h"
 #include "transport/CommandProfiling.h"
 

@@ -5,7 +5,7 @@
 #include "common/Conversion.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/encryption/common/OneButtonSetupVocabulary.h"
-#include "operations/info/LogicalDriveStatusFields.h"
+#include "transport/records/LogicalDriveStatusFields.h"
 #include "schema/ArrayTransformationFilters.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"

@@ -11,7 +11,7 @@
 #include "operations/info/PolicyCapability.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/Encryption.h"
-#include "transport/EncryptionLayouts.h"
+#include "transport/records/EncryptionLayouts.h"
 
 namespace Operations {
 

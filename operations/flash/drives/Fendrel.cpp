@@ -1,7 +1,7 @@
 #include "operations/flash/drives/Fendrel.h"
 
 #include "core/KAVUModule.h"
-#include "operations/flash/drives/FendrelLayout.h"
+#include "transport/records/FendrelLayout.h"
 #include "platform/Kernel.h"
 #include "transport/WireBytes.h"
 

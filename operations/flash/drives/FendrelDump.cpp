@@ -5,7 +5,7 @@
 // early with "<TRUNCATED>".
 #include "operations/flash/drives/Fendrel.h"
 
-#include "operations/flash/drives/FendrelLayout.h"
+#include "transport/records/FendrelLayout.h"
 #include "transport/WireBytes.h"
 
 #include <algorithm>

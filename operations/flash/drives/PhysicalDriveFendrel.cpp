@@ -6,7 +6,7 @@
 
 #include "transport/ConcreteTransports.h"
 #include "transport/FixedScsiCommand.h"
-#include "transport/ScsiResponses.h"
+#include "transport/records/ScsiResponses.h"
 
 namespace Operations {
 

@@ -2,7 +2,7 @@
 
 #include "common/Conversion.h"
 #include "schema/PhysicalDrive.h"
-#include "schema/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusFields.h"
 #include "transport/WireBytes.h"
 
 #include <vector>

@@ -13,7 +13,7 @@
 #include "operations/config/arrays/WriteCreateArray.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DevicesDown.h"
-#include "schema/IdentifyControllerLayout.h"
+#include "transport/records/IdentifyControllerLayout.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/config/DataDriveRig.h"
 

@@ -5,7 +5,7 @@
 // joined to each logical drive, with its undo after a failed join.
 #include "common/CopyPtr.h"
 #include "operations/config/arrays/WriteMirrorArray.h"
-#include "schema/IdentifyControllerLayout.h"
+#include "transport/records/IdentifyControllerLayout.h"
 #include "tests/operations/config/DataDriveRig.h"
 #include "tests/sim/SimBytes.h"
 #include "transport/WireBytes.h"

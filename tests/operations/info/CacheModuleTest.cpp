@@ -1,4 +1,4 @@
-#include "operations/info/CacheConfigStatusLayout.h"
+#include "transport/records/CacheConfigStatusLayout.h"
 #include "tests/operations/info/IdentifyInfoSupport.h"
 
 using namespace InfoTest;

@@ -3,7 +3,7 @@
 // BMIC controller, and the tree that holds it.
 #pragma once
 
-#include "schema/IdentifyControllerLayout.h"
+#include "transport/records/IdentifyControllerLayout.h"
 #include "tests/schema/SchemaTree.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/transport/BmicControllerRig.h"

@@ -1,5 +1,5 @@
 #include "operations/info/ReadPhysicalDriveInfo.h"
-#include "schema/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusFields.h"
 #include "schema/Port.h"
 #include "tests/operations/info/DriveRig.h"
 

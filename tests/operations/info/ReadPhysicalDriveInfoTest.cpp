@@ -1,6 +1,6 @@
 #include "operations/info/ReadPhysicalDriveInfo.h"
 #include "operations/info/Sanitize.h"
-#include "schema/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusFields.h"
 #include "tests/operations/info/DriveRig.h"
 #include "transport/GlobalCapabilityMaskClass.h"
 

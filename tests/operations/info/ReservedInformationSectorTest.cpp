@@ -1,7 +1,7 @@
 #include "operations/info/RIS.h"
 #include "operations/info/ReadPhysicalDriveInfo.h"
 #include "operations/info/StoragePresPhysicalDrive.h"
-#include "schema/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusFields.h"
 #include "tests/operations/info/DriveRig.h"
 #include "transport/CommandCache.h"
 #include "transport/GlobalCapabilityMaskClass.h"

@@ -1,13 +1,13 @@
 // The layouts of the drives' error logs (an entry, the parallel and the
 // serial SCSI logs) and of the monitor-and-performance records
 // (statistics, thresholds, violations, parameter control, delay, status).
-// The statistics, the delay and the status keep their tables in the lower
-// layers that read and build them and are listed from there.
-#include "operations/diagnostics/layouts/StructureLayouts.h"
+// The statistics, the delay and the status have headers of their own that
+// their readers include, and are listed here from there.
+#include "transport/records/StructureLayouts.h"
 
-#include "operations/info/MnpStatisticsLayout.h"
-#include "operations/info/SurfaceStatusLayout.h"
-#include "schema/DelayBlockLayouts.h"
+#include "transport/records/MnpStatisticsLayout.h"
+#include "transport/records/SurfaceStatusLayout.h"
+#include "transport/records/DelayBlockLayouts.h"
 
 namespace StructureLayouts {
 

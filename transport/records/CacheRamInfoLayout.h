@@ -6,7 +6,7 @@
 // bytes each. Little-endian.
 #pragma once
 
-#include "transport/StructureLayout.h"
+#include "transport/records/StructureLayout.h"
 
 #include <cstddef>
 #include <string_view>

@@ -2,15 +2,15 @@
 // cache configuration status, the five-byte transfer descriptor and the
 // four logical-unit cache records (settings, creation request, statistics,
 // cache memory). The four records the controller reads and the creation
-// record the cache writes build keep their tables next to that code, and
-// are listed here from there.
-#include "operations/diagnostics/layouts/StructureLayouts.h"
+// record the cache writes build have headers of their own that their
+// readers include, and are listed here from there.
+#include "transport/records/StructureLayouts.h"
 
-#include "operations/info/CacheConfigStatusLayout.h"
-#include "operations/info/CacheRamInfoLayout.h"
-#include "operations/info/ControllerParametersLayout.h"
-#include "schema/IdentifyControllerLayout.h"
-#include "schema/SetSSDCacheConfigCreate.h"
+#include "transport/records/CacheConfigStatusLayout.h"
+#include "transport/records/CacheRamInfoLayout.h"
+#include "transport/records/ControllerParametersLayout.h"
+#include "transport/records/IdentifyControllerLayout.h"
+#include "transport/records/LuCacheCreateLayout.h"
 
 namespace StructureLayouts {
 

@@ -1,40 +1,19 @@
-// The layouts of the subsystem parameters with their port, cable and
-// connector records, and of the bus parameters with their enclosure,
-// alarm and backplane records. The subsystem parameters and their
-// additional port records keep their tables next to their readers and are
-// listed from there.
-#include "operations/diagnostics/layouts/StructureLayouts.h"
+// The bus parameters sense (1536 bytes, little-endian) and the records it
+// holds (the enclosure's inquiry data, its alarms, its backplane), and the
+// external box parameters, member by member: tables of names, offsets,
+// sizes and types, registered whole for decoding by name, from which the
+// readers take their offsets by name.
+#pragma once
 
-#include "operations/info/SubsystemParametersLayout.h"
+#include "transport/records/StructureLayout.h"
 
-namespace StructureLayouts {
+#include <cstddef>
+#include <string_view>
 
-namespace {
+namespace BusParametersLayout {
 
-using StructureLayout::Member;
-
-constexpr Member PhysicalPortInfo[] = {
-    {"qwControllerPhyMap", 0, 8, "QWORD"},
-    {"sPhysicalPort", 8, 2, "char []"},
-    {"reserved", 10, 2, "RESERVED []"},
-};
-static_assert(StructureLayout::wellFormed(PhysicalPortInfo, 12));
-
-constexpr Member ManagedCableInfo[] = {
-    {"dwCableState", 0, 4, "DWORD"},
-    {"bVendorPartNumber", 4, 16, "BYTE []"},
-    {"bVendorRevision", 20, 2, "BYTE []"},
-    {"bVendorSerialNumber", 22, 16, "BYTE []"},
-    {"wCableLength", 38, 2, "WORD"},
-};
-static_assert(StructureLayout::wellFormed(ManagedCableInfo, 40));
-
-constexpr Member LongConnectorName[] = {
-    {"bConnectorName", 0, 8, "BYTE []"},
-};
-static_assert(StructureLayout::wellFormed(LongConnectorName, 8));
-
-constexpr Member BoxInquiryData[] = {
+// The enclosure's standard inquiry data.
+inline constexpr StructureLayout::Member BoxInquiryData[] = {
     {"bPeripheralType", 0, 1, "BYTE"},
     {"bRMB", 1, 1, "BYTE"},
     {"bVersions", 2, 1, "BYTE"},
@@ -46,27 +25,32 @@ constexpr Member BoxInquiryData[] = {
     {"sProductID", 16, 16, "char []"},
     {"sProductRevision", 32, 4, "char []"},
 };
-static_assert(StructureLayout::wellFormed(BoxInquiryData, 36));
+inline constexpr std::size_t BoxInquiryDataSize = 36;
+static_assert(StructureLayout::wellFormed(BoxInquiryData, BoxInquiryDataSize), "the members follow each other and fill the record");
 
-constexpr Member AlarmStructure[] = {
+// The enclosure's alarm states and counts.
+inline constexpr StructureLayout::Member AlarmStructure[] = {
     {"bAlarmStatus", 0, 1, "BYTE"},
     {"bTempStatus", 1, 1, "BYTE"},
     {"bValidAlarmBits", 2, 1, "BYTE"},
     {"wAlarmCount", 3, 2, "WORD"},
     {"wSpecificAlarmCounts", 5, 16, "WORD []"},
 };
-static_assert(StructureLayout::wellFormed(AlarmStructure, 21));
+inline constexpr std::size_t AlarmStructureSize = 21;
+static_assert(StructureLayout::wellFormed(AlarmStructure, AlarmStructureSize), "the members follow each other and fill the record");
 
-constexpr Member SprockBackplaneInfo[] = {
+// The backplane's firmware versions and product string.
+inline constexpr StructureLayout::Member SprockBackplaneInfo[] = {
     {"bApplicationFWVersion", 0, 1, "BYTE"},
     {"bBootloaderFWVersion", 1, 1, "BYTE"},
     {"bType", 2, 1, "BYTE"},
     {"bPICInBootloader", 3, 1, "BYTE"},
     {"sProductString", 4, 16, "char []"},
 };
-static_assert(StructureLayout::wellFormed(SprockBackplaneInfo, 20));
+inline constexpr std::size_t SprockBackplaneInfoSize = 20;
+static_assert(StructureLayout::wellFormed(SprockBackplaneInfo, SprockBackplaneInfoSize), "the members follow each other and fill the record");
 
-constexpr Member SenseBusParameters[] = {
+inline constexpr StructureLayout::Member Members[] = {
     {"boxInquiryData", 0, 36, "BOX_INQUIRY_DATA"},
     {"bInquiryValid", 36, 1, "BYTE"},
     {"dwInstalledDriveMap", 37, 4, "DWORD"},
@@ -143,9 +127,24 @@ constexpr Member SenseBusParameters[] = {
     {"bLongConnectorName", 1210, 64, "BYTE []"},
     {"reserved1", 1274, 262, "RESERVED []"},
 };
-static_assert(StructureLayout::wellFormed(SenseBusParameters, 1536));
+inline constexpr std::size_t RecordSize = 1536;
+static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 
-constexpr Member ExternalBoxParameters[] = {
+constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
+constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+
+// A member of one of the nested records, by its table and name.
+template <std::size_t N>
+constexpr std::size_t at(const StructureLayout::Member (&record)[N], std::string_view name)
+{
+    return StructureLayout::member(record, name).offset;
+}
+
+} // namespace BusParametersLayout
+
+namespace ExternalBoxParametersLayout {
+
+inline constexpr StructureLayout::Member Members[] = {
     {"bFanStatus", 0, 8, "BYTE []"},
     {"bPowerSupplyStatus", 8, 8, "BYTE []"},
     {"bVoltageRegulatorModuleStatus", 16, 8, "BYTE []"},
@@ -157,22 +156,7 @@ constexpr Member ExternalBoxParameters[] = {
     {"boxInquiryData", 44, 36, "BOX_INQUIRY_DATA"},
     {"reserved1", 80, 432, "RESERVED []"},
 };
-static_assert(StructureLayout::wellFormed(ExternalBoxParameters, 512));
+inline constexpr std::size_t RecordSize = 512;
+static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 
-} // namespace
-
-const StructureLayout::Structure SubsystemLayouts[] = {
-    StructureLayout::structure("PHYSICAL_PORT_INFO", 12, PhysicalPortInfo),
-    StructureLayout::structure("ADDITIONAL_PHYSICAL_PORT_INFO", SubsystemParametersLayout::AdditionalPortInfoSize, SubsystemParametersLayout::AdditionalPortInfo),
-    StructureLayout::structure("MANAGED_CABLE_INFO", 40, ManagedCableInfo),
-    StructureLayout::structure("LONG_CONNECTOR_NAME", 8, LongConnectorName),
-    StructureLayout::structure("SUBSYSTEM_PARAMETERS", SubsystemParametersLayout::RecordSize, SubsystemParametersLayout::Members),
-    StructureLayout::structure("BOX_INQUIRY_DATA", 36, BoxInquiryData),
-    StructureLayout::structure("ALARM_STRUCTURE", 21, AlarmStructure),
-    StructureLayout::structure("SPROCK_BACKPLANE_INFO", 20, SprockBackplaneInfo),
-    StructureLayout::structure("SENSE_BUS_PARAMETERS", 1536, SenseBusParameters),
-    StructureLayout::structure("EXTERNAL_BOX_PARAMETERS", 512, ExternalBoxParameters),
-};
-const std::size_t SubsystemLayoutsCount = sizeof SubsystemLayouts / sizeof SubsystemLayouts[0];
-
-} // namespace StructureLayouts
+} // namespace ExternalBoxParametersLayout

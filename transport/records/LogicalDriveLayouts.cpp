@@ -1,11 +1,11 @@
 // The layouts of the logical drive's records: the drive parameter table,
 // the configuration, the identify record and the status. The parameter
-// table, the configuration and the status keep their tables next to their
-// readers and are listed from there.
-#include "operations/diagnostics/layouts/StructureLayouts.h"
+// table, the configuration and the status have headers of their own that
+// their readers include, and are listed here from there.
+#include "transport/records/StructureLayouts.h"
 
-#include "operations/info/LogicalDriveStatusFields.h"
-#include "schema/LogicalDriveConfigLayout.h"
+#include "transport/records/LogicalDriveStatusFields.h"
+#include "transport/records/LogicalDriveConfigLayout.h"
 
 namespace StructureLayouts {
 

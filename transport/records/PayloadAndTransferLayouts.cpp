@@ -4,9 +4,9 @@
 // its two kinds of instruction record, its fixed part and one segment),
 // with the controller's report of a stored package. The package's places
 // agree with the ones its builder writes.
-#include "operations/diagnostics/layouts/StructureLayouts.h"
+#include "transport/records/StructureLayouts.h"
 
-#include "operations/flash/drives/FendrelLayout.h"
+#include "transport/records/FendrelLayout.h"
 
 namespace StructureLayouts {
 

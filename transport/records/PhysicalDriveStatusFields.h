@@ -6,7 +6,7 @@
 // answer read as zero.
 #pragma once
 
-#include "transport/StructureLayout.h"
+#include "transport/records/StructureLayout.h"
 
 #include <cstddef>
 #include <string_view>

@@ -3,9 +3,9 @@
 // member's registry type: a byte array, or a word or double word. The
 // members holding a password, a recovery answer or a key are marked
 // secret, so a decoded buffer shows them only as a mask.
-#include "operations/diagnostics/layouts/StructureLayouts.h"
+#include "transport/records/StructureLayouts.h"
 
-#include "transport/EncryptionLayouts.h"
+#include "transport/records/EncryptionLayouts.h"
 
 #include <array>
 #include <string_view>

@@ -1,15 +1,42 @@
 // The subsystem parameters answer (BMIC 66h, 2048 bytes, little-endian)
-// and its additional port records, member by member: tables of names,
+// and its port, cable and connector records, member by member: tables of names,
 // offsets, sizes and types, registered whole for decoding by name, from
 // which the readers take their offsets by name.
 #pragma once
 
-#include "transport/StructureLayout.h"
+#include "transport/records/StructureLayout.h"
 
 #include <cstddef>
 #include <string_view>
 
 namespace SubsystemParametersLayout {
+
+// One 12-byte record per port: its phys and its two-character name.
+inline constexpr StructureLayout::Member PhysicalPortInfo[] = {
+    {"qwControllerPhyMap", 0, 8, "QWORD"},
+    {"sPhysicalPort", 8, 2, "char []"},
+    {"reserved", 10, 2, "RESERVED []"},
+};
+inline constexpr std::size_t PhysicalPortInfoSize = 12;
+static_assert(StructureLayout::wellFormed(PhysicalPortInfo, PhysicalPortInfoSize), "the members follow each other and fill the record");
+
+// One 40-byte record per port: the managed cable plugged into it.
+inline constexpr StructureLayout::Member ManagedCableInfo[] = {
+    {"dwCableState", 0, 4, "DWORD"},
+    {"bVendorPartNumber", 4, 16, "BYTE []"},
+    {"bVendorRevision", 20, 2, "BYTE []"},
+    {"bVendorSerialNumber", 22, 16, "BYTE []"},
+    {"wCableLength", 38, 2, "WORD"},
+};
+inline constexpr std::size_t ManagedCableInfoSize = 40;
+static_assert(StructureLayout::wellFormed(ManagedCableInfo, ManagedCableInfoSize), "the members follow each other and fill the record");
+
+// One 8-byte record per port: its connector's long name.
+inline constexpr StructureLayout::Member LongConnectorName[] = {
+    {"bConnectorName", 0, 8, "BYTE []"},
+};
+inline constexpr std::size_t LongConnectorNameSize = 8;
+static_assert(StructureLayout::wellFormed(LongConnectorName, LongConnectorNameSize), "the members follow each other and fill the record");
 
 // One 32-byte record per port.
 inline constexpr StructureLayout::Member AdditionalPortInfo[] = {
@@ -70,5 +97,13 @@ inline constexpr std::size_t RecordSize = 2048;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
+constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+
+// A member of one of the port records, by its table and name.
+template <std::size_t N>
+constexpr std::size_t at(const StructureLayout::Member (&record)[N], std::string_view name)
+{
+    return StructureLayout::member(record, name).offset;
+}
 
 } // namespace SubsystemParametersLayout

@@ -2,7 +2,7 @@
 // and special inquiries, event notification, the two local NVRAM images
 // (no member covers bytes 588 to 843 of either), the performance-monitoring
 // sample records and the manufacturing data.
-#include "operations/diagnostics/layouts/StructureLayouts.h"
+#include "transport/records/StructureLayouts.h"
 
 namespace StructureLayouts {
 

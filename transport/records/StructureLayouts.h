@@ -4,7 +4,7 @@
 // CommandModule.cpp), nested layouts before the layouts that hold them.
 #pragma once
 
-#include "transport/StructureLayout.h"
+#include "transport/records/StructureLayout.h"
 
 #include <cstddef>
 

@@ -2,13 +2,13 @@
 // mirror drive pairs, configuration clearing, fault injection, bad-sector
 // marking, redundant-controller parameters, cache flushing, logical-drive
 // labels and reordering, and the surface-scan status and delay. The erase
-// state, the surface status and the surface delay keep their tables next to
-// the code that reads or builds them and are listed from there.
-#include "operations/diagnostics/layouts/StructureLayouts.h"
+// state, the surface status and the surface delay have headers of their own
+// that their readers include, and are listed here from there.
+#include "transport/records/StructureLayouts.h"
 
-#include "operations/info/EraseStateWords.h"
-#include "operations/info/SurfaceStatusLayout.h"
-#include "schema/DelayBlockLayouts.h"
+#include "transport/records/EraseStateLayout.h"
+#include "transport/records/SurfaceStatusLayout.h"
+#include "transport/records/DelayBlockLayouts.h"
 
 namespace StructureLayouts {
 

@@ -2,9 +2,9 @@
 // one the drive readers take their offsets from), the board power and
 // power-mode records, and the maintenance, drive-failing and device-reset
 // requests.
-#include "operations/diagnostics/layouts/StructureLayouts.h"
+#include "transport/records/StructureLayouts.h"
 
-#include "schema/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusFields.h"
 
 namespace StructureLayouts {
 

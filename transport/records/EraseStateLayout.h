@@ -1,0 +1,30 @@
+// The erase-state buffer of Sense Erase Progress and Erase Drive,
+// little-endian.
+#pragma once
+
+#include "transport/records/StructureLayout.h"
+
+#include <cstddef>
+
+namespace Operations {
+namespace EraseState {
+
+// The erase-state buffer (512 bytes), member by member, registered whole
+// for decoding by name. The offset members are 32 bits wide although
+// their names say otherwise.
+inline constexpr StructureLayout::Member Members[] = {
+    {"wOffsetToPhysicalDriveEraseState", 0, 4, "DWORD"},
+    {"wOffsetToLogicalDriveEraseState", 4, 4, "DWORD"},
+    {"wMaximumPhysicalDevicesSupported", 8, 2, "WORD"},
+    {"wMaximumLogicalDevicesSupported", 10, 2, "WORD"},
+    {"dwTotalStructureLength", 12, 4, "DWORD"},
+    {"dwFixedStructureLength", 16, 4, "DWORD"},
+    {"bSupportFlags", 20, 1, "BYTE"},
+    {"bOptionFlags", 21, 1, "BYTE"},
+    {"reserved", 22, 490, "RESERVED []"},
+};
+inline constexpr std::size_t RecordSize = 512;
+static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
+
+} // namespace EraseState
+} // namespace Operations
