@@ -14,9 +14,11 @@
 #include "schema/DriveMap.h"
 #include "transport/BMICDevice.h"
 #include "transport/WireBytes.h"
+#include "transport/records/StructureLayout.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace Schema {
@@ -207,6 +209,37 @@ using LogicalDriveDWordArrayTemplate2 = TwoPieceDriveField<DriveFieldKinds::Logi
 using LogicalDriveDWordQWordArrayTemplate2 = TwoPieceDriveField<DriveFieldKinds::LogicalDriveDWordQWordArray2>;
 using PhysicalDriveWordArrayTemplate1 = OnePieceDriveField<DriveFieldKinds::PhysicalDriveWordArray1>;
 using LogicalDriveWordArrayTemplate1 = OnePieceDriveField<DriveFieldKinds::LogicalDriveWordArray1>;
+
+// A field of a record laid out by `layout`, from its members' names: each
+// fixed piece is a member (its offset and size), and the member holding the
+// extended piece's offset gives that field's offset and width.
+template <class Field, std::size_t N>
+constexpr Field layoutField(const StructureLayout::Member (&layout)[N], std::string_view firstPiece,
+                            std::string_view fixedPiece, std::string_view offsetField)
+{
+    const StructureLayout::Member& first = StructureLayout::member(layout, firstPiece);
+    const StructureLayout::Member& fixed = StructureLayout::member(layout, fixedPiece);
+    const StructureLayout::Member& offset = StructureLayout::member(layout, offsetField);
+    return Field(first.offset, first.size, fixed.offset, fixed.size, offset.offset, offset.size);
+}
+
+template <class Field, std::size_t N>
+constexpr Field layoutField(const StructureLayout::Member (&layout)[N], std::string_view fixedPiece,
+                            std::string_view offsetField)
+{
+    const StructureLayout::Member& fixed = StructureLayout::member(layout, fixedPiece);
+    const StructureLayout::Member& offset = StructureLayout::member(layout, offsetField);
+    return Field(fixed.offset, fixed.size, offset.offset, offset.size);
+}
+
+// The forms of two fields are the same places of the same kind.
+constexpr bool samePlaces(const DriveFieldForms& a, const DriveFieldForms& b)
+{
+    return &a.kind() == &b.kind() && a.firstPieceOffset() == b.firstPieceOffset() &&
+           a.firstPieceLength() == b.firstPieceLength() && a.fixedPieceOffset() == b.fixedPieceOffset() &&
+           a.fixedPieceLength() == b.fixedPieceLength() && a.offsetFieldOffset() == b.offsetFieldOffset() &&
+           a.offsetFieldWidth() == b.offsetFieldWidth();
+}
 
 // One field taken out of one controller buffer: the piece that fits the
 // controller's drive count (N: its logical or its physical units, as the

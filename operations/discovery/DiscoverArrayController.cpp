@@ -16,6 +16,7 @@
 #include "transport/DeviceHandle.h"
 #include "transport/StorageAdapterIterator.h"
 #include "transport/WireBytes.h"
+#include "transport/records/IdentifyControllerLayout.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,10 +36,14 @@ constexpr std::size_t DriverVersionField = 13;
 constexpr std::size_t IoBypassField = 14;
 
 namespace IdentifyField {
-constexpr std::size_t FirmwareVersion = 5;
-constexpr std::size_t MaxLogicalUnits = 0x98;
-constexpr std::size_t MaxPhysicalUnits = 0x9C;
-constexpr std::size_t SlotNumber = 0xBD;
+constexpr std::size_t FirmwareVersion = IdentifyController::member("sRAMFirmwareRev").offset;
+static_assert(FirmwareVersion == 5);
+constexpr std::size_t MaxLogicalUnits = IdentifyController::member("wMaximumLogicalDevicesSupported").offset;
+static_assert(MaxLogicalUnits == 0x98);
+constexpr std::size_t MaxPhysicalUnits = IdentifyController::member("wMaximumPhysicalDevicesSupported").offset;
+static_assert(MaxPhysicalUnits == 0x9C);
+constexpr std::size_t SlotNumber = IdentifyController::member("bPCISlot").offset;
+static_assert(SlotNumber == 0xBD);
 } // namespace IdentifyField
 
 void publish(Core::Device& device, const char* name, const std::string& value)

@@ -17,6 +17,7 @@
 #include "schema/DriveCageVocabulary.h"
 #include "schema/DriveMapTemplates.h"
 #include "schema/PhysicalDrive.h"
+#include "transport/records/IdentifyControllerLayout.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 #include "schema/TapeDrive.h"
 #include "transport/BmicCommandTemplates.h"
@@ -38,8 +39,10 @@ using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 
 namespace {
 
-constexpr std::size_t DrivesPerBus = 53; // Identify Controller
-constexpr std::size_t LogicalBlockSize = 2; // Identify Physical Device, 16 bits
+constexpr std::size_t DrivesPerBus = IdentifyController::member("bDrivesPerBus").offset;
+static_assert(DrivesPerBus == 53);
+constexpr std::size_t LogicalBlockSize = Schema::PhysicalDriveStatusField::LogicalBlockSize; // 16 bits
+static_assert(LogicalBlockSize == 2);
 
 // Pass-Through Special Inquiry.
 namespace Inquiry {

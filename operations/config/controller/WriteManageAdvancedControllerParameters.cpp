@@ -143,7 +143,7 @@ Core::OperationReturn WriteManageAdvancedControllerParameters::visitBMICDevice(C
     if (setMnp) {
         Common::copy_ptr<_MNP_DELAY> mnp(MnpDelayBlockSize);
         Core::SysMod::WireBytes block(mnp.bytes(), mnp.size());
-        block.setLe16(0, mnpDelay);
+        block.setLe16(MnpDelayField, mnpDelay);
         SetControllerCommand<SetMNPDelayTrait> set(mnp.bytes(), mnp.size());
         DeviceCommandReturn::executeCommand(set, transport, result);
     }

@@ -10,6 +10,7 @@
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
 #include "transport/BmicCommandTemplates.h"
+#include "transport/records/ControllerParametersLayout.h"
 
 #include <algorithm>
 
@@ -40,8 +41,10 @@ constexpr const char* ConnectionNumber = "ATTR_NAME_PORT_CONNECTION_NUMBER";
 constexpr const char* NotSupported = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED";
 
 // _CONTROLLER_PARAMETERS
-constexpr std::size_t ConnectorMode = 207;
-constexpr unsigned ConnectorModeEntries = 16;
+constexpr std::size_t ConnectorMode = ControllerParametersLayout::field("bConnectorMode").offset;
+static_assert(ConnectorMode == 207);
+constexpr unsigned ConnectorModeEntries = ControllerParametersLayout::field("bConnectorMode").size;
+static_assert(ConnectorModeEntries == 16);
 constexpr unsigned char NoPort = 255;
 
 bool isTrue(const Core::Device& device, const char* name)

@@ -17,6 +17,7 @@
 #include "transport/BmicCommandTemplates.h"
 #include "transport/CommandTransports.h"
 #include "transport/WireBytes.h"
+#include "transport/records/LogicalDriveStatusFields.h"
 
 #include <algorithm>
 #include <iterator>
@@ -24,8 +25,10 @@
 namespace {
 
 constexpr int PlanLogMask = 2;
-constexpr std::size_t UnitStatus = 0;
-constexpr std::size_t EncryptionFlags = 1026;
+constexpr std::size_t UnitStatus = Operations::LogicalDriveStatusField::UnitStatus;
+static_assert(UnitStatus == 0);
+constexpr std::size_t EncryptionFlags = Operations::LogicalDriveStatusField::EncryptionFlags;
+static_assert(EncryptionFlags == 1026);
 constexpr uint8_t IoBypassBit = 0x08;
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "operations/diagnostics/decoders/SenseEnrichment.h"
 #include "schema/SEP.h"
 #include "transport/BmicCommandTemplates.h"
+#include "transport/records/BusParametersLayout.h"
+#include "transport/records/IdentifyControllerLayout.h"
 
 #include <cstdint>
 #include <string>
@@ -26,29 +28,45 @@ namespace Cage = Interface::DiagnosticMod::DriveCage;
 namespace Enc = Interface::DiagnosticMod::StorageEnclosure;
 using namespace SenseEnrichment;
 using Core::SysMod::WireBytes;
+namespace Bus = BusParametersLayout;
 
 constexpr const char* Info = Dc::ATTR_VALUE_STATUS_INFORMATIONAL;
 constexpr const char* Warning = Dc::ATTR_VALUE_STATUS_WARNING;
 constexpr const char* Critical = Dc::ATTR_VALUE_STATUS_CRITICAL;
 constexpr const char* Structure = "SENSE_BUS_PARAMETERS";
 
-constexpr std::size_t MoreControllerFlags = 145; // identify controller
+constexpr std::size_t MoreControllerFlags = IdentifyController::member("bMoreControllerFlags").offset;
+static_assert(MoreControllerFlags == 145);
 constexpr uint8_t SasSupported = 0x20;
 
-constexpr std::size_t ConnectionFlags = 128;
-constexpr std::size_t MoreConnectionFlags = 265;
-constexpr std::size_t ExpanderCount = 267;
-constexpr std::size_t SepCount = 324;
-constexpr std::size_t SepDeviceTypes = 325;
-constexpr std::size_t SepDeviceNumbers = 341;
-constexpr std::size_t ExpanderDeviceNumbers = 373;
-constexpr std::size_t OffsetToExtendedInstalledDriveMap = 405;
-constexpr std::size_t OffsetToExtendedBusMap = 407;
-constexpr std::size_t TotalStructureLength = 412;
-constexpr std::size_t OffsetToElementTypeModules = 416;
-constexpr std::size_t IOModuleFailureMap = 422;
-constexpr std::size_t RedundantPathFailureMap = 424;
-constexpr std::size_t ZonedInEnclosureBayMap = 450;
+constexpr std::size_t ConnectionFlags = Bus::at("wConnectionFlags");
+static_assert(ConnectionFlags == 128);
+constexpr std::size_t MoreConnectionFlags = Bus::at("bMoreConnectionFlags");
+static_assert(MoreConnectionFlags == 265);
+constexpr std::size_t ExpanderCount = Bus::at("bExpanderCount");
+static_assert(ExpanderCount == 267);
+constexpr std::size_t SepCount = Bus::at("bSEPCount");
+static_assert(SepCount == 324);
+constexpr std::size_t SepDeviceTypes = Bus::at("bSEPDeviceTypes");
+static_assert(SepDeviceTypes == 325);
+constexpr std::size_t SepDeviceNumbers = Bus::at("wSEPDeviceNumbers");
+static_assert(SepDeviceNumbers == 341);
+constexpr std::size_t ExpanderDeviceNumbers = Bus::at("wExpanderDeviceNumbers");
+static_assert(ExpanderDeviceNumbers == 373);
+constexpr std::size_t OffsetToExtendedInstalledDriveMap = Bus::at("wOffsetToExtendedInstalledDriveMap");
+static_assert(OffsetToExtendedInstalledDriveMap == 405);
+constexpr std::size_t OffsetToExtendedBusMap = Bus::at("wOffsetToExtendedBusMap");
+static_assert(OffsetToExtendedBusMap == 407);
+constexpr std::size_t TotalStructureLength = Bus::at("dwTotalStructureLength");
+static_assert(TotalStructureLength == 412);
+constexpr std::size_t OffsetToElementTypeModules = Bus::at("wOffsetToElementTypeModules");
+static_assert(OffsetToElementTypeModules == 416);
+constexpr std::size_t IOModuleFailureMap = Bus::at("bIOModuleFailureMap");
+static_assert(IOModuleFailureMap == 422);
+constexpr std::size_t RedundantPathFailureMap = Bus::at("bRedundantPathFailureMap");
+static_assert(RedundantPathFailureMap == 424);
+constexpr std::size_t ZonedInEnclosureBayMap = Bus::at("pbZonedInEnclosureBayMap");
+static_assert(ZonedInEnclosureBayMap == 450);
 constexpr unsigned ZonedBays = 128;
 constexpr std::size_t ModuleCountBytes = 16;
 constexpr unsigned short SmallPhysicalUnits = 128;

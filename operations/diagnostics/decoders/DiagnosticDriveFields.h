@@ -7,6 +7,7 @@
 
 #include "schema/DriveMapTemplates.h"
 #include "schema/LogicalDriveDriveMapTemplate2.h"
+#include "transport/records/BusParametersLayout.h"
 
 namespace DiagnosticDriveFields {
 
@@ -36,7 +37,11 @@ inline constexpr LogicalDriveDriveMapTemplate2 CacheDisabledMap{0, 4, 9, 2};
 
 // SENSE_BUS_PARAMETERS (1536 bytes): the drives installed on a bus and
 // the bus's drives.
-inline constexpr PhysicalDriveDriveMapTemplate3 InstalledDriveMap{37, 4, 216, 16, 405, 2};
-inline constexpr PhysicalDriveDriveMapTemplate3 BusMap{200, 4, 232, 16, 407, 2};
+inline constexpr PhysicalDriveDriveMapTemplate3 InstalledDriveMap = layoutField<PhysicalDriveDriveMapTemplate3>(
+    BusParametersLayout::Members, "dwInstalledDriveMap", "pbBigInstalledDriveMap", "wOffsetToExtendedInstalledDriveMap");
+static_assert(samePlaces(InstalledDriveMap, PhysicalDriveDriveMapTemplate3{37, 4, 216, 16, 405, 2}));
+inline constexpr PhysicalDriveDriveMapTemplate3 BusMap = layoutField<PhysicalDriveDriveMapTemplate3>(
+    BusParametersLayout::Members, "dwBusMap", "pbBigBusMap", "wOffsetToExtendedBusMap");
+static_assert(samePlaces(BusMap, PhysicalDriveDriveMapTemplate3{200, 4, 232, 16, 407, 2}));
 
 } // namespace DiagnosticDriveFields

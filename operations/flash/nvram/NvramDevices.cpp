@@ -5,6 +5,8 @@
 #include "schema/ArrayController.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "transport/BmicCommandTemplates.h"
+#include "transport/records/BusParametersLayout.h"
+#include "transport/WireBytes.h"
 
 #include <string>
 
@@ -14,7 +16,8 @@ namespace NvramDevices {
 namespace {
 
 namespace Ctl = Interface::StorageMod::ArrayController;
-constexpr std::size_t BayCount = 266;
+constexpr std::size_t BayCount = BusParametersLayout::at("bBayCount");
+static_assert(BayCount == 266);
 
 } // namespace
 
@@ -31,7 +34,8 @@ std::vector<unsigned> busDevices(Core::Device& controller)
         return ids;
     for (uint32_t bus = 0; bus < 2; ++bus) {
         SenseControllerCommand<SenseBusParametersTrait> probe(bus);
-        if (probe(*transport) && probe.payload.size() > BayCount && probe.payload.bytes()[BayCount] != 0)
+        if (probe(*transport) &&
+            Core::SysMod::WireBytes(probe.payload.bytes(), probe.payload.size()).u8(BayCount) != 0)
             ids.push_back(bus + 4);
     }
     return ids;
