@@ -3,6 +3,7 @@
 // per listed container (both halves of a running transformation) and the
 // dedicated spares of each drive.
 #include "RaidLib/StorDebug.h"
+#include "RaidModel/Implementation/Qor/calls/fsa/FsaRequestBuffers.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
@@ -20,19 +21,30 @@
 
 namespace {
 
-// The container description buffer and the fields read from it.
-constexpr uint32_t ContainerBufferSize = 9872;
-constexpr size_t OffNumber = 0;
-constexpr size_t OffType = 28;
-constexpr size_t OffSize = 72;
-constexpr size_t OffRelationKind = 104;
-constexpr size_t OffRelated = 108;
-constexpr size_t OffMorphSource = 120;
-constexpr size_t OffMorphDestination = 132;
-constexpr size_t OffFlags = 492;
-constexpr size_t OffOverLimit = 552;
-constexpr size_t OffBlockSize = 560;
-constexpr size_t OffBaseContainer = 584;
+// The container description buffer and the members of the description
+// read from it, by their places in FSA_CONTAINER_INFO_EXTND.
+constexpr uint32_t ContainerBufferSize = FSA_MAX_CONTAINER_INFO_EXTND_SIZE;
+using Description = FSA_CONTAINER_INFO_EXTND;
+constexpr size_t containerNumberOf(size_t container)
+{
+    return container + offsetof(tag_FSA_CONTAINER, containerNumber);
+}
+constexpr size_t ContainerNumber = containerNumberOf(offsetof(Description, container));
+constexpr size_t ContainerType = offsetof(Description, containerType);
+constexpr size_t Size = offsetof(Description, size);
+constexpr size_t MorphStatus = offsetof(Description, morphStatus);
+constexpr size_t MorphContainer = offsetof(Description, morphContainer); // the related container, when MorphStatus says so
+constexpr size_t MorphSource = containerNumberOf(offsetof(Description, morphSource));
+constexpr size_t MorphDestination = containerNumberOf(offsetof(Description, morphDestination));
+constexpr size_t ContainerFlags = offsetof(Description, containerFlags);
+constexpr size_t IsTembraDevice = offsetof(Description, isTembraDevice); // set: listed past the drive limit
+constexpr size_t BlockSize = offsetof(Description, blockSize);
+// A snapshot's first member entry names the container it was taken of.
+constexpr size_t SnapshotBase = offsetof(Description, members) + offsetof(FSA_PARTITION, device);
+static_assert(ContainerNumber == 0 && ContainerType == 28 && Size == 72 && MorphStatus == 104 &&
+                  MorphContainer == 108 && MorphSource == 120 && MorphDestination == 132 &&
+                  ContainerFlags == 492 && IsTembraDevice == 552 && BlockSize == 560 && SnapshotBase == 584,
+              "the members read where the description holds them");
 constexpr uint32_t TypeTransformation = 16;
 constexpr uint32_t TypeCachePool = 55;
 constexpr uint32_t RelationReference = 3;
@@ -63,26 +75,37 @@ unsigned long long blocksOf(uint64_t bytes, uint32_t blockSize)
 
 uint64_t sizeBytes(const QorLogicalDriveInfo& info)
 {
-    return qorRecordU64(info.getContainerInfo(), recordSize(info), OffSize);
+    return qorRecordU64(info.getContainerInfo(), recordSize(info), Size);
 }
 
 // The fields a transformation's destination takes from the container its
-// related reference names.
+// related reference names: the unique identifier, usage, delay and drive
+// letter, and the device name with the three bytes after it.
+constexpr size_t UniqueId = offsetof(Description, container) + offsetof(tag_FSA_CONTAINER, uniqueId);
+constexpr size_t ContainerUsage = offsetof(Description, containerUsage);
+constexpr size_t ContainerDelay = offsetof(Description, containerDelay);
+constexpr size_t DriveLetter = offsetof(Description, driveLetter);
+constexpr size_t OsDeviceName = offsetof(Description, osDeviceName);
+constexpr size_t OsDeviceNameTaken = sizeof(Description::osDeviceName) + 3;
+static_assert(UniqueId == 4 && ContainerUsage == 40 && ContainerDelay == 80 && DriveLetter == 56 &&
+                  OsDeviceName == 428 && OsDeviceNameTaken == 51,
+              "the related fields sit where the description holds them");
+
 void takeRelatedFields(QorLogicalDriveInfo& destination, const QorLogicalDriveInfo& related)
 {
     uint8_t* to = reinterpret_cast<uint8_t*>(destination.getContainerInfo());
     const uint8_t* from = reinterpret_cast<const uint8_t*>(related.getContainerInfo());
     if (to == nullptr || from == nullptr)
         return;
-    for (size_t offset : {size_t(4), size_t(40), size_t(80)})
+    for (size_t offset : {UniqueId, ContainerUsage, ContainerDelay})
         std::memcpy(to + offset, from + offset, 4);
-    to[56] = from[56];
-    std::memcpy(to + 428, from + 428, 51);
-    const uint32_t relatedFlags = word(related, OffFlags);
+    to[DriveLetter] = from[DriveLetter];
+    std::memcpy(to + OsDeviceName, from + OsDeviceName, OsDeviceNameTaken);
+    const uint32_t relatedFlags = word(related, ContainerFlags);
     if ((relatedFlags & 0x200) != 0) {
-        uint32_t flags = word(destination, OffFlags) | 0x200;
+        uint32_t flags = word(destination, ContainerFlags) | 0x200;
         flags |= relatedFlags & (0x400 | 0x800);
-        setWord(destination, OffFlags, flags);
+        setWord(destination, ContainerFlags, flags);
     }
 }
 
@@ -151,7 +174,7 @@ bool QorAdapterChildBuilder::addContainerDescription(FSA_CONTAINER_INFO_EXTND* r
     FSA_HANDLE handle = controller.getAdapterHandle();
     tag_FSA_CONTAINER_PARAMS params;
     tag_FSA_CONTAINER_PARAMS mode;
-    const uint32_t blockSize = qorRecordWord(record, ContainerBufferSize, OffBlockSize);
+    const uint32_t blockSize = qorRecordWord(record, ContainerBufferSize, BlockSize);
     FSA_STATUS status = FsaContainerGetCacheParams(handle, record, &params.readFlags, blockSize);
     if (status != FSA_STS_SUCCESS)
         apiError(__LINE__, "FsaContainerGetCacheParams()", status);
@@ -216,20 +239,20 @@ bool QorAdapterChildBuilder::createLogicalDrives()
     const std::vector<std::shared_ptr<QorLogicalDriveInfo>> infos = controller.getLogicalDriveInfos();
     for (const std::shared_ptr<QorLogicalDriveInfo>& infoPtr : infos) {
         QorLogicalDriveInfo& info = *infoPtr;
-        const uint32_t number = word(info, OffNumber);
-        const uint32_t type = word(info, OffType);
-        if (number > limit && type != TypeCachePool && word(info, OffOverLimit) == 0)
+        const uint32_t number = word(info, ContainerNumber);
+        const uint32_t type = word(info, ContainerType);
+        if (number > limit && type != TypeCachePool && word(info, IsTembraDevice) == 0)
             continue;
-        const uint32_t blockSize = word(info, OffBlockSize);
+        const uint32_t blockSize = word(info, BlockSize);
 
         if (type == TypeTransformation) {
             QorBasicLogicalDrive* destination = nullptr;
             QorBasicLogicalDrive* source = nullptr;
-            if (QorLogicalDriveInfo* to = controller.getLogicalInfoByContainerNum(word(info, OffMorphDestination))) {
+            if (QorLogicalDriveInfo* to = controller.getLogicalInfoByContainerNum(word(info, MorphDestination))) {
                 const EnumRaidLevel level = getRaidLevelFromFsa(to->getContainerInfo());
                 const unsigned long long size = blocksOf(sizeBytes(*to), blockSize);
-                setWord(*to, OffRelated, word(info, OffRelated));
-                if (QorLogicalDriveInfo* related = controller.getLogicalInfoByContainerNum(word(*to, OffRelated)))
+                setWord(*to, MorphContainer, word(info, MorphContainer));
+                if (QorLogicalDriveInfo* related = controller.getLogicalInfoByContainerNum(word(*to, MorphContainer)))
                     takeRelatedFields(*to, *related);
                 try {
                     destination = new QorBasicLogicalDrive(to, &controller, number, level, size, 0,
@@ -240,9 +263,9 @@ bool QorAdapterChildBuilder::createLogicalDrives()
                 }
                 destination->mergeStateProperty(LD_STATE_RECONFIGURING);
             }
-            if (QorLogicalDriveInfo* from = controller.getLogicalInfoByContainerNum(word(info, OffMorphSource))) {
+            if (QorLogicalDriveInfo* from = controller.getLogicalInfoByContainerNum(word(info, MorphSource))) {
                 try {
-                    source = new QorBasicLogicalDrive(from, &controller, word(*from, OffNumber),
+                    source = new QorBasicLogicalDrive(from, &controller, word(*from, ContainerNumber),
                                                       getRaidLevelFromFsa(from->getContainerInfo()),
                                                       blocksOf(sizeBytes(*from), blockSize), 0, LD_STATE_OPTIMAL,
                                                       false);
@@ -273,7 +296,7 @@ bool QorAdapterChildBuilder::createLogicalDrives()
 
         EnumRaidLevel level;
         if (type == 5 || type == 6) {
-            QorLogicalDriveInfo* base = controller.getLogicalInfoByContainerNum(word(info, OffBaseContainer));
+            QorLogicalDriveInfo* base = controller.getLogicalInfoByContainerNum(word(info, SnapshotBase));
             level = base != nullptr ? getRaidLevelFromFsa(base->getContainerInfo())
                                     : static_cast<EnumRaidLevel>(NotListed);
         } else {
@@ -314,9 +337,8 @@ void QorAdapterChildBuilder::readDedicatedSpares(const std::vector<QorBasicLogic
         if (info == nullptr || info->getContainerInfo() == nullptr)
             continue;
         tag_FSA_CONTAINER container = info->getContainerInfo()->container;
-        if (word(*info, OffRelationKind) == RelationReference)
-            std::memcpy(&container, reinterpret_cast<const uint8_t*>(info->getContainerInfo()) + OffRelated,
-                        sizeof(container));
+        if (word(*info, MorphStatus) == RelationReference)
+            container = info->getContainerInfo()->morphContainer;
         uint32_t count = static_cast<uint32_t>(room);
         FSA_STATUS status =
             FsaFailoverSpace(controller.getAdapterHandle(), &container, FSA_FF_GETFAILOVER, &count, spares.data());
