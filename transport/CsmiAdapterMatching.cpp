@@ -7,6 +7,7 @@
 #include "transport/OpenDeviceNode.h"
 #include "transport/StorageAdapterPasses.h"
 #include "transport/WireBytes.h"
+#include "transport/WireText.h"
 
 #include <cstdio>
 
@@ -35,18 +36,6 @@ std::string revision(const WireBytes& answer, std::size_t offset, const char* mi
     std::snprintf(text, sizeof text, "%u.%u%s%u.%u", answer.le16(offset), answer.le16(offset + 2), middle,
                   answer.le16(offset + 4), answer.le16(offset + 6));
     return text;
-}
-
-std::string fixedText(const WireBytes& answer, std::size_t offset, std::size_t size)
-{
-    std::string text;
-    for (std::size_t i = 0; i < size && answer.has(offset + i, 1); ++i) {
-        const char c = static_cast<char>(answer.u8(offset + i));
-        if (c == '\0')
-            break;
-        text += c;
-    }
-    return Common::Trim(text);
 }
 
 // The held adapter at this bus, device and function. The configuration
@@ -111,7 +100,7 @@ unsigned matchCsmiControlNodes(CsmiCandidates& held, Common::list<std::string>& 
         const unsigned short slot = config.le16(Layout::SlotNumber);
         if (slot != Layout::NoSlotNumber)
             record[HandleField::Slot] = "S:" + std::to_string(slot);
-        record[HandleField::SerialNumber] = fixedText(config, Layout::SerialNumber, Layout::SerialNumberSize);
+        record[HandleField::SerialNumber] = textAt(config, Layout::SerialNumber, Layout::SerialNumberSize, TrimmedText);
         record[Firmware] = revision(config, Layout::FirmwareMajorRevision, "-");
         record[Bios] = revision(config, Layout::BiosMajorRevision, "-");
 

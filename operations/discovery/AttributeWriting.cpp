@@ -266,15 +266,5 @@ Core::AttributeValue valueOf(std::string_view name, std::string_view word)
     return value;
 }
 
-std::string textAt(const Core::SysMod::WireBytes& answer, std::size_t offset, std::size_t width)
-{
-    std::size_t length = 0;
-    while (length < width && answer.has(offset + length, 1) && answer.u8(offset + length) != 0)
-        ++length;
-    std::string text(length, '\0');
-    answer.copyOut(offset, &text[0], length);
-    return text;
-}
-
 } // namespace AttributeWriting
 } // namespace Operations

@@ -15,6 +15,7 @@
 
 #include "core/Device.h"
 #include "transport/WireBytes.h"
+#include "transport/WireText.h"
 
 #include <cstddef>
 #include <string>
@@ -67,7 +68,7 @@ inline Core::AttributeValue flagOf(std::string_view name, bool on) { return valu
 
 // The `width` bytes at `offset` up to the first NUL; bytes outside the
 // answer end the text.
-std::string textAt(const Core::SysMod::WireBytes& answer, std::size_t offset, std::size_t width);
+using Core::SysMod::textAt;
 
 } // namespace AttributeWriting
 } // namespace Operations

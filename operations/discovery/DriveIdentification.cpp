@@ -15,6 +15,7 @@
 #include "transport/NvmeNamespaceId.h"
 #include "transport/ScsiCommandRecords.h"
 #include "transport/WireBytes.h"
+#include "transport/WireText.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +26,8 @@ namespace Operations {
 
 using namespace Interface::StorageMod::DriveIdentification;
 using Core::SysMod::WireBytes;
+using Core::SysMod::textAt;
+using Core::SysMod::TrimmedText;
 
 namespace {
 
@@ -35,19 +38,6 @@ constexpr unsigned char BinaryCodeSet = 1, AsciiCodeSet = 2;
 constexpr unsigned char EuiDesignator = 2, NaaDesignator = 3, ScsiNameDesignator = 8;
 constexpr uint32_t LongCapacity = 0xFFFFFFFFu;
 constexpr const char* ZeroWorldWideName = "0000000000000000";
-
-// The bytes of a field up to its first zero byte.
-std::string fieldText(const WireBytes& bytes, std::size_t offset, std::size_t length)
-{
-    std::string text;
-    for (std::size_t i = 0; i < length && bytes.has(offset + i, 1); ++i) {
-        const char c = static_cast<char>(bytes.u8(offset + i));
-        if (c == '\0')
-            break;
-        text += c;
-    }
-    return text;
-}
 
 std::string hexText(const std::string& bytes)
 {
@@ -168,8 +158,8 @@ bool identifyScsi(Schema::NonBrisnelPhysicalDrive& drive, bool combined)
     if (!sendScsi(inquiry, drive) || buffer[0] != 0)
         return false;
     const WireBytes standard(buffer.data(), buffer.size());
-    const std::string model = Common::Trim(fieldText(standard, 8, 24));
-    const std::string firmware = Common::Trim(fieldText(standard, 32, 4));
+    const std::string model = textAt(standard, 8, 24, TrimmedText);
+    const std::string firmware = textAt(standard, 32, 4, TrimmedText);
 
     const ListedPages listed = listedPages(drive, buffer);
     const std::string wwid = listed.identification ? worldWideIdentifierOf(drive) : std::string();
@@ -305,7 +295,7 @@ bool DiscoverNonBrisnelPhysicalDrive::ReadSATADeviceInfo(Common::shared_ptr<Core
     unsigned char name[8] = {};
     data.copyOut(216, name, sizeof name);
     const std::string wwid = Conversion::arrayToString(name, sizeof name, "");
-    const std::string serial = Common::Trim(fieldText(data, 20, 20));
+    const std::string serial = textAt(data, 20, 20, TrimmedText);
     if (wwid == ZeroWorldWideName) {
         drive->SetUniqueID(!serial.empty() ? serial : std::to_string(numberForHandle(drive->ConcreteSCSIDevice::handle())));
     } else {
@@ -317,9 +307,9 @@ bool DiscoverNonBrisnelPhysicalDrive::ReadSATADeviceInfo(Common::shared_ptr<Core
     uint64_t sectors = 0;
     data.copyOut(200, &sectors, sizeof sectors); // host order after the record's conversion
     publishAttribute(*drive, ATTR_NAME_TOTAL_BLOCKS, std::to_string(sectors));
-    publishAttribute(*drive, ATTR_NAME_DRIVE_MODEL, Common::Trim(fieldText(data, 54, 40)));
+    publishAttribute(*drive, ATTR_NAME_DRIVE_MODEL, textAt(data, 54, 40, TrimmedText));
     publishAttribute(*drive, ATTR_NAME_SERIAL_NUMBER, serial);
-    std::string firmware = Common::TrimRight(fieldText(data, 46, 8));
+    std::string firmware = Common::TrimRight(textAt(data, 46, 8));
     if (firmware.size() == 8)
         firmware = firmware.substr(4);
     publishAttribute(*drive, ATTR_NAME_FIRMWARE_REVISION, firmware);
@@ -341,7 +331,7 @@ bool DiscoverNonBrisnelPhysicalDrive::ReadNVMEDeviceInfo(Common::shared_ptr<Core
     const bool identified = identify(*drive);
     if (identified) {
         const WireBytes data(const_cast<unsigned char*>(identify.payload()), NVMEIdentifyController::Length);
-        const std::string serial = Common::Trim(fieldText(data, 4, 20));
+        const std::string serial = textAt(data, 4, 20, TrimmedText);
         uint32_t namespaceId = 0;
         const bool named =
             Interface::SysMod::Command::GetNvmeNamespaceId(drive->ConcreteSCSIDevice::handle(), namespaceId);
@@ -350,9 +340,9 @@ bool DiscoverNonBrisnelPhysicalDrive::ReadNVMEDeviceInfo(Common::shared_ptr<Core
         // is told apart by its own identifier when there are several.
         drive->SetUniqueID(severalNamespaces && named ? serial + ":" + std::to_string(namespaceId) : serial);
         publishAttribute(*drive, ATTR_NAME_SERIAL_NUMBER, serial);
-        publishAttribute(*drive, ATTR_NAME_DRIVE_MODEL, Common::Trim(fieldText(data, 24, 40)));
+        publishAttribute(*drive, ATTR_NAME_DRIVE_MODEL, textAt(data, 24, 40, TrimmedText));
         // The whole eight-byte revision ("7.2.22"), not its last four.
-        publishAttribute(*drive, ATTR_NAME_FIRMWARE_REVISION, Common::Trim(fieldText(data, 64, 8)));
+        publishAttribute(*drive, ATTR_NAME_FIRMWARE_REVISION, textAt(data, 64, 8, TrimmedText));
         uint64_t total = 0;
         if (named && namespaceCapacityOf(*drive, namespaceId, total)) {
             publishCapacity(*drive, total);

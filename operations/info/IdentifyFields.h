@@ -7,6 +7,7 @@
 #include "schema/ControllerRecords.h"
 #include "transport/records/IdentifyControllerLayout.h"
 #include "transport/WireBytes.h"
+#include "transport/WireText.h"
 
 #include <cstdint>
 #include <string>
@@ -44,14 +45,7 @@ public:
     // or the reply.
     std::string text(const IdentifyController::Member& member) const
     {
-        std::string result;
-        for (std::size_t i = 0; i < member.size && m_bytes.has(member.offset + i, 1); ++i) {
-            const char c = static_cast<char>(m_bytes.u8(member.offset + i));
-            if (c == '\0')
-                break;
-            result += c;
-        }
-        return result;
+        return Core::SysMod::textAt(m_bytes, member.offset, member.size);
     }
     const Core::SysMod::WireBytes& bytes() const { return m_bytes; }
 

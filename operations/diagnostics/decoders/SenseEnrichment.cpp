@@ -179,16 +179,4 @@ CompositePtr addExtendedMember(const CompositePtr& structure, const Core::SysMod
     return publishEntry(structure, Dc::ATTR_NAME_MEMBER, map);
 }
 
-std::string textAt(const Core::SysMod::WireBytes& reply, std::size_t offset, std::size_t width)
-{
-    std::string text;
-    for (std::size_t i = 0; i < width && reply.has(offset + i, 1); ++i) {
-        const char c = static_cast<char>(reply.u8(offset + i));
-        if (c == '\0')
-            break;
-        text.push_back(c);
-    }
-    return text;
-}
-
 } // namespace SenseEnrichment

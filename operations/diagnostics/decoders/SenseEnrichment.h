@@ -9,6 +9,7 @@
 #include "common/Map.h"
 #include "core/AttributeComposite.h"
 #include "transport/WireBytes.h"
+#include "transport/WireText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -105,6 +106,6 @@ CompositePtr addExtendedMember(const CompositePtr& structure, const Core::SysMod
 
 // The characters from `offset` up to the first zero byte, at most `width`
 // of them and only those inside the reply, taken as they are.
-std::string textAt(const Core::SysMod::WireBytes& reply, std::size_t offset, std::size_t width);
+using Core::SysMod::textAt;
 
 } // namespace SenseEnrichment

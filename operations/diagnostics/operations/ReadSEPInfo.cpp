@@ -9,6 +9,7 @@
 #include "transport/FixedScsiCommand.h"
 #include "transport/ScsiCommandRecords.h"
 #include "transport/WireBytes.h"
+#include "transport/WireText.h"
 
 #include <cstdio>
 #include <string>
@@ -17,7 +18,10 @@ namespace Operations {
 
 namespace {
 
+using Core::SysMod::EndedFieldText;
+using Core::SysMod::WholeFieldText;
 using Core::SysMod::WireBytes;
+using Core::SysMod::textAt;
 
 enum class ProductGroup { Revision, Nvram };
 
@@ -107,42 +111,13 @@ std::string hexByte(uint8_t value)
     return text;
 }
 
-// The text of `length` bytes from `offset`, ending at the first zero byte;
-// false when the bytes run past the buffer.
-bool textAt(const WireBytes& bytes, std::size_t offset, std::size_t length, std::string& text)
-{
-    if (!bytes.has(offset, length))
-        return false;
-    text.clear();
-    for (std::size_t i = 0; i < length; ++i) {
-        const char c = static_cast<char>(bytes.u8(offset + i));
-        if (c == '\0')
-            break;
-        text += c;
-    }
-    return true;
-}
-
-// The description: up to 20 characters or the first zero byte, whichever
-// comes first; false when the buffer ends before either.
-bool descriptionAt(const WireBytes& bytes, std::size_t offset, std::string& text)
-{
-    text.clear();
-    for (std::size_t i = 0; i < LogRecord::DescriptionLength; ++i) {
-        if (!bytes.has(offset + i, 1))
-            return false;
-        const char c = static_cast<char>(bytes.u8(offset + i));
-        if (c == '\0')
-            return true;
-        text += c;
-    }
-    return true;
-}
-
 void decodeLogRecord(const WireBytes& bytes, std::size_t data, Core::Device& device, const ReadSEPInfo::SegmentNames& names)
 {
     std::string description;
-    if (!bytes.has(data, LogRecord::Description) || !descriptionAt(bytes, data + LogRecord::Description, description))
+    // The description: up to its length or its first zero byte, whichever
+    // comes first, inside the buffer.
+    if (!bytes.has(data, LogRecord::Description) ||
+        !textAt(bytes, data + LogRecord::Description, LogRecord::DescriptionLength, description, EndedFieldText))
         return;
     set(device, names.logServiceInformation, hexByte(bytes.u8(data + LogRecord::Service)));
     set(device, names.logPostInformation, hexByte(bytes.u8(data + LogRecord::Post)));
@@ -171,7 +146,7 @@ void decodeBoardRecord(const WireBytes& bytes, std::size_t data, std::size_t len
         if (subData + subLength > end)
             return;
         std::string serial;
-        if ((tag & 0x3F) == BoardSerialSubRecord && textAt(bytes, subData, subLength, serial))
+        if ((tag & 0x3F) == BoardSerialSubRecord && textAt(bytes, subData, subLength, serial, WholeFieldText))
             set(device, names.boardSerialNumber, serial);
         position = subData + subLength;
     }
@@ -189,19 +164,19 @@ void decodeLargeItem(uint8_t tag, const WireBytes& bytes, std::size_t data, std:
         decodeBoardRecord(bytes, data, length, device, names);
         break;
     case SerialNumberTag:
-        if (textAt(bytes, data, length, text))
+        if (textAt(bytes, data, length, text, WholeFieldText))
             set(device, names.serialNumber, text);
         break;
     case PartNumberTag:
-        if (textAt(bytes, data, length, text))
+        if (textAt(bytes, data, length, text, WholeFieldText))
             set(device, names.partNumber, Common::Trim(text));
         break;
     case SystemSkuTag:
-        if (textAt(bytes, data, length, text))
+        if (textAt(bytes, data, length, text, WholeFieldText))
             set(device, names.systemSku, Common::Trim(text));
         break;
     case SparePartNumberTag:
-        if (textAt(bytes, data, length, text))
+        if (textAt(bytes, data, length, text, WholeFieldText))
             set(device, names.sparePartNumber, Common::Trim(text));
         break;
     default:

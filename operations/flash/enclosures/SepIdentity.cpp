@@ -3,7 +3,7 @@
 #include "common/Conversion.h"
 #include "schema/PhysicalDrive.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
-#include "transport/WireBytes.h"
+#include "transport/WireText.h"
 
 #include <vector>
 
@@ -14,28 +14,15 @@ namespace {
 namespace Field = Schema::PhysicalDriveStatusField;
 constexpr std::size_t ProductLength = 16;
 
-// The characters of a field up to its first zero byte.
-std::string text(const Core::SysMod::WireBytes& bytes, std::size_t offset, std::size_t length)
-{
-    std::string value;
-    for (std::size_t i = 0; i < length && bytes.has(offset + i, 1); ++i) {
-        const char c = static_cast<char>(bytes.u8(offset + i));
-        if (c == '\0')
-            break;
-        value += c;
-    }
-    return value;
-}
-
 } // namespace
 
 SepIdentity SepIdentity::decode(const unsigned char* bytes, std::size_t size)
 {
     const Core::SysMod::WireBytes in(const_cast<unsigned char*>(bytes), size);
     SepIdentity identity;
-    identity.product = text(in, Field::ProductId, ProductLength);
-    identity.firmware = text(in, Field::DriveFirmwareRevision, Field::FirmwareRevisionLength);
-    identity.port = text(in, Field::PhysicalPort, 2);
+    identity.product = Core::SysMod::textAt(in, Field::ProductId, ProductLength);
+    identity.firmware = Core::SysMod::textAt(in, Field::DriveFirmwareRevision, Field::FirmwareRevisionLength);
+    identity.port = Core::SysMod::textAt(in, Field::PhysicalPort, 2);
     identity.box = in.has(Field::PhysicalBox, 1) ? in.u8(Field::PhysicalBox) : 0;
     unsigned char wwid[Field::WwidPublishedBytes] = {};
     for (std::size_t i = 0; i < Field::WwidPublishedBytes; ++i)
@@ -44,7 +31,7 @@ SepIdentity SepIdentity::decode(const unsigned char* bytes, std::size_t size)
     identity.pathPresentMap = in.has(Field::RedundantPathPresentMap, 1) ? in.u8(Field::RedundantPathPresentMap) : 0;
     identity.activePath = in.has(Field::ActivePathNumber, 1) ? in.u8(Field::ActivePathNumber) : 0;
     for (std::size_t n = 0; n < Paths; ++n) {
-        identity.pathPort[n] = text(in, Field::MultiPathPort1 + 2 * n, 2);
+        identity.pathPort[n] = Core::SysMod::textAt(in, Field::MultiPathPort1 + 2 * n, 2);
         identity.pathBox[n] = in.has(Field::MultiPathBox1 + n, 1) ? in.u8(Field::MultiPathBox1 + n) : 0;
     }
     return identity;

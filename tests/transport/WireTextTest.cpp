@@ -1,0 +1,62 @@
+#include "transport/WireText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Core::SysMod::TextOptions;
+using Core::SysMod::WireBytes;
+
+struct TextCase {
+    const char* name;
+    std::string reply; // the reply's bytes
+    std::size_t offset;
+    std::size_t width;
+    TextOptions options;
+    bool found;
+    std::string text;
+};
+
+const TextOptions Cut{};
+const TextOptions Trimmed = Core::SysMod::TrimmedText;
+const TextOptions Whole = Core::SysMod::WholeFieldText;
+const TextOptions Ended = Core::SysMod::EndedFieldText;
+
+std::string bytes(const char* text, std::size_t size) { return std::string(text, size); }
+
+const TextCase TextCases[] = {
+    {"up to the first NUL", bytes("ABC\0DEF", 7), 0, 7, Cut, true, "ABC"},
+    {"no further than the width", "ABCDEF", 1, 3, Cut, true, "BCD"},
+    {"a field from its offset", "xxHELLO", 2, 5, Cut, true, "HELLO"},
+    {"cut where the reply ends", "ABCD", 2, 8, Cut, true, "CD"},
+    {"a field past the reply is empty", "ABCD", 6, 4, Cut, true, ""},
+    {"spaces kept without trimming", bytes(" A B \0", 6), 0, 6, Cut, true, " A B "},
+    {"trimmed at both ends", bytes("  SN 12  \0", 10), 0, 10, Trimmed, true, "SN 12"},
+    {"trimmed and cut", "  AB", 0, 8, Trimmed, true, "AB"},
+    {"whole field inside", bytes("ABCDEFGH", 8), 2, 4, Whole, true, "CDEF"},
+    {"whole field ended by a NUL", bytes("AB\0D", 4), 0, 4, Whole, true, "AB"},
+    {"whole field past the reply is missing", "ABCD", 2, 4, Whole, false, ""},
+    {"whole field missing though a NUL ends it", bytes("A\0C", 3), 0, 4, Whole, false, ""},
+    {"ended by a NUL inside the reply", bytes("AB\0", 3), 0, 20, Ended, true, "AB"},
+    {"ended by its width inside the reply", "ABCDEF", 0, 4, Ended, true, "ABCD"},
+    {"not ended before the reply ends", "ABC", 0, 20, Ended, false, ""},
+    {"an empty field of an empty reply", "", 0, 4, Ended, false, ""},
+};
+
+TEST(WireText, ReadsEachFieldAsItsOptionsSay)
+{
+    for (const TextCase& c : TextCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> data(c.reply.begin(), c.reply.end());
+        const WireBytes reply(data.data(), data.size());
+        std::string text = "left over";
+        EXPECT_EQ(Core::SysMod::textAt(reply, c.offset, c.width, text, c.options), c.found);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(Core::SysMod::textAt(reply, c.offset, c.width, c.options), c.text);
+    }
+}
+
+} // namespace

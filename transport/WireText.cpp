@@ -1,0 +1,35 @@
+#include "transport/WireText.h"
+
+#include "common/Conversion.h"
+
+namespace Core {
+namespace SysMod {
+
+bool textAt(const WireBytes& reply, std::size_t offset, std::size_t width, std::string& text,
+            const TextOptions& options)
+{
+    text.clear();
+    if (options.past == TextOptions::Past::Missing && !reply.has(offset, width))
+        return false;
+    std::size_t length = 0;
+    while (length < width && reply.has(offset + length, 1) && reply.u8(offset + length) != 0)
+        ++length;
+    const bool ended = length < width && reply.has(offset + length, 1);
+    if (options.past == TextOptions::Past::MissingUnlessEnded && length < width && !ended)
+        return false;
+    text.resize(length);
+    reply.copyOut(offset, &text[0], length);
+    if (options.trimmed)
+        text = Common::Trim(text);
+    return true;
+}
+
+std::string textAt(const WireBytes& reply, std::size_t offset, std::size_t width, const TextOptions& options)
+{
+    std::string text;
+    textAt(reply, offset, width, text, options);
+    return text;
+}
+
+} // namespace SysMod
+} // namespace Core
