@@ -2,6 +2,7 @@
 
 #include "common/DebugLogger.h"
 #include "common/Sleep.h"
+#include "transport/CommandRequests.h"
 #include "transport/WireBytes.h"
 
 #include <cstring>
@@ -13,8 +14,8 @@ constexpr unsigned char NotReady = 2;
 constexpr unsigned char IllegalRequest = 5;
 constexpr unsigned char UnitAttention = 6;
 constexpr unsigned char LogicalUnitNotReady = 4;
-constexpr unsigned short DataUnderrun = 2;
-constexpr unsigned short DataOverrun = 3;
+using Interface::SysMod::Command::DataOverrunStatus;
+using Interface::SysMod::Command::DataUnderrunStatus;
 
 } // namespace
 
@@ -77,7 +78,7 @@ bool BmicCommand::operator()(BMICDevice& device)
         return sent;
     }
     // A shortfall the path counted without a status reads as an under-run.
-    m_commandStatus = m_request.commandStatus == 0 && m_request.scsiStatus == 0 ? DataUnderrun
+    m_commandStatus = m_request.commandStatus == 0 && m_request.scsiStatus == 0 ? DataUnderrunStatus
                                                                                 : m_request.commandStatus;
     m_scsiStatus = m_request.scsiStatus;
     if (senseBytes.size() > 1) {
@@ -91,5 +92,5 @@ bool BmicCommand::operator()(BMICDevice& device)
     // the controller did not take whole failed.
     if (Interface::SysMod::Command::writesData(m_request.transfer))
         return false;
-    return (m_commandStatus == DataUnderrun || m_commandStatus == DataOverrun) && m_scsiStatus == 0;
+    return (m_commandStatus == DataUnderrunStatus || m_commandStatus == DataOverrunStatus) && m_scsiStatus == 0;
 }

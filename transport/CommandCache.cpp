@@ -2,6 +2,7 @@
 
 #include "common/SecretWipe.h"
 #include "transport/CommandEntryPoints.h"
+#include "transport/CommandRequests.h"
 #include "transport/CommandWriteCount.h"
 #include "transport/DeviceHandle.h"
 
@@ -17,8 +18,6 @@ Common::map<std::string, _CACHE_STATE> g_cacheStateMap;
 
 namespace {
 
-constexpr uint16_t DataUnderrun = 2;
-constexpr uint16_t DataOverrun = 3;
 constexpr uint8_t EncryptionOpcode = 0x1E;
 
 _CACHE_STATE* entryFor(const std::string& handle)
@@ -67,7 +66,7 @@ bool serve(Request& request, const Stored& stored)
         if (request.sense != nullptr && request.senseLength != 0)
             std::memset(request.sense, 0, request.senseLength);
         request.scsiStatus = 0;
-        request.commandStatus = DataOverrun;
+        request.commandStatus = DataOverrunStatus;
     }
     request.lowLevelError = 0;
     return true;
@@ -80,8 +79,8 @@ template <typename Request>
 bool worthKeeping(bool sent, bool noCache, const Request& request)
 {
     return sent && !noCache && request.scsiStatus == 0 &&
-           (request.commandStatus == 0 || request.commandStatus == DataUnderrun ||
-            request.commandStatus == DataOverrun);
+           (request.commandStatus == 0 || request.commandStatus == DataUnderrunStatus ||
+            request.commandStatus == DataOverrunStatus);
 }
 
 template <typename Request, typename Stored>

@@ -14,6 +14,11 @@ namespace Command {
 
 // commandStatus of a request whose address names no device.
 constexpr uint16_t InvalidAddressStatus = 0x7F00;
+// commandStatus of a command that ran but moved fewer bytes than the
+// transfer length (a data under-run) or had more to move (a data
+// over-run).
+constexpr uint16_t DataUnderrunStatus = 2;
+constexpr uint16_t DataOverrunStatus = 3;
 
 struct SCSIRequest {
     EnTransferType transfer = TransferIn;

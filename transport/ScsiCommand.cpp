@@ -1,5 +1,6 @@
 #include "transport/ScsiCommand.h"
 
+#include "transport/CommandRequests.h"
 #include "transport/WireBytes.h"
 
 #include <cstring>
@@ -8,8 +9,6 @@ using namespace Interface::SysMod::Command;
 
 namespace {
 
-constexpr uint16_t DataUnderrun = 2;
-constexpr uint16_t DataOverrun = 3;
 
 } // namespace
 
@@ -75,7 +74,7 @@ void ScsiCommand::decodeSense(const unsigned char* sense, uint32_t length)
 bool ScsiCommand::endedWell(const SCSIRequest& request)
 {
     const bool commandStatusGood =
-        request.commandStatus == 0 || request.commandStatus == DataUnderrun || request.commandStatus == DataOverrun;
+        request.commandStatus == 0 || request.commandStatus == DataUnderrunStatus || request.commandStatus == DataOverrunStatus;
     return request.lowLevelError == 0 && commandStatusGood && request.scsiStatus == 0;
 }
 

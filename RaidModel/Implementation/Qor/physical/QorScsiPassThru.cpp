@@ -23,6 +23,7 @@
 #include "core/OperationReturn.h"
 #include "fsaapi/device/FsaScsiPassThrough.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
+#include "transport/CommandRequests.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -43,9 +44,9 @@ constexpr uint32_t ToDevice = 2;
 // SRB statuses: success, and a data under-run or over-run.
 constexpr uint32_t SrbSuccess = 0x01;
 constexpr uint32_t SrbDataOverrun = 0x12;
-// Command statuses of the framework's request: a data under-run and over-run.
-constexpr uint16_t DataUnderrun = 2;
-constexpr uint16_t DataOverrun = 3;
+// Command statuses of the framework's request.
+using Interface::SysMod::Command::DataOverrunStatus;
+using Interface::SysMod::Command::DataUnderrunStatus;
 
 // What one direction of a command means for both paths.
 struct DirectionRule {
@@ -254,7 +255,7 @@ void QorPhysicalDeviceAttach::frameworkScsiPassThru(SCSICommand& command, unsign
     const uint32_t scsiStatus = ran.scsiStatus;
     const bool succeeded = status == StatusSuccess;
     const uint32_t moved = rule.hasData ? std::min(ran.dataLength, length) : 0;
-    const bool ranThrough = srbStatus == 0 || srbStatus == DataUnderrun || srbStatus == DataOverrun;
+    const bool ranThrough = srbStatus == 0 || srbStatus == DataUnderrunStatus || srbStatus == DataOverrunStatus;
     // A read is judged by the bytes it brought back; a write needs plain
     // success and every byte taken: an under- or over-run of a write is a
     // piece the device did not take whole.
