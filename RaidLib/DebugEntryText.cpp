@@ -1,7 +1,7 @@
 #include "RaidLib/DebugEntryText.h"
 
 #include "RaidLib/StorTimeInfo.h"
-#include "common/DigitText.h"
+#include "common/text/DigitText.h"
 
 #include <cstdio>
 #include <cstring>

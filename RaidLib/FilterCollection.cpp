@@ -1,7 +1,7 @@
 #include "RaidLib/FilterCollection.h"
 
 #include "RaidLib/FilterSortKeys.h"
-#include "common/RememberedCast.h"
+#include "common/containers/RememberedCast.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "RaidLib/StorDebug.h"
 #include "RaidLib/StorTimeInfo.h"
 #include "RaidLib/UnixLocker.h"
-#include "common/DigitText.h"
+#include "common/text/DigitText.h"
 #include "platform/Kernel.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "common/Pair.h"
+#include "common/containers/Pair.h"
 #include "core/AttributeValue.h"
 
 namespace Core {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "core/Attribute.h"
 #include "core/AttributeEntries.h"
 #include "core/AttributeSubscriber.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <type_traits>
 
-#include "common/Any.h"
-#include "common/Convertible.h"
+#include "common/containers/Any.h"
+#include "common/containers/Convertible.h"
 
 namespace Core {
 

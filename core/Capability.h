@@ -12,8 +12,8 @@
 
 #include <string>
 
-#include "common/List.h"
-#include "common/SharedPtr.h"
+#include "common/containers/List.h"
+#include "common/containers/SharedPtr.h"
 #include "core/AttributePublisher.h"
 #include "core/AttributeSource.h"
 

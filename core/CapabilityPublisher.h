@@ -3,7 +3,7 @@
 // deriving from both overrides both with one getCapabilityPtr.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 
 namespace Core {
 

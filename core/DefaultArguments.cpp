@@ -4,7 +4,7 @@
 // value.
 #include <string>
 
-#include "common/List.h"
+#include "common/containers/List.h"
 #include "core/Capability.h"
 #include "core/CapabilityFinder.h"
 #include "core/DeviceOperation.h"

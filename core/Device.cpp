@@ -1,6 +1,6 @@
 #include "core/Device.h"
 
-#include "common/RememberedCast.h"
+#include "common/containers/RememberedCast.h"
 
 #include "core/DeviceAssociation.h"
 #include "core/DeviceEventPublisher.h"

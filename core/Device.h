@@ -21,10 +21,10 @@
 #include <string>
 #include <string_view>
 
-#include "common/List.h"
-#include "common/ProcessMutex.h"
-#include "common/RecursiveProcessMutex.h"
-#include "common/SharedPtr.h"
+#include "common/containers/List.h"
+#include "common/synchronization/ProcessMutex.h"
+#include "common/synchronization/RecursiveProcessMutex.h"
+#include "common/containers/SharedPtr.h"
 #include "core/AttributePublisher.h"
 #include "core/AttributeSource.h"
 #include "core/DeviceAssociationSubscriber.h"

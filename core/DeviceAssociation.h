@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceSubscriber.h"
 
 namespace Core {

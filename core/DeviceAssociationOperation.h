@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "common/List.h"
-#include "common/SharedPtr.h"
+#include "common/containers/List.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceAssociationPublisher.h"
 #include "core/DeviceOperation.h"
 

@@ -2,8 +2,8 @@
 // subscriber stays attached for the life of the publisher.
 #pragma once
 
-#include "common/List.h"
-#include "common/SharedPtr.h"
+#include "common/containers/List.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceEventSubscriber.h"
 
 namespace Core {

@@ -2,7 +2,7 @@
 // about to be re-enumerated).
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 
 namespace Core {
 

@@ -4,7 +4,7 @@
 // start-up, before any other framework thread exists.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 
 namespace Core {
 

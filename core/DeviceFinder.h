@@ -11,9 +11,9 @@
 #include <string_view>
 #include <utility>
 
-#include "common/List.h"
-#include "common/Map.h"
-#include "common/SharedPtr.h"
+#include "common/containers/List.h"
+#include "common/containers/Map.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Attribute.h"
 #include "core/DeviceSearchMemo.h"
 #include "core/DeviceSubscriber.h"

@@ -3,8 +3,8 @@
 // meanwhile (a device attached under a parent takes the parent's).
 #pragma once
 
-#include "common/RecursiveProcessMutex.h"
-#include "common/SharedPtr.h"
+#include "common/synchronization/RecursiveProcessMutex.h"
+#include "common/containers/SharedPtr.h"
 
 namespace Core {
 

@@ -10,9 +10,9 @@
 
 #include <string>
 
-#include "common/List.h"
-#include "common/Pair.h"
-#include "common/SharedPtr.h"
+#include "common/containers/List.h"
+#include "common/containers/Pair.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Attribute.h"
 #include "core/AttributePublisher.h"
 #include "core/DevicePublisher.h"

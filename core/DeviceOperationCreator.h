@@ -4,7 +4,7 @@
 // operation.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceOperation.h"
 
 class DeviceOperationCreatorBase {

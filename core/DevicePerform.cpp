@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "common/DebugLogger.h"
-#include "common/Timer.h"
+#include "common/streams/DebugLogger.h"
+#include "common/synchronization/Timer.h"
 #include "core/Device.h"
 #include "core/DeviceLock.h"
 #include "core/DeviceOperation.h"

@@ -6,11 +6,11 @@
 // then the bottom-up reads (children before parents), and last the write
 // operations whose filters pass are registered.
 
-#include "common/Conversion.h"
-#include "common/DebugLogger.h"
-#include "common/OutputStream.h"
-#include "common/ScopedMutexLock.h"
-#include "common/Timer.h"
+#include "common/text/Conversion.h"
+#include "common/streams/DebugLogger.h"
+#include "common/streams/OutputStream.h"
+#include "common/synchronization/ScopedMutexLock.h"
+#include "common/synchronization/Timer.h"
 #include "core/Device.h"
 #include "core/DeviceEventPublisher.h"
 #include "core/DeviceFactory.h"

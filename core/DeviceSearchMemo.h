@@ -18,9 +18,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "common/List.h"
-#include "common/RecursiveProcessMutex.h"
-#include "common/SharedPtr.h"
+#include "common/containers/List.h"
+#include "common/synchronization/RecursiveProcessMutex.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceSubscriber.h"
 #include "core/FilterReturn.h"
 

@@ -2,8 +2,8 @@
 // children this way, an association its members.
 #pragma once
 
-#include "common/List.h"
-#include "common/SharedPtr.h"
+#include "common/containers/List.h"
+#include "common/containers/SharedPtr.h"
 
 namespace Core {
 

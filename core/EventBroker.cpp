@@ -1,6 +1,6 @@
 #include "core/EventBroker.h"
 
-#include "common/ScopedMutexLock.h"
+#include "common/synchronization/ScopedMutexLock.h"
 #include "core/EventSource.h"
 #include "core/EventSourceRegistry.h"
 

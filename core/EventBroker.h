@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "common/List.h"
-#include "common/Map.h"
-#include "common/SharedPtr.h"
+#include "common/containers/List.h"
+#include "common/containers/Map.h"
+#include "common/containers/SharedPtr.h"
 #include "core/AttributeValue.h"
 
 namespace Core {

@@ -3,7 +3,7 @@
 #include "core/AttributeSource.h"
 #include "core/Device.h"
 #include "core/EventSubscriber.h"
-#include "common/Time.h"
+#include "common/text/Time.h"
 #include "core/KAVUModVocabulary.h"
 #include "platform/Kernel.h"
 

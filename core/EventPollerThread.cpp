@@ -1,7 +1,7 @@
 #include "core/EventPollerThread.h"
 
-#include "common/ScopedMutexLock.h"
-#include "common/Sleep.h"
+#include "common/synchronization/ScopedMutexLock.h"
+#include "common/synchronization/Sleep.h"
 #include "core/Device.h"
 #include "core/DeviceFinder.h"
 #include "core/EventSourceKAVUModTreeDelta.h"

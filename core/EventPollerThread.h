@@ -6,8 +6,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "common/SharedPtr.h"
-#include "common/Thread.h"
+#include "common/containers/SharedPtr.h"
+#include "common/synchronization/Thread.h"
 #include "core/CloneConsumer.h"
 #include "core/EventDelta.h"
 #include "core/EventSourceManager.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "common/Map.h"
-#include "common/SharedPtr.h"
+#include "common/containers/Map.h"
+#include "common/containers/SharedPtr.h"
 #include "core/AttributeValue.h"
 #include "core/EventBroker.h"
 

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/Conversion.h"
-#include "common/ScopedMutexLock.h"
+#include "common/text/Conversion.h"
+#include "common/synchronization/ScopedMutexLock.h"
 #include "core/Device.h"
 #include "core/KAVUModVocabulary.h"
 #include "core/ModRoot.h"

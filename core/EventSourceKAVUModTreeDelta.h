@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "common/RecursiveProcessMutex.h"
-#include "common/SharedPtr.h"
+#include "common/synchronization/RecursiveProcessMutex.h"
+#include "common/containers/SharedPtr.h"
 #include "core/EventPollerThread.h"
 #include "core/EventSource.h"
 #include "core/EventSourceManager.h"

@@ -4,9 +4,9 @@
 
 #include <atomic>
 
-#include "common/List.h"
-#include "common/SharedPtr.h"
-#include "common/Thread.h"
+#include "common/containers/List.h"
+#include "common/containers/SharedPtr.h"
+#include "common/synchronization/Thread.h"
 #include "core/EventBroker.h"
 
 namespace Core {

@@ -1,6 +1,6 @@
 #include "core/EventSourceRegistry.h"
 
-#include "common/ScopedMutexLock.h"
+#include "common/synchronization/ScopedMutexLock.h"
 
 namespace Core {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "common/List.h"
-#include "common/RecursiveProcessMutex.h"
-#include "common/SharedPtr.h"
+#include "common/containers/List.h"
+#include "common/synchronization/RecursiveProcessMutex.h"
+#include "common/containers/SharedPtr.h"
 #include "core/EventSourceCreator.h"
 
 namespace Core {

@@ -3,8 +3,8 @@
 // available there and, if not, why.
 #pragma once
 
-#include "common/List.h"
-#include "common/SharedPtr.h"
+#include "common/containers/List.h"
+#include "common/containers/SharedPtr.h"
 #include "core/FilterReturn.h"
 
 namespace Core {

@@ -1,6 +1,6 @@
 #include "core/KAVUModule.h"
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/EventSourceCreator.h"
 #include "core/EventSourceKAVUModTreeDelta.h"
 #include "core/EventSourceRegistry.h"

@@ -3,7 +3,7 @@
 // operation class.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceOperationCreator.h"
 #include "core/OperationRegistry.h"
 

@@ -2,7 +2,7 @@
 // of every withheld operation, and the registration of write operations at
 // the end of a re-enumeration or on first demand.
 
-#include "common/DebugLogger.h"
+#include "common/streams/DebugLogger.h"
 #include "core/Device.h"
 #include "core/DeviceLock.h"
 #include "core/DeviceOperation.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "common/Map.h"
+#include "common/containers/Map.h"
 
 namespace Core {
 

@@ -1,8 +1,8 @@
 // The operations enabled for one device type, in the order they were added.
 #pragma once
 
-#include "common/List.h"
-#include "common/SharedPtr.h"
+#include "common/containers/List.h"
+#include "common/containers/SharedPtr.h"
 
 namespace Core {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/OperationList.h"
 #include "core/SchemaRegistry.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "common/Convertible.h"
+#include "common/containers/Convertible.h"
 #include "core/AttributePublisher.h"
 #include "core/AttributeSource.h"
 

@@ -2,7 +2,7 @@
 // measured, as "%f".
 #pragma once
 
-#include "common/Timer.h"
+#include "common/synchronization/Timer.h"
 #include "core/OperationReturn.h"
 
 namespace Core {

@@ -2,8 +2,8 @@
 // registry keeps them instead of through a copy of its list.
 #pragma once
 
-#include "common/RememberedCast.h"
-#include "common/SharedPtr.h"
+#include "common/containers/RememberedCast.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 #include "core/OperationList.h"
 #include "core/OperationRegistry.h"

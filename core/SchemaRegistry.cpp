@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "common/DebugLogger.h"
+#include "common/streams/DebugLogger.h"
 #include "core/DeviceOperation.h"
 #include "core/DeviceOperationCreator.h"
 

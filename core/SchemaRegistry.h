@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/List.h"
-#include "common/SharedPtr.h"
+#include "common/containers/List.h"
+#include "common/containers/SharedPtr.h"
 #include "core/OperationList.h"
 
 class DeviceOperationCreatorBase;

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "common/OutputStream.h"
-#include "common/SharedPtr.h"
+#include "common/streams/OutputStream.h"
+#include "common/containers/SharedPtr.h"
 #include "core/VisitorDevice.h"
 
 namespace Core {

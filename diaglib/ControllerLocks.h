@@ -6,8 +6,8 @@
 // locks is used from one thread at a time.
 #pragma once
 
-#include "common/Map.h"
-#include "common/SharedPtr.h"
+#include "common/containers/Map.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 #include "diaglib/GlobalLock.h"
 #include "diaglib/KvxSharedPtr.h"

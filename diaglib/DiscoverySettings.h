@@ -4,7 +4,7 @@
 // not offer the operation is left alone; results are not looked at.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 
 namespace KVXCOMMON {

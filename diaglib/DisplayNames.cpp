@@ -1,6 +1,6 @@
 #include "diaglib/DisplayNames.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 
 namespace KVXCOMMON {
 

@@ -4,7 +4,7 @@
 // byte count. They only read attributes and always answer a text.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "diaglib/GlobalLock.h"
 
-#include "common/NamedSemaphores.h"
+#include "common/synchronization/NamedSemaphores.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -2,7 +2,7 @@
 // library's report side and console monitor use for it.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 
 namespace KVXCOMMON {
 

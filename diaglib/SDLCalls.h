@@ -5,9 +5,9 @@
 // false. Devices are named by their "ATTR_NAME_UNIQUE_ID" values.
 #pragma once
 
-#include "common/Map.h"
-#include "common/SharedPtr.h"
-#include "common/Vector.h"
+#include "common/containers/Map.h"
+#include "common/containers/SharedPtr.h"
+#include "common/containers/Vector.h"
 #include "core/Device.h"
 
 #include <string>

@@ -5,9 +5,9 @@
 // its subtree.
 #pragma once
 
-#include "common/Map.h"
-#include "common/SharedPtr.h"
-#include "common/Vector.h"
+#include "common/containers/Map.h"
+#include "common/containers/SharedPtr.h"
+#include "common/containers/Vector.h"
 #include "core/CloneConsumer.h"
 #include "core/Device.h"
 #include "diaglib/KvxSharedPtr.h"

@@ -1,5 +1,5 @@
-#include "common/DebugLogger.h"
-#include "common/OutputStream.h"
+#include "common/streams/DebugLogger.h"
+#include "common/streams/OutputStream.h"
 #include "diaglib/DiscoverySettings.h"
 #include "diaglib/SDLCalls.h"
 #include "diaglib/SDLGlobals.h"

@@ -5,8 +5,8 @@
 // serial-output logs of the one selected device.
 #pragma once
 
-#include "common/OutputStream.h"
-#include "common/Vector.h"
+#include "common/streams/OutputStream.h"
+#include "common/containers/Vector.h"
 #include "diaglib/DiagOutputType.h"
 #include "diaglib/report/DeviceErrorReport.h"
 #include "diaglib/report/SDReportHelper.h"

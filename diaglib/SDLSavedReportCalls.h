@@ -4,7 +4,7 @@
 // against its checksum member.
 #pragma once
 
-#include "common/OutputStream.h"
+#include "common/streams/OutputStream.h"
 
 #include <string>
 

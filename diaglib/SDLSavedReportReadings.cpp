@@ -1,6 +1,6 @@
 #include "diaglib/SDLSavedReportCalls.h"
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "diaglib/DiagOutputType.h"
 #include "diaglib/SDLGlobals.h"
 #include "diaglib/SDLReportCalls.h"

@@ -2,7 +2,7 @@
 // writes them, and answers their total length.
 #pragma once
 
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "core/AttributeComposite.h"
 
 #include <cstddef>

@@ -17,7 +17,7 @@
 #include "transport/BMICDevice.h"
 #include "transport/BmicCommand.h"
 #include "transport/BmicCommandTemplates.h"
-#include "common/CompoundList.h"
+#include "common/text/CompoundList.h"
 #include "core/Device.h"
 #include "core/ModRoot.h"
 

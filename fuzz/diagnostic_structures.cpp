@@ -3,7 +3,7 @@
 // layouts, the rest is the reply, as long or as short as it comes. Every
 // member is read through the bounds-checked reader, so a reply shorter than
 // its layout leaves members without values and is never read past its end.
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "core/AttributeComposite.h"
 #include "fuzz/CompositeWalk.h"
 #include "fuzz/FuzzInput.h"

@@ -5,8 +5,8 @@
 // bytes choose those unit numbers, whether the request asked for the
 // records' offsets, and which drive numbers the tree holds; the rest is the
 // answer.
-#include "common/CompoundList.h"
-#include "common/Map.h"
+#include "common/text/CompoundList.h"
+#include "common/containers/Map.h"
 #include "core/AttributeComposite.h"
 #include "fuzz/CompositeWalk.h"
 #include "fuzz/FuzzInput.h"

@@ -4,7 +4,7 @@
 // (counters and byte lists included), and the nodes made from them through
 // every rendering.
 #include "diaglib/report/ByteList.h"
-#include "common/OutputStreamToBuffer.h"
+#include "common/streams/OutputStreamToBuffer.h"
 #include "diaglib/report/CReportGenerator.h"
 #include "fuzz/FuzzInput.h"
 

@@ -1,7 +1,7 @@
 // Saved reports from outside: any bytes as the text rendering of a report,
 // walked by the text scanner and parsed into both outputs, and as a report
 // archive checked against its checksum member.
-#include "common/OutputStreamToBuffer.h"
+#include "common/streams/OutputStreamToBuffer.h"
 #include "diaglib/saved/ReportOpener.h"
 #include "diaglib/saved/ReportParser.h"
 #include "diaglib/saved/TextReportScanner.h"

@@ -1,9 +1,9 @@
 // Archives and compressed streams from outside: any bytes as a zip archive
 // (members listed and read within their stated sizes) and as a deflate
 // stream to inflate.
-#include "common/Compression.h"
-#include "common/InputStream.h"
-#include "common/OutputStreamToBuffer.h"
+#include "common/compression/Compression.h"
+#include "common/streams/InputStream.h"
+#include "common/streams/OutputStreamToBuffer.h"
 #include "fuzz/ScratchFile.h"
 
 #include <cstddef>

@@ -6,9 +6,9 @@
 // carrying it over while it has no logical drives.
 #pragma once
 
-#include "common/CloneableInherit.h"
-#include "common/List.h"
-#include "common/SharedPtr.h"
+#include "common/containers/CloneableInherit.h"
+#include "common/containers/List.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceComposite.h"
 #include "core/OperationRegistry.h"
 #include "schema/DriveMap.h"

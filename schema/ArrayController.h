@@ -5,9 +5,9 @@
 // the holder of the support flags the configuration operations consult.
 #pragma once
 
-#include "common/CloneableInherit.h"
-#include "common/CopyPtr.h"
-#include "common/SharedPtr.h"
+#include "common/containers/CloneableInherit.h"
+#include "common/containers/CopyPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceComposite.h"
 #include "core/OperationRegistry.h"
 #include "schema/ControllerRecords.h"

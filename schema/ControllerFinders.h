@@ -4,8 +4,8 @@
 // searches for logical drives.
 #pragma once
 
-#include "common/SharedPtr.h"
-#include "common/List.h"
+#include "common/containers/SharedPtr.h"
+#include "common/containers/List.h"
 #include "core/Device.h"
 
 // The nearest array controller at or above `device`, else the nearest

@@ -4,8 +4,8 @@
 // it. BMIC commands addressed to it go to the device above.
 #pragma once
 
-#include "common/CloneableInherit.h"
-#include "common/SharedPtr.h"
+#include "common/containers/CloneableInherit.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceComposite.h"
 #include "core/OperationRegistry.h"
 #include "schema/DriveMap.h"

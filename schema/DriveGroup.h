@@ -4,9 +4,9 @@
 // value, the number attribute and the key-text prefix of the group kind.
 #pragma once
 
-#include "common/CloneableInherit.h"
-#include "common/List.h"
-#include "common/SharedPtr.h"
+#include "common/containers/CloneableInherit.h"
+#include "common/containers/List.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceComposite.h"
 #include "core/KAVUModVocabulary.h"
 #include "core/OperationRegistry.h"

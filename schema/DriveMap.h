@@ -9,7 +9,7 @@
 // the map.
 #pragma once
 
-#include "common/CopyPtr.h"
+#include "common/containers/CopyPtr.h"
 
 #include <cstdint>
 

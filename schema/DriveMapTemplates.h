@@ -10,7 +10,7 @@
 // inside.
 #pragma once
 
-#include "common/CopyPtr.h"
+#include "common/containers/CopyPtr.h"
 #include "schema/DriveMap.h"
 #include "transport/BMICDevice.h"
 #include "transport/WireBytes.h"

@@ -1,7 +1,7 @@
 #include "schema/Encryption.h"
 
-#include "common/Conversion.h"
-#include "common/SecretWipe.h"
+#include "common/text/Conversion.h"
+#include "common/text/SecretWipe.h"
 #include "core/KAVUModVocabulary.h"
 #include "platform/Kernel.h"
 #include "schema/ArrayController.h"

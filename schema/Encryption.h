@@ -9,7 +9,7 @@
 // guarded by one lock.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/AttributePublisher.h"
 #include "core/Device.h"
 #include "core/OperationReturn.h"

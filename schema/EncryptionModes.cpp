@@ -1,7 +1,7 @@
 // The controller's encryption mode (on or off, local or remote keys,
 // plaintext volumes beside encrypted ones, automatic conversion), the
 // master key names, the key manager, and the local key cache.
-#include "common/Sleep.h"
+#include "common/synchronization/Sleep.h"
 #include "core/KAVUModVocabulary.h"
 #include "schema/ArrayController.h"
 #include "schema/ArrayControllerVocabulary.h"

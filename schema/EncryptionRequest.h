@@ -5,7 +5,7 @@
 // sources.
 #pragma once
 
-#include "common/SecretWipe.h"
+#include "common/text/SecretWipe.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/Encryption.h"
 #include "transport/EncryptionCommands.h"

@@ -3,8 +3,8 @@
 // above it. Its BMIC index, identity and key text all come from the handle.
 #pragma once
 
-#include "common/CloneableInherit.h"
-#include "common/SharedPtr.h"
+#include "common/containers/CloneableInherit.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceComposite.h"
 #include "core/OperationRegistry.h"
 #include "transport/BMICForwardDevice.h"

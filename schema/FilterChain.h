@@ -7,7 +7,7 @@
 // another (the controller above an array, say).
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 #include "core/Filter.h"
 #include "schema/Encryption.h"

@@ -1,6 +1,6 @@
 #include "schema/HostBusAdapter.h"
 
-#include "common/List.h"
+#include "common/containers/List.h"
 #include "core/AttributeValue.h"
 #include "core/KAVUModVocabulary.h"
 #include "core/TypedVisit.h"

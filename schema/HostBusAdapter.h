@@ -4,8 +4,8 @@
 // Its identity lives in the attributes adapter discovery publishes on it.
 #pragma once
 
-#include "common/CloneableInherit.h"
-#include "common/SharedPtr.h"
+#include "common/containers/CloneableInherit.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceComposite.h"
 #include "core/OperationRegistry.h"
 #include "transport/ConcreteTransports.h"

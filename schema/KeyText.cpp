@@ -1,6 +1,6 @@
 #include "schema/KeyText.h"
 
-#include "common/DigitText.h"
+#include "common/text/DigitText.h"
 #include "schema/ControllerFinders.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "schema/LogicalDrive.h"
 
-#include "common/Conversion.h"
-#include "common/List.h"
+#include "common/text/Conversion.h"
+#include "common/containers/List.h"
 #include "core/AttributeValue.h"
 #include "core/DeviceAssociation.h"
 #include "core/KAVUModVocabulary.h"

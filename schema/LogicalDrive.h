@@ -6,9 +6,9 @@
 // logical-drive records and check drive counts per RAID level.
 #pragma once
 
-#include "common/CloneableInherit.h"
-#include "common/CopyPtr.h"
-#include "common/SharedPtr.h"
+#include "common/containers/CloneableInherit.h"
+#include "common/containers/CopyPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceComposite.h"
 #include "core/OperationRegistry.h"
 #include "schema/ControllerRecords.h"

@@ -1,6 +1,6 @@
 #include "schema/LogicalDriveCreationFilters.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/DeviceSearchMemo.h"
 #include "core/KAVUModVocabulary.h"
 #include "schema/Array.h"

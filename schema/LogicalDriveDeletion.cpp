@@ -6,9 +6,9 @@
 // when the controller refuses the deletion, both are put back.
 #include "schema/LogicalDriveDeletion.h"
 
-#include "common/Algorithms.h"
-#include "common/Conversion.h"
-#include "common/Map.h"
+#include "common/containers/Algorithms.h"
+#include "common/text/Conversion.h"
+#include "common/containers/Map.h"
 #include "core/KAVUModVocabulary.h"
 #include "schema/ArrayController.h"
 #include "schema/ArrayVocabulary.h"

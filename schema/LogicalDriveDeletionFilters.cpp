@@ -1,6 +1,6 @@
 #include "schema/LogicalDriveDeletionFilters.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/DeviceFinder.h"
 #include "core/DeviceSearchMemo.h"
 #include "schema/ControllerFinders.h"

@@ -4,7 +4,7 @@
 // state.
 #include "schema/LogicalDrive.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/LogicalDriveVocabulary.h"
 

@@ -1,6 +1,6 @@
 #include "schema/LogicalDrivesBelow.h"
 
-#include "common/RememberedCast.h"
+#include "common/containers/RememberedCast.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveVocabulary.h"
 #include "schema/TrackedKindBelow.h"

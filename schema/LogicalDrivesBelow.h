@@ -7,7 +7,7 @@
 // controller does not walk the whole controller again for its mirror peer.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 
 #include <string>

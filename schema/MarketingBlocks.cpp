@@ -1,6 +1,6 @@
 #include "schema/MarketingBlocks.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 
 #include <cmath>
 #include <cstdint>

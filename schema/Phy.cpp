@@ -1,6 +1,6 @@
 #include "schema/Phy.h"
 
-#include "common/DigitText.h"
+#include "common/text/DigitText.h"
 #include "core/KAVUModVocabulary.h"
 #include "core/TypedVisit.h"
 #include "schema/KeyText.h"

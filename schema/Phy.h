@@ -3,8 +3,8 @@
 // index. BMIC commands addressed to it go to the device above.
 #pragma once
 
-#include "common/CloneableInherit.h"
-#include "common/SharedPtr.h"
+#include "common/containers/CloneableInherit.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceComposite.h"
 #include "core/OperationRegistry.h"
 #include "transport/BMICForwardDevice.h"

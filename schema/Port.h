@@ -3,8 +3,8 @@
 // commands sent for the port go to the controller above it.
 #pragma once
 
-#include "common/CloneableInherit.h"
-#include "common/SharedPtr.h"
+#include "common/containers/CloneableInherit.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceComposite.h"
 #include "core/OperationRegistry.h"
 #include "transport/BMICForwardDevice.h"

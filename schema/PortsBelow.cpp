@@ -1,6 +1,6 @@
 #include "schema/PortsBelow.h"
 
-#include "common/RememberedCast.h"
+#include "common/containers/RememberedCast.h"
 #include "schema/Port.h"
 #include "schema/PortVocabulary.h"
 #include "schema/TrackedKindBelow.h"

@@ -7,7 +7,7 @@
 // each answer asks the kept ports again for their validity and type.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 
 namespace Schema {

@@ -3,8 +3,8 @@
 // identity come from the attributes discovery publishes on it.
 #pragma once
 
-#include "common/CloneableInherit.h"
-#include "common/SharedPtr.h"
+#include "common/containers/CloneableInherit.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceComposite.h"
 #include "core/OperationRegistry.h"
 

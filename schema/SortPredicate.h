@@ -1,10 +1,10 @@
 // The ordering of device lists by a numeric attribute, for the exchange
-// sort of common/Algorithms.h: each comparison reads the attribute afresh
+// sort of common/containers/Algorithms.h: each comparison reads the attribute afresh
 // and converts its text to a number (empty text reads as 0).
 #pragma once
 
-#include "common/Conversion.h"
-#include "common/SharedPtr.h"
+#include "common/text/Conversion.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 
 #include <string>

@@ -5,10 +5,10 @@
 // handles of the drives in it. BMIC commands go to the device above.
 #pragma once
 
-#include "common/CloneableInherit.h"
-#include "common/List.h"
-#include "common/Pair.h"
-#include "common/SharedPtr.h"
+#include "common/containers/CloneableInherit.h"
+#include "common/containers/List.h"
+#include "common/containers/Pair.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceComposite.h"
 #include "core/OperationRegistry.h"
 #include "transport/BMICForwardDevice.h"

@@ -1,6 +1,6 @@
 #include "schema/StorageVolume.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/KAVUModVocabulary.h"
 #include "core/TypedVisit.h"
 #include "schema/HandleChecksumKey.h"

@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 
 namespace Schema {

@@ -1,6 +1,6 @@
 #include "transport/ATACommand.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "transport/WireBytes.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "transport/AacControlNode.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "platform/Kernel.h"
 #include "transport/records/AacLayout.h"
 #include "transport/AacPassthrough.h"

@@ -1,6 +1,6 @@
 // CSMI SSP and SMP pass-through buffers carried to an aacraid controller
 // inside a BMIC write sent as a raw SRB.
-#include "common/SecretWipe.h"
+#include "common/text/SecretWipe.h"
 #include "transport/records/AacLayout.h"
 #include "transport/AacPassthrough.h"
 #include "transport/DeviceAddress.h"

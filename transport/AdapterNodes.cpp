@@ -1,6 +1,6 @@
 #include "transport/AdapterNodes.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "transport/AacControlNode.h"
 #include "transport/DeviceHandle.h"
 #include "transport/FMRegularFile.h"

@@ -2,7 +2,7 @@
 // completion of a controller candidate by asking its driver.
 #pragma once
 
-#include "common/List.h"
+#include "common/containers/List.h"
 #include "transport/DeviceHandleFields.h"
 #include "transport/FMDirectory.h"
 #include "transport/StorageAdapterType.h"

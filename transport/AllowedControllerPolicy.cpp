@@ -1,6 +1,6 @@
 #include "transport/AllowedControllerPolicy.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "transport/GlobalCapabilityMaskClass.h"
 
 namespace Interface {

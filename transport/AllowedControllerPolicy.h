@@ -5,8 +5,8 @@
 // consults it; the policy operation on the root device sets it.
 #pragma once
 
-#include "common/CompoundList.h"
-#include "common/Map.h"
+#include "common/text/CompoundList.h"
+#include "common/containers/Map.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "transport/BMICForwardDevice.h"
 
-#include "common/RememberedCast.h"
+#include "common/containers/RememberedCast.h"
 #include "core/Device.h"
 
 // Every command of a device below a controller passes here on its way up,

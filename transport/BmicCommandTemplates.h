@@ -3,7 +3,7 @@
 // command without data, with the per-controller learning of read sizes.
 #pragma once
 
-#include "common/CopyPtr.h"
+#include "common/containers/CopyPtr.h"
 #include "transport/BmicCommand.h"
 #include "transport/BmicTraits.h"
 #include "transport/WireBytes.h"

@@ -1,6 +1,6 @@
 #include "transport/BmicPayloadConversion.h"
 
-#include "common/ByteOrder.h"
+#include "common/text/ByteOrder.h"
 #include "transport/WireBytes.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // command (opcode C1h with a selector and a logical unit).
 #pragma once
 
-#include "common/SecretWipe.h"
+#include "common/text/SecretWipe.h"
 #include "transport/BmicCommandTemplates.h"
 
 #include <cstdint>

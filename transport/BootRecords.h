@@ -7,7 +7,7 @@
 // change, so no later lookup answers from a change that was never made.
 #pragma once
 
-#include "common/List.h"
+#include "common/containers/List.h"
 #include "transport/IPLTable.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "transport/CSMIAddress.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "transport/DeviceAddress.h"
 
 namespace Core {

@@ -1,6 +1,6 @@
 #include "transport/CSMICommandHandler.h"
 
-#include "common/SecretWipe.h"
+#include "common/text/SecretWipe.h"
 #include "transport/CommandLog.h"
 #include "transport/TransportLog.h"
 #include "transport/WireBytes.h"

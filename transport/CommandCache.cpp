@@ -1,6 +1,6 @@
 #include "transport/CommandCache.h"
 
-#include "common/SecretWipe.h"
+#include "common/text/SecretWipe.h"
 #include "transport/CommandEntryPoints.h"
 #include "transport/CommandRequests.h"
 #include "transport/CommandWriteCount.h"

@@ -5,8 +5,8 @@
 // writes or moves no data empties its device's entry first.
 #pragma once
 
-#include "common/List.h"
-#include "common/Map.h"
+#include "common/containers/List.h"
+#include "common/containers/Map.h"
 #include "transport/CommandRequests.h"
 
 #include <cstdint>

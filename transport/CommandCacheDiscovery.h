@@ -4,8 +4,8 @@
 // lists are kept and copied out again.
 #pragma once
 
-#include "common/List.h"
-#include "common/Map.h"
+#include "common/containers/List.h"
+#include "common/containers/Map.h"
 #include "transport/PhysicalDeviceType.h"
 #include "transport/StorageAdapterDiscovery.h"
 

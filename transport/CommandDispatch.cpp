@@ -1,6 +1,6 @@
 #include "transport/CommandDispatch.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "transport/ATACommandHandler.h"
 #include "transport/BMICCommandHandler.h"
 #include "transport/CSMICommandHandler.h"

@@ -1,6 +1,6 @@
 #include "transport/CommandEntryPoints.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "transport/CommandAccess.h"
 #include "transport/CommandDispatch.h"
 #include "transport/DeviceHandle.h"

@@ -1,6 +1,6 @@
 #include "transport/CommandProfiling.h"
 
-#include "common/DebugLogger.h"
+#include "common/streams/DebugLogger.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // processor time its command took.
 #pragma once
 
-#include "common/Timer.h"
+#include "common/synchronization/Timer.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // every command through the command cache.
 #pragma once
 
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "transport/BMICDevice.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "transport/ConcreteTransports.h"
 
-#include "common/DebugLogger.h"
-#include "common/Timer.h"
+#include "common/streams/DebugLogger.h"
+#include "common/synchronization/Timer.h"
 #include "transport/CommandCache.h"
 #include "transport/CommandEntryPoints.h"
 #include "transport/CommandProfiling.h"

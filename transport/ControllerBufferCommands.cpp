@@ -1,6 +1,6 @@
 #include "transport/ControllerBufferCommands.h"
 
-#include "common/Sleep.h"
+#include "common/synchronization/Sleep.h"
 #include "transport/FixedScsiCommand.h"
 #include "transport/WireBytes.h"
 

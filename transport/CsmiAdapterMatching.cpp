@@ -1,6 +1,6 @@
 // The CSMI control nodes of the mpt2sas driver matched with the adapters the
 // PCI pass held back, by PCI location.
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "transport/CSMICommandHandler.h"
 #include "transport/records/CsmiIdentificationLayout.h"
 #include "transport/DeviceHandle.h"

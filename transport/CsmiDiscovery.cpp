@@ -3,8 +3,8 @@
 // identified with INQUIRY.
 #include "transport/DeviceDiscovery.h"
 
-#include "common/Conversion.h"
-#include "common/Sleep.h"
+#include "common/text/Conversion.h"
+#include "common/synchronization/Sleep.h"
 #include "transport/DeviceHandle.h"
 #include "transport/StorageAdapterType.h"
 #include "transport/TransportLog.h"

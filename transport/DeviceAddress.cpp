@@ -1,6 +1,6 @@
 #include "transport/DeviceAddress.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,8 +5,8 @@
 // nothing.
 #pragma once
 
-#include "common/List.h"
-#include "common/Map.h"
+#include "common/containers/List.h"
+#include "common/containers/Map.h"
 #include "transport/CSMICommandHandler.h"
 #include "transport/CSMIPhysicalDeviceInfo.h"
 #include "transport/OpenDeviceNode.h"

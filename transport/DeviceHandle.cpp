@@ -1,6 +1,6 @@
 #include "transport/DeviceHandle.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "transport/DeviceAddress.h"
 #include "transport/StorageAdapterType.h"
 

@@ -3,7 +3,7 @@
 // identifiers picked out of it.
 #pragma once
 
-#include "common/List.h"
+#include "common/containers/List.h"
 #include "transport/ScsiCommand.h"
 #include "transport/records/ScsiResponses.h"
 

@@ -1,6 +1,6 @@
 #include "transport/DeviceIterators.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "transport/CommandCacheDiscovery.h"
 #include "transport/DeviceHandle.h"
 

@@ -4,8 +4,8 @@
 // discovery fronts and then answers from memory.
 #pragma once
 
-#include "common/List.h"
-#include "common/Map.h"
+#include "common/containers/List.h"
+#include "common/containers/Map.h"
 #include "transport/ConcreteTransports.h"
 #include "transport/StorageVolumeDiscovery.h"
 

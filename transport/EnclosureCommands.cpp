@@ -1,6 +1,6 @@
 #include "transport/EnclosureCommands.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "transport/WireBytes.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // password, a key or the controller's answer about them.
 #pragma once
 
-#include "common/SecretWipe.h"
+#include "common/text/SecretWipe.h"
 #include "transport/BmicSenseRecords.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // pattern matches base names; a link to a directory is never followed).
 #pragma once
 
-#include "common/List.h"
+#include "common/containers/List.h"
 #include "transport/FMItem.h"
 
 #include <string>

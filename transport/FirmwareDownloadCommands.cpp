@@ -1,7 +1,7 @@
 #include "transport/FirmwareDownloadCommands.h"
 
-#include "common/DebugLogger.h"
-#include "common/Sleep.h"
+#include "common/streams/DebugLogger.h"
+#include "common/synchronization/Sleep.h"
 #include "transport/WireBytes.h"
 
 #include <cctype>

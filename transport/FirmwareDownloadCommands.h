@@ -4,7 +4,7 @@
 // download is never left half done because of the image or the chunk size.
 #pragma once
 
-#include "common/ProcessMutex.h"
+#include "common/synchronization/ProcessMutex.h"
 #include "transport/PieceDownload.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "transport/HostModeCommands.h"
 
-#include "common/DebugLogger.h"
+#include "common/streams/DebugLogger.h"
 #include "transport/WireBytes.h"
 
 #include <algorithm>

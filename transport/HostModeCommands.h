@@ -4,8 +4,8 @@
 // than its length field names and its answer holds.
 #pragma once
 
-#include "common/List.h"
-#include "common/Map.h"
+#include "common/containers/List.h"
+#include "common/containers/Map.h"
 #include "transport/ScsiCommand.h"
 
 #include <cstdint>

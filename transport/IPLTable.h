@@ -5,8 +5,8 @@
 // entries are read.
 #pragma once
 
-#include "common/IString.h"
-#include "common/Map.h"
+#include "common/text/IString.h"
+#include "common/containers/Map.h"
 
 namespace Core {
 namespace SysMod {

@@ -1,6 +1,6 @@
 #include "transport/LegacyEVInterface.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // reports, and the masked handles made without asking the controller.
 #include "transport/DeviceDiscovery.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "transport/CommandEntryPoints.h"
 #include "transport/ConcreteTransports.h"
 #include "transport/DeviceHandle.h"

@@ -6,7 +6,7 @@
 // and that arrived in full.
 #pragma once
 
-#include "common/List.h"
+#include "common/containers/List.h"
 #include "transport/ScsiCommand.h"
 
 #include <cstddef>

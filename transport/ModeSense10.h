@@ -3,7 +3,7 @@
 // its page code.
 #pragma once
 
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "transport/ScsiCommand.h"
 
 #include <string>

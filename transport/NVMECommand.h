@@ -2,7 +2,7 @@
 // CSMI pause and resume of an adapter's background activity.
 #pragma once
 
-#include "common/CopyPtr.h"
+#include "common/containers/CopyPtr.h"
 #include "transport/CommandRequests.h"
 #include "transport/CommandTransports.h"
 

@@ -1,6 +1,6 @@
 #include "transport/OpenDeviceNode.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "platform/Kernel.h"
 #include "transport/TransportLog.h"
 

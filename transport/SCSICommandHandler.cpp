@@ -1,6 +1,6 @@
 #include "transport/SCSICommandHandler.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "platform/Kernel.h"
 #include "transport/AacPassthrough.h"
 #include "transport/CSMICommandHandler.h"

@@ -4,7 +4,7 @@
 // outcome into the status word an operation publishes.
 #pragma once
 
-#include "common/List.h"
+#include "common/containers/List.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // enclosure processor's buffers.
 #pragma once
 
-#include "common/Bitset.h"
+#include "common/containers/Bitset.h"
 #include "transport/ScsiCommand.h"
 #include "transport/records/ScsiResponses.h"
 

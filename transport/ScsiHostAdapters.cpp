@@ -1,7 +1,7 @@
 // The SCSI hosts in sysfs as adapters: every host of a driver that the PCI
 // pass does not cover becomes a generic adapter; the virtual RAID driver's
 // hosts are controller candidates.
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "platform/Kernel.h"
 #include "transport/AdapterNodes.h"
 #include "transport/DeviceHandle.h"

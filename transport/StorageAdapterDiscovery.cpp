@@ -1,6 +1,6 @@
 #include "transport/StorageAdapterDiscovery.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "platform/Kernel.h"
 #include "transport/AdapterNodes.h"
 #include "transport/DeviceHandle.h"

@@ -3,8 +3,8 @@
 // described as a 27-slot adapter record and sorted into four lists.
 #pragma once
 
-#include "common/List.h"
-#include "common/Map.h"
+#include "common/containers/List.h"
+#include "common/containers/Map.h"
 #include "transport/DeviceHandleFields.h"
 #include "transport/StorageAdapterType.h"
 

@@ -1,6 +1,6 @@
 #include "transport/StorageAdapterIterator.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "transport/AllowedControllerPolicy.h"
 #include "transport/CommandCacheDiscovery.h"
 

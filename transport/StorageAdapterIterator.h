@@ -2,7 +2,7 @@
 // allowed-controller policy and kept as four lists of adapter handles.
 #pragma once
 
-#include "common/List.h"
+#include "common/containers/List.h"
 #include "transport/StorageAdapterDiscovery.h"
 
 #include <string>

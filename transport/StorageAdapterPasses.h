@@ -1,8 +1,8 @@
 // The three passes of storage adapter discovery, and the texts they share.
 #pragma once
 
-#include "common/List.h"
-#include "common/Map.h"
+#include "common/containers/List.h"
+#include "common/containers/Map.h"
 #include "transport/StorageAdapterDiscovery.h"
 
 #include <string>

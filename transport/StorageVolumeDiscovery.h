@@ -3,8 +3,8 @@
 // volume, and the mounted extents of one volume.
 #pragma once
 
-#include "common/List.h"
-#include "common/Map.h"
+#include "common/containers/List.h"
+#include "common/containers/Map.h"
 
 #include <cstdint>
 #include <string>

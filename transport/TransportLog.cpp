@@ -1,6 +1,6 @@
 #include "transport/TransportLog.h"
 
-#include "common/DebugLogger.h"
+#include "common/streams/DebugLogger.h"
 
 #include <cstdarg>
 #include <cstdio>

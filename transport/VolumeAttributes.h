@@ -1,7 +1,7 @@
 // Reading the sysfs attributes of block devices.
 #pragma once
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "transport/FMDirectory.h"
 #include "transport/FMRegularFile.h"
 

@@ -1,6 +1,6 @@
 #include "transport/VpdInquiry.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "transport/SCSICommandHandler.h"
 #include "transport/WireBytes.h"
 

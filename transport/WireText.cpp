@@ -1,6 +1,6 @@
 #include "transport/WireText.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 
 namespace Core {
 namespace SysMod {

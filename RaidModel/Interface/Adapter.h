@@ -19,7 +19,7 @@
 #include "RaidModel/Interface/PhysicalDevice.h"
 #include "RaidModel/Interface/RaidObject.h"
 #include "RaidModel/Interface/RaidSupportInfo.h"
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // or frees them (their owner is the back end's enclosure device).
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #include "RaidModel/Interface/ModelEnums.h"
 #include "RaidModel/Interface/RaidObject.h"
 #include "RaidModel/Interface/SASPhy.h"
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 
 #include <cstdint>
 #include <string>

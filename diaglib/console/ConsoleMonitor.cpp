@@ -1,8 +1,8 @@
 #include "diaglib/console/ConsoleMonitor.h"
 
-#include "common/ByteOrder.h"
-#include "common/Conversion.h"
-#include "common/Sleep.h"
+#include "common/text/ByteOrder.h"
+#include "common/text/Conversion.h"
+#include "common/synchronization/Sleep.h"
 #include "diaglib/DiscoverySettings.h"
 #include "diaglib/console/ConsoleRecords.h"
 #include "platform/Kernel.h"

@@ -5,8 +5,8 @@
 // and the stop that cancels the waiting request and ends the thread.
 #pragma once
 
-#include "common/SharedPtr.h"
-#include "common/Thread.h"
+#include "common/containers/SharedPtr.h"
+#include "common/synchronization/Thread.h"
 #include "core/Device.h"
 
 #include <atomic>

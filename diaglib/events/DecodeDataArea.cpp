@@ -1,7 +1,7 @@
 // The event ring of a RIS data area, oldest record first.
 #include "diaglib/events/EventDecoding.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "transport/WireBytes.h"
 
 namespace KVXSDL_PRIVATE {

@@ -1,8 +1,8 @@
 // One controller event record into its five texts.
 #include "diaglib/events/EventDecoding.h"
 
-#include "common/ByteOrder.h"
-#include "common/Conversion.h"
+#include "common/text/ByteOrder.h"
+#include "common/text/Conversion.h"
 #include "diaglib/events/EventParameterRows.h"
 #include "diaglib/events/EventTextTables.h"
 

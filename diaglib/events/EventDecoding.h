@@ -9,7 +9,7 @@
 // which are empty until _InitializeMaps has run.
 #pragma once
 
-#include "common/List.h"
+#include "common/containers/List.h"
 
 #include <cstddef>
 #include <cstdint>

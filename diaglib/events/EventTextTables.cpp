@@ -1,6 +1,6 @@
 #include "diaglib/events/EventTextTables.h"
 
-#include "common/Pair.h"
+#include "common/containers/Pair.h"
 #include "diaglib/events/EventTextRows.h"
 
 #include <cstddef>

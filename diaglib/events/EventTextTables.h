@@ -9,8 +9,8 @@
 // fill and read them on one thread at a time.
 #pragma once
 
-#include "common/Algorithms.h"
-#include "common/Map.h"
+#include "common/containers/Algorithms.h"
+#include "common/containers/Map.h"
 
 #include <string>
 

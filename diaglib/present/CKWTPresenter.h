@@ -4,8 +4,8 @@
 // only; the two maps are filled on the first lookup and only read after.
 #pragma once
 
-#include "common/Map.h"
-#include "common/SharedPtr.h"
+#include "common/containers/Map.h"
+#include "common/containers/SharedPtr.h"
 #include "core/AttributeValue.h"
 #include "core/Device.h"
 

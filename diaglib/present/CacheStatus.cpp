@@ -3,7 +3,7 @@
 // only for a controller with drives and logical drives that could use the
 // cache, not working as a plain host bus adapter and not bypassing the
 // cache on every such drive.
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/DeviceFinder.h"
 #include "diaglib/present/StatusSections.h"
 #include "diaglib/present/StatusTables.h"

@@ -2,7 +2,7 @@
 // controller's messages: its state (a redundancy problem by the redundancy
 // state) when its status is not OK, before the sections every array
 // controller gets.
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "diaglib/present/StatusSections.h"
 #include "diaglib/present/StatusTables.h"
 

@@ -1,7 +1,7 @@
 // A logical drive's status messages: parity initialisation, its status,
 // then the checks that run whatever the status: stripe-size lock-up, a lost
 // path, hidden, orphaned backup and alignment to its array's block size.
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "diaglib/present/StatusSections.h"
 #include "diaglib/present/StatusTables.h"
 

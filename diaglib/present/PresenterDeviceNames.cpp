@@ -1,4 +1,4 @@
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/DeviceFinder.h"
 #include "diaglib/DisplayNames.h"
 #include "diaglib/present/CKWTPresenter.h"

@@ -1,5 +1,5 @@
-#include "common/Conversion.h"
-#include "common/Pair.h"
+#include "common/text/Conversion.h"
+#include "common/containers/Pair.h"
 #include "diaglib/DisplayNames.h"
 #include "diaglib/present/CKWTPresenter.h"
 

@@ -1,4 +1,4 @@
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "diaglib/present/CKWTPresenter.h"
 
 #include <cinttypes>

@@ -5,8 +5,8 @@
 // written into the caller's status map only at the end.
 #pragma once
 
-#include "common/List.h"
-#include "common/Map.h"
+#include "common/containers/List.h"
+#include "common/containers/Map.h"
 #include "core/AttributeSource.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 // adds its messages to the lists, in the order its tests run.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 #include "diaglib/present/StatusRows.h"
 

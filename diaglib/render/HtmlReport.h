@@ -4,7 +4,7 @@
 // supplies the styles, icons and scroll functions.
 #pragma once
 
-#include "common/OutputStream.h"
+#include "common/streams/OutputStream.h"
 #include "diaglib/report/Property.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // Writing into a rendering's stream: bytes as they are, runs of blanks.
 #pragma once
 
-#include "common/OutputStream.h"
+#include "common/streams/OutputStream.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "diaglib/render/TextReport.h"
 
-#include "common/DebugLogger.h"
+#include "common/streams/DebugLogger.h"
 #include "diaglib/render/RenderEscaping.h"
 #include "diaglib/render/RenderOutput.h"
 #include "diaglib/report/ReportVocabulary.h"

@@ -4,7 +4,7 @@
 // which writes only the wear-related sections.
 #pragma once
 
-#include "common/OutputStream.h"
+#include "common/streams/OutputStream.h"
 #include "diaglib/report/Property.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "diaglib/report/CReportGenerator.h"
 
-#include "common/OutputStreamToBuffer.h"
+#include "common/streams/OutputStreamToBuffer.h"
 #include "core/KAVUModule.h"
 #include "diaglib/DiscoverySettings.h"
 #include "diaglib/SDLGlobals.h"

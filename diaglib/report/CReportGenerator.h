@@ -6,9 +6,9 @@
 // nodes: sections, members, tables, drive error logs and byte dumps.
 #pragma once
 
-#include "common/Map.h"
-#include "common/Pair.h"
-#include "common/Set.h"
+#include "common/containers/Map.h"
+#include "common/containers/Pair.h"
+#include "common/containers/Set.h"
 #include "core/AttributeComposite.h"
 #include "core/AttributeValue.h"
 #include "core/Device.h"

@@ -3,7 +3,7 @@
 // in a blade bay, from the controller's marketing name, slot and blade slot.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 
 #include <string>

@@ -3,8 +3,8 @@
 // of one descriptor entry, and its children as a list to index.
 #pragma once
 
-#include "common/Map.h"
-#include "common/SharedPtr.h"
+#include "common/containers/Map.h"
+#include "common/containers/SharedPtr.h"
 #include "core/AttributeComposite.h"
 #include "core/AttributeValue.h"
 

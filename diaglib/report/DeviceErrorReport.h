@@ -2,8 +2,8 @@
 // list of records, for the library's error report.
 #pragma once
 
-#include "common/SharedPtr.h"
-#include "common/Vector.h"
+#include "common/containers/SharedPtr.h"
+#include "common/containers/Vector.h"
 #include "core/Device.h"
 
 #include <string>

@@ -4,8 +4,8 @@
 // children, and the progress told on the way.
 #include "diaglib/report/CReportGenerator.h"
 
-#include "common/Algorithms.h"
-#include "common/Conversion.h"
+#include "common/containers/Algorithms.h"
+#include "common/text/Conversion.h"
 #include "core/Attribute.h"
 #include "core/DeviceFinder.h"
 #include "diaglib/SDLGlobals.h"

@@ -3,7 +3,7 @@
 // plain list of its bytes.
 #include "diaglib/report/CReportGenerator.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "diaglib/present/CKWTPresenter.h"
 #include "diaglib/report/ByteList.h"
 #include "diaglib/report/DecodedNode.h"

@@ -3,7 +3,7 @@
 // meanings, statuses and associated devices.
 #include "diaglib/report/CReportGenerator.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "diaglib/present/CKWTPresenter.h"
 #include "diaglib/report/DecodedNode.h"
 #include "diaglib/report/ReportVocabulary.h"

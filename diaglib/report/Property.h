@@ -6,9 +6,9 @@
 // tree at a time.
 #pragma once
 
-#include "common/List.h"
-#include "common/Map.h"
-#include "common/OutputStream.h"
+#include "common/containers/List.h"
+#include "common/containers/Map.h"
+#include "common/streams/OutputStream.h"
 #include "diaglib/DiagOutputType.h"
 #include "diaglib/KvxSharedPtr.h"
 

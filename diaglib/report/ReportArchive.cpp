@@ -1,7 +1,7 @@
 // The archive of a finished report job and the pieces it is made of.
-#include "common/Compression.h"
-#include "common/Conversion.h"
-#include "common/InputStream.h"
+#include "common/compression/Compression.h"
+#include "common/text/Conversion.h"
+#include "common/streams/InputStream.h"
 #include "core/DeviceFinder.h"
 #include "core/DeviceOperation.h"
 #include "diaglib/DiagReenumeratePredicates.h"

@@ -1,7 +1,7 @@
 #include "diaglib/report/SDReportHelper.h"
 
-#include "common/Compression.h"
-#include "common/Thread.h"
+#include "common/compression/Compression.h"
+#include "common/synchronization/Thread.h"
 #include "diaglib/DiagReenumeratePredicates.h"
 #include "diaglib/DiscoverySettings.h"
 #include "diaglib/SDLGlobals.h"

@@ -4,8 +4,8 @@
 // crash dumps, closed by a checksum member.
 #pragma once
 
-#include "common/OutputStream.h"
-#include "common/ZipInMemoryFile.h"
+#include "common/streams/OutputStream.h"
+#include "common/compression/ZipInMemoryFile.h"
 #include "diaglib/report/CReportGenerator.h"
 #include "diaglib/report/KWTStateReporter.h"
 

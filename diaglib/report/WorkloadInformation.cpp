@@ -4,7 +4,7 @@
 // of a solid-state drive.
 #include "diaglib/report/CReportGenerator.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "diaglib/present/CKWTPresenter.h"
 #include "diaglib/report/ReportVocabulary.h"
 

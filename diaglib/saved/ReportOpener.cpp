@@ -1,7 +1,7 @@
 #include "diaglib/saved/ReportOpener.h"
 
-#include "common/Compression.h"
-#include "common/Conversion.h"
+#include "common/compression/Compression.h"
+#include "common/text/Conversion.h"
 
 #include <filesystem>
 #include <new>

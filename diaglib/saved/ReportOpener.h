@@ -4,7 +4,7 @@
 // code with a fixed message, computed once per opener.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 
 #include <string>
 

@@ -4,10 +4,10 @@
 // logs, and writes them out as a plain-text summary or as JSON.
 #pragma once
 
-#include "common/List.h"
-#include "common/Map.h"
-#include "common/OutputStream.h"
-#include "common/SharedPtr.h"
+#include "common/containers/List.h"
+#include "common/containers/Map.h"
+#include "common/streams/OutputStream.h"
+#include "common/containers/SharedPtr.h"
 #include "diaglib/events/EventDecoding.h"
 #include "diaglib/saved/ReportScanner.h"
 

@@ -1,6 +1,6 @@
 #include "diaglib/saved/TextReportScanner.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 
 #include <cstring>
 

@@ -9,7 +9,7 @@
 // DumpBytes bytes.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "diaglib/saved/ReportScanner.h"
 
 #include <string>

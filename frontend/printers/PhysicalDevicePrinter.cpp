@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
-#include "common/RememberedCast.h"
+#include "common/containers/RememberedCast.h"
 
 using namespace Listing;
 

@@ -5,7 +5,7 @@
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/Globals.h"
-#include "common/DigitText.h"
+#include "common/text/DigitText.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -12,7 +12,7 @@
 #include <typeinfo>
 #include <utility>
 #include <vector>
-#include "common/RememberedCast.h"
+#include "common/containers/RememberedCast.h"
 
 class Adapter;
 class Addr;

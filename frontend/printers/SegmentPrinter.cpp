@@ -15,7 +15,7 @@
 #include "frontend/printers/PrintLines.h"
 
 #include <algorithm>
-#include "common/RememberedCast.h"
+#include "common/containers/RememberedCast.h"
 
 using namespace Listing;
 

@@ -1,6 +1,6 @@
 #include "operations/discovery/AssociationArrayPhysicalDrive.h"
 
-#include "common/RememberedCast.h"
+#include "common/containers/RememberedCast.h"
 #include "core/DeviceFinder.h"
 #include "core/DeviceSearchMemo.h"
 #include "core/KAVUModVocabulary.h"

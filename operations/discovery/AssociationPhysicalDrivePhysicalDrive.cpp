@@ -1,6 +1,6 @@
 #include "operations/discovery/AssociationPhysicalDrivePhysicalDrive.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/DeviceFinder.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"

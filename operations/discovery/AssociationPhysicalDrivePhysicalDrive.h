@@ -4,7 +4,7 @@
 // through the status of each logical drive.
 #pragma once
 
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "core/DeviceAssociationOperation.h"
 #include "operations/discovery/StorageModuleNames.h"
 

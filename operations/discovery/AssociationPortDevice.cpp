@@ -1,6 +1,6 @@
 #include "operations/discovery/AssociationPortDevice.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/discovery/DiscoveryVocabulary.h"
 #include "schema/ArrayController.h"

@@ -1,6 +1,6 @@
 #include "operations/discovery/AssociationStorageVolumeDevice.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/discovery/DriveIdentificationVocabulary.h"
 #include "operations/discovery/StorageVolumeVocabulary.h"

@@ -1,6 +1,6 @@
 #include "operations/discovery/BareArrays.h"
 
-#include "common/RememberedCast.h"
+#include "common/containers/RememberedCast.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "schema/ArrayVocabulary.h"

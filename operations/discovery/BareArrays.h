@@ -3,7 +3,7 @@
 // unless they are marked deleted.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 #include "schema/Array.h"
 

@@ -3,7 +3,7 @@
 // with their default and current marks.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Capability.h"
 
 namespace Operations {

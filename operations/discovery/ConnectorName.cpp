@@ -1,6 +1,6 @@
 #include "operations/discovery/ConnectorName.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/discovery/EnclosureVocabulary.h"
 

@@ -1,6 +1,6 @@
 #include "operations/discovery/ControllerAdapterDescription.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "schema/ArrayControllerVocabulary.h"
 
 #include <zlib.h>

@@ -3,8 +3,8 @@
 // an enclosure.
 #include "operations/discovery/DiscoverStorageEnclosure.h"
 
-#include "common/Conversion.h"
-#include "common/DebugLogger.h"
+#include "common/text/Conversion.h"
+#include "common/streams/DebugLogger.h"
 #include "operations/discovery/EnclosureVocabulary.h"
 #include "operations/discovery/PublishAttribute.h"
 #include "schema/SEP.h"

@@ -1,6 +1,6 @@
 #include "operations/discovery/DiscoverArray.h"
 
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/discovery/BareArrays.h"

@@ -13,7 +13,7 @@
 // sent that write: such a logical drive is only left out of the arrays.
 #pragma once
 
-#include "common/List.h"
+#include "common/containers/List.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "operations/discovery/StorageModuleNames.h"

@@ -1,7 +1,7 @@
 #include "operations/discovery/DiscoverArrayController.h"
 
-#include "common/Algorithms.h"
-#include "common/Conversion.h"
+#include "common/containers/Algorithms.h"
+#include "common/text/Conversion.h"
 #include "operations/discovery/ControllerAdapterDescription.h"
 #include "operations/discovery/PciLocation.h"
 #include "operations/discovery/PublishAttribute.h"

@@ -1,6 +1,6 @@
 #include "operations/discovery/DiscoverExpander.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/discovery/ActivePath.h"
 #include "operations/discovery/AttributeWriting.h"

@@ -1,6 +1,6 @@
 #include "operations/discovery/DiscoverExternalArrayController.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/discovery/EnumerationSenses.h"
 #include "operations/discovery/KeptDriveIdentify.h"

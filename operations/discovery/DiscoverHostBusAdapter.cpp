@@ -1,7 +1,7 @@
 #include "operations/discovery/DiscoverHostBusAdapter.h"
 
-#include "common/Conversion.h"
-#include "common/Map.h"
+#include "common/text/Conversion.h"
+#include "common/containers/Map.h"
 #include "operations/discovery/HostBusAdapterNames.h"
 #include "operations/discovery/PciLocation.h"
 #include "operations/discovery/PublishAttribute.h"

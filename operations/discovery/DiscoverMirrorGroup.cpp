@@ -1,7 +1,7 @@
 #include "operations/discovery/DiscoverMirrorGroup.h"
 
-#include "common/Algorithms.h"
-#include "common/Stack.h"
+#include "common/containers/Algorithms.h"
+#include "common/containers/Stack.h"
 #include "operations/discovery/MirrorDrivePairInfo.h"
 #include "schema/LogicalDriveVocabulary.h"
 #include "schema/MirrorGroup.h"

@@ -1,6 +1,6 @@
 #include "operations/discovery/DiscoverNonBrisnelPhysicalDrive.h"
 
-#include "common/Set.h"
+#include "common/containers/Set.h"
 #include "operations/discovery/DiscoverStorageEnclosure.h"
 #include "operations/discovery/DriveIdentificationVocabulary.h"
 #include "schema/HandleChecksumKey.h"

@@ -7,7 +7,7 @@
 // drive is kept only when its identification accepts it.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "operations/discovery/StorageModuleNames.h"

@@ -1,6 +1,6 @@
 #include "operations/discovery/DiscoverParityGroup.h"
 
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "operations/discovery/MirrorDrivePairInfo.h"
 #include "schema/LogicalDriveVocabulary.h"
 #include "schema/ParityGroup.h"

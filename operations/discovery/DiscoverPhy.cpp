@@ -1,6 +1,6 @@
 #include "operations/discovery/DiscoverPhy.h"
 
-#include "common/RememberedCast.h"
+#include "common/containers/RememberedCast.h"
 #include "core/DeviceSearchMemo.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/discovery/KeptDriveIdentify.h"

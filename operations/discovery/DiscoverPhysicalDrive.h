@@ -7,7 +7,7 @@
 // every other drive under the controller.
 #pragma once
 
-#include "common/CopyPtr.h"
+#include "common/containers/CopyPtr.h"
 #include "core/DeviceOperation.h"
 #include "operations/discovery/EnumerationSenses.h"
 #include "operations/discovery/StorageModuleNames.h"

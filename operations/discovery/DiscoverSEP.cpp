@@ -1,6 +1,6 @@
 #include "operations/discovery/DiscoverSEP.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/discovery/ActivePath.h"

@@ -1,7 +1,7 @@
 #include "operations/discovery/DiscoverStorageEnclosure.h"
 
-#include "common/Algorithms.h"
-#include "common/Conversion.h"
+#include "common/containers/Algorithms.h"
+#include "common/text/Conversion.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/discovery/AttributeWriting.h"

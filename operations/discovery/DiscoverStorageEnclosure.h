@@ -8,10 +8,10 @@
 // processor and the handles of the drives attached to it.
 #pragma once
 
-#include "common/CopyPtr.h"
-#include "common/List.h"
-#include "common/Map.h"
-#include "common/SharedPtr.h"
+#include "common/containers/CopyPtr.h"
+#include "common/containers/List.h"
+#include "common/containers/Map.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceOperation.h"
 #include "core/Filter.h"
 #include "operations/discovery/EnumerationSenses.h"

@@ -2,8 +2,8 @@
 // ATA or NVMe commands: its unique identifier, identity and size.
 #include "operations/discovery/DiscoverNonBrisnelPhysicalDrive.h"
 
-#include "common/Conversion.h"
-#include "common/Map.h"
+#include "common/text/Conversion.h"
+#include "common/containers/Map.h"
 #include "operations/discovery/DriveIdentificationVocabulary.h"
 #include "operations/discovery/PublishAttribute.h"
 #include "schema/MarketingBlocks.h"

@@ -1,6 +1,6 @@
 #include "operations/discovery/EnumerationSenses.h"
 
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "core/DeviceSearchMemo.h"

@@ -18,8 +18,8 @@
 // when the run ends.
 #pragma once
 
-#include "common/CopyPtr.h"
-#include "common/SharedPtr.h"
+#include "common/containers/CopyPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/AttributeValue.h"
 #include "core/OperationContext.h"
 #include "core/OperationReturn.h"

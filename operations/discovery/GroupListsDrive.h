@@ -2,8 +2,8 @@
 // among its member drive numbers.
 #pragma once
 
-#include "common/Algorithms.h"
-#include "common/SharedPtr.h"
+#include "common/containers/Algorithms.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 #include "schema/PhysicalDrive.h"
 

@@ -7,7 +7,7 @@
 // out); outside a run every call goes to the controller.
 #pragma once
 
-#include "common/CopyPtr.h"
+#include "common/containers/CopyPtr.h"
 #include "core/OperationReturn.h"
 #include "operations/discovery/EnumerationSenses.h"
 #include "schema/ControllerRecords.h"

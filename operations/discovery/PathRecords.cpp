@@ -1,6 +1,6 @@
 #include "operations/discovery/PathRecords.h"
 
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "operations/discovery/EnclosureVocabulary.h"
 #include "operations/discovery/PeripheryVocabulary.h"
 #include "transport/records/PhysicalDriveStatusFields.h"

@@ -5,7 +5,7 @@
 // whether it is the active path.
 #pragma once
 
-#include "common/List.h"
+#include "common/containers/List.h"
 #include "core/AttributeValue.h"
 #include "transport/WireBytes.h"
 

@@ -1,6 +1,6 @@
 #include "operations/discovery/PciLocation.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 
 namespace Operations {
 

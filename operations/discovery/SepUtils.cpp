@@ -1,7 +1,7 @@
 #include "operations/discovery/SepUtils.h"
 
-#include "common/ProcessMutex.h"
-#include "common/ScopedMutexLock.h"
+#include "common/synchronization/ProcessMutex.h"
+#include "common/synchronization/ScopedMutexLock.h"
 #include "operations/discovery/EnclosureProductNames.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/SEPVocabulary.h"

@@ -3,7 +3,7 @@
 // look products up in per-family tables.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 
 #include <string>

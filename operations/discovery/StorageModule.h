@@ -17,8 +17,8 @@
 // list begins with its automatic rows in table order.
 #pragma once
 
-#include "common/List.h"
-#include "common/SharedPtr.h"
+#include "common/containers/List.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceOperationCreator.h"
 
 #include <cstddef>

@@ -4,7 +4,7 @@
 // storage enclosures rediscovered and each re-enumerated).
 #pragma once
 
-#include "common/List.h"
+#include "common/containers/List.h"
 #include "core/CapabilityPublisher.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"

@@ -1,7 +1,7 @@
 // The array read's drive-size pass: every data drive identified through the
 // array, the smallest one giving the size, reserved blocks and block size,
 // the alignment the logical drives must keep, and the drives' interface.
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "operations/discovery/KeptDriveIdentify.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadArrayInfo.h"

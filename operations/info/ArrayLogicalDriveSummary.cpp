@@ -2,7 +2,7 @@
 // status and configuration sensed through the array, their extents on the
 // data drives, gaps between them, alignment, the offset where the next one
 // would start and the blocks still free.
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "transport/records/LogicalDriveStatusFields.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadArrayInfo.h"

@@ -1,6 +1,6 @@
 #include "operations/info/AtaSmpPassThrough.h"
 
-#include "common/RememberedCast.h"
+#include "common/containers/RememberedCast.h"
 #include "core/Device.h"
 #include "core/FilterRefusal.h"
 #include "core/FilterReturn.h"

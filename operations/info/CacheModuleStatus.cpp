@@ -1,8 +1,8 @@
 // The cache module (array accelerator): its status and state with the
 // reason it is disabled, batteries, permissions and flash backup, then the
 // cache sizes for a controller with a cache board.
-#include "common/Conversion.h"
-#include "common/List.h"
+#include "common/text/Conversion.h"
+#include "common/containers/List.h"
 #include "transport/records/CacheConfigStatusLayout.h"
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/IdentifyFields.h"

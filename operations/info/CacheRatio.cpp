@@ -1,6 +1,6 @@
 // How the controller divides its cache between reading and writing: the
 // division in force and the default one.
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "transport/records/CacheConfigStatusLayout.h"
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/IdentifyFields.h"

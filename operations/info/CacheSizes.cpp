@@ -1,6 +1,6 @@
 // The cache sizes in 512-byte blocks, the battery-backed split, the memory
 // left for transformations and the surface-analysis firmware check.
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "transport/records/CacheConfigStatusLayout.h"
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/ControllerNameSets.h"

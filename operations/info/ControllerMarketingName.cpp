@@ -1,6 +1,6 @@
 // The model names under which users see the controllers, by controller
 // name.
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "operations/info/ReadArrayControllerInfo.h"
 #include "schema/ArrayControllerVocabulary.h"
 

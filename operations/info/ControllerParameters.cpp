@@ -3,7 +3,7 @@
 // drive write cache, the firmware's features, the boot volumes, spares and
 // the rebuild mode. Settings that only mean something with configured
 // logical drives report their defaults on a controller without any.
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "operations/info/CodeTexts.h"
 #include "operations/info/ControllerAttributes.h"
 #include "transport/records/ControllerParametersLayout.h"

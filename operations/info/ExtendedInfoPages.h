@@ -2,7 +2,7 @@
 // text of a set of supported log pages and how the SCSI log reads are sent.
 #pragma once
 
-#include "common/Bitset.h"
+#include "common/containers/Bitset.h"
 
 #include <cstdio>
 #include <string>

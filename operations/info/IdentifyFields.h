@@ -3,7 +3,7 @@
 // as zero.
 #pragma once
 
-#include "common/CopyPtr.h"
+#include "common/containers/CopyPtr.h"
 #include "schema/ControllerRecords.h"
 #include "transport/records/IdentifyControllerLayout.h"
 #include "transport/WireBytes.h"

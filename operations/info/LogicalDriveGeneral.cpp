@@ -2,7 +2,7 @@
 // visibility, RAID level, parity groups and layout, stripe size, offset,
 // boot support, spare rebuild mode, split-mirror backup time), its name and
 // unique identifier, and, in the bottom-up pass, its type.
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadLogicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"

@@ -3,7 +3,7 @@
 // rebuild or expansion, the replacement drives, and the percentages done.
 #pragma once
 
-#include "common/CopyPtr.h"
+#include "common/containers/CopyPtr.h"
 #include "schema/ControllerRecords.h"
 #include "schema/DriveMap.h"
 #include "schema/LogicalDrive.h"

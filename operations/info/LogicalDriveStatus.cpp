@@ -1,7 +1,7 @@
 // The logical drive's status, encryption state, multi-domain state, the
 // progress of a rebuild, expansion or parity initialization with the marks
 // on the physical drives being rebuilt, and its spare flags.
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "operations/info/LogicalDriveProgress.h"
 #include "transport/records/LogicalDriveStatusFields.h"
 #include "operations/discovery/AttributeWriting.h"

@@ -3,7 +3,7 @@
 // drive and carrier authentication, SSD wear, controller-based encryption,
 // write-buffer download modes, and how the drive is exposed to the host in
 // host-bus-adapter and mixed port modes.
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Device.h"
 #include "operations/discovery/DiscoverPorts.h"
 #include "operations/discovery/AttributeWriting.h"

@@ -2,7 +2,7 @@
 // minimum good revision the controller reports needs a firmware update. One
 // early firmware line of the project's own drives is known to need one even
 // when the controller reports no minimum.
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "operations/info/ReadPhysicalDriveInfo.h"
 
 #include <string_view>

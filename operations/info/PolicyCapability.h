@@ -2,7 +2,7 @@
 // closed range of string values and its marked instances.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Capability.h"
 
 namespace Operations {

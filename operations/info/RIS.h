@@ -4,8 +4,8 @@
 // drive table. The record is read and checked when the object is built.
 #pragma once
 
-#include "common/CopyPtr.h"
-#include "common/SharedPtr.h"
+#include "common/containers/CopyPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 #include "schema/ControllerRecords.h"
 

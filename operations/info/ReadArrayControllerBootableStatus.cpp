@@ -1,6 +1,6 @@
 #include "operations/info/ReadArrayControllerBootableStatus.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/AttributePublisher.h"
 #include "core/FilterReturn.h"
 #include "core/OperationReturn.h"

@@ -6,7 +6,7 @@
 // the controller. Its capability is the controller's RAID menu.
 #pragma once
 
-#include "common/CopyPtr.h"
+#include "common/containers/CopyPtr.h"
 #include "core/CapabilityPublisher.h"
 #include "core/DeviceOperation.h"
 #include "operations/discovery/EnumerationSenses.h"

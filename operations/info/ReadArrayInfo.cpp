@@ -1,6 +1,6 @@
 #include "operations/info/ReadArrayInfo.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/DeviceFinder.h"
 #include "core/OperationContext.h"
 #include "operations/discovery/AttributeWriting.h"

@@ -6,7 +6,7 @@
 // those of a split-mirror set whose other half is gone.
 #pragma once
 
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "core/DeviceOperation.h"
 #include "operations/discovery/EnumerationSenses.h"
 #include "schema/Array.h"

@@ -1,6 +1,6 @@
 #include "operations/info/ReadExpandRebuildInfo.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "operations/info/LogicalDriveProgress.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReplyBytes.h"

@@ -7,8 +7,8 @@
 // boot volume.
 #pragma once
 
-#include "common/CopyPtr.h"
-#include "common/SharedPtr.h"
+#include "common/containers/CopyPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceOperation.h"
 #include "operations/discovery/EnumerationSenses.h"
 #include "schema/ControllerRecords.h"

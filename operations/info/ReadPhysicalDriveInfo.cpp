@@ -1,7 +1,7 @@
 #include "operations/info/ReadPhysicalDriveInfo.h"
 
-#include "common/Conversion.h"
-#include "common/List.h"
+#include "common/text/Conversion.h"
+#include "common/containers/List.h"
 #include "core/DeviceFinder.h"
 #include "operations/discovery/KeptDriveIdentify.h"
 #include "operations/discovery/PathRecords.h"

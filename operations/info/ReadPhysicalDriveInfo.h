@@ -6,8 +6,8 @@
 // always succeeds: failures show in the drive's attributes only.
 #pragma once
 
-#include "common/CopyPtr.h"
-#include "common/SharedPtr.h"
+#include "common/containers/CopyPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceOperation.h"
 #include "schema/ControllerRecords.h"
 #include "schema/PhysicalDrive.h"

@@ -2,7 +2,7 @@
 // reader: members past the bytes the controller gave read as zero.
 #pragma once
 
-#include "common/CopyPtr.h"
+#include "common/containers/CopyPtr.h"
 #include "transport/WireBytes.h"
 
 namespace Operations {

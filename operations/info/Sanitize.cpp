@@ -1,6 +1,6 @@
 #include "operations/info/Sanitize.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/info/EraseStateWords.h"
 #include "operations/info/SanitizeModelList.h"

@@ -6,7 +6,7 @@
 // else none (no support, nothing sent).
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/AttributePublisher.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"

@@ -1,6 +1,6 @@
 #include "operations/info/ScsiPassThrough.h"
 
-#include "common/RememberedCast.h"
+#include "common/containers/RememberedCast.h"
 #include "core/Device.h"
 #include "core/FilterReturn.h"
 #include "operations/info/PassThroughArguments.h"

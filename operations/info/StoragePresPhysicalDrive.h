@@ -3,8 +3,8 @@
 // where the drive sits relative to the controller's memory.
 #pragma once
 
-#include "common/Map.h"
-#include "common/SharedPtr.h"
+#include "common/containers/Map.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 
 #include <string>

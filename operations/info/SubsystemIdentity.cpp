@@ -1,7 +1,7 @@
 // What the subsystem information says of the controller's identity and
 // hardware: port name, serial numbers, port counts, temperatures and the
 // cache module's memory.
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/ReadArrayControllerInfo.h"
 #include "transport/records/SubsystemParametersLayout.h"

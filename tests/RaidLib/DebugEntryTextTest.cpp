@@ -1,5 +1,5 @@
 #include "RaidLib/DebugEntryText.h"
-#include "common/DigitText.h"
+#include "common/text/DigitText.h"
 #include "RaidLib/StorTimeInfo.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // held back until the test lets it finish.
 #pragma once
 
-#include "common/Thread.h"
+#include "common/synchronization/Thread.h"
 
 #include <condition_variable>
 #include <memory>

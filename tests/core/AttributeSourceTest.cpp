@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "core/AttributePublisher.h"
 #include "core/AttributeSource.h"
 #include "core/DeviceTreeRevision.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceAssociation.h"
 #include "core/VisitorDevice.h"
 #include "tests/core/TreeStubs.h"

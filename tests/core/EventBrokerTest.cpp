@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ScopedMutexLock.h"
+#include "common/synchronization/ScopedMutexLock.h"
 #include "core/EventBroker.h"
 #include "core/EventSource.h"
 #include "core/EventSourceRegistry.h"

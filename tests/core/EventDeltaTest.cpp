@@ -10,7 +10,7 @@
 
 #include "core/EventDelta.h"
 #include "core/EventSubscriber.h"
-#include "common/Time.h"
+#include "common/text/Time.h"
 #include "core/ModRoot.h"
 #include "tests/core/TreeStubs.h"
 #include "tests/sim/SimKernel.h"

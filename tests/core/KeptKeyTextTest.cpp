@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/CloneableInherit.h"
+#include "common/containers/CloneableInherit.h"
 #include "core/DeviceComposite.h"
 #include "core/KAVUModVocabulary.h"
 #include "core/ModRoot.h"

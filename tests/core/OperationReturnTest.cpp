@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/List.h"
+#include "common/containers/List.h"
 #include "core/AttributeComposite.h"
 #include "core/KAVUModVocabulary.h"
 #include "core/OperationReturn.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/DebugLogger.h"
-#include "common/OutputStream.h"
+#include "common/streams/DebugLogger.h"
+#include "common/streams/OutputStream.h"
 #include "core/DeviceOperation.h"
 #include "core/DeviceOperationCreator.h"
 #include "core/OperationRegistry.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ScopedMutexLock.h"
+#include "common/synchronization/ScopedMutexLock.h"
 #include "core/EventBroker.h"
 #include "core/EventPollerThread.h"
 #include "core/EventSourceKAVUModTreeDelta.h"

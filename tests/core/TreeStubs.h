@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "common/CloneableInherit.h"
-#include "common/DebugLogger.h"
-#include "common/OutputStreamToBuffer.h"
-#include "common/SharedPtr.h"
+#include "common/containers/CloneableInherit.h"
+#include "common/streams/DebugLogger.h"
+#include "common/streams/OutputStreamToBuffer.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceComposite.h"
 #include "core/DeviceOperation.h"

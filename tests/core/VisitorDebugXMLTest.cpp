@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Capability.h"
 #include "core/DeviceEventPublisher.h"
 #include "core/VisitorDebugXML.h"

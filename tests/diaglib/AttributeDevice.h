@@ -2,8 +2,8 @@
 // functions that only read a device's attributes (and its parent's).
 #pragma once
 
-#include "common/CloneableInherit.h"
-#include "common/SharedPtr.h"
+#include "common/containers/CloneableInherit.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Attribute.h"
 #include "core/DeviceComposite.h"
 #include "core/KAVUModVocabulary.h"

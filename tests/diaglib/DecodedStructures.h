@@ -3,8 +3,8 @@
 // and an outline of the report nodes made from them.
 #pragma once
 
-#include "common/Map.h"
-#include "common/Pair.h"
+#include "common/containers/Map.h"
+#include "common/containers/Pair.h"
 #include "core/AttributeComposite.h"
 #include "core/AttributeValue.h"
 #include "diaglib/report/Property.h"

@@ -1,6 +1,6 @@
 // The display names of devices, the capacity text and the decimal parser
 // they use.
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/ModRoot.h"
 #include "diaglib/DisplayNames.h"
 #include "tests/diaglib/AttributeDevice.h"

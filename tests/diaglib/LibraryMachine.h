@@ -5,7 +5,7 @@
 // at their start values before and after the test.
 #pragma once
 
-#include "common/CompoundList.h"
+#include "common/text/CompoundList.h"
 #include "core/Device.h"
 #include "core/DeviceFinder.h"
 #include "diaglib/SDLGlobals.h"

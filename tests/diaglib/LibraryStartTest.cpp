@@ -1,6 +1,6 @@
 // The library's start: its arguments, once per process, and the framework
 // operations it enables.
-#include "common/DebugLogger.h"
+#include "common/streams/DebugLogger.h"
 #include "core/DeviceFactory.h"
 #include "core/DeviceOperation.h"
 #include "core/ModRoot.h"

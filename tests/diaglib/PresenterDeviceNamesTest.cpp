@@ -1,6 +1,6 @@
 // The names the report gives devices by their type, and the controller an
 // association search starts from.
-#include "common/ByteOrder.h"
+#include "common/text/ByteOrder.h"
 #include "diaglib/DisplayNames.h"
 #include "diaglib/present/CKWTPresenter.h"
 #include "tests/diaglib/AttributeDevice.h"

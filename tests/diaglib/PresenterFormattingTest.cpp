@@ -1,7 +1,7 @@
 // The presenter's value formatting: device attribute values by name and
 // device type, structure members by name and offset, meta values, the
 // number and size formatters and the report's time stamp.
-#include "common/Pair.h"
+#include "common/containers/Pair.h"
 #include "core/AttributeValue.h"
 #include "diaglib/present/CKWTPresenter.h"
 #include "tests/diaglib/AttributeDevice.h"

@@ -4,7 +4,7 @@
 // report thread (running, generated, cancelled while collecting), a
 // refused second start, the formatted renderings, the error report and the
 // serial-output logs.
-#include "common/OutputStreamToBuffer.h"
+#include "common/streams/OutputStreamToBuffer.h"
 #include "diaglib/DeviceClasses.h"
 #include "diaglib/SDLCalls.h"
 #include "diaglib/SDLGlobals.h"

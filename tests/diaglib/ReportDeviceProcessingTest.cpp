@@ -1,7 +1,7 @@
 // Device processing: which devices get nodes (full, bare or none), the
 // reads run on them, where their nodes hang, the order of the children,
 // the wear report's selection, and the progress told and obeyed.
-#include "common/Algorithms.h"
+#include "common/containers/Algorithms.h"
 #include "diaglib/SDLGlobals.h"
 #include "diaglib/present/CKWTPresenter.h"
 #include "diaglib/report/CReportGenerator.h"

@@ -3,7 +3,7 @@
 // serial-output logs and crash dumps it gathers, the controller list, and
 // a threaded job's progress, refusal of a second start, cancel and a
 // thread that cannot start.
-#include "common/OutputStreamToBuffer.h"
+#include "common/streams/OutputStreamToBuffer.h"
 #include "diaglib/SDLGlobals.h"
 #include "diaglib/report/SDReportHelper.h"
 #include "diaglib/saved/ReportOpener.h"

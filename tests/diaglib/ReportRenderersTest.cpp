@@ -1,8 +1,8 @@
 // The renderers' rules, case by case: the text frame and lines, the value
 // wrapping, tables, skipped nodes, the HTML links, captions, rows and
 // escaping, the XML elements and the wear JSON, and the escaping helpers.
-#include "common/DebugLogger.h"
-#include "common/OutputStreamToBuffer.h"
+#include "common/streams/DebugLogger.h"
+#include "common/streams/OutputStreamToBuffer.h"
 #include "diaglib/render/HtmlReport.h"
 #include "diaglib/render/RenderEscaping.h"
 #include "diaglib/render/TextReport.h"

@@ -2,7 +2,7 @@
 // logical drive and an enclosure whose fans are degraded: the messages
 // with their severities in the devices' "Errors" nodes, in the text and
 // XML renderings of the archive, and in the device error report.
-#include "common/OutputStreamToBuffer.h"
+#include "common/streams/OutputStreamToBuffer.h"
 #include "diaglib/SDLGlobals.h"
 #include "diaglib/present/CKWTPresenter.h"
 #include "diaglib/report/DeviceErrorReport.h"

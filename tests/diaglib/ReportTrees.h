@@ -2,7 +2,7 @@
 // generator makes them, and a rendering of one into a string.
 #pragma once
 
-#include "common/OutputStreamToBuffer.h"
+#include "common/streams/OutputStreamToBuffer.h"
 #include "diaglib/report/Property.h"
 
 #include <initializer_list>

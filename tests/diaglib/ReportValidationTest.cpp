@@ -5,7 +5,7 @@
 // archive before and after one of its members is changed.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "common/OutputStreamToBuffer.h"
+#include "common/streams/OutputStreamToBuffer.h"
 #include "diaglib/FrameworkDiagnosticsLibrary.h"
 #include "diaglib/SDLGlobals.h"
 #include "diaglib/SDLSavedReportCalls.h"

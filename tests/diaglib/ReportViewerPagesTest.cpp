@@ -1,7 +1,7 @@
 // The two viewer pages as a browser shows them: the unpacked diagnostic
 // report page opened from its file in headless Chromium, and the wear page
 // served with its JSON over local HTTP, drawing its devices.
-#include "common/OutputStreamToBuffer.h"
+#include "common/streams/OutputStreamToBuffer.h"
 #include "diaglib/SDLGlobals.h"
 #include "diaglib/report/ReportViewerPages.h"
 #include "diaglib/report/SDReportHelper.h"

@@ -3,7 +3,7 @@
 // headings met twice, the plain-text summary and the JSON event logs as
 // goldens, the JSON read back by python3's json module with names and
 // device lists holding a quotation mark, a backslash and a control byte.
-#include "common/OutputStreamToBuffer.h"
+#include "common/streams/OutputStreamToBuffer.h"
 #include "diaglib/saved/ReportParser.h"
 #include "diaglib/saved/TextReportScanner.h"
 #include "tests/diaglib/SavedReportArchives.h"

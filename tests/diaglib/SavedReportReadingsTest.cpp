@@ -4,7 +4,7 @@
 // logs that python3's json module reads; the readings leave the report as
 // it was, a wear report gives no events, and nothing is written before the
 // library is initialised.
-#include "common/OutputStreamToBuffer.h"
+#include "common/streams/OutputStreamToBuffer.h"
 #include "diaglib/SDLGlobals.h"
 #include "diaglib/SDLReportCalls.h"
 #include "diaglib/SDLSavedReportCalls.h"

@@ -3,7 +3,7 @@
 // area holding chosen events and its hex dump lines.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 
 #include <cstdint>
 #include <cstdio>

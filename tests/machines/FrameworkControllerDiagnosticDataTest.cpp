@@ -6,7 +6,7 @@
 // a logical drive's status on a controller of more than 128 drives, and the
 // extended cache map of a controller of more than 32 logical drives.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "common/Pair.h"
+#include "common/containers/Pair.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"

@@ -11,8 +11,8 @@
 // password skipped through the local key cache and the master key fetched
 // by name.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "common/DebugLogger.h"
-#include "common/OutputStreamToBuffer.h"
+#include "common/streams/DebugLogger.h"
+#include "common/streams/OutputStreamToBuffer.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "schema/ArrayController.h"

@@ -7,7 +7,7 @@
 // role services.
 #include "schema/Encryption.h"
 
-#include "common/SecretWipe.h"
+#include "common/text/SecretWipe.h"
 #include "schema/DeviceCommandReturn.h"
 #include "tests/schema/EncryptionRig.h"
 #include "tests/support/FreedSecretScan.h"

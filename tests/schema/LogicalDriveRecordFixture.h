@@ -4,7 +4,7 @@
 #include "schema/LogicalDriveRecords.h"
 #include "transport/WireBytes.h"
 
-#include "common/CopyPtr.h"
+#include "common/containers/CopyPtr.h"
 
 #include <cstdint>
 #include <initializer_list>

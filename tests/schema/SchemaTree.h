@@ -3,7 +3,7 @@
 // does it (Core::Device::receive).
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 #include "core/ModRoot.h"
 #include "schema/Array.h"

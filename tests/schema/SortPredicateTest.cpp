@@ -1,7 +1,7 @@
 // The exchange sort of device lists by a numeric attribute.
 #include "schema/SortPredicate.h"
 
-#include "common/Algorithms.h"
+#include "common/containers/Algorithms.h"
 #include "tests/schema/SchemaTree.h"
 
 #include <gtest/gtest.h>

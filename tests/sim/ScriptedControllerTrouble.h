@@ -5,7 +5,7 @@
 // for want of its password.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Attribute.h"
 #include "core/Device.h"
 

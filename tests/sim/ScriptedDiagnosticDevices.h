@@ -11,9 +11,9 @@
 // the shared simulated-machine library links no framework code.
 #pragma once
 
-#include "common/CloneableInherit.h"
-#include "common/Map.h"
-#include "common/SharedPtr.h"
+#include "common/containers/CloneableInherit.h"
+#include "common/containers/Map.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Attribute.h"
 #include "core/AttributeComposite.h"
 #include "core/DeviceComposite.h"

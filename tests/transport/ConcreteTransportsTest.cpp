@@ -1,4 +1,4 @@
-#include "common/CloneableInherit.h"
+#include "common/containers/CloneableInherit.h"
 #include "core/DeviceComposite.h"
 #include "tests/sim/CsmiHba.h"
 #include "tests/sim/SgDevice.h"

@@ -1,4 +1,4 @@
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/transport/HandleBuilder.h"
 #include "transport/DeviceAddress.h"

@@ -2,9 +2,9 @@
 // with the given mask; the lines without their time stamps.
 #pragma once
 
-#include "common/DebugLogger.h"
-#include "common/OutputStream.h"
-#include "common/SharedPtr.h"
+#include "common/streams/DebugLogger.h"
+#include "common/streams/OutputStream.h"
+#include "common/containers/SharedPtr.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "operations/config/arrays/ArrayDriveArguments.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/KAVUModVocabulary.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"

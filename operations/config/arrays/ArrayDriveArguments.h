@@ -4,7 +4,7 @@
 // array's logical drives and member drives.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Capability.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"

@@ -1,7 +1,7 @@
 #include "operations/config/arrays/DataDriveTransformationFilters.h"
 
-#include "common/Conversion.h"
-#include "common/Map.h"
+#include "common/text/Conversion.h"
+#include "common/containers/Map.h"
 #include "operations/config/plans/DataDriveSelection.h"
 #include "operations/config/arrays/KRXRequirementFilter.h"
 #include "schema/Array.h"

@@ -5,7 +5,7 @@
 // an array the controller does not have nor drives it never took.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 
 #include <optional>

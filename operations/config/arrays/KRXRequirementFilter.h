@@ -4,7 +4,7 @@
 // supported.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Filter.h"
 
 namespace Operations {

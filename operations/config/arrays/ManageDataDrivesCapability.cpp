@@ -4,7 +4,7 @@
 // it may use and how many. Built afresh from the tree; nothing is sent.
 #include "operations/config/arrays/WriteManageDataDrives.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Capability.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/arrays/ArrayDriveArguments.h"

@@ -1,6 +1,6 @@
 #include "operations/config/arrays/ManageDataDrivesTypes.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "operations/config/arrays/DataDriveTransformationFilters.h"
 
 namespace Operations {

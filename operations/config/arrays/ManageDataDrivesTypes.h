@@ -3,7 +3,7 @@
 // change, and what an offer of one type (its drive classes) allows.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Capability.h"
 #include "core/Filter.h"
 

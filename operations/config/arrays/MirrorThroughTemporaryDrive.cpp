@@ -1,6 +1,6 @@
 #include "operations/config/arrays/MirrorThroughTemporaryDrive.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/plans/LogicalDriveMapField.h"
 #include "operations/config/arrays/SplitMirrorRecord.h"

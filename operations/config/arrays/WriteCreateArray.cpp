@@ -1,6 +1,6 @@
 #include "operations/config/arrays/WriteCreateArray.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Attribute.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"

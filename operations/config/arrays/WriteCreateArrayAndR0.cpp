@@ -1,6 +1,6 @@
 #include "operations/config/arrays/WriteCreateArrayAndR0.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Capability.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/arrays/ArrayDriveArguments.h"

@@ -6,7 +6,7 @@
 // array, and tells how many arrays it made.
 #pragma once
 
-#include "common/Vector.h"
+#include "common/containers/Vector.h"
 #include "core/CapabilityPublisher.h"
 #include "core/DeviceOperation.h"
 #include "schema/ArrayController.h"

@@ -5,7 +5,7 @@
 // nothing.
 #include "operations/config/arrays/WriteCreateArray.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Capability.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"

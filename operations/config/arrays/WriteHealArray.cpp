@@ -1,7 +1,7 @@
 #include "operations/config/arrays/WriteHealArray.h"
 
-#include "common/Algorithms.h"
-#include "common/Conversion.h"
+#include "common/containers/Algorithms.h"
+#include "common/text/Conversion.h"
 #include "schema/SortPredicate.h"
 #include "core/Capability.h"
 #include "core/Filter.h"

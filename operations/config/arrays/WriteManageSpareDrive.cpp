@@ -1,6 +1,6 @@
 #include "operations/config/arrays/WriteManageSpareDrive.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Capability.h"
 #include "core/DeviceAssociation.h"
 #include "core/Filter.h"

@@ -8,7 +8,7 @@
 // its first logical drive.
 #pragma once
 
-#include "common/List.h"
+#include "common/containers/List.h"
 #include "core/CapabilityPublisher.h"
 #include "core/DeviceOperation.h"
 #include "schema/Array.h"

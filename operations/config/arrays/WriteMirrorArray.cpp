@@ -1,7 +1,7 @@
 #include "operations/config/arrays/WriteMirrorArray.h"
 
-#include "common/Algorithms.h"
-#include "common/Conversion.h"
+#include "common/containers/Algorithms.h"
+#include "common/text/Conversion.h"
 #include "core/Capability.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/arrays/ArrayDriveArguments.h"

@@ -1,6 +1,6 @@
 #include "operations/config/arrays/WriteShrinkArray.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Capability.h"
 #include "core/Filter.h"
 #include "operations/config/arrays/KRXRequirementFilter.h"

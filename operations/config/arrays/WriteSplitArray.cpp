@@ -1,7 +1,7 @@
 #include "operations/config/arrays/WriteSplitArray.h"
 
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/arrays/ArrayDriveArguments.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"

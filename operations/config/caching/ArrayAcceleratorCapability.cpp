@@ -4,7 +4,7 @@
 // write cache without a battery and waiting for cache room.
 #include "operations/config/caching/WriteManageArrayAccelerator.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Capability.h"
 #include "core/Filter.h"
 #include "operations/config/controller/FilterConfiguredController.h"

@@ -3,7 +3,7 @@
 // the largest cache drive and cached data drive those lines cover.
 #include "operations/config/logical/WriteCreateLogicalDrive.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "schema/ControllerFinders.h"
 
 #include <algorithm>

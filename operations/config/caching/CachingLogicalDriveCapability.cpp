@@ -6,7 +6,7 @@
 // is sent.
 #include "operations/config/caching/WriteCreateCachingLogicalDrive.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Capability.h"
 #include "core/DeviceFinder.h"
 #include "operations/config/plans/CreationCapabilityPieces.h"

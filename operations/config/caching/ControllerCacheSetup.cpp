@@ -5,7 +5,7 @@
 // that place lies wholly inside the status), and written back whole.
 #include "operations/config/logical/WriteCreateLogicalDrive.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/caching/WriteManageArrayAccelerator.h"

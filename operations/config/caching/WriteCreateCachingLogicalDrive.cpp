@@ -1,6 +1,6 @@
 #include "operations/config/caching/WriteCreateCachingLogicalDrive.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/DeviceFinder.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "schema/ControllerFinders.h"

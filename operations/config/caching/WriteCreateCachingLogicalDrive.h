@@ -11,7 +11,7 @@
 // them can cache.
 #pragma once
 
-#include "common/List.h"
+#include "common/containers/List.h"
 #include "operations/config/logical/WriteCreateLogicalDrive.h"
 #include "schema/LogicalDrive.h"
 

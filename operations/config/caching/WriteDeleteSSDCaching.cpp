@@ -1,6 +1,6 @@
 #include "operations/config/caching/WriteDeleteSSDCaching.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Capability.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"

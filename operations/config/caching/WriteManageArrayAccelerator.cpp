@@ -1,6 +1,6 @@
 #include "operations/config/caching/WriteManageArrayAccelerator.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"

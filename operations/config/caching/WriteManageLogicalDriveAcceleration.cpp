@@ -1,6 +1,6 @@
 #include "operations/config/caching/WriteManageLogicalDriveAcceleration.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"

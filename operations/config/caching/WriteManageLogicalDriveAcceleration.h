@@ -6,7 +6,7 @@
 // coming back clears the flag and switches the cache on or off as asked.
 #pragma once
 
-#include "common/List.h"
+#include "common/containers/List.h"
 #include "core/CapabilityPublisher.h"
 #include "core/DeviceOperation.h"
 #include "schema/Array.h"

@@ -1,6 +1,6 @@
 #include "operations/config/caching/WriteManageSSDCaching.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Capability.h"
 #include "core/Filter.h"
 #include "core/DeviceFinder.h"

@@ -1,7 +1,7 @@
 #include "operations/config/composite/WriteConfigureUnassignedPhysicalDrive.h"
 
-#include "common/Algorithms.h"
-#include "common/Conversion.h"
+#include "common/containers/Algorithms.h"
+#include "common/text/Conversion.h"
 #include "core/Capability.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/module/ComposedOperations.h"

@@ -8,7 +8,7 @@
 // made before a failure stay.
 #pragma once
 
-#include "common/List.h"
+#include "common/containers/List.h"
 #include "core/CapabilityPublisher.h"
 #include "core/DeviceOperation.h"
 #include "schema/ArrayController.h"

@@ -6,7 +6,7 @@
 // switch alike.
 #pragma once
 
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "core/Device.h"
 #include "core/FilterReturn.h"
 

@@ -1,6 +1,6 @@
 #include "operations/config/controller/WriteManageControllerParameters.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"

@@ -1,6 +1,6 @@
 #include "operations/config/controller/WriteSetBootController.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Filter.h"
 #include "operations/config/controller/BootSelectionVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"

@@ -1,6 +1,6 @@
 #include "operations/config/controller/WriteSetInjectFault.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Filter.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/info/PolicyCapability.h"

@@ -1,6 +1,6 @@
 #include "operations/config/controller/WriteSetPortMode.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "core/Filter.h"

@@ -1,6 +1,6 @@
 #include "operations/config/drives/WriteClearRIS.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/DeviceFinder.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"

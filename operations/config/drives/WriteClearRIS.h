@@ -5,7 +5,7 @@
 // that drive.
 #pragma once
 
-#include "common/List.h"
+#include "common/containers/List.h"
 #include "core/DeviceOperation.h"
 #include "schema/ArrayController.h"
 #include "schema/PhysicalDrive.h"

@@ -1,6 +1,6 @@
 #include "operations/config/drives/WriteDeviceBlink.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Capability.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"

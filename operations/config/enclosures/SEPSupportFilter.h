@@ -4,7 +4,7 @@
 // tests); other device types pass.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Filter.h"
 #include "schema/SEP.h"
 

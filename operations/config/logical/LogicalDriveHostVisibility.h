@@ -8,7 +8,7 @@
 // change when bus rescans are allowed.
 #pragma once
 
-#include "common/CopyPtr.h"
+#include "common/containers/CopyPtr.h"
 #include "core/OperationReturn.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveRecords.h"

@@ -1,6 +1,6 @@
 #include "operations/config/logical/WriteAlignLogicalDrives.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/plans/LogicalDriveTransformation.h"
 #include "operations/config/plans/VirtualArray.h"

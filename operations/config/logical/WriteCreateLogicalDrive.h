@@ -13,8 +13,8 @@
 // creates it again.
 #pragma once
 
-#include "common/CopyPtr.h"
-#include "common/List.h"
+#include "common/containers/CopyPtr.h"
+#include "common/containers/List.h"
 #include "core/CapabilityPublisher.h"
 #include "core/DeviceOperation.h"
 #include "operations/config/module/ConfigCommand.h"

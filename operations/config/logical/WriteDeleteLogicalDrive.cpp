@@ -1,7 +1,7 @@
 #include "operations/config/logical/WriteDeleteLogicalDrive.h"
 
-#include "common/Conversion.h"
-#include "common/DebugLogger.h"
+#include "common/text/Conversion.h"
+#include "common/streams/DebugLogger.h"
 #include "core/Capability.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"

@@ -14,7 +14,7 @@
 // drive, deletion after its last.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/CapabilityPublisher.h"
 #include "core/DeviceOperation.h"
 #include "operations/config/module/ConfigCommand.h"

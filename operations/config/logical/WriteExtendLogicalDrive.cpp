@@ -1,6 +1,6 @@
 #include "operations/config/logical/WriteExtendLogicalDrive.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Capability.h"
 #include "core/CapabilityFinder.h"
 #include "core/Filter.h"

@@ -1,6 +1,6 @@
 #include "operations/config/logical/WriteMoveLogicalDrive.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Capability.h"
 #include "core/DeviceFinder.h"
 #include "core/Filter.h"

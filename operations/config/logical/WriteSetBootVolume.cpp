@@ -1,6 +1,6 @@
 #include "operations/config/logical/WriteSetBootVolume.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/DeviceFinder.h"
 #include "schema/DevicesDown.h"
 #include "core/Filter.h"

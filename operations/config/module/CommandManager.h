@@ -11,7 +11,7 @@
 // process exit. Moving between the stacks never deletes.
 #pragma once
 
-#include "common/Vector.h"
+#include "common/containers/Vector.h"
 #include "operations/config/module/ConfigCommand.h"
 
 #include <map>

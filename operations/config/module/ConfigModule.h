@@ -17,8 +17,8 @@
 // carries registers nothing.
 #pragma once
 
-#include "common/List.h"
-#include "common/SharedPtr.h"
+#include "common/containers/List.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceOperationCreator.h"
 
 #include <cstddef>

@@ -8,7 +8,7 @@
 // an active encryption login.
 #include "operations/config/logical/WriteCreateLogicalDrive.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Capability.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"

@@ -4,7 +4,7 @@
 // information read publishes.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Capability.h"
 #include "core/Device.h"
 

@@ -1,6 +1,6 @@
 #include "operations/config/plans/DataDriveSelection.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/arrays/WriteMoveArray.h"
 #include "operations/config/arrays/WriteShrinkArray.h"

@@ -10,8 +10,8 @@
 // change); in the parity-group variant whole groups come or go.
 #pragma once
 
-#include "common/List.h"
-#include "common/SharedPtr.h"
+#include "common/containers/List.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "operations/config/plans/HistoryReplay.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/DeviceFactory.h"
 #include "core/DeviceOperation.h"
 #include "core/KAVUModVocabulary.h"

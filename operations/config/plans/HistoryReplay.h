@@ -4,7 +4,7 @@
 // the deletion by name without a history entry of its own.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 
 #include <cstdint>

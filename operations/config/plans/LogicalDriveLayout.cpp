@@ -3,7 +3,7 @@
 // feature questions, the label and the boot-volume entries.
 #include "operations/config/logical/WriteCreateLogicalDrive.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/DeviceAssociation.h"
 #include "operations/config/logical/LogicalDriveLabel.h"
 #include "schema/DeviceCommandReturn.h"

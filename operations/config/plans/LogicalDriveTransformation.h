@@ -5,7 +5,7 @@
 // array's associated drives serve the operations on an array's drives too.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 #include "core/Filter.h"
 #include "operations/config/plans/VirtualArray.h"

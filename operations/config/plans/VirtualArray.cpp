@@ -1,7 +1,7 @@
 #include "operations/config/plans/VirtualArray.h"
 
-#include "common/Algorithms.h"
-#include "common/Conversion.h"
+#include "common/containers/Algorithms.h"
+#include "common/text/Conversion.h"
 #include "core/Capability.h"
 #include "core/CapabilityFinder.h"
 #include "core/DeviceFinder.h"

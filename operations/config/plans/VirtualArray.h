@@ -5,9 +5,9 @@
 // nothing reaches the controller before save.
 #pragma once
 
-#include "common/List.h"
-#include "common/Map.h"
-#include "common/SharedPtr.h"
+#include "common/containers/List.h"
+#include "common/containers/Map.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 #include "core/OperationReturn.h"
 #include "operations/config/plans/VirtualLogicalDrive.h"

@@ -3,7 +3,7 @@
 // the logical drives laid out again. Only the plan changes.
 #include "operations/config/plans/VirtualArray.h"
 
-#include "common/Algorithms.h"
+#include "common/containers/Algorithms.h"
 #include "schema/LogicalDrive.h"
 
 namespace {

@@ -5,8 +5,8 @@
 // back.
 #include "operations/config/plans/VirtualArray.h"
 
-#include "common/Algorithms.h"
-#include "common/DebugLogger.h"
+#include "common/containers/Algorithms.h"
+#include "common/streams/DebugLogger.h"
 #include "operations/config/caching/WriteManageLogicalDriveAcceleration.h"
 #include "schema/BusRescanPolicy.h"
 #include "schema/Array.h"

@@ -1,7 +1,7 @@
 #include "operations/config/plans/VirtualLogicalDrive.h"
 
-#include "common/Conversion.h"
-#include "common/DebugLogger.h"
+#include "common/text/Conversion.h"
+#include "common/streams/DebugLogger.h"
 #include "core/KAVUModVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/LogicalDrive.h"

@@ -5,8 +5,8 @@
 // configuration record from the planned layout when the plan is saved.
 #pragma once
 
-#include "common/CopyPtr.h"
-#include "common/SharedPtr.h"
+#include "common/containers/CopyPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 #include "schema/DriveMap.h"
 #include "schema/LogicalDriveRecords.h"

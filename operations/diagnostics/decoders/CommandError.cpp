@@ -2,7 +2,7 @@
 // command's status fields as ERROR nodes in place of decoded members.
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
 #include "operations/diagnostics/layouts/TypeProxy.h"
 

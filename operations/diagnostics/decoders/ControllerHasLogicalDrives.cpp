@@ -1,6 +1,6 @@
 #include "operations/diagnostics/decoders/ControllerHasLogicalDrives.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
 

@@ -1,6 +1,6 @@
 #include "operations/diagnostics/decoders/IdentifyControllerDecoders.h"
 
-#include "common/CopyPtr.h"
+#include "common/containers/CopyPtr.h"
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
 #include "operations/info/ReadArrayControllerInfo.h"
 #include "schema/ArrayController.h"

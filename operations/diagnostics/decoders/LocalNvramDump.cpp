@@ -1,6 +1,6 @@
 #include "operations/diagnostics/decoders/LocalNvramDump.h"
 
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/decoders/SenseDecoding.h"

@@ -4,7 +4,7 @@
 // block as the raw member "bNVRAMRawHexDump".
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/AttributeComposite.h"
 #include "transport/BMICDevice.h"
 #include "transport/WireBytes.h"

@@ -2,7 +2,7 @@
 // controller sections that report only the logical drives that exist.
 #pragma once
 
-#include "common/CompoundList.h"
+#include "common/text/CompoundList.h"
 #include "transport/BMICDevice.h"
 
 namespace LogicalDriveNumbers {

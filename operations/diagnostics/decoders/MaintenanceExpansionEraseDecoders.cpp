@@ -5,7 +5,7 @@
 // the erase state of each physical and logical drive ("ERASE_STATE").
 // An array placed by an offset from the reply is read only where it lies
 // wholly inside the reply.
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "operations/diagnostics/module/ControllerDiagnosticVocabulary.h"
 #include "operations/diagnostics/module/DiagnosticAssociations.h"
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"

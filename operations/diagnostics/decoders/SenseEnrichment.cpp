@@ -1,6 +1,6 @@
 #include "operations/diagnostics/decoders/SenseEnrichment.h"
 
-#include "common/Pair.h"
+#include "common/containers/Pair.h"
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
 #include "operations/diagnostics/layouts/TypeProxy.h"
 

@@ -6,7 +6,7 @@
 // from tables of bit rows by one routine.
 #pragma once
 
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "core/AttributeComposite.h"
 #include "transport/WireBytes.h"
 #include "transport/WireText.h"

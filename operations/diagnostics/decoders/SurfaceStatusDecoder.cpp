@@ -6,7 +6,7 @@
 // logical or 128 physical units the extended arrays, which the reply
 // places at offsets of its own, become members of their own. The arrays'
 // contents are never interpreted.
-#include "common/CompoundList.h"
+#include "common/text/CompoundList.h"
 #include "core/Attribute.h"
 #include "core/DeviceFinder.h"
 #include "operations/diagnostics/module/DiagnosticAssociations.h"

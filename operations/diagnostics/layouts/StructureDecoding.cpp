@@ -2,7 +2,7 @@
 // tree, and finding a decoded member again by its name.
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
 #include "operations/diagnostics/layouts/StructureProxy.h"
 

@@ -7,7 +7,7 @@
 // fixed mask whatever its bytes hold.
 #pragma once
 
-#include "common/List.h"
+#include "common/containers/List.h"
 #include "operations/diagnostics/layouts/StructureRegistry.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "operations/diagnostics/layouts/TypeProxy.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "transport/WireBytes.h"
 
 #include <cstring>

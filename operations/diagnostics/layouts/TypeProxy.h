@@ -6,8 +6,8 @@
 // one list of registered proxies, looked up by type name.
 #pragma once
 
-#include "common/List.h"
-#include "common/SharedPtr.h"
+#include "common/containers/List.h"
+#include "common/containers/SharedPtr.h"
 
 #include <string>
 

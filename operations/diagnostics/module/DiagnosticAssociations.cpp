@@ -1,6 +1,6 @@
 #include "operations/diagnostics/module/DiagnosticAssociations.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "schema/ArrayControllerVocabulary.h"

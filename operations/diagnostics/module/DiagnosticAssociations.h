@@ -4,8 +4,8 @@
 // numbering (seven devices per port) into its full numbering.
 #pragma once
 
-#include "common/Map.h"
-#include "common/SharedPtr.h"
+#include "common/containers/Map.h"
+#include "common/containers/SharedPtr.h"
 #include "core/AttributeValue.h"
 #include "core/Device.h"
 

@@ -4,7 +4,7 @@
 // with their type, size, name and value (and no offset).
 #pragma once
 
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "core/AttributeComposite.h"
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
 

@@ -1,8 +1,8 @@
 #include "operations/diagnostics/operations/ReadConfigurationData.h"
 
-#include "common/Conversion.h"
-#include "common/List.h"
-#include "common/Map.h"
+#include "common/text/Conversion.h"
+#include "common/containers/List.h"
+#include "common/containers/Map.h"
 #include "core/DeviceFinder.h"
 #include "core/Filter.h"
 #include "operations/diagnostics/decoders/ConfigurationAreaContent.h"

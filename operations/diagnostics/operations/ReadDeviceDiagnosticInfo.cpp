@@ -1,6 +1,6 @@
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "core/AttributePublisher.h"
 #include "operations/diagnostics/module/DiagnosticAssociations.h"
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"

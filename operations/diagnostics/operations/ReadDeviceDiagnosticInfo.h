@@ -10,8 +10,8 @@
 // process.
 #pragma once
 
-#include "common/CompoundList.h"
-#include "common/SharedPtr.h"
+#include "common/text/CompoundList.h"
+#include "common/containers/SharedPtr.h"
 #include "core/AttributeComposite.h"
 #include "core/DeviceOperation.h"
 #include "schema/Array.h"

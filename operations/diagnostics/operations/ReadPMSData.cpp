@@ -1,7 +1,7 @@
 #include "operations/diagnostics/operations/ReadPMSData.h"
 
-#include "common/Conversion.h"
-#include "common/Map.h"
+#include "common/text/Conversion.h"
+#include "common/containers/Map.h"
 #include "core/DeviceFinder.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"

@@ -6,7 +6,7 @@
 // record of. Offered on controllers with a logical drive.
 #pragma once
 
-#include "common/CompoundList.h"
+#include "common/text/CompoundList.h"
 #include "core/AttributeComposite.h"
 #include "core/CapabilityPublisher.h"
 #include "core/DeviceOperation.h"

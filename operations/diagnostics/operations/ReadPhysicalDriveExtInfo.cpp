@@ -1,6 +1,6 @@
 #include "operations/diagnostics/operations/ReadPhysicalDriveExtInfo.h"
 
-#include "common/Bitset.h"
+#include "common/containers/Bitset.h"
 #include "core/AttributePublisher.h"
 #include "core/Filter.h"
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"

@@ -1,6 +1,6 @@
 #include "operations/diagnostics/operations/ReadSEPInfo.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/AttributePublisher.h"
 #include "core/Filter.h"
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"

@@ -1,6 +1,6 @@
 #include "operations/diagnostics/operations/SenseDebugLogInfo.h"
 
-#include "common/ByteOrder.h"
+#include "common/text/ByteOrder.h"
 
 bool SenseDebugLogInfo::sendCommand(BMICDevice& device)
 {

@@ -1,6 +1,6 @@
 #include "operations/diagnostics/operations/WriteRefreshLogicalDrives.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
 #include "core/Filter.h"

@@ -5,7 +5,7 @@
 // manufacturing buffer, or in the element descriptors of the one family
 // that keeps them there. The families are those SEP discovery reads the
 // versions of.
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/DeviceFinder.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "operations/discovery/EnclosureProductNames.h"

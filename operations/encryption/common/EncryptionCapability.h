@@ -3,7 +3,7 @@
 // classes of the policy capabilities.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Capability.h"
 #include "operations/info/PolicyCapability.h"
 

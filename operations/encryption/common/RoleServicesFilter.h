@@ -5,7 +5,7 @@
 // role service. The first failing step decides.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 #include "core/FilterReturn.h"
 #include "schema/Encryption.h"

@@ -10,8 +10,8 @@
 // operation logs out at its end whatever happened.
 #pragma once
 
-#include "common/List.h"
-#include "common/SharedPtr.h"
+#include "common/containers/List.h"
+#include "common/containers/SharedPtr.h"
 #include "core/CapabilityPublisher.h"
 #include "core/DeviceOperation.h"
 #include "schema/ArrayController.h"

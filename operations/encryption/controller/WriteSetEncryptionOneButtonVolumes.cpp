@@ -2,7 +2,7 @@
 // encoding with the crypto-officer login the setup left.
 #include "operations/encryption/controller/WriteSetEncryptionOneButtonSetup.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/encryption/common/OneButtonSetupVocabulary.h"
 #include "transport/records/LogicalDriveStatusFields.h"

@@ -7,7 +7,7 @@
 // its factory state, and the controllers after it are not touched.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/CapabilityPublisher.h"
 #include "core/DeviceOperation.h"
 #include "core/ModRoot.h"

@@ -3,7 +3,7 @@
 // queued on one, and a drive whose key is missing. Every drive is looked at.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 
 namespace Operations {

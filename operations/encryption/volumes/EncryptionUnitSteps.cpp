@@ -1,6 +1,6 @@
 #include "operations/encryption/volumes/EncryptionUnitSteps.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/config/arrays/ArrayDriveArguments.h"

@@ -6,7 +6,7 @@
 // volatile-key test of the drive.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 #include "core/FilterReturn.h"
 

@@ -4,7 +4,7 @@
 // request goes to the controller per unit.
 #pragma once
 
-#include "common/List.h"
+#include "common/containers/List.h"
 #include "core/CapabilityPublisher.h"
 #include "core/DeviceOperation.h"
 #include "core/FilterReturn.h"

@@ -6,7 +6,7 @@
 // per unit.
 #pragma once
 
-#include "common/List.h"
+#include "common/containers/List.h"
 #include "core/CapabilityPublisher.h"
 #include "core/DeviceOperation.h"
 #include "core/FilterReturn.h"

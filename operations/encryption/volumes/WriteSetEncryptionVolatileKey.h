@@ -5,7 +5,7 @@
 // action is one drive-features request under the live encryption login.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/CapabilityPublisher.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"

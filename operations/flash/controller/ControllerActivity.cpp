@@ -1,6 +1,6 @@
 #include "operations/flash/controller/ControllerActivity.h"
 
-#include "common/DebugLogger.h"
+#include "common/streams/DebugLogger.h"
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "transport/BmicCommandTemplates.h"
 

@@ -1,6 +1,6 @@
 #include "operations/flash/controller/ControllerFlashDownload.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/flash/module/FlashBufferArguments.h"
 #include "operations/flash/module/FlashImageArgument.h"

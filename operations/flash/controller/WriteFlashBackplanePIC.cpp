@@ -1,6 +1,6 @@
 #include "operations/flash/controller/WriteFlashBackplanePIC.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/flash/controller/ControllerFlashDownload.h"

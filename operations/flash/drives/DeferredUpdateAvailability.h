@@ -4,7 +4,7 @@
 // SAS and SATA).
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 #include "core/FilterReturn.h"
 

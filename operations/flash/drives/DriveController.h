@@ -3,7 +3,7 @@
 // controller above it) the first array controller at or below it.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 
 namespace Operations {

@@ -7,7 +7,7 @@
 // status read-back of one, as a text dump for the debug log.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "operations/flash/drives/SenseDeferredUpdate.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/flash/drives/DeferredUpdateAvailability.h"

@@ -1,6 +1,6 @@
 #include "operations/flash/drives/WriteFlashDriveTovler.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/DeviceSearchMemo.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"

@@ -1,7 +1,7 @@
 #include "operations/flash/enclosures/ModeEFSEPFlashThreadable.h"
 
-#include "common/Conversion.h"
-#include "common/DebugLogger.h"
+#include "common/text/Conversion.h"
+#include "common/streams/DebugLogger.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/discovery/EnclosureVocabulary.h"

@@ -1,6 +1,6 @@
 #include "operations/flash/enclosures/SEPFlashThreadable.h"
 
-#include "common/DebugLogger.h"
+#include "common/streams/DebugLogger.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/flash/controller/CsmiActivity.h"
 #include "operations/flash/module/FlashModVocabulary.h"

@@ -12,8 +12,8 @@
 // and is only read.
 #pragma once
 
-#include "common/SharedPtr.h"
-#include "common/Thread.h"
+#include "common/containers/SharedPtr.h"
+#include "common/synchronization/Thread.h"
 #include "core/AttributePublisher.h"
 #include "core/Device.h"
 #include "core/OperationReturn.h"

@@ -1,6 +1,6 @@
 #include "operations/flash/enclosures/SepFlashAvailability.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "schema/ArrayControllerVocabulary.h"

@@ -1,5 +1,5 @@
 // The product and revision tests of enclosure-processor flashing.
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "operations/discovery/SepUtils.h"
 #include "operations/flash/enclosures/WriteFlashSEPFirmware.h"
 #include "schema/SEPVocabulary.h"

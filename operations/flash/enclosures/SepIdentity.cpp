@@ -1,6 +1,6 @@
 #include "operations/flash/enclosures/SepIdentity.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "schema/PhysicalDrive.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 #include "transport/WireText.h"

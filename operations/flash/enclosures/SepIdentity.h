@@ -4,7 +4,7 @@
 // names and box numbers count.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Device.h"
 #include "transport/BMICDevice.h"
 

@@ -13,7 +13,7 @@
 // state of the operation.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/CapabilityPublisher.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"

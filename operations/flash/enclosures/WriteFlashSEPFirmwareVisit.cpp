@@ -1,9 +1,9 @@
 // The flash of one enclosure processor, on the performing thread.
 #include "operations/flash/enclosures/WriteFlashSEPFirmware.h"
 
-#include "common/Conversion.h"
-#include "common/DebugLogger.h"
-#include "common/Sleep.h"
+#include "common/text/Conversion.h"
+#include "common/streams/DebugLogger.h"
+#include "common/synchronization/Sleep.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/flash/controller/ControllerActivity.h"

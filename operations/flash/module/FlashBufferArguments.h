@@ -4,7 +4,7 @@
 // firmware file a user interface offers in their place.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
 #include "core/OperationReturn.h"

@@ -1,6 +1,6 @@
 #include "operations/flash/module/FlashImageArgument.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "schema/DeviceCommandReturn.h"

@@ -5,7 +5,7 @@
 // memory the operation cannot check, so it is never followed.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceOperation.h"
 #include "core/OperationReturn.h"
 

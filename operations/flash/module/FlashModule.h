@@ -8,7 +8,7 @@
 // class is not built carries no creator and registers nothing.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/DeviceOperationCreator.h"
 
 #include <cstddef>

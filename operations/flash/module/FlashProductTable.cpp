@@ -1,7 +1,7 @@
 // The product map and the minimum-revision map over the catalog in use.
 #include "operations/flash/module/FlashProductInfo.h"
 
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "core/KAVUModVocabulary.h"
 #include "operations/flash/module/FlashModVocabulary.h"
 

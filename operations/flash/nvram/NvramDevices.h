@@ -3,7 +3,7 @@
 // the controller offers, found by reading its bus parameters.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/Capability.h"
 #include "core/Device.h"
 

@@ -1,7 +1,7 @@
 #include "operations/flash/nvram/WriteFlashNVRAM.h"
 
-#include "common/Conversion.h"
-#include "common/DebugLogger.h"
+#include "common/text/Conversion.h"
+#include "common/streams/DebugLogger.h"
 #include "core/Capability.h"
 #include "core/Filter.h"
 #include "core/KAVUModVocabulary.h"

@@ -2,7 +2,7 @@
 // drive must give, which drives could join the array, and how far (in
 // which steps) the array can shrink or grow, worked on attribute trees;
 // then the availability of each of the five changes.
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/DeviceSearchMemo.h"
 #include "operations/config/plans/DataDriveSelection.h"
 #include "operations/config/arrays/DataDriveTransformationFilters.h"

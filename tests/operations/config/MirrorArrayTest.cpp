@@ -3,7 +3,7 @@
 // offers, the refusals that send nothing, the planned mirror saved as RAID
 // 1 or RAID 10 records, and the mirror through a temporary logical drive
 // joined to each logical drive, with its undo after a failed join.
-#include "common/CopyPtr.h"
+#include "common/containers/CopyPtr.h"
 #include "operations/config/arrays/WriteMirrorArray.h"
 #include "transport/records/IdentifyControllerLayout.h"
 #include "tests/operations/config/DataDriveRig.h"

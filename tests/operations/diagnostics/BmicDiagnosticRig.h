@@ -5,7 +5,7 @@
 // registered as the program has them before it decodes.
 #pragma once
 
-#include "common/Pair.h"
+#include "common/containers/Pair.h"
 #include "core/Attribute.h"
 #include "core/DeviceOperation.h"
 #include "tests/operations/diagnostics/DeviceVisitRig.h"

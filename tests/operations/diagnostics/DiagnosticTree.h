@@ -4,7 +4,7 @@
 // proxies by the first construction of the operation).
 #pragma once
 
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "core/AttributeComposite.h"
 #include "operations/diagnostics/module/CommandModule.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"

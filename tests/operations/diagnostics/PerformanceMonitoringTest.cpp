@@ -3,7 +3,7 @@
 // filter), and reading a sample (the request flags, the size learning, the
 // tree decoded from a sample's bytes by its structure version, a short
 // answer, the arguments and the filter).
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "core/AttributeComposite.h"
 #include "operations/diagnostics/operations/ReadPMSData.h"
 #include "operations/diagnostics/operations/WriteSetPMSState.h"

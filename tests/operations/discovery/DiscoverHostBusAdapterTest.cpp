@@ -1,4 +1,4 @@
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "operations/discovery/DiscoverHostBusAdapter.h"
 #include "operations/discovery/HostBusAdapterNames.h"
 #include "schema/HostBusAdapter.h"

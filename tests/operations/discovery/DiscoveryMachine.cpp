@@ -1,6 +1,6 @@
 #include "tests/operations/discovery/DiscoveryMachine.h"
 
-#include "common/CompoundList.h"
+#include "common/text/CompoundList.h"
 #include "core/DeviceFinder.h"
 #include "core/KAVUModVocabulary.h"
 #include "core/ModRoot.h"

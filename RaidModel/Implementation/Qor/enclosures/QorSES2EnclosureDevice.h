@@ -9,7 +9,7 @@
 #include "RaidLib/Ret.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachedDevice.h"
 #include "RaidModel/Interface/SES2EnclosureDevice.h"
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 
 #include <cstdint>

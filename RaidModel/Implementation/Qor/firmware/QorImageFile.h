@@ -9,7 +9,7 @@
 // decimal.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/AttributeValue.h"
 
 #include <cstdint>

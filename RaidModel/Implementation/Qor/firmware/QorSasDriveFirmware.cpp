@@ -13,7 +13,7 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorCapabilityChooser.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/firmware/QorImageFile.h"
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Device.h"
 
 #include <string>

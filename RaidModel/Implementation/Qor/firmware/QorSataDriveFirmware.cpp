@@ -27,7 +27,7 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/firmware/QorImageFile.h"
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Device.h"
 
 #include <algorithm>

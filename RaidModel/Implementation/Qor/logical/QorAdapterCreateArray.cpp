@@ -12,7 +12,7 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorReturnCodes.h"
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Attribute.h"
 #include "core/Capability.h"
 #include "core/Device.h"

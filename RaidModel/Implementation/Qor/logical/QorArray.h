@@ -8,7 +8,7 @@
 #pragma once
 
 #include "RaidModel/Interface/Array.h"
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 
 #include <string>
 

@@ -16,7 +16,7 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/values/QorTextCodes.h"
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Capability.h"
 #include "core/Device.h"
 #include "core/DeviceAssociation.h"

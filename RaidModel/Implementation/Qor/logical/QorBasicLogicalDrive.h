@@ -7,7 +7,7 @@
 #pragma once
 
 #include "RaidModel/Interface/BasicLogicalDrive.h"
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 
 #include <cstdint>
 #include <vector>

@@ -12,7 +12,7 @@
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
 #include "RaidModel/Implementation/Qor/logical/QorTaskProgress.h"
 #include "RaidModel/Interface/Progress.h"
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 
 #include <cstring>
 

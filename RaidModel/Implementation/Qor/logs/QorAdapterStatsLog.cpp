@@ -21,7 +21,7 @@
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 #include "RaidModel/Interface/CSVWriter.h"
 #include "RaidModel/Interface/XMLWriter.h"
-#include "common/Map.h"
+#include "common/containers/Map.h"
 #include "core/AttributeComposite.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"

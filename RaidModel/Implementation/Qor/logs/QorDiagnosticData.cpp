@@ -13,8 +13,8 @@
 #include "RaidLib/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/logs/QorDiagnosticsLibrary.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"
-#include "common/OutputStream.h"
-#include "common/OutputStreamToBuffer.h"
+#include "common/streams/OutputStream.h"
+#include "common/streams/OutputStreamToBuffer.h"
 
 #include <cstring>
 #include <string>

@@ -6,9 +6,9 @@
 // devices.
 #pragma once
 
-#include "common/Map.h"
-#include "common/OutputStream.h"
-#include "common/Vector.h"
+#include "common/containers/Map.h"
+#include "common/streams/OutputStream.h"
+#include "common/containers/Vector.h"
 
 #include <memory>
 #include <string>

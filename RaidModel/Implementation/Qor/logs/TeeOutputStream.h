@@ -5,9 +5,9 @@
 // the monitor starts and torn down only after it has stopped.
 #pragma once
 
-#include "common/List.h"
-#include "common/OutputStream.h"
-#include "common/SharedPtr.h"
+#include "common/containers/List.h"
+#include "common/streams/OutputStream.h"
+#include "common/containers/SharedPtr.h"
 
 #include <cstdio>
 

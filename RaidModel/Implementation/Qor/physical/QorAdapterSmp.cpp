@@ -11,7 +11,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Interface/ExpanderInfo.h"
 #include "RaidModel/Interface/SES2EnclosureDevice.h"
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/AttributeValue.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"

@@ -3,7 +3,7 @@
 // device SCSI commands go to, and the number of the enclosure.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 
 #include <cstdint>
 

@@ -18,7 +18,7 @@
 #include "RaidModel/Implementation/Qor/logical/QorTaskProgress.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/Progress.h"
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Device.h"
 #include "fsaapi/aif/AifStatuses.h"
 #include "fsaapi/aif/FsaTaskRecords.h"

@@ -3,7 +3,7 @@
 #include "RaidLib/FilterCollection.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "common/RememberedCast.h"
+#include "common/containers/RememberedCast.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "RaidLib/Ret.h"
 #include "RaidModel/Interface/HardDrive.h"
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 
 #include <cstdint>
 #include <string>

@@ -6,7 +6,7 @@
 
 #include "RaidModel/Implementation/Qor/physical/QorSASConnectorRecords.h"
 #include "RaidModel/Interface/SASConnector.h"
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 
 namespace Core {
 class Device;

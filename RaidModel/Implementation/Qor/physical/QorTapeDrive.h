@@ -7,7 +7,7 @@
 #include "RaidLib/Ret.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachedDevice.h"
 #include "RaidModel/Interface/TapeDrive.h"
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 
 #include <cstdint>
 #include <string>

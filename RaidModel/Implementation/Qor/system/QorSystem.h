@@ -11,8 +11,8 @@
 #include "RaidLib/Ret.h"
 #include "RaidModel/Interface/ModelEnums.h"
 #include "RaidModel/Interface/System.h"
-#include "common/List.h"
-#include "common/SharedPtr.h"
+#include "common/containers/List.h"
+#include "common/containers/SharedPtr.h"
 #include "fsaapi/core/FsaAdapterEnum.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 // such as "ATTR_VALUE_STATUS_OK" (Ok).
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorCapabilityChooser.h"
 
 #include "RaidModel/Implementation/Qor/values/QorTextCopies.h"
-#include "common/Conversion.h"
-#include "common/Map.h"
+#include "common/text/Conversion.h"
+#include "common/containers/Map.h"
 #include "core/Attribute.h"
 #include "core/Capability.h"
 #include "core/CapabilityFinder.h"

@@ -10,8 +10,8 @@
 // serves a caller that has one.
 #pragma once
 
-#include "common/OutputStream.h"
-#include "common/SharedPtr.h"
+#include "common/streams/OutputStream.h"
+#include "common/containers/SharedPtr.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorCapabilitySelection.h"
 
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Attribute.h"
 #include "core/Capability.h"
 #include "core/CapabilityFinder.h"

@@ -7,7 +7,7 @@
 // each result before it goes on.
 #pragma once
 
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 
 #include <string>
 

@@ -13,7 +13,7 @@
 #pragma once
 
 #include "RaidLib/Ret.h"
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 #include "core/AttributeValue.h"
 #include "core/DeviceOperation.h"
 #include "core/OperationReturn.h"

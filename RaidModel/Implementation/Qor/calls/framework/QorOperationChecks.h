@@ -4,7 +4,7 @@
 #pragma once
 
 #include "RaidLib/Ret.h"
-#include "common/SharedPtr.h"
+#include "common/containers/SharedPtr.h"
 
 #include <string>
 

@@ -15,7 +15,7 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorReturnCodes.h"
 #include "RaidModel/Implementation/Qor/logs/QorSmartNameMaps.h"
 #include "RaidModel/Implementation/Qor/values/QorTextCopies.h"
-#include "common/Conversion.h"
+#include "common/text/Conversion.h"
 #include "core/Device.h"
 
 #include <cerrno>
