@@ -5,7 +5,7 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 
 namespace KVXCOMMON {
 

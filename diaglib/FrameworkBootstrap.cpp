@@ -1,8 +1,8 @@
 #include "diaglib/FrameworkBootstrap.h"
 
 #include "RaidModel/Implementation/Qor/system/QorStorageModuleCreators.h"
-#include "core/Device.h"
-#include "core/KAVUModule.h"
+#include "core/devices/Device.h"
+#include "core/module/KAVUModule.h"
 #include "operations/diagnostics/module/CommandModule.h"
 #include "operations/diagnostics/module/DiagnosticModule.h"
 #include "operations/discovery/StorageModule.h"

@@ -1,4 +1,4 @@
-#include "core/DeviceFinder.h"
+#include "core/search/DeviceFinder.h"
 #include "diaglib/DiagReenumeratePredicates.h"
 #include "diaglib/DiscoverySettings.h"
 #include "diaglib/SDLCalls.h"

@@ -8,8 +8,8 @@
 #include "common/containers/Map.h"
 #include "common/containers/SharedPtr.h"
 #include "common/containers/Vector.h"
-#include "core/CloneConsumer.h"
-#include "core/Device.h"
+#include "core/devices/CloneConsumer.h"
+#include "core/devices/Device.h"
 #include "diaglib/KvxSharedPtr.h"
 #include "diaglib/report/SDReportHelper.h"
 

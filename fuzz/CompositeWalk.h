@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/containers/Map.h"
-#include "core/AttributeComposite.h"
+#include "core/attributes/AttributeComposite.h"
 
 #include <cstddef>
 #include <string>

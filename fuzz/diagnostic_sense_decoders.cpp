@@ -18,8 +18,8 @@
 #include "transport/BmicCommand.h"
 #include "transport/BmicCommandTemplates.h"
 #include "common/text/CompoundList.h"
-#include "core/Device.h"
-#include "core/ModRoot.h"
+#include "core/devices/Device.h"
+#include "core/devices/ModRoot.h"
 
 #include <cstddef>
 #include <cstdint>

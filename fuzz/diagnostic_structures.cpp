@@ -4,7 +4,7 @@
 // member is read through the bounds-checked reader, so a reply shorter than
 // its layout leaves members without values and is never read past its end.
 #include "common/containers/Map.h"
-#include "core/AttributeComposite.h"
+#include "core/attributes/AttributeComposite.h"
 #include "fuzz/CompositeWalk.h"
 #include "fuzz/FuzzInput.h"
 #include "operations/diagnostics/module/CommandModule.h"

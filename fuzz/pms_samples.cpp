@@ -7,7 +7,7 @@
 // answer.
 #include "common/text/CompoundList.h"
 #include "common/containers/Map.h"
-#include "core/AttributeComposite.h"
+#include "core/attributes/AttributeComposite.h"
 #include "fuzz/CompositeWalk.h"
 #include "fuzz/FuzzInput.h"
 #include "operations/diagnostics/operations/ReadPMSData.h"

@@ -3,7 +3,7 @@
 // offset an offset item gives when it lies inside the segment. The segment
 // sits on the heap at exactly its length, so a tagged item whose length or
 // fixed fields run past the end would be read past it.
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "fuzz/FuzzInput.h"
 #include "operations/diagnostics/operations/ReadSEPInfo.h"
 #include "schema/SEP.h"

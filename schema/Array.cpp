@@ -1,7 +1,7 @@
 #include "schema/Array.h"
 
-#include "core/KAVUModVocabulary.h"
-#include "core/TypedVisit.h"
+#include "core/module/KAVUModVocabulary.h"
+#include "core/operations/TypedVisit.h"
 #include "schema/ArrayVocabulary.h"
 #include "schema/CodeText.h"
 #include "schema/KeyText.h"

@@ -9,8 +9,8 @@
 #include "common/containers/CloneableInherit.h"
 #include "common/containers/List.h"
 #include "common/containers/SharedPtr.h"
-#include "core/DeviceComposite.h"
-#include "core/OperationRegistry.h"
+#include "core/devices/DeviceComposite.h"
+#include "core/module/OperationRegistry.h"
 #include "schema/DriveMap.h"
 #include "transport/BMICForwardDevice.h"
 

@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "core/KAVUModVocabulary.h"
-#include "core/TypedVisit.h"
+#include "core/module/KAVUModVocabulary.h"
+#include "core/operations/TypedVisit.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ArrayVocabulary.h"
 #include "transport/records/IdentifyControllerLayout.h"

@@ -2,7 +2,7 @@
 // with the texts of the controller code maps.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace StorageMod {

@@ -5,7 +5,7 @@
 // keys being backed up or restored. Each is applied to the array itself.
 #pragma once
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 
 // The stripe-too-large test, reported as the volume's full stripe.
 class FilterArrayLDTransformStatus : public Core::Filter {

@@ -1,7 +1,7 @@
 // The storage module's attribute names and values of arrays.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace StorageMod {

@@ -1,9 +1,9 @@
 #include "schema/ControllerFinders.h"
 
-#include "core/DeviceFinder.h"
-#include "core/DeviceSearchMemo.h"
-#include "core/DeviceTreeRevision.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/search/DeviceSearchMemo.h"
+#include "core/search/DeviceTreeRevision.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ArrayVocabulary.h"
 #include "schema/FailedArrayControllerVocabulary.h"

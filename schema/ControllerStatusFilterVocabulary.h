@@ -2,7 +2,7 @@
 // an operation, and the drive attribute the HBA-mode filter tests.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace StorageMod {

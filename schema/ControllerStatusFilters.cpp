@@ -1,8 +1,8 @@
 #include "schema/ControllerStatusFilters.h"
 
-#include "core/DeviceFinder.h"
-#include "core/DeviceSearchMemo.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/search/DeviceSearchMemo.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/ControllerStatusFilterVocabulary.h"

@@ -4,7 +4,7 @@
 // drives whose port modes disagree.
 #pragma once
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 
 // Passes when the array controller at or above the device (else the failed
 // one) has "ATTR_NAME_STATUS" "ATTR_VALUE_STATUS_OK"; a device without a

@@ -1,7 +1,7 @@
 #include "schema/DeviceCommandReturn.h"
 
-#include "core/AttributePublisher.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/attributes/AttributePublisher.h"
+#include "core/module/KAVUModVocabulary.h"
 
 #include <string>
 

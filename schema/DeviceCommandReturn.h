@@ -4,7 +4,7 @@
 // status in that return.
 #pragma once
 
-#include "core/OperationReturn.h"
+#include "core/operations/OperationReturn.h"
 #include "transport/PieceDownload.h"
 #include "transport/SCSIStatus.h"
 

@@ -3,8 +3,8 @@
 // the device finder's order; nothing for an empty start.
 #pragma once
 
-#include "core/Device.h"
-#include "core/DeviceFinder.h"
+#include "core/devices/Device.h"
+#include "core/search/DeviceFinder.h"
 
 namespace Schema {
 

@@ -1,8 +1,8 @@
 #include "schema/DiskExtent.h"
 
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
-#include "core/TypedVisit.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
+#include "core/operations/TypedVisit.h"
 #include "schema/DiskExtentVocabulary.h"
 #include "schema/NumberedChild.h"
 #include "schema/StorageVolumeDeviceVocabulary.h"

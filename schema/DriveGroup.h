@@ -7,10 +7,10 @@
 #include "common/containers/CloneableInherit.h"
 #include "common/containers/List.h"
 #include "common/containers/SharedPtr.h"
-#include "core/DeviceComposite.h"
-#include "core/KAVUModVocabulary.h"
-#include "core/OperationRegistry.h"
-#include "core/TypedVisit.h"
+#include "core/devices/DeviceComposite.h"
+#include "core/module/KAVUModVocabulary.h"
+#include "core/module/OperationRegistry.h"
+#include "core/operations/TypedVisit.h"
 #include "schema/NumberedChild.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "common/text/Conversion.h"
 #include "common/text/SecretWipe.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "platform/Kernel.h"
 #include "schema/ArrayController.h"
 #include "schema/ArrayControllerVocabulary.h"

@@ -10,9 +10,9 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/AttributePublisher.h"
-#include "core/Device.h"
-#include "core/OperationReturn.h"
+#include "core/attributes/AttributePublisher.h"
+#include "core/devices/Device.h"
+#include "core/operations/OperationReturn.h"
 
 #include <array>
 #include <ctime>

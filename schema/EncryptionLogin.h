@@ -5,8 +5,8 @@
 // the outcome. A refused password fails the operation's return.
 #pragma once
 
-#include "core/DeviceOperation.h"
-#include "core/OperationReturn.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/operations/OperationReturn.h"
 #include "schema/Encryption.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // plaintext volumes beside encrypted ones, automatic conversion), the
 // master key names, the key manager, and the local key cache.
 #include "common/synchronization/Sleep.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/ArrayController.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/Encryption.h"

@@ -1,7 +1,7 @@
 #include "schema/Expander.h"
 
-#include "core/KAVUModVocabulary.h"
-#include "core/TypedVisit.h"
+#include "core/module/KAVUModVocabulary.h"
+#include "core/operations/TypedVisit.h"
 #include "schema/ExpanderVocabulary.h"
 #include "schema/KeyText.h"
 #include "transport/DeviceHandle.h"

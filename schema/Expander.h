@@ -5,8 +5,8 @@
 
 #include "common/containers/CloneableInherit.h"
 #include "common/containers/SharedPtr.h"
-#include "core/DeviceComposite.h"
-#include "core/OperationRegistry.h"
+#include "core/devices/DeviceComposite.h"
+#include "core/module/OperationRegistry.h"
 #include "transport/BMICForwardDevice.h"
 #include "transport/ConcreteTransports.h"
 

@@ -2,7 +2,7 @@
 // operating system lists but that cannot be used.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace StorageMod {

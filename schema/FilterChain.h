@@ -8,8 +8,8 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/Device.h"
-#include "core/Filter.h"
+#include "core/devices/Device.h"
+#include "core/filters/Filter.h"
 #include "schema/Encryption.h"
 
 #include <functional>

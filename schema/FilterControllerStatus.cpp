@@ -1,6 +1,6 @@
 #include "schema/FilterControllerStatus.h"
 
-#include "core/DeviceSearchMemo.h"
+#include "core/search/DeviceSearchMemo.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/ControllerStatusFilters.h"

@@ -4,7 +4,7 @@
 // for want of its encryption boot password.
 #pragma once
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 
 class FilterControllerStatus : public Core::Filter {
 public:

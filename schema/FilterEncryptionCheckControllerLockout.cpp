@@ -1,6 +1,6 @@
 #include "schema/FilterEncryptionCheckControllerLockout.h"
 
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "schema/ArrayControllerVocabulary.h"
 
 Core::FilterReturn FilterEncryptionCheckControllerLockout::applyImpl(Common::shared_ptr<Core::Device> device) const

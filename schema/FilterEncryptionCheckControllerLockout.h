@@ -2,7 +2,7 @@
 // its encryption boot password refuses. It is handed the controller itself.
 #pragma once
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 
 class FilterEncryptionCheckControllerLockout : public Core::Filter {
 public:

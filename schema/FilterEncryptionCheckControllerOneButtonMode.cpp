@@ -1,6 +1,6 @@
 #include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
 
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "schema/ArrayControllerVocabulary.h"
 
 Core::FilterReturn FilterEncryptionCheckControllerOneButtonMode::applyImpl(Common::shared_ptr<Core::Device> device) const

@@ -2,7 +2,7 @@
 // in one-button encryption mode refuses. It is handed the controller.
 #pragma once
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 
 class FilterEncryptionCheckControllerOneButtonMode : public Core::Filter {
 public:

@@ -1,6 +1,6 @@
 #include "schema/FilterEncryptionCheckPrivilege.h"
 
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "schema/FilterEncryptionStatus.h"
 
 Core::FilterReturn FilterEncryptionCheckPrivilege::applyImpl(Common::shared_ptr<Core::Device>) const

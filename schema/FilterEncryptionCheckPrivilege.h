@@ -9,7 +9,7 @@
 // (reason, comment and advice), else the missing privilege's.
 #pragma once
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "schema/Encryption.h"
 
 class FilterEncryptionCheckPrivilege : public Core::Filter {

@@ -1,6 +1,6 @@
 #include "schema/FilterEncryptionStatus.h"
 
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/Encryption.h"
 

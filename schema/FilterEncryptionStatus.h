@@ -11,7 +11,7 @@
 // the login).
 #pragma once
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 
 class FilterEncryptionStatus : public Core::Filter {
 public:

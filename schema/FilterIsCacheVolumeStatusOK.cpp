@@ -1,7 +1,7 @@
 #include "schema/FilterIsCacheVolumeStatusOK.h"
 
-#include "core/Device.h"
-#include "core/DeviceFinder.h"
+#include "core/devices/Device.h"
+#include "core/search/DeviceFinder.h"
 #include "schema/ControllerFinders.h"
 
 Core::FilterReturn FilterIsCacheVolumeStatusOK::applyImpl(Common::shared_ptr<Core::Device> device) const

@@ -4,7 +4,7 @@
 // that is not in the tree does not hold the change back.
 #pragma once
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 
 class FilterIsCacheVolumeStatusOK : public Core::Filter {
 public:

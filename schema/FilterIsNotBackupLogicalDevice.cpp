@@ -1,6 +1,6 @@
 #include "schema/FilterIsNotBackupLogicalDevice.h"
 
-#include "core/Device.h"
+#include "core/devices/Device.h"
 
 Core::FilterReturn FilterIsNotBackupLogicalDevice::applyImpl(Common::shared_ptr<Core::Device> device) const
 {

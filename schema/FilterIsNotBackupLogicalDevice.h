@@ -3,7 +3,7 @@
 // other device passes; only the judged device's own type is read.
 #pragma once
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 
 class FilterIsNotBackupLogicalDevice : public Core::Filter {
 public:

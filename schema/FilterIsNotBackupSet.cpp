@@ -1,6 +1,6 @@
 #include "schema/FilterIsNotBackupSet.h"
 
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "schema/ControllerFinders.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // does every device that is neither an array nor a logical drive.
 #pragma once
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 
 class FilterIsNotBackupSet : public Core::Filter {
 public:

@@ -1,9 +1,9 @@
 #include "schema/HostBusAdapter.h"
 
 #include "common/containers/List.h"
-#include "core/AttributeValue.h"
-#include "core/KAVUModVocabulary.h"
-#include "core/TypedVisit.h"
+#include "core/attributes/AttributeValue.h"
+#include "core/module/KAVUModVocabulary.h"
+#include "core/operations/TypedVisit.h"
 #include "schema/HostBusAdapterVocabulary.h"
 #include "transport/DeviceHandle.h"
 

@@ -2,7 +2,7 @@
 // type value and the identifying attributes adapter discovery publishes.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace StorageMod {

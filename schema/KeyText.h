@@ -4,7 +4,7 @@
 // the prefix and number alone.
 #pragma once
 
-#include "core/Device.h"
+#include "core/devices/Device.h"
 
 #include <string>
 #include <string_view>

@@ -3,7 +3,7 @@
 // data offset and volume identifier of a logical drive, and the cache array.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace StorageMod {

@@ -1,8 +1,8 @@
 #include "schema/LogicalDriveCreationFilters.h"
 
 #include "common/text/Conversion.h"
-#include "core/DeviceSearchMemo.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceSearchMemo.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/Array.h"
 #include "schema/ControllerFinders.h"
 #include "schema/ControllerStatusFilters.h"

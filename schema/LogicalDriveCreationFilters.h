@@ -4,7 +4,7 @@
 // filters. They read the device tree only.
 #pragma once
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 
 // An array must be a data array (a cache array with `bCacheArray`), a
 // logical drive a data logical drive; any other device passes.

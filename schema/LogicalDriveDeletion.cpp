@@ -9,7 +9,7 @@
 #include "common/containers/Algorithms.h"
 #include "common/text/Conversion.h"
 #include "common/containers/Map.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/ArrayController.h"
 #include "schema/ArrayVocabulary.h"
 #include "schema/BusRescanPolicy.h"

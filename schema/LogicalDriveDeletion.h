@@ -2,7 +2,7 @@
 // deleted.
 #pragma once
 
-#include "core/OperationReturn.h"
+#include "core/operations/OperationReturn.h"
 #include "schema/LogicalDrive.h"
 
 namespace Schema {

@@ -1,8 +1,8 @@
 #include "schema/LogicalDriveDeletionFilters.h"
 
 #include "common/text/Conversion.h"
-#include "core/DeviceFinder.h"
-#include "core/DeviceSearchMemo.h"
+#include "core/search/DeviceFinder.h"
+#include "core/search/DeviceSearchMemo.h"
 #include "schema/ControllerFinders.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/LogicalDrive.h"

@@ -4,7 +4,7 @@
 // logical drive. They read the device tree only.
 #pragma once
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 
 class FilterIsNotCaching : public Core::Filter {
 public:

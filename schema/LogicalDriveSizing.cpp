@@ -3,8 +3,8 @@
 // offset of a configuration record and its legacy geometry table.
 #include "schema/LogicalDrive.h"
 
-#include "core/AttributeValue.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/attributes/AttributeValue.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/LogicalDriveRecordMaps.h"

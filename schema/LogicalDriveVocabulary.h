@@ -2,7 +2,7 @@
 // the texts of the logical-drive code maps.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace StorageMod {

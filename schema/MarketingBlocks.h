@@ -4,7 +4,7 @@
 // blocks and the block size.
 #pragma once
 
-#include "core/Device.h"
+#include "core/devices/Device.h"
 
 #include <cstddef>
 #include <string>

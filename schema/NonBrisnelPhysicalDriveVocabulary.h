@@ -2,7 +2,7 @@
 // system reaches directly.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace StorageMod {

@@ -1,6 +1,6 @@
 #include "schema/NumberedChild.h"
 
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 
 namespace Schema {
 

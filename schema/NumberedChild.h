@@ -3,7 +3,7 @@
 // reads the other device's type attribute, not its class.
 #pragma once
 
-#include "core/Device.h"
+#include "core/devices/Device.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "schema/Phy.h"
 
 #include "common/text/DigitText.h"
-#include "core/KAVUModVocabulary.h"
-#include "core/TypedVisit.h"
+#include "core/module/KAVUModVocabulary.h"
+#include "core/operations/TypedVisit.h"
 #include "schema/KeyText.h"
 #include "schema/PhyVocabulary.h"
 

@@ -1,7 +1,7 @@
 #include "schema/PhysicalDrive.h"
 
-#include "core/KAVUModVocabulary.h"
-#include "core/TypedVisit.h"
+#include "core/module/KAVUModVocabulary.h"
+#include "core/operations/TypedVisit.h"
 #include "schema/CodeText.h"
 #include "schema/KeyText.h"
 #include "schema/PhysicalDriveVocabulary.h"

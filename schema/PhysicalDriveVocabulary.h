@@ -2,7 +2,7 @@
 // behind an array controller, with the texts of the drive code maps.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace StorageMod {

@@ -1,7 +1,7 @@
 #include "schema/Port.h"
 
-#include "core/KAVUModVocabulary.h"
-#include "core/TypedVisit.h"
+#include "core/module/KAVUModVocabulary.h"
+#include "core/operations/TypedVisit.h"
 #include "schema/ControllerFinders.h"
 #include "schema/PortVocabulary.h"
 

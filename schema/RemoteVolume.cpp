@@ -1,7 +1,7 @@
 #include "schema/RemoteVolume.h"
 
-#include "core/KAVUModVocabulary.h"
-#include "core/TypedVisit.h"
+#include "core/module/KAVUModVocabulary.h"
+#include "core/operations/TypedVisit.h"
 #include "schema/RemoteVolumeVocabulary.h"
 
 namespace Schema {

@@ -1,8 +1,8 @@
 #include "schema/SEP.h"
 
 #include "common/text/Conversion.h"
-#include "core/KAVUModVocabulary.h"
-#include "core/TypedVisit.h"
+#include "core/module/KAVUModVocabulary.h"
+#include "core/operations/TypedVisit.h"
 #include "schema/CodeText.h"
 #include "schema/KeyText.h"
 #include "schema/SEPVocabulary.h"

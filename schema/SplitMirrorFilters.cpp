@@ -1,6 +1,6 @@
 #include "schema/SplitMirrorFilters.h"
 
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "schema/ArrayController.h"
 #include "schema/ControllerFinders.h"
 #include "transport/GlobalCapabilityMaskClass.h"

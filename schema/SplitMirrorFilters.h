@@ -7,7 +7,7 @@
 // addition, whether it can roll a primary back to its backup.
 #pragma once
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 
 class FilterSplitMirrorSupported : public Core::Filter {
 public:

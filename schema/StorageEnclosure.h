@@ -9,8 +9,8 @@
 #include "common/containers/List.h"
 #include "common/containers/Pair.h"
 #include "common/containers/SharedPtr.h"
-#include "core/DeviceComposite.h"
-#include "core/OperationRegistry.h"
+#include "core/devices/DeviceComposite.h"
+#include "core/module/OperationRegistry.h"
 #include "transport/BMICForwardDevice.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // node publishes, beside the volume texts of StorageVolumeVocabulary.h.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace StorageMod {

@@ -2,7 +2,7 @@
 // volumes, and the association that links a logical drive to its volume.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace StorageMod {

@@ -1,7 +1,7 @@
 #include "schema/TapeDrive.h"
 
-#include "core/KAVUModVocabulary.h"
-#include "core/TypedVisit.h"
+#include "core/module/KAVUModVocabulary.h"
+#include "core/operations/TypedVisit.h"
 #include "schema/KeyText.h"
 #include "schema/TapeDriveVocabulary.h"
 

@@ -1,8 +1,8 @@
 #include "schema/TrackedKindBelow.h"
 
-#include "core/DeviceSearchMemo.h"
-#include "core/DeviceTreeRevision.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceSearchMemo.h"
+#include "core/search/DeviceTreeRevision.h"
+#include "core/module/KAVUModVocabulary.h"
 
 #include <optional>
 

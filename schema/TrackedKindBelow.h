@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "common/containers/SharedPtr.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 
 namespace Schema {
 

@@ -1,7 +1,7 @@
 #include "schema/TransformationFilters.h"
 
-#include "core/Device.h"
-#include "core/DeviceSearchMemo.h"
+#include "core/devices/Device.h"
+#include "core/search/DeviceSearchMemo.h"
 #include "schema/ControllerFinders.h"
 
 #include <initializer_list>

@@ -5,7 +5,7 @@
 // encoded, the unit configured, transformation memory present).
 #pragma once
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 
 class FilterCacheStatus : public Core::Filter {
 public:

@@ -2,7 +2,7 @@
 // outcome is reported with, beside the framework's success and failure.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace CommandMod {

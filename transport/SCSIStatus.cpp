@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "transport/CommandModVocabulary.h"
 
 using Interface::KAVUMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE;

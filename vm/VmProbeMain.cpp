@@ -7,9 +7,9 @@
 //
 // Lines: "<what> <key>=<value> ..." with values that hold no spaces (spaces
 // inside a value are printed as '_').
-#include "core/Device.h"
-#include "core/KAVUModule.h"
-#include "core/ModRoot.h"
+#include "core/devices/Device.h"
+#include "core/module/KAVUModule.h"
+#include "core/devices/ModRoot.h"
 #include "operations/discovery/StorageModule.h"
 #include "platform/Kernel.h"
 #include "schema/NonBrisnelPhysicalDrive.h"

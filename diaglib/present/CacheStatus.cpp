@@ -4,7 +4,7 @@
 // cache, not working as a plain host bus adapter and not bypassing the
 // cache on every such drive.
 #include "common/text/Conversion.h"
-#include "core/DeviceFinder.h"
+#include "core/search/DeviceFinder.h"
 #include "diaglib/present/StatusSections.h"
 #include "diaglib/present/StatusTables.h"
 

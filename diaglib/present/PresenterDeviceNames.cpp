@@ -1,5 +1,5 @@
 #include "common/text/Conversion.h"
-#include "core/DeviceFinder.h"
+#include "core/search/DeviceFinder.h"
 #include "diaglib/DisplayNames.h"
 #include "diaglib/present/CKWTPresenter.h"
 

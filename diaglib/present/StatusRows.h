@@ -7,7 +7,7 @@
 
 #include "common/containers/List.h"
 #include "common/containers/Map.h"
-#include "core/AttributeSource.h"
+#include "core/attributes/AttributeSource.h"
 
 #include <cstddef>
 #include <string>

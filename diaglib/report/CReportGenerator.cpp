@@ -1,7 +1,7 @@
 #include "diaglib/report/CReportGenerator.h"
 
 #include "common/streams/OutputStreamToBuffer.h"
-#include "core/KAVUModule.h"
+#include "core/module/KAVUModule.h"
 #include "diaglib/DiscoverySettings.h"
 #include "diaglib/SDLGlobals.h"
 #include "diaglib/present/CKWTPresenter.h"

@@ -9,9 +9,9 @@
 #include "common/containers/Map.h"
 #include "common/containers/Pair.h"
 #include "common/containers/Set.h"
-#include "core/AttributeComposite.h"
-#include "core/AttributeValue.h"
-#include "core/Device.h"
+#include "core/attributes/AttributeComposite.h"
+#include "core/attributes/AttributeValue.h"
+#include "core/devices/Device.h"
 #include "diaglib/report/KWTStateReporter.h"
 #include "diaglib/report/Property.h"
 

@@ -6,8 +6,8 @@
 
 #include "common/containers/Algorithms.h"
 #include "common/text/Conversion.h"
-#include "core/Attribute.h"
-#include "core/DeviceFinder.h"
+#include "core/attributes/Attribute.h"
+#include "core/search/DeviceFinder.h"
 #include "diaglib/SDLGlobals.h"
 #include "diaglib/present/CKWTPresenter.h"
 #include "diaglib/report/ReportVocabulary.h"

@@ -5,7 +5,7 @@
 // progress.
 #pragma once
 
-#include "core/Device.h"
+#include "core/devices/Device.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 // node's association names. Nothing here changes a node.
 #include "diaglib/report/CReportGenerator.h"
 
-#include "core/Attribute.h"
-#include "core/DeviceFinder.h"
+#include "core/attributes/Attribute.h"
+#include "core/search/DeviceFinder.h"
 #include "diaglib/SDLGlobals.h"
 #include "diaglib/report/DecodedNode.h"
 

@@ -3,7 +3,7 @@
 // that bActivePathNumber names, when that path is present.
 #pragma once
 
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "transport/WireBytes.h"
 
 namespace Operations {

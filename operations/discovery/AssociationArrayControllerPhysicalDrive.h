@@ -3,7 +3,7 @@
 // drive cages. Drives in or entering HBA mode are not unassigned drives.
 #pragma once
 
-#include "core/DeviceAssociationOperation.h"
+#include "core/associations/DeviceAssociationOperation.h"
 #include "operations/discovery/StorageModuleNames.h"
 
 #include <string>

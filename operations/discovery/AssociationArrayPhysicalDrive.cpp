@@ -1,9 +1,9 @@
 #include "operations/discovery/AssociationArrayPhysicalDrive.h"
 
 #include "common/containers/RememberedCast.h"
-#include "core/DeviceFinder.h"
-#include "core/DeviceSearchMemo.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/search/DeviceSearchMemo.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/DiscoveryVocabulary.h"
 #include "operations/discovery/PeripheryVocabulary.h"
 #include "schema/Array.h"

@@ -3,7 +3,7 @@
 // both sides (the array lists the drives, each drive lists its arrays).
 #pragma once
 
-#include "core/DeviceAssociationOperation.h"
+#include "core/associations/DeviceAssociationOperation.h"
 #include "operations/discovery/StorageModuleNames.h"
 #include "schema/DriveMap.h"
 

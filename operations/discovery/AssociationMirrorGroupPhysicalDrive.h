@@ -2,7 +2,7 @@
 // drives of its controller whose drive index its drive list names.
 #pragma once
 
-#include "core/DeviceAssociationOperation.h"
+#include "core/associations/DeviceAssociationOperation.h"
 #include "operations/discovery/StorageModuleNames.h"
 
 #include <string>

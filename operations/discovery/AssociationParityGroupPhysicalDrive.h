@@ -3,7 +3,7 @@
 // group holds it.
 #pragma once
 
-#include "core/DeviceAssociationOperation.h"
+#include "core/associations/DeviceAssociationOperation.h"
 #include "operations/discovery/StorageModuleNames.h"
 
 #include <string>

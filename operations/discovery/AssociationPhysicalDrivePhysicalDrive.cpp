@@ -1,9 +1,9 @@
 #include "operations/discovery/AssociationPhysicalDrivePhysicalDrive.h"
 
 #include "common/text/Conversion.h"
-#include "core/DeviceFinder.h"
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/ControllerAnswerFields.h"
 #include "operations/discovery/DiscoveryVocabulary.h"
 #include "operations/discovery/LogicalDriveScan.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "common/containers/Map.h"
-#include "core/DeviceAssociationOperation.h"
+#include "core/associations/DeviceAssociationOperation.h"
 #include "operations/discovery/StorageModuleNames.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "operations/discovery/AssociationPortDevice.h"
 
 #include "common/text/Conversion.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/DiscoveryVocabulary.h"
 #include "schema/ArrayController.h"
 #include "schema/ArrayControllerVocabulary.h"

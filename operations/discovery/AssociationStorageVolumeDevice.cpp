@@ -1,7 +1,7 @@
 #include "operations/discovery/AssociationStorageVolumeDevice.h"
 
 #include "common/text/Conversion.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/DriveIdentificationVocabulary.h"
 #include "operations/discovery/StorageVolumeVocabulary.h"
 #include "schema/ArrayControllerVocabulary.h"

@@ -5,7 +5,7 @@
 // neither matched, a remote volume.
 #pragma once
 
-#include "core/DeviceAssociationOperation.h"
+#include "core/associations/DeviceAssociationOperation.h"
 #include "operations/discovery/StorageModuleNames.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "operations/discovery/AttributeWriting.h"
 
-#include "core/AttributePublisher.h"
-#include "core/DeviceSearchMemo.h"
+#include "core/attributes/AttributePublisher.h"
+#include "core/search/DeviceSearchMemo.h"
 
 #include <charconv>
 #include <cstdint>

@@ -13,7 +13,7 @@
 // its writes goes as each re-enumeration ends.
 #pragma once
 
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "transport/WireBytes.h"
 #include "transport/WireText.h"
 

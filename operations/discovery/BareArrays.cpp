@@ -1,8 +1,8 @@
 #include "operations/discovery/BareArrays.h"
 
 #include "common/containers/RememberedCast.h"
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/ArrayVocabulary.h"
 
 namespace Operations {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/Capability.h"
+#include "core/capabilities/Capability.h"
 
 namespace Operations {
 

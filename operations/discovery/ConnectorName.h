@@ -4,7 +4,7 @@
 // short name.
 #pragma once
 
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "transport/WireBytes.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 // controllers and host bus adapters) and runs no discovery inside those.
 #pragma once
 
-#include "core/Device.h"
+#include "core/devices/Device.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "operations/discovery/DiscoverArray.h"
 
 #include "common/containers/Map.h"
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/BareArrays.h"
 #include "operations/discovery/ControllerAnswerFields.h"
 #include "operations/discovery/LogicalDriveScan.h"

@@ -14,8 +14,8 @@
 #pragma once
 
 #include "common/containers/List.h"
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
 #include "operations/discovery/StorageModuleNames.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"

@@ -4,8 +4,8 @@
 // controller carrying what the operating system knows of it.
 #pragma once
 
-#include "core/DeviceOperation.h"
-#include "core/ModRoot.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/devices/ModRoot.h"
 #include "operations/discovery/StorageModuleNames.h"
 
 #include <string>

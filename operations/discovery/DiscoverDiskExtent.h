@@ -2,7 +2,7 @@
 // when it is mounted itself, and each mounted partition.
 #pragma once
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "operations/discovery/StorageModuleNames.h"
 #include "schema/StorageVolume.h"
 

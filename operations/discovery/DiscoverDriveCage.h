@@ -4,7 +4,7 @@
 // for that box. A location whose sense fails gets no cage.
 #pragma once
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "operations/discovery/StorageModuleNames.h"
 #include "schema/StorageEnclosure.h"
 #include "transport/WireBytes.h"

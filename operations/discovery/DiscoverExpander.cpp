@@ -1,7 +1,7 @@
 #include "operations/discovery/DiscoverExpander.h"
 
 #include "common/text/Conversion.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/ActivePath.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/discovery/ConnectorName.h"

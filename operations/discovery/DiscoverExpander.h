@@ -5,8 +5,8 @@
 // automatically; a front end enables it.
 #pragma once
 
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
 #include "operations/discovery/StorageModuleNames.h"
 #include "schema/ArrayController.h"
 #include "schema/StorageEnclosure.h"

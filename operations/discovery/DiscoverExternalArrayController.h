@@ -5,7 +5,7 @@
 // the box index of its remote enclosure.
 #pragma once
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "operations/discovery/StorageModuleNames.h"
 #include "schema/ArrayController.h"
 

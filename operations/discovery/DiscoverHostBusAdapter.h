@@ -3,8 +3,8 @@
 // carrying its PCI identity, location, slot, kind, versions and names.
 #pragma once
 
-#include "core/DeviceOperation.h"
-#include "core/ModRoot.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/devices/ModRoot.h"
 #include "operations/discovery/StorageModuleNames.h"
 
 #include <string>

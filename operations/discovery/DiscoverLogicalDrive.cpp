@@ -1,7 +1,7 @@
 #include "operations/discovery/DiscoverLogicalDrive.h"
 
-#include "core/KAVUModVocabulary.h"
-#include "core/OperationContext.h"
+#include "core/module/KAVUModVocabulary.h"
+#include "core/operations/OperationContext.h"
 #include "schema/ArrayController.h"
 #include "schema/ControllerFinders.h"
 #include "schema/LogicalDrive.h"

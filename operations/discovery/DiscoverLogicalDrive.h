@@ -6,7 +6,7 @@
 // device handle is asked of the operating-system layer afresh.
 #pragma once
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "operations/discovery/StorageModuleNames.h"
 #include "schema/Array.h"
 

@@ -4,7 +4,7 @@
 // info tells. A run hands over all of its groups or none.
 #pragma once
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "operations/discovery/StorageModuleNames.h"
 #include "schema/LogicalDrive.h"
 

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
 #include "operations/discovery/StorageModuleNames.h"
 #include "schema/HostBusAdapter.h"
 #include "schema/StorageEnclosure.h"

@@ -5,7 +5,7 @@
 // tells.
 #pragma once
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "operations/discovery/StorageModuleNames.h"
 #include "schema/LogicalDrive.h"
 

@@ -1,7 +1,7 @@
 #include "operations/discovery/DiscoverPhy.h"
 
 #include "common/containers/RememberedCast.h"
-#include "core/DeviceSearchMemo.h"
+#include "core/search/DeviceSearchMemo.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/discovery/KeptDriveIdentify.h"
 #include "operations/discovery/PeripheryVocabulary.h"

@@ -4,7 +4,7 @@
 // type and BMIC index of what is attached. Not run automatically.
 #pragma once
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "operations/discovery/StorageModuleNames.h"
 #include "schema/Expander.h"
 #include "schema/PhysicalDrive.h"

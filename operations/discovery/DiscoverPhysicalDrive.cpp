@@ -1,8 +1,8 @@
 #include "operations/discovery/DiscoverPhysicalDrive.h"
 
 #include "common/containers/RememberedCast.h"
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/BareArrays.h"
 #include "operations/discovery/BoxedDrives.h"
 #include "operations/discovery/ControllerAnswerFields.h"

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "common/containers/CopyPtr.h"
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "operations/discovery/EnumerationSenses.h"
 #include "operations/discovery/StorageModuleNames.h"
 #include "schema/ArrayController.h"

@@ -5,8 +5,8 @@
 // the state and identity of the cable plugged in.
 #pragma once
 
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
 #include "schema/ArrayController.h"
 #include "transport/WireBytes.h"
 

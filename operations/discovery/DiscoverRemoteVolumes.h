@@ -5,9 +5,9 @@
 // box index is AssociationRemoteVolumeExternalController.
 #pragma once
 
-#include "core/DeviceAssociationOperation.h"
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
+#include "core/associations/DeviceAssociationOperation.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
 #include "operations/discovery/StorageModuleNames.h"
 #include "schema/ArrayController.h"
 

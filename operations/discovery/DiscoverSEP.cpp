@@ -1,8 +1,8 @@
 #include "operations/discovery/DiscoverSEP.h"
 
 #include "common/text/Conversion.h"
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/ActivePath.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/discovery/ConnectorName.h"

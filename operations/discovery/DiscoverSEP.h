@@ -7,8 +7,8 @@
 // enclosure's subcomponents for two enclosure families, and a model name.
 #pragma once
 
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
 #include "operations/discovery/StorageModuleNames.h"
 #include "schema/ArrayController.h"
 #include "schema/SEP.h"

@@ -2,8 +2,8 @@
 
 #include "common/containers/Algorithms.h"
 #include "common/text/Conversion.h"
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/discovery/ConnectorName.h"
 #include "operations/discovery/ControllerAnswerFields.h"

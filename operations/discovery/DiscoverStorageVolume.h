@@ -3,7 +3,7 @@
 // with its device node, bus type, in-use state, identity and geometry.
 #pragma once
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "operations/discovery/StorageModuleNames.h"
 #include "schema/ArrayController.h"
 #include "schema/HostBusAdapter.h"

@@ -1,6 +1,6 @@
 #include "operations/discovery/DiscoverTapeDrive.h"
 
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/discovery/BoxedDrives.h"
 #include "operations/discovery/ConnectorName.h"

@@ -8,8 +8,8 @@
 // 4K-native physical drive.
 #pragma once
 
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
 #include "operations/discovery/StorageModuleNames.h"
 #include "schema/ArrayController.h"
 #include "schema/DriveCage.h"

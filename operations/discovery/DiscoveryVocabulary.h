@@ -3,7 +3,7 @@
 // logical drive's level they read and the reason their filters give.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace StorageMod {

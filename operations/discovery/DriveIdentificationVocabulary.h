@@ -1,7 +1,7 @@
 // Names the identification of drives behind host bus adapters publishes.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace StorageMod {

@@ -2,7 +2,7 @@
 // beside those of the device classes' own vocabularies.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace StorageMod {

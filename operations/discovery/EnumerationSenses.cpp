@@ -1,9 +1,9 @@
 #include "operations/discovery/EnumerationSenses.h"
 
 #include "common/containers/Map.h"
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
-#include "core/DeviceSearchMemo.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/search/DeviceSearchMemo.h"
 #include "transport/CommandWriteCount.h"
 #include "transport/DeviceIterators.h"
 

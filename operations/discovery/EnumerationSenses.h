@@ -20,9 +20,9 @@
 
 #include "common/containers/CopyPtr.h"
 #include "common/containers/SharedPtr.h"
-#include "core/AttributeValue.h"
-#include "core/OperationContext.h"
-#include "core/OperationReturn.h"
+#include "core/attributes/AttributeValue.h"
+#include "core/operations/OperationContext.h"
+#include "core/operations/OperationReturn.h"
 #include "schema/DeviceCommandReturn.h"
 
 #include <cstdint>

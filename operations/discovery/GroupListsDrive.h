@@ -4,7 +4,7 @@
 
 #include "common/containers/Algorithms.h"
 #include "common/containers/SharedPtr.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "schema/PhysicalDrive.h"
 
 namespace Operations {

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "common/containers/CopyPtr.h"
-#include "core/OperationReturn.h"
+#include "core/operations/OperationReturn.h"
 #include "operations/discovery/EnumerationSenses.h"
 #include "schema/ControllerRecords.h"
 

@@ -8,7 +8,7 @@
 // re-enumeration already had from the controller are taken from `senses`.
 #pragma once
 
-#include "core/OperationReturn.h"
+#include "core/operations/OperationReturn.h"
 #include "operations/discovery/ControllerAnswerFields.h"
 #include "operations/discovery/EnumerationSenses.h"
 #include "schema/DeviceCommandReturn.h"

@@ -1,7 +1,7 @@
 #include "operations/discovery/MirrorDrivePairInfo.h"
 
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/DiscoveryVocabulary.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"

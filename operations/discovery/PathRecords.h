@@ -6,7 +6,7 @@
 #pragma once
 
 #include "common/containers/List.h"
-#include "core/AttributeValue.h"
+#include "core/attributes/AttributeValue.h"
 #include "transport/WireBytes.h"
 
 namespace Operations {

@@ -3,7 +3,7 @@
 // device classes' own vocabularies and the enclosure discoveries'.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace StorageMod {

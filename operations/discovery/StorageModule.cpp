@@ -1,6 +1,6 @@
 #include "operations/discovery/StorageModule.h"
 
-#include "core/SchemaRegistry.h"
+#include "core/module/SchemaRegistry.h"
 #include "operations/discovery/StorageModuleNames.h"
 #include "operations/discovery/StorageModuleTypes.h"
 #include "transport/SCSIStatus.h"

@@ -19,7 +19,7 @@
 
 #include "common/containers/List.h"
 #include "common/containers/SharedPtr.h"
-#include "core/DeviceOperationCreator.h"
+#include "core/module/DeviceOperationCreator.h"
 
 #include <cstddef>
 #include <string>

@@ -3,7 +3,7 @@
 // other layers may name the same texts in their own namespaces.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace StorageMod {

@@ -4,7 +4,7 @@
 // order in which a re-enumeration runs a device's operations.
 #include "operations/discovery/StorageModule.h"
 
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/StorageModuleNames.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ArrayVocabulary.h"

@@ -1,7 +1,7 @@
 #include "operations/discovery/StorageModuleTypes.h"
 
-#include "core/KAVUModVocabulary.h"
-#include "core/ModRoot.h"
+#include "core/module/KAVUModVocabulary.h"
+#include "core/devices/ModRoot.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"
 #include "schema/ArrayControllerVocabulary.h"

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "core/OperationList.h"
+#include "core/module/OperationList.h"
 #include "operations/discovery/StorageModule.h"
 
 namespace Interface {

@@ -1,7 +1,7 @@
 // Names the storage-volume discoveries and the volume association use.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace StorageMod {

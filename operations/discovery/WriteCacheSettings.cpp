@@ -1,7 +1,7 @@
 #include "operations/discovery/WriteCacheSettings.h"
 
-#include "core/Device.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/devices/Device.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/ClosedStringCapability.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/DeviceCommandReturn.h"

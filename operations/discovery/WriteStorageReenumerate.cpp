@@ -1,7 +1,7 @@
 #include "operations/discovery/WriteStorageReenumerate.h"
 
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/ClosedStringCapability.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ArrayVocabulary.h"

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "common/containers/List.h"
-#include "core/CapabilityPublisher.h"
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
 #include "operations/discovery/StorageModuleNames.h"
 
 #include <string>

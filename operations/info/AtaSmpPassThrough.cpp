@@ -1,9 +1,9 @@
 #include "operations/info/AtaSmpPassThrough.h"
 
 #include "common/containers/RememberedCast.h"
-#include "core/Device.h"
-#include "core/FilterRefusal.h"
-#include "core/FilterReturn.h"
+#include "core/devices/Device.h"
+#include "core/filters/FilterRefusal.h"
+#include "core/filters/FilterReturn.h"
 #include "operations/info/PassThroughArguments.h"
 #include "transport/ATACommand.h"
 #include "transport/SMPCommand.h"

@@ -7,8 +7,8 @@
 // is sent, with the filter's reason: as reads, perform asks them no guard.
 #pragma once
 
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
 #include "schema/Expander.h"
 
 #include <string>

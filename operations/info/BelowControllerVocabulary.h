@@ -2,7 +2,7 @@
 // read, as the reads of those devices publish them.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace StorageMod {

@@ -1,7 +1,7 @@
 #include "operations/info/BmicPassThrough.h"
 
-#include "core/Device.h"
-#include "core/FilterReturn.h"
+#include "core/devices/Device.h"
+#include "core/filters/FilterReturn.h"
 #include "operations/info/PassThroughArguments.h"
 #include "operations/info/PrivateRequestSense.h"
 #include "transport/BmicCommand.h"

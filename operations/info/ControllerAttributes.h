@@ -3,8 +3,8 @@
 // "ATTR_VALUE_" and "_TRUE" or "_FALSE" appended.
 #pragma once
 
-#include "core/Attribute.h"
-#include "core/Device.h"
+#include "core/attributes/Attribute.h"
+#include "core/devices/Device.h"
 
 #include <cstdint>
 #include <string>

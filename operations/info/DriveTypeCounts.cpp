@@ -2,9 +2,9 @@
 // drives and physical drives by role, with the caching-array and
 // no-battery warnings. Everything comes from attributes other reads left on
 // the devices; nothing is sent.
-#include "core/DeviceAssociation.h"
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/associations/DeviceAssociation.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/info/BelowControllerVocabulary.h"
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/ReadArrayControllerInfo.h"

@@ -3,7 +3,7 @@
 // so no drive count or filter reads a stale "enabled".
 #pragma once
 
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "schema/ArrayController.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The logical drive's parity initialization and surface analysis from the
 // controller's surface status, and the marks on the physical drives that a
 // rebuild of the logical drive involves.
-#include "core/DeviceFinder.h"
+#include "core/search/DeviceFinder.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadLogicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"

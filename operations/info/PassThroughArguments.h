@@ -5,9 +5,9 @@
 // from outside the process can name a command to send.
 #pragma once
 
-#include "core/AttributePublisher.h"
-#include "core/DeviceOperation.h"
-#include "core/OperationReturn.h"
+#include "core/attributes/AttributePublisher.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/operations/OperationReturn.h"
 #include "schema/DeviceCommandReturn.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 // write-buffer download modes, and how the drive is exposed to the host in
 // host-bus-adapter and mixed port modes.
 #include "common/text/Conversion.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "operations/discovery/DiscoverPorts.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadPhysicalDriveInfo.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/Capability.h"
+#include "core/capabilities/Capability.h"
 
 namespace Operations {
 namespace PolicyCapability {

@@ -3,8 +3,8 @@
 // maximum stripe sizes bound the sizes when the controller reports them;
 // otherwise a fixed list applies. A stripe profile chosen by controller
 // name and firmware family gives the defaults.
-#include "core/Capability.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/capabilities/Capability.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/info/ControllerNameSets.h"
 #include "operations/info/ReadArrayControllerInfo.h"
 #include "schema/ArrayControllerVocabulary.h"

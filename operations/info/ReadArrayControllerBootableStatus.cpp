@@ -1,9 +1,9 @@
 #include "operations/info/ReadArrayControllerBootableStatus.h"
 
 #include "common/text/Conversion.h"
-#include "core/AttributePublisher.h"
-#include "core/FilterReturn.h"
-#include "core/OperationReturn.h"
+#include "core/attributes/AttributePublisher.h"
+#include "core/filters/FilterReturn.h"
+#include "core/operations/OperationReturn.h"
 #include "transport/BootRecords.h"
 #include "transport/PlatformVariables.h"
 

@@ -5,8 +5,8 @@
 // whose slot is not known or that sit in an external cabinet.
 #pragma once
 
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
 #include "schema/ArrayController.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "operations/info/ReadArrayControllerInfo.h"
 
-#include "core/OperationContext.h"
+#include "core/operations/OperationContext.h"
 #include "operations/discovery/EnumerationSenses.h"
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/ControllerNameSets.h"

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "common/containers/CopyPtr.h"
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "operations/discovery/EnumerationSenses.h"
 #include "operations/info/ControllerInfoRecords.h"
 #include "schema/ArrayController.h"

@@ -1,8 +1,8 @@
 #include "operations/info/ReadArrayInfo.h"
 
 #include "common/text/Conversion.h"
-#include "core/DeviceFinder.h"
-#include "core/OperationContext.h"
+#include "core/search/DeviceFinder.h"
+#include "core/operations/OperationContext.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "schema/ControllerFinders.h"
 #include "schema/PhysicalDrive.h"

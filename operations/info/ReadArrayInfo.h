@@ -7,7 +7,7 @@
 #pragma once
 
 #include "common/containers/Map.h"
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "operations/discovery/EnumerationSenses.h"
 #include "schema/Array.h"
 

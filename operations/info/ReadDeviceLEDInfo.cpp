@@ -1,7 +1,7 @@
 #include "operations/info/ReadDeviceLEDInfo.h"
 
-#include "core/AttributePublisher.h"
-#include "core/OperationReturn.h"
+#include "core/attributes/AttributePublisher.h"
+#include "core/operations/OperationReturn.h"
 #include "operations/info/ReplyBytes.h"
 #include "schema/DeviceCommandReturn.h"
 #include "transport/BmicCommandTemplates.h"

@@ -6,8 +6,8 @@
 // progress attributes of the logical-drive read on the drive.
 #pragma once
 
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
 #include "schema/LogicalDrive.h"
 
 #include <string>

@@ -8,8 +8,8 @@
 // behind a controller only where enabled or performed by name.
 #pragma once
 
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
 #include "schema/NonBrisnelPhysicalDrive.h"
 #include "schema/PhysicalDrive.h"
 

@@ -1,6 +1,6 @@
 #include "operations/info/ReadLogicalDriveInfo.h"
 
-#include "core/OperationContext.h"
+#include "core/operations/OperationContext.h"
 #include "operations/discovery/KeptControllerSense.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReplyBytes.h"

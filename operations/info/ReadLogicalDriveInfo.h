@@ -9,7 +9,7 @@
 
 #include "common/containers/CopyPtr.h"
 #include "common/containers/SharedPtr.h"
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "operations/discovery/EnumerationSenses.h"
 #include "schema/ControllerRecords.h"
 #include "schema/DriveMap.h"

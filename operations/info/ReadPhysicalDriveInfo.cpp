@@ -2,7 +2,7 @@
 
 #include "common/text/Conversion.h"
 #include "common/containers/List.h"
-#include "core/DeviceFinder.h"
+#include "core/search/DeviceFinder.h"
 #include "operations/discovery/KeptDriveIdentify.h"
 #include "operations/discovery/PathRecords.h"
 #include "operations/discovery/AttributeWriting.h"

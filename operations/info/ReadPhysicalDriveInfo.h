@@ -8,7 +8,7 @@
 
 #include "common/containers/CopyPtr.h"
 #include "common/containers/SharedPtr.h"
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/ControllerRecords.h"
 #include "schema/PhysicalDrive.h"
 #include "transport/WireBytes.h"

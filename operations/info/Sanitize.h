@@ -7,10 +7,10 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/AttributePublisher.h"
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
-#include "core/OperationReturn.h"
+#include "core/attributes/AttributePublisher.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/operations/OperationReturn.h"
 
 #include <string>
 

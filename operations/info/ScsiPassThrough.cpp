@@ -1,8 +1,8 @@
 #include "operations/info/ScsiPassThrough.h"
 
 #include "common/containers/RememberedCast.h"
-#include "core/Device.h"
-#include "core/FilterReturn.h"
+#include "core/devices/Device.h"
+#include "core/filters/FilterReturn.h"
 #include "operations/info/PassThroughArguments.h"
 #include "operations/info/PrivateRequestSense.h"
 #include "transport/ScsiCommand.h"

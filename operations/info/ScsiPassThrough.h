@@ -5,8 +5,8 @@
 // Neither runs during re-enumeration.
 #pragma once
 
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "operations/info/WriteAllowedControllerDiscovery.h"
 
-#include "core/Capability.h"
-#include "core/KAVUModVocabulary.h"
-#include "core/OperationReturn.h"
+#include "core/capabilities/Capability.h"
+#include "core/module/KAVUModVocabulary.h"
+#include "core/operations/OperationReturn.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/DeviceCommandReturn.h"
 #include "transport/AllowedControllerPolicy.h"

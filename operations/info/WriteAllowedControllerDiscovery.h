@@ -3,9 +3,9 @@
 // everyone. The policy itself lives with adapter discovery, which reads it.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
-#include "core/ModRoot.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/devices/ModRoot.h"
 
 #include <string>
 

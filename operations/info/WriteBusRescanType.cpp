@@ -1,7 +1,7 @@
 #include "operations/info/WriteBusRescanType.h"
 
-#include "core/KAVUModVocabulary.h"
-#include "core/OperationReturn.h"
+#include "core/module/KAVUModVocabulary.h"
+#include "core/operations/OperationReturn.h"
 #include "operations/info/ModRootPolicyVocabulary.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/BusRescanPolicy.h"

@@ -1,8 +1,8 @@
 #include "operations/info/WriteSetCapabilityMask.h"
 
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
-#include "core/OperationReturn.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
+#include "core/operations/OperationReturn.h"
 #include "operations/info/ModRootPolicyVocabulary.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/DeviceCommandReturn.h"

@@ -2,9 +2,9 @@
 // capability switches (GlobalCapabilityMaskClass), one argument per switch.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
-#include "core/ModRoot.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/devices/ModRoot.h"
 
 #include <string>
 

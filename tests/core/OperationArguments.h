@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 
 inline std::vector<std::string> argumentsOf(const Core::DeviceOperation& operation)
 {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "core/DeviceAssociationOperation.h"
-#include "core/DeviceFinder.h"
-#include "core/ModRoot.h"
+#include "core/associations/DeviceAssociationOperation.h"
+#include "core/search/DeviceFinder.h"
+#include "core/devices/ModRoot.h"
 #include "tests/core/TreeStubs.h"
 
 namespace TreeStubs {

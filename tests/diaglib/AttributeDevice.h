@@ -4,9 +4,9 @@
 
 #include "common/containers/CloneableInherit.h"
 #include "common/containers/SharedPtr.h"
-#include "core/Attribute.h"
-#include "core/DeviceComposite.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/attributes/Attribute.h"
+#include "core/devices/DeviceComposite.h"
+#include "core/module/KAVUModVocabulary.h"
 
 #include <map>
 #include <string>

@@ -5,8 +5,8 @@
 
 #include "common/containers/Map.h"
 #include "common/containers/Pair.h"
-#include "core/AttributeComposite.h"
-#include "core/AttributeValue.h"
+#include "core/attributes/AttributeComposite.h"
+#include "core/attributes/AttributeValue.h"
 #include "diaglib/report/Property.h"
 
 #include <initializer_list>

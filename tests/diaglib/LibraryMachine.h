@@ -6,8 +6,8 @@
 #pragma once
 
 #include "common/text/CompoundList.h"
-#include "core/Device.h"
-#include "core/DeviceFinder.h"
+#include "core/devices/Device.h"
+#include "core/search/DeviceFinder.h"
 #include "diaglib/SDLGlobals.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/sim/CsmiHba.h"

@@ -2,7 +2,7 @@
 // device type, structure members by name and offset, meta values, the
 // number and size formatters and the report's time stamp.
 #include "common/containers/Pair.h"
-#include "core/AttributeValue.h"
+#include "core/attributes/AttributeValue.h"
 #include "diaglib/present/CKWTPresenter.h"
 #include "tests/diaglib/AttributeDevice.h"
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/Device.h"
-#include "core/DeviceFactory.h"
-#include "core/DeviceFinder.h"
+#include "core/devices/Device.h"
+#include "core/devices/DeviceFactory.h"
+#include "core/search/DeviceFinder.h"
 #include "fsaapi/core/FsaHandleTable.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 // order; and a logical-drive configuration the controller refuses ends
 // the cloning with that failure, the logical drive made before it kept.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/Capability.h"
-#include "core/CapabilityPublisher.h"
-#include "core/Device.h"
+#include "core/capabilities/Capability.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/devices/Device.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DevicesDown.h"

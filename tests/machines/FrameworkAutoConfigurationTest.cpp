@@ -6,10 +6,10 @@
 // and a whole controller configured in one call. Every step re-reads the
 // controller, which shows each new array and logical drive.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/Capability.h"
-#include "core/CapabilityPublisher.h"
-#include "core/Device.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/devices/Device.h"
+#include "core/filters/Filter.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "operations/config/composite/FilterConfigureUnassignedPhysicalDrive.h"
 #include "schema/Array.h"

@@ -7,9 +7,9 @@
 // discovery built and performs them; the controller takes the change and
 // the next discovery shows it.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/Device.h"
-#include "core/DeviceFinder.h"
-#include "core/DeviceOperation.h"
+#include "core/devices/Device.h"
+#include "core/search/DeviceFinder.h"
+#include "core/operations/DeviceOperation.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"

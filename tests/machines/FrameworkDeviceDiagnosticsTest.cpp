@@ -7,7 +7,7 @@
 // name the processor and the expander that discovery found by the same
 // device numbers.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/MachineRun.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"

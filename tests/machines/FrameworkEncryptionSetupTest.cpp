@@ -6,9 +6,9 @@
 // logs in again, changes its own password and gives the user one; each
 // discovery in between reads the controller as the engine left it.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/Capability.h"
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/Capability.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
 #include "platform/Kernel.h"
 #include "schema/ArrayController.h"
 #include "schema/Encryption.h"

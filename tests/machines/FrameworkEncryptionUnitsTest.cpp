@@ -7,9 +7,9 @@
 // reads each logical drive's encryption state from its status. The same
 // controller locked for want of its boot password is unlocked with it.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
 #include "operations/encryption/volumes/WriteSetEncryptionEncode.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"

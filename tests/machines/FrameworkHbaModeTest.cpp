@@ -5,8 +5,8 @@
 // the switch is not offered, and a caller that performs it anyway is
 // refused before anything reaches the controller.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "schema/ArrayController.h"
 #include "tests/machines/BackEndDiscovery.h"

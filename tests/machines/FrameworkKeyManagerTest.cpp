@@ -5,8 +5,8 @@
 // retrieved after a few status reads on the virtual clock, and the next
 // discovery reads the controller in remote key mode with encryption on.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/ArrayController.h"
 #include "schema/Encryption.h"
 #include "transport/records/IdentifyControllerLayout.h"

@@ -7,8 +7,8 @@
 // next discovery finds it there, and a move naming a data drive of
 // another array is refused with nothing sent.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/Array.h"
 #include "schema/DevicesDown.h"
 #include "transport/records/IdentifyControllerLayout.h"

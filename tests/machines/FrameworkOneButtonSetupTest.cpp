@@ -6,9 +6,9 @@
 // the controller in one-button mode with encryption on, both logical drives
 // encrypted, and nobody logged in.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
 #include "operations/encryption/controller/WriteSetEncryptionOneButtonSetup.h"
 #include "schema/ArrayController.h"
 #include "schema/DevicesDown.h"

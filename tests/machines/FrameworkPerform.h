@@ -4,8 +4,8 @@
 // answers a failure.
 #pragma once
 
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
 
 #include <utility>
 #include <vector>

@@ -8,8 +8,8 @@
 // without a logical drive, were never saved on the controller and a fresh
 // discovery shows none of them.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/Device.h"
-#include "core/DeviceFinder.h"
+#include "core/devices/Device.h"
+#include "core/search/DeviceFinder.h"
 #include "schema/Array.h"
 #include "schema/DevicesDown.h"
 #include "tests/machines/BackEndDiscovery.h"

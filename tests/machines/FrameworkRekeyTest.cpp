@@ -6,8 +6,8 @@
 // request of each, and the login ends after each perform. A physical drive
 // never offers it, and a drive left in plaintext neither.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"
 #include "schema/ControllerFinders.h"

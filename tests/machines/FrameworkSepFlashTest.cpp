@@ -7,9 +7,9 @@
 // flashes enclosure processors; the framework operation is performed as a
 // front end would perform it.)
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "operations/flash/module/FlashImageArgument.h"
 #include "tests/machines/BackEndDiscovery.h"

@@ -7,10 +7,10 @@
 // split cache), and the enclosure processor's reads are performed on the
 // enclosure processor a discovery found.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/Device.h"
-#include "core/DeviceFinder.h"
-#include "core/DeviceOperation.h"
-#include "core/ModRoot.h"
+#include "core/devices/Device.h"
+#include "core/search/DeviceFinder.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/devices/ModRoot.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "schema/ArrayController.h"
 #include "schema/LogicalDrive.h"

@@ -10,11 +10,11 @@
 // split-mirror backup, whose arrays are no data arrays, is not offered the
 // join. A split with a backup rolled back gives the mirror back as it was.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/Capability.h"
-#include "core/CapabilityPublisher.h"
-#include "core/Device.h"
-#include "core/Filter.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/Capability.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/devices/Device.h"
+#include "core/filters/Filter.h"
+#include "core/operations/DeviceOperation.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "operations/config/arrays/WriteJoinArray.h"
 #include "operations/config/arrays/WriteSplitArray.h"

@@ -5,10 +5,10 @@
 // controllers only, so the program counts the three controllers and not
 // the NVMe drive.
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "core/Attribute.h"
-#include "core/Device.h"
-#include "core/DeviceFactory.h"
-#include "core/DeviceFinder.h"
+#include "core/attributes/Attribute.h"
+#include "core/devices/Device.h"
+#include "core/devices/DeviceFactory.h"
+#include "core/search/DeviceFinder.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 

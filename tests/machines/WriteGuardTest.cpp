@@ -9,11 +9,11 @@
 // is performed with the arguments its twin, the same write where its filter
 // passes, sends with, so that only the guard stops it.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/Device.h"
-#include "core/Capability.h"
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
-#include "core/SchemaRegistry.h"
+#include "core/devices/Device.h"
+#include "core/capabilities/Capability.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
+#include "core/module/SchemaRegistry.h"
 #include "operations/flash/module/FlashImageArgument.h"
 #include "schema/DevicesDown.h"
 #include "schema/Encryption.h"

@@ -1,6 +1,6 @@
 // The array controller: support flags from identify, child order, taking
 // over a rediscovered controller, status marking and the code maps.
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "tests/schema/SchemaTree.h"
 

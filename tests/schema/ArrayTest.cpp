@@ -1,6 +1,6 @@
 // The array: published attributes, its maps and their bounds, taking over
 // a rediscovered array, and the drive-type-mixing texts.
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/ArrayVocabulary.h"
 #include "tests/schema/SchemaTree.h"
 

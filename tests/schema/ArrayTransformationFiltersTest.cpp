@@ -3,7 +3,7 @@
 // drives first, then each drive's encryption state and key backup).
 #include "schema/ArrayTransformationFilters.h"
 
-#include "core/DeviceSearchMemo.h"
+#include "core/search/DeviceSearchMemo.h"
 #include "tests/schema/SchemaTree.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // BMIC commands of devices below a controller travel up the tree to the
 // controller's own transport and reach the simulated controller on its
 // handle; identify physical drive over that path.
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "tests/schema/SchemaTree.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/transport/BmicControllerRig.h"

@@ -1,8 +1,8 @@
 // What every device class shares: typed dispatch, the per-class operation
 // list, clones.
-#include "core/KAVUModVocabulary.h"
-#include "core/DeviceOperation.h"
-#include "core/VisitorDevice.h"
+#include "core/module/KAVUModVocabulary.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/operations/VisitorDevice.h"
 #include "schema/ArrayVocabulary.h"
 #include "schema/PhysicalDriveVocabulary.h"
 #include "tests/schema/SchemaTree.h"

@@ -1,6 +1,6 @@
 // The upward searches for a device's controller and storage system.
-#include "core/DeviceSearchMemo.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceSearchMemo.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/HostBusAdapterVocabulary.h"
 #include "tests/schema/SchemaTree.h"

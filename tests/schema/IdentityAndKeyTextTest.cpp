@@ -1,5 +1,5 @@
 // Key texts and identities of every device class, from small trees.
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/FailedArrayControllerVocabulary.h"
 #include "schema/HostBusAdapterVocabulary.h"
 #include "schema/LogicalDriveVocabulary.h"

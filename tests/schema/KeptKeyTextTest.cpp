@@ -1,6 +1,6 @@
 // The key texts the storage classes keep: each stays what a fresh reading of
 // its device and the devices above it gives, after every change it rests on.
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/LogicalDriveVocabulary.h"
 #include "schema/Phy.h"
 #include "schema/PhysicalDriveVocabulary.h"

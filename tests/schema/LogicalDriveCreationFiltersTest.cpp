@@ -2,7 +2,7 @@
 // and comment, first failing test first, and the flags that switch tests.
 #include "schema/LogicalDriveCreationFilters.h"
 
-#include "core/DeviceSearchMemo.h"
+#include "core/search/DeviceSearchMemo.h"
 
 #include "tests/schema/SchemaTree.h"
 

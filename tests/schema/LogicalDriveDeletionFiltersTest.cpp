@@ -3,8 +3,8 @@
 // no-caching test of the controller.
 #include "schema/LogicalDriveDeletionFilters.h"
 
-#include "core/DeviceAssociation.h"
-#include "core/DeviceSearchMemo.h"
+#include "core/associations/DeviceAssociation.h"
+#include "core/search/DeviceSearchMemo.h"
 #include "tests/schema/SchemaTree.h"
 
 #include <gtest/gtest.h>

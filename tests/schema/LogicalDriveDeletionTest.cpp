@@ -1,7 +1,7 @@
 // Deletion of logical drives on the simulated controller: the order of the
 // controller commands, caching pairs, partition tables of the volumes,
 // boot entries, failures and the bus rescan.
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/ArrayVocabulary.h"
 #include "schema/BusRescanPolicy.h"
 #include "schema/LogicalDriveConfigVocabulary.h"

@@ -1,7 +1,7 @@
 // The logical drive: number and block size, its state list, the status
 // tests, volume status from the status reply, and whether its volume is in
 // use.
-#include "core/DeviceAssociation.h"
+#include "core/associations/DeviceAssociation.h"
 #include "schema/LogicalDriveVocabulary.h"
 #include "schema/StorageVolumeVocabulary.h"
 #include "tests/schema/SchemaTree.h"

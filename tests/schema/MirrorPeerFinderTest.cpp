@@ -3,7 +3,7 @@
 // found as a fresh walk would find it through validity, type, signature
 // and shape changes, with the walk kept while no logical drive comes or
 // goes.
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/LogicalDriveVocabulary.h"
 #include "tests/schema/SchemaTree.h"

@@ -1,7 +1,7 @@
 // Tape drives, ports, phys and remote volumes: key texts, identities,
 // clones and typed dispatch.
-#include "core/KAVUModVocabulary.h"
-#include "core/VisitorDevice.h"
+#include "core/module/KAVUModVocabulary.h"
+#include "core/operations/VisitorDevice.h"
 #include "schema/DriveCage.h"
 #include "schema/Phy.h"
 #include "schema/PhyVocabulary.h"

@@ -1,6 +1,6 @@
 // The physical drive: published drive types, taking over a rediscovered
 // drive, and the identify-reply code maps.
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/Phy.h"
 #include "schema/PhysicalDriveVocabulary.h"
 #include "tests/schema/SchemaTree.h"

@@ -3,8 +3,8 @@
 // or goes.
 #include <gtest/gtest.h>
 
-#include "core/DeviceSearchMemo.h"
-#include "core/ModRoot.h"
+#include "core/search/DeviceSearchMemo.h"
+#include "core/devices/ModRoot.h"
 #include "schema/Port.h"
 #include "schema/PortVocabulary.h"
 #include "schema/PortsBelow.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/Device.h"
-#include "core/ModRoot.h"
+#include "core/devices/Device.h"
+#include "core/devices/ModRoot.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"
 #include "schema/DriveMap.h"

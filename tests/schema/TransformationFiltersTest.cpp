@@ -5,7 +5,7 @@
 // answer a memo keeps per device.
 #include "schema/TransformationFilters.h"
 
-#include "core/DeviceSearchMemo.h"
+#include "core/search/DeviceSearchMemo.h"
 #include "tests/schema/SchemaTree.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Key texts, identities and rediscovery of the volume-side classes:
 // storage volumes and their disk extents, mirror and parity groups, and
 // drives the operating system reaches directly.
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/DiskExtent.h"
 #include "schema/DiskExtentVocabulary.h"
 #include "schema/MirrorGroup.h"

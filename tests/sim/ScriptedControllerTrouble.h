@@ -6,8 +6,8 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/Attribute.h"
-#include "core/Device.h"
+#include "core/attributes/Attribute.h"
+#include "core/devices/Device.h"
 
 #include <string>
 #include <utility>

@@ -14,11 +14,11 @@
 #include "common/containers/CloneableInherit.h"
 #include "common/containers/Map.h"
 #include "common/containers/SharedPtr.h"
-#include "core/Attribute.h"
-#include "core/AttributeComposite.h"
-#include "core/DeviceComposite.h"
-#include "core/DeviceOperation.h"
-#include "core/OperationReturn.h"
+#include "core/attributes/Attribute.h"
+#include "core/attributes/AttributeComposite.h"
+#include "core/devices/DeviceComposite.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/operations/OperationReturn.h"
 
 #include <map>
 #include <memory>

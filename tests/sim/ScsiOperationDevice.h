@@ -10,9 +10,9 @@
 // machine library links no framework code.
 #pragma once
 
-#include "core/Attribute.h"
-#include "core/Device.h"
-#include "core/OperationReturn.h"
+#include "core/attributes/Attribute.h"
+#include "core/devices/Device.h"
+#include "core/operations/OperationReturn.h"
 #include "tests/sim/ScriptedFramework.h"
 #include "transport/ScsiCommand.h"
 

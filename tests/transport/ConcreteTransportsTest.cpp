@@ -1,5 +1,5 @@
 #include "common/containers/CloneableInherit.h"
-#include "core/DeviceComposite.h"
+#include "core/devices/DeviceComposite.h"
 #include "tests/sim/CsmiHba.h"
 #include "tests/sim/SgDevice.h"
 #include "tests/transport/BmicControllerRig.h"

@@ -1,7 +1,7 @@
 #include "operations/config/arrays/ArrayDriveArguments.h"
 
 #include "common/text/Conversion.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
 #include "schema/PhysicalDrive.h"

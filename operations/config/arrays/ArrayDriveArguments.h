@@ -5,11 +5,11 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/Capability.h"
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
-#include "core/OperationReturn.h"
+#include "core/capabilities/Capability.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
+#include "core/operations/OperationReturn.h"
 #include "operations/config/plans/LogicalDriveTransformation.h"
 #include "operations/config/plans/VirtualArray.h"
 #include "schema/DriveMap.h"

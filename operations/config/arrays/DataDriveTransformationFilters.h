@@ -6,7 +6,7 @@
 // is applied to the array and keeps nothing between applications.
 #pragma once
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 
 namespace Operations {
 

@@ -1,7 +1,7 @@
 #include "operations/config/arrays/FilterCreateArray.h"
 
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/ArrayConfigurationVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/ControllerStatusFilters.h"

@@ -6,7 +6,7 @@
 // it); it only reads attributes.
 #pragma once
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 
 class FilterCreateArray : public Core::Filter {
 public:

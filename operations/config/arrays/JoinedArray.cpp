@@ -1,6 +1,6 @@
 #include "operations/config/arrays/JoinedArray.h"
 
-#include "core/Attribute.h"
+#include "core/attributes/Attribute.h"
 
 namespace Operations {
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "operations/config/arrays/KRXRequirementFilter.h"
 
-#include "core/DeviceSearchMemo.h"
+#include "core/search/DeviceSearchMemo.h"
 #include "schema/ControllerFinders.h"
 
 namespace Operations {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 
 namespace Operations {
 

@@ -5,8 +5,8 @@
 #include "operations/config/arrays/WriteManageDataDrives.h"
 
 #include "common/text/Conversion.h"
-#include "core/Capability.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/capabilities/Capability.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/ArrayDriveArguments.h"
 #include "operations/config/plans/DataDriveSelection.h"
 #include "operations/config/arrays/DataDriveTransformationFilters.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "operations/config/arrays/MirrorThroughTemporaryDrive.h"
 
 #include "common/text/Conversion.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/plans/LogicalDriveMapField.h"
 #include "operations/config/arrays/SplitMirrorRecord.h"
 #include "schema/DeviceCommandReturn.h"

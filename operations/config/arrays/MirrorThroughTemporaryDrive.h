@@ -6,8 +6,8 @@
 // A failed join takes the temporary drive's drives away again.
 #pragma once
 
-#include "core/Device.h"
-#include "core/OperationReturn.h"
+#include "core/devices/Device.h"
+#include "core/operations/OperationReturn.h"
 #include "schema/Array.h"
 #include "schema/DriveMap.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/containers/Algorithms.h"
 #include "common/text/Conversion.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/DevicesDown.h"
 
 namespace Operations {

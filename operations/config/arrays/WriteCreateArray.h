@@ -10,8 +10,8 @@
 // it anywhere, for the transformations that need a new array of their own.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/ArrayController.h"
 #include "schema/DriveMap.h"
 #include "transport/BMICDevice.h"

@@ -1,8 +1,8 @@
 #include "operations/config/arrays/WriteCreateArrayAndR0.h"
 
 #include "common/text/Conversion.h"
-#include "core/Capability.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/capabilities/Capability.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/ArrayDriveArguments.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/arrays/FilterCreateArray.h"
@@ -10,7 +10,7 @@
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
-#include "core/FilterRefusal.h"
+#include "core/filters/FilterRefusal.h"
 #include "transport/BMICDevice.h"
 
 #include <algorithm>

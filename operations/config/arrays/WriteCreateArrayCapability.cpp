@@ -6,9 +6,9 @@
 #include "operations/config/arrays/WriteCreateArray.h"
 
 #include "common/text/Conversion.h"
-#include "core/Capability.h"
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/capabilities/Capability.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/ArrayConfigurationVocabulary.h"
 #include "schema/ControllerFinders.h"
 

@@ -2,9 +2,9 @@
 
 #include "common/containers/Algorithms.h"
 #include "common/text/Conversion.h"
-#include "core/DeviceFinder.h"
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/ArrayConfigurationVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/logical/WriteDeleteLogicalDrive.h"

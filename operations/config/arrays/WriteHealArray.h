@@ -4,8 +4,8 @@
 // rebuilds the logical drives onto the new drives.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/Array.h"
 
 #include <string>

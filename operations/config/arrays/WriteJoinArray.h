@@ -6,9 +6,9 @@
 // volume the host could not see is exposed again.
 #pragma once
 
-#include "core/Capability.h"
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/Capability.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/Array.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 #include "operations/config/arrays/WriteManageDataDrives.h"
 
 #include "common/text/Conversion.h"
-#include "core/Capability.h"
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/ArrayDriveArguments.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/plans/DataDriveSelection.h"
@@ -20,7 +20,7 @@
 #include "schema/DriveMapTemplates.h"
 #include "schema/FilterChain.h"
 #include "schema/FilterEncryptionCheckControllerLockout.h"
-#include "core/FilterRefusal.h"
+#include "core/filters/FilterRefusal.h"
 #include "schema/PhysicalDrive.h"
 #include "transport/BMICDevice.h"
 

@@ -1,9 +1,9 @@
 #include "operations/config/arrays/WriteManageSplitMirrorBackup.h"
 
 #include "common/text/Conversion.h"
-#include "core/Capability.h"
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/plans/LogicalDriveMapField.h"
 #include "operations/config/arrays/SplitMirrorPairs.h"

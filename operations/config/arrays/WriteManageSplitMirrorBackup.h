@@ -4,8 +4,8 @@
 // backup as an ordinary array; on an orphaned backup only its activation.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/Array.h"
 #include "schema/DriveMap.h"
 

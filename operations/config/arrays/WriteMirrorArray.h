@@ -7,9 +7,9 @@
 // joined to it as its mirror (any other value).
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
 #include "schema/Array.h"
 
 #include <string>

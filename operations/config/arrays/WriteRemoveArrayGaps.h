@@ -5,8 +5,8 @@
 // drives and gaps between them, on a controller able to transform it.
 #pragma once
 
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
 #include "schema/Array.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 #include "operations/config/arrays/WriteReplaceArray.h"
 
 #include "common/text/Conversion.h"
-#include "core/Capability.h"
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/ArrayDriveArguments.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/arrays/FilterCreateArray.h"

@@ -5,8 +5,8 @@
 // controller; the source array is then marked deleted.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/Array.h"
 
 #include <string>

@@ -1,10 +1,10 @@
 #include "operations/config/arrays/WriteShrinkArray.h"
 
 #include "common/text/Conversion.h"
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "operations/config/arrays/KRXRequirementFilter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/ArrayDriveArguments.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "schema/ArrayTransformationFilters.h"

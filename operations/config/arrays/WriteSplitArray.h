@@ -8,10 +8,10 @@
 // and written back.
 #pragma once
 
-#include "core/Capability.h"
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
 #include "schema/Array.h"
 #include "transport/WireBytes.h"
 

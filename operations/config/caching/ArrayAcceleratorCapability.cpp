@@ -5,8 +5,8 @@
 #include "operations/config/caching/WriteManageArrayAccelerator.h"
 
 #include "common/text/Conversion.h"
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "operations/config/controller/FilterConfiguredController.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/ControllerFinders.h"

@@ -7,8 +7,8 @@
 #include "operations/config/caching/WriteCreateCachingLogicalDrive.h"
 
 #include "common/text/Conversion.h"
-#include "core/Capability.h"
-#include "core/DeviceFinder.h"
+#include "core/capabilities/Capability.h"
+#include "core/search/DeviceFinder.h"
 #include "operations/config/plans/CreationCapabilityPieces.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/Array.h"

@@ -6,8 +6,8 @@
 #include "operations/config/logical/WriteCreateLogicalDrive.h"
 
 #include "common/text/Conversion.h"
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/caching/WriteManageArrayAccelerator.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"

@@ -4,9 +4,9 @@
 // capability offers the mode the array is not in.
 #include "operations/config/caching/WriteManageLogicalDriveAcceleration.h"
 
-#include "core/Capability.h"
-#include "core/DeviceFinder.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/search/DeviceFinder.h"
+#include "core/filters/Filter.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/ArrayTransformationFilters.h"
 #include "schema/ControllerFinders.h"

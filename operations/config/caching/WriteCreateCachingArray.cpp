@@ -1,8 +1,8 @@
 #include "operations/config/caching/WriteCreateCachingArray.h"
 
 #include "common/text/Conversion.h"
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/caching/WriteCreateCachingLogicalDrive.h"
 #include "schema/ControllerFinders.h"

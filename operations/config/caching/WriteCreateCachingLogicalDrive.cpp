@@ -1,7 +1,7 @@
 #include "operations/config/caching/WriteCreateCachingLogicalDrive.h"
 
 #include "common/text/Conversion.h"
-#include "core/DeviceFinder.h"
+#include "core/search/DeviceFinder.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "schema/ControllerFinders.h"
 #include "schema/FilterChain.h"

@@ -1,6 +1,6 @@
 #include "operations/config/caching/WriteFlushDisableCache.h"
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/ArrayControllerVocabulary.h"

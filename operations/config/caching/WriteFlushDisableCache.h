@@ -2,8 +2,8 @@
 // Cache command. Offered only on a controller that reports a cache board.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/ArrayController.h"
 
 #include <string>

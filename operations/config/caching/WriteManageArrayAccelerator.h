@@ -7,8 +7,8 @@
 // restoration of a controller performs it with those defaults.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/ArrayController.h"
 #include "schema/LogicalDriveDriveMapTemplate2.h"
 #include "transport/WireBytes.h"

@@ -6,8 +6,8 @@
 // drive.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/LogicalDrive.h"
 
 #include <string>

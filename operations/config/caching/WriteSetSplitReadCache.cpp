@@ -1,6 +1,6 @@
 #include "operations/config/caching/WriteSetSplitReadCache.h"
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/info/PolicyCapability.h"
 #include "transport/GlobalCapabilityMaskClass.h"

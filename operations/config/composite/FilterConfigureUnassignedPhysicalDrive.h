@@ -3,7 +3,7 @@
 // storage system of the device.
 #pragma once
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 
 class FilterConfigureUnassignedPhysicalDrive : public Core::Filter {
 public:

@@ -1,6 +1,6 @@
 #include "operations/config/composite/FilterConfigureUnusedSpace.h"
 
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "schema/ControllerFinders.h"
 #include "schema/LogicalDriveCreationFilters.h"
 

@@ -5,7 +5,7 @@
 // no-space reason.
 #pragma once
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 
 class FilterConfigureUnusedSpace : public Core::Filter {
 public:

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "common/containers/List.h"
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/ArrayController.h"
 
 #include <cstdint>

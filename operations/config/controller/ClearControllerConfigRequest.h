@@ -4,7 +4,7 @@
 // command runner, which publishes a failure into the result.
 #pragma once
 
-#include "core/OperationReturn.h"
+#include "core/operations/OperationReturn.h"
 #include "operations/config/module/ConfigRecords.h"
 #include "schema/DeviceCommandReturn.h"
 #include "transport/BmicCommandTemplates.h"

@@ -4,8 +4,8 @@
 // controller's published attributes alone.
 #include "operations/config/controller/WriteManageControllerParameters.h"
 
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/controller/FilterConfiguredController.h"
 #include "operations/info/PolicyCapability.h"
 #include "operations/info/ReadArrayControllerInfo.h"

@@ -3,7 +3,7 @@
 // physical drive whose status is OK.
 #pragma once
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 
 class FilterConfiguredController : public Core::Filter {
 public:

@@ -5,8 +5,8 @@
 // forwards to it).
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/ArrayController.h"
 #include "schema/PhysicalDrive.h"
 

@@ -1,7 +1,7 @@
 #include "operations/config/controller/WriteManageAdvancedControllerParameters.h"
 
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/controller/AdvancedParameterArguments.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/module/ConfigModuleVocabulary.h"

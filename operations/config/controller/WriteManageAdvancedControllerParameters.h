@@ -7,9 +7,9 @@
 // and CUSTOM performance profiles.
 #pragma once
 
-#include "core/AttributeValue.h"
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/attributes/AttributeValue.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/ArrayController.h"
 
 #include <string>

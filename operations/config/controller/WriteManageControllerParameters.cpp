@@ -1,8 +1,8 @@
 #include "operations/config/controller/WriteManageControllerParameters.h"
 
 #include "common/text/Conversion.h"
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/module/ConfigRecords.h"
 #include "operations/config/controller/ControllerParameterArguments.h"

@@ -1,7 +1,7 @@
 #include "operations/config/controller/WriteSetBootController.h"
 
 #include "common/text/Conversion.h"
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "operations/config/controller/BootSelectionVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "schema/DeviceCommandReturn.h"

@@ -1,13 +1,13 @@
 #include "operations/config/controller/WriteSetHBAMode.h"
 
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/module/ConfigModuleVocabulary.h"
 #include "operations/config/controller/ControllerHBASwitch.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/DeviceCommandReturn.h"
-#include "core/FilterRefusal.h"
+#include "core/filters/FilterRefusal.h"
 #include "transport/BmicCommandTemplates.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "operations/config/controller/WriteSetInjectFault.h"
 
 #include "common/text/Conversion.h"
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/DeviceCommandReturn.h"

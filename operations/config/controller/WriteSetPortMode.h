@@ -5,9 +5,9 @@
 // pending one: the controller takes it up at its next start.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
-#include "core/FilterReturn.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/FilterReturn.h"
 #include "operations/config/controller/ControllerHBASwitch.h"
 #include "schema/ArrayController.h"
 #include "schema/Port.h"

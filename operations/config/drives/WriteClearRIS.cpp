@@ -1,9 +1,9 @@
 #include "operations/config/drives/WriteClearRIS.h"
 
 #include "common/text/Conversion.h"
-#include "core/DeviceFinder.h"
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/controller/ClearControllerConfigRequest.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/module/ConfigModuleVocabulary.h"

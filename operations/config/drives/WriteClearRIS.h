@@ -6,7 +6,7 @@
 #pragma once
 
 #include "common/containers/List.h"
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/ArrayController.h"
 #include "schema/PhysicalDrive.h"
 

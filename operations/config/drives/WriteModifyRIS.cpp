@@ -1,7 +1,7 @@
 #include "operations/config/drives/WriteModifyRIS.h"
 
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/drives/MNPStatisticsCommands.h"
 #include "operations/info/PolicyCapability.h"

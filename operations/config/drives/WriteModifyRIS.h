@@ -4,8 +4,8 @@
 // count in both statistics sets (since the factory, since the last reset).
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/PhysicalDrive.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 // "ATTR_NAME_CURRENT_CONFIGURATION_MODE". Runs only when performed.
 #pragma once
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/SEP.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // performed.
 #pragma once
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/SEP.h"
 
 #include <string>

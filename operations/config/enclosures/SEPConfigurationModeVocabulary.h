@@ -3,7 +3,7 @@
 // setting is published with.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace ConfigMod {

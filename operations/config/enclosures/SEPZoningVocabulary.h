@@ -1,7 +1,7 @@
 // The texts of the enclosure processor's zoning switch.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace ConfigMod {

@@ -4,8 +4,8 @@
 // is read back by the configuration-mode read, not here.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/SEP.h"
 
 #include <string>

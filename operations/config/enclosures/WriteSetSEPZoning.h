@@ -4,8 +4,8 @@
 // "ATTR_NAME_ENABLE_SEP_ZONING" once the enclosure processor took it.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/SEP.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "operations/config/erase/EraseFilters.h"
 
-#include "core/DeviceAssociation.h"
+#include "core/associations/DeviceAssociation.h"
 #include "schema/FilterControllerStatus.h"
 
 #include <string>

@@ -3,8 +3,8 @@
 // controller-status filter decides, then a drive that reports no erase.
 #pragma once
 
-#include "core/Device.h"
-#include "core/FilterReturn.h"
+#include "core/devices/Device.h"
+#include "core/filters/FilterReturn.h"
 
 namespace Operations {
 namespace EraseFilters {

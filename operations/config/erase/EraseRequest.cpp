@@ -1,6 +1,6 @@
 #include "operations/config/erase/EraseRequest.h"
 
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"

@@ -12,8 +12,8 @@
 // inside it, sends no write and fails.
 #pragma once
 
-#include "core/Device.h"
-#include "core/OperationReturn.h"
+#include "core/devices/Device.h"
+#include "core/operations/OperationReturn.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "operations/config/erase/WriteEnableErasedDrive.h"
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/erase/EraseFilters.h"
 #include "operations/config/erase/WriteStopDriveErase.h"

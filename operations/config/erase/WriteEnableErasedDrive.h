@@ -2,7 +2,7 @@
 // of WriteStopDriveErase, offered only once the erase has completed.
 #pragma once
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
 

@@ -1,8 +1,8 @@
 #include "operations/config/erase/WriteStopDriveErase.h"
 
-#include "core/DeviceFinder.h"
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/erase/EraseFilters.h"
 #include "operations/config/erase/EraseRequest.h"

@@ -1,6 +1,6 @@
 #include "operations/config/logical/LogicalDriveHostVisibility.h"
 
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/BusRescanPolicy.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "common/containers/CopyPtr.h"
-#include "core/OperationReturn.h"
+#include "core/operations/OperationReturn.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveRecords.h"
 #include "transport/WireBytes.h"

@@ -4,7 +4,7 @@
 // the same way.
 #pragma once
 
-#include "core/OperationReturn.h"
+#include "core/operations/OperationReturn.h"
 #include "transport/BMICDevice.h"
 
 #include <cstddef>

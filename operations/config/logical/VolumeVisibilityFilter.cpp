@@ -1,6 +1,6 @@
 #include "operations/config/logical/VolumeVisibilityFilter.h"
 
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/FilterChain.h"
 #include "schema/FilterControllerStatus.h"

@@ -8,7 +8,7 @@
 // drive of it is hidden.
 #pragma once
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 
 class VolumeVisibilityFilter : public Core::Filter {
 public:

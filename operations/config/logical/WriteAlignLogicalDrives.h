@@ -6,8 +6,8 @@
 // able to transform it.
 #pragma once
 
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
 #include "schema/Array.h"
 
 #include <string>

@@ -2,9 +2,9 @@
 
 #include "common/containers/Algorithms.h"
 #include "common/text/Conversion.h"
-#include "core/DeviceAssociation.h"
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/associations/DeviceAssociation.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/ArrayConfigurationVocabulary.h"
 #include "operations/config/module/CommandManager.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"

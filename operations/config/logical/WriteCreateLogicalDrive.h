@@ -15,8 +15,8 @@
 
 #include "common/containers/CopyPtr.h"
 #include "common/containers/List.h"
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "operations/config/module/ConfigCommand.h"
 #include "schema/Array.h"
 #include "schema/LogicalDriveRecords.h"

@@ -15,8 +15,8 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "operations/config/module/ConfigCommand.h"
 #include "schema/LogicalDrive.h"
 

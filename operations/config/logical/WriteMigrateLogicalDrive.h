@@ -8,8 +8,8 @@
 // RAID menu lists them; the configuration holds them in 512-byte blocks.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/LogicalDrive.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 // Neither request carries data.
 #pragma once
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/LogicalDrive.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 #include "operations/config/logical/WriteRenumberLogicalDrive.h"
 
-#include "core/Capability.h"
-#include "core/Filter.h"
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/controller/ControllerParameterArguments.h"
 #include "operations/config/controller/FilterConfiguredController.h"

@@ -1,9 +1,9 @@
 #include "operations/config/logical/WriteSetBootVolume.h"
 
 #include "common/text/Conversion.h"
-#include "core/DeviceFinder.h"
+#include "core/search/DeviceFinder.h"
 #include "schema/DevicesDown.h"
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "operations/config/controller/BootSelectionVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/info/PolicyCapability.h"

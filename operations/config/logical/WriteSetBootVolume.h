@@ -11,8 +11,8 @@
 // "ATTR_VALUE_STATUS_ARGUMENT_INVALID" before anything is sent.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/ArrayController.h"
 
 #include <string>

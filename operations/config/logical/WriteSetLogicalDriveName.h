@@ -3,8 +3,8 @@
 // device's own name attribute follows at the next information read.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/LogicalDrive.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "operations/config/logical/WriteSetVolumeMixFlag.h"
 
-#include "core/Capability.h"
+#include "core/capabilities/Capability.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/logical/VolumeVisibilityFilter.h"
 #include "operations/info/PolicyCapability.h"

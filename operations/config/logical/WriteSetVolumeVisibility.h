@@ -5,8 +5,8 @@
 // logical drives of an array.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/Array.h"
 #include "schema/LogicalDrive.h"
 

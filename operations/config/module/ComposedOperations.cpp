@@ -1,8 +1,8 @@
 #include "operations/config/module/ComposedOperations.h"
 
-#include "core/CapabilityFinder.h"
-#include "core/CapabilityPublisher.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/capabilities/CapabilityFinder.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/WriteStorageReenumerate.h"
 
 namespace Operations {

@@ -5,10 +5,10 @@
 // capability, and re-reading a device after a change.
 #pragma once
 
-#include "core/Capability.h"
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
-#include "core/OperationReturn.h"
+#include "core/capabilities/Capability.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/operations/OperationReturn.h"
 
 #include <string>
 

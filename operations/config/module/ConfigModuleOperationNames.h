@@ -6,7 +6,7 @@
 // "OPERATION_WRITE_UNDO" and "OPERATION_WRITE_REDO".
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 #include "operations/config/enclosures/SEPZoningVocabulary.h"
 
 namespace Interface {

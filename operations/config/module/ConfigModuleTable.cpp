@@ -6,9 +6,9 @@
 // its rows their creator here.
 #include "operations/config/module/ConfigModule.h"
 
-#include "core/KAVUModVocabulary.h"
-#include "core/ModRoot.h"
-#include "core/OperationRegistry.h"
+#include "core/module/KAVUModVocabulary.h"
+#include "core/devices/ModRoot.h"
+#include "core/module/OperationRegistry.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/module/ReadBMICData.h"
 #include "operations/config/logical/WriteAlignLogicalDrives.h"

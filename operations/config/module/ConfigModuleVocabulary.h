@@ -3,7 +3,7 @@
 // filters give. Each text equals its identifier.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace ConfigMod {

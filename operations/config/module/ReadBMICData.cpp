@@ -1,6 +1,6 @@
 #include "operations/config/module/ReadBMICData.h"
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/DeviceCommandReturn.h"
 #include "transport/BmicCommandTemplates.h"

@@ -9,9 +9,9 @@
 #include "operations/config/logical/WriteCreateLogicalDrive.h"
 
 #include "common/text/Conversion.h"
-#include "core/Capability.h"
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/capabilities/Capability.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/plans/CreationCapabilityPieces.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/ArrayController.h"

@@ -1,7 +1,7 @@
 #include "operations/config/plans/CreationCapabilityPieces.h"
 
-#include "core/DeviceOperation.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/module/KAVUModVocabulary.h"
 
 #include <iterator>
 

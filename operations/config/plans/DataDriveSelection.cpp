@@ -1,7 +1,7 @@
 #include "operations/config/plans/DataDriveSelection.h"
 
 #include "common/text/Conversion.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/WriteMoveArray.h"
 #include "operations/config/arrays/WriteShrinkArray.h"
 #include "schema/Array.h"

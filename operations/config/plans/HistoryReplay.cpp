@@ -1,9 +1,9 @@
 #include "operations/config/plans/HistoryReplay.h"
 
 #include "common/text/Conversion.h"
-#include "core/DeviceFactory.h"
-#include "core/DeviceOperation.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/devices/DeviceFactory.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "schema/DevicesDown.h"
 

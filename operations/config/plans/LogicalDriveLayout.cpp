@@ -4,7 +4,7 @@
 #include "operations/config/logical/WriteCreateLogicalDrive.h"
 
 #include "common/text/Conversion.h"
-#include "core/DeviceAssociation.h"
+#include "core/associations/DeviceAssociation.h"
 #include "operations/config/logical/LogicalDriveLabel.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/LogicalDrive.h"

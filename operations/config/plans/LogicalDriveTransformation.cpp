@@ -1,6 +1,6 @@
 #include "operations/config/plans/LogicalDriveTransformation.h"
 
-#include "core/DeviceAssociation.h"
+#include "core/associations/DeviceAssociation.h"
 #include "schema/Array.h"
 #include "schema/ArrayTransformationFilters.h"
 #include "schema/ControllerFinders.h"

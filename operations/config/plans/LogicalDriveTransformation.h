@@ -6,8 +6,8 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/Device.h"
-#include "core/Filter.h"
+#include "core/devices/Device.h"
+#include "core/filters/Filter.h"
 #include "operations/config/plans/VirtualArray.h"
 
 namespace Operations {

@@ -1,6 +1,6 @@
 #include "operations/config/plans/MirrorDriveGroups.h"
 
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
 #include "schema/LogicalDrive.h"

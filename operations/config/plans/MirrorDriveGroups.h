@@ -5,8 +5,8 @@
 // every logical drive must group the drives alike.
 #pragma once
 
-#include "core/Capability.h"
-#include "core/Device.h"
+#include "core/capabilities/Capability.h"
+#include "core/devices/Device.h"
 #include "schema/DriveMap.h"
 
 #include <cstdint>

@@ -8,8 +8,8 @@
 #include "common/containers/List.h"
 #include "common/containers/Map.h"
 #include "common/containers/SharedPtr.h"
-#include "core/Device.h"
-#include "core/OperationReturn.h"
+#include "core/devices/Device.h"
+#include "core/operations/OperationReturn.h"
 #include "operations/config/plans/VirtualLogicalDrive.h"
 #include "schema/DriveMap.h"
 

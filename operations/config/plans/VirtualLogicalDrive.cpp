@@ -2,7 +2,7 @@
 
 #include "common/text/Conversion.h"
 #include "common/streams/DebugLogger.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/LogicalDrive.h"
 #include "transport/BMICDevice.h"

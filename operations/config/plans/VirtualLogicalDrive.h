@@ -7,7 +7,7 @@
 
 #include "common/containers/CopyPtr.h"
 #include "common/containers/SharedPtr.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "schema/DriveMap.h"
 #include "schema/LogicalDriveRecords.h"
 

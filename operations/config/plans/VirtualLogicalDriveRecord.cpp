@@ -4,8 +4,8 @@
 // controller reported it.
 #include "operations/config/plans/VirtualLogicalDrive.h"
 
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/plans/LogicalDriveMapField.h"
 #include "schema/LogicalDrive.h"
 #include "transport/BMICDevice.h"

@@ -1,7 +1,7 @@
 #include "operations/config/plans/WriteUndo.h"
 
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/CommandManager.h"
 #include "operations/config/module/ConfigModuleVocabulary.h"
 #include "operations/info/PolicyCapability.h"

@@ -3,7 +3,7 @@
 // bit 0 is the mode's enable bit. No page is read first.
 #pragma once
 
-#include "core/OperationReturn.h"
+#include "core/operations/OperationReturn.h"
 
 class SCSIDevice;
 

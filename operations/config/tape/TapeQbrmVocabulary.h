@@ -3,7 +3,7 @@
 // tape-drive discovery publishes in "ATTR_NAME_QBRM_MODE".
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace ConfigMod {

@@ -1,6 +1,6 @@
 #include "operations/config/tape/WriteDisableQBRMMode.h"
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/tape/TapeQbrmModePage.h"
 #include "operations/config/tape/TapeQbrmVocabulary.h"

@@ -4,7 +4,7 @@
 // its next discovery.
 #pragma once
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/TapeDrive.h"
 
 #include <string>

@@ -3,8 +3,8 @@
 // above it) must be found, and its logical-drive count not 0.
 #pragma once
 
-#include "core/Device.h"
-#include "core/FilterReturn.h"
+#include "core/devices/Device.h"
+#include "core/filters/FilterReturn.h"
 
 namespace Operations {
 

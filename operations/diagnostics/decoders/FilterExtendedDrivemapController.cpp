@@ -1,7 +1,7 @@
 #include "operations/diagnostics/decoders/FilterExtendedDrivemapController.h"
 
-#include "core/Attribute.h"
-#include "core/DeviceFinder.h"
+#include "core/attributes/Attribute.h"
+#include "core/search/DeviceFinder.h"
 #include "schema/ArrayController.h"
 #include "schema/ArrayControllerVocabulary.h"
 

@@ -4,7 +4,7 @@
 // depth first, decides; no array controller there counts as no support.
 #pragma once
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 
 namespace Operations {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/AttributeComposite.h"
+#include "core/attributes/AttributeComposite.h"
 #include "transport/BMICDevice.h"
 #include "transport/WireBytes.h"
 

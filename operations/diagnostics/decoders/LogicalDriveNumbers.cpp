@@ -1,6 +1,6 @@
 #include "operations/diagnostics/decoders/LogicalDriveNumbers.h"
 
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "schema/ControllerFinders.h"
 #include "schema/LogicalDriveVocabulary.h"
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "common/containers/Map.h"
-#include "core/AttributeComposite.h"
+#include "core/attributes/AttributeComposite.h"
 #include "transport/WireBytes.h"
 #include "transport/WireText.h"
 

@@ -7,8 +7,8 @@
 // places at offsets of its own, become members of their own. The arrays'
 // contents are never interpreted.
 #include "common/text/CompoundList.h"
-#include "core/Attribute.h"
-#include "core/DeviceFinder.h"
+#include "core/attributes/Attribute.h"
+#include "core/search/DeviceFinder.h"
 #include "operations/diagnostics/module/DiagnosticAssociations.h"
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
 #include "operations/diagnostics/decoders/FilterExtendedDrivemapController.h"

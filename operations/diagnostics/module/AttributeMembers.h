@@ -3,8 +3,8 @@
 // by its characters, named for the attribute it copies, and has no offset.
 #pragma once
 
-#include "core/AttributeComposite.h"
-#include "core/Device.h"
+#include "core/attributes/AttributeComposite.h"
+#include "core/devices/Device.h"
 
 #include <cstddef>
 #include <string>

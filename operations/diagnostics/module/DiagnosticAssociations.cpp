@@ -1,8 +1,8 @@
 #include "operations/diagnostics/module/DiagnosticAssociations.h"
 
 #include "common/text/Conversion.h"
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/LogicalDriveVocabulary.h"

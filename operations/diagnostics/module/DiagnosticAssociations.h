@@ -6,8 +6,8 @@
 
 #include "common/containers/Map.h"
 #include "common/containers/SharedPtr.h"
-#include "core/AttributeValue.h"
-#include "core/Device.h"
+#include "core/attributes/AttributeValue.h"
+#include "core/devices/Device.h"
 
 #include <string>
 

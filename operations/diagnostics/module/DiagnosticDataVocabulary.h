@@ -2,7 +2,7 @@
 // and the status and variation values, each a text equal to its name.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace DiagnosticMod {

@@ -1,7 +1,7 @@
 #include "operations/diagnostics/module/DiagnosticModule.h"
 
-#include "core/ModuleRegistration.h"
-#include "core/SchemaRegistry.h"
+#include "core/module/ModuleRegistration.h"
+#include "core/module/SchemaRegistry.h"
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "operations/diagnostics/operations/ReadConfigurationData.h"
 #include "operations/diagnostics/operations/ReadDebugLog.h"

@@ -2,7 +2,7 @@
 // identifier, grouped by the device class they are registered on.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace DiagnosticMod {

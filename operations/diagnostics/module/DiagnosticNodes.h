@@ -5,7 +5,7 @@
 #pragma once
 
 #include "common/containers/Map.h"
-#include "core/AttributeComposite.h"
+#include "core/attributes/AttributeComposite.h"
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
 
 #include <string>

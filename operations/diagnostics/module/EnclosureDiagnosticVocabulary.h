@@ -3,7 +3,7 @@
 // text equal to its name.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace DiagnosticMod {

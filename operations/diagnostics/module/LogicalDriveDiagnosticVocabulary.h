@@ -2,7 +2,7 @@
 // for logical drives and arrays.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace DiagnosticMod {

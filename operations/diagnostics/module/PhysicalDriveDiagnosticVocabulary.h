@@ -3,7 +3,7 @@
 // its flag bit entries, each a text equal to its name.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace DiagnosticMod {

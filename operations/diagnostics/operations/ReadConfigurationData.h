@@ -9,8 +9,8 @@
 // drives, except those of the Vorn Talonix firmware family.
 #pragma once
 
-#include "core/AttributeComposite.h"
-#include "core/DeviceOperation.h"
+#include "core/attributes/AttributeComposite.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/ArrayController.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "operations/diagnostics/operations/ReadDebugLog.h"
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "operations/diagnostics/operations/SenseDebugLogInfo.h"
 #include "operations/info/PolicyCapability.h"

@@ -1,7 +1,7 @@
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 
 #include "common/containers/Map.h"
-#include "core/AttributePublisher.h"
+#include "core/attributes/AttributePublisher.h"
 #include "operations/diagnostics/module/DiagnosticAssociations.h"
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"

@@ -12,8 +12,8 @@
 
 #include "common/text/CompoundList.h"
 #include "common/containers/SharedPtr.h"
-#include "core/AttributeComposite.h"
-#include "core/DeviceOperation.h"
+#include "core/attributes/AttributeComposite.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"
 #include "schema/DriveCage.h"

@@ -2,9 +2,9 @@
 
 #include "common/text/Conversion.h"
 #include "common/containers/Map.h"
-#include "core/DeviceFinder.h"
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/diagnostics/decoders/ControllerHasLogicalDrives.h"
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "operations/diagnostics/operations/SamplePMSData.h"

@@ -7,9 +7,9 @@
 #pragma once
 
 #include "common/text/CompoundList.h"
-#include "core/AttributeComposite.h"
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/attributes/AttributeComposite.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "operations/diagnostics/decoders/PmsSample.h"
 #include "schema/ArrayController.h"
 

@@ -1,8 +1,8 @@
 #include "operations/diagnostics/operations/ReadPhysicalDriveExtInfo.h"
 
 #include "common/containers/Bitset.h"
-#include "core/AttributePublisher.h"
-#include "core/Filter.h"
+#include "core/attributes/AttributePublisher.h"
+#include "core/filters/Filter.h"
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "operations/info/ExtendedInfoPages.h"
 #include "transport/ATACommand.h"

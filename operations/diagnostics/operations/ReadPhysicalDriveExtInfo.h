@@ -6,7 +6,7 @@
 // refused read sets nothing (a value of an earlier read stays).
 #pragma once
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/NonBrisnelPhysicalDrive.h"
 #include "schema/PhysicalDrive.h"
 #include "transport/CommandTransports.h"

@@ -5,7 +5,7 @@
 // 1's). The results are set on the enclosure processor itself.
 #pragma once
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/SEP.h"
 
 #include <cstddef>

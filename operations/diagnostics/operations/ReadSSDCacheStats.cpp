@@ -1,8 +1,8 @@
 #include "operations/diagnostics/operations/ReadSSDCacheStats.h"
 
 #include "common/text/Conversion.h"
-#include "core/AttributePublisher.h"
-#include "core/Filter.h"
+#include "core/attributes/AttributePublisher.h"
+#include "core/filters/Filter.h"
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"

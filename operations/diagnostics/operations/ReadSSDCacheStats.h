@@ -4,9 +4,9 @@
 // controller; the counters are the attributes of the return.
 #pragma once
 
-#include "core/AttributeComposite.h"
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/attributes/AttributeComposite.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/LogicalDrive.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 // Every drive where the operation is enabled offers it.
 #pragma once
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/PhysicalDrive.h"
 
 #include <string>

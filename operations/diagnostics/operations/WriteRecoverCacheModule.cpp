@@ -1,6 +1,6 @@
 #include "operations/diagnostics/operations/WriteRecoverCacheModule.h"
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "schema/DeviceCommandReturn.h"
 #include "transport/BmicCommandTemplates.h"

@@ -3,7 +3,7 @@
 // caller decides whether to read the device tree again afterwards.
 #pragma once
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/ArrayController.h"
 
 #include <string>

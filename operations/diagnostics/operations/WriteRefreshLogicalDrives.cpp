@@ -1,9 +1,9 @@
 #include "operations/diagnostics/operations/WriteRefreshLogicalDrives.h"
 
 #include "common/text/Conversion.h"
-#include "core/DeviceAssociation.h"
-#include "core/DeviceFinder.h"
-#include "core/Filter.h"
+#include "core/associations/DeviceAssociation.h"
+#include "core/search/DeviceFinder.h"
+#include "core/filters/Filter.h"
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"

@@ -6,7 +6,7 @@
 // stay refreshed.
 #pragma once
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/Array.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 // first refused one's status words are in the return).
 #pragma once
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/ArrayController.h"
 #include "transport/BMICDevice.h"
 

@@ -1,6 +1,6 @@
 #include "operations/diagnostics/operations/WriteSetPMSState.h"
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "operations/diagnostics/decoders/ControllerHasLogicalDrives.h"
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "operations/info/PolicyCapability.h"

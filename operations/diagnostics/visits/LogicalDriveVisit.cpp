@@ -6,8 +6,8 @@
 // leaves its error node and the visit goes on. The configuration's
 // assignment maps give the drives the status and mirror-pair records are
 // walked over.
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/diagnostics/decoders/LogicalDriveCommandErrors.h"
 #include "operations/diagnostics/decoders/LogicalDriveDecoders.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"

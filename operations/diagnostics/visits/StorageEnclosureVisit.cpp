@@ -6,7 +6,7 @@
 // that keeps them there. The families are those SEP discovery reads the
 // versions of.
 #include "common/text/Conversion.h"
-#include "core/DeviceFinder.h"
+#include "core/search/DeviceFinder.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "operations/discovery/EnclosureProductNames.h"
 #include "operations/discovery/SepUtils.h"

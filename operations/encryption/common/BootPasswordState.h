@@ -2,7 +2,7 @@
 // operations test it.
 #pragma once
 
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/FilterChain.h"
 #include "schema/FilterEncryptionCheckControllerOneButtonMode.h"

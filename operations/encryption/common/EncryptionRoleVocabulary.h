@@ -3,7 +3,7 @@
 // the roles, and the failure reasons of their login handling.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace ConfigMod {

@@ -3,7 +3,7 @@
 // its key-manager mode, its boot password and its return to factory mode.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace ConfigMod {

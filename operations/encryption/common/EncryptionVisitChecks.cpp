@@ -1,11 +1,11 @@
 #include "operations/encryption/common/EncryptionVisitChecks.h"
 
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/Encryption.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/EncryptionLogin.h"
-#include "core/FilterRefusal.h"
+#include "core/filters/FilterRefusal.h"
 
 namespace Operations {
 namespace EncryptionVisit {

@@ -4,9 +4,9 @@
 // login has expired since it was offered).
 #pragma once
 
-#include "core/DeviceOperation.h"
-#include "core/FilterReturn.h"
-#include "core/OperationReturn.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/FilterReturn.h"
+#include "core/operations/OperationReturn.h"
 
 #include <initializer_list>
 #include <string>

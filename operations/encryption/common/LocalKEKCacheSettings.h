@@ -5,7 +5,7 @@
 // they do not change.
 #pragma once
 
-#include "core/OperationReturn.h"
+#include "core/operations/OperationReturn.h"
 #include "schema/Encryption.h"
 
 namespace Operations {

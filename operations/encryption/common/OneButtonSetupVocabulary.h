@@ -1,7 +1,7 @@
 // The argument of the one-button encryption setup and its two values.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace ConfigMod {

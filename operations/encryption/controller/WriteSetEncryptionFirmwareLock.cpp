@@ -1,6 +1,6 @@
 #include "operations/encryption/controller/WriteSetEncryptionFirmwareLock.h"
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/common/EncryptionOperationVocabulary.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"

@@ -1,8 +1,8 @@
 #include "operations/encryption/controller/WriteSetEncryptionOneButtonSetup.h"
 
-#include "core/Capability.h"
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"
 #include "operations/encryption/common/OneButtonSetupVocabulary.h"

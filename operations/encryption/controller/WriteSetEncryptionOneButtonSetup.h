@@ -12,8 +12,8 @@
 
 #include "common/containers/List.h"
 #include "common/containers/SharedPtr.h"
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/ArrayController.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 #include "operations/encryption/controller/WriteSetEncryptionOneButtonSetup.h"
 
 #include "common/text/Conversion.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/encryption/common/OneButtonSetupVocabulary.h"
 #include "transport/records/LogicalDriveStatusFields.h"
 #include "schema/ArrayTransformationFilters.h"

@@ -1,9 +1,9 @@
 #include "operations/encryption/keys/WriteClearEncryptionModeServer.h"
 
-#include "core/Capability.h"
-#include "core/DeviceFinder.h"
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/capabilities/Capability.h"
+#include "core/search/DeviceFinder.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/common/EncryptionCapability.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"

@@ -4,9 +4,9 @@
 // master-key name handed to every one.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
-#include "core/ModRoot.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/devices/ModRoot.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // reads of the three mode queries.
 #include "operations/encryption/keys/WriteSetEncryptionMode.h"
 
-#include "core/Capability.h"
+#include "core/capabilities/Capability.h"
 #include "operations/encryption/common/EncryptionCapability.h"
 #include "operations/encryption/volumes/EncryptionLogicalDriveScan.h"
 #include "operations/encryption/common/EncryptionOperationVocabulary.h"

@@ -1,6 +1,6 @@
 #include "operations/encryption/keys/WriteSetEncryptionModeEnable.h"
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/common/EncryptionCapability.h"
 #include "operations/encryption/volumes/EncryptionLogicalDriveScan.h"

@@ -7,8 +7,8 @@
 // encrypted (unless offline support is on).
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/ArrayController.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "operations/encryption/keys/WriteSetEncryptionModeKeyName.h"
 
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/common/EncryptionCapability.h"
 #include "operations/encryption/common/EncryptionOperationVocabulary.h"

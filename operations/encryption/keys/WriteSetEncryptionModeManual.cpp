@@ -1,7 +1,7 @@
 // The manual path of the encryption mode setup.
 #include "operations/encryption/keys/WriteSetEncryptionMode.h"
 
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/encryption/volumes/EncryptionLogicalDriveScan.h"
 #include "operations/encryption/common/EncryptionOperationVocabulary.h"
 #include "operations/encryption/common/EncryptionRoleVocabulary.h"

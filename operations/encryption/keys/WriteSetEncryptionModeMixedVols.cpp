@@ -1,7 +1,7 @@
 #include "operations/encryption/keys/WriteSetEncryptionModeMixedVols.h"
 
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"
 #include "operations/info/PolicyCapability.h"

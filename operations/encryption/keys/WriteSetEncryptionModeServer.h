@@ -8,9 +8,9 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
-#include "core/ModRoot.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/devices/ModRoot.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "operations/encryption/keys/WriteSetEncryptionRescanKeys.h"
 
-#include "core/Capability.h"
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/common/EncryptionOperationVocabulary.h"
 #include "schema/Encryption.h"

@@ -7,8 +7,8 @@
 // once and can persist, to a live login whose role may change the cache.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/ArrayController.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "operations/encryption/logins/WriteSetEncryptionRecoveryParams.h"
 
 #include "common/text/Conversion.h"
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/common/EncryptionCapability.h"
 #include "operations/encryption/common/EncryptionSetupVocabulary.h"

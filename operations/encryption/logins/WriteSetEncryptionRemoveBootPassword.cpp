@@ -1,7 +1,7 @@
 #include "operations/encryption/logins/WriteSetEncryptionRemoveBootPassword.h"
 
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/common/BootPasswordState.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"

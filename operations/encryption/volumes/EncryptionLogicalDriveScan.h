@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 
 namespace Operations {
 

@@ -8,8 +8,8 @@
 // and the login is tried once. Each failure replaces the whole return.
 #pragma once
 
-#include "core/DeviceOperation.h"
-#include "core/OperationReturn.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/operations/OperationReturn.h"
 #include "schema/Encryption.h"
 
 namespace Operations {

@@ -1,8 +1,8 @@
 #include "operations/encryption/volumes/EncryptionUnitSteps.h"
 
 #include "common/text/Conversion.h"
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/ArrayDriveArguments.h"
 #include "operations/encryption/common/EncryptionCapability.h"
 #include "operations/encryption/volumes/EncryptionUnitLogin.h"

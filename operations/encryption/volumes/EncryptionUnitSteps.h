@@ -7,12 +7,12 @@
 
 #include "common/containers/List.h"
 #include "common/containers/SharedPtr.h"
-#include "core/Capability.h"
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
-#include "core/FilterReturn.h"
-#include "core/OperationReturn.h"
+#include "core/capabilities/Capability.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
+#include "core/filters/FilterReturn.h"
+#include "core/operations/OperationReturn.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include "schema/ArrayController.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/EncryptionLogin.h"
-#include "core/FilterRefusal.h"
+#include "core/filters/FilterRefusal.h"
 
 #include <vector>
 

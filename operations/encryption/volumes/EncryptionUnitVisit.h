@@ -6,9 +6,9 @@
 // return holds a failure.
 #pragma once
 
-#include "core/DeviceOperation.h"
-#include "core/FilterReturn.h"
-#include "core/OperationReturn.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/FilterReturn.h"
+#include "core/operations/OperationReturn.h"
 #include "schema/Encryption.h"
 
 #include <functional>

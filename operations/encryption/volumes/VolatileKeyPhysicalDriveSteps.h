@@ -7,8 +7,8 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/Device.h"
-#include "core/FilterReturn.h"
+#include "core/devices/Device.h"
+#include "core/filters/FilterReturn.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 #include "operations/encryption/volumes/WriteSetEncryptionDriveOptions.h"
 
 #include "common/text/Conversion.h"
-#include "core/Capability.h"
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/capabilities/Capability.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/ArrayDriveArguments.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"

@@ -5,9 +5,9 @@
 // the live encryption login.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
-#include "core/FilterReturn.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/FilterReturn.h"
 #include "schema/Array.h"
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"

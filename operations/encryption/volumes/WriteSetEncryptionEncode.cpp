@@ -1,7 +1,7 @@
 #include "operations/encryption/volumes/WriteSetEncryptionEncode.h"
 
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/volumes/EncryptionUnitLogin.h"
 #include "operations/encryption/volumes/EncryptionUnitSteps.h"

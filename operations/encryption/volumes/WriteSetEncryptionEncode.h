@@ -7,9 +7,9 @@
 #pragma once
 
 #include "common/containers/List.h"
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
-#include "core/FilterReturn.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/FilterReturn.h"
 #include "schema/Array.h"
 #include "schema/Encryption.h"
 #include "schema/LogicalDrive.h"

@@ -1,7 +1,7 @@
 #include "operations/encryption/volumes/WriteSetEncryptionRekey.h"
 
-#include "core/Capability.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/capabilities/Capability.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/common/EncryptionCapability.h"
 #include "operations/encryption/common/EncryptionRoleVocabulary.h"
@@ -9,7 +9,7 @@
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/Encryption.h"
-#include "core/FilterRefusal.h"
+#include "core/filters/FilterRefusal.h"
 
 namespace Operations {
 

@@ -6,8 +6,8 @@
 #include "operations/encryption/volumes/EncryptionUnitSteps.h"
 #include "operations/encryption/volumes/WriteSetEncryptionRekey.h"
 
-#include "core/Device.h"
-#include "core/Filter.h"
+#include "core/devices/Device.h"
+#include "core/filters/Filter.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/FilterChain.h"

@@ -1,7 +1,7 @@
 #include "operations/encryption/volumes/WriteSetEncryptionUnlockVolumes.h"
 
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/common/EncryptionCapability.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"
@@ -10,7 +10,7 @@
 #include "schema/FilterChain.h"
 #include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
 #include "schema/FilterEncryptionStatus.h"
-#include "core/FilterRefusal.h"
+#include "core/filters/FilterRefusal.h"
 
 namespace Operations {
 

@@ -4,9 +4,9 @@
 // attempts it still allows.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
-#include "core/FilterReturn.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/FilterReturn.h"
 #include "schema/ArrayController.h"
 
 #include <string>

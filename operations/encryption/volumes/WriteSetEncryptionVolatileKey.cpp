@@ -1,7 +1,7 @@
 #include "operations/encryption/volumes/WriteSetEncryptionVolatileKey.h"
 
-#include "core/Capability.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/capabilities/Capability.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"
 #include "operations/info/PolicyCapability.h"

@@ -6,10 +6,10 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/CapabilityPublisher.h"
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
-#include "core/FilterReturn.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/FilterReturn.h"
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
 

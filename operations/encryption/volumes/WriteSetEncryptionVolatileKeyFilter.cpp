@@ -7,7 +7,7 @@
 // option reported.
 #include "operations/encryption/volumes/WriteSetEncryptionVolatileKey.h"
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "operations/encryption/volumes/EncryptionUnitSteps.h"
 #include "operations/encryption/volumes/VolatileKeyPhysicalDriveSteps.h"
 #include "operations/encryption/volumes/WriteSetEncryptionDriveOptions.h"

@@ -1,7 +1,7 @@
 #include "operations/flash/controller/ControllerFlashDownload.h"
 
 #include "common/text/Conversion.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/flash/module/FlashBufferArguments.h"
 #include "operations/flash/module/FlashImageArgument.h"
 #include "operations/flash/module/FlashModVocabulary.h"

@@ -3,9 +3,9 @@
 // a drive carrier or a backplane microcontroller) and byte 2 its index.
 #pragma once
 
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
-#include "core/OperationReturn.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/operations/OperationReturn.h"
 #include "schema/DeviceCommandReturn.h"
 #include "transport/BmicCommandTemplates.h"
 

@@ -1,8 +1,8 @@
 #include "operations/flash/controller/WriteBackgroundActivity.h"
 
-#include "core/Capability.h"
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/flash/module/BackgroundActivityVocabulary.h"
 #include "operations/flash/controller/CsmiActivity.h"
 #include "operations/flash/module/FlashModVocabulary.h"

@@ -9,7 +9,7 @@
 // refused or undelivered command is the operation's failure.
 #pragma once
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/ArrayController.h"
 #include "schema/NonBrisnelPhysicalDrive.h"
 #include "schema/SEP.h"

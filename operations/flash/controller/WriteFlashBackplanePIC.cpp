@@ -1,8 +1,8 @@
 #include "operations/flash/controller/WriteFlashBackplanePIC.h"
 
 #include "common/text/Conversion.h"
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/flash/controller/ControllerFlashDownload.h"
 #include "operations/flash/module/FlashBufferArguments.h"
 #include "operations/flash/module/FlashModVocabulary.h"

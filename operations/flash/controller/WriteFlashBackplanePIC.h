@@ -3,8 +3,8 @@
 // array controller above the enclosure, naming the enclosure's box.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/StorageEnclosure.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "operations/flash/controller/WriteFlashFBWC.h"
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "operations/flash/controller/ControllerFlashDownload.h"
 #include "operations/flash/module/FlashBufferArguments.h"
 #include "operations/flash/module/FlashModVocabulary.h"

@@ -1,6 +1,6 @@
 #include "operations/flash/controller/WriteSoftResetArrayController.h"
 
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "transport/BmicCommandTemplates.h"
 

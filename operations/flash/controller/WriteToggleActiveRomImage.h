@@ -4,8 +4,8 @@
 // recovery image; a refusal carries the command's status attributes.
 #pragma once
 
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
 #include "schema/ArrayController.h"
 
 #include <string>

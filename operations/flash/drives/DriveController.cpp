@@ -1,6 +1,6 @@
 #include "operations/flash/drives/DriveController.h"
 
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
 

@@ -1,6 +1,6 @@
 #include "operations/flash/drives/Fendrel.h"
 
-#include "core/KAVUModule.h"
+#include "core/module/KAVUModule.h"
 #include "transport/records/FendrelLayout.h"
 #include "platform/Kernel.h"
 #include "transport/WireBytes.h"

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 
 #include <array>
 #include <cstdint>

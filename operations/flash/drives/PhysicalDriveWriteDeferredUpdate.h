@@ -5,8 +5,8 @@
 // status is set (BMIC 37h) so that it applies the package.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "operations/flash/drives/Fendrel.h"
 #include "schema/PhysicalDrive.h"
 

@@ -1,8 +1,8 @@
 #include "operations/flash/drives/SenseDeferredUpdate.h"
 
 #include "common/text/Conversion.h"
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/flash/drives/DeferredUpdateAvailability.h"
 #include "operations/flash/module/FlashBufferArguments.h"
 #include "operations/flash/module/FlashImageArgument.h"

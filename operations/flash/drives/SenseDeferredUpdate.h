@@ -3,8 +3,8 @@
 // then its request record) into a buffer the caller hands over, unchanged.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/PhysicalDrive.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "operations/flash/drives/WriteFlashDriveTovler.h"
 
 #include "common/text/Conversion.h"
-#include "core/DeviceSearchMemo.h"
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceSearchMemo.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/flash/controller/ControllerFlashDownload.h"
 #include "operations/flash/drives/DriveController.h"
 #include "operations/flash/module/FlashBufferArguments.h"

@@ -3,8 +3,8 @@
 // controller, naming the drive by its device number.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/PhysicalDrive.h"
 
 #include <string>

@@ -2,9 +2,9 @@
 
 #include "common/text/Conversion.h"
 #include "common/streams/DebugLogger.h"
-#include "core/Capability.h"
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/flash/module/FlashBufferArguments.h"
 #include "operations/flash/module/FlashImageArgument.h"
 #include "operations/flash/module/FlashModVocabulary.h"

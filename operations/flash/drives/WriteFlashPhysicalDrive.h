@@ -4,8 +4,8 @@
 // whole or in pieces, optionally followed by one activation command.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/PhysicalDrive.h"
 
 #include <string>

@@ -4,8 +4,8 @@
 // ID the caller names.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/TapeDrive.h"
 
 #include <string>

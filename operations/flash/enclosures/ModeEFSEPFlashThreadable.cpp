@@ -2,8 +2,8 @@
 
 #include "common/text/Conversion.h"
 #include "common/streams/DebugLogger.h"
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/EnclosureVocabulary.h"
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "operations/flash/module/FlashProductInfo.h"

@@ -1,7 +1,7 @@
 #include "operations/flash/enclosures/SEPFlashThreadable.h"
 
 #include "common/streams/DebugLogger.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/flash/controller/CsmiActivity.h"
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "operations/flash/module/WriteBufferLimits.h"

@@ -14,9 +14,9 @@
 
 #include "common/containers/SharedPtr.h"
 #include "common/synchronization/Thread.h"
-#include "core/AttributePublisher.h"
-#include "core/Device.h"
-#include "core/OperationReturn.h"
+#include "core/attributes/AttributePublisher.h"
+#include "core/devices/Device.h"
+#include "core/operations/OperationReturn.h"
 #include "schema/SEP.h"
 
 #include <cstdint>

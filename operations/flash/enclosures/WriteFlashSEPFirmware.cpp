@@ -2,10 +2,10 @@
 // description.
 #include "operations/flash/enclosures/WriteFlashSEPFirmware.h"
 
-#include "core/Capability.h"
+#include "core/capabilities/Capability.h"
 #include "schema/DevicesDown.h"
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/SepUtils.h"
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "operations/flash/enclosures/SepFlashAvailability.h"

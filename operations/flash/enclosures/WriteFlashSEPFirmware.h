@@ -14,9 +14,9 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/CapabilityPublisher.h"
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
 #include "operations/flash/module/FlashProductInfo.h"
 #include "schema/ArrayController.h"
 #include "schema/HostBusAdapter.h"

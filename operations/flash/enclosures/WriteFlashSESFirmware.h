@@ -9,8 +9,8 @@
 // WRITE BUFFER fields cannot carry.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/SEP.h"
 
 #include <string>

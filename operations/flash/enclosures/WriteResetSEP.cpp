@@ -1,7 +1,7 @@
 #include "operations/flash/enclosures/WriteResetSEP.h"
 
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "operations/flash/enclosures/SepFlashAvailability.h"
 #include "operations/flash/enclosures/WriteFlashSEPFirmware.h"

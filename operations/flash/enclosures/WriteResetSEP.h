@@ -8,8 +8,8 @@
 // its model or firmware family.
 #pragma once
 
-#include "core/CapabilityPublisher.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/operations/DeviceOperation.h"
 #include "schema/SEP.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // equal to its identifier.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace FlashMod {

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/Capability.h"
-#include "core/DeviceOperation.h"
-#include "core/OperationReturn.h"
+#include "core/capabilities/Capability.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/operations/OperationReturn.h"
 
 namespace Operations {
 namespace FlashBuffer {

@@ -1,7 +1,7 @@
 #include "operations/flash/module/FlashImageArgument.h"
 
 #include "common/text/Conversion.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "schema/DeviceCommandReturn.h"
 

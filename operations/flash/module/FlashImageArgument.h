@@ -6,8 +6,8 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/DeviceOperation.h"
-#include "core/OperationReturn.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/operations/OperationReturn.h"
 
 #include <cstdint>
 #include <vector>

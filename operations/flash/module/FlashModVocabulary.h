@@ -3,7 +3,7 @@
 // statuses its operations report.
 #pragma once
 
-#include "core/VocabularyText.h"
+#include "core/module/VocabularyText.h"
 
 namespace Interface {
 namespace FlashMod {

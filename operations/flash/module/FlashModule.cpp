@@ -1,6 +1,6 @@
 #include "operations/flash/module/FlashModule.h"
 
-#include "core/SchemaRegistry.h"
+#include "core/module/SchemaRegistry.h"
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "transport/SCSIStatus.h"
 

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/DeviceOperationCreator.h"
+#include "core/module/DeviceOperationCreator.h"
 
 #include <cstddef>
 

@@ -10,7 +10,7 @@
 // under the same lock.
 #pragma once
 
-#include "core/OperationReturn.h"
+#include "core/operations/OperationReturn.h"
 
 #include <cstddef>
 #include <cstdint>

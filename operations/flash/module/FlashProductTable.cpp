@@ -2,7 +2,7 @@
 #include "operations/flash/module/FlashProductInfo.h"
 
 #include "common/containers/Map.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/flash/module/FlashModVocabulary.h"
 
 #include <mutex>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/Capability.h"
-#include "core/Device.h"
+#include "core/capabilities/Capability.h"
+#include "core/devices/Device.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "operations/flash/nvram/ReadNVRAM.h"
 
 #include "common/text/Conversion.h"
-#include "core/Capability.h"
-#include "core/Filter.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "operations/flash/nvram/NvramDevices.h"
 #include "schema/ArrayControllerVocabulary.h"

@@ -4,7 +4,7 @@
 // refusals, the arguments' failures, and the configuration the plan sends
 // (the logical drive's new drive set, byte for byte where the operation
 // sets it), with a refused controller command as the failure it is.
-#include "core/DeviceAssociation.h"
+#include "core/associations/DeviceAssociation.h"
 #include "operations/config/arrays/WriteExpandArray.h"
 #include "operations/config/arrays/WriteHealArray.h"
 #include "operations/config/arrays/WriteShrinkArray.h"

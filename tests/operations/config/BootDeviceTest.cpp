@@ -3,8 +3,8 @@
 // the BIOS's IPL table: the new order, the first of two matches, exact
 // names, the filter's two conditions and the capability.
 #include "operations/config/controller/WriteSetBootDevice.h"
-#include "core/Filter.h"
-#include "core/ModRoot.h"
+#include "core/filters/Filter.h"
+#include "core/devices/ModRoot.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/sim/PhysicalMemoryNode.h"
 #include "tests/sim/PlatformHealthLibrary.h"

@@ -1,7 +1,7 @@
 // The boot volume choice on the simulated BMIC controller (its parameter
 // block read whole and written back whole) and the boot controller choice
 // on a simulated platform with a legacy ROM variable store.
-#include "core/Capability.h"
+#include "core/capabilities/Capability.h"
 #include "operations/config/controller/WriteSetBootController.h"
 #include "operations/config/logical/WriteSetBootVolume.h"
 #include "tests/operations/config/ConfigRig.h"

@@ -1,7 +1,7 @@
 // The SSD caching logical drive on the simulated BMIC controller: created
 // from the caching array and from the data drive it caches, the filter's
 // refusals, the algorithm list and the capability trees.
-#include "core/Capability.h"
+#include "core/capabilities/Capability.h"
 #include "operations/config/caching/WriteCreateCachingLogicalDrive.h"
 #include "tests/operations/config/CachingControllerRig.h"
 #include "transport/GlobalCapabilityMaskClass.h"

@@ -4,7 +4,7 @@
 // compared with one expected list.
 #pragma once
 
-#include "core/Capability.h"
+#include "core/capabilities/Capability.h"
 
 #include <string>
 #include <vector>

@@ -4,8 +4,8 @@
 // which the auto-configuration performs its two steps (with stand-ins for
 // them), with the level and the spare choice passed on, and a failing
 // second array.
-#include "core/CapabilityPublisher.h"
-#include "core/OperationRegistry.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/module/OperationRegistry.h"
 #include "operations/config/composite/FilterConfigureUnusedSpace.h"
 #include "operations/config/composite/WriteAutoConfigureStorage.h"
 #include "operations/config/composite/WriteConfigureUnassignedPhysicalDrive.h"

@@ -4,8 +4,8 @@
 // was sent.
 #pragma once
 
-#include "core/DeviceOperation.h"
-#include "core/Filter.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/Filter.h"
 #include "tests/operations/info/ControllerProfile.h"
 #include "tests/schema/SchemaTree.h"
 #include "tests/sim/CissDevice.h"

@@ -2,8 +2,8 @@
 // its capability offers by interface, and on the simulated controller a run
 // without drives, a failed array creation as the operation's failure and a
 // drive not offered refused before any array is made.
-#include "core/CapabilityPublisher.h"
-#include "core/OperationRegistry.h"
+#include "core/capabilities/CapabilityPublisher.h"
+#include "core/module/OperationRegistry.h"
 #include "operations/config/arrays/ArrayDriveArguments.h"
 #include "operations/config/arrays/WriteCreateArray.h"
 #include "operations/config/arrays/WriteCreateArrayAndR0.h"

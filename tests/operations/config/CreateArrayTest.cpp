@@ -1,8 +1,8 @@
 // The array creation on the simulated controller: when it is offered (and
 // why not), what the new array holds and where it is numbered, the drive
 // mixes it refuses, the drive-count limit, and the drives it offers.
-#include "core/Capability.h"
-#include "core/DeviceFinder.h"
+#include "core/capabilities/Capability.h"
+#include "core/search/DeviceFinder.h"
 #include "operations/config/arrays/FilterCreateArray.h"
 #include "operations/config/arrays/WriteCreateArray.h"
 #include "operations/config/caching/WriteCreateCachingArray.h"

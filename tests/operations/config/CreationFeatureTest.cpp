@@ -5,7 +5,7 @@
 // drives.
 #include "tests/operations/config/CreationRig.h"
 
-#include "core/DeviceAssociation.h"
+#include "core/associations/DeviceAssociation.h"
 
 #include <gtest/gtest.h>
 

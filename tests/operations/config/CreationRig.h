@@ -6,7 +6,7 @@
 // configuration what the next sense of that number answers.
 #pragma once
 
-#include "core/OperationRegistry.h"
+#include "core/module/OperationRegistry.h"
 #include "operations/config/logical/WriteCreateLogicalDrive.h"
 #include "operations/info/ReadArrayControllerInfo.h"
 #include "schema/Encryption.h"

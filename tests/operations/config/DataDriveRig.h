@@ -5,9 +5,9 @@
 // other physical drives placed by each test ("PD-<number>").
 #pragma once
 
-#include "core/Capability.h"
-#include "core/DeviceAssociation.h"
-#include "core/DeviceFinder.h"
+#include "core/capabilities/Capability.h"
+#include "core/associations/DeviceAssociation.h"
+#include "core/search/DeviceFinder.h"
 #include "operations/config/plans/VirtualArray.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/CreationRig.h"

@@ -3,7 +3,7 @@
 // which steps) the array can shrink or grow, worked on attribute trees;
 // then the availability of each of the five changes.
 #include "common/text/Conversion.h"
-#include "core/DeviceSearchMemo.h"
+#include "core/search/DeviceSearchMemo.h"
 #include "operations/config/plans/DataDriveSelection.h"
 #include "operations/config/arrays/DataDriveTransformationFilters.h"
 #include "operations/config/arrays/KRXRequirementFilter.h"

@@ -4,7 +4,7 @@
 // of the last data array first, the controller's defaults when its last
 // data array goes, every logical drive, the array marked, then the
 // controller's defaults when its last data array went.
-#include "core/Capability.h"
+#include "core/capabilities/Capability.h"
 #include "operations/config/arrays/WriteDeleteArray.h"
 #include "tests/operations/config/DeletionRig.h"
 

@@ -4,7 +4,7 @@
 // drive (and after a controller's first creation), and the undo record
 // whose undo re-creates the drive with its partition tables and whose
 // redo deletes it again.
-#include "core/Capability.h"
+#include "core/capabilities/Capability.h"
 #include "operations/config/logical/WriteDeleteLogicalDrive.h"
 #include "operations/config/controller/WriteManageAdvancedControllerParameters.h"
 #include "operations/config/controller/WriteManageControllerParameters.h"

@@ -4,7 +4,7 @@
 // signature and partition table headers back (or says that it could not),
 // the redo deletes the drive the undo made, and both find their devices
 // afresh in the framework's tree.
-#include "core/OperationContext.h"
+#include "core/operations/OperationContext.h"
 #include "operations/config/logical/WriteDeleteLogicalDrive.h"
 #include "operations/config/plans/WriteUndo.h"
 #include "operations/discovery/WriteStorageReenumerate.h"

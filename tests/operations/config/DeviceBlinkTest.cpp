@@ -3,8 +3,8 @@
 // replacing the drives that blink), the flag list's place on small and
 // large controllers, the drives each kind of device names, the drives on
 // HBA-mode ports left out, and the devices on which it is not offered.
-#include "core/Capability.h"
-#include "core/DeviceAssociation.h"
+#include "core/capabilities/Capability.h"
+#include "core/associations/DeviceAssociation.h"
 #include "operations/config/drives/WriteDeviceBlink.h"
 #include "schema/Port.h"
 #include "tests/operations/config/ConfigRig.h"

@@ -2,8 +2,8 @@
 // for byte for each pattern, the logical drive's configuration hidden and
 // shown again around its erase, stopping and re-enabling, the requests
 // refused or failed, and where the three operations are offered.
-#include "core/Capability.h"
-#include "core/DeviceAssociation.h"
+#include "core/capabilities/Capability.h"
+#include "core/associations/DeviceAssociation.h"
 #include "operations/config/erase/WriteEnableErasedDrive.h"
 #include "operations/config/erase/WriteEraseDrive.h"
 #include "operations/config/erase/WriteStopDriveErase.h"

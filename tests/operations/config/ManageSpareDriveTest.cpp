@@ -3,9 +3,9 @@
 // byte, the array without logical drives that keeps them itself, the
 // arguments' failure reasons, the filter's refusals and the drives the
 // capability offers in each mode.
-#include "core/Capability.h"
-#include "core/DeviceAssociation.h"
-#include "core/DeviceFinder.h"
+#include "core/capabilities/Capability.h"
+#include "core/associations/DeviceAssociation.h"
+#include "core/search/DeviceFinder.h"
 #include "operations/config/arrays/WriteManageSpareDrive.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/config/SpareMapBlock.h"

@@ -3,8 +3,8 @@
 // drive's type in the tree, to show that a refused call changed none.
 #pragma once
 
-#include "core/Device.h"
-#include "core/OperationReturn.h"
+#include "core/devices/Device.h"
+#include "core/operations/OperationReturn.h"
 #include "schema/DevicesDown.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"

@@ -1,5 +1,5 @@
 #include "operations/config/module/ReadBMICData.h"
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "tests/operations/info/ControllerProfile.h"
 #include "tests/operations/info/PolicyTestSupport.h"
 

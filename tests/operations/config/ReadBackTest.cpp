@@ -3,7 +3,7 @@
 // simulated controller.
 #include "operations/config/controller/WriteManageAdvancedControllerParameters.h"
 #include "operations/config/arrays/WriteSetSpareMode.h"
-#include "core/OperationRegistry.h"
+#include "core/module/OperationRegistry.h"
 #include "operations/info/ReadArrayControllerInfo.h"
 #include "tests/operations/config/ConfigRig.h"
 

@@ -1,9 +1,9 @@
 // The configuration module's registration: the table against the 120
 // pairs it declares, what a first and a second start-up leave in the
 // framework's registry, and a front end enabling pairs by type and name.
-#include "core/Device.h"
-#include "core/ModRoot.h"
-#include "core/OperationRegistry.h"
+#include "core/devices/Device.h"
+#include "core/devices/ModRoot.h"
+#include "core/module/OperationRegistry.h"
 #include "operations/config/module/ConfigModule.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"

@@ -3,8 +3,8 @@
 // with their defaults, the space each needs), its filter's refusals, a
 // replace onto an existing array and onto new drives saved on the target,
 // and the argument refusals that send nothing.
-#include "core/Capability.h"
-#include "core/OperationRegistry.h"
+#include "core/capabilities/Capability.h"
+#include "core/module/OperationRegistry.h"
 #include "operations/config/plans/VirtualArray.h"
 #include "operations/config/arrays/FilterCreateArray.h"
 #include "operations/config/arrays/WriteReplaceArray.h"

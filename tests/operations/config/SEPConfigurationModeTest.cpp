@@ -1,4 +1,4 @@
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "operations/config/enclosures/SEPConfigurationModeVocabulary.h"
 #include "operations/config/enclosures/WriteSetSEPConfigurationMode.h"
 #include "tests/operations/config/EnclosureProcessorRig.h"

@@ -1,7 +1,7 @@
 // Reading an enclosure processor's configuration modes and its zoning
 // state: the BMIC-form reads sent, the attributes recorded from full,
 // short and out-of-range answers, a refused read, and the filters.
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "operations/config/enclosures/ReadSEPConfigurationMode.h"
 #include "operations/config/enclosures/ReadSEPZoning.h"
 #include "tests/operations/config/EnclosureProcessorRig.h"

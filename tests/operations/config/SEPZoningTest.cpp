@@ -1,4 +1,4 @@
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "operations/config/enclosures/SEPZoningVocabulary.h"
 #include "operations/config/enclosures/WriteSetSEPZoning.h"
 #include "tests/operations/config/EnclosureProcessorRig.h"

@@ -2,7 +2,7 @@
 // filters, the split of a RAID 1 array (the join/split record and the
 // backup's record byte for byte), the re-mirror, rollback and activation
 // of a split set, their arguments, capabilities, refusals and failures.
-#include "core/Capability.h"
+#include "core/capabilities/Capability.h"
 #include "operations/config/arrays/WriteCreateSplitMirrorBackup.h"
 #include "operations/config/arrays/WriteManageSplitMirrorBackup.h"
 #include "schema/LogicalDrive.h"

@@ -3,7 +3,7 @@
 // them and the mirror pair info it answers.
 #pragma once
 
-#include "core/Capability.h"
+#include "core/capabilities/Capability.h"
 #include "operations/config/arrays/WriteCreateSplitMirrorBackup.h"
 #include "operations/config/arrays/WriteManageSplitMirrorBackup.h"
 #include "operations/config/arrays/WriteSplitArray.h"

@@ -1,5 +1,5 @@
-#include "core/OperationRegistry.h"
-#include "core/Filter.h"
+#include "core/module/OperationRegistry.h"
+#include "core/filters/Filter.h"
 #include "operations/config/module/ConfigModule.h"
 #include "operations/config/tape/TapeQbrmVocabulary.h"
 #include "operations/config/tape/WriteDisableQBRMMode.h"

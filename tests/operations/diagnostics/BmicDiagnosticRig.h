@@ -6,8 +6,8 @@
 #pragma once
 
 #include "common/containers/Pair.h"
-#include "core/Attribute.h"
-#include "core/DeviceOperation.h"
+#include "core/attributes/Attribute.h"
+#include "core/operations/DeviceOperation.h"
 #include "tests/operations/diagnostics/DeviceVisitRig.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 #include "tests/schema/SchemaTree.h"

@@ -3,7 +3,7 @@
 // (name, kind) pairs, the kind "error" for a section of ERROR nodes.
 #pragma once
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "common/containers/Map.h"
-#include "core/AttributeComposite.h"
+#include "core/attributes/AttributeComposite.h"
 #include "operations/diagnostics/module/CommandModule.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 

@@ -4,7 +4,7 @@
 // tree decoded from a sample's bytes by its structure version, a short
 // answer, the arguments and the filter).
 #include "common/containers/Map.h"
-#include "core/AttributeComposite.h"
+#include "core/attributes/AttributeComposite.h"
 #include "operations/diagnostics/operations/ReadPMSData.h"
 #include "operations/diagnostics/operations/WriteSetPMSState.h"
 #include "tests/operations/config/CapabilityText.h"

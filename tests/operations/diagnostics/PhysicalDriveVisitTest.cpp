@@ -3,7 +3,7 @@
 // the wear gauge by interface, the statistics and error-log requests, the
 // controller's cached data after CHECK CONDITION, the VORN TALONIX family
 // without mode and VPD pages, and a drive without a storage system.
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 

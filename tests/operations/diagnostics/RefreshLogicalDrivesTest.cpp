@@ -3,9 +3,9 @@
 // unit with the configuration bytes as sensed, a refused change or a read
 // that came back short that ends the run, and the operation performed by
 // name.
-#include "core/Device.h"
-#include "core/DeviceAssociation.h"
-#include "core/OperationRegistry.h"
+#include "core/devices/Device.h"
+#include "core/associations/DeviceAssociation.h"
+#include "core/module/OperationRegistry.h"
 #include "operations/diagnostics/module/DiagnosticModule.h"
 #include "operations/diagnostics/operations/WriteRefreshLogicalDrives.h"
 #include "tests/operations/config/ConfigRig.h"

@@ -4,9 +4,9 @@
 // sub-records, the log record, items cut by the end of the segment), the
 // expander ASIC revision, the filter's product groups, and the read
 // performed by name.
-#include "core/Device.h"
-#include "core/Filter.h"
-#include "core/OperationRegistry.h"
+#include "core/devices/Device.h"
+#include "core/filters/Filter.h"
+#include "core/module/OperationRegistry.h"
 #include "operations/diagnostics/module/DiagnosticModule.h"
 #include "operations/diagnostics/operations/ReadSEPInfo.h"
 #include "tests/operations/info/ControllerProfile.h"

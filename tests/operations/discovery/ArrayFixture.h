@@ -3,7 +3,7 @@
 // of a drive map.
 #pragma once
 
-#include "core/DeviceAssociation.h"
+#include "core/associations/DeviceAssociation.h"
 #include "schema/Array.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
 #include "tests/operations/discovery/DiscoveryModule.h"

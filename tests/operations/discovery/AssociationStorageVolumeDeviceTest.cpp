@@ -1,5 +1,5 @@
-#include "core/DeviceAssociation.h"
-#include "core/ModRoot.h"
+#include "core/associations/DeviceAssociation.h"
+#include "core/devices/ModRoot.h"
 #include "operations/discovery/AssociationStorageVolumeDevice.h"
 #include "schema/HostBusAdapter.h"
 #include "schema/LogicalDrive.h"

@@ -1,6 +1,6 @@
 #include "operations/discovery/DiscoverArray.h"
 
-#include "core/DeviceSearchMemo.h"
+#include "core/search/DeviceSearchMemo.h"
 #include "schema/ControllerStatusFilters.h"
 #include "schema/DriveMapTemplates.h"
 #include "schema/PhysicalDrive.h"

@@ -1,5 +1,5 @@
 #include "operations/discovery/DiscoverExpander.h"
-#include "core/OperationContext.h"
+#include "core/operations/OperationContext.h"
 #include "operations/discovery/DiscoverPhy.h"
 #include "schema/Expander.h"
 #include "schema/Phy.h"

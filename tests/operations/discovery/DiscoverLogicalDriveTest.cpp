@@ -1,4 +1,4 @@
-#include "core/OperationContext.h"
+#include "core/operations/OperationContext.h"
 #include "operations/discovery/DiscoverLogicalDrive.h"
 #include "schema/LogicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"

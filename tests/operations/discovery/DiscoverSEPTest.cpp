@@ -1,6 +1,6 @@
 #include "operations/discovery/DiscoverSEP.h"
 #include "operations/discovery/EnclosureProductNames.h"
-#include "core/ModRoot.h"
+#include "core/devices/ModRoot.h"
 #include "schema/HostBusAdapter.h"
 #include "schema/SEP.h"
 #include "transport/DeviceHandle.h"

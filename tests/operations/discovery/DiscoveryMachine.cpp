@@ -1,9 +1,9 @@
 #include "tests/operations/discovery/DiscoveryMachine.h"
 
 #include "common/text/CompoundList.h"
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
-#include "core/ModRoot.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
+#include "core/devices/ModRoot.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
 #include "tests/transport/HandleBuilder.h"
 #include "transport/AllowedControllerPolicy.h"

@@ -5,7 +5,7 @@
 // framework root that re-enumerates them with the registered module.
 #pragma once
 
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "tests/sim/BmicController.h"
 #include "tests/sim/BmicControllerProfile.h"
 #include "tests/sim/CissDevice.h"

@@ -1,8 +1,8 @@
 // What the discoveries and the searches keep for one re-enumeration goes as
 // it ends, and the next re-enumeration, keeping nothing from before, sends
 // the same commands and finds the same devices.
-#include "core/DeviceSearchMemo.h"
-#include "core/OperationContext.h"
+#include "core/search/DeviceSearchMemo.h"
+#include "core/operations/OperationContext.h"
 #include "operations/discovery/DiscoverPhysicalDrive.h"
 #include "operations/discovery/EnumerationSenses.h"
 #include "tests/operations/discovery/ArrayFixture.h"

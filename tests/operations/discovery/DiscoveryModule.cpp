@@ -1,6 +1,6 @@
 #include "tests/operations/discovery/DiscoveryModule.h"
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "operations/discovery/StorageModuleTypes.h"
 #include "operations/info/WriteAllowedControllerDiscovery.h"
 #include "operations/info/WriteBusRescanType.h"

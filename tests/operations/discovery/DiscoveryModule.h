@@ -6,7 +6,7 @@
 // that read them see a controller in that state.
 #pragma once
 
-#include "core/OperationList.h"
+#include "core/module/OperationList.h"
 #include "operations/discovery/StorageModule.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 #include "operations/discovery/AssociationPhysicalDrivePhysicalDrive.h"
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "schema/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/DiscoveryModule.h"

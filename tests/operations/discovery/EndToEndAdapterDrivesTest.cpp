@@ -1,4 +1,4 @@
-#include "core/DeviceAssociation.h"
+#include "core/associations/DeviceAssociation.h"
 #include "tests/operations/discovery/CsmiMachine.h"
 #include "tests/sim/FakeSysfs.h"
 #include "tests/sim/SgDevice.h"

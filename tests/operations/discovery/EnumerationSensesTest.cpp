@@ -1,7 +1,7 @@
 #include "operations/discovery/EnumerationSenses.h"
 #include "operations/discovery/KeptDriveIdentify.h"
 
-#include "core/OperationContext.h"
+#include "core/operations/OperationContext.h"
 #include "operations/discovery/DiscoverPhysicalDrive.h"
 #include "operations/discovery/ControllerAnswerFields.h"
 #include "operations/discovery/LogicalDriveScan.h"

@@ -1,4 +1,4 @@
-#include "core/ModRoot.h"
+#include "core/devices/ModRoot.h"
 #include "operations/discovery/EnclosureProductNames.h"
 #include "operations/discovery/SepUtils.h"
 #include "schema/SEP.h"

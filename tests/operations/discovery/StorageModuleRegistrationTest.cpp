@@ -1,5 +1,5 @@
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
 #include "operations/discovery/StorageModule.h"
 #include "operations/discovery/StorageModuleTypes.h"
 #include "tests/operations/discovery/DiscoveryModule.h"

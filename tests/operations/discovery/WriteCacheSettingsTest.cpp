@@ -1,5 +1,5 @@
-#include "core/Capability.h"
-#include "core/ModRoot.h"
+#include "core/capabilities/Capability.h"
+#include "core/devices/ModRoot.h"
 #include "operations/discovery/WriteCacheSettings.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "transport/CommandCache.h"

@@ -1,4 +1,4 @@
-#include "core/Capability.h"
+#include "core/capabilities/Capability.h"
 #include "operations/discovery/WriteStorageReenumerate.h"
 #include "schema/Array.h"
 #include "tests/operations/discovery/ArrayFixture.h"

@@ -5,7 +5,7 @@
 // arguments.
 #include "operations/encryption/logins/WriteSetEncryptionBootPassword.h"
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "tests/operations/encryption/CapabilityShape.h"
 #include "tests/operations/encryption/EncryptionOperationRig.h"
 #include "tests/operations/encryption/SecretChecks.h"

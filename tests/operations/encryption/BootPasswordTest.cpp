@@ -5,8 +5,8 @@
 #include "operations/encryption/logins/WriteSetEncryptionEnableBootPassword.h"
 #include "operations/encryption/logins/WriteSetEncryptionRemoveBootPassword.h"
 
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "tests/operations/encryption/EncryptionOperationRig.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // followed by its own children. A test compares the lines it cares about.
 #pragma once
 
-#include "core/Capability.h"
+#include "core/capabilities/Capability.h"
 
 #include <string>
 #include <vector>

@@ -6,10 +6,10 @@
 // named controller that does not offer it refused before anything is sent.
 #include "operations/encryption/keys/WriteClearEncryptionModeServer.h"
 
-#include "core/Capability.h"
-#include "core/Filter.h"
-#include "core/ModRoot.h"
-#include "core/OperationRegistry.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
+#include "core/devices/ModRoot.h"
+#include "core/module/OperationRegistry.h"
 #include "schema/ArrayController.h"
 #include "schema/ControllerFinders.h"
 #include "schema/Encryption.h"

@@ -5,8 +5,8 @@
 // was sent and whether the drive is left hidden.
 #include "operations/encryption/volumes/WriteSetEncryptionCryptoErase.h"
 
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "tests/operations/encryption/CryptoEraseRig.h"
 
 #include <gtest/gtest.h>

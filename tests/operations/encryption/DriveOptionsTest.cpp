@@ -6,8 +6,8 @@
 // the capability.
 #include "operations/encryption/volumes/WriteSetEncryptionDriveOptions.h"
 
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/encryption/UnitOperationRig.h"
 

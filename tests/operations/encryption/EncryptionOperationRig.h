@@ -6,8 +6,8 @@
 // the sets the engine was sent.
 #pragma once
 
-#include "core/DeviceOperation.h"
-#include "core/FilterReturn.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/filters/FilterReturn.h"
 #include "tests/schema/EncryptionRig.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 // once here.
 #pragma once
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "tests/operations/encryption/EncryptionOperationRig.h"
 
 #include <gtest/gtest.h>

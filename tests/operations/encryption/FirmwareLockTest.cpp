@@ -4,8 +4,8 @@
 // the visit's own login, time-out and right tests.
 #include "operations/encryption/controller/WriteSetEncryptionFirmwareLock.h"
 
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "tests/operations/encryption/EncryptionOperationRig.h"
 
 #include <gtest/gtest.h>

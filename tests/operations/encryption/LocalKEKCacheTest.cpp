@@ -4,8 +4,8 @@
 // visit sends with and without arguments, or refuses to send.
 #include "operations/encryption/keys/WriteSetEncryptionLocalKEKCache.h"
 
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/encryption/EncryptionOperationRig.h"
 #include "tests/operations/encryption/LocalKEKCacheRecord.h"

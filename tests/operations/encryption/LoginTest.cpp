@@ -5,8 +5,8 @@
 // password stays out of the return and the argument list.
 #include "operations/encryption/logins/WriteSetEncryptionLogin.h"
 
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "tests/operations/encryption/CapabilityShape.h"
 #include "tests/operations/encryption/EncryptionOperationRig.h"
 #include "tests/operations/encryption/SecretChecks.h"

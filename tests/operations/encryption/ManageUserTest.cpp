@@ -6,8 +6,8 @@
 // unreadable one.
 #include "operations/encryption/logins/WriteSetEncryptionManageUser.h"
 
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "tests/operations/encryption/EncryptionOperationRig.h"
 
 #include <gtest/gtest.h>

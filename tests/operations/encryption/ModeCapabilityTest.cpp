@@ -5,7 +5,7 @@
 // fixed by a boot password or by encrypted drives without offline support,
 // the key-mode classes withheld while a drive has lost its key, and the
 // current values when the identify read fails.
-#include "core/Capability.h"
+#include "core/capabilities/Capability.h"
 #include "tests/operations/encryption/CapabilityShape.h"
 #include "tests/operations/encryption/ModeSetupRig.h"
 

@@ -4,8 +4,8 @@
 // and the capability with its master-key name.
 #include "operations/encryption/keys/WriteSetEncryptionModeEnable.h"
 
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "tests/operations/encryption/EncryptionOperationRig.h"
 #include "transport/GlobalCapabilityMaskClass.h"
 

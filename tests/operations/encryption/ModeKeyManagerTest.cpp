@@ -6,7 +6,7 @@
 // capability's two modes with their key-name bounds.
 #include "operations/encryption/keys/WriteSetEncryptionModeKeyManager.h"
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "platform/Kernel.h"
 #include "tests/operations/encryption/CapabilityShape.h"
 #include "tests/operations/encryption/EncryptionOperationRig.h"

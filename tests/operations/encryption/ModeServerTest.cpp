@@ -3,9 +3,9 @@
 // one up), the arguments, the order of the controllers, the refusals made
 // before anything is sent, and what a failure on one controller leaves on
 // the others.
-#include "core/Capability.h"
-#include "core/Filter.h"
-#include "core/ModRoot.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
+#include "core/devices/ModRoot.h"
 #include "operations/encryption/keys/WriteSetEncryptionModeServer.h"
 #include "schema/ArrayController.h"
 #include "schema/Encryption.h"

@@ -6,8 +6,8 @@
 #include "operations/encryption/keys/WriteSetEncryptionModeKeyName.h"
 #include "operations/encryption/keys/WriteSetEncryptionModeMixedVols.h"
 
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/encryption/EncryptionOperationRig.h"
 

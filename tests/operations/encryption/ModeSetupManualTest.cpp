@@ -5,7 +5,7 @@
 // the remote key not confirmed, the self-test reason, a request without
 // arguments, and that the password and key name stay out of the return
 // and the arguments.
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "tests/operations/encryption/ModeSetupRig.h"
 #include "tests/operations/encryption/SecretChecks.h"
 

@@ -2,8 +2,8 @@
 // the scripted secure random source, the setup requests in order, the
 // logical drives it may encrypt, their encoding, a failure at each step,
 // and that no generated value leaves the controller's buffers.
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "schema/ArrayController.h"
 #include "tests/operations/encryption/OneButtonSetupRig.h"
 

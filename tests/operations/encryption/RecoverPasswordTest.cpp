@@ -5,7 +5,7 @@
 // neither secret stays in the return or the arguments.
 #include "operations/encryption/logins/WriteSetEncryptionRecoverPassword.h"
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "tests/operations/encryption/CapabilityShape.h"
 #include "tests/operations/encryption/EncryptionOperationRig.h"
 #include "tests/operations/encryption/SecretChecks.h"

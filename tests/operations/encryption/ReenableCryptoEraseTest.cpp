@@ -3,7 +3,7 @@
 // drive and a rescan when allowed; with the login expired nothing is sent.
 #include "operations/config/logical/WriteReenableLogicalDrive.h"
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "tests/operations/encryption/CryptoEraseRig.h"
 
 #include <gtest/gtest.h>

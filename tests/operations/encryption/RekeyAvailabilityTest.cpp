@@ -3,7 +3,7 @@
 // with its reason, comment and advice, the first failing step deciding.
 #include "operations/encryption/volumes/WriteSetEncryptionRekey.h"
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "schema/PhysicalDrive.h"
 #include "tests/operations/encryption/RekeyRig.h"
 

@@ -6,7 +6,7 @@
 // filter asked again in the visit.
 #include "operations/encryption/volumes/WriteSetEncryptionRekey.h"
 
-#include "core/Capability.h"
+#include "core/capabilities/Capability.h"
 #include "schema/Array.h"
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"

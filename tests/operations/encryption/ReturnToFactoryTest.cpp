@@ -5,7 +5,7 @@
 // key name, and the key-name capability while an encrypted drive exists.
 #include "operations/encryption/controller/WriteSetEncryptionReturnToFactory.h"
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "tests/operations/encryption/CapabilityShape.h"
 #include "tests/operations/encryption/EncryptionOperationRig.h"
 #include "tests/operations/encryption/OfflineSupportGuard.h"

@@ -4,8 +4,8 @@
 // performs the operation holds it.
 #pragma once
 
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
 #include "tests/support/FreedSecretScan.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 // own tests.
 #include "operations/encryption/keys/WriteSetEncryptionSetServerName.h"
 
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "tests/operations/encryption/EncryptionOperationRig.h"
 
 #include <gtest/gtest.h>

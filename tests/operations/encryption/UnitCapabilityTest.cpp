@@ -4,7 +4,7 @@
 #include "operations/encryption/volumes/WriteSetEncryptionDisableOnUnit.h"
 #include "operations/encryption/volumes/WriteSetEncryptionEncode.h"
 
-#include "core/Capability.h"
+#include "core/capabilities/Capability.h"
 #include "tests/operations/encryption/UnitOperationRig.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "operations/encryption/volumes/WriteSetEncryptionDisableOnUnit.h"
 #include "operations/encryption/volumes/WriteSetEncryptionEncode.h"
 
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "tests/operations/encryption/UnitOperationRig.h"
 
 #include <gtest/gtest.h>

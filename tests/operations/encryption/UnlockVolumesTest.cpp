@@ -2,8 +2,8 @@
 // steps in order, the 4096-byte buffer sent, and a missing password.
 #include "operations/encryption/volumes/WriteSetEncryptionUnlockVolumes.h"
 
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "tests/operations/encryption/EncryptionOperationRig.h"
 
 #include <gtest/gtest.h>

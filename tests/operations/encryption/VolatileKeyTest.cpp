@@ -4,8 +4,8 @@
 // holds to, the refusals with nothing sent, and the missing-key test.
 #include "operations/encryption/volumes/WriteSetEncryptionVolatileKey.h"
 
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/encryption/UnitOperationRig.h"
 

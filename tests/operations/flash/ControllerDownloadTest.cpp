@@ -3,8 +3,8 @@
 // microcontroller's and the cache module's command blocks and data, the
 // image arguments refused before anything is sent, a missing controller, a
 // refused download, and the filters and capabilities.
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "operations/flash/controller/WriteFlashBackplanePIC.h"
 #include "operations/flash/drives/WriteFlashDriveTovler.h"
 #include "operations/flash/controller/WriteFlashFBWC.h"

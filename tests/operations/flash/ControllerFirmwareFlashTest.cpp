@@ -2,8 +2,8 @@
 // for byte and with their command blocks, between the pause and the
 // resume; the flash parameter; a failed segment or flash command; and the
 // refusals of both forms before anything is sent.
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "operations/flash/module/FlashModule.h"
 #include "operations/flash/controller/WriteFlashArrayControllerFirmware.h"
 #include "tests/operations/flash/FlashRig.h"

@@ -3,9 +3,9 @@
 // queueing of the update, a failed segment, the drive's own records and
 // texts in the package, the filter, the capability and the arguments
 // refused before anything is sent.
-#include "core/Capability.h"
-#include "core/DeviceAssociation.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/associations/DeviceAssociation.h"
+#include "core/filters/Filter.h"
 #include "operations/flash/module/FlashModule.h"
 #include "operations/flash/drives/PhysicalDriveWriteDeferredUpdate.h"
 #include "schema/Port.h"

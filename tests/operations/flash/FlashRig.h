@@ -4,8 +4,8 @@
 // the image a caller hands over in memory.
 #pragma once
 
-#include "core/DeviceOperation.h"
-#include "core/OperationReturn.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/operations/OperationReturn.h"
 #include "operations/flash/module/FlashImageArgument.h"
 #include "schema/PhysicalDrive.h"
 #include "tests/operations/info/ControllerProfile.h"

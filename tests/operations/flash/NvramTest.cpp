@@ -2,8 +2,8 @@
 // write and its read-back as the controller receives them, the refusals
 // before anything is sent, failed commands, the dump file, and the I2C ids
 // and families the filters and capabilities admit.
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "operations/flash/nvram/ReadNVRAM.h"
 #include "operations/flash/nvram/WriteFlashNVRAM.h"
 #include "tests/operations/flash/FlashRig.h"

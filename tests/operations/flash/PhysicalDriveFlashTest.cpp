@@ -2,8 +2,8 @@
 // byte for byte, the arguments refused before anything is sent, a failed
 // piece ending the download, and the filter (asked again when the download
 // is performed) and capability.
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "operations/flash/drives/WriteFlashPhysicalDrive.h"
 #include "tests/operations/flash/FlashRig.h"
 

@@ -2,7 +2,7 @@
 // controller: the command block each sends, the reset's success whatever
 // the controller answers, the toggle's refusal as a flash error and where
 // the toggle is offered.
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "operations/flash/module/FlashModule.h"
 #include "operations/flash/controller/WriteSoftResetArrayController.h"
 #include "operations/flash/controller/WriteToggleActiveRomImage.h"

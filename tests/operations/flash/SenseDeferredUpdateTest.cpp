@@ -2,7 +2,7 @@
 // of one drive copied into the caller's buffer, its command block, the
 // buffers refused before anything is sent, a failed read that leaves the
 // buffer alone, and the filter's deferred-update versions.
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "operations/flash/drives/SenseDeferredUpdate.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/flash/FlashRig.h"

@@ -3,8 +3,8 @@
 // mode, the reset, the wait and the search of mode EFh, the CSMI pause on
 // a host bus adapter, the image from a file or held in memory and the
 // refusals before anything is sent; the filter and the capability.
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "operations/flash/enclosures/WriteFlashSEPFirmware.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/flash/SepRig.h"

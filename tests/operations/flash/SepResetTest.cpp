@@ -3,7 +3,7 @@
 // reset's status, and its filter over processor models, controller models
 // and families, firmware versions and host bus adapters, asked again when
 // it is performed where it is not offered.
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "operations/flash/enclosures/WriteResetSEP.h"
 #include "tests/operations/flash/SepRig.h"
 

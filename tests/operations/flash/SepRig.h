@@ -7,7 +7,7 @@
 // use while a rig lives.
 #pragma once
 
-#include "core/DeviceOperation.h"
+#include "core/operations/DeviceOperation.h"
 #include "operations/flash/module/FlashModule.h"
 #include "operations/flash/module/FlashProductInfo.h"
 #include "schema/HostBusAdapter.h"

@@ -3,8 +3,8 @@
 // anything is sent; the retries of a unit attention and a full task set on
 // the virtual clock; a refused image with the processor's own code; and the
 // filter and capability.
-#include "core/Capability.h"
-#include "core/Filter.h"
+#include "core/capabilities/Capability.h"
+#include "core/filters/Filter.h"
 #include "operations/flash/enclosures/WriteFlashSESFirmware.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/flash/SepRig.h"

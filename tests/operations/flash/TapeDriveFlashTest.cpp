@@ -3,7 +3,7 @@
 // buffer ID on every command, the modes and arguments refused before
 // anything is sent, a refused piece ending the download, the status block
 // logged after each command, and the filter and capability.
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "operations/flash/drives/WriteFlashTapeDrive.h"
 #include "schema/TapeDrive.h"
 #include "tests/operations/config/CapabilityText.h"

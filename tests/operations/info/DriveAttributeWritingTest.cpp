@@ -1,4 +1,4 @@
-#include "core/DeviceSearchMemo.h"
+#include "core/search/DeviceSearchMemo.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "tests/operations/info/DriveRig.h"
 

@@ -1,4 +1,4 @@
-#include "core/DeviceAssociation.h"
+#include "core/associations/DeviceAssociation.h"
 #include "operations/info/ReadArrayControllerInfo.h"
 #include "tests/operations/info/IdentifyInfoSupport.h"
 

@@ -5,7 +5,7 @@
 // answers the erase-progress, surface and cache senses.
 #pragma once
 
-#include "core/OperationContext.h"
+#include "core/operations/OperationContext.h"
 #include "schema/LogicalDriveRecords.h"
 #include "tests/operations/info/ControllerProfile.h"
 #include "tests/sim/SimDisk.h"

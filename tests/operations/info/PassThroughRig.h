@@ -3,9 +3,9 @@
 // process does, and the attributes of the return.
 #pragma once
 
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
-#include "core/OperationReturn.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/operations/OperationReturn.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // reading back the instances of one class of its capability.
 #pragma once
 
-#include "core/Capability.h"
-#include "core/DeviceOperation.h"
-#include "core/ModRoot.h"
-#include "core/OperationReturn.h"
+#include "core/capabilities/Capability.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/devices/ModRoot.h"
+#include "core/operations/OperationReturn.h"
 
 #include <map>
 #include <string>

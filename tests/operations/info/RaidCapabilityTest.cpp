@@ -1,4 +1,4 @@
-#include "core/Capability.h"
+#include "core/capabilities/Capability.h"
 #include "operations/info/ReadArrayControllerInfo.h"
 #include "tests/operations/info/ControllerProfile.h"
 

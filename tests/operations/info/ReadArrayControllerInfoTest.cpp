@@ -1,4 +1,4 @@
-#include "core/OperationContext.h"
+#include "core/operations/OperationContext.h"
 #include "operations/info/ReadArrayControllerInfo.h"
 #include "operations/info/WriteBusRescanType.h"
 #include "schema/BusRescanPolicy.h"

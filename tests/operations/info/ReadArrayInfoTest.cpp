@@ -1,4 +1,4 @@
-#include "core/OperationContext.h"
+#include "core/operations/OperationContext.h"
 #include "operations/info/ReadArrayInfo.h"
 #include "schema/ControllerFinders.h"
 #include "tests/operations/info/ArrayRig.h"

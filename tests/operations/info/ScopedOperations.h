@@ -4,9 +4,9 @@
 // tests look at in the tree.
 #pragma once
 
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
-#include "core/OperationRegistry.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/module/OperationRegistry.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "core/Filter.h"
+#include "core/filters/Filter.h"
 #include "operations/info/WriteSetCapabilityMask.h"
 #include "tests/operations/info/PolicyTestSupport.h"
 #include "tests/sim/SimKernel.h"

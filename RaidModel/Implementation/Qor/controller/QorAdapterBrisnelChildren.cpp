@@ -16,9 +16,9 @@
 #include "RaidModel/Implementation/Qor/physical/QorTapeDrive.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/LogicalDriveIndex.h"
-#include "core/Attribute.h"
-#include "core/Device.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/attributes/Attribute.h"
+#include "core/devices/Device.h"
+#include "core/module/KAVUModVocabulary.h"
 
 #include <algorithm>
 #include <exception>

@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapterSettingTables.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 
 #include <algorithm>
 #include <string>

@@ -7,8 +7,8 @@
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapterSettingTables.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
-#include "core/Device.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/devices/Device.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
 #include "fsaapi/container/CtAdapterSettings.h"
 

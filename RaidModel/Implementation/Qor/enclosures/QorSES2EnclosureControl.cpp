@@ -11,7 +11,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Interface/SESElement.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 
 #include <cstdio>

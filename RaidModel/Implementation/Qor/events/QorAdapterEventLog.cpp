@@ -9,7 +9,7 @@
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 #include "RaidModel/Interface/XMLWriter.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "fsaapi/aif/FsaEventPoll.h"
 #include "fsaapi/nvram/FsaNvram.h"
 #include "platform/Kernel.h"

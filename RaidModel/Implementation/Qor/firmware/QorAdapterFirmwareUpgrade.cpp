@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorReturnCodes.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 #include "fsaapi/flash/FsaFlash.h"
 #include "platform/Kernel.h"

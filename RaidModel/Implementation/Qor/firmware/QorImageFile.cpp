@@ -1,7 +1,7 @@
 #include "RaidModel/Implementation/Qor/firmware/QorImageFile.h"
 
-#include "core/Attribute.h"
-#include "core/DeviceOperation.h"
+#include "core/attributes/Attribute.h"
+#include "core/operations/DeviceOperation.h"
 
 #include <cstdio>
 #include <memory>

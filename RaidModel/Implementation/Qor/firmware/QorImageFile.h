@@ -10,7 +10,7 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/AttributeValue.h"
+#include "core/attributes/AttributeValue.h"
 
 #include <cstdint>
 #include <vector>

@@ -28,7 +28,7 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/firmware/QorImageFile.h"
 #include "common/text/Conversion.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 
 #include <algorithm>
 #include <climits>

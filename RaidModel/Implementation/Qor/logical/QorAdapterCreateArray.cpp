@@ -13,10 +13,10 @@
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorReturnCodes.h"
 #include "common/text/Conversion.h"
-#include "core/Attribute.h"
-#include "core/Capability.h"
-#include "core/Device.h"
-#include "core/DeviceFinder.h"
+#include "core/attributes/Attribute.h"
+#include "core/capabilities/Capability.h"
+#include "core/devices/Device.h"
+#include "core/search/DeviceFinder.h"
 
 #include <string>
 #include <vector>

@@ -12,10 +12,10 @@
 #include "RaidLib/StorDebug.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
-#include "core/Attribute.h"
-#include "core/Capability.h"
-#include "core/CapabilityFinder.h"
-#include "core/Device.h"
+#include "core/attributes/Attribute.h"
+#include "core/capabilities/Capability.h"
+#include "core/capabilities/CapabilityFinder.h"
+#include "core/devices/Device.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -10,12 +10,12 @@
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
 #include "RaidModel/Implementation/Qor/values/QorTextCodes.h"
 #include "RaidModel/Interface/ClassName.h"
-#include "core/Attribute.h"
-#include "core/Capability.h"
-#include "core/Device.h"
-#include "core/DeviceAssociation.h"
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/attributes/Attribute.h"
+#include "core/capabilities/Capability.h"
+#include "core/devices/Device.h"
+#include "core/associations/DeviceAssociation.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 
 #include <cstring>
 #include <memory>

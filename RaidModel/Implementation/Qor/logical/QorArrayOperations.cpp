@@ -15,11 +15,11 @@
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorOperationChecks.h"
-#include "core/Attribute.h"
-#include "core/Capability.h"
-#include "core/CapabilityFinder.h"
-#include "core/Device.h"
-#include "core/DeviceAssociation.h"
+#include "core/attributes/Attribute.h"
+#include "core/capabilities/Capability.h"
+#include "core/capabilities/CapabilityFinder.h"
+#include "core/devices/Device.h"
+#include "core/associations/DeviceAssociation.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/values/QorTextCodes.h"
 #include "common/text/Conversion.h"
-#include "core/Capability.h"
-#include "core/Device.h"
-#include "core/DeviceAssociation.h"
+#include "core/capabilities/Capability.h"
+#include "core/devices/Device.h"
+#include "core/associations/DeviceAssociation.h"
 
 #include <algorithm>
 #include <limits>

@@ -11,7 +11,7 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorOperationChecks.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorReturnCodes.h"
-#include "core/Attribute.h"
-#include "core/Device.h"
-#include "core/DeviceFinder.h"
+#include "core/attributes/Attribute.h"
+#include "core/devices/Device.h"
+#include "core/search/DeviceFinder.h"
 #include "fsaapi/logical/FsaContainerCacheSettings.h"
 
 namespace {

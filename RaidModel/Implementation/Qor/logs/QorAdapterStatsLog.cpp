@@ -22,9 +22,9 @@
 #include "RaidModel/Interface/CSVWriter.h"
 #include "RaidModel/Interface/XMLWriter.h"
 #include "common/containers/Map.h"
-#include "core/AttributeComposite.h"
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
+#include "core/attributes/AttributeComposite.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
 #include "platform/Kernel.h"
 
 #include <memory>

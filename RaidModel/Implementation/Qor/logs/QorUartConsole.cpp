@@ -21,7 +21,7 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 #include "RaidModel/Implementation/Qor/logs/TeeOutputStream.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
 #include "platform/Kernel.h"
 

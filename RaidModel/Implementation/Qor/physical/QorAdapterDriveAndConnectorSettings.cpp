@@ -11,7 +11,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Interface/SASConnector.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
 
 #include <string>

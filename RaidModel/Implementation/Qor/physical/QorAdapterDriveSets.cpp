@@ -16,7 +16,7 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 
 #include <vector>

@@ -12,9 +12,9 @@
 #include "RaidModel/Interface/ExpanderInfo.h"
 #include "RaidModel/Interface/SES2EnclosureDevice.h"
 #include "common/text/Conversion.h"
-#include "core/AttributeValue.h"
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
+#include "core/attributes/AttributeValue.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 #include "transport/SMPCommand.h"
 

@@ -12,9 +12,9 @@
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Chunk.h"
-#include "core/Attribute.h"
-#include "core/Device.h"
-#include "core/DeviceFinder.h"
+#include "core/attributes/Attribute.h"
+#include "core/devices/Device.h"
+#include "core/search/DeviceFinder.h"
 #include "fsaapi/device/FsaStorageDevice2.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/Progress.h"
 #include "common/text/Conversion.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "fsaapi/aif/AifStatuses.h"
 #include "fsaapi/aif/FsaTaskRecords.h"
 #include "fsaapi/aif/FsaTasks.h"

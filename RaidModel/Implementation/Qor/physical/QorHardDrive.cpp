@@ -8,7 +8,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/Writer.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/physical/QorSASLaneInfo.h"
 #include "RaidModel/Interface/ClassName.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "fsaapi/core/FsaBytes.h"
 
 #include <cstdlib>

@@ -6,8 +6,8 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/Writer.h"
-#include "core/AttributeSource.h"
-#include "core/Device.h"
+#include "core/attributes/AttributeSource.h"
+#include "core/devices/Device.h"
 
 #include <cstdlib>
 #include <cstring>

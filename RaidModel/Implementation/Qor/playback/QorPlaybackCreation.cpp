@@ -15,7 +15,7 @@
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "RaidModel/Interface/System.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "schema/LogicalDrive.h"
 
 #include <algorithm>

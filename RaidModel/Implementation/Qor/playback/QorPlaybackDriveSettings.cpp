@@ -10,7 +10,7 @@
 #include "RaidModel/Interface/Array.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/LogicalDrive.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 
 #include <string>
 #include <vector>

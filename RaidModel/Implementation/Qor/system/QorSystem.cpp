@@ -5,7 +5,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorDriveIndex.h"
 #include "RaidModel/Interface/ClassName.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/playback/QorPlaybackMembers.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "RaidModel/Interface/Adapter.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 
 #include <cstdio>
 #include <cstring>

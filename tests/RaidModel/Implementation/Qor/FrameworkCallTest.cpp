@@ -2,7 +2,7 @@
 
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 // arguments as texts.
 #pragma once
 
-#include "core/Attribute.h"
-#include "core/DeviceOperation.h"
-#include "core/OperationReturn.h"
+#include "core/attributes/Attribute.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/operations/OperationReturn.h"
 #include "schema/ArrayController.h"
 
 #include <functional>

@@ -4,9 +4,9 @@
 // as a test sets them.
 #pragma once
 
-#include "core/Attribute.h"
-#include "core/Device.h"
-#include "core/DeviceAssociation.h"
+#include "core/attributes/Attribute.h"
+#include "core/devices/Device.h"
+#include "core/associations/DeviceAssociation.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"
 #include "schema/LogicalDrive.h"

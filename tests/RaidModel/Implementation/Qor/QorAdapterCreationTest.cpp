@@ -6,10 +6,10 @@
 #include "RaidLib/AddrCollection.h"
 #include "RaidLib/LogicalDriveSpec.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "core/Attribute.h"
-#include "core/Capability.h"
-#include "core/Device.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/attributes/Attribute.h"
+#include "core/capabilities/Capability.h"
+#include "core/devices/Device.h"
+#include "core/module/KAVUModVocabulary.h"
 
 #include <cstring>
 

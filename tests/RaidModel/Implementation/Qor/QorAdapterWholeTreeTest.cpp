@@ -5,7 +5,7 @@
 // the build's edge cases; the phy counters, SMP framing and battery
 // derivation are shown on the same adapter.
 #include "RaidLib/SmpCommand.h"
-#include "core/Attribute.h"
+#include "core/attributes/Attribute.h"
 #include "fsaapi/core/FsaContext.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "schema/Expander.h"

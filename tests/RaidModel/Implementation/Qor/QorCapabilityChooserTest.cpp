@@ -2,9 +2,9 @@
 // range, the numbered list of a closed description with its choice, and
 // the descriptions that give nothing.
 #include "RaidModel/Implementation/Qor/calls/framework/QorCapabilityChooser.h"
-#include "core/Attribute.h"
-#include "core/Capability.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/attributes/Attribute.h"
+#include "core/capabilities/Capability.h"
+#include "core/module/KAVUModVocabulary.h"
 
 #include <gtest/gtest.h>
 

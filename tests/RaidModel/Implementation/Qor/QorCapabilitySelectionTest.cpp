@@ -2,9 +2,9 @@
 // the direct children only, values by exact text, limits as numbers and
 // drives offered by unique id.
 #include "RaidModel/Implementation/Qor/calls/framework/QorCapabilitySelection.h"
-#include "core/Attribute.h"
-#include "core/Capability.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/attributes/Attribute.h"
+#include "core/capabilities/Capability.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "RaidModel/Interface/Progress.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 
 #include <memory>
 

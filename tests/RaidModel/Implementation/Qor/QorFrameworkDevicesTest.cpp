@@ -8,7 +8,7 @@
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/ExpanderInfo.h"
 #include "RaidModel/Interface/XMLWriter.h"
-#include "core/Attribute.h"
+#include "core/attributes/Attribute.h"
 #include "RaidModel/Interface/SASConnector.h"
 #include "schema/Expander.h"
 #include "schema/PhysicalDrive.h"

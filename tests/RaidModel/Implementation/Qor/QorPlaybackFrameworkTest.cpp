@@ -11,8 +11,8 @@
 #include "RaidModel/Interface/BasicLogicalDrive.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/HardDrive.h"
-#include "core/Capability.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/capabilities/Capability.h"
+#include "core/module/KAVUModVocabulary.h"
 #include "tests/fsaapi/TestTimeZone.h"
 
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorSASConnector.h"
 #include "RaidModel/Implementation/Qor/physical/QorSASLaneInfo.h"
 #include "RaidModel/Implementation/Qor/physical/QorSASPhy.h"
-#include "core/Attribute.h"
+#include "core/attributes/Attribute.h"
 #include "schema/Port.h"
 #include "tests/sim/SimKernel.h"
 

@@ -6,9 +6,9 @@
 
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/firmware/QorImageFile.h"
-#include "core/Capability.h"
-#include "core/DeviceOperation.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/capabilities/Capability.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/module/KAVUModVocabulary.h"
 
 #include <cstdio>
 #include <functional>

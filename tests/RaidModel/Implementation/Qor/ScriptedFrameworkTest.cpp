@@ -1,9 +1,9 @@
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
 
-#include "core/Capability.h"
-#include "core/Device.h"
-#include "core/DeviceAssociation.h"
-#include "core/DeviceOperation.h"
+#include "core/capabilities/Capability.h"
+#include "core/devices/Device.h"
+#include "core/associations/DeviceAssociation.h"
+#include "core/operations/DeviceOperation.h"
 
 namespace {
 

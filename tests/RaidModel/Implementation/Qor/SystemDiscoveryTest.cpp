@@ -4,7 +4,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 #include "schema/LogicalDrive.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
 

@@ -1,7 +1,7 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/values/QorTextCopies.h"
-#include "core/Attribute.h"
-#include "core/Device.h"
+#include "core/attributes/Attribute.h"
+#include "core/devices/Device.h"
 #include "schema/Port.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
 
 #include "RaidModel/Implementation/Qor/values/QorTextCopies.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 
 #include <cctype>
 

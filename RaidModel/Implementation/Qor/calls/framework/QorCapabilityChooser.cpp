@@ -3,9 +3,9 @@
 #include "RaidModel/Implementation/Qor/values/QorTextCopies.h"
 #include "common/text/Conversion.h"
 #include "common/containers/Map.h"
-#include "core/Attribute.h"
-#include "core/Capability.h"
-#include "core/CapabilityFinder.h"
+#include "core/attributes/Attribute.h"
+#include "core/capabilities/Capability.h"
+#include "core/capabilities/CapabilityFinder.h"
 
 #include <cstdint>
 

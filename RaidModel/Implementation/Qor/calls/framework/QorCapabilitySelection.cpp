@@ -1,11 +1,11 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorCapabilitySelection.h"
 
 #include "common/text/Conversion.h"
-#include "core/Attribute.h"
-#include "core/Capability.h"
-#include "core/CapabilityFinder.h"
-#include "core/Device.h"
-#include "core/DeviceOperation.h"
+#include "core/attributes/Attribute.h"
+#include "core/capabilities/Capability.h"
+#include "core/capabilities/CapabilityFinder.h"
+#include "core/devices/Device.h"
+#include "core/operations/DeviceOperation.h"
 
 namespace QorCapabilitySelection {
 

@@ -14,9 +14,9 @@
 
 #include "RaidLib/Ret.h"
 #include "common/containers/SharedPtr.h"
-#include "core/AttributeValue.h"
-#include "core/DeviceOperation.h"
-#include "core/OperationReturn.h"
+#include "core/attributes/AttributeValue.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/operations/OperationReturn.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
 
 #include "RaidModel/Implementation/Qor/calls/framework/QorReturnCodes.h"
-#include "core/Attribute.h"
-#include "core/Device.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/attributes/Attribute.h"
+#include "core/devices/Device.h"
+#include "core/module/KAVUModVocabulary.h"
 
 namespace QorFrameworkWrite {
 

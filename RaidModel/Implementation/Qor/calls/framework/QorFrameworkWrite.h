@@ -18,8 +18,8 @@
 
 #include "RaidLib/Ret.h"
 #include "common/containers/SharedPtr.h"
-#include "core/DeviceOperation.h"
-#include "core/OperationReturn.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/operations/OperationReturn.h"
 
 #include <string>
 #include <utility>

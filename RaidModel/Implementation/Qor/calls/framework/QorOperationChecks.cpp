@@ -1,7 +1,7 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorOperationChecks.h"
 
 #include "RaidLib/StorDebug.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 
 namespace QorOperationChecks {
 

@@ -16,7 +16,7 @@
 #include "RaidModel/Implementation/Qor/logs/QorSmartNameMaps.h"
 #include "RaidModel/Implementation/Qor/values/QorTextCopies.h"
 #include "common/text/Conversion.h"
-#include "core/Device.h"
+#include "core/devices/Device.h"
 
 #include <cerrno>
 #include <climits>

@@ -11,9 +11,9 @@
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/ExpanderInfo.h"
 #include "RaidModel/Interface/SASConnector.h"
-#include "core/Attribute.h"
-#include "core/Device.h"
-#include "core/DeviceFinder.h"
+#include "core/attributes/Attribute.h"
+#include "core/devices/Device.h"
+#include "core/search/DeviceFinder.h"
 
 #include <cstdlib>
 #include <cstring>

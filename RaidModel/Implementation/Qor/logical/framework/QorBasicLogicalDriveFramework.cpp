@@ -12,11 +12,11 @@
 #include "RaidModel/Implementation/Qor/physical/QorDrivesByUniqueId.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/values/QorTextCodes.h"
-#include "core/Attribute.h"
-#include "core/Device.h"
-#include "core/DeviceAssociation.h"
-#include "core/DeviceFinder.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/attributes/Attribute.h"
+#include "core/devices/Device.h"
+#include "core/associations/DeviceAssociation.h"
+#include "core/search/DeviceFinder.h"
+#include "core/module/KAVUModVocabulary.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -11,8 +11,8 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Interface/Adapter.h"
-#include "core/Device.h"
-#include "core/DeviceAssociation.h"
+#include "core/devices/Device.h"
+#include "core/associations/DeviceAssociation.h"
 
 #include <strings.h>
 

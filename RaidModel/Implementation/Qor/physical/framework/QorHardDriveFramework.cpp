@@ -13,8 +13,8 @@
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Implementation/Qor/values/QorTextCodes.h"
 #include "RaidModel/Interface/SASConnector.h"
-#include "core/Device.h"
-#include "core/DeviceAssociation.h"
+#include "core/devices/Device.h"
+#include "core/associations/DeviceAssociation.h"
 
 #include <cstdio>
 #include <cstdlib>

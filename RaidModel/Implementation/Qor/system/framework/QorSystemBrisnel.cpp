@@ -3,13 +3,13 @@
 #include "RaidModel/Implementation/Qor/system/QorAllowedControllers.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 
-#include "core/Attribute.h"
-#include "core/Device.h"
-#include "core/DeviceFactory.h"
-#include "core/DeviceFinder.h"
-#include "core/DeviceSearchMemo.h"
-#include "core/DeviceOperation.h"
-#include "core/KAVUModVocabulary.h"
+#include "core/attributes/Attribute.h"
+#include "core/devices/Device.h"
+#include "core/devices/DeviceFactory.h"
+#include "core/search/DeviceFinder.h"
+#include "core/search/DeviceSearchMemo.h"
+#include "core/operations/DeviceOperation.h"
+#include "core/module/KAVUModVocabulary.h"
 
 namespace {
 
