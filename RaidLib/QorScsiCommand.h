@@ -5,7 +5,7 @@
 // stay the caller's and must live until the command has been sent.
 #pragma once
 
-#include "transport/ScsiCommand.h"
+#include "transport/scsi/ScsiCommand.h"
 
 class QorScsiCommand : public ScsiCommand {
 public:

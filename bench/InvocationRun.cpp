@@ -7,7 +7,7 @@
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "frontend/ProgramEntry.h"
 #include "frontend/printers/PrintLines.h"
-#include "transport/CommandCache.h"
+#include "transport/cache/CommandCache.h"
 
 #include <cerrno>
 #include <chrono>

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "fuzz/FuzzInput.h"
-#include "transport/BMICDevice.h"
-#include "transport/BmicCommand.h"
+#include "transport/bmic/BMICDevice.h"
+#include "transport/bmic/BmicCommand.h"
 
 #include <cstddef>
 #include <cstdint>

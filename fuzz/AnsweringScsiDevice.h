@@ -4,8 +4,8 @@
 #pragma once
 
 #include "fuzz/FuzzInput.h"
-#include "transport/CommandTransports.h"
-#include "transport/ScsiCommand.h"
+#include "transport/commands/CommandTransports.h"
+#include "transport/scsi/ScsiCommand.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -13,7 +13,7 @@
 #include "operations/diagnostics/operations/ReadPhysicalDriveExtInfo.h"
 #include "operations/diagnostics/operations/ReadSSDCacheStats.h"
 #include "tests/operations/config/ConfigRig.h"
-#include "transport/ATACommand.h"
+#include "transport/commands/ATACommand.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "operations/diagnostics/decoders/LogicalDriveDecoders.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/decoders/SenseDecoding.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <cstddef>
 #include <cstdint>

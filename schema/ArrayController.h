@@ -11,8 +11,8 @@
 #include "core/devices/DeviceComposite.h"
 #include "core/module/OperationRegistry.h"
 #include "schema/ControllerRecords.h"
-#include "transport/ConcreteBMICDevice.h"
-#include "transport/ConcreteTransports.h"
+#include "transport/cache/ConcreteBMICDevice.h"
+#include "transport/cache/ConcreteTransports.h"
 
 #include <cstddef>
 #include <string>

@@ -3,7 +3,7 @@
 // read by byte offset through the bounds-checked reader.
 #pragma once
 
-#include "transport/BmicTraits.h"
+#include "transport/bmic/BmicTraits.h"
 
 // Identify controller (512 bytes).
 using _IDENTIFY_CONTROLLER = IdentifyControllerTrait::Payload;

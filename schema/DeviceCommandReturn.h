@@ -5,8 +5,8 @@
 #pragma once
 
 #include "core/operations/OperationReturn.h"
-#include "transport/PieceDownload.h"
-#include "transport/SCSIStatus.h"
+#include "transport/scsi/PieceDownload.h"
+#include "transport/commands/SCSIStatus.h"
 
 class DeviceCommandReturn {
 public:

@@ -9,7 +9,7 @@
 #include "core/devices/DeviceComposite.h"
 #include "core/module/OperationRegistry.h"
 #include "schema/DriveMap.h"
-#include "transport/BMICForwardDevice.h"
+#include "transport/bmic/BMICForwardDevice.h"
 
 #include <string>
 

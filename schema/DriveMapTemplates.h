@@ -12,7 +12,7 @@
 
 #include "common/containers/CopyPtr.h"
 #include "schema/DriveMap.h"
-#include "transport/BMICDevice.h"
+#include "transport/bmic/BMICDevice.h"
 #include "transport/WireBytes.h"
 #include "transport/records/StructureLayout.h"
 

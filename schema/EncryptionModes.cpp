@@ -8,7 +8,7 @@
 #include "schema/Encryption.h"
 #include "schema/EncryptionRequest.h"
 #include "transport/records/IdentifyControllerLayout.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
 #include <string>

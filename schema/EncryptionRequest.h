@@ -8,8 +8,8 @@
 #include "common/text/SecretWipe.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/Encryption.h"
-#include "transport/EncryptionCommands.h"
-#include "transport/EncryptionFields.h"
+#include "transport/bmic/EncryptionCommands.h"
+#include "transport/bmic/EncryptionFields.h"
 
 #include <array>
 

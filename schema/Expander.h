@@ -7,8 +7,8 @@
 #include "common/containers/SharedPtr.h"
 #include "core/devices/DeviceComposite.h"
 #include "core/module/OperationRegistry.h"
-#include "transport/BMICForwardDevice.h"
-#include "transport/ConcreteTransports.h"
+#include "transport/bmic/BMICForwardDevice.h"
+#include "transport/cache/ConcreteTransports.h"
 
 #include <string>
 

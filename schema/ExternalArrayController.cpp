@@ -4,7 +4,7 @@
 #include "core/operations/TypedVisit.h"
 #include "schema/ExternalArrayControllerVocabulary.h"
 #include "schema/KeyText.h"
-#include "transport/DeviceHandle.h"
+#include "transport/handles/DeviceHandle.h"
 
 namespace Schema {
 

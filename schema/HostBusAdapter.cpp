@@ -5,7 +5,7 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "core/operations/TypedVisit.h"
 #include "schema/HostBusAdapterVocabulary.h"
-#include "transport/DeviceHandle.h"
+#include "transport/handles/DeviceHandle.h"
 
 namespace Schema {
 

@@ -8,7 +8,7 @@
 #include "common/containers/SharedPtr.h"
 #include "core/devices/DeviceComposite.h"
 #include "core/module/OperationRegistry.h"
-#include "transport/ConcreteTransports.h"
+#include "transport/cache/ConcreteTransports.h"
 
 #include <string>
 

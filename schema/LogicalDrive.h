@@ -13,9 +13,9 @@
 #include "core/module/OperationRegistry.h"
 #include "schema/ControllerRecords.h"
 #include "schema/LogicalDriveRecords.h"
-#include "transport/BMICForwardDevice.h"
-#include "transport/BMICDevice.h"
-#include "transport/ConcreteTransports.h"
+#include "transport/bmic/BMICForwardDevice.h"
+#include "transport/bmic/BMICDevice.h"
+#include "transport/cache/ConcreteTransports.h"
 
 #include <ctime>
 #include <string>

@@ -8,7 +8,7 @@
 #include "schema/ControllerStatusFilters.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/LogicalDrive.h"
-#include "transport/BMICDevice.h"
+#include "transport/bmic/BMICDevice.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "schema/LogicalDriveConfigVocabulary.h"
 #include "schema/LogicalDriveVocabulary.h"
 #include "schema/SetSSDCacheDestroy.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
 #include <algorithm>

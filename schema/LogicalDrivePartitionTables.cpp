@@ -5,7 +5,7 @@
 // fails.
 #include "schema/LogicalDrive.h"
 
-#include "transport/LogicalIOCommand.h"
+#include "transport/commands/LogicalIOCommand.h"
 #include "transport/WireBytes.h"
 
 #include <cstring>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "transport/records/LogicalDriveConfigLayout.h"
-#include "transport/BmicTraits.h"
+#include "transport/bmic/BmicTraits.h"
 
 #include <cstddef>
 

@@ -7,7 +7,7 @@
 #include "platform/Kernel.h"
 #include "schema/LogicalDriveRecordMaps.h"
 #include "schema/LogicalDriveConfigVocabulary.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
 namespace Schema {

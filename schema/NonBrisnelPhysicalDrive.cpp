@@ -3,7 +3,7 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "core/operations/TypedVisit.h"
 #include "schema/NonBrisnelPhysicalDriveVocabulary.h"
-#include "transport/DeviceHandle.h"
+#include "transport/handles/DeviceHandle.h"
 
 namespace Schema {
 

@@ -11,8 +11,8 @@
 #include "core/devices/DeviceComposite.h"
 #include "core/module/OperationRegistry.h"
 #include "schema/ControllerRecords.h"
-#include "transport/BMICForwardDevice.h"
-#include "transport/ConcreteTransports.h"
+#include "transport/bmic/BMICForwardDevice.h"
+#include "transport/cache/ConcreteTransports.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // drive, asked for by the drive's number.
 #include "schema/DeviceCommandReturn.h"
 #include "schema/PhysicalDrive.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Schema {
 

@@ -6,7 +6,7 @@
 #include "schema/CodeText.h"
 #include "schema/KeyText.h"
 #include "schema/SEPVocabulary.h"
-#include "transport/DeviceHandle.h"
+#include "transport/handles/DeviceHandle.h"
 
 namespace Schema {
 

@@ -6,7 +6,7 @@
 // drive it caches.
 #pragma once
 
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/LuCacheCreateLayout.h"
 
 #include <cstdint>

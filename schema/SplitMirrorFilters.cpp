@@ -3,7 +3,7 @@
 #include "core/devices/Device.h"
 #include "schema/ArrayController.h"
 #include "schema/ControllerFinders.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "common/containers/SharedPtr.h"
 #include "core/devices/DeviceComposite.h"
 #include "core/module/OperationRegistry.h"
-#include "transport/BMICForwardDevice.h"
+#include "transport/bmic/BMICForwardDevice.h"
 
 #include <string>
 

@@ -13,12 +13,12 @@
 #include "operations/discovery/StorageModule.h"
 #include "platform/Kernel.h"
 #include "schema/NonBrisnelPhysicalDrive.h"
-#include "transport/CommandEntryPoints.h"
-#include "transport/DeviceHandle.h"
-#include "transport/DeviceIterators.h"
-#include "transport/NvmeNamespaceId.h"
-#include "transport/StorageAdapterIterator.h"
-#include "transport/StorageVolumeDiscovery.h"
+#include "transport/passthrough/CommandEntryPoints.h"
+#include "transport/handles/DeviceHandle.h"
+#include "transport/devices/DeviceIterators.h"
+#include "transport/devices/NvmeNamespaceId.h"
+#include "transport/adapters/StorageAdapterIterator.h"
+#include "transport/devices/StorageVolumeDiscovery.h"
 #include "transport/WireBytes.h"
 
 #include <cstdio>

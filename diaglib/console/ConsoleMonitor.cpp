@@ -6,8 +6,8 @@
 #include "diaglib/DiscoverySettings.h"
 #include "diaglib/console/ConsoleRecords.h"
 #include "platform/Kernel.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/BmicTraits.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/bmic/BmicTraits.h"
 #include "transport/WireBytes.h"
 
 #include <cstring>

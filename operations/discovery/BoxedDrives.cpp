@@ -3,7 +3,7 @@
 #include "operations/discovery/ControllerAnswerFields.h"
 #include "operations/discovery/KeptControllerSense.h"
 #include "operations/discovery/LogicalDriveScan.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {
 

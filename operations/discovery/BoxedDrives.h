@@ -6,7 +6,7 @@
 
 #include "operations/discovery/EnumerationSenses.h"
 #include "schema/DriveMap.h"
-#include "transport/BMICDevice.h"
+#include "transport/bmic/BMICDevice.h"
 #include "transport/WireBytes.h"
 
 namespace Operations {

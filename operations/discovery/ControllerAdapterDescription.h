@@ -4,7 +4,7 @@
 // slot descriptor, and the firmware version text of the identify reply.
 #pragma once
 
-#include "transport/DeviceHandleFields.h"
+#include "transport/handles/DeviceHandleFields.h"
 
 #include <string>
 

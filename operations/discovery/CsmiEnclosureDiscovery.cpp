@@ -8,8 +8,8 @@
 #include "operations/discovery/EnclosureVocabulary.h"
 #include "operations/discovery/PublishAttribute.h"
 #include "schema/SEP.h"
-#include "transport/FixedScsiCommand.h"
-#include "transport/ScsiCommandRecords.h"
+#include "transport/scsi/FixedScsiCommand.h"
+#include "transport/scsi/ScsiCommandRecords.h"
 #include "transport/WireBytes.h"
 
 #include <vector>

@@ -13,8 +13,8 @@
 #include "schema/DriveMapTemplates.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveVocabulary.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/DeviceIterators.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/devices/DeviceIterators.h"
 #include "transport/WireBytes.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "operations/discovery/DiscoverDiskExtent.h"
 
 #include "schema/DiskExtent.h"
-#include "transport/DeviceIterators.h"
+#include "transport/devices/DeviceIterators.h"
 
 namespace Operations {
 

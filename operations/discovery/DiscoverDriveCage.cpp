@@ -9,7 +9,7 @@
 #include "operations/discovery/EnclosureVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DriveCage.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {
 

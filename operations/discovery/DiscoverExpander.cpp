@@ -15,8 +15,8 @@
 #include "schema/PhysicalDrive.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 #include "schema/StorageEnclosureVocabulary.h"
-#include "transport/DeviceIterators.h"
-#include "transport/PhysicalDeviceType.h"
+#include "transport/devices/DeviceIterators.h"
+#include "transport/handles/PhysicalDeviceType.h"
 
 namespace Operations {
 

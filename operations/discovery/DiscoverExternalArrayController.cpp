@@ -9,9 +9,9 @@
 #include "schema/ExternalArrayControllerVocabulary.h"
 #include "schema/PhysicalDrive.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
-#include "transport/DeviceHandle.h"
-#include "transport/DeviceIdentificationPages.h"
-#include "transport/DeviceIterators.h"
+#include "transport/handles/DeviceHandle.h"
+#include "transport/scsi/DeviceIdentificationPages.h"
+#include "transport/devices/DeviceIterators.h"
 
 namespace Operations {
 

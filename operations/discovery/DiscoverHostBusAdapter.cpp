@@ -7,8 +7,8 @@
 #include "operations/discovery/PublishAttribute.h"
 #include "schema/HostBusAdapter.h"
 #include "schema/HostBusAdapterVocabulary.h"
-#include "transport/DeviceHandle.h"
-#include "transport/StorageAdapterIterator.h"
+#include "transport/handles/DeviceHandle.h"
+#include "transport/adapters/StorageAdapterIterator.h"
 
 #include <cstdio>
 

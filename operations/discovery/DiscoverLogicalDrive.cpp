@@ -5,7 +5,7 @@
 #include "schema/ArrayController.h"
 #include "schema/ControllerFinders.h"
 #include "schema/LogicalDrive.h"
-#include "transport/DeviceIterators.h"
+#include "transport/devices/DeviceIterators.h"
 
 namespace Operations {
 

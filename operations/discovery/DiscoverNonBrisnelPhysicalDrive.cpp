@@ -6,9 +6,9 @@
 #include "schema/HandleChecksumKey.h"
 #include "schema/HostBusAdapterVocabulary.h"
 #include "schema/NonBrisnelPhysicalDrive.h"
-#include "transport/DeviceHandle.h"
-#include "transport/DeviceHandleFields.h"
-#include "transport/DeviceIterators.h"
+#include "transport/handles/DeviceHandle.h"
+#include "transport/handles/DeviceHandleFields.h"
+#include "transport/devices/DeviceIterators.h"
 
 namespace Operations {
 

@@ -18,8 +18,8 @@
 #include "schema/DriveMapTemplates.h"
 #include "schema/PhysicalDrive.h"
 #include "schema/PhysicalDriveVocabulary.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/DeviceIterators.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/devices/DeviceIterators.h"
 #include "transport/WireBytes.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "operations/discovery/KeptControllerSense.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/Port.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/ControllerParametersLayout.h"
 #include "transport/records/SubsystemParametersLayout.h"
 

@@ -18,9 +18,9 @@
 #include "schema/PhysicalDrive.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 #include "schema/StorageEnclosureVocabulary.h"
-#include "transport/DeviceHandle.h"
-#include "transport/DeviceIterators.h"
-#include "transport/EnclosureCommands.h"
+#include "transport/handles/DeviceHandle.h"
+#include "transport/devices/DeviceIterators.h"
+#include "transport/scsi/EnclosureCommands.h"
 
 namespace Operations {
 

@@ -18,7 +18,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/HostBusAdapterVocabulary.h"
 #include "schema/StorageEnclosureVocabulary.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {
 

@@ -20,7 +20,7 @@
 #include "schema/ControllerRecords.h"
 #include "schema/HostBusAdapter.h"
 #include "schema/StorageEnclosure.h"
-#include "transport/DeviceIterators.h"
+#include "transport/devices/DeviceIterators.h"
 
 #include <string>
 

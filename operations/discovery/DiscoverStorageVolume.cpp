@@ -3,9 +3,9 @@
 #include "operations/discovery/PublishAttribute.h"
 #include "operations/discovery/StorageVolumeVocabulary.h"
 #include "schema/StorageVolume.h"
-#include "transport/DeviceHandle.h"
-#include "transport/DeviceIterators.h"
-#include "transport/StorageVolumeDiscovery.h"
+#include "transport/handles/DeviceHandle.h"
+#include "transport/devices/DeviceIterators.h"
+#include "transport/devices/StorageVolumeDiscovery.h"
 
 namespace Operations {
 

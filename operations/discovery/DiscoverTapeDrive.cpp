@@ -20,10 +20,10 @@
 #include "transport/records/IdentifyControllerLayout.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 #include "schema/TapeDrive.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/DeviceHandle.h"
-#include "transport/DeviceIterators.h"
-#include "transport/PhysicalDeviceType.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/handles/DeviceHandle.h"
+#include "transport/devices/DeviceIterators.h"
+#include "transport/handles/PhysicalDeviceType.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 #include "core/devices/Device.h"
 #include "core/operations/DeviceOperation.h"
 #include "core/search/DeviceSearchMemo.h"
-#include "transport/CommandWriteCount.h"
-#include "transport/DeviceIterators.h"
+#include "transport/cache/CommandWriteCount.h"
+#include "transport/devices/DeviceIterators.h"
 
 #include <cstring>
 #include <map>

@@ -1,6 +1,6 @@
 #include "operations/discovery/KeptDriveIdentify.h"
 
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {
 

@@ -13,7 +13,7 @@
 #include "operations/discovery/EnumerationSenses.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DriveMapTemplates.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "schema/ArrayController.h"
 #include "schema/ArrayVocabulary.h"
 #include "schema/ControllerFinders.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
 namespace Operations {

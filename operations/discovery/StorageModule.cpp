@@ -3,7 +3,7 @@
 #include "core/module/SchemaRegistry.h"
 #include "operations/discovery/StorageModuleNames.h"
 #include "operations/discovery/StorageModuleTypes.h"
-#include "transport/SCSIStatus.h"
+#include "transport/commands/SCSIStatus.h"
 
 #include <map>
 #include <string>

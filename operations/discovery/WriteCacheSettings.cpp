@@ -5,8 +5,8 @@
 #include "operations/discovery/ClosedStringCapability.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/CommandCache.h"
-#include "transport/ConcreteBMICDevice.h"
+#include "transport/cache/CommandCache.h"
+#include "transport/cache/ConcreteBMICDevice.h"
 
 namespace Operations {
 

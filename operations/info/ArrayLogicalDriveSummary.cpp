@@ -10,7 +10,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveRecords.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {
 

@@ -5,8 +5,8 @@
 #include "core/filters/FilterRefusal.h"
 #include "core/filters/FilterReturn.h"
 #include "operations/info/PassThroughArguments.h"
-#include "transport/ATACommand.h"
-#include "transport/SMPCommand.h"
+#include "transport/commands/ATACommand.h"
+#include "transport/commands/SMPCommand.h"
 
 namespace Operations {
 

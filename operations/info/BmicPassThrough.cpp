@@ -4,7 +4,7 @@
 #include "core/filters/FilterReturn.h"
 #include "operations/info/PassThroughArguments.h"
 #include "operations/info/PrivateRequestSense.h"
-#include "transport/BmicCommand.h"
+#include "transport/bmic/BmicCommand.h"
 
 namespace Operations {
 

@@ -1,6 +1,6 @@
 #include "operations/info/ConfigurationAreaReader.h"
 
-#include "transport/ScsiCommandRecords.h"
+#include "transport/scsi/ScsiCommandRecords.h"
 
 #include <limits>
 

@@ -7,7 +7,7 @@
 // kept in the command cache, and never reach past the area.
 #pragma once
 
-#include "transport/CommandTransports.h"
+#include "transport/commands/CommandTransports.h"
 
 #include <cstddef>
 #include <cstdint>

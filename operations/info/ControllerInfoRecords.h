@@ -4,7 +4,7 @@
 #pragma once
 
 #include "schema/ControllerRecords.h"
-#include "transport/BmicTraits.h"
+#include "transport/bmic/BmicTraits.h"
 
 using _SUBSYSTEM_PARAMETERS = SenseSubsystemInformationTrait::Payload;
 using _CACHE_CONFIG_STATUS = SenseControllerCacheConfigStatusTrait::Payload;

@@ -10,8 +10,8 @@
 #include "schema/ArrayController.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BmicSenseRecords.h"
-#include "transport/EncryptionCommands.h"
+#include "transport/bmic/BmicSenseRecords.h"
+#include "transport/bmic/EncryptionCommands.h"
 #include "transport/records/EncryptionLayouts.h"
 
 #include <string_view>

@@ -5,9 +5,9 @@
 #include "operations/info/ExtendedInfoPages.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadExtendedInfo.h"
-#include "transport/FixedScsiCommand.h"
-#include "transport/NVMECommand.h"
-#include "transport/ScsiCommandRecords.h"
+#include "transport/scsi/FixedScsiCommand.h"
+#include "transport/commands/NVMECommand.h"
+#include "transport/scsi/ScsiCommandRecords.h"
 
 namespace Operations {
 

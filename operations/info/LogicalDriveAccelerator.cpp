@@ -8,7 +8,7 @@
 #include "operations/info/ReplyBytes.h"
 #include "operations/info/ReplyTables.h"
 #include "schema/ControllerFinders.h"
-#include "transport/BmicSenseRecords.h"
+#include "transport/bmic/BmicSenseRecords.h"
 
 namespace Operations {
 

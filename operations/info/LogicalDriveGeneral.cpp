@@ -8,8 +8,8 @@
 #include "operations/info/ReplyBytes.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/DeviceIdentificationPages.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/scsi/DeviceIdentificationPages.h"
 #include "transport/records/ScsiResponses.h"
 
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "operations/info/ReadPhysicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
-#include "transport/BmicSenseRecords.h"
+#include "transport/bmic/BmicSenseRecords.h"
 
 #include <limits>
 #include <string_view>

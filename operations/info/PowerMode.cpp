@@ -8,7 +8,7 @@
 #include "operations/info/ReadArrayControllerInfo.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BmicSenseRecords.h"
+#include "transport/bmic/BmicSenseRecords.h"
 
 namespace Operations {
 

@@ -5,7 +5,7 @@
 #include "operations/info/IdentifyFields.h"
 #include "operations/info/ReadArrayControllerInfo.h"
 #include "schema/ArrayControllerVocabulary.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <vector>
 

@@ -6,8 +6,8 @@
 #include "operations/info/ReadArrayControllerInfo.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BmicSenseRecords.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/bmic/BmicSenseRecords.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <string_view>
 

@@ -4,7 +4,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/PhysicalDrive.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
 #include <zlib.h>

@@ -4,8 +4,8 @@
 #include "core/attributes/AttributePublisher.h"
 #include "core/filters/FilterReturn.h"
 #include "core/operations/OperationReturn.h"
-#include "transport/BootRecords.h"
-#include "transport/PlatformVariables.h"
+#include "transport/boot/BootRecords.h"
+#include "transport/boot/PlatformVariables.h"
 
 #include <cctype>
 

@@ -10,7 +10,7 @@
 #include "operations/info/WriteBusRescanType.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {
 

@@ -4,7 +4,7 @@
 #include "core/operations/OperationReturn.h"
 #include "operations/info/ReplyBytes.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReplyBytes.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {
 

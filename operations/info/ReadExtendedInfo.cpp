@@ -3,9 +3,9 @@
 #include "operations/info/ExtendedInfoPages.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/info/SsdWearEstimate.h"
-#include "transport/ATACommand.h"
-#include "transport/FixedScsiCommand.h"
-#include "transport/ScsiCommandRecords.h"
+#include "transport/commands/ATACommand.h"
+#include "transport/scsi/FixedScsiCommand.h"
+#include "transport/scsi/ScsiCommandRecords.h"
 
 namespace Operations {
 

@@ -6,7 +6,7 @@
 #include "operations/info/ReplyBytes.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {
 

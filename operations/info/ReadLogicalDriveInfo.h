@@ -15,7 +15,7 @@
 #include "schema/DriveMap.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveRecords.h"
-#include "transport/BmicTraits.h"
+#include "transport/bmic/BmicTraits.h"
 #include "transport/WireBytes.h"
 
 #include <string>

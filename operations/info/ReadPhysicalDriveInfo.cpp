@@ -11,7 +11,7 @@
 #include "operations/info/StoragePresPhysicalDrive.h"
 #include "schema/ControllerFinders.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 #include "transport/WireBytes.h"
 
 

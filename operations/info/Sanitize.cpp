@@ -9,10 +9,10 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/PhysicalDrive.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
-#include "transport/ATACommand.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/GlobalCapabilityMaskClass.h"
-#include "transport/ScsiCommandRecords.h"
+#include "transport/commands/ATACommand.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
+#include "transport/scsi/ScsiCommandRecords.h"
 #include "transport/WireBytes.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 #include "core/filters/FilterReturn.h"
 #include "operations/info/PassThroughArguments.h"
 #include "operations/info/PrivateRequestSense.h"
-#include "transport/ScsiCommand.h"
+#include "transport/scsi/ScsiCommand.h"
 
 namespace Operations {
 

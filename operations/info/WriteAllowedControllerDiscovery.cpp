@@ -5,7 +5,7 @@
 #include "core/operations/OperationReturn.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/AllowedControllerPolicy.h"
+#include "transport/adapters/AllowedControllerPolicy.h"
 
 namespace Operations {
 

@@ -6,7 +6,7 @@
 #include "operations/info/ModRootPolicyVocabulary.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 namespace Operations {
 

@@ -15,8 +15,8 @@
 #include "tests/sim/StorageModel.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 #include "tests/transport/HandleBuilder.h"
-#include "transport/AllowedControllerPolicy.h"
-#include "transport/CommandCache.h"
+#include "transport/adapters/AllowedControllerPolicy.h"
+#include "transport/cache/CommandCache.h"
 
 #include <gtest/gtest.h>
 

@@ -25,10 +25,10 @@
 #include "tests/sim/SimBytes.h"
 #include "tests/sim/SimDisk.h"
 #include "tests/sim/SimKernel.h"
-#include "transport/BMICDevice.h"
-#include "transport/BootRecords.h"
-#include "transport/GlobalCapabilityMaskClass.h"
-#include "transport/PlatformVariables.h"
+#include "transport/bmic/BMICDevice.h"
+#include "transport/boot/BootRecords.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
+#include "transport/boot/PlatformVariables.h"
 
 #include <cstring>
 

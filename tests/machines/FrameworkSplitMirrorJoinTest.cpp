@@ -20,7 +20,7 @@
 #include "operations/config/arrays/WriteSplitArray.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/MachineRun.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <gtest/gtest.h>
 

@@ -22,8 +22,8 @@
 #include "tests/sim/FakeSysfs.h"
 #include "tests/sim/SimDevice.h"
 #include "tests/sim/machines/FrameworkEncryption.h"
-#include "transport/ATACommand.h"
-#include "transport/SMPCommand.h"
+#include "transport/commands/ATACommand.h"
+#include "transport/commands/SMPCommand.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "tests/schema/SchemaTree.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/transport/BmicControllerRig.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/CommandModVocabulary.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/commands/CommandModVocabulary.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "tests/schema/SchemaTree.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/transport/BmicControllerRig.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // identity test ignores.
 #pragma once
 
-#include "transport/DeviceHandle.h"
+#include "transport/handles/DeviceHandle.h"
 
 #include <string>
 

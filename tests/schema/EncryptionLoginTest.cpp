@@ -12,7 +12,7 @@
 #include "tests/schema/EncryptionRig.h"
 #include "tests/support/FreedSecretScan.h"
 #include "tests/transport/LogCapture.h"
-#include "transport/EncryptionCommands.h"
+#include "transport/bmic/EncryptionCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "schema/Encryption.h"
 
 #include "tests/schema/EncryptionRig.h"
-#include "transport/CommandCache.h"
+#include "transport/cache/CommandCache.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "tests/schema/SchemaTree.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/transport/BmicControllerRig.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/LogicalIOCommand.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/commands/LogicalIOCommand.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "core/devices/Device.h"
 #include "core/operations/OperationReturn.h"
 #include "tests/sim/ScriptedFramework.h"
-#include "transport/ScsiCommand.h"
+#include "transport/scsi/ScsiCommand.h"
 
 #include <algorithm>
 #include <cstring>

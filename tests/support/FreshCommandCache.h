@@ -5,7 +5,7 @@
 // rest of the process, and later runs would read stale answers.
 #pragma once
 
-#include "transport/CommandCache.h"
+#include "transport/cache/CommandCache.h"
 
 namespace TestSupport {
 

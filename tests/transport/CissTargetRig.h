@@ -7,7 +7,7 @@
 #include "tests/sim/SimKernel.h"
 #include "tests/sim/StorageModel.h"
 #include "tests/transport/HandleBuilder.h"
-#include "transport/ConcreteTransports.h"
+#include "transport/cache/ConcreteTransports.h"
 
 #include <memory>
 #include <string>

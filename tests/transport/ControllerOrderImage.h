@@ -3,7 +3,7 @@
 // as filled by this system.
 #pragma once
 
-#include "transport/BootRecords.h"
+#include "transport/boot/BootRecords.h"
 
 #include <array>
 #include <vector>

@@ -1,7 +1,7 @@
 // Builds device handles for tests: a 27-field table with the named fields set.
 #pragma once
 
-#include "transport/DeviceHandle.h"
+#include "transport/handles/DeviceHandle.h"
 
 #include <initializer_list>
 #include <string>

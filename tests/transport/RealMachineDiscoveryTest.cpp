@@ -3,9 +3,9 @@
 // compared with what the discovery lists.
 #include "tests/sim/KernelOverride.h"
 #include "tests/sim/ReadOnlyLinuxKernel.h"
-#include "transport/DeviceHandle.h"
-#include "transport/StorageAdapterDiscovery.h"
-#include "transport/StorageVolumeDiscovery.h"
+#include "transport/handles/DeviceHandle.h"
+#include "transport/adapters/StorageAdapterDiscovery.h"
+#include "transport/devices/StorageVolumeDiscovery.h"
 
 #include <gtest/gtest.h>
 

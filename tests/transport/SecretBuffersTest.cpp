@@ -8,9 +8,9 @@
 #include "tests/support/FreedSecretScan.h"
 #include "tests/transport/BmicControllerRig.h"
 #include "tests/transport/HandleBuilder.h"
-#include "transport/CSMICommandHandler.h"
-#include "transport/CommandCache.h"
-#include "transport/CommandEntryPoints.h"
+#include "transport/passthrough/CSMICommandHandler.h"
+#include "transport/cache/CommandCache.h"
+#include "transport/passthrough/CommandEntryPoints.h"
 
 #include <gtest/gtest.h>
 

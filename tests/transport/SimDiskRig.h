@@ -5,7 +5,7 @@
 #include "tests/sim/SimDisk.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/transport/HandleBuilder.h"
-#include "transport/ConcreteTransports.h"
+#include "transport/cache/ConcreteTransports.h"
 
 #include <memory>
 #include <string>

@@ -6,7 +6,7 @@
 #include "schema/ControllerFinders.h"
 #include "schema/ControllerStatusFilters.h"
 #include "schema/FilterControllerStatus.h"
-#include "transport/BMICDevice.h"
+#include "transport/bmic/BMICDevice.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "schema/DriveMapTemplates.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveRecords.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <cstddef>
 #include <cstdint>

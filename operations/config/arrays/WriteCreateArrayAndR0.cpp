@@ -11,7 +11,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/DevicesDown.h"
 #include "core/filters/FilterRefusal.h"
-#include "transport/BMICDevice.h"
+#include "transport/bmic/BMICDevice.h"
 
 #include <algorithm>
 #include <set>

@@ -16,7 +16,7 @@
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/operations/DeviceOperation.h"
 #include "schema/ArrayController.h"
-#include "transport/BMICDevice.h"
+#include "transport/bmic/BMICDevice.h"
 
 #include <string>
 

@@ -21,8 +21,8 @@
 #include "schema/LogicalDriveDeletionFilters.h"
 #include "schema/PhysicalDrive.h"
 #include "schema/TransformationFilters.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/CommandTransports.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/commands/CommandTransports.h"
 
 #include <limits>
 #include <string>

@@ -18,8 +18,8 @@
 #include "schema/LogicalDriveCreationFilters.h"
 #include "schema/LogicalDriveRecords.h"
 #include "schema/SplitMirrorFilters.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 #include "transport/WireBytes.h"
 
 #include <set>

@@ -22,7 +22,7 @@
 #include "schema/FilterEncryptionCheckControllerLockout.h"
 #include "core/filters/FilterRefusal.h"
 #include "schema/PhysicalDrive.h"
-#include "transport/BMICDevice.h"
+#include "transport/bmic/BMICDevice.h"
 
 #include <algorithm>
 #include <functional>

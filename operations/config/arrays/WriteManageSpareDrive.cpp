@@ -22,8 +22,8 @@
 #include "schema/LogicalDriveCreationFilters.h"
 #include "schema/LogicalDriveRecords.h"
 #include "schema/PhysicalDrive.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/CommandTransports.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/commands/CommandTransports.h"
 #include "transport/WireBytes.h"
 
 #include <cstdio>

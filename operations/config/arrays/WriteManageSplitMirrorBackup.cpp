@@ -19,8 +19,8 @@
 #include "schema/LogicalDriveDeletionFilters.h"
 #include "schema/LogicalDriveRecords.h"
 #include "schema/SplitMirrorFilters.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/CommandTransports.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/commands/CommandTransports.h"
 #include "transport/WireBytes.h"
 
 #include <vector>

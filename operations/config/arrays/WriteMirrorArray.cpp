@@ -23,7 +23,7 @@
 #include "schema/PhysicalDrive.h"
 #include "schema/SortPredicate.h"
 #include "schema/TransformationFilters.h"
-#include "transport/BMICDevice.h"
+#include "transport/bmic/BMICDevice.h"
 
 #include <set>
 #include <string>

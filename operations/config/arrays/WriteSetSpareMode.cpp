@@ -16,8 +16,8 @@
 #include "schema/FilterControllerStatus.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveVocabulary.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <vector>
 

@@ -19,8 +19,8 @@
 #include "schema/LogicalDriveDeletionFilters.h"
 #include "schema/LogicalDriveRecords.h"
 #include "schema/SplitMirrorFilters.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <set>
 #include <vector>

@@ -11,7 +11,7 @@
 #include "operations/config/caching/WriteManageArrayAccelerator.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
 #include <vector>

@@ -6,7 +6,7 @@
 #include "operations/config/caching/WriteManageLogicalDriveAcceleration.h"
 
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
 #include <vector>

@@ -7,7 +7,7 @@
 #include "schema/FilterChain.h"
 #include "schema/LogicalDriveCreationFilters.h"
 #include "schema/TransformationFilters.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "schema/DevicesDown.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveRecords.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <vector>
 

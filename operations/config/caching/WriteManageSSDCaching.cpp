@@ -12,7 +12,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/LogicalDriveRecords.h"
 #include "schema/SetSSDCacheChangeParameters.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
 #include <cstdint>

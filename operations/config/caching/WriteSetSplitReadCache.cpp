@@ -3,8 +3,8 @@
 #include "core/filters/Filter.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/info/PolicyCapability.h"
-#include "transport/GlobalCapabilityMaskClass.h"
-#include "transport/PlatformVariables.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
+#include "transport/boot/PlatformVariables.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 #include "core/operations/OperationReturn.h"
 #include "operations/config/module/ConfigRecords.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
 #include <cstddef>

@@ -14,7 +14,7 @@
 #include "schema/FilterChain.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveRecords.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 #include "operations/config/controller/BootSelectionVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BootRecords.h"
-#include "transport/GlobalCapabilityMaskClass.h"
-#include "transport/PlatformVariables.h"
+#include "transport/boot/BootRecords.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
+#include "transport/boot/PlatformVariables.h"
 
 namespace Operations {
 

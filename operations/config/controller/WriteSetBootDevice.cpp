@@ -3,9 +3,9 @@
 #include "core/filters/Filter.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/info/PolicyCapability.h"
-#include "transport/BootRecords.h"
-#include "transport/GlobalCapabilityMaskClass.h"
-#include "transport/PlatformVariables.h"
+#include "transport/boot/BootRecords.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
+#include "transport/boot/PlatformVariables.h"
 
 namespace Operations {
 

@@ -8,7 +8,7 @@
 #include "operations/info/PolicyCapability.h"
 #include "schema/DeviceCommandReturn.h"
 #include "core/filters/FilterRefusal.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <vector>
 

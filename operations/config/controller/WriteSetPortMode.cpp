@@ -9,7 +9,7 @@
 #include "operations/info/PolicyCapability.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/ControllerParametersLayout.h"
 
 #include <algorithm>

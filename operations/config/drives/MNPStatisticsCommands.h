@@ -7,7 +7,7 @@
 // sub-command.
 #pragma once
 
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -13,7 +13,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/PhysicalDriveVocabulary.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
 

@@ -11,8 +11,8 @@
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/PortsBelow.h"
-#include "transport/BMICDevice.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BMICDevice.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "operations/config/enclosures/SEPConfigurationModeVocabulary.h"
 #include "operations/config/enclosures/SEPSupportFilter.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/EnclosureCommands.h"
+#include "transport/scsi/EnclosureCommands.h"
 
 #include <iterator>
 

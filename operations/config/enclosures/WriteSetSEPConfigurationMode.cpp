@@ -5,7 +5,7 @@
 #include "operations/config/enclosures/SEPSupportFilter.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/EnclosureCommands.h"
+#include "transport/scsi/EnclosureCommands.h"
 
 
 namespace Operations {

@@ -4,7 +4,7 @@
 #include "operations/config/enclosures/SEPZoningVocabulary.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/EnclosureCommands.h"
+#include "transport/scsi/EnclosureCommands.h"
 
 namespace Operations {
 

@@ -4,8 +4,8 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
-#include "transport/BMICDevice.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BMICDevice.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
 #include <vector>

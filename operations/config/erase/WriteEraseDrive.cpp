@@ -17,9 +17,9 @@
 #include "schema/FilterControllerStatus.h"
 #include "schema/FilterIsNotBackupLogicalDevice.h"
 #include "schema/LogicalDriveDeletionFilters.h"
-#include "transport/BMICDevice.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/CommandTransports.h"
+#include "transport/bmic/BMICDevice.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/commands/CommandTransports.h"
 #include "transport/WireBytes.h"
 
 namespace Operations {

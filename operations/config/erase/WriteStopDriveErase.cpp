@@ -11,9 +11,9 @@
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/FilterIsNotBackupLogicalDevice.h"
-#include "transport/BMICDevice.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/CommandTransports.h"
+#include "transport/bmic/BMICDevice.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/commands/CommandTransports.h"
 #include "transport/WireBytes.h"
 
 #include <vector>

@@ -4,9 +4,9 @@
 #include "schema/BusRescanPolicy.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BMICDevice.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/CommandTransports.h"
+#include "transport/bmic/BMICDevice.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/commands/CommandTransports.h"
 
 namespace Operations {
 namespace LogicalDriveHostVisibility {

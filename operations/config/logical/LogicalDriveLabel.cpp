@@ -1,7 +1,7 @@
 #include "operations/config/logical/LogicalDriveLabel.h"
 
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
 namespace Operations {

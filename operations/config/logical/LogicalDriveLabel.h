@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/operations/OperationReturn.h"
-#include "transport/BMICDevice.h"
+#include "transport/bmic/BMICDevice.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "operations/config/logical/VolumePartitionProbe.h"
 
-#include "transport/LogicalIOCommand.h"
+#include "transport/commands/LogicalIOCommand.h"
 #include "transport/WireBytes.h"
 
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "schema/FilterControllerStatus.h"
 #include "schema/LogicalDriveCreationFilters.h"
 #include "schema/LogicalDriveDeletionFilters.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <string>
 

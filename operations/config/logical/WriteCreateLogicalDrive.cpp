@@ -21,9 +21,9 @@
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveCreationFilters.h"
 #include "schema/SortPredicate.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/CommandTransports.h"
-#include "transport/DeviceIterators.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/commands/CommandTransports.h"
+#include "transport/devices/DeviceIterators.h"
 #include "transport/WireBytes.h"
 
 #include <memory>

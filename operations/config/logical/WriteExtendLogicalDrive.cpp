@@ -16,7 +16,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/FilterChain.h"
 #include "schema/LogicalDriveCreationFilters.h"
-#include "transport/CommandTransports.h"
+#include "transport/commands/CommandTransports.h"
 
 namespace Operations {
 

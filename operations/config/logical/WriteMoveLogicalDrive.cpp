@@ -23,7 +23,7 @@
 #include "schema/LogicalDriveDeletionFilters.h"
 #include "schema/PhysicalDrive.h"
 #include "schema/TransformationFilters.h"
-#include "transport/CommandTransports.h"
+#include "transport/commands/CommandTransports.h"
 
 #include <cstdint>
 #include <string>

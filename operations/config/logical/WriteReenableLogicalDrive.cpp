@@ -13,8 +13,8 @@
 #include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
 #include "schema/FilterEncryptionStatus.h"
 #include "schema/FilterIsNotBackupLogicalDevice.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/CommandTransports.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/commands/CommandTransports.h"
 
 namespace Operations {
 

@@ -14,7 +14,7 @@
 #include "schema/FilterControllerStatus.h"
 #include "schema/LogicalDriveCreationFilters.h"
 #include "schema/LogicalDriveDeletionFilters.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {
 

@@ -7,7 +7,7 @@
 #include "operations/config/controller/BootSelectionVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/info/PolicyCapability.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/FilterControllerStatus.h"

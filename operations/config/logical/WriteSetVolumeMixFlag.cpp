@@ -6,8 +6,8 @@
 #include "operations/info/PolicyCapability.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/LogicalDriveRecords.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 #include "transport/WireBytes.h"
 
 namespace Operations {

@@ -7,8 +7,8 @@
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/LogicalDriveRecords.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/CommandTransports.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/commands/CommandTransports.h"
 #include "transport/WireBytes.h"
 
 namespace Operations {

@@ -5,7 +5,7 @@
 // through the bounds-checked reader.
 #pragma once
 
-#include "transport/BmicTraits.h"
+#include "transport/bmic/BmicTraits.h"
 
 using _CLEAR_CONTROLLER_CONFIG = ClearControllerConfigTrait::Payload;
 using _MNP_DELAY = SetMNPDelayTrait::Payload;

@@ -3,7 +3,7 @@
 #include "core/filters/Filter.h"
 #include "operations/info/PolicyCapability.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <cstdio>
 

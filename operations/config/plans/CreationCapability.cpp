@@ -18,7 +18,7 @@
 #include "schema/ControllerFinders.h"
 #include "schema/Encryption.h"
 #include "schema/LogicalDrive.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <algorithm>
 #include <iterator>

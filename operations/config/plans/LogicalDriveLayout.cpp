@@ -8,8 +8,8 @@
 #include "operations/config/logical/LogicalDriveLabel.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/LogicalDrive.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 #include "transport/WireBytes.h"
 
 #include <cstring>

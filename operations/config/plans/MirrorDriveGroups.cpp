@@ -5,7 +5,7 @@
 #include "schema/DevicesDown.h"
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
 #include <map>

@@ -10,7 +10,7 @@
 #include "schema/Array.h"
 #include "schema/ControllerFinders.h"
 #include "schema/SortPredicate.h"
-#include "transport/BMICDevice.h"
+#include "transport/bmic/BMICDevice.h"
 
 #include <cstdint>
 #include <vector>

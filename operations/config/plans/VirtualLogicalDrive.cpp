@@ -5,7 +5,7 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/LogicalDrive.h"
-#include "transport/BMICDevice.h"
+#include "transport/bmic/BMICDevice.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/plans/LogicalDriveMapField.h"
 #include "schema/LogicalDrive.h"
-#include "transport/BMICDevice.h"
+#include "transport/bmic/BMICDevice.h"
 #include "transport/WireBytes.h"
 
 #include <cstring>

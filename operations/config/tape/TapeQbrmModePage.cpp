@@ -1,8 +1,8 @@
 #include "operations/config/tape/TapeQbrmModePage.h"
 
 #include "schema/DeviceCommandReturn.h"
-#include "transport/CommandTransports.h"
-#include "transport/ScsiCommandRecords.h"
+#include "transport/commands/CommandTransports.h"
+#include "transport/scsi/ScsiCommandRecords.h"
 
 namespace Operations {
 namespace TapeQbrm {

@@ -12,7 +12,7 @@
 #include "operations/diagnostics/decoders/SenseDecoding.h"
 #include "operations/diagnostics/decoders/SenseEnrichment.h"
 #include "schema/SEP.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/BusParametersLayout.h"
 #include "transport/records/IdentifyControllerLayout.h"
 

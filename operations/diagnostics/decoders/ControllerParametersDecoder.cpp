@@ -9,7 +9,7 @@
 #include "operations/diagnostics/decoders/SenseDecoding.h"
 #include "operations/diagnostics/decoders/SenseEnrichment.h"
 #include "schema/ArrayController.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <cstdint>
 #include <string>

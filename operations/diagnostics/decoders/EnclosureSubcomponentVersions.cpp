@@ -5,7 +5,7 @@
 // descriptor page (versions by type position).
 #include "operations/diagnostics/module/DiagnosticNodes.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
-#include "transport/EnclosureCommands.h"
+#include "transport/scsi/EnclosureCommands.h"
 
 namespace Operations {
 

@@ -14,7 +14,7 @@
 #include "schema/ArrayController.h"
 #include "schema/PhysicalDrive.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <cstdint>
 #include <string>

@@ -6,7 +6,7 @@
 
 #include "common/containers/SharedPtr.h"
 #include "core/attributes/AttributeComposite.h"
-#include "transport/BMICDevice.h"
+#include "transport/bmic/BMICDevice.h"
 #include "transport/WireBytes.h"
 
 #include <cstddef>

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 namespace LogicalDriveDiagnosticRecords {
 

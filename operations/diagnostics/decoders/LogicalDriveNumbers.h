@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/text/CompoundList.h"
-#include "transport/BMICDevice.h"
+#include "transport/bmic/BMICDevice.h"
 
 namespace LogicalDriveNumbers {
 

@@ -6,7 +6,7 @@
 // counters.
 #pragma once
 
-#include "transport/BmicPayloadConversion.h"
+#include "transport/bmic/BmicPayloadConversion.h"
 
 #include <cstddef>
 #include <cstdint>

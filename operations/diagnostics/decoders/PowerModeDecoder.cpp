@@ -5,7 +5,7 @@
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/decoders/SenseDecoding.h"
 #include "schema/ArrayControllerVocabulary.h"
-#include "transport/BmicSenseRecords.h"
+#include "transport/bmic/BmicSenseRecords.h"
 
 namespace Operations {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
-#include "transport/BMICDevice.h"
+#include "transport/bmic/BMICDevice.h"
 #include "transport/WireBytes.h"
 
 #include <cstddef>

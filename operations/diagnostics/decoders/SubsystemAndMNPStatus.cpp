@@ -6,7 +6,7 @@
 #include "operations/diagnostics/decoders/SenseDecoding.h"
 #include "operations/diagnostics/decoders/SenseEnrichment.h"
 #include "schema/ArrayControllerVocabulary.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <cstddef>
 

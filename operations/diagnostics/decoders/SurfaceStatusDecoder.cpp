@@ -18,7 +18,7 @@
 #include "operations/diagnostics/decoders/SenseEnrichment.h"
 #include "schema/ControllerFinders.h"
 #include "schema/PhysicalDriveVocabulary.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,7 @@
 #include "operations/diagnostics/module/DiagnosticNodes.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/layouts/TypeProxy.h"
-#include "transport/ModeSense10.h"
+#include "transport/scsi/ModeSense10.h"
 
 namespace Operations {
 

@@ -3,8 +3,8 @@
 #include "operations/diagnostics/module/DiagnosticNodes.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/layouts/TypeProxy.h"
-#include "transport/DeviceIdentificationPages.h"
-#include "transport/FixedScsiCommand.h"
+#include "transport/scsi/DeviceIdentificationPages.h"
+#include "transport/scsi/FixedScsiCommand.h"
 #include "transport/WireBytes.h"
 
 #include <algorithm>

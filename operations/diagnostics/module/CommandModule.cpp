@@ -2,7 +2,7 @@
 
 #include "transport/records/StructureLayouts.h"
 #include "operations/diagnostics/layouts/StructureRegistry.h"
-#include "transport/CommandProfiling.h"
+#include "transport/cache/CommandProfiling.h"
 
 #include <string>
 #include <string_view>

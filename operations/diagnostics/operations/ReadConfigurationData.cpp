@@ -17,7 +17,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/PhysicalDrive.h"
 #include "schema/PhysicalDriveVocabulary.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
 #include <cstdio>

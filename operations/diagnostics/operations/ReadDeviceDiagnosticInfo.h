@@ -26,8 +26,8 @@
 #include "schema/SEP.h"
 #include "schema/StorageEnclosure.h"
 #include "schema/TapeDrive.h"
-#include "transport/CommandTransports.h"
-#include "transport/SCSIStatus.h"
+#include "transport/commands/CommandTransports.h"
+#include "transport/commands/SCSIStatus.h"
 
 #include <string>
 

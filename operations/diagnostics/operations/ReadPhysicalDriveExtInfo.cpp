@@ -5,9 +5,9 @@
 #include "core/filters/Filter.h"
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "operations/info/ExtendedInfoPages.h"
-#include "transport/ATACommand.h"
-#include "transport/FixedScsiCommand.h"
-#include "transport/ScsiCommandRecords.h"
+#include "transport/commands/ATACommand.h"
+#include "transport/scsi/FixedScsiCommand.h"
+#include "transport/scsi/ScsiCommandRecords.h"
 #include "transport/WireBytes.h"
 
 #include <cstdio>

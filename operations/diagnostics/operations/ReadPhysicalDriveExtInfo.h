@@ -9,7 +9,7 @@
 #include "core/operations/DeviceOperation.h"
 #include "schema/NonBrisnelPhysicalDrive.h"
 #include "schema/PhysicalDrive.h"
-#include "transport/CommandTransports.h"
+#include "transport/commands/CommandTransports.h"
 
 #include <cstdint>
 #include <string>

@@ -6,8 +6,8 @@
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "operations/discovery/SepUtils.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/FixedScsiCommand.h"
-#include "transport/ScsiCommandRecords.h"
+#include "transport/scsi/FixedScsiCommand.h"
+#include "transport/scsi/ScsiCommandRecords.h"
 #include "transport/WireBytes.h"
 #include "transport/WireText.h"
 

@@ -6,7 +6,7 @@
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BmicSenseRecords.h"
+#include "transport/bmic/BmicSenseRecords.h"
 #include "transport/WireBytes.h"
 
 #include <cstdint>

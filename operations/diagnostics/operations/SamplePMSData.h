@@ -8,7 +8,7 @@
 #pragma once
 
 #include "operations/diagnostics/decoders/PmsSample.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <cstdint>
 

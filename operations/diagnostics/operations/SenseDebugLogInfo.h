@@ -5,7 +5,7 @@
 // how many of them arrived.
 #pragma once
 
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 #include "core/filters/Filter.h"
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {
 

@@ -7,7 +7,7 @@
 
 #include "core/operations/DeviceOperation.h"
 #include "schema/ArrayController.h"
-#include "transport/BMICDevice.h"
+#include "transport/bmic/BMICDevice.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "operations/info/PolicyCapability.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {
 

@@ -12,7 +12,7 @@
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/decoders/SenseDecoding.h"
 #include "schema/ArrayControllerVocabulary.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <string>
 

@@ -16,7 +16,7 @@
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/LogicalDriveVocabulary.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <string>
 

@@ -15,8 +15,8 @@
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/PhysicalDriveVocabulary.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/BmicSenseRecords.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/bmic/BmicSenseRecords.h"
 
 namespace Operations {
 

@@ -8,7 +8,7 @@
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/TapeDriveVocabulary.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {
 

@@ -12,7 +12,7 @@
 #include "schema/Encryption.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/TransformationFilters.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
 namespace Operations {

@@ -13,7 +13,7 @@
 #include "schema/EncryptionLogin.h"
 #include "schema/FilterChain.h"
 #include "schema/FilterEncryptionStatus.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 namespace Operations {
 

@@ -13,7 +13,7 @@
 #include "operations/info/PolicyCapability.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/Encryption.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 namespace Operations {
 

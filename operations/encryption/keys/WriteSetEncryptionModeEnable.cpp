@@ -12,7 +12,7 @@
 #include "schema/FilterEncryptionCheckControllerLockout.h"
 #include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
 #include "schema/FilterEncryptionStatus.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <initializer_list>
 

@@ -11,7 +11,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/Encryption.h"
 #include "schema/EncryptionLogin.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 namespace Operations {
 

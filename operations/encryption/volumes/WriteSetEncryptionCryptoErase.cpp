@@ -16,7 +16,7 @@
 #include "schema/FilterEncryptionStatus.h"
 #include "schema/FilterIsNotBackupSet.h"
 #include "schema/TransformationFilters.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 namespace Operations {
 

@@ -2,7 +2,7 @@
 
 #include "common/streams/DebugLogger.h"
 #include "operations/flash/module/FlashModVocabulary.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {
 namespace ControllerActivity {

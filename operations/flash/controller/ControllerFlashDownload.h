@@ -7,7 +7,7 @@
 #include "core/operations/DeviceOperation.h"
 #include "core/operations/OperationReturn.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "operations/flash/controller/CsmiActivity.h"
 
-#include "transport/NVMECommand.h"
+#include "transport/commands/NVMECommand.h"
 
 namespace Operations {
 

@@ -3,7 +3,7 @@
 // drives): one request whose first field says pause or resume.
 #pragma once
 
-#include "transport/CommandTransports.h"
+#include "transport/commands/CommandTransports.h"
 
 namespace Operations {
 

@@ -13,8 +13,8 @@
 #include "schema/HostBusAdapterVocabulary.h"
 #include "schema/NonBrisnelPhysicalDriveVocabulary.h"
 #include "schema/SEPVocabulary.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/NVMECommand.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/commands/NVMECommand.h"
 
 namespace Operations {
 

@@ -13,7 +13,7 @@
 #include "schema/ArrayController.h"
 #include "schema/NonBrisnelPhysicalDrive.h"
 #include "schema/SEP.h"
-#include "transport/CommandTransports.h"
+#include "transport/commands/CommandTransports.h"
 
 #include <string>
 

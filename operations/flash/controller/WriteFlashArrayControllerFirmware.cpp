@@ -9,7 +9,7 @@
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,7 +2,7 @@
 
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/flash/module/FlashModVocabulary.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {
 

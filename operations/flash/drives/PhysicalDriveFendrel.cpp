@@ -4,8 +4,8 @@
 // drives need neither), and every drive is then woken and awaited.
 #include "operations/flash/drives/PhysicalDriveWriteDeferredUpdate.h"
 
-#include "transport/ConcreteTransports.h"
-#include "transport/FixedScsiCommand.h"
+#include "transport/cache/ConcreteTransports.h"
+#include "transport/scsi/FixedScsiCommand.h"
 #include "transport/records/ScsiResponses.h"
 
 namespace Operations {

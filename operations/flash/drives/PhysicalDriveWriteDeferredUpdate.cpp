@@ -15,7 +15,7 @@
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/FilterControllerStatus.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <algorithm>
 #include <memory>

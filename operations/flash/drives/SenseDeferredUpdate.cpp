@@ -8,7 +8,7 @@
 #include "operations/flash/module/FlashImageArgument.h"
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <cstring>
 

@@ -12,7 +12,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/PhysicalDriveVocabulary.h"
-#include "transport/FirmwareDownloadCommands.h"
+#include "transport/scsi/FirmwareDownloadCommands.h"
 
 #include <cstdint>
 

@@ -10,7 +10,7 @@
 #include "operations/flash/module/WriteBufferLimits.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/FilterControllerStatus.h"
-#include "transport/FirmwareDownloadCommands.h"
+#include "transport/scsi/FirmwareDownloadCommands.h"
 
 #include <cstdint>
 

@@ -12,8 +12,8 @@
 #include "schema/ArrayControllerVocabulary.h"
 #include "schema/ControllerFinders.h"
 #include "schema/SEPVocabulary.h"
-#include "transport/DeviceIterators.h"
-#include "transport/FirmwareDownloadCommands.h"
+#include "transport/devices/DeviceIterators.h"
+#include "transport/scsi/FirmwareDownloadCommands.h"
 
 #include <cctype>
 #include <string>

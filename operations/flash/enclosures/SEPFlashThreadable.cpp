@@ -6,7 +6,7 @@
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "operations/flash/module/WriteBufferLimits.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/FirmwareDownloadCommands.h"
+#include "transport/scsi/FirmwareDownloadCommands.h"
 
 namespace Operations {
 

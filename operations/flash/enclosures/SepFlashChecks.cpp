@@ -3,7 +3,7 @@
 #include "operations/discovery/SepUtils.h"
 #include "operations/flash/enclosures/WriteFlashSEPFirmware.h"
 #include "schema/SEPVocabulary.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 namespace Operations {
 

@@ -6,7 +6,7 @@
 
 #include "common/containers/SharedPtr.h"
 #include "core/devices/Device.h"
-#include "transport/BMICDevice.h"
+#include "transport/bmic/BMICDevice.h"
 
 #include <cstdint>
 #include <string>

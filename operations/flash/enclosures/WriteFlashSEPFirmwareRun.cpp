@@ -28,7 +28,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/SEPVocabulary.h"
 #include "schema/SortPredicate.h"
-#include "transport/EnclosureCommands.h"
+#include "transport/scsi/EnclosureCommands.h"
 
 #include <memory>
 #include <vector>

@@ -12,7 +12,7 @@
 #include "schema/ControllerFinders.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/SEPVocabulary.h"
-#include "transport/FirmwareDownloadCommands.h"
+#include "transport/scsi/FirmwareDownloadCommands.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "schema/DeviceCommandReturn.h"
 #include "schema/FilterControllerStatus.h"
 #include "schema/SEPVocabulary.h"
-#include "transport/FirmwareDownloadCommands.h"
+#include "transport/scsi/FirmwareDownloadCommands.h"
 
 #include <iterator>
 

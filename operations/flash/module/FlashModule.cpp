@@ -2,7 +2,7 @@
 
 #include "core/module/SchemaRegistry.h"
 #include "operations/flash/module/FlashModVocabulary.h"
-#include "transport/SCSIStatus.h"
+#include "transport/commands/SCSIStatus.h"
 
 namespace Interface {
 namespace FlashMod {

@@ -1,7 +1,7 @@
 #include "operations/flash/module/WriteBufferLimits.h"
 
 #include "operations/flash/module/FlashModVocabulary.h"
-#include "transport/FirmwareDownloadCommands.h"
+#include "transport/scsi/FirmwareDownloadCommands.h"
 
 namespace Operations {
 namespace WriteBufferLimits {

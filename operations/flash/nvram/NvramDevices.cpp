@@ -4,7 +4,7 @@
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "schema/ArrayController.h"
 #include "schema/ArrayControllerVocabulary.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/BusParametersLayout.h"
 #include "transport/WireBytes.h"
 

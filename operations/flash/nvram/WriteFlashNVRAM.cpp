@@ -10,7 +10,7 @@
 #include "operations/flash/nvram/NvramDevices.h"
 #include "schema/DeviceCommandReturn.h"
 #include "schema/FilterControllerStatus.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <algorithm>
 #include <cstring>

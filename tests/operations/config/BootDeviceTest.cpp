@@ -9,9 +9,9 @@
 #include "tests/sim/PhysicalMemoryNode.h"
 #include "tests/sim/PlatformHealthLibrary.h"
 #include "tests/sim/SimKernel.h"
-#include "transport/BootRecords.h"
-#include "transport/GlobalCapabilityMaskClass.h"
-#include "transport/PlatformVariables.h"
+#include "transport/boot/BootRecords.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
+#include "transport/boot/PlatformVariables.h"
 
 #include <gtest/gtest.h>
 

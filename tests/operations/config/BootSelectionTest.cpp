@@ -7,9 +7,9 @@
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/sim/PlatformHealthLibrary.h"
 #include "tests/transport/ControllerOrderImage.h"
-#include "transport/BootRecords.h"
-#include "transport/GlobalCapabilityMaskClass.h"
-#include "transport/PlatformVariables.h"
+#include "transport/boot/BootRecords.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
+#include "transport/boot/PlatformVariables.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "core/capabilities/Capability.h"
 #include "operations/config/caching/WriteCreateCachingLogicalDrive.h"
 #include "tests/operations/config/CachingControllerRig.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "operations/config/controller/WriteClearConfiguration.h"
 #include "schema/DeviceCommandReturn.h"
 #include "tests/operations/config/DeletionRig.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 // RAID menu.
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/CreationRig.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "operations/config/logical/WriteMigrateLogicalDrive.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/TransformationRig.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "operations/config/enclosures/WriteSetSEPZoning.h"
 #include "tests/operations/config/EnclosureProcessorRig.h"
 #include "tests/operations/info/PolicyTestSupport.h"
-#include "transport/EnclosureCommands.h"
+#include "transport/scsi/EnclosureCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // sent again, the command counts, the refusals that send nothing, the
 // filter and the capability.
 #include "operations/config/caching/WriteManageSSDCaching.h"
-#include "transport/BmicCommand.h"
+#include "transport/bmic/BmicCommand.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 

@@ -5,7 +5,7 @@
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/config/SpareMapBlock.h"
 #include "tests/operations/info/PolicyTestSupport.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <gtest/gtest.h>
 

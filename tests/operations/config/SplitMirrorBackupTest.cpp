@@ -9,8 +9,8 @@
 #include "schema/SplitMirrorFilters.h"
 #include "tests/operations/config/SplitRig.h"
 #include "tests/operations/config/SpareMapBlock.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/sim/PlatformHealthLibrary.h"
-#include "transport/GlobalCapabilityMaskClass.h"
-#include "transport/PlatformVariables.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
+#include "transport/boot/PlatformVariables.h"
 
 #include <gtest/gtest.h>
 

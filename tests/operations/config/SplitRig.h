@@ -10,8 +10,8 @@
 #include "schema/LogicalDrive.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/config/SpareMapBlock.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <gtest/gtest.h>
 

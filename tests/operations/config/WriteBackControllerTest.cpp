@@ -5,7 +5,7 @@
 // an identity of its own answers Identify Logical Drive with the label
 // written.
 #include "tests/operations/config/ConfigRig.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
 #include <gtest/gtest.h>

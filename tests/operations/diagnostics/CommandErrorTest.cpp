@@ -2,7 +2,7 @@
 // place of the structure, with its status fields as ERROR nodes.
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
-#include "transport/SCSIStatus.h"
+#include "transport/commands/SCSIStatus.h"
 
 #include <gtest/gtest.h>
 

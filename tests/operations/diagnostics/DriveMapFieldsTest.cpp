@@ -7,7 +7,7 @@
 #include "operations/diagnostics/layouts/StructureProxy.h"
 #include "transport/records/LogicalDriveConfigLayout.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
-#include "transport/ConcreteBMICDevice.h"
+#include "transport/cache/ConcreteBMICDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "operations/diagnostics/decoders/LogicalDriveCommandErrors.h"
 #include "schema/DevicesDown.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
-#include "transport/ConcreteBMICDevice.h"
+#include "transport/cache/ConcreteBMICDevice.h"
 
 #include <gtest/gtest.h>
 

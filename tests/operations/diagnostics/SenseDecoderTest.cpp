@@ -7,7 +7,7 @@
 #include "operations/diagnostics/decoders/SenseDecoding.h"
 #include "operations/diagnostics/decoders/SenseEnrichment.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <gtest/gtest.h>
 

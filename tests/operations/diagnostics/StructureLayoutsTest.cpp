@@ -9,8 +9,8 @@
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 #include "tests/operations/diagnostics/LayoutCheck.h"
-#include "transport/BmicCommandTable.h"
-#include "transport/BmicSenseRecords.h"
+#include "transport/bmic/BmicCommandTable.h"
+#include "transport/bmic/BmicSenseRecords.h"
 
 #include <gtest/gtest.h>
 

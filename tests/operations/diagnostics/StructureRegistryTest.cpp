@@ -5,7 +5,7 @@
 #include "transport/records/StructureLayouts.h"
 #include "operations/diagnostics/layouts/StructureRegistry.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
-#include "transport/CommandProfiling.h"
+#include "transport/cache/CommandProfiling.h"
 
 #include <gtest/gtest.h>
 

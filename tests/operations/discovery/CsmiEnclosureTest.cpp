@@ -2,9 +2,9 @@
 #include "schema/HostBusAdapter.h"
 #include "schema/StorageEnclosure.h"
 #include "tests/operations/discovery/CsmiMachine.h"
-#include "transport/CommandCache.h"
-#include "transport/DeviceDiscovery.h"
-#include "transport/DeviceHandle.h"
+#include "transport/cache/CommandCache.h"
+#include "transport/devices/DeviceDiscovery.h"
+#include "transport/handles/DeviceHandle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tests/operations/discovery/CsmiMachine.h"
 
 #include "tests/transport/HandleBuilder.h"
-#include "transport/CommandCache.h"
+#include "transport/cache/CommandCache.h"
 
 #include <cstdio>
 

@@ -3,8 +3,8 @@
 #include "schema/ArrayController.h"
 #include "schema/DriveMapTemplates.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
-#include "transport/AllowedControllerPolicy.h"
-#include "transport/DeviceHandle.h"
+#include "transport/adapters/AllowedControllerPolicy.h"
+#include "transport/handles/DeviceHandle.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "schema/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
-#include "transport/DeviceHandle.h"
+#include "transport/handles/DeviceHandle.h"
 
 #include <gtest/gtest.h>
 

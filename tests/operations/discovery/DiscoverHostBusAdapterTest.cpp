@@ -3,8 +3,8 @@
 #include "operations/discovery/HostBusAdapterNames.h"
 #include "schema/HostBusAdapter.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
-#include "transport/CommandCache.h"
-#include "transport/DeviceHandle.h"
+#include "transport/cache/CommandCache.h"
+#include "transport/handles/DeviceHandle.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "operations/discovery/DiscoverLogicalDrive.h"
 #include "schema/LogicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
-#include "transport/DeviceHandle.h"
+#include "transport/handles/DeviceHandle.h"
 
 #include <gtest/gtest.h>
 

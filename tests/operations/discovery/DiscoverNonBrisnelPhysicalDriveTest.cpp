@@ -6,7 +6,7 @@
 #include "tests/sim/NvmeDevice.h"
 #include "tests/sim/SgDevice.h"
 #include "tests/transport/HandleBuilder.h"
-#include "transport/DeviceHandle.h"
+#include "transport/handles/DeviceHandle.h"
 
 #include <gtest/gtest.h>
 

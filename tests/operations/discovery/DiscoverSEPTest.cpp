@@ -3,7 +3,7 @@
 #include "core/devices/ModRoot.h"
 #include "schema/HostBusAdapter.h"
 #include "schema/SEP.h"
-#include "transport/DeviceHandle.h"
+#include "transport/handles/DeviceHandle.h"
 #include "schema/StorageEnclosure.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/CsmiMachine.h"

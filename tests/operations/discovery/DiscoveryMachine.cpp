@@ -6,8 +6,8 @@
 #include "core/devices/ModRoot.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
 #include "tests/transport/HandleBuilder.h"
-#include "transport/AllowedControllerPolicy.h"
-#include "transport/CommandCache.h"
+#include "transport/adapters/AllowedControllerPolicy.h"
+#include "transport/cache/CommandCache.h"
 
 namespace DiscoveryTest {
 

@@ -1,6 +1,6 @@
 #include "operations/discovery/DiscoverNonBrisnelPhysicalDrive.h"
 #include "schema/NonBrisnelPhysicalDrive.h"
-#include "transport/DeviceHandle.h"
+#include "transport/handles/DeviceHandle.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
 #include "tests/sim/FakeSysfs.h"
 #include "tests/sim/NvmeDevice.h"

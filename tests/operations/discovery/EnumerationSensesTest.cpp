@@ -8,9 +8,9 @@
 #include "schema/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/sim/CissDevice.h"
-#include "transport/BMICDevice.h"
-#include "transport/DeviceHandle.h"
-#include "transport/DeviceIterators.h"
+#include "transport/bmic/BMICDevice.h"
+#include "transport/handles/DeviceHandle.h"
+#include "transport/devices/DeviceIterators.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "tests/sim/SgDevice.h"
 #include "tests/sim/SimDisk.h"
 #include "tests/sim/SimKernel.h"
-#include "transport/DeviceHandle.h"
+#include "transport/handles/DeviceHandle.h"
 
 #include <gtest/gtest.h>
 

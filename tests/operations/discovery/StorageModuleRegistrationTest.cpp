@@ -3,7 +3,7 @@
 #include "operations/discovery/StorageModule.h"
 #include "operations/discovery/StorageModuleTypes.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
-#include "transport/SCSIStatus.h"
+#include "transport/commands/SCSIStatus.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "tests/sim/FakeSysfs.h"
 #include "tests/sim/VolumeMachine.h"
 #include "tests/transport/HandleBuilder.h"
-#include "transport/CommandCache.h"
-#include "transport/DeviceHandle.h"
+#include "transport/cache/CommandCache.h"
+#include "transport/handles/DeviceHandle.h"
 
 #include <gtest/gtest.h>
 

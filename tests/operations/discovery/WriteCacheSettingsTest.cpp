@@ -2,8 +2,8 @@
 #include "core/devices/ModRoot.h"
 #include "operations/discovery/WriteCacheSettings.h"
 #include "tests/operations/discovery/ArrayFixture.h"
-#include "transport/CommandCache.h"
-#include "transport/DeviceHandle.h"
+#include "transport/cache/CommandCache.h"
+#include "transport/handles/DeviceHandle.h"
 
 #include <gtest/gtest.h>
 

@@ -19,8 +19,8 @@
 #include "tests/sim/StorageModel.h"
 #include "tests/sim/WriteBackBmicController.h"
 #include "tests/transport/HandleBuilder.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <memory>
 #include <string>

@@ -7,7 +7,7 @@
 #include "core/capabilities/Capability.h"
 #include "core/filters/Filter.h"
 #include "tests/operations/encryption/EncryptionOperationRig.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Offline support is process-wide: a case that sets it puts it back off.
 #pragma once
 
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 namespace EncryptionOperationTest {
 

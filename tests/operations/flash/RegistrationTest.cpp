@@ -7,7 +7,7 @@
 #include "schema/ArrayController.h"
 #include "schema/PhysicalDrive.h"
 #include "schema/SEP.h"
-#include "transport/SCSIStatus.h"
+#include "transport/commands/SCSIStatus.h"
 
 #include <gtest/gtest.h>
 

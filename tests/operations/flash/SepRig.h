@@ -18,8 +18,8 @@
 #include "tests/sim/CsmiHba.h"
 #include "tests/sim/EnclosureBufferTarget.h"
 #include "tests/sim/SimKernel.h"
-#include "transport/DeviceIterators.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/devices/DeviceIterators.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "tests/sim/SimKernel.h"
 #include "tests/sim/StorageModel.h"
 #include "tests/transport/HandleBuilder.h"
-#include "transport/ATACommand.h"
-#include "transport/SMPCommand.h"
+#include "transport/commands/ATACommand.h"
+#include "transport/commands/SMPCommand.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "tests/operations/info/ScopedOperations.h"
 #include "schema/HostBusAdapter.h"
 #include "tests/sim/PlatformHealthLibrary.h"
-#include "transport/BootRecords.h"
-#include "transport/PlatformVariables.h"
+#include "transport/boot/BootRecords.h"
+#include "transport/boot/PlatformVariables.h"
 
 #include <gtest/gtest.h>
 

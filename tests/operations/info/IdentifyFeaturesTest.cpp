@@ -1,5 +1,5 @@
 #include "tests/operations/info/IdentifyInfoSupport.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 using namespace InfoTest;
 using Mask = Interface::StorageMod::GlobalCapabilityMaskClass;

@@ -1,7 +1,7 @@
 #include "operations/info/ReadExpandRebuildInfo.h"
 #include "operations/info/ReadLogicalDriveInfo.h"
 #include "tests/operations/info/LogicalDriveRig.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <gtest/gtest.h>
 

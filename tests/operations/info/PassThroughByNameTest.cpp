@@ -13,8 +13,8 @@
 #include "tests/sim/SgDevice.h"
 #include "tests/sim/SimDisk.h"
 #include "tests/transport/HandleBuilder.h"
-#include "transport/ATACommand.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/commands/ATACommand.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "operations/info/ReadLogicalDriveInfo.h"
 #include "schema/DeviceCommandReturn.h"
 #include "tests/operations/info/LogicalDriveRig.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "operations/info/Sanitize.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 #include "tests/operations/info/DriveRig.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "operations/info/StoragePresPhysicalDrive.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 #include "tests/operations/info/DriveRig.h"
-#include "transport/CommandCache.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/cache/CommandCache.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

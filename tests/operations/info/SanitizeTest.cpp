@@ -1,7 +1,7 @@
 #include "operations/info/Sanitize.h"
 #include "tests/operations/info/DriveRig.h"
-#include "transport/ATACommand.h"
-#include "transport/GlobalCapabilityMaskClass.h"
+#include "transport/commands/ATACommand.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <gtest/gtest.h>
 

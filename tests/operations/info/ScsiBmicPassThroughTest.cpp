@@ -10,9 +10,9 @@
 #include "schema/Port.h"
 #include "tests/operations/info/ControllerProfile.h"
 #include "tests/operations/info/PassThroughRig.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/FixedScsiCommand.h"
-#include "transport/ScsiCommand.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/scsi/FixedScsiCommand.h"
+#include "transport/scsi/ScsiCommand.h"
 
 #include <gtest/gtest.h>
 

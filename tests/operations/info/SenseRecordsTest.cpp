@@ -1,5 +1,5 @@
 #include "tests/operations/info/ControllerProfile.h"
-#include "transport/BmicSenseRecords.h"
+#include "transport/bmic/BmicSenseRecords.h"
 
 #include <gtest/gtest.h>
 

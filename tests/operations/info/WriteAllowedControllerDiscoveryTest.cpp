@@ -1,6 +1,6 @@
 #include "operations/info/WriteAllowedControllerDiscovery.h"
 #include "tests/operations/info/PolicyTestSupport.h"
-#include "transport/AllowedControllerPolicy.h"
+#include "transport/adapters/AllowedControllerPolicy.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "operations/info/WriteSetCapabilityMask.h"
 #include "tests/operations/info/PolicyTestSupport.h"
 #include "tests/sim/SimKernel.h"
-#include "transport/AllowedControllerPolicy.h"
-#include "transport/GlobalCapabilityMaskClass.h"
-#include "transport/StorageAdapterIterator.h"
+#include "transport/adapters/AllowedControllerPolicy.h"
+#include "transport/adapters/GlobalCapabilityMaskClass.h"
+#include "transport/adapters/StorageAdapterIterator.h"
 
 #include <gtest/gtest.h>
 

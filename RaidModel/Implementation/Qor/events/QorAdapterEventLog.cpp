@@ -13,8 +13,8 @@
 #include "fsaapi/aif/FsaEventPoll.h"
 #include "fsaapi/nvram/FsaNvram.h"
 #include "platform/Kernel.h"
-#include "transport/BMICDevice.h"
-#include "transport/BmicCommandTemplates.h"
+#include "transport/bmic/BMICDevice.h"
+#include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
 #include <cstring>

@@ -19,8 +19,8 @@
 #include "core/devices/Device.h"
 #include "core/operations/OperationReturn.h"
 #include "schema/DeviceCommandReturn.h"
-#include "transport/BmicCommandTemplates.h"
-#include "transport/BMICDevice.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/bmic/BMICDevice.h"
 
 #include <cstdio>
 

@@ -16,7 +16,7 @@
 #include "core/devices/Device.h"
 #include "core/operations/DeviceOperation.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
-#include "transport/SMPCommand.h"
+#include "transport/commands/SMPCommand.h"
 
 #include <algorithm>
 #include <cstring>

@@ -23,7 +23,7 @@
 #include "core/operations/OperationReturn.h"
 #include "fsaapi/device/FsaScsiPassThrough.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
-#include "transport/CommandRequests.h"
+#include "transport/commands/CommandRequests.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include "fsaapi/core/FsaContext.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "schema/Expander.h"
-#include "transport/SMPCommand.h"
+#include "transport/commands/SMPCommand.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/enclosures/QorEnclosure.h"

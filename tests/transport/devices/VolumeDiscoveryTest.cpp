@@ -1,0 +1,286 @@
+#include "tests/sim/FakeSysfs.h"
+#include "tests/sim/SgDevice.h"
+#include "tests/sim/SimKernel.h"
+#include "tests/transport/HandleBuilder.h"
+#include "transport/handles/DeviceHandle.h"
+#include "transport/devices/StorageVolumeDiscovery.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+using namespace Interface::SysMod::Discovery;
+using Core::SysMod::handleField;
+using TransportTest::handleWith;
+
+namespace {
+
+// A disk answering the supported-pages and serial-number INQUIRY, the
+// format-device and rigid-geometry mode pages and READ CAPACITY(16).
+std::shared_ptr<Sim::ScriptedTarget> scsiDisk(const std::string& serial, size_t modeSenseBytes = 64)
+{
+    auto disk = std::make_shared<Sim::ScriptedTarget>();
+    disk->on(0x12, [serial](const Sim::ScsiExchange& e) {
+        Sim::ScsiAnswer answer;
+        if (e.cdb[2] == 0x00)
+            answer.dataIn = {0, 0, 0, 3, 0x00, 0x80, 0x83};
+        else if (e.cdb[2] == 0x80) {
+            answer.dataIn = {0, 0x80, 0, static_cast<uint8_t>(serial.size())};
+            answer.dataIn.insert(answer.dataIn.end(), serial.begin(), serial.end());
+        }
+        return answer;
+    });
+    disk->on(0x5A, [modeSenseBytes](const Sim::ScsiExchange& e) {
+        Sim::ScsiAnswer answer;
+        answer.dataIn.assign(64, 0);
+        answer.dataIn[8] = e.cdb[2];
+        if (e.cdb[2] == 3) {
+            answer.dataIn[19] = 63;                          // sectors per track
+            answer.dataIn[20] = 0x02;                        // 512-byte sectors
+        } else {
+            answer.dataIn[12] = 0x10;                        // 16 cylinders
+            answer.dataIn[13] = 255;                         // heads
+        }
+        answer.dataIn.resize(modeSenseBytes);
+        return answer;
+    });
+    disk->on(0x9E, [](const Sim::ScsiExchange&) {
+        Sim::ScsiAnswer answer;
+        answer.dataIn.assign(32, 0);
+        answer.dataIn[10] = 0x02; // 512-byte logical blocks
+        answer.dataIn[13] = 3;    // eight per physical block
+        return answer;
+    });
+    return disk;
+}
+
+class VolumeDiscovery : public ::testing::Test {
+protected:
+    VolumeDiscovery()
+    {
+        Sim::Kernel& k = sim.kernel();
+        Sim::PciFunction ahci{"0000:00:1f.2", "0x010601", "0xabcd", "0x0303", "0xabcd", "0x0c03", "ahci"};
+        adapterFolder = Sim::addPciFunction(k, ahci);
+        const std::string host = Sim::addScsiHost(k, adapterFolder + "/ata1", "host0", "ahci");
+        sda = Sim::addBlockDevice(k, Sim::addScsiDevice(k, host, "0:0:0:0", "0"), {"sda", "1000", "0", "ATA", "Disk One", ""});
+        Sim::addPartition(k, sda, "sda1", "2048", "500");
+        Sim::addPartition(k, sda, "sda2", "4096", "400");
+        Sim::addPartition(k, sda, "sda3", "8192", "100");
+        Sim::addBlockDevice(k, Sim::addScsiDevice(k, host, "0:0:1:0", "0"), {"sdb", "2000", "1", "USB", "Stick", ""});
+        Sim::addBlockDevice(k, Sim::addScsiDevice(k, host, "0:0:2:0", "0"), {"sdc", "0", "1", "Card", "Reader", ""});
+        Sim::addBlockDevice(k, Sim::addScsiDevice(k, host, "0:0:3:0", "0"), {"sdf", "3000", "0", "", "", "UID-F"});
+        sim->addNode("/dev/sda", std::make_shared<Sim::SgDevice>(scsiDisk("  SN-A ")));
+        sim->addFile("/etc/mtab", "/dev/sda1 / ext4 rw 0 0\n/dev/sdaa1 /data ext4 rw 0 0\n"
+                                  "/dev/sda1 /also ext4 rw 0 0\n");
+        sim->addFile("/etc/fstab", "/dev/sda2 swap swap defaults 0 0\n/dev/sda3 /home ext4 defaults 0 2\n");
+    }
+
+    std::string adapter(const std::string& driver, const std::string& type = "DUMB_HBA")
+    {
+        return handleWith({{2, "010601"}, {3, sim->root() + adapterFolder}, {11, driver}, {20, "5"}, {23, type}});
+    }
+    static std::string byName(const Common::list<std::string>& volumes, const std::string& node)
+    {
+        for (const std::string& v : volumes)
+            if (handleField(v, 4) == node)
+                return v;
+        return std::string();
+    }
+
+    Sim::Environment sim;
+    std::string adapterFolder;
+    std::string sda;
+};
+
+TEST_F(VolumeDiscovery, ListsTheAdaptersDisksWithTheirSlots)
+{
+    Common::list<std::string> volumes;
+    EXPECT_EQ(2u, DiscoverStorageVolumes(adapter("ahci"), volumes));
+    const std::string disk = byName(volumes, "/dev/sda");
+    ASSERT_FALSE(disk.empty());
+    const std::map<std::size_t, std::string> slots = {
+        {3, sim->root() + sda}, {6, "SN-A"}, {11, "ahci"}, {16, "/dev/sda"}, {18, ""},
+        {20, "5"}, {22, "SCSIPT"}, {25, "ATA     Disk One"}, {26, "YES"}};
+    for (const auto& slot : slots)
+        EXPECT_EQ(slot.second, handleField(disk, slot.first)) << "slot " << slot.first;
+
+    // A node that does not open keeps the in-use text unknown.
+    const std::string unopened = byName(volumes, "/dev/sdf");
+    EXPECT_EQ("UID-F", handleField(unopened, 18));
+    EXPECT_EQ("/dev/sdf", handleField(unopened, 25));
+    EXPECT_EQ("UNKNOWN", handleField(unopened, 26));
+    EXPECT_EQ("OTHER", handleField(unopened, 22));
+
+    EXPECT_EQ("/,/also", s_PartitionMountMap["/dev/sda1"]);
+    EXPECT_EQ("swap", s_PartitionMountMap["/dev/sda2"]);
+    EXPECT_EQ(0u, s_PartitionMountMap.count("/dev/sda3"));
+}
+
+TEST_F(VolumeDiscovery, FiltersByAdapterDriverAndFolder)
+{
+    Sim::Kernel& k = sim.kernel();
+    // host20's disk is not host2's, although its folder name begins alike.
+    Sim::addScsiHost(k, "/sys/devices/platform", "host2", "iscsi_tcp");
+    const std::string host20 = Sim::addScsiHost(k, "/sys/devices/platform", "host20", "iscsi_tcp");
+    Sim::addBlockDevice(k, Sim::addScsiDevice(k, host20, "20:0:0:0", "0"), {"sde", "10", "0", "N", "Disk", ""});
+    struct Case {
+        std::string adapter;
+        std::vector<std::string> nodes;
+    } const cases[] = {
+        {adapter("ahci"), {"/dev/sda", "/dev/sdf"}},
+        {adapter("aacraid"), {"/dev/sda", "/dev/sdb", "/dev/sdf"}}, // removable disks count behind aacraid
+        {adapter("nvme"), {}},
+        {handleWith({{3, sim->root() + "/sys/devices/platform/host2"}, {11, "iscsi_tcp"}}), {}},
+        {handleWith({{3, sim->root() + host20}, {11, "iscsi_tcp"}}), {"/dev/sde"}},
+        {handleWith({{11, "ahci"}}), {}}, // an adapter without a folder owns nothing
+    };
+    for (const Case& c : cases) {
+        Common::list<std::string> volumes;
+        DiscoverStorageVolumes(c.adapter, volumes);
+        std::vector<std::string> nodes;
+        for (const std::string& v : volumes)
+            nodes.push_back(handleField(v, 4));
+        std::sort(nodes.begin(), nodes.end());
+        EXPECT_EQ(c.nodes, nodes) << handleField(c.adapter, 11) << " " << handleField(c.adapter, 3);
+    }
+}
+
+TEST_F(VolumeDiscovery, InterfaceTextFollowsTheAdapterType)
+{
+    struct Case {
+        std::string driver, type, text;
+    } const cases[] = {{"zksa", "ARRAY_CONTROLLER", "RAID"}, {"mpt2sas", "CSMI_HBA", "SCSI"},
+                       {"ahci", "DUMB_HBA", "SCSIPT"}};
+    for (const Case& c : cases) {
+        Common::list<std::string> volumes;
+        DiscoverStorageVolumes(adapter(c.driver, c.type), volumes);
+        EXPECT_EQ(c.text, handleField(byName(volumes, "/dev/sda"), 22)) << c.type;
+    }
+}
+
+TEST_F(VolumeDiscovery, ExtentsAreTheMountedPartitionsAndAWholeDiskFileSystem)
+{
+    Common::list<std::string> volumes;
+    DiscoverStorageVolumes(adapter("ahci"), volumes);
+    Common::list<StorageExtentInfo> extents;
+    EXPECT_EQ(2u, DiscoverStorageExtents(byName(volumes, "/dev/sda"), extents));
+    std::map<uint32_t, StorageExtentInfo> byNumber;
+    for (const StorageExtentInfo& e : extents)
+        byNumber[e.partition] = e;
+    EXPECT_EQ(2048u, byNumber[1].start);
+    EXPECT_EQ(500u, byNumber[1].size);
+    EXPECT_EQ("/,/also", byNumber[1].mountPoints);
+    EXPECT_EQ("UNKNOWN", byNumber[1].type);
+    EXPECT_EQ("swap", byNumber[2].mountPoints);
+
+    sim->addFile("/etc/mtab", "/dev/sdf /raw xfs rw 0 0\n");
+    DiscoverStorageVolumes(adapter("ahci"), volumes);
+    EXPECT_EQ(1u, DiscoverStorageExtents(byName(volumes, "/dev/sdf"), extents));
+    EXPECT_EQ(0u, extents.front().partition);
+    EXPECT_EQ(3000u, extents.front().size);
+    EXPECT_EQ("/raw", extents.front().mountPoints);
+}
+
+TEST_F(VolumeDiscovery, ScsiVolumeMeasuresFromModePagesAndReadCapacity)
+{
+    const std::string volume = handleWith({{3, sim->root() + sda}, {4, "/dev/sda"}, {22, "SCSI"}});
+    StorageVolumeInformation info;
+    EXPECT_TRUE(GetStorageVolumeInformation(volume, info));
+    using Info = StorageVolumeInformation;
+    EXPECT_EQ(Info::Size | Info::LogicalSectorSize | Info::PhysicalSectorSize | Info::Cylinders | Info::Heads |
+                  Info::SectorsPerTrack,
+              info.mask);
+    EXPECT_EQ(1000u, info.size);
+    EXPECT_EQ(63u, info.sectorsPerTrack);
+    EXPECT_EQ(512u, info.logicalSectorSize);
+    EXPECT_EQ(4096u, info.physicalSectorSize);
+    EXPECT_EQ(16u, info.cylinders);
+    EXPECT_EQ(255u, info.heads);
+
+    // Mode pages cut short set nothing of theirs.
+    sim->addNode("/dev/sda", std::make_shared<Sim::SgDevice>(scsiDisk("X", 12)));
+    EXPECT_TRUE(GetStorageVolumeInformation(volume, info));
+    EXPECT_EQ(Info::Size | Info::PhysicalSectorSize, info.mask);
+
+    // Without a node only the mask is cleared.
+    EXPECT_TRUE(GetStorageVolumeInformation(handleWith({{3, sim->root() + sda}, {4, "/dev/sdz"}}), info));
+    EXPECT_EQ(0u, info.mask);
+}
+
+TEST_F(VolumeDiscovery, ADiskRefusingAtaPassThroughTakesTheQueueLimits)
+{
+    auto disk = scsiDisk("SN-V");
+    disk->on(0x85, [](const Sim::ScsiExchange&) {
+        Sim::ScsiAnswer refused; // ILLEGAL REQUEST, invalid command operation code
+        refused.status = 2;
+        refused.sense = {0x70, 0, 0x05, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0x20, 0, 0, 0, 0, 0};
+        return refused;
+    });
+    sim->addNode("/dev/sda", std::make_shared<Sim::SgDevice>(disk));
+    sim->addFile(sda + "/queue/logical_block_size", "4096\n");
+    sim->addFile(sda + "/queue/physical_block_size", "4096\n");
+    StorageVolumeInformation info;
+    EXPECT_TRUE(GetStorageVolumeInformation(handleWith({{3, sim->root() + sda}, {4, "/dev/sda"}, {22, "SCSIPT"}}), info));
+    EXPECT_EQ(0x85, disk->exchanges().back().cdb[0]);
+    EXPECT_EQ(4096u, info.logicalSectorSize);
+    EXPECT_EQ(4096u, info.physicalSectorSize);
+}
+
+// An NVMe namespace as current kernels lay it out: the controller's class
+// folder under the PCI function holds serial and model, the namespace its
+// size and queue limits, and the namespace's "device" link names the
+// controller. No SCSI command reaches an NVMe block node.
+class NvmeVolume : public ::testing::Test {
+protected:
+    NvmeVolume()
+    {
+        Sim::Kernel& k = sim.kernel();
+        Sim::PciFunction nvme{"0000:04:00.0", "0x010802", "0xabcd", "0x0202", "0xabcd", "0x0b02", "nvme"};
+        function = Sim::addPciFunction(k, nvme);
+        const std::string controller = function + "/nvme/nvme0";
+        k.addFile(controller + "/serial", "NVME-SERIAL-7   \n");
+        k.addFile(controller + "/model", "Simulated NVMe Disk\n");
+        namespaceFolder = controller + "/nvme0n1";
+        k.addFile(namespaceFolder + "/size", "4000\n");
+        k.addFile(namespaceFolder + "/removable", "0\n");
+        k.addFile(namespaceFolder + "/queue/logical_block_size", "4096\n");
+        k.addFile(namespaceFolder + "/queue/physical_block_size", "8192\n");
+        k.addSymlink(namespaceFolder + "/device", controller);
+        k.addSymlink("/sys/block/nvme0n1", namespaceFolder);
+        disk = std::make_shared<Sim::ScriptedTarget>();
+        sim->addNode("/dev/nvme0n1", std::make_shared<Sim::SgDevice>(disk));
+        sim->addFile("/etc/mtab", "/dev/nvme0n1p2 /srv ext4 rw 0 0\n");
+    }
+
+    Sim::Environment sim;
+    std::string function, namespaceFolder;
+    std::shared_ptr<Sim::ScriptedTarget> disk;
+};
+
+TEST_F(NvmeVolume, TakesItsIdentityAndSectorSizesFromTheKernelWithoutScsiCommands)
+{
+    Common::list<std::string> volumes;
+    ASSERT_EQ(1u, DiscoverStorageVolumes(
+                      handleWith({{2, "010802"}, {3, sim->root() + function}, {11, "nvme"}, {23, "NVME_DEVICE"}}),
+                      volumes));
+    const std::string& volume = volumes.front();
+    EXPECT_EQ("NVME-SERIAL-7", handleField(volume, 6));
+    EXPECT_EQ("Simulated NVMe Disk", handleField(volume, 25));
+    EXPECT_EQ("NVME", handleField(volume, 22));
+    EXPECT_EQ("5", handleField(volume, 20));
+    EXPECT_EQ("YES", handleField(volume, 26)); // its partition p2 is mounted
+
+    StorageVolumeInformation info;
+    EXPECT_TRUE(GetStorageVolumeInformation(volume, info));
+    using Info = StorageVolumeInformation;
+    EXPECT_EQ(Info::Size, info.mask & Info::Size);
+    EXPECT_EQ(4000u, info.size);
+    ASSERT_TRUE(info.mask & Info::LogicalSectorSize);
+    EXPECT_EQ(4096u, info.logicalSectorSize);
+    EXPECT_EQ(8192u, info.physicalSectorSize);
+    EXPECT_TRUE(disk->exchanges().empty());
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+#include "transport/adapters/AacControlNode.h"
+
+#include "common/text/Conversion.h"
+#include "platform/Kernel.h"
+#include "transport/records/AacLayout.h"
+#include "transport/passthrough/AacPassthrough.h"
+#include "transport/files/FMRegularFile.h"
+#include "transport/passthrough/OpenDeviceNode.h"
+#include "transport/TransportLog.h"
+#include "transport/WireBytes.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <vector>
+
+namespace Core {
+namespace SysMod {
+
+namespace {
+
+constexpr int Mask = LogMask::Discovery;
+
+bool isAacraidHost(unsigned host)
+{
+    FMRegularFile procName(Platform::path("/sys/class/scsi_host/host" + std::to_string(host) + "/proc_name"));
+    return Common::Trim(procName.ReadLine()) == "aacraid";
+}
+
+// The leading number of the first line of /proc/devices naming "aac".
+bool aacMajor(unsigned& major)
+{
+    FMRegularFile devices(Platform::path("/proc/devices"));
+    if (!devices.FindOpen() || devices.file == nullptr)
+        return false;
+    std::string line;
+    while (devices.NextLine(line)) {
+        if (line.find("aac") != std::string::npos) {
+            major = Conversion::toNumber<unsigned>(line);
+            return true;
+        }
+    }
+    return false;
+}
+
+enum class NodeState { Missing, Ours, Stale, Foreign };
+
+NodeState stateOf(const std::string& path, unsigned major, unsigned minor)
+{
+    struct stat info;
+    if (Platform::current().lstat(path, info) != 0)
+        return NodeState::Missing;
+    if (!S_ISCHR(info.st_mode))
+        return NodeState::Foreign; // a file, link or folder of someone else's
+    if (::major(info.st_rdev) == major && ::minor(info.st_rdev) == minor)
+        return NodeState::Ours;
+    return NodeState::Stale;
+}
+
+} // namespace
+
+bool GetAACNodeName(FMDirectory& directory, std::string& node)
+{
+    const std::string host = directory.FindFirstChild("host*", false);
+    if (host.empty()) {
+        transportLog(Mask, "GetAACNodeName SCSI hostXX file not found under base dir: %s", directory.path.c_str());
+        return false;
+    }
+    const unsigned hostNumber = Conversion::toNumber<unsigned>(FMItem::baseName(host).substr(4));
+    unsigned minor = 0;
+    for (unsigned i = 0; i < hostNumber; ++i)
+        if (isAacraidHost(i))
+            ++minor;
+    node = "/dev/aac" + std::to_string(minor);
+
+    unsigned major = 0;
+    if (!aacMajor(major)) {
+        transportLog(Mask, "GetAACNodeName device major number not found for aac driver");
+        return false;
+    }
+    Platform::Kernel& kernel = Platform::current();
+    const std::string path = Platform::path(node);
+    NodeState state = stateOf(path, major, minor);
+    if (state == NodeState::Stale) {
+        kernel.unlink(path);
+        state = NodeState::Missing;
+    }
+    if (state == NodeState::Missing) {
+        const bool made = kernel.mknod(path, S_IFCHR, makedev(major, minor)) == 0;
+        state = stateOf(path, major, minor);
+        transportLog(Mask, "GetAACNodeName Created Node:%s, Major/Minor:%d/%d, Result: %s", node.c_str(),
+                     static_cast<int>(major), static_cast<int>(minor),
+                     made && state == NodeState::Ours ? "succeeded" : "failed");
+    }
+    if (state != NodeState::Ours) {
+        transportLog(Mask, "GetAACNodeName Bad Node:%s, Major/Minor:%d/%d, cannot be used", node.c_str(),
+                     static_cast<int>(major), static_cast<int>(minor));
+        return false;
+    }
+    return true;
+}
+
+bool GetSISAdapterInfo(std::string (&table)[HandleFieldCount])
+{
+    OpenDeviceNode node(table, true); // reads only
+    if (!node.isOpen()) {
+        transportLog(Mask, "Could not open device node");
+        return false;
+    }
+    std::vector<unsigned char> fib(Aac::Fib::BufferSize, 0);
+    const WireBytes data(fib.data() + Aac::Fib::Data, Aac::Fib::Used - Aac::Fib::Data);
+    unsigned int error = 0;
+    prepareFib2(fib.data(), Aac::Fib::RequestAdapterInfo);
+    if (!SendFIB2(node, fib.data(), error)) {
+        transportLog(Mask, "SendFIB Failed");
+        return false;
+    }
+    if ((data.le32(Aac::Fib::AdapterInfoOptions) & Aac::Fib::SupplementalInfoFlag) == 0) {
+        transportLog(Mask, "Supplemental adapter info flag not found");
+        return false;
+    }
+    prepareFib2(fib.data(), Aac::Fib::RequestSupplementAdapterInfo);
+    if (!SendFIB2(node, fib.data(), error)) {
+        transportLog(Mask, "Error in supplemental adapter info FIB");
+        return false;
+    }
+    const uint16_t bus = data.le16(Aac::Fib::VirtualDeviceBus);
+    const uint16_t target = data.le16(Aac::Fib::VirtualDeviceTarget);
+    const uint16_t lun = data.le16(Aac::Fib::VirtualDeviceLun);
+    const std::string address = "SCSI:" + std::to_string(bus) + ":" + std::to_string(target) + ":" + std::to_string(lun);
+    table[HandleField::Address] = address;
+    table[HandleField::ParentAddress] = address;
+
+    unsigned char revision[Aac::Revision::Size] = {};
+    if (SendIOCTL(node.fd, Aac::MiniportRevCheck, revision, error)) {
+        const WireBytes record(revision, sizeof revision);
+        char text[64];
+        std::snprintf(text, sizeof text, "%d.%d.%d.%d\n", record.u8(Aac::Revision::Major),
+                      record.u8(Aac::Revision::Minor), record.u8(Aac::Revision::Dash),
+                      static_cast<int>(record.le32(Aac::Revision::Build)));
+        table[HandleField::DriverVersion] = text;
+    } else {
+        transportLog(Mask, "Error calling Rev. Check IOCTL");
+    }
+    return bus != 0 || target != 0 || lun != 0;
+}
+
+} // namespace SysMod
+} // namespace Core

@@ -1,0 +1,96 @@
+#include "transport/bmic/BmicCommand.h"
+
+#include "common/streams/DebugLogger.h"
+#include "common/synchronization/Sleep.h"
+#include "transport/commands/CommandRequests.h"
+#include "transport/WireBytes.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr unsigned char CheckCondition = 2;
+constexpr unsigned char NotReady = 2;
+constexpr unsigned char IllegalRequest = 5;
+constexpr unsigned char UnitAttention = 6;
+constexpr unsigned char LogicalUnitNotReady = 4;
+using Interface::SysMod::Command::DataOverrunStatus;
+using Interface::SysMod::Command::DataUnderrunStatus;
+
+} // namespace
+
+bool BmicCommand::callsForRetry(unsigned char scsiStatus, const unsigned char* sense, std::size_t senseLength)
+{
+    if (scsiStatus != CheckCondition)
+        return false;
+    const Core::SysMod::WireBytes bytes(const_cast<unsigned char*>(sense), senseLength);
+    const unsigned char key = bytes.u8(2) & 0x0F;
+    const unsigned char asc = bytes.u8(12);
+    return key == UnitAttention || ((key == NotReady || key == IllegalRequest) && asc == LogicalUnitNotReady);
+}
+
+bool BmicCommand::operator()(BMICDevice& device)
+{
+    resetOutcome();
+
+    unsigned char sense[SenseBufferLength] = {};
+    m_request.sense = sense;
+    m_request.senseLength = SenseBufferLength;
+    m_request.timeout = m_timeout;
+
+    PreProcessCommand();
+
+    bool sent = false;
+    unsigned int attempts = 0;
+    bool retry = false;
+    do {
+        m_request.lowLevelError = 0;
+        m_request.commandStatus = 0;
+        m_request.scsiStatus = 0;
+        std::memset(sense, 0, sizeof sense);
+        sent = sendCommand(device);
+        ++attempts;
+        retry = callsForRetry(m_request.scsiStatus, sense, sizeof sense);
+        if (retry && m_maxRetries != 0) {
+            Common::DebugLogger::LogCommand("BMIC COMMAND RETRY");
+            Common::Synchronization::Sleep(RetryDelayMilliseconds);
+        }
+    } while (retry && attempts <= m_maxRetries);
+
+    PostProcessCommand();
+
+    // The sense buffer ends with this call: leave no pointer to it behind.
+    const Core::SysMod::WireBytes senseBytes(sense, m_request.senseLength);
+    m_request.sense = nullptr;
+    m_request.senseLength = 0;
+
+    if (m_request.lowLevelError != 0) {
+        markNotDelivered(static_cast<int>(m_request.lowLevelError));
+        return false;
+    }
+    // A write is delivered only when the controller took every byte of it:
+    // a piece it took in part is an under-run whatever the path calls it.
+    const bool takenInPart = sent && Interface::SysMod::Command::writesData(m_request.transfer) &&
+                             m_request.received < m_request.dataLength;
+    if (m_request.commandStatus == 0 && m_request.scsiStatus == 0 && !takenInPart) {
+        if (!sent) // nothing came back, not even an error: the command never left
+            markNotDelivered(NotDeliveredStatus);
+        return sent;
+    }
+    // A shortfall the path counted without a status reads as an under-run.
+    m_commandStatus = m_request.commandStatus == 0 && m_request.scsiStatus == 0 ? DataUnderrunStatus
+                                                                                : m_request.commandStatus;
+    m_scsiStatus = m_request.scsiStatus;
+    if (senseBytes.size() > 1) {
+        m_senseKey = senseBytes.u8(2) & 0x0F;
+        m_asc = senseBytes.u8(12);
+        m_ascq = senseBytes.u8(13);
+    }
+    // A short or long read that otherwise completed is a success (its caller
+    // judges the bytes received); one that also ended in an error status
+    // (CHECK CONDITION, say) failed, whatever its byte count. A write piece
+    // the controller did not take whole failed.
+    if (Interface::SysMod::Command::writesData(m_request.transfer))
+        return false;
+    return (m_commandStatus == DataUnderrunStatus || m_commandStatus == DataOverrunStatus) && m_scsiStatus == 0;
+}

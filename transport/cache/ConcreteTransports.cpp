@@ -1,0 +1,72 @@
+#include "transport/cache/ConcreteTransports.h"
+
+#include "common/streams/DebugLogger.h"
+#include "common/synchronization/Timer.h"
+#include "transport/cache/CommandCache.h"
+#include "transport/passthrough/CommandEntryPoints.h"
+#include "transport/cache/CommandProfiling.h"
+#include "transport/cache/TransportPassThrough.h"
+
+using namespace Interface::SysMod::Command;
+using Common::Synchronization::Timer;
+
+namespace {
+
+constexpr int CommandTrace = Common::DebugLogger::CommandMask;
+
+} // namespace
+
+bool ConcreteSCSIDevice::sendSCSIRequest(SCSIRequest& request, bool passThrough, bool noCache) const
+{
+    const Timer timer(Interface::CommandMod::profilingEnabled());
+    const bool sent = ProcessSCSICommand(m_handle, request, passThrough, noCache);
+    logCommandTime(timer, CommandTrace, "SCSI Command", request.cdb != nullptr ? request.cdb[0] : 0);
+    return sent && request.scsiStatus == 0;
+}
+
+bool ConcreteSCSIDevice::sendSMPRequest(SMPRequest& request) const
+{
+    const Timer timer(Interface::CommandMod::profilingEnabled());
+    const bool sent = ProcessSMPCommand(m_handle, request);
+    logCommandTime(timer, CommandTrace, "SMP Command", request.function);
+    return sent;
+}
+
+bool ConcreteSCSIDevice::CanSendSMPCommand() const
+{
+    return Interface::SysMod::Command::CanSendSMPCommand(m_handle);
+}
+
+bool ConcreteSCSIDevice::rescanScsiBus() const { return ProcessRegNewDisk(m_handle); }
+
+bool ConcreteATADevice::sendATARequest(ATARequest& request, bool passThrough, bool noCache) const
+{
+    const Timer timer(Interface::CommandMod::profilingEnabled());
+    const bool sent = ProcessATACommand(m_handle, request, passThrough, noCache);
+    logCommandTime(timer, CommandTrace, "ATA Command");
+    return sent;
+}
+
+bool ConcreteNVMEDevice::sendNVMERequest(NVMERequest& request) const
+{
+    const Timer timer(Interface::CommandMod::profilingEnabled());
+    const bool sent = ProcessNVMECommand(m_handle, request);
+    logCommandTime(timer, CommandTrace, "NVME Command");
+    return sent;
+}
+
+bool ConcreteLogicalIODevice::sendLogicalIORequest(LogicalIORequest& request) const
+{
+    const Timer timer(Interface::CommandMod::profilingEnabled());
+    const bool sent = ProcessLogicalIOCommand(m_handle, request);
+    logCommandTime(timer, CommandTrace, "Logical IO Command");
+    return sent && request.lowLevelError == 0;
+}
+
+bool ConcreteCSMIDevice::sendCSMICommand(CSMIRequest& request) const
+{
+    const Timer timer(Interface::CommandMod::profilingEnabled());
+    const bool sent = ProcessCSMICommand(m_handle, request);
+    logCommandTime(timer, CommandTrace, "CSMI Command");
+    return sent;
+}

@@ -1,0 +1,270 @@
+// The devices behind a CSMI adapter: its phys, the SAS expanders behind
+// them walked with REPORT GENERAL and DISCOVER, and the end devices
+// identified with INQUIRY.
+#include "transport/devices/DeviceDiscovery.h"
+
+#include "common/text/Conversion.h"
+#include "common/synchronization/Sleep.h"
+#include "transport/handles/DeviceHandle.h"
+#include "transport/handles/StorageAdapterType.h"
+#include "transport/TransportLog.h"
+#include "transport/WireBytes.h"
+
+#include <cstring>
+#include <vector>
+
+namespace Interface {
+namespace SysMod {
+namespace Discovery {
+
+using namespace Core::SysMod;
+namespace Phy = Csmi::PhyInfo;
+namespace Smp = Csmi::Smp;
+
+namespace {
+
+constexpr uint8_t EndDevice = 0x10;
+constexpr uint8_t EdgeExpander = 0x20;
+constexpr uint8_t FanoutExpander = 0x30;
+constexpr uint8_t SesDevice = 0x1D;
+constexpr uint8_t SspOrSata = 0x09;
+constexpr uint8_t SmpTarget = 0x02;
+constexpr uint32_t InquiryLength = 116;
+constexpr uint32_t DiscoverPauseMilliseconds = 50;
+// Response bytes a DISCOVER answer must hold for the fields read here.
+constexpr uint32_t DiscoverResponseNeeded = 44;
+constexpr uint32_t ReportGeneralResponseNeeded = 10;
+
+CSMIPhysicalDeviceInfo recordFor(const WireBytes& entity, uint8_t deviceType, bool hasParent,
+                                 const CSMIAddress* parent, unsigned char attachedPhy)
+{
+    CSMIPhysicalDeviceInfo info;
+    info.deviceType = deviceType;
+    info.phyIdentifier = entity.u8(Phy::IdentifyPhy);
+    entity.copyOut(Phy::AttachedSasAddress, info.sasAddress, sizeof info.sasAddress);
+    info.attachedPhy = attachedPhy;
+    if (hasParent && parent != nullptr) {
+        info.parentPhyIdentifier = parent->phy;
+        std::memcpy(info.parentSasAddress, parent->sasAddress, sizeof info.parentSasAddress);
+    }
+    return info;
+}
+
+// The product identification of an INQUIRY answer: from byte 16 to the
+// first zero byte or the end.
+std::string productOf(const std::vector<unsigned char>& data)
+{
+    std::string product;
+    for (std::size_t i = 16; i < data.size() && data[i] != 0; ++i)
+        product += static_cast<char>(data[i]);
+    return product;
+}
+
+// One SMP request to the expander at `destination` through the adapter's
+// phy and port; false when the send fails or the answer is shorter than
+// `needed` response bytes.
+bool sendSmp(CSMICommandHandler& handler, OpenDeviceNode& node, const WireBytes& entity,
+             const unsigned char* destination, uint8_t function, uint32_t requestLength, int phyToDiscover,
+             std::vector<unsigned char>& buffer, uint32_t needed)
+{
+    buffer.assign(Smp::Length, 0);
+    WireBytes wire(buffer.data(), buffer.size());
+    wire.set8(Smp::Phy, entity.u8(Phy::IdentifyPhy));
+    wire.set8(Smp::Port, entity.u8(Phy::PortIdentifier));
+    wire.set8(Smp::ConnectionRate, 0);
+    wire.copyIn(Smp::Destination, destination, 8);
+    wire.setLe32(Smp::RequestLength, requestLength);
+    wire.set8(Smp::Request, 0x40);
+    wire.set8(Smp::Request + 1, function);
+    if (phyToDiscover >= 0)
+        wire.set8(Smp::Request + 9, static_cast<uint8_t>(phyToDiscover));
+    uint32_t returnCode = 0;
+    if (!handler.SendCSMICommand(node, Csmi::SmpPassthru, buffer.data(), Smp::Length, returnCode))
+        return false;
+    const uint32_t responseBytes = wire.le32(Smp::ResponseBytes);
+    return responseBytes != 0 && responseBytes >= needed;
+}
+
+std::string csmiAddress(unsigned char phy, const unsigned char* sasAddress)
+{
+    return "CSMI:" + std::to_string(phy) + ":" + Conversion::arrayToString(sasAddress, 8, "");
+}
+
+} // namespace
+
+unsigned long long AddressUniqueID(const CSMIPhysicalDeviceInfo& info)
+{
+    unsigned long long key = 0;
+    for (int i = 7; i >= 0; --i)
+        key = (key << 8) | info.sasAddress[i];
+    return key;
+}
+
+void ProcessCSMIEndDevice(CSMICommandHandler& handler, OpenDeviceNode& node, const unsigned char* phyEntity,
+                          bool hasParent, const CSMIAddress* parent, CSMIDeviceRecords& records,
+                          unsigned char attachedPhy)
+{
+    if (phyEntity == nullptr)
+        return;
+    const WireBytes entity(const_cast<unsigned char*>(phyEntity), Phy::EntitySize);
+    if (entity.u8(Phy::AttachedDeviceType) != EndDevice)
+        return;
+    CSMIAddress target;
+    target.phy = entity.u8(Phy::IdentifyPhy);
+    entity.copyOut(Phy::AttachedSasAddress, target.sasAddress, sizeof target.sasAddress);
+    unsigned char cdb[6] = {0x12, 0x00, 0x00, 0x00, InquiryLength, 0x00};
+    std::vector<unsigned char> data(InquiryLength, 0);
+    unsigned char sense[40] = {};
+    uint32_t length = InquiryLength;
+    uint8_t status = 0;
+    if (!handler.SendCSMISSPPassthruCommand(node, Command::TransferIn, target, cdb, sizeof cdb, data.data(), length,
+                                            sense, sizeof sense, status))
+        return;
+    uint8_t deviceType = 0;
+    switch (data[0]) {
+    case 0x00:
+        transportLog(LogMask::Discovery, "Direct Access Device. Product ID: %s", productOf(data).c_str());
+        deviceType = EndDevice;
+        break;
+    case 0x01:
+        transportLog(LogMask::Discovery, "Sequential Access Device. Product ID: %s", productOf(data).c_str());
+        return;
+    case 0x0D:
+        transportLog(LogMask::Discovery, "SES Device. Product ID: %s", productOf(data).c_str());
+        deviceType = SesDevice;
+        break;
+    default:
+        return;
+    }
+    const CSMIPhysicalDeviceInfo info = recordFor(entity, deviceType, hasParent, parent, attachedPhy);
+    const unsigned long long key = AddressUniqueID(info);
+    if (records.count(key) == 0)
+        records[key] = info;
+}
+
+void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, const unsigned char* phyEntity,
+                         bool hasParent, const CSMIAddress* parent, CSMIDeviceRecords& records,
+                         unsigned char attachedPhy)
+{
+    if (phyEntity == nullptr)
+        return;
+    const WireBytes entity(const_cast<unsigned char*>(phyEntity), Phy::EntitySize);
+    const CSMIPhysicalDeviceInfo expander =
+        recordFor(entity, entity.u8(Phy::AttachedDeviceType), hasParent, parent, attachedPhy);
+    const unsigned long long key = AddressUniqueID(expander);
+    if (records.count(key) != 0)
+        return; // walked before: this also ends loops in the topology
+    records[key] = expander;
+
+    std::vector<unsigned char> buffer;
+    if (!sendSmp(handler, node, entity, expander.sasAddress, 0x00, 4, -1, buffer, ReportGeneralResponseNeeded))
+        return;
+    const WireBytes general(buffer.data(), buffer.size());
+    const unsigned phys = general.u8(Smp::Response + 9);
+    transportLog(LogMask::Discovery, "Expander reports %d phys", static_cast<int>(phys));
+
+    CSMIAddress self;
+    self.phy = entity.u8(Phy::IdentifyPhy);
+    std::memcpy(self.sasAddress, expander.sasAddress, sizeof self.sasAddress);
+    for (unsigned i = 0; i < phys; ++i) {
+        Common::Synchronization::Sleep(DiscoverPauseMilliseconds);
+        if (!sendSmp(handler, node, entity, expander.sasAddress, 0x10, 12, static_cast<int>(i), buffer,
+                     DiscoverResponseNeeded))
+            continue;
+        const WireBytes answer(buffer.data() + Smp::Response, Smp::ResponseSize);
+        if (std::memcmp(buffer.data() + Smp::Response + 24, expander.sasAddress, 8) == 0)
+            continue;
+        const uint8_t attachedType = static_cast<uint8_t>((answer.u8(12) >> 4) & 0x07);
+        if (attachedType == 0)
+            continue;
+        // The device on that phy, as a phy entity reached through the
+        // adapter phy and port of the expander.
+        unsigned char child[Phy::EntitySize] = {};
+        WireBytes childEntity(child, sizeof child);
+        childEntity.set8(Phy::IdentifyPhy, entity.u8(Phy::IdentifyPhy));
+        childEntity.set8(Phy::PortIdentifier, entity.u8(Phy::PortIdentifier));
+        answer.copyOut(16, child + Phy::IdentifySasAddress, 8);
+        answer.copyOut(24, child + Phy::AttachedSasAddress, 8);
+        childEntity.set8(Phy::AttachedDeviceType, static_cast<uint8_t>(answer.u8(12) & 0x70));
+        childEntity.set8(Phy::AttachedTargetProtocol, static_cast<uint8_t>(answer.u8(15) & 0x0F));
+        if (attachedType >= 2) {
+            ProcessCSMIExpander(handler, node, child, true, &self, records, static_cast<unsigned char>(i));
+        } else if ((answer.u8(43) & 0x80) != 0 || (answer.u8(15) & SspOrSata) != 0) {
+            ProcessCSMIEndDevice(handler, node, child, true, &self, records, static_cast<unsigned char>(i));
+        }
+    }
+}
+
+int DiscoverCSMIPhysicalDevices(const std::string& handle, PhysicalDeviceMap& devices)
+{
+    devices.clear();
+    std::string table[HandleFieldCount];
+    toPropertyTable(handle, table);
+    transportLog(LogMask::Discovery, "Entered DiscoverCSMIPhysicalDevices.");
+    OpenDeviceNode node(table, true); // reads only
+    CSMICommandHandler handler(false);
+    if (!node.isOpen()) {
+        transportLog(LogMask::Discovery, "Node open failed in DiscoverCSMIPhysicalDevices. Code: 0x%08X", node.error);
+        return 0;
+    }
+    std::vector<unsigned char> phyInfo(Phy::Length, 0);
+    uint32_t returnCode = 0;
+    CSMIDeviceRecords records;
+    if (!handler.SendCSMICommand(node, Csmi::GetPhyInfo, phyInfo.data(), Phy::Length, returnCode)) {
+        transportLog(LogMask::Discovery,
+                     "CSMI GetPhyInfo failed in DiscoverCSMIPhysicalDevices. ReturnCode: 0x%08X, llError: 0x%08X",
+                     returnCode, handler.error);
+    } else {
+        const WireBytes info(phyInfo.data(), phyInfo.size());
+        const unsigned count = info.u8(Phy::Count);
+        transportLog(LogMask::Discovery, "CSMI GetPhysInfo returns %d phys", static_cast<int>(count));
+        for (unsigned i = 0; i < count && i < Phy::MaxPhys; ++i) {
+            const std::size_t offset = Phy::Entities + i * Phy::EntitySize;
+            const unsigned char* entity = phyInfo.data() + offset;
+            const uint8_t type = info.u8(offset + Phy::AttachedDeviceType);
+            const uint8_t protocol = info.u8(offset + Phy::AttachedTargetProtocol);
+            if (type == EndDevice && (protocol & SspOrSata) != 0) {
+                transportLog(LogMask::Discovery, "Phy %d: End device.", static_cast<int>(i));
+                ProcessCSMIEndDevice(handler, node, entity, false, nullptr, records, static_cast<unsigned char>(i));
+            } else if ((type == EdgeExpander || type == FanoutExpander) && (protocol & SmpTarget) != 0) {
+                transportLog(LogMask::Discovery, "Phy %d: Expander.", static_cast<int>(i));
+                ProcessCSMIExpander(handler, node, entity, false, nullptr, records, static_cast<unsigned char>(i));
+            } else {
+                transportLog(LogMask::Discovery, "Phy %d: Unknown or not connected.", static_cast<int>(i));
+            }
+        }
+    }
+    int made = 0;
+    for (const auto& entry : records) {
+        const CSMIPhysicalDeviceInfo& info = entry.second;
+        unsigned short key = 0;
+        const char* word = nullptr;
+        if (info.deviceType == EdgeExpander || info.deviceType == FanoutExpander) {
+            key = Expander;
+            word = "EXPANDER";
+        } else if (info.deviceType == EndDevice) {
+            key = PhysicalDrive;
+            word = "PHYSICAL_DRIVE";
+        } else if (info.deviceType == SesDevice) {
+            key = Sep;
+            word = "SEP";
+        } else {
+            continue;
+        }
+        std::string device[HandleFieldCount];
+        device[HandleField::UniqueKey] = table[HandleField::UniqueKey];
+        device[HandleField::NodePath] = table[HandleField::NodePath];
+        device[HandleField::AdapterKind] = std::to_string(static_cast<int>(StorageAdapterCsmiDevice));
+        device[HandleField::Address] = csmiAddress(info.phyIdentifier, info.sasAddress);
+        device[HandleField::DeviceType] = word;
+        device[HandleField::ParentAddress] = csmiAddress(info.parentPhyIdentifier, info.parentSasAddress);
+        devices[key].push_back(toDeviceInfo(device));
+        ++made;
+    }
+    transportLog(LogMask::Discovery, "DiscoverCSMIPhysicalDevices discovered %d devices", made);
+    return made;
+}
+
+} // namespace Discovery
+} // namespace SysMod
+} // namespace Interface

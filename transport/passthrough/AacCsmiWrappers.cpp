@@ -1,0 +1,121 @@
+// CSMI SSP and SMP pass-through buffers carried to an aacraid controller
+// inside a BMIC write sent as a raw SRB.
+#include "common/text/SecretWipe.h"
+#include "transport/records/AacLayout.h"
+#include "transport/passthrough/AacPassthrough.h"
+#include "transport/handles/DeviceAddress.h"
+#include "transport/passthrough/SCSICommandHandler.h"
+#include "transport/handles/StorageAdapterType.h"
+#include "transport/TransportLog.h"
+#include "transport/WireBytes.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+namespace Core {
+namespace SysMod {
+
+using namespace Interface::SysMod::Command;
+
+bool SCSICommandHandler::sendWrappedSsp(OpenDeviceNode& node, const std::string& address,
+                                        const std::string& parentAddress, EnTransferType transfer,
+                                        const unsigned char* cdb, uint8_t cdbLength, unsigned char* data,
+                                        uint32_t dataLength, unsigned char* sense, uint32_t senseLength,
+                                        uint8_t& scsiStatus)
+{
+    namespace Ssp = Aac::WrappedSsp;
+    const bool moves = movesData(transfer);
+    if (cdb == nullptr || cdbLength > 16 || (moves && dataLength != 0 && data == nullptr) ||
+        dataLength > 0xFFFF - Ssp::Overhead) { // the buffer size travels in 16 bits
+        error = EINVAL;
+        return false;
+    }
+    uint8_t bus = 0, target = 0, lun = 0;
+    DecodeBTLFromAddress(parentAddress, bus, target, lun);
+    unsigned char lunAddress[8];
+    lunFromCissAddress(address, lunAddress);
+
+    const uint32_t size = dataLength + Ssp::Overhead;
+    // The wrapped request carries the command's data, which may be a
+    // password block: it is overwritten before it is freed.
+    Common::WipedBytes storage(size);
+    WireBytes wire(storage.data(), size);
+    fillModifiedCsmiHeader(storage.data(), size, Ssp::ControlCode);
+    wire.copyIn(Ssp::Lun, lunAddress, sizeof lunAddress);
+    wire.set8(Ssp::CdbLength, cdbLength);
+    // A CDB of 1 to 15 bytes is copied as it is; the field is 16 bytes.
+    wire.copyIn(Ssp::Cdb, cdb, cdbLength >= 1 && cdbLength <= 15 ? cdbLength : 16);
+    uint32_t flags = 0;
+    if (transfer == TransferIn)
+        flags = 1;
+    else if (transfer == TransferOut)
+        flags = 2;
+    else if (transfer == TransferInOut)
+        flags = 3;
+    else if (transfer == TransferNone)
+        flags = 4;
+    wire.setLe32(Ssp::Flags, flags);
+    if (writesData(transfer))
+        wire.copyIn(Ssp::Data, data, dataLength);
+    wire.setLe32(Ssp::DataLength, dataLength);
+
+    if (!sendWrappedCsmiBuffer(node, bus, target, lun, Ssp::CdbControlCode, storage.data(), size, scsiStatus, error))
+        return false;
+    if (readsData(transfer))
+        wire.copyOut(Ssp::Data, data, dataLength);
+    if (wire.u8(Ssp::DataPresent) == 2 && sense != nullptr && senseLength != 0) {
+        const uint32_t responseLength = wire.be16(Ssp::ResponseLength);
+        uint32_t count = responseLength == 0 ? senseLength : std::min(responseLength, senseLength);
+        count = std::min<uint32_t>(count, Ssp::ResponseSize);
+        wire.copyOut(Ssp::Response, sense, count);
+    }
+    return true;
+}
+
+bool SCSICommandHandler::SendSMPCommand(OpenDeviceNode& node, uint16_t kind, const std::string& address,
+                                        const std::string& parentAddress, const std::string& deviceType,
+                                        SMPRequest& request)
+{
+    namespace Smp = Aac::WrappedSmp;
+    if (kind != Interface::SysMod::Discovery::StorageAdapterAac)
+        return false;
+    if (!node.isOpen()) {
+        error = node.error;
+        return false;
+    }
+    uint8_t bus = 0, target = 0, lun = 0;
+    DecodeBTLFromAddress(deviceType == "ARRAY_CONTROLLER" ? address : parentAddress, bus, target, lun);
+
+    std::vector<unsigned char> storage(Smp::Size, 0);
+    WireBytes wire(storage.data(), Smp::Size);
+    fillModifiedCsmiHeader(storage.data(), Smp::Size, Smp::ControlCode);
+    wire.set8(Smp::Phy, request.phy);
+    wire.set8(Smp::Port, request.port);
+    wire.set8(Smp::ConnectionRate, 0);
+    wire.copyIn(Smp::SasAddress, request.sasAddress, sizeof request.sasAddress);
+    wire.setLe32(Smp::RequestLength, request.requestLength);
+    wire.set8(Smp::FrameType, request.frameType);
+    wire.set8(Smp::Function, request.function);
+    wire.set8(Smp::RequestByte2, request.requestByte2);
+    wire.set8(Smp::RequestByte3, request.requestByte3);
+    if (request.buffer != nullptr)
+        wire.copyIn(Smp::RequestData, request.buffer, std::min(request.requestLength, Smp::DataRoom));
+    transportLog(LogMask::Payload, "CSMI Payload. Total Length: %d", static_cast<int>(Smp::Size));
+    transportLogBytes(LogMask::Payload, storage.data(), Smp::Size);
+
+    uint8_t scsiStatus = 0;
+    if (!sendWrappedCsmiBuffer(node, bus, target, lun, Smp::CdbControlCode, storage.data(), Smp::Size, scsiStatus,
+                               error))
+        return false;
+    request.frameType = wire.u8(Smp::ResponseFrameType);
+    request.function = wire.u8(Smp::ResponseFunction);
+    request.functionResult = wire.u8(Smp::FunctionResult);
+    request.responseByte3 = wire.u8(Smp::ResponseByte3);
+    if (request.buffer != nullptr)
+        wire.copyOut(Smp::ResponseData, request.buffer, std::min(request.responseLength, Smp::DataRoom));
+    return true;
+}
+
+} // namespace SysMod
+} // namespace Core

@@ -1,0 +1,74 @@
+#include "transport/passthrough/BMICCommandHandler.h"
+
+#include "transport/passthrough/CSMICommandHandler.h"
+#include "transport/passthrough/SCSICommandHandler.h"
+#include "transport/handles/StorageAdapterType.h"
+
+namespace Core {
+namespace SysMod {
+
+using namespace Interface::SysMod::Command;
+using namespace Interface::SysMod::Discovery;
+
+void buildBmicCdb(unsigned char (&cdb)[10], EnTransferType transfer, uint8_t opcode, uint16_t driveIndex,
+                  uint32_t block, uint32_t dataLength, uint32_t blockCount)
+{
+    const uint32_t length = blockCount != 0 ? blockCount : dataLength;
+    cdb[0] = transfer == TransferIn ? 0x26 : 0x27;
+    cdb[1] = static_cast<unsigned char>(driveIndex & 0xFF);
+    cdb[2] = static_cast<unsigned char>(block >> 24);
+    cdb[3] = static_cast<unsigned char>(block >> 16);
+    cdb[4] = static_cast<unsigned char>(block >> 8);
+    cdb[5] = static_cast<unsigned char>(block);
+    cdb[6] = opcode;
+    cdb[7] = static_cast<unsigned char>(length >> 8);
+    cdb[8] = static_cast<unsigned char>(length);
+    cdb[9] = static_cast<unsigned char>(driveIndex >> 8);
+}
+
+bool BMICCommandHandler::SendBMICCommand(OpenDeviceNode& node, uint16_t kind, const std::string& address,
+                                         EnTransferType transfer, uint8_t opcode, uint16_t driveIndex,
+                                         uint32_t block, unsigned char* data, uint32_t dataLength,
+                                         uint32_t timeoutSeconds, unsigned char* sense, uint32_t senseLength,
+                                         uint8_t& scsiStatus, uint16_t& commandStatus, uint32_t blockCount,
+                                         uint32_t& received)
+{
+    error = 0;
+    unsigned char cdb[10];
+    buildBmicCdb(cdb, transfer, opcode, driveIndex, block, dataLength, blockCount);
+    if (kind == StorageAdapterBmic) {
+        const unsigned char controller[8] = {};
+        uint32_t moved = 0;
+        const bool sent = sendCissPassthruCommand(node, controller, transfer, cdb, sizeof cdb, timeoutSeconds, data,
+                                                  dataLength, sense, senseLength, scsiStatus, commandStatus, error,
+                                                  &moved);
+        if (sent && movesData(transfer))
+            received = moved;
+        return sent;
+    }
+    if (kind == StorageAdapterCsmi) {
+        const CSMIAddress controller;
+        CSMICommandHandler csmi(false);
+        uint32_t length = dataLength;
+        const bool sent = csmi.SendCSMISSPPassthruCommand(node, transfer, controller, cdb, sizeof cdb, data, length,
+                                                          sense, senseLength, scsiStatus);
+        error = csmi.error;
+        if (sent && transfer == TransferIn)
+            received = length;
+        return sent;
+    }
+    SCSICommandHandler scsi;
+    uint32_t length = dataLength;
+    uint32_t senseRoom = senseLength;
+    const bool sent = scsi.SendSCSICommand(node, kind, address, address, "ARRAY_CONTROLLER", transfer, cdb,
+                                           sizeof cdb, data, length, timeoutSeconds, sense, senseRoom, scsiStatus);
+    error = scsi.error;
+    // SG_IO counts the bytes of a write too; the aacraid SRB's count is
+    // taken for reads only.
+    if (sent && (transfer == TransferIn || (writesData(transfer) && kind != StorageAdapterAac)))
+        received = length;
+    return sent;
+}
+
+} // namespace SysMod
+} // namespace Core

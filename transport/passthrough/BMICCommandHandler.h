@@ -1,0 +1,35 @@
+// BMIC controller commands packed into a 10-byte CDB and sent by the path
+// of the adapter kind.
+#pragma once
+
+#include "transport/passthrough/OpenDeviceNode.h"
+#include "transport/commands/TransferType.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Core {
+namespace SysMod {
+
+// The BMIC CDB: 0x26 read / 0x27 otherwise, drive index, block (big-endian),
+// opcode, transfer length (block count, else data length), drive index high.
+void buildBmicCdb(unsigned char (&cdb)[10], Interface::SysMod::Command::EnTransferType transfer, uint8_t opcode,
+                  uint16_t driveIndex, uint32_t block, uint32_t dataLength, uint32_t blockCount);
+
+class BMICCommandHandler {
+public:
+    // `received` takes the bytes a read returned where the path reports
+    // them (the cciss residual, bsg's and SG_IO's counts, the aacraid SRB,
+    // CSMI), and the bytes a write moved on the cciss, bsg and SG_IO paths;
+    // elsewhere it is left as the caller set it.
+    bool SendBMICCommand(OpenDeviceNode& node, uint16_t kind, const std::string& address,
+                         Interface::SysMod::Command::EnTransferType transfer, uint8_t opcode, uint16_t driveIndex,
+                         uint32_t block, unsigned char* data, uint32_t dataLength, uint32_t timeoutSeconds,
+                         unsigned char* sense, uint32_t senseLength, uint8_t& scsiStatus, uint16_t& commandStatus,
+                         uint32_t blockCount, uint32_t& received);
+
+    uint32_t error = 0;
+};
+
+} // namespace SysMod
+} // namespace Core

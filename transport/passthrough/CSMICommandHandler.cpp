@@ -1,0 +1,168 @@
+#include "transport/passthrough/CSMICommandHandler.h"
+
+#include "common/text/SecretWipe.h"
+#include "transport/passthrough/CommandLog.h"
+#include "transport/TransportLog.h"
+#include "transport/WireBytes.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Core {
+namespace SysMod {
+
+using namespace Interface::SysMod::Command;
+
+void fillCsmiHeader(unsigned char* buffer, std::size_t size, const OpenDeviceNode& node, uint32_t length,
+                    uint16_t direction)
+{
+    WireBytes header(buffer, size);
+    header.setLe32(Csmi::HeaderControllerNumber, static_cast<uint32_t>(node.csmiController));
+    header.setLe32(Csmi::HeaderLength, length);
+    header.setLe32(Csmi::HeaderReturnCode, 0);
+    header.setLe32(Csmi::HeaderTimeout, Csmi::TimeoutSeconds);
+    header.setLe16(Csmi::HeaderDirection, direction);
+}
+
+CSMICommandHandler::CSMICommandHandler(bool flagValue) : flag(flagValue) {}
+
+bool CSMICommandHandler::SendCSMICommand(OpenDeviceNode& node, uint32_t controlCode, unsigned char* data,
+                                         uint32_t length, uint32_t& returnCode)
+{
+    transportLog(LogMask::Csmi, "CSMI(Opcode: 0x%08X) BS:%d", controlCode, static_cast<int>(length));
+    if (!node.isOpen()) {
+        error = node.error;
+        transportLog(LogMask::Csmi, "CSMI(Opcode: 0x%08X) Failed. LLError: 0x%08X", controlCode, error);
+        return false;
+    }
+    if (data == nullptr || length < Csmi::HeaderSize) {
+        error = EINVAL;
+        transportLog(LogMask::Csmi, "CSMI(Opcode: 0x%08X) Failed. LLError: 0x%08X", controlCode, error);
+        return false;
+    }
+    error = 0;
+    // The direction a caller set for a write stays in the header.
+    WireBytes header(data, length);
+    const uint16_t direction = header.le16(Csmi::HeaderDirection);
+    fillCsmiHeader(data, length, node, length, direction);
+    const bool sent = SendIOCTL(node.fd, static_cast<int>(controlCode), data, error);
+    returnCode = header.le32(Csmi::HeaderReturnCode);
+    transportLog(LogMask::Csmi, "CSMI(Opcode: 0x%08X) Status: %s, ReturnCode: 0x%08X, LLError: 0x%08X", controlCode,
+                 sent ? "OK" : "Failed", returnCode, error);
+    return sent;
+}
+
+bool CSMICommandHandler::identify(OpenDeviceNode& node, uint32_t controlCode, uint32_t length)
+{
+    std::fill(buffer, buffer + length, 0);
+    if (!node.isOpen())
+        return false;
+    error = 0;
+    fillCsmiHeader(buffer, sizeof buffer, node, length, 0);
+    return SendIOCTL(node.fd, static_cast<int>(controlCode), buffer, error);
+}
+
+bool CSMICommandHandler::SendDriverInfoCommand(OpenDeviceNode& node)
+{
+    return identify(node, Csmi::GetDriverInfo, Csmi::DriverInfoLength);
+}
+
+bool CSMICommandHandler::SendHBAControllerConfigCommand(OpenDeviceNode& node)
+{
+    return identify(node, Csmi::GetControllerConfig, Csmi::ControllerConfigLength);
+}
+
+bool CSMICommandHandler::SendControllerStatusCommand(OpenDeviceNode& node)
+{
+    return identify(node, Csmi::GetControllerStatus, Csmi::ControllerStatusLength);
+}
+
+bool CSMICommandHandler::SendBRControllerConfigCommand(OpenDeviceNode& node)
+{
+    std::fill(buffer, buffer + Csmi::BRControllerConfigLength, 0);
+    fillCsmiHeader(buffer, sizeof buffer, node, Csmi::BRControllerConfigLength, 0);
+    return false;
+}
+
+bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTransferType transfer,
+                                                    const CSMIAddress& address, const unsigned char* cdb,
+                                                    uint8_t cdbLength, unsigned char* data, uint32_t& dataLength,
+                                                    unsigned char* sense, uint32_t senseLength, uint8_t& scsiStatus)
+{
+    const bool logging = CheckCommandLogActive();
+    if (logging)
+        BeginLogPTCSMICommand(address.phy, address.sasAddress, transfer, cdb, cdbLength, dataLength, senseLength);
+    bool result = false;
+    const bool moves = movesData(transfer);
+    if (!node.isOpen()) {
+        error = node.error;
+    } else if (cdb == nullptr || cdbLength > 16 || (moves && dataLength != 0 && data == nullptr) ||
+               dataLength > UINT32_MAX - Csmi::Ssp::Data - Csmi::Ssp::Slack) {
+        error = EINVAL; // refused before anything is sent
+    } else {
+        const uint32_t used = dataLength + static_cast<uint32_t>(Csmi::Ssp::Data);
+        // The request carries the command's data, a password block among
+        // them: it is overwritten before it is freed, on every way out.
+        Common::WipedBytes storage(used + Csmi::Ssp::Slack);
+        WireBytes wire(storage.data(), used);
+        uint32_t flags = 0;
+        if (transfer == TransferIn) {
+            flags = Csmi::Ssp::FlagRead;
+        } else if (writesData(transfer)) {
+            flags = Csmi::Ssp::FlagWrite;
+            wire.copyIn(Csmi::Ssp::Data, data, dataLength);
+            wire.setLe16(Csmi::HeaderDirection, 1);
+        } else if (transfer == TransferNone) {
+            flags = Csmi::Ssp::FlagUnspecified;
+        }
+        wire.set8(Csmi::Ssp::Phy, address.phy);
+        wire.set8(Csmi::Ssp::Port, 0xFF);
+        wire.set8(Csmi::Ssp::ConnectionRate, 0);
+        wire.copyIn(Csmi::Ssp::SasAddress, address.sasAddress, sizeof address.sasAddress);
+        wire.copyIn(Csmi::Ssp::Cdb, cdb, cdbLength);
+        wire.set8(Csmi::Ssp::CdbLength, cdbLength);
+        wire.setLe32(Csmi::Ssp::Flags, flags);
+        wire.setLe32(Csmi::Ssp::DataLength, dataLength);
+        uint32_t returnCode = 0;
+        if (SendCSMICommand(node, Csmi::SspPassthru, storage.data(), used, returnCode)) {
+            scsiStatus = wire.u8(Csmi::Ssp::ScsiStatus);
+            if (returnCode != 0) {
+                transportLog(LogMask::Csmi, "CSMIPT Failed. Code 0x%08X", returnCode);
+            } else {
+                const uint32_t dataBytes = wire.le32(Csmi::Ssp::DataBytes);
+                if (readsData(transfer))
+                    wire.copyOut(Csmi::Ssp::Data, data, std::min(dataBytes, dataLength));
+                dataLength = std::min(dataBytes, dataLength);
+                transportLog(LogMask::Csmi, "BSSPStatus = 0x%02X", wire.u8(Csmi::Ssp::SspStatus));
+                if (wire.u8(Csmi::Ssp::DataPresent) == Csmi::Ssp::SenseDataPresent && sense != nullptr &&
+                    senseLength != 0) {
+                    const std::size_t responseLength =
+                        std::min<std::size_t>(wire.be16(Csmi::Ssp::ResponseLength), Csmi::Ssp::ResponseSize);
+                    wire.copyOut(Csmi::Ssp::Response, sense, std::min<std::size_t>(senseLength, responseLength));
+                }
+                result = true;
+            }
+        }
+    }
+    if (logging)
+        EndLogPTCSMICommand(result, cdb, cdbLength, dataLength, scsiStatus, error);
+    return result;
+}
+
+bool CSMICommandHandler::SendPauseBackgroundActivityCommand(OpenDeviceNode& node, const CSMIAddress& address,
+                                                            bool pause)
+{
+    std::vector<unsigned char> storage(Csmi::Pause::Allocated, 0);
+    WireBytes wire(storage.data(), Csmi::Pause::Length);
+    wire.copyIn(Csmi::Pause::SasAddress, address.sasAddress, sizeof address.sasAddress);
+    if (!node.isOpen()) {
+        error = node.error;
+        return false;
+    }
+    uint32_t returnCode = 0;
+    return SendCSMICommand(node, pause ? Csmi::PauseActivity : Csmi::ResumeActivity, storage.data(),
+                           Csmi::Pause::Length, returnCode);
+}
+
+} // namespace SysMod
+} // namespace Core

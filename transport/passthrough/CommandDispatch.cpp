@@ -1,0 +1,229 @@
+#include "transport/passthrough/CommandDispatch.h"
+
+#include "common/text/Conversion.h"
+#include "transport/passthrough/ATACommandHandler.h"
+#include "transport/passthrough/BMICCommandHandler.h"
+#include "transport/passthrough/CSMICommandHandler.h"
+#include "transport/passthrough/CommandLog.h"
+#include "transport/handles/DeviceAddress.h"
+#include "transport/handles/DeviceHandle.h"
+#include "transport/passthrough/LogicalIOCommandHandler.h"
+#include "transport/passthrough/NVMECommandHandler.h"
+#include "transport/passthrough/SCSICommandHandler.h"
+#include "transport/handles/StorageAdapterType.h"
+#include "transport/TransportLog.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Core {
+namespace SysMod {
+
+using namespace Interface::SysMod::Command;
+using namespace Interface::SysMod::Discovery;
+
+namespace {
+
+constexpr uint32_t AtaSenseLength = 64;
+constexpr unsigned char ScsiStatusGood = 0x00;
+constexpr unsigned char ScsiStatusCheckCondition = 0x02;
+
+uint16_t adapterKind(const PropertyTable& table)
+{
+    return adapterKindOf(table);
+}
+
+// The SCSI paths for an address reached through a controller (CISS, BMIC)
+// or a CSMI adapter. False without writing anything for any other form.
+bool sendAddressed(OpenDeviceNode& node, const PropertyTable& table, SCSIRequest& request)
+{
+    const std::string& address = table[HandleField::Address];
+    if (addressHasForm(address, "CISS") || addressHasForm(address, "BMIC")) {
+        if (address.size() <= AddressPrefixLength) {
+            transportLog(LogMask::Scsi, "Invalid or empty CISS address. Command failed.");
+            request.commandStatus = InvalidAddressStatus;
+            return false;
+        }
+        unsigned char lun[8];
+        if (addressHasForm(address, "CISS"))
+            lunFromCissAddress(address, lun);
+        else
+            lunFromBmicAddress(address, lun);
+        uint32_t error = 0;
+        bool sent = false;
+        if (request.transfer == TransferMessageRead || request.transfer == TransferMessageWrite) {
+            sent = sendCissPassthruMessage(node, lun, request.transfer, request.cdb, request.cdbLength,
+                                           request.timeout, request.commandStatus, error);
+            request.scsiStatus = 0;
+        } else {
+            sent = sendCissPassthruCommand(node, lun, request.transfer, request.cdb, request.cdbLength,
+                                           request.timeout, request.data, request.dataLength, request.sense,
+                                           request.senseLength, request.scsiStatus, request.commandStatus, error);
+        }
+        request.lowLevelError = error;
+        return sent;
+    }
+    if (addressHasForm(address, "CSMI")) {
+        const CsmiAddressParts parts = splitCsmiAddress(address);
+        if (!parts.hasColon)
+            return false;
+        if (parts.phy.empty()) {
+            transportLog(LogMask::Scsi, "Invalid or empty CSMI address. Command failed.");
+            request.commandStatus = InvalidAddressStatus;
+            return false;
+        }
+        CSMIAddress target;
+        csmiAddressFromText(address, target);
+        CSMICommandHandler csmi(false);
+        const bool sent = csmi.SendCSMISSPPassthruCommand(node, request.transfer, target, request.cdb,
+                                                          request.cdbLength, request.data, request.dataLength,
+                                                          request.sense, request.senseLength, request.scsiStatus);
+        request.commandStatus = 0;
+        request.lowLevelError = csmi.error;
+        return sent;
+    }
+    return false;
+}
+
+} // namespace
+
+bool SendSCSICommandEx(OpenDeviceNode& node, PropertyTable& table, SCSIRequest& request)
+{
+    const bool logging = CheckCommandLogActive();
+    if (logging)
+        BeginLogSCSICommand(&request);
+    const uint16_t kind = adapterKind(table);
+    bool result = false;
+    if (kind == StorageAdapterGeneric || kind == StorageAdapterAac) {
+        SCSICommandHandler scsi;
+        uint32_t senseLength = request.senseLength;
+        result = scsi.SendSCSICommand(node, kind, table[HandleField::Address], table[HandleField::ParentAddress],
+                                      table[HandleField::DeviceType], request.transfer, request.cdb,
+                                      request.cdbLength, request.data, request.dataLength, request.timeout,
+                                      request.sense, senseLength, request.scsiStatus);
+        request.commandStatus = scsi.commandStatus;
+        request.lowLevelError = scsi.error;
+    } else {
+        result = sendAddressed(node, table, request);
+    }
+    if (logging)
+        EndLogSCSICommand(result, &request);
+    return result;
+}
+
+bool SendBMICCommandEx(OpenDeviceNode& node, PropertyTable& table, BMICRequest& request)
+{
+    const bool logging = CheckCommandLogActive();
+    if (logging)
+        BeginLogBMICCommand(&request);
+    BMICCommandHandler bmic;
+    const bool result = bmic.SendBMICCommand(node, adapterKind(table), table[HandleField::Address], request.transfer,
+                                             request.opcode, request.driveIndex, request.block, request.data,
+                                             request.dataLength, request.timeout, request.sense, request.senseLength,
+                                             request.scsiStatus, request.commandStatus, request.blockCount,
+                                             request.received);
+    request.lowLevelError = bmic.error;
+    if (logging)
+        EndLogBMICCommand(result, &request, 0);
+    return result;
+}
+
+bool SendATACommandEx(OpenDeviceNode& node, PropertyTable& table, ATARequest& request)
+{
+    const std::string& address = table[HandleField::Address];
+    const std::string& interfaceType = table[HandleField::InterfaceType];
+    unsigned char cdb[16];
+    ATACommandHandler::ConvertToSCSIRequest(request, cdb, sizeof cdb);
+    if (!address.empty()) {
+        if (!addressHasForm(address, "CISS") && !addressHasForm(address, "CSMI"))
+            return false;
+        unsigned char sense[AtaSenseLength] = {};
+        SCSIRequest scsi;
+        scsi.transfer = request.transfer;
+        scsi.timeout = request.timeout;
+        scsi.cdb = cdb;
+        scsi.cdbLength = sizeof cdb;
+        scsi.data = request.data;
+        scsi.dataLength = request.dataLength;
+        scsi.sense = sense;
+        scsi.senseLength = AtaSenseLength;
+        const bool sent = SendSCSICommandEx(node, table, scsi);
+        request.scsiStatus = scsi.scsiStatus;
+        request.lowLevelError = scsi.lowLevelError;
+        // The CDB asks for a check condition: success is CHECK CONDITION with
+        // sense data that shows no ATA error.
+        const bool result = sent && scsi.scsiStatus != 0 && ATACommandHandler::CheckSenseData(sense, AtaSenseLength);
+        if (request.sense != nullptr)
+            std::memcpy(request.sense, sense, std::min(request.senseLength, AtaSenseLength));
+        ATACommandHandler::DecodeResult(sense, AtaSenseLength, request);
+        return result;
+    }
+    if (interfaceType == "SCSI" || interfaceType == "SCSIPT") {
+        unsigned char sense[AtaSenseLength] = {};
+        uint32_t senseLength = AtaSenseLength;
+        SCSICommandHandler scsi;
+        const bool sent = scsi.SendSCSICommand(node, StorageAdapterGeneric, address, table[HandleField::ParentAddress],
+                                               table[HandleField::DeviceType], request.transfer, cdb, sizeof cdb,
+                                               request.data, request.dataLength, request.timeout, sense,
+                                               senseLength, request.scsiStatus);
+        request.lowLevelError = scsi.error;
+        // GOOD status: the device ran it and returned no registers. CHECK
+        // CONDITION: the sense decides whether it ran and how it ended.
+        bool result = false;
+        if (sent && request.scsiStatus == ScsiStatusGood)
+            result = true;
+        else if (sent && request.scsiStatus == ScsiStatusCheckCondition)
+            result = ATACommandHandler::CheckSenseData(sense, AtaSenseLength);
+        if (request.sense != nullptr)
+            std::memcpy(request.sense, sense, std::min(request.senseLength, AtaSenseLength));
+        ATACommandHandler::DecodeResult(sense, AtaSenseLength, request);
+        return result;
+    }
+    ATACommandHandler ata;
+    const bool result = ata.SendATACommand(node, request);
+    request.lowLevelError = node.error;
+    return result;
+}
+
+bool SendNVMECommandEx(OpenDeviceNode& node, PropertyTable&, NVMERequest& request)
+{
+    NVMECommandHandler nvme;
+    return nvme.SendNVMECommand(node, request.transfer, request.command, request.dataLength, request.data,
+                                request.timeout, request.dataLength);
+}
+
+bool SendCSMICommandEx(OpenDeviceNode& node, PropertyTable& table, CSMIRequest& request)
+{
+    const std::string& address = table[HandleField::Address];
+    CSMIAddress target;
+    if (!addressHasForm(address, "CSMI") || !csmiAddressFromText(address, target))
+        return false;
+    CSMICommandHandler csmi(false);
+    return csmi.SendPauseBackgroundActivityCommand(node, target, request.pause);
+}
+
+bool SendSMPCommandEx(OpenDeviceNode& node, PropertyTable& table, SMPRequest& request)
+{
+    SCSICommandHandler scsi;
+    const bool result = scsi.SendSMPCommand(node, adapterKind(table), table[HandleField::Address],
+                                            table[HandleField::ParentAddress], table[HandleField::DeviceType],
+                                            request);
+    // The node's errno when it did not open; the errno of a send that failed
+    // otherwise, so a frame that never left is not read as delivered.
+    request.lowLevelError = node.error != 0 ? node.error : result ? 0 : scsi.error;
+    return result;
+}
+
+bool SendLogicalIOCommandEx(OpenDeviceNode& node, PropertyTable& table, LogicalIORequest& request)
+{
+    LogicalIOCommandHandler io;
+    uint32_t length = request.dataLength;
+    const bool result = io.SendLogicalIOCommand(node, adapterKind(table), table[HandleField::Address],
+                                                table[HandleField::ParentAddress], request.transfer, request.lba,
+                                                request.data, length, request.blockSize);
+    request.lowLevelError = io.error;
+    return result;
+}
+
+} // namespace SysMod
+} // namespace Core

@@ -1,0 +1,126 @@
+#include "transport/passthrough/SgIo.h"
+
+#include "transport/TransportLog.h"
+
+#include <cerrno>
+#include <cstring>
+#include <linux/bsg.h>
+#include <scsi/sg.h>
+
+namespace Core {
+namespace SysMod {
+
+using namespace Interface::SysMod::Command;
+
+namespace {
+
+constexpr uint32_t HostTimedOut = 0x03;   // DID_TIME_OUT
+constexpr uint32_t DriverSenseBit = 0x08; // DRIVER_SENSE: sense data is present
+constexpr uint32_t DriverTimedOut = 0x06; // DRIVER_TIMEOUT
+
+uint64_t pointerValue(const void* pointer) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer)); }
+
+bool sendSg(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& outcome, unsigned int& error)
+{
+    sg_io_hdr_t header;
+    std::memset(&header, 0, sizeof header);
+    header.interface_id = 'S';
+    switch (exchange.transfer) {
+    case TransferIn:
+        header.dxfer_direction = SG_DXFER_FROM_DEV;
+        break;
+    case TransferOut:
+        header.dxfer_direction = SG_DXFER_TO_DEV;
+        break;
+    case TransferInOut:
+        header.dxfer_direction = SG_DXFER_TO_FROM_DEV;
+        break;
+    default:
+        header.dxfer_direction = SG_DXFER_NONE;
+        break;
+    }
+    const bool moves = header.dxfer_direction != SG_DXFER_NONE;
+    header.cmd_len = exchange.cdbLength;
+    header.mx_sb_len = static_cast<unsigned char>(exchange.sense == nullptr ? 0 : exchange.senseLength & 0xFF);
+    header.dxfer_len = moves ? exchange.dataLength : 0;
+    header.dxferp = moves ? exchange.data : nullptr;
+    header.cmdp = const_cast<unsigned char*>(exchange.cdb);
+    header.sbp = exchange.sense;
+    header.timeout = exchange.timeoutMilliseconds;
+    if (!SendIOCTL(node.fd, SG_IO, &header, error)) {
+        transportLog(LogMask::Scsi, "SGIO host_status: 0x%04X", header.host_status);
+        transportLog(LogMask::Scsi, "SGIO driver_status: 0x%04X", header.driver_status);
+        return false;
+    }
+    outcome.scsiStatus = header.status;
+    outcome.hostStatus = header.host_status;
+    outcome.driverStatus = header.driver_status;
+    const uint32_t length = header.dxfer_len;
+    outcome.residualValid = header.resid >= 0 && static_cast<uint32_t>(header.resid) <= length;
+    outcome.transferred = outcome.residualValid ? length - static_cast<uint32_t>(header.resid) : 0;
+    return true;
+}
+
+bool sendBsg(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& outcome, unsigned int& error)
+{
+    sg_io_v4 header;
+    std::memset(&header, 0, sizeof header);
+    header.guard = 'Q';
+    header.protocol = BSG_PROTOCOL_SCSI;
+    header.subprotocol = BSG_SUB_PROTOCOL_SCSI_CMD;
+    header.request_len = exchange.cdbLength;
+    header.request = pointerValue(exchange.cdb);
+    header.max_response_len = exchange.sense == nullptr ? 0 : exchange.senseLength;
+    header.response = pointerValue(exchange.sense);
+    const bool in = readsData(exchange.transfer);
+    const bool out = writesData(exchange.transfer);
+    if (in) {
+        header.din_xfer_len = exchange.dataLength;
+        header.din_xferp = pointerValue(exchange.data);
+    }
+    if (out) {
+        header.dout_xfer_len = exchange.dataLength;
+        header.dout_xferp = pointerValue(exchange.data);
+    }
+    header.timeout = exchange.timeoutMilliseconds;
+    if (!SendIOCTL(node.fd, SG_IO, &header, error)) {
+        transportLog(LogMask::Scsi, "SGIO transport_status: 0x%08X", header.transport_status);
+        transportLog(LogMask::Scsi, "SGIO driver_status: 0x%08X", header.driver_status);
+        return false;
+    }
+    outcome.scsiStatus = static_cast<uint8_t>(header.device_status);
+    outcome.transportStatus = header.transport_status;
+    outcome.driverStatus = header.driver_status;
+    const uint32_t length = in ? header.din_xfer_len : header.dout_xfer_len;
+    const int32_t residual = in ? header.din_resid : header.dout_resid;
+    outcome.residualValid = residual >= 0 && static_cast<uint32_t>(residual) <= length;
+    outcome.transferred = outcome.residualValid ? length - static_cast<uint32_t>(residual) : 0;
+    return true;
+}
+
+} // namespace
+
+uint32_t sgTimeoutMilliseconds(uint32_t seconds)
+{
+    const uint64_t milliseconds = static_cast<uint64_t>(seconds) * 1000u + 1u;
+    return milliseconds > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(milliseconds);
+}
+
+bool sendSgIo(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& outcome, unsigned int& error)
+{
+    outcome = SgIoOutcome();
+    return node.bsg ? sendBsg(node, exchange, outcome, error) : sendSg(node, exchange, outcome, error);
+}
+
+unsigned int sgKernelFailure(const SgIoOutcome& outcome)
+{
+    const uint32_t driver = outcome.driverStatus & ~DriverSenseBit;
+    if (outcome.hostStatus == HostTimedOut || driver == DriverTimedOut)
+        return ETIMEDOUT;
+    if (outcome.hostStatus != 0 || driver != 0 || !outcome.residualValid)
+        return EIO;
+    return 0;
+}
+
+} // namespace SysMod
+} // namespace Core

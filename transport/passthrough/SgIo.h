@@ -1,0 +1,48 @@
+// One SG_IO exchange on an sg node (sg_io_hdr) or a bsg node (sg_io_v4),
+// with everything the kernel reports back.
+#pragma once
+
+#include "transport/passthrough/OpenDeviceNode.h"
+#include "transport/commands/TransferType.h"
+
+#include <cstdint>
+
+namespace Core {
+namespace SysMod {
+
+// The time-out SG_IO uses when a request asks for 0 seconds.
+constexpr uint32_t DefaultScsiTimeoutSeconds = 60;
+
+// seconds * 1000 + 1 milliseconds, held within 32 bits.
+uint32_t sgTimeoutMilliseconds(uint32_t seconds);
+
+struct SgIoExchange {
+    Interface::SysMod::Command::EnTransferType transfer = Interface::SysMod::Command::TransferNone;
+    const unsigned char* cdb = nullptr;
+    uint8_t cdbLength = 0;
+    unsigned char* data = nullptr;
+    uint32_t dataLength = 0;
+    unsigned char* sense = nullptr;
+    uint32_t senseLength = 0;
+    uint32_t timeoutMilliseconds = 0;
+};
+
+struct SgIoOutcome {
+    uint8_t scsiStatus = 0;       // status (sg) or device_status (bsg)
+    uint32_t hostStatus = 0;      // sg only
+    uint32_t driverStatus = 0;
+    uint32_t transportStatus = 0; // bsg only
+    uint32_t transferred = 0;     // data length less the residual count
+    bool residualValid = true;    // the residual was within the data length
+};
+
+// Issues SG_IO; false with errno in `error` when the ioctl fails.
+bool sendSgIo(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& outcome, unsigned int& error);
+
+// The errno that describes a delivered SG_IO whose host or driver status
+// shows the transfer failed (a time-out, a lost device, a driver error), or
+// 0 when it completed. The driver's "sense data present" bit is no failure.
+unsigned int sgKernelFailure(const SgIoOutcome& outcome);
+
+} // namespace SysMod
+} // namespace Core

@@ -1,0 +1,58 @@
+#include "transport/passthrough/SrbOutcome.h"
+
+#include <linux/cciss_defs.h>
+
+namespace Core {
+namespace SysMod {
+namespace {
+
+// The flag bits of an SRB status: sense data valid, queue frozen.
+constexpr uint8_t SrbFlags = 0xC0;
+
+enum : uint8_t {
+    SrbSuccess = 0x01,
+    SrbError = 0x04,
+    SrbDataOverrun = 0x12, // an under-run or an over-run: the count tells which
+};
+
+struct SrbMapping {
+    uint8_t srbStatus;
+    uint16_t commandStatus;
+};
+
+constexpr SrbMapping SrbMappings[] = {
+    {0x02, CMD_ABORTED},       // aborted
+    {0x03, CMD_ABORT_FAILED},  // abort failed
+    {0x05, CMD_HARDWARE_ERR},  // busy
+    {0x06, CMD_INVALID},       // invalid request
+    {0x07, CMD_INVALID},       // invalid path
+    {0x08, CMD_CONNECTION_LOST}, // no device
+    {0x09, CMD_TIMEOUT},       // timeout
+    {0x0A, CMD_CONNECTION_LOST}, // selection timeout
+    {0x0B, CMD_TIMEOUT},       // command timeout
+    {0x0E, CMD_PROTOCOL_ERR},  // bus reset
+    {0x0F, CMD_PROTOCOL_ERR},  // parity error
+    {0x20, CMD_CONNECTION_LOST}, // invalid LUN
+    {0x21, CMD_CONNECTION_LOST}, // invalid target
+    {0x22, CMD_INVALID},       // bad function
+};
+
+} // namespace
+
+uint16_t commandStatusOfSrb(uint8_t srbStatus, uint32_t transferred, uint32_t asked, uint8_t scsiStatus)
+{
+    const uint8_t status = static_cast<uint8_t>(srbStatus & ~SrbFlags);
+    if (status == SrbSuccess)
+        return CMD_SUCCESS;
+    if (status == SrbDataOverrun)
+        return transferred < asked ? CMD_DATA_UNDERRUN : CMD_DATA_OVERRUN;
+    if (status == SrbError && scsiStatus != 0)
+        return CMD_TARGET_STATUS; // the device's status says what happened
+    for (const SrbMapping& mapping : SrbMappings)
+        if (mapping.srbStatus == status)
+            return mapping.commandStatus;
+    return CMD_HARDWARE_ERR;
+}
+
+} // namespace SysMod
+} // namespace Core

@@ -1,0 +1,113 @@
+#include "transport/scsi/DeviceIdentificationPages.h"
+
+#include "common/text/Conversion.h"
+#include "transport/WireBytes.h"
+
+#include <algorithm>
+#include <vector>
+
+using namespace Interface::SysMod::Command;
+using Core::SysMod::WireBytes;
+
+namespace {
+
+constexpr unsigned char PageCode = 0x83;
+// An NAA 5 (IEEE Registered) designator.
+constexpr std::size_t RegisteredLength = 8;
+
+// The bytes of the page that can be walked: up to 4 + page length (byte 3
+// only) and never past what arrived.
+std::size_t walkEnd(const WireBytes& page) { return std::min<std::size_t>(4 + page.u8(3), page.size()); }
+
+template <class Visit>
+void walk(const WireBytes& page, Visit visit)
+{
+    const std::size_t end = walkEnd(page);
+    std::size_t position = 4;
+    while (position + 4 <= end) {
+        const std::size_t length = page.u8(position + 3);
+        if (position + 4 + length > end)
+            break; // runs past the page or the answer
+        visit(position, length);
+        position += 4 + length;
+    }
+}
+
+} // namespace
+
+bool VPDPage83::sendCommand(SCSIDevice& device)
+{
+    m_descriptors.clear();
+    std::vector<unsigned char> buffer(Length, 0);
+    unsigned char cdb[6] = {0x12, 0x01, PageCode, 0x00, Length, 0x00};
+    if (!sendCdb(device, cdb, sizeof cdb, TransferIn, buffer.data(), Length))
+        return false;
+    Request().data = nullptr;
+    const WireBytes page(buffer.data(), std::min<std::size_t>(bytesMoved(), Length));
+    if (page.u8(1) != PageCode || page.u8(3) <= 7)
+        return true;
+    walk(page, [this, &page](std::size_t at, std::size_t length) {
+        IdentificationDescriptor descriptor;
+        descriptor.codeSet = page.u8(at) & 0x0F;
+        descriptor.designatorType = page.u8(at + 1) & 0x0F;
+        descriptor.association = (page.u8(at + 1) >> 4) & 0x03;
+        descriptor.designatorLength = static_cast<unsigned char>(length);
+        descriptor.designator.assign(reinterpret_cast<const char*>(page.data() + at + 4), length);
+        m_descriptors.push_back(descriptor);
+    });
+    return true;
+}
+
+bool VolumeIdentification::sendCommand(SCSIDevice& device)
+{
+    std::vector<unsigned char> buffer(VPDPage83::Length, 0);
+    unsigned char cdb[6] = {0x12, 0x01, PageCode, 0x00, VPDPage83::Length, 0x00};
+    // A page that was not read is no identification, whatever the
+    // structure held before.
+    if (!sendCdb(device, cdb, sizeof cdb, TransferIn, buffer.data(), VPDPage83::Length))
+        return false;
+    Request().data = nullptr;
+    const WireBytes page(buffer.data(), std::min<std::size_t>(bytesMoved(), VPDPage83::Length));
+    const auto holdsIdentifier = [this] {
+        return std::any_of(std::begin(m_identifier->naa), std::end(m_identifier->naa),
+                           [](unsigned char byte) { return byte != 0; });
+    };
+    unsigned char registered[RegisteredLength] = {};
+    bool registeredSeen = false;
+    if (page.u8(1) == PageCode) {
+        // The extended identifier and the vendor-specific one only from a
+        // page that can hold both (more than 27 bytes); an 8-byte NAA 5
+        // designator from any page that holds it.
+        const bool full = page.u8(3) > 27;
+        walk(page, [&](std::size_t at, std::size_t length) {
+            const unsigned char type = page.u8(at + 1) & 0x0F;
+            const unsigned char naa = page.u8(at + 4) >> 4;
+            if (full && type == 3 && length == 16 && naa == 6) {
+                page.copyOut(at + 4, m_identifier->naa, 16);
+                m_identifier->naaLength = 16;
+            } else if (type == 3 && length == RegisteredLength && naa == 5) {
+                page.copyOut(at + 4, registered, RegisteredLength);
+                registeredSeen = true;
+            } else if (full && type == 0 && length == 4) {
+                page.copyOut(at + 4, m_identifier->vendorSpecific, 4);
+            }
+        });
+    }
+    if (!holdsIdentifier() && registeredSeen) {
+        std::copy(std::begin(registered), std::end(registered), m_identifier->naa);
+        m_identifier->naaLength = RegisteredLength;
+    }
+    const bool identified = holdsIdentifier();
+    // The page arrived but holds no extended NAA designator: the command was
+    // delivered and the answer has nothing this record reads, which is a
+    // failed identification, not a command that never left.
+    if (!identified)
+        markShortResponse();
+    return identified;
+}
+
+std::string worldWideNameText(const _VolumeIdentifier& identifier)
+{
+    const std::size_t length = std::min<std::size_t>(identifier.naaLength, sizeof identifier.naa);
+    return Conversion::arrayToString<unsigned char>(identifier.naa, length, "");
+}

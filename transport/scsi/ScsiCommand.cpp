@@ -1,0 +1,94 @@
+#include "transport/scsi/ScsiCommand.h"
+
+#include "transport/commands/CommandRequests.h"
+#include "transport/WireBytes.h"
+
+#include <cstring>
+
+using namespace Interface::SysMod::Command;
+
+namespace {
+
+
+} // namespace
+
+bool ScsiCommand::operator()(SCSIDevice& device)
+{
+    resetOutcome();
+    m_shortResponse = false;
+
+    unsigned char sense[SenseBufferLength] = {};
+    // A record may have put its own sense buffer into the request already.
+    const bool ownSense = m_request.sense != nullptr && m_request.senseLength != 0;
+    if (!ownSense) {
+        m_request.sense = sense;
+        m_request.senseLength = SenseBufferLength;
+    }
+    const uint32_t senseRoom = m_request.senseLength;
+    m_request.lowLevelError = 0;
+    m_request.commandStatus = 0;
+    m_request.scsiStatus = 0;
+    m_request.timeout = m_timeout;
+
+    const bool sent = sendCommand(device);
+    unsigned char* returnedSense = m_request.sense;
+    uint32_t returnedLength = m_request.senseLength;
+    if (!ownSense) {
+        m_request.sense = nullptr;
+        m_request.senseLength = 0;
+    }
+    if (m_request.lowLevelError != 0) {
+        markNotDelivered(static_cast<int>(m_request.lowLevelError));
+        return false;
+    }
+    if (m_shortResponse)
+        markIncompleteAnswer();
+    if (m_request.commandStatus == 0 && m_request.scsiStatus == 0) {
+        // A record that refused before sending, or a send that failed
+        // without any status: the command never left.
+        if (!sent && !m_shortResponse)
+            markNotDelivered(NotDeliveredStatus);
+        return sent && !m_shortResponse;
+    }
+    m_commandStatus = m_request.commandStatus;
+    m_scsiStatus = m_request.scsiStatus;
+    // The transports leave the capacity in the length; never read past it.
+    if (returnedLength > senseRoom)
+        returnedLength = senseRoom;
+    if (m_request.scsiStatus != 0 && returnedLength > 1)
+        decodeSense(returnedSense, returnedLength);
+    return endedWell(m_request) && !m_shortResponse;
+}
+
+void ScsiCommand::decodeSense(const unsigned char* sense, uint32_t length)
+{
+    const Core::SysMod::WireBytes bytes(const_cast<unsigned char*>(sense), length);
+    m_senseKey = bytes.u8(2) & 0x0F;
+    m_asc = bytes.u8(12);
+    m_ascq = bytes.u8(13);
+    m_senseKeySpecific[0] = bytes.u8(15);
+    m_senseKeySpecific[1] = bytes.u8(16);
+    m_senseKeySpecific[2] = bytes.u8(17);
+}
+
+bool ScsiCommand::endedWell(const SCSIRequest& request)
+{
+    const bool commandStatusGood =
+        request.commandStatus == 0 || request.commandStatus == DataUnderrunStatus || request.commandStatus == DataOverrunStatus;
+    return request.lowLevelError == 0 && commandStatusGood && request.scsiStatus == 0;
+}
+
+bool ScsiCommand::sendCommand(SCSIDevice& device) { return device.sendSCSICommand(*this) && endedWell(m_request); }
+
+bool ScsiCommand::sendCdb(SCSIDevice& device, unsigned char* cdb, uint8_t cdbLength, EnTransferType transfer,
+                          unsigned char* data, uint32_t length)
+{
+    m_request.cdb = cdb;
+    m_request.cdbLength = cdbLength;
+    m_request.transfer = transfer;
+    m_request.data = movesData(transfer) ? data : nullptr;
+    m_request.dataLength = movesData(transfer) ? length : 0;
+    const bool sent = ScsiCommand::sendCommand(device);
+    m_request.cdb = nullptr; // the CDB lives in the caller's frame
+    return sent;
+}

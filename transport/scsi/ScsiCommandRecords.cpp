@@ -1,0 +1,226 @@
+#include "transport/scsi/ScsiCommandRecords.h"
+
+#include "transport/scsi/FixedScsiCommand.h"
+#include "transport/WireBytes.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace Interface::SysMod::Command;
+using Core::SysMod::WireBytes;
+
+namespace {
+
+void putBe16(unsigned char* p, unsigned value)
+{
+    p[0] = static_cast<unsigned char>(value >> 8);
+    p[1] = static_cast<unsigned char>(value);
+}
+void putBe24(unsigned char* p, unsigned value)
+{
+    p[0] = static_cast<unsigned char>(value >> 16);
+    putBe16(p + 1, value);
+}
+void putBe32(unsigned char* p, unsigned value)
+{
+    putBe16(p, value >> 16);
+    putBe16(p + 2, value);
+}
+void putBe64(unsigned char* p, unsigned long long value)
+{
+    putBe32(p, static_cast<unsigned>(value >> 32));
+    putBe32(p + 4, static_cast<unsigned>(value));
+}
+
+// Sets one bit per page code listed from byte 4, for as many codes as byte 3
+// counts and the response holds.
+template <std::size_t N>
+void markListedPages(const WireBytes& page, Common::bitset<N>& pages)
+{
+    const std::size_t count = page.u8(3);
+    for (std::size_t i = 0; i < count && page.has(4 + i, 1); ++i)
+        pages.set(page.u8(4 + i));
+}
+
+} // namespace
+
+bool SCSIIdentify::sendInquiry(SCSIDevice& device, bool vpd, unsigned char page)
+{
+    if (m_length > 0xFFFF)
+        return false;
+    unsigned char cdb[6] = {0x12, static_cast<unsigned char>(vpd ? 1 : 0), page, 0, 0, 0};
+    putBe16(cdb + 3, m_length);
+    return sendCdb(device, cdb, sizeof cdb, TransferIn, m_buffer, m_length);
+}
+
+bool SCSIIdentify::sendCommand(SCSIDevice& device) { return sendInquiry(device, false, 0); }
+
+bool SCSIReadVPDPage::sendCommand(SCSIDevice& device) { return sendInquiry(device, true, m_page); }
+
+bool SCSIRequestSense::sendCommand(SCSIDevice& device)
+{
+    PassThrough(true);
+    NoCache(true);
+    const unsigned length = std::min(m_length, 255u);
+    unsigned char cdb[6] = {0x03, 0, 0, 0, static_cast<unsigned char>(length), 0};
+    return sendCdb(device, cdb, sizeof cdb, TransferIn, m_buffer, length);
+}
+
+bool ModeSelect6::sendCommand(SCSIDevice& device)
+{
+    unsigned char cdb[6] = {0x15, 0, 0, 0, m_length, 0};
+    return sendCdb(device, cdb, sizeof cdb, TransferOut, const_cast<unsigned char*>(m_data), m_length);
+}
+
+bool SCSIModeSelect::sendCommand(SCSIDevice& device)
+{
+    if (m_length > 0xFFFF)
+        return false;
+    unsigned char cdb[10] = {0x55, static_cast<unsigned char>(((m_pageFormat & 1) << 4) | (m_savePages & 1))};
+    putBe16(cdb + 7, m_length);
+    return sendCdb(device, cdb, sizeof cdb, TransferOut, m_buffer, m_length);
+}
+
+bool SCSIModeSense::sendCommand(SCSIDevice& device)
+{
+    if (m_length > 0xFFFF)
+        return false;
+    unsigned char cdb[10] = {0x5A, 0x08, m_pageByte, m_subpage};
+    putBe16(cdb + 7, m_length);
+    return sendCdb(device, cdb, sizeof cdb, TransferIn, m_buffer, m_length);
+}
+
+bool SCSILogSelect::sendCommand(SCSIDevice& device)
+{
+    if (m_length > 0xFFFF)
+        return false;
+    unsigned char cdb[10] = {0x4C, static_cast<unsigned char>(((m_parameterCodeReset & 1) << 1) | (m_saveParameters & 1)),
+                             static_cast<unsigned char>((m_pageControl << 6) | (m_page & 0x3F)), m_subpage};
+    if (m_page == 0 && m_subpage == 0)
+        putBe16(cdb + 7, m_length);
+    return sendCdb(device, cdb, sizeof cdb, TransferOut, m_buffer, m_length);
+}
+
+bool ReadSupportedLogPages::sendCommand(SCSIDevice& device)
+{
+    unsigned char buffer[260] = {};
+    unsigned char cdb[10] = {0x4D, 0x00, 0x00, 0, 0, 0, 0, 0x01, 0x00, 0};
+    if (!sendCdb(device, cdb, sizeof cdb, TransferIn, buffer, sizeof buffer))
+        return false;
+    markListedPages(WireBytes(buffer, std::min<std::size_t>(bytesMoved(), sizeof buffer)), m_pages);
+    Request().data = nullptr;
+    return true;
+}
+
+bool ReadNVMESupportedLogPages::sendCommand(SCSIDevice& device)
+{
+    unsigned char buffer[512] = {};
+    unsigned char cdb[10] = {0x4D, 0x00, 0x40, 0, 0, 0, 0, 0x02, 0x00, 0};
+    if (!sendCdb(device, cdb, sizeof cdb, TransferIn, buffer, sizeof buffer))
+        return false;
+    markListedPages(WireBytes(buffer, std::min<std::size_t>(bytesMoved(), sizeof buffer)), m_pages);
+    Request().data = nullptr;
+    return true;
+}
+
+bool SCSIReadCapacity10::sendCommand(SCSIDevice& device)
+{
+    unsigned char answer[8] = {};
+    unsigned char cdb[10] = {0x25};
+    putBe32(cdb + 2, m_lba);
+    if (!sendCdb(device, cdb, sizeof cdb, TransferIn, answer, sizeof answer))
+        return false;
+    const WireBytes bytes(answer, std::min<std::size_t>(bytesMoved(), sizeof answer));
+    if (!bytes.has(0, 8)) {
+        markShortResponse();
+        return false;
+    }
+    m_data.lastLba = bytes.be32(0);
+    m_data.blockLength = bytes.be32(4);
+    return true;
+}
+
+bool SCSIReadCapacity16::sendCommand(SCSIDevice& device)
+{
+    unsigned char answer[32] = {};
+    unsigned char cdb[16] = {0x9E, 0x10};
+    putBe64(cdb + 2, m_lba);
+    putBe32(cdb + 10, sizeof answer);
+    if (!sendCdb(device, cdb, sizeof cdb, TransferIn, answer, sizeof answer))
+        return false;
+    const WireBytes bytes(answer, std::min<std::size_t>(bytesMoved(), sizeof answer));
+    if (!bytes.has(0, 12)) {
+        markShortResponse();
+        return false;
+    }
+    m_data.lastLba = bytes.be64(0);
+    m_data.blockLength = bytes.be32(8);
+    std::memset(m_data.rest, 0, sizeof m_data.rest);
+    bytes.copyOut(12, m_data.rest, std::min<std::size_t>(bytes.size() - 12, sizeof m_data.rest));
+    return true;
+}
+
+bool BlockTransferCommand::sendCommand(SCSIDevice& device)
+{
+    if (m_blockSize == 0 || m_length % m_blockSize != 0)
+        return false;
+    const unsigned long long blocks = m_length / m_blockSize;
+    const bool sixteen = m_opcode == 0x88 || m_opcode == 0x8A;
+    const bool write = m_opcode == 0x2A || m_opcode == 0x8A;
+    unsigned char cdb[16] = {m_opcode};
+    if (sixteen) {
+        putBe64(cdb + 2, m_lba);
+        putBe32(cdb + 10, static_cast<unsigned>(blocks));
+    } else {
+        if (blocks > 0xFFFF || m_lba > 0xFFFFFFFFull)
+            return false;
+        putBe32(cdb + 2, static_cast<unsigned>(m_lba));
+        putBe16(cdb + 7, static_cast<unsigned>(blocks));
+    }
+    return sendCdb(device, cdb, sixteen ? 16 : 10, write ? TransferOut : TransferIn, m_buffer, m_length);
+}
+
+bool SCSISanitize::sendCommand(SCSIDevice& device)
+{
+    const unsigned char action = m_serviceAction & 0x1F;
+    const bool noData = action == 0x02 || action == 0x03 || action == 0x1F;
+    unsigned char overwrite[8] = {0x01, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00};
+    unsigned char cdb[10] = {0x48, static_cast<unsigned char>(0x80 | ((m_allowUnrestrictedExit & 1) << 5) | action)};
+    if (noData)
+        return sendCdb(device, cdb, sizeof cdb, TransferNone, nullptr, 0);
+    putBe16(cdb + 7, sizeof overwrite);
+    return sendCdb(device, cdb, sizeof cdb, TransferOut, overwrite, sizeof overwrite);
+}
+
+bool SCSIReportSupportedOpCodes::sendCommand(SCSIDevice& device)
+{
+    PassThrough(true);
+    NoCache(true);
+    unsigned char cdb[12] = {0xA3, 0x0C, static_cast<unsigned char>(m_reportingOptions & 7), m_opcode, 0,
+                             m_serviceAction};
+    putBe32(cdb + 6, m_length);
+    return sendCdb(device, cdb, sizeof cdb, TransferIn, m_buffer, m_length);
+}
+
+bool SCSIATAPassThrough::sendCommand(SCSIDevice& device)
+{
+    unsigned char cdb[16] = {0x85};
+    SCSIRequest& request = Request();
+    request.transfer = TransferNone;
+    fillCommand(cdb, request);
+    cdb[0] = 0x85;
+    if (m_sense != nullptr && m_senseLength != 0) {
+        request.sense = m_sense;
+        request.senseLength = m_senseLength;
+    }
+    return sendCdb(device, cdb, sizeof cdb, request.transfer, m_buffer, m_length);
+}
+
+bool ReadSEPSubComponentNVRAM::sendCommand(SCSIDevice& device)
+{
+    if (m_length > 0xFFFFFF)
+        return false;
+    unsigned char cdb[10] = {0x3C, 0x01, m_bufferId};
+    putBe24(cdb + 6, m_length);
+    return sendCdb(device, cdb, sizeof cdb, TransferIn, m_buffer, m_length);
+}
