@@ -8,7 +8,7 @@
 // the back end registers them.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "fuzz/FuzzInput.h"
-#include "schema/Phy.h"
+#include "schema/enclosures/Phy.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
 #include "tests/sim/BmicControllerProfile.h"
 

@@ -12,7 +12,7 @@
 #include "operations/config/erase/WriteEraseDrive.h"
 #include "operations/config/arrays/WriteManageSpareDrive.h"
 #include "fuzz/FuzzInput.h"
-#include "schema/DriveMapTemplates.h"
+#include "schema/drivemaps/DriveMapTemplates.h"
 #include "tests/operations/config/ConfigRig.h"
 
 #include <cstddef>

@@ -19,7 +19,7 @@
 #include "fuzz/FuzzInput.h"
 #include "fuzz/SimulatedKernel.h"
 #include "operations/discovery/DiscoverNonBrisnelPhysicalDrive.h"
-#include "schema/NonBrisnelPhysicalDrive.h"
+#include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "tests/sim/NvmeDevice.h"
 #include "tests/sim/NvmeNamespaceNode.h"
 #include "tests/sim/SgDevice.h"

@@ -11,7 +11,7 @@
 // question, the local key cache, the server name and the mode bits.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "fuzz/FuzzInput.h"
-#include "schema/Encryption.h"
+#include "schema/encryption/Encryption.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
 #include "tests/sim/BmicControllerProfile.h"
 #include "tests/sim/machines/FrameworkEncryption.h"

@@ -6,7 +6,7 @@
 #include "core/devices/Device.h"
 #include "fuzz/FuzzInput.h"
 #include "operations/diagnostics/operations/ReadSEPInfo.h"
-#include "schema/SEP.h"
+#include "schema/enclosures/SEP.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "core/devices/ModRoot.h"
 #include "operations/discovery/StorageModule.h"
 #include "platform/Kernel.h"
-#include "schema/NonBrisnelPhysicalDrive.h"
+#include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "transport/passthrough/CommandEntryPoints.h"
 #include "transport/handles/DeviceHandle.h"
 #include "transport/devices/DeviceIterators.h"

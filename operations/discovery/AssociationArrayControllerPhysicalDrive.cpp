@@ -1,9 +1,9 @@
 #include "operations/discovery/AssociationArrayControllerPhysicalDrive.h"
 
 #include "operations/discovery/DiscoveryVocabulary.h"
-#include "schema/ControllerFinders.h"
-#include "schema/ControllerStatusFilters.h"
-#include "schema/PhysicalDriveVocabulary.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/filters/ControllerStatusFilters.h"
+#include "schema/drives/PhysicalDriveVocabulary.h"
 
 namespace Operations {
 

@@ -6,10 +6,10 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/DiscoveryVocabulary.h"
 #include "operations/discovery/PeripheryVocabulary.h"
-#include "schema/Array.h"
-#include "schema/ControllerFinders.h"
-#include "schema/PhysicalDrive.h"
-#include "schema/PhysicalDriveVocabulary.h"
+#include "schema/logical/Array.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/drives/PhysicalDrive.h"
+#include "schema/drives/PhysicalDriveVocabulary.h"
 
 #include <optional>
 #include <utility>

@@ -5,7 +5,7 @@
 
 #include "core/associations/DeviceAssociationOperation.h"
 #include "operations/discovery/StorageModuleNames.h"
-#include "schema/DriveMap.h"
+#include "schema/drivemaps/DriveMap.h"
 
 #include <string>
 

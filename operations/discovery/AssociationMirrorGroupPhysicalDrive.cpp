@@ -2,10 +2,10 @@
 
 #include "operations/discovery/GroupListsDrive.h"
 #include "operations/discovery/DiscoveryVocabulary.h"
-#include "schema/ControllerFinders.h"
-#include "schema/MirrorGroup.h"
-#include "schema/PhysicalDrive.h"
-#include "schema/PhysicalDriveVocabulary.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/logical/MirrorGroup.h"
+#include "schema/drives/PhysicalDrive.h"
+#include "schema/drives/PhysicalDriveVocabulary.h"
 
 namespace Operations {
 

@@ -2,10 +2,10 @@
 
 #include "operations/discovery/GroupListsDrive.h"
 #include "operations/discovery/DiscoveryVocabulary.h"
-#include "schema/ControllerFinders.h"
-#include "schema/ParityGroup.h"
-#include "schema/PhysicalDrive.h"
-#include "schema/PhysicalDriveVocabulary.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/logical/ParityGroup.h"
+#include "schema/drives/PhysicalDrive.h"
+#include "schema/drives/PhysicalDriveVocabulary.h"
 
 namespace Operations {
 

@@ -7,10 +7,10 @@
 #include "operations/discovery/ControllerAnswerFields.h"
 #include "operations/discovery/DiscoveryVocabulary.h"
 #include "operations/discovery/LogicalDriveScan.h"
-#include "schema/ControllerFinders.h"
-#include "schema/LogicalDrive.h"
-#include "schema/LogicalDriveVocabulary.h"
-#include "schema/PhysicalDriveVocabulary.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/logical/LogicalDrive.h"
+#include "schema/logical/LogicalDriveVocabulary.h"
+#include "schema/drives/PhysicalDriveVocabulary.h"
 
 namespace Operations {
 

@@ -4,12 +4,12 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/DriveIdentificationVocabulary.h"
 #include "operations/discovery/StorageVolumeVocabulary.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/ControllerFinders.h"
-#include "schema/LogicalDriveVocabulary.h"
-#include "schema/NonBrisnelPhysicalDriveVocabulary.h"
-#include "schema/PhysicalDriveVocabulary.h"
-#include "schema/RemoteVolumeVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/logical/LogicalDriveVocabulary.h"
+#include "schema/drives/NonBrisnelPhysicalDriveVocabulary.h"
+#include "schema/drives/PhysicalDriveVocabulary.h"
+#include "schema/volumes/RemoteVolumeVocabulary.h"
 
 namespace Operations {
 

@@ -3,7 +3,7 @@
 #include "common/containers/RememberedCast.h"
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "schema/ArrayVocabulary.h"
+#include "schema/logical/ArrayVocabulary.h"
 
 namespace Operations {
 

@@ -5,7 +5,7 @@
 
 #include "common/containers/SharedPtr.h"
 #include "core/devices/Device.h"
-#include "schema/Array.h"
+#include "schema/logical/Array.h"
 
 #include <vector>
 

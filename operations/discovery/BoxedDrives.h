@@ -5,7 +5,7 @@
 #pragma once
 
 #include "operations/discovery/EnumerationSenses.h"
-#include "schema/DriveMap.h"
+#include "schema/drivemaps/DriveMap.h"
 #include "transport/bmic/BMICDevice.h"
 #include "transport/WireBytes.h"
 

@@ -1,7 +1,7 @@
 #include "operations/discovery/ControllerAdapterDescription.h"
 
 #include "common/text/Conversion.h"
-#include "schema/ArrayControllerVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
 
 #include <zlib.h>
 

@@ -3,7 +3,7 @@
 // its member's name from its answer's layout.
 #pragma once
 
-#include "schema/DriveMapTemplates.h"
+#include "schema/drivemaps/DriveMapTemplates.h"
 #include "transport/records/BusParametersLayout.h"
 #include "transport/records/IdentifyControllerLayout.h"
 #include "transport/records/LogicalDriveConfigLayout.h"

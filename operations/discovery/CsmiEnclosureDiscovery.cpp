@@ -7,7 +7,7 @@
 #include "common/streams/DebugLogger.h"
 #include "operations/discovery/EnclosureVocabulary.h"
 #include "operations/discovery/PublishAttribute.h"
-#include "schema/SEP.h"
+#include "schema/enclosures/SEP.h"
 #include "transport/scsi/FixedScsiCommand.h"
 #include "transport/scsi/ScsiCommandRecords.h"
 #include "transport/WireBytes.h"

@@ -17,8 +17,8 @@
 #include "core/operations/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "operations/discovery/StorageModuleNames.h"
-#include "schema/Array.h"
-#include "schema/ArrayController.h"
+#include "schema/logical/Array.h"
+#include "schema/controllers/ArrayController.h"
 
 #include <string>
 

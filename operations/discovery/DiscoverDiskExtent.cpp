@@ -1,6 +1,6 @@
 #include "operations/discovery/DiscoverDiskExtent.h"
 
-#include "schema/DiskExtent.h"
+#include "schema/volumes/DiskExtent.h"
 #include "transport/devices/DeviceIterators.h"
 
 namespace Operations {

@@ -4,7 +4,7 @@
 
 #include "core/operations/DeviceOperation.h"
 #include "operations/discovery/StorageModuleNames.h"
-#include "schema/StorageVolume.h"
+#include "schema/volumes/StorageVolume.h"
 
 #include <string>
 

@@ -7,8 +7,8 @@
 #include "operations/discovery/PeripheryVocabulary.h"
 #include "operations/discovery/PublishAttribute.h"
 #include "operations/discovery/EnclosureVocabulary.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DriveCage.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/enclosures/DriveCage.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {

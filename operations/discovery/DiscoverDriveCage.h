@@ -6,7 +6,7 @@
 
 #include "core/operations/DeviceOperation.h"
 #include "operations/discovery/StorageModuleNames.h"
-#include "schema/StorageEnclosure.h"
+#include "schema/enclosures/StorageEnclosure.h"
 #include "transport/WireBytes.h"
 
 #include <string>

@@ -5,8 +5,8 @@
 #include "operations/discovery/HostBusAdapterNames.h"
 #include "operations/discovery/PciLocation.h"
 #include "operations/discovery/PublishAttribute.h"
-#include "schema/HostBusAdapter.h"
-#include "schema/HostBusAdapterVocabulary.h"
+#include "schema/controllers/HostBusAdapter.h"
+#include "schema/controllers/HostBusAdapterVocabulary.h"
 #include "transport/handles/DeviceHandle.h"
 #include "transport/adapters/StorageAdapterIterator.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/module/KAVUModVocabulary.h"
 #include "core/operations/OperationContext.h"
-#include "schema/ArrayController.h"
-#include "schema/ControllerFinders.h"
-#include "schema/LogicalDrive.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/logical/LogicalDrive.h"
 #include "transport/devices/DeviceIterators.h"
 
 namespace Operations {

@@ -3,8 +3,8 @@
 #include "common/containers/Algorithms.h"
 #include "common/containers/Stack.h"
 #include "operations/discovery/MirrorDrivePairInfo.h"
-#include "schema/LogicalDriveVocabulary.h"
-#include "schema/MirrorGroup.h"
+#include "schema/logical/LogicalDriveVocabulary.h"
+#include "schema/logical/MirrorGroup.h"
 
 #include <vector>
 

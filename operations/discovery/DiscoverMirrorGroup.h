@@ -6,7 +6,7 @@
 
 #include "core/operations/DeviceOperation.h"
 #include "operations/discovery/StorageModuleNames.h"
-#include "schema/LogicalDrive.h"
+#include "schema/logical/LogicalDrive.h"
 
 #include <string>
 

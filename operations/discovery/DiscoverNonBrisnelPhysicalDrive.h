@@ -11,8 +11,8 @@
 #include "core/operations/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "operations/discovery/StorageModuleNames.h"
-#include "schema/HostBusAdapter.h"
-#include "schema/StorageEnclosure.h"
+#include "schema/controllers/HostBusAdapter.h"
+#include "schema/enclosures/StorageEnclosure.h"
 
 #include <string>
 

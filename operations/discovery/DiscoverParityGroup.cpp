@@ -2,8 +2,8 @@
 
 #include "common/containers/Map.h"
 #include "operations/discovery/MirrorDrivePairInfo.h"
-#include "schema/LogicalDriveVocabulary.h"
-#include "schema/ParityGroup.h"
+#include "schema/logical/LogicalDriveVocabulary.h"
+#include "schema/logical/ParityGroup.h"
 
 namespace Operations {
 

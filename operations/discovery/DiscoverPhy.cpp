@@ -6,8 +6,8 @@
 #include "operations/discovery/KeptDriveIdentify.h"
 #include "operations/discovery/PeripheryVocabulary.h"
 #include "operations/discovery/PublishAttribute.h"
-#include "schema/ControllerFinders.h"
-#include "schema/Phy.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/enclosures/Phy.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 #include "transport/WireBytes.h"
 

@@ -6,9 +6,9 @@
 
 #include "core/operations/DeviceOperation.h"
 #include "operations/discovery/StorageModuleNames.h"
-#include "schema/Expander.h"
-#include "schema/PhysicalDrive.h"
-#include "schema/SEP.h"
+#include "schema/enclosures/Expander.h"
+#include "schema/drives/PhysicalDrive.h"
+#include "schema/enclosures/SEP.h"
 
 #include <string>
 

@@ -11,10 +11,10 @@
 #include "core/operations/DeviceOperation.h"
 #include "operations/discovery/EnumerationSenses.h"
 #include "operations/discovery/StorageModuleNames.h"
-#include "schema/ArrayController.h"
-#include "schema/ControllerRecords.h"
-#include "schema/DriveCage.h"
-#include "schema/DriveMap.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/controllers/ControllerRecords.h"
+#include "schema/enclosures/DriveCage.h"
+#include "schema/drivemaps/DriveMap.h"
 
 #include <string>
 

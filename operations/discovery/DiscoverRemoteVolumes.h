@@ -9,7 +9,7 @@
 #include "core/operations/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "operations/discovery/StorageModuleNames.h"
-#include "schema/ArrayController.h"
+#include "schema/controllers/ArrayController.h"
 
 #include <string>
 

@@ -10,9 +10,9 @@
 #include "core/operations/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "operations/discovery/StorageModuleNames.h"
-#include "schema/ArrayController.h"
-#include "schema/SEP.h"
-#include "schema/StorageEnclosure.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/enclosures/SEP.h"
+#include "schema/enclosures/StorageEnclosure.h"
 
 #include <string>
 

@@ -13,11 +13,11 @@
 #include "operations/discovery/LogicalDriveScan.h"
 #include "operations/discovery/PublishAttribute.h"
 #include "operations/discovery/SepUtils.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/ControllerStatusFilters.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/HostBusAdapterVocabulary.h"
-#include "schema/StorageEnclosureVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/filters/ControllerStatusFilters.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/controllers/HostBusAdapterVocabulary.h"
+#include "schema/enclosures/StorageEnclosureVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {

@@ -16,10 +16,10 @@
 #include "core/filters/Filter.h"
 #include "operations/discovery/EnumerationSenses.h"
 #include "operations/discovery/StorageModuleNames.h"
-#include "schema/ArrayController.h"
-#include "schema/ControllerRecords.h"
-#include "schema/HostBusAdapter.h"
-#include "schema/StorageEnclosure.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/controllers/ControllerRecords.h"
+#include "schema/controllers/HostBusAdapter.h"
+#include "schema/enclosures/StorageEnclosure.h"
 #include "transport/devices/DeviceIterators.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "operations/discovery/PublishAttribute.h"
 #include "operations/discovery/StorageVolumeVocabulary.h"
-#include "schema/StorageVolume.h"
+#include "schema/volumes/StorageVolume.h"
 #include "transport/handles/DeviceHandle.h"
 #include "transport/devices/DeviceIterators.h"
 #include "transport/devices/StorageVolumeDiscovery.h"

@@ -5,8 +5,8 @@
 
 #include "core/operations/DeviceOperation.h"
 #include "operations/discovery/StorageModuleNames.h"
-#include "schema/ArrayController.h"
-#include "schema/HostBusAdapter.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/controllers/HostBusAdapter.h"
 
 #include <string>
 

@@ -11,8 +11,8 @@
 #include "core/operations/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "operations/discovery/StorageModuleNames.h"
-#include "schema/ArrayController.h"
-#include "schema/DriveCage.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/enclosures/DriveCage.h"
 #include "transport/WireBytes.h"
 
 #include <string>

@@ -23,7 +23,7 @@
 #include "core/attributes/AttributeValue.h"
 #include "core/operations/OperationContext.h"
 #include "core/operations/OperationReturn.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 
 #include <cstdint>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "common/containers/Algorithms.h"
 #include "common/containers/SharedPtr.h"
 #include "core/devices/Device.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 
 namespace Operations {
 

@@ -10,7 +10,7 @@
 #include "common/containers/CopyPtr.h"
 #include "core/operations/OperationReturn.h"
 #include "operations/discovery/EnumerationSenses.h"
-#include "schema/ControllerRecords.h"
+#include "schema/controllers/ControllerRecords.h"
 
 class BMICDevice;
 

@@ -6,7 +6,7 @@
 // instead of reading every logical drive's maps again.
 #pragma once
 
-#include "schema/DriveMap.h"
+#include "schema/drivemaps/DriveMap.h"
 
 #include <string>
 

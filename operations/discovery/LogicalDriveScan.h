@@ -11,8 +11,8 @@
 #include "core/operations/OperationReturn.h"
 #include "operations/discovery/ControllerAnswerFields.h"
 #include "operations/discovery/EnumerationSenses.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/DriveMapTemplates.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/drivemaps/DriveMapTemplates.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 

@@ -5,8 +5,8 @@
 // group. It is read only from controllers that support split mirrors.
 #pragma once
 
-#include "schema/DriveMap.h"
-#include "schema/LogicalDrive.h"
+#include "schema/drivemaps/DriveMap.h"
+#include "schema/logical/LogicalDrive.h"
 
 #include <cstdint>
 #include <vector>

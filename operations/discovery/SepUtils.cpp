@@ -3,8 +3,8 @@
 #include "common/synchronization/ProcessMutex.h"
 #include "common/synchronization/ScopedMutexLock.h"
 #include "operations/discovery/EnclosureProductNames.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/SEPVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/enclosures/SEPVocabulary.h"
 
 namespace SepUtils {
 

@@ -3,8 +3,8 @@
 #include "core/devices/Device.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/ClosedStringCapability.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/cache/CommandCache.h"
 #include "transport/cache/ConcreteBMICDevice.h"
 

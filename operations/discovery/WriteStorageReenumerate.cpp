@@ -3,11 +3,11 @@
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/ClosedStringCapability.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/ArrayVocabulary.h"
-#include "schema/ControllerStatusFilters.h"
-#include "schema/LogicalDriveVocabulary.h"
-#include "schema/StorageEnclosureVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/logical/ArrayVocabulary.h"
+#include "schema/filters/ControllerStatusFilters.h"
+#include "schema/logical/LogicalDriveVocabulary.h"
+#include "schema/enclosures/StorageEnclosureVocabulary.h"
 
 namespace Operations {
 

@@ -6,9 +6,9 @@
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadArrayInfo.h"
 #include "operations/info/ReplyBytes.h"
-#include "schema/ControllerFinders.h"
-#include "schema/ControllerRecords.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/controllers/ControllerRecords.h"
+#include "schema/drives/PhysicalDrive.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 
 #include <limits>

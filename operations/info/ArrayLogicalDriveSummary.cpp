@@ -7,9 +7,9 @@
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadArrayInfo.h"
 #include "operations/info/ReplyBytes.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/LogicalDrive.h"
-#include "schema/LogicalDriveRecords.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/logical/LogicalDrive.h"
+#include "schema/logical/LogicalDriveRecords.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {

@@ -9,7 +9,7 @@
 
 #include "core/operations/DeviceOperation.h"
 #include "core/filters/Filter.h"
-#include "schema/Expander.h"
+#include "schema/enclosures/Expander.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/IdentifyFields.h"
 #include "operations/info/ReadArrayControllerInfo.h"
-#include "schema/ArrayControllerVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
 
 namespace Operations {
 

@@ -6,8 +6,8 @@
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/IdentifyFields.h"
 #include "operations/info/ReadArrayControllerInfo.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {

@@ -3,7 +3,7 @@
 // that answers it, read by offset through the bounds-checked reader.
 #pragma once
 
-#include "schema/ControllerRecords.h"
+#include "schema/controllers/ControllerRecords.h"
 #include "transport/bmic/BmicTraits.h"
 
 using _SUBSYSTEM_PARAMETERS = SenseSubsystemInformationTrait::Payload;

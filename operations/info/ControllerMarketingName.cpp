@@ -2,7 +2,7 @@
 // name.
 #include "common/containers/Map.h"
 #include "operations/info/ReadArrayControllerInfo.h"
-#include "schema/ArrayControllerVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "transport/records/SubsystemParametersLayout.h"
 #include "operations/info/IdentifyFields.h"
 #include "operations/info/ReadArrayControllerInfo.h"
-#include "schema/ArrayControllerVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
 
 #include <algorithm>
 

@@ -8,13 +8,13 @@
 #include "operations/info/BelowControllerVocabulary.h"
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/ReadArrayControllerInfo.h"
-#include "schema/Array.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/ArrayVocabulary.h"
-#include "schema/ControllerFinders.h"
-#include "schema/LogicalDriveConfigVocabulary.h"
-#include "schema/LogicalDriveVocabulary.h"
-#include "schema/PhysicalDriveVocabulary.h"
+#include "schema/logical/Array.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/logical/ArrayVocabulary.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/logical/LogicalDriveConfigVocabulary.h"
+#include "schema/logical/LogicalDriveVocabulary.h"
+#include "schema/drives/PhysicalDriveVocabulary.h"
 
 namespace Operations {
 

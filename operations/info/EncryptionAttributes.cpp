@@ -1,6 +1,6 @@
 #include "operations/info/EncryptionAttributes.h"
 
-#include "schema/ArrayControllerVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
 
 namespace Operations {
 

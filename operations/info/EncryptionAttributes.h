@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/devices/Device.h"
-#include "schema/ArrayController.h"
+#include "schema/controllers/ArrayController.h"
 
 #include <cstdint>
 

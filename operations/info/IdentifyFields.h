@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/containers/CopyPtr.h"
-#include "schema/ControllerRecords.h"
+#include "schema/controllers/ControllerRecords.h"
 #include "transport/records/IdentifyControllerLayout.h"
 #include "transport/WireBytes.h"
 #include "transport/WireText.h"

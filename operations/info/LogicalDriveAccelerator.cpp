@@ -7,7 +7,7 @@
 #include "operations/info/ReadLogicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
 #include "operations/info/ReplyTables.h"
-#include "schema/ControllerFinders.h"
+#include "schema/search/ControllerFinders.h"
 #include "transport/bmic/BmicSenseRecords.h"
 
 namespace Operations {

@@ -3,7 +3,7 @@
 #include "transport/records/LogicalDriveStatusFields.h"
 #include "operations/info/ReplyBytes.h"
 #include "operations/info/ReplyTables.h"
-#include "schema/ControllerFinders.h"
+#include "schema/search/ControllerFinders.h"
 
 namespace Operations {
 namespace LogicalDriveProgress {

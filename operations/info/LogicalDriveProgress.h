@@ -4,9 +4,9 @@
 #pragma once
 
 #include "common/containers/CopyPtr.h"
-#include "schema/ControllerRecords.h"
-#include "schema/DriveMap.h"
-#include "schema/LogicalDrive.h"
+#include "schema/controllers/ControllerRecords.h"
+#include "schema/drivemaps/DriveMap.h"
+#include "schema/logical/LogicalDrive.h"
 #include "transport/WireBytes.h"
 
 #include <string>

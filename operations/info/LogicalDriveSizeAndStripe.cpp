@@ -4,8 +4,8 @@
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadLogicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
-#include "schema/Array.h"
-#include "schema/ControllerFinders.h"
+#include "schema/logical/Array.h"
+#include "schema/search/ControllerFinders.h"
 
 #include <algorithm>
 

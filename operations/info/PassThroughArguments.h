@@ -8,7 +8,7 @@
 #include "core/attributes/AttributePublisher.h"
 #include "core/operations/DeviceOperation.h"
 #include "core/operations/OperationReturn.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 
 #include <string>
 

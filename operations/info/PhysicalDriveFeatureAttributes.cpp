@@ -10,7 +10,7 @@
 #include "operations/info/ReadPhysicalDriveInfo.h"
 #include "operations/info/SsdWearEstimate.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
-#include "schema/PortsBelow.h"
+#include "schema/search/PortsBelow.h"
 
 #include <algorithm>
 

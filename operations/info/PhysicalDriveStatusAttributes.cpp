@@ -4,7 +4,7 @@
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReadPhysicalDriveInfo.h"
 #include "operations/info/Sanitize.h"
-#include "schema/ArrayController.h"
+#include "schema/controllers/ArrayController.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 
 namespace Operations {

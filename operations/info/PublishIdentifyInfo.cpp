@@ -1,7 +1,7 @@
 // The identify publishing step: the support flags first, then the
 // attributes of the identify reply in their fixed order.
 #include "operations/info/ReadArrayControllerInfo.h"
-#include "schema/ArrayControllerVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
 
 namespace Operations {
 

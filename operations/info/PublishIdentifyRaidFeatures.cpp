@@ -5,7 +5,7 @@
 #include "operations/info/ControllerNameSets.h"
 #include "operations/info/IdentifyFields.h"
 #include "operations/info/ReadArrayControllerInfo.h"
-#include "schema/ArrayControllerVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 namespace Operations {

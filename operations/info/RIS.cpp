@@ -1,8 +1,8 @@
 #include "operations/info/RIS.h"
 
 #include "operations/info/ConfigurationAreaReader.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/drives/PhysicalDrive.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"

@@ -7,7 +7,7 @@
 #include "common/containers/CopyPtr.h"
 #include "common/containers/SharedPtr.h"
 #include "core/devices/Device.h"
-#include "schema/ControllerRecords.h"
+#include "schema/controllers/ControllerRecords.h"
 
 #include <cstdint>
 #include <string>

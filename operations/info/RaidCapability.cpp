@@ -7,8 +7,8 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/info/ControllerNameSets.h"
 #include "operations/info/ReadArrayControllerInfo.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/ControllerFinders.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/search/ControllerFinders.h"
 
 #include <string>
 #include <vector>

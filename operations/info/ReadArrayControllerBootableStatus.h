@@ -7,7 +7,7 @@
 
 #include "core/operations/DeviceOperation.h"
 #include "core/filters/Filter.h"
-#include "schema/ArrayController.h"
+#include "schema/controllers/ArrayController.h"
 
 #include <string>
 

@@ -8,8 +8,8 @@
 #include "operations/discovery/KeptControllerSense.h"
 #include "operations/info/WriteAllowedControllerDiscovery.h"
 #include "operations/info/WriteBusRescanType.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {

@@ -11,7 +11,7 @@
 #include "core/operations/DeviceOperation.h"
 #include "operations/discovery/EnumerationSenses.h"
 #include "operations/info/ControllerInfoRecords.h"
-#include "schema/ArrayController.h"
+#include "schema/controllers/ArrayController.h"
 
 #include <string>
 

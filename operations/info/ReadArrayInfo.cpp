@@ -4,8 +4,8 @@
 #include "core/search/DeviceFinder.h"
 #include "core/operations/OperationContext.h"
 #include "operations/discovery/AttributeWriting.h"
-#include "schema/ControllerFinders.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/drives/PhysicalDrive.h"
 
 namespace Operations {
 

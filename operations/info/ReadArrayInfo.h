@@ -9,7 +9,7 @@
 #include "common/containers/Map.h"
 #include "core/operations/DeviceOperation.h"
 #include "operations/discovery/EnumerationSenses.h"
-#include "schema/Array.h"
+#include "schema/logical/Array.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "core/attributes/AttributePublisher.h"
 #include "core/operations/OperationReturn.h"
 #include "operations/info/ReplyBytes.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "operations/info/LogicalDriveProgress.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReplyBytes.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {

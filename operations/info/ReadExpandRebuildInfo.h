@@ -8,7 +8,7 @@
 
 #include "core/operations/DeviceOperation.h"
 #include "core/filters/Filter.h"
-#include "schema/LogicalDrive.h"
+#include "schema/logical/LogicalDrive.h"
 
 #include <string>
 

@@ -10,8 +10,8 @@
 
 #include "core/operations/DeviceOperation.h"
 #include "core/filters/Filter.h"
-#include "schema/NonBrisnelPhysicalDrive.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/drives/NonBrisnelPhysicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 #include "operations/discovery/KeptControllerSense.h"
 #include "operations/discovery/AttributeWriting.h"
 #include "operations/info/ReplyBytes.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {

@@ -9,7 +9,7 @@
 #include "operations/info/RIS.h"
 #include "operations/info/Sanitize.h"
 #include "operations/info/StoragePresPhysicalDrive.h"
-#include "schema/ControllerFinders.h"
+#include "schema/search/ControllerFinders.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 #include "transport/WireBytes.h"

@@ -9,8 +9,8 @@
 #include "common/containers/CopyPtr.h"
 #include "common/containers/SharedPtr.h"
 #include "core/operations/DeviceOperation.h"
-#include "schema/ControllerRecords.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/controllers/ControllerRecords.h"
+#include "schema/drives/PhysicalDrive.h"
 #include "transport/WireBytes.h"
 
 #include <string>

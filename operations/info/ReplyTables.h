@@ -3,7 +3,7 @@
 // wholly inside the answer.
 #pragma once
 
-#include "schema/DriveMap.h"
+#include "schema/drivemaps/DriveMap.h"
 #include "transport/WireBytes.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "operations/info/StoragePresPhysicalDrive.h"
 
-#include "schema/MarketingBlocks.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/drives/MarketingBlocks.h"
+#include "schema/drives/PhysicalDrive.h"
 
 #include <cstddef>
 

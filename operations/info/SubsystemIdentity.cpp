@@ -5,7 +5,7 @@
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/ReadArrayControllerInfo.h"
 #include "transport/records/SubsystemParametersLayout.h"
-#include "schema/ArrayControllerVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
 #include "transport/WireBytes.h"
 
 namespace Operations {

@@ -5,7 +5,7 @@
 #include "operations/info/IdentifyFields.h"
 #include "operations/info/ReadArrayControllerInfo.h"
 #include "transport/records/SurfaceStatusLayout.h"
-#include "schema/ArrayControllerVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
 
 namespace Operations {
 

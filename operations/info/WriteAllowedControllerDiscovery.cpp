@@ -4,7 +4,7 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "core/operations/OperationReturn.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/adapters/AllowedControllerPolicy.h"
 
 namespace Operations {

@@ -4,8 +4,8 @@
 #include "core/operations/OperationReturn.h"
 #include "operations/info/ModRootPolicyVocabulary.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/BusRescanPolicy.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/controllers/BusRescanPolicy.h"
+#include "schema/devices/DeviceCommandReturn.h"
 
 #include <string>
 

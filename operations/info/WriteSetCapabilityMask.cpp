@@ -5,7 +5,7 @@
 #include "core/operations/OperationReturn.h"
 #include "operations/info/ModRootPolicyVocabulary.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 namespace Operations {

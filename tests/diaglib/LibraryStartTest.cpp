@@ -7,10 +7,10 @@
 #include "diaglib/FrameworkBootstrap.h"
 #include "diaglib/SDLCalls.h"
 #include "diaglib/SupportedControllers.h"
-#include "schema/Array.h"
-#include "schema/ArrayController.h"
-#include "schema/LogicalDrive.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/logical/Array.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/logical/LogicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 #include "tests/diaglib/LibraryMachine.h"
 
 #include <gtest/gtest.h>

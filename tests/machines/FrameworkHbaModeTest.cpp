@@ -8,7 +8,7 @@
 #include "core/devices/Device.h"
 #include "core/operations/DeviceOperation.h"
 #include "fsaapi/core/FsaHandleTable.h"
-#include "schema/ArrayController.h"
+#include "schema/controllers/ArrayController.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/MachineRun.h"
 #include "tests/sim/SimKernel.h"

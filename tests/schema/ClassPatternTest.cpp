@@ -3,8 +3,8 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "core/operations/DeviceOperation.h"
 #include "core/operations/VisitorDevice.h"
-#include "schema/ArrayVocabulary.h"
-#include "schema/PhysicalDriveVocabulary.h"
+#include "schema/logical/ArrayVocabulary.h"
+#include "schema/drives/PhysicalDriveVocabulary.h"
 #include "tests/schema/SchemaTree.h"
 
 #include <gtest/gtest.h>

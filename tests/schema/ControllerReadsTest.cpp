@@ -1,7 +1,7 @@
 // Replies read from the simulated controller through the device nodes and
 // decoded by the classes: the controller's own identify for its support
 // flags, and a logical drive's status read through its controller.
-#include "schema/LogicalDriveVocabulary.h"
+#include "schema/logical/LogicalDriveVocabulary.h"
 #include "tests/schema/SchemaTree.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/transport/BmicControllerRig.h"

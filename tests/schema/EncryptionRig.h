@@ -3,7 +3,7 @@
 // table before and after.
 #pragma once
 
-#include "schema/Encryption.h"
+#include "schema/encryption/Encryption.h"
 #include "tests/schema/SchemaTree.h"
 #include "tests/sim/BmicEncryption.h"
 #include "tests/transport/BmicControllerRig.h"

@@ -1,9 +1,9 @@
 // Key texts and identities of every device class, from small trees.
 #include "core/module/KAVUModVocabulary.h"
-#include "schema/FailedArrayControllerVocabulary.h"
-#include "schema/HostBusAdapterVocabulary.h"
-#include "schema/LogicalDriveVocabulary.h"
-#include "schema/PhysicalDriveVocabulary.h"
+#include "schema/controllers/FailedArrayControllerVocabulary.h"
+#include "schema/controllers/HostBusAdapterVocabulary.h"
+#include "schema/logical/LogicalDriveVocabulary.h"
+#include "schema/drives/PhysicalDriveVocabulary.h"
 #include "tests/schema/IdentityTables.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The key texts the storage classes keep: each stays what a fresh reading of
 // its device and the devices above it gives, after every change it rests on.
 #include "core/module/KAVUModVocabulary.h"
-#include "schema/LogicalDriveVocabulary.h"
-#include "schema/Phy.h"
-#include "schema/PhysicalDriveVocabulary.h"
-#include "schema/Port.h"
+#include "schema/logical/LogicalDriveVocabulary.h"
+#include "schema/enclosures/Phy.h"
+#include "schema/drives/PhysicalDriveVocabulary.h"
+#include "schema/controllers/Port.h"
 #include "tests/schema/SchemaTree.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Logical-drive configuration records for tests, filled by field offset.
 #pragma once
 
-#include "schema/LogicalDriveRecords.h"
+#include "schema/logical/LogicalDriveRecords.h"
 #include "transport/WireBytes.h"
 
 #include "common/containers/CopyPtr.h"

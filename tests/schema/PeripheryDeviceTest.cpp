@@ -2,14 +2,14 @@
 // clones and typed dispatch.
 #include "core/module/KAVUModVocabulary.h"
 #include "core/operations/VisitorDevice.h"
-#include "schema/DriveCage.h"
-#include "schema/Phy.h"
-#include "schema/PhyVocabulary.h"
-#include "schema/Port.h"
-#include "schema/RemoteVolume.h"
-#include "schema/RemoteVolumeVocabulary.h"
-#include "schema/TapeDrive.h"
-#include "schema/TapeDriveVocabulary.h"
+#include "schema/enclosures/DriveCage.h"
+#include "schema/enclosures/Phy.h"
+#include "schema/enclosures/PhyVocabulary.h"
+#include "schema/controllers/Port.h"
+#include "schema/volumes/RemoteVolume.h"
+#include "schema/volumes/RemoteVolumeVocabulary.h"
+#include "schema/drives/TapeDrive.h"
+#include "schema/drives/TapeDriveVocabulary.h"
 #include "tests/schema/IdentityTables.h"
 
 #include <gtest/gtest.h>

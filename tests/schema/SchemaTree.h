@@ -6,13 +6,13 @@
 #include "common/containers/SharedPtr.h"
 #include "core/devices/Device.h"
 #include "core/devices/ModRoot.h"
-#include "schema/Array.h"
-#include "schema/ArrayController.h"
-#include "schema/DriveMap.h"
-#include "schema/FailedArrayController.h"
-#include "schema/HostBusAdapter.h"
-#include "schema/LogicalDrive.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/logical/Array.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/drivemaps/DriveMap.h"
+#include "schema/controllers/FailedArrayController.h"
+#include "schema/controllers/HostBusAdapter.h"
+#include "schema/logical/LogicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 
 #include <cstdint>
 #include <initializer_list>

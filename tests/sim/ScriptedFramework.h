@@ -40,12 +40,12 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "core/devices/ModRoot.h"
 #include "core/module/SchemaRegistry.h"
-#include "schema/Array.h"
-#include "schema/ArrayController.h"
-#include "schema/HostBusAdapter.h"
-#include "schema/LogicalDrive.h"
-#include "schema/PhysicalDrive.h"
-#include "schema/Port.h"
+#include "schema/logical/Array.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/controllers/HostBusAdapter.h"
+#include "schema/logical/LogicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
+#include "schema/controllers/Port.h"
 
 #include <algorithm>
 #include <functional>

@@ -2,9 +2,9 @@
 
 #include "common/text/Conversion.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/DevicesDown.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/search/DevicesDown.h"
+#include "schema/drives/PhysicalDrive.h"
 
 #include <cstdio>
 

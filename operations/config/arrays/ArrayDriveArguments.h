@@ -12,7 +12,7 @@
 #include "core/operations/OperationReturn.h"
 #include "operations/config/plans/LogicalDriveTransformation.h"
 #include "operations/config/plans/VirtualArray.h"
-#include "schema/DriveMap.h"
+#include "schema/drivemaps/DriveMap.h"
 
 #include <functional>
 #include <string>

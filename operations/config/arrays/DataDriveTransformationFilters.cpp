@@ -4,8 +4,8 @@
 #include "common/containers/Map.h"
 #include "operations/config/plans/DataDriveSelection.h"
 #include "operations/config/arrays/KRXRequirementFilter.h"
-#include "schema/Array.h"
-#include "schema/ControllerFinders.h"
+#include "schema/logical/Array.h"
+#include "schema/search/ControllerFinders.h"
 
 #include <string>
 

@@ -3,9 +3,9 @@
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/ArrayConfigurationVocabulary.h"
-#include "schema/ControllerFinders.h"
-#include "schema/ControllerStatusFilters.h"
-#include "schema/FilterControllerStatus.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/filters/ControllerStatusFilters.h"
+#include "schema/filters/FilterControllerStatus.h"
 #include "transport/bmic/BMICDevice.h"
 
 namespace {

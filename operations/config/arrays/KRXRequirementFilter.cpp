@@ -1,7 +1,7 @@
 #include "operations/config/arrays/KRXRequirementFilter.h"
 
 #include "core/search/DeviceSearchMemo.h"
-#include "schema/ControllerFinders.h"
+#include "schema/search/ControllerFinders.h"
 
 namespace Operations {
 

@@ -11,8 +11,8 @@
 #include "operations/config/plans/DataDriveSelection.h"
 #include "operations/config/arrays/DataDriveTransformationFilters.h"
 #include "operations/config/arrays/ManageDataDrivesTypes.h"
-#include "schema/ControllerFinders.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/drives/PhysicalDrive.h"
 
 #include <string>
 

@@ -4,11 +4,11 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/plans/LogicalDriveMapField.h"
 #include "operations/config/arrays/SplitMirrorRecord.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/DevicesDown.h"
-#include "schema/DriveMapTemplates.h"
-#include "schema/LogicalDrive.h"
-#include "schema/LogicalDriveRecords.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/search/DevicesDown.h"
+#include "schema/drivemaps/DriveMapTemplates.h"
+#include "schema/logical/LogicalDrive.h"
+#include "schema/logical/LogicalDriveRecords.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 #include <cstddef>

@@ -8,8 +8,8 @@
 
 #include "core/devices/Device.h"
 #include "core/operations/OperationReturn.h"
-#include "schema/Array.h"
-#include "schema/DriveMap.h"
+#include "schema/logical/Array.h"
+#include "schema/drivemaps/DriveMap.h"
 
 namespace Operations {
 

@@ -3,7 +3,7 @@
 #include "common/containers/Algorithms.h"
 #include "common/text/Conversion.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "schema/DevicesDown.h"
+#include "schema/search/DevicesDown.h"
 
 namespace Operations {
 

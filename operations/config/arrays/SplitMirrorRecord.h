@@ -1,6 +1,6 @@
 // The fields of a logical drive's configuration record that splitting and
 // joining a mirror give meaning to, beyond the ones every configuration
-// write knows (schema/LogicalDriveRecords.h).
+// write knows (schema/logical/LogicalDriveRecords.h).
 #pragma once
 
 #include <cstddef>

@@ -8,9 +8,9 @@
 #include "operations/config/arrays/ArrayDriveArguments.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/arrays/FilterCreateArray.h"
-#include "schema/Array.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/logical/Array.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/devices/DeviceCommandReturn.h"
 
 #include <cctype>
 #include <vector>

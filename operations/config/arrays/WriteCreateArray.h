@@ -12,8 +12,8 @@
 
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/operations/DeviceOperation.h"
-#include "schema/ArrayController.h"
-#include "schema/DriveMap.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/drivemaps/DriveMap.h"
 #include "transport/bmic/BMICDevice.h"
 
 #include <string>

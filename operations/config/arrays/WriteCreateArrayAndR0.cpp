@@ -7,9 +7,9 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/arrays/FilterCreateArray.h"
 #include "operations/discovery/WriteStorageReenumerate.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/DevicesDown.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/search/DevicesDown.h"
 #include "core/filters/FilterRefusal.h"
 #include "transport/bmic/BMICDevice.h"
 

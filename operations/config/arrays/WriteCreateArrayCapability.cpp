@@ -10,7 +10,7 @@
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/ArrayConfigurationVocabulary.h"
-#include "schema/ControllerFinders.h"
+#include "schema/search/ControllerFinders.h"
 
 #include <cstdio>
 

@@ -7,12 +7,12 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/arrays/FilterCreateArray.h"
 #include "operations/config/arrays/WriteHealArray.h"
-#include "schema/Array.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/DevicesDown.h"
-#include "schema/FilterChain.h"
-#include "schema/FilterControllerStatus.h"
+#include "schema/logical/Array.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/search/DevicesDown.h"
+#include "schema/filters/FilterChain.h"
+#include "schema/filters/FilterControllerStatus.h"
 
 #include <set>
 #include <vector>

@@ -8,8 +8,8 @@
 #include "operations/config/arrays/ArrayConfigurationVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/logical/WriteDeleteLogicalDrive.h"
-#include "schema/ControllerFinders.h"
-#include "schema/LogicalDrive.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/logical/LogicalDrive.h"
 
 #include <algorithm>
 #include <string>

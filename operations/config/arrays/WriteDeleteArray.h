@@ -8,7 +8,7 @@
 #pragma once
 
 #include "core/operations/DeviceOperation.h"
-#include "schema/Array.h"
+#include "schema/logical/Array.h"
 
 #include <string>
 

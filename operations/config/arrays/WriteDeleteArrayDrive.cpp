@@ -8,9 +8,9 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/plans/LogicalDriveTransformation.h"
 #include "operations/config/plans/VirtualArray.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/drives/PhysicalDrive.h"
 
 namespace Operations {
 

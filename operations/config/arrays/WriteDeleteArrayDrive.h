@@ -6,7 +6,7 @@
 
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/operations/DeviceOperation.h"
-#include "schema/Array.h"
+#include "schema/logical/Array.h"
 
 #include <string>
 

@@ -11,7 +11,7 @@
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/operations/DeviceOperation.h"
 #include "core/filters/FilterReturn.h"
-#include "schema/Array.h"
+#include "schema/logical/Array.h"
 
 namespace Operations {
 

@@ -6,8 +6,8 @@
 
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/operations/DeviceOperation.h"
-#include "schema/Array.h"
-#include "schema/DriveMap.h"
+#include "schema/logical/Array.h"
+#include "schema/drivemaps/DriveMap.h"
 
 #include <string>
 

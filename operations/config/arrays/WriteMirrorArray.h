@@ -10,7 +10,7 @@
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/operations/DeviceOperation.h"
 #include "core/filters/Filter.h"
-#include "schema/Array.h"
+#include "schema/logical/Array.h"
 
 #include <string>
 

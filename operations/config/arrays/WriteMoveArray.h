@@ -9,7 +9,7 @@
 
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/operations/DeviceOperation.h"
-#include "schema/Array.h"
+#include "schema/logical/Array.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/plans/LogicalDriveTransformation.h"
 #include "operations/config/plans/VirtualArray.h"
-#include "schema/ArrayTransformationFilters.h"
-#include "schema/FilterChain.h"
+#include "schema/filters/ArrayTransformationFilters.h"
+#include "schema/filters/FilterChain.h"
 
 namespace Operations {
 

@@ -13,12 +13,12 @@
 #include "operations/config/plans/VirtualArray.h"
 #include "operations/config/arrays/WriteCreateArray.h"
 #include "operations/config/arrays/WriteMoveArray.h"
-#include "schema/ArrayTransformationFilters.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/DevicesDown.h"
-#include "schema/DriveMapTemplates.h"
-#include "schema/FilterChain.h"
+#include "schema/filters/ArrayTransformationFilters.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/search/DevicesDown.h"
+#include "schema/drivemaps/DriveMapTemplates.h"
+#include "schema/filters/FilterChain.h"
 
 #include <cstdint>
 #include <optional>

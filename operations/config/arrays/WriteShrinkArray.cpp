@@ -7,13 +7,13 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/ArrayDriveArguments.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
-#include "schema/ArrayTransformationFilters.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/DevicesDown.h"
-#include "schema/DriveMapTemplates.h"
-#include "schema/FilterChain.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/filters/ArrayTransformationFilters.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/search/DevicesDown.h"
+#include "schema/drivemaps/DriveMapTemplates.h"
+#include "schema/filters/FilterChain.h"
+#include "schema/drives/PhysicalDrive.h"
 
 #include <limits>
 #include <string>

@@ -4,7 +4,7 @@
 #include "operations/config/logical/WriteCreateLogicalDrive.h"
 
 #include "common/text/Conversion.h"
-#include "schema/ControllerFinders.h"
+#include "schema/search/ControllerFinders.h"
 
 #include <algorithm>
 

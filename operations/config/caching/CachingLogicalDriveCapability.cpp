@@ -11,9 +11,9 @@
 #include "core/search/DeviceFinder.h"
 #include "operations/config/plans/CreationCapabilityPieces.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/Array.h"
-#include "schema/ArrayController.h"
-#include "schema/ControllerFinders.h"
+#include "schema/logical/Array.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/search/ControllerFinders.h"
 
 #include <algorithm>
 

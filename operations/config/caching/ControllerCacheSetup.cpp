@@ -9,8 +9,8 @@
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/caching/WriteManageArrayAccelerator.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 

@@ -5,7 +5,7 @@
 #include "operations/config/caching/WriteManageArrayAccelerator.h"
 #include "operations/config/caching/WriteManageLogicalDriveAcceleration.h"
 
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 

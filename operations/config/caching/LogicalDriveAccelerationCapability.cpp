@@ -8,10 +8,10 @@
 #include "core/search/DeviceFinder.h"
 #include "core/filters/Filter.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/ArrayTransformationFilters.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DevicesDown.h"
-#include "schema/FilterControllerStatus.h"
+#include "schema/filters/ArrayTransformationFilters.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/search/DevicesDown.h"
+#include "schema/filters/FilterControllerStatus.h"
 
 namespace Operations {
 

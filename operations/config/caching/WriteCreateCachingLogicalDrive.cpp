@@ -3,10 +3,10 @@
 #include "common/text/Conversion.h"
 #include "core/search/DeviceFinder.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
-#include "schema/ControllerFinders.h"
-#include "schema/FilterChain.h"
-#include "schema/LogicalDriveCreationFilters.h"
-#include "schema/TransformationFilters.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/filters/FilterChain.h"
+#include "schema/filters/LogicalDriveCreationFilters.h"
+#include "schema/filters/TransformationFilters.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <algorithm>

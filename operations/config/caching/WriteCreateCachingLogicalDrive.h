@@ -13,7 +13,7 @@
 
 #include "common/containers/List.h"
 #include "operations/config/logical/WriteCreateLogicalDrive.h"
-#include "schema/LogicalDrive.h"
+#include "schema/logical/LogicalDrive.h"
 
 #include <string>
 

@@ -6,8 +6,8 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/SetSSDCacheDestroy.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/logical/SetSSDCacheDestroy.h"
 
 #include <cstdint>
 

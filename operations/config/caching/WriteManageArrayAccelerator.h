@@ -9,8 +9,8 @@
 
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/operations/DeviceOperation.h"
-#include "schema/ArrayController.h"
-#include "schema/LogicalDriveDriveMapTemplate2.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/drivemaps/LogicalDriveDriveMapTemplate2.h"
 #include "transport/WireBytes.h"
 
 #include <string>

@@ -2,11 +2,11 @@
 
 #include "common/text/Conversion.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/DevicesDown.h"
-#include "schema/LogicalDrive.h"
-#include "schema/LogicalDriveRecords.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/search/DevicesDown.h"
+#include "schema/logical/LogicalDrive.h"
+#include "schema/logical/LogicalDriveRecords.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 #include <vector>

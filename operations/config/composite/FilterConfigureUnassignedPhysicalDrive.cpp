@@ -1,7 +1,7 @@
 #include "operations/config/composite/FilterConfigureUnassignedPhysicalDrive.h"
 
 #include "operations/config/arrays/FilterCreateArray.h"
-#include "schema/ControllerFinders.h"
+#include "schema/search/ControllerFinders.h"
 
 Core::FilterReturn FilterConfigureUnassignedPhysicalDrive::applyImpl(Common::shared_ptr<Core::Device> device) const
 {

@@ -1,8 +1,8 @@
 #include "operations/config/composite/FilterConfigureUnusedSpace.h"
 
 #include "core/devices/Device.h"
-#include "schema/ControllerFinders.h"
-#include "schema/LogicalDriveCreationFilters.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/filters/LogicalDriveCreationFilters.h"
 
 Core::FilterReturn FilterConfigureUnusedSpace::applyImpl(Common::shared_ptr<Core::Device> device) const
 {

@@ -7,8 +7,8 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/composite/FilterConfigureUnassignedPhysicalDrive.h"
 #include "operations/config/composite/FilterConfigureUnusedSpace.h"
-#include "schema/Array.h"
-#include "schema/ControllerFinders.h"
+#include "schema/logical/Array.h"
+#include "schema/search/ControllerFinders.h"
 
 namespace Operations {
 

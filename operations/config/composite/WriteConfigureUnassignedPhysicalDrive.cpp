@@ -8,9 +8,9 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/composite/FilterConfigureUnassignedPhysicalDrive.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DevicesDown.h"
-#include "schema/SortPredicate.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/search/DevicesDown.h"
+#include "schema/search/SortPredicate.h"
 
 #include <algorithm>
 #include <map>

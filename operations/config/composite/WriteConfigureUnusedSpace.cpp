@@ -7,9 +7,9 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/composite/FilterConfigureUnusedSpace.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/ControllerFinders.h"
-#include "schema/FilterChain.h"
-#include "schema/LogicalDriveCreationFilters.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/filters/FilterChain.h"
+#include "schema/filters/LogicalDriveCreationFilters.h"
 
 namespace Operations {
 

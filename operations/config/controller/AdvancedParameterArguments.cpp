@@ -1,7 +1,7 @@
 #include "operations/config/controller/AdvancedParameterArguments.h"
 
 #include "operations/config/module/ConfigModuleVocabulary.h"
-#include "schema/ArrayControllerVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
 
 #include <iterator>
 

@@ -8,7 +8,7 @@
 #include "operations/config/module/ConfigModuleVocabulary.h"
 #include "operations/info/PolicyCapability.h"
 #include "operations/info/ReadArrayControllerInfo.h"
-#include "schema/ArrayControllerVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
 
 #include <iterator>
 

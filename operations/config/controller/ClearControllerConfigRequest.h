@@ -6,7 +6,7 @@
 
 #include "core/operations/OperationReturn.h"
 #include "operations/config/module/ConfigRecords.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 

@@ -1,6 +1,6 @@
 #include "operations/config/controller/ControllerParameterArguments.h"
 
-#include "schema/ArrayControllerVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
 
 #include <iterator>
 

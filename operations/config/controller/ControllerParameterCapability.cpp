@@ -9,7 +9,7 @@
 #include "operations/config/controller/FilterConfiguredController.h"
 #include "operations/info/PolicyCapability.h"
 #include "operations/info/ReadArrayControllerInfo.h"
-#include "schema/ArrayControllerVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
 
 #include <string>
 

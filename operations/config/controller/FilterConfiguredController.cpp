@@ -4,9 +4,9 @@
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleVocabulary.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/ControllerFinders.h"
-#include "schema/PhysicalDriveVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/drives/PhysicalDriveVocabulary.h"
 
 Core::FilterReturn FilterConfiguredController::applyImpl(Common::shared_ptr<Core::Device> device) const
 {

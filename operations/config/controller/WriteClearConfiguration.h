@@ -15,7 +15,7 @@
 #pragma once
 
 #include "core/operations/DeviceOperation.h"
-#include "schema/ArrayController.h"
+#include "schema/controllers/ArrayController.h"
 
 #include <string>
 

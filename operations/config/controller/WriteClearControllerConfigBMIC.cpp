@@ -6,10 +6,10 @@
 #include "operations/config/controller/ClearControllerConfigRequest.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/module/ConfigModuleVocabulary.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/ControllerFinders.h"
-#include "schema/FilterControllerStatus.h"
-#include "schema/PhysicalDriveVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/filters/FilterControllerStatus.h"
+#include "schema/drives/PhysicalDriveVocabulary.h"
 
 namespace Operations {
 

@@ -7,8 +7,8 @@
 
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/operations/DeviceOperation.h"
-#include "schema/ArrayController.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/drives/PhysicalDrive.h"
 
 #include <string>
 

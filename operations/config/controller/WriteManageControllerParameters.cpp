@@ -7,9 +7,9 @@
 #include "operations/config/module/ConfigRecords.h"
 #include "operations/config/controller/ControllerParameterArguments.h"
 #include "operations/config/controller/FilterConfiguredController.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/FilterControllerStatus.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/filters/FilterControllerStatus.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 

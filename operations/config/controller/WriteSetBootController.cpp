@@ -4,7 +4,7 @@
 #include "core/filters/Filter.h"
 #include "operations/config/controller/BootSelectionVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/boot/BootRecords.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 #include "transport/boot/PlatformVariables.h"

@@ -6,7 +6,7 @@
 #include "operations/config/module/ConfigModuleVocabulary.h"
 #include "operations/config/controller/ControllerHBASwitch.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "core/filters/FilterRefusal.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 

@@ -9,8 +9,8 @@
 #include "core/operations/DeviceOperation.h"
 #include "core/filters/FilterReturn.h"
 #include "operations/config/controller/ControllerHBASwitch.h"
-#include "schema/ArrayController.h"
-#include "schema/Port.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/controllers/Port.h"
 
 #include <string>
 #include <vector>

@@ -16,13 +16,13 @@
 
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/operations/DeviceOperation.h"
-#include "schema/Array.h"
-#include "schema/ArrayController.h"
-#include "schema/DriveCage.h"
-#include "schema/DriveMap.h"
-#include "schema/LogicalDrive.h"
-#include "schema/PhysicalDrive.h"
-#include "schema/StorageEnclosure.h"
+#include "schema/logical/Array.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/enclosures/DriveCage.h"
+#include "schema/drivemaps/DriveMap.h"
+#include "schema/logical/LogicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
+#include "schema/enclosures/StorageEnclosure.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/drives/MNPStatisticsCommands.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/WireBytes.h"
 
 #include <cstring>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/operations/DeviceOperation.h"
-#include "schema/SEP.h"
+#include "schema/enclosures/SEP.h"
 
 #include <cstdint>
 #include <string>

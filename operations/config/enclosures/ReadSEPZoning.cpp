@@ -2,7 +2,7 @@
 
 #include "operations/config/enclosures/SEPSupportFilter.h"
 #include "operations/config/enclosures/SEPZoningVocabulary.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/scsi/EnclosureCommands.h"
 
 namespace Operations {

@@ -6,7 +6,7 @@
 
 #include "common/containers/SharedPtr.h"
 #include "core/filters/Filter.h"
-#include "schema/SEP.h"
+#include "schema/enclosures/SEP.h"
 
 namespace Operations {
 

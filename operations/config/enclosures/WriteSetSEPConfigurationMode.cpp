@@ -4,7 +4,7 @@
 #include "operations/config/enclosures/SEPConfigurationModeVocabulary.h"
 #include "operations/config/enclosures/SEPSupportFilter.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/scsi/EnclosureCommands.h"
 
 

@@ -1,7 +1,7 @@
 #include "operations/config/erase/EraseFilters.h"
 
 #include "core/associations/DeviceAssociation.h"
-#include "schema/FilterControllerStatus.h"
+#include "schema/filters/FilterControllerStatus.h"
 
 #include <string>
 

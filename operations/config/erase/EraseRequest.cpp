@@ -1,9 +1,9 @@
 #include "operations/config/erase/EraseRequest.h"
 
 #include "core/module/KAVUModVocabulary.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/LogicalDrive.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/logical/LogicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 #include "transport/bmic/BMICDevice.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/operations/DeviceOperation.h"
-#include "schema/LogicalDrive.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/logical/LogicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 
 #include <string>
 

@@ -14,8 +14,8 @@
 
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/operations/DeviceOperation.h"
-#include "schema/LogicalDrive.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/logical/LogicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "operations/config/logical/LogicalDriveHostVisibility.h"
 
 #include "core/module/KAVUModVocabulary.h"
-#include "schema/BusRescanPolicy.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/controllers/BusRescanPolicy.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BMICDevice.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/commands/CommandTransports.h"

@@ -10,8 +10,8 @@
 
 #include "common/containers/CopyPtr.h"
 #include "core/operations/OperationReturn.h"
-#include "schema/LogicalDrive.h"
-#include "schema/LogicalDriveRecords.h"
+#include "schema/logical/LogicalDrive.h"
+#include "schema/logical/LogicalDriveRecords.h"
 #include "transport/WireBytes.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "operations/config/logical/LogicalDriveLabel.h"
 
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 

@@ -3,7 +3,7 @@
 // is about to invalidate and an undo can check what it put back.
 #pragma once
 
-#include "schema/LogicalDrive.h"
+#include "schema/logical/LogicalDrive.h"
 
 namespace VolumePartitionProbe {
 

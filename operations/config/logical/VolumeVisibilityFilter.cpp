@@ -1,11 +1,11 @@
 #include "operations/config/logical/VolumeVisibilityFilter.h"
 
 #include "core/module/KAVUModVocabulary.h"
-#include "schema/ControllerFinders.h"
-#include "schema/FilterChain.h"
-#include "schema/FilterControllerStatus.h"
-#include "schema/LogicalDriveCreationFilters.h"
-#include "schema/LogicalDriveDeletionFilters.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/filters/FilterChain.h"
+#include "schema/filters/FilterControllerStatus.h"
+#include "schema/filters/LogicalDriveCreationFilters.h"
+#include "schema/filters/LogicalDriveDeletionFilters.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <string>

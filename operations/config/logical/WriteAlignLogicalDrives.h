@@ -8,7 +8,7 @@
 
 #include "core/operations/DeviceOperation.h"
 #include "core/filters/Filter.h"
-#include "schema/Array.h"
+#include "schema/logical/Array.h"
 
 #include <string>
 

@@ -18,9 +18,9 @@
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/operations/DeviceOperation.h"
 #include "operations/config/module/ConfigCommand.h"
-#include "schema/Array.h"
-#include "schema/LogicalDriveRecords.h"
-#include "schema/SetSSDCacheConfigCreate.h"
+#include "schema/logical/Array.h"
+#include "schema/logical/LogicalDriveRecords.h"
+#include "schema/logical/SetSSDCacheConfigCreate.h"
 
 #include <cstdint>
 #include <string>

@@ -13,11 +13,11 @@
 #include "operations/config/logical/VolumePartitionProbe.h"
 #include "operations/config/arrays/WriteSetSpareMode.h"
 #include "operations/discovery/WriteStorageReenumerate.h"
-#include "schema/Array.h"
-#include "schema/ArrayController.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/LogicalDriveDeletionFilters.h"
+#include "schema/logical/Array.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/filters/LogicalDriveDeletionFilters.h"
 
 #include <utility>
 

@@ -18,7 +18,7 @@
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/operations/DeviceOperation.h"
 #include "operations/config/module/ConfigCommand.h"
-#include "schema/LogicalDrive.h"
+#include "schema/logical/LogicalDrive.h"
 
 #include <cstdint>
 #include <string>

@@ -9,9 +9,9 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/plans/LogicalDriveTransformation.h"
 #include "operations/config/plans/VirtualArray.h"
-#include "schema/Array.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/logical/Array.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/operations/DeviceOperation.h"
-#include "schema/LogicalDrive.h"
+#include "schema/logical/LogicalDrive.h"
 
 #include <string>
 

@@ -8,12 +8,12 @@
 #include "operations/config/controller/ControllerParameterArguments.h"
 #include "operations/config/controller/FilterConfiguredController.h"
 #include "operations/config/plans/ReorderLogicalDrivesBuffer.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/FilterChain.h"
-#include "schema/FilterControllerStatus.h"
-#include "schema/LogicalDriveCreationFilters.h"
-#include "schema/LogicalDriveDeletionFilters.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/filters/FilterChain.h"
+#include "schema/filters/FilterControllerStatus.h"
+#include "schema/filters/LogicalDriveCreationFilters.h"
+#include "schema/filters/LogicalDriveDeletionFilters.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {

@@ -2,16 +2,16 @@
 
 #include "common/text/Conversion.h"
 #include "core/search/DeviceFinder.h"
-#include "schema/DevicesDown.h"
+#include "schema/search/DevicesDown.h"
 #include "core/filters/Filter.h"
 #include "operations/config/controller/BootSelectionVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/info/PolicyCapability.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/FilterControllerStatus.h"
-#include "schema/LogicalDriveRecords.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/filters/FilterControllerStatus.h"
+#include "schema/logical/LogicalDriveRecords.h"
 
 #include <algorithm>
 #include <cctype>

@@ -5,8 +5,8 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/logical/LogicalDriveLabel.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/FilterControllerStatus.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/filters/FilterControllerStatus.h"
 
 namespace Operations {
 

@@ -5,7 +5,7 @@
 
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/operations/DeviceOperation.h"
-#include "schema/LogicalDrive.h"
+#include "schema/logical/LogicalDrive.h"
 
 #include <string>
 

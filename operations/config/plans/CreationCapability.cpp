@@ -14,10 +14,10 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/plans/CreationCapabilityPieces.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/ArrayController.h"
-#include "schema/ControllerFinders.h"
-#include "schema/Encryption.h"
-#include "schema/LogicalDrive.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/encryption/Encryption.h"
+#include "schema/logical/LogicalDrive.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/WriteMoveArray.h"
 #include "operations/config/arrays/WriteShrinkArray.h"
-#include "schema/Array.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DevicesDown.h"
+#include "schema/logical/Array.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/search/DevicesDown.h"
 
 #include <algorithm>
 #include <limits>

@@ -5,7 +5,7 @@
 #include "core/operations/DeviceOperation.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
-#include "schema/DevicesDown.h"
+#include "schema/search/DevicesDown.h"
 
 #include <utility>
 

@@ -6,8 +6,8 @@
 // the locator of an in-place one; no other byte is touched.
 #pragma once
 
-#include "schema/DriveMap.h"
-#include "schema/DriveMapTemplates.h"
+#include "schema/drivemaps/DriveMap.h"
+#include "schema/drivemaps/DriveMapTemplates.h"
 #include "transport/WireBytes.h"
 
 #include <cstddef>

@@ -1,14 +1,14 @@
 #include "operations/config/plans/LogicalDriveTransformation.h"
 
 #include "core/associations/DeviceAssociation.h"
-#include "schema/Array.h"
-#include "schema/ArrayTransformationFilters.h"
-#include "schema/ControllerFinders.h"
-#include "schema/FilterChain.h"
-#include "schema/FilterControllerStatus.h"
-#include "schema/LogicalDriveCreationFilters.h"
-#include "schema/LogicalDriveDeletionFilters.h"
-#include "schema/TransformationFilters.h"
+#include "schema/logical/Array.h"
+#include "schema/filters/ArrayTransformationFilters.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/filters/FilterChain.h"
+#include "schema/filters/FilterControllerStatus.h"
+#include "schema/filters/LogicalDriveCreationFilters.h"
+#include "schema/filters/LogicalDriveDeletionFilters.h"
+#include "schema/filters/TransformationFilters.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "operations/config/plans/MirrorDriveGroups.h"
 
 #include "core/module/KAVUModVocabulary.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/DevicesDown.h"
-#include "schema/LogicalDrive.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/search/DevicesDown.h"
+#include "schema/logical/LogicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/capabilities/Capability.h"
 #include "core/devices/Device.h"
-#include "schema/DriveMap.h"
+#include "schema/drivemaps/DriveMap.h"
 
 #include <cstdint>
 #include <string>

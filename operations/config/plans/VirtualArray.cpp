@@ -7,9 +7,9 @@
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/info/ReadArrayControllerInfo.h"
-#include "schema/Array.h"
-#include "schema/ControllerFinders.h"
-#include "schema/SortPredicate.h"
+#include "schema/logical/Array.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/search/SortPredicate.h"
 #include "transport/bmic/BMICDevice.h"
 
 #include <cstdint>

@@ -11,7 +11,7 @@
 #include "core/devices/Device.h"
 #include "core/operations/OperationReturn.h"
 #include "operations/config/plans/VirtualLogicalDrive.h"
-#include "schema/DriveMap.h"
+#include "schema/drivemaps/DriveMap.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "operations/config/plans/VirtualArray.h"
 
 #include "common/containers/Algorithms.h"
-#include "schema/LogicalDrive.h"
+#include "schema/logical/LogicalDrive.h"
 
 namespace {
 

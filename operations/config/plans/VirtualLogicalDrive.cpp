@@ -3,8 +3,8 @@
 #include "common/text/Conversion.h"
 #include "common/streams/DebugLogger.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "schema/ControllerFinders.h"
-#include "schema/LogicalDrive.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/logical/LogicalDrive.h"
 #include "transport/bmic/BMICDevice.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "common/containers/CopyPtr.h"
 #include "common/containers/SharedPtr.h"
 #include "core/devices/Device.h"
-#include "schema/DriveMap.h"
-#include "schema/LogicalDriveRecords.h"
+#include "schema/drivemaps/DriveMap.h"
+#include "schema/logical/LogicalDriveRecords.h"
 
 #include <string>
 

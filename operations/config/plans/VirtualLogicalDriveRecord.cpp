@@ -7,7 +7,7 @@
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/plans/LogicalDriveMapField.h"
-#include "schema/LogicalDrive.h"
+#include "schema/logical/LogicalDrive.h"
 #include "transport/bmic/BMICDevice.h"
 #include "transport/WireBytes.h"
 

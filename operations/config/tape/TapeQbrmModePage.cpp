@@ -1,6 +1,6 @@
 #include "operations/config/tape/TapeQbrmModePage.h"
 
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/commands/CommandTransports.h"
 #include "transport/scsi/ScsiCommandRecords.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/operations/DeviceOperation.h"
-#include "schema/TapeDrive.h"
+#include "schema/drives/TapeDrive.h"
 
 #include <string>
 

@@ -11,7 +11,7 @@
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/decoders/SenseDecoding.h"
 #include "operations/diagnostics/decoders/SenseEnrichment.h"
-#include "schema/SEP.h"
+#include "schema/enclosures/SEP.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/BusParametersLayout.h"
 #include "transport/records/IdentifyControllerLayout.h"

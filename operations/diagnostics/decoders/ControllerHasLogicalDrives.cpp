@@ -1,8 +1,8 @@
 #include "operations/diagnostics/decoders/ControllerHasLogicalDrives.h"
 
 #include "common/text/Conversion.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/ControllerFinders.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/search/ControllerFinders.h"
 
 namespace Operations {
 

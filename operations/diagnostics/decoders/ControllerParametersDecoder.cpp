@@ -8,7 +8,7 @@
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/decoders/SenseDecoding.h"
 #include "operations/diagnostics/decoders/SenseEnrichment.h"
-#include "schema/ArrayController.h"
+#include "schema/controllers/ArrayController.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 // DriveMapTemplateBase, sized by the controller's drive count.
 #pragma once
 
-#include "schema/DriveMapTemplates.h"
-#include "schema/LogicalDriveDriveMapTemplate2.h"
+#include "schema/drivemaps/DriveMapTemplates.h"
+#include "schema/drivemaps/LogicalDriveDriveMapTemplate2.h"
 #include "transport/records/BusParametersLayout.h"
 
 namespace DiagnosticDriveFields {

@@ -2,8 +2,8 @@
 
 #include "core/attributes/Attribute.h"
 #include "core/search/DeviceFinder.h"
-#include "schema/ArrayController.h"
-#include "schema/ArrayControllerVocabulary.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
 
 namespace Operations {
 

@@ -3,7 +3,7 @@
 #include "common/containers/CopyPtr.h"
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
 #include "operations/info/ReadArrayControllerInfo.h"
-#include "schema/ArrayController.h"
+#include "schema/controllers/ArrayController.h"
 
 #include <string>
 

@@ -11,8 +11,8 @@
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/decoders/SenseDecoding.h"
 #include "operations/diagnostics/decoders/SenseEnrichment.h"
-#include "schema/ArrayController.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/drives/PhysicalDrive.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 

@@ -5,7 +5,7 @@
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/decoders/SenseDecoding.h"
 #include "operations/diagnostics/layouts/TypeProxy.h"
-#include "schema/ArrayControllerVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // protection, assignment-map and logical-unit cache members.
 #include "operations/diagnostics/decoders/LogicalDriveSteps.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
-#include "schema/Array.h"
-#include "schema/LogicalDrive.h"
+#include "schema/logical/Array.h"
+#include "schema/logical/LogicalDrive.h"
 
 #include <string>
 

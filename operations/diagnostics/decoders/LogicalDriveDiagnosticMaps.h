@@ -18,7 +18,7 @@
 // inside the response, and read the offset fields named here directly.
 #pragma once
 
-#include "schema/DriveMapTemplates.h"
+#include "schema/drivemaps/DriveMapTemplates.h"
 
 #include <cstddef>
 

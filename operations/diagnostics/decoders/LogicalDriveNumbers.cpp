@@ -1,8 +1,8 @@
 #include "operations/diagnostics/decoders/LogicalDriveNumbers.h"
 
 #include "core/devices/Device.h"
-#include "schema/ControllerFinders.h"
-#include "schema/LogicalDriveVocabulary.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/logical/LogicalDriveVocabulary.h"
 
 #include <string>
 

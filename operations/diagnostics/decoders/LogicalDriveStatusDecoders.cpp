@@ -7,7 +7,7 @@
 #include "operations/diagnostics/decoders/LogicalDriveDiagnosticMaps.h"
 #include "operations/diagnostics/decoders/LogicalDriveSteps.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
-#include "schema/LogicalDrive.h"
+#include "schema/logical/LogicalDrive.h"
 #include "transport/records/LogicalDriveStatusFields.h"
 
 #include <string>

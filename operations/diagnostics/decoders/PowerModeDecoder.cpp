@@ -4,7 +4,7 @@
 #include "operations/diagnostics/layouts/DecoderTable.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/decoders/SenseDecoding.h"
-#include "schema/ArrayControllerVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
 #include "transport/bmic/BmicSenseRecords.h"
 
 namespace Operations {

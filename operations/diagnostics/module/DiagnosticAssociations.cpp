@@ -3,10 +3,10 @@
 #include "common/text/Conversion.h"
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/ControllerFinders.h"
-#include "schema/LogicalDriveVocabulary.h"
-#include "schema/PhysicalDriveVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/logical/LogicalDriveVocabulary.h"
+#include "schema/drives/PhysicalDriveVocabulary.h"
 
 namespace Kavu = Interface::KAVUMod::Device;
 namespace Ctl = Interface::StorageMod::ArrayController;

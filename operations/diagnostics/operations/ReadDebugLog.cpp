@@ -4,8 +4,8 @@
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "operations/diagnostics/operations/SenseDebugLogInfo.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/WireBytes.h"
 
 #include <algorithm>

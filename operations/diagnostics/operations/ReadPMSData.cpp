@@ -9,7 +9,7 @@
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "operations/diagnostics/operations/SamplePMSData.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 
 namespace Operations {
 

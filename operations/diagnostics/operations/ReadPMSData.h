@@ -11,7 +11,7 @@
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/operations/DeviceOperation.h"
 #include "operations/diagnostics/decoders/PmsSample.h"
-#include "schema/ArrayController.h"
+#include "schema/controllers/ArrayController.h"
 
 #include <cstdint>
 #include <string>

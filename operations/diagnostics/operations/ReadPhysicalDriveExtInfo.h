@@ -7,8 +7,8 @@
 #pragma once
 
 #include "core/operations/DeviceOperation.h"
-#include "schema/NonBrisnelPhysicalDrive.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/drives/NonBrisnelPhysicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 #include "transport/commands/CommandTransports.h"
 
 #include <cstdint>

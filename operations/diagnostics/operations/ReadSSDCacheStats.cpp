@@ -4,8 +4,8 @@
 #include "core/attributes/AttributePublisher.h"
 #include "core/filters/Filter.h"
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicSenseRecords.h"
 #include "transport/WireBytes.h"
 

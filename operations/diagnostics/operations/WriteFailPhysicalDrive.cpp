@@ -1,7 +1,7 @@
 #include "operations/diagnostics/operations/WriteFailPhysicalDrive.h"
 
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 

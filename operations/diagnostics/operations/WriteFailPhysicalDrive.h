@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/operations/DeviceOperation.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/operations/DeviceOperation.h"
-#include "schema/ArrayController.h"
+#include "schema/controllers/ArrayController.h"
 
 #include <string>
 

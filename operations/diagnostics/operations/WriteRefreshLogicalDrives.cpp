@@ -5,9 +5,9 @@
 #include "core/search/DeviceFinder.h"
 #include "core/filters/Filter.h"
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/LogicalDriveRecords.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/logical/LogicalDriveRecords.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 #include <cstdint>

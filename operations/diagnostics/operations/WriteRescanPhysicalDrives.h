@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/operations/DeviceOperation.h"
-#include "schema/ArrayController.h"
+#include "schema/controllers/ArrayController.h"
 #include "transport/bmic/BMICDevice.h"
 
 #include <string>

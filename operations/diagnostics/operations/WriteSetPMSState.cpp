@@ -4,8 +4,8 @@
 #include "operations/diagnostics/decoders/ControllerHasLogicalDrives.h"
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {

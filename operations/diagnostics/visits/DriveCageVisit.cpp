@@ -1,7 +1,7 @@
 // The diagnostic data of a drive cage: the controller's bus parameters of
 // the location where discovery found it.
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
-#include "schema/DriveCageVocabulary.h"
+#include "schema/enclosures/DriveCageVocabulary.h"
 
 namespace Operations {
 

@@ -1,7 +1,7 @@
 // The diagnostic data of a SAS expander behind an array controller: the
 // controller's identify reply for the expander's BMIC index.
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
-#include "schema/ExpanderVocabulary.h"
+#include "schema/enclosures/ExpanderVocabulary.h"
 
 namespace Operations {
 

@@ -4,7 +4,7 @@
 #include "operations/diagnostics/module/AttributeMembers.h"
 #include "operations/diagnostics/module/DiagnosticNodes.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
-#include "schema/ExternalArrayControllerVocabulary.h"
+#include "schema/controllers/ExternalArrayControllerVocabulary.h"
 
 namespace Operations {
 

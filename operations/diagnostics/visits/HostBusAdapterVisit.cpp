@@ -3,7 +3,7 @@
 #include "operations/diagnostics/module/AttributeMembers.h"
 #include "operations/diagnostics/module/DiagnosticNodes.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
-#include "schema/HostBusAdapterVocabulary.h"
+#include "schema/controllers/HostBusAdapterVocabulary.h"
 
 namespace Operations {
 

@@ -12,10 +12,10 @@
 #include "operations/diagnostics/decoders/LogicalDriveDecoders.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/decoders/SenseDecoding.h"
-#include "schema/ArrayController.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/ControllerFinders.h"
-#include "schema/LogicalDriveVocabulary.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/logical/LogicalDriveVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 #include <string>

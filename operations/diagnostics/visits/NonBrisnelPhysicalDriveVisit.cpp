@@ -5,7 +5,7 @@
 #include "operations/diagnostics/module/AttributeMembers.h"
 #include "operations/diagnostics/module/DiagnosticNodes.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
-#include "schema/NonBrisnelPhysicalDriveVocabulary.h"
+#include "schema/drives/NonBrisnelPhysicalDriveVocabulary.h"
 
 #include <cstring>
 

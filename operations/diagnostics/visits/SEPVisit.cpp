@@ -7,7 +7,7 @@
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "operations/diagnostics/module/DiagnosticNodes.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
-#include "schema/SEPVocabulary.h"
+#include "schema/enclosures/SEPVocabulary.h"
 
 namespace Operations {
 

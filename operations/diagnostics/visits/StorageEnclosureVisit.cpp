@@ -10,8 +10,8 @@
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "operations/discovery/EnclosureProductNames.h"
 #include "operations/discovery/SepUtils.h"
-#include "schema/SEPVocabulary.h"
-#include "schema/StorageEnclosureVocabulary.h"
+#include "schema/enclosures/SEPVocabulary.h"
+#include "schema/enclosures/StorageEnclosureVocabulary.h"
 
 namespace Operations {
 

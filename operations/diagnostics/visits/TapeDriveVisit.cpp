@@ -5,9 +5,9 @@
 // drive's own unit serial number and identification pages.
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/decoders/SenseDecoding.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/ControllerFinders.h"
-#include "schema/TapeDriveVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/drives/TapeDriveVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "core/devices/Device.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/FilterChain.h"
-#include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
-#include "schema/FilterEncryptionStatus.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/filters/FilterChain.h"
+#include "schema/encryption/FilterEncryptionCheckControllerOneButtonMode.h"
+#include "schema/encryption/FilterEncryptionStatus.h"
 
 namespace Operations {
 namespace BootPasswordState {

@@ -1,6 +1,6 @@
 #include "operations/encryption/common/EncryptionRoleFlags.h"
 
-#include "schema/Encryption.h"
+#include "schema/encryption/Encryption.h"
 
 #include <cstring>
 

@@ -2,9 +2,9 @@
 
 #include "core/filters/Filter.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "schema/Encryption.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/EncryptionLogin.h"
+#include "schema/encryption/Encryption.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/encryption/EncryptionLogin.h"
 #include "core/filters/FilterRefusal.h"
 
 namespace Operations {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/operations/OperationReturn.h"
-#include "schema/Encryption.h"
+#include "schema/encryption/Encryption.h"
 
 namespace Operations {
 

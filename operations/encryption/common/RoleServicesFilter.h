@@ -8,7 +8,7 @@
 #include "common/containers/SharedPtr.h"
 #include "core/devices/Device.h"
 #include "core/filters/FilterReturn.h"
-#include "schema/Encryption.h"
+#include "schema/encryption/Encryption.h"
 
 namespace Operations {
 namespace RoleServices {

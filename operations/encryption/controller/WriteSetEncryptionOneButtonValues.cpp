@@ -5,7 +5,7 @@
 #include "operations/encryption/controller/WriteSetEncryptionOneButtonSetup.h"
 
 #include "platform/Kernel.h"
-#include "schema/Encryption.h"
+#include "schema/encryption/Encryption.h"
 
 namespace Operations {
 

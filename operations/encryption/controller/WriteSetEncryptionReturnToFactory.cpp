@@ -8,11 +8,11 @@
 #include "operations/encryption/common/EncryptionOperationVocabulary.h"
 #include "operations/encryption/common/EncryptionSetupVocabulary.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/Encryption.h"
-#include "schema/EncryptionLogin.h"
-#include "schema/FilterChain.h"
-#include "schema/FilterEncryptionStatus.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/encryption/Encryption.h"
+#include "schema/encryption/EncryptionLogin.h"
+#include "schema/filters/FilterChain.h"
+#include "schema/encryption/FilterEncryptionStatus.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 namespace Operations {

@@ -8,10 +8,10 @@
 #include "operations/encryption/common/EncryptionCapability.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/ArrayController.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/Encryption.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/encryption/Encryption.h"
 
 #include <vector>
 

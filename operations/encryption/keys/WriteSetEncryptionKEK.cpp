@@ -6,12 +6,12 @@
 #include "operations/encryption/common/EncryptionCapability.h"
 #include "operations/encryption/common/EncryptionOperationVocabulary.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"
-#include "schema/ControllerFinders.h"
-#include "schema/Encryption.h"
-#include "schema/FilterChain.h"
-#include "schema/FilterEncryptionCheckControllerLockout.h"
-#include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
-#include "schema/FilterEncryptionStatus.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/encryption/Encryption.h"
+#include "schema/filters/FilterChain.h"
+#include "schema/encryption/FilterEncryptionCheckControllerLockout.h"
+#include "schema/encryption/FilterEncryptionCheckControllerOneButtonMode.h"
+#include "schema/encryption/FilterEncryptionStatus.h"
 
 namespace Operations {
 

@@ -9,12 +9,12 @@
 #include "operations/encryption/common/EncryptionVisitChecks.h"
 #include "operations/encryption/common/OneButtonSetupVocabulary.h"
 #include "operations/encryption/controller/WriteSetEncryptionOneButtonSetup.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/Encryption.h"
-#include "schema/FilterChain.h"
-#include "schema/FilterEncryptionCheckControllerLockout.h"
-#include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
-#include "schema/FilterEncryptionStatus.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/encryption/Encryption.h"
+#include "schema/filters/FilterChain.h"
+#include "schema/encryption/FilterEncryptionCheckControllerLockout.h"
+#include "schema/encryption/FilterEncryptionCheckControllerOneButtonMode.h"
+#include "schema/encryption/FilterEncryptionStatus.h"
 
 namespace Operations {
 

@@ -11,8 +11,8 @@
 #include "operations/encryption/common/OneButtonSetupVocabulary.h"
 #include "operations/encryption/controller/WriteSetEncryptionOneButtonSetup.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/Encryption.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/encryption/Encryption.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 namespace Operations {

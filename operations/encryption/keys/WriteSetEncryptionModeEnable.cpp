@@ -6,12 +6,12 @@
 #include "operations/encryption/volumes/EncryptionLogicalDriveScan.h"
 #include "operations/encryption/common/EncryptionOperationVocabulary.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/Encryption.h"
-#include "schema/FilterChain.h"
-#include "schema/FilterEncryptionCheckControllerLockout.h"
-#include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
-#include "schema/FilterEncryptionStatus.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/encryption/Encryption.h"
+#include "schema/filters/FilterChain.h"
+#include "schema/encryption/FilterEncryptionCheckControllerLockout.h"
+#include "schema/encryption/FilterEncryptionCheckControllerOneButtonMode.h"
+#include "schema/encryption/FilterEncryptionStatus.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <initializer_list>

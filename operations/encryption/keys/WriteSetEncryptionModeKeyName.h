@@ -6,7 +6,7 @@
 
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/operations/DeviceOperation.h"
-#include "schema/ArrayController.h"
+#include "schema/controllers/ArrayController.h"
 
 #include <string>
 

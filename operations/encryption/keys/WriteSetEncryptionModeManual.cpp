@@ -7,10 +7,10 @@
 #include "operations/encryption/common/EncryptionRoleVocabulary.h"
 #include "operations/encryption/common/EncryptionSetupVocabulary.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/Encryption.h"
-#include "schema/EncryptionLogin.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/encryption/Encryption.h"
+#include "schema/encryption/EncryptionLogin.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 namespace Operations {

@@ -5,11 +5,11 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/Encryption.h"
-#include "schema/FilterChain.h"
-#include "schema/FilterEncryptionCheckControllerLockout.h"
-#include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
-#include "schema/FilterEncryptionStatus.h"
+#include "schema/encryption/Encryption.h"
+#include "schema/filters/FilterChain.h"
+#include "schema/encryption/FilterEncryptionCheckControllerLockout.h"
+#include "schema/encryption/FilterEncryptionCheckControllerOneButtonMode.h"
+#include "schema/encryption/FilterEncryptionStatus.h"
 
 namespace Operations {
 

@@ -8,8 +8,8 @@
 #include "operations/encryption/common/EncryptionCapability.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/Encryption.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/encryption/Encryption.h"
 
 #include <vector>
 

@@ -5,10 +5,10 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/common/EncryptionOperationVocabulary.h"
-#include "schema/Encryption.h"
-#include "schema/FilterChain.h"
-#include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
-#include "schema/FilterEncryptionStatus.h"
+#include "schema/encryption/Encryption.h"
+#include "schema/filters/FilterChain.h"
+#include "schema/encryption/FilterEncryptionCheckControllerOneButtonMode.h"
+#include "schema/encryption/FilterEncryptionStatus.h"
 
 namespace Operations {
 

@@ -7,14 +7,14 @@
 #include "operations/encryption/common/EncryptionRoleVocabulary.h"
 #include "operations/encryption/common/EncryptionSetupVocabulary.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/Encryption.h"
-#include "schema/EncryptionLogin.h"
-#include "schema/FilterChain.h"
-#include "schema/FilterEncryptionCheckControllerLockout.h"
-#include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
-#include "schema/FilterEncryptionStatus.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/encryption/Encryption.h"
+#include "schema/encryption/EncryptionLogin.h"
+#include "schema/filters/FilterChain.h"
+#include "schema/encryption/FilterEncryptionCheckControllerLockout.h"
+#include "schema/encryption/FilterEncryptionCheckControllerOneButtonMode.h"
+#include "schema/encryption/FilterEncryptionStatus.h"
 
 namespace Operations {
 

@@ -6,9 +6,9 @@
 #include "operations/encryption/common/EncryptionOperationVocabulary.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/Encryption.h"
-#include "schema/FilterChain.h"
-#include "schema/FilterEncryptionCheckControllerLockout.h"
+#include "schema/encryption/Encryption.h"
+#include "schema/filters/FilterChain.h"
+#include "schema/encryption/FilterEncryptionCheckControllerLockout.h"
 
 namespace Operations {
 

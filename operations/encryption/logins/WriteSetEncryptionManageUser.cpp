@@ -9,8 +9,8 @@
 #include "operations/encryption/common/EncryptionVisitChecks.h"
 #include "operations/encryption/common/RoleServicesFilter.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/Encryption.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/encryption/Encryption.h"
 #include "transport/records/EncryptionLayouts.h"
 
 namespace Operations {

@@ -7,11 +7,11 @@
 #include "operations/encryption/common/EncryptionCapability.h"
 #include "operations/encryption/common/EncryptionSetupVocabulary.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/Encryption.h"
-#include "schema/FilterChain.h"
-#include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
-#include "schema/FilterEncryptionStatus.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/encryption/Encryption.h"
+#include "schema/filters/FilterChain.h"
+#include "schema/encryption/FilterEncryptionCheckControllerOneButtonMode.h"
+#include "schema/encryption/FilterEncryptionStatus.h"
 
 #include <algorithm>
 

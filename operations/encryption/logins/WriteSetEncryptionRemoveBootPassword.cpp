@@ -5,8 +5,8 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/common/BootPasswordState.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"
-#include "schema/Encryption.h"
-#include "schema/FilterChain.h"
+#include "schema/encryption/Encryption.h"
+#include "schema/filters/FilterChain.h"
 
 namespace Operations {
 

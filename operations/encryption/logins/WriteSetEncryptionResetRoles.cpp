@@ -5,7 +5,7 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"
 #include "operations/encryption/common/RoleServicesFilter.h"
-#include "schema/Encryption.h"
+#include "schema/encryption/Encryption.h"
 
 namespace Operations {
 

@@ -1,6 +1,6 @@
 #include "operations/encryption/volumes/EncryptionLogicalDriveScan.h"
 
-#include "schema/ControllerFinders.h"
+#include "schema/search/ControllerFinders.h"
 
 namespace Operations {
 

@@ -1,6 +1,6 @@
 #include "operations/encryption/volumes/EncryptionUnitLogin.h"
 
-#include "schema/EncryptionLogin.h"
+#include "schema/encryption/EncryptionLogin.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 
 #include "core/operations/DeviceOperation.h"
 #include "core/operations/OperationReturn.h"
-#include "schema/Encryption.h"
+#include "schema/encryption/Encryption.h"
 
 namespace Operations {
 namespace EncryptionUnitLogin {

@@ -2,9 +2,9 @@
 
 #include "operations/encryption/volumes/EncryptionUnitLogin.h"
 #include "operations/encryption/volumes/EncryptionUnitSteps.h"
-#include "schema/ArrayController.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/EncryptionLogin.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/encryption/EncryptionLogin.h"
 #include "core/filters/FilterRefusal.h"
 
 #include <vector>

@@ -9,7 +9,7 @@
 #include "core/operations/DeviceOperation.h"
 #include "core/filters/FilterReturn.h"
 #include "core/operations/OperationReturn.h"
-#include "schema/Encryption.h"
+#include "schema/encryption/Encryption.h"
 
 #include <functional>
 

@@ -1,10 +1,10 @@
 #include "operations/encryption/volumes/VolatileKeyPhysicalDriveSteps.h"
 
 #include "operations/encryption/volumes/EncryptionUnitSteps.h"
-#include "schema/FilterControllerStatus.h"
-#include "schema/FilterEncryptionCheckControllerLockout.h"
-#include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
-#include "schema/FilterEncryptionStatus.h"
+#include "schema/filters/FilterControllerStatus.h"
+#include "schema/encryption/FilterEncryptionCheckControllerLockout.h"
+#include "schema/encryption/FilterEncryptionCheckControllerOneButtonMode.h"
+#include "schema/encryption/FilterEncryptionStatus.h"
 
 namespace Operations {
 

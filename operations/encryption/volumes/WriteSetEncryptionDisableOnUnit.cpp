@@ -6,14 +6,14 @@
 #include "operations/encryption/volumes/EncryptionUnitLogin.h"
 #include "operations/encryption/volumes/EncryptionUnitSteps.h"
 #include "operations/encryption/volumes/EncryptionUnitVisit.h"
-#include "schema/ControllerFinders.h"
-#include "schema/FilterControllerStatus.h"
-#include "schema/FilterEncryptionCheckControllerLockout.h"
-#include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
-#include "schema/FilterEncryptionStatus.h"
-#include "schema/FilterIsCacheVolumeStatusOK.h"
-#include "schema/FilterIsNotBackupSet.h"
-#include "schema/TransformationFilters.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/filters/FilterControllerStatus.h"
+#include "schema/encryption/FilterEncryptionCheckControllerLockout.h"
+#include "schema/encryption/FilterEncryptionCheckControllerOneButtonMode.h"
+#include "schema/encryption/FilterEncryptionStatus.h"
+#include "schema/filters/FilterIsCacheVolumeStatusOK.h"
+#include "schema/filters/FilterIsNotBackupSet.h"
+#include "schema/filters/TransformationFilters.h"
 
 namespace Operations {
 

@@ -8,10 +8,10 @@
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/operations/DeviceOperation.h"
 #include "core/filters/FilterReturn.h"
-#include "schema/Array.h"
-#include "schema/Encryption.h"
-#include "schema/LogicalDrive.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/logical/Array.h"
+#include "schema/encryption/Encryption.h"
+#include "schema/logical/LogicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 
 #include <string>
 

@@ -6,9 +6,9 @@
 #include "operations/encryption/common/EncryptionCapability.h"
 #include "operations/encryption/common/EncryptionRoleVocabulary.h"
 #include "operations/info/PolicyCapability.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/ControllerFinders.h"
-#include "schema/Encryption.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/encryption/Encryption.h"
 #include "core/filters/FilterRefusal.h"
 
 namespace Operations {

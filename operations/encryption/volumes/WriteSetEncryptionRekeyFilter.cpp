@@ -8,15 +8,15 @@
 
 #include "core/devices/Device.h"
 #include "core/filters/Filter.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/ControllerFinders.h"
-#include "schema/FilterChain.h"
-#include "schema/FilterControllerStatus.h"
-#include "schema/FilterEncryptionCheckControllerLockout.h"
-#include "schema/FilterEncryptionStatus.h"
-#include "schema/FilterIsCacheVolumeStatusOK.h"
-#include "schema/FilterIsNotBackupSet.h"
-#include "schema/TransformationFilters.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/filters/FilterChain.h"
+#include "schema/filters/FilterControllerStatus.h"
+#include "schema/encryption/FilterEncryptionCheckControllerLockout.h"
+#include "schema/encryption/FilterEncryptionStatus.h"
+#include "schema/filters/FilterIsCacheVolumeStatusOK.h"
+#include "schema/filters/FilterIsNotBackupSet.h"
+#include "schema/filters/TransformationFilters.h"
 
 #include <utility>
 

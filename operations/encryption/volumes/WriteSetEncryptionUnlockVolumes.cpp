@@ -5,11 +5,11 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/common/EncryptionCapability.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"
-#include "schema/ControllerStatusFilters.h"
-#include "schema/Encryption.h"
-#include "schema/FilterChain.h"
-#include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
-#include "schema/FilterEncryptionStatus.h"
+#include "schema/filters/ControllerStatusFilters.h"
+#include "schema/encryption/Encryption.h"
+#include "schema/filters/FilterChain.h"
+#include "schema/encryption/FilterEncryptionCheckControllerOneButtonMode.h"
+#include "schema/encryption/FilterEncryptionStatus.h"
 #include "core/filters/FilterRefusal.h"
 
 namespace Operations {

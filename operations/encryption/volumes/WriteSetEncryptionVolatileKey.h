@@ -10,8 +10,8 @@
 #include "core/devices/Device.h"
 #include "core/operations/DeviceOperation.h"
 #include "core/filters/FilterReturn.h"
-#include "schema/LogicalDrive.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/logical/LogicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 
 #include <string>
 

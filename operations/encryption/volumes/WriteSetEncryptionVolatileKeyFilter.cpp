@@ -11,14 +11,14 @@
 #include "operations/encryption/volumes/EncryptionUnitSteps.h"
 #include "operations/encryption/volumes/VolatileKeyPhysicalDriveSteps.h"
 #include "operations/encryption/volumes/WriteSetEncryptionDriveOptions.h"
-#include "schema/ControllerFinders.h"
-#include "schema/Encryption.h"
-#include "schema/FilterControllerStatus.h"
-#include "schema/FilterEncryptionCheckControllerLockout.h"
-#include "schema/FilterEncryptionCheckControllerOneButtonMode.h"
-#include "schema/FilterEncryptionCheckPrivilege.h"
-#include "schema/FilterEncryptionStatus.h"
-#include "schema/FilterIsNotBackupSet.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/encryption/Encryption.h"
+#include "schema/filters/FilterControllerStatus.h"
+#include "schema/encryption/FilterEncryptionCheckControllerLockout.h"
+#include "schema/encryption/FilterEncryptionCheckControllerOneButtonMode.h"
+#include "schema/encryption/FilterEncryptionCheckPrivilege.h"
+#include "schema/encryption/FilterEncryptionStatus.h"
+#include "schema/filters/FilterIsNotBackupSet.h"
 
 namespace Operations {
 

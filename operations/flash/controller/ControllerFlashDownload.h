@@ -6,7 +6,7 @@
 #include "core/devices/Device.h"
 #include "core/operations/DeviceOperation.h"
 #include "core/operations/OperationReturn.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 #include <cstdint>

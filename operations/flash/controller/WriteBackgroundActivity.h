@@ -10,9 +10,9 @@
 #pragma once
 
 #include "core/operations/DeviceOperation.h"
-#include "schema/ArrayController.h"
-#include "schema/NonBrisnelPhysicalDrive.h"
-#include "schema/SEP.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/drives/NonBrisnelPhysicalDrive.h"
+#include "schema/enclosures/SEP.h"
 #include "transport/commands/CommandTransports.h"
 
 #include <string>

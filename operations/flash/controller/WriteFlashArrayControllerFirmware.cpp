@@ -7,8 +7,8 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/flash/module/FlashImageArgument.h"
 #include "operations/flash/module/FlashModVocabulary.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 #include <algorithm>

@@ -6,8 +6,8 @@
 #include "operations/flash/controller/ControllerFlashDownload.h"
 #include "operations/flash/module/FlashBufferArguments.h"
 #include "operations/flash/module/FlashModVocabulary.h"
-#include "schema/ArrayController.h"
-#include "schema/ControllerFinders.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/search/ControllerFinders.h"
 
 namespace Operations {
 

@@ -5,7 +5,7 @@
 
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/operations/DeviceOperation.h"
-#include "schema/StorageEnclosure.h"
+#include "schema/enclosures/StorageEnclosure.h"
 
 #include <string>
 

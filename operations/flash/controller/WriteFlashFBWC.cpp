@@ -4,7 +4,7 @@
 #include "operations/flash/controller/ControllerFlashDownload.h"
 #include "operations/flash/module/FlashBufferArguments.h"
 #include "operations/flash/module/FlashModVocabulary.h"
-#include "schema/FilterControllerStatus.h"
+#include "schema/filters/FilterControllerStatus.h"
 
 namespace Operations {
 

@@ -2,9 +2,9 @@
 
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/flash/module/FlashModVocabulary.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/FilterControllerStatus.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/filters/FilterControllerStatus.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 namespace Operations {

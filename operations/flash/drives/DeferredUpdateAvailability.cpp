@@ -1,7 +1,7 @@
 #include "operations/flash/drives/DeferredUpdateAvailability.h"
 
 #include "operations/flash/drives/DriveController.h"
-#include "schema/FilterControllerStatus.h"
+#include "schema/filters/FilterControllerStatus.h"
 
 #include <initializer_list>
 #include <string>

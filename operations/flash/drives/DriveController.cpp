@@ -1,8 +1,8 @@
 #include "operations/flash/drives/DriveController.h"
 
 #include "core/module/KAVUModVocabulary.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/ControllerFinders.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/search/ControllerFinders.h"
 
 namespace Operations {
 

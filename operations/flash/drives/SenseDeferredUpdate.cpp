@@ -7,7 +7,7 @@
 #include "operations/flash/module/FlashBufferArguments.h"
 #include "operations/flash/module/FlashImageArgument.h"
 #include "operations/flash/module/FlashModVocabulary.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 #include <cstring>

@@ -5,7 +5,7 @@
 
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/operations/DeviceOperation.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 
 #include <string>
 

@@ -9,9 +9,9 @@
 #include "operations/flash/module/FlashImageArgument.h"
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "operations/flash/module/WriteBufferLimits.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/FilterControllerStatus.h"
-#include "schema/PhysicalDriveVocabulary.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/filters/FilterControllerStatus.h"
+#include "schema/drives/PhysicalDriveVocabulary.h"
 #include "transport/scsi/FirmwareDownloadCommands.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/operations/DeviceOperation.h"
-#include "schema/TapeDrive.h"
+#include "schema/drives/TapeDrive.h"
 
 #include <string>
 

@@ -9,9 +9,9 @@
 #include "operations/flash/module/FlashProductInfo.h"
 #include "operations/flash/enclosures/SepFlashAvailability.h"
 #include "operations/flash/enclosures/SepIdentity.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/ControllerFinders.h"
-#include "schema/SEPVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/enclosures/SEPVocabulary.h"
 #include "transport/devices/DeviceIterators.h"
 #include "transport/scsi/FirmwareDownloadCommands.h"
 

@@ -5,7 +5,7 @@
 #include "operations/flash/controller/CsmiActivity.h"
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "operations/flash/module/WriteBufferLimits.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/scsi/FirmwareDownloadCommands.h"
 
 namespace Operations {

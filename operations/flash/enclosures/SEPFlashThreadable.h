@@ -17,7 +17,7 @@
 #include "core/attributes/AttributePublisher.h"
 #include "core/devices/Device.h"
 #include "core/operations/OperationReturn.h"
-#include "schema/SEP.h"
+#include "schema/enclosures/SEP.h"
 
 #include <cstdint>
 #include <string>

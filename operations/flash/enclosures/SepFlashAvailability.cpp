@@ -3,9 +3,9 @@
 #include "common/text/Conversion.h"
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/FilterControllerStatus.h"
-#include "schema/HostBusAdapterVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/filters/FilterControllerStatus.h"
+#include "schema/controllers/HostBusAdapterVocabulary.h"
 
 #include <iterator>
 

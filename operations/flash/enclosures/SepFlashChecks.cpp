@@ -2,7 +2,7 @@
 #include "common/text/Conversion.h"
 #include "operations/discovery/SepUtils.h"
 #include "operations/flash/enclosures/WriteFlashSEPFirmware.h"
-#include "schema/SEPVocabulary.h"
+#include "schema/enclosures/SEPVocabulary.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 namespace Operations {

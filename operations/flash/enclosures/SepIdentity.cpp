@@ -1,7 +1,7 @@
 #include "operations/flash/enclosures/SepIdentity.h"
 
 #include "common/text/Conversion.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 #include "transport/WireText.h"
 

@@ -3,16 +3,16 @@
 #include "operations/flash/enclosures/WriteFlashSEPFirmware.h"
 
 #include "core/capabilities/Capability.h"
-#include "schema/DevicesDown.h"
+#include "schema/search/DevicesDown.h"
 #include "core/filters/Filter.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/SepUtils.h"
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "operations/flash/enclosures/SepFlashAvailability.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/ControllerFinders.h"
-#include "schema/HostBusAdapterVocabulary.h"
-#include "schema/SEPVocabulary.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/controllers/HostBusAdapterVocabulary.h"
+#include "schema/enclosures/SEPVocabulary.h"
 
 #include <cstdint>
 

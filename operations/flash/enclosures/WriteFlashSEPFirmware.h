@@ -18,9 +18,9 @@
 #include "core/devices/Device.h"
 #include "core/operations/DeviceOperation.h"
 #include "operations/flash/module/FlashProductInfo.h"
-#include "schema/ArrayController.h"
-#include "schema/HostBusAdapter.h"
-#include "schema/SEP.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/controllers/HostBusAdapter.h"
+#include "schema/enclosures/SEP.h"
 
 #include <string>
 

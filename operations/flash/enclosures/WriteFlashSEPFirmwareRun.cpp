@@ -23,11 +23,11 @@
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "operations/flash/enclosures/ModeEFSEPFlashThreadable.h"
 #include "operations/flash/enclosures/SepFlashAvailability.h"
-#include "schema/ArrayControllerVocabulary.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/SEPVocabulary.h"
-#include "schema/SortPredicate.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/enclosures/SEPVocabulary.h"
+#include "schema/search/SortPredicate.h"
 #include "transport/scsi/EnclosureCommands.h"
 
 #include <memory>

@@ -12,8 +12,8 @@
 #include "operations/flash/enclosures/ModeEFSEPFlashThreadable.h"
 #include "operations/flash/enclosures/SepFlashAvailability.h"
 #include "operations/flash/controller/WriteFlashArrayControllerFirmware.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/devices/DeviceCommandReturn.h"
 
 #include <memory>
 

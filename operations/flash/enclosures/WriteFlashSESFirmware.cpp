@@ -9,9 +9,9 @@
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "operations/flash/enclosures/SepFlashAvailability.h"
 #include "operations/flash/module/WriteBufferLimits.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/SEPVocabulary.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/enclosures/SEPVocabulary.h"
 #include "transport/scsi/FirmwareDownloadCommands.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/operations/DeviceOperation.h"
-#include "schema/SEP.h"
+#include "schema/enclosures/SEP.h"
 
 #include <string>
 

@@ -5,10 +5,10 @@
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "operations/flash/enclosures/SepFlashAvailability.h"
 #include "operations/flash/enclosures/WriteFlashSEPFirmware.h"
-#include "schema/ControllerFinders.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/FilterControllerStatus.h"
-#include "schema/SEPVocabulary.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/filters/FilterControllerStatus.h"
+#include "schema/enclosures/SEPVocabulary.h"
 #include "transport/scsi/FirmwareDownloadCommands.h"
 
 #include <iterator>

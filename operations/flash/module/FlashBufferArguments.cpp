@@ -2,7 +2,7 @@
 
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/flash/module/FlashModVocabulary.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 
 namespace Operations {
 namespace FlashBuffer {

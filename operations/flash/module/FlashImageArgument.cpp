@@ -3,7 +3,7 @@
 #include "common/text/Conversion.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/flash/module/FlashModVocabulary.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 
 namespace Operations {
 namespace FlashImage {

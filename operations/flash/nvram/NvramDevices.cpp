@@ -2,8 +2,8 @@
 
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/flash/module/FlashModVocabulary.h"
-#include "schema/ArrayController.h"
-#include "schema/ArrayControllerVocabulary.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/BusParametersLayout.h"
 #include "transport/WireBytes.h"

@@ -8,8 +8,8 @@
 #include "operations/flash/module/FlashImageArgument.h"
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "operations/flash/nvram/NvramDevices.h"
-#include "schema/DeviceCommandReturn.h"
-#include "schema/FilterControllerStatus.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/filters/FilterControllerStatus.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // or the drive-by-drive deletion, the arrays marked, and the parameter
 // block written back without boot volumes.
 #include "operations/config/controller/WriteClearConfiguration.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "tests/operations/config/DeletionRig.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 

@@ -7,7 +7,7 @@
 #include "core/module/OperationRegistry.h"
 #include "operations/config/arrays/WriteCreateArray.h"
 #include "operations/config/arrays/WriteCreateArrayClone.h"
-#include "schema/ControllerFinders.h"
+#include "schema/search/ControllerFinders.h"
 #include "tests/operations/config/DataDriveRig.h"
 
 #include <gtest/gtest.h>

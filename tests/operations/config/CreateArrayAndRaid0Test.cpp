@@ -7,7 +7,7 @@
 #include "operations/config/arrays/ArrayDriveArguments.h"
 #include "operations/config/arrays/WriteCreateArray.h"
 #include "operations/config/arrays/WriteCreateArrayAndR0.h"
-#include "schema/DevicesDown.h"
+#include "schema/search/DevicesDown.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/config/DataDriveRig.h"
 

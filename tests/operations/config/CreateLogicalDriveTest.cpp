@@ -5,7 +5,7 @@
 // and the refusals made before anything is written.
 #include "tests/operations/config/CreationRig.h"
 
-#include "schema/LogicalDrive.h"
+#include "schema/logical/LogicalDrive.h"
 
 #include <gtest/gtest.h>
 

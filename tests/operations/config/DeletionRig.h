@@ -11,7 +11,7 @@
 #include "core/devices/DeviceFactory.h"
 #include "operations/config/module/CommandManager.h"
 #include "operations/config/logical/WriteDeleteLogicalDrive.h"
-#include "schema/LogicalDrive.h"
+#include "schema/logical/LogicalDrive.h"
 #include "tests/operations/config/CreationRig.h"
 #include "tests/operations/info/ScopedOperations.h"
 #include "tests/sim/SimDisk.h"

@@ -6,7 +6,7 @@
 #include "core/capabilities/Capability.h"
 #include "core/associations/DeviceAssociation.h"
 #include "operations/config/drives/WriteDeviceBlink.h"
-#include "schema/Port.h"
+#include "schema/controllers/Port.h"
 #include "tests/operations/config/ConfigRig.h"
 
 #include <gtest/gtest.h>

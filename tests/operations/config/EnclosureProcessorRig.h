@@ -4,7 +4,7 @@
 // `refuse` is set, and hands each accepted one to `accepted`.
 #pragma once
 
-#include "schema/SEP.h"
+#include "schema/enclosures/SEP.h"
 #include "tests/operations/info/ControllerProfile.h"
 
 #include <functional>

@@ -4,7 +4,7 @@
 // configuration change sent, the sizes it refuses, and its filter.
 #include "operations/config/logical/WriteExtendLogicalDrive.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "schema/BusRescanPolicy.h"
+#include "schema/controllers/BusRescanPolicy.h"
 #include "tests/operations/config/TransformationRig.h"
 
 #include <gtest/gtest.h>

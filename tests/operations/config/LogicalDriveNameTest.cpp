@@ -4,7 +4,7 @@
 #include "operations/config/logical/WriteSetLogicalDriveName.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 #include <gtest/gtest.h>

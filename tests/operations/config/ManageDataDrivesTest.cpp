@@ -4,7 +4,7 @@
 // and each of its five changes saved as the logical drives' new records.
 #include "core/module/OperationRegistry.h"
 #include "operations/config/arrays/WriteManageDataDrives.h"
-#include "schema/DevicesDown.h"
+#include "schema/search/DevicesDown.h"
 #include "tests/operations/config/DataDriveRig.h"
 #include "tests/sim/SimBytes.h"
 

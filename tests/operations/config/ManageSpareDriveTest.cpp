@@ -9,7 +9,7 @@
 #include "operations/config/arrays/WriteManageSpareDrive.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/config/SpareMapBlock.h"
-#include "schema/DriveMapTemplates.h"
+#include "schema/drivemaps/DriveMapTemplates.h"
 #include "tests/sim/SimBytes.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // the argument refusals that send nothing.
 #include "operations/config/logical/WriteMoveLogicalDrive.h"
 #include "core/module/OperationRegistry.h"
-#include "schema/DevicesDown.h"
+#include "schema/search/DevicesDown.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/NamedDrives.h"
 #include "tests/operations/config/SoleChange.h"

@@ -5,7 +5,7 @@
 
 #include "core/devices/Device.h"
 #include "core/operations/OperationReturn.h"
-#include "schema/DevicesDown.h"
+#include "schema/search/DevicesDown.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 

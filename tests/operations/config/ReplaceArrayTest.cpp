@@ -8,7 +8,7 @@
 #include "operations/config/plans/VirtualArray.h"
 #include "operations/config/arrays/FilterCreateArray.h"
 #include "operations/config/arrays/WriteReplaceArray.h"
-#include "schema/DevicesDown.h"
+#include "schema/search/DevicesDown.h"
 #include "tests/operations/config/TransformationRig.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // a controller and to the devices below it.
 #include "core/search/DeviceSearchMemo.h"
 #include "operations/config/controller/FilterConfiguredController.h"
-#include "schema/FilterControllerStatus.h"
+#include "schema/filters/FilterControllerStatus.h"
 #include "tests/operations/config/ConfigRig.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "operations/config/arrays/WriteCreateSplitMirrorBackup.h"
 #include "operations/config/arrays/WriteManageSplitMirrorBackup.h"
 #include "operations/config/arrays/WriteSplitArray.h"
-#include "schema/LogicalDrive.h"
+#include "schema/logical/LogicalDrive.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/config/SpareMapBlock.h"
 #include "transport/bmic/BmicCommandTemplates.h"

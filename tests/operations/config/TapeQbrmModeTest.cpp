@@ -4,7 +4,7 @@
 #include "operations/config/tape/TapeQbrmVocabulary.h"
 #include "operations/config/tape/WriteDisableQBRMMode.h"
 #include "operations/config/tape/WriteEnableQBRMMode.h"
-#include "schema/TapeDrive.h"
+#include "schema/drives/TapeDrive.h"
 #include "tests/operations/config/ModuleStart.h"
 #include "tests/operations/info/ControllerProfile.h"
 #include "tests/sim/SimDisk.h"

@@ -3,9 +3,9 @@
 // non-array adapter with its wear gauge, and a host bus adapter with its
 // adapter type as a display text. Members keep their tables' order,
 // whatever order the attributes came in.
-#include "schema/ExternalArrayController.h"
-#include "schema/HostBusAdapter.h"
-#include "schema/NonBrisnelPhysicalDrive.h"
+#include "schema/controllers/ExternalArrayController.h"
+#include "schema/controllers/HostBusAdapter.h"
+#include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 #include "tests/operations/diagnostics/DeviceVisitRig.h"
 

@@ -3,9 +3,9 @@
 // on the wire, and the enclosure processor's subcomponent versions chosen
 // by its trimmed product id from the families SEP discovery knows.
 #include "operations/discovery/EnclosureProductNames.h"
-#include "schema/DriveCage.h"
-#include "schema/SEP.h"
-#include "schema/StorageEnclosure.h"
+#include "schema/enclosures/DriveCage.h"
+#include "schema/enclosures/SEP.h"
+#include "schema/enclosures/StorageEnclosure.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 #include "tests/operations/diagnostics/DeviceVisitRig.h"
 

@@ -4,7 +4,7 @@
 // identification pages, and its wear gauge from what the read published.
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "operations/info/ReadExtendedInfo.h"
-#include "schema/NonBrisnelPhysicalDrive.h"
+#include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 #include "tests/sim/SgDevice.h"
 #include "tests/sim/SimDisk.h"

@@ -6,7 +6,7 @@
 #include "core/devices/Device.h"
 #include "core/module/OperationRegistry.h"
 #include "operations/diagnostics/module/DiagnosticModule.h"
-#include "schema/ArrayController.h"
+#include "schema/controllers/ArrayController.h"
 
 namespace DiagnosticTest {
 

@@ -5,9 +5,9 @@
 // inquiry through the learned read size and its pages by firmware family.
 #include "core/module/OperationRegistry.h"
 #include "operations/diagnostics/module/DiagnosticModule.h"
-#include "schema/Expander.h"
-#include "schema/SEP.h"
-#include "schema/TapeDrive.h"
+#include "schema/enclosures/Expander.h"
+#include "schema/enclosures/SEP.h"
+#include "schema/drives/TapeDrive.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 #include "tests/operations/diagnostics/DeviceVisitRig.h"
 

@@ -5,7 +5,7 @@
 // otherwise, in the order the reads were sent between the nodes around
 // them.
 #include "operations/diagnostics/decoders/LogicalDriveCommandErrors.h"
-#include "schema/DevicesDown.h"
+#include "schema/search/DevicesDown.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 #include "transport/cache/ConcreteBMICDevice.h"
 

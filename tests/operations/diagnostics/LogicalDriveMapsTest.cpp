@@ -7,7 +7,7 @@
 #include "operations/diagnostics/decoders/LogicalDriveCommandErrors.h"
 #include "operations/diagnostics/decoders/LogicalDriveDiagnosticMaps.h"
 #include "operations/diagnostics/layouts/StructureProxy.h"
-#include "schema/DevicesDown.h"
+#include "schema/search/DevicesDown.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 #include "transport/WireBytes.h"
 

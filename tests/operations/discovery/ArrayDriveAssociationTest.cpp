@@ -1,6 +1,6 @@
 #include "operations/discovery/AssociationArrayPhysicalDrive.h"
 #include "core/search/DeviceSearchMemo.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
 

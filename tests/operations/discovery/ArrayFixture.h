@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/associations/DeviceAssociation.h"
-#include "schema/Array.h"
+#include "schema/logical/Array.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
 

@@ -1,12 +1,12 @@
 #include "core/associations/DeviceAssociation.h"
 #include "core/devices/ModRoot.h"
 #include "operations/discovery/AssociationStorageVolumeDevice.h"
-#include "schema/HostBusAdapter.h"
-#include "schema/LogicalDrive.h"
-#include "schema/NonBrisnelPhysicalDrive.h"
-#include "schema/PhysicalDrive.h"
-#include "schema/RemoteVolume.h"
-#include "schema/StorageVolume.h"
+#include "schema/controllers/HostBusAdapter.h"
+#include "schema/logical/LogicalDrive.h"
+#include "schema/drives/NonBrisnelPhysicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
+#include "schema/volumes/RemoteVolume.h"
+#include "schema/volumes/StorageVolume.h"
 
 #include <gtest/gtest.h>
 

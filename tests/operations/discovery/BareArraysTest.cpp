@@ -1,6 +1,6 @@
 #include "operations/discovery/BareArrays.h"
 
-#include "schema/Array.h"
+#include "schema/logical/Array.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "operations/discovery/DiscoverStorageEnclosure.h"
-#include "schema/HostBusAdapter.h"
-#include "schema/StorageEnclosure.h"
+#include "schema/controllers/HostBusAdapter.h"
+#include "schema/enclosures/StorageEnclosure.h"
 #include "tests/operations/discovery/CsmiMachine.h"
 #include "transport/cache/CommandCache.h"
 #include "transport/devices/DeviceDiscovery.h"

@@ -1,9 +1,9 @@
 #include "operations/discovery/DiscoverArray.h"
 
 #include "core/search/DeviceSearchMemo.h"
-#include "schema/ControllerStatusFilters.h"
-#include "schema/DriveMapTemplates.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/filters/ControllerStatusFilters.h"
+#include "schema/drivemaps/DriveMapTemplates.h"
+#include "schema/drives/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
 #include "transport/handles/DeviceHandle.h"

@@ -1,6 +1,6 @@
 #include "operations/discovery/DiscoverDriveCage.h"
-#include "schema/DriveCage.h"
-#include "schema/StorageEnclosure.h"
+#include "schema/enclosures/DriveCage.h"
+#include "schema/enclosures/StorageEnclosure.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
 

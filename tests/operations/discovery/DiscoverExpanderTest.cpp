@@ -1,9 +1,9 @@
 #include "operations/discovery/DiscoverExpander.h"
 #include "core/operations/OperationContext.h"
 #include "operations/discovery/DiscoverPhy.h"
-#include "schema/Expander.h"
-#include "schema/Phy.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/enclosures/Expander.h"
+#include "schema/enclosures/Phy.h"
+#include "schema/drives/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
 

@@ -1,7 +1,7 @@
 #include "common/text/Conversion.h"
 #include "operations/discovery/DiscoverHostBusAdapter.h"
 #include "operations/discovery/HostBusAdapterNames.h"
-#include "schema/HostBusAdapter.h"
+#include "schema/controllers/HostBusAdapter.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
 #include "transport/cache/CommandCache.h"
 #include "transport/handles/DeviceHandle.h"

@@ -1,6 +1,6 @@
 #include "core/operations/OperationContext.h"
 #include "operations/discovery/DiscoverLogicalDrive.h"
-#include "schema/LogicalDrive.h"
+#include "schema/logical/LogicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "transport/handles/DeviceHandle.h"
 

@@ -1,5 +1,5 @@
 #include "operations/discovery/DiscoverPhysicalDrive.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
 #include "transport/handles/DeviceHandle.h"

@@ -1,5 +1,5 @@
 #include "operations/discovery/DiscoverPorts.h"
-#include "schema/Port.h"
+#include "schema/controllers/Port.h"
 #include "tests/operations/info/ControllerProfile.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "operations/discovery/DiscoverStorageEnclosure.h"
 #include "operations/discovery/EnclosureProductNames.h"
-#include "schema/StorageEnclosure.h"
+#include "schema/enclosures/StorageEnclosure.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
 

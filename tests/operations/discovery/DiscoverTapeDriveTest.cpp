@@ -1,7 +1,7 @@
 #include "operations/discovery/DiscoverTapeDrive.h"
-#include "schema/DriveCage.h"
-#include "schema/DriveMapTemplates.h"
-#include "schema/TapeDrive.h"
+#include "schema/enclosures/DriveCage.h"
+#include "schema/drivemaps/DriveMapTemplates.h"
+#include "schema/drives/TapeDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
 

@@ -5,9 +5,9 @@
 #include "operations/info/WriteAllowedControllerDiscovery.h"
 #include "operations/info/WriteBusRescanType.h"
 #include "operations/info/WriteSetCapabilityMask.h"
-#include "schema/ArrayController.h"
-#include "schema/LogicalDrive.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/logical/LogicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 
 #include <algorithm>
 

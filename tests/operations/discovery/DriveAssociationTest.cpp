@@ -1,6 +1,6 @@
 #include "operations/discovery/AssociationPhysicalDrivePhysicalDrive.h"
 #include "core/filters/Filter.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
 

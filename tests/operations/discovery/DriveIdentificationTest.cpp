@@ -1,5 +1,5 @@
 #include "operations/discovery/DiscoverNonBrisnelPhysicalDrive.h"
-#include "schema/NonBrisnelPhysicalDrive.h"
+#include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "transport/handles/DeviceHandle.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
 #include "tests/sim/FakeSysfs.h"

@@ -3,9 +3,9 @@
 // logical drives and physical drives, a bare array carried over and a box
 // whose drives live under their cage.
 #include "core/devices/ModRoot.h"
-#include "schema/Array.h"
-#include "schema/LogicalDrive.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/logical/Array.h"
+#include "schema/logical/LogicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
 #include "tests/sim/BmicControlNode.h"

@@ -1,4 +1,4 @@
-#include "schema/StorageEnclosure.h"
+#include "schema/enclosures/StorageEnclosure.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/CsmiMachine.h"
 #include "tests/operations/discovery/DiscoveryModule.h"

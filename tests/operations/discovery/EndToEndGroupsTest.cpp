@@ -2,7 +2,7 @@
 // logical drive, an active spare, an external controller and two ports:
 // a re-enumeration from the root builds the groups and every association,
 // in both directions where they are held on both sides.
-#include "schema/PhysicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
 #include "tests/sim/SimDisk.h"

@@ -1,4 +1,4 @@
-#include "schema/DriveCage.h"
+#include "schema/enclosures/DriveCage.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
 #include "tests/sim/SimDisk.h"

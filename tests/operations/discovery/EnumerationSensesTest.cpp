@@ -5,7 +5,7 @@
 #include "operations/discovery/DiscoverPhysicalDrive.h"
 #include "operations/discovery/ControllerAnswerFields.h"
 #include "operations/discovery/LogicalDriveScan.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/sim/CissDevice.h"
 #include "transport/bmic/BMICDevice.h"

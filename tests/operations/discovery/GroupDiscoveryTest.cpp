@@ -1,6 +1,6 @@
-#include "schema/DriveGroup.h"
-#include "schema/MirrorGroup.h"
-#include "schema/ParityGroup.h"
+#include "schema/logical/DriveGroup.h"
+#include "schema/logical/MirrorGroup.h"
+#include "schema/logical/ParityGroup.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
 

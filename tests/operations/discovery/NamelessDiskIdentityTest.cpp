@@ -1,7 +1,7 @@
 // Disks that report neither a world wide name nor a serial number, as a
 // virtual machine's default disks do: each is known by what stays with it,
 // not by its node's name or whether it is mounted.
-#include "schema/NonBrisnelPhysicalDrive.h"
+#include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
 #include "tests/sim/FakeSysfs.h"
 #include "tests/sim/SgDevice.h"

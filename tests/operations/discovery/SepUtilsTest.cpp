@@ -1,7 +1,7 @@
 #include "core/devices/ModRoot.h"
 #include "operations/discovery/EnclosureProductNames.h"
 #include "operations/discovery/SepUtils.h"
-#include "schema/SEP.h"
+#include "schema/enclosures/SEP.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "operations/discovery/DiscoverStorageVolume.h"
-#include "schema/HostBusAdapter.h"
-#include "schema/StorageVolume.h"
+#include "schema/controllers/HostBusAdapter.h"
+#include "schema/volumes/StorageVolume.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
 #include "tests/sim/FakeSysfs.h"
 #include "tests/sim/VolumeMachine.h"

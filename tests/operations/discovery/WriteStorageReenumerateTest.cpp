@@ -1,6 +1,6 @@
 #include "core/capabilities/Capability.h"
 #include "operations/discovery/WriteStorageReenumerate.h"
-#include "schema/Array.h"
+#include "schema/logical/Array.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
 

@@ -8,9 +8,9 @@
 // offline-support and bus-rescan switches are at their start values.
 #pragma once
 
-#include "schema/BusRescanPolicy.h"
-#include "schema/Encryption.h"
-#include "schema/LogicalDrive.h"
+#include "schema/controllers/BusRescanPolicy.h"
+#include "schema/encryption/Encryption.h"
+#include "schema/logical/LogicalDrive.h"
 #include "tests/schema/EncryptionRig.h"
 #include "tests/schema/SchemaTree.h"
 #include "tests/sim/BmicEncryption.h"

@@ -4,7 +4,7 @@
 // and that no generated value leaves the controller's buffers.
 #include "core/capabilities/Capability.h"
 #include "core/filters/Filter.h"
-#include "schema/ArrayController.h"
+#include "schema/controllers/ArrayController.h"
 #include "tests/operations/encryption/OneButtonSetupRig.h"
 
 #include <gtest/gtest.h>

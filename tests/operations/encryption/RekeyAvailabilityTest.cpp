@@ -4,7 +4,7 @@
 #include "operations/encryption/volumes/WriteSetEncryptionRekey.h"
 
 #include "core/filters/Filter.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 #include "tests/operations/encryption/RekeyRig.h"
 
 #include <gtest/gtest.h>

@@ -7,9 +7,9 @@
 #include "operations/encryption/volumes/WriteSetEncryptionRekey.h"
 
 #include "core/capabilities/Capability.h"
-#include "schema/Array.h"
-#include "schema/LogicalDrive.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/logical/Array.h"
+#include "schema/logical/LogicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 #include "tests/operations/encryption/RekeyRig.h"
 
 #include <gtest/gtest.h>

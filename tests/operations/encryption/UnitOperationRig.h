@@ -6,9 +6,9 @@
 // what reached the controller.
 #pragma once
 
-#include "schema/Array.h"
-#include "schema/LogicalDrive.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/logical/Array.h"
+#include "schema/logical/LogicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 #include "tests/operations/encryption/EncryptionOperationRig.h"
 
 #include <map>

@@ -3,7 +3,7 @@
 // processor and a directly reached drive behind a CSMI host bus adapter,
 // the argument refusals, failed commands, the filter and the capability.
 #include "operations/flash/controller/WriteBackgroundActivity.h"
-#include "schema/HostBusAdapter.h"
+#include "schema/controllers/HostBusAdapter.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/sim/CsmiHba.h"

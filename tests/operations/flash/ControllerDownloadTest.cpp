@@ -8,7 +8,7 @@
 #include "operations/flash/controller/WriteFlashBackplanePIC.h"
 #include "operations/flash/drives/WriteFlashDriveTovler.h"
 #include "operations/flash/controller/WriteFlashFBWC.h"
-#include "schema/StorageEnclosure.h"
+#include "schema/enclosures/StorageEnclosure.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/flash/FlashRig.h"
 #include "tests/sim/BmicController.h"

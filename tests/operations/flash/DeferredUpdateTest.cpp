@@ -8,7 +8,7 @@
 #include "core/filters/Filter.h"
 #include "operations/flash/module/FlashModule.h"
 #include "operations/flash/drives/PhysicalDriveWriteDeferredUpdate.h"
-#include "schema/Port.h"
+#include "schema/controllers/Port.h"
 #include "tests/operations/flash/FlashRig.h"
 #include "tests/sim/BmicController.h"
 #include "tests/transport/LogCapture.h"

@@ -7,7 +7,7 @@
 #include "core/operations/DeviceOperation.h"
 #include "core/operations/OperationReturn.h"
 #include "operations/flash/module/FlashImageArgument.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 #include "tests/operations/info/ControllerProfile.h"
 #include "tests/sim/SimDisk.h"
 #include "tests/sim/SimKernel.h"

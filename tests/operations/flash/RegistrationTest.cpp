@@ -4,9 +4,9 @@
 #include "core/devices/Device.h"
 #include "core/module/OperationRegistry.h"
 #include "operations/flash/module/FlashModule.h"
-#include "schema/ArrayController.h"
-#include "schema/PhysicalDrive.h"
-#include "schema/SEP.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/drives/PhysicalDrive.h"
+#include "schema/enclosures/SEP.h"
 #include "transport/commands/SCSIStatus.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // logged after each command, and the filter and capability.
 #include "core/filters/Filter.h"
 #include "operations/flash/drives/WriteFlashTapeDrive.h"
-#include "schema/TapeDrive.h"
+#include "schema/drives/TapeDrive.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/flash/FlashRig.h"
 #include "tests/sim/SimTapeDrive.h"

@@ -7,7 +7,7 @@
 
 #include "tests/operations/info/ControllerProfile.h"
 #include "tests/schema/SchemaTree.h"
-#include "schema/LogicalDriveRecords.h"
+#include "schema/logical/LogicalDriveRecords.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 
 #include <initializer_list>

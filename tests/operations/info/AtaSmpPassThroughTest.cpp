@@ -3,7 +3,7 @@
 // adapter (SMP frames in raw SRBs); the argument forms and their refusals,
 // the register text, the request records given back, and the filters.
 #include "operations/info/AtaSmpPassThrough.h"
-#include "schema/NonBrisnelPhysicalDrive.h"
+#include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "tests/operations/info/PassThroughRig.h"
 #include "tests/sim/AacAdapter.h"
 #include "tests/sim/AacFib.h"

@@ -5,7 +5,7 @@
 #include "operations/info/ReadDeviceLEDInfo.h"
 #include "tests/operations/info/ControllerProfile.h"
 #include "tests/operations/info/ScopedOperations.h"
-#include "schema/HostBusAdapter.h"
+#include "schema/controllers/HostBusAdapter.h"
 #include "tests/sim/PlatformHealthLibrary.h"
 #include "transport/boot/BootRecords.h"
 #include "transport/boot/PlatformVariables.h"

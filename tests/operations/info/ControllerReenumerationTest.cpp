@@ -8,7 +8,7 @@
 #include "operations/discovery/DiscoverPorts.h"
 #include "operations/info/ReadArrayInfo.h"
 #include "operations/info/ReadPhysicalDriveInfo.h"
-#include "schema/Port.h"
+#include "schema/controllers/Port.h"
 #include "tests/operations/info/ArrayRig.h"
 #include "tests/operations/info/ScopedOperations.h"
 #include "tests/sim/BmicControllerProfile.h"

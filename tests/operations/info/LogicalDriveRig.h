@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/operations/OperationContext.h"
-#include "schema/LogicalDriveRecords.h"
+#include "schema/logical/LogicalDriveRecords.h"
 #include "tests/operations/info/ControllerProfile.h"
 #include "tests/sim/SimDisk.h"
 

@@ -6,7 +6,7 @@
 #include "operations/info/ReadDeviceLEDInfo.h"
 #include "operations/info/ReadExtendedInfo.h"
 #include "operations/info/ScsiPassThrough.h"
-#include "schema/NonBrisnelPhysicalDrive.h"
+#include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "tests/operations/info/ControllerProfile.h"
 #include "tests/operations/info/PassThroughRig.h"
 #include "tests/operations/info/ScopedOperations.h"

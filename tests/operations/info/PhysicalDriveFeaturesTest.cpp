@@ -1,6 +1,6 @@
 #include "operations/info/ReadPhysicalDriveInfo.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
-#include "schema/Port.h"
+#include "schema/controllers/Port.h"
 #include "tests/operations/info/DriveRig.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "core/operations/OperationContext.h"
 #include "operations/info/ReadArrayControllerInfo.h"
 #include "operations/info/WriteBusRescanType.h"
-#include "schema/BusRescanPolicy.h"
+#include "schema/controllers/BusRescanPolicy.h"
 #include "tests/operations/info/ControllerProfile.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "core/operations/OperationContext.h"
 #include "operations/info/ReadArrayInfo.h"
-#include "schema/ControllerFinders.h"
+#include "schema/search/ControllerFinders.h"
 #include "tests/operations/info/ArrayRig.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "operations/info/ReadArrayControllerInfo.h"
 #include "operations/info/ReadLogicalDriveInfo.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "tests/operations/info/LogicalDriveRig.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 

@@ -6,8 +6,8 @@
 // devices without the transport.
 #include "operations/info/BmicPassThrough.h"
 #include "operations/info/ScsiPassThrough.h"
-#include "schema/NonBrisnelPhysicalDrive.h"
-#include "schema/Port.h"
+#include "schema/drives/NonBrisnelPhysicalDrive.h"
+#include "schema/controllers/Port.h"
 #include "tests/operations/info/ControllerProfile.h"
 #include "tests/operations/info/PassThroughRig.h"
 #include "transport/bmic/BmicCommandTemplates.h"

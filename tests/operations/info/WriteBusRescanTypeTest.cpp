@@ -1,5 +1,5 @@
 #include "operations/info/WriteBusRescanType.h"
-#include "schema/BusRescanPolicy.h"
+#include "schema/controllers/BusRescanPolicy.h"
 #include "tests/operations/info/PolicyTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorReturnCodes.h"
 #include "core/devices/Device.h"
 #include "core/operations/OperationReturn.h"
-#include "schema/DeviceCommandReturn.h"
+#include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/bmic/BMICDevice.h"
 

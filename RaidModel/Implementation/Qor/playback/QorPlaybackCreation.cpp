@@ -16,7 +16,7 @@
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "RaidModel/Interface/System.h"
 #include "core/devices/Device.h"
-#include "schema/LogicalDrive.h"
+#include "schema/logical/LogicalDrive.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "core/attributes/Attribute.h"
 #include "core/operations/DeviceOperation.h"
 #include "core/operations/OperationReturn.h"
-#include "schema/ArrayController.h"
+#include "schema/controllers/ArrayController.h"
 
 #include <functional>
 #include <map>

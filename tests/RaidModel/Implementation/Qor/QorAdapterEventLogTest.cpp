@@ -3,7 +3,7 @@
 // answers from the simulated BMIC controller.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidLib/VStream.h"
-#include "schema/ArrayController.h"
+#include "schema/controllers/ArrayController.h"
 #include "tests/RaidModel/Implementation/Qor/CissBmicController.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"
 #include "tests/sim/AacEventRecords.h"

@@ -8,7 +8,7 @@
 #include "core/attributes/Attribute.h"
 #include "fsaapi/core/FsaContext.h"
 #include "fsaapi/core/FsaHandleTable.h"
-#include "schema/Expander.h"
+#include "schema/enclosures/Expander.h"
 #include "transport/commands/SMPCommand.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapterChildBuilder.h"

@@ -10,8 +10,8 @@
 #include "RaidModel/Interface/Chunk.h"
 #include "core/capabilities/Capability.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "schema/Array.h"
-#include "schema/LogicalDrive.h"
+#include "schema/logical/Array.h"
+#include "schema/logical/LogicalDrive.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
 

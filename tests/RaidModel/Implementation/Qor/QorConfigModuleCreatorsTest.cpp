@@ -39,10 +39,10 @@
 #include "operations/encryption/logins/WriteSetEncryptionRecoveryParams.h"
 #include "operations/encryption/keys/WriteSetEncryptionForeignLocalKeyImport.h"
 #include "operations/encryption/logins/WriteSetEncryptionControllerPasswordSkip.h"
-#include "schema/Array.h"
-#include "schema/ArrayController.h"
-#include "schema/LogicalDrive.h"
-#include "schema/PhysicalDrive.h"
+#include "schema/logical/Array.h"
+#include "schema/controllers/ArrayController.h"
+#include "schema/logical/LogicalDrive.h"
+#include "schema/drives/PhysicalDrive.h"
 
 #include <gtest/gtest.h>
 

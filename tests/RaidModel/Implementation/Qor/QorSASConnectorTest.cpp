@@ -2,7 +2,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorSASLaneInfo.h"
 #include "RaidModel/Implementation/Qor/physical/QorSASPhy.h"
 #include "core/attributes/Attribute.h"
-#include "schema/Port.h"
+#include "schema/controllers/Port.h"
 #include "tests/sim/SimKernel.h"
 
 #include <gtest/gtest.h>

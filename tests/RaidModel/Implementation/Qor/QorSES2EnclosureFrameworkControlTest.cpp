@@ -6,8 +6,8 @@
 
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Interface/Channel.h"
-#include "schema/SEP.h"
-#include "schema/StorageEnclosure.h"
+#include "schema/enclosures/SEP.h"
+#include "schema/enclosures/StorageEnclosure.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
 #include "tests/sim/ScsiOperationDevice.h"
 

@@ -8,7 +8,7 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorReturnCodes.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "fsaapi/core/FsaHandleTable.h"
-#include "schema/SEP.h"
+#include "schema/enclosures/SEP.h"
 #include "tests/sim/AacDriverTree.h"
 #include "tests/sim/AacLogicalDriveCommands.h"
 #include "tests/sim/AacContainerInfo.h"

@@ -5,7 +5,7 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "core/devices/Device.h"
-#include "schema/LogicalDrive.h"
+#include "schema/logical/LogicalDrive.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
 
 #include <cstdlib>

@@ -2,7 +2,7 @@
 #include "RaidModel/Implementation/Qor/values/QorTextCopies.h"
 #include "core/attributes/Attribute.h"
 #include "core/devices/Device.h"
-#include "schema/Port.h"
+#include "schema/controllers/Port.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,349 @@
+// The role table and the rights it grants, and the commands that change
+// passwords, role rights, the recovery data, the boot password, the
+// firmware lock and the return to the factory state.
+#include "schema/controllers/ArrayController.h"
+#include "schema/encryption/Encryption.h"
+#include "schema/encryption/EncryptionRequest.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+using EncryptionLayout::member;
+namespace Layout = EncryptionLayout;
+using EncryptionRequest::fillLogin;
+using EncryptionRequest::send;
+using EncryptionRequest::Staged;
+
+constexpr unsigned int FallbackUserCount = 2;
+constexpr uint32_t FactoryAction = 1;
+constexpr uint32_t FirmwareLocked = 0;
+constexpr uint32_t FirmwareUnlocked = 1;
+
+constexpr const Layout::Member& RoleCount = member(Layout::RoleAttributes, "dwNumberOfROles");
+constexpr const Layout::Member& FirstRoleValue = member(Layout::RoleAttributes, "bRoleValue0");
+constexpr const Layout::Member& FirstRoleName = member(Layout::RoleAttributes, "bRoleType0");
+constexpr const Layout::Member& FirstRoleCapabilities = member(Layout::RoleAttributes, "dwSupportedDetailField0");
+
+struct CapabilityName {
+    unsigned int bit;
+    const char* attribute;
+};
+
+// The user-capability attribute of every capability bit.
+constexpr CapabilityName CapabilityNames[] = {
+    {Encryption::CAN_SET_TIME, "ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_SET_TIME"},
+    {Encryption::CAN_SET_IKEK, "ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_SET_IKEK"},
+    {Encryption::CAN_SET_SERVER, "ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_SET_SERVER"},
+    {Encryption::CAN_SET_PASSWORD, "ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_SET_PASSWORD"},
+    {Encryption::CAN_SET_MODE, "ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_SET_MODE"},
+    {Encryption::CAN_SET_LOCAL_KEK_CACHE, "ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_SET_LOCAL_KEK_CACHE"},
+    {Encryption::CAN_SET_REKEY, "ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_SET_REKEY"},
+    {Encryption::CAN_SET_FWLOCK, "ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_SET_FWLOCK"},
+    {Encryption::CAN_SET_FACTORYMODE, "ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_SET_FACTORYMODE"},
+    {Encryption::CAN_SET_LOCAL_KEY_PARAMS, "ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_SET_LOCAL_KEY_PARAMS"},
+    {Encryption::CAN_VERIFY_PASSWORD, "ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_VERIFY_PASSWORD"},
+    {Encryption::CAN_SET_RECOVERY_PARAMS, "ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_SET_RECOVERY_PARAMS"},
+    {Encryption::CAN_CHECK_RECOVERY_PARAMS, "ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_CHECK_RECOVERY_PARAMS"},
+    {Encryption::CAN_SET_CHANGE_REMOVE_BOOT_PASSWORD, "ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_SET_CHANGE_REMOVE_BOOT_PASSWORD"},
+    {Encryption::CAN_SUSPEND_RESUME_BOOT_PASSWORD, "ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_SUSPEND_RESUME_BOOT_PASSWORD"},
+    {Encryption::CAN_IMPORT_KEK, "ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_IMPORT_KEK"},
+    {Encryption::CAN_REMOVE_BOOT_PASSWORD, "ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_REMOVE_BOOT_PASSWORD"},
+    {Encryption::CAN_GET_PASSWORD_STATUS, "ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_GET_PASSWORD_STATUS"},
+    {Encryption::CAN_DELEGATE_SERVICE, "ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_DELEGATE_SERVICE"},
+    {Encryption::CAN_CHANGE_CRYPTO_PASSWORD, "ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_CHANGE_CRYPTO_PASSWORD"},
+    {Encryption::CAN_CHANGE_USER_PASSWORD, "ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_CHANGE_USER_PASSWORD"},
+    {Encryption::CAN_RESTORE_DEFAULTS, "ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_RESTORE_DEFAULTS"},
+    {Encryption::CAN_SET_LOCAL_MASTER_KEY_NAME, "ATTR_NAME_ENCRYPTION_USER_CAPS_CAN_SET_LOCAL_MASTER_KEY_NAME"},
+    {Encryption::CAN_SET_DRIVE_FEATURES, nullptr},
+};
+
+// Role table entry `index`'s member like `first`.
+Layout::Member roleEntry(const Layout::Member& first, std::size_t index)
+{
+    Layout::Member entry = first;
+    entry.offset += Layout::RoleEntryBytes * index;
+    return entry;
+}
+
+using RoleTable = std::array<unsigned char, 512>;
+
+uint32_t entryNumber(const RoleTable& table, const Layout::Member& first, std::size_t index)
+{
+    const EncryptionFields fields(const_cast<unsigned char*>(table.data()), table.size());
+    return fields.number(roleEntry(first, index));
+}
+
+// Entry `index` grants one of `capability`'s bits, its role value being
+// `expectedRole` (any value when negative).
+bool entryGrants(const RoleTable& table, std::size_t index, int expectedRole, unsigned int capability)
+{
+    if (expectedRole >= 0 && entryNumber(table, FirstRoleValue, index) != static_cast<uint32_t>(expectedRole))
+        return false;
+    return (capability & entryNumber(table, FirstRoleCapabilities, index)) != 0;
+}
+
+// A readable entry of the role table: below its count and among its ten.
+bool readEntry(Encryption& encryption, unsigned int index, RoleTable& table)
+{
+    Core::OperationReturn own;
+    table = encryption.GetRoles(own);
+    if (!own || index >= Layout::RoleEntries)
+        return false;
+    const EncryptionFields fields(table.data(), table.size());
+    return index < fields.number(RoleCount);
+}
+
+} // namespace
+
+const char* Encryption::CapabilityAttribute(unsigned int capability)
+{
+    for (const CapabilityName& name : CapabilityNames)
+        if (name.bit == capability)
+            return name.attribute;
+    return nullptr;
+}
+
+std::array<unsigned char, 512> Encryption::GetRoles(Core::OperationReturn& result)
+{
+    RoleTable table{};
+    if (!m_pController)
+        return table;
+    SenseEncryptionRoleAttributes sense;
+    BMICDevice& transport = *m_pController;
+    if (DeviceCommandReturn::executeCommand(sense, transport, result))
+        std::memcpy(table.data(), sense.payload.bytes(), std::min(sense.payload.size(), table.size()));
+    return table;
+}
+
+bool Encryption::CanDo(unsigned int capability, eRole role)
+{
+    if (capability == NO_CAPABILITY)
+        return true;
+    Core::OperationReturn own;
+    const RoleTable table = GetRoles(own);
+    if (!own || !m_pController)
+        return false;
+    if (role == CRYPTO_OFFICER)
+        return entryGrants(table, 0, CRYPTO_OFFICER, capability);
+    if (role == USER)
+        return entryGrants(table, 1, USER, capability);
+    return false;
+}
+
+bool Encryption::CanDo(unsigned int capability) { return loginCanDo(capability, false); }
+
+bool Encryption::HeldLoginCanDo(unsigned int capability) { return loginCanDo(capability, true); }
+
+bool Encryption::loginCanDo(unsigned int capability, bool expiredCounts)
+{
+    if (capability == NO_CAPABILITY)
+        return true;
+    Core::OperationReturn own;
+    const RoleTable table = GetRoles(own);
+    if (!own || !m_pController)
+        return false;
+    // A login whose idle time has run out is nobody's.
+    if (!IsLoggedIn() || (!expiredCounts && !CheckTimeoutNotExpired()))
+        return capability == CAN_SET_PASSWORD || entryGrants(table, 2, -1, capability);
+    if (IsLoggedIn(CRYPTO_OFFICER) && entryNumber(table, FirstRoleValue, 0) == CRYPTO_OFFICER)
+        return entryGrants(table, 0, CRYPTO_OFFICER, capability);
+    if (IsLoggedIn(USER))
+        return entryGrants(table, 1, USER, capability);
+    return false;
+}
+
+unsigned int Encryption::GetUserCount()
+{
+    Core::OperationReturn own;
+    RoleTable table = GetRoles(own);
+    if (!own || !m_pController)
+        return FallbackUserCount;
+    return EncryptionFields(table.data(), table.size()).number(RoleCount);
+}
+
+const char* Encryption::GetUserRole(unsigned int index)
+{
+    static char roleName[16];
+    std::memset(roleName, 0, sizeof roleName);
+    RoleTable table;
+    if (!m_pController || !readEntry(*this, index, table))
+        return roleName;
+    const EncryptionFields fields(table.data(), table.size());
+    fields.copyOut(roleEntry(FirstRoleName, index), roleName, sizeof roleName - 1);
+    return roleName;
+}
+
+int Encryption::GetUserID(unsigned int index)
+{
+    RoleTable table;
+    if (!m_pController || !readEntry(*this, index, table))
+        return -1;
+    return static_cast<int>(entryNumber(table, FirstRoleValue, index));
+}
+
+unsigned int Encryption::GetUserCapability(unsigned int index)
+{
+    RoleTable table;
+    if (!m_pController || !readEntry(*this, index, table))
+        return 0;
+    return entryNumber(table, FirstRoleCapabilities, index);
+}
+
+std::string Encryption::GetRecoveryQuestion()
+{
+    if (!m_pController)
+        return std::string();
+    Core::OperationReturn own;
+    SenseEncryptionRecoveryQuestion sense;
+    BMICDevice& transport = *m_pController;
+    if (!DeviceCommandReturn::executeCommand(sense, transport, own) || !own)
+        return std::string();
+    const EncryptionFields answer(sense.payload.bytes(), sense.payload.size());
+    return answer.text(member(Layout::PasswordRecovery, "bQuestion"));
+}
+
+void Encryption::SetPassword(eRole myRole, eRole roleToChange, std::string& newPassword, bool loginAfter,
+                             Core::OperationReturn& result)
+{
+    if (!m_pController)
+        return;
+    Staged<SetControllerEncryptionPassword> request;
+    request.fields.setNumber(member(Layout::Password, "dwMyRole"), static_cast<uint32_t>(myRole));
+    std::array<unsigned char, 16> current{};
+    GetCurrentPassword(current.data());
+    request.fields.setText(member(Layout::Password, "bMyPassword"), current.data(), current.size());
+    Common::wipeBytes(current.data(), current.size());
+    request.fields.setNumber(member(Layout::Password, "dwRoleToChange"), static_cast<uint32_t>(roleToChange));
+    request.fields.setText(member(Layout::Password, "bNewPassword"), newPassword);
+    BMICDevice& transport = *m_pController;
+    send(transport, request, result);
+    if (result && loginAfter)
+        Login(roleToChange, newPassword);
+    ResetLastAccess();
+}
+
+void Encryption::SetRoles(unsigned int newCapabilities, unsigned int roleToModify, Core::OperationReturn& result)
+{
+    if (!m_pController)
+        return;
+    Staged<SetControllerEncryptionRoleServices> request;
+    fillLogin(*this, request.fields, member(Layout::RoleServices, "bPassword"), member(Layout::RoleServices, "dwRole"));
+    request.fields.setNumber(member(Layout::RoleServices, "dwRoleToModify"), roleToModify);
+    request.fields.setNumber(member(Layout::RoleServices, "dwNewCaps"), newCapabilities);
+    BMICDevice& transport = *m_pController;
+    send(transport, request, result);
+    ResetLastAccess();
+}
+
+void Encryption::ResetRoles(Core::OperationReturn& result)
+{
+    if (!m_pController)
+        return;
+    Staged<SetControllerEncryptionRoleServicesReset> request;
+    fillLogin(*this, request.fields, member(Layout::RoleServicesReset, "bPassword"),
+              member(Layout::RoleServicesReset, "dwRole"));
+    BMICDevice& transport = *m_pController;
+    send(transport, request, result);
+    ResetLastAccess();
+}
+
+void Encryption::RecoverPassword(std::string& newPassword, std::string& answer, Core::OperationReturn& result)
+{
+    if (!m_pController)
+        return;
+    Staged<SetControllerEncryptionRecoveryCheck> request;
+    request.fields.setText(member(Layout::RecoveryParamsCheck, "bAnswer"), answer);
+    request.fields.setText(member(Layout::RecoveryParamsCheck, "bNewPassword"), newPassword);
+    BMICDevice& transport = *m_pController;
+    send(transport, request, result);
+    if (result)
+        Login(CRYPTO_OFFICER, newPassword);
+}
+
+void Encryption::SetRecoveryParams(std::string& question, std::string& answer, Core::OperationReturn& result)
+{
+    if (!m_pController)
+        return;
+    Staged<SetControllerEncryptionRecoveryParams> request;
+    fillLogin(*this, request.fields, member(Layout::RecoveryParams, "bPassword"),
+              member(Layout::RecoveryParams, "dwRole"));
+    request.fields.setText(member(Layout::RecoveryParams, "bQuestion"), question);
+    request.fields.setText(member(Layout::RecoveryParams, "bAnswer"), answer);
+    BMICDevice& transport = *m_pController;
+    send(transport, request, result);
+    ResetLastAccess();
+}
+
+void Encryption::SetBootPassword(std::string& bootPassword, Core::OperationReturn& result)
+{
+    if (!m_pController)
+        return;
+    Staged<SetControllerEncryptionSetBootPassword> request;
+    fillLogin(*this, request.fields, member(Layout::BootPassword, "bPassword"), member(Layout::BootPassword, "dwRole"));
+    request.fields.setText(member(Layout::BootPassword, "bBootPassword"), bootPassword);
+    BMICDevice& transport = *m_pController;
+    send(transport, request, result);
+    ResetLastAccess();
+}
+
+namespace {
+
+template <class Command>
+void sendBootPasswordChange(Encryption& encryption, BMICDevice& transport, Core::OperationReturn& result)
+{
+    Staged<Command> request;
+    fillLogin(encryption, request.fields, member(Layout::BootPassword, "bPassword"),
+              member(Layout::BootPassword, "dwRole"));
+    send(transport, request, result);
+}
+
+} // namespace
+
+void Encryption::ModifyBootPasswordState(eBootPwd change, Core::OperationReturn& result)
+{
+    if (!m_pController)
+        return;
+    BMICDevice& transport = *m_pController;
+    switch (change) {
+    case BOOT_PWD_REMOVE:
+        sendBootPasswordChange<SetControllerEncryptionBootPasswordRemove>(*this, transport, result);
+        break;
+    case BOOT_PWD_SUSPEND:
+        sendBootPasswordChange<SetControllerEncryptionBootPasswordSuspend>(*this, transport, result);
+        break;
+    case BOOT_PWD_RESUME:
+        sendBootPasswordChange<SetControllerEncryptionBootPasswordResume>(*this, transport, result);
+        break;
+    }
+    ResetLastAccess();
+}
+
+void Encryption::LockFirmware(bool lock, Core::OperationReturn& result)
+{
+    if (!m_pController)
+        return;
+    Staged<SetControllerEncryptionLockFirmware> request;
+    fillLogin(*this, request.fields, member(Layout::LockFirmware, "bPassword"), member(Layout::LockFirmware, "dwRole"));
+    request.fields.setNumber(member(Layout::LockFirmware, "dwAction"), lock ? FirmwareLocked : FirmwareUnlocked);
+    BMICDevice& transport = *m_pController;
+    send(transport, request, result);
+    ResetLastAccess();
+}
+
+void Encryption::ReturnToFactoryMode(const std::string& keyName, Core::OperationReturn& result)
+{
+    if (!m_pController)
+        return;
+    Staged<SetControllerEncryptionReturnToFactory> request;
+    request.fields.setNumber(member(Layout::ReturnToFactory, "dwAction"), FactoryAction);
+    request.fields.setText(member(Layout::ReturnToFactory, "bKEK"), keyName);
+    request.fields.setNumber(member(Layout::ReturnToFactory, "dwRole"), 0);
+    BMICDevice& transport = *m_pController;
+    send(transport, request, result);
+    if (result) {
+        ClearLoginTable();
+        Logout();
+    }
+}

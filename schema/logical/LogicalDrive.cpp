@@ -1,0 +1,106 @@
+#include "schema/logical/LogicalDrive.h"
+
+#include "common/text/Conversion.h"
+#include "common/containers/List.h"
+#include "core/attributes/AttributeValue.h"
+#include "core/associations/DeviceAssociation.h"
+#include "core/module/KAVUModVocabulary.h"
+#include "core/operations/TypedVisit.h"
+#include "schema/devices/KeyText.h"
+#include "schema/logical/LogicalDriveVocabulary.h"
+#include "schema/volumes/StorageVolumeVocabulary.h"
+
+namespace Schema {
+
+using namespace Interface::StorageMod::LogicalDrive;
+using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
+
+namespace {
+
+constexpr unsigned short DefaultBlockSize = 512;
+
+// The statuses under which configuration operations leave a drive alone.
+constexpr const char* StatusesNotOK[] = {
+    ATTR_VALUE_STATUS_FAILED,
+    ATTR_VALUE_STATUS_NOT_CONFIGURED,
+    ATTR_VALUE_STATUS_WRONG_DRIVE_REPLACED,
+    ATTR_VALUE_STATUS_NOT_YET_AVAILABLE,
+    ATTR_VALUE_STATUS_DRIVE_IMPROPERLY_CONNECTED,
+    ATTR_VALUE_STATUS_EJECTED,
+    ATTR_VALUE_STATUS_ERASE_IN_PROGRESS,
+    ATTR_VALUE_STATUS_RPI_IN_PROGRESS,
+};
+
+} // namespace
+
+LogicalDrive::LogicalDrive(const unsigned short& number, const std::string& handle)
+    : ConcreteSCSIDevice(handle), ConcreteLogicalIODevice(handle)
+{
+    // The storage system's key text and the drive number.
+    keepKeyText(true, ATTR_NAME_DRIVE_NUMBER);
+    Receive(Core::Attribute(ATTR_NAME_TYPE, ATTR_VALUE_TYPE_LOGICAL_DRIVE));
+    Receive(Core::Attribute(ATTR_NAME_DRIVE_NUMBER, std::to_string(number)));
+}
+
+unsigned short LogicalDrive::logicalDriveNumber() const
+{
+    return Conversion::toNumber<unsigned short>(getValueFor(ATTR_NAME_DRIVE_NUMBER));
+}
+
+unsigned short LogicalDrive::logicalDriveBlockSize() const
+{
+    if (!hasAttribute(ATTR_NAME_BLOCK_SIZE))
+        return DefaultBlockSize;
+    return Conversion::toNumber<unsigned short>(getValueFor(ATTR_NAME_BLOCK_SIZE));
+}
+
+void LogicalDrive::AddState(const std::string& state)
+{
+    using ValueList = Common::list<Core::AttributeValue>;
+    const Core::AttributeValue held = getPublicValueFor(ATTR_NAME_STATE);
+    ValueList states = held.holds<ValueList>() ? held.get<ValueList>() : ValueList();
+    states.push_back(Core::AttributeValue(state));
+    Receive(Core::Attribute(ATTR_NAME_STATE, Core::AttributeValue(states)));
+}
+
+bool LogicalDrive::IsStatusOK(LogicalDrive* drive)
+{
+    if (drive == nullptr)
+        return false;
+    const std::string status = drive->getValueFor(ATTR_NAME_STATUS);
+    for (const char* notOK : StatusesNotOK) {
+        if (status == notOK)
+            return false;
+    }
+    return true;
+}
+
+bool LogicalDrive::isLogicalDriveInUse() const
+{
+    using namespace Interface::StorageMod::StorageVolume;
+    if (!hasAssociation(ASSOCIATION_STORAGE_VOLUME_DEVICE))
+        return false;
+    const Common::shared_ptr<Core::DeviceAssociation> volumes = getAssociation(ASSOCIATION_STORAGE_VOLUME_DEVICE);
+    if (!volumes || volumes->beginDevice() == volumes->endDevice())
+        return false;
+    const Common::shared_ptr<Core::Device>& first = *volumes->beginDevice();
+    return first && first->hasAttributeAndIs(ATTR_NAME_VOLUME_IN_USE, ATTR_VALUE_VOLUME_IN_USE_TRUE);
+}
+
+std::string LogicalDrive::toStringImpl() const
+{
+    return storageSystemKeyText(*this, ",LD:", getValueFor(ATTR_NAME_DRIVE_NUMBER));
+}
+
+bool LogicalDrive::operator==(const Core::Device& other) const
+{
+    return other.hasAttributeAndIs(ATTR_NAME_TYPE, ATTR_VALUE_TYPE_LOGICAL_DRIVE) &&
+           other.hasAttributeAndIs(ATTR_NAME_DRIVE_NUMBER, getValueFor(ATTR_NAME_DRIVE_NUMBER));
+}
+
+Core::OperationReturn LogicalDrive::performImpl(Core::VisitorDevice& visitor)
+{
+    return Core::TypedVisit<VisitorLogicalDrive>(visitor, *this);
+}
+
+} // namespace Schema
