@@ -4,7 +4,7 @@
 // walking pass visits to a callback, which records it.
 #pragma once
 
-#include "operations/discovery/DefaultReenumeratePredicate.h"
+#include "operations/discovery/rediscovery/DefaultReenumeratePredicate.h"
 
 namespace KVXCOMMON {
 

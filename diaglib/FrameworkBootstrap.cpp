@@ -5,7 +5,7 @@
 #include "core/module/KAVUModule.h"
 #include "operations/diagnostics/module/CommandModule.h"
 #include "operations/diagnostics/module/DiagnosticModule.h"
-#include "operations/discovery/StorageModule.h"
+#include "operations/discovery/module/StorageModule.h"
 
 namespace KVXCOMMON {
 

@@ -18,7 +18,7 @@
 // answer once the input runs out.
 #include "fuzz/FuzzInput.h"
 #include "fuzz/SimulatedKernel.h"
-#include "operations/discovery/DiscoverNonBrisnelPhysicalDrive.h"
+#include "operations/discovery/drives/DiscoverNonBrisnelPhysicalDrive.h"
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "tests/sim/NvmeDevice.h"
 #include "tests/sim/NvmeNamespaceNode.h"

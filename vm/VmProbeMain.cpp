@@ -10,7 +10,7 @@
 #include "core/devices/Device.h"
 #include "core/module/KAVUModule.h"
 #include "core/devices/ModRoot.h"
-#include "operations/discovery/StorageModule.h"
+#include "operations/discovery/module/StorageModule.h"
 #include "platform/Kernel.h"
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "transport/passthrough/CommandEntryPoints.h"

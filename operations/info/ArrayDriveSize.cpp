@@ -2,8 +2,8 @@
 // array, the smallest one giving the size, reserved blocks and block size,
 // the alignment the logical drives must keep, and the drives' interface.
 #include "common/text/Conversion.h"
-#include "operations/discovery/KeptDriveIdentify.h"
-#include "operations/discovery/AttributeWriting.h"
+#include "operations/discovery/senses/KeptDriveIdentify.h"
+#include "operations/discovery/module/AttributeWriting.h"
 #include "operations/info/ReadArrayInfo.h"
 #include "operations/info/ReplyBytes.h"
 #include "schema/search/ControllerFinders.h"

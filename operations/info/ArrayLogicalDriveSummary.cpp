@@ -4,7 +4,7 @@
 // would start and the blocks still free.
 #include "common/text/Conversion.h"
 #include "transport/records/LogicalDriveStatusFields.h"
-#include "operations/discovery/AttributeWriting.h"
+#include "operations/discovery/module/AttributeWriting.h"
 #include "operations/info/ReadArrayInfo.h"
 #include "operations/info/ReplyBytes.h"
 #include "schema/devices/DeviceCommandReturn.h"

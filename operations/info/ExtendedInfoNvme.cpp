@@ -3,7 +3,7 @@
 // the wear-out estimate), or, when the drive does not give it, the SCSI log
 // pages of its translation layer for the page list and a temperature.
 #include "operations/info/ExtendedInfoPages.h"
-#include "operations/discovery/AttributeWriting.h"
+#include "operations/discovery/module/AttributeWriting.h"
 #include "operations/info/ReadExtendedInfo.h"
 #include "transport/scsi/FixedScsiCommand.h"
 #include "transport/commands/NVMECommand.h"

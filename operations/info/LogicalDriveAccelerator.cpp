@@ -2,8 +2,8 @@
 // accelerator), its SSD-caching role (the cache logical drive or the
 // primary one it serves) with the cache's state and statistics and write
 // policies, and which accelerator is in effect.
-#include "operations/discovery/KeptControllerSense.h"
-#include "operations/discovery/AttributeWriting.h"
+#include "operations/discovery/senses/KeptControllerSense.h"
+#include "operations/discovery/module/AttributeWriting.h"
 #include "operations/info/ReadLogicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
 #include "operations/info/ReplyTables.h"

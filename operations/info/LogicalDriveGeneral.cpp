@@ -3,7 +3,7 @@
 // boot support, spare rebuild mode, split-mirror backup time), its name and
 // unique identifier, and, in the bottom-up pass, its type.
 #include "common/text/Conversion.h"
-#include "operations/discovery/AttributeWriting.h"
+#include "operations/discovery/module/AttributeWriting.h"
 #include "operations/info/ReadLogicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
 #include "schema/search/ControllerFinders.h"

@@ -1,7 +1,7 @@
 // The logical drive's geometry, block counts, block size and alignment,
 // and its full-stripe size against the controller's transformation limits.
 #include "common/text/Conversion.h"
-#include "operations/discovery/AttributeWriting.h"
+#include "operations/discovery/module/AttributeWriting.h"
 #include "operations/info/ReadLogicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
 #include "schema/logical/Array.h"

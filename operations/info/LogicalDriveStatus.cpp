@@ -4,7 +4,7 @@
 #include "common/text/Conversion.h"
 #include "operations/info/LogicalDriveProgress.h"
 #include "transport/records/LogicalDriveStatusFields.h"
-#include "operations/discovery/AttributeWriting.h"
+#include "operations/discovery/module/AttributeWriting.h"
 #include "operations/info/ReadLogicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
 #include "operations/info/ReplyTables.h"

@@ -2,7 +2,7 @@
 // controller's surface status, and the marks on the physical drives that a
 // rebuild of the logical drive involves.
 #include "core/search/DeviceFinder.h"
-#include "operations/discovery/AttributeWriting.h"
+#include "operations/discovery/module/AttributeWriting.h"
 #include "operations/info/ReadLogicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
 #include "operations/info/ReplyTables.h"

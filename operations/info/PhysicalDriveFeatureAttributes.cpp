@@ -5,8 +5,8 @@
 // host-bus-adapter and mixed port modes.
 #include "common/text/Conversion.h"
 #include "core/devices/Device.h"
-#include "operations/discovery/DiscoverPorts.h"
-#include "operations/discovery/AttributeWriting.h"
+#include "operations/discovery/controllers/DiscoverPorts.h"
+#include "operations/discovery/module/AttributeWriting.h"
 #include "operations/info/ReadPhysicalDriveInfo.h"
 #include "operations/info/SsdWearEstimate.h"
 #include "transport/records/PhysicalDriveStatusFields.h"

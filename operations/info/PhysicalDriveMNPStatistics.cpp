@@ -2,7 +2,7 @@
 // (BMIC Sense MNP Statistics): hours in service, sectors and seeks, and
 // error counters. A counter the controller reports with every bit set is
 // not reported and is not published.
-#include "operations/discovery/AttributeWriting.h"
+#include "operations/discovery/module/AttributeWriting.h"
 #include "transport/records/MnpStatisticsLayout.h"
 #include "operations/info/ReadPhysicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"

@@ -1,7 +1,7 @@
 // The drive read's groups that tell whether a drive is usable: sanitize
 // support, the status with a running erase or sanitize, configuration
 // membership, temperatures and parity-initialization capability.
-#include "operations/discovery/AttributeWriting.h"
+#include "operations/discovery/module/AttributeWriting.h"
 #include "operations/info/ReadPhysicalDriveInfo.h"
 #include "operations/info/Sanitize.h"
 #include "schema/controllers/ArrayController.h"

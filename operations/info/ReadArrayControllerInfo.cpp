@@ -1,11 +1,11 @@
 #include "operations/info/ReadArrayControllerInfo.h"
 
 #include "core/operations/OperationContext.h"
-#include "operations/discovery/EnumerationSenses.h"
+#include "operations/discovery/senses/EnumerationSenses.h"
 #include "operations/info/ControllerAttributes.h"
 #include "operations/info/ControllerNameSets.h"
 #include "operations/info/IdentifyFields.h"
-#include "operations/discovery/KeptControllerSense.h"
+#include "operations/discovery/senses/KeptControllerSense.h"
 #include "operations/info/WriteAllowedControllerDiscovery.h"
 #include "operations/info/WriteBusRescanType.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"

@@ -9,7 +9,7 @@
 #include "common/containers/CopyPtr.h"
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/operations/DeviceOperation.h"
-#include "operations/discovery/EnumerationSenses.h"
+#include "operations/discovery/senses/EnumerationSenses.h"
 #include "operations/info/ControllerInfoRecords.h"
 #include "schema/controllers/ArrayController.h"
 

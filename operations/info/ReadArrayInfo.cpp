@@ -3,7 +3,7 @@
 #include "common/text/Conversion.h"
 #include "core/search/DeviceFinder.h"
 #include "core/operations/OperationContext.h"
-#include "operations/discovery/AttributeWriting.h"
+#include "operations/discovery/module/AttributeWriting.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/drives/PhysicalDrive.h"
 

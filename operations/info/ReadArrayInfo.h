@@ -8,7 +8,7 @@
 
 #include "common/containers/Map.h"
 #include "core/operations/DeviceOperation.h"
-#include "operations/discovery/EnumerationSenses.h"
+#include "operations/discovery/senses/EnumerationSenses.h"
 #include "schema/logical/Array.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "common/text/Conversion.h"
 #include "operations/info/LogicalDriveProgress.h"
-#include "operations/discovery/AttributeWriting.h"
+#include "operations/discovery/module/AttributeWriting.h"
 #include "operations/info/ReplyBytes.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"

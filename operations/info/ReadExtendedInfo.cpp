@@ -1,7 +1,7 @@
 #include "operations/info/ReadExtendedInfo.h"
 
 #include "operations/info/ExtendedInfoPages.h"
-#include "operations/discovery/AttributeWriting.h"
+#include "operations/discovery/module/AttributeWriting.h"
 #include "operations/info/SsdWearEstimate.h"
 #include "transport/commands/ATACommand.h"
 #include "transport/scsi/FixedScsiCommand.h"

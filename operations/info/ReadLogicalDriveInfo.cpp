@@ -1,8 +1,8 @@
 #include "operations/info/ReadLogicalDriveInfo.h"
 
 #include "core/operations/OperationContext.h"
-#include "operations/discovery/KeptControllerSense.h"
-#include "operations/discovery/AttributeWriting.h"
+#include "operations/discovery/senses/KeptControllerSense.h"
+#include "operations/discovery/module/AttributeWriting.h"
 #include "operations/info/ReplyBytes.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"

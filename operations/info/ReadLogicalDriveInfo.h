@@ -10,7 +10,7 @@
 #include "common/containers/CopyPtr.h"
 #include "common/containers/SharedPtr.h"
 #include "core/operations/DeviceOperation.h"
-#include "operations/discovery/EnumerationSenses.h"
+#include "operations/discovery/senses/EnumerationSenses.h"
 #include "schema/controllers/ControllerRecords.h"
 #include "schema/drivemaps/DriveMap.h"
 #include "schema/logical/LogicalDrive.h"

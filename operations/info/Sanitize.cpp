@@ -1,7 +1,7 @@
 #include "operations/info/Sanitize.h"
 
 #include "common/text/Conversion.h"
-#include "operations/discovery/AttributeWriting.h"
+#include "operations/discovery/module/AttributeWriting.h"
 #include "operations/info/EraseStateWords.h"
 #include "operations/info/SanitizeModelList.h"
 #include "schema/search/ControllerFinders.h"

@@ -6,7 +6,7 @@
 #include "operations/config/arrays/ArrayDriveArguments.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/arrays/FilterCreateArray.h"
-#include "operations/discovery/WriteStorageReenumerate.h"
+#include "operations/discovery/rediscovery/WriteStorageReenumerate.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/search/DevicesDown.h"

@@ -7,7 +7,7 @@
 #include "core/search/DeviceSearchMemo.h"
 #include "core/filters/Filter.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "operations/discovery/StorageModuleNames.h"
+#include "operations/discovery/module/StorageModuleNames.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/search/PortsBelow.h"

@@ -11,7 +11,7 @@
 #include "operations/config/plans/HistoryReplay.h"
 #include "operations/config/plans/LogicalDriveMapField.h"
 #include "operations/config/logical/WriteDeleteLogicalDrive.h"
-#include "operations/discovery/WriteStorageReenumerate.h"
+#include "operations/discovery/rediscovery/WriteStorageReenumerate.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/controllers/BusRescanPolicy.h"
 #include "schema/search/ControllerFinders.h"

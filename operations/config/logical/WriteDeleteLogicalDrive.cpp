@@ -12,7 +12,7 @@
 #include "operations/config/plans/VirtualArray.h"
 #include "operations/config/logical/VolumePartitionProbe.h"
 #include "operations/config/arrays/WriteSetSpareMode.h"
-#include "operations/discovery/WriteStorageReenumerate.h"
+#include "operations/discovery/rediscovery/WriteStorageReenumerate.h"
 #include "schema/logical/Array.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/search/ControllerFinders.h"

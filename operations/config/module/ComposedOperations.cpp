@@ -3,7 +3,7 @@
 #include "core/capabilities/CapabilityFinder.h"
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "operations/discovery/WriteStorageReenumerate.h"
+#include "operations/discovery/rediscovery/WriteStorageReenumerate.h"
 
 namespace Operations {
 namespace ComposedOperations {

@@ -6,7 +6,7 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/tape/TapeQbrmModePage.h"
 #include "operations/config/tape/TapeQbrmVocabulary.h"
-#include "operations/discovery/PeripheryVocabulary.h"
+#include "operations/discovery/module/PeripheryVocabulary.h"
 
 namespace Operations {
 

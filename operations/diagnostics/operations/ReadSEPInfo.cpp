@@ -4,7 +4,7 @@
 #include "core/attributes/AttributePublisher.h"
 #include "core/filters/Filter.h"
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
-#include "operations/discovery/SepUtils.h"
+#include "operations/discovery/enclosures/SepUtils.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/scsi/FixedScsiCommand.h"
 #include "transport/scsi/ScsiCommandRecords.h"

@@ -8,8 +8,8 @@
 #include "common/text/Conversion.h"
 #include "core/search/DeviceFinder.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
-#include "operations/discovery/EnclosureProductNames.h"
-#include "operations/discovery/SepUtils.h"
+#include "operations/discovery/enclosures/EnclosureProductNames.h"
+#include "operations/discovery/enclosures/SepUtils.h"
 #include "schema/enclosures/SEPVocabulary.h"
 #include "schema/enclosures/StorageEnclosureVocabulary.h"
 

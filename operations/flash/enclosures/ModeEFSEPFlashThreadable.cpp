@@ -4,7 +4,7 @@
 #include "common/streams/DebugLogger.h"
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "operations/discovery/EnclosureVocabulary.h"
+#include "operations/discovery/enclosures/EnclosureVocabulary.h"
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "operations/flash/module/FlashProductInfo.h"
 #include "operations/flash/enclosures/SepFlashAvailability.h"

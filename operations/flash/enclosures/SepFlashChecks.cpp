@@ -1,6 +1,6 @@
 // The product and revision tests of enclosure-processor flashing.
 #include "common/text/Conversion.h"
-#include "operations/discovery/SepUtils.h"
+#include "operations/discovery/enclosures/SepUtils.h"
 #include "operations/flash/enclosures/WriteFlashSEPFirmware.h"
 #include "schema/enclosures/SEPVocabulary.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"

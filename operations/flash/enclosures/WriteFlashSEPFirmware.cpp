@@ -6,7 +6,7 @@
 #include "schema/search/DevicesDown.h"
 #include "core/filters/Filter.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "operations/discovery/SepUtils.h"
+#include "operations/discovery/enclosures/SepUtils.h"
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "operations/flash/enclosures/SepFlashAvailability.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"

@@ -17,7 +17,7 @@
 #include "core/search/DeviceFinder.h"
 #include "core/filters/Filter.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "operations/discovery/EnclosureVocabulary.h"
+#include "operations/discovery/enclosures/EnclosureVocabulary.h"
 #include "operations/flash/controller/ControllerActivity.h"
 #include "operations/flash/module/FlashImageArgument.h"
 #include "operations/flash/module/FlashModVocabulary.h"

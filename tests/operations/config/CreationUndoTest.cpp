@@ -6,7 +6,7 @@
 // to add them.
 #include "operations/config/logical/WriteDeleteLogicalDrive.h"
 #include "operations/config/plans/WriteUndo.h"
-#include "operations/discovery/WriteStorageReenumerate.h"
+#include "operations/discovery/rediscovery/WriteStorageReenumerate.h"
 #include "tests/operations/config/DeletionRig.h"
 
 #include <gtest/gtest.h>

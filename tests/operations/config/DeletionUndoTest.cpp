@@ -7,7 +7,7 @@
 #include "core/operations/OperationContext.h"
 #include "operations/config/logical/WriteDeleteLogicalDrive.h"
 #include "operations/config/plans/WriteUndo.h"
-#include "operations/discovery/WriteStorageReenumerate.h"
+#include "operations/discovery/rediscovery/WriteStorageReenumerate.h"
 #include "tests/operations/config/DeletionRig.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // simulated controller: the bus parameters of each location in order and
 // on the wire, and the enclosure processor's subcomponent versions chosen
 // by its trimmed product id from the families SEP discovery knows.
-#include "operations/discovery/EnclosureProductNames.h"
+#include "operations/discovery/enclosures/EnclosureProductNames.h"
 #include "schema/enclosures/DriveCage.h"
 #include "schema/enclosures/SEP.h"
 #include "schema/enclosures/StorageEnclosure.h"

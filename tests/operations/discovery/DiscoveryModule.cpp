@@ -1,7 +1,7 @@
 #include "tests/operations/discovery/DiscoveryModule.h"
 
 #include "core/operations/DeviceOperation.h"
-#include "operations/discovery/StorageModuleTypes.h"
+#include "operations/discovery/module/StorageModuleTypes.h"
 #include "operations/info/WriteAllowedControllerDiscovery.h"
 #include "operations/info/WriteBusRescanType.h"
 #include "operations/info/WriteSetCapabilityMask.h"

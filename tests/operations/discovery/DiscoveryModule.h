@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/module/OperationList.h"
-#include "operations/discovery/StorageModule.h"
+#include "operations/discovery/module/StorageModule.h"
 
 #include <cstdint>
 #include <map>

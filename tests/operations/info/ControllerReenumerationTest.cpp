@@ -2,10 +2,10 @@
 // its ports, its two arrays with their logical drives, and its drives get
 // the attributes of their fixture tables, the arrays' types from the
 // bottom-up pass included.
-#include "operations/discovery/DiscoverArray.h"
-#include "operations/discovery/DiscoverLogicalDrive.h"
-#include "operations/discovery/DiscoverPhysicalDrive.h"
-#include "operations/discovery/DiscoverPorts.h"
+#include "operations/discovery/logical/DiscoverArray.h"
+#include "operations/discovery/logical/DiscoverLogicalDrive.h"
+#include "operations/discovery/drives/DiscoverPhysicalDrive.h"
+#include "operations/discovery/controllers/DiscoverPorts.h"
 #include "operations/info/ReadArrayInfo.h"
 #include "operations/info/ReadPhysicalDriveInfo.h"
 #include "schema/controllers/Port.h"

@@ -1,5 +1,5 @@
 #include "core/search/DeviceSearchMemo.h"
-#include "operations/discovery/AttributeWriting.h"
+#include "operations/discovery/module/AttributeWriting.h"
 #include "tests/operations/info/DriveRig.h"
 
 #include <gtest/gtest.h>

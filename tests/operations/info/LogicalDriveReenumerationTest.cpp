@@ -3,9 +3,9 @@
 // drive reads: every logical drive gets its fixture table, the arrays their
 // types, and the expand and rebuild read, performed by name on the drive
 // being rebuilt, returns its progress.
-#include "operations/discovery/DiscoverArray.h"
-#include "operations/discovery/DiscoverLogicalDrive.h"
-#include "operations/discovery/DiscoverPhysicalDrive.h"
+#include "operations/discovery/logical/DiscoverArray.h"
+#include "operations/discovery/logical/DiscoverLogicalDrive.h"
+#include "operations/discovery/drives/DiscoverPhysicalDrive.h"
 #include "operations/info/ReadArrayInfo.h"
 #include "operations/info/ReadExpandRebuildInfo.h"
 #include "operations/info/ReadLogicalDriveInfo.h"

@@ -2,6 +2,6 @@
 // registration table names: handed to the module when the back end starts it.
 #pragma once
 
-#include "operations/discovery/StorageModule.h"
+#include "operations/discovery/module/StorageModule.h"
 
 Interface::StorageMod::OperationCreatorList storageModuleCreators();

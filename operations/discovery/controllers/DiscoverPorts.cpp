@@ -1,0 +1,277 @@
+#include "operations/discovery/controllers/DiscoverPorts.h"
+
+#include "common/text/Conversion.h"
+#include "operations/discovery/module/AttributeWriting.h"
+#include "operations/discovery/senses/EnumerationSenses.h"
+#include "operations/discovery/senses/KeptControllerSense.h"
+#include "schema/devices/DeviceCommandReturn.h"
+#include "schema/controllers/Port.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/ControllerParametersLayout.h"
+#include "transport/records/SubsystemParametersLayout.h"
+
+#include <algorithm>
+
+namespace Operations {
+
+namespace {
+
+using AttributeWriting::textAt;
+using Core::SysMod::WireBytes;
+
+constexpr const char* sMode[] = {
+    "ATTR_VALUE_PORT_MODE_BRISNEL",
+    "ATTR_VALUE_PORT_MODE_HBA",
+    "ATTR_VALUE_PORT_MODE_MIXED",
+    "ATTR_VALUE_PORT_MODE_UNKNOWN",
+};
+constexpr const char* sPendingMode[] = {
+    "ATTR_VALUE_PENDING_PORT_MODE_BRISNEL",
+    "ATTR_VALUE_PENDING_PORT_MODE_HBA",
+    "ATTR_VALUE_PENDING_PORT_MODE_MIXED",
+    "ATTR_VALUE_PENDING_PORT_MODE_UNKNOWN",
+};
+constexpr unsigned UnknownMode = 3;
+
+// SUBSYSTEM_PARAMETERS
+namespace Subsystem {
+namespace L = SubsystemParametersLayout;
+constexpr std::size_t InternalPortCount = L::at("bInternalPortCount");
+static_assert(InternalPortCount == 492);
+constexpr std::size_t ExternalPortCount = L::at("bExternalPortCount");
+static_assert(ExternalPortCount == 493);
+constexpr std::size_t InternalPortInfo = L::at("internalPortInfo"); // 8 x 12
+static_assert(InternalPortInfo == 496);
+constexpr std::size_t ExternalPortInfo = L::at("externalPortInfo"); // 8 x 12
+static_assert(ExternalPortInfo == 592);
+constexpr std::size_t PortInfoSize = L::PhysicalPortInfoSize;
+static_assert(PortInfoSize == 12);
+constexpr std::size_t ShortNameInPortInfo = L::at(L::PhysicalPortInfo, "sPhysicalPort"); // 2 characters
+static_assert(ShortNameInPortInfo == 8);
+constexpr std::size_t AdditionalInternalPortInfo = L::at("additionalInternalPortInfo"); // 8 x 32
+static_assert(AdditionalInternalPortInfo == 708);
+constexpr std::size_t AdditionalExternalPortInfo = L::at("additionalExternalPortInfo"); // 8 x 32
+static_assert(AdditionalExternalPortInfo == 964);
+constexpr std::size_t AdditionalPortInfoSize = L::AdditionalPortInfoSize;
+static_assert(AdditionalPortInfoSize == 32);
+constexpr std::size_t ManagedCableInfo = L::at("managedCableInfo"); // 8 x 40
+static_assert(ManagedCableInfo == 1260);
+constexpr std::size_t ManagedCableInfoSize = L::ManagedCableInfoSize;
+static_assert(ManagedCableInfoSize == 40);
+constexpr std::size_t LongConnectorNameInternal = L::at("longConnectorNameInternal"); // 8 x 8
+static_assert(LongConnectorNameInternal == 1584);
+constexpr std::size_t LongConnectorNameExternal = L::at("longConnectorNameExternal"); // 8 x 8
+static_assert(LongConnectorNameExternal == 1648);
+constexpr std::size_t LongConnectorNameSize = L::LongConnectorNameSize;
+static_assert(LongConnectorNameSize == 8);
+} // namespace Subsystem
+
+// ADDITIONAL_PHYSICAL_PORT_INFO
+namespace Additional {
+namespace L = SubsystemParametersLayout;
+constexpr std::size_t SasAddress = L::at(L::AdditionalPortInfo, "bSASAddress"); // 8 bytes
+static_assert(SasAddress == 0);
+constexpr std::size_t ConnectionNumber = L::at(L::AdditionalPortInfo, "bConnectionNumber");
+static_assert(ConnectionNumber == 8);
+constexpr std::size_t ConnectionMode = L::at(L::AdditionalPortInfo, "bConnectionMode");
+static_assert(ConnectionMode == 9);
+constexpr std::size_t ConnModeSupport = L::at(L::AdditionalPortInfo, "bConnModeSupport");
+static_assert(ConnModeSupport == 10);
+} // namespace Additional
+
+// MANAGED_CABLE_INFO
+namespace Cable {
+namespace L = SubsystemParametersLayout;
+constexpr std::size_t State = L::at(L::ManagedCableInfo, "dwCableState"); // 32 bits
+static_assert(State == 0);
+constexpr std::size_t VendorPartNumber = L::at(L::ManagedCableInfo, "bVendorPartNumber"); // 16 characters
+static_assert(VendorPartNumber == 4);
+constexpr std::size_t VendorRevision = L::at(L::ManagedCableInfo, "bVendorRevision"); // 2 characters
+static_assert(VendorRevision == 20);
+constexpr std::size_t VendorSerialNumber = L::at(L::ManagedCableInfo, "bVendorSerialNumber"); // 16 characters
+static_assert(VendorSerialNumber == 22);
+constexpr std::size_t Length = L::at(L::ManagedCableInfo, "wCableLength"); // 16 bits
+static_assert(Length == 38);
+constexpr uint32_t Connected = 1u << 0;
+} // namespace Cable
+
+// CONTROLLER_PARAMETERS: the pending mode of each connection.
+constexpr std::size_t ConnectorMode = ControllerParametersLayout::field("bConnectorMode").offset;
+static_assert(ConnectorMode == 207);
+constexpr unsigned ConnectorModeEntries = ControllerParametersLayout::field("bConnectorMode").size;
+static_assert(ConnectorModeEntries == 16);
+
+// The cable flags published only while a cable is connected: the bit and
+// the attribute whose TRUE value it gives.
+struct CableFlag {
+    uint32_t bit;
+    const char* name;
+    const char* value;
+};
+constexpr CableFlag CableFlags[] = {
+    {1u << 2, "ATTR_NAME_MANAGED_CABLE_NON_ZORVIK_CABLE_CONNECTED",
+     "ATTR_VALUE_MANAGED_CABLE_NON_ZORVIK_CABLE_CONNECTED_TRUE"},
+    {1u << 3, "ATTR_NAME_MANAGED_CABLE_HAS_LINK_FAULTS", "ATTR_VALUE_MANAGED_CABLE_HAS_LINK_FAULTS_TRUE"},
+    {1u << 16, "ATTR_NAME_MANAGED_CABLE_FW_COMMUNICATION_ERROR", "ATTR_VALUE_MANAGED_CABLE_FW_COMMUNICATION_ERROR_TRUE"},
+    {1u << 17, "ATTR_NAME_MANAGED_CABLE_FW_DISABLED", "ATTR_VALUE_MANAGED_CABLE_FW_DISABLED_TRUE"},
+};
+
+void publish(Core::Device& device, const std::string& name, const Core::AttributeValue& value)
+{
+    Core::AttributePublisher::Publish(device, Core::Attribute(name, value), false);
+}
+
+// The entry `index` of a table at `offset` with entries of `size` bytes.
+WireBytes entryOf(const WireBytes& bytes, std::size_t offset, std::size_t size, unsigned index)
+{
+    const std::size_t at = offset + index * size;
+    if (!bytes.has(at, size))
+        return WireBytes(nullptr, 0);
+    return WireBytes(bytes.data() + at, size);
+}
+
+bool isManagedCableFamily(const std::string& family)
+{
+    return family == "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_VOXTRAL" ||
+           family == "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TROLLAN";
+}
+
+// One location's ports: internal or external.
+struct Location {
+    std::size_t countAt;
+    std::size_t portInfo;
+    std::size_t additionalInfo;
+    std::size_t longNames;
+    const char* suffix;
+    const char* value;
+};
+constexpr Location Internal = {Subsystem::InternalPortCount, Subsystem::InternalPortInfo,
+                               Subsystem::AdditionalInternalPortInfo, Subsystem::LongConnectorNameInternal, "I",
+                               "ATTR_VALUE_PORT_LOCATION_INTERNAL"};
+constexpr Location External = {Subsystem::ExternalPortCount, Subsystem::ExternalPortInfo,
+                               Subsystem::AdditionalExternalPortInfo, Subsystem::LongConnectorNameExternal, "E",
+                               "ATTR_VALUE_PORT_LOCATION_EXTERNAL"};
+
+// The number of ports of a location; the tables hold no more than eight.
+unsigned portCount(const WireBytes& subsystem, const Location& location)
+{
+    return std::min<unsigned>(subsystem.u8(location.countAt), DiscoverPorts::MaxPortsPerLocation);
+}
+
+class DiscoverPortsFilter : public Core::Filter {
+public:
+    Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device>) const override { return Core::FilterReturn(); }
+};
+
+} // namespace
+
+Common::shared_ptr<Core::Filter> DiscoverPorts::pFilterImpl() const
+{
+    return Common::shared_ptr<Core::Filter>(new DiscoverPortsFilter());
+}
+
+const char* DiscoverPorts::portMode(unsigned code) { return sMode[std::min(code, UnknownMode)]; }
+
+const char* DiscoverPorts::pendingPortMode(unsigned code) { return sPendingMode[std::min(code, UnknownMode)]; }
+
+Core::OperationReturn DiscoverPorts::visit(Schema::ArrayController& controller) { return discover(controller); }
+
+Core::OperationReturn DiscoverPorts::discover(Schema::ArrayController& controller)
+{
+    Core::OperationReturn result;
+    // The identify, subsystem and parameter answers the controller read and
+    // the other discoveries of this run ask for too.
+    const EnumerationSenses senses(*this, &controller);
+    SenseControllerCommand<IdentifyControllerTrait> identify;
+    if (!senses.execute<IdentifyControllerTrait>(identify, controller, 0, result))
+        return result;
+    const bool mixed = controller.hasAttributeAndIsTrue("ATTR_NAME_HBA_MIXED_MODE_SUPPORTED");
+    const bool longNames = controller.hasAttributeAndIsTrue("ATTR_NAME_LONG_CONNECTOR_NAMES_SUPPORTED");
+
+    SenseControllerCommand<SenseSubsystemInformationTrait> subsystemSense;
+    if (!senseOncePerRun<SenseSubsystemInformationTrait>(senses, subsystemSense, controller))
+        return result;
+    SenseControllerCommand<SenseControllerParametersTrait> parametersSense;
+    if (!senseOncePerRun<SenseControllerParametersTrait>(senses, parametersSense, controller))
+        return result;
+    const WireBytes subsystem(subsystemSense.payload.bytes(), subsystemSense.payload.size());
+    const WireBytes parameters(parametersSense.payload.bytes(), parametersSense.payload.size());
+
+    const unsigned internalCount = portCount(subsystem, Internal);
+    for (const Location* location : {&Internal, &External}) {
+        const unsigned count = portCount(subsystem, *location);
+        // External ports are numbered after the internal ones taken.
+        const unsigned first = location == &External ? internalCount : 0;
+        for (unsigned k = 0; k < count; ++k) {
+            const unsigned char number = static_cast<unsigned char>(first + k);
+            Common::shared_ptr<Core::Device> port(new Schema::Port(controller.handle(), number));
+            publish(*port, "ATTR_NAME_PORT_ID", std::to_string(number));
+            std::string name;
+            if (longNames)
+                name = Common::Trim(textAt(subsystem, location->longNames + k * Subsystem::LongConnectorNameSize,
+                                           Subsystem::LongConnectorNameSize));
+            if (name.empty())
+                name = Common::Trim(textAt(
+                    subsystem, location->portInfo + k * Subsystem::PortInfoSize + Subsystem::ShortNameInPortInfo, 2));
+            if (name.empty())
+                name = std::to_string(k + 1) + location->suffix;
+            publish(*port, "ATTR_NAME_PORT_NAME", name);
+            publish(*port, "ATTR_NAME_PORT_LOCATION", location->value);
+            PublishPortInfo(*port,
+                            entryOf(subsystem, location->additionalInfo, Subsystem::AdditionalPortInfoSize, k), mixed,
+                            parameters, number);
+            PublishCableInfo(controller, *port, subsystem, k);
+            controller.receive(port);
+        }
+    }
+    return result;
+}
+
+void DiscoverPorts::PublishPortInfo(Core::Device& port, const WireBytes& additionalInfo, bool mixed,
+                                    const WireBytes& parameters, unsigned char portNumber)
+{
+    unsigned char address[8] = {};
+    additionalInfo.copyOut(Additional::SasAddress, address, sizeof address);
+    publish(port, "ATTR_NAME_SAS_ADDRESS", Conversion::arrayToString<unsigned char>(address, sizeof address, ""));
+    if (!mixed) {
+        publish(port, "ATTR_NAME_PORT_CONNECTION_NUMBER", Core::AttributeValue(portNumber));
+        return;
+    }
+    const unsigned char connection = additionalInfo.u8(Additional::ConnectionNumber);
+    const unsigned current = std::min<unsigned>(additionalInfo.u8(Additional::ConnectionMode), UnknownMode);
+    // The parameters hold the pending modes of 16 connections; a higher
+    // connection number has none.
+    const unsigned pending = connection < ConnectorModeEntries
+                                 ? std::min<unsigned>(parameters.u8(ConnectorMode + connection), UnknownMode)
+                                 : UnknownMode;
+    publish(port, "ATTR_NAME_PORT_CONNECTION_NUMBER", Core::AttributeValue(connection));
+    publish(port, "ATTR_NAME_PORT_MODE", sMode[current]);
+    publish(port, "ATTR_NAME_PENDING_PORT_MODE", sPendingMode[pending]);
+    publish(port, "ATTR_NAME_PORT_MODE_SUPPORT_BITMAP", std::to_string(additionalInfo.u8(Additional::ConnModeSupport)));
+    publish(port, "ATTR_NAME_PORT_MODE_CHANGED",
+            current != pending ? "ATTR_VALUE_PORT_MODE_CHANGED_TRUE" : "ATTR_VALUE_PORT_MODE_CHANGED_FALSE");
+}
+
+void DiscoverPorts::PublishCableInfo(const Core::Device& controller, Core::Device& port, const WireBytes& subsystem,
+                                     unsigned cableIndex)
+{
+    if (!isManagedCableFamily(controller.getValueFor("ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY")))
+        return;
+    const WireBytes cable =
+        entryOf(subsystem, Subsystem::ManagedCableInfo, Subsystem::ManagedCableInfoSize, cableIndex);
+    const uint32_t state = cable.le32(Cable::State);
+    if ((state & Cable::Connected) == 0) {
+        publish(port, "ATTR_NAME_MANAGED_CABLE_CONNECTED", "ATTR_VALUE_MANAGED_CABLE_CONNECTED_FALSE");
+        return;
+    }
+    publish(port, "ATTR_NAME_MANAGED_CABLE_CONNECTED", "ATTR_VALUE_MANAGED_CABLE_CONNECTED_TRUE");
+    for (const CableFlag& flag : CableFlags)
+        if ((state & flag.bit) != 0)
+            publish(port, flag.name, flag.value);
+    publish(port, "ATTR_NAME_MANAGED_CABLE_LENGTH", std::to_string(cable.le16(Cable::Length)));
+    publish(port, "ATTR_NAME_MANAGED_CABLE_SERIALNO", Common::Trim(textAt(cable, Cable::VendorSerialNumber, 16)));
+    publish(port, "ATTR_NAME_MANAGED_CABLE_REVISION", Common::Trim(textAt(cable, Cable::VendorRevision, 2)));
+    publish(port, "ATTR_NAME_MANAGED_CABLE_PARTNO", Common::Trim(textAt(cable, Cable::VendorPartNumber, 16)));
+}
+
+} // namespace Operations

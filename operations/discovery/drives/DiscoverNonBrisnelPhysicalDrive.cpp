@@ -1,0 +1,153 @@
+#include "operations/discovery/drives/DiscoverNonBrisnelPhysicalDrive.h"
+
+#include "common/containers/Set.h"
+#include "operations/discovery/enclosures/DiscoverStorageEnclosure.h"
+#include "operations/discovery/drives/DriveIdentificationVocabulary.h"
+#include "schema/devices/HandleChecksumKey.h"
+#include "schema/controllers/HostBusAdapterVocabulary.h"
+#include "schema/drives/NonBrisnelPhysicalDrive.h"
+#include "transport/handles/DeviceHandle.h"
+#include "transport/handles/DeviceHandleFields.h"
+#include "transport/devices/DeviceIterators.h"
+
+namespace Operations {
+
+namespace Adapter = Interface::StorageMod::HostBusAdapter;
+
+namespace {
+
+constexpr unsigned char DriveKind = 0;
+constexpr unsigned char ExpanderKind = 5;
+constexpr unsigned char SepKind = 6;
+
+enum class Identification { None, Scsi, Ata, Nvme };
+
+Identification identificationFor(bool nvme, const std::string& transport)
+{
+    if (nvme || transport == "NVME")
+        return Identification::Nvme;
+    if (transport == "SCSI")
+        return Identification::Scsi;
+    if (transport == "SCSIPT" || transport == "ATA")
+        return Identification::Ata;
+    return Identification::None;
+}
+
+// What stays with the disk of a storage volume from one pass, mount or boot
+// to the next: the sysfs folder of its device (the volume's folder without
+// the block device's name, which the kernel hands out anew at each boot)
+// and the identity its INQUIRY gave. The volume's node name and whether it
+// is in use are left out: they move with a boot or a mount.
+std::string volumeDiskText(const Core::Device& drive, const std::string& volumeHandle)
+{
+    namespace Identified = Interface::StorageMod::DriveIdentification;
+    using namespace Core::SysMod;
+    std::string folder = handleField(volumeHandle, HandleField::UniqueKey);
+    const std::string::size_type block = folder.rfind("/block/");
+    if (block != std::string::npos && folder.find('/', block + 7) == std::string::npos)
+        folder.erase(block);
+    return folder + HandleSeparator + drive.getValueFor(Identified::ATTR_NAME_DRIVE_MODEL) + HandleSeparator +
+           drive.getValueFor(Identified::ATTR_NAME_SERIAL_NUMBER);
+}
+
+// Hands an accepted drive to its parent. A drive its identification left
+// without an identifier is known by the checksum of `keyText`, what stays
+// with it between passes, so two such drives stay apart and each keeps its
+// identity (and its object) from one pass to the next.
+void keep(Core::Device& parent, const Common::shared_ptr<Core::Device>& device, const std::string& keyText)
+{
+    auto& drive = dynamic_cast<Schema::NonBrisnelPhysicalDrive&>(*device);
+    if (drive.UniqueID().empty())
+        drive.SetUniqueID(Schema::handleChecksumKey(keyText));
+    parent.receive(device);
+}
+
+// A drive on `handle` identified through SCSI, kept when accepted.
+void addScsiDrive(Core::Device& parent, const std::string& handle)
+{
+    const Common::shared_ptr<Core::Device> drive(new Schema::NonBrisnelPhysicalDrive(handle, handle));
+    if (DiscoverNonBrisnelPhysicalDrive::ReadSASDeviceInfo(drive, false, false))
+        keep(parent, drive, handle);
+}
+
+} // namespace
+
+Core::FilterReturn DiscoverNonBrisnelPhysicalDriveFilter::applyImpl(Common::shared_ptr<Core::Device>) const
+{
+    return Core::FilterReturn();
+}
+
+Common::shared_ptr<Core::Filter> DiscoverNonBrisnelPhysicalDrive::pFilterImpl() const
+{
+    return Common::shared_ptr<Core::Filter>(new DiscoverNonBrisnelPhysicalDriveFilter());
+}
+
+Core::OperationReturn DiscoverNonBrisnelPhysicalDrive::visit(Schema::HostBusAdapter& adapter)
+{
+    Core::OperationReturn result;
+    const std::string type = adapter.getValueFor(Adapter::ATTR_NAME_ADAPTER_TYPE);
+    if (type == Adapter::ATTR_VALUE_ADAPTER_TYPE_NVME)
+        return discover(adapter, adapter.handle(), true);
+    if (type != Adapter::ATTR_VALUE_ADAPTER_TYPE_CSMI_HBA)
+        return discover(adapter, adapter.handle(), false);
+
+    PhysicalDeviceIterator devices(adapter);
+    Common::set<std::string> expanders;
+    for (auto handle = devices.begin(ExpanderKind); handle != devices.end(ExpanderKind); ++handle)
+        expanders.insert(attachmentKey(*handle));
+    Common::set<std::string> enclosureExpanders;
+    for (auto handle = devices.begin(SepKind); handle != devices.end(SepKind); ++handle) {
+        const std::string parent = parentAttachmentKey(*handle);
+        if (expanders.count(parent) != 0)
+            enclosureExpanders.insert(parent);
+    }
+    for (auto handle = devices.begin(DriveKind); handle != devices.end(DriveKind); ++handle)
+        if (enclosureExpanders.count(parentAttachmentKey(*handle)) == 0)
+            addScsiDrive(adapter, *handle);
+    return result;
+}
+
+Core::OperationReturn DiscoverNonBrisnelPhysicalDrive::visit(Schema::StorageEnclosure& enclosure)
+{
+    Core::OperationReturn result;
+    const Common::list<std::string> handles = enclosure.driveHandleList;
+    for (const std::string& handle : handles)
+        addScsiDrive(enclosure, handle);
+    return result;
+}
+
+Core::OperationReturn DiscoverNonBrisnelPhysicalDrive::discover(Core::Device& parent, const std::string& adapterHandle,
+                                                                bool nvme)
+{
+    StorageVolumeIterator volumes(adapterHandle);
+    const bool severalNamespaces = nvme && volumes.volumes.size() > 1;
+    for (const std::string& volume : volumes.volumes)
+        doPublish(parent, volume, nvme, adapterHandle, severalNamespaces);
+    return Core::OperationReturn();
+}
+
+void DiscoverNonBrisnelPhysicalDrive::doPublish(Core::Device& parent, const std::string& volumeHandle, bool nvme,
+                                                const std::string& adapterHandle, bool severalNamespaces)
+{
+    const std::string transport =
+        Core::SysMod::handleField(volumeHandle, Core::SysMod::HandleField::InterfaceType);
+    const Identification identification = identificationFor(nvme, transport);
+    if (identification == Identification::None)
+        return;
+    const Common::shared_ptr<Core::Device> drive(new Schema::NonBrisnelPhysicalDrive(volumeHandle, adapterHandle));
+    bool accepted = false;
+    switch (identification) {
+    case Identification::Nvme: accepted = ReadNVMEDeviceInfo(drive, severalNamespaces); break;
+    case Identification::Scsi: accepted = ReadSASDeviceInfo(drive, false, false); break;
+    case Identification::Ata:
+        // A SCSI disk behind a plain adapter (virtio, a SAS adapter without
+        // CSMI) refuses ATA IDENTIFY: it tells who it is through SCSI.
+        accepted = ReadSATADeviceInfo(drive) || (transport == "SCSIPT" && ReadSASDeviceInfo(drive, false, false));
+        break;
+    case Identification::None: break;
+    }
+    if (accepted)
+        keep(parent, drive, volumeDiskText(*drive, volumeHandle));
+}
+
+} // namespace Operations

@@ -1,0 +1,357 @@
+// The identification of a drive behind a host bus adapter through SCSI,
+// ATA or NVMe commands: its unique identifier, identity and size.
+#include "operations/discovery/drives/DiscoverNonBrisnelPhysicalDrive.h"
+
+#include "common/text/Conversion.h"
+#include "common/containers/Map.h"
+#include "operations/discovery/drives/DriveIdentificationVocabulary.h"
+#include "operations/discovery/module/PublishAttribute.h"
+#include "schema/drives/MarketingBlocks.h"
+#include "schema/drives/NonBrisnelPhysicalDrive.h"
+#include "transport/commands/ATACommand.h"
+#include "transport/scsi/DeviceIdentificationPages.h"
+#include "transport/scsi/FixedScsiCommand.h"
+#include "transport/commands/NVMECommand.h"
+#include "transport/devices/NvmeNamespaceId.h"
+#include "transport/scsi/ScsiCommandRecords.h"
+#include "transport/WireBytes.h"
+#include "transport/WireText.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace Operations {
+
+using namespace Interface::StorageMod::DriveIdentification;
+using Core::SysMod::WireBytes;
+using Core::SysMod::textAt;
+using Core::SysMod::TrimmedText;
+
+namespace {
+
+constexpr unsigned ScsiTimeoutSeconds = 15;
+constexpr unsigned InquiryLength = 96;
+constexpr unsigned MaxListedPages = 92;
+constexpr unsigned char BinaryCodeSet = 1, AsciiCodeSet = 2;
+constexpr unsigned char EuiDesignator = 2, NaaDesignator = 3, ScsiNameDesignator = 8;
+constexpr uint32_t LongCapacity = 0xFFFFFFFFu;
+constexpr const char* ZeroWorldWideName = "0000000000000000";
+
+std::string hexText(const std::string& bytes)
+{
+    return Conversion::arrayToString(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), "");
+}
+
+template <class Command>
+bool sendScsi(Command& command, Schema::NonBrisnelPhysicalDrive& drive)
+{
+    command.PassThrough(true);
+    command.SetTimeout(ScsiTimeoutSeconds);
+    return command(drive);
+}
+
+struct ListedPages {
+    bool serialNumber = false;  // 80h
+    bool identification = false; // 83h
+    bool ataInformation = false; // 89h
+    bool characteristics = false; // B1h
+};
+
+ListedPages listedPages(Schema::NonBrisnelPhysicalDrive& drive, std::vector<unsigned char>& buffer)
+{
+    ListedPages listed;
+    std::fill(buffer.begin(), buffer.end(), 0);
+    SCSIReadVPDPage supported(buffer.data(), InquiryLength, 0x00);
+    if (!sendScsi(supported, drive))
+        return listed;
+    const WireBytes page(buffer.data(), buffer.size());
+    const unsigned count = std::min<unsigned>(page.be16(2), MaxListedPages);
+    for (unsigned i = 0; i < count && page.has(4 + i, 1); ++i) {
+        switch (page.u8(4 + i)) {
+        case 0x80: listed.serialNumber = true; break;
+        case 0x83: listed.identification = true; break;
+        case 0x89: listed.ataInformation = true; break;
+        case 0xB1: listed.characteristics = true; break;
+        default: break;
+        }
+    }
+    return listed;
+}
+
+// The last of at most two NAA designators; without one, the first SCSI
+// name string or EUI-64.
+std::string worldWideIdentifierOf(Schema::NonBrisnelPhysicalDrive& drive)
+{
+    VPDPage83 page;
+    if (!sendScsi(page, drive))
+        return std::string();
+    std::string identifier;
+    unsigned naaSeen = 0;
+    for (const IdentificationDescriptor& descriptor : page) {
+        if (descriptor.codeSet == BinaryCodeSet && descriptor.designatorType == NaaDesignator) {
+            identifier = hexText(descriptor.designator);
+            if (++naaSeen == 2)
+                break;
+        }
+    }
+    if (naaSeen != 0)
+        return identifier;
+    for (const IdentificationDescriptor& descriptor : page) {
+        if (descriptor.codeSet == AsciiCodeSet && descriptor.designatorType == ScsiNameDesignator) {
+            const std::string& text = descriptor.designator;
+            return text.substr(0, std::min<std::size_t>(text.find('\0'), descriptor.designatorLength));
+        }
+        if (descriptor.codeSet == BinaryCodeSet && descriptor.designatorType == EuiDesignator)
+            return hexText(descriptor.designator);
+    }
+    return std::string();
+}
+
+std::string unitSerialNumberOf(Schema::NonBrisnelPhysicalDrive& drive)
+{
+    _VPD_PAGE_80 page{};
+    VPDPage80 command(page);
+    if (!sendScsi(command, drive))
+        return std::string();
+    const WireBytes bytes(page.bytes, sizeof page.bytes);
+    return Common::Trim(std::string(reinterpret_cast<const char*>(page.bytes) + 4,
+                                    std::min<std::size_t>(bytes.u8(3), sizeof page.bytes - 4)));
+}
+
+unsigned rotationRateOf(Schema::NonBrisnelPhysicalDrive& drive, const ListedPages& listed)
+{
+    if (listed.characteristics) {
+        std::vector<unsigned char> page(64, 0);
+        SCSIReadVPDPage command(page.data(), static_cast<unsigned>(page.size()), 0xB1);
+        return sendScsi(command, drive) ? WireBytes(page.data(), page.size()).be16(4) : 0;
+    }
+    std::vector<unsigned char> mode(32, 0);
+    SCSIModeSense command(mode.data(), static_cast<unsigned>(mode.size()), 0x04, 0);
+    if (!sendScsi(command, drive))
+        return 0;
+    const WireBytes bytes(mode.data(), mode.size());
+    return (bytes.u8(8) & 0x3F) == 0x04 ? bytes.be16(28) : 0;
+}
+
+const char* scsiInterface(bool combined, unsigned rotationRate, const ListedPages& listed)
+{
+    if (combined)
+        return ATTR_VALUE_INTERFACE_NVME;
+    if (rotationRate == 1)
+        return listed.ataInformation ? ATTR_VALUE_INTERFACE_SATA_SSD : ATTR_VALUE_INTERFACE_SAS_SSD;
+    return listed.ataInformation ? ATTR_VALUE_INTERFACE_SATA : ATTR_VALUE_INTERFACE_SAS;
+}
+
+// The identity part of the SCSI identification; true when it found a
+// world wide identifier. What INQUIRY and page 80h gave is published with
+// or without one: a disk whose page 83h holds only a vendor-specific or
+// T10 designator (a virtual disk's, as a rule) is still the model, serial
+// number and firmware it reported; an answer that names neither model nor
+// serial number gives no identity. Only a disk with a world wide
+// identifier takes a unique identifier here.
+bool identifyScsi(Schema::NonBrisnelPhysicalDrive& drive, bool combined)
+{
+    std::vector<unsigned char> buffer(InquiryLength, 0);
+    SCSIIdentify inquiry(buffer.data(), InquiryLength);
+    if (!sendScsi(inquiry, drive) || buffer[0] != 0)
+        return false;
+    const WireBytes standard(buffer.data(), buffer.size());
+    const std::string model = textAt(standard, 8, 24, TrimmedText);
+    const std::string firmware = textAt(standard, 32, 4, TrimmedText);
+
+    const ListedPages listed = listedPages(drive, buffer);
+    const std::string wwid = listed.identification ? worldWideIdentifierOf(drive) : std::string();
+    const std::string serial = listed.serialNumber ? unitSerialNumberOf(drive) : std::string();
+    const unsigned rotationRate = rotationRateOf(drive, listed);
+    if (wwid.empty() && model.empty() && serial.empty())
+        return false;
+    if (!wwid.empty()) {
+        drive.SetUniqueID(combined ? wwid + ":" + serial : wwid);
+        publishAttribute(drive, ATTR_NAME_WWID, wwid);
+    }
+    publishAttribute(drive, ATTR_NAME_INTERFACE, scsiInterface(combined, rotationRate, listed));
+    publishAttribute(drive, ATTR_NAME_DRIVE_MODEL, model);
+    publishAttribute(drive, ATTR_NAME_SERIAL_NUMBER, serial);
+    publishAttribute(drive, ATTR_NAME_FIRMWARE_REVISION, firmware);
+    return !wwid.empty();
+}
+
+// A count of blocks of `blockLength` bytes in 512-byte units (rounded
+// down); smaller blocks are counted as they are. A count of more 512-byte
+// blocks than 64 bits hold is the largest count.
+uint64_t inFiveHundredTwelveByteBlocks(uint64_t count, uint32_t blockLength)
+{
+    if (blockLength <= 512)
+        return count;
+    const unsigned __int128 blocks = static_cast<unsigned __int128>(count) * blockLength / 512;
+    return blocks > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(blocks);
+}
+
+// The number of blocks up to and including `lastLba`; a last address of
+// 2^64 - 1 counts as the largest count rather than wrapping to none.
+uint64_t blocksThrough(uint64_t lastLba)
+{
+    return lastLba == UINT64_MAX ? UINT64_MAX : lastLba + 1;
+}
+
+// The block count in 512-byte units; `read` tells whether READ CAPACITY
+// (10) succeeded.
+uint64_t capacityOf(Schema::NonBrisnelPhysicalDrive& drive, bool& read)
+{
+    READ_CAPACITY_10 short10;
+    SCSIReadCapacity10 capacity10(0, short10);
+    read = sendScsi(capacity10, drive);
+    if (!read)
+        return 0;
+    uint64_t count = static_cast<uint64_t>(short10.lastLba) + 1;
+    uint32_t blockLength = short10.blockLength;
+    if (short10.lastLba == LongCapacity) {
+        READ_CAPACITY_16 long16;
+        SCSIReadCapacity16 capacity16(0, long16);
+        if (sendScsi(capacity16, drive)) {
+            count = blocksThrough(long16.lastLba);
+            blockLength = long16.blockLength;
+        } else {
+            count = 0;
+        }
+    }
+    return inFiveHundredTwelveByteBlocks(count, blockLength);
+}
+
+void publishCapacity(Schema::NonBrisnelPhysicalDrive& drive, uint64_t total)
+{
+    publishAttribute(drive, ATTR_NAME_TOTAL_BLOCKS, std::to_string(total));
+    publishAttribute(drive, ATTR_NAME_MARKETING_BLOCKS, StoragePres::marketingBlocksFor(drive));
+}
+
+// The capacity of namespace `namespaceId` from Identify Namespace through
+// the drive's NVMe transport, in 512-byte units; false when the controller
+// does not describe it. Current kernels refuse SCSI commands on a
+// namespace's block node, so this is the capacity an NVMe drive has.
+bool namespaceCapacityOf(Schema::NonBrisnelPhysicalDrive& drive, uint32_t namespaceId, uint64_t& total)
+{
+    NVMEIdentifyNamespace identify(namespaceId);
+    uint64_t blocks = 0;
+    uint32_t blockLength = 0;
+    if (!identify(drive) || !identify.capacity(blocks, blockLength))
+        return false;
+    total = inFiveHundredTwelveByteBlocks(blocks, blockLength);
+    return true;
+}
+
+Schema::NonBrisnelPhysicalDrive* driveOf(const Common::shared_ptr<Core::Device>& device)
+{
+    return dynamic_cast<Schema::NonBrisnelPhysicalDrive*>(device.get());
+}
+
+// The number of an ATA drive that reports neither world wide name nor
+// serial number: the process's counter starts at a pseudo-random value and
+// each handle keeps the number it was given first.
+unsigned numberForHandle(const std::string& handle)
+{
+    static bool started = false;
+    static unsigned id = 0;
+    static Common::map<std::string, unsigned> numbers;
+    const auto known = numbers.find(handle);
+    if (known != numbers.end())
+        return known->second;
+    if (!started) {
+        id = static_cast<unsigned>(std::rand());
+        started = true;
+    }
+    numbers[handle] = id;
+    return id++;
+}
+
+} // namespace
+
+bool DiscoverNonBrisnelPhysicalDrive::ReadSASDeviceInfo(Common::shared_ptr<Core::Device> device, bool combined,
+                                                        bool capacityOnly)
+{
+    Schema::NonBrisnelPhysicalDrive* drive = driveOf(device);
+    if (drive == nullptr)
+        return false;
+    bool result = false;
+    if (!capacityOnly)
+        result = identifyScsi(*drive, combined);
+    bool read = false;
+    const uint64_t total = capacityOf(*drive, read);
+    publishCapacity(*drive, total);
+    return result || read;
+}
+
+bool DiscoverNonBrisnelPhysicalDrive::ReadSATADeviceInfo(Common::shared_ptr<Core::Device> device)
+{
+    Schema::NonBrisnelPhysicalDrive* drive = driveOf(device);
+    if (drive == nullptr)
+        return false;
+    ATAIdentify identify;
+    identify.PassThrough(true);
+    if (!identify(*drive))
+        return false;
+    const WireBytes data(const_cast<unsigned char*>(identify.data()), ATAIdentify::Length);
+    unsigned char name[8] = {};
+    data.copyOut(216, name, sizeof name);
+    const std::string wwid = Conversion::arrayToString(name, sizeof name, "");
+    const std::string serial = textAt(data, 20, 20, TrimmedText);
+    if (wwid == ZeroWorldWideName) {
+        drive->SetUniqueID(!serial.empty() ? serial : std::to_string(numberForHandle(drive->ConcreteSCSIDevice::handle())));
+    } else {
+        drive->SetUniqueID(wwid);
+        publishAttribute(*drive, ATTR_NAME_WWID, wwid);
+    }
+    publishAttribute(*drive, ATTR_NAME_INTERFACE,
+                     data.le16(434) == 1 ? ATTR_VALUE_INTERFACE_SATA_SSD : ATTR_VALUE_INTERFACE_SATA);
+    uint64_t sectors = 0;
+    data.copyOut(200, &sectors, sizeof sectors); // host order after the record's conversion
+    publishAttribute(*drive, ATTR_NAME_TOTAL_BLOCKS, std::to_string(sectors));
+    publishAttribute(*drive, ATTR_NAME_DRIVE_MODEL, textAt(data, 54, 40, TrimmedText));
+    publishAttribute(*drive, ATTR_NAME_SERIAL_NUMBER, serial);
+    std::string firmware = Common::TrimRight(textAt(data, 46, 8));
+    if (firmware.size() == 8)
+        firmware = firmware.substr(4);
+    publishAttribute(*drive, ATTR_NAME_FIRMWARE_REVISION, firmware);
+    return true;
+}
+
+bool DiscoverNonBrisnelPhysicalDrive::ReadNVMEDeviceInfo(Common::shared_ptr<Core::Device> device)
+{
+    return ReadNVMEDeviceInfo(device, false);
+}
+
+bool DiscoverNonBrisnelPhysicalDrive::ReadNVMEDeviceInfo(Common::shared_ptr<Core::Device> device,
+                                                         bool severalNamespaces)
+{
+    Schema::NonBrisnelPhysicalDrive* drive = driveOf(device);
+    if (drive == nullptr)
+        return false;
+    NVMEIdentifyController identify;
+    const bool identified = identify(*drive);
+    if (identified) {
+        const WireBytes data(const_cast<unsigned char*>(identify.payload()), NVMEIdentifyController::Length);
+        const std::string serial = textAt(data, 4, 20, TrimmedText);
+        uint32_t namespaceId = 0;
+        const bool named =
+            Interface::SysMod::Command::GetNvmeNamespaceId(drive->ConcreteSCSIDevice::handle(), namespaceId);
+        publishAttribute(*drive, ATTR_NAME_INTERFACE, ATTR_VALUE_INTERFACE_NVME);
+        // The namespaces of one controller share its serial number: each
+        // is told apart by its own identifier when there are several.
+        drive->SetUniqueID(severalNamespaces && named ? serial + ":" + std::to_string(namespaceId) : serial);
+        publishAttribute(*drive, ATTR_NAME_SERIAL_NUMBER, serial);
+        publishAttribute(*drive, ATTR_NAME_DRIVE_MODEL, textAt(data, 24, 40, TrimmedText));
+        // The whole eight-byte revision ("7.2.22"), not its last four.
+        publishAttribute(*drive, ATTR_NAME_FIRMWARE_REVISION, textAt(data, 64, 8, TrimmedText));
+        uint64_t total = 0;
+        if (named && namespaceCapacityOf(*drive, namespaceId, total)) {
+            publishCapacity(*drive, total);
+            return true;
+        }
+    }
+    // A drive that answers SCSI on its namespace node (older kernels
+    // translate): its capacity, or its whole identity when Identify failed.
+    return ReadSASDeviceInfo(device, true, identified);
+}
+
+} // namespace Operations

@@ -1,0 +1,93 @@
+#include "operations/discovery/volumes/DiscoverStorageVolume.h"
+
+#include "operations/discovery/module/PublishAttribute.h"
+#include "operations/discovery/volumes/StorageVolumeVocabulary.h"
+#include "schema/volumes/StorageVolume.h"
+#include "transport/handles/DeviceHandle.h"
+#include "transport/devices/DeviceIterators.h"
+#include "transport/devices/StorageVolumeDiscovery.h"
+
+namespace Operations {
+
+using namespace Interface::StorageMod::VolumeDiscovery;
+using Interface::SysMod::Discovery::StorageVolumeInformation;
+namespace Field = Core::SysMod::HandleField;
+
+namespace {
+
+constexpr std::size_t SerialNumberField = 6;
+constexpr std::size_t AccessNameField = 16;
+constexpr std::size_t ModelField = 25;
+constexpr std::size_t InUseField = 26;
+
+struct BusRow {
+    const char* word;
+    const char* value;
+};
+
+constexpr BusRow BusTypes[] = {
+    {"RAID", ATTR_VALUE_VOLUME_BUS_TYPE_RAID},   {"SCSI", ATTR_VALUE_VOLUME_BUS_TYPE_SCSI},
+    {"SCSIPT", ATTR_VALUE_VOLUME_BUS_TYPE_SCSI}, {"ATA", ATTR_VALUE_VOLUME_BUS_TYPE_ATA},
+    {"NVME", ATTR_VALUE_VOLUME_BUS_TYPE_NVME},
+};
+
+const char* busTypeOf(const std::string& word)
+{
+    for (const BusRow& row : BusTypes)
+        if (word == row.word)
+            return row.value;
+    return ATTR_VALUE_VOLUME_BUS_TYPE_OTHER;
+}
+
+struct InformationRow {
+    uint16_t flag;
+    const char* name;
+    uint64_t StorageVolumeInformation::*member;
+};
+
+// In the order they are published.
+constexpr InformationRow InformationRows[] = {
+    {StorageVolumeInformation::LogicalSectorSize, ATTR_NAME_BLOCK_SIZE, &StorageVolumeInformation::logicalSectorSize},
+    {StorageVolumeInformation::Cylinders, ATTR_NAME_CYLINDERS, &StorageVolumeInformation::cylinders},
+    {StorageVolumeInformation::Heads, ATTR_NAME_HEADS, &StorageVolumeInformation::heads},
+    {StorageVolumeInformation::SectorsPerTrack, ATTR_NAME_SECTORS, &StorageVolumeInformation::sectorsPerTrack},
+    {StorageVolumeInformation::Size, ATTR_NAME_USEABLE_BLOCKS, &StorageVolumeInformation::size},
+    {StorageVolumeInformation::PhysicalSectorSize, ATTR_NAME_NATIVE_BLOCK_SIZE,
+     &StorageVolumeInformation::physicalSectorSize},
+};
+
+} // namespace
+
+Core::OperationReturn DiscoverStorageVolume::visit(Schema::ArrayController& controller)
+{
+    return discover(controller, controller);
+}
+
+Core::OperationReturn DiscoverStorageVolume::visit(Schema::HostBusAdapter& adapter)
+{
+    return discover(adapter, adapter);
+}
+
+Core::OperationReturn DiscoverStorageVolume::discover(Core::Device& parent, ConcreteSCSIDevice& transport)
+{
+    StorageVolumeIterator volumes(transport.handle());
+    for (const std::string& handle : volumes.volumes) {
+        std::string fields[Core::SysMod::HandleFieldCount];
+        Core::SysMod::toPropertyTable(handle, fields);
+        const Common::shared_ptr<Core::Device> volume(new Schema::StorageVolume(
+            handle, fields[Field::VolumeIdentifier], fields[ModelField], fields[SerialNumberField]));
+        publishAttribute(*volume, ATTR_NAME_DRIVE_ACCESS_NAME, fields[AccessNameField]);
+        publishAttribute(*volume, ATTR_NAME_VOLUME_BUS_TYPE, busTypeOf(fields[Field::InterfaceType]));
+        publishAttribute(*volume, ATTR_NAME_VOLUME_IN_USE,
+                         fields[InUseField] == "YES" ? ATTR_VALUE_VOLUME_IN_USE_TRUE : ATTR_VALUE_VOLUME_IN_USE_FALSE);
+        StorageVolumeInformation information;
+        if (Interface::SysMod::Discovery::GetStorageVolumeInformation(handle, information))
+            for (const InformationRow& row : InformationRows)
+                if ((information.mask & row.flag) != 0)
+                    publishAttribute(*volume, row.name, std::to_string(information.*row.member));
+        parent.receive(volume);
+    }
+    return Core::OperationReturn();
+}
+
+} // namespace Operations
