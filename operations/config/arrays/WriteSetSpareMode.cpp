@@ -6,7 +6,7 @@
 #include "operations/config/module/ConfigModuleVocabulary.h"
 #include "operations/config/controller/FilterConfiguredController.h"
 #include "operations/config/plans/LogicalDriveMapField.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "schema/logical/Array.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/logical/ArrayVocabulary.h"

@@ -8,7 +8,7 @@
 #include "core/capabilities/Capability.h"
 #include "core/filters/Filter.h"
 #include "operations/config/controller/FilterConfiguredController.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/filters/FilterControllerStatus.h"

@@ -10,7 +10,7 @@
 #include "core/capabilities/Capability.h"
 #include "core/search/DeviceFinder.h"
 #include "operations/config/plans/CreationCapabilityPieces.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "schema/logical/Array.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/search/ControllerFinders.h"

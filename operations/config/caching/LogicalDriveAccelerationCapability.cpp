@@ -7,7 +7,7 @@
 #include "core/capabilities/Capability.h"
 #include "core/search/DeviceFinder.h"
 #include "core/filters/Filter.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "schema/filters/ArrayTransformationFilters.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/search/DevicesDown.h"

@@ -2,7 +2,7 @@
 
 #include "core/filters/Filter.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"

@@ -7,7 +7,7 @@
 #include "operations/config/module/ComposedOperations.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/composite/FilterConfigureUnassignedPhysicalDrive.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/search/DevicesDown.h"
 #include "schema/search/SortPredicate.h"

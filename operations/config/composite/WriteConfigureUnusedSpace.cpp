@@ -6,7 +6,7 @@
 #include "operations/config/module/ComposedOperations.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/composite/FilterConfigureUnusedSpace.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/filters/FilterChain.h"
 #include "schema/filters/LogicalDriveCreationFilters.h"

@@ -6,8 +6,8 @@
 
 #include "operations/config/controller/AdvancedParameterArguments.h"
 #include "operations/config/module/ConfigModuleVocabulary.h"
-#include "operations/info/PolicyCapability.h"
-#include "operations/info/ReadArrayControllerInfo.h"
+#include "operations/info/policy/PolicyCapability.h"
+#include "operations/info/controller/ReadArrayControllerInfo.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 
 #include <iterator>

@@ -7,8 +7,8 @@
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/controller/FilterConfiguredController.h"
-#include "operations/info/PolicyCapability.h"
-#include "operations/info/ReadArrayControllerInfo.h"
+#include "operations/info/policy/PolicyCapability.h"
+#include "operations/info/controller/ReadArrayControllerInfo.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "core/filters/Filter.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "transport/boot/BootRecords.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 #include "transport/boot/PlatformVariables.h"

@@ -5,7 +5,7 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/module/ConfigModuleVocabulary.h"
 #include "operations/config/controller/ControllerHBASwitch.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "core/filters/FilterRefusal.h"
 #include "transport/bmic/BmicCommandTemplates.h"

@@ -4,7 +4,7 @@
 #include "core/filters/Filter.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/drives/MNPStatisticsCommands.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/WireBytes.h"
 

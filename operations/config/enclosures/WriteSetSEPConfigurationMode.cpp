@@ -3,7 +3,7 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/enclosures/SEPConfigurationModeVocabulary.h"
 #include "operations/config/enclosures/SEPSupportFilter.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/scsi/EnclosureCommands.h"
 

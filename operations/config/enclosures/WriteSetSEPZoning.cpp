@@ -2,7 +2,7 @@
 
 #include "operations/config/enclosures/SEPSupportFilter.h"
 #include "operations/config/enclosures/SEPZoningVocabulary.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/scsi/EnclosureCommands.h"
 

@@ -9,7 +9,7 @@
 #include "operations/config/erase/EraseRequest.h"
 #include "operations/config/logical/LogicalDriveHostVisibility.h"
 #include "operations/config/plans/LogicalDriveMapField.h"
-#include "operations/info/Sanitize.h"
+#include "operations/info/drives/Sanitize.h"
 #include "schema/controllers/BusRescanPolicy.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"

@@ -6,7 +6,7 @@
 #include "core/filters/Filter.h"
 #include "operations/config/controller/BootSelectionVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"

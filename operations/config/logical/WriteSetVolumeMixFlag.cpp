@@ -3,7 +3,7 @@
 #include "core/capabilities/Capability.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/logical/VolumeVisibilityFilter.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/logical/LogicalDriveRecords.h"
 #include "transport/bmic/BmicCommandTemplates.h"

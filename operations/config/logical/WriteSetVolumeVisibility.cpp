@@ -3,7 +3,7 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/plans/LogicalDriveMapField.h"
 #include "operations/config/logical/VolumeVisibilityFilter.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/logical/LogicalDriveRecords.h"

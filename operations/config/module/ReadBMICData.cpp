@@ -1,7 +1,7 @@
 #include "operations/config/module/ReadBMICData.h"
 
 #include "core/filters/Filter.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 

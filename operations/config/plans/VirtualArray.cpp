@@ -6,7 +6,7 @@
 #include "core/capabilities/CapabilityFinder.h"
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "operations/info/ReadArrayControllerInfo.h"
+#include "operations/info/controller/ReadArrayControllerInfo.h"
 #include "schema/logical/Array.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/search/SortPredicate.h"

@@ -4,7 +4,7 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/CommandManager.h"
 #include "operations/config/module/ConfigModuleVocabulary.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 
 namespace Operations {
 

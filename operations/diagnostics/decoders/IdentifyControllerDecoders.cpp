@@ -2,7 +2,7 @@
 
 #include "common/containers/CopyPtr.h"
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
-#include "operations/info/ReadArrayControllerInfo.h"
+#include "operations/info/controller/ReadArrayControllerInfo.h"
 #include "schema/controllers/ArrayController.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 #include "core/filters/Filter.h"
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "operations/diagnostics/operations/SenseDebugLogInfo.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/WireBytes.h"

@@ -8,7 +8,7 @@
 #include "operations/diagnostics/decoders/ControllerHasLogicalDrives.h"
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "operations/diagnostics/operations/SamplePMSData.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "schema/devices/DeviceCommandReturn.h"
 
 namespace Operations {

@@ -4,7 +4,7 @@
 #include "core/attributes/AttributePublisher.h"
 #include "core/filters/Filter.h"
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
-#include "operations/info/ExtendedInfoPages.h"
+#include "operations/info/drives/ExtendedInfoPages.h"
 #include "transport/commands/ATACommand.h"
 #include "transport/scsi/FixedScsiCommand.h"
 #include "transport/scsi/ScsiCommandRecords.h"

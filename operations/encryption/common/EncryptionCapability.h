@@ -5,7 +5,7 @@
 
 #include "common/containers/SharedPtr.h"
 #include "core/capabilities/Capability.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 
 namespace Operations {
 namespace EncryptionCapability {

@@ -6,7 +6,7 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"
 #include "operations/encryption/common/OneButtonSetupVocabulary.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/encryption/Encryption.h"

@@ -10,7 +10,7 @@
 #include "operations/encryption/common/EncryptionSetupVocabulary.h"
 #include "operations/encryption/common/OneButtonSetupVocabulary.h"
 #include "operations/encryption/controller/WriteSetEncryptionOneButtonSetup.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/encryption/Encryption.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"

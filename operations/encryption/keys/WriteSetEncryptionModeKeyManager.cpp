@@ -9,7 +9,7 @@
 #include "operations/encryption/common/EncryptionOperationVocabulary.h"
 #include "operations/encryption/common/EncryptionSetupVocabulary.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/encryption/Encryption.h"

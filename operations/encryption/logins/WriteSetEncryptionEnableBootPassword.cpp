@@ -5,7 +5,7 @@
 #include "operations/encryption/common/BootPasswordState.h"
 #include "operations/encryption/common/EncryptionOperationVocabulary.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "schema/encryption/Encryption.h"
 #include "schema/filters/FilterChain.h"
 #include "schema/encryption/FilterEncryptionCheckControllerLockout.h"

@@ -8,7 +8,7 @@
 #include "operations/encryption/common/EncryptionRoleVocabulary.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"
 #include "operations/encryption/common/RoleServicesFilter.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/encryption/Encryption.h"
 #include "transport/records/EncryptionLayouts.h"

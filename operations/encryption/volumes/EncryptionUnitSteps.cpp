@@ -6,7 +6,7 @@
 #include "operations/config/arrays/ArrayDriveArguments.h"
 #include "operations/encryption/common/EncryptionCapability.h"
 #include "operations/encryption/volumes/EncryptionUnitLogin.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"

@@ -5,7 +5,7 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/common/EncryptionCapability.h"
 #include "operations/encryption/common/EncryptionRoleVocabulary.h"
-#include "operations/info/PolicyCapability.h"
+#include "operations/info/policy/PolicyCapability.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/encryption/Encryption.h"

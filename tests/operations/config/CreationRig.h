@@ -8,7 +8,7 @@
 
 #include "core/module/OperationRegistry.h"
 #include "operations/config/logical/WriteCreateLogicalDrive.h"
-#include "operations/info/ReadArrayControllerInfo.h"
+#include "operations/info/controller/ReadArrayControllerInfo.h"
 #include "schema/encryption/Encryption.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "transport/WireBytes.h"

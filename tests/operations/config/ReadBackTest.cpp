@@ -4,7 +4,7 @@
 #include "operations/config/controller/WriteManageAdvancedControllerParameters.h"
 #include "operations/config/arrays/WriteSetSpareMode.h"
 #include "core/module/OperationRegistry.h"
-#include "operations/info/ReadArrayControllerInfo.h"
+#include "operations/info/controller/ReadArrayControllerInfo.h"
 #include "tests/operations/config/ConfigRig.h"
 
 #include <gtest/gtest.h>

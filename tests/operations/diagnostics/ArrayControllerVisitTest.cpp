@@ -7,7 +7,7 @@
 #include "operations/diagnostics/decoders/LocalNvramDump.h"
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/layouts/StructureProxy.h"
-#include "operations/info/ReadArrayControllerInfo.h"
+#include "operations/info/controller/ReadArrayControllerInfo.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // sections are read from it: its mode pages, its unit serial number and
 // identification pages, and its wear gauge from what the read published.
 #include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
-#include "operations/info/ReadExtendedInfo.h"
+#include "operations/info/drives/ReadExtendedInfo.h"
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 #include "tests/sim/SgDevice.h"

@@ -2,9 +2,9 @@
 
 #include "core/operations/DeviceOperation.h"
 #include "operations/discovery/module/StorageModuleTypes.h"
-#include "operations/info/WriteAllowedControllerDiscovery.h"
-#include "operations/info/WriteBusRescanType.h"
-#include "operations/info/WriteSetCapabilityMask.h"
+#include "operations/info/policy/WriteAllowedControllerDiscovery.h"
+#include "operations/info/policy/WriteBusRescanType.h"
+#include "operations/info/policy/WriteSetCapabilityMask.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/logical/LogicalDrive.h"
 #include "schema/drives/PhysicalDrive.h"
