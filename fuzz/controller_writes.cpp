@@ -7,10 +7,10 @@
 // capability and its creation), a physical drive's erase and the
 // identification blink of the controller, the array and a drive are
 // performed with valid arguments.
-#include "operations/config/arrays/WriteCreateSplitMirrorBackup.h"
+#include "operations/config/arrays/mirrors/WriteCreateSplitMirrorBackup.h"
 #include "operations/config/drives/WriteDeviceBlink.h"
 #include "operations/config/erase/WriteEraseDrive.h"
-#include "operations/config/arrays/WriteManageSpareDrive.h"
+#include "operations/config/arrays/spares/WriteManageSpareDrive.h"
 #include "fuzz/FuzzInput.h"
 #include "schema/drivemaps/DriveMapTemplates.h"
 #include "tests/operations/config/ConfigRig.h"

@@ -7,8 +7,8 @@
 // the array with its caching logical drive.
 #pragma once
 
-#include "operations/config/arrays/FilterCreateArray.h"
-#include "operations/config/arrays/WriteCreateArray.h"
+#include "operations/config/arrays/creation/FilterCreateArray.h"
+#include "operations/config/arrays/creation/WriteCreateArray.h"
 
 #include <string>
 

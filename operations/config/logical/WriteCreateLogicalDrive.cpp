@@ -5,7 +5,7 @@
 #include "core/associations/DeviceAssociation.h"
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "operations/config/arrays/ArrayConfigurationVocabulary.h"
+#include "operations/config/arrays/creation/ArrayConfigurationVocabulary.h"
 #include "operations/config/module/CommandManager.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/plans/HistoryReplay.h"

@@ -11,7 +11,7 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/plans/VirtualArray.h"
 #include "operations/config/logical/VolumePartitionProbe.h"
-#include "operations/config/arrays/WriteSetSpareMode.h"
+#include "operations/config/arrays/spares/WriteSetSpareMode.h"
 #include "operations/discovery/rediscovery/WriteStorageReenumerate.h"
 #include "schema/logical/Array.h"
 #include "schema/controllers/ArrayController.h"

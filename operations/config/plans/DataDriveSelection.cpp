@@ -2,8 +2,8 @@
 
 #include "common/text/Conversion.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "operations/config/arrays/WriteMoveArray.h"
-#include "operations/config/arrays/WriteShrinkArray.h"
+#include "operations/config/arrays/transformations/WriteMoveArray.h"
+#include "operations/config/arrays/transformations/WriteShrinkArray.h"
 #include "schema/logical/Array.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/search/DevicesDown.h"

@@ -3,7 +3,7 @@
 #include "common/text/Conversion.h"
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "operations/config/arrays/ArrayDriveArguments.h"
+#include "operations/config/arrays/transformations/ArrayDriveArguments.h"
 #include "operations/encryption/common/EncryptionCapability.h"
 #include "operations/encryption/volumes/EncryptionUnitLogin.h"
 #include "operations/info/policy/PolicyCapability.h"

@@ -4,7 +4,7 @@
 #include "core/capabilities/Capability.h"
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "operations/config/arrays/ArrayDriveArguments.h"
+#include "operations/config/arrays/transformations/ArrayDriveArguments.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/encryption/common/EncryptionVisitChecks.h"
 #include "operations/info/policy/PolicyCapability.h"
