@@ -7,7 +7,7 @@
 // heap at exactly their length, so any field taken past the end would be
 // read past them.
 #include "fuzz/FuzzInput.h"
-#include "operations/diagnostics/decoders/ConfigurationAreaContent.h"
+#include "operations/diagnostics/decoders/devices/ConfigurationAreaContent.h"
 #include "operations/discovery/ControllerAnswerFields.h"
 #include "transport/WireBytes.h"
 

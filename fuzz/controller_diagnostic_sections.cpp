@@ -9,10 +9,10 @@
 #include "fuzz/CompositeWalk.h"
 #include "fuzz/FuzzInput.h"
 #include "operations/diagnostics/module/CommandModule.h"
-#include "operations/diagnostics/decoders/IdentifyControllerDecoders.h"
-#include "operations/diagnostics/decoders/LocalNvramDump.h"
-#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
-#include "operations/diagnostics/decoders/SenseDecoding.h"
+#include "operations/diagnostics/decoders/controller/IdentifyControllerDecoders.h"
+#include "operations/diagnostics/decoders/controller/LocalNvramDump.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/decoders/sensing/SenseDecoding.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 #include <cstddef>

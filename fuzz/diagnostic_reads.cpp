@@ -9,9 +9,9 @@
 #include "fuzz/AnsweringScsiDevice.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/InputBmicAnswers.h"
-#include "operations/diagnostics/operations/ReadDebugLog.h"
-#include "operations/diagnostics/operations/ReadPhysicalDriveExtInfo.h"
-#include "operations/diagnostics/operations/ReadSSDCacheStats.h"
+#include "operations/diagnostics/debuglog/ReadDebugLog.h"
+#include "operations/diagnostics/data/ReadPhysicalDriveExtInfo.h"
+#include "operations/diagnostics/performance/ReadSSDCacheStats.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "transport/commands/ATACommand.h"
 

@@ -8,7 +8,7 @@
 #include "fuzz/CompositeWalk.h"
 #include "fuzz/FuzzInput.h"
 #include "operations/diagnostics/module/CommandModule.h"
-#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/layouts/StructureRegistry.h"
 
 #include <cstddef>

@@ -9,9 +9,9 @@
 #include "fuzz/CompositeWalk.h"
 #include "fuzz/FuzzInput.h"
 #include "operations/diagnostics/module/CommandModule.h"
-#include "operations/diagnostics/decoders/LogicalDriveDecoders.h"
-#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
-#include "operations/diagnostics/decoders/SenseDecoding.h"
+#include "operations/diagnostics/decoders/logical/LogicalDriveDecoders.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/decoders/sensing/SenseDecoding.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 #include <cstddef>

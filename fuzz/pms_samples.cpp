@@ -10,7 +10,7 @@
 #include "core/attributes/AttributeComposite.h"
 #include "fuzz/CompositeWalk.h"
 #include "fuzz/FuzzInput.h"
-#include "operations/diagnostics/operations/ReadPMSData.h"
+#include "operations/diagnostics/performance/ReadPMSData.h"
 
 #include <cstddef>
 #include <cstdint>

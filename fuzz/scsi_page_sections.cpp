@@ -6,7 +6,7 @@
 // bytes, cut to the room the command gives.
 #include "fuzz/AnsweringScsiDevice.h"
 #include "fuzz/FuzzInput.h"
-#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 
 #include <cstddef>
 #include <cstdint>

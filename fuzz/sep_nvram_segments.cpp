@@ -5,7 +5,7 @@
 // fixed fields run past the end would be read past it.
 #include "core/devices/Device.h"
 #include "fuzz/FuzzInput.h"
-#include "operations/diagnostics/operations/ReadSEPInfo.h"
+#include "operations/diagnostics/data/ReadSEPInfo.h"
 #include "schema/enclosures/SEP.h"
 
 #include <cstddef>

@@ -4,7 +4,7 @@
 #include "diaglib/SDLGlobals.h"
 #include "diaglib/report/CReportGenerator.h"
 #include "operations/diagnostics/module/CommandModule.h"
-#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "transport/records/ControllerParametersLayout.h"
 #include "tests/diaglib/DecodedStructures.h"
 

@@ -9,7 +9,7 @@
 #include "common/containers/Pair.h"
 #include "core/devices/Device.h"
 #include "core/operations/DeviceOperation.h"
-#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/layouts/StructureProxy.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/MachineRun.h"

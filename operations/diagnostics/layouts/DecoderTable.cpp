@@ -1,7 +1,7 @@
 #include "operations/diagnostics/layouts/DecoderTable.h"
 
 #include "operations/diagnostics/module/DiagnosticAssociations.h"
-#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 
 namespace DecoderTable {
 

@@ -8,7 +8,7 @@
 // never from the members' value texts.
 #pragma once
 
-#include "operations/diagnostics/decoders/SenseEnrichment.h"
+#include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
 #include "transport/WireBytes.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // parameter header with its block descriptors, then one instance per page
 // in ascending page code.
 #include "operations/diagnostics/module/DiagnosticNodes.h"
-#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/layouts/TypeProxy.h"
 #include "transport/scsi/ModeSense10.h"
 

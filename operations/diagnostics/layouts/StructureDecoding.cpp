@@ -1,6 +1,6 @@
 // Decoding a raw buffer by layout name into nodes of the diagnostic data
 // tree, and finding a decoded member again by its name.
-#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 
 #include "common/containers/Map.h"
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"

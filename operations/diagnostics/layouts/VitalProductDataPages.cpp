@@ -1,7 +1,7 @@
 // The unit serial number page (80h) and the device identification page
 // (83h) of a SCSI device in its diagnostic data.
 #include "operations/diagnostics/module/DiagnosticNodes.h"
-#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/layouts/TypeProxy.h"
 #include "transport/scsi/DeviceIdentificationPages.h"
 #include "transport/scsi/FixedScsiCommand.h"

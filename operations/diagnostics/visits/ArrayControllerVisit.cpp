@@ -6,11 +6,11 @@
 // identification pages, local NVRAM (for the boards and families that
 // keep one) and power modes (where supported). A failed command leaves its
 // error node and the visit goes on; the visit itself always succeeds.
-#include "operations/diagnostics/decoders/IdentifyControllerDecoders.h"
-#include "operations/diagnostics/decoders/LocalNvramDump.h"
-#include "operations/diagnostics/decoders/LogicalDriveNumbers.h"
-#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
-#include "operations/diagnostics/decoders/SenseDecoding.h"
+#include "operations/diagnostics/decoders/controller/IdentifyControllerDecoders.h"
+#include "operations/diagnostics/decoders/controller/LocalNvramDump.h"
+#include "operations/diagnostics/decoders/controller/LogicalDriveNumbers.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/decoders/sensing/SenseDecoding.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 

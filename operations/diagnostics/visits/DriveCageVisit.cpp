@@ -1,6 +1,6 @@
 // The diagnostic data of a drive cage: the controller's bus parameters of
 // the location where discovery found it.
-#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "schema/enclosures/DriveCageVocabulary.h"
 
 namespace Operations {

@@ -1,6 +1,6 @@
 // The diagnostic data of a SAS expander behind an array controller: the
 // controller's identify reply for the expander's BMIC index.
-#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "schema/enclosures/ExpanderVocabulary.h"
 
 namespace Operations {

@@ -3,7 +3,7 @@
 // for its BMIC index, and the identity its discovery recorded.
 #include "operations/diagnostics/module/AttributeMembers.h"
 #include "operations/diagnostics/module/DiagnosticNodes.h"
-#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "schema/controllers/ExternalArrayControllerVocabulary.h"
 
 namespace Operations {

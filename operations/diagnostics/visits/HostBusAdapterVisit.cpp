@@ -2,7 +2,7 @@
 // recorded, with its adapter type as a display text. Nothing is sent.
 #include "operations/diagnostics/module/AttributeMembers.h"
 #include "operations/diagnostics/module/DiagnosticNodes.h"
-#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "schema/controllers/HostBusAdapterVocabulary.h"
 
 namespace Operations {

@@ -4,7 +4,7 @@
 // solid-state or NVMe drive. Nothing is sent to the drive.
 #include "operations/diagnostics/module/AttributeMembers.h"
 #include "operations/diagnostics/module/DiagnosticNodes.h"
-#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "schema/drives/NonBrisnelPhysicalDriveVocabulary.h"
 
 #include <cstring>

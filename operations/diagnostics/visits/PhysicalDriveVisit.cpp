@@ -9,9 +9,9 @@
 // carries the data the controller last cached: it is decoded and marked
 // with the section's "_CACHED" variation.
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
-#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
-#include "operations/diagnostics/decoders/SenseDecoding.h"
-#include "operations/diagnostics/decoders/SenseEnrichment.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/decoders/sensing/SenseDecoding.h"
+#include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/drives/PhysicalDriveVocabulary.h"

@@ -6,7 +6,7 @@
 #include "operations/diagnostics/module/AttributeMembers.h"
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "operations/diagnostics/module/DiagnosticNodes.h"
-#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "schema/enclosures/SEPVocabulary.h"
 
 namespace Operations {

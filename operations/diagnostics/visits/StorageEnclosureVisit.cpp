@@ -7,7 +7,7 @@
 // versions of.
 #include "common/text/Conversion.h"
 #include "core/search/DeviceFinder.h"
-#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "operations/discovery/enclosures/EnclosureProductNames.h"
 #include "operations/discovery/enclosures/SepUtils.h"
 #include "schema/enclosures/SEPVocabulary.h"

@@ -3,8 +3,8 @@
 // pass-through special inquiry of the drive (three inquiry results with
 // their statuses), and outside the VORN TALONIX firmware family the
 // drive's own unit serial number and identification pages.
-#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
-#include "operations/diagnostics/decoders/SenseDecoding.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/decoders/sensing/SenseDecoding.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/drives/TapeDriveVocabulary.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/operations/DeviceOperation.h"
-#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 
 #include <gtest/gtest.h>

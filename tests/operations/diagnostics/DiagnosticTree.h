@@ -7,7 +7,7 @@
 #include "common/containers/Map.h"
 #include "core/attributes/AttributeComposite.h"
 #include "operations/diagnostics/module/CommandModule.h"
-#include "operations/diagnostics/operations/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 
 #include <string>
 #include <vector>

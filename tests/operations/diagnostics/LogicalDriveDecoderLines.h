@@ -3,7 +3,7 @@
 // text lines.
 #pragma once
 
-#include "operations/diagnostics/decoders/LogicalDriveDecoders.h"
+#include "operations/diagnostics/decoders/logical/LogicalDriveDecoders.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 
 #include <string>

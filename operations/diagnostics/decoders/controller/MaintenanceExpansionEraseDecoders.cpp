@@ -1,0 +1,204 @@
+// Three controller sections whose per-drive arrays the reply may also carry
+// at offsets of its own: the maintenance flags of each physical drive
+// ("MAINTENANCE_OPERATION"), the supported transformations and each
+// logical drive's transformation status ("SENSE_EXPANSION_ABILITY"), and
+// the erase state of each physical and logical drive ("ERASE_STATE").
+// An array placed by an offset from the reply is read only where it lies
+// wholly inside the reply.
+#include "common/text/Conversion.h"
+#include "operations/diagnostics/module/ControllerDiagnosticVocabulary.h"
+#include "operations/diagnostics/module/DiagnosticAssociations.h"
+#include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
+#include "operations/diagnostics/decoders/controller/LogicalDriveNumbers.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/decoders/sensing/SenseDecoding.h"
+#include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
+#include "schema/logical/LogicalDrive.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Operations {
+
+namespace {
+
+namespace Dc = Interface::DiagnosticMod::AttributeComposite;
+namespace Ac = Interface::DiagnosticMod::ArrayController;
+using namespace SenseEnrichment;
+using Core::SysMod::WireBytes;
+
+constexpr const char* Info = Dc::ATTR_VALUE_STATUS_INFORMATIONAL;
+
+// Controllers with more units than these carry the larger arrays.
+constexpr unsigned short SmallPhysicalUnits = 128;
+constexpr unsigned short SmallLogicalUnits = 32;
+
+// --- maintenance
+
+constexpr std::size_t MaintenanceFlags = 8;
+constexpr std::size_t OffsetToExtendedMaintenanceFlags = 264;
+constexpr FlagBitRow MaintenanceFlagRows[] = {
+    setOnly(0, "ATTR_VALUE_MAINTENANCE_FLAGS_BLINKING"),
+    setOnly(1, "ATTR_VALUE_MAINTENANCE_FLAGS_POWER_SUPPLY_LOAD_TEST_A_RUNNING"),
+    setOnly(2, "ATTR_VALUE_MAINTENANCE_FLAGS_POWER_SUPPLY_LOAD_TEST_B_RUNNING"),
+};
+
+// One index entry per drive whose flag byte is not 0, holding the bit
+// entries of its flags.
+void addMaintenanceEntries(const CompositePtr& structure, const char* member, const WireBytes& reply,
+                           std::size_t offset, std::size_t drives)
+{
+    for (std::size_t n = 0; n < drives; ++n) {
+        const uint8_t flags = reply.u8(offset + n);
+        if (flags == 0)
+            continue;
+        AttributeMap entry = indexEntryMap(static_cast<unsigned short>(n));
+        putAssociation(entry, deviceNumberAssociationBig(static_cast<unsigned short>(n)));
+        const CompositePtr index = publishIndexEntry(ReadDeviceDiagnosticInfo::findComposite(structure, member), entry);
+        addFlagBitEntries(index, Ac::ATTR_NAME_MAINTENANCE_FLAGS, flags, 0, MaintenanceFlagRows);
+    }
+}
+
+// --- expansion ability
+
+constexpr std::size_t SupportFlags = 0;
+constexpr std::size_t TransformationCapabilityStatus = 8;
+constexpr std::size_t OffsetToExtendedTransformationStatus = 40;
+constexpr std::size_t MaximumLogicalDevicesSupported = 42;
+constexpr std::size_t TotalStructureLength = 44;
+constexpr FlagBitRow SupportFlagRows[] = {
+    setOrClear(0, "ATTR_VALUE_SUPPORT_FLAG_VOLUME_EXPANSION_SUPPORTED",
+               "ATTR_VALUE_SUPPORT_FLAG_VOLUME_EXPANSION_NOT_SUPPORTED", nullptr, Info),
+    setOrClear(1, "ATTR_VALUE_SUPPORT_FLAG_STRIPE_SIZE_MIGRATION_SUPPORTED",
+               "ATTR_VALUE_SUPPORT_FLAG_STRIPE_SIZE_MIGRATION_NOT_SUPPORTED", nullptr, Info),
+    setOrClear(2, "ATTR_VALUE_SUPPORT_FLAG_RAID_LEVEL_MIGRATION_SUPPORTED",
+               "ATTR_VALUE_SUPPORT_FLAG_RAID_LEVEL_MIGRATION_NOT_SUPPORTED", nullptr, Info),
+    setOrClear(3, "ATTR_VALUE_SUPPORT_FLAG_LOGICAL_DRIVE_EXTENSION_SUPPORTED",
+               "ATTR_VALUE_SUPPORT_FLAG_LOGICAL_DRIVE_EXTENSION_NOT_SUPPORTED", nullptr, Info),
+    setOrClear(4, "ATTR_VALUE_SUPPORT_FLAG_EXPANSION_MEMORY_SIZE_FIELD_APPLICABLE",
+               "ATTR_VALUE_SUPPORT_FLAG_EXPANSION_MEMORY_SIZE_FIELD_NOT_APPLICABLE"),
+};
+
+// One index entry per listed logical drive below `drives`, with the text
+// of its status code (informational above 1).
+void addTransformationEntries(const CompositePtr& structure, const char* member, const WireBytes& reply,
+                              std::size_t offset, std::size_t drives, const Common::CompoundList& numbers)
+{
+    for (std::size_t n = 0; n < drives; ++n) {
+        if (!LogicalDriveNumbers::holds(numbers, static_cast<unsigned>(n)))
+            continue;
+        const uint8_t code = reply.u8(offset + n);
+        AttributeMap entry = indexEntryMap(static_cast<unsigned short>(n));
+        putMetaValue(entry, Ac::ATTR_NAME_TRANSFORMATION_CAPABILITY_STATUS,
+                     Core::AttributeValue(Schema::LogicalDrive::transformationCapabilityStatus(code)));
+        if (code > 1)
+            putStatusMark(entry, Info);
+        putAssociation(entry, logicalDriveAssociation(static_cast<unsigned short>(n)));
+        publishIndexEntry(ReadDeviceDiagnosticInfo::findComposite(structure, member), entry);
+    }
+}
+
+// --- erase progress
+
+constexpr std::size_t OffsetToPhysicalEraseState = 0;
+constexpr std::size_t OffsetToLogicalEraseState = 4;
+constexpr std::size_t MaximumPhysicalDevices = 8;
+constexpr std::size_t MaximumLogicalDevices = 10;
+
+// One erase-state array: its member, where the reply places it, its
+// element count, the walk's bound and the association of a drive.
+struct EraseArray {
+    const char* member;
+    std::size_t offsetField;
+    std::size_t elements;
+    std::size_t boundField;
+    AssociationMap (*association)(unsigned short const&);
+};
+
+void addEraseStates(const CompositePtr& structure, const WireBytes& reply, const EraseArray& array)
+{
+    const uint32_t offset = reply.le32(array.offsetField);
+    // An empty array reads nothing, wherever the reply places it.
+    const CompositePtr member = addExtendedMember(
+        structure, reply,
+        {array.member, array.elements == 0 ? 0 : offset, array.elements, 2, Core::AttributeValue(offset),
+         Core::AttributeValue(static_cast<unsigned long>(array.elements))});
+    if (!member)
+        return;
+    const std::size_t bound = reply.le16(array.boundField);
+    for (std::size_t n = 0; n < array.elements && n < bound; ++n) {
+        const uint16_t state = reply.le16(offset + 2 * n);
+        if (state == 0)
+            continue;
+        AttributeMap entry = indexEntryMap(static_cast<unsigned short>(n));
+        putMetaValue(entry, Ac::ATTR_NAME_ERASE_STATUS,
+                     Core::AttributeValue("0x" + Conversion::hexToString<unsigned short>(state)));
+        putAssociation(entry, array.association(static_cast<unsigned short>(n)));
+        publishIndexEntry(ReadDeviceDiagnosticInfo::findComposite(structure, array.member), entry);
+    }
+}
+
+} // namespace
+
+void ReadDeviceDiagnosticInfo::GetSenseMaintenance(BMICDevice& device, CompositePtr parent)
+{
+    SenseControllerCommand<SenseMaintenanceTrait> command;
+    const CompositePtr structure = SenseDecoding::decodeCommand(command, device, "MAINTENANCE_OPERATION", parent);
+    if (!structure)
+        return;
+    const WireBytes reply = SenseDecoding::replyOf(command);
+    addMaintenanceEntries(structure, "pbMaintenanceFlags", reply, MaintenanceFlags, 256);
+
+    const unsigned short units = device.maxPhysicalUnits();
+    if (units <= SmallPhysicalUnits)
+        return;
+    const uint16_t offset = reply.le16(OffsetToExtendedMaintenanceFlags);
+    if (addExtendedMember(structure, reply,
+                          {"bExtendedMaintenanceFlags", offset, units, 1, Core::AttributeValue(offset),
+                           Core::AttributeValue(static_cast<unsigned long>(units))}))
+        addMaintenanceEntries(structure, "bExtendedMaintenanceFlags", reply, offset, units);
+}
+
+void ReadDeviceDiagnosticInfo::GetSenseExpansionAbility(BMICDevice& device, CompositePtr parent,
+                                                        Common::CompoundList& numbers)
+{
+    SenseControllerCommand<SenseExpansionAbilityTrait> command;
+    const CompositePtr structure = SenseDecoding::decodeCommand(command, device, "SENSE_EXPANSION_ABILITY", parent);
+    if (!structure)
+        return;
+    const WireBytes reply = SenseDecoding::replyOf(command);
+    addFlagBitEntries(findComposite(structure, "dwSupportFlags"), Ac::ATTR_NAME_SUPPORT_FLAG,
+                      reply.le32(SupportFlags), 0, SupportFlagRows);
+    addTransformationEntries(structure, "pbTransformationCapabilityStatus", reply, TransformationCapabilityStatus,
+                             32, numbers);
+
+    const unsigned short units = device.maxLogicalUnits();
+    const uint16_t offset = reply.le16(OffsetToExtendedTransformationStatus);
+    const uint64_t end = static_cast<uint64_t>(offset) + reply.le16(MaximumLogicalDevicesSupported);
+    if (units <= SmallLogicalUnits || offset == 0 || end > reply.le32(TotalStructureLength))
+        return;
+    if (addExtendedMember(structure, reply,
+                          {"bExtendedTransformationCapabilityStatus", offset, units, 1, Core::AttributeValue(offset),
+                           Core::AttributeValue(static_cast<unsigned long>(units))}))
+        addTransformationEntries(structure, "bExtendedTransformationCapabilityStatus", reply, offset, units, numbers);
+}
+
+void ReadDeviceDiagnosticInfo::GetSenseEraseProgress(BMICDevice& device, CompositePtr parent)
+{
+    SenseControllerCommand<SenseDriveEraseProgressTrait> command;
+    const CompositePtr structure = SenseDecoding::decodeCommand(command, device, "ERASE_STATE", parent);
+    if (!structure)
+        return;
+    const WireBytes reply = SenseDecoding::replyOf(command);
+    const unsigned short physical = device.maxPhysicalUnits();
+    const unsigned short logical = device.maxLogicalUnits();
+    addEraseStates(structure, reply,
+                   {"wPhysicalDriveEraseState", OffsetToPhysicalEraseState,
+                    physical > SmallPhysicalUnits ? physical : 0u, MaximumPhysicalDevices, &deviceNumberAssociationBig});
+    addEraseStates(structure, reply,
+                   {"wLogicalDriveEraseState", OffsetToLogicalEraseState, logical > SmallLogicalUnits ? logical : 0u,
+                    MaximumLogicalDevices, &logicalDriveAssociation});
+}
+
+} // namespace Operations

@@ -1,0 +1,53 @@
+// Two controller sections of the diagnostic data: the subsystem parameters,
+// with the host bus adapter's firmware and option ROM revisions as
+// meta-values, and the monitoring-and-performance status, decoded as it
+// stands.
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/decoders/sensing/SenseDecoding.h"
+#include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
+#include "schema/controllers/ArrayControllerVocabulary.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+
+#include <cstddef>
+
+namespace Operations {
+
+namespace {
+
+namespace Ctl = Interface::StorageMod::ArrayController;
+
+// A revision text of the subsystem parameters: the member, where it lies
+// and the meta-value it gives.
+struct RevisionText {
+    const char* member;
+    std::size_t offset;
+    std::size_t width;
+    const char* attribute;
+};
+constexpr RevisionText RevisionTexts[] = {
+    {"sHBAFirmwareRev", 1224, 16, Ctl::ATTR_NAME_MERCAN_HBA_FIRMWARE_REV},
+    {"sHBAModeOptionROMRev", 1240, 16, Ctl::ATTR_NAME_MERCAN_HBA_MODE_OPTION_ROM_REV},
+};
+
+} // namespace
+
+void ReadDeviceDiagnosticInfo::GetSenseSubsystemInformation(BMICDevice& device, CompositePtr parent)
+{
+    SenseControllerCommand<SenseSubsystemInformationTrait> command;
+    const CompositePtr structure = SenseDecoding::decodeCommand(command, device, "SUBSYSTEM_PARAMETERS", parent);
+    if (!structure)
+        return;
+    const Core::SysMod::WireBytes reply = SenseDecoding::replyOf(command);
+    for (const RevisionText& revision : RevisionTexts)
+        SenseEnrichment::setMetaValue(findComposite(structure, revision.member), revision.attribute,
+                                      Core::AttributeValue(SenseEnrichment::textAt(reply, revision.offset,
+                                                                                   revision.width)));
+}
+
+void ReadDeviceDiagnosticInfo::GetSenseMNPStatus(BMICDevice& device, CompositePtr parent)
+{
+    SenseControllerCommand<SenseMNPStatusTrait> command;
+    SenseDecoding::decodeCommand(command, device, "MNP_STATUS", parent);
+}
+
+} // namespace Operations

@@ -1,0 +1,194 @@
+// A controller's surface analysis state ("SURFACE_STATUS"): each per-drive
+// array of the reply gets one index entry, associated with its drive, for
+// every index that names a logical or physical drive below the controller;
+// the current volume is associated with its logical drive where the
+// controller keeps extended drive maps; and on controllers of more than 32
+// logical or 128 physical units the extended arrays, which the reply
+// places at offsets of its own, become members of their own. The arrays'
+// contents are never interpreted.
+#include "common/text/CompoundList.h"
+#include "core/attributes/Attribute.h"
+#include "core/search/DeviceFinder.h"
+#include "operations/diagnostics/module/DiagnosticAssociations.h"
+#include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
+#include "operations/diagnostics/decoders/controller/FilterExtendedDrivemapController.h"
+#include "operations/diagnostics/decoders/controller/LogicalDriveNumbers.h"
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/decoders/sensing/SenseDecoding.h"
+#include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
+#include "schema/search/ControllerFinders.h"
+#include "schema/drives/PhysicalDriveVocabulary.h"
+#include "transport/bmic/BmicCommandTemplates.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Operations {
+
+namespace {
+
+namespace Dc = Interface::DiagnosticMod::AttributeComposite;
+using namespace SenseEnrichment;
+using Core::SysMod::WireBytes;
+using DevicePtr = Common::shared_ptr<Core::Device>;
+
+constexpr const char* SurfaceStatus = "SURFACE_STATUS";
+constexpr std::size_t CurrentVolume = 1390;
+// Controllers of more units than these keep the extended arrays.
+constexpr unsigned short SmallLogicalUnits = 32;
+constexpr unsigned short SmallPhysicalUnits = 128;
+
+enum class Drives : uint8_t { Logical, Physical, PhysicalShifted };
+
+struct DriveArray {
+    const char* member;
+    unsigned count;
+    Drives drives;
+};
+
+// The fixed arrays, in decoding order, with their element counts.
+constexpr DriveArray FixedArrays[] = {
+    {"pdwCurrentBlock", 32, Drives::PhysicalShifted},
+    {"pdwInconsistentBlock", 8, Drives::Logical},
+    {"pdwSurfaceAnalysisPassTime", 32, Drives::Logical},
+    {"pdwSurfaceAnalysisPassCount", 32, Drives::Logical},
+    {"pwControllerResets", 32, Drives::Logical},
+    {"pdwBlocksReassigned", 32, Drives::Logical},
+    {"pdwBigCurrentBlock", 128, Drives::Physical},
+    {"pdwBigInconsistentBlock", 32, Drives::Logical},
+};
+
+struct ExtendedDriveArray {
+    const char* member;
+    std::size_t offsetField;
+    unsigned width;
+    bool logical; // counted by logical units, else by physical units
+    bool entries;
+};
+
+constexpr ExtendedDriveArray ExtendedArrays[] = {
+    {"wExtendedSurfaceAnalysisStatus", 1394, 2, true, false},
+    {"dwExtendedSurfaceAnalysisPassTime", 1398, 4, true, true},
+    {"dwExtendedSurfaceAnalysisPassCount", 1402, 4, true, true},
+    {"wExtendedControllerResets", 1406, 2, true, true},
+    {"dwExtendedBlocksReassigned", 1410, 4, true, true},
+    {"qwExtendedInconsistentBlock", 1414, 8, true, true},
+    {"qwExtendedCurrentBlock", 1418, 8, false, true},
+};
+
+struct DriveLists {
+    DevicePtr controller;
+    Common::CompoundList logical{false};
+    Common::CompoundList physical{false};
+};
+
+// The device numbers of the physical drives below the controller, each
+// kept once.
+Common::CompoundList physicalDriveNumbers(const DevicePtr& controller)
+{
+    Common::CompoundList numbers(false);
+    if (!controller)
+        return numbers;
+    Core::DeviceFinder finder(controller);
+    finder.AddAttribute(Core::Attribute("ATTR_NAME_TYPE", Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE));
+    Common::list<DevicePtr> found;
+    finder.find(found, Core::DeviceFinder::DOWN);
+    for (const DevicePtr& drive : found)
+        if (drive)
+            numbers.Add(drive->getValueFor("ATTR_NAME_DEVICE_NUMBER"));
+    return numbers;
+}
+
+DriveLists driveListsOf(BMICDevice& device)
+{
+    DriveLists lists;
+    Core::Device* framework = dynamic_cast<Core::Device*>(&device);
+    if (framework != nullptr)
+        lists.controller = storageSystemFinder(framework->getDevicePtr());
+    lists.logical = LogicalDriveNumbers::of(device);
+    lists.physical = physicalDriveNumbers(lists.controller);
+    return lists;
+}
+
+// The index entry of index `i` of an array over `drives`, when that index
+// names a drive the lists hold.
+void addIndexEntry(const CompositePtr& member, unsigned i, Drives drives, const DriveLists& lists)
+{
+    const auto index = static_cast<unsigned short>(i);
+    AttributeMap entry = indexEntryMap(index);
+    switch (drives) {
+    case Drives::Logical:
+        if (!lists.logical.contains(std::to_string(i)))
+            return;
+        putAssociation(entry, logicalDriveAssociation(index));
+        break;
+    case Drives::Physical:
+        if (!lists.physical.contains(std::to_string(i)))
+            return;
+        putAssociation(entry, deviceNumberAssociationBig(index));
+        break;
+    case Drives::PhysicalShifted:
+        if (!lists.physical.contains(std::to_string(shiftedDeviceNumber(index, lists.controller))))
+            return;
+        putAssociation(entry, deviceNumberAssociationSmall(index, lists.controller));
+        break;
+    }
+    publishIndexEntry(member, entry);
+}
+
+void addFixedArrayEntries(const CompositePtr& structure, const DriveLists& lists)
+{
+    for (const DriveArray& array : FixedArrays) {
+        const CompositePtr member = ReadDeviceDiagnosticInfo::findComposite(structure, array.member);
+        for (unsigned i = 0; i < array.count; ++i)
+            addIndexEntry(member, i, array.drives, lists);
+    }
+}
+
+// The current volume's logical drive, where extended drive maps are kept.
+void associateCurrentVolume(const CompositePtr& structure, const WireBytes& reply, const DriveLists& lists)
+{
+    if (!FilterExtendedDrivemapController().applyImpl(lists.controller))
+        return;
+    setEntry(ReadDeviceDiagnosticInfo::findComposite(structure, "wCurrentVolume"), Dc::ATTR_NAME_ASSOCIATION,
+             Core::AttributeValue(logicalDriveAssociation(reply.le16(CurrentVolume))));
+}
+
+// The extended arrays of a large controller. Their places come from the
+// controller: an array is published only where it lies wholly inside the
+// reply (a reply grown to its stated length included).
+void addExtendedArrays(const CompositePtr& structure, const WireBytes& reply, BMICDevice& device,
+                       const DriveLists& lists)
+{
+    for (const ExtendedDriveArray& array : ExtendedArrays) {
+        const unsigned short units = array.logical ? device.maxLogicalUnits() : device.maxPhysicalUnits();
+        if (units <= (array.logical ? SmallLogicalUnits : SmallPhysicalUnits))
+            continue;
+        const uint32_t offset = reply.le32(array.offsetField);
+        const CompositePtr member = addExtendedMember(
+            structure, reply,
+            {array.member, offset, units, array.width, Core::AttributeValue(offset),
+             Core::AttributeValue(static_cast<unsigned long>(units))});
+        if (!member || !array.entries)
+            continue;
+        for (unsigned i = 0; i < units; ++i)
+            addIndexEntry(member, i, array.logical ? Drives::Logical : Drives::Physical, lists);
+    }
+}
+
+} // namespace
+
+void ReadDeviceDiagnosticInfo::GetSenseSurfaceStatus(BMICDevice& device, CompositePtr parent)
+{
+    const DriveLists lists = driveListsOf(device);
+    SenseControllerCommand<SenseSurfaceStatusTrait> command(0);
+    const CompositePtr structure = SenseDecoding::decodeCommand(command, device, SurfaceStatus, parent);
+    if (!structure)
+        return;
+    const WireBytes reply = SenseDecoding::replyOf(command);
+    addFixedArrayEntries(structure, lists);
+    associateCurrentVolume(structure, reply, lists);
+    addExtendedArrays(structure, reply, device, lists);
+}
+
+} // namespace Operations

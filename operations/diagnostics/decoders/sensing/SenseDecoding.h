@@ -1,0 +1,44 @@
+// The flow every controller-command decoder of the diagnostic data shares:
+// send the command, and on failure leave its error node in the parent;
+// otherwise publish the structure node into the parent and decode the
+// reply into it, member by member, for the decoder's enrichments.
+#pragma once
+
+#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
+#include "transport/bmic/BMICDevice.h"
+#include "transport/WireBytes.h"
+
+#include <cstddef>
+
+namespace SenseDecoding {
+
+using CompositePtr = Common::shared_ptr<Core::AttributeComposite>;
+
+// Publishes a STRUCTURE node named `structureName` into `parent` (before
+// it has members) and decodes the `length` bytes at `reply` into it.
+CompositePtr decodeInto(const char* structureName, unsigned char* reply, std::size_t length,
+                        const CompositePtr& parent);
+
+// Sends `command` (a record with a `payload`) to `device`. A failed
+// command leaves its error node, without variation, and answers an empty
+// pointer; a command that completed answers its decoded structure node.
+template <class Command>
+CompositePtr decodeCommand(Command& command, BMICDevice& device, const char* structureName,
+                           const CompositePtr& parent)
+{
+    if (!command(device)) {
+        Operations::ReadDeviceDiagnosticInfo::CommandError(command, structureName, parent, nullptr);
+        return CompositePtr();
+    }
+    return decodeInto(structureName, command.payload.bytes(), command.payload.size(), parent);
+}
+
+// The command's reply as it stands, at its whole length (grown where the
+// controller's learned size asked for more).
+template <class Command>
+Core::SysMod::WireBytes replyOf(Command& command)
+{
+    return Core::SysMod::WireBytes(command.payload.bytes(), command.payload.size());
+}
+
+} // namespace SenseDecoding
