@@ -2,8 +2,8 @@
 
 #include "core/filters/Filter.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
-#include "operations/encryption/common/EncryptionOperationVocabulary.h"
-#include "operations/encryption/common/EncryptionVisitChecks.h"
+#include "operations/encryption/arguments/EncryptionOperationVocabulary.h"
+#include "operations/encryption/arguments/EncryptionVisitChecks.h"
 #include "operations/info/policy/PolicyCapability.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/encryption/Encryption.h"

@@ -4,7 +4,7 @@
 
 #include "common/text/Conversion.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "operations/encryption/common/OneButtonSetupVocabulary.h"
+#include "operations/encryption/arguments/OneButtonSetupVocabulary.h"
 #include "transport/records/LogicalDriveStatusFields.h"
 #include "schema/filters/ArrayTransformationFilters.h"
 #include "schema/search/ControllerFinders.h"

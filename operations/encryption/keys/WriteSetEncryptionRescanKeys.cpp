@@ -4,7 +4,7 @@
 #include "core/filters/Filter.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
-#include "operations/encryption/common/EncryptionOperationVocabulary.h"
+#include "operations/encryption/arguments/EncryptionOperationVocabulary.h"
 #include "schema/encryption/Encryption.h"
 #include "schema/filters/FilterChain.h"
 #include "schema/encryption/FilterEncryptionCheckControllerOneButtonMode.h"

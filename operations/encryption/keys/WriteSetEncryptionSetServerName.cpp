@@ -2,9 +2,9 @@
 
 #include "core/filters/Filter.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
-#include "operations/encryption/common/EncryptionCapability.h"
-#include "operations/encryption/common/EncryptionOperationVocabulary.h"
-#include "operations/encryption/common/EncryptionVisitChecks.h"
+#include "operations/encryption/arguments/EncryptionCapability.h"
+#include "operations/encryption/arguments/EncryptionOperationVocabulary.h"
+#include "operations/encryption/arguments/EncryptionVisitChecks.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/encryption/Encryption.h"
 #include "schema/filters/FilterChain.h"

@@ -3,8 +3,8 @@
 #include "core/capabilities/Capability.h"
 #include "core/filters/Filter.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
-#include "operations/encryption/common/EncryptionVisitChecks.h"
-#include "operations/encryption/common/RoleServicesFilter.h"
+#include "operations/encryption/arguments/EncryptionVisitChecks.h"
+#include "operations/encryption/logins/RoleServicesFilter.h"
 #include "schema/encryption/Encryption.h"
 
 namespace Operations {

@@ -4,7 +4,7 @@
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/transformations/ArrayDriveArguments.h"
-#include "operations/encryption/common/EncryptionCapability.h"
+#include "operations/encryption/arguments/EncryptionCapability.h"
 #include "operations/encryption/volumes/EncryptionUnitLogin.h"
 #include "operations/info/policy/PolicyCapability.h"
 #include "schema/controllers/ArrayController.h"

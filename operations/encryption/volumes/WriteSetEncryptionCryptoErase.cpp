@@ -6,7 +6,7 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/logical/LogicalDriveHostVisibility.h"
 #include "operations/encryption/volumes/EncryptionUnitSteps.h"
-#include "operations/encryption/common/EncryptionVisitChecks.h"
+#include "operations/encryption/arguments/EncryptionVisitChecks.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/encryption/Encryption.h"

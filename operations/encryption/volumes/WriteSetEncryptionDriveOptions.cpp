@@ -6,7 +6,7 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/transformations/ArrayDriveArguments.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
-#include "operations/encryption/common/EncryptionVisitChecks.h"
+#include "operations/encryption/arguments/EncryptionVisitChecks.h"
 #include "operations/info/policy/PolicyCapability.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/search/ControllerFinders.h"

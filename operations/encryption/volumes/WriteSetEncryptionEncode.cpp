@@ -6,7 +6,7 @@
 #include "operations/encryption/volumes/EncryptionUnitLogin.h"
 #include "operations/encryption/volumes/EncryptionUnitSteps.h"
 #include "operations/encryption/volumes/EncryptionUnitVisit.h"
-#include "operations/encryption/common/EncryptionVisitChecks.h"
+#include "operations/encryption/arguments/EncryptionVisitChecks.h"
 #include "operations/info/policy/PolicyCapability.h"
 #include "schema/filters/ArrayTransformationFilters.h"
 #include "schema/search/ControllerFinders.h"

@@ -3,7 +3,7 @@
 #include "core/capabilities/Capability.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
-#include "operations/encryption/common/EncryptionVisitChecks.h"
+#include "operations/encryption/arguments/EncryptionVisitChecks.h"
 #include "operations/info/policy/PolicyCapability.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/search/ControllerFinders.h"

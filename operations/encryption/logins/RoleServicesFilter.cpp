@@ -1,4 +1,4 @@
-#include "operations/encryption/common/RoleServicesFilter.h"
+#include "operations/encryption/logins/RoleServicesFilter.h"
 
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/filters/FilterChain.h"

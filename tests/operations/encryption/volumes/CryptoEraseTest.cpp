@@ -7,7 +7,7 @@
 
 #include "core/capabilities/Capability.h"
 #include "core/filters/Filter.h"
-#include "tests/operations/encryption/CryptoEraseRig.h"
+#include "tests/operations/encryption/volumes/CryptoEraseRig.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "operations/encryption/common/LocalKEKCacheSettings.h"
+#include "operations/encryption/keys/LocalKEKCacheSettings.h"
 
 namespace Operations {
 

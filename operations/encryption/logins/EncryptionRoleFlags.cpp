@@ -1,4 +1,4 @@
-#include "operations/encryption/common/EncryptionRoleFlags.h"
+#include "operations/encryption/logins/EncryptionRoleFlags.h"
 
 #include "schema/encryption/Encryption.h"
 

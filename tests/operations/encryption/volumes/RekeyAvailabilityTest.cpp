@@ -5,7 +5,7 @@
 
 #include "core/filters/Filter.h"
 #include "schema/drives/PhysicalDrive.h"
-#include "tests/operations/encryption/RekeyRig.h"
+#include "tests/operations/encryption/volumes/RekeyRig.h"
 
 #include <gtest/gtest.h>
 

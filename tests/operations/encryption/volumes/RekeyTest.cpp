@@ -10,7 +10,7 @@
 #include "schema/logical/Array.h"
 #include "schema/logical/LogicalDrive.h"
 #include "schema/drives/PhysicalDrive.h"
-#include "tests/operations/encryption/RekeyRig.h"
+#include "tests/operations/encryption/volumes/RekeyRig.h"
 
 #include <gtest/gtest.h>
 

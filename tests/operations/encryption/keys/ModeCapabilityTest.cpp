@@ -7,7 +7,7 @@
 // current values when the identify read fails.
 #include "core/capabilities/Capability.h"
 #include "tests/operations/encryption/CapabilityShape.h"
-#include "tests/operations/encryption/ModeSetupRig.h"
+#include "tests/operations/encryption/keys/ModeSetupRig.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "operations/encryption/common/EncryptionVisitChecks.h"
+#include "operations/encryption/arguments/EncryptionVisitChecks.h"
 
 #include "core/filters/Filter.h"
 #include "core/module/KAVUModVocabulary.h"

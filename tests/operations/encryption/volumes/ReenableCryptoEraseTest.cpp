@@ -4,7 +4,7 @@
 #include "operations/config/logical/WriteReenableLogicalDrive.h"
 
 #include "core/filters/Filter.h"
-#include "tests/operations/encryption/CryptoEraseRig.h"
+#include "tests/operations/encryption/volumes/CryptoEraseRig.h"
 
 #include <gtest/gtest.h>
 

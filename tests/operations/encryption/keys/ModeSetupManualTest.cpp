@@ -6,7 +6,7 @@
 // arguments, and that the password and key name stay out of the return
 // and the arguments.
 #include "core/filters/Filter.h"
-#include "tests/operations/encryption/ModeSetupRig.h"
+#include "tests/operations/encryption/keys/ModeSetupRig.h"
 #include "tests/operations/encryption/SecretChecks.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // sent, a failed first setup returned to factory mode, a failed setup of a
 // controller set up before left as it is, the manual arguments ignored,
 // and the logout that ends every run.
-#include "tests/operations/encryption/ModeSetupRig.h"
+#include "tests/operations/encryption/keys/ModeSetupRig.h"
 #include "tests/operations/encryption/SecretChecks.h"
 
 #include <gtest/gtest.h>
