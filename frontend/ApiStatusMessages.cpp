@@ -3,7 +3,7 @@
 // reports and three texts of its own.
 #include "frontend/ApiStatusMessages.h"
 
-#include "RaidLib/StatusMessageTable.h"
+#include "RaidLib/types/StatusMessageTable.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The message text of a firmware API status as the front end reports it.
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 
 #include <cstddef>
 

@@ -3,7 +3,7 @@
 // code outside its table into the table's fallback.
 #pragma once
 
-#include "RaidLib/Addr.h"
+#include "RaidLib/types/Addr.h"
 
 const char* getAdapterStatus(int code);
 const char* getLogicalSubState(int code);

@@ -3,7 +3,7 @@
 // read them.
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 
 #include <cstdint>
 #include <cstdio>

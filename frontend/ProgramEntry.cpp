@@ -1,6 +1,6 @@
 #include "frontend/ProgramEntry.h"
 
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "diaglib/FrameworkDiagnosticsLibrary.h"
 #include "frontend/ArgumentHelpers.h"

@@ -3,7 +3,7 @@
 // the error-log record of a status record.
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
 #include "frontend/TreeLookup.h"
 
-#include "RaidLib/Addr.h"
+#include "RaidLib/types/Addr.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Array.h"
 #include "RaidModel/Interface/HardDrive.h"

@@ -15,7 +15,7 @@
 // nowhere and its questions read the end of input.
 #pragma once
 
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ProgramEntry.h"

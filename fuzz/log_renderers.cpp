@@ -4,8 +4,8 @@
 // form, the dead-drive log, the NVRAM event log, the monitor archive, a
 // hardware log), or the bytes handed to the renderer itself (the SSD-cache
 // statistics, the serial console's dump chunks).
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/VStream.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/text/VStream.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Interface/XMLWriter.h"

@@ -2,7 +2,7 @@
 // back, read again and written once more. Reading may refuse the text
 // (the parser's exception), but never overruns, leaks or crashes, and the
 // tree read from what was written writes the same text again.
-#include "RaidLib/SimpleXmlParser.h"
+#include "RaidLib/text/SimpleXmlParser.h"
 #include "RaidModel/Interface/System.h"
 #include "RaidModel/Interface/XMLWriter.h"
 

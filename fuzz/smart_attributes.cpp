@@ -2,7 +2,7 @@
 // from them, every raw value cut by every maker's rule, and the
 // remaining-life figures from what was read. The first byte chooses the
 // vendor group whose rules run first.
-#include "RaidLib/SmartAttributeTable.h"
+#include "RaidLib/commands/SmartAttributeTable.h"
 #include "RaidModel/Implementation/Qor/logs/QorSmartVendorRules.h"
 
 #include <cstddef>

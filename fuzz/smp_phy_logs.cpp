@@ -2,7 +2,7 @@
 // frame given to every response printer and the response check, as a SAS
 // drive's Protocol-Specific Port log page and as a SATA drive's phy event
 // counters log, printed into a scratch stream.
-#include "RaidLib/Buffer.h"
+#include "RaidLib/types/Buffer.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "frontend/Globals.h"
 #include "frontend/printers/PhyErrorLogPrinters.h"

@@ -2,7 +2,7 @@
 // file or of several chunk files (pkg1.tfi, pkg2.tfi, ...), read and
 // checked, then every header field and every image the directory names
 // taken out of it.
-#include "RaidLib/TfiReader.h"
+#include "RaidLib/commands/TfiReader.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/SimulatedKernel.h"
 #include "platform/Kernel.h"

@@ -1,6 +1,6 @@
 // The XML pull parser over any text: every token is delivered inside the
 // text, and a malformed tag is the parser's own exception, never an overrun.
-#include "RaidLib/SimpleXmlParser.h"
+#include "RaidLib/text/SimpleXmlParser.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -11,7 +11,7 @@
 // default support archive folder) is kept too, in the folder beside FILE
 // that keptLogFolder names: the replayed runs write theirs in the run's
 // own root, this run in the kept folder.
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/CommandLineSecrets.h"
 #include "frontend/ProgramEntry.h"

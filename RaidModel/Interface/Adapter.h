@@ -7,10 +7,10 @@
 // (return code -1) and the back ends override what a family supports.
 #pragma once
 
-#include "RaidLib/AdapterOperations.h"
-#include "RaidLib/AddrCollection.h"
-#include "RaidLib/Buffer.h"
-#include "RaidLib/Ret.h"
+#include "RaidLib/plugin/AdapterOperations.h"
+#include "RaidLib/types/AddrCollection.h"
+#include "RaidLib/types/Buffer.h"
+#include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/AdapterProperties.h"
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/ModelEnums.h"

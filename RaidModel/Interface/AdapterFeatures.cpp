@@ -1,7 +1,7 @@
 #include "RaidModel/Interface/AdapterFeatures.h"
 
-#include "RaidLib/StorDebugTracer.h"
-#include "RaidLib/XmlAttributeList.h"
+#include "RaidLib/debug/StorDebugTracer.h"
+#include "RaidLib/text/XmlAttributeList.h"
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/FeatureStrings.h"
 #include "RaidModel/Interface/Writer.h"

@@ -1,6 +1,6 @@
 #include "RaidModel/Interface/Array.h"
 
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Chunk.h"
 #include "RaidModel/Interface/ClassName.h"
@@ -8,7 +8,7 @@
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "RaidModel/Interface/NodeLists.h"
-#include "RaidLib/SimpleXmlParser.h"
+#include "RaidLib/text/SimpleXmlParser.h"
 #include "RaidModel/Interface/Writer.h"
 
 const char* const FeatureSupportForArrayStrings[RaidLevelFeatureCount] = {

@@ -6,8 +6,8 @@
 // operations refuse here (return code -1) for the back ends to override.
 #pragma once
 
-#include "RaidLib/ArrayOperations.h"
-#include "RaidLib/Ret.h"
+#include "RaidLib/plugin/ArrayOperations.h"
+#include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/DeviceEnums.h"
 #include "RaidModel/Interface/ModelRecords.h"

@@ -1,8 +1,8 @@
 #include "RaidModel/Interface/BasicLogicalDrive.h"
 
-#include "RaidLib/SimpleXmlParser.h"
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/text/SimpleXmlParser.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Chunk.h"
 #include "RaidModel/Interface/ClassName.h"

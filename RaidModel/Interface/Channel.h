@@ -5,8 +5,8 @@
 // itself with its devices from configuration XML.
 #pragma once
 
-#include "RaidLib/DeviceGroupOperations.h"
-#include "RaidLib/Ret.h"
+#include "RaidLib/plugin/DeviceGroupOperations.h"
+#include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/DeviceEnums.h"
 #include "RaidModel/Interface/RaidObject.h"

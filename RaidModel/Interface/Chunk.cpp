@@ -1,6 +1,6 @@
 #include "RaidModel/Interface/Chunk.h"
 
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/Array.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/ClassName.h"

@@ -3,7 +3,7 @@
 // no name here still pass through unchanged.
 #pragma once
 
-#include "RaidLib/ModelTypes.h"
+#include "RaidLib/types/ModelTypes.h"
 #include "RaidModel/Interface/ModelEnums.h"
 
 #include <cstdint>

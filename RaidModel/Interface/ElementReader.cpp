@@ -1,7 +1,7 @@
 #include "RaidModel/Interface/ElementReader.h"
 
-#include "RaidLib/SimpleXmlParser.h"
-#include "RaidLib/XmlAttributeList.h"
+#include "RaidLib/text/SimpleXmlParser.h"
+#include "RaidLib/text/XmlAttributeList.h"
 
 bool atElement(const SimpleXmlParser& parser, const char* name)
 {

@@ -4,7 +4,7 @@
 // moves past it.
 #pragma once
 
-#include "RaidLib/XmlAttributeList.h"
+#include "RaidLib/text/XmlAttributeList.h"
 
 #include <cstddef>
 #include <cstring>

@@ -6,7 +6,7 @@
 // numbers as they join.
 #pragma once
 
-#include "RaidLib/DeviceGroupOperations.h"
+#include "RaidLib/plugin/DeviceGroupOperations.h"
 #include "RaidModel/Interface/PhysicalDevice.h"
 
 #include <vector>

@@ -7,7 +7,7 @@
 // ends to override. Its chunks and SAS phys hang below it.
 #pragma once
 
-#include "RaidLib/HardDriveOperations.h"
+#include "RaidLib/plugin/HardDriveOperations.h"
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/FreeSpace.h"
 #include "RaidModel/Interface/ModelRecords.h"

@@ -3,8 +3,8 @@
 // spare assignments.
 #include "RaidModel/Interface/HardDrive.h"
 
-#include "RaidLib/SimpleXmlParser.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/text/SimpleXmlParser.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Array.h"
 #include "RaidModel/Interface/Chunk.h"

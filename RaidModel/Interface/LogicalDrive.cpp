@@ -1,6 +1,6 @@
 #include "RaidModel/Interface/LogicalDrive.h"
 
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/Chunk.h"
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/HardDrive.h"

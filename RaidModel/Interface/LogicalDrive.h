@@ -7,8 +7,8 @@
 // to override. Its chunks hang below it.
 #pragma once
 
-#include "RaidLib/LogicalDriveOperations.h"
-#include "RaidLib/Ret.h"
+#include "RaidLib/plugin/LogicalDriveOperations.h"
+#include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/DeviceEnums.h"
 #include "RaidModel/Interface/ModelRecords.h"

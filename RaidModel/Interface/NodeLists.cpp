@@ -1,6 +1,6 @@
 #include "RaidModel/Interface/NodeLists.h"
 
-#include "RaidLib/FilterCollection.h"
+#include "RaidLib/library/FilterCollection.h"
 
 RaidObjectList breadthFirst(const RaidObject* root, const char* typeName)
 {

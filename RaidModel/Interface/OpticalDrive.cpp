@@ -1,6 +1,6 @@
 #include "RaidModel/Interface/OpticalDrive.h"
 
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/ClassName.h"
 
 namespace {

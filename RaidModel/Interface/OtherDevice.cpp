@@ -1,7 +1,7 @@
 #include "RaidModel/Interface/OtherDevice.h"
 
-#include "RaidLib/SimpleXmlParser.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/text/SimpleXmlParser.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/ClassName.h"
 
 #include <cstring>

@@ -9,9 +9,9 @@
 // The device's number on its channel is the deviceID of its address.
 #pragma once
 
-#include "RaidLib/Buffer.h"
-#include "RaidLib/PhysicalDeviceOperations.h"
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Buffer.h"
+#include "RaidLib/plugin/PhysicalDeviceOperations.h"
+#include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/DeviceEnums.h"
 #include "RaidModel/Interface/RaidObject.h"

@@ -5,9 +5,9 @@
 // objects reach (flashThroughFramework).
 #include "RaidModel/Interface/PhysicalDevice.h"
 
-#include "RaidLib/SCSICommand.h"
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/commands/SCSICommand.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/Adapter.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "RaidModel/Interface/PreservedLogicalDrive.h"
 
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/ClassName.h"
 
 PreservedLogicalDrive::PreservedLogicalDrive()

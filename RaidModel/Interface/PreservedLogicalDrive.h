@@ -4,7 +4,7 @@
 // controller families to implement (here: not supported).
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/RaidObject.h"
 
 #include <cstdint>

@@ -4,9 +4,9 @@
 // getProgress operations of the tree's objects fill.
 #pragma once
 
-#include "RaidLib/Addr.h"
-#include "RaidLib/ModelTypes.h"
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Addr.h"
+#include "RaidLib/types/ModelTypes.h"
+#include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/ModelEnums.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "RaidModel/Interface/RaidObject.h"
 
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/ElementReader.h"

@@ -8,10 +8,10 @@
 // node holds itself, never its children.
 #pragma once
 
-#include "RaidLib/Addr.h"
-#include "RaidLib/FilterSortKeys.h"
-#include "RaidLib/RaidObjectInterface.h"
-#include "RaidLib/XmlAttributeList.h"
+#include "RaidLib/types/Addr.h"
+#include "RaidLib/library/FilterSortKeys.h"
+#include "RaidLib/library/RaidObjectInterface.h"
+#include "RaidLib/text/XmlAttributeList.h"
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/Serializable.h"
 

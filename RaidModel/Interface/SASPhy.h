@@ -4,7 +4,7 @@
 // under physical devices and under SES elements.
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/ModelEnums.h"
 #include "RaidModel/Interface/RaidObject.h"
 

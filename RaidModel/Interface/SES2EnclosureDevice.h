@@ -15,9 +15,9 @@
 // which succeeds.
 #pragma once
 
-#include "RaidLib/Buffer.h"
-#include "RaidLib/Ret.h"
-#include "RaidLib/SES2EnclosureDeviceOperations.h"
+#include "RaidLib/types/Buffer.h"
+#include "RaidLib/types/Ret.h"
+#include "RaidLib/plugin/SES2EnclosureDeviceOperations.h"
 #include "RaidModel/Interface/ModelEnums.h"
 #include "RaidModel/Interface/PhysicalDevice.h"
 

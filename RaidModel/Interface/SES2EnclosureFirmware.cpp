@@ -6,7 +6,7 @@
 // implements. Progress goes to the standard error stream.
 #include "RaidModel/Interface/SES2EnclosureDevice.h"
 
-#include "RaidLib/TfiReader.h"
+#include "RaidLib/commands/TfiReader.h"
 #include "platform/Kernel.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // Drives and slots are matched by the SAS addresses of their phys.
 #include "RaidModel/Interface/SES2EnclosureDevice.h"
 
-#include "RaidLib/FilterCollection.h"
+#include "RaidLib/library/FilterCollection.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/NodeLists.h"
 #include "RaidModel/Interface/SASPhy.h"

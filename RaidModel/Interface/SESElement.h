@@ -10,8 +10,8 @@
 // answer to the names of the tree's base classes.
 #pragma once
 
-#include "RaidLib/Ret.h"
-#include "RaidLib/SES2EnclosureDeviceOperations.h"
+#include "RaidLib/types/Ret.h"
+#include "RaidLib/plugin/SES2EnclosureDeviceOperations.h"
 #include "RaidModel/Interface/RaidObject.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // reach past the page or the buffer.
 #pragma once
 
-#include "RaidLib/Buffer.h"
+#include "RaidLib/types/Buffer.h"
 #include "transport/WireBytes.h"
 
 #include <cstddef>

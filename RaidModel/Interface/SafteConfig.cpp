@@ -1,6 +1,6 @@
 #include "RaidModel/Interface/SafteConfig.h"
 
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/ElementReader.h"
 #include "RaidModel/Interface/Writer.h"

@@ -1,6 +1,6 @@
 #include "RaidModel/Interface/SafteStatus.h"
 
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/SafteConfig.h"
 #include "RaidModel/Interface/Writer.h"

@@ -1,6 +1,6 @@
 #include "RaidModel/Interface/StorEvent.h"
 
-#include "RaidLib/SimpleXmlParser.h"
+#include "RaidLib/text/SimpleXmlParser.h"
 #include "RaidModel/Interface/XMLWriter.h"
 
 #include <cstdlib>

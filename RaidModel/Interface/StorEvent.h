@@ -9,9 +9,9 @@
 // hold lists of their own, released with the event.
 #pragma once
 
-#include "RaidLib/Addr.h"
-#include "RaidLib/DynamicBuffer.h"
-#include "RaidLib/XmlAttributeList.h"
+#include "RaidLib/types/Addr.h"
+#include "RaidLib/text/DynamicBuffer.h"
+#include "RaidLib/text/XmlAttributeList.h"
 
 #include <cstdint>
 #include <string>

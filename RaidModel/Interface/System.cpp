@@ -1,9 +1,9 @@
 #include "RaidModel/Interface/System.h"
 
-#include "RaidLib/OsThreadLocker.h"
-#include "RaidLib/SimpleXmlParser.h"
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/locks/OsThreadLocker.h"
+#include "RaidLib/text/SimpleXmlParser.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/Progress.h"
 #include "RaidModel/Interface/XMLWriter.h"

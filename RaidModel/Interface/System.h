@@ -6,10 +6,10 @@
 // (buildChildren with the library object).
 #pragma once
 
-#include "RaidLib/NexlorType.h"
-#include "RaidLib/RaidObjectInterface.h"
-#include "RaidLib/Ret.h"
-#include "RaidLib/TaskTextServices.h"
+#include "RaidLib/library/NexlorType.h"
+#include "RaidLib/library/RaidObjectInterface.h"
+#include "RaidLib/types/Ret.h"
+#include "RaidLib/plugin/TaskTextServices.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/RaidObject.h"
 

@@ -1,7 +1,7 @@
 #include "RaidModel/Interface/XMLWriter.h"
 #include "RaidModel/Interface/GrowingTextBuffer.h"
 
-#include "RaidLib/Addr.h"
+#include "RaidLib/types/Addr.h"
 #include "RaidModel/Interface/RaidObject.h"
 
 #include <cstdarg>

@@ -1,6 +1,6 @@
 #include "frontend/commands/AtaPassword.h"
 
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "frontend/ArgumentHelpers.h"

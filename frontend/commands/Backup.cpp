@@ -1,7 +1,7 @@
 #include "frontend/commands/Backup.h"
 
-#include "RaidLib/Buffer.h"
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/types/Buffer.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "RaidModel/Interface/PhysicalDevice.h"

@@ -3,7 +3,7 @@
 // array or a device on a channel.
 #pragma once
 
-#include "RaidLib/Addr.h"
+#include "RaidLib/types/Addr.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 
 #include "frontend/QelmFunction.h"
 #include "frontend/commands/CreateLevels.h"
-#include "RaidLib/ModelTypes.h"
+#include "RaidLib/types/ModelTypes.h"
 
 #include <cstdint>
 #include <memory>

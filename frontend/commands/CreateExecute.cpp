@@ -3,8 +3,8 @@
 // for the new drive's task.
 #include "frontend/commands/Create.h"
 
-#include "RaidLib/LogicalDriveSpec.h"
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/types/LogicalDriveSpec.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Array.h"
 #include "RaidModel/Interface/HardDrive.h"

@@ -2,8 +2,8 @@
 // controller's JBOD limit.
 #include "frontend/commands/Create.h"
 
-#include "RaidLib/LogicalDriveSpec.h"
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/types/LogicalDriveSpec.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "frontend/ArgumentHelpers.h"

@@ -3,7 +3,7 @@
 // the rest of the drive description.
 #include "frontend/commands/Create.h"
 
-#include "RaidLib/LogicalDriveSpec.h"
+#include "RaidLib/types/LogicalDriveSpec.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Array.h"
 #include "RaidModel/Interface/Chunk.h"

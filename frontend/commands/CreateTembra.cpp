@@ -4,8 +4,8 @@
 // drive.
 #include "frontend/commands/Create.h"
 
-#include "RaidLib/LogicalDriveSpec.h"
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/types/LogicalDriveSpec.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/LogicalDrive.h"

@@ -4,7 +4,7 @@
 // delete operations.
 #pragma once
 
-#include "RaidLib/Addr.h"
+#include "RaidLib/types/Addr.h"
 #include "frontend/QelmFunction.h"
 
 #include <vector>

@@ -5,7 +5,7 @@
 
 #include "frontend/QelmFunction.h"
 
-#include "RaidLib/ControllerTuningRecords.h"
+#include "RaidLib/types/ControllerTuningRecords.h"
 
 #include <cstdint>
 #include <string>

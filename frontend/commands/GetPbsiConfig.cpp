@@ -1,6 +1,6 @@
 #include "frontend/commands/GetPbsiConfig.h"
 
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"
 #include "frontend/commands/PbsiCurrentState.h"

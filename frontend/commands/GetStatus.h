@@ -2,7 +2,7 @@
 // drives and hard drives.
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/Progress.h"
 #include "frontend/QelmFunction.h"
 

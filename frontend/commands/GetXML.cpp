@@ -1,6 +1,6 @@
 #include "frontend/commands/GetXML.h"
 
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/Globals.h"
 #include "frontend/printers/XmlTablePrinter.h"

@@ -4,8 +4,8 @@
 // a key is pressed, or until a later STOP.
 #pragma once
 
-#include "RaidLib/AddrCollection.h"
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/AddrCollection.h"
+#include "RaidLib/types/Ret.h"
 #include "frontend/QelmFunction.h"
 
 #include <cstdint>

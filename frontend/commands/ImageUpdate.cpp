@@ -1,8 +1,8 @@
 #include "frontend/commands/ImageUpdate.h"
 
-#include "RaidLib/AddrCollection.h"
-#include "RaidLib/NexlorPlugin.h"
-#include "RaidLib/PhysicalDeviceOperations.h"
+#include "RaidLib/types/AddrCollection.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
+#include "RaidLib/plugin/PhysicalDeviceOperations.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "frontend/ArgumentHelpers.h"

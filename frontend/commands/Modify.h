@@ -9,9 +9,9 @@
 // logical drive offers the space around that chunk.
 #pragma once
 
-#include "RaidLib/AddrCollection.h"
-#include "RaidLib/FilterCollection.h"
-#include "RaidLib/LogicalDriveSpec.h"
+#include "RaidLib/types/AddrCollection.h"
+#include "RaidLib/library/FilterCollection.h"
+#include "RaidLib/types/LogicalDriveSpec.h"
 #include "frontend/commands/Create.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // the confirmation.
 #include "frontend/commands/Modify.h"
 
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Array.h"
 #include "RaidModel/Interface/HardDrive.h"

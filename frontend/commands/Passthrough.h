@@ -4,7 +4,7 @@
 // are taken from the command line or inferred from the operation code.
 #pragma once
 
-#include "RaidLib/SCSICommand.h"
+#include "RaidLib/commands/SCSICommand.h"
 #include "frontend/QelmFunction.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "frontend/commands/PbsiCurrentState.h"
 
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/QelmFunction.h"
 #include "frontend/commands/SwitchWords.h"

@@ -3,8 +3,8 @@
 // configuration byte says.
 #pragma once
 
-#include "RaidLib/PbsiRecord.h"
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/PbsiRecord.h"
+#include "RaidLib/types/Ret.h"
 
 #include <cstdint>
 

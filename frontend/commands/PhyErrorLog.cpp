@@ -1,7 +1,7 @@
 #include "frontend/commands/PhyErrorLog.h"
 
-#include "RaidLib/NexlorPlugin.h"
-#include "RaidLib/SmpCommand.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
+#include "RaidLib/commands/SmpCommand.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "frontend/ArgumentHelpers.h"

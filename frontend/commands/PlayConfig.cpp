@@ -1,7 +1,7 @@
 #include "frontend/commands/PlayConfig.h"
 
-#include "RaidLib/ModelTypes.h"
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/types/ModelTypes.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/Globals.h"
 #include "frontend/commands/ConfigFileArgument.h"

@@ -1,6 +1,6 @@
 #include "frontend/commands/PreserveCache.h"
 
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/PreservedLogicalDrive.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "frontend/ArgumentHelpers.h"

@@ -1,6 +1,6 @@
 #include "frontend/commands/RunningTask.h"
 
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/Progress.h"
 
 namespace Frontend {

@@ -1,6 +1,6 @@
 #include "frontend/commands/SaveConfig.h"
 
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "frontend/Globals.h"
 #include "frontend/commands/ConfigFileArgument.h"
 

@@ -4,8 +4,8 @@
 // the internal logs of a controller that can extract them.
 #include "frontend/commands/SaveSupportArchive.h"
 
-#include "RaidLib/NexlorPlugin.h"
-#include "RaidLib/SmpCommand.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
+#include "RaidLib/commands/SmpCommand.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Array.h"
 #include "RaidModel/Interface/Channel.h"

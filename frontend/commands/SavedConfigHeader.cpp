@@ -2,7 +2,7 @@
 // change in the file, block by block, with their documented values.
 #include "frontend/commands/SaveConfig.h"
 
-#include "RaidLib/StorTimeInfo.h"
+#include "RaidLib/debug/StorTimeInfo.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "frontend/commands/SetAlarm.h"
 
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/SES2EnclosureDevice.h"
 #include "RaidModel/Interface/SESElement.h"

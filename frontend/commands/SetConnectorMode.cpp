@@ -1,6 +1,6 @@
 #include "frontend/commands/SetConnectorMode.h"
 
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/PhysicalDevice.h"
 #include "RaidModel/Interface/SASConnector.h"

@@ -1,6 +1,6 @@
 #include "frontend/commands/SetPriority.h"
 
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "RaidModel/Interface/Progress.h"

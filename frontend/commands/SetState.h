@@ -5,7 +5,7 @@
 // makes the one library call the change needs.
 #pragma once
 
-#include "RaidLib/AddrCollection.h"
+#include "RaidLib/types/AddrCollection.h"
 #include "frontend/QelmFunction.h"
 
 #include <cstdint>

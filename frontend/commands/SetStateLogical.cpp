@@ -4,7 +4,7 @@
 // RAID-on-chip controllers' own rules.
 #include "frontend/commands/SetState.h"
 
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Chunk.h"
 #include "RaidModel/Interface/LogicalDrive.h"

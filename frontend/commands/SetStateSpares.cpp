@@ -4,7 +4,7 @@
 // of second-family controllers.
 #include "frontend/commands/SetState.h"
 
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Array.h"
 #include "RaidModel/Interface/Chunk.h"

@@ -4,8 +4,8 @@
 // caching, SSD write caching and the SSD write-cache policy.
 #pragma once
 
-#include "RaidLib/Addr.h"
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Addr.h"
+#include "RaidLib/types/Ret.h"
 #include "frontend/QelmFunction.h"
 
 #include <cstdint>

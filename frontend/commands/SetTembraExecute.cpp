@@ -2,8 +2,8 @@
 // settings, its pool membership or the logical drives' SSD caching.
 #include "frontend/commands/SetTembra.h"
 
-#include "RaidLib/AddrCollection.h"
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/types/AddrCollection.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/LogicalDrive.h"

@@ -1,6 +1,6 @@
 #include "frontend/commands/SmartDecoding.h"
 
-#include "RaidLib/SmartAttributeTable.h"
+#include "RaidLib/commands/SmartAttributeTable.h"
 
 #include "transport/WireBytes.h"
 

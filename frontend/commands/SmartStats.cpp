@@ -1,6 +1,6 @@
 #include "frontend/commands/SmartStats.h"
 
-#include "RaidLib/SCSICommand.h"
+#include "RaidLib/commands/SCSICommand.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "frontend/ArgumentHelpers.h"

@@ -4,7 +4,7 @@
 // decoded response printed.
 #pragma once
 
-#include "RaidLib/SmpCommand.h"
+#include "RaidLib/commands/SmpCommand.h"
 #include "frontend/QelmFunction.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "frontend/commands/SplitMirror.h"
 
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Array.h"
 #include "frontend/ArgumentHelpers.h"

@@ -1,7 +1,7 @@
 #include "frontend/commands/Task.h"
 
-#include "RaidLib/AddrCollection.h"
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/types/AddrCollection.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Chunk.h"
 #include "RaidModel/Interface/HardDrive.h"

@@ -4,7 +4,7 @@
 // secure erase and the SSD cache's coherency check.
 #pragma once
 
-#include "RaidLib/Addr.h"
+#include "RaidLib/types/Addr.h"
 #include "frontend/QelmFunction.h"
 #include "frontend/SecretArgument.h"
 

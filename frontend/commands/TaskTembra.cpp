@@ -2,7 +2,7 @@
 // the coherency check, and stopping the cache's running task.
 #include "frontend/commands/Task.h"
 
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "RaidModel/Interface/Progress.h"

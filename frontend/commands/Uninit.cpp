@@ -1,7 +1,7 @@
 #include "frontend/commands/Uninit.h"
 
-#include "RaidLib/AddrCollection.h"
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/types/AddrCollection.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "frontend/ArgumentHelpers.h"

@@ -1,6 +1,6 @@
 #include "frontend/printers/ControllerPrinter.h"
 
-#include "RaidLib/FilterCollection.h"
+#include "RaidLib/library/FilterCollection.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/SASConnector.h"
 #include "RaidModel/Interface/SASLaneInfo.h"

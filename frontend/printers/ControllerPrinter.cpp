@@ -5,7 +5,7 @@
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "RaidModel/Interface/SASConnector.h"
-#include "RaidLib/FilterCollection.h"
+#include "RaidLib/library/FilterCollection.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/DisplayTexts.h"
 #include "frontend/Globals.h"

@@ -1,6 +1,6 @@
 #include "frontend/printers/HardwareLogPrinter.h"
 
-#include "RaidLib/SimpleXmlParser.h"
+#include "RaidLib/text/SimpleXmlParser.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/Globals.h"
 

@@ -4,8 +4,8 @@
 // the controller's own phys as the object model holds them.
 #pragma once
 
-#include "RaidLib/Buffer.h"
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Buffer.h"
+#include "RaidLib/types/Ret.h"
 
 #include <cstddef>
 

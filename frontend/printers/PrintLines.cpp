@@ -1,6 +1,6 @@
 #include "frontend/printers/PrintLines.h"
 
-#include "RaidLib/FilterCollection.h"
+#include "RaidLib/library/FilterCollection.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "frontend/ArgumentHelpers.h"

@@ -1,6 +1,6 @@
 #include "frontend/printers/SmpResponsePrinters.h"
 
-#include "RaidLib/Buffer.h"
+#include "RaidLib/types/Buffer.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/printers/PrintLines.h"
 #include "transport/WireBytes.h"

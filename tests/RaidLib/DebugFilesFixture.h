@@ -3,7 +3,7 @@
 // back afterwards.
 #pragma once
 
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "tests/sim/SimKernel.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/RaidLib/FakeBackEnd.h"
 
-#include "RaidLib/SimpleXmlParser.h"
+#include "RaidLib/text/SimpleXmlParser.h"
 #include "tests/RaidLib/FakeObjects.h"
 
 #include <cstdio>

@@ -4,10 +4,10 @@
 // creates such Systems. Everything it does is written to a shared log.
 #pragma once
 
-#include "RaidLib/FilterSortKeys.h"
-#include "RaidLib/NexlorPlugin.h"
-#include "RaidLib/RaidObjectInterface.h"
-#include "RaidLib/TaskTextServices.h"
+#include "RaidLib/library/FilterSortKeys.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
+#include "RaidLib/library/RaidObjectInterface.h"
+#include "RaidLib/plugin/TaskTextServices.h"
 #include "tests/RaidLib/FakeCallText.h"
 
 #include <functional>

@@ -7,14 +7,14 @@
 //                               record is seen to arrive
 #pragma once
 
-#include "RaidLib/Addr.h"
-#include "RaidLib/AddrCollection.h"
-#include "RaidLib/Buffer.h"
-#include "RaidLib/ChunkSpec.h"
-#include "RaidLib/LogicalDriveSpec.h"
-#include "RaidLib/ModelTypes.h"
-#include "RaidLib/PbsiRecord.h"
-#include "RaidLib/ControllerTuningRecords.h"
+#include "RaidLib/types/Addr.h"
+#include "RaidLib/types/AddrCollection.h"
+#include "RaidLib/types/Buffer.h"
+#include "RaidLib/types/ChunkSpec.h"
+#include "RaidLib/types/LogicalDriveSpec.h"
+#include "RaidLib/types/ModelTypes.h"
+#include "RaidLib/types/PbsiRecord.h"
+#include "RaidLib/types/ControllerTuningRecords.h"
 
 #include <string>
 #include <type_traits>

@@ -8,15 +8,15 @@
 // statistics 'S' in every byte of the buffer.
 #pragma once
 
-#include "RaidLib/AdapterOperations.h"
-#include "RaidLib/ArrayOperations.h"
-#include "RaidLib/DeviceGroupOperations.h"
-#include "RaidLib/HardDriveOperations.h"
-#include "RaidLib/LogicalDriveOperations.h"
-#include "RaidLib/PhysicalDeviceOperations.h"
-#include "RaidLib/SATACommand.h"
-#include "RaidLib/SCSICommand.h"
-#include "RaidLib/SES2EnclosureDeviceOperations.h"
+#include "RaidLib/plugin/AdapterOperations.h"
+#include "RaidLib/plugin/ArrayOperations.h"
+#include "RaidLib/plugin/DeviceGroupOperations.h"
+#include "RaidLib/plugin/HardDriveOperations.h"
+#include "RaidLib/plugin/LogicalDriveOperations.h"
+#include "RaidLib/plugin/PhysicalDeviceOperations.h"
+#include "RaidLib/commands/SATACommand.h"
+#include "RaidLib/commands/SCSICommand.h"
+#include "RaidLib/plugin/SES2EnclosureDeviceOperations.h"
 #include "tests/RaidLib/FakeBackEnd.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 // package's own checksum field takes part in.
 #pragma once
 
-#include "RaidLib/TfiReader.h"
+#include "RaidLib/commands/TfiReader.h"
 
 #include <algorithm>
 #include <cstdint>

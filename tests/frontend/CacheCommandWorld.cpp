@@ -1,6 +1,6 @@
 #include "tests/frontend/CacheCommandWorld.h"
 
-#include "RaidLib/AddrCollection.h"
+#include "RaidLib/types/AddrCollection.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "frontend/Prompts.h"

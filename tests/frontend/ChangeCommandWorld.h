@@ -4,7 +4,7 @@
 // arrays and logical drives built in code.
 #pragma once
 
-#include "RaidLib/LogicalDriveSpec.h"
+#include "RaidLib/types/LogicalDriveSpec.h"
 #include "RaidModel/Interface/Progress.h"
 #include "tests/frontend/FrontendWorld.h"
 

@@ -1,6 +1,6 @@
 #include "tests/frontend/CommandRecorder.h"
 
-#include "RaidLib/AddrCollection.h"
+#include "RaidLib/types/AddrCollection.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/adapter/FsaSpmParameters.h"
 

@@ -1,7 +1,7 @@
 #include "tests/frontend/ConfigCommandWorld.h"
 
-#include "RaidLib/AddrCollection.h"
-#include "RaidLib/Buffer.h"
+#include "RaidLib/types/AddrCollection.h"
+#include "RaidLib/types/Buffer.h"
 #include "RaidModel/Interface/PreservedLogicalDrive.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/Chunk.h"

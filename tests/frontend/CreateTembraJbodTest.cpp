@@ -1,7 +1,7 @@
 // CREATE TEMBRA and CREATE JBOD through the entry over controllers built in
 // code: the SSD-cache device's grammar, refusals and its description for
 // the controller, and the JBOD loop up to the controller's limit.
-#include "RaidLib/LogicalDriveSpec.h"
+#include "RaidLib/types/LogicalDriveSpec.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "tests/frontend/CacheCommandWorld.h"

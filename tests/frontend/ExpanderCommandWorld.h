@@ -5,7 +5,7 @@
 // image reads and downloads they are asked for.
 #pragma once
 
-#include "RaidLib/SmpCommand.h"
+#include "RaidLib/commands/SmpCommand.h"
 #include "RaidModel/Interface/ExpanderInfo.h"
 #include "RaidModel/Interface/SES2EnclosureDevice.h"
 #include "tests/frontend/FrontendWorld.h"

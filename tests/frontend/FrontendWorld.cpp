@@ -1,6 +1,6 @@
 #include "tests/frontend/FrontendWorld.h"
 
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "frontend/Globals.h"
 #include "fsaapi/core/FsaEnableDebugLogs.h"
 #include "tests/support/FreshCommandCache.h"

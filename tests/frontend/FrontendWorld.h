@@ -4,7 +4,7 @@
 // real entry run over the simulated kernel with its output captured.
 #pragma once
 
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/AdapterFeatures.h"
 #include "RaidModel/Interface/Array.h"

@@ -2,7 +2,7 @@
 // firmware-API adapter with its drive logs and monitor history, and in one
 // test also its NVRAM event log, statistics, hardware logs, UART dump and
 // SMART history: each log fetched from the adapter and printed as it came.
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/FsaHandleTable.h"

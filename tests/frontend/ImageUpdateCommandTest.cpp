@@ -3,7 +3,7 @@
 // records the protect and release of the drive set around them; and a
 // SATA drive's download through the back end on the simulated mixed
 // machine.
-#include "RaidLib/PhysicalDeviceOperations.h"
+#include "RaidLib/plugin/PhysicalDeviceOperations.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/TapeDrive.h"

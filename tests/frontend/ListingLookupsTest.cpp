@@ -1,7 +1,7 @@
 // The listing's lookups by address while a search memo is open: the same
 // node the tree's own search finds, for every kind of address, and the
 // texts the listing formats, short and long.
-#include "RaidLib/FilterCollection.h"
+#include "RaidLib/library/FilterCollection.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "frontend/printers/PrintLines.h"

@@ -1,6 +1,6 @@
 #include "tests/frontend/MixedMachineRun.h"
 
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/frontend/BackEndRun.h"
 #include "tests/sim/machines/MachineCatalog.h"

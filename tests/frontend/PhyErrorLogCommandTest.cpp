@@ -2,8 +2,8 @@
 // procedure over a scripted controller that answers SMP requests, and the
 // controller and drive procedures through the back end on the simulated
 // "mixed" machine.
-#include "RaidLib/SCSICommand.h"
-#include "RaidLib/SmpCommand.h"
+#include "RaidLib/commands/SCSICommand.h"
+#include "RaidLib/commands/SmpCommand.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "frontend/commands/PhyErrorLog.h"

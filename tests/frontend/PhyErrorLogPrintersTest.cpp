@@ -2,7 +2,7 @@
 // a script: the request bytes, a SAS page 18h with its protocol check and
 // its bounds, SATA phy event counters with every stop of the walk, the code
 // texts, and the controller's own phys.
-#include "RaidLib/SCSICommand.h"
+#include "RaidLib/commands/SCSICommand.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/SASPhy.h"
 #include "frontend/Globals.h"

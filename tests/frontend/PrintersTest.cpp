@@ -2,7 +2,7 @@
 // depend on states, features, families and absent figures.
 #include "tests/frontend/ListingWorlds.h"
 
-#include "RaidLib/SimpleXmlParser.h"
+#include "RaidLib/text/SimpleXmlParser.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/Chunk.h"

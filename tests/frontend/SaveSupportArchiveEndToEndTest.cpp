@@ -1,7 +1,7 @@
 // SAVESUPPORTARCHIVE through the entry and the back end's library object on
 // the simulated "mixed" machine: a framework-family array controller and two
 // firmware-API adapters, their archive folders, files and the final line.
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/ProgramEntry.h"
 #include "platform/Kernel.h"

@@ -5,8 +5,8 @@
 // folder tree and its files, failed fetches, internal logs of each format,
 // the argument and target rules, the old archive's removal and the hostile
 // names and links.
-#include "RaidLib/SCSICommand.h"
-#include "RaidLib/SmpCommand.h"
+#include "RaidLib/commands/SCSICommand.h"
+#include "RaidLib/commands/SmpCommand.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/SASPhy.h"

@@ -2,7 +2,7 @@
 // page also cut short, whole reports of a SATA and a SAS drive whose
 // pass-through answers from scripted pages, and both reports through the
 // back end from the simulated mixed machine's drives.
-#include "RaidLib/SCSICommand.h"
+#include "RaidLib/commands/SCSICommand.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "frontend/commands/SmartDecoding.h"

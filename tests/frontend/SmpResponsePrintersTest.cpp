@@ -2,7 +2,7 @@
 // function's mapped fields, a DISCOVER of each link rate and attached
 // device, frames too short for their fields (dump only) and longer than
 // them, and the response check.
-#include "RaidLib/Buffer.h"
+#include "RaidLib/types/Buffer.h"
 #include "frontend/printers/SmpResponsePrinters.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/TextChecks.h"

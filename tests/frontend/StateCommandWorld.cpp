@@ -1,6 +1,6 @@
 #include "tests/frontend/StateCommandWorld.h"
 
-#include "RaidLib/AddrCollection.h"
+#include "RaidLib/types/AddrCollection.h"
 #include "frontend/ProgramEntry.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include "tests/frontend/CommandRecorder.h"
 
-#include "RaidLib/LogicalDriveSpec.h"
+#include "RaidLib/types/LogicalDriveSpec.h"
 
 namespace FrontendTest {
 

@@ -7,8 +7,8 @@
 
 #include "tests/frontend/CommandRecorder.h"
 
-#include "RaidLib/ControllerTuningRecords.h"
-#include "RaidLib/PbsiRecord.h"
+#include "RaidLib/types/ControllerTuningRecords.h"
+#include "RaidLib/types/PbsiRecord.h"
 #include "RaidModel/Interface/SES2EnclosureDevice.h"
 
 #include <map>

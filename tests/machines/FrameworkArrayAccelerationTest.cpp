@@ -8,7 +8,7 @@
 // same way, and the program's SETCACHE changes the cache ratio. (No program
 // command switches the bypass path or one drive's accelerator; the library
 // is called as a front end would call it.)
-#include "RaidLib/Addr.h"
+#include "RaidLib/types/Addr.h"
 #include "RaidModel/Interface/Array.h"
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "frontend/TreeLookup.h"

@@ -8,7 +8,7 @@
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Array.h"
 #include "RaidModel/Interface/HardDrive.h"
-#include "RaidLib/AddrCollection.h"
+#include "RaidLib/types/AddrCollection.h"
 #include "frontend/TreeLookup.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/machines/MachineRun.h"

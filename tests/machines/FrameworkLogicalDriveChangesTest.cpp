@@ -6,7 +6,7 @@
 // transformation. (The program's MODIFY refuses the FROM/TO form on
 // framework-family controllers before it reaches the library, so the
 // library is called here as the front end would call it.)
-#include "RaidLib/LogicalDriveSpec.h"
+#include "RaidLib/types/LogicalDriveSpec.h"
 #include "RaidModel/Interface/LogicalDrive.h"
 #include "frontend/TreeLookup.h"
 #include "tests/machines/MachineRun.h"

@@ -1,5 +1,5 @@
-#include "RaidLib/SimpleXmlParser.h"
-#include "RaidLib/XmlAttributeList.h"
+#include "RaidLib/text/SimpleXmlParser.h"
+#include "RaidLib/text/XmlAttributeList.h"
 #include "RaidModel/Interface/AdapterFeatures.h"
 #include "RaidModel/Interface/XMLWriter.h"
 

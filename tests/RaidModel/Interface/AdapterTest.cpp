@@ -1,6 +1,6 @@
 #include "TestNodes.h"
 
-#include "RaidLib/SimpleXmlParser.h"
+#include "RaidLib/text/SimpleXmlParser.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/AdapterFeatures.h"
 #include "RaidModel/Interface/Array.h"

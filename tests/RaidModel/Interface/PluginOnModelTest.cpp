@@ -5,9 +5,9 @@
 #include "DeviceFixtures.h"
 #include "SESPageBuilder.h"
 
-#include "RaidLib/NexlorPlugin.h"
-#include "RaidLib/SCSICommand.h"
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
+#include "RaidLib/commands/SCSICommand.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Interface/Array.h"
 #include "RaidModel/Interface/BasicLogicalDrive.h"
 #include "RaidModel/Interface/Enclosure.h"

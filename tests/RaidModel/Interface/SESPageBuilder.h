@@ -4,7 +4,7 @@
 // enclosure described by its element types and elements.
 #pragma once
 
-#include "RaidLib/Buffer.h"
+#include "RaidLib/types/Buffer.h"
 #include "RaidModel/Interface/SES2EnclosureDevice.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // chunks a drive of a firmware-API controller is sent, the refusals that
 // send nothing, a chunk the drive does not take, and the framework road
 // handed to the back end's drive.
-#include "RaidLib/SCSICommand.h"
+#include "RaidLib/commands/SCSICommand.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "tests/support/ScratchDir.h"

@@ -5,7 +5,7 @@
 #include "TestNodes.h"
 #include "XmlFixture.h"
 
-#include "RaidLib/FilterCollection.h"
+#include "RaidLib/library/FilterCollection.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/Chunk.h"

@@ -2,7 +2,7 @@
 // fixture, as the readers' attribute lists point into it.
 #pragma once
 
-#include "RaidLib/SimpleXmlParser.h"
+#include "RaidLib/text/SimpleXmlParser.h"
 #include "RaidModel/Interface/RaidObject.h"
 #include "RaidModel/Interface/XMLWriter.h"
 

@@ -2,7 +2,7 @@
 // element throws and frees everything already built for the element (the
 // object counter comes back, and LeakSanitizer sees no leak); one written
 // and read again gives the same tree.
-#include "RaidLib/SimpleXmlParser.h"
+#include "RaidLib/text/SimpleXmlParser.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Chunk.h"
 #include "RaidModel/Interface/HardDrive.h"

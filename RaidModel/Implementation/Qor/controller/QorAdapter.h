@@ -9,7 +9,7 @@
 // makes sense for firmware-API controllers answers -1 for them.
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/AdapterFeatures.h"
 #include "RaidModel/Implementation/Qor/logical/QorLogicalDriveType.h"

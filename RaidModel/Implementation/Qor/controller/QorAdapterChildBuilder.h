@@ -2,7 +2,7 @@
 // function each, with the working lists of one build.
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/enclosures/QorEnclosureRecord.h"
 #include "fsaapi/device/FsaChannelEnum.h"

@@ -4,8 +4,8 @@
 // failed error-tunable request carries the firmware's three detail words.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidLib/ControllerTuningRecords.h"
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/types/ControllerTuningRecords.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "fsaapi/adapter/FsaSpmParameters.h"

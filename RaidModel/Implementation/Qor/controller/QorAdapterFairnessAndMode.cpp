@@ -3,10 +3,10 @@
 // checks the configuration must pass before the mode can change.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidLib/ControllerTuningRecords.h"
-#include "RaidLib/FilterCollection.h"
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/types/ControllerTuningRecords.h"
+#include "RaidLib/library/FilterCollection.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Interface/HardDrive.h"

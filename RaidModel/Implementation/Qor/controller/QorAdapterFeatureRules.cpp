@@ -4,7 +4,7 @@
 // of the rule set.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapterOemVendors.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapterValueSteps.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"

@@ -2,8 +2,8 @@
 // record, and the refresh of its changing part.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapterValueSteps.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/controller/QorGeneralInfoFields.h"

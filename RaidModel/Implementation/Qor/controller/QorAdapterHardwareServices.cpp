@@ -9,7 +9,7 @@
 #include "RaidModel/Implementation/Qor/logs/QorDfeRecord.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/controller/QorHardwareServiceRecords.h"
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 #include "platform/Kernel.h"
 

@@ -5,9 +5,9 @@
 // code of their own, without a request.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidLib/FilterCollection.h"
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/library/FilterCollection.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Interface/LogicalDrive.h"

@@ -2,7 +2,7 @@
 // firmware-API handle, and the settings read once the handle is open.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaPasswordCallback.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapterOemVendors.h"

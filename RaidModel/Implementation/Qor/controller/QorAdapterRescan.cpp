@@ -1,9 +1,9 @@
 // The smaller device operations of a controller beside the full build: a
 // bus rescan, a read test of every hot spare, the refresh of drives in raw
 // state and a fresh description of one logical drive's container.
-#include "RaidLib/SCSICommand.h"
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/commands/SCSICommand.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"

@@ -2,7 +2,7 @@
 // attribute (writeTo) and the user-configuration ones (writeToXML), each
 // after the base's and before the feature flags'. The names and their
 // order are the output format.
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/controller/QorGeneralInfoFields.h"

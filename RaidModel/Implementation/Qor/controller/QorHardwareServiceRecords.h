@@ -1,11 +1,11 @@
 // The records a caller exchanges with a controller's hardware-level
 // services: PCI Express SerDes settings of a lane, the hardware diagnostic
 // test's status, the backup unit's command response, and the PBSI
-// configuration (RaidLib/PbsiRecord.h). The firmware API's own records are
+// configuration (RaidLib/types/PbsiRecord.h). The firmware API's own records are
 // converted to and from these field by field.
 #pragma once
 
-#include "RaidLib/PbsiRecord.h"
+#include "RaidLib/types/PbsiRecord.h"
 #include "RaidModel/Interface/BackupUnitResponse.h"
 #include "RaidModel/Interface/ModelEnums.h"
 

@@ -2,7 +2,7 @@
 // enclosure processors the firmware enumerates (SES-2 and SAF-TE), the
 // enclosure objects for their devices, the enclosure numbers by key, and
 // the enclosure place (enclosure, slot, SES element) of every drive.
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/enclosures/QorEnclosure.h"
 #include "RaidModel/Implementation/Qor/physical/QorDeviceInfoFields.h"

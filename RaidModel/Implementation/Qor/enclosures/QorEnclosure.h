@@ -5,7 +5,7 @@
 // slot; it answers the identify, alarm and pass-through requests.
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 #include "RaidModel/Implementation/Qor/enclosures/QorEnclosureRecord.h"
 #include "RaidModel/Interface/Enclosure.h"
 #include "RaidModel/Interface/SafteItems.h"

@@ -4,7 +4,7 @@
 // places. The walk stays inside both pages.
 #include "RaidModel/Implementation/Qor/enclosures/QorEnclosure.h"
 
-#include "RaidLib/SCSICommand.h"
+#include "RaidLib/commands/SCSICommand.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
 #include "transport/WireBytes.h"
 

@@ -4,8 +4,8 @@
 // configuration mode of the enclosure's processor.
 #include "RaidModel/Implementation/Qor/enclosures/QorSES2EnclosureDevice.h"
 
-#include "RaidLib/SCSICommand.h"
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/commands/SCSICommand.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"

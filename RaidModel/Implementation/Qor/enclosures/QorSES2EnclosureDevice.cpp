@@ -1,7 +1,7 @@
 #include "RaidModel/Implementation/Qor/enclosures/QorSES2EnclosureDevice.h"
 
-#include "RaidLib/SCSICommand.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/commands/SCSICommand.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
 #include "RaidModel/Interface/ClassName.h"

@@ -6,7 +6,7 @@
 // pass-through on the device's attachment record.
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachedDevice.h"
 #include "RaidModel/Interface/SES2EnclosureDevice.h"
 #include "common/containers/SharedPtr.h"

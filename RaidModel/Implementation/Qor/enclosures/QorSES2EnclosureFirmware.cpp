@@ -7,8 +7,8 @@
 // is checked before the first byte is sent.
 #include "RaidModel/Implementation/Qor/enclosures/QorSES2EnclosureDevice.h"
 
-#include "RaidLib/SCSICommand.h"
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/commands/SCSICommand.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 

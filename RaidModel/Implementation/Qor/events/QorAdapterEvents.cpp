@@ -3,9 +3,9 @@
 // an event collection.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidLib/OsUtil.h"
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/locks/OsUtil.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/events/QorEvent.h"
 #include "RaidModel/Implementation/Qor/events/QorEventDispatch.h"
 #include "RaidModel/Implementation/Qor/events/QorEventFields.h"

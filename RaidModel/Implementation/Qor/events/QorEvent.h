@@ -9,7 +9,7 @@
 // channel, device), which the caller writes at the end of the element.
 #pragma once
 
-#include "RaidLib/Addr.h"
+#include "RaidLib/types/Addr.h"
 #include "fsaapi/aif/FsaEventPoll.h"
 
 #include <cstdint>

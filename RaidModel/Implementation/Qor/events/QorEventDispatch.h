@@ -2,7 +2,7 @@
 // type names.
 #pragma once
 
-#include "RaidLib/Addr.h"
+#include "RaidLib/types/Addr.h"
 #include "fsaapi/aif/FsaEventPoll.h"
 
 class XMLWriter;

@@ -8,8 +8,8 @@
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/physical/QorTapeDrive.h"
 
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorCapabilityChooser.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/firmware/QorImageFile.h"

@@ -18,10 +18,10 @@
 // failed (its code is positive) gives -10 too, with its firmware status.
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 
-#include "RaidLib/OsUtil.h"
-#include "RaidLib/SCSICommand.h"
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/locks/OsUtil.h"
+#include "RaidLib/commands/SCSICommand.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorCapabilityChooser.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"

@@ -1,7 +1,7 @@
 // The last phases of a firmware-API controller's child building: the
 // SSD cache pool's state (background coherency check, dirty data) and the
 // error-tunable profile.
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "fsaapi/container/CtAdapterSettings.h"

@@ -2,7 +2,7 @@
 // building: global spares, the container descriptions, one logical drive
 // per listed container (both halves of a running transformation) and the
 // dedicated spares of each drive.
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaRequestBuffers.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"

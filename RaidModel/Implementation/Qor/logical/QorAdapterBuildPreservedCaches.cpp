@@ -1,7 +1,7 @@
 // The preserved-cache phase of a firmware-API controller's child building:
 // one preserved-cache logical drive per entry of the firmware's list, and
 // the share of the cache they hold.
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/logical/QorPreservedLogicalDrive.h"

@@ -5,9 +5,9 @@
 // back; why none did goes to the error file.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidLib/AddrCollection.h"
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/types/AddrCollection.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"

@@ -8,8 +8,8 @@
 // before every check has passed.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidLib/LogicalDriveSpec.h"
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/types/LogicalDriveSpec.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
 #include "core/attributes/Attribute.h"

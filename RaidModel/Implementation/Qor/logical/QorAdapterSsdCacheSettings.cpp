@@ -5,8 +5,8 @@
 // status the child building derives from the SSD-cache logical drives.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidLib/FilterCollection.h"
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/library/FilterCollection.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/values/QorFsaValueMaps.h"

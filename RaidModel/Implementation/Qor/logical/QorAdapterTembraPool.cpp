@@ -3,9 +3,9 @@
 // is one firmware request on a read-write handle.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidLib/AddrCollection.h"
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/types/AddrCollection.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/physical/QorDriveSetRequest.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"

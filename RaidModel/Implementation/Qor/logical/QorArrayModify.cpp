@@ -4,9 +4,9 @@
 // the named drives that are already members) and one transformation runs.
 #include "RaidModel/Implementation/Qor/logical/QorArray.h"
 
-#include "RaidLib/AddrCollection.h"
-#include "RaidLib/FilterCollection.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/types/AddrCollection.h"
+#include "RaidLib/library/FilterCollection.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"

@@ -5,8 +5,8 @@
 // what construction read.
 #include "RaidModel/Implementation/Qor/logical/QorArray.h"
 
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorCapabilitySelection.h"

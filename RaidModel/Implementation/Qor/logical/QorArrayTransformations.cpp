@@ -6,8 +6,8 @@
 // hard drive of the controller is refused before anything is performed.
 #include "RaidModel/Implementation/Qor/logical/QorArray.h"
 
-#include "RaidLib/AddrCollection.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/types/AddrCollection.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorCapabilitySelection.h"

@@ -1,6 +1,6 @@
 #include "RaidModel/Implementation/Qor/logical/QorChunk.h"
 
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Interface/ClassName.h"
 #include "RaidModel/Interface/Writer.h"

@@ -2,7 +2,7 @@
 // trace file: each RAID group in brackets, each extent as (channel-device).
 #pragma once
 
-#include "RaidLib/ChunkSpec.h"
+#include "RaidLib/types/ChunkSpec.h"
 
 #include <vector>
 

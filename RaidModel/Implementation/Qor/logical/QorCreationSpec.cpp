@@ -3,9 +3,9 @@
 // chunk size and the place of each member's chunk, or for a RAID volume
 // the live second-level drives it is built of; then the controller's
 // creation.
-#include "RaidLib/FilterCollection.h"
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/library/FilterCollection.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/playback/QorPlaybackMembers.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"

@@ -1,7 +1,7 @@
 // The free-space search for a logical drive configuration playback
 // creates on a firmware-API controller: the members' readiness, their
 // holes, and the start and common size of each member's chunk.
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/playback/QorPlaybackMembers.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"

@@ -3,7 +3,7 @@
 // with the drives that are to be its spares afterwards.
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/DeviceEnums.h"
 
 class AddrCollection;

@@ -3,7 +3,7 @@
 // controller's framework device, for the drives its capability lists.
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorCapabilitySelection.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"

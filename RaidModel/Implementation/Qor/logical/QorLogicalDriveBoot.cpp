@@ -6,7 +6,7 @@
 // so the drive never holds both marks nor loses its mark to a failure.
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"

@@ -1,6 +1,6 @@
 #include "RaidModel/Implementation/Qor/logical/QorLogicalDriveInfo.h"
 
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"

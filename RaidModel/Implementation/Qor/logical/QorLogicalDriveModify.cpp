@@ -7,10 +7,10 @@
 // the task delay of the description's priority.
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 
-#include "RaidLib/ChunkSpec.h"
-#include "RaidLib/FilterCollection.h"
-#include "RaidLib/LogicalDriveSpec.h"
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/types/ChunkSpec.h"
+#include "RaidLib/library/FilterCollection.h"
+#include "RaidLib/types/LogicalDriveSpec.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaRequestBuffers.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"

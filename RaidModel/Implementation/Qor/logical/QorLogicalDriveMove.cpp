@@ -4,8 +4,8 @@
 // the destination are checked.
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 
-#include "RaidLib/AddrCollection.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/types/AddrCollection.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/logical/QorArray.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"

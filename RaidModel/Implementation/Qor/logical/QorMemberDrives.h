@@ -3,7 +3,7 @@
 // longer shows, so that chunks and member lists can still point at it.
 #pragma once
 
-#include "RaidLib/Addr.h"
+#include "RaidLib/types/Addr.h"
 #include "fsaapi/core/FsaTypes.h"
 
 class Adapter;

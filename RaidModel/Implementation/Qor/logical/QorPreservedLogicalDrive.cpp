@@ -1,7 +1,7 @@
 #include "RaidModel/Implementation/Qor/logical/QorPreservedLogicalDrive.h"
 
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Interface/ClassName.h"
 #include "fsaapi/container/CtAdapterSettings.h"

@@ -3,7 +3,7 @@
 // counts, the RAID-6 factor tables, the chunk size per RAID level, stripe
 // alignment, and the span numbers of the members by position or across
 // enclosures. Also the playback log's time stamp and closing.
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/playback/QorPlaybackMembers.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "RaidModel/Interface/Adapter.h"

@@ -3,7 +3,7 @@
 // and explanation. Both use a handle the caller owns.
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 #include "fsaapi/core/FsaTypes.h"
 
 class Progress;

@@ -3,8 +3,8 @@
 // every logical drive (log type 15), as one ControllerLog element.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 #include "RaidModel/Implementation/Qor/logs/QorStatisticsRender.h"
 #include "RaidModel/Interface/XMLWriter.h"

@@ -6,9 +6,9 @@
 // as -14 with an empty text.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidLib/SCSICommand.h"
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/VStream.h"
+#include "RaidLib/commands/SCSICommand.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/text/VStream.h"
 #include "RaidModel/Implementation/Qor/logs/QorDriveReport.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 #include "RaidModel/Implementation/Qor/logs/QorSasLogPages.h"

@@ -9,11 +9,11 @@
 // buffer cannot hold comes back as -14 with an empty text.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidLib/SCSICommand.h"
-#include "RaidLib/VStream.h"
+#include "RaidLib/commands/SCSICommand.h"
+#include "RaidLib/text/VStream.h"
 #include "RaidModel/Implementation/Qor/logs/QorDriveReport.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
-#include "RaidLib/SmartAttributeTable.h"
+#include "RaidLib/commands/SmartAttributeTable.h"
 #include "RaidModel/Implementation/Qor/logs/QorSmartNameMaps.h"
 #include "RaidModel/Implementation/Qor/logs/QorSmartVendorRules.h"
 #include "RaidModel/Interface/Channel.h"

@@ -5,9 +5,9 @@
 // caller's text names the two files.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidLib/OsFileWriter.h"
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/locks/OsFileWriter.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/events/QorHistoryTemplate.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"

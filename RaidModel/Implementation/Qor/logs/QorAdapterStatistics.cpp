@@ -5,8 +5,8 @@
 // past it are left out (and traced), the element is still closed.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/logs/QorStatisticsRender.h"
 #include "RaidModel/Interface/CSVWriter.h"
 #include "RaidModel/Interface/XMLWriter.h"

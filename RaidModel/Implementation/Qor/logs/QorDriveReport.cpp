@@ -1,8 +1,8 @@
 #include "RaidModel/Implementation/Qor/logs/QorDriveReport.h"
 
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
-#include "RaidLib/VStream.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
+#include "RaidLib/text/VStream.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"

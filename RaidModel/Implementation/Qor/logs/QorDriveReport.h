@@ -7,7 +7,7 @@
 // report it cannot hold).
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/debug/StorDebug.h"
 
 #include <cstring>
 

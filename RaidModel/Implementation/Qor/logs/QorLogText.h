@@ -6,8 +6,8 @@
 // empty text, otherwise a NUL after the text and its length stored).
 #pragma once
 
-#include "RaidLib/Ret.h"
-#include "RaidLib/VStream.h"
+#include "RaidLib/types/Ret.h"
+#include "RaidLib/text/VStream.h"
 
 #include <cstdint>
 #include <string>

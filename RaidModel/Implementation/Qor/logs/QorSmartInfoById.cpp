@@ -5,10 +5,10 @@
 // document the caller's buffer cannot hold gives -14 and an empty text.
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 
-#include "RaidLib/SimpleXmlParser.h"
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
-#include "RaidLib/VStream.h"
+#include "RaidLib/text/SimpleXmlParser.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
+#include "RaidLib/text/VStream.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 #include "RaidModel/Interface/Channel.h"

@@ -13,9 +13,9 @@
 // of its input.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
-#include "RaidLib/VStream.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
+#include "RaidLib/text/VStream.h"
 #include "RaidModel/Implementation/Qor/values/QorCdataText.h"
 #include "RaidModel/Implementation/Qor/logs/QorDiagnosticsLibrary.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"

@@ -1,7 +1,7 @@
 // The device scan of a firmware-API controller's child building: one
 // object per device the firmware reports, on the channel of its bus, with
 // its attachment record.
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/physical/QorCDROMDrive.h"
 #include "RaidModel/Implementation/Qor/values/QorFsaValueMaps.h"

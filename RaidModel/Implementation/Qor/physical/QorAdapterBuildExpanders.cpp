@@ -2,8 +2,8 @@
 // SES-2 enclosure's expander is asked for its manufacturer information
 // over SMP, and an expander record with its SAS address joins the
 // enclosure's expander list.
-#include "RaidLib/SmpCommand.h"
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/commands/SmpCommand.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/enclosures/QorSES2EnclosureDevice.h"

@@ -1,8 +1,8 @@
 // The parts of a firmware-API controller's state read by requests of their
 // own: its SAS phys with their error counters, its connectors and lanes
 // (the connection map), its battery or backup unit, and its alarm.
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
 #include "RaidModel/Implementation/Qor/physical/QorSASConnector.h"

@@ -1,8 +1,8 @@
 // Reading one physical device of a firmware-API controller again: its
 // record, a hard drive's identity and device fields, its attachment, and
 // the spare records that name it.
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"

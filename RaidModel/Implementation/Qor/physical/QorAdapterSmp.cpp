@@ -3,9 +3,9 @@
 // framework-family controller finds the expander in the expander list of
 // the SES-2 enclosure device that the enclosure number and connector name
 // and sends the frame through the expander's framework operation.
-#include "RaidLib/SmpCommand.h"
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/commands/SmpCommand.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"

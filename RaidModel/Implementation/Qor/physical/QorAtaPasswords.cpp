@@ -10,10 +10,10 @@
 // anything is sent.
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 
-#include "RaidLib/Buffer.h"
-#include "RaidLib/SCSICommand.h"
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/types/Buffer.h"
+#include "RaidLib/commands/SCSICommand.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"

@@ -4,8 +4,8 @@
 // exception.
 #pragma once
 
-#include "RaidLib/Ret.h"
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/types/Ret.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/RaidObject.h"

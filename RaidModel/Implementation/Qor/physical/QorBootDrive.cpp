@@ -8,7 +8,7 @@
 // primary, secondary and none are refused before anything is sent.
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"

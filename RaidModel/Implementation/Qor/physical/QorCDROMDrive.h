@@ -3,7 +3,7 @@
 // the drive go to its attachment record.
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachedDevice.h"
 #include "RaidModel/Interface/OpticalDrive.h"
 

@@ -1,7 +1,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorChannelAttach.h"
 
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/ClassName.h"

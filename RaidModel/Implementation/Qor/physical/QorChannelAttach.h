@@ -4,7 +4,7 @@
 // and writes it with itself) and locates every hard drive of the channel.
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/Serializable.h"
 #include "fsaapi/device/FsaChannelEnum.h"
 

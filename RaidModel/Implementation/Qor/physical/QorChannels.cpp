@@ -1,8 +1,8 @@
 #include "RaidModel/Implementation/Qor/physical/QorChannels.h"
 
-#include "RaidLib/FilterCollection.h"
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/library/FilterCollection.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorChannelAttach.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"

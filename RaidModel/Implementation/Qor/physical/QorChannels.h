@@ -5,7 +5,7 @@
 // enclosure devices and hard drives; nothing else below it is copied.
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/Channel.h"
 #include "fsaapi/device/FsaChannelEnum.h"
 

@@ -4,8 +4,8 @@
 // SAF-TE slot.
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Interface/SES2EnclosureDevice.h"

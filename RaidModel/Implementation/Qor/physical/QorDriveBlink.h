@@ -3,7 +3,7 @@
 // own framework device, started for a number of seconds or stopped.
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 
 class QorHardDrive;
 

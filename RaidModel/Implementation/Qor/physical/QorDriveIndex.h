@@ -13,7 +13,7 @@
 // with while the index is open (the tree gives no notice of a new one).
 #pragma once
 
-#include "RaidLib/Addr.h"
+#include "RaidLib/types/Addr.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorDriveSetRequest.h"
 
-#include "RaidLib/AddrCollection.h"
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/types/AddrCollection.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
 

@@ -4,7 +4,7 @@
 // found and carries a record.
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 #include "fsaapi/core/FsaTypes.h"
 
 #include <cstdint>

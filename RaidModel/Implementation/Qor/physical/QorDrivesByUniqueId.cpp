@@ -1,6 +1,6 @@
 #include "RaidModel/Implementation/Qor/physical/QorDrivesByUniqueId.h"
 
-#include "RaidLib/FilterCollection.h"
+#include "RaidLib/library/FilterCollection.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "common/containers/RememberedCast.h"

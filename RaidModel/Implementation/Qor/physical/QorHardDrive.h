@@ -7,7 +7,7 @@
 // attachment record.
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "common/containers/SharedPtr.h"
 

@@ -1,6 +1,6 @@
 #include "RaidModel/Implementation/Qor/physical/QorOtherDevice.h"
 
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
 #include "RaidModel/Interface/ClassName.h"

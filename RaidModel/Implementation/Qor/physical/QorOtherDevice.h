@@ -4,7 +4,7 @@
 // record.
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/OtherDevice.h"
 
 #include <cstdint>

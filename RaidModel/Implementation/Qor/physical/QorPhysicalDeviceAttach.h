@@ -13,7 +13,7 @@
 // with new and keeps no pointer.
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/DeviceEnums.h"
 #include "RaidModel/Interface/Serializable.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"

@@ -4,8 +4,8 @@
 // whose page cannot be read is listed so that it is not asked again.
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 
-#include "RaidLib/SCSICommand.h"
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/commands/SCSICommand.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorDeviceInfoFields.h"
 #include "RaidModel/Implementation/Qor/controller/QorGeneralInfoFields.h"

@@ -1,6 +1,6 @@
 #include "RaidModel/Implementation/Qor/physical/QorSASConnector.h"
 
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/physical/QorSASLaneInfo.h"
 #include "RaidModel/Interface/ClassName.h"

@@ -1,6 +1,6 @@
 #include "RaidModel/Implementation/Qor/physical/QorSASLaneInfo.h"
 
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/physical/QorSASPhy.h"
 #include "RaidModel/Interface/ClassName.h"
 #include "fsaapi/core/FsaBytes.h"

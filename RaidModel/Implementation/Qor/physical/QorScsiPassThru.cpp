@@ -4,11 +4,11 @@
 // controller.
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 
-#include "RaidLib/QorScsiCommand.h"
-#include "RaidLib/SATACommand.h"
-#include "RaidLib/SCSICommand.h"
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/commands/QorScsiCommand.h"
+#include "RaidLib/commands/SATACommand.h"
+#include "RaidLib/commands/SCSICommand.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachedDevice.h"

@@ -1,6 +1,6 @@
 #include "RaidModel/Implementation/Qor/physical/QorTapeDrive.h"
 
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"

@@ -4,7 +4,7 @@
 // go to its attachment record.
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachedDevice.h"
 #include "RaidModel/Interface/TapeDrive.h"
 #include "common/containers/SharedPtr.h"

@@ -5,7 +5,7 @@
 // the playback log's line formats. The working state lives in the system.
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 
 #include <cstdint>
 #include <string>

@@ -4,9 +4,9 @@
 // controller each saved logical drive is created from the creation record
 // (`LogicalDriveSpec`) the RAID arithmetic builds, a RAID volume after its second-level drives,
 // and its power-management settings follow.
-#include "RaidLib/AddrCollection.h"
-#include "RaidLib/LogicalDriveSpec.h"
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/types/AddrCollection.h"
+#include "RaidLib/types/LogicalDriveSpec.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/playback/QorPlayback.h"
 #include "RaidModel/Implementation/Qor/playback/QorPlaybackMembers.h"

@@ -2,7 +2,7 @@
 // device number: the drive write cache, the JBOD state, hot spares (array
 // spares on framework-family controllers, global and logical-drive spares
 // on firmware-API ones) and membership of the SSD-cache pool.
-#include "RaidLib/AddrCollection.h"
+#include "RaidLib/types/AddrCollection.h"
 #include "RaidModel/Implementation/Qor/playback/QorPlayback.h"
 #include "RaidModel/Implementation/Qor/playback/QorPlaybackMembers.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"

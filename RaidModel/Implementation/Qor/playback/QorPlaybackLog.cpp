@@ -1,6 +1,6 @@
 // The playback log's line formats and their debug lines, and the force
 // option's passing over of failures.
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/playback/QorPlayback.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 

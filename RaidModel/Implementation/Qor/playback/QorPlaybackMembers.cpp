@@ -1,6 +1,6 @@
 #include "RaidModel/Implementation/Qor/playback/QorPlaybackMembers.h"
 
-#include "RaidLib/Addr.h"
+#include "RaidLib/types/Addr.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/System.h"

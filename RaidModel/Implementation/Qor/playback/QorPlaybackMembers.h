@@ -3,7 +3,7 @@
 // controllers of a System by controller number.
 #pragma once
 
-#include "RaidLib/ChunkSpec.h"
+#include "RaidLib/types/ChunkSpec.h"
 
 #include <cstdint>
 

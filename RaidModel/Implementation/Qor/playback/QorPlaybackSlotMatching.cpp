@@ -2,7 +2,7 @@
 // playback touches anything, the channel and device numbers of the saved
 // controller drives and of the saved logical drives' members become those
 // of the live drives at the same enclosure and slot.
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/playback/QorPlayback.h"
 #include "RaidModel/Implementation/Qor/playback/QorPlaybackMembers.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"

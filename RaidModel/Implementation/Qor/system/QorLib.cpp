@@ -1,6 +1,6 @@
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 
 QorLib::QorLib() : NexlorPlugin(NEXLOR_TYPE_QOR)

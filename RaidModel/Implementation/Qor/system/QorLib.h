@@ -2,7 +2,7 @@
 // to create the back end's System for each configuration read.
 #pragma once
 
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorDriveIndex.h"
 #include "RaidModel/Interface/ClassName.h"

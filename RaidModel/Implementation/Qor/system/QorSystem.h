@@ -7,8 +7,8 @@
 // previous tree holds open takes over that open handle.
 #pragma once
 
-#include "RaidLib/LogicalDriveSpec.h"
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/LogicalDriveSpec.h"
+#include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/ModelEnums.h"
 #include "RaidModel/Interface/System.h"
 #include "common/containers/List.h"

@@ -3,8 +3,8 @@
 // versions are reported, the controller settings applied, the saved arrays
 // and logical drives created and the drive settings applied, each step
 // written to the playback log.
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/playback/QorPlayback.h"
 #include "RaidModel/Implementation/Qor/playback/QorPlaybackMembers.h"

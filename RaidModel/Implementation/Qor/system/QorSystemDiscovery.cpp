@@ -2,9 +2,9 @@
 // record, numbered after the framework-family controllers.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 
-#include "RaidLib/Nexlor.h"
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/library/Nexlor.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/values/QorTextCopies.h"
 

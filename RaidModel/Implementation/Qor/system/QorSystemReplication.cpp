@@ -4,8 +4,8 @@
 // the new drives.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 
-#include "RaidLib/FilterCollection.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/library/FilterCollection.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/physical/QorChannels.h"

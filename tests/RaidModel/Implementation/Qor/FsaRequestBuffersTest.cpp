@@ -3,7 +3,7 @@
 // container identifiers of a drive list, the zeroed records, and what a
 // buffer that refuses or runs out of memory leaves of an operation run in
 // the FSA call frame.
-#include "RaidLib/ChunkSpec.h"
+#include "RaidLib/types/ChunkSpec.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaRequestBuffers.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"

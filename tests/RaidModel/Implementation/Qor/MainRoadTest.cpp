@@ -4,7 +4,7 @@
 // framework's registry lasts for the process and keeps the first creator of
 // every operation, so each case runs in a fresh copy of the test program,
 // where the scripted module has declared nothing.
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"

@@ -3,7 +3,7 @@
 // the RAID and space arithmetic of configuration playback.
 #pragma once
 
-#include "RaidLib/LogicalDriveSpec.h"
+#include "RaidLib/types/LogicalDriveSpec.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "RaidModel/Interface/Adapter.h"

@@ -5,7 +5,7 @@
 // framework side is the scripted module with the controllers a test adds.
 #pragma once
 
-#include "RaidLib/Nexlor.h"
+#include "RaidLib/library/Nexlor.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "tests/RaidModel/Implementation/Qor/PlaybackTestSupport.h"
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"

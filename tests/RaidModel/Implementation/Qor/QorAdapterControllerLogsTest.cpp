@@ -1,6 +1,6 @@
 // The controller-log dispatchers, the hardware log, the monitor archive,
 // the UART dump callback and the internal logs on the simulated adapter.
-#include "RaidLib/VStream.h"
+#include "RaidLib/text/VStream.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/controller/QorHardwareServiceRecords.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"

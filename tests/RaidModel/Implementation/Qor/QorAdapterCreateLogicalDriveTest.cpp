@@ -2,8 +2,8 @@
 // adapter with four free drives, through the real firmware API: the
 // refusals made before anything reaches the controller, the one request
 // each accepted description sends, and the new drive in the next build.
-#include "RaidLib/LogicalDriveSpec.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/types/LogicalDriveSpec.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/logical/QorChunkSpecTrace.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"

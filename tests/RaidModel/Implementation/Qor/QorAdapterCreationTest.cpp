@@ -3,8 +3,8 @@
 // walk, refusals that leave nothing behind, and the new array's device.
 #include "tests/RaidModel/Implementation/Qor/FrameworkSettingsWorld.h"
 
-#include "RaidLib/AddrCollection.h"
-#include "RaidLib/LogicalDriveSpec.h"
+#include "RaidLib/types/AddrCollection.h"
+#include "RaidLib/types/LogicalDriveSpec.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "core/attributes/Attribute.h"
 #include "core/capabilities/Capability.h"

@@ -4,8 +4,8 @@
 // refusals made before anything is sent.
 #include "tests/RaidModel/Implementation/Qor/FirmwareTreeWorld.h"
 
-#include "RaidLib/AddrCollection.h"
-#include "RaidLib/NexlorPlugin.h"
+#include "RaidLib/types/AddrCollection.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/HardDrive.h"
 #include "RaidModel/Interface/System.h"

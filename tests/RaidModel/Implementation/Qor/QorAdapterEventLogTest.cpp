@@ -2,7 +2,7 @@
 // simulated adapter, and a framework-family controller's notify-on-event
 // answers from the simulated BMIC controller.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidLib/VStream.h"
+#include "RaidLib/text/VStream.h"
 #include "schema/controllers/ArrayController.h"
 #include "tests/RaidModel/Implementation/Qor/CissBmicController.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"

@@ -4,7 +4,7 @@
 // flash operation with its file.
 #include "tests/RaidModel/Implementation/Qor/FrameworkLogicalWorld.h"
 
-#include "RaidLib/LogicalDriveSpec.h"
+#include "RaidLib/types/LogicalDriveSpec.h"
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
 
 #include <gmock/gmock.h>

@@ -3,7 +3,7 @@
 // controller discovered from the scripted framework module.
 #include "tests/RaidModel/Implementation/Qor/FrameworkSettingsWorld.h"
 
-#include "RaidLib/AddrCollection.h"
+#include "RaidLib/types/AddrCollection.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Interface/HardDrive.h"
 

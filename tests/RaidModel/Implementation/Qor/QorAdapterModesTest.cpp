@@ -3,7 +3,7 @@
 // the requests that go.
 #include "tests/RaidModel/Implementation/Qor/TunableControllerWorld.h"
 
-#include "RaidLib/ControllerTuningRecords.h"
+#include "RaidLib/types/ControllerTuningRecords.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Interface/Channel.h"
 #include "RaidModel/Interface/HardDrive.h"

@@ -1,7 +1,7 @@
 // The SMART history log: the restricted template expansion, the dictionary
 // and history records of the simulated adapter decoded into the monitor-log
 // text and CSV files, and the element that names them.
-#include "RaidLib/VStream.h"
+#include "RaidLib/text/VStream.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/events/QorHistoryTemplate.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"

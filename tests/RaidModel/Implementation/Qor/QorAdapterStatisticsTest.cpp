@@ -1,7 +1,7 @@
 // Statistics buffers of versions 1.0, 2.0 and 3.0 built field by field in
 // the simulated adapter, fetched and rendered as XML, CSV and the SSD-cache
 // statistics log.
-#include "RaidLib/VStream.h"
+#include "RaidLib/text/VStream.h"
 #include "RaidModel/Implementation/Qor/logs/QorStatisticsLayout.h"
 #include "RaidModel/Interface/CSVWriter.h"
 #include "RaidModel/Interface/XMLWriter.h"

@@ -2,7 +2,7 @@
 // controller's statistics tree written as exact XML and CSV, a firmware-API
 // controller's buffer wrapped in the same header, through the controller-log
 // dispatchers too, and the failures that write nothing.
-#include "RaidLib/VStream.h"
+#include "RaidLib/text/VStream.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Interface/CSVWriter.h"
 #include "RaidModel/Interface/XMLWriter.h"

@@ -3,7 +3,7 @@
 // controller on the simulated adapter.
 #include "tests/RaidModel/Implementation/Qor/TunableControllerWorld.h"
 
-#include "RaidLib/ControllerTuningRecords.h"
+#include "RaidLib/types/ControllerTuningRecords.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "fsaapi/adapter/FsaGeneralInfo.h"

@@ -4,7 +4,7 @@
 // battery and the error-tunable profile. Variations of that adapter show
 // the build's edge cases; the phy counters, SMP framing and battery
 // derivation are shown on the same adapter.
-#include "RaidLib/SmpCommand.h"
+#include "RaidLib/commands/SmpCommand.h"
 #include "core/attributes/Attribute.h"
 #include "fsaapi/core/FsaContext.h"
 #include "fsaapi/core/FsaHandleTable.h"

@@ -3,7 +3,7 @@
 // end's error file to read the lines a test expects.
 #pragma once
 
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "fsaapi/core/FsaAdapterEnum.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/sim/AacDriverTree.h"

@@ -4,7 +4,7 @@
 // that chooses among them.
 #include "tests/RaidModel/Implementation/Qor/FrameworkLogicalWorld.h"
 
-#include "RaidLib/AddrCollection.h"
+#include "RaidLib/types/AddrCollection.h"
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
 #include "RaidModel/Interface/XMLWriter.h"
 

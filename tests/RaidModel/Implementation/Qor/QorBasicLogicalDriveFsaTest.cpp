@@ -4,7 +4,7 @@
 // handle is opened, forcing a container of containers online member by
 // member, snapshots, the dirty-data answers and the size increase. Every
 // test ends with no handle left open.
-#include "RaidLib/ChunkSpec.h"
+#include "RaidLib/types/ChunkSpec.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"

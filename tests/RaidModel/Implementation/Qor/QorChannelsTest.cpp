@@ -6,7 +6,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorChannels.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/physical/QorTapeDrive.h"
-#include "RaidLib/SCSICommand.h"
+#include "RaidLib/commands/SCSICommand.h"
 #include "RaidModel/Interface/XMLWriter.h"
 #include "tests/RaidModel/Implementation/Qor/AttachmentWorld.h"
 

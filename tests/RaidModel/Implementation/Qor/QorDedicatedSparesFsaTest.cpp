@@ -1,7 +1,7 @@
 // Dedicated spares of firmware-API logical drives: the checks made before
 // anything is sent, and which failover call each operation makes (named in
 // the error line when the firmware refuses it).
-#include "RaidLib/AddrCollection.h"
+#include "RaidLib/types/AddrCollection.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"

@@ -4,7 +4,7 @@
 // hold no framework device.
 #include "tests/RaidModel/Implementation/Qor/FrameworkSettingsWorld.h"
 
-#include "RaidLib/AddrCollection.h"
+#include "RaidLib/types/AddrCollection.h"
 #include "RaidModel/Implementation/Qor/logical/QorArray.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Interface/Channel.h"

@@ -1,7 +1,7 @@
 // SAF-TE enclosures of firmware-API controllers: the SAF-TE view built from
 // the enclosure record, the FRU records from the descriptor pages, and the
 // identify and alarm requests on the wire of the simulated adapter.
-#include "RaidLib/SCSICommand.h"
+#include "RaidLib/commands/SCSICommand.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/enclosures/QorEnclosure.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"

@@ -1,7 +1,7 @@
 // Hard-drive operations of firmware-API controllers: the SATA identify data
 // and caching page of a drive behind the simulated adapter's SCSI path, the
 // firmware-API pattern's refusals and failures, and the family tests.
-#include "RaidLib/SCSICommand.h"
+#include "RaidLib/commands/SCSICommand.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/logical/QorChunk.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"

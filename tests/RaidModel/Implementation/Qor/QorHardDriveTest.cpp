@@ -1,6 +1,6 @@
 // The hard-drive class itself: firmware-API construction, copies, the two
 // writers and the SATA identify-word read through the drive's pass-through.
-#include "RaidLib/SCSICommand.h"
+#include "RaidLib/commands/SCSICommand.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Interface/Channel.h"

@@ -3,8 +3,8 @@
 // refusals and the release of the cache, renaming at 16 and 17
 // characters, deletion, and the checks of a morph made before any handle
 // is opened.
-#include "RaidLib/ChunkSpec.h"
-#include "RaidLib/LogicalDriveSpec.h"
+#include "RaidLib/types/ChunkSpec.h"
+#include "RaidLib/types/LogicalDriveSpec.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/logical/QorChunk.h"
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"

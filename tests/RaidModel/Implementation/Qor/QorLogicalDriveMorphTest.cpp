@@ -2,8 +2,8 @@
 // members after the morph (the existing ones and one on free space), the
 // stripe in blocks of the requested block size, and the task delay of the
 // priority set on the drive's container afterwards.
-#include "RaidLib/ChunkSpec.h"
-#include "RaidLib/LogicalDriveSpec.h"
+#include "RaidLib/types/ChunkSpec.h"
+#include "RaidLib/types/LogicalDriveSpec.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
 #include "RaidModel/Interface/Chunk.h"

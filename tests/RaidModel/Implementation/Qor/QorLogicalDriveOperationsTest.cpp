@@ -3,8 +3,8 @@
 // order, its refusals and the mapping of what the framework answers.
 #include "tests/RaidModel/Implementation/Qor/FrameworkLogicalWorld.h"
 
-#include "RaidLib/AddrCollection.h"
-#include "RaidLib/LogicalDriveSpec.h"
+#include "RaidLib/types/AddrCollection.h"
+#include "RaidLib/types/LogicalDriveSpec.h"
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
 
 #include <cstdio>

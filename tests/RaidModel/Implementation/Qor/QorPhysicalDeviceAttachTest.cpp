@@ -1,5 +1,5 @@
-#include "RaidLib/SATACommand.h"
-#include "RaidLib/SCSICommand.h"
+#include "RaidLib/commands/SATACommand.h"
+#include "RaidLib/commands/SCSICommand.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Implementation/Qor/logs/QorSmartNameMaps.h"

@@ -1,7 +1,7 @@
 // Preserved-cache logical drives: the defaults of the base, the firmware-API
 // form made from the controller's preserved-cache list, clearing a drive's
 // preserved cache on the simulated adapter, and their place in the tree.
-#include "RaidLib/FilterCollection.h"
+#include "RaidLib/library/FilterCollection.h"
 #include "RaidModel/Interface/PreservedLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/logical/QorPreservedLogicalDrive.h"
 #include "fsaapi/container/CtAdapterSettings.h"

@@ -2,7 +2,7 @@
 // chunks as the simulated drive receives them behind the adapter's raw SRB
 // path, the waits on the seam's clock and the resends, and the images and
 // chunk sizes that are refused before anything is sent.
-#include "RaidLib/SCSICommand.h"
+#include "RaidLib/commands/SCSICommand.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"

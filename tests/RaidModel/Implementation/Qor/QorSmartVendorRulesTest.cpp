@@ -2,7 +2,7 @@
 // rules at the values their documentation gives, the remaining-life
 // figures, and the attribute-table reader on pages cut short, overlong or
 // ending early.
-#include "RaidLib/SmartAttributeTable.h"
+#include "RaidLib/commands/SmartAttributeTable.h"
 #include "RaidModel/Implementation/Qor/logs/QorSmartVendorRules.h"
 
 #include <gtest/gtest.h>

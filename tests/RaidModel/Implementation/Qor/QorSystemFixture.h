@@ -3,7 +3,7 @@
 // simulated aacraid driver.
 #pragma once
 
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/system/QorOperationPairs.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorReturnCodes.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"

@@ -2,8 +2,8 @@
 // input sent through a scripted stand-in of the diagnostics library whose
 // monitor thread delivers the answers, the per-controller log file under
 // the seam's root, and the firmware-API dump wrapped in its element.
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/VStream.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/text/VStream.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/values/QorCdataText.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"

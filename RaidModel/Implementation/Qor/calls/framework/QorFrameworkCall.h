@@ -12,7 +12,7 @@
 // Framework exceptions pass to the caller.
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 #include "common/containers/SharedPtr.h"
 #include "core/attributes/AttributeValue.h"
 #include "core/operations/DeviceOperation.h"

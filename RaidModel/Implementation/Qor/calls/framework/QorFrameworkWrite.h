@@ -16,7 +16,7 @@
 // check has passed.
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 #include "common/containers/SharedPtr.h"
 #include "core/operations/DeviceOperation.h"
 #include "core/operations/OperationReturn.h"

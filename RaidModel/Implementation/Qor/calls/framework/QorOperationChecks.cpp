@@ -1,6 +1,6 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorOperationChecks.h"
 
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "core/devices/Device.h"
 
 namespace QorOperationChecks {

@@ -3,7 +3,7 @@
 // steps of the write itself).
 #pragma once
 
-#include "RaidLib/Ret.h"
+#include "RaidLib/types/Ret.h"
 #include "common/containers/SharedPtr.h"
 
 #include <string>

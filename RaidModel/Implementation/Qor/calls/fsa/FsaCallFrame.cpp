@@ -1,6 +1,6 @@
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaWriteHandleGrabber.h"
 #include "RaidModel/Interface/Adapter.h"
 #include "RaidModel/Interface/Array.h"

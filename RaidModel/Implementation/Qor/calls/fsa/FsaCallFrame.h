@@ -16,8 +16,8 @@
 //                       });
 #pragma once
 
-#include "RaidLib/Ret.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/types/Ret.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaThrownReturnCode.h"
 #include "fsaapi/core/FsaStatus.h"
 #include "fsaapi/core/FsaTypes.h"

@@ -1,9 +1,9 @@
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaRequestBuffers.h"
 
-#include "RaidLib/ChunkSpec.h"
-#include "RaidLib/Ret.h"
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/types/ChunkSpec.h"
+#include "RaidLib/types/Ret.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/logical/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"

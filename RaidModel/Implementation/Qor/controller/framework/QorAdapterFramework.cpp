@@ -7,7 +7,7 @@
 // the default; a value the translation does not know changes nothing.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/values/QorTextCodes.h"

@@ -4,7 +4,7 @@
 // to the controller's SAS connectors by port name.
 #include "RaidModel/Implementation/Qor/enclosures/QorSES2EnclosureDevice.h"
 
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"

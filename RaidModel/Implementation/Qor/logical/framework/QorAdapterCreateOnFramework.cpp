@@ -4,9 +4,9 @@
 // is made.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidLib/AddrCollection.h"
-#include "RaidLib/LogicalDriveSpec.h"
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/types/AddrCollection.h"
+#include "RaidLib/types/LogicalDriveSpec.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/logical/QorArray.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"

@@ -6,7 +6,7 @@
 // mount points. Construction reads the framework tree only.
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/physical/QorDrivesByUniqueId.h"

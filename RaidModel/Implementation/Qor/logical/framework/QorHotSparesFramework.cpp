@@ -4,8 +4,8 @@
 // of drives that are to be its spares afterwards.
 #include "RaidModel/Implementation/Qor/logical/QorHotSpares.h"
 
-#include "RaidLib/AddrCollection.h"
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/types/AddrCollection.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/logical/QorArray.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"

@@ -7,9 +7,9 @@
 // container type followed by the task delay.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidLib/LogicalDriveSpec.h"
-#include "RaidLib/StorDebug.h"
-#include "RaidLib/StorDebugTracer.h"
+#include "RaidLib/types/LogicalDriveSpec.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaRequestBuffers.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"

@@ -6,9 +6,9 @@
 // them changes the drive object itself. Framework-family drives answer -1.
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 
-#include "RaidLib/Addr.h"
-#include "RaidLib/ChunkSpec.h"
-#include "RaidLib/StorDebug.h"
+#include "RaidLib/types/Addr.h"
+#include "RaidLib/types/ChunkSpec.h"
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaRequestBuffers.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"

@@ -1,0 +1,14 @@
+#include "RaidLib/commands/QorScsiCommand.h"
+
+void QorScsiCommand::setRequest(Interface::SysMod::Command::SCSIRequest& request)
+{
+    Request() = request;
+    NoCache(false);
+    PassThrough(false);
+    SetTimeout(TimeoutSeconds);
+}
+
+bool QorScsiCommand::sendCommand(SCSIDevice& device)
+{
+    return device.sendSCSICommand(*this) && Request().scsiStatus == 0;
+}

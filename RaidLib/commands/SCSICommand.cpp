@@ -1,0 +1,365 @@
+#include "RaidLib/commands/SCSICommand.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr unsigned long DefaultSense = 255;
+constexpr unsigned long LongSense = 512;
+constexpr unsigned long BlockSize = 512;
+constexpr unsigned long AtaBlockSize = 512;
+
+// ATA PASS-THROUGH: byte 1 the protocol shifted left by one, byte 2 the
+// length and direction bits.
+constexpr uint8_t AtaPioIn = 0x08;
+constexpr uint8_t AtaPioOut = 0x0a;
+
+void putBigEndian(unsigned char* at, unsigned long value, int width)
+{
+    for (int i = 0; i < width; ++i)
+        at[i] = static_cast<unsigned char>(value >> (8 * (width - 1 - i)));
+}
+
+// Zeroes bytes the compiler may not drop as dead stores.
+void wipeBytes(Buffer& buffer)
+{
+    volatile unsigned char* bytes = buffer.data;
+    for (uint64_t i = 0; i < buffer.length; ++i)
+        bytes[i] = 0;
+}
+
+}  // namespace
+
+SCSICommand::SCSICommand(Buffer& cdbIN, EnumDirection directionIN)
+    : direction(directionIN), cdb(cdbIN)
+{
+}
+
+SCSICommand::SCSICommand(const SCSICommand& other)
+    : direction(other.direction), cdb(other.cdb), readData(other.readData),
+      writeData(other.writeData), senseData(other.senseData), secret(other.secret)
+{
+}
+
+SCSICommand& SCSICommand::operator=(const SCSICommand& other)
+{
+    if (this != &other) {
+        wipeSecret();
+        direction = other.direction;
+        cdb = other.cdb;
+        readData = other.readData;
+        writeData = other.writeData;
+        senseData = other.senseData;
+        scsiStatus = 0;
+        srbStatus = 0;
+        transferred = 0;
+        secret = other.secret;
+    }
+    return *this;
+}
+
+SCSICommand::~SCSICommand() { wipeSecret(); }
+
+void SCSICommand::wipeSecret()
+{
+    if (secret)
+        wipeBytes(writeData);
+    secret = false;
+}
+
+void SCSICommand::setReadData(Buffer& data) { readData = data; }
+
+void SCSICommand::setWriteData(Buffer& data)
+{
+    wipeSecret();
+    writeData = data;
+}
+
+void SCSICommand::setSenseData(Buffer& data) { senseData = data; }
+
+long SCSICommand::getMaxTransferLength() const
+{
+    switch (direction) {
+    case DIRECTION_READ:
+    case DIRECTION_READ_WITH_SENSE:
+        return static_cast<long>(readData.length);
+    case DIRECTION_WRITE:
+    case DIRECTION_WRITE_WITH_SENSE:
+        return static_cast<long>(writeData.length);
+    case DIRECTION_BIDIRECTIONAL:
+        return static_cast<long>(std::max(readData.length, writeData.length));
+    default:
+        return 0;
+    }
+}
+
+unsigned char* SCSICommand::newCdb(unsigned long length)
+{
+    sized(cdb, length);
+    return cdb.data;
+}
+
+void SCSICommand::sized(Buffer& buffer, unsigned long length)
+{
+    buffer.Alloc(length, false);
+    buffer.Clear();
+}
+
+void SCSICommand::withSense(EnumDirection dir, unsigned long senseLength)
+{
+    direction = dir;
+    sized(senseData, senseLength);
+}
+
+void SCSICommand::expectRead(unsigned long dataLength, unsigned long senseLength)
+{
+    sized(readData, dataLength);
+    withSense(DIRECTION_READ_WITH_SENSE, senseLength);
+}
+
+void SCSICommand::initTestUnitReady()
+{
+    newCdb(6);
+    withSense(DIRECTION_NO_TRANSFER, DefaultSense);
+}
+
+void SCSICommand::initInquiry(uint8_t page, unsigned long size, bool evpd)
+{
+    unsigned char* c = newCdb(6);
+    c[0] = 0x12;
+    c[1] = evpd ? 0x01 : 0x00;
+    if (page != 0)
+        c[2] = page;
+    putBigEndian(c + 3, size, 2);
+    expectRead(size, size);
+}
+
+void SCSICommand::initInquiry(uint8_t page)
+{
+    unsigned char* c = newCdb(6);
+    c[0] = 0x12;
+    if (page != 0) {
+        c[1] = 0x01;
+        c[2] = page;
+    }
+    c[4] = 0xff;
+    expectRead(DefaultSense, DefaultSense);
+}
+
+void SCSICommand::reportLuns12(uint8_t selectReport)
+{
+    unsigned char* c = newCdb(12);
+    c[0] = 0xa0;
+    c[2] = selectReport;
+    putBigEndian(c + 6, 32, 4);
+    expectRead(32, LongSense);
+}
+
+void SCSICommand::initReadCapacity16()
+{
+    unsigned char* c = newCdb(16);
+    c[0] = 0x9e;
+    c[1] = 0x10;
+    putBigEndian(c + 10, 32, 4);
+    expectRead(32, LongSense);
+}
+
+void SCSICommand::initReadCapacity10()
+{
+    newCdb(10)[0] = 0x25;
+    expectRead(8, LongSense);
+}
+
+void SCSICommand::initReadDefectData12()
+{
+    unsigned char* c = newCdb(12);
+    c[0] = 0xb7;
+    c[1] = 0x0c;
+    putBigEndian(c + 6, 8, 4);
+    expectRead(8, LongSense);
+}
+
+void SCSICommand::initReadDefectData10()
+{
+    unsigned char* c = newCdb(10);
+    c[0] = 0x37;
+    c[2] = 0x0c;
+    putBigEndian(c + 7, 4, 2);
+    expectRead(4, LongSense);
+}
+
+void SCSICommand::initLogSenseCommand(uint8_t page)
+{
+    unsigned char* c = newCdb(10);
+    c[0] = 0x4d;
+    c[2] = static_cast<unsigned char>(0x40 | (page & 0x3f));
+    putBigEndian(c + 7, 512, 2);
+    expectRead(512, LongSense);
+}
+
+void SCSICommand::initModeSense(uint8_t page)
+{
+    unsigned char* c = newCdb(6);
+    c[0] = 0x1a;
+    c[1] = 0x08;
+    c[2] = page;
+    c[4] = 0xfc;
+    expectRead(252, 252);
+}
+
+void SCSICommand::initModeSelect(uint8_t length, const unsigned char* data)
+{
+    unsigned char* c = newCdb(6);
+    c[0] = 0x15;
+    c[1] = 0x11;
+    c[4] = length;
+    wipeSecret();
+    sized(writeData, length);
+    if (data != nullptr && length != 0)
+        std::memcpy(writeData.data, data, length);
+    withSense(DIRECTION_WRITE_WITH_SENSE, DefaultSense);
+}
+
+void SCSICommand::initRead(unsigned long lba, unsigned long blocks, bool fua)
+{
+    unsigned char* c = newCdb(10);
+    c[0] = 0x28;
+    c[1] = fua ? 0x08 : 0x00;
+    putBigEndian(c + 2, lba, 4);
+    putBigEndian(c + 7, blocks, 2);
+    expectRead(blocks * BlockSize, DefaultSense);
+}
+
+void SCSICommand::initWrite(unsigned long lba, unsigned long blocks, const unsigned char* data,
+                            bool fua)
+{
+    unsigned char* c = newCdb(10);
+    c[0] = 0x2a;
+    c[1] = fua ? 0x08 : 0x00;
+    putBigEndian(c + 2, lba, 4);
+    putBigEndian(c + 7, blocks, 2);
+    wipeSecret();
+    sized(writeData, blocks * BlockSize);
+    if (data != nullptr && writeData.length != 0)
+        std::memcpy(writeData.data, data, static_cast<size_t>(writeData.length));
+    withSense(DIRECTION_WRITE_WITH_SENSE, DefaultSense);
+}
+
+void SCSICommand::initWriteBuffer(uint8_t mode, unsigned long length)
+{
+    unsigned char* c = newCdb(10);
+    c[0] = 0x3b;
+    c[1] = mode;
+    putBigEndian(c + 6, length, 3);
+    withSense(DIRECTION_WRITE_WITH_SENSE, DefaultSense);
+}
+
+void SCSICommand::initSESDownloadMicrocode(unsigned long length, uint8_t mode)
+{
+    initWriteBuffer(mode, length);
+}
+
+void SCSICommand::initReadSES(uint8_t page, unsigned long size)
+{
+    // Every byte of the block is written.
+    cdb.Alloc(6, false);
+    unsigned char* c = cdb.data;
+    c[0] = 0x1c;
+    c[1] = 0x01;
+    c[2] = page;
+    putBigEndian(c + 3, size, 2);
+    c[5] = 0;
+    expectRead(size, DefaultSense);
+}
+
+void SCSICommand::initAtaPassthrough12IdentifyDevice()
+{
+    unsigned char* c = newCdb(12);
+    c[0] = 0xa1;
+    c[1] = AtaPioIn;
+    c[2] = 0x0e;
+    c[4] = 0x01;
+    c[9] = 0xec;
+    expectRead(AtaBlockSize, DefaultSense);
+}
+
+void SCSICommand::initATAReadLogExt()
+{
+    unsigned char* c = newCdb(12);
+    c[0] = 0xa1;
+    c[1] = AtaPioIn;
+    c[2] = 0x0a;
+    c[4] = 0x01;
+    c[5] = 0x11;
+    c[9] = 0x2f;
+    expectRead(AtaBlockSize, DefaultSense);
+}
+
+void SCSICommand::initRead(uint8_t features, uint8_t command, EnumDirection directionIN)
+{
+    unsigned char* c = newCdb(12);
+    c[0] = 0xa1;
+    c[1] = AtaPioIn;
+    c[2] = 0x0e;
+    c[3] = features;
+    c[4] = 0x01;
+    c[6] = 0x4f;
+    c[7] = 0xc2;
+    c[9] = command;
+    sized(readData, AtaBlockSize);
+    direction = directionIN;
+    if (directionIN == DIRECTION_READ_WITH_SENSE)
+        sized(senseData, DefaultSense);
+}
+
+void SCSICommand::initAtaPassthrough12DownloadMicrocode(uint8_t subcommand, unsigned long blocks)
+{
+    unsigned char* c = newCdb(12);
+    c[0] = 0xa1;
+    c[1] = AtaPioOut;
+    c[2] = 0x06;
+    c[3] = subcommand;
+    c[4] = static_cast<unsigned char>(blocks & 0xff);
+    c[5] = static_cast<unsigned char>((blocks >> 8) & 0xff);
+    c[9] = 0x92;
+    withSense(DIRECTION_WRITE_WITH_SENSE, DefaultSense);
+}
+
+bool SCSICommand::buildPasswordCommand(const char* password, uint8_t command,
+                                       unsigned long offset, unsigned long capacity)
+{
+    unsigned char* c = newCdb(16);
+    c[0] = 0x85;
+    c[1] = AtaPioOut;
+    c[2] = 0x02;
+    c[6] = 0x02;
+    c[14] = command;
+    wipeSecret();
+    sized(writeData, AtaBlockSize);
+    secret = true;
+    withSense(DIRECTION_WRITE_WITH_SENSE, DefaultSense);
+    if (password == nullptr)
+        return false;
+    const size_t length = strnlen(password, capacity + 1);
+    if (length > capacity)
+        return false;
+    // Byte 0, the low byte of the control word, stays 0: the user password.
+    std::memcpy(writeData.data + offset, password, length);
+    return true;
+}
+
+bool SCSICommand::initAtaPassthroughSetPassword(const char* password)
+{
+    return buildPasswordCommand(password, 0xf1, 2, MaxAtaPasswordLength);
+}
+
+bool SCSICommand::initAtaPassthroughDisablePassword(const char* password)
+{
+    return buildPasswordCommand(password, 0xf6, 2, MaxAtaPasswordLength);
+}
+
+bool SCSICommand::initAtaPassthroughDisablePasswordEarlyBlock(const char* password)
+{
+    return buildPasswordCommand(password, 0xf6, 1, MaxAtaPasswordLength - 1);
+}

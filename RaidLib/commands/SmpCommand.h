@@ -1,0 +1,48 @@
+// One Serial Management Protocol exchange with a SAS expander: the request
+// frame (frame type, function, then what the caller sets) and a response
+// buffer sized for the function.
+#pragma once
+
+#include "RaidLib/types/Buffer.h"
+
+#include <cstdint>
+
+class SmpCommand {
+public:
+    // SMP functions with a known response size.
+    static constexpr uint8_t ReportGeneral = 0x00;
+    static constexpr uint8_t ReportManufacturerInformation = 0x01;
+    static constexpr uint8_t Discover = 0x10;
+    static constexpr uint8_t ReportPhyErrorLog = 0x11;
+    // The request byte that names the phy of the phy-addressed functions.
+    static constexpr unsigned long PhyIdentifierByte = 9;
+    static constexpr unsigned long MaxFrameLength = 1024;
+
+    SmpCommand() = default;
+
+    // A zeroed request of `requestLength` bytes of frame type 40h and the
+    // function, and a zeroed response of the function's size (a function
+    // of unknown size keeps the response). False, changing nothing, for a
+    // request too short to hold the frame type and function.
+    bool initSMPCommand(uint8_t function, uint32_t requestLength);
+    // The phy of a phy-addressed request; false, changing nothing, when the
+    // request is too short to hold it.
+    bool setphyID(uint8_t phy);
+    // A request of min(requestLength, 1024) bytes copied from `data` (zeros
+    // without data) and a zeroed response of min(responseLength, 1024)
+    // bytes; a length of 0 keeps that buffer.
+    void createSMPCommand(uint32_t requestLength, uint32_t responseLength,
+                          const unsigned char* data);
+
+    Buffer& getResponseData() { return response; }
+    const Buffer& getResponseData() const { return response; }
+    Buffer& getRequestData() { return request; }
+    const Buffer& getRequestData() const { return request; }
+    SmpCommand& getSMPCommand() { return *this; }
+    void setSMPCommandBuffer(Buffer& buffer) { request = buffer; }
+    void setSMPResponseBuffer(Buffer& buffer) { response = buffer; }
+
+private:
+    Buffer request;
+    Buffer response;
+};

@@ -1,0 +1,189 @@
+#include "RaidLib/locks/OsFileWriter.h"
+
+#include "platform/Kernel.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The open(2) flags of a stdio mode text; -1 for a text that is not one.
+int openFlags(const char* mode)
+{
+    if (mode == nullptr)
+        return -1;
+    const bool update = std::strchr(mode, '+') != nullptr;
+    switch (mode[0]) {
+    case 'r': return update ? O_RDWR : O_RDONLY;
+    case 'w': return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    case 'a': return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default: return -1;
+    }
+}
+
+void lockWhole(int fd, int operation)
+{
+    if (fd == -1)
+        return;
+    while (::flock(fd, operation) != 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
+bool osFileWriter::Open(const char* path, const char* mode, bool followLinks)
+{
+    if (IsOpen())
+        return true;
+    if (!OpenUnbuffered(path, mode, followLinks))
+        return false;
+    FILE* opened = ::fdopen(fd, mode);
+    if (opened == nullptr) {
+        Close();
+        return false;
+    }
+    if (!buffer_)
+        buffer_.reset(new (std::nothrow) char[BufferSize]);
+    if (buffer_)
+        std::setvbuf(opened, buffer_.get(), _IOFBF, BufferSize);
+    stream = opened;
+    return true;
+}
+
+bool osFileWriter::OpenUnbuffered(const char* path, const char* mode, bool followLinks)
+{
+    if (IsOpen())
+        return true;
+    const int flags = openFlags(mode);
+    if (path == nullptr || flags == -1)
+        return false;
+    const int descriptor =
+        Platform::current().open(path, flags | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW), CreateMode);
+    if (descriptor < 0)
+        return false;
+    fd = descriptor;
+    appending_ = mode[0] == 'a';
+    return true;
+}
+
+void osFileWriter::Close()
+{
+    if (stream != nullptr)
+        std::fclose(stream);
+    else if (fd != -1)
+        Platform::current().close(fd);
+    stream = nullptr;
+    fd = -1;
+}
+
+unsigned osFileWriter::Write(const void* data, unsigned len)
+{
+    if (data == nullptr || len == 0)
+        return 0;
+    if (stream != nullptr)
+        return static_cast<unsigned>(std::fwrite(data, 1, len, stream));
+    unsigned written = 0;
+    while (fd != -1 && written < len) {
+        const ssize_t n = Platform::current().write(fd, static_cast<const char*>(data) + written, len - written);
+        if (n > 0)
+            written += static_cast<unsigned>(n);
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    return written;
+}
+
+unsigned osFileWriter::WriteText(const char* text)
+{
+    return text == nullptr ? 0 : Write(text, static_cast<unsigned>(std::strlen(text)));
+}
+
+int osFileWriter::Printf(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    const int written = VPrintf(fmt, args);
+    va_end(args);
+    return written;
+}
+
+int osFileWriter::VPrintf(const char* fmt, va_list args)
+{
+    if (!IsOpen() || fmt == nullptr)
+        return 0;
+    if (stream != nullptr) {
+        const int written = std::vfprintf(stream, fmt, args);
+        return written < 0 ? 0 : written;
+    }
+    // Without a stream the text is made first and written as one block.
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    if (length <= 0)
+        return 0;
+    std::unique_ptr<char[]> text(new (std::nothrow) char[static_cast<std::size_t>(length) + 1]);
+    if (!text)
+        return 0;
+    std::vsnprintf(text.get(), static_cast<std::size_t>(length) + 1, fmt, args);
+    return static_cast<int>(Write(text.get(), static_cast<unsigned>(length)));
+}
+
+void osFileWriter::Flush()
+{
+    if (stream != nullptr)
+        std::fflush(stream);
+}
+
+void osFileWriter::SeekEnd()
+{
+    if (appending_)
+        return;
+    if (stream != nullptr)
+        std::fseek(stream, 0, SEEK_END);
+    else if (fd != -1)
+        ::lseek(fd, 0, SEEK_END);
+}
+
+uint64_t osFileWriter::Size() const
+{
+    struct stat info;
+    if (!IsOpen() || ::fstat(fd, &info) != 0)
+        return 0;
+    return static_cast<uint64_t>(info.st_size);
+}
+
+uint64_t osFileWriter::Size(const char* path)
+{
+    uint64_t size = 0;
+    Exists(path, &size);
+    return size;
+}
+
+bool osFileWriter::Exists(const char* path, uint64_t* size)
+{
+    struct stat info;
+    if (path == nullptr || Platform::current().stat(path, info) != 0)
+        return false;
+    if (size != nullptr)
+        *size = static_cast<uint64_t>(info.st_size);
+    return true;
+}
+
+void osFileWriter::Lock() { lockWhole(fd, LOCK_EX); }
+
+void osFileWriter::UnLock() { lockWhole(fd, LOCK_UN); }
+
+osFileLockGrabber::osFileLockGrabber(FILE* stream) : fd(stream ? ::fileno(stream) : -1)
+{
+    Lock();
+}
+
+void osFileLockGrabber::Lock() { lockWhole(fd, LOCK_EX); }
+
+void osFileLockGrabber::UnLock() { lockWhole(fd, LOCK_UN); }

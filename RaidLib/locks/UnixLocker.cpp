@@ -1,0 +1,90 @@
+#include "RaidLib/locks/UnixLocker.h"
+
+#include "platform/Kernel.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/ipc.h>
+#include <sys/sem.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int SemaphoreRights = 0600;
+constexpr int KeyProject = 54321;
+
+union semun {
+    int val;
+    struct semid_ds* buf;
+    unsigned short* array;
+};
+
+} // namespace
+
+UnixLocker::UnixLocker(int adapterType, const char* suffix, key_t key)
+{
+    lockPath = Platform::path("/tmp/StorLock" + std::to_string(adapterType) +
+                              (suffix != nullptr ? suffix : ""));
+
+    // Never follow a link planted under the lock file's name, and never
+    // truncate a file this locker did not create: the file only has to exist.
+    lockFile_ = Platform::current().open(lockPath, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
+                                         0600);
+    struct stat info;
+    if (lockFile_ < 0) {
+        std::perror("File open failed:");
+    } else if (::fstat(lockFile_, &info) == 0) {
+        lockDevice_ = info.st_dev;
+        lockInode_ = info.st_ino;
+    }
+
+    if (::ftok(lockPath.c_str(), KeyProject) == static_cast<key_t>(-1)) {
+        std::perror("key for lock unavailable:");
+        return;
+    }
+
+    semId = ::semget(key, 1, SemaphoreRights | IPC_CREAT | IPC_EXCL);
+    if (semId != -1) {
+        semun value;
+        value.val = 1;
+        if (::semctl(semId, 0, SETVAL, value) == -1)
+            std::perror("set value for semaphore failed:");
+        return;
+    }
+    semId = ::semget(key, 1, SemaphoreRights | IPC_CREAT);
+}
+
+// Removes the lock file only while its name still refers to the file this
+// locker created; anything else under that name is left alone.
+UnixLocker::~UnixLocker()
+{
+    if (lockFile_ >= 0)
+        ::close(lockFile_);
+    struct stat info;
+    bool ours = false;
+    if (lockFile_ >= 0 && Platform::current().lstat(lockPath, info) == 0) {
+        ours = info.st_dev == lockDevice_ && info.st_ino == lockInode_;
+        if (!ours)
+            errno = EEXIST;
+    }
+    if (!ours || Platform::current().unlink(lockPath) != 0)
+        std::perror("Error deleting lock file");
+}
+
+void UnixLocker::changeValue(short delta)
+{
+    if (semId == -1)
+        return;
+    struct sembuf operation;
+    operation.sem_num = 0;
+    operation.sem_op = delta;
+    operation.sem_flg = SEM_UNDO;
+    while (::semop(semId, &operation, 1) == -1 && errno == EINTR) {
+    }
+}
+
+void UnixLocker::getLock() { changeValue(-1); }
+
+void UnixLocker::releaseLock() { changeValue(1); }

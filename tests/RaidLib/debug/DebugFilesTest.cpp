@@ -1,0 +1,336 @@
+#include "RaidLib/locks/OsThreadLocker.h"
+#include "RaidLib/debug/StorDebugInfo.h"
+#include "RaidLib/debug/StorDebugTracer.h"
+#include "platform/Kernel.h"
+#include "tests/RaidLib/DebugFilesFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace RaidLibTest {
+
+void DebugFiles::makeFile(const std::string& name, uint64_t size)
+{
+    sim->addFile("/var/log/" + name, "");
+    ASSERT_EQ(::truncate(Platform::path("/var/log/" + name).c_str(), static_cast<off_t>(size)), 0);
+}
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::MatchesRegex;
+using ::testing::SizeIs;
+
+const char* const DateLine = "[0-9A-F]{4,} \\| (Sun|Mon|Tue|Wed|Thu|Fri|Sat) [0-9]{2}[A-Z][a-z]{2}"
+                             "[0-9]{4} \\(tz=-?[0-9]+\\)";
+const std::string Prefix = "[0-9A-F]{4,} \\| [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}  veldran: ";
+const std::string Skip(19, ' ');
+
+mode_t modeOf(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0;
+}
+
+TEST_F(DebugFiles, TraceFileIsWrittenOnlyWhenItExists)
+{
+    {
+        StorDebugTracer scope(NEXLOR_TYPE_QOR, 0x20, "Nexlor::getSystemConfig()");
+        QorTracePrintf("not written");
+        sim->addFile("/var/log/qortrace.txt", "");
+        QorTracePrintf("not written either: the scope began before the file existed");
+    }
+    EXPECT_EQ(file("qortrace.txt"), "");
+    {
+        StorDebugTracer scope(NEXLOR_TYPE_QOR, 0x20, "Nexlor::getSystemConfig()");
+        QorTracePrintf("now %s", "traced");
+    }
+    EXPECT_THAT(lines("qortrace.txt"),
+                ElementsAre(MatchesRegex(DateLine), MatchesRegex(Prefix + "Nexlor::getSystemConfig\\(\\) IN"),
+                            MatchesRegex(Prefix + "0   now traced"),
+                            MatchesRegex(Prefix + "Nexlor::getSystemConfig\\(\\) OUT")));
+}
+
+TEST_F(DebugFiles, TraceLinesIndentByEveryOpenScopeButWriteOnlyEnabledMasks)
+{
+    sim->addFile("/var/log/qortrace.txt", "");
+    {
+        StorDebugTracer outer(NEXLOR_TYPE_QOR, 0x20, "A::a()");
+        StorDebugTracer hidden(NEXLOR_TYPE_UNKNOWN, 0x4020, "B::b()");
+        StorDebugTracer inner(static_cast<EnumNexlorType>(15), 0x20, nullptr);
+        QorTracePrintf("x=%d", 5);
+        QorTracePrintfL2("second level is never written");
+        StorTracePrintf(NEXLOR_TYPE_QOR, 0x8020, "nor is this");
+    }
+    EXPECT_THAT(lines("qortrace.txt"),
+                ElementsAre(MatchesRegex(DateLine), MatchesRegex(Prefix + "A::a\\(\\) IN"),
+                            MatchesRegex(Prefix + "0   1   \\?\\?\\?\\(\\) IN"),
+                            MatchesRegex(Prefix + "0   1   2   x=5"),
+                            MatchesRegex(Prefix + "0   1   \\?\\?\\?\\(\\) OUT"),
+                            MatchesRegex(Prefix + "A::a\\(\\) OUT")));
+}
+
+TEST_F(DebugFiles, DeepScopesRunOutOfMarkers)
+{
+    sim->addFile("/var/log/qortrace.txt", "");
+    std::vector<std::unique_ptr<StorDebugTracer>> scopes;
+    for (int i = 0; i < 64; ++i)
+        scopes.push_back(std::make_unique<StorDebugTracer>(NEXLOR_TYPE_QOR, 0x4020, "S::s()"));
+    QorTracePrintf("deep");
+    std::string line = lines("qortrace.txt").at(0);
+    EXPECT_THAT(line, ::testing::HasSubstr("8   9   a   "));
+    EXPECT_THAT(line, ::testing::EndsWith("Y   Z   |   |   deep"));
+    while (!scopes.empty())
+        scopes.pop_back();
+}
+
+TEST_F(DebugFiles, ErrorEntryListsTheOpenScopes)
+{
+    sim->addFile("/var/log/qortrace.txt", "");
+    {
+        StorDebugTracer outer(NEXLOR_TYPE_QOR, 0x20, "Outer::op()");
+        StorDebugTracer inner(NEXLOR_TYPE_QOR, 0x4020, "Inner::op()");
+        QorErrorPrintf("RaidLib/sub/File.cpp", 42, "*** Bad Parameter: %s, paramValue=%d ***",
+                       "pXmlOUT==NULL", 0);
+        QorExtraErrorPrintf("detail %d", 7);
+    }
+    EXPECT_THAT(lines("qorerror.txt"),
+                ElementsAre(MatchesRegex(DateLine), MatchesRegex(Prefix + "File.cpp: Line #: 42"),
+                            Skip + "Outer::op()", Skip + "    Inner::op()",
+                            Skip + "        *** Bad Parameter: pXmlOUT==NULL, paramValue=0 ***",
+                            Skip + "        detail 7"));
+    EXPECT_EQ(modeOf(Platform::path("/var/log/qorerror.txt")), 0600u);
+    auto trace = lines("qortrace.txt");
+    ASSERT_THAT(trace, SizeIs(5)) << "the inner scope's mask is never enabled";
+    EXPECT_THAT(trace[2], MatchesRegex(Prefix + "0   1   \\*\\*\\* Bad Parameter: pXmlOUT==NULL, paramValue=0 \\*\\*\\*"));
+    EXPECT_THAT(trace[3], MatchesRegex(Prefix + "0   1   detail 7"));
+}
+
+// Without a trace file, scopes inside scopes still stand in the stack that
+// an error entry lists and leave it as they close; a trace file made while
+// scopes are open is found by the next outermost scope only.
+TEST_F(DebugFiles, NestedScopesWithoutATraceFile)
+{
+    {
+        StorDebugTracer outer(NEXLOR_TYPE_QOR, 0x20, "Outer::op()");
+        {
+            StorDebugTracer middle(NEXLOR_TYPE_QOR, 0x4020, "Middle::op()");
+            StorDebugTracer inner(NEXLOR_TYPE_QOR, 0x8020, "Inner::op()");
+            QorErrorPrintf("RaidLib/File.cpp", 1, "first");
+        }
+        QorErrorPrintf("RaidLib/File.cpp", 2, "second");
+        sim->addFile("/var/log/qortrace.txt", "");
+        StorDebugTracer late(NEXLOR_TYPE_QOR, 0x20, "Late::op()");
+        QorTracePrintf("inside scopes opened before the file");
+    }
+    {
+        StorDebugTracer next(NEXLOR_TYPE_QOR, 0x20, "Next::op()");
+        QorTracePrintf("traced");
+    }
+    EXPECT_THAT(lines("qorerror.txt"),
+                ElementsAre(MatchesRegex(DateLine), MatchesRegex(Prefix + "File.cpp: Line #: 1"),
+                            Skip + "Outer::op()", Skip + "    Middle::op()", Skip + "        Inner::op()",
+                            Skip + "            first", MatchesRegex(DateLine),
+                            MatchesRegex(Prefix + "File.cpp: Line #: 2"), Skip + "Outer::op()",
+                            Skip + "    second"));
+    EXPECT_THAT(lines("qortrace.txt"),
+                ElementsAre(MatchesRegex(DateLine), MatchesRegex(Prefix + "Next::op\\(\\) IN"),
+                            MatchesRegex(Prefix + "0   traced"), MatchesRegex(Prefix + "Next::op\\(\\) OUT")));
+}
+
+TEST_F(DebugFiles, ErrorEntryShowsTheSourceFileName)
+{
+    struct Case {
+        const char* source;
+        const char* shown;
+    };
+    const Case cases[] = {{"a/b/Nexlor", "Nexlor"},
+                          {"a\\b\\Methods.cpp", "Methods.cpp"},
+                          {"plain.cpp", "plain.cpp"},
+                          {nullptr, "???"}};
+    for (const Case& c : cases) {
+        sim->removePath("/var/log/qorerror.txt");
+        StorErrorPrintf(NEXLOR_TYPE_QOR, c.source, 1, "m");
+        auto entry = lines("qorerror.txt");
+        ASSERT_THAT(entry, SizeIs(3));
+        EXPECT_THAT(entry[1], ::testing::EndsWith(std::string(": ") + c.shown + ": Line #: 1"));
+        EXPECT_EQ(entry[2], Skip + "m");
+    }
+}
+
+TEST_F(DebugFiles, ErrorEntriesAppendToTheFileAndNeverGoThroughALink)
+{
+    sim->addFile("/var/log/qorerror.txt", "earlier\n");
+    const std::string longMessage(6000, 'm'); // more than one stream buffer
+    QorErrorPrintf("f", 1, "%s", longMessage.c_str());
+    QorErrorPrintf("f", 2, "short");
+    auto entries = lines("qorerror.txt");
+    ASSERT_THAT(entries, SizeIs(7));
+    EXPECT_EQ(entries[0], "earlier");
+    EXPECT_EQ(entries[3], Skip + longMessage);
+    EXPECT_THAT(entries[5], ::testing::EndsWith(": f: Line #: 2"));
+    EXPECT_EQ(entries[6], Skip + "short");
+
+    sim->addFile("/etc/passwd", "root\n");
+    sim->addSymlink("/var/log/qorerror.txt", "/etc/passwd");
+    QorErrorPrintf("f", 3, "through a link");
+    EXPECT_EQ(sim->readFile("/etc/passwd"), "root\n");
+}
+
+TEST_F(DebugFiles, ErrorEntryWaitsForTheFileLockAndLeavesItFree)
+{
+    sim->addFile("/var/log/qorerror.txt", "");
+    const int holder = ::open(Platform::path("/var/log/qorerror.txt").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    std::thread writer([] { QorErrorPrintf("f", 1, "after the lock"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(file("qorerror.txt"), "") << "nothing is written while another holds the lock";
+    ASSERT_EQ(::flock(holder, LOCK_UN), 0);
+    writer.join();
+    EXPECT_NE(file("qorerror.txt").find("after the lock"), std::string::npos);
+    EXPECT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0) << "the entry gave the lock up";
+    ::close(holder);
+}
+
+TEST_F(DebugFiles, SizeLimitsOfErrorAndTraceFiles)
+{
+    makeFile("qorerror.txt", StorDebugInfo::ErrorFileLimit);
+    makeFile("qortrace.txt", StorDebugInfo::TraceFileLimit);
+    {
+        StorDebugTracer scope(NEXLOR_TYPE_QOR, 0x20, "T::t()");
+        QorErrorPrintf("f", 1, "first");  // written: the file held at most the limit
+        QorErrorPrintf("f", 2, "second"); // dropped: now it is larger
+    }
+    EXPECT_NE(file("qorerror.txt").find("first"), std::string::npos);
+    EXPECT_EQ(file("qorerror.txt").find("second"), std::string::npos);
+    std::string trace = file("qortrace.txt");
+    EXPECT_NE(trace.find("second"), std::string::npos) << "the trace copy is still written";
+
+    makeFile("qortrace.txt", StorDebugInfo::TraceFileLimit + 1);
+    {
+        StorDebugTracer scope(NEXLOR_TYPE_QOR, 0x20, "T::t()");
+    }
+    EXPECT_EQ(osFileWriter::Size(Platform::path("/var/log/qortrace.txt").c_str()),
+              StorDebugInfo::TraceFileLimit + 1);
+}
+
+TEST_F(DebugFiles, EventTextsAreAppendedAsDataUntilTheLimit)
+{
+    StorEventPrintf(NEXLOR_TYPE_QOR, "<e/>");
+    EXPECT_FALSE(exists("qorevents.txt")) << "the events file is never created";
+
+    sim->addFile("/var/log/qorevents.txt", "");
+    StorEventPrintf(NEXLOR_TYPE_QOR, "<e n=\"100%s\"/>\n");
+    StorEventPrintf(NEXLOR_TYPE_UNKNOWN, "<f/>");
+    EXPECT_EQ(file("qorevents.txt"), "<e n=\"100%s\"/>\n<f/>");
+
+    makeFile("qorevents.txt", StorDebugInfo::EventFileLimit);
+    StorDebugDeleteAll(); // a fresh context opens the file anew
+    doStorDebugInitialization(NEXLOR_TYPE_QOR);
+    StorEventPrintf(NEXLOR_TYPE_QOR, "ab");   // written at 10,485,759 bytes
+    StorEventPrintf(NEXLOR_TYPE_QOR, "cd");   // the stop marker instead
+    StorEventPrintf(NEXLOR_TYPE_QOR, "ef");   // nothing
+    std::string text = file("qorevents.txt");
+    const std::string marker = "<!-- File size limit exceeded.  Event logging stopped. -->\n";
+    EXPECT_EQ(text.size(), StorDebugInfo::EventFileLimit + 2 + marker.size());
+    EXPECT_EQ(text.substr(StorDebugInfo::EventFileLimit), "ab" + marker);
+}
+
+TEST_F(DebugFiles, ConfigurationFileIsReplacedByEachWrite)
+{
+    StorConfigPrintf(NEXLOR_TYPE_QOR, "<System a=\"1\"/>");
+    StorConfigPrintf(static_cast<EnumNexlorType>(15), "<System b=\"100%d\"/>");
+    EXPECT_THAT(lines("qorconfig.xml"),
+                ElementsAre("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>",
+                            MatchesRegex("<!-- (Sun|Mon|Tue|Wed|Thu|Fri|Sat) [0-9]{2}[A-Z][a-z]{2}"
+                                         "[0-9]{4} \\(tz=-?[0-9]+\\) -->"),
+                            MatchesRegex("<!-- [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}  veldran: -->"),
+                            "<System b=\"100%d\"/>"));
+    EXPECT_EQ(modeOf(Platform::path("/var/log/qorconfig.xml")), 0600u)
+        << "the configuration is readable by its owner only";
+}
+
+TEST_F(DebugFiles, ContextsLiveByTheirCounts)
+{
+    doStorDebugInitialization(NEXLOR_TYPE_QOR);
+    doStorDebugCleanup(NEXLOR_TYPE_QOR);
+    doStorDebugCleanup(NEXLOR_TYPE_QOR); // one cleanup for each initialisation
+    EXPECT_NE(storDebugInfo[NEXLOR_TYPE_QOR], nullptr) << "family 9 outlives its cleanups";
+
+    const auto family5 = static_cast<EnumNexlorType>(5);
+    doStorDebugInitialization(family5);
+    doStorDebugInitialization(family5);
+    doStorDebugCleanup(family5);
+    EXPECT_NE(storDebugInfo[5], nullptr);
+    doStorDebugCleanup(family5);
+    EXPECT_EQ(storDebugInfo[5], nullptr);
+    doStorDebugInitialization(static_cast<EnumNexlorType>(15));
+    doStorDebugCleanup(static_cast<EnumNexlorType>(15));
+
+    doStorDebugInitialization(static_cast<EnumNexlorType>(3));
+    StorErrorPrintf(static_cast<EnumNexlorType>(3), "f", 1, "reserved family");
+    EXPECT_TRUE(exists("unkerror.txt"));
+
+    StorDebugDeleteAll();
+    EXPECT_EQ(storDebugInfo[NEXLOR_TYPE_QOR], nullptr);
+    QorErrorPrintf("f", 1, "no context: nothing happens");
+}
+
+TEST_F(DebugFiles, DisabledLogsStopTracersAndLibraryErrors)
+{
+    StorDebugInfo* context = storDebugInfo[NEXLOR_TYPE_QOR];
+    StorDebugTracer before(NEXLOR_TYPE_QOR, 0x20, "Before::op()");
+    disableDebugLog = true;
+    {
+        StorDebugTracer after(NEXLOR_TYPE_QOR, 0x20, "After::op()");
+        EXPECT_EQ(after.debugInfo, nullptr);
+        EXPECT_EQ(context->traceDepth(), 1u);
+        QorErrorPrintf("f", 1, "dropped");
+        QorExtraErrorPrintf("dropped too");
+    }
+    EXPECT_EQ(context->traceDepth(), 1u);
+    EXPECT_FALSE(exists("qorerror.txt"));
+    StorErrorPrintf(NEXLOR_TYPE_QOR, "f", 1, "still written");
+    EXPECT_NE(file("qorerror.txt").find("still written"), std::string::npos);
+}
+
+TEST_F(DebugFiles, TracedOperationsOfOneFamilyRunOneThreadAtATime)
+{
+    std::atomic<bool> entered{false};
+    auto scope = std::make_unique<StorDebugTracer>(NEXLOR_TYPE_QOR, 0x20, "Main::op()");
+    auto inner = std::make_unique<StorDebugTracer>(NEXLOR_TYPE_QOR, 0x4020, "Main::inner()");
+    std::thread other([&] {
+        StorDebugTracer theirs(NEXLOR_TYPE_QOR, 0x20, "Other::op()");
+        entered = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(entered);
+    inner.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(entered) << "the outer scope still holds the lock";
+    scope.reset();
+    other.join();
+    EXPECT_TRUE(entered);
+    EXPECT_EQ(storDebugInfo[NEXLOR_TYPE_QOR]->traceDepth(), 0u);
+    osThreadLocker* lock = StorDebugTraceLock(NEXLOR_TYPE_QOR);
+    std::atomic<bool> free{false};
+    std::thread probe([&] {
+        free = lock->TryLock();
+        if (free)
+            lock->UnLock();
+    });
+    probe.join();
+    EXPECT_TRUE(free) << "every level the scopes took is given up";
+}
+
+} // namespace
+} // namespace RaidLibTest
