@@ -1,7 +1,7 @@
 #include "frontend/AttributeProbe.h"
 
-#include "RaidModel/Interface/RaidObject.h"
-#include "RaidModel/Interface/Writer.h"
+#include "RaidModel/Interface/tree/RaidObject.h"
+#include "RaidModel/Interface/serialisation/Writer.h"
 
 #include <cstring>
 

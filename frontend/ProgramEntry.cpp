@@ -1,7 +1,7 @@
 #include "frontend/ProgramEntry.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/controller/Adapter.h"
 #include "diaglib/FrameworkDiagnosticsLibrary.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/CommandLineSecrets.h"

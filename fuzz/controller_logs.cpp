@@ -6,8 +6,8 @@
 #include "RaidModel/Implementation/Qor/events/QorHistoryTemplate.h"
 #include "RaidModel/Implementation/Qor/logs/QorSasLogPages.h"
 #include "RaidModel/Implementation/Qor/logs/QorStatisticsRender.h"
-#include "RaidModel/Interface/CSVWriter.h"
-#include "RaidModel/Interface/XMLWriter.h"
+#include "RaidModel/Interface/serialisation/CSVWriter.h"
+#include "RaidModel/Interface/serialisation/XMLWriter.h"
 
 #include <cstddef>
 #include <cstdint>

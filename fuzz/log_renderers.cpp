@@ -8,7 +8,7 @@
 #include "RaidLib/text/VStream.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
-#include "RaidModel/Interface/XMLWriter.h"
+#include "RaidModel/Interface/serialisation/XMLWriter.h"
 #include "fsaapi/core/FsaAdapterEnum.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "fuzz/FuzzInput.h"

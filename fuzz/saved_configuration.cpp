@@ -3,8 +3,8 @@
 // (the parser's exception), but never overruns, leaks or crashes, and the
 // tree read from what was written writes the same text again.
 #include "RaidLib/text/SimpleXmlParser.h"
-#include "RaidModel/Interface/System.h"
-#include "RaidModel/Interface/XMLWriter.h"
+#include "RaidModel/Interface/tree/System.h"
+#include "RaidModel/Interface/serialisation/XMLWriter.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,9 +2,9 @@
 
 #include "RaidLib/types/Buffer.h"
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/LogicalDrive.h"
-#include "RaidModel/Interface/PhysicalDevice.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/physical/PhysicalDevice.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/DisplayTexts.h"

@@ -1,7 +1,7 @@
 #include "frontend/commands/BackupUnit.h"
 
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/BackupUnitResponse.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/BackupUnitResponse.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"

@@ -1,6 +1,6 @@
 #include "frontend/commands/CommandAddresses.h"
 
-#include "RaidModel/Interface/PhysicalDevice.h"
+#include "RaidModel/Interface/physical/PhysicalDevice.h"
 
 namespace Frontend {
 

@@ -1,8 +1,8 @@
 #include "frontend/commands/ExpanderList.h"
 
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/ExpanderInfo.h"
-#include "RaidModel/Interface/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/enclosures/ExpanderInfo.h"
+#include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"

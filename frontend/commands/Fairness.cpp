@@ -1,6 +1,6 @@
 #include "frontend/commands/Fairness.h"
 
-#include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/controller/Adapter.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "RaidLib/types/Ret.h"
-#include "RaidModel/Interface/Progress.h"
+#include "RaidModel/Interface/controller/Progress.h"
 #include "frontend/QelmFunction.h"
 
 class GetStatus : public QelmFunction {

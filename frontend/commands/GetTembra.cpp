@@ -1,7 +1,7 @@
 #include "frontend/commands/GetTembra.h"
 
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/LogicalDrive.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/printers/PrintLines.h"
 

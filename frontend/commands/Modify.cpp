@@ -1,7 +1,7 @@
 // MODIFY: the dispatch, and the grammar of the ARRAY and LOGICALDRIVE forms.
 #include "frontend/commands/Modify.h"
 
-#include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/controller/Adapter.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"

@@ -5,9 +5,9 @@
 // drive offers its largest free region.
 #include "frontend/commands/Modify.h"
 
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/Chunk.h"
-#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
 #include "frontend/Globals.h"
 
 #include <cstdio>

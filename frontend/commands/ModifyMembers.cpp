@@ -4,10 +4,10 @@
 // already in a reconfiguration, and the release of what the form holds.
 #include "frontend/commands/Modify.h"
 
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/Chunk.h"
-#include "RaidModel/Interface/LogicalDrive.h"
-#include "RaidModel/Interface/PhysicalDevice.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/physical/PhysicalDevice.h"
 #include "frontend/Globals.h"
 #include "frontend/TreeLookup.h"
 

@@ -3,9 +3,9 @@
 // changes something.
 #include "frontend/commands/Modify.h"
 
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/Chunk.h"
-#include "RaidModel/Interface/LogicalDrive.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"

@@ -4,9 +4,9 @@
 // places it, through MODIFY's chunk searches.
 #include "frontend/commands/Modify.h"
 
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/Chunk.h"
-#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"
 #include "frontend/TreeLookup.h"

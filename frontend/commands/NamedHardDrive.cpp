@@ -1,6 +1,6 @@
 #include "frontend/commands/NamedHardDrive.h"
 
-#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
 #include "frontend/TreeLookup.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "frontend/commands/PerformanceParameters.h"
 
-#include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/controller/Adapter.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "fsaapi/core/FsaBytes.h"

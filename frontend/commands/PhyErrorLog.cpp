@@ -2,8 +2,8 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidLib/commands/SmpCommand.h"
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"

@@ -1,8 +1,8 @@
 #include "frontend/commands/PreserveCache.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "RaidModel/Interface/PreservedLogicalDrive.h"
-#include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/logical/PreservedLogicalDrive.h"
+#include "RaidModel/Interface/controller/Adapter.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"

@@ -1,7 +1,7 @@
 #include "frontend/commands/RunningTask.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "RaidModel/Interface/Progress.h"
+#include "RaidModel/Interface/controller/Progress.h"
 
 namespace Frontend {
 

@@ -1,8 +1,8 @@
 #include "frontend/commands/SetName.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/LogicalDrive.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"

@@ -4,9 +4,9 @@
 
 #include "RaidLib/types/AddrCollection.h"
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/LogicalDrive.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"
 #include "frontend/Prompts.h"

@@ -1,10 +1,10 @@
 #include "frontend/printers/ControllerPrinter.h"
 
 #include "RaidLib/library/FilterCollection.h"
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/SASConnector.h"
-#include "RaidModel/Interface/SASLaneInfo.h"
-#include "RaidModel/Interface/SASPhy.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/physical/SASConnector.h"
+#include "RaidModel/Interface/physical/SASLaneInfo.h"
+#include "RaidModel/Interface/physical/SASPhy.h"
 #include "frontend/DisplayTexts.h"
 #include "frontend/printers/PrintLines.h"
 

@@ -1,10 +1,10 @@
 #include "frontend/printers/FailedSegments.h"
 
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/Chunk.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/LogicalDrive.h"
-#include "RaidModel/Interface/NodeLists.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/tree/NodeLists.h"
 
 bool FailedSegments::has(HardDrive* drive) const
 {

@@ -2,7 +2,7 @@
 // stream, and the texts of its component types and states.
 #pragma once
 
-#include "RaidModel/Interface/ModelEnums.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "frontend/printers/PhyErrorLogPrinters.h"
 
 #include "RaidLib/commands/SCSICommand.h"
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/SASPhy.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/physical/SASPhy.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/Globals.h"
 #include "frontend/printers/PhysicalDevicePrinter.h"

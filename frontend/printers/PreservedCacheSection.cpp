@@ -1,6 +1,6 @@
 #include "frontend/printers/PreservedCacheSection.h"
 
-#include "RaidModel/Interface/PreservedLogicalDrive.h"
+#include "RaidModel/Interface/logical/PreservedLogicalDrive.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/Globals.h"
 #include "frontend/printers/PrintLines.h"

@@ -1,8 +1,8 @@
 #include "frontend/printers/PrintLines.h"
 
 #include "RaidLib/library/FilterCollection.h"
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/LogicalDrive.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/Globals.h"
 #include "common/text/DigitText.h"

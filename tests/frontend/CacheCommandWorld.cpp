@@ -1,8 +1,8 @@
 #include "tests/frontend/CacheCommandWorld.h"
 
 #include "RaidLib/types/AddrCollection.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
 #include "frontend/Prompts.h"
 #include "tests/frontend/ListingWorlds.h"
 

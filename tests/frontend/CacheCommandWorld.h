@@ -5,7 +5,7 @@
 // with their cache and SSD facts set in code, and preserved caches.
 #pragma once
 
-#include "RaidModel/Interface/PreservedLogicalDrive.h"
+#include "RaidModel/Interface/logical/PreservedLogicalDrive.h"
 #include "tests/frontend/ChangeCommandWorld.h"
 #include "tests/frontend/CommandRecorder.h"
 

@@ -1,8 +1,8 @@
 #include "tests/frontend/ChangeCommandWorld.h"
 
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/Writer.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/serialisation/Writer.h"
 #include "tests/frontend/ListingWorlds.h"
 
 namespace FrontendTest {

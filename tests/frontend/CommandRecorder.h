@@ -7,7 +7,7 @@
 
 #include "tests/frontend/FrontendWorld.h"
 
-#include "RaidModel/Interface/Progress.h"
+#include "RaidModel/Interface/controller/Progress.h"
 
 #include <functional>
 #include <map>

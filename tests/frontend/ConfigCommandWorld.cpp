@@ -2,10 +2,10 @@
 
 #include "RaidLib/types/AddrCollection.h"
 #include "RaidLib/types/Buffer.h"
-#include "RaidModel/Interface/PreservedLogicalDrive.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/Chunk.h"
-#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/logical/PreservedLogicalDrive.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
 #include "frontend/ProgramEntry.h"
 #include "tests/frontend/ListingWorlds.h"
 

@@ -7,8 +7,8 @@
 #include "tests/frontend/SwitchRecorder.h"
 #include "tests/frontend/ListingWorlds.h"
 
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/SESElement.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/enclosures/SESElement.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // texts of the controller's answers and the wait for the new drive's task.
 #include "frontend/commands/Create.h"
 #include "frontend/commands/PlanningCodeTexts.h"
-#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
 #include "tests/frontend/ChangeCommandWorld.h"
 #include "tests/frontend/ListingWorlds.h"
 #include "tests/frontend/TextChecks.h"

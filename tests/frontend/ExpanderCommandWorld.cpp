@@ -1,7 +1,7 @@
 #include "tests/frontend/ExpanderCommandWorld.h"
 
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/Channel.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/physical/Channel.h"
 #include "tests/frontend/ListingWorlds.h"
 
 #include <gtest/gtest.h>

@@ -5,11 +5,11 @@
 #pragma once
 
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/AdapterFeatures.h"
-#include "RaidModel/Interface/Array.h"
-#include "RaidModel/Interface/BasicLogicalDrive.h"
-#include "RaidModel/Interface/System.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFeatures.h"
+#include "RaidModel/Interface/logical/Array.h"
+#include "RaidModel/Interface/logical/BasicLogicalDrive.h"
+#include "RaidModel/Interface/tree/System.h"
 #include "tests/sim/SimKernel.h"
 
 #include <functional>

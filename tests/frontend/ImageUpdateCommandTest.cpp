@@ -4,9 +4,9 @@
 // SATA drive's download through the back end on the simulated mixed
 // machine.
 #include "RaidLib/plugin/PhysicalDeviceOperations.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/TapeDrive.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/physical/TapeDrive.h"
 #include "frontend/commands/ImageUpdate.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/ListingWorlds.h"

@@ -1,16 +1,16 @@
 #include "tests/frontend/ListingWorlds.h"
 
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/Chunk.h"
-#include "RaidModel/Interface/Enclosure.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/SASConnector.h"
-#include "RaidModel/Interface/SASLaneInfo.h"
-#include "RaidModel/Interface/SASPhy.h"
-#include "RaidModel/Interface/SES2EnclosureDevice.h"
-#include "RaidModel/Interface/SafteConfig.h"
-#include "RaidModel/Interface/SafteItems.h"
-#include "RaidModel/Interface/TapeDrive.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/enclosures/Enclosure.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/physical/SASConnector.h"
+#include "RaidModel/Interface/physical/SASLaneInfo.h"
+#include "RaidModel/Interface/physical/SASPhy.h"
+#include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/enclosures/SafteConfig.h"
+#include "RaidModel/Interface/enclosures/SafteItems.h"
+#include "RaidModel/Interface/physical/TapeDrive.h"
 
 #include <string>
 

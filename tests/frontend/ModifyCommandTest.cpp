@@ -5,9 +5,9 @@
 #include "tests/frontend/ListingWorlds.h"
 #include "tests/frontend/StateCommandWorld.h"
 
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/Chunk.h"
-#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
 #include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>

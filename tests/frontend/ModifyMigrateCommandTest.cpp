@@ -5,9 +5,9 @@
 // gives, and where a drive that holds a source chunk places it.
 #include "tests/frontend/ModifyMigrateWorld.h"
 
-#include "RaidModel/Interface/FeatureStrings.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/LogicalDrive.h"
+#include "RaidModel/Interface/controller/FeatureStrings.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "frontend/commands/ModifyTables.h"
 #include "tests/frontend/ListingWorlds.h"
 #include "tests/frontend/TextChecks.h"

@@ -1,8 +1,8 @@
 #include "tests/frontend/ModifyMigrateWorld.h"
 
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/Progress.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/controller/Progress.h"
 #include "frontend/commands/ModifyTables.h"
 #include "tests/frontend/ListingWorlds.h"
 

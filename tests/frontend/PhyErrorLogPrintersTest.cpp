@@ -3,8 +3,8 @@
 // its bounds, SATA phy event counters with every stop of the walk, the code
 // texts, and the controller's own phys.
 #include "RaidLib/commands/SCSICommand.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/SASPhy.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/physical/SASPhy.h"
 #include "frontend/Globals.h"
 #include "frontend/printers/PhyErrorLogPrinters.h"
 #include "tests/frontend/FrontendWorld.h"

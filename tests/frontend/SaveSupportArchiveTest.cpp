@@ -7,9 +7,9 @@
 // names and links.
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/commands/SmpCommand.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/SASPhy.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/physical/SASPhy.h"
 #include "frontend/Globals.h"
 #include "frontend/commands/SaveSupportArchive.h"
 #include "platform/Kernel.h"

@@ -1,6 +1,6 @@
 // SLOTCONFIG over a controller of either family with SES-2 enclosures and
 // drives stamped with their enclosure and slot numbers.
-#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
 #include "tests/frontend/ExpanderCommandWorld.h"
 #include "tests/frontend/TextChecks.h"
 

@@ -3,8 +3,8 @@
 // pass-through answers from scripted pages, and both reports through the
 // back end from the simulated mixed machine's drives.
 #include "RaidLib/commands/SCSICommand.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
 #include "frontend/commands/SmartDecoding.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/MixedMachineRun.h"

@@ -6,8 +6,8 @@
 #include "tests/frontend/ListingWorlds.h"
 #include "tests/frontend/TextChecks.h"
 
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
 #include "frontend/ArgumentHelpers.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/frontend/SwitchRecorder.h"
 
-#include "RaidModel/Interface/SESElement.h"
+#include "RaidModel/Interface/enclosures/SESElement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 #include "TestNodes.h"
 
 #include "RaidLib/text/SimpleXmlParser.h"
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/AdapterFeatures.h"
-#include "RaidModel/Interface/Array.h"
-#include "RaidModel/Interface/BasicLogicalDrive.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/Enclosure.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/TapeDrive.h"
-#include "RaidModel/Interface/SASConnector.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFeatures.h"
+#include "RaidModel/Interface/logical/Array.h"
+#include "RaidModel/Interface/logical/BasicLogicalDrive.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/enclosures/Enclosure.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/physical/TapeDrive.h"
+#include "RaidModel/Interface/physical/SASConnector.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "XmlFixture.h"
 
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/AdapterFeatures.h"
-#include "RaidModel/Interface/Array.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/LogicalDrive.h"
-#include "RaidModel/Interface/SASConnector.h"
-#include "RaidModel/Interface/SASPhy.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFeatures.h"
+#include "RaidModel/Interface/logical/Array.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/physical/SASConnector.h"
+#include "RaidModel/Interface/physical/SASPhy.h"
 
 #include <gtest/gtest.h>
 

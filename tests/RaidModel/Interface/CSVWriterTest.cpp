@@ -1,4 +1,4 @@
-#include "RaidModel/Interface/CSVWriter.h"
+#include "RaidModel/Interface/serialisation/CSVWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "DeviceFixtures.h"
 #include "XmlFixture.h"
 
-#include "RaidModel/Interface/BasicLogicalDrive.h"
-#include "RaidModel/Interface/Chunk.h"
+#include "RaidModel/Interface/logical/BasicLogicalDrive.h"
+#include "RaidModel/Interface/logical/Chunk.h"
 
 #include <gtest/gtest.h>
 

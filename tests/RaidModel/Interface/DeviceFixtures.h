@@ -3,9 +3,9 @@
 // them), and the small trees the tests build below it.
 #pragma once
 
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
 
 #include <map>
 #include <memory>

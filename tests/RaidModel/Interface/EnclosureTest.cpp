@@ -3,10 +3,10 @@
 #include "DeviceFixtures.h"
 #include "XmlFixture.h"
 
-#include "RaidModel/Interface/Enclosure.h"
-#include "RaidModel/Interface/SafteConfig.h"
-#include "RaidModel/Interface/SafteItems.h"
-#include "RaidModel/Interface/SafteStatus.h"
+#include "RaidModel/Interface/enclosures/Enclosure.h"
+#include "RaidModel/Interface/enclosures/SafteConfig.h"
+#include "RaidModel/Interface/enclosures/SafteItems.h"
+#include "RaidModel/Interface/enclosures/SafteStatus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The free extents of a drive and the holes between its chunks.
 #include "DeviceFixtures.h"
 
-#include "RaidModel/Interface/BasicLogicalDrive.h"
-#include "RaidModel/Interface/Chunk.h"
-#include "RaidModel/Interface/FreeSpace.h"
+#include "RaidModel/Interface/logical/BasicLogicalDrive.h"
+#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/physical/FreeSpace.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // physical-device base it builds on.
 #include "DeviceFixtures.h"
 
-#include "RaidModel/Interface/Array.h"
-#include "RaidModel/Interface/BasicLogicalDrive.h"
-#include "RaidModel/Interface/Chunk.h"
-#include "RaidModel/Interface/SASPhy.h"
+#include "RaidModel/Interface/logical/Array.h"
+#include "RaidModel/Interface/logical/BasicLogicalDrive.h"
+#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/physical/SASPhy.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>

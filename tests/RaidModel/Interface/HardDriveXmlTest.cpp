@@ -3,10 +3,10 @@
 #include "DeviceFixtures.h"
 #include "XmlFixture.h"
 
-#include "RaidModel/Interface/Array.h"
-#include "RaidModel/Interface/Chunk.h"
-#include "RaidModel/Interface/LogicalDrive.h"
-#include "RaidModel/Interface/SASPhy.h"
+#include "RaidModel/Interface/logical/Array.h"
+#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/physical/SASPhy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "TestNodes.h"
 
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/LogicalDrive.h"
-#include "RaidModel/Interface/LogicalDriveIndex.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/logical/LogicalDriveIndex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "TestNodes.h"
 
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/LogicalDrive.h"
-#include "RaidModel/Interface/XMLWriter.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/serialisation/XMLWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Task progress records, their XML, and the collection form of the drives'
 // getProgress operations.
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/LogicalDrive.h"
-#include "RaidModel/Interface/Progress.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/controller/Progress.h"
 
 #include <gtest/gtest.h>
 

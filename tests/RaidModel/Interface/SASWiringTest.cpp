@@ -1,9 +1,9 @@
 #include "TestNodes.h"
 #include "XmlFixture.h"
 
-#include "RaidModel/Interface/SASConnector.h"
-#include "RaidModel/Interface/SASLaneInfo.h"
-#include "RaidModel/Interface/SASPhy.h"
+#include "RaidModel/Interface/physical/SASConnector.h"
+#include "RaidModel/Interface/physical/SASLaneInfo.h"
+#include "RaidModel/Interface/physical/SASPhy.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // Configuration page, the supported-page list and the OEM identity rules.
 #include "SESPageBuilder.h"
 
-#include "RaidModel/Interface/SASPhy.h"
-#include "RaidModel/Interface/SES2EnclosureDevice.h"
-#include "RaidModel/Interface/SESElement.h"
+#include "RaidModel/Interface/physical/SASPhy.h"
+#include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/enclosures/SESElement.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "DeviceFixtures.h"
 #include "SESPageBuilder.h"
 
-#include "RaidModel/Interface/SASConnector.h"
-#include "RaidModel/Interface/SASPhy.h"
-#include "RaidModel/Interface/SES2EnclosureDevice.h"
-#include "RaidModel/Interface/SESElement.h"
+#include "RaidModel/Interface/physical/SASConnector.h"
+#include "RaidModel/Interface/physical/SASPhy.h"
+#include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/enclosures/SESElement.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "SESPageBuilder.h"
 #include "XmlFixture.h"
 
-#include "RaidModel/Interface/SASPhy.h"
-#include "RaidModel/Interface/SES2EnclosureDevice.h"
-#include "RaidModel/Interface/SESElement.h"
+#include "RaidModel/Interface/physical/SASPhy.h"
+#include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/enclosures/SESElement.h"
 
 #include <gtest/gtest.h>
 

@@ -6,14 +6,14 @@
 #include "XmlFixture.h"
 
 #include "RaidLib/library/FilterCollection.h"
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/Chunk.h"
-#include "RaidModel/Interface/PhysicalDevice.h"
-#include "RaidModel/Interface/PreservedLogicalDrive.h"
-#include "RaidModel/Interface/SASConnector.h"
-#include "RaidModel/Interface/SASLaneInfo.h"
-#include "RaidModel/Interface/System.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/physical/PhysicalDevice.h"
+#include "RaidModel/Interface/logical/PreservedLogicalDrive.h"
+#include "RaidModel/Interface/physical/SASConnector.h"
+#include "RaidModel/Interface/physical/SASLaneInfo.h"
+#include "RaidModel/Interface/tree/System.h"
 
 #include <gtest/gtest.h>
 

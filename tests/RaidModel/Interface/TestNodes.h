@@ -3,8 +3,8 @@
 // records what it is told; and the smallest concrete root.
 #pragma once
 
-#include "RaidModel/Interface/RaidObject.h"
-#include "RaidModel/Interface/System.h"
+#include "RaidModel/Interface/tree/RaidObject.h"
+#include "RaidModel/Interface/tree/System.h"
 
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "RaidLib/text/SimpleXmlParser.h"
-#include "RaidModel/Interface/RaidObject.h"
-#include "RaidModel/Interface/XMLWriter.h"
+#include "RaidModel/Interface/tree/RaidObject.h"
+#include "RaidModel/Interface/serialisation/XMLWriter.h"
 
 #include <string>
 

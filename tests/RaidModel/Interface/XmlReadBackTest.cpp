@@ -3,12 +3,12 @@
 // object counter comes back, and LeakSanitizer sees no leak); one written
 // and read again gives the same tree.
 #include "RaidLib/text/SimpleXmlParser.h"
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/Chunk.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/LogicalDrive.h"
-#include "RaidModel/Interface/RaidObject.h"
-#include "RaidModel/Interface/XMLWriter.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/tree/RaidObject.h"
+#include "RaidModel/Interface/serialisation/XMLWriter.h"
 
 #include <gtest/gtest.h>
 

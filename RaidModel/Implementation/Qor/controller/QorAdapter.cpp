@@ -4,7 +4,7 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
-#include "RaidModel/Interface/ClassName.h"
+#include "RaidModel/Interface/tree/ClassName.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -10,8 +10,8 @@
 #pragma once
 
 #include "RaidLib/types/Ret.h"
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/AdapterFeatures.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFeatures.h"
 #include "RaidModel/Implementation/Qor/logical/QorLogicalDriveType.h"
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/adapter/FsaAdapterQueries.h"

@@ -9,8 +9,8 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/LogicalDrive.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
 
 namespace {

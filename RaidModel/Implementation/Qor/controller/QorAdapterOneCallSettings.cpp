@@ -10,7 +10,7 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
-#include "RaidModel/Interface/LogicalDrive.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "fsaapi/adapter/FsaAdapterReset.h"
 #include "fsaapi/adapter/FsaAlarm.h"
 #include "fsaapi/adapter/FsaPauseResume.h"

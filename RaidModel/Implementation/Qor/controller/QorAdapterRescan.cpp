@@ -8,7 +8,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
 #include "fsaapi/adapter/FsaPauseResume.h"
 #include "fsaapi/logical/FsaContainerInfoQueries.h"
 

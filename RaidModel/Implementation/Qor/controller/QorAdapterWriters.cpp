@@ -6,7 +6,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/controller/QorGeneralInfoFields.h"
-#include "RaidModel/Interface/Writer.h"
+#include "RaidModel/Interface/serialisation/Writer.h"
 #include "transport/WireBytes.h"
 
 #include <string>

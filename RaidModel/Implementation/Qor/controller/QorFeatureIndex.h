@@ -2,7 +2,7 @@
 // controller's flag set (the attribute names come from the flag table).
 #pragma once
 
-#include "RaidModel/Interface/ModelEnums.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 
 // The flags the object model names itself (featRaid0 to featRaid6,
 // featQuickInit, featCopyBack, featRaid60, featRaid6RS, featRaid60RS,

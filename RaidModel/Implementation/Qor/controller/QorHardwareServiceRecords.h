@@ -6,8 +6,8 @@
 #pragma once
 
 #include "RaidLib/types/PbsiRecord.h"
-#include "RaidModel/Interface/BackupUnitResponse.h"
-#include "RaidModel/Interface/ModelEnums.h"
+#include "RaidModel/Interface/controller/BackupUnitResponse.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 
 #include <cstdint>
 

@@ -9,8 +9,8 @@
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Implementation/Qor/enclosures/QorSES2EnclosureDevice.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/SESElement.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/enclosures/SESElement.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 
 #include <memory>

@@ -8,10 +8,10 @@
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
-#include "RaidModel/Interface/ClassName.h"
-#include "RaidModel/Interface/SafteConfig.h"
-#include "RaidModel/Interface/SafteStatus.h"
-#include "RaidModel/Interface/Writer.h"
+#include "RaidModel/Interface/tree/ClassName.h"
+#include "RaidModel/Interface/enclosures/SafteConfig.h"
+#include "RaidModel/Interface/enclosures/SafteStatus.h"
+#include "RaidModel/Interface/serialisation/Writer.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 
 #include <cstring>

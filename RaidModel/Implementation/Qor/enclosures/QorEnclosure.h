@@ -7,8 +7,8 @@
 
 #include "RaidLib/types/Ret.h"
 #include "RaidModel/Implementation/Qor/enclosures/QorEnclosureRecord.h"
-#include "RaidModel/Interface/Enclosure.h"
-#include "RaidModel/Interface/SafteItems.h"
+#include "RaidModel/Interface/enclosures/Enclosure.h"
+#include "RaidModel/Interface/enclosures/SafteItems.h"
 
 #include <cstdint>
 #include <memory>

@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
-#include "RaidModel/Interface/SESElement.h"
+#include "RaidModel/Interface/enclosures/SESElement.h"
 #include "core/devices/Device.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 

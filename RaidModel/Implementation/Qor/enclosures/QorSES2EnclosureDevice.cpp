@@ -4,9 +4,9 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
-#include "RaidModel/Interface/ClassName.h"
-#include "RaidModel/Interface/ExpanderInfo.h"
-#include "RaidModel/Interface/SESElement.h"
+#include "RaidModel/Interface/tree/ClassName.h"
+#include "RaidModel/Interface/enclosures/ExpanderInfo.h"
+#include "RaidModel/Interface/enclosures/SESElement.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 
 #include <cctype>

@@ -3,7 +3,7 @@
 #include "RaidModel/Implementation/Qor/events/QorEvent.h"
 
 #include "RaidModel/Implementation/Qor/events/QorEventFields.h"
-#include "RaidModel/Interface/XMLWriter.h"
+#include "RaidModel/Interface/serialisation/XMLWriter.h"
 #include "fsaapi/events/FsaEventRecords.h"
 #include "platform/Kernel.h"
 

@@ -4,7 +4,7 @@
 #include "RaidModel/Implementation/Qor/events/QorEvent.h"
 
 #include "RaidModel/Implementation/Qor/events/QorEventFields.h"
-#include "RaidModel/Interface/XMLWriter.h"
+#include "RaidModel/Interface/serialisation/XMLWriter.h"
 
 #include <string>
 

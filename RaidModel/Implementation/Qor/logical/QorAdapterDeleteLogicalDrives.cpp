@@ -13,7 +13,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/logical/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
-#include "RaidModel/Interface/LogicalDrive.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "fsaapi/logical/FsaContainerInfo.h"
 #include "fsaapi/logical/FsaRemoveContainers.h"
 

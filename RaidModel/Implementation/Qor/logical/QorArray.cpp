@@ -9,7 +9,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
 #include "RaidModel/Implementation/Qor/values/QorTextCodes.h"
-#include "RaidModel/Interface/ClassName.h"
+#include "RaidModel/Interface/tree/ClassName.h"
 #include "core/attributes/Attribute.h"
 #include "core/capabilities/Capability.h"
 #include "core/devices/Device.h"

@@ -12,7 +12,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorOperationChecks.h"
-#include "RaidModel/Interface/Chunk.h"
+#include "RaidModel/Interface/logical/Chunk.h"
 #include "core/devices/Device.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "RaidModel/Implementation/Qor/logical/QorChunk.h"
 #include "RaidModel/Implementation/Qor/logical/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
-#include "RaidModel/Interface/ClassName.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/Writer.h"
+#include "RaidModel/Interface/tree/ClassName.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/serialisation/Writer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,8 +2,8 @@
 
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
-#include "RaidModel/Interface/ClassName.h"
-#include "RaidModel/Interface/Writer.h"
+#include "RaidModel/Interface/tree/ClassName.h"
+#include "RaidModel/Interface/serialisation/Writer.h"
 
 #include <cstring>
 

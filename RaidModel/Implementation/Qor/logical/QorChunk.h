@@ -5,7 +5,7 @@
 // provider.
 #pragma once
 
-#include "RaidModel/Interface/Chunk.h"
+#include "RaidModel/Interface/logical/Chunk.h"
 #include "fsaapi/logical/FsaContainerInfo.h"
 
 class Array;

@@ -9,9 +9,9 @@
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/playback/QorPlaybackMembers.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/LogicalDrive.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
 
 #include <algorithm>
 #include <set>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "RaidLib/types/Ret.h"
-#include "RaidModel/Interface/DeviceEnums.h"
+#include "RaidModel/Interface/tree/DeviceEnums.h"
 
 class AddrCollection;
 class QorHardDrive;

@@ -9,8 +9,8 @@
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorOperationChecks.h"
-#include "RaidModel/Interface/Chunk.h"
-#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
 
 namespace {
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorBasicLogicalDrive";

@@ -5,7 +5,7 @@
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/logical/QorLogicalDriveUpdate.h"
-#include "RaidModel/Interface/Writer.h"
+#include "RaidModel/Interface/serialisation/Writer.h"
 
 #include <algorithm>
 #include <cstring>

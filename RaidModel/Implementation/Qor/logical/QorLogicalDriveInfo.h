@@ -7,7 +7,7 @@
 // attributes to the element of the drive that owns it.
 #pragma once
 
-#include "RaidModel/Interface/ModelEnums.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "fsaapi/logical/FsaContainerInfo.h"
 
 #include <cstdint>

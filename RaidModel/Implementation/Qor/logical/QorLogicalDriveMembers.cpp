@@ -13,7 +13,7 @@
 #include "RaidModel/Implementation/Qor/values/QorFsaValueMaps.h"
 #include "RaidModel/Implementation/Qor/logical/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
-#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
 #include "fsaapi/logical/FsaContainerInfoQueries.h"
 
 #include <cstring>

@@ -12,7 +12,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorOperationChecks.h"
-#include "RaidModel/Interface/Array.h"
+#include "RaidModel/Interface/logical/Array.h"
 
 #include <algorithm>
 #include <vector>

@@ -11,7 +11,7 @@
 #include "RaidModel/Implementation/Qor/logical/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
 #include "RaidModel/Implementation/Qor/logical/QorTaskProgress.h"
-#include "RaidModel/Interface/Progress.h"
+#include "RaidModel/Interface/controller/Progress.h"
 #include "common/text/Conversion.h"
 
 #include <cstring>

@@ -5,8 +5,8 @@
 #include "RaidModel/Implementation/Qor/physical/QorDiskProbe.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/logical/QorLogicalDriveInfo.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/Progress.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/controller/Progress.h"
 #include "fsaapi/snapshots/FsaSnapshot.h"
 
 #include <cstring>

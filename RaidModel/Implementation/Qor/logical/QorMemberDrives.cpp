@@ -3,9 +3,9 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/physical/QorDriveIndex.h"
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
 
 #include <memory>
 #include <new>

@@ -4,7 +4,7 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/values/QorFsaValueMaps.h"
 #include "RaidModel/Implementation/Qor/logical/QorLogicalDriveInfo.h"
-#include "RaidModel/Interface/Progress.h"
+#include "RaidModel/Interface/controller/Progress.h"
 #include "fsaapi/aif/FsaTasks.h"
 
 #include <new>

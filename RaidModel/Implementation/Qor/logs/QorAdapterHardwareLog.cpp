@@ -8,7 +8,7 @@
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
-#include "RaidModel/Interface/XMLWriter.h"
+#include "RaidModel/Interface/serialisation/XMLWriter.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 #include "platform/Kernel.h"
 #include "transport/WireBytes.h"

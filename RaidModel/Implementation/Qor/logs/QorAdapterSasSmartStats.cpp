@@ -12,9 +12,9 @@
 #include "RaidModel/Implementation/Qor/logs/QorDriveReport.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 #include "RaidModel/Implementation/Qor/logs/QorSasLogPages.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/XMLWriter.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/serialisation/XMLWriter.h"
 
 #include <algorithm>
 #include <string>

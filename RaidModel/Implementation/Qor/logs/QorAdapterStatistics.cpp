@@ -8,8 +8,8 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/logs/QorStatisticsRender.h"
-#include "RaidModel/Interface/CSVWriter.h"
-#include "RaidModel/Interface/XMLWriter.h"
+#include "RaidModel/Interface/serialisation/CSVWriter.h"
+#include "RaidModel/Interface/serialisation/XMLWriter.h"
 #include "fsaapi/container/CtAdapterSettings.h"
 
 #include <algorithm>

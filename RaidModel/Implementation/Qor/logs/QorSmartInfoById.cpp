@@ -11,8 +11,8 @@
 #include "RaidLib/text/VStream.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/XMLWriter.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/serialisation/XMLWriter.h"
 #include "platform/Kernel.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "RaidModel/Implementation/Qor/logs/QorStatisticsRender.h"
 
-#include "RaidModel/Interface/CSVWriter.h"
-#include "RaidModel/Interface/XMLWriter.h"
+#include "RaidModel/Interface/serialisation/CSVWriter.h"
+#include "RaidModel/Interface/serialisation/XMLWriter.h"
 
 namespace QorStatistics {
 

@@ -7,7 +7,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/enclosures/QorSES2EnclosureDevice.h"
-#include "RaidModel/Interface/ExpanderInfo.h"
+#include "RaidModel/Interface/enclosures/ExpanderInfo.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 #include "transport/WireBytes.h"
 

@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
-#include "RaidModel/Interface/Channel.h"
+#include "RaidModel/Interface/physical/Channel.h"
 #include "fsaapi/device/FsaPhysicalDeviceInfo.h"
 #include "fsaapi/smart/FsaSmartInfo.h"
 

@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
-#include "RaidModel/Interface/SASConnector.h"
+#include "RaidModel/Interface/physical/SASConnector.h"
 #include "core/devices/Device.h"
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
 

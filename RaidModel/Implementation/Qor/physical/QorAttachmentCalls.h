@@ -8,8 +8,8 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
-#include "RaidModel/Interface/RaidObject.h"
-#include "RaidModel/Interface/Writer.h"
+#include "RaidModel/Interface/tree/RaidObject.h"
+#include "RaidModel/Interface/serialisation/Writer.h"
 
 #include <cstdint>
 

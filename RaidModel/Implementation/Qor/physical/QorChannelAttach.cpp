@@ -3,9 +3,9 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/ClassName.h"
-#include "RaidModel/Interface/Writer.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/tree/ClassName.h"
+#include "RaidModel/Interface/serialisation/Writer.h"
 
 #include <cstring>
 

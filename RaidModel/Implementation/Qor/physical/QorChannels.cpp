@@ -7,7 +7,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorChannelAttach.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/enclosures/QorSES2EnclosureDevice.h"
-#include "RaidModel/Interface/ClassName.h"
+#include "RaidModel/Interface/tree/ClassName.h"
 
 #include <cstring>
 

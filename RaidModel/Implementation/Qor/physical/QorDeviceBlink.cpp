@@ -8,8 +8,8 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Interface/SES2EnclosureDevice.h"
-#include "RaidModel/Interface/SESElement.h"
+#include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/enclosures/SESElement.h"
 #include "fsaapi/device/FsaStorageDevice2.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 

@@ -3,7 +3,7 @@
 // where its Unix file system is mounted (the mount table).
 #pragma once
 
-#include "RaidModel/Interface/DeviceEnums.h"
+#include "RaidModel/Interface/tree/DeviceEnums.h"
 
 #include <string>
 

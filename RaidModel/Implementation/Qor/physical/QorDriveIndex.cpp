@@ -1,6 +1,6 @@
 #include "RaidModel/Implementation/Qor/physical/QorDriveIndex.h"
 
-#include "RaidModel/Interface/RaidObject.h"
+#include "RaidModel/Interface/tree/RaidObject.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Interface/ClassName.h"
-#include "RaidModel/Interface/Writer.h"
+#include "RaidModel/Interface/tree/ClassName.h"
+#include "RaidModel/Interface/serialisation/Writer.h"
 #include "core/devices/Device.h"
 
 #include <cstring>

@@ -3,8 +3,8 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
-#include "RaidModel/Interface/ClassName.h"
-#include "RaidModel/Interface/Writer.h"
+#include "RaidModel/Interface/tree/ClassName.h"
+#include "RaidModel/Interface/serialisation/Writer.h"
 
 #include <cstring>
 

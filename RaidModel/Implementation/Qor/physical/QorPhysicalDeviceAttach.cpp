@@ -14,12 +14,12 @@
 #include "RaidModel/Implementation/Qor/physical/QorHardDriveFields.h"
 #include "RaidModel/Implementation/Qor/physical/QorSASPhy.h"
 #include "RaidModel/Implementation/Qor/logs/QorSmartNameMaps.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/Chunk.h"
-#include "RaidModel/Interface/ClassName.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/TapeDrive.h"
-#include "RaidModel/Interface/Writer.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/tree/ClassName.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/physical/TapeDrive.h"
+#include "RaidModel/Interface/serialisation/Writer.h"
 #include "fsaapi/smart/FsaSasPhyInfo.h"
 
 #include <cstring>

@@ -14,8 +14,8 @@
 #pragma once
 
 #include "RaidLib/types/Ret.h"
-#include "RaidModel/Interface/DeviceEnums.h"
-#include "RaidModel/Interface/Serializable.h"
+#include "RaidModel/Interface/tree/DeviceEnums.h"
+#include "RaidModel/Interface/serialisation/Serializable.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "fsaapi/smart/FsaSmartInfo.h"
 

@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorDeviceInfoFields.h"
 #include "RaidModel/Implementation/Qor/controller/QorGeneralInfoFields.h"
 #include "RaidModel/Implementation/Qor/values/QorTextCopies.h"
-#include "RaidModel/Interface/PhysicalDevice.h"
+#include "RaidModel/Interface/physical/PhysicalDevice.h"
 
 #include <cstring>
 #include <string>

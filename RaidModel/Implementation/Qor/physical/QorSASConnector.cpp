@@ -3,7 +3,7 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/physical/QorSASLaneInfo.h"
-#include "RaidModel/Interface/ClassName.h"
+#include "RaidModel/Interface/tree/ClassName.h"
 #include "core/devices/Device.h"
 #include "fsaapi/core/FsaBytes.h"
 

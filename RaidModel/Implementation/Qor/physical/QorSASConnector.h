@@ -5,7 +5,7 @@
 #pragma once
 
 #include "RaidModel/Implementation/Qor/physical/QorSASConnectorRecords.h"
-#include "RaidModel/Interface/SASConnector.h"
+#include "RaidModel/Interface/physical/SASConnector.h"
 #include "common/containers/SharedPtr.h"
 
 namespace Core {

@@ -2,7 +2,7 @@
 
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/physical/QorSASPhy.h"
-#include "RaidModel/Interface/ClassName.h"
+#include "RaidModel/Interface/tree/ClassName.h"
 #include "fsaapi/core/FsaBytes.h"
 
 #include <cstring>

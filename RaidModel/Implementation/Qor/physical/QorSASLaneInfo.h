@@ -3,7 +3,7 @@
 #pragma once
 
 #include "RaidModel/Implementation/Qor/physical/QorSASConnectorRecords.h"
-#include "RaidModel/Interface/SASLaneInfo.h"
+#include "RaidModel/Interface/physical/SASLaneInfo.h"
 
 class QorSASPhy;
 

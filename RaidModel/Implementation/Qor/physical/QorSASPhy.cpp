@@ -5,7 +5,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/logs/QorDfeRecord.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
-#include "RaidModel/Interface/ClassName.h"
+#include "RaidModel/Interface/tree/ClassName.h"
 #include "fsaapi/core/FsaBytes.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 

@@ -4,8 +4,8 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
-#include "RaidModel/Interface/ClassName.h"
-#include "RaidModel/Interface/Writer.h"
+#include "RaidModel/Interface/tree/ClassName.h"
+#include "RaidModel/Interface/serialisation/Writer.h"
 #include "core/attributes/AttributeSource.h"
 #include "core/devices/Device.h"
 

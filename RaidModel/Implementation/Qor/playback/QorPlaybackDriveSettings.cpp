@@ -6,10 +6,10 @@
 #include "RaidModel/Implementation/Qor/playback/QorPlayback.h"
 #include "RaidModel/Implementation/Qor/playback/QorPlaybackMembers.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/Array.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/LogicalDrive.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/logical/Array.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "core/devices/Device.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 #include "RaidModel/Implementation/Qor/playback/QorPlaybackMembers.h"
 
 #include "RaidLib/types/Addr.h"
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/System.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/tree/System.h"
 
 namespace QorPlaybackMembers {
 

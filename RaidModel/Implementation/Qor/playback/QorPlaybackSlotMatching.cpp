@@ -6,11 +6,11 @@
 #include "RaidModel/Implementation/Qor/playback/QorPlayback.h"
 #include "RaidModel/Implementation/Qor/playback/QorPlaybackMembers.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/Chunk.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/LogicalDrive.h"
-#include "RaidModel/Interface/System.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/tree/System.h"
 
 #include <string>
 #include <vector>

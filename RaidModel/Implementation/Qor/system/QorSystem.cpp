@@ -4,7 +4,7 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorDriveIndex.h"
-#include "RaidModel/Interface/ClassName.h"
+#include "RaidModel/Interface/tree/ClassName.h"
 #include "core/devices/Device.h"
 #include "fsaapi/core/FsaApiEntryExit.h"
 

@@ -4,8 +4,8 @@
 // without state; every code has an answer.
 #pragma once
 
-#include "RaidModel/Interface/DeviceEnums.h"
-#include "RaidModel/Interface/ModelEnums.h"
+#include "RaidModel/Interface/tree/DeviceEnums.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "fsaapi/core/FsaStatus.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
 #include "tests/sim/AacRawSrb.h"
 #include "tests/sim/SimDisk.h"

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/RaidObject.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/tree/RaidObject.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
 #include "tests/sim/AacBusModel.h"
 #include "tests/sim/AacContainerCache.h"

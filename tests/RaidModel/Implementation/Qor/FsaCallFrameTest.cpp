@@ -1,7 +1,7 @@
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaPasswordCallback.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Interface/Chunk.h"
+#include "RaidModel/Interface/logical/Chunk.h"
 #include "fsaapi/core/FsaContext.h"
 #include "fsaapi/core/FsaHandleTable.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"

@@ -6,10 +6,10 @@
 #include "RaidLib/types/LogicalDriveSpec.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/LogicalDrive.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
 
 #include <gtest/gtest.h>
 

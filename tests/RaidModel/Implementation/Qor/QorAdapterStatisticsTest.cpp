@@ -3,8 +3,8 @@
 // statistics log.
 #include "RaidLib/text/VStream.h"
 #include "RaidModel/Implementation/Qor/logs/QorStatisticsLayout.h"
-#include "RaidModel/Interface/CSVWriter.h"
-#include "RaidModel/Interface/XMLWriter.h"
+#include "RaidModel/Interface/serialisation/CSVWriter.h"
+#include "RaidModel/Interface/serialisation/XMLWriter.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"
 #include "tests/RaidModel/Implementation/Qor/StatsBuffer.h"
 #include "tests/sim/AacAdapterSettingsCache.h"

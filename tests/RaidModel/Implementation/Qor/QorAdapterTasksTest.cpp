@@ -2,8 +2,8 @@
 // adapter's job service: the task list as progress records, stopping a
 // task, task priorities as task delays, and pausing and resuming I/O.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Interface/LogicalDrive.h"
-#include "RaidModel/Interface/Progress.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/controller/Progress.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareTreeWorld.h"
 #include "tests/sim/AacJobService.h"
 #include "tests/sim/AacPauseService.h"

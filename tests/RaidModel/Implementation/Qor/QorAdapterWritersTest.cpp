@@ -1,7 +1,7 @@
 // A firmware-API controller's attributes in the order the configuration
 // XML carries them, and the ones only some controllers write.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Interface/Writer.h"
+#include "RaidModel/Interface/serialisation/Writer.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include "RaidLib/types/AddrCollection.h"
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
-#include "RaidModel/Interface/XMLWriter.h"
+#include "RaidModel/Interface/serialisation/XMLWriter.h"
 
 namespace {
 

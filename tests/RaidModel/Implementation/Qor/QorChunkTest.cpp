@@ -3,11 +3,11 @@
 // member.
 #include "RaidModel/Implementation/Qor/logical/QorChunk.h"
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/BasicLogicalDrive.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/HardDrive.h"
-#include "RaidModel/Interface/XMLWriter.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/logical/BasicLogicalDrive.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/serialisation/XMLWriter.h"
 
 #include <gmock/gmock.h>
 

@@ -4,7 +4,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorDriveIndex.h"
 
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "RaidModel/Interface/RaidObject.h"
+#include "RaidModel/Interface/tree/RaidObject.h"
 
 #include <gtest/gtest.h>
 

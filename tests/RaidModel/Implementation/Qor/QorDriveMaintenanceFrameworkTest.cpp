@@ -7,9 +7,9 @@
 #include "RaidLib/types/AddrCollection.h"
 #include "RaidModel/Implementation/Qor/logical/QorArray.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/LogicalDrive.h"
-#include "RaidModel/Interface/Progress.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/controller/Progress.h"
 #include "core/devices/Device.h"
 
 #include <memory>

@@ -3,8 +3,8 @@
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/XMLWriter.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/serialisation/XMLWriter.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
 

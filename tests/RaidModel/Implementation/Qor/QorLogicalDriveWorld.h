@@ -6,8 +6,8 @@
 
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/logical/QorLogicalDriveInfo.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
 #include "tests/sim/AacPartitionTable.h"
 

@@ -1,6 +1,6 @@
 #include "RaidModel/Implementation/Qor/enclosures/QorSES2EnclosureDevice.h"
-#include "RaidModel/Interface/ExpanderInfo.h"
-#include "RaidModel/Interface/SESElement.h"
+#include "RaidModel/Interface/enclosures/ExpanderInfo.h"
+#include "RaidModel/Interface/enclosures/SESElement.h"
 #include "tests/RaidModel/Implementation/Qor/AttachmentWorld.h"
 #include "tests/sim/AacEnclosure.h"
 

@@ -4,7 +4,7 @@
 // of a drive with member containers.
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/logical/QorTaskProgress.h"
-#include "RaidModel/Interface/Progress.h"
+#include "RaidModel/Interface/controller/Progress.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
 #include "tests/sim/AacJobService.h"
 

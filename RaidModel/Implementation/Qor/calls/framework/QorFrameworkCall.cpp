@@ -1,7 +1,7 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"
 
 #include "RaidModel/Implementation/Qor/calls/framework/QorReturnCodes.h"
-#include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/controller/Adapter.h"
 #include "core/attributes/Attribute.h"
 #include "core/devices/Device.h"
 #include "core/module/KAVUModVocabulary.h"

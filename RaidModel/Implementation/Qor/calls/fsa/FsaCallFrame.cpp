@@ -2,11 +2,11 @@
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaWriteHandleGrabber.h"
-#include "RaidModel/Interface/Adapter.h"
-#include "RaidModel/Interface/Array.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/LogicalDrive.h"
-#include "RaidModel/Interface/PhysicalDevice.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/logical/Array.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/physical/PhysicalDevice.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "RaidModel/Implementation/Qor/logical/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
-#include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/controller/Adapter.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 
 #include <cstring>

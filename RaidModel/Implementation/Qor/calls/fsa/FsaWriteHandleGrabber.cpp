@@ -5,10 +5,10 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaPasswordCallback.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Interface/Array.h"
-#include "RaidModel/Interface/Channel.h"
-#include "RaidModel/Interface/LogicalDrive.h"
-#include "RaidModel/Interface/PhysicalDevice.h"
+#include "RaidModel/Interface/logical/Array.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/physical/PhysicalDevice.h"
 #include "fsaapi/core/FsaAdapterOpen.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "RaidModel/Implementation/Qor/logical/QorArray.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "RaidModel/Interface/Chunk.h"
-#include "RaidModel/Interface/HardDrive.h"
+#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
 
 #include <string>
 #include <vector>

@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "RaidModel/Interface/Adapter.h"
+#include "RaidModel/Interface/controller/Adapter.h"
 #include "core/devices/Device.h"
 #include "core/associations/DeviceAssociation.h"
 
