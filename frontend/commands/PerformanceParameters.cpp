@@ -3,7 +3,7 @@
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
-#include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/core/fib/FsaBytes.h"
 
 namespace Performance {
 

@@ -1,11 +1,11 @@
 #include "fsaapi/adapter/FsaAdapterQueries.h"
 
 #include "fsaapi/adapter/FsaGeneralInformation.h"
-#include "fsaapi/container/CtAdapterRequests.h"
-#include "fsaapi/container/CtConfigRequests.h"
-#include "fsaapi/container/CtSendReceiveFib.h"
-#include "fsaapi/core/FsaApiFrame.h"
-#include "fsaapi/core/FsaFib.h"
+#include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
+#include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
+#include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/core/fib/FsaFib.h"
 
 #include <algorithm>
 #include <cstring>

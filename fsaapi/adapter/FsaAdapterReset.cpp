@@ -1,8 +1,8 @@
 #include "fsaapi/adapter/FsaAdapterReset.h"
 
-#include "fsaapi/core/FsaApiFrame.h"
-#include "fsaapi/core/FsaBytes.h"
-#include "fsaapi/core/FsaHandleLookups.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/core/handles/FsaHandleLookups.h"
 #include "fsaapi/device/ScsiSendFib.h"
 #include "fsaapi/os/FaosContainerOs.h"
 

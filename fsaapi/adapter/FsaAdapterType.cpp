@@ -1,6 +1,6 @@
 #include "fsaapi/adapter/FsaAdapterType.h"
 
-#include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/core/fib/FsaBytes.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include "fsaapi/adapter/FsaAlarm.h"
 
 #include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/container/CtAlarmRequests.h"
-#include "fsaapi/core/FsaApiFrame.h"
+#include "fsaapi/ctrequests/adapter/CtAlarmRequests.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
 
 namespace {
 

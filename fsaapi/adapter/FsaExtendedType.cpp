@@ -1,8 +1,8 @@
 #include "fsaapi/adapter/FsaExtendedType.h"
 
-#include "fsaapi/container/CtContainerRecord.h"
-#include "fsaapi/container/CtPartitionRead.h"
-#include "fsaapi/core/FsaApiEntryExit.h"
+#include "fsaapi/ctrequests/logical/CtContainerRecord.h"
+#include "fsaapi/ctrequests/logical/CtPartitionRead.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
 
 #include <algorithm>
 

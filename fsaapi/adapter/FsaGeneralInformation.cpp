@@ -1,12 +1,12 @@
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 
 #include "fsaapi/adapter/FsaAdapterType.h"
-#include "fsaapi/container/CtAdapterRequests.h"
-#include "fsaapi/container/CtReadMemo.h"
-#include "fsaapi/container/CtSendReceiveFib.h"
-#include "fsaapi/core/FsaApiFrame.h"
-#include "fsaapi/core/FsaFibTransport.h"
-#include "fsaapi/core/FsaHandleLookups.h"
+#include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
+#include "fsaapi/ctrequests/exchange/CtReadMemo.h"
+#include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/core/fib/FsaFibTransport.h"
+#include "fsaapi/core/handles/FsaHandleLookups.h"
 #include "fsaapi/os/FaosSendReceiveFib.h"
 #include "fsaapi/os/FaosServices.h"
 

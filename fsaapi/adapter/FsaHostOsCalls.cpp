@@ -1,7 +1,7 @@
 #include "fsaapi/adapter/FsaHostOsCalls.h"
 
-#include "fsaapi/core/FsaApiFrame.h"
-#include "fsaapi/core/FsaHandleLookups.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/core/handles/FsaHandleLookups.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
 #include "fsaapi/os/FaosContainerOs.h"
 #include "platform/Kernel.h"

@@ -1,9 +1,9 @@
 #include "fsaapi/adapter/FsaPauseResume.h"
 
 #include "fsaapi/adapter/FsaAdapterQueries.h"
-#include "fsaapi/container/CtConfigRequests.h"
-#include "fsaapi/core/FsaApiFrame.h"
-#include "fsaapi/core/FsaHandleLookups.h"
+#include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/core/handles/FsaHandleLookups.h"
 #include "platform/Kernel.h"
 
 #include <algorithm>

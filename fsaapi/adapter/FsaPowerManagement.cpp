@@ -2,7 +2,7 @@
 
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
-#include "fsaapi/core/FsaApiFrame.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
 
-#include "fsaapi/core/FsaApiFrame.h"
-#include "fsaapi/core/FsaContext.h"
-#include "fsaapi/core/FsaFib.h"
-#include "fsaapi/core/FsaFibTransport.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/core/fib/FsaFibTransport.h"
 #include "fsaapi/os/FaosServices.h"
 
 #include <cstring>

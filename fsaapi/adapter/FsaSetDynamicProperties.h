@@ -3,7 +3,7 @@
 // setters and the clock synchronisation, and the public setters.
 #pragma once
 
-#include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/core/fib/FsaBytes.h"
 #include "fsaapi/core/FsaStatus.h"
 #include "fsaapi/core/FsaTypes.h"
 

@@ -1,8 +1,8 @@
 #include "fsaapi/adapter/FsaSpmParameters.h"
 
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
-#include "fsaapi/core/FsaApiFrame.h"
-#include "fsaapi/core/FsaFibTransport.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/core/fib/FsaFibTransport.h"
 
 #include <cstring>
 

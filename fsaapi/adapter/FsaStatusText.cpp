@@ -1,7 +1,7 @@
 #include "fsaapi/adapter/FsaStatusText.h"
 
 #include "fsaapi/adapter/FsaGeneralInformation.h"
-#include "fsaapi/core/FsaApiEntryExit.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/os/FaosServices.h"
 
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogsFrame.h"
-#include "fsaapi/container/CtSendReceiveFib.h"
+#include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The online controller diagnostic and the diagnostic entry by kind.
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogsFrame.h"
-#include "fsaapi/container/CtConfigRequests.h"
-#include "fsaapi/core/FsaHandleLookups.h"
+#include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
+#include "fsaapi/core/handles/FsaHandleLookups.h"
 #include "fsaapi/dumps/MscMonitorArchive.h"
 #include "fsaapi/fibrequests/FsaDedicatedFib.h"
 #include "fsaapi/nvram/FsaNvram.h"

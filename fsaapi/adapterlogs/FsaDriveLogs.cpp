@@ -2,8 +2,8 @@
 // the drive-log container commands.
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogsFrame.h"
-#include "fsaapi/container/CtSendReceiveFib.h"
-#include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
+#include "fsaapi/core/fib/FsaBytes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,8 +2,8 @@
 
 #include "fsaapi/aif/AifMutexHold.h"
 #include "fsaapi/aif/AifStatuses.h"
-#include "fsaapi/core/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/core/FsaStatus.h"
 #include "fsaapi/os/FaosSemaphore.h"
 #include "platform/Kernel.h"

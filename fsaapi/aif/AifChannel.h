@@ -3,7 +3,7 @@
 // still wait on it.
 #pragma once
 
-#include "fsaapi/core/FsaFib.h"
+#include "fsaapi/core/fib/FsaFib.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "fsaapi/aif/AifDispatch.h"
 
 #include "fsaapi/aif/CTaskCallbackManager.h"
-#include "fsaapi/container/CtInvalidateCache.h"
-#include "fsaapi/core/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/events/AifEventParsing.h"
 
 #include <algorithm>

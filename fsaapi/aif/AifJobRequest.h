@@ -2,7 +2,7 @@
 #pragma once
 
 #include "fsaapi/aif/AifSend.h"
-#include "fsaapi/core/FsaFib.h"
+#include "fsaapi/core/fib/FsaFib.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "fsaapi/aif/AifSend.h"
 
-#include "fsaapi/core/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaFibTransport.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/core/fib/FsaFibTransport.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // adapter.
 #pragma once
 
-#include "fsaapi/core/FsaFib.h"
+#include "fsaapi/core/fib/FsaFib.h"
 #include "fsaapi/core/FsaStatus.h"
 
 #include <cstdint>

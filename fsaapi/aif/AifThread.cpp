@@ -3,8 +3,8 @@
 #include "fsaapi/aif/AifChannel.h"
 #include "fsaapi/aif/AifDispatch.h"
 #include "fsaapi/aif/AifMutexHold.h"
-#include "fsaapi/core/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/os/FaosSemaphore.h"
 
 #include <algorithm>

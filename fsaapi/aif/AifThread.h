@@ -3,7 +3,7 @@
 // the close stops it.
 #pragma once
 
-#include "fsaapi/core/FsaFib.h"
+#include "fsaapi/core/fib/FsaFib.h"
 
 class FSAAPI_CONTEXT;
 

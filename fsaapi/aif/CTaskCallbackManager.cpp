@@ -2,8 +2,8 @@
 
 #include "fsaapi/aif/AifMutexHold.h"
 #include "fsaapi/aif/FsaTasks.h"
-#include "fsaapi/core/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/os/FaosMutex.h"
 #include "fsaapi/os/FaosSemaphore.h"
 

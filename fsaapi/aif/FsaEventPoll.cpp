@@ -4,8 +4,8 @@
 #include "fsaapi/aif/AifDispatch.h"
 #include "fsaapi/aif/AifStatuses.h"
 #include "fsaapi/aif/FsaTaskRecords.h"
-#include "fsaapi/container/CtConfigRequests.h"
-#include "fsaapi/core/FsaApiFrame.h"
+#include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/events/AifEventParsing.h"
 
 #include <cstring>

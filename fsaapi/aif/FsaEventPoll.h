@@ -2,7 +2,7 @@
 // callers that take their events one by one.
 #pragma once
 
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/core/FsaStatus.h"
 #include "fsaapi/core/FsaTypes.h"
 #include "fsaapi/events/FsaEventRecords.h"

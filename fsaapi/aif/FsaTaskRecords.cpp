@@ -1,6 +1,6 @@
 #include "fsaapi/aif/FsaTaskRecords.h"
 
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
 #include "fsaapi/events/AifEventParsing.h"
 

@@ -3,7 +3,7 @@
 // records handed to callers, and the translation from one to the other.
 #pragma once
 
-#include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/core/fib/FsaBytes.h"
 #include "fsaapi/core/FsaTypes.h"
 
 #include <cstddef>

@@ -2,9 +2,9 @@
 #include "fsaapi/checks/CheckStatuses.h"
 #include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/checks/CtPartitionsAtPlace.h"
-#include "fsaapi/container/CtConfigRequests.h"
-#include "fsaapi/container/CtInvalidateCache.h"
-#include "fsaapi/core/FsaApiEntryExit.h"
+#include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
+#include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 namespace {

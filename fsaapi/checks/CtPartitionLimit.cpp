@@ -1,9 +1,9 @@
 // The adapter's limit on the number of partitions.
 #include "fsaapi/checks/CheckStatuses.h"
 #include "fsaapi/checks/CtDeadPartitions.h"
-#include "fsaapi/container/CtAdapterRequests.h"
-#include "fsaapi/core/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 FSA_STATUS CT_CheckMaxNumberOfPartitions(FSAAPI_CONTEXT* context, uint32_t count)

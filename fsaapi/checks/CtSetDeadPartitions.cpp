@@ -2,9 +2,9 @@
 #include "fsaapi/checks/CheckStatuses.h"
 #include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/checks/CtPartitionsAtPlace.h"
-#include "fsaapi/container/CtInvalidateCache.h"
-#include "fsaapi/container/CtLogicalDriveState.h"
-#include "fsaapi/core/FsaApiEntryExit.h"
+#include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
+#include "fsaapi/ctrequests/logical/CtLogicalDriveState.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/os/FaosServices.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 

@@ -2,11 +2,11 @@
 #include "fsaapi/checks/CheckStatuses.h"
 #include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/checks/PckDeviceChecks.h"
-#include "fsaapi/container/CtInvalidateCache.h"
-#include "fsaapi/core/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
-#include "fsaapi/logical/FsaContainerOps.h"
+#include "fsaapi/logical/changes/FsaContainerOps.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 #include <memory>

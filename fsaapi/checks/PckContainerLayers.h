@@ -3,7 +3,7 @@
 // other logical drives.
 #pragma once
 
-#include "fsaapi/container/CtContainerRecord.h"
+#include "fsaapi/ctrequests/logical/CtContainerRecord.h"
 #include "fsaapi/core/FsaStatus.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "fsaapi/checks/PckHostDriver.h"
 
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/handles/FsaContext.h"
 
 bool PCK_HasNoHostDriver(const FSAAPI_CONTEXT* context)
 {

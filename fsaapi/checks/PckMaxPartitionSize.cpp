@@ -2,10 +2,10 @@
 // drives it is built on.
 #include "fsaapi/checks/PckSpaceChecks.h"
 
-#include "fsaapi/core/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaBytes.h"
-#include "fsaapi/core/FsaContext.h"
-#include "fsaapi/logical/FsaContainerInfoQueries.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 
 #include <memory>
 #include <new>

@@ -2,7 +2,7 @@
 
 #include "fsaapi/checks/CheckStatuses.h"
 #include "fsaapi/checks/PckAdapterKind.h"
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/handles/FsaContext.h"
 
 namespace {
 

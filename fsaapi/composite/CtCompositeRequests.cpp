@@ -1,9 +1,9 @@
 #include "fsaapi/composite/CtCompositeRequests.h"
 
 #include "fsaapi/checks/CtDeadPartitions.h"
-#include "fsaapi/container/CtInvalidateCache.h"
-#include "fsaapi/container/CtRequestStatus.h"
-#include "fsaapi/core/FsaApiEntryExit.h"
+#include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
+#include "fsaapi/ctrequests/exchange/CtRequestStatus.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
 
 namespace {
 

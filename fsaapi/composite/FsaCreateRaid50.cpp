@@ -3,14 +3,14 @@
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/checks/PckStripeChecks.h"
-#include "fsaapi/container/CtCreationRequests.h"
-#include "fsaapi/core/FsaApiFrame.h"
-#include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/ctrequests/logical/CtCreationRequests.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/core/fib/FsaBytes.h"
 #include "fsaapi/device/CtSliceFromDriveHandle.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
-#include "fsaapi/logical/CtFinishCreatedDrive.h"
-#include "fsaapi/logical/CtPhantomContainer.h"
-#include "fsaapi/logical/FsaCreateContainer.h"
+#include "fsaapi/logical/creation/CtFinishCreatedDrive.h"
+#include "fsaapi/logical/info/CtPhantomContainer.h"
+#include "fsaapi/logical/creation/FsaCreateContainer.h"
 
 #include <cstring>
 

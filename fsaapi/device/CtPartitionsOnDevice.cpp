@@ -1,7 +1,7 @@
 #include "fsaapi/device/CtPartitionsOnDevice.h"
 
-#include "fsaapi/core/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 

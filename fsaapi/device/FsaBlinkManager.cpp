@@ -1,8 +1,8 @@
 #include "fsaapi/device/FsaBlinkManager.h"
 
-#include "fsaapi/container/CtFailoverRequests.h"
-#include "fsaapi/core/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/ctrequests/logical/CtFailoverRequests.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/device/CtSliceFromDriveHandle.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"

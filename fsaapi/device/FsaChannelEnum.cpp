@@ -1,7 +1,7 @@
 #include "fsaapi/device/FsaChannelEnum.h"
 
 #include "fsaapi/checks/PckDeviceChecks.h"
-#include "fsaapi/core/FsaApiFrame.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/device/FsaDeviceCodes.h"
 #include "fsaapi/device/ScsiSendFib.h"
 

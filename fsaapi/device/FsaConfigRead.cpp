@@ -1,8 +1,8 @@
 #include "fsaapi/device/FsaConfigRead.h"
 
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
-#include "fsaapi/core/FsaApiFrame.h"
-#include "fsaapi/core/FsaQorIoConfig.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/core/handles/FsaQorIoConfig.h"
 #include "fsaapi/device/FsaDeviceCodes.h"
 #include "fsaapi/device/FsaPhysicalDeviceInfoRecord.h"
 

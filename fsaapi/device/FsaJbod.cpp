@@ -1,7 +1,7 @@
 #include "fsaapi/device/FsaJbod.h"
 
-#include "fsaapi/container/CtSendReceiveFib.h"
-#include "fsaapi/core/FsaApiFrame.h"
+#include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/device/CtSliceFromDriveHandle.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
 

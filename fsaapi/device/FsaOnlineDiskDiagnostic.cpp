@@ -2,8 +2,8 @@
 // REQUEST SENSE for its progress and the self-test log page for its result.
 #include "fsaapi/device/FsaScsiPassThrough.h"
 
-#include "fsaapi/core/FsaApiFrame.h"
-#include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/core/fib/FsaBytes.h"
 #include "fsaapi/os/FaosScsiCommand.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "fsaapi/device/FsaPhysicalDeviceInfo.h"
 
-#include "fsaapi/core/FsaApiFrame.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/device/FsaConfigRead.h"
 
 FSA_STATUS FsaGetPhysicalDeviceInfo(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device,

@@ -1,6 +1,6 @@
 #include "fsaapi/device/FsaScsiPassThrough.h"
 
-#include "fsaapi/core/FsaApiFrame.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
 #include "fsaapi/os/FaosScsiCommand.h"
 

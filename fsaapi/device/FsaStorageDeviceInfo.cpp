@@ -1,7 +1,7 @@
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 
 #include "fsaapi/checks/PckDeviceChecks.h"
-#include "fsaapi/core/FsaApiFrame.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/device/FsaStorageDeviceInfoPaths.h"
 
 namespace {

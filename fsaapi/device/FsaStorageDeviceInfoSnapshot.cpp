@@ -1,9 +1,9 @@
 // A device's information record from its entry in the configuration snapshot.
 #include "fsaapi/device/FsaStorageDeviceInfoPaths.h"
 
-#include "fsaapi/container/CtSendReceiveFib.h"
-#include "fsaapi/core/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/device/FsaConfigRead.h"
 #include "fsaapi/device/FsaPhysicalDeviceInfoRecord.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"

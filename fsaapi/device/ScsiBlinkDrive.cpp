@@ -1,7 +1,7 @@
 #include "fsaapi/device/ScsiBlinkDrive.h"
 
-#include "fsaapi/core/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/device/FsaBlinkManager.h"
 
 void SCSI_BlinkDrive(FSAAPI_CONTEXT* context, const FSA_STORAGE_DEVICE* device, int seconds)

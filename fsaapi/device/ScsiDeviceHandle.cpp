@@ -1,6 +1,6 @@
 #include "fsaapi/device/ScsiDeviceHandle.h"
 
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/handles/FsaContext.h"
 
 namespace {
 

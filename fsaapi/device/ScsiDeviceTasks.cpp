@@ -1,8 +1,8 @@
 #include "fsaapi/device/ScsiDeviceTasks.h"
 
-#include "fsaapi/container/CtSendReceiveFib.h"
-#include "fsaapi/core/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/core/fib/FsaBytes.h"
 #include "fsaapi/device/ScsiSendFib.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "fsaapi/device/ScsiDeviceWalk.h"
 
-#include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/core/fib/FsaBytes.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
 #include "fsaapi/device/ScsiSendFib.h"

@@ -1,10 +1,10 @@
 #include "fsaapi/device/ScsiSendFib.h"
 
-#include "fsaapi/container/CtReadMemo.h"
-#include "fsaapi/core/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaContext.h"
-#include "fsaapi/core/FsaFib.h"
-#include "fsaapi/core/FsaFibTransport.h"
+#include "fsaapi/ctrequests/exchange/CtReadMemo.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/core/fib/FsaFibTransport.h"
 
 #include <cstring>
 #include <memory>

@@ -3,7 +3,7 @@
 // refreshing the set's records after a physical-device operation.
 #pragma once
 
-#include "fsaapi/container/CtPhysicalDeviceRequests.h"
+#include "fsaapi/ctrequests/adapter/CtPhysicalDeviceRequests.h"
 #include "fsaapi/core/FsaStatus.h"
 #include "fsaapi/core/FsaTypes.h"
 

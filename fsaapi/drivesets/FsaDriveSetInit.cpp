@@ -3,8 +3,8 @@
 #include "fsaapi/drivesets/FsaDriveSets.h"
 
 #include "fsaapi/checks/PckDeviceChecks.h"
-#include "fsaapi/container/CtConfigRequests.h"
-#include "fsaapi/core/FsaApiFrame.h"
+#include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/device/CtSliceFromDriveHandle.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
 #include "fsaapi/drivesets/DriveSetSlices.h"

@@ -10,7 +10,7 @@
 // argument check runs before the first request that changes a drive.
 #pragma once
 
-#include "fsaapi/container/CtSsdCachePool.h"
+#include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
 #include "fsaapi/core/FsaStatus.h"
 #include "fsaapi/core/FsaTypes.h"
 

@@ -2,8 +2,8 @@
 // drives, the feature record, clearing the pool and the dirty-data queries.
 #include "fsaapi/drivesets/FsaDriveSets.h"
 
-#include "fsaapi/container/CtContainerRecord.h"
-#include "fsaapi/core/FsaApiFrame.h"
+#include "fsaapi/ctrequests/logical/CtContainerRecord.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/drivesets/TembraCapability.h"
 
 #include <cstring>

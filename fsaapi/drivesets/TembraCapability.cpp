@@ -1,8 +1,8 @@
 #include "fsaapi/drivesets/TembraCapability.h"
 
 #include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/container/CtSsdCachePool.h"
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
+#include "fsaapi/core/handles/FsaContext.h"
 
 void TembraRequirePool(const FSAAPI_CONTEXT* context)
 {

@@ -1,7 +1,7 @@
 #include "fsaapi/dumps/MscMonitorArchive.h"
 
-#include "fsaapi/container/CtLogRequests.h"
-#include "fsaapi/core/FsaApiEntryExit.h"
+#include "fsaapi/ctrequests/adapter/CtLogRequests.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/FsaStatus.h"
 
 #include <algorithm>

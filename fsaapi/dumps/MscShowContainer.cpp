@@ -1,9 +1,9 @@
 #include "fsaapi/dumps/MscShowContainer.h"
 
-#include "fsaapi/container/CtContainerRecord.h"
-#include "fsaapi/container/CtPartitionRead.h"
-#include "fsaapi/core/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/ctrequests/logical/CtContainerRecord.h"
+#include "fsaapi/ctrequests/logical/CtPartitionRead.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
 #include "fsaapi/dumps/MscSizeText.h"
 

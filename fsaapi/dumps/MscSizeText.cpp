@@ -1,6 +1,6 @@
 #include "fsaapi/dumps/MscSizeText.h"
 
-#include "fsaapi/container/CtContainerRecord.h"
+#include "fsaapi/ctrequests/logical/CtContainerRecord.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"
 
 #include <cstdio>

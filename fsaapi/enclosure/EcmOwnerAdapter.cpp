@@ -1,4 +1,4 @@
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/enclosure/EcmSendReceiveFib.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 

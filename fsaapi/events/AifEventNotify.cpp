@@ -4,7 +4,7 @@
 #include "fsaapi/events/AifEventParsing.h"
 
 #include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/events/AifEventDecoder.h"
 #include "fsaapi/device/FsaConfigRead.h"
 #include "fsaapi/partitions/CtPartitionCache.h"

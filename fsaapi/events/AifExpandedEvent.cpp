@@ -2,8 +2,8 @@
 // 16 bits) and a subtype; the class data follow the subtype's own layout.
 #include "fsaapi/events/AifEventParsing.h"
 
-#include "fsaapi/container/CtAdapterRequests.h"
-#include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
+#include "fsaapi/core/fib/FsaBytes.h"
 #include "fsaapi/events/EventDetailFills.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "fsaapi/events/EventDetailFills.h"
 
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
 #include "fsaapi/events/AifEventParsing.h"
 

@@ -1,5 +1,5 @@
-#include "fsaapi/core/FsaApiFrame.h"
-#include "fsaapi/core/FsaFibTransport.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/core/fib/FsaFibTransport.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // the CPLD commands (0 to 4) and the backup-unit operations (5 to 12).
 #pragma once
 
-#include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/core/fib/FsaBytes.h"
 #include "fsaapi/core/FsaStatus.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // transport failure raised as its status.
 #pragma once
 
-#include "fsaapi/core/FsaFib.h"
+#include "fsaapi/core/fib/FsaFib.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "fsaapi/flash/FsaFlashRequests.h"
 
-#include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/core/fib/FsaBytes.h"
 #include "fsaapi/device/ScsiSendFib.h"
 
 #include <algorithm>

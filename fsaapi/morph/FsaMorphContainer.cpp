@@ -5,13 +5,13 @@
 #include "fsaapi/checks/PckContainerChecks.h"
 #include "fsaapi/checks/PckStripeChecks.h"
 #include "fsaapi/composite/FsaMirror.h"
-#include "fsaapi/container/CtMirrorRequests.h"
-#include "fsaapi/core/FsaApiFrame.h"
-#include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/ctrequests/logical/CtMirrorRequests.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/core/fib/FsaBytes.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
 #include "fsaapi/device/CtPartitionsOnDevice.h"
-#include "fsaapi/logical/FsaContainerInfo.h"
-#include "fsaapi/logical/FsaContainerInfoBuffer.h"
+#include "fsaapi/logical/info/FsaContainerInfo.h"
+#include "fsaapi/logical/info/FsaContainerInfoBuffer.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 #include <vector>

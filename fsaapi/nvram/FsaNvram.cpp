@@ -1,10 +1,10 @@
 #include "fsaapi/nvram/FsaNvram.h"
 
-#include "fsaapi/core/FsaApiFrame.h"
-#include "fsaapi/core/FsaFib.h"
-#include "fsaapi/core/FsaFibTransport.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/core/fib/FsaFibTransport.h"
 #include "fsaapi/device/ScsiSendFib.h"
-#include "fsaapi/logical/FsaContainerCacheSettings.h"
+#include "fsaapi/logical/changes/FsaContainerCacheSettings.h"
 #include "fsaapi/nvram/NvramScsiMethod.h"
 
 #include <cstring>

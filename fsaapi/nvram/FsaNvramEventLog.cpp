@@ -1,7 +1,7 @@
-#include "fsaapi/container/CtSendReceiveFib.h"
-#include "fsaapi/core/FsaApiFrame.h"
-#include "fsaapi/core/FsaFib.h"
-#include "fsaapi/core/FsaFibTransport.h"
+#include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/core/fib/FsaFibTransport.h"
 #include "fsaapi/events/AifEventParsing.h"
 #include "fsaapi/nvram/FsaNvram.h"
 

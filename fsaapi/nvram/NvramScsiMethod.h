@@ -2,7 +2,7 @@
 // with, held for one call and restored afterwards.
 #pragma once
 
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/handles/FsaContext.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
 #include "fsaapi/os/FaosAdapterChannel.h"
 
-#include "fsaapi/container/CtReadMemo.h"
-#include "fsaapi/core/FsaAdapterEnum.h"
-#include "fsaapi/core/FsaAdapterLock.h"
-#include "fsaapi/core/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaContext.h"
-#include "fsaapi/core/FsaFib.h"
+#include "fsaapi/ctrequests/exchange/CtReadMemo.h"
+#include "fsaapi/core/handles/FsaAdapterEnum.h"
+#include "fsaapi/core/handles/FsaAdapterLock.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/core/fib/FsaFib.h"
 #include "fsaapi/os/FauxAdapterName.h"
 #include "platform/Kernel.h"
 

@@ -2,9 +2,9 @@
 // bracket its removal or change, and the mount test.
 #include "fsaapi/os/FaosContainerOs.h"
 
-#include "fsaapi/core/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaBytes.h"
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/os/FauxDebugFile.h"
 #include "fsaapi/os/FauxDiskQuery.h"
 #include "platform/Kernel.h"

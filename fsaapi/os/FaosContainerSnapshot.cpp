@@ -1,7 +1,7 @@
 #include "fsaapi/os/FaosContainerSnapshot.h"
 
-#include "fsaapi/container/CtMirrorRequests.h"
-#include "fsaapi/core/FsaApiEntryExit.h"
+#include "fsaapi/ctrequests/logical/CtMirrorRequests.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/FsaStatus.h"
 #include "fsaapi/os/FaosContainerOs.h"
 #include "fsaapi/snapshots/CtMakeSnapshot.h"

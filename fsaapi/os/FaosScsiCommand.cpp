@@ -1,8 +1,8 @@
 #include "fsaapi/os/FaosScsiCommand.h"
 
-#include "fsaapi/container/CtReadMemo.h"
-#include "fsaapi/core/FsaApiFrame.h"
-#include "fsaapi/core/FsaFib.h"
+#include "fsaapi/ctrequests/exchange/CtReadMemo.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/core/fib/FsaFib.h"
 #include "fsaapi/os/FauxScsiGeneric.h"
 #include "platform/Kernel.h"
 

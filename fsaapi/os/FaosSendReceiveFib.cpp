@@ -1,10 +1,10 @@
 #include "fsaapi/os/FaosSendReceiveFib.h"
 
-#include "fsaapi/container/CtReadMemo.h"
-#include "fsaapi/core/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaApiFibDebugger.h"
-#include "fsaapi/core/FsaContext.h"
-#include "fsaapi/core/FsaFib.h"
+#include "fsaapi/ctrequests/exchange/CtReadMemo.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/core/tracing/FsaApiFibDebugger.h"
+#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/core/fib/FsaFib.h"
 #include "platform/Kernel.h"
 
 FSA_STATUS faux_SendFibOnDescriptor(int fd, void* fib, uint32_t size, uint32_t xferState)

@@ -1,6 +1,6 @@
 #include "fsaapi/os/FaosServices.h"
 
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/os/FauxTextFile.h"
 #include "platform/Kernel.h"
 

@@ -2,7 +2,7 @@
 // re-reading the disk's partition table.
 #include "fsaapi/os/FaosContainerOs.h"
 
-#include "fsaapi/core/FsaApiEntryExit.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/os/FauxDiskQuery.h"
 #include "platform/Kernel.h"
 

@@ -1,8 +1,8 @@
 // Resetting the adapter through the SCSI host files of its driver.
 #include "fsaapi/os/FaosContainerOs.h"
 
-#include "fsaapi/core/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/os/FauxDiskQuery.h"
 #include "platform/Kernel.h"
 

@@ -1,7 +1,7 @@
 #include "fsaapi/os/FauxDebugPrinters.h"
 
-#include "fsaapi/core/FsaBytes.h"
-#include "fsaapi/core/FsaCodeNames.h"
+#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/core/tracing/FsaCodeNames.h"
 #include "fsaapi/os/FaosContainerOs.h"
 #include "fsaapi/os/FauxDebugFile.h"
 

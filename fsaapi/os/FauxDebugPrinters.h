@@ -5,7 +5,7 @@
 // passed as arguments, never as formats.
 #pragma once
 
-#include "fsaapi/core/FsaFib.h"
+#include "fsaapi/core/fib/FsaFib.h"
 #include "fsaapi/core/FsaTypes.h"
 
 #include <cstddef>

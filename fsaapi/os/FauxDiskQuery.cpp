@@ -1,7 +1,7 @@
 #include "fsaapi/os/FauxDiskQuery.h"
 
-#include "fsaapi/core/FsaBytes.h"
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/os/FauxDebugFile.h"
 #include "fsaapi/os/FauxDebugPrinters.h"
 #include "platform/Kernel.h"

@@ -1,10 +1,10 @@
 #include "fsaapi/partitions/CtSortedPartitionList.h"
 
-#include "fsaapi/container/CtConfigRequests.h"
-#include "fsaapi/container/CtPartitionRead.h"
-#include "fsaapi/core/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaApiFrame.h"
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
+#include "fsaapi/ctrequests/logical/CtPartitionRead.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/os/FaosServices.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "fsaapi/partitions/CtUpdateContainerLists.h"
 
-#include "fsaapi/container/CtConfigRequests.h"
-#include "fsaapi/container/CtContainerList.h"
-#include "fsaapi/container/CtSendReceiveFib.h"
-#include "fsaapi/core/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
+#include "fsaapi/ctrequests/logical/CtContainerList.h"
+#include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/core/handles/FsaContext.h"
 
 #include <bitset>
 #include <cstring>

@@ -5,7 +5,7 @@
 // and the per-adapter cache that holds the sorted list.
 #pragma once
 
-#include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/core/fib/FsaBytes.h"
 #include "fsaapi/core/FsaTypes.h"
 #include "fsaapi/partitions/FsaPpiEntry.h"
 

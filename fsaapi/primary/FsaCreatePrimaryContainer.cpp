@@ -2,11 +2,11 @@
 
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 #include "fsaapi/checks/PckStripeChecks.h"
-#include "fsaapi/core/FsaApiFrame.h"
-#include "fsaapi/logical/CtContainerCacheChecks.h"
-#include "fsaapi/logical/CtFinishCreatedDrive.h"
-#include "fsaapi/logical/CtPhantomContainer.h"
-#include "fsaapi/logical/FsaCreateContainer.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/logical/changes/CtContainerCacheChecks.h"
+#include "fsaapi/logical/creation/CtFinishCreatedDrive.h"
+#include "fsaapi/logical/info/CtPhantomContainer.h"
+#include "fsaapi/logical/creation/FsaCreateContainer.h"
 
 
 namespace {

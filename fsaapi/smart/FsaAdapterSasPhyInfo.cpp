@@ -2,9 +2,9 @@
 // read (and reset after the read when asked), or cleared.
 #include "fsaapi/smart/FsaSasPhyInfo.h"
 
-#include "fsaapi/core/FsaApiFrame.h"
-#include "fsaapi/core/FsaFib.h"
-#include "fsaapi/core/FsaFibTransport.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/core/fib/FsaFibTransport.h"
 
 #include <cstring>
 

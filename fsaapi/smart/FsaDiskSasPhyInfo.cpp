@@ -3,8 +3,8 @@
 // page (19h, subpage 1) with MODE SENSE(6) on older adapters.
 #include "fsaapi/smart/FsaSasPhyInfo.h"
 
-#include "fsaapi/core/FsaApiFrame.h"
-#include "fsaapi/core/FsaQorIoConfig.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/core/handles/FsaQorIoConfig.h"
 #include "fsaapi/device/FsaScsiPassThrough.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "fsaapi/os/FaosScsiCommand.h"

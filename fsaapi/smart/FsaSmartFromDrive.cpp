@@ -4,9 +4,9 @@
 #include "fsaapi/smart/FsaSmartPaths.h"
 #include "fsaapi/device/ScsiDeviceWalk.h"
 
-#include "fsaapi/core/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaBytes.h"
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/device/CtSliceFromDriveHandle.h"
 #include "fsaapi/device/FsaDeviceCodes.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"

@@ -1,9 +1,9 @@
 // A drive's SMART record from its entry in the configuration snapshot.
 #include "fsaapi/smart/FsaSmartPaths.h"
 
-#include "fsaapi/core/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaContext.h"
-#include "fsaapi/core/FsaQorIoConfig.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/core/handles/FsaQorIoConfig.h"
 #include "fsaapi/device/FsaConfigRead.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "fsaapi/smart/FsaSnapshotEntry.h"

@@ -1,10 +1,10 @@
 #include "fsaapi/snapshots/CtMakeSnapshot.h"
 
 #include "fsaapi/checks/CtDeadPartitions.h"
-#include "fsaapi/container/CtInvalidateCache.h"
-#include "fsaapi/container/CtMirrorRequests.h"
-#include "fsaapi/container/CtRequestStatus.h"
-#include "fsaapi/core/FsaApiEntryExit.h"
+#include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
+#include "fsaapi/ctrequests/logical/CtMirrorRequests.h"
+#include "fsaapi/ctrequests/exchange/CtRequestStatus.h"
+#include "fsaapi/core/tracing/FsaApiEntryExit.h"
 
 namespace {
 

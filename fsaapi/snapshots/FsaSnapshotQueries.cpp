@@ -1,9 +1,9 @@
 #include "fsaapi/snapshots/FsaSnapshotQueries.h"
 
 #include "fsaapi/checks/PckContainerChecks.h"
-#include "fsaapi/container/CtContainerRecord.h"
-#include "fsaapi/container/CtDriveRecordRequests.h"
-#include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/ctrequests/logical/CtContainerRecord.h"
+#include "fsaapi/ctrequests/logical/CtDriveRecordRequests.h"
+#include "fsaapi/core/fib/FsaBytes.h"
 
 namespace {
 

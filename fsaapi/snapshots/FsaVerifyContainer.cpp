@@ -1,9 +1,9 @@
 #include "fsaapi/snapshots/FsaVerifyContainer.h"
 
 #include "fsaapi/aif/FsaTasks.h"
-#include "fsaapi/container/CtVerifyRequests.h"
-#include "fsaapi/container/CtVerifyTask.h"
-#include "fsaapi/core/FsaApiFrame.h"
+#include "fsaapi/ctrequests/adapter/CtVerifyRequests.h"
+#include "fsaapi/ctrequests/adapter/CtVerifyTask.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/os/FaosServices.h"
 
 #include <cstring>

@@ -2,8 +2,8 @@
 
 #include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/checks/PckDeviceChecks.h"
-#include "fsaapi/container/CtFailoverRequests.h"
-#include "fsaapi/core/FsaApiFrame.h"
+#include "fsaapi/ctrequests/logical/CtFailoverRequests.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // disk layer.
 #include "fsaapi/windows/FsaNtContainerChecks.h"
 
-#include "fsaapi/core/FsaApiFrame.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
 
 namespace {
 

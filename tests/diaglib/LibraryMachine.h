@@ -9,7 +9,7 @@
 #include "core/devices/Device.h"
 #include "core/search/DeviceFinder.h"
 #include "diaglib/SDLGlobals.h"
-#include "fsaapi/core/FsaHandleTable.h"
+#include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/sim/CsmiHba.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/sim/StorageModel.h"

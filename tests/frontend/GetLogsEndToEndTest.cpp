@@ -5,7 +5,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/ProgramEntry.h"
-#include "fsaapi/core/FsaHandleTable.h"
+#include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/sim/AacAdapterSettingsCache.h"
 #include "tests/sim/AacAdapterSettingsHistory.h"

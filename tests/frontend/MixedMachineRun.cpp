@@ -1,7 +1,7 @@
 #include "tests/frontend/MixedMachineRun.h"
 
 #include "RaidLib/debug/StorDebug.h"
-#include "fsaapi/core/FsaHandleTable.h"
+#include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/frontend/BackEndRun.h"
 #include "tests/sim/machines/MachineCatalog.h"
 

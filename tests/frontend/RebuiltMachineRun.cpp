@@ -1,6 +1,6 @@
 #include "tests/frontend/RebuiltMachineRun.h"
 
-#include "fsaapi/core/FsaHandleTable.h"
+#include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/frontend/BackEndRun.h"
 #include "tests/sim/machines/MachineCatalog.h"
 

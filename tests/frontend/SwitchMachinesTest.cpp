@@ -4,7 +4,7 @@
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ProgramEntry.h"
-#include "fsaapi/core/FsaHandleTable.h"
+#include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/sim/AacAdapterSettingsTuning.h"
 #include "tests/sim/AacAlarm.h"
 #include "tests/sim/AacContainerRouter.h"

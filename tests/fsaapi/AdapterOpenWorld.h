@@ -2,8 +2,8 @@
 // the tests that open it through the API.
 #pragma once
 
-#include "fsaapi/core/FsaAdapterOpen.h"
-#include "fsaapi/core/FsaApiFrame.h"
+#include "fsaapi/core/handles/FsaAdapterOpen.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
 #include "tests/sim/AacAdapter.h"
 #include "tests/sim/AacDriverTree.h"
 #include "tests/sim/SimKernel.h"

@@ -3,9 +3,9 @@
 // event and job calls; and a real-time wait for what another thread does.
 #pragma once
 
-#include "fsaapi/core/FsaAdapterOpen.h"
-#include "fsaapi/core/FsaApiFrame.h"
-#include "fsaapi/core/FsaHandleTable.h"
+#include "fsaapi/core/handles/FsaAdapterOpen.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/sim/AacAifChannels.h"
 #include "tests/sim/AacDriverTree.h"
 #include "tests/sim/AacJobService.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/os/FaosContainerOs.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"
 #include "tests/sim/AacContainerInfo.h"

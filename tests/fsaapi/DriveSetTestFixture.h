@@ -6,7 +6,7 @@
 #pragma once
 
 #include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/container/CtPhysicalDeviceRequests.h"
+#include "fsaapi/ctrequests/adapter/CtPhysicalDeviceRequests.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 #include "tests/fsaapi/StorageDeviceOpsTestFixture.h"
 #include "tests/sim/AacDeadPartitions.h"

@@ -3,8 +3,8 @@
 // adapter.
 #pragma once
 
-#include "fsaapi/core/FsaApiFrame.h"
-#include "fsaapi/core/FsaFib.h"
+#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/core/fib/FsaFib.h"
 #include "platform/Kernel.h"
 #include "tests/sim/AacAdapter.h"
 #include "tests/sim/SimKernel.h"

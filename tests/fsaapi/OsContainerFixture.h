@@ -2,7 +2,7 @@
 // presenting container 3 as the disk at bus `bus`, target 3, lun 0.
 #pragma once
 
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/os/FaosContainerOs.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
 #include "tests/sim/AacDiskNodes.h"

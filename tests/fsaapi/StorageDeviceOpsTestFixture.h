@@ -3,7 +3,7 @@
 // software drive blink.
 #pragma once
 
-#include "fsaapi/core/FsaContext.h"
+#include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
 #include "tests/sim/AacDriveSlices.h"

@@ -2,7 +2,7 @@
 // to report 256 physical units, as the program reads it: a running erase
 // with its progress, an aborted and a completed one, and a running erase
 // moving on as the controller is read.
-#include "fsaapi/core/FsaHandleTable.h"
+#include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/machines/MachineRun.h"
 #include "tests/sim/DriveEraseBmicController.h"
 #include "tests/sim/SimKernel.h"

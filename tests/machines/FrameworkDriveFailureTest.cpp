@@ -2,7 +2,7 @@
 // through the program: the controller is sent Fail Physical Drive for the
 // drive, and the drive reads failed afterwards; a failed member leaves its
 // mirror degraded.
-#include "fsaapi/core/FsaHandleTable.h"
+#include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/machines/MachineRun.h"
 #include "tests/sim/DriveChangesBmicController.h"
 #include "tests/sim/SimKernel.h"

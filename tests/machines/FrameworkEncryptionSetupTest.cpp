@@ -19,7 +19,7 @@
 #include "tests/sim/BmicEncryption.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/sim/machines/SimulatedMachine.h"
-#include "fsaapi/core/FsaHandleTable.h"
+#include "fsaapi/core/handles/FsaHandleTable.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "tests/machines/MachineRun.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/sim/machines/SimulatedMachine.h"
-#include "fsaapi/core/FsaHandleTable.h"
+#include "fsaapi/core/handles/FsaHandleTable.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/ProgramEntry.h"
-#include "fsaapi/core/FsaHandleTable.h"
+#include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/sim/SimKernel.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"

@@ -5,7 +5,7 @@
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "frontend/ProgramEntry.h"
-#include "fsaapi/core/FsaHandleTable.h"
+#include "fsaapi/core/handles/FsaHandleTable.h"
 #include "platform/Kernel.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/support/FreshCommandCache.h"

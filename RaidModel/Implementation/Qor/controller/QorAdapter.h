@@ -15,7 +15,7 @@
 #include "RaidModel/Implementation/Qor/logical/QorLogicalDriveType.h"
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/adapter/FsaAdapterQueries.h"
-#include "fsaapi/core/FsaAdapterEnum.h"
+#include "fsaapi/core/handles/FsaAdapterEnum.h"
 #include "fsaapi/core/FsaTypes.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 

@@ -5,7 +5,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorDriveIndex.h"
 #include "RaidModel/Implementation/Qor/logical/QorLogicalDriveInfo.h"
 #include "fsaapi/adapter/FsaGeneralInformation.h"
-#include "fsaapi/container/CtReadMemo.h"
+#include "fsaapi/ctrequests/exchange/CtReadMemo.h"
 #include "fsaapi/device/FsaConfigRead.h"
 
 #include <new>

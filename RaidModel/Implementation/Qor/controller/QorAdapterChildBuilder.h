@@ -6,7 +6,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/enclosures/QorEnclosureRecord.h"
 #include "fsaapi/device/FsaChannelEnum.h"
-#include "fsaapi/logical/FsaContainerInfoQueries.h"
+#include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 
 #include <cstddef>
 #include <cstdint>

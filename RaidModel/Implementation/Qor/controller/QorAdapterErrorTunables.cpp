@@ -9,9 +9,9 @@
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "fsaapi/adapter/FsaSpmParameters.h"
-#include "fsaapi/container/CtAdapterSettings.h"
-#include "fsaapi/container/CtSendReceiveFib.h"
-#include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
+#include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
+#include "fsaapi/core/fib/FsaBytes.h"
 
 #include <cstring>
 

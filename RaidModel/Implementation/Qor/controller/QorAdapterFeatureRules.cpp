@@ -9,7 +9,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapterValueSteps.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/controller/QorGeneralInfoFields.h"
-#include "fsaapi/container/CtSsdCachePool.h"
+#include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
 
 #include <cstdio>
 #include <cstring>

@@ -17,7 +17,7 @@
 #include "fsaapi/adapter/FsaPowerManagement.h"
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
-#include "fsaapi/container/CtAdapterSettings.h"
+#include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 #include "fsaapi/nvram/FsaNvram.h"
 #include "fsaapi/snapshots/FsaVerifyContainer.h"

@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "fsaapi/adapter/FsaPauseResume.h"
-#include "fsaapi/logical/FsaContainerInfoQueries.h"
+#include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 
 #include <vector>
 

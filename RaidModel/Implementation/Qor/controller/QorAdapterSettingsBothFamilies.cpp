@@ -10,7 +10,7 @@
 #include "core/devices/Device.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
-#include "fsaapi/container/CtAdapterSettings.h"
+#include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "fsaapi/adapter/FsaAdapterQueries.h"
 #include "fsaapi/adapter/FsaPauseResume.h"
 #include "fsaapi/aif/FsaTasks.h"
-#include "fsaapi/logical/FsaContainerInfoQueries.h"
-#include "fsaapi/logical/FsaContainerOps.h"
+#include "fsaapi/logical/info/FsaContainerInfoQueries.h"
+#include "fsaapi/logical/changes/FsaContainerOps.h"
 
 #include <cstring>
 #include <new>

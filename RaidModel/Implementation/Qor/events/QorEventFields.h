@@ -6,7 +6,7 @@
 #pragma once
 
 #include "fsaapi/aif/FsaEventPoll.h"
-#include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/core/fib/FsaBytes.h"
 
 #include <cstddef>
 #include <cstdint>

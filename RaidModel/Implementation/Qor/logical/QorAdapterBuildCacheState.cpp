@@ -4,7 +4,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
-#include "fsaapi/container/CtAdapterSettings.h"
+#include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 
 void QorAdapterChildBuilder::readCachePoolState()
 {

@@ -11,8 +11,8 @@
 #include "RaidModel/Implementation/Qor/logical/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
-#include "fsaapi/logical/FsaContainerCacheSettings.h"
-#include "fsaapi/logical/FsaContainerInfoQueries.h"
+#include "fsaapi/logical/changes/FsaContainerCacheSettings.h"
+#include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "fsaapi/spares/FsaFailoverSpace.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/logical/QorPreservedLogicalDrive.h"
-#include "fsaapi/container/CtAdapterSettings.h"
+#include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 
 #include <new>
 

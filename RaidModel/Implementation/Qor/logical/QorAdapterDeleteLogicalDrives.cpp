@@ -14,8 +14,8 @@
 #include "RaidModel/Implementation/Qor/logical/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
-#include "fsaapi/logical/FsaContainerInfo.h"
-#include "fsaapi/logical/FsaRemoveContainers.h"
+#include "fsaapi/logical/info/FsaContainerInfo.h"
+#include "fsaapi/logical/changes/FsaRemoveContainers.h"
 
 #include <algorithm>
 #include <vector>

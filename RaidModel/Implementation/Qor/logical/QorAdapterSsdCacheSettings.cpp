@@ -14,7 +14,7 @@
 #include "RaidModel/Interface/controller/Progress.h"
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
-#include "fsaapi/logical/FsaContainerCacheSettings.h"
+#include "fsaapi/logical/changes/FsaContainerCacheSettings.h"
 
 namespace {
 

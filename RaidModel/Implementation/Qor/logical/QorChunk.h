@@ -6,7 +6,7 @@
 #pragma once
 
 #include "RaidModel/Interface/logical/Chunk.h"
-#include "fsaapi/logical/FsaContainerInfo.h"
+#include "fsaapi/logical/info/FsaContainerInfo.h"
 
 class Array;
 class LogicalDrive;

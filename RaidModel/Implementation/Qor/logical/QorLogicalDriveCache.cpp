@@ -15,7 +15,7 @@
 #include "core/attributes/Attribute.h"
 #include "core/devices/Device.h"
 #include "core/search/DeviceFinder.h"
-#include "fsaapi/logical/FsaContainerCacheSettings.h"
+#include "fsaapi/logical/changes/FsaContainerCacheSettings.h"
 
 namespace {
 

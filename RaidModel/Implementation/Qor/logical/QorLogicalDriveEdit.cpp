@@ -9,7 +9,7 @@
 #include "RaidModel/Implementation/Qor/logical/QorLogicalDriveContainer.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorOperationChecks.h"
-#include "fsaapi/logical/FsaContainerOps.h"
+#include "fsaapi/logical/changes/FsaContainerOps.h"
 
 #include <cstring>
 

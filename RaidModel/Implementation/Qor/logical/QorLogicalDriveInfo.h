@@ -8,7 +8,7 @@
 #pragma once
 
 #include "RaidModel/Interface/tree/ModelEnums.h"
-#include "fsaapi/logical/FsaContainerInfo.h"
+#include "fsaapi/logical/info/FsaContainerInfo.h"
 
 #include <cstdint>
 #include <vector>

@@ -14,7 +14,7 @@
 #include "RaidModel/Implementation/Qor/logical/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
-#include "fsaapi/logical/FsaContainerInfoQueries.h"
+#include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 
 #include <cstring>
 

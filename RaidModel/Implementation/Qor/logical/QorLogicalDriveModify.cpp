@@ -21,8 +21,8 @@
 #include "RaidModel/Implementation/Qor/calls/framework/QorOperationChecks.h"
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
-#include "fsaapi/logical/FsaContainerInfoQueries.h"
-#include "fsaapi/logical/FsaContainerOps.h"
+#include "fsaapi/logical/info/FsaContainerInfoQueries.h"
+#include "fsaapi/logical/changes/FsaContainerOps.h"
 #include "fsaapi/morph/FsaMorphContainer.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // drive (QorLogicalDriveInfo::UpdateLogicalDrive).
 #pragma once
 
-#include "fsaapi/logical/FsaContainerInfo.h"
+#include "fsaapi/logical/info/FsaContainerInfo.h"
 
 #include <string>
 

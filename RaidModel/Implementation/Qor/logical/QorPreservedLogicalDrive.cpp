@@ -4,8 +4,8 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Interface/tree/ClassName.h"
-#include "fsaapi/container/CtAdapterSettings.h"
-#include "fsaapi/core/FsaBytes.h"
+#include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
+#include "fsaapi/core/fib/FsaBytes.h"
 
 namespace {
 

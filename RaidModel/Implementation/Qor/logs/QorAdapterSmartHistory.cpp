@@ -11,7 +11,7 @@
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/events/QorHistoryTemplate.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
-#include "fsaapi/container/CtAdapterSettings.h"
+#include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 #include "platform/Kernel.h"
 #include "transport/WireBytes.h"
 

@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/logs/QorStatisticsRender.h"
 #include "RaidModel/Interface/serialisation/CSVWriter.h"
 #include "RaidModel/Interface/serialisation/XMLWriter.h"
-#include "fsaapi/container/CtAdapterSettings.h"
+#include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 
 #include <algorithm>
 #include <cstring>

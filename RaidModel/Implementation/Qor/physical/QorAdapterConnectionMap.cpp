@@ -9,7 +9,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorSASLaneInfo.h"
 #include "RaidModel/Implementation/Qor/physical/QorSASPhy.h"
 #include "fsaapi/adapter/FsaAlarm.h"
-#include "fsaapi/core/FsaAdapterOpen.h"
+#include "fsaapi/core/handles/FsaAdapterOpen.h"
 #include "fsaapi/nvram/FsaNvram.h"
 #include "fsaapi/smart/FsaSasPhyInfo.h"
 #include "transport/WireBytes.h"

@@ -1,7 +1,7 @@
 #include "RaidModel/Implementation/Qor/values/QorFsaValueMaps.h"
 
 #include "fsaapi/aif/FsaTaskRecords.h"
-#include "fsaapi/logical/FsaContainerInfo.h"
+#include "fsaapi/logical/info/FsaContainerInfo.h"
 
 #include <cstddef>
 

@@ -4,7 +4,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "fsaapi/core/FsaFib.h"
+#include "fsaapi/core/fib/FsaFib.h"
 
 #include <cstdlib>
 

@@ -2,8 +2,8 @@
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaPasswordCallback.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Interface/logical/Chunk.h"
-#include "fsaapi/core/FsaContext.h"
-#include "fsaapi/core/FsaHandleTable.h"
+#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
 
 #include <gmock/gmock.h>

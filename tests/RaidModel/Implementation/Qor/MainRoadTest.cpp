@@ -8,7 +8,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "fsaapi/core/FsaHandleTable.h"
+#include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/sim/AacDriverTree.h"
 #include "tests/sim/AacLogicalDriveCommands.h"
 #include "tests/sim/AacContainerInfo.h"

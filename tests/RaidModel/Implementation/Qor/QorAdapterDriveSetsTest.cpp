@@ -9,7 +9,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/tree/System.h"
-#include "fsaapi/container/CtSsdCachePool.h"
+#include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 #include "tests/sim/AacDriveSetJobs.h"
 #include "tests/sim/AacSsdCachePool.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "RaidLib/debug/StorDebug.h"
-#include "fsaapi/core/FsaAdapterEnum.h"
-#include "fsaapi/core/FsaHandleTable.h"
+#include "fsaapi/core/handles/FsaAdapterEnum.h"
+#include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/sim/AacDriverTree.h"
 #include "tests/sim/AacLogicalDriveCommands.h"
 

@@ -8,7 +8,7 @@
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/logical/QorMemberDrives.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
-#include "fsaapi/container/CtSsdCachePool.h"
+#include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"

@@ -17,8 +17,8 @@
 #include "tests/sim/AacDriveSlices.h"
 #include "tests/sim/AacPartitionTable.h"
 #include "tests/sim/AacSpareSlices.h"
-#include "fsaapi/container/CtFailoverRequests.h"
-#include "fsaapi/logical/FsaContainerInfoQueries.h"
+#include "fsaapi/ctrequests/logical/CtFailoverRequests.h"
+#include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "fsaapi/spares/FsaFailoverSpace.h"
 #include <cstring>
 

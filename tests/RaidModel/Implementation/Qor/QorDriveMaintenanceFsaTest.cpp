@@ -11,7 +11,7 @@
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/controller/Progress.h"
 #include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/core/FsaHandleTable.h"
+#include "fsaapi/core/handles/FsaHandleTable.h"
 #include "fsaapi/device/FsaStorageDevice2.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"

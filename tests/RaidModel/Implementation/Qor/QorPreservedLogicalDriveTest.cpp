@@ -4,7 +4,7 @@
 #include "RaidLib/library/FilterCollection.h"
 #include "RaidModel/Interface/logical/PreservedLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/logical/QorPreservedLogicalDrive.h"
-#include "fsaapi/container/CtAdapterSettings.h"
+#include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
 #include "tests/sim/AacAdapterSettingsCache.h"
 #include "tests/sim/AacDeadPartitions.h"

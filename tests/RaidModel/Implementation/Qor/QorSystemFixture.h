@@ -7,7 +7,7 @@
 #include "RaidModel/Implementation/Qor/system/QorOperationPairs.h"
 #include "RaidModel/Implementation/Qor/calls/framework/QorReturnCodes.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "fsaapi/core/FsaHandleTable.h"
+#include "fsaapi/core/handles/FsaHandleTable.h"
 #include "schema/enclosures/SEP.h"
 #include "tests/sim/AacDriverTree.h"
 #include "tests/sim/AacLogicalDriveCommands.h"

@@ -12,7 +12,7 @@
 #include "RaidModel/Implementation/Qor/calls/fsa/FsaThrownReturnCode.h"
 #include "fsaapi/checks/PckSpaceChecks.h"
 #include "fsaapi/core/FsaTypes.h"
-#include "fsaapi/logical/FsaContainerInfo.h"
+#include "fsaapi/logical/info/FsaContainerInfo.h"
 
 #include <cstdint>
 #include <memory>

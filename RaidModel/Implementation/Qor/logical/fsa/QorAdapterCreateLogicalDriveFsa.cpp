@@ -22,8 +22,8 @@
 #include "fsaapi/composite/FsaCreateRaid50.h"
 #include "fsaapi/composite/FsaSecondaryContainer.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
-#include "fsaapi/logical/FsaContainerOps.h"
-#include "fsaapi/logical/FsaCreateContainer.h"
+#include "fsaapi/logical/changes/FsaContainerOps.h"
+#include "fsaapi/logical/creation/FsaCreateContainer.h"
 #include "fsaapi/primary/FsaCreatePrimaryContainer.h"
 
 #include <algorithm>

@@ -13,7 +13,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
-#include "fsaapi/logical/FsaContainerInfo.h"
+#include "fsaapi/logical/info/FsaContainerInfo.h"
 #include "fsaapi/spares/FsaFailoverSpace.h"
 
 #include <vector>

@@ -1,9 +1,0 @@
-#include "fsaapi/container/CtContainerUsage.h"
-
-#include "fsaapi/core/FsaApiEntryExit.h"
-
-FSA_CONTAINER_USAGE CT_GetContainerUsage(FSAAPI_CONTEXT* context, uint32_t container)
-{
-    FsaApiEntryExit trace("CT_GetContainerUsage");
-    return faos_CtrGetUsage(context, container);
-}

@@ -1,0 +1,23 @@
+#include "fsaapi/ctrequests/exchange/CtStatusMaps.h"
+
+#include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
+
+void CtRaiseDeviceStatus(uint32_t ctStatus, FSA_STATUS busyStatus)
+{
+    switch (ctStatus) {
+    case CT_STATUS_OK:
+        return;
+    case CT_STATUS_DEVICE_NOT_FOUND:
+        FsaThrow(FSA_STS_DEVICE_NOT_FOUND);
+    case CT_STATUS_NO_DATA:
+        FsaThrow(FSA_STS_NOT_SUPPORTED);
+    case CT_STATUS_DEVICE_BUSY:
+    case CT_STATUS_DEVICE_BUSY2:
+        if (busyStatus != 0)
+            FsaThrow(busyStatus);
+        break;
+    default:
+        break;
+    }
+    FsaThrow(FSA_STS_CT_BAD_STATUS);
+}
