@@ -1,6 +1,6 @@
 #include "diaglib/FrameworkBootstrap.h"
 
-#include "RaidModel/Implementation/Qor/system/QorStorageModuleCreators.h"
+#include "RaidModel/Implementation/Qor/system/framework/QorStorageModuleCreators.h"
 #include "core/devices/Device.h"
 #include "core/module/KAVUModule.h"
 #include "operations/diagnostics/module/CommandModule.h"

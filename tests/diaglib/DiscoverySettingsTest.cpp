@@ -1,7 +1,7 @@
 // The supported-controller list and the command cache as the library sets
 // them, over simulated controllers whose request records show what was
 // read from them.
-#include "RaidModel/Implementation/Qor/system/QorAllowedControllers.h"
+#include "RaidModel/Implementation/Qor/system/framework/QorAllowedControllers.h"
 #include "diaglib/DiscoverySettings.h"
 #include "diaglib/SDLCalls.h"
 #include "diaglib/SupportedControllers.h"

@@ -2,7 +2,7 @@
 // machine: firmware-API adapters behind the simulated aacraid driver, and
 // the framework module with no controller of its own.
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "RaidModel/Implementation/Qor/calls/framework/QorReturnCodes.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorReturnCodes.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "frontend/ProgramEntry.h"
 #include "tests/frontend/FrontendWorld.h"

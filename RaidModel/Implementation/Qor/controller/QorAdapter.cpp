@@ -2,7 +2,7 @@
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
-#include "RaidModel/Implementation/Qor/calls/fsa/FsaWriteHandleGrabber.h"
+#include "RaidModel/Implementation/Qor/familycalls/fsa/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 

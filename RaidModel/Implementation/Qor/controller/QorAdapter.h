@@ -12,7 +12,7 @@
 #include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/controller/AdapterFeatures.h"
-#include "RaidModel/Implementation/Qor/logical/QorLogicalDriveType.h"
+#include "RaidModel/Implementation/Qor/logical/framework/QorLogicalDriveType.h"
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/adapter/FsaAdapterQueries.h"
 #include "fsaapi/core/handles/FsaAdapterEnum.h"

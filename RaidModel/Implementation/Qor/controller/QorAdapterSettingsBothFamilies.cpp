@@ -4,9 +4,9 @@
 // one firmware-API call on a read-write handle.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
-#include "RaidModel/Implementation/Qor/controller/QorAdapterSettingTables.h"
-#include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
+#include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/controller/framework/QorAdapterSettingTables.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "core/devices/Device.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"

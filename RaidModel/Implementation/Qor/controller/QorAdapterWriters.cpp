@@ -5,7 +5,7 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
-#include "RaidModel/Implementation/Qor/controller/QorGeneralInfoFields.h"
+#include "RaidModel/Implementation/Qor/controller/fsa/QorGeneralInfoFields.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
 #include "transport/WireBytes.h"
 

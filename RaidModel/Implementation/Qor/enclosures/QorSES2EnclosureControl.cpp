@@ -6,10 +6,10 @@
 
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/debug/StorDebug.h"
-#include "RaidModel/Implementation/Qor/calls/fsa/FsaWriteHandleGrabber.h"
+#include "RaidModel/Implementation/Qor/familycalls/fsa/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
-#include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Interface/enclosures/SESElement.h"
 #include "core/devices/Device.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"

@@ -7,9 +7,9 @@
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
-#include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
-#include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
-#include "RaidModel/Implementation/Qor/calls/framework/QorReturnCodes.h"
+#include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorReturnCodes.h"
 #include "core/devices/Device.h"
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 #include "fsaapi/flash/FsaFlash.h"

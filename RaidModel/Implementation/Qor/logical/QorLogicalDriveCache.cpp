@@ -6,12 +6,12 @@
 // offers it for logical drives).
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 
-#include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/logical/QorLogicalDriveContainer.h"
-#include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
-#include "RaidModel/Implementation/Qor/calls/framework/QorOperationChecks.h"
-#include "RaidModel/Implementation/Qor/calls/framework/QorReturnCodes.h"
+#include "RaidModel/Implementation/Qor/logical/fsa/QorLogicalDriveContainer.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorReturnCodes.h"
 #include "core/attributes/Attribute.h"
 #include "core/devices/Device.h"
 #include "core/search/DeviceFinder.h"

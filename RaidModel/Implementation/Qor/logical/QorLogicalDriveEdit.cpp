@@ -4,11 +4,11 @@
 // until it is next built.
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 
-#include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
-#include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"
-#include "RaidModel/Implementation/Qor/logical/QorLogicalDriveContainer.h"
-#include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
-#include "RaidModel/Implementation/Qor/calls/framework/QorOperationChecks.h"
+#include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkCall.h"
+#include "RaidModel/Implementation/Qor/logical/fsa/QorLogicalDriveContainer.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "fsaapi/logical/changes/FsaContainerOps.h"
 
 #include <cstring>

@@ -6,7 +6,7 @@
 
 #include "RaidLib/types/Ret.h"
 #include "RaidLib/debug/StorDebug.h"
-#include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/tree/RaidObject.h"
 #include "RaidModel/Interface/serialisation/Writer.h"

@@ -5,10 +5,10 @@
 // arrays uses the controller's write cache.
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 
-#include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
-#include "RaidModel/Implementation/Qor/logical/QorArray.h"
+#include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/logical/framework/QorArray.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
-#include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/logical/Chunk.h"

@@ -5,11 +5,11 @@
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 
 #include "RaidLib/debug/StorDebugTracer.h"
-#include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
-#include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkCall.h"
-#include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkCall.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "core/devices/Device.h"
 

@@ -1,8 +1,8 @@
 #include "RaidModel/Implementation/Qor/physical/QorSASConnector.h"
 
 #include "RaidLib/debug/StorDebugTracer.h"
-#include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
-#include "RaidModel/Implementation/Qor/physical/QorSASLaneInfo.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorAttributeText.h"
+#include "RaidModel/Implementation/Qor/physical/fsa/QorSASLaneInfo.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "core/devices/Device.h"
 #include "fsaapi/core/fib/FsaBytes.h"

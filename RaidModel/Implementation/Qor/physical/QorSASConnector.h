@@ -4,7 +4,7 @@
 // framework-family controller, without lanes.
 #pragma once
 
-#include "RaidModel/Implementation/Qor/physical/QorSASConnectorRecords.h"
+#include "RaidModel/Implementation/Qor/physical/fsa/QorSASConnectorRecords.h"
 #include "RaidModel/Interface/physical/SASConnector.h"
 #include "common/containers/SharedPtr.h"
 

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/logical/QorArray.h"
+#include "RaidModel/Implementation/Qor/logical/framework/QorArray.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/logical/QorLogicalDriveInfo.h"
+#include "RaidModel/Implementation/Qor/logical/fsa/QorLogicalDriveInfo.h"
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "RaidLib/debug/StorDebug.h"
-#include "RaidModel/Implementation/Qor/system/QorOperationPairs.h"
-#include "RaidModel/Implementation/Qor/calls/framework/QorReturnCodes.h"
+#include "RaidModel/Implementation/Qor/system/framework/QorOperationPairs.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorReturnCodes.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "schema/enclosures/SEP.h"

@@ -8,13 +8,13 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
 #include "RaidLib/debug/StorDebugTracer.h"
-#include "RaidModel/Implementation/Qor/calls/fsa/FsaWriteHandleGrabber.h"
-#include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
-#include "RaidModel/Implementation/Qor/values/QorTextCodes.h"
+#include "RaidModel/Implementation/Qor/familycalls/fsa/FsaWriteHandleGrabber.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorAttributeText.h"
+#include "RaidModel/Implementation/Qor/translations/framework/QorTextCodes.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
-#include "RaidModel/Implementation/Qor/calls/framework/QorReturnCodes.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorReturnCodes.h"
 #include "RaidModel/Implementation/Qor/logs/QorSmartNameMaps.h"
-#include "RaidModel/Implementation/Qor/values/QorTextCopies.h"
+#include "RaidModel/Implementation/Qor/translations/QorTextCopies.h"
 #include "common/text/Conversion.h"
 #include "core/devices/Device.h"
 

@@ -8,10 +8,10 @@
 
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
-#include "RaidModel/Implementation/Qor/physical/QorDrivesByUniqueId.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorAttributeText.h"
+#include "RaidModel/Implementation/Qor/physical/framework/QorDrivesByUniqueId.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "RaidModel/Implementation/Qor/values/QorTextCodes.h"
+#include "RaidModel/Implementation/Qor/translations/framework/QorTextCodes.h"
 #include "core/attributes/Attribute.h"
 #include "core/devices/Device.h"
 #include "core/associations/DeviceAssociation.h"

@@ -6,9 +6,9 @@
 
 #include "RaidLib/types/AddrCollection.h"
 #include "RaidLib/debug/StorDebug.h"
-#include "RaidModel/Implementation/Qor/logical/QorArray.h"
-#include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
-#include "RaidModel/Implementation/Qor/calls/framework/QorFrameworkWrite.h"
+#include "RaidModel/Implementation/Qor/logical/framework/QorArray.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorAttributeText.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "core/devices/Device.h"

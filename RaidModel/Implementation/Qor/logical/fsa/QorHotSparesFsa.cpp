@@ -5,11 +5,11 @@
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 
 #include "RaidLib/types/AddrCollection.h"
-#include "RaidModel/Implementation/Qor/calls/fsa/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/logical/QorHotSpares.h"
-#include "RaidModel/Implementation/Qor/logical/QorLogicalDriveInfo.h"
+#include "RaidModel/Implementation/Qor/logical/fsa/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"

@@ -8,10 +8,10 @@
 
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/calls/framework/QorAttributeText.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/logical/QorChunk.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
-#include "RaidModel/Implementation/Qor/values/QorTextCodes.h"
+#include "RaidModel/Implementation/Qor/translations/framework/QorTextCodes.h"
 #include "RaidModel/Interface/physical/SASConnector.h"
 #include "core/devices/Device.h"
 #include "core/associations/DeviceAssociation.h"

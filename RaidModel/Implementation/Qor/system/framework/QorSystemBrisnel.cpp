@@ -1,6 +1,6 @@
 // Framework-family controller discovery.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/system/QorAllowedControllers.h"
+#include "RaidModel/Implementation/Qor/system/framework/QorAllowedControllers.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 
 #include "core/attributes/Attribute.h"

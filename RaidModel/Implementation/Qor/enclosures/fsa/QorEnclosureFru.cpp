@@ -1,0 +1,117 @@
+// The field-replaceable-unit records of one enclosure model: SES page 1
+// (configuration) walked beside page 7 (element descriptors), one type
+// header at a time; each element's descriptor holds five texts at fixed
+// places. The walk stays inside both pages.
+#include "RaidModel/Implementation/Qor/enclosures/fsa/QorEnclosure.h"
+
+#include "RaidLib/commands/SCSICommand.h"
+#include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
+#include "transport/WireBytes.h"
+
+#include <cstring>
+#include <vector>
+
+#include <string>
+
+namespace {
+
+constexpr unsigned long ConfigurationPageLength = 512;
+constexpr unsigned long DescriptorPageLength = 2048;
+constexpr std::size_t TypeCountByte = 10;
+constexpr std::size_t FirstTypeHeader = 48;
+constexpr std::size_t FirstDescriptor = 8;
+constexpr std::size_t ElementRecordOffset = 4;
+constexpr std::size_t ElementRecordLength = 68;
+constexpr std::size_t PartNumberAt = 3;
+constexpr std::size_t SerialNumberAt = 19;
+constexpr std::size_t VendorAt = 35;
+constexpr std::size_t DateAt = 47;
+constexpr std::size_t FruTypeAt = 59;
+
+bool isTrailingSpace(unsigned char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The text at `offset` up to its first zero byte within the page; trailing
+// white space is overwritten with zero bytes in the page.
+std::string trimmedText(unsigned char* page, std::size_t length, std::size_t offset)
+{
+    if (offset >= length)
+        return std::string();
+    std::size_t end = offset;
+    while (end < length && page[end] != 0)
+        ++end;
+    while (end > offset && isTrailingSpace(page[end - 1]))
+        page[--end] = 0;
+    return std::string(reinterpret_cast<const char*>(page + offset), end - offset);
+}
+
+} // namespace
+
+void QorEnclosure::applyFruPages(const unsigned char* configuration, std::size_t configurationLength,
+                                 unsigned char* descriptors, std::size_t descriptorLength)
+{
+    Core::SysMod::WireBytes config(const_cast<unsigned char*>(configuration), configurationLength);
+    Core::SysMod::WireBytes elements(descriptors, descriptorLength);
+    unsigned types = config.u8(TypeCountByte);
+    std::size_t configCursor = FirstTypeHeader;
+    std::size_t descriptorCursor = FirstDescriptor;
+    unsigned long created = 0;
+    for (unsigned t = 0; t < types; ++t) {
+        if (!config.has(configCursor, 4) || !elements.has(descriptorCursor, 4))
+            return;
+        EnclosureItem::ITEM_TYPE type = static_cast<EnclosureItem::ITEM_TYPE>(config.u8(configCursor));
+        unsigned count = config.u8(configCursor + 1);
+        for (unsigned i = 0; i < count; ++i) {
+            std::size_t record = descriptorCursor + ElementRecordOffset + ElementRecordLength * i;
+            if (!elements.has(record, ElementRecordLength))
+                return;
+            std::string fruType = trimmedText(descriptors, descriptorLength, record + FruTypeAt);
+            if (fruType.empty())
+                continue;
+            ZevonFruInfo* info = new ZevonFruInfo();
+            info->fruType = fruType;
+            info->fruPartNum = trimmedText(descriptors, descriptorLength, record + PartNumberAt);
+            info->fruSerialNum = trimmedText(descriptors, descriptorLength, record + SerialNumberAt);
+            info->fruVendor = trimmedText(descriptors, descriptorLength, record + VendorAt);
+            info->fruDateOfMfr = trimmedText(descriptors, descriptorLength, record + DateAt);
+            EnclosureItem* item = getItem(type, i);
+            if (item == nullptr)
+                item = new EnclosureItem(this, type, created++);
+            item->setFruInfo(info);
+        }
+        configCursor += 4 + config.be16(configCursor + 2);
+        descriptorCursor += 4 + elements.be16(descriptorCursor + 2);
+    }
+}
+
+void QorEnclosure::buildEnclosureFruItems()
+{
+    if (std::strncmp(getVendor(), FruVendor, std::strlen(FruVendor)) != 0 ||
+        std::strncmp(getModel(), FruProduct, std::strlen(FruProduct)) != 0)
+        return;
+    QorPhysicalDeviceAttach* attachment = qorAttachmentOf(*this);
+    if (attachment == nullptr)
+        return;
+    // Reads one page; the bytes that came back, cut to the page's room.
+    auto readPage = [&](uint8_t page, unsigned long length, std::vector<unsigned char>& bytes) {
+        SCSICommand command;
+        command.initReadSES(page, length);
+        Ret ret(0);
+        attachment->doScsiPassThru(command, ret);
+        if (ret.ReturnCode != 0)
+            return false;
+        const Buffer& data = command.getReadData();
+        bytes.assign(length, 0);
+        std::memcpy(bytes.data(), data.data, data.length < length ? data.length : length);
+        return true;
+    };
+    std::vector<unsigned char> configuration;
+    std::vector<unsigned char> descriptors;
+    if (!readPage(1, ConfigurationPageLength, configuration) || !readPage(7, DescriptorPageLength, descriptors))
+        return;
+    if (configuration[TypeCountByte] == 0)
+        return;
+    applyFruPages(configuration.data(), configuration.size(), descriptors.data(), descriptors.size());
+}

@@ -1,0 +1,95 @@
+#include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
+
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/debug/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/physical/QorDriveIndex.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorHelper";
+constexpr uint64_t AnyChannel = 0xFFFFFFFFull;
+
+} // namespace
+
+Addr qorDeviceAddress(uint64_t controller, uint64_t channel, uint64_t device)
+{
+    return Addr(controller, Addr::Unset, Addr::Unset, channel, device, Addr::UnsetChunk, Addr::Unset, Addr::Unset);
+}
+
+Addr qorLogicalDriveAddress(uint64_t controller, uint64_t logicalDrive)
+{
+    return Addr(controller, Addr::Unset, logicalDrive, Addr::Unset, Addr::Unset, Addr::UnsetChunk, Addr::Unset,
+                Addr::Unset);
+}
+
+unsigned long qorFsaDeviceId(uint32_t target, uint32_t lun)
+{
+    return static_cast<unsigned long>(target) + static_cast<unsigned long>(lun) * 65536ul;
+}
+
+HardDrive* getHardDriveFromFsa(Adapter* adapter, const FSA_STORAGE_DEVICE& device)
+{
+    StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "getHardDriveFromFsa()");
+    if (adapter == nullptr)
+        return nullptr;
+    const Addr address =
+        qorDeviceAddress(adapter->getAddr().getAdapterID(), device.bus, qorFsaDeviceId(device.target, device.lun));
+    RaidObject* found = QorDriveIndex::childAt(adapter, address);
+    if (found == nullptr || !found->isInstanceOf("HardDrive"))
+        return nullptr;
+    return static_cast<HardDrive*>(found);
+}
+
+HardDrive* addDeadHardDrive(Adapter* adapter, Addr& address)
+{
+    StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "addDeadHardDrive()");
+    if (adapter == nullptr)
+        return nullptr;
+    const uint64_t origChannelID = address.getChannelID();
+    const uint64_t origDeviceID = address.getDeviceID();
+    if (address.getChannelID() == AnyChannel)
+        address.setChannelID(0);
+    address.setDeviceID(Addr::Unset);
+
+    Channel* channel = nullptr;
+    RaidObject* found = adapter->getChild(address, true);
+    if (found != nullptr && found->isInstanceOf("Channel")) {
+        channel = static_cast<Channel*>(found);
+    } else {
+        channel = new (std::nothrow) Channel(adapter, static_cast<unsigned long>(origChannelID), CHANNEL_TYPE_SCSI,
+                                             static_cast<EnumSpeed>(0x7FFFFFFF));
+        if (channel == nullptr) {
+            QorErrorPrintf(SourceFile, __LINE__,
+                           "*** Resource Error: pChannel = new Channel(pAdapter, origChannelID, SCSI, "
+                           "SPEED_UNKNOWN); ***");
+            return nullptr;
+        }
+        adapter->addChild(channel);
+    }
+
+    std::unique_ptr<HardDrive> drive;
+    try {
+        char vendor[] = "*MISSING*";
+        char empty[] = "";
+        drive.reset(new HardDrive(adapter, channel, static_cast<unsigned long>(origDeviceID), 0, PD_STATE_FAILED,
+                                  vendor, empty, empty, empty, false, static_cast<EnumHardDriveCacheMode>(4), false,
+                                  false, false, empty, false));
+    } catch (...) {
+        drive.reset();
+    }
+    if (!drive) {
+        QorErrorPrintf(SourceFile, __LINE__,
+                       "*** Resource Error: pHardDrive = new HardDrive(pAdapter, pChannel, origDeviceID, 0, "
+                       "DRIVE_DEAD, \"*MISSING*\"); ***");
+        return nullptr;
+    }
+    HardDrive* placed = drive.release();
+    channel->addChild(placed);
+    return placed;
+}

@@ -1,0 +1,59 @@
+#include "RaidModel/Implementation/Qor/logical/fsa/QorPreservedLogicalDrive.h"
+
+#include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
+#include "RaidLib/debug/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Interface/tree/ClassName.h"
+#include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
+#include "fsaapi/core/fib/FsaBytes.h"
+
+namespace {
+
+constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorPreservedLogicalDrive";
+
+} // namespace
+
+_FSA_PRESERVED_CACHE_INFO_ENTRIES_V1 preservedCacheEntry(const uint8_t (&bytes)[16])
+{
+    FsaByteReader reader(bytes, sizeof bytes);
+    _FSA_PRESERVED_CACHE_INFO_ENTRIES_V1 entry{};
+    entry.logicalDriveNumber = reader.u16(0);
+    entry.percentage = reader.u16(2);
+    entry.pageCount = reader.u32(4);
+    entry.word = reader.u64(8);
+    return entry;
+}
+
+QorPreservedLogicalDrive::QorPreservedLogicalDrive(_FSA_PRESERVED_CACHE_INFO_ENTRIES_V1 entry, QorAdapter* adapter)
+    : PreservedLogicalDrive(entry.logicalDriveNumber, entry.percentage, entry.pageCount, entry.word),
+      controller(adapter)
+{
+}
+
+QorPreservedLogicalDrive::~QorPreservedLogicalDrive() = default;
+
+bool QorPreservedLogicalDrive::isInstanceOf(const char* name) const
+{
+    return isClassName(name, "QorPreservedLogicalDrive") || PreservedLogicalDrive::isInstanceOf(name);
+}
+
+const char* QorPreservedLogicalDrive::typeName() const { return "QorPreservedLogicalDrive"; }
+
+const char* QorPreservedLogicalDrive::serializedName() const { return "QorPreservedLogicalDrive"; }
+
+// Discarding cache contents changes the controller, so the request goes
+// out on a read-write handle held for this call; the controller's own
+// handle is opened for reading only.
+Ret QorPreservedLogicalDrive::clearPreservedLogicalDriveCache()
+{
+    StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation,
+                          "QorPreservedLogicalDrive::clearPreservedLogicalDriveCache()");
+    Ret ret(0);
+    runGuardedFsaBody(SourceFile, __LINE__, controller, ret, [&](FsaCallScope& call) {
+        FSA_HANDLE handle = call.openWriteHandle(__LINE__);
+        if (handle != nullptr)
+            call.check(__LINE__, "FsaClearPreservedLogicalDriveCache()",
+                       FsaClearPreservedLogicalDriveCache(handle, getLogicalDriveNumber()));
+    });
+    return ret;
+}

@@ -1,0 +1,109 @@
+// The expander phase of a firmware-API controller's child building: each
+// SES-2 enclosure's expander is asked for its manufacturer information
+// over SMP, and an expander record with its SAS address joins the
+// enclosure's expander list.
+#include "RaidLib/commands/SmpCommand.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidModel/Implementation/Qor/controller/fsa/QorAdapterChildBuilder.h"
+#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/enclosures/QorSES2EnclosureDevice.h"
+#include "RaidModel/Interface/enclosures/ExpanderInfo.h"
+#include "fsaapi/fibrequests/FsaFibRequests.h"
+#include "transport/WireBytes.h"
+
+#include <strings.h>
+
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr unsigned int NotGiven = 2147483647;
+constexpr uint32_t ManufacturerRequestLength = 4;
+constexpr uint32_t SasAddressBuffer = 9;
+// SMP function results the log names.
+constexpr uint8_t InvalidRequestLength = 3;
+constexpr uint8_t PhyDoesNotExist = 16;
+constexpr uint8_t PhyVacant = 22;
+// REPORT MANUFACTURER INFORMATION response fields.
+constexpr size_t VendorAt = 12;
+constexpr size_t ProductAt = 20;
+constexpr size_t RevisionAt = 36;
+
+// `width` bytes of the response from `offset` into `text` (closed with a
+// zero); what the response does not hold stays zero.
+void copyText(const Buffer& response, size_t offset, char* text, size_t width)
+{
+    Core::SysMod::WireBytes bytes(response.data, response.length);
+    bytes.copyOut(offset, text, width);
+    text[width] = 0;
+}
+
+} // namespace
+
+void QorAdapterChildBuilder::buildExpanderLists()
+{
+    if (controller.getFeature(QorFeatures::featSMPPassthrough) != 1)
+        return;
+    QorTracePrintf("--- BUILD THE EXPANDER INFO LIST BASED ON ENCLOSURES LIST ---");
+    for (const FsaSes2EnumInfo& entry : ses2) {
+        QorSES2EnclosureDevice* enclosure = entry.pEnclosure;
+        if (enclosure == nullptr)
+            continue;
+        const int target = static_cast<int>(entry.target);
+        // The enclosure was made in this build: its expander list is empty.
+        if (enclosure->getModel() != nullptr && strcasecmp(enclosure->getModel(), "Virtual SGPIO") == 0) {
+            QorTracePrintf("Enclosure with id: %d is an SGPIO enclosure, skipping sending SMP command", target);
+            continue;
+        }
+        SmpCommand command;
+        command.initSMPCommand(SmpCommand::ReportManufacturerInformation, ManufacturerRequestLength);
+        const Ret sent = controller.smpPassThrough(SmpCommand::ReportManufacturerInformation,
+                                                   static_cast<unsigned int>(entry.target), command, NotGiven,
+                                                   NotGiven);
+        if (sent.ReturnCode != 0) {
+            QorErrorPrintf(SourceFile, __LINE__, "Error in sending Report Manufacturer to Expander %d", target);
+            continue;
+        }
+        const Buffer& response = command.getResponseData();
+        const uint8_t result = response.length > 2 ? response.data[2] : 0xFF;
+        if (result != 0) {
+            const char* form = result == InvalidRequestLength
+                                   ? "SMP_INVALID_REQUEST_LENGTH in sending Report Manufacturer to Expander %d"
+                               : result == PhyDoesNotExist
+                                   ? "SMP_PHY_DOES_NOT_EXIST in sending Report Manufacturer to Expander %d"
+                               : result == PhyVacant ? "SMP_PHY_VACANT in sending Report Manufacturer to Expander %d"
+                                                     : "SMP Error in sending Report Manufacturer to Expander %d";
+            QorErrorPrintf(SourceFile, __LINE__, form, target);
+            continue;
+        }
+        std::unique_ptr<unsigned char[]> address(new (std::nothrow) unsigned char[SasAddressBuffer]());
+        if (!address) {
+            QorTracePrintf("new sasAddress Failed - QorAdapter::buildChildren()");
+            continue;
+        }
+        QorTracePrintf("QorAdapter::smpPassThrough() calling FsaGetSASAddress()");
+        const uint32_t length = SasAddressBuffer;
+        const FSA_STATUS status = FsaGetSASAddress(controller.getAdapterHandle(),
+                                                   static_cast<uint32_t>(entry.target), &length, address.get());
+        if (status != FSA_STS_SUCCESS) {
+            apiError(__LINE__, "FsaGetSASAddress()", status);
+            continue;
+        }
+        std::unique_ptr<_Expander_Info> expander(new (std::nothrow) _Expander_Info);
+        if (!expander) {
+            QorErrorPrintf(SourceFile, __LINE__, "Error allocating memory to expInfo for Expander %d", target);
+            continue;
+        }
+        expander->expanderNumber = static_cast<uint32_t>(entry.target);
+        expander->channelNumber = static_cast<uint32_t>(entry.bus);
+        expander->deviceNumber = static_cast<uint32_t>(entry.target);
+        std::memcpy(expander->sasAddress, address.get(), 8);
+        copyText(response, VendorAt, expander->vendorIdentification, 8);
+        copyText(response, ProductAt, expander->productIdentification, 16);
+        copyText(response, RevisionAt, expander->productRevisionLevel, 4);
+        enclosure->addExpander(expander.release());
+        QorTracePrintf("--- BUILD THE EXPANDER INFO LIST BASED ON ENCLOSURES LIST --- SUCCESSFUL for Expander %d",
+                       target);
+    }
+}

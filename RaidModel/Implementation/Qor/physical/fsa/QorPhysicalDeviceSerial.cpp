@@ -1,0 +1,134 @@
+// How the attachment reads a drive's serial number: from the standard
+// inquiry data of one maker's drives, from the firmware-API record when the
+// controller carries it there, or from the unit serial number page; a drive
+// whose page cannot be read is listed so that it is not asked again.
+#include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
+
+#include "RaidLib/commands/SCSICommand.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/physical/fsa/QorDeviceInfoFields.h"
+#include "RaidModel/Implementation/Qor/controller/fsa/QorGeneralInfoFields.h"
+#include "RaidModel/Implementation/Qor/translations/QorTextCopies.h"
+#include "RaidModel/Interface/physical/PhysicalDevice.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr const char* InquirySerialVendor = "ZEVON";
+constexpr uint8_t SupportedPagesPage = 0x00;
+constexpr uint8_t UnitSerialNumberPage = 0x80;
+constexpr unsigned long PageHeaderLength = 12;
+constexpr unsigned long PageDataStart = 4;
+
+// `count` bytes of the answer from `offset`, trailing blanks dropped, and
+// nothing at all when a character below 0x14 or from 0x80 up remains.
+std::string inquiryText(const Buffer& data, unsigned long offset, unsigned long count)
+{
+    std::string text;
+    for (unsigned long i = 0; i < count; ++i)
+        text.push_back(static_cast<char>(data.getByte(offset + i)));
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    for (char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x14 || byte >= 0x80)
+            return std::string();
+    }
+    return text;
+}
+
+} // namespace
+
+bool QorPhysicalDeviceAttach::inquire(uint8_t page, unsigned long length, SCSICommand& command)
+{
+    command.initInquiry(page, length, true);
+    Ret ret(0);
+    doScsiPassThru(command, ret);
+    return ret.ReturnCode == 0;
+}
+
+void QorPhysicalDeviceAttach::rejectSerialQuery(const char* reason)
+{
+    const Addr& address = pDevice->getAddr();
+    const int controller = static_cast<int>(address.getAdapterID());
+    const int channel = static_cast<int>(address.getChannelID());
+    const int device = static_cast<int>(address.getDeviceID());
+    QorTracePrintf(reason, controller, channel, device);
+    QorTracePrintf("Adding device %d/%d/%d to do not query list.", controller, channel, device);
+    QorAdapter::addInquiryFailure(pDevice);
+}
+
+void QorPhysicalDeviceAttach::readSerialNumber()
+{
+    if (std::strncmp(pDevice->getVendor(), InquirySerialVendor, std::strlen(InquirySerialVendor)) == 0) {
+        SCSICommand command;
+        command.initInquiry(0);
+        Ret ret(0);
+        doScsiPassThru(command, ret);
+        if (ret.ReturnCode == 0) {
+            pDevice->setFruNumber(inquiryText(command.getReadData(), 114, 12).c_str());
+            pDevice->setSerialNumber(inquiryText(command.getReadData(), 36, 8).c_str());
+        }
+        return;
+    }
+    if (pQorAdapter != nullptr &&
+        (QorGeneralInfoFields(pQorAdapter->getGeneralInfo()).SupportedOptions4() & (1u << 3))) {
+        char text[QorDeviceInfoFields::SerialNumberLength + 1] = {};
+        SafeAsciiCopy(text, QorDeviceInfoFields(devInfo).SerialNumber(), QorDeviceInfoFields::SerialNumberLength);
+        pDevice->setSerialNumber(text);
+        return;
+    }
+    if (QorAdapter::hadInquiryFailure(pDevice)) {
+        const Addr& address = pDevice->getAddr();
+        QorTracePrintf("Device %d/%d/%d skipped for serial number query.", static_cast<int>(address.getAdapterID()),
+                       static_cast<int>(address.getChannelID()), static_cast<int>(address.getDeviceID()));
+        return;
+    }
+    readUnitSerialNumberPage();
+}
+
+void QorPhysicalDeviceAttach::readUnitSerialNumberPage()
+{
+    SCSICommand command;
+    bool read = inquire(SupportedPagesPage, PageHeaderLength, command);
+    if (read)
+        read = inquire(SupportedPagesPage, static_cast<unsigned long>(command.getReadData().getByte(3)) + PageDataStart,
+                       command);
+    bool listed = false;
+    if (read) {
+        const Buffer& pages = command.getReadData();
+        const unsigned long count = static_cast<unsigned long>(pages.getByte(3));
+        for (unsigned long i = 0; i < count && PageDataStart + i < pages.length; ++i)
+            listed = listed || pages.getByte(PageDataStart + i) == UnitSerialNumberPage;
+    }
+    if (!listed) {
+        rejectSerialQuery("Device %d/%d/%d page80 not supported.");
+        return;
+    }
+    if (!inquire(UnitSerialNumberPage, PageHeaderLength, command)) {
+        rejectSerialQuery("Device %d/%d/%d page80 read #1 failed.");
+        return;
+    }
+    if (!inquire(UnitSerialNumberPage,
+                 static_cast<unsigned long>(command.getReadData().getByte(3)) + PageDataStart, command)) {
+        rejectSerialQuery("Device %d/%d/%d page80 read #2 failed.");
+        return;
+    }
+    // The serial number is the page's byte-3 characters from byte 4, and
+    // never more than the answer holds or the field takes.
+    const Buffer& page = command.getReadData();
+    unsigned long count = static_cast<unsigned long>(page.getByte(3));
+    if (page.length < PageDataStart)
+        count = 0;
+    else if (count > page.length - PageDataStart)
+        count = static_cast<unsigned long>(page.length - PageDataStart);
+    if (count > PhysicalDevice::SerialNumberSize - 1)
+        count = PhysicalDevice::SerialNumberSize - 1;
+    char text[PhysicalDevice::SerialNumberSize] = {};
+    if (count != 0)
+        SafeAsciiCopy(text, page.data + PageDataStart, static_cast<int>(count));
+    pDevice->setSerialNumber(text);
+}
