@@ -1,7 +1,7 @@
 // Drive answers that SMARTSTATS decodes: any bytes as a SATA drive's SMART
 // READ DATA sector, as a SCSI log page (every parameter looked up, walked
 // and read), and as a READ DEFECT DATA header's format and list length.
-#include "frontend/commands/SmartDecoding.h"
+#include "frontend/commands/logs/SmartDecoding.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,0 +1,42 @@
+#include "frontend/commands/caching/GetTembra.h"
+
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "frontend/ControllerChecks.h"
+#include "frontend/printers/PrintLines.h"
+
+namespace {
+
+constexpr int StateOptimal = 2;
+constexpr int SubStateImpacted = 7;
+
+bool redundantLevel(int level)
+{
+    return level == 1 || level == 2 || level == 5;
+}
+
+} // namespace
+
+LogicalDrive* GetTembra(Adapter* controller)
+{
+    if (controller == nullptr)
+        return nullptr;
+    for (LogicalDrive* drive : Listing::below<LogicalDrive>(controller, "LogicalDrive", true))
+        if (drive->isTembra)
+            return drive;
+    return nullptr;
+}
+
+int TembraWBCValidation(Adapter* controller)
+{
+    if (featureOf(controller, Feature::Tembra3Supported) < 1)
+        return 4;
+    const LogicalDrive* cache = GetTembra(controller);
+    if (cache == nullptr || cache->getAddr().getLogicalDriveID() == 0)
+        return 0;
+    if (!redundantLevel(static_cast<int>(cache->getRaidLevel())))
+        return 3;
+    if (cache->getState() == StateOptimal && cache->getSubState() != SubStateImpacted)
+        return 1;
+    return 2;
+}

@@ -1,0 +1,104 @@
+#include "frontend/commands/firmware/Seeprom.h"
+
+#include "RaidLib/plugin/NexlorPlugin.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "frontend/ArgumentHelpers.h"
+#include "frontend/ControllerChecks.h"
+#include "frontend/Globals.h"
+#include "frontend/Prompts.h"
+#include "frontend/commands/controller/SwitchWords.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+constexpr const char* Word = "SEEPROM";
+constexpr int FeatSeepromUpdate = 294;
+constexpr int32_t CpldSeepromUpdate = 5;
+constexpr int32_t SubCommandOn = 1;
+} // namespace
+
+int Seeprom::hasName(const char* word)
+{
+    return bearsWord(word, Word);
+}
+
+void Seeprom::menuEntry()
+{
+    printMenuLine(Word, "updates the SEEPROM on the controller");
+}
+
+void Seeprom::displayHelp()
+{
+    if (controllerType == 2)
+        std::fputs(" Usage: SEEPROM <Controller#> UPDATE <Path> [noprompt] [nologs]\n"
+                   " Example: SEEPROM 1 UPDATE C:\\abc.bin\n",
+                   stdout);
+    else
+        std::fputs(" Usage: SEEPROM <Controller#> UPDATE [noprompt] [nologs]\n"
+                   " Example: SEEPROM 1 UPDATE \n",
+                   stdout);
+    printHelpSeparator();
+    std::fputs(" Updates the SEEPROM on the controller \n", stdout);
+    printHelpNoteBothFamilies();
+    std::fputs(" Commands supported: UPDATE \n"
+               "    noprompt : Don't prompt for confirmation.\n",
+               stdout);
+    if (controllerType == 2)
+        std::fputs("\n", stdout);
+}
+
+int Seeprom::loadArguments(char** argv, int argc, NexlorPlugin* library)
+{
+    if (argc < 4)
+        return 3;
+    Adapter* controller = nullptr;
+    if (const int refused = Switches::parseAndFindController(argv, adapterNumber, library, controller))
+        return refused;
+    if (argc != 5 || !sameWord(argv[3], "UPDATE"))
+        return 3;
+    // A longer path is refused rather than cut, so that no other file is
+    // ever read in its place.
+    path = argv[4];
+    if (path.empty() || path.size() > PathLimit)
+        return 3;
+    return 0;
+}
+
+int Seeprom::execute(NexlorPlugin* library)
+{
+    const ControllerLookup found = lookUpController(library, adapterNumber, false);
+    if (found.outcome != 0)
+        return found.outcome;
+    Adapter* controller = found.controller;
+    if (!isSecondFamily(controller)) {
+        if (featureOf(controller, FeatSeepromUpdate) == 0) {
+            returnCodes = Ret(-1);
+            return 5;
+        }
+        returnCodes = controller->invokeCPLDCommand(static_cast<EnumCpldCommand>(CpldSeepromUpdate),
+                                                    static_cast<EnumUARTControlSubCommand>(SubCommandOn));
+    } else {
+        FILE* image = std::fopen(path.c_str(), "rb");
+        if (image == nullptr) {
+            std::printf("%s does not exist.\n", path.c_str());
+            return 2;
+        }
+        std::fclose(image);
+        if (path.find(".bin") == std::string::npos) {
+            std::fputs(".bin extension not found in the input provided.Please provide the absolute path of the image "
+                       "with (.bin file) for firmware update.\n",
+                       stdout);
+            return 2;
+        }
+        if (!userwarning("WARNING: SEEPROM on the controller will be updated !\nDo you wish to continue?\n"))
+            return 2;
+        std::vector<char> imagePath(path.begin(), path.end());
+        imagePath.push_back('\0');
+        returnCodes = library->seepromUpdate(Addr(static_cast<uint64_t>(adapterNumber)), imagePath.data(), false);
+    }
+    if (returnCodes.ReturnCode != 0)
+        return 1;
+    std::fputs("\nYou must restart the system for SEEPROM updates to take effect.\n", stdout);
+    return 0;
+}

@@ -1,0 +1,524 @@
+// The per-controller half of the support archive: the firmware logs, SMART
+// statistics, configuration report, PHY and expander logs and performance
+// parameters of one controller, the second family's diagnostic reports, and
+// the internal logs of a controller that can extract them.
+#include "frontend/commands/logs/SaveSupportArchive.h"
+
+#include "RaidLib/plugin/NexlorPlugin.h"
+#include "RaidLib/commands/SmpCommand.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/logical/Array.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "frontend/ArgumentHelpers.h"
+#include "frontend/ControllerChecks.h"
+#include "frontend/Globals.h"
+#include "frontend/OutputStreams.h"
+#include "frontend/TreeLookup.h"
+#include "frontend/commands/tuning/GetPerform.h"
+#include "frontend/commands/tuning/PerformanceParameters.h"
+#include "frontend/commands/logs/SupportArchiveFiles.h"
+#include "frontend/printers/ChannelPrinter.h"
+#include "frontend/printers/ControllerPrinter.h"
+#include "frontend/printers/LogicalDrivePrinter.h"
+#include "frontend/printers/PhyErrorLogPrinters.h"
+#include "frontend/printers/PrintLines.h"
+#include "frontend/printers/SegmentPrinter.h"
+#include "frontend/printers/SmpResponsePrinters.h"
+#include "frontend/printers/XmlTablePrinter.h"
+#include "platform/Kernel.h"
+#include "transport/WireBytes.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+using Listing::format;
+using Listing::write;
+
+namespace {
+
+constexpr const char* FirmwareFolder = "Firmware";
+constexpr const char* BasecodeFolder = "Basecode";
+constexpr const char* BasecodeKind = "Basecode.txt";
+constexpr int MonitorLogType = 8;
+constexpr int TextLogType = 7;
+constexpr int NoHardwareType = 255;
+constexpr unsigned long InternalLogCount = 8;
+constexpr std::size_t InternalLogNameSize = 50;
+constexpr uint32_t UnsetTarget = 0x7FFFFFFF;
+constexpr int FailedState = 2;
+constexpr int SataInterface = 1;
+constexpr int SasInterface = 4;
+constexpr int SasChannelType = 4;
+
+// The controller logs fetched for the archive, in order, and their files.
+struct LogStep {
+    int32_t type;
+    const char* file;
+};
+constexpr LogStep LogSteps[] = {
+    {0, "Device_log.txt"}, {5, "Deaddrives.txt"}, {6, "Event_log.txt"},
+    {7, "Logs.txt"},       {8, "Monitor_log.txt"}, {9, "Stats.txt"},
+};
+
+std::string rule(char c, std::size_t count) { return std::string(count, c) + "\n"; }
+
+void section(const char* title)
+{
+    write(rule('-', 70) + title + "\n" + rule('-', 70));
+}
+
+void hashSeparator() { write("\n" + std::string(97, '#') + "\n"); }
+void dashSeparator() { write("\n" + std::string(97, '-') + "\n"); }
+
+// The text between the quotes that follow `at` in `text`; empty without.
+std::string quotedAfter(const std::string& text, std::size_t at)
+{
+    const std::size_t open = text.find('"', at);
+    if (open == std::string::npos)
+        return std::string();
+    const std::size_t close = text.find('"', open + 1);
+    if (close == std::string::npos)
+        return std::string();
+    return text.substr(open + 1, close - open - 1);
+}
+
+// An attribute value as written in XML back to its characters.
+std::string unescaped(const std::string& value)
+{
+    static constexpr struct {
+        const char* entity;
+        char c;
+    } Entities[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::string text;
+    for (std::size_t i = 0; i < value.size();) {
+        bool replaced = false;
+        for (const auto& e : Entities) {
+            const std::size_t n = std::strlen(e.entity);
+            if (value.compare(i, n, e.entity) == 0) {
+                text += e.c;
+                i += n;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            text += value[i++];
+    }
+    return text;
+}
+
+std::string attributeValue(const std::string& text, const char* name)
+{
+    const std::size_t at = text.find(name);
+    return at == std::string::npos ? std::string() : unescaped(quotedAfter(text, at + std::strlen(name)));
+}
+
+// A controller's name for an internal log as a file name: letters, digits,
+// "-", "_" and "." kept, anything else "_"; "." and ".." refused (empty).
+std::string safeLogName(const char* name)
+{
+    std::string safe;
+    for (const char* c = name; *c != '\0'; ++c) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        const bool kept = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' ||
+                          u == '_' || u == '.';
+        safe += kept ? static_cast<char>(u) : '_';
+    }
+    if (safe == "." || safe == "..")
+        return std::string();
+    return safe;
+}
+
+// The program's banner at the head of a report.
+void reportBanner()
+{
+    write("\n");
+    write("  | QELM |  Morvane RAID Controller Command Line Utility\n");
+    write(format("  | %s |  Version %s.%s (B%d)\n", "QELM", "2", "00", 21811));
+    write("\n");
+}
+
+Adapter* controllerAt(NexlorPlugin* library, unsigned long index)
+{
+    return Frontend::controllerAt(library, static_cast<long>(index));
+}
+
+// Opens a report file as CONFIGOUT; the message when it cannot be opened.
+FILE* openReport(const std::string& path, const std::string& shown)
+{
+    FILE* file = path.empty() ? nullptr : setFilePointer(path.c_str());
+    if (file == nullptr) {
+        CONFIGOUT = stdout;
+        std::printf("File Pointer cannot be obtained for log File %s.\n", shown.c_str());
+    }
+    return file;
+}
+
+void closeReport(FILE* file)
+{
+    std::fclose(file);
+    CONFIGOUT = stdout;
+}
+
+} // namespace
+
+std::string SaveSupportArchive::perController(const std::string& file) const
+{
+    return format("%s_%d_%s", "Controller", static_cast<int>(controllerIndex + 1), file.c_str());
+}
+
+bool SaveSupportArchive::getFirmwareLogs(NexlorPlugin* library, unsigned long index)
+{
+    controllerIndex = index;
+    Adapter* controller = controllerAt(library, index);
+    if (controller == nullptr)
+        return true;
+    if (isSecondFamily(controller))
+        return getSecondFamilyLogs(library, controller);
+    const Addr address(static_cast<uint64_t>(index));
+    std::unique_ptr<char[]> buffer(new char[LogBufferSize + 1]);
+    for (const LogStep& step : LogSteps) {
+        if (step.type == MonitorLogType)
+            historyLog = featureOf(controller, SmartHistoryLogFeature) == 1;
+        std::memset(buffer.get(), 0, LogBufferSize + 1);
+        unsigned long length = LogBufferSize;
+        returnCodes = library->getControllerLog(address, static_cast<EnumLogTypeRequest>(step.type), buffer.get(),
+                                                length, true, 0, static_cast<EnumHardwareType>(NoHardwareType));
+        if (returnCodes.ReturnCode != 0) {
+            std::printf("There was an error in capturing %s %s log file.\n", perController(step.file).c_str(),
+                        "Firmware");
+            continue;
+        }
+        saveFirmwareLogs(step.file, perController(step.file), buffer.get(), -1, 0);
+    }
+    getSmartStatsLogs(library, index);
+    writeConfigurationReport(controller);
+    if (!writePhyLog(controller))
+        return true;
+    getPerformanceModeFile(library, controller);
+    return true;
+}
+
+void SaveSupportArchive::saveFirmwareLogs(const std::string& kind, const std::string& name, const char* data,
+                                          int format, std::size_t length)
+{
+    const bool basecode = kind == BasecodeKind;
+    std::string path;
+    if (basecode) {
+        if (format != 0 && format != 1)
+            return;
+        path = partFile(BasecodeFolder, name + (format == 0 ? ".bin" : ".txt"));
+    } else {
+        path = partFile(FirmwareFolder, name);
+    }
+    if (path.empty() || data == nullptr)
+        return;
+    const int fd = SupportArchive::openForWriting(path);
+    if (fd < 0)
+        return;
+    if (basecode) {
+        SupportArchive::writeAll(fd, data, length);
+    } else if (kind == "Logs.txt") {
+        const char* cdata = std::strstr(data, "CDATA[");
+        if (cdata != nullptr) {
+            const char* start = cdata + 6;
+            const char* end = std::strstr(start, "]]>");
+            SupportArchive::writeAll(fd, start, end != nullptr ? static_cast<std::size_t>(end - start) : std::strlen(start));
+            SupportArchive::writeAll(fd, "\n", 1);
+        }
+    } else if (kind == "Device_log.txt" || kind == "Event_log.txt" || kind == "SmartStats.xml") {
+        SupportArchive::writeAll(fd, data, std::strlen(data));
+    } else if (kind == "Monitor_log.txt") {
+        writeMonitorLog(fd, name, data);
+    } else {
+        FILE* file = ::fdopen(fd, "w");
+        if (file == nullptr) {
+            ::close(fd);
+            return;
+        }
+        printXML(data, file);
+        std::fclose(file);
+        return;
+    }
+    ::close(fd);
+}
+
+void SaveSupportArchive::writeMonitorLog(int fd, const std::string&, const char* data)
+{
+    const std::string text = data;
+    if (!historyLog) {
+        const std::size_t last = text.rfind('=');
+        if (last != std::string::npos)
+            SupportArchive::appendFile(unescaped(quotedAfter(text, last + 1)), fd);
+        return;
+    }
+    const std::string textFile = attributeValue(text, "textFileName=");
+    if (!textFile.empty())
+        SupportArchive::appendFile(textFile, fd);
+    const std::string csv = partFile(FirmwareFolder, perController("Monitor_log.csv"));
+    if (csv.empty())
+        return;
+    const int csvFd = SupportArchive::openForWriting(csv);
+    if (csvFd < 0)
+        return;
+    const std::string csvFile = attributeValue(text, "csvFileName=");
+    if (!csvFile.empty())
+        SupportArchive::appendFile(csvFile, csvFd);
+    ::close(csvFd);
+}
+
+void SaveSupportArchive::getSmartStatsLogs(NexlorPlugin* library, unsigned long index)
+{
+    if (controllerAt(library, index) == nullptr)
+        return;
+    const Addr address(static_cast<uint64_t>(index));
+    std::unique_ptr<char[]> sata(new char[LogBufferSize + 1]());
+    std::unique_ptr<char[]> sas(new char[LogBufferSize + 1]());
+    unsigned long sataLength = LogBufferSize;
+    returnCodes = library->getSmartStats(address, sata.get(), sataLength);
+    unsigned long sasLength = LogBufferSize;
+    returnCodes = library->getSASSmartStats(address, sas.get(), sasLength);
+    sata[LogBufferSize] = '\0';
+    sas[LogBufferSize] = '\0';
+    if (returnCodes.ReturnCode != 0)
+        return;
+    std::string first = sata.get();
+    const std::string second = sas.get();
+    const std::size_t firstClose = first.rfind("</SmartStats>");
+    const std::size_t secondOpen = second.find("<SASSmartStats");
+    const std::size_t secondOpenEnd = secondOpen == std::string::npos ? secondOpen : second.find('>', secondOpen);
+    const std::size_t secondClose =
+        secondOpenEnd == std::string::npos ? secondOpenEnd : second.find("</SASSmartStats>", secondOpenEnd);
+    if (first.find("<SmartStats") == std::string::npos || firstClose == std::string::npos ||
+        secondClose == std::string::npos)
+        return;
+    first.resize(firstClose);
+    const std::string merged =
+        first + second.substr(secondOpenEnd + 1, secondClose - secondOpenEnd - 1) + "</SmartStats>";
+    saveFirmwareLogs("SmartStats.xml", perController("SmartStats.xml"), merged.c_str(), -1, 0);
+}
+
+bool SaveSupportArchive::writeConfigurationReport(Adapter* controller)
+{
+    const std::string name = perController("Config.txt");
+    FILE* file = openReport(partFile(FirmwareFolder, name), shown(saveSupportPath + "Support/Firmware/" + name));
+    if (file == nullptr)
+        return false;
+    const bool second = isSecondFamily(controller);
+    reportBanner();
+    write("\n");
+    section("Controller Information");
+    printAdapter(controller);
+    printConnectors(controller);
+    if (second) {
+        section("Array Information");
+        bool printed = false;
+        for (Array* array : Frontend::arraysOf(controller)) {
+            if (sameWord(array->arrayName.c_str(), "Cache"))
+                continue;
+            printArray(array);
+            printed = true;
+        }
+        if (!printed)
+            write("   No arrays configured\n");
+        write("\n");
+    }
+    section("Logical Device Information");
+    const std::vector<LogicalDrive*> logical = Frontend::logicalDrivesOf(controller);
+    for (LogicalDrive* drive : logical)
+        printLogicalDrive(drive);
+    if (logical.empty())
+        write("   No logical devices configured\n");
+    write("\n");
+    section("Physical Device Information");
+    const std::vector<Channel*> channels = Listing::below<Channel>(controller, "Channel", true);
+    if (!channels.empty()) {
+        if (channels.front()->getChannelType() == SasChannelType)
+            printSASPhysicalDevices(controller);
+        else
+            for (Channel* channel : channels)
+                printChannel(controller, channel);
+    }
+    write("\n");
+    if (!second) {
+        if (featureOf(controller, Feature::Tembra3Supported) == 1) {
+            section("Tembra 3.0 Information");
+            auto cache = std::find_if(logical.begin(), logical.end(), [](LogicalDrive* d) { return d->isTembra; });
+            if (cache != logical.end())
+                printTembra(*cache);
+            else
+                write(" No Tembra 3.0 found\n");
+        }
+        write("\n");
+    }
+    closeReport(file);
+    return true;
+}
+
+bool SaveSupportArchive::writePhyLog(Adapter* controller)
+{
+    const std::string name = perController("Phy_log.txt");
+    FILE* file = openReport(partFile(FirmwareFolder, name), shown(saveSupportPath + "Support/Firmware/" + name));
+    if (file == nullptr)
+        return true;
+    const int number = static_cast<int>(controllerIndex + 1);
+    const std::vector<SASPhy*>& phys = controller->getControllerSASPhys();
+    if (!phys.empty()) {
+        write("\n");
+        displayControllerPHYLogBanner(controller);
+        for (SASPhy* phy : phys)
+            displayControllerPHYInfo(phy);
+    } else {
+        write(format("No PHY logs reported by controller %d\n", number));
+    }
+    write("\n");
+    hashSeparator();
+    write("Expander Logs");
+    hashSeparator();
+    writeExpanderLogs(controller);
+    hashSeparator();
+    write("Drive Logs");
+    hashSeparator();
+    if (Frontend::hardDrivesOf(controller).empty()) {
+        write(format("No physical devices connected to controller %d\n", number));
+        closeReport(file);
+        return false;
+    }
+    writeDrivePhyLogs(controller);
+    closeReport(file);
+    return true;
+}
+
+void SaveSupportArchive::writeExpanderLogs(Adapter* controller)
+{
+    returnCodes = Ret(0);
+    if (featureOf(controller, SmpPassthroughFeature) != 1 || controller->getExpanderCount().ReturnCode != 0)
+        return;
+    for (uint32_t expander = 0; expander < controller->getNumberOfExpanders(); ++expander) {
+        write(rule('-', 17) + format("Expander ID : %d\n", static_cast<int>(expander)) + rule('-', 17));
+        SmpCommand general;
+        general.initSMPCommand(SmpCommand::ReportGeneral, 4);
+        if (controller->smpPassThrough(SmpCommand::ReportGeneral, expander, general, UnsetTarget, UnsetTarget)
+                .ReturnCode != 0 ||
+            !validateSMPResponse(general.getResponseData()))
+            continue;
+        const Buffer& answer = general.getResponseData();
+        const unsigned phys = Core::SysMod::WireBytes(answer.data, static_cast<std::size_t>(answer.length)).u8(9);
+        for (unsigned phy = 0; phy < phys; ++phy) {
+            SmpCommand log;
+            log.initSMPCommand(SmpCommand::ReportPhyErrorLog, 12);
+            log.setphyID(static_cast<uint8_t>(phy));
+            if (controller->smpPassThrough(SmpCommand::ReportPhyErrorLog, expander, log, UnsetTarget, UnsetTarget)
+                        .ReturnCode == 0 &&
+                validateSMPResponse(log.getResponseData()))
+                printSMPResponse(SmpCommand::ReportPhyErrorLog, log.getResponseData(), true, false);
+            dashSeparator();
+        }
+    }
+}
+
+void SaveSupportArchive::writeDrivePhyLogs(Adapter* controller)
+{
+    for (HardDrive* drive : Frontend::hardDrivesOf(controller)) {
+        const int channel = static_cast<int>(drive->getAddr().getChannelID());
+        const int device = static_cast<int>(drive->getDeviceID());
+        if (drive->getState() == FailedState) {
+            write(format("Cannot issue drive PHY error log command to a failed drive, channel: %d device: %d\n",
+                         channel, device));
+            continue;
+        }
+        const int type = drive->getInterfaceType();
+        if (type != SataInterface && type != SasInterface) {
+            write(format("Interface type not supported channel: %d device: %d.\n", channel, device));
+            continue;
+        }
+        returnCodes = type == SataInterface ? getSATAPhyErrorLog(drive, true) : getSASPhyErrorLog(drive, true);
+        if (returnCodes.ReturnCode != 0)
+            write(format("Drive PHY error command failed for drive, channel: %d device: %d\n", channel, device));
+    }
+}
+
+void SaveSupportArchive::getPerformanceModeFile(NexlorPlugin* library, Adapter* controller)
+{
+    if (featureOf(controller, Feature::UserdefinedSPM) != 1 || featureOf(controller, Feature::PerformanceMode) != 1)
+        return;
+    perfMode = static_cast<int32_t>(controller->getPerformanceMode());
+    Performance::clear(perfParams);
+    returnCodes = library->GetPerfModeParameters(Addr(static_cast<uint64_t>(controllerIndex)),
+                                                 static_cast<EnumPerformanceMode>(perfMode), perfParams);
+    if (returnCodes.ReturnCode != 0)
+        return;
+    PerfModeWriteInFile(controller);
+}
+
+bool SaveSupportArchive::PerfModeWriteInFile(Adapter*)
+{
+    const std::string path = partFile(FirmwareFolder, perController(GetPerform::DefaultFile));
+    if (path.empty()) {
+        std::fputs("The specified filepath is invalid", stdout);
+        return false;
+    }
+    return GetPerform::SaveInFile(path, perfMode, perfParams) == 0;
+}
+
+bool SaveSupportArchive::getSecondFamilyLogs(NexlorPlugin* library, Adapter* controller)
+{
+    getPath();
+    const std::string firmwareFolder = saveSupportPath + "Support/Firmware/";
+    const std::string folder = onDisk(firmwareFolder);
+    SupportArchive::makeFolders(onDisk(saveSupportPath + "Support/Firmware"));
+    const Addr address(static_cast<uint64_t>(controllerIndex));
+    std::vector<char> directory(folder.begin(), folder.end());
+    directory.push_back('\0');
+    library->getDiagnosticData(address, directory.data(), static_cast<unsigned long>(directory.size()));
+
+    std::unique_ptr<char[]> buffer(new char[LogBufferSize + 1]());
+    unsigned long length = LogBufferSize;
+    returnCodes = library->getControllerLog(address, static_cast<EnumLogTypeRequest>(TextLogType), buffer.get(),
+                                            length, true, 0, static_cast<EnumHardwareType>(NoHardwareType));
+    const int number = static_cast<int>(controllerIndex + 1);
+    if (returnCodes.ReturnCode == 0) {
+        const std::string path = format("%s%s%d%s", folder.c_str(), "Controller_", number, "_Log.txt");
+        SupportArchive::writeFile(path, buffer.get(), std::min<unsigned long>(length, LogBufferSize));
+    } else {
+        std::printf("There was an error in capturing %s %s log file.\n",
+                    shown(format("%s%s%d%s", firmwareFolder.c_str(), "Controller_", number, "_Log.txt")).c_str(), "text");
+    }
+    getSmartStatsLogs(library, controllerIndex);
+    return writeConfigurationReport(controller);
+}
+
+void SaveSupportArchive::getBasecodeLogs(NexlorPlugin* library, unsigned long index)
+{
+    controllerIndex = index;
+    const Addr address(static_cast<uint64_t>(index));
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[LogBufferSize]());
+    for (unsigned int log = 0; log < InternalLogCount; ++log) {
+        int size = 0;
+        int format = 0;
+        char name[InternalLogNameSize] = {};
+        returnCodes =
+            library->getControllerInternalLogInfo(address, log, &size, &format, name, buffer.get(), LogBufferSize);
+        if (returnCodes.ReturnCode != 0 || size <= 0 || static_cast<unsigned long>(size) > LogBufferSize)
+            return;
+        returnCodes = library->getControllerInternalLogData(address, log, buffer.get(), LogBufferSize);
+        if (returnCodes.ReturnCode != 0)
+            return;
+        // The file holds the bytes the data call delivered, never more than
+        // the size the log's record gave.
+        const std::size_t delivered =
+            std::min<std::size_t>(static_cast<std::size_t>(size), returnCodes.GetUnsignedReturnValue());
+        name[InternalLogNameSize - 1] = '\0';
+        const std::string safe = safeLogName(name);
+        if (safe.empty())
+            continue;
+        saveFirmwareLogs(BasecodeKind, perController(safe), reinterpret_cast<const char*>(buffer.get()), format,
+                         delivered);
+    }
+}

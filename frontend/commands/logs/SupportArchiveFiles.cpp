@@ -1,0 +1,213 @@
+#include "frontend/commands/logs/SupportArchiveFiles.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace SupportArchive {
+
+namespace {
+
+constexpr mode_t FolderMode = 0775;
+constexpr mode_t FileMode = 0664;
+constexpr std::size_t CopyChunk = 65536;
+
+bool isFolder(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Empties the folder open at `fd` (on device `device`) and closes it.
+void emptyFolder(int fd, dev_t device)
+{
+    DIR* folder = ::fdopendir(fd);
+    if (folder == nullptr) {
+        ::close(fd);
+        return;
+    }
+    while (dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat info {};
+        if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (!S_ISDIR(info.st_mode)) {
+            ::unlinkat(fd, name.c_str(), 0);
+            continue;
+        }
+        if (info.st_dev != device)
+            continue; // another file system mounted below: left alone
+        const int child = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (child < 0)
+            continue;
+        emptyFolder(child, device);
+        ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+    }
+    ::closedir(folder);
+}
+
+} // namespace
+
+bool makeFolders(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    for (std::size_t at = 1; at <= path.size(); ++at) {
+        if (at != path.size() && path[at] != '/')
+            continue;
+        const std::string part = path.substr(0, at);
+        if (::mkdir(part.c_str(), FolderMode) != 0 && errno != EEXIST)
+            return false;
+    }
+    return isFolder(path);
+}
+
+bool removeTree(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(info.st_mode))
+        return ::unlink(path.c_str()) == 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    emptyFolder(fd, info.st_dev);
+    return ::rmdir(path.c_str()) == 0;
+}
+
+bool writableTarget(const std::string& path)
+{
+    std::string probe = path;
+    while (probe.size() > 1 && probe.back() == '/')
+        probe.pop_back();
+    for (;;) {
+        struct stat info {};
+        if (::stat(probe.c_str(), &info) == 0)
+            return S_ISDIR(info.st_mode) && ::access(probe.c_str(), W_OK | X_OK) == 0;
+        if (errno != ENOENT)
+            return false;
+        const std::size_t slash = probe.find_last_of('/');
+        if (slash == std::string::npos)
+            probe = ".";
+        else
+            probe = slash == 0 ? "/" : probe.substr(0, slash);
+    }
+}
+
+int openForWriting(const std::string& path)
+{
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, FileMode);
+}
+
+bool writeAll(int fd, const void* data, std::size_t length)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    while (length > 0) {
+        const ssize_t wrote = ::write(fd, bytes, length);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        bytes += wrote;
+        length -= static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+bool writeFile(const std::string& path, const void* data, std::size_t length)
+{
+    const int fd = openForWriting(path);
+    if (fd < 0)
+        return false;
+    const bool written = writeAll(fd, data, length);
+    ::close(fd);
+    return written;
+}
+
+namespace {
+
+// Opens a regular file for reading (never blocking on a pipe or device);
+// -1 otherwise. `info` receives its status.
+int openSource(const std::string& from, struct stat& info)
+{
+    const int fd = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool pump(int from, int to)
+{
+    std::unique_ptr<char[]> chunk(new char[CopyChunk]);
+    for (;;) {
+        const ssize_t got = ::read(from, chunk.get(), CopyChunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (!writeAll(to, chunk.get(), static_cast<std::size_t>(got)))
+            return false;
+    }
+}
+
+} // namespace
+
+bool copyFile(const std::string& from, const std::string& to)
+{
+    struct stat info {};
+    const int source = openSource(from, info);
+    if (source < 0)
+        return false;
+    const mode_t mode = info.st_mode & 0777;
+    const int target = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (target < 0) {
+        ::close(source);
+        return false;
+    }
+    // A file that was there before keeps no wider permissions either.
+    ::fchmod(target, mode);
+    const bool copied = pump(source, target);
+    ::close(target);
+    ::close(source);
+    return copied;
+}
+
+bool appendFile(const std::string& from, int fd)
+{
+    struct stat info {};
+    const int source = openSource(from, info);
+    if (source < 0)
+        return false;
+    const bool copied = pump(source, fd);
+    ::close(source);
+    return copied;
+}
+
+bool folderEntries(const std::string& path, std::vector<std::string>& names)
+{
+    DIR* folder = ::opendir(path.c_str());
+    if (folder == nullptr)
+        return false;
+    while (dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(folder);
+    return true;
+}
+
+} // namespace SupportArchive

@@ -1,0 +1,110 @@
+#include "frontend/commands/saved/ConfigFileArgument.h"
+
+#include "frontend/OutputStreams.h"
+#include "platform/Kernel.h"
+#include "platform/ShownPath.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace {
+
+// The rule's messages: the configuration file's, then the log's.
+struct RuleMessage {
+    const char* inputXml;
+    const char* log;
+};
+
+constexpr RuleMessage InvalidName = {"Invalid input XML file name, Using the default.",
+                                     "Invalid log file name, Using the default."};
+constexpr RuleMessage NoFileName = {"Input XML file name is not specified, Using the default.",
+                                    "Log file name is not specified, Using the default."};
+constexpr RuleMessage NoFilePath = {"Input XML file path is not specified, Using the default.",
+                                    "Log file path is not specified, Using the default."};
+constexpr RuleMessage NoNameNorPath = {"Invalid input XML file name and path, Using the default",
+                                       "Invalid log file name and path, Using the default"};
+
+void say(const RuleMessage& message, ConfigFileRole role)
+{
+    std::printf("\n%s\n", role == ConfigFileRole::InputXml ? message.inputXml : message.log);
+}
+
+// Whether the command can write the file, leaving the disk as it was: an
+// existing file is opened for appending, which keeps its content; a missing
+// one is created exclusively and removed again, so a command that fails
+// later leaves no empty file behind (the command creates it when it writes).
+// Only the file this test created is ever removed.
+bool opensForWriting(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        FILE* file = std::fopen(path.c_str(), "a");
+        if (file == nullptr)
+            return false;
+        std::fclose(file);
+        return true;
+    }
+    FILE* created = std::fopen(path.c_str(), "wx");
+    if (created == nullptr)
+        return false;
+    std::fclose(created);
+    std::remove(path.c_str());
+    return true;
+}
+
+} // namespace
+
+std::string configLogFolder()
+{
+    return Platform::path("/var/log/");
+}
+
+ConfigFileChoice chooseConfigFile(const std::string& argument, const char* defaultName,
+                                  ConfigFileRole role)
+{
+    const std::string folder = configLogFolder();
+    const bool hasSlash = argument.find('/') != std::string::npos;
+    const bool hasDot = argument.find('.') != std::string::npos;
+    ConfigFileChoice choice;
+    if (!argument.empty() && argument[0] == '.') {
+        say(InvalidName, role);
+        choice.directory = folder;
+        choice.path = folder + defaultName;
+    } else if (hasSlash && hasDot) {
+        choice.directory = argument.substr(0, argument.rfind('/'));
+        choice.path = argument;
+    } else if (hasSlash) {
+        say(NoFileName, role);
+        choice.directory = argument;
+        choice.path = argument + (argument.back() == '/' ? "" : "/") + defaultName;
+    } else if (hasDot) {
+        say(NoFilePath, role);
+        choice.directory = folder;
+        choice.path = folder + argument;
+    } else {
+        say(NoNameNorPath, role);
+        choice.directory = folder;
+        choice.path = folder + defaultName;
+    }
+    if (choice.directory != folder && !choice.directory.empty())
+        ::mkdir(choice.directory.c_str(), 0775); // an existing folder is fine
+    choice.opened = opensForWriting(choice.path);
+    if (!choice.opened) {
+        choice.directory = folder;
+        choice.path = folder + defaultName;
+    }
+    return choice;
+}
+
+void printChosenFile(const char* label, const std::string& path)
+{
+    std::printf("\n%s : %s\n", label, Platform::shownPath(path).c_str());
+}
+
+void logTimedLine(FILE* log, const char* format, const char* text, int code)
+{
+    if (log == nullptr)
+        return;
+    char stamp[27];
+    std::fprintf(log, format, getTime(stamp), text, code);
+}

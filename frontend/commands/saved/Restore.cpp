@@ -1,0 +1,133 @@
+#include "frontend/commands/saved/Restore.h"
+
+#include "RaidLib/types/Buffer.h"
+#include "RaidLib/plugin/NexlorPlugin.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "frontend/ControllerChecks.h"
+#include "frontend/Globals.h"
+#include "frontend/Prompts.h"
+#include "frontend/TreeLookup.h"
+#include "frontend/commands/saved/CommandAddresses.h"
+#include "frontend/commands/saved/ConfigurationImage.h"
+#include "frontend/printers/PrintLines.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr const char* Word = "RESTORE";
+constexpr int UserConfigurationSource = 2;
+
+void put(const char* text)
+{
+    std::fputs(text, stdout);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+} // namespace
+
+int Restore::hasName(const char* word)
+{
+    return bearsWord(word, Word);
+}
+
+void Restore::menuEntry()
+{
+    printMenuLine(Word, "restores a configuration from a saved file");
+}
+
+void Restore::displayHelp()
+{
+    if (controllerType < 0 || controllerType > 2)
+        return;
+    put(" Usage: RESTORE <Controller#> <Filename> [noprompt] [nologs]\n"
+        " Example: RESTORE 1 veldran.cfg\n");
+    printHelpSeparator();
+    put("\n Restore the controller's configuration from the\n"
+        " configuration in a file.  The current configuration\n"
+        " will be deleted.  A reboot will be required for\n"
+        " the configuration change to take effect.\n\n");
+    if (controllerType != 2)
+        put(" Some controllers do not support this operation.\n\n");
+    put("    Filename:  Name of the file to read the configuration from.\n"
+        "    noprompt:  Don't prompt for confirmation.\n");
+    if (controllerType == 2)
+        put("\n * Controller(s) detected do not support this operation.\n");
+}
+
+int Restore::loadArguments(char** argv, int argc, NexlorPlugin* library)
+{
+    return Frontend::loadImageArguments(Word, argv, argc, library, adapterNumber, path);
+}
+
+int Restore::execute(NexlorPlugin* library)
+{
+    debugExecuting(Word);
+    if (!userwarning("WARNING: All data and partitions on all configured logical devices will be lost!\nDo you wish to "
+                     "continue?\n"))
+        return 2;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (file == nullptr) {
+        std::printf("Cannot open \"%s\"\n", path.c_str());
+        return 1;
+    }
+    Buffer image(Frontend::ConfigurationImageSize);
+    if (std::fread(image.data, 1, Frontend::ConfigurationImageSize, file.get()) != Frontend::ConfigurationImageSize) {
+        std::printf("Unable to read the configuration from \"%s\"\n", path.c_str());
+        return 1;
+    }
+    if (Frontend::controllerAt(library, adapterNumber) == nullptr)
+        return 6;
+    const Addr controllerAddress = Frontend::controllerAddress(adapterNumber);
+    // The controller must be able to hand out its own image before any of
+    // its logical drives goes: one that cannot would lose them and then
+    // refuse the image as well.
+    Buffer current(Frontend::ConfigurationImageSize);
+    current.Clear();
+    returnCodes = library->getControllerConfiguration(controllerAddress, current);
+    if (returnCodes.ReturnCode != 0)
+        return 5;
+    const int cleared = clearConfiguration(library);
+    if (cleared != 0)
+        return cleared;
+    returnCodes = library->setControllerConfiguration(
+        controllerAddress, static_cast<EnumConfigurationSource>(UserConfigurationSource), image);
+    if (returnCodes.ReturnCode == 0)
+        put("Configuration restored.\nThe system must be rebooted for the restored configuration to take effect.\n");
+    return 5;
+}
+
+int Restore::clearConfiguration(NexlorPlugin* library)
+{
+    Adapter* controller = Frontend::controllerAt(library, adapterNumber);
+    // The numbers first: a deletion may read the tree afresh.
+    std::vector<uint64_t> numbers;
+    for (LogicalDrive* drive : Listing::below<LogicalDrive>(controller, "LogicalDrive", false))
+        numbers.push_back(drive->getAddr().getLogicalDriveID());
+    for (uint64_t number : numbers) {
+        const Addr address = Frontend::logicalDriveAddress(adapterNumber, number);
+        library->abortTask(address, 0);
+        returnCodes = library->deleteLogicalDrive(address);
+        if (returnCodes.ReturnCode != 0)
+            return 5;
+    }
+    library->getSystemConfig();
+    controller = Frontend::controllerAt(library, adapterNumber);
+    if (controller == nullptr)
+        return 1;
+    for (HardDrive* drive : Listing::below<HardDrive>(controller, "HardDrive", false)) {
+        if (drive->getState() == PD_STATE_READY)
+            continue;
+        returnCodes = library->setDeviceState(Frontend::deviceAddress(adapterNumber, *drive), PD_STATE_READY);
+        if (returnCodes.ReturnCode != 0)
+            return 5;
+    }
+    return 0;
+}

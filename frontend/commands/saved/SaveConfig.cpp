@@ -1,0 +1,165 @@
+#include "frontend/commands/saved/SaveConfig.h"
+
+#include "RaidLib/plugin/NexlorPlugin.h"
+#include "frontend/Globals.h"
+#include "frontend/commands/saved/ConfigFileArgument.h"
+
+#include <cstdio>
+#include <new>
+#include <string>
+
+namespace {
+
+constexpr const char* Word = "SAVECONFIG";
+constexpr const char* DefaultXmlName = "saveconfig.xml";
+constexpr const char* DefaultLogName = "saveconfig.log";
+// The zero-filled block handed to the library, which may replace it.
+constexpr std::size_t StartBufferSize = 2000000;
+
+constexpr const char* LogLine = "\n%s   %s. \n";
+constexpr const char* LogLineWithCode = "\n%s   %s. Return Code : %d\n";
+
+void logLine(FILE* log, const char* text)
+{
+    logTimedLine(log, LogLine, text);
+}
+
+void logLine(FILE* log, const char* text, int code)
+{
+    logTimedLine(log, LogLineWithCode, text, code);
+}
+
+// Writes the saved configuration beside `path` and moves it over `path`
+// only when all of it was written, so a failure keeps the previous save.
+class ReplacedFile {
+public:
+    explicit ReplacedFile(const std::string& path)
+        : target(path), temporary(path + ".new"), file(std::fopen(temporary.c_str(), "w"))
+    {
+    }
+    ~ReplacedFile()
+    {
+        if (file != nullptr)
+            std::fclose(file);
+        if (!kept)
+            std::remove(temporary.c_str());
+    }
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+    FILE* get() const { return file; }
+
+    // True when the whole text reached the disk and replaced the target.
+    bool commit()
+    {
+        const bool written = std::fflush(file) == 0 && std::ferror(file) == 0;
+        const bool closed = std::fclose(file) == 0;
+        file = nullptr;
+        kept = written && closed && std::rename(temporary.c_str(), target.c_str()) == 0;
+        return kept;
+    }
+
+private:
+    std::string target;
+    std::string temporary;
+    FILE* file;
+    bool kept = false;
+};
+
+} // namespace
+
+int SaveConfig::hasName(const char* word)
+{
+    return bearsWord(word, Word);
+}
+
+void SaveConfig::menuEntry()
+{
+    std::fputs(" SAVECONFIG              | saves the controller(s) information XML file\n", stdout);
+}
+
+void SaveConfig::displayHelp()
+{
+    std::fputs(" Usage: SAVECONFIG [<config xml file name> <log file name>] [nologs]\n"
+               " Example: SAVECONFIG config.xml config.log\n",
+               stdout);
+    std::fprintf(stdout, " %s\n\n", std::string(83, '=').c_str());
+    std::fputs(" Saves the controller(s) configuration XML.\n\n", stdout);
+}
+
+int SaveConfig::loadArguments(char** argv, int argc, NexlorPlugin*)
+{
+    std::string xmlArgument = configLogFolder() + DefaultXmlName;
+    std::string logArgument = configLogFolder() + DefaultLogName;
+    int next = 2;
+    const bool xmlNamed = argc >= 3;
+    if (!xmlNamed) {
+        std::fputs("\n", stdout);
+        displayHelp();
+        std::printf("\n%s\n", "Input XML file name argument is missing, Using the default.");
+    } else {
+        xmlArgument = argv[2];
+        next = 3;
+    }
+    ConfigFileChoice xml = chooseConfigFile(xmlArgument, DefaultXmlName, ConfigFileRole::InputXml);
+    xmlFile = xml.path;
+    xmlDirectory = xml.directory;
+    printChosenFile("The Input XML Configuration file is ", xmlFile);
+
+    if (argc < 4) {
+        std::printf("\n%s\n", "Log file name argument is missing, Using the default.");
+    } else {
+        logArgument = argv[3];
+        next = 4;
+    }
+    ConfigFileChoice log = chooseConfigFile(logArgument, DefaultLogName, ConfigFileRole::Log);
+    if (!log.opened && xmlNamed)
+        std::printf("\n%s : %s \n", "Problem in creation of specified log file", logArgument.c_str());
+    logFile = log.path;
+    logDirectory = log.directory;
+    printChosenFile("The log file is ", logFile);
+
+    if (next < argc) {
+        displayHelp();
+        return 20;
+    }
+    debugArgumentsValid(Word);
+    return 0;
+}
+
+int SaveConfig::execute(NexlorPlugin* library)
+{
+    FILE* log = std::fopen(logFile.c_str(), "a");
+    if (log == nullptr)
+        std::printf("\n %s \n", "Unable to find log file");
+    ReplacedFile xml(xmlFile);
+    int outcome = 20;
+    if (xml.get() == nullptr) {
+        logLine(log, "Unable to create XML file");
+        std::printf("\n %s \n", "Unable to create XML file");
+    } else {
+        debugExecuting(Word);
+        char* document = new (std::nothrow) char[StartBufferSize]();
+        if (document == nullptr) {
+            returnCodes = Ret(-3);
+        } else {
+            returnCodes = library->getUserConfig(&document);
+            const std::string header = savedConfigHeader();
+            std::fputs(header.c_str(), xml.get());
+            std::fputs(document, xml.get());
+            delete[] document;
+        }
+        // The file replaces the previous save only when the library
+        // answered in full and all of it was written.
+        if (returnCodes.GetReturnCode() != 0 || !xml.commit()) {
+            logLine(log, "Problem in creating Configuration XML", 1);
+            std::printf("\n%s. Return Code : %d\n", "Problem in creating Configuration XML", 1);
+        } else {
+            logLine(log, "Configuration XML has been created", 0);
+            outcome = 21;
+        }
+    }
+    if (log != nullptr)
+        std::fclose(log);
+    return outcome;
+}

@@ -1,0 +1,330 @@
+// SMARTSTATS: the SMART attribute table and SCSI log pages as decoded, each
+// page also cut short, whole reports of a SATA and a SAS drive whose
+// pass-through answers from scripted pages, and both reports through the
+// back end from the simulated mixed machine's drives.
+#include "RaidLib/commands/SCSICommand.h"
+#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+#include "frontend/commands/logs/SmartDecoding.h"
+#include "tests/frontend/FrontendWorld.h"
+#include "tests/frontend/MixedMachineRun.h"
+#include "tests/frontend/TextChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using FrontendTest::contains;
+
+using namespace FrontendTest;
+
+namespace {
+
+std::vector<unsigned char> attributeSector(const std::vector<std::vector<unsigned char>>& entries)
+{
+    std::vector<unsigned char> sector(512, 0);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        std::copy(entries[i].begin(), entries[i].end(), sector.begin() + 2 + 12 * i);
+    return sector;
+}
+
+// A log page of `code` with the parameters given (code, value bytes).
+std::vector<unsigned char> logPage(uint8_t code, const std::vector<std::pair<uint16_t, std::vector<unsigned char>>>& ps)
+{
+    std::vector<unsigned char> page = {code, 0, 0, 0};
+    for (const auto& p : ps) {
+        page.push_back(static_cast<unsigned char>(p.first >> 8));
+        page.push_back(static_cast<unsigned char>(p.first));
+        page.push_back(0);
+        page.push_back(static_cast<unsigned char>(p.second.size()));
+        page.insert(page.end(), p.second.begin(), p.second.end());
+    }
+    page[2] = static_cast<unsigned char>((page.size() - 4) >> 8);
+    page[3] = static_cast<unsigned char>(page.size() - 4);
+    return page;
+}
+
+} // namespace
+
+TEST(SmartDecoding, AttributeTableNamesAndRawValues)
+{
+    const std::vector<unsigned char> sector = attributeSector({
+        {194, 0x22, 0, 100, 90, 0x24, 0x00, 0x12, 0x00, 0x2D, 0x00, 0},
+        {9, 0x32, 0, 99, 99, 0x10, 0x27, 0x00, 0x00, 0x05, 0x00, 0},
+        {5, 0x33, 0, 100, 100, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0}, // after the end
+    });
+    const std::vector<SmartAttribute> attributes = smartAttributes(sector.data(), sector.size());
+    ASSERT_EQ(3u, attributes.size());
+    EXPECT_EQ(36u, attributes[0].raw);
+    EXPECT_EQ(100, attributes[0].current);
+    EXPECT_EQ(90, attributes[0].worst);
+    EXPECT_EQ(10000u, attributes[1].raw);
+    EXPECT_EQ(0x060504030201ull, attributes[2].raw);
+    // A sector cut inside the second entry keeps the first only.
+    EXPECT_EQ(1u, smartAttributes(sector.data(), 2 + 12 + 11).size());
+
+    struct Name {
+        uint8_t id;
+        bool ssd;
+        const char* name;
+    };
+    const Name names[] = {
+        {1, false, "Raw_Read_Error_Rate"},   {7, true, "Unknown_SSD_Attribute"}, {7, false, "Seek_Error_Rate"},
+        {177, false, "Unknown_HDD_Attribute"}, {177, true, "Wear_Leveling_Count"}, {231, true, "Temperature_Celsius"},
+        {100, false, "Unknown_Attribute"},
+    };
+    for (const Name& n : names)
+        EXPECT_STREQ(n.name, smartAttributeName(n.id, n.ssd)) << int(n.id);
+}
+
+TEST(SmartDecoding, LogParametersStayInsideTheBytesReturned)
+{
+    const std::vector<unsigned char> page =
+        logPage(0x03, {{0x0000, {1, 2}}, {0x0006, {0x01, 0x00, 0x00}}, {0x0007, std::vector<unsigned char>(10, 0x11)}});
+    LogParameter parameter;
+    ASSERT_TRUE(findLogParameter(page.data(), page.size(), 0x0006, parameter));
+    EXPECT_EQ(0x010000u, logParameterValue(page.data(), page.size(), parameter));
+    ASSERT_TRUE(findLogParameter(page.data(), page.size(), 0x0007, parameter));
+    EXPECT_EQ(10u, parameter.length);
+    EXPECT_EQ(0x1111111111111111ull, logParameterValue(page.data(), page.size(), parameter));
+    EXPECT_FALSE(findLogParameter(page.data(), page.size(), 0x0009, parameter));
+    // Cut anywhere inside a parameter: that parameter and the ones after it
+    // are not there, whatever the page length says.
+    const std::size_t thirdStart = 4 + 6 + 7;
+    for (std::size_t size = 0; size < page.size(); ++size) {
+        const bool whole = size >= thirdStart + 4 + 10;
+        EXPECT_EQ(whole, findLogParameter(page.data(), size, 0x0007, parameter)) << size;
+        EXPECT_EQ(size >= 4 + 6 + 7, findLogParameter(page.data(), size, 0x0006, parameter)) << size;
+    }
+    // A page length beyond the bytes and a parameter length beyond the page.
+    std::vector<unsigned char> lying = logPage(0x02, {{0x0006, {5}}});
+    lying[3] = 0xF0;
+    lying[7] = 200;
+    EXPECT_FALSE(findLogParameter(lying.data(), lying.size(), 0x0006, parameter));
+    EXPECT_TRUE(logParameters(lying.data(), lying.size(), 5).empty());
+    EXPECT_EQ(2u, logParameters(page.data(), page.size(), 2).size());
+
+    uint64_t elements = 0;
+    EXPECT_TRUE(defectElements(5, 64, elements));
+    EXPECT_EQ(8u, elements);
+    EXPECT_TRUE(defectElements(0, 64, elements));
+    EXPECT_EQ(16u, elements);
+    EXPECT_FALSE(defectElements(6, 64, elements));
+}
+
+namespace {
+
+// A drive whose pass-through answers from pages by operation code and page
+// (LOG SENSE), feature (ATA PASS-THROUGH) or 0 (others); a key without an
+// answer fails with CHECK CONDITION.
+class ScriptedSmartDrive : public HardDrive {
+public:
+    ScriptedSmartDrive(Adapter* controller, Channel* channel, unsigned long id, int interfaceType,
+                       std::map<std::pair<int, int>, std::vector<unsigned char>> answers)
+        : HardDrive(controller, channel, id, 1953525168ull, static_cast<EnumPhysicalDeviceState>(1),
+                    const_cast<char*>("VENDR"), const_cast<char*>("DISK 1000"), const_cast<char*>("  ZX12  "),
+                    const_cast<char*>("FW01"), false, static_cast<EnumHardDriveCacheMode>(1), true, true, false,
+                    const_cast<char*>(""), true),
+          answers_(std::move(answers))
+    {
+        setInterfaceType(static_cast<EnumChannelType>(interfaceType));
+        blockSize = 512;
+        setWwn0(0x44332211ull);
+        setWwn1(0x88776655ull);
+    }
+    Ret scsiPassThruCommand(SCSICommand& command) override
+    {
+        const Buffer& cdb = command.getCdb();
+        const int opcode = cdb.getByte(0);
+        const int key = opcode == 0x4D ? (cdb.getByte(2) & 0x3F) : opcode == 0xA1 ? cdb.getByte(3) : 0;
+        auto found = answers_.find({opcode, key});
+        if (found == answers_.end()) {
+            command.setScsiStatus(2);
+            return Ret(0);
+        }
+        Buffer& data = command.getReadData();
+        for (std::size_t i = 0; i < found->second.size() && i < data.length; ++i)
+            data.data[i] = found->second[i];
+        command.setScsiStatus(0);
+        return Ret(0);
+    }
+
+private:
+    std::map<std::pair<int, int>, std::vector<unsigned char>> answers_;
+};
+
+TreeBuilder oneDrive(int interfaceType, std::map<std::pair<int, int>, std::vector<unsigned char>> answers,
+                     bool ssd = false, uint64_t powerState = 0)
+{
+    return [=](System& system) {
+        auto* controller = new TestAdapter(0);
+        controller->setDeviceVendor("Sim");
+        controller->setDeviceName("RAID 8i");
+        system.addChild(controller);
+        auto* sas = new SASChannel(controller, 0, static_cast<EnumSpeed>(403));
+        controller->addChild(sas);
+        auto* drive = new ScriptedSmartDrive(controller, sas, 2, interfaceType, answers);
+        drive->nonSpinning = ssd;
+        drive->pmState = powerState;
+        sas->addChild(drive);
+    };
+}
+
+} // namespace
+
+TEST(SmartStatsReport, SataAttributeTable)
+{
+    World world;
+    const auto answers = std::map<std::pair<int, int>, std::vector<unsigned char>>{
+        {{0xA1, 0xDA}, {}},
+        {{0xA1, 0xD0}, attributeSector({{194, 0x22, 0, 100, 90, 0x24, 0x00, 0x12, 0x00, 0x2D, 0x00, 0},
+                                        {7, 0x0F, 0, 80, 60, 5, 0, 0, 0, 0, 0, 0}})},
+    };
+    RunResult result = world.run({"veldran", "SMARTSTATS", "1", "0", "2"}, oneDrive(1, answers, true));
+    EXPECT_EQ(0, result.exitCode) << result.out << result.err;
+    EXPECT_TRUE(contains(result.out, "\nController# 1:\n---------------\n")) << result.out;
+    EXPECT_TRUE(contains(result.out, "Controller Model                                                : Sim RAID 8i\n"))
+        << result.out;
+    EXPECT_TRUE(contains(result.out, "Serial Number                                                   : ZX12\n"));
+    EXPECT_TRUE(contains(result.out, "World-wide Name                                                 : 1122334455667788\n"))
+        << result.out;
+    EXPECT_TRUE(contains(result.out, "Logical Block Size                                              : 512 bytes logical/physical \n"));
+    EXPECT_TRUE(contains(result.out, "SMARTHealthStatus                                               : Passed\n"));
+    EXPECT_TRUE(contains(result.out, "ID# ATTRIBUTE_NAME          CURRENT WORST RAW_VALUE\n"
+                                     "194 Temperature_Celsius         100    90 36\n"
+                                     "  7 Unknown_SSD_Attribute        80    60 5\n"))
+        << result.out;
+
+    RunResult failed = world.run({"veldran", "SMARTSTATS", "1", "0", "2"}, oneDrive(1, {}));
+    EXPECT_EQ(1, failed.exitCode);
+    EXPECT_TRUE(contains(failed.out, "SMARTHealthStatus                                               : Failed/Unknown\n"));
+    EXPECT_TRUE(contains(failed.out, "The SMART read command failed for SATA drive\n")) << failed.out;
+}
+
+TEST(SmartStatsReport, SasLogPages)
+{
+    World world;
+    std::vector<unsigned char> defects = {0, 0x0D, 0, 0, 0, 0, 0, 64};
+    const auto answers = std::map<std::pair<int, int>, std::vector<unsigned char>>{
+        {{0x4D, 0x00}, {0x00, 0, 0, 6, 0x00, 0x02, 0x03, 0x0D, 0x2F, 0x37}},
+        {{0x4D, 0x2F}, logPage(0x2F, {{0x0000, {0x5D, 0x10, 40}}})},
+        {{0x4D, 0x0D}, logPage(0x0D, {{0x0000, {0, 38}}, {0x0001, {0, 255}}})},
+        {{0x4D, 0x03}, logPage(0x03, {{0x0006, {0, 0, 0x01, 0x00}}})},
+        {{0x4D, 0x02}, logPage(0x02, {{0x0006, std::vector<unsigned char>(9, 1)}})}, // longer than 8 bytes
+        {{0x4D, 0x37}, logPage(0x37, {{0, {7}}, {1, {8}}})},
+        {{0x4D, 0x3E}, logPage(0x3E, {{0x0000, {0x0E, 0x10}}, {0x0008, {0, 45}}})},
+        {{0xB7, 0}, defects},
+    };
+    RunResult result = world.run({"veldran", "SMARTSTATS", "1", "0", "2"}, oneDrive(4, answers));
+    EXPECT_EQ(0, result.exitCode) << result.out << result.err;
+    const auto line = [](const std::string& name, const std::string& value) {
+        std::string padded = name;
+        padded.resize(64, ' ');
+        return padded + ": " + value + "\n";
+    };
+    for (const std::string& expected :
+         {line("SMARTHealthStatus", "ASC: 93 ASCQ: 16"), line("Current Drive Temperature in Celcius", "38"),
+          line("Drive Trip Temperature in Celcius", "Not available"), line("ElementsInGrownDefectList", "8"),
+          line("TotalUncorrectedReadErrors", "256"), line("TotalUncorrectedWriteErrors", "Not available"),
+          line("Blocks sent to initiator", "7"), line("Blocks received from initiator", "8"),
+          line("Blocks read from cache and sent to initiator", "Not available"),
+          line("Number of hours powered up", "60"), line("Number of minutes until next internal SMART test", "45"),
+          line("Logical Block Size", "512 bytes")})
+        EXPECT_TRUE(contains(result.out, expected)) << expected << result.out;
+
+    // Only the supported pages list: every other value not available.
+    RunResult bare = world.run({"veldran", "SMARTSTATS", "1", "0", "2"},
+                               oneDrive(4, {{{0x4D, 0x00}, {0x00, 0, 0, 0}}}));
+    EXPECT_EQ(0, bare.exitCode) << bare.out << bare.err;
+    for (const std::string& expected :
+         {line("SMARTHealthStatus", "Not available"), line("Current Drive Temperature in Celcius", "Not available"),
+          line("ElementsInGrownDefectList", "Unknown"), line("TotalUncorrectedReadErrors", "Not available"),
+          line("Seagate Factory info is not available.", "Not available")})
+        EXPECT_TRUE(contains(bare.out, expected)) << expected << bare.out;
+    EXPECT_FALSE(contains(bare.out, "Blocks sent to initiator"));
+
+    RunResult none = world.run({"veldran", "SMARTSTATS", "1", "0", "2"}, oneDrive(4, {}));
+    EXPECT_EQ(2, none.exitCode);
+    EXPECT_TRUE(contains(none.out, "The supported log pages command failed\n")) << none.out;
+}
+
+TEST(SmartStatsReport, ADriveSavingPowerIsNotWokenUp)
+{
+    // Reduced RPM (2) and powered off (3), a SATA and a SAS drive: the
+    // device block, then the refusal before any SMART or log request.
+    for (const auto& c : {std::make_pair(1, 2u), std::make_pair(4, 3u)}) {
+        World world;
+        RunResult result = world.run({"veldran", "SMARTSTATS", "1", "0", "2"}, oneDrive(c.first, {}, false, c.second));
+        EXPECT_EQ(2, result.exitCode) << c.first;
+        EXPECT_TRUE(contains(result.out, "Physical Device Information:\n")) << result.out;
+        EXPECT_TRUE(contains(result.out, "The device is either powererd off or in a slow state\n")) << result.out;
+        EXPECT_FALSE(contains(result.out, "SMARTHealthStatus")) << result.out;
+    }
+}
+
+TEST(SmartStatsReport, ArgumentsAndDevices)
+{
+    World world;
+    RunResult two = world.run({"veldran", "SMARTSTATS", "1", "0"}, oneDrive(4, {}));
+    EXPECT_EQ(3, two.exitCode);
+    RunResult missing = world.run({"veldran", "SMARTSTATS", "1", "0", "99"}, oneDrive(4, {}));
+    EXPECT_EQ(2, missing.exitCode);
+    EXPECT_TRUE(contains(missing.err, "The device specified does not exist.\n")) << missing.err;
+    RunResult ssd = world.run({"veldran", "SMARTSTATS", "1", "0", "2"}, oneDrive(6, {}));
+    EXPECT_EQ(2, ssd.exitCode);
+    EXPECT_TRUE(contains(ssd.out, "Interface type not supported.\n")) << ssd.out;
+}
+
+// The mixed machine's firmware-API adapters: controller 2 with SAS drives,
+// controller 3 (HBA mode) with a SATA drive at channel 0, device 2.
+class SmartStatsOnTheMachine : public MixedMachineRun {};
+
+TEST_F(SmartStatsOnTheMachine, ASasDrivesLogPagesAndASataDrivesAttributes)
+{
+    RunResult sas = run({"SMARTSTATS", "2", "0", "1"});
+    EXPECT_EQ(0, sas.exitCode) << sas.out << sas.err;
+    EXPECT_TRUE(contains(sas.out, "\nController# 2:\n---------------\n")) << sas.out;
+    EXPECT_TRUE(contains(sas.out, "Serial Number                                                   : SIM010001Z\n"))
+        << sas.out;
+    EXPECT_TRUE(contains(sas.out, "SMARTHealthStatus                                               : Passed\n"
+                                  "Current Drive Temperature in Celcius                            : 31\n"
+                                  "Drive Trip Temperature in Celcius                               : 60\n"
+                                  "ElementsInGrownDefectList                                       : 0\n"
+                                  "TotalUncorrectedReadErrors                                      : 0\n"
+                                  "TotalUncorrectedWriteErrors                                     : 0\n"))
+        << sas.out;
+    // The drive keeps no vendor factory page.
+    EXPECT_TRUE(contains(sas.out, "Seagate Factory info is not available.                          : Not available\n"))
+        << sas.out;
+
+    RunResult sata = run({"SMARTSTATS", "3", "0", "2"});
+    EXPECT_EQ(0, sata.exitCode) << sata.out << sata.err;
+    EXPECT_TRUE(contains(sata.out, "Device Type                                                     : SATA\n"))
+        << sata.out;
+    EXPECT_TRUE(contains(sata.out, "ID# ATTRIBUTE_NAME          CURRENT WORST RAW_VALUE\n"
+                                   "  1 Raw_Read_Error_Rate         100   100 0\n"
+                                   "  5 Reallocated_Sector_Ct       100   100 0\n"
+                                   "  9 Power_On_Hours               98    98 12000\n"
+                                   " 12 Power_Cycle_Count           100   100 41\n"
+                                   "194 Temperature_Celsius          69    62 31\n"))
+        << sata.out;
+
+    // The adapter's enclosure-less drive list holds no device 9.
+    RunResult missing = run({"SMARTSTATS", "2", "0", "9"});
+    EXPECT_EQ(2, missing.exitCode);
+    EXPECT_TRUE(contains(missing.err, "The device specified does not exist.\n")) << missing.err;
+}
+
+// The array controller (controller 1): its SATA drive 7 and SAS drive 0
+// through the framework's pass-through.
+TEST_F(SmartStatsOnTheMachine, TheArrayControllersDrives)
+{
+    RunResult sata = run({"SMARTSTATS", "1", "0", "7"});
+    EXPECT_EQ(0, sata.exitCode) << sata.out << sata.err;
+    EXPECT_TRUE(contains(sata.out, "  9 Power_On_Hours               98    98 12000\n")) << sata.out;
+    RunResult sas = run({"SMARTSTATS", "1", "0", "0"});
+    EXPECT_EQ(0, sas.exitCode) << sas.out << sas.err;
+    EXPECT_TRUE(contains(sas.out, "Drive Trip Temperature in Celcius                               : 60\n")) << sas.out;
+}
