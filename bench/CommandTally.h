@@ -5,7 +5,7 @@
 // same target, same command bytes and data out).
 #pragma once
 
-#include "tests/sim/SimKernel.h"
+#include "tests/sim/kernel/SimKernel.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 
 #include <cstdint>

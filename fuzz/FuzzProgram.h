@@ -20,7 +20,7 @@
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
-#include "tests/sim/SimKernel.h"
+#include "tests/sim/kernel/SimKernel.h"
 #include "tests/sim/machines/KeptRuns.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"

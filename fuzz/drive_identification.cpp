@@ -20,10 +20,10 @@
 #include "fuzz/SimulatedKernel.h"
 #include "operations/discovery/drives/DiscoverNonBrisnelPhysicalDrive.h"
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
-#include "tests/sim/NvmeDevice.h"
-#include "tests/sim/NvmeNamespaceNode.h"
-#include "tests/sim/SgDevice.h"
-#include "tests/sim/ScsiTarget.h"
+#include "tests/sim/drives/NvmeDevice.h"
+#include "tests/sim/drives/NvmeNamespaceNode.h"
+#include "tests/sim/scsi/SgDevice.h"
+#include "tests/sim/scsi/ScsiTarget.h"
 #include "tests/transport/HandleBuilder.h"
 
 #include <algorithm>

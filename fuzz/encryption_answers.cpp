@@ -13,7 +13,7 @@
 #include "fuzz/FuzzInput.h"
 #include "schema/encryption/Encryption.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
-#include "tests/sim/BmicControllerProfile.h"
+#include "tests/sim/bmic/BmicControllerProfile.h"
 #include "tests/sim/machines/FrameworkEncryption.h"
 
 #include <cstddef>

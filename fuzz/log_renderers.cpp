@@ -13,12 +13,12 @@
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/SimulatedKernel.h"
-#include "tests/sim/AacDriveLogs.h"
-#include "tests/sim/AacDriverTree.h"
-#include "tests/sim/AacDumpSources.h"
-#include "tests/sim/AacHardwareServices.h"
-#include "tests/sim/AacLogicalDriveCommands.h"
-#include "tests/sim/AacNvram.h"
+#include "tests/sim/aac/physical/AacDriveLogs.h"
+#include "tests/sim/aac/AacDriverTree.h"
+#include "tests/sim/aac/AacDumpSources.h"
+#include "tests/sim/aac/services/AacHardwareServices.h"
+#include "tests/sim/aac/logical/AacLogicalDriveCommands.h"
+#include "tests/sim/aac/services/AacNvram.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -12,8 +12,8 @@
 #include "tests/diaglib/DecodedStructures.h"
 #include "tests/diaglib/SavedReportArchives.h"
 #include "tests/diaglib/SavedReportTexts.h"
-#include "tests/sim/ScriptedDiagnosticDevices.h"
-#include "tests/sim/SimKernel.h"
+#include "tests/sim/scripted/ScriptedDiagnosticDevices.h"
+#include "tests/sim/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

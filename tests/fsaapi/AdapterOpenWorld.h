@@ -4,9 +4,9 @@
 
 #include "fsaapi/core/handles/FsaAdapterOpen.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "tests/sim/AacAdapter.h"
-#include "tests/sim/AacDriverTree.h"
-#include "tests/sim/SimKernel.h"
+#include "tests/sim/aac/AacAdapter.h"
+#include "tests/sim/aac/AacDriverTree.h"
+#include "tests/sim/kernel/SimKernel.h"
 
 #include <memory>
 

@@ -6,10 +6,10 @@
 #include "fsaapi/core/handles/FsaAdapterOpen.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
-#include "tests/sim/AacAifChannels.h"
-#include "tests/sim/AacDriverTree.h"
-#include "tests/sim/AacJobService.h"
-#include "tests/sim/SimKernel.h"
+#include "tests/sim/aac/AacAifChannels.h"
+#include "tests/sim/aac/AacDriverTree.h"
+#include "tests/sim/aac/jobs/AacJobService.h"
+#include "tests/sim/kernel/SimKernel.h"
 
 #include <chrono>
 #include <memory>

@@ -9,11 +9,11 @@
 #include "fsaapi/ctrequests/adapter/CtPhysicalDeviceRequests.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 #include "tests/fsaapi/StorageDeviceOpsTestFixture.h"
-#include "tests/sim/AacDeadPartitions.h"
-#include "tests/sim/AacDriveSetJobs.h"
-#include "tests/sim/AacPartitionTable.h"
-#include "tests/sim/AacSsdCachePool.h"
-#include "tests/sim/SimBytes.h"
+#include "tests/sim/aac/logical/AacDeadPartitions.h"
+#include "tests/sim/aac/jobs/AacDriveSetJobs.h"
+#include "tests/sim/aac/logical/AacPartitionTable.h"
+#include "tests/sim/aac/logical/AacSsdCachePool.h"
+#include "tests/sim/kernel/SimBytes.h"
 
 #include <map>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
-#include "tests/sim/SimKernel.h"
+#include "tests/sim/kernel/SimKernel.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 #include "tests/support/FreshCommandCache.h"

@@ -3,12 +3,12 @@
 // in blocks that never move): what a test reads back must be exactly what
 // was sent, in order.
 #include "platform/Kernel.h"
-#include "tests/sim/AacAdapter.h"
-#include "tests/sim/AacContainerRouter.h"
-#include "tests/sim/ByteLog.h"
-#include "tests/sim/RecordLog.h"
-#include "tests/sim/ScsiTarget.h"
-#include "tests/sim/SimKernel.h"
+#include "tests/sim/aac/AacAdapter.h"
+#include "tests/sim/aac/AacContainerRouter.h"
+#include "tests/sim/kernel/ByteLog.h"
+#include "tests/sim/kernel/RecordLog.h"
+#include "tests/sim/scsi/ScsiTarget.h"
+#include "tests/sim/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

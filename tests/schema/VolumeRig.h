@@ -6,8 +6,8 @@
 #pragma once
 
 #include "tests/schema/SchemaTree.h"
-#include "tests/sim/SimDisk.h"
-#include "tests/sim/SimKernel.h"
+#include "tests/sim/drives/SimDisk.h"
+#include "tests/sim/kernel/SimKernel.h"
 #include "tests/transport/BmicControllerRig.h"
 
 #include <cstdio>

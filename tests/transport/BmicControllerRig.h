@@ -2,9 +2,9 @@
 // the BMIC transport that reach it.
 #pragma once
 
-#include "tests/sim/BmicController.h"
-#include "tests/sim/CissDevice.h"
-#include "tests/sim/SimKernel.h"
+#include "tests/sim/bmic/BmicController.h"
+#include "tests/sim/bmic/CissDevice.h"
+#include "tests/sim/kernel/SimKernel.h"
 #include "tests/transport/HandleBuilder.h"
 
 #include <memory>

@@ -7,11 +7,11 @@
 // one command sees what the one before it changed.
 #include "tests/frontend/RebuiltMachineRun.h"
 #include "tests/frontend/TextChecks.h"
-#include "tests/sim/AacAdapter.h"
-#include "tests/sim/AacDeadPartitions.h"
-#include "tests/sim/AacSnapshotConfiguration.h"
-#include "tests/sim/AacSsdCachePool.h"
-#include "tests/sim/SimBytes.h"
+#include "tests/sim/aac/AacAdapter.h"
+#include "tests/sim/aac/logical/AacDeadPartitions.h"
+#include "tests/sim/aac/logical/AacSnapshotConfiguration.h"
+#include "tests/sim/aac/logical/AacSsdCachePool.h"
+#include "tests/sim/kernel/SimBytes.h"
 
 #include <gtest/gtest.h>
 

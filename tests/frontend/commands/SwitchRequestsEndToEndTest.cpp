@@ -6,11 +6,11 @@
 // adapter reports them; one property is set per request.
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/MixedMachineRun.h"
-#include "tests/sim/AacContainerPower.h"
-#include "tests/sim/AacHardwareServices.h"
-#include "tests/sim/AacSasNvsram.h"
-#include "tests/sim/BmicController.h"
-#include "tests/sim/MonitoringBmicController.h"
+#include "tests/sim/aac/logical/AacContainerPower.h"
+#include "tests/sim/aac/services/AacHardwareServices.h"
+#include "tests/sim/aac/services/AacSasNvsram.h"
+#include "tests/sim/bmic/BmicController.h"
+#include "tests/sim/bmic/writeback/MonitoringBmicController.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "fsaapi/device/FsaBlinkManager.h"
 #include "fsaapi/device/FsaStorageDevice2.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
-#include "tests/sim/AacBusModel.h"
-#include "tests/sim/AacDriveSlices.h"
-#include "tests/sim/AacDriverTree.h"
+#include "tests/sim/aac/physical/AacBusModel.h"
+#include "tests/sim/aac/logical/AacDriveSlices.h"
+#include "tests/sim/aac/AacDriverTree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "fsaapi/device/FsaPhysicalDeviceInfoRecord.h"
 #include "tests/fsaapi/DriveSetTestFixture.h"
-#include "tests/sim/AacContainerInfo.h"
-#include "tests/sim/AacContainerOps.h"
-#include "tests/sim/AacDiskNodes.h"
-#include "tests/sim/AacPhyDevSnapshot.h"
+#include "tests/sim/aac/logical/AacContainerInfo.h"
+#include "tests/sim/aac/logical/AacContainerOps.h"
+#include "tests/sim/aac/AacDiskNodes.h"
+#include "tests/sim/aac/physical/AacPhyDevSnapshot.h"
 
 #include <functional>
 #include <string>

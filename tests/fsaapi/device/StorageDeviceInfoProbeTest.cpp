@@ -1,9 +1,9 @@
 #include "fsaapi/device/FsaBlinkManager.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/AacBusModel.h"
-#include "tests/sim/AacDriveSlices.h"
-#include "tests/sim/AacJobService.h"
+#include "tests/sim/aac/physical/AacBusModel.h"
+#include "tests/sim/aac/logical/AacDriveSlices.h"
+#include "tests/sim/aac/jobs/AacJobService.h"
 
 #include <gtest/gtest.h>
 

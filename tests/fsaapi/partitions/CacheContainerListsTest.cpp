@@ -6,8 +6,8 @@
 #include "fsaapi/partitions/CtPartitionCache.h"
 #include "fsaapi/partitions/CtUpdateContainerLists.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/AacPartitionTable.h"
-#include "tests/sim/SimKernel.h"
+#include "tests/sim/aac/logical/AacPartitionTable.h"
+#include "tests/sim/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

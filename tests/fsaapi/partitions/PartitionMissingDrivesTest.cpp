@@ -2,9 +2,9 @@
 // adapter no longer finds.
 #include "fsaapi/partitions/CtMissingDrives.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/AacBusModel.h"
-#include "tests/sim/AacDriveSlices.h"
-#include "tests/sim/SimKernel.h"
+#include "tests/sim/aac/physical/AacBusModel.h"
+#include "tests/sim/aac/logical/AacDriveSlices.h"
+#include "tests/sim/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "fsaapi/smart/FsaSasPhyInfo.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/AacPhyDevSnapshot.h"
-#include "tests/sim/AacSasPhyCounters.h"
-#include "tests/sim/AacSasPhyModePage.h"
+#include "tests/sim/aac/physical/AacPhyDevSnapshot.h"
+#include "tests/sim/aac/physical/AacSasPhyCounters.h"
+#include "tests/sim/aac/physical/AacSasPhyModePage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "fsaapi/ctrequests/adapter/CtVerifyRequests.h"
 #include "fsaapi/snapshots/FsaVerifyContainer.h"
 #include "tests/fsaapi/CtRequestFixture.h"
-#include "tests/sim/AacJobService.h"
-#include "tests/sim/AacLogicalDriveCommands.h"
-#include "tests/sim/AacVerifyJob.h"
+#include "tests/sim/aac/jobs/AacJobService.h"
+#include "tests/sim/aac/logical/AacLogicalDriveCommands.h"
+#include "tests/sim/aac/jobs/AacVerifyJob.h"
 
 #include <cstring>
 

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "tests/operations/discovery/DiscoveryMachine.h"
-#include "tests/sim/CsmiHba.h"
-#include "tests/sim/SimDisk.h"
-#include "tests/sim/StorageModel.h"
+#include "tests/sim/scsi/CsmiHba.h"
+#include "tests/sim/drives/SimDisk.h"
+#include "tests/sim/scsi/StorageModel.h"
 
 #include <cstdint>
 #include <memory>

@@ -6,12 +6,12 @@
 #pragma once
 
 #include "core/devices/Device.h"
-#include "tests/sim/BmicController.h"
-#include "tests/sim/BmicControllerProfile.h"
-#include "tests/sim/CissDevice.h"
-#include "tests/sim/LogicalReportBmicController.h"
-#include "tests/sim/SimKernel.h"
-#include "tests/sim/StorageModel.h"
+#include "tests/sim/bmic/BmicController.h"
+#include "tests/sim/bmic/BmicControllerProfile.h"
+#include "tests/sim/bmic/CissDevice.h"
+#include "tests/sim/bmic/LogicalReportBmicController.h"
+#include "tests/sim/kernel/SimKernel.h"
+#include "tests/sim/scsi/StorageModel.h"
 
 #include <map>
 #include <memory>

@@ -5,7 +5,7 @@
 
 #include "transport/records/IdentifyControllerLayout.h"
 #include "tests/schema/SchemaTree.h"
-#include "tests/sim/SimKernel.h"
+#include "tests/sim/kernel/SimKernel.h"
 #include "tests/transport/BmicControllerRig.h"
 
 #include <cstdint>

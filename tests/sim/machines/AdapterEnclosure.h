@@ -16,12 +16,12 @@
 // expander's wide port), the second with nothing cabled.
 #pragma once
 
-#include "tests/sim/AacConnectorMap.h"
-#include "tests/sim/AacDedicatedFibSas.h"
-#include "tests/sim/AacSasPhyCounters.h"
-#include "tests/sim/AacSes2Processor.h"
-#include "tests/sim/SimDisk.h"
-#include "tests/sim/SimSmpExpander.h"
+#include "tests/sim/aac/physical/AacConnectorMap.h"
+#include "tests/sim/aac/physical/AacDedicatedFibSas.h"
+#include "tests/sim/aac/physical/AacSasPhyCounters.h"
+#include "tests/sim/aac/physical/AacSes2Processor.h"
+#include "tests/sim/drives/SimDisk.h"
+#include "tests/sim/enclosures/SimSmpExpander.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 
 #include <cstdint>

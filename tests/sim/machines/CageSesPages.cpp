@@ -1,6 +1,6 @@
 #include "tests/sim/machines/CageSesPages.h"
 
-#include "tests/sim/SimBytes.h"
+#include "tests/sim/kernel/SimBytes.h"
 #include "tests/sim/machines/FrameworkControllerParts.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 // Descriptor page, which names each bay "Slot N" by its number.
 #pragma once
 
-#include "tests/sim/SimDisk.h"
+#include "tests/sim/drives/SimDisk.h"
 #include "tests/sim/machines/MachineDescription.h"
 
 #include <cstddef>

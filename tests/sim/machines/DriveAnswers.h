@@ -6,7 +6,7 @@
 
 #include "tests/sim/machines/MachineDescription.h"
 
-#include "tests/sim/SimDisk.h"
+#include "tests/sim/drives/SimDisk.h"
 
 #include <cstdint>
 #include <memory>

@@ -14,7 +14,7 @@
 //   does not ask for the registers back.
 #pragma once
 
-#include "tests/sim/SimSmartDisk.h"
+#include "tests/sim/drives/SimSmartDisk.h"
 #include "tests/sim/machines/MachineDescription.h"
 
 #include <cstdint>

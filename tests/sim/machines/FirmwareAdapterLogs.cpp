@@ -2,10 +2,10 @@
 // form, no drive with errors counted), its dead-drive log with one entry
 // for each drive of the description that has failed, and its event log
 // kept in NVRAM (empty: the machine starts with no events).
-#include "tests/sim/AacAdapter.h"
-#include "tests/sim/AacDriveLogs.h"
-#include "tests/sim/AacFib.h"
-#include "tests/sim/AacNvram.h"
+#include "tests/sim/aac/AacAdapter.h"
+#include "tests/sim/aac/physical/AacDriveLogs.h"
+#include "tests/sim/aac/AacFib.h"
+#include "tests/sim/aac/services/AacNvram.h"
 #include "tests/sim/machines/FirmwareAdapterServices.h"
 #include "tests/sim/machines/MachineDescription.h"
 

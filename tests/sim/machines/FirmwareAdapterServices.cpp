@@ -1,9 +1,9 @@
 #include "tests/sim/machines/FirmwareAdapterServices.h"
 
-#include "tests/sim/AacAdapter.h"
-#include "tests/sim/AacContainerRouter.h"
-#include "tests/sim/AacKeptProperties.h"
-#include "tests/sim/AacPerformanceModes.h"
+#include "tests/sim/aac/AacAdapter.h"
+#include "tests/sim/aac/AacContainerRouter.h"
+#include "tests/sim/aac/services/AacKeptProperties.h"
+#include "tests/sim/aac/services/AacPerformanceModes.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // A firmware-API adapter's drive-state requests: the target device control
 // request (80) with its action word, down (6) or enable (5), for the drive
 // its device handle names.
-#include "tests/sim/AacAdapter.h"
-#include "tests/sim/AacDriveSlices.h"
+#include "tests/sim/aac/AacAdapter.h"
+#include "tests/sim/aac/logical/AacDriveSlices.h"
 #include "tests/sim/machines/FirmwareAdapterServices.h"
 
 #include <map>

@@ -14,11 +14,11 @@
 // The controller's firmware takes only the FIBs of its own structure type
 // (4); the firmware API's requests (type 1) are refused by the driver, so
 // the firmware API counts no adapter at this node.
-#include "tests/sim/AacAdapter.h"
-#include "tests/sim/AacDriverTree.h"
-#include "tests/sim/AacRawSrb.h"
-#include "tests/sim/FakeSysfs.h"
-#include "tests/sim/SimSmpExpander.h"
+#include "tests/sim/aac/AacAdapter.h"
+#include "tests/sim/aac/AacDriverTree.h"
+#include "tests/sim/aac/AacRawSrb.h"
+#include "tests/sim/kernel/FakeSysfs.h"
+#include "tests/sim/enclosures/SimSmpExpander.h"
 #include "tests/sim/machines/DriveHealth.h"
 #include "tests/sim/machines/FrameworkControllerParts.h"
 #include "tests/sim/machines/SimulatedMachine.h"

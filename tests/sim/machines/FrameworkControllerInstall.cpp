@@ -5,13 +5,13 @@
 // number, cache, parameters, surface, MNP and power), and each drive as a
 // SCSI target at its physical LUN address answering INQUIRY (and ATA
 // IDENTIFY for SATA drives) with the identity its BMIC record gives.
-#include "tests/sim/BmicControlNode.h"
-#include "tests/sim/BmicControllerProfile.h"
-#include "tests/sim/BmicVolumeSizes.h"
-#include "tests/sim/FakeSysfs.h"
-#include "tests/sim/SimBytes.h"
-#include "tests/sim/DriveEraseBmicController.h"
-#include "tests/sim/MonitoringBmicController.h"
+#include "tests/sim/bmic/BmicControlNode.h"
+#include "tests/sim/bmic/BmicControllerProfile.h"
+#include "tests/sim/bmic/BmicVolumeSizes.h"
+#include "tests/sim/kernel/FakeSysfs.h"
+#include "tests/sim/kernel/SimBytes.h"
+#include "tests/sim/bmic/writeback/DriveEraseBmicController.h"
+#include "tests/sim/bmic/writeback/MonitoringBmicController.h"
 #include "tests/sim/machines/CageSesPages.h"
 #include "tests/sim/machines/DriveAnswers.h"
 #include "tests/sim/machines/DriveHealth.h"

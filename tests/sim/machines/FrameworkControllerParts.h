@@ -8,10 +8,10 @@
 // the drives' commands in wrapped CSMI buffers.
 #pragma once
 
-#include "tests/sim/BmicController.h"
-#include "tests/sim/ControllerConsole.h"
-#include "tests/sim/SimDisk.h"
-#include "tests/sim/StorageModel.h"
+#include "tests/sim/bmic/BmicController.h"
+#include "tests/sim/bmic/ControllerConsole.h"
+#include "tests/sim/drives/SimDisk.h"
+#include "tests/sim/scsi/StorageModel.h"
 #include "tests/sim/machines/MachineDescription.h"
 
 #include <cstddef>

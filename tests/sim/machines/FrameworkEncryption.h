@@ -6,8 +6,8 @@
 // the machine is built and before the program reads the controller.
 #pragma once
 
-#include "tests/sim/BmicController.h"
-#include "tests/sim/BmicEncryption.h"
+#include "tests/sim/bmic/BmicController.h"
+#include "tests/sim/bmic/encryption/BmicEncryption.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "tests/sim/machines/FrameworkEncryptionKeyWait.h"
 
-#include "tests/sim/BmicEncryption.h"
+#include "tests/sim/bmic/encryption/BmicEncryption.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 // logical drive.
 #pragma once
 
-#include "tests/sim/BmicController.h"
+#include "tests/sim/bmic/BmicController.h"
 
 #include <cstdint>
 

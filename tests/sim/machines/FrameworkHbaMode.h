@@ -5,7 +5,7 @@
 // mode it reports pending, and runs in once it restarts.
 #pragma once
 
-#include "tests/sim/BmicController.h"
+#include "tests/sim/bmic/BmicController.h"
 
 #include <string>
 

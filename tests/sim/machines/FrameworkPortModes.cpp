@@ -1,7 +1,7 @@
 #include "tests/sim/machines/FrameworkPortModes.h"
 
-#include "tests/sim/BmicControllerProfile.h"
-#include "tests/sim/SimBytes.h"
+#include "tests/sim/bmic/BmicControllerProfile.h"
+#include "tests/sim/kernel/SimBytes.h"
 
 #include <algorithm>
 #include <string>

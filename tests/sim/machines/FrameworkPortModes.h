@@ -8,7 +8,7 @@
 // restarts.
 #pragma once
 
-#include "tests/sim/BmicController.h"
+#include "tests/sim/bmic/BmicController.h"
 
 #include <cstdint>
 #include <vector>

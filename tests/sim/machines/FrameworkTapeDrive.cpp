@@ -1,6 +1,6 @@
 #include "tests/sim/machines/FrameworkTapeDrive.h"
 
-#include "tests/sim/BmicControllerProfile.h"
+#include "tests/sim/bmic/BmicControllerProfile.h"
 #include "tests/sim/machines/DriveAnswers.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 // program discovers the controller.
 #pragma once
 
-#include "tests/sim/SimTapeDrive.h"
+#include "tests/sim/drives/SimTapeDrive.h"
 #include "tests/sim/machines/MachineDescription.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 

@@ -1,6 +1,6 @@
 #include "tests/sim/machines/KeptRuns.h"
 
-#include "tests/sim/KeptSecret.h"
+#include "tests/sim/drives/KeptSecret.h"
 
 #include <cerrno>
 #include <cstring>

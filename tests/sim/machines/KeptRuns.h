@@ -20,7 +20,7 @@ bool runChangesMachine(const CommandLine& words, int exitCode);
 
 // `words` as the state keeps them: each secret they carry (the password
 // of ATAPASSWORD, the password of a TASK's SECUREERASE) replaced by its
-// stand-in (tests/sim/KeptSecret.h), which replays the same change and
+// stand-in (tests/sim/drives/KeptSecret.h), which replays the same change and
 // which the simulated drives take for the secret later on.
 CommandLine withoutSecrets(const CommandLine& words);
 

@@ -3,9 +3,9 @@
 // and the health log, its namespace /dev/nvmeNn1 as a block device of that
 // controller, and the sysfs entries of its PCI function and controller with
 // the same model, serial number, firmware and size.
-#include "tests/sim/FakeSysfs.h"
-#include "tests/sim/NvmeNamespaceNode.h"
-#include "tests/sim/SimNvmeDrive.h"
+#include "tests/sim/kernel/FakeSysfs.h"
+#include "tests/sim/drives/NvmeNamespaceNode.h"
+#include "tests/sim/drives/SimNvmeDrive.h"
 #include "tests/sim/machines/DriveAnswers.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 

@@ -1,6 +1,6 @@
 #include "tests/sim/machines/SimulatedMachine.h"
 
-#include "tests/sim/AacDriverTree.h"
+#include "tests/sim/aac/AacDriverTree.h"
 #include "tests/sim/machines/MachineCatalog.h"
 
 namespace Sim {

@@ -1,4 +1,4 @@
-#include "tests/sim/SgDevice.h"
+#include "tests/sim/scsi/SgDevice.h"
 #include "tests/transport/BmicControllerRig.h"
 #include "tests/transport/LogCapture.h"
 #include "transport/cache/CommandCache.h"

@@ -1,6 +1,6 @@
-#include "tests/sim/CsmiHba.h"
-#include "tests/sim/SimBytes.h"
-#include "tests/sim/SimKernel.h"
+#include "tests/sim/scsi/CsmiHba.h"
+#include "tests/sim/kernel/SimBytes.h"
+#include "tests/sim/kernel/SimKernel.h"
 #include "transport/passthrough/CSMICommandHandler.h"
 
 #include <gtest/gtest.h>

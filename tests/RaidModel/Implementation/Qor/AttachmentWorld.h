@@ -8,9 +8,9 @@
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
-#include "tests/sim/AacRawSrb.h"
-#include "tests/sim/SimDisk.h"
-#include "tests/sim/StorageModel.h"
+#include "tests/sim/aac/AacRawSrb.h"
+#include "tests/sim/drives/SimDisk.h"
+#include "tests/sim/scsi/StorageModel.h"
 
 #include <memory>
 #include <string>

@@ -4,10 +4,10 @@
 // that node.
 #pragma once
 
-#include "tests/sim/BmicControlNode.h"
-#include "tests/sim/BmicController.h"
-#include "tests/sim/SimKernel.h"
-#include "tests/sim/StorageModel.h"
+#include "tests/sim/bmic/BmicControlNode.h"
+#include "tests/sim/bmic/BmicController.h"
+#include "tests/sim/kernel/SimKernel.h"
+#include "tests/sim/scsi/StorageModel.h"
 
 #include <cstddef>
 #include <memory>

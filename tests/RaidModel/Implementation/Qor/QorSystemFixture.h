@@ -9,12 +9,12 @@
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "schema/enclosures/SEP.h"
-#include "tests/sim/AacDriverTree.h"
-#include "tests/sim/AacLogicalDriveCommands.h"
-#include "tests/sim/AacContainerInfo.h"
-#include "tests/sim/AacPartitionTable.h"
-#include "tests/sim/AacSpareSlices.h"
-#include "tests/sim/ScriptedFramework.h"
+#include "tests/sim/aac/AacDriverTree.h"
+#include "tests/sim/aac/logical/AacLogicalDriveCommands.h"
+#include "tests/sim/aac/logical/AacContainerInfo.h"
+#include "tests/sim/aac/logical/AacPartitionTable.h"
+#include "tests/sim/aac/logical/AacSpareSlices.h"
+#include "tests/sim/scripted/ScriptedFramework.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/TextChecks.h"
-#include "tests/sim/AacAdapterSettingsCache.h"
-#include "tests/sim/AacControllerCachePolicies.h"
-#include "tests/sim/AacSsdCacheLevels.h"
+#include "tests/sim/aac/services/AacAdapterSettingsCache.h"
+#include "tests/sim/aac/services/AacControllerCachePolicies.h"
+#include "tests/sim/aac/logical/AacSsdCacheLevels.h"
 
 #include <gtest/gtest.h>
 

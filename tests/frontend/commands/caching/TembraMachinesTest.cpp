@@ -8,8 +8,8 @@
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/PseudoTerminal.h"
 #include "tests/frontend/TextChecks.h"
-#include "tests/sim/AacSnapshotConfiguration.h"
-#include "tests/sim/AacSsdCacheLevels.h"
+#include "tests/sim/aac/logical/AacSnapshotConfiguration.h"
+#include "tests/sim/aac/logical/AacSsdCacheLevels.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 

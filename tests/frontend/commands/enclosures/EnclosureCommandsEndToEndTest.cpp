@@ -9,10 +9,10 @@
 // processor through the adapter's raw pass-through, its CPLD packets
 // through enclosure management.
 #include "tests/frontend/MixedMachineRun.h"
-#include "tests/sim/AacDedicatedFibSas.h"
-#include "tests/sim/AacSes2Processor.h"
-#include "tests/sim/SimDisk.h"
-#include "tests/sim/SimSmpExpander.h"
+#include "tests/sim/aac/physical/AacDedicatedFibSas.h"
+#include "tests/sim/aac/physical/AacSes2Processor.h"
+#include "tests/sim/drives/SimDisk.h"
+#include "tests/sim/enclosures/SimSmpExpander.h"
 #include "tests/sim/machines/DriveHealth.h"
 #include "tests/frontend/TextChecks.h"
 #include "tests/support/ScratchDir.h"

@@ -6,11 +6,11 @@
 #include "fsaapi/logical/creation/CtRemoveSourceContainers.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/AacContainerInfo.h"
-#include "tests/sim/AacDiskNodes.h"
-#include "tests/sim/AacLogicalDriveCommands.h"
-#include "tests/sim/AacJobService.h"
-#include "tests/sim/AacPartitionTable.h"
+#include "tests/sim/aac/logical/AacContainerInfo.h"
+#include "tests/sim/aac/AacDiskNodes.h"
+#include "tests/sim/aac/logical/AacLogicalDriveCommands.h"
+#include "tests/sim/aac/jobs/AacJobService.h"
+#include "tests/sim/aac/logical/AacPartitionTable.h"
 
 #include <gtest/gtest.h>
 

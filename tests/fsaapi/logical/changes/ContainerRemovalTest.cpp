@@ -9,10 +9,10 @@
 #include "fsaapi/logical/changes/FsaForceOnlineContainer.h"
 #include "fsaapi/logical/changes/FsaRemoveContainers.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/AacContainerInfo.h"
-#include "tests/sim/AacContainerRemoval.h"
-#include "tests/sim/AacPartitionTable.h"
-#include "tests/sim/AacSsdCachePool.h"
+#include "tests/sim/aac/logical/AacContainerInfo.h"
+#include "tests/sim/aac/logical/AacContainerRemoval.h"
+#include "tests/sim/aac/logical/AacPartitionTable.h"
+#include "tests/sim/aac/logical/AacSsdCachePool.h"
 
 #include <gtest/gtest.h>
 

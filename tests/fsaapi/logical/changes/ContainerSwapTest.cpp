@@ -3,9 +3,9 @@
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/logical/changes/FsaSwapContainer.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/AacContainerInfo.h"
-#include "tests/sim/AacContainerRemoval.h"
-#include "tests/sim/AacPartitionTable.h"
+#include "tests/sim/aac/logical/AacContainerInfo.h"
+#include "tests/sim/aac/logical/AacContainerRemoval.h"
+#include "tests/sim/aac/logical/AacPartitionTable.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include "fsaapi/core/handles/FsaQorIoConfig.h"
 #include "fsaapi/logical/info/FsaContainerInfo.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/AacContainerInfo.h"
-#include "tests/sim/AacPartitionTable.h"
-#include "tests/sim/AacPhyDevSnapshot.h"
-#include "tests/sim/SimKernel.h"
+#include "tests/sim/aac/logical/AacContainerInfo.h"
+#include "tests/sim/aac/logical/AacPartitionTable.h"
+#include "tests/sim/aac/physical/AacPhyDevSnapshot.h"
+#include "tests/sim/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

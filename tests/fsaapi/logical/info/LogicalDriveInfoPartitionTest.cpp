@@ -8,10 +8,10 @@
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/AacContainerInfo.h"
-#include "tests/sim/AacPartitionTable.h"
-#include "tests/sim/AacPhyDevSnapshot.h"
-#include "tests/sim/SimKernel.h"
+#include "tests/sim/aac/logical/AacContainerInfo.h"
+#include "tests/sim/aac/logical/AacPartitionTable.h"
+#include "tests/sim/aac/physical/AacPhyDevSnapshot.h"
+#include "tests/sim/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

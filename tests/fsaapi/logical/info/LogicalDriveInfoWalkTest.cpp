@@ -11,12 +11,12 @@
 #include "fsaapi/os/FaosContainerOs.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/AacContainerInfo.h"
-#include "tests/sim/AacDiskNodes.h"
-#include "tests/sim/AacLogicalDriveCommands.h"
-#include "tests/sim/AacPartitionTable.h"
-#include "tests/sim/AacPhyDevSnapshot.h"
-#include "tests/sim/SimKernel.h"
+#include "tests/sim/aac/logical/AacContainerInfo.h"
+#include "tests/sim/aac/AacDiskNodes.h"
+#include "tests/sim/aac/logical/AacLogicalDriveCommands.h"
+#include "tests/sim/aac/logical/AacPartitionTable.h"
+#include "tests/sim/aac/physical/AacPhyDevSnapshot.h"
+#include "tests/sim/kernel/SimKernel.h"
 
 #include "fsaapi/adapter/FsaAdapterQueries.h"
 

@@ -8,9 +8,9 @@
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/physical/Channel.h"
 #include "tests/RaidModel/Implementation/Qor/PassThroughDriveWorld.h"
-#include "tests/sim/AacRawSrb.h"
-#include "tests/sim/SimDisk.h"
-#include "tests/sim/StorageModel.h"
+#include "tests/sim/aac/AacRawSrb.h"
+#include "tests/sim/drives/SimDisk.h"
+#include "tests/sim/scsi/StorageModel.h"
 
 #include <gmock/gmock.h>
 

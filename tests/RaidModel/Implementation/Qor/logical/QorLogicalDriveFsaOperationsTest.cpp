@@ -9,12 +9,12 @@
 #include "RaidModel/Implementation/Qor/logical/QorChunk.h"
 #include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
-#include "tests/sim/AacContainerCache.h"
-#include "tests/sim/AacContainerInfo.h"
-#include "tests/sim/AacContainerOps.h"
-#include "tests/sim/AacDiskNodes.h"
-#include "tests/sim/AacSsdCachePool.h"
-#include "tests/sim/SimBytes.h"
+#include "tests/sim/aac/logical/AacContainerCache.h"
+#include "tests/sim/aac/logical/AacContainerInfo.h"
+#include "tests/sim/aac/logical/AacContainerOps.h"
+#include "tests/sim/aac/AacDiskNodes.h"
+#include "tests/sim/aac/logical/AacSsdCachePool.h"
+#include "tests/sim/kernel/SimBytes.h"
 
 #include <gmock/gmock.h>
 

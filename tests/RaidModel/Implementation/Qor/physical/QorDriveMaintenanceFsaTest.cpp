@@ -17,12 +17,12 @@
 #include "fsaapi/drivesets/FsaDriveSets.h"
 #include "fsaapi/spares/FsaFailoverSpace.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
-#include "tests/sim/AacBusModel.h"
-#include "tests/sim/AacDriveSetJobs.h"
-#include "tests/sim/AacDriveSlices.h"
-#include "tests/sim/AacFib.h"
-#include "tests/sim/AacJobService.h"
-#include "tests/sim/AacSpareSlices.h"
+#include "tests/sim/aac/physical/AacBusModel.h"
+#include "tests/sim/aac/jobs/AacDriveSetJobs.h"
+#include "tests/sim/aac/logical/AacDriveSlices.h"
+#include "tests/sim/aac/AacFib.h"
+#include "tests/sim/aac/jobs/AacJobService.h"
+#include "tests/sim/aac/logical/AacSpareSlices.h"
 
 #include <gmock/gmock.h>
 

@@ -7,7 +7,7 @@
 #include "operations/config/arrays/mirrors/WriteMirrorArray.h"
 #include "transport/records/IdentifyControllerLayout.h"
 #include "tests/operations/config/DataDriveRig.h"
-#include "tests/sim/SimBytes.h"
+#include "tests/sim/kernel/SimBytes.h"
 #include "transport/WireBytes.h"
 
 #include <gtest/gtest.h>

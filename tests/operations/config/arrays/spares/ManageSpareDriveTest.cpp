@@ -10,7 +10,7 @@
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/config/SpareMapBlock.h"
 #include "schema/drivemaps/DriveMapTemplates.h"
-#include "tests/sim/SimBytes.h"
+#include "tests/sim/kernel/SimBytes.h"
 
 #include <gtest/gtest.h>
 

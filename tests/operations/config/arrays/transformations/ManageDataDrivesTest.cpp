@@ -6,7 +6,7 @@
 #include "operations/config/arrays/transformations/WriteManageDataDrives.h"
 #include "schema/search/DevicesDown.h"
 #include "tests/operations/config/DataDriveRig.h"
-#include "tests/sim/SimBytes.h"
+#include "tests/sim/kernel/SimBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
 
-#include "tests/sim/AacRawSrb.h"
-#include "tests/sim/SimDisk.h"
-#include "tests/sim/StorageModel.h"
+#include "tests/sim/aac/AacRawSrb.h"
+#include "tests/sim/drives/SimDisk.h"
+#include "tests/sim/scsi/StorageModel.h"
 
 #include <gmock/gmock.h>
 

@@ -6,11 +6,11 @@
 #include "tests/RaidModel/Implementation/Qor/CissBmicController.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkStubDevice.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
-#include "tests/sim/BmicControlNode.h"
-#include "tests/sim/BmicController.h"
-#include "tests/sim/SgDevice.h"
-#include "tests/sim/SimKernel.h"
-#include "tests/sim/StorageModel.h"
+#include "tests/sim/bmic/BmicControlNode.h"
+#include "tests/sim/bmic/BmicController.h"
+#include "tests/sim/scsi/SgDevice.h"
+#include "tests/sim/kernel/SimKernel.h"
+#include "tests/sim/scsi/StorageModel.h"
 
 #include <gmock/gmock.h>
 

@@ -9,14 +9,14 @@
 #include "platform/Kernel.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"
 #include "tests/RaidModel/Implementation/Qor/StatsBuffer.h"
-#include "tests/sim/AacAdapterSettingsCache.h"
-#include "tests/sim/AacAdapterSettingsHistory.h"
-#include "tests/sim/AacDriveLogs.h"
-#include "tests/sim/AacDumpSources.h"
-#include "tests/sim/AacEventRecords.h"
-#include "tests/sim/AacHardwareServices.h"
-#include "tests/sim/AacNvram.h"
-#include "tests/sim/AacPartitionTable.h"
+#include "tests/sim/aac/services/AacAdapterSettingsCache.h"
+#include "tests/sim/aac/services/AacAdapterSettingsHistory.h"
+#include "tests/sim/aac/physical/AacDriveLogs.h"
+#include "tests/sim/aac/AacDumpSources.h"
+#include "tests/sim/aac/AacEventRecords.h"
+#include "tests/sim/aac/services/AacHardwareServices.h"
+#include "tests/sim/aac/services/AacNvram.h"
+#include "tests/sim/aac/logical/AacPartitionTable.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,0 +1,282 @@
+// A simulated machine's state kept from one run of veldran-sim to the next
+// in a state file: the command lines that changed the machine are kept and
+// replayed, those that only read it are not, and a file that is not one of
+// ours is refused before anything runs.
+#include "tests/machines/SimulatedProgram.h"
+#include "tests/sim/drives/KeptSecret.h"
+#include "tests/sim/machines/KeptRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+using namespace SimulatedProgramRun;
+using Sim::Machines::CommandLine;
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(KeptRuns, CommandLinesComeBackWordForWord)
+{
+    const std::vector<CommandLine> lines = {
+        {"SETNAME", "1", "LOGICALDRIVE", "0", "NEWNAME"},
+        {"SETNAME", "1", "LOGICALDRIVE", "0", "two words"},
+        {"PLAYCONFIG", "a\\b\tc\nd", ""},
+        {"X", "", "", "\\t"},
+    };
+    for (const CommandLine& words : lines) {
+        const std::string line = Sim::Machines::encodeCommandLine(words);
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        CommandLine back;
+        ASSERT_TRUE(Sim::Machines::decodeCommandLine(line, back)) << line;
+        EXPECT_EQ(back, words) << line;
+    }
+    // Lines no encoding makes: a lone or unknown escape, a line end inside,
+    // nothing at all.
+    for (const std::string& bad : std::vector<std::string>{"A\\", "A\\x", "A\rB", std::string("A\0B", 3), ""}) {
+        CommandLine words;
+        EXPECT_FALSE(Sim::Machines::decodeCommandLine(bad, words)) << bad;
+    }
+}
+
+TEST(KeptRuns, OnlySuccessfulChangesAreKept)
+{
+    struct Case {
+        CommandLine words;
+        int exitCode;
+        bool kept;
+    };
+    const Case cases[] = {
+        {{"SETNAME", "1", "LOGICALDRIVE", "0", "NEW"}, 0, true},
+        {{"setstate", "2", "DEVICE", "0", "0", "DDD", "noprompt"}, 0, true},
+        {{"SETNAME", "1", "LOGICALDRIVE", "9", "NEW"}, 2, false},
+        {{"GETCONFIG", "1", "AL"}, 0, false},
+        {{"savesupportarchive", "/tmp/x"}, 0, false},
+        {{"SAVECONFIG", "a.xml", "a.log"}, 0, false},
+        {{"GETLOGS", "1", "DEVICE"}, 0, false},
+        {{"GETLOGS", "1", "DEVICE", "clear"}, 0, true},
+        {{}, 0, false},
+        {{""}, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Sim::Machines::runChangesMachine(c.words, c.exitCode), c.kept)
+            << (c.words.empty() ? std::string("(none)") : c.words.front());
+}
+
+// The state's own file, in a scratch folder of the test.
+class KeptState : public testing::Test {
+protected:
+    Outcome run(const std::vector<std::string>& words, bool kept = true)
+    {
+        std::vector<std::string> line = words;
+        line.insert(line.begin(), "mixed");
+        if (kept)
+            line.insert(line.begin(), "--state=" + state());
+        return runSimulated(folder, line);
+    }
+    std::string state() const { return folder.path + "/mixed.runs"; }
+
+    Folder folder;
+};
+
+TEST_F(KeptState, AChangeShowsInTheNextRunAndAFreshMachineHasItsFirstState)
+{
+    ASSERT_FALSE(folder.path.empty());
+    const Outcome before = run({"GETCONFIG", "2", "LD", "0"});
+    ASSERT_EQ(before.exitCode, 0) << before.out << before.err;
+    EXPECT_FALSE(contains(before.out, "Renamed1")) << before.out;
+
+    const Outcome renamed = run({"SETNAME", "2", "LOGICALDRIVE", "0", "Renamed1"});
+    ASSERT_EQ(renamed.exitCode, 0) << renamed.out << renamed.err;
+    const Outcome after = run({"GETCONFIG", "2", "LD", "0"});
+    EXPECT_EQ(after.exitCode, 0);
+    EXPECT_TRUE(contains(after.out, "Renamed1")) << after.out;
+    // The replayed run printed nothing; only this run's listing is there.
+    EXPECT_EQ(after.out.find("Controllers Found"), after.out.rfind("Controllers Found")) << after.out;
+    // Only the change was kept.
+    std::vector<CommandLine> kept;
+    std::string error;
+    ASSERT_TRUE(Sim::Machines::readKeptRuns(state(), kept, error)) << error;
+    EXPECT_EQ(kept, (std::vector<CommandLine>{{"SETNAME", "2", "LOGICALDRIVE", "0", "Renamed1"}}));
+
+    // Without the state the machine is the one it was built as.
+    const Outcome fresh = run({"GETCONFIG", "2", "LD", "0"}, false);
+    EXPECT_EQ(fresh.out, before.out);
+}
+
+// A password is not kept: the runs file holds its stand-in, which replays
+// the same change, and the next run's drive takes the password itself (and
+// no other) as before.
+TEST_F(KeptState, APasswordIsKeptByItsStandInAndStillMatches)
+{
+    ASSERT_FALSE(folder.path.empty());
+    const Outcome set = run({"ATAPASSWORD", "1", "SET", "Old-pw-6", "0", "6", "noprompt"});
+    ASSERT_EQ(set.exitCode, 0) << set.out << set.err;
+    const std::string kept = slurp(state());
+    EXPECT_FALSE(contains(kept, "Old-pw-6")) << kept;
+    EXPECT_TRUE(contains(kept, Sim::keptStandIn("Old-pw-6"))) << kept;
+
+    // The replayed password is still set, and only the password matches.
+    const Outcome again = run({"ATAPASSWORD", "1", "SET", "New-pw-7", "0", "6", "noprompt"});
+    EXPECT_EQ(again.exitCode, 1) << again.out;
+    EXPECT_TRUE(contains(again.out, "Password already exists.")) << again.out;
+    const Outcome wrong = run({"ATAPASSWORD", "1", "CLEAR", "Wrong-pw", "0", "6", "noprompt"});
+    EXPECT_NE(wrong.exitCode, 0) << wrong.out;
+    const Outcome cleared = run({"ATAPASSWORD", "1", "CLEAR", "Old-pw-6", "0", "6", "noprompt"});
+    EXPECT_EQ(cleared.exitCode, 0) << cleared.out << cleared.err;
+    EXPECT_FALSE(contains(slurp(state()), "Old-pw-6"));
+    // Cleared for good: a new password may be set.
+    const Outcome fresh = run({"ATAPASSWORD", "1", "SET", "New-pw-7", "0", "6", "noprompt"});
+    EXPECT_EQ(fresh.exitCode, 0) << fresh.out << fresh.err;
+    EXPECT_FALSE(contains(slurp(state()), "New-pw-7"));
+}
+
+// The stand-in's text typed by the user is a wrong password, as it would be
+// on a real drive, which holds the password itself: the run is refused and
+// not kept, so the next run (which replays the kept ones) finds the
+// password still set, as the refused run left it.
+TEST_F(KeptState, TypingTheStandInIsAWrongPasswordAndTheReplayAgrees)
+{
+    ASSERT_FALSE(folder.path.empty());
+    const Outcome set = run({"ATAPASSWORD", "1", "SET", "Old-pw-6", "0", "6", "noprompt"});
+    ASSERT_EQ(set.exitCode, 0) << set.out << set.err;
+    const std::string keptBefore = slurp(state());
+
+    const Outcome standIn = run({"ATAPASSWORD", "1", "CLEAR", Sim::keptStandIn("Old-pw-6"), "0", "6", "noprompt"});
+    EXPECT_NE(standIn.exitCode, 0) << standIn.out;
+    EXPECT_EQ(slurp(state()), keptBefore) << "a refused run is not kept";
+    const Outcome again = run({"ATAPASSWORD", "1", "SET", "New-pw-7", "0", "6", "noprompt"});
+    EXPECT_EQ(again.exitCode, 1) << again.out;
+    EXPECT_TRUE(contains(again.out, "Password already exists.")) << again.out;
+
+    // The password itself still clears it, and that replays.
+    const Outcome cleared = run({"ATAPASSWORD", "1", "CLEAR", "Old-pw-6", "0", "6", "noprompt"});
+    ASSERT_EQ(cleared.exitCode, 0) << cleared.out << cleared.err;
+    const Outcome fresh = run({"ATAPASSWORD", "1", "SET", "New-pw-7", "0", "6", "noprompt"});
+    EXPECT_EQ(fresh.exitCode, 0) << fresh.out << fresh.err;
+}
+
+TEST(KeptRuns, AStandInMatchesItsPasswordAndATypedStandInNothingElse)
+{
+    const auto field = [](const std::string& text) {
+        std::vector<uint8_t> bytes(32, 0);
+        std::copy(text.begin(), text.end(), bytes.begin());
+        return bytes;
+    };
+    const std::string standIn = Sim::keptStandIn("pw1");
+    struct Case {
+        const char* what;
+        std::string held;
+        bool heldIsStandIn;
+        std::string given;
+        bool givenIsStandIn;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"the password typed", "pw1", false, "pw1", false, true},
+        {"another password typed", "pw1", false, "pw2", false, false},
+        {"a replayed set, the password typed", standIn, true, "pw1", false, true},
+        {"a replayed set, the stand-in typed", standIn, true, standIn, false, false},
+        {"a replayed set and clear", standIn, true, standIn, true, true},
+        {"a password of the machine's own, replayed", "pw1", false, standIn, true, true},
+        {"a replayed set, another password replayed", standIn, true, Sim::keptStandIn("pw2"), true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.matches, Sim::passwordMatches(field(c.held), c.heldIsStandIn, field(c.given), c.givenIsStandIn))
+            << c.what;
+}
+
+TEST(KeptRuns, SecretsAreReplacedByTheirStandIns)
+{
+    const std::string standIn = Sim::keptStandIn("pw1");
+    EXPECT_EQ(standIn, Sim::keptStandIn("pw1"));
+    EXPECT_NE(standIn, Sim::keptStandIn("pw2"));
+    struct Case {
+        CommandLine words;
+        CommandLine kept;
+    };
+    const Case cases[] = {
+        {{"atapassword", "1", "CLEAR", "pw1", "0", "6"}, {"atapassword", "1", "CLEAR", standIn, "0", "6"}},
+        {{"TASK", "START", "1", "DEVICE", "0", "6", "SECUREERASE", "pw1", "PATTERN", "2"},
+         {"TASK", "START", "1", "DEVICE", "0", "6", "SECUREERASE", standIn, "PATTERN", "2"}},
+        {{"TASK", "START", "1", "DEVICE", "0", "6", "SECUREERASE", "PATTERN", "3", "noprompt"},
+         {"TASK", "START", "1", "DEVICE", "0", "6", "SECUREERASE", "PATTERN", "3", "noprompt"}},
+        {{"TASK", "START", "1", "DEVICE", "0", "6", "SECUREERASE", "noprompt"},
+         {"TASK", "START", "1", "DEVICE", "0", "6", "SECUREERASE", "noprompt"}},
+        {{"SETNAME", "1", "LOGICALDRIVE", "0", "pw1"}, {"SETNAME", "1", "LOGICALDRIVE", "0", "pw1"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.kept, Sim::Machines::withoutSecrets(c.words)) << c.words.front();
+}
+
+// The machine's /var/log is kept beside the runs file: the support archive
+// saved to its default folder is there after the run, and the next run
+// finds it where the program left it.
+TEST_F(KeptState, TheMachinesVarLogOutlivesTheRun)
+{
+    ASSERT_FALSE(folder.path.empty());
+    const std::string kept = folder.path + "/mixed.var-log";
+    EXPECT_EQ(kept, Sim::Machines::keptLogFolder(state()));
+    const Outcome saved = run({"SAVESUPPORTARCHIVE"});
+    ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+    // Named where it is after the run.
+    EXPECT_TRUE(contains(saved.out, "The logs are saved in relevant folders in " + kept + "/Support\n")) << saved.out;
+    struct stat support {};
+    ASSERT_EQ(0, ::lstat((kept + "/Support").c_str(), &support)) << saved.out;
+    EXPECT_TRUE(S_ISDIR(support.st_mode));
+    struct stat folderMode {};
+    ASSERT_EQ(0, ::lstat(kept.c_str(), &folderMode));
+    EXPECT_EQ(0700u, folderMode.st_mode & 0777u);
+
+    // The next run (another process) writes below the same folder and
+    // leaves what was there.
+    const Outcome listed = run({"GETCONFIG", "1", "AD"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(0, ::lstat((kept + "/Support").c_str(), &support));
+
+    // A kept folder that is a link, or a file, is refused before anything runs.
+    ASSERT_EQ(0, std::system(("rm -rf " + shellWord(kept) + " && ln -s /tmp " + shellWord(kept)).c_str()));
+    const Outcome refused = run({"GETCONFIG", "1", "AD"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.out.empty()) << refused.out;
+    EXPECT_TRUE(contains(refused.err, "is not a folder")) << refused.err;
+}
+
+// SAVECONFIG and PLAYCONFIG name their files in the kept folder, where
+// they are after the run, not in the run's root that is gone by then.
+TEST_F(KeptState, TheConfigurationLogsAreNamedWhereTheyAreKept)
+{
+    ASSERT_FALSE(folder.path.empty());
+    const std::string kept = folder.path + "/mixed.var-log/";
+    const Outcome saved = run({"SAVECONFIG"});
+    ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+    EXPECT_TRUE(contains(saved.out, "The Input XML Configuration file is  : " + kept + "saveconfig.xml\n")) << saved.out;
+    EXPECT_TRUE(contains(saved.out, "The log file is  : " + kept + "saveconfig.log\n")) << saved.out;
+    struct stat file {};
+    EXPECT_EQ(0, ::stat((kept + "saveconfig.xml").c_str(), &file));
+    EXPECT_EQ(0, ::stat((kept + "saveconfig.log").c_str(), &file));
+
+    const Outcome played = run({"PLAYCONFIG", kept + "saveconfig.xml"});
+    EXPECT_TRUE(contains(played.out, "The log file is  : " + kept + "playconfig.log\n")) << played.out;
+    EXPECT_EQ(0, ::stat((kept + "playconfig.log").c_str(), &file)) << played.out;
+}
+
+TEST_F(KeptState, AStateFileThatIsNotOursIsRefusedBeforeAnythingRuns)
+{
+    ASSERT_FALSE(folder.path.empty());
+    std::ofstream(state()) << "SETNAME\t2\n" << "broken\\q\n";
+    const Outcome refused = run({"GETCONFIG", "2", "LD", "0"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.out.empty()) << refused.out;
+    EXPECT_TRUE(contains(refused.err, "line 2 of the kept state")) << refused.err;
+
+    const Outcome noName = runSimulated(folder, {"--state=", "mixed"});
+    EXPECT_EQ(noName.exitCode, 2);
+}
+
+} // namespace
