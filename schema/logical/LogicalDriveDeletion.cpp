@@ -15,6 +15,7 @@
 #include "schema/controllers/BusRescanPolicy.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "schema/search/DevicesDown.h"
 #include "schema/logical/LogicalDriveConfigVocabulary.h"
 #include "schema/logical/LogicalDriveVocabulary.h"
@@ -134,7 +135,7 @@ BootEntries clearBootEntries(ArrayController& controller, const LogicalDrive& dr
         return entries;
     Core::OperationReturn own;
     SenseControllerCommand<SenseControllerParametersTrait> sense;
-    if (!DeviceCommandReturn::executeCommand(sense, controller, own))
+    if (!WholeRecord::sense(sense, controller, own))
         return entries;
     WireBytes parameters(sense.payload.bytes(), sense.payload.size());
     if (!parameters.has(P::PrimaryBootLUN, P::BootLUNBytes) || !parameters.has(P::SecondaryBootLUN, P::BootLUNBytes))
@@ -239,7 +240,7 @@ Core::OperationReturn LogicalDrive::bmicDelete(LogicalDrive& drive)
     Core::OperationReturn result;
     const unsigned short number = drive.logicalDriveNumber();
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(number);
-    if (!DeviceCommandReturn::executeCommand(sense, drive, result))
+    if (!WholeRecord::sense(sense, drive, result))
         return result;
     WireBytes record(sense.payload.bytes(), sense.payload.size());
     if (!record.setLe16(LogicalDriveConfigField::AssignedDrives, 0))

@@ -11,6 +11,7 @@
 #include "operations/config/caching/WriteManageArrayAccelerator.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
@@ -149,7 +150,7 @@ void WriteCreateLogicalDrive::SetupControllerCache(Schema::Array& array, unsigne
     const bool on = controllerCacheChoice();
     BMICDevice& transport = array;
     SenseControllerCommand<SenseControllerCacheConfigStatusTrait> sense;
-    if (!DeviceCommandReturn::executeCommand(sense, transport, result))
+    if (!WholeRecord::sense(sense, transport, result))
         return;
     CacheStatus status(sense, transport.maxLogicalUnits());
     if (!status.placed) {
@@ -248,7 +249,7 @@ bool WriteCreateLogicalDrive::SetupCaching(Schema::Array& array, unsigned short 
 
     BMICDevice& transport = array;
     SenseControllerCommand<SenseControllerCacheConfigStatusTrait> sense;
-    if (DeviceCommandReturn::executeCommand(sense, transport, result)) {
+    if (WholeRecord::sense(sense, transport, result)) {
         CacheStatus status(sense, transport.maxLogicalUnits());
         if (!status.placed) {
             refuseStatus(result);
@@ -261,7 +262,7 @@ bool WriteCreateLogicalDrive::SetupCaching(Schema::Array& array, unsigned short 
         status.view.setLe16(WriteCacheSize, status.view.le16(TotalMemorySize));
         status.send(transport, result);
     }
-    if (DeviceCommandReturn::executeCommand(sense, transport, result)) {
+    if (WholeRecord::sense(sense, transport, result)) {
         CacheStatus status(sense, transport.maxLogicalUnits());
         if (status.view.u8(DisableFlag) != 0) {
             status.view.set8(DisableFlag, 0);

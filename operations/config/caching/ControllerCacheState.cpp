@@ -6,6 +6,7 @@
 #include "operations/config/caching/WriteManageLogicalDriveAcceleration.h"
 
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
@@ -21,7 +22,7 @@ Core::OperationReturn WriteManageLogicalDriveAcceleration::UpdateControllerCache
     if (transport == nullptr)
         return Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
     SenseControllerCommand<SenseControllerCacheConfigStatusTrait> sense;
-    if (!DeviceCommandReturn::executeCommand(sense, *transport, result))
+    if (!WholeRecord::sense(sense, *transport, result))
         return result;
     std::vector<unsigned char> copy(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
     Core::SysMod::WireBytes status(copy.data(), copy.size());

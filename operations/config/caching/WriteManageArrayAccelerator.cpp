@@ -6,6 +6,7 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
 
@@ -222,7 +223,7 @@ Core::OperationReturn WriteManageArrayAccelerator::visit(Core::Device& device, B
     }
 
     SenseControllerCommand<SenseControllerCacheConfigStatusTrait> sense;
-    if (!DeviceCommandReturn::executeCommand(sense, transport, result))
+    if (!WholeRecord::sense(sense, transport, result))
         return result;
     std::vector<unsigned char> copy(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
     WireBytes status(copy.data(), copy.size());

@@ -4,6 +4,7 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "schema/search/DevicesDown.h"
 #include "schema/logical/LogicalDrive.h"
 #include "schema/logical/LogicalDriveRecords.h"
@@ -39,15 +40,9 @@ void setBypassFlags(const DevicePtr& controller, BMICDevice& transport, const Co
     for (unsigned short number : drives) {
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(number);
         Core::OperationReturn sensed;
-        if (!DeviceCommandReturn::executeCommand(sense, transport, sensed)) {
+        if (!WholeRecord::sense(sense, transport, sensed)) {
             if (result)
                 result = sensed;
-            continue;
-        }
-        // A short record cannot be written back whole.
-        if (sense.payload.size() < F::RecordBytes) {
-            if (result)
-                result = failure();
             continue;
         }
         Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> record(sense.payload.bytes(), sense.payload.size());

@@ -11,6 +11,7 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/filters/ControllerStatusFilters.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "schema/filters/FilterChain.h"
 #include "schema/logical/LogicalDrive.h"
 #include "schema/logical/LogicalDriveRecords.h"
@@ -125,7 +126,7 @@ void clearBootVolumes(const Core::Device& controller, BMICDevice& transport, Cor
 {
     namespace Field = Schema::ControllerParametersField;
     SenseControllerCommand<SenseControllerParametersTrait> sense;
-    if (!result || !DeviceCommandReturn::executeCommand(sense, transport, result))
+    if (!result || !WholeRecord::sense(sense, transport, result))
         return;
     Common::copy_ptr<unsigned char> block(sense.payload.bytes(), sense.payload.size());
     if (block.size() < Field::SecondaryBootLUN + Field::BootLUNBytes) {

@@ -10,6 +10,7 @@
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "schema/filters/FilterControllerStatus.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
@@ -120,7 +121,7 @@ Core::OperationReturn WriteManageAdvancedControllerParameters::visitBMICDevice(C
 
     SenseControllerCommand<SenseControllerParametersTrait> sense;
     std::vector<unsigned char> working(512, 0);
-    if (DeviceCommandReturn::executeCommand(sense, transport, result))
+    if (WholeRecord::sense(sense, transport, result))
         working.assign(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
 
     Core::SysMod::WireBytes block(working.data(), working.size());

@@ -9,6 +9,7 @@
 #include "operations/config/controller/FilterConfiguredController.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "schema/filters/FilterControllerStatus.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/WireBytes.h"
@@ -174,7 +175,7 @@ Core::OperationReturn WriteManageControllerParameters::visit(Schema::ArrayContro
     const Core::Device& attributes = self ? *self : static_cast<const Core::Device&>(controller);
 
     SenseControllerCommand<SenseControllerParametersTrait> sense;
-    if (!DeviceCommandReturn::executeCommand(sense, transport, result))
+    if (!WholeRecord::sense(sense, transport, result))
         return result;
     std::vector<unsigned char> block(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
     if (applyBlockArguments(attributes, block.data(), block.size())) {

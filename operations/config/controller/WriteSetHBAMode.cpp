@@ -7,6 +7,7 @@
 #include "operations/config/controller/ControllerHBASwitch.h"
 #include "operations/info/policy/PolicyCapability.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "core/filters/FilterRefusal.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
@@ -84,7 +85,7 @@ Core::OperationReturn WriteSetHBAMode::visitBMICDevice(BMICDevice& transport)
 {
     Core::OperationReturn result(Status::ATTR_VALUE_STATUS_SUCCESS);
     SenseControllerCommand<SenseControllerParametersTrait> sense;
-    if (!DeviceCommandReturn::executeCommand(sense, transport, result))
+    if (!WholeRecord::sense(sense, transport, result))
         return result;
     if (!hasArgument(Cfg::ATTR_NAME_HBA_MODE))
         return result;

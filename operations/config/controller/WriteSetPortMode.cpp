@@ -9,6 +9,7 @@
 #include "operations/info/policy/PolicyCapability.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/ControllerParametersLayout.h"
 
@@ -318,7 +319,7 @@ bool WriteSetPortMode::readBlock(BMICDevice& transport, std::vector<unsigned cha
         return false;
     }
     SenseControllerCommand<SenseControllerParametersTrait> sense;
-    if (!DeviceCommandReturn::executeCommand(sense, transport, result))
+    if (!WholeRecord::sense(sense, transport, result))
         return false;
     block.assign(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
     // A block too short for the connector-mode table is no block to write back.

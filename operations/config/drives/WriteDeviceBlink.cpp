@@ -10,6 +10,7 @@
 #include "operations/discovery/module/StorageModuleNames.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "schema/search/PortsBelow.h"
 #include "transport/bmic/BMICDevice.h"
 #include "transport/bmic/BmicCommandTemplates.h"
@@ -305,7 +306,7 @@ Core::OperationReturn WriteDeviceBlink::blinkDevices(BMICDevice& transport, cons
     SenseControllerCommand<SenseMaintenanceTrait> sense;
     sense.NoCache(true);
     sense.PassThrough(true);
-    if (!DeviceCommandReturn::executeCommand(sense, transport, result))
+    if (!WholeRecord::sense(sense, transport, result))
         return result;
     std::vector<unsigned char> copy(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
     Core::SysMod::WireBytes record(copy.data(), copy.size());

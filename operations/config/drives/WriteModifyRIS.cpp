@@ -6,6 +6,7 @@
 #include "operations/config/drives/MNPStatisticsCommands.h"
 #include "operations/info/policy/PolicyCapability.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "transport/WireBytes.h"
 
 #include <cstring>
@@ -101,7 +102,7 @@ void WriteModifyRIS::OperationModifySmartTrip(Schema::PhysicalDrive& drive, Core
             return;
         }
         // Only a record read whole is written back.
-        if (read.payload.size() < MNPStatistics::RecordBytes) {
+        if (!WholeRecord::arrived(read)) {
             result = failure();
             return;
         }

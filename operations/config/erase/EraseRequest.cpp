@@ -2,6 +2,7 @@
 
 #include "core/module/KAVUModVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "schema/logical/LogicalDrive.h"
 #include "schema/drives/PhysicalDrive.h"
 #include "transport/bmic/BMICDevice.h"
@@ -63,7 +64,7 @@ void send(BMICDevice& transport, Target target, unsigned short number, uint16_t 
     }
     SenseControllerCommand<SenseDriveEraseProgressTrait> sense;
     sense.NoCache(true);
-    if (!DeviceCommandReturn::executeCommand(sense, transport, result))
+    if (!WholeRecord::sense(sense, transport, result))
         return;
     std::vector<unsigned char> copy(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
     Core::SysMod::WireBytes buffer(copy.data(), copy.size());

@@ -10,6 +10,7 @@
 #include "schema/controllers/BusRescanPolicy.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "schema/filters/FilterIsNotBackupLogicalDevice.h"
 #include "transport/bmic/BMICDevice.h"
 #include "transport/bmic/BmicCommandTemplates.h"
@@ -85,7 +86,7 @@ void showAfterErase(Core::Device& device, Core::OperationReturn& own)
     BMICDevice& transport = *drive;
     const unsigned short number = drive->logicalDriveNumber();
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(number);
-    if (!DeviceCommandReturn::executeCommand(sense, transport, own))
+    if (!WholeRecord::sense(sense, transport, own))
         return;
     std::vector<unsigned char> copy(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
     Core::SysMod::WireBytes fields(copy.data(), copy.size());

@@ -4,6 +4,7 @@
 #include "schema/controllers/BusRescanPolicy.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "transport/bmic/BMICDevice.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/commands/CommandTransports.h"
@@ -20,7 +21,7 @@ bool setHidden(Schema::LogicalDrive& drive, bool hidden, Core::OperationReturn& 
     BMICDevice& transport = drive;
     const unsigned short number = drive.logicalDriveNumber();
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(number);
-    if (!DeviceCommandReturn::executeCommand(sense, transport, result))
+    if (!WholeRecord::sense(sense, transport, result))
         return false;
     Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> record(sense.payload.bytes(), sense.payload.size());
     Core::SysMod::WireBytes fields(record.bytes(), record.size());

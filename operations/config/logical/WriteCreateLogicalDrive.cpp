@@ -16,6 +16,7 @@
 #include "schema/controllers/BusRescanPolicy.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "schema/encryption/Encryption.h"
 #include "schema/encryption/EncryptionLogin.h"
 #include "schema/logical/LogicalDrive.h"
@@ -101,8 +102,7 @@ void takeBack(Schema::Array& array, unsigned short number, const WriteCreateLogi
     BMICDevice& arrayTransport = array;
     Core::OperationReturn rollback;
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(number);
-    const bool sensed = DeviceCommandReturn::executeCommand(sense, arrayTransport, rollback) &&
-                        sense.payload.size() >= F::RecordBytes;
+    const bool sensed = WholeRecord::sense(sense, arrayTransport, rollback);
     WriteCreateLogicalDrive::Record cleared = sensed ? WriteCreateLogicalDrive::Record(sense.payload.bytes(),
                                                                                       sense.payload.size())
                                                      : written;
@@ -310,7 +310,7 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
         return;
     // A short record cannot be filled field by field: refuse it before
     // anything is written.
-    if (sense.payload.size() < F::RecordBytes) {
+    if (!WholeRecord::arrived(sense)) {
         fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR");
         return;
     }

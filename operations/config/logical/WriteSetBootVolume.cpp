@@ -10,6 +10,7 @@
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "schema/filters/FilterControllerStatus.h"
 #include "schema/logical/LogicalDriveRecords.h"
 
@@ -268,7 +269,7 @@ Core::OperationReturn WriteSetBootVolume::visit(Schema::ArrayController& control
 
     BMICDevice& transport = controller;
     SenseControllerCommand<SenseControllerParametersTrait> sense;
-    if (!DeviceCommandReturn::executeCommand(sense, transport, result))
+    if (!WholeRecord::sense(sense, transport, result))
         return result;
     std::vector<unsigned char> block(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
 

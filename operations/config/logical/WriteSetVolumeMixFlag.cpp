@@ -5,6 +5,7 @@
 #include "operations/config/logical/VolumeVisibilityFilter.h"
 #include "operations/info/policy/PolicyCapability.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "schema/logical/LogicalDriveRecords.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
@@ -67,11 +68,8 @@ Core::OperationReturn WriteSetVolumeMixFlag::visit(Schema::LogicalDrive& drive)
     const unsigned short number = drive.logicalDriveNumber();
     BMICDevice& transport = drive;
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(number);
-    if (!DeviceCommandReturn::executeCommand(sense, transport, result))
+    if (!WholeRecord::sense(sense, transport, result))
         return result;
-    // A short record cannot be written back whole.
-    if (sense.payload.size() < F::RecordBytes)
-        return Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
     Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> record(sense.payload.bytes(), sense.payload.size());
     Core::SysMod::WireBytes fields(record.bytes(), record.size());
     if (value == Mixed)

@@ -6,6 +6,7 @@
 #include "operations/info/policy/PolicyCapability.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "schema/logical/LogicalDriveRecords.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/commands/CommandTransports.h"
@@ -84,14 +85,14 @@ Core::OperationReturn WriteSetVolumeVisibility::visit(Schema::LogicalDrive& driv
     const unsigned short number = drive.logicalDriveNumber();
     BMICDevice& transport = drive;
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(number);
-    if (!DeviceCommandReturn::executeCommand(sense, transport, result))
+    if (!WholeRecord::sense(sense, transport, result))
         return result;
-    // A short record cannot be written back whole, and a data map whose
-    // extended place lies outside the record cannot be kept.
+    // A data map whose extended place lies outside the record cannot be
+    // kept.
     Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> record(sense.payload.bytes(), sense.payload.size());
     Core::SysMod::WireBytes fields(record.bytes(), record.size());
     const unsigned short units = controllerTransport->maxPhysicalUnits();
-    if (record.size() < F::RecordBytes || !dataDriveMapField().fitsIn(fields, units))
+    if (!dataDriveMapField().fitsIn(fields, units))
         return failure();
     // The data map goes back where this controller keeps it, its other
     // forms cleared.

@@ -7,6 +7,7 @@
 #include "core/associations/DeviceAssociation.h"
 #include "operations/config/logical/LogicalDriveLabel.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "schema/logical/LogicalDrive.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
@@ -356,7 +357,7 @@ void WriteCreateLogicalDrive::ClearPdrivesFromBootVolumeList(Common::shared_ptr<
         return;
     Core::OperationReturn own;
     SenseControllerCommand<SenseControllerParametersTrait> sense;
-    if (!DeviceCommandReturn::executeCommand(sense, *transport, own))
+    if (!WholeRecord::sense(sense, *transport, own))
         return;
     std::vector<unsigned char> block(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
     Core::SysMod::WireBytes parameters(block.data(), block.size());

@@ -13,6 +13,7 @@
 #include "schema/logical/LogicalDriveRecords.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "schema/encryption/Encryption.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/commands/CommandTransports.h"
@@ -113,13 +114,8 @@ Core::OperationReturn VirtualArray::save(bool drivesReplaced)
     bool rescan = false;
     for (auto it = commits.begin(); it != commits.end() && result; ++it) {
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(it->m_number);
-        if (!DeviceCommandReturn::executeCommand(sense, transport, result))
+        if (!WholeRecord::sense(sense, transport, result))
             break;
-        // A short record cannot be rewritten field by field.
-        if (sense.payload.size() < Schema::LogicalDriveConfigField::RecordBytes) {
-            result = Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
-            break;
-        }
         Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> record(sense.payload.bytes(), sense.payload.size());
         bool failed = false;
         bool encrypted = false;

@@ -7,6 +7,7 @@
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "schema/logical/LogicalDriveRecords.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
@@ -88,7 +89,7 @@ bool refresh(uint16_t number, BMICDevice& transport, Core::OperationReturn& resu
     // Only a configuration read whole is written back, and the status byte
     // that chooses the command must have arrived: anything less sends
     // nothing.
-    if (configuration.payload.size() < Schema::LogicalDriveConfigField::RecordBytes || status.payload.size() == 0) {
+    if (!WholeRecord::arrived(configuration) || status.payload.size() == 0) {
         result = Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
         return false;
     }

@@ -10,6 +10,7 @@
 #include "schema/logical/ArrayVocabulary.h"
 #include "schema/filters/ControllerStatusFilters.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "schema/drivemaps/DriveMapTemplates.h"
 #include "schema/logical/LogicalDrive.h"
 #include "schema/logical/LogicalDriveVocabulary.h"
@@ -84,10 +85,15 @@ bool inRapidParityInitialization(const Common::copy_ptr<_LOGICAL_DRIVE_STATUS>& 
 }
 
 // Clears the sensed configuration's drive assignment and writes it back,
-// at its sensed length; the result stays in `result`.
-void clearDriveAssignment(BMICDevice& bmic, unsigned short number,
-                          const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& sensed, Core::OperationReturn& result)
+// at its sensed length; the result stays in `result`. A configuration that
+// arrived in part is not written back: the discovery goes on without the
+// clear, the drive still left out of every array.
+void clearDriveAssignment(BMICDevice& bmic, unsigned short number, const ConfigurationSense& configuration,
+                          Core::OperationReturn& result)
 {
+    if (!WholeRecord::arrived(configuration))
+        return;
+    const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& sensed = configuration.payload;
     SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> clear(number, sensed.bytes(), sensed.size());
     WireBytes(clear.payload.bytes(), clear.payload.size()).setLe16(ConfigurationField::AssignedDrives, 0);
     DeviceCommandReturn::executeCommand(clear, bmic, result);
@@ -134,7 +140,7 @@ void senseLogicalDrives(Core::Device& controller, BMICDevice& bmic, const WireBy
                           const WireBytes state = answerOf(status);
                           if (inRapidParityInitialization(status.payload) && !rpiSupported) {
                               if (rpiUnsupported)
-                                  clearDriveAssignment(bmic, number, configuration.payload, result);
+                                  clearDriveAssignment(bmic, number, configuration, result);
                               return false;
                           }
                           if (config.le16(ConfigurationField::AssignedDrives) == 0)

@@ -7,6 +7,7 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/controllers/ControllerRecords.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "schema/drives/PhysicalDrive.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 #include "transport/commands/ATACommand.h"
@@ -449,7 +450,7 @@ void Sanitize::DoSanitizeSupportedController(Core::OperationReturn& result, unsi
         return;
     }
     SenseControllerCommand<SenseDriveEraseProgressTrait> sense;
-    if (!DeviceCommandReturn::executeCommand(sense, *m_pPhysicalDrive, result))
+    if (!WholeRecord::sense(sense, *m_pPhysicalDrive, result))
         return;
     std::vector<unsigned char> request(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
     const WireBytes copy(request.data(), request.size());

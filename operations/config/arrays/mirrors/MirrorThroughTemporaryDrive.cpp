@@ -5,6 +5,7 @@
 #include "operations/config/plans/LogicalDriveMapField.h"
 #include "operations/config/arrays/SplitMirrorRecord.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "schema/search/DevicesDown.h"
 #include "schema/drivemaps/DriveMapTemplates.h"
 #include "schema/logical/LogicalDrive.h"
@@ -35,7 +36,7 @@ bool sense(BMICDevice& transport, unsigned short number, Config& config, Core::O
 {
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> command(number);
     command.NoCache(true);
-    if (!DeviceCommandReturn::executeCommand(command, transport, result) || !result)
+    if (!WholeRecord::sense(command, transport, result) || !result)
         return false;
     config = Config(command.payload.bytes(), command.payload.size());
     return true;

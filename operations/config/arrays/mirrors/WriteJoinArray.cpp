@@ -10,6 +10,7 @@
 #include "operations/config/arrays/SplitMirrorRecord.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "schema/search/DevicesDown.h"
 #include "schema/drivemaps/DriveMapTemplates.h"
 #include "schema/filters/FilterChain.h"
@@ -302,7 +303,7 @@ Core::OperationReturn WriteJoinArray::visit(Schema::Array& array)
         const unsigned short ended = numberOf(ownSurvives ? theirs[i] : own[i]);
 
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(survivor);
-        if (!DeviceCommandReturn::executeCommand(sense, transport, result))
+        if (!WholeRecord::sense(sense, transport, result))
             break;
         Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> join(sense.payload.bytes(), sense.payload.size());
         Core::SysMod::WireBytes fields(join.bytes(), join.size());

@@ -11,6 +11,7 @@
 #include "schema/controllers/BusRescanPolicy.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "schema/search/DevicesDown.h"
 #include "schema/drivemaps/DriveMapTemplates.h"
 #include "schema/filters/FilterChain.h"
@@ -246,7 +247,7 @@ Core::OperationReturn WriteManageSplitMirrorBackup::visit(Schema::Array& array)
             const DevicePtr& source = ownIsSource ? own[i] : theirs[i];
             const DevicePtr& other = ownIsSource ? theirs[i] : own[i];
             SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(numberOf(source));
-            if (!DeviceCommandReturn::executeCommand(sense, transport, result))
+            if (!WholeRecord::sense(sense, transport, result))
                 break;
             Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> join(sense.payload.bytes(), sense.payload.size());
             Core::SysMod::WireBytes fields(join.bytes(), join.size());
@@ -287,7 +288,7 @@ Core::OperationReturn WriteManageSplitMirrorBackup::visit(Schema::Array& array)
             continue;
         BMICDevice& own = *drive;
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(drive->logicalDriveNumber());
-        if (!DeviceCommandReturn::executeCommand(sense, own, result))
+        if (!WholeRecord::sense(sense, own, result))
             break;
         Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> record(sense.payload.bytes(), sense.payload.size());
         Core::SysMod::WireBytes fields(record.bytes(), record.size());

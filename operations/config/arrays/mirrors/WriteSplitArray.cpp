@@ -10,6 +10,7 @@
 #include "operations/config/arrays/SplitMirrorRecord.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "schema/search/DevicesDown.h"
 #include "schema/drivemaps/DriveMapTemplates.h"
 #include "schema/filters/FilterChain.h"
@@ -356,7 +357,7 @@ Core::OperationReturn WriteSplitArray::splitArray(Schema::Array& array, bool hid
         const unsigned short source = split.first;
         const unsigned short other = split.second;
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(source);
-        if (!DeviceCommandReturn::executeCommand(sense, transport, result))
+        if (!WholeRecord::sense(sense, transport, result))
             break;
         Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> request(sense.payload.bytes(), sense.payload.size());
         Core::SysMod::WireBytes fields(request.bytes(), request.size());
@@ -388,7 +389,7 @@ Core::OperationReturn WriteSplitArray::splitArray(Schema::Array& array, bool hid
         // cached answer.
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> backupSense(other);
         backupSense.NoCache(true);
-        if (!DeviceCommandReturn::executeCommand(backupSense, transport, result))
+        if (!WholeRecord::sense(backupSense, transport, result))
             break;
         Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> backup(backupSense.payload.bytes(), backupSense.payload.size());
         Core::SysMod::WireBytes backupFields(backup.bytes(), backup.size());

@@ -13,6 +13,7 @@
 #include "schema/controllers/BusRescanPolicy.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "schema/search/DevicesDown.h"
 #include "schema/drivemaps/DriveMapTemplates.h"
 #include "schema/filters/FilterChain.h"
@@ -416,7 +417,7 @@ Core::OperationReturn WriteManageSpareDrive::visit(Schema::Array& array)
             continue;
         const unsigned short number = logicalDrive->logicalDriveNumber();
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(number);
-        if (!DeviceCommandReturn::executeCommand(sense, transport, result))
+        if (!WholeRecord::sense(sense, transport, result))
             break;
         Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> record(sense.payload.bytes(), sense.payload.size());
         Core::SysMod::WireBytes fields(record.bytes(), record.size());

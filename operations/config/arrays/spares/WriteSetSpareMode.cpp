@@ -11,6 +11,7 @@
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/logical/ArrayVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "schema/search/DevicesDown.h"
 #include "schema/filters/FilterChain.h"
 #include "schema/filters/FilterControllerStatus.h"
@@ -150,7 +151,7 @@ void WriteSetSpareMode::FlipPredictiveSpareMode(Schema::ArrayController& control
 {
     BMICDevice& transport = controller;
     SenseControllerCommand<SenseControllerParametersTrait> sense;
-    if (!DeviceCommandReturn::executeCommand(sense, transport, result))
+    if (!WholeRecord::sense(sense, transport, result))
         return;
     std::vector<unsigned char> block(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
     Core::SysMod::WireBytes parameters(block.data(), block.size());

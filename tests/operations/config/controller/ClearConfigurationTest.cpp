@@ -225,6 +225,28 @@ TEST(ClearConfiguration, WithoutPredictiveSpareRebuildSupportItsBitIsKept)
                             [](uint8_t b) { return b == 0; }));
 }
 
+// The parameter block goes back only when the controller answered all of
+// it: a block that arrived in part fails the clear as an under-run after
+// the clear request, and no parameters are written.
+TEST(ClearConfiguration, AParameterBlockThatArrivedInPartIsNotWrittenBack)
+{
+    for (const uint32_t moved : {100u, 511u}) {
+        Rig rig;
+        rig.clearsWithOneRequest();
+        Sim::BmicController::Fault underrun;
+        underrun.commandStatus = 2;
+        underrun.dataLength = moved;
+        rig.bmic->injectFaultFor(0x64, underrun);
+        const Core::OperationReturn result =
+            ConfigTest::performOn<Operations::WriteClearConfiguration>(*rig.controller);
+        EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS")) << moved;
+        EXPECT_EQ("2", result.getValueFor("ATTR_NAME_SCSI_COMMAND_STATUS")) << moved;
+        EXPECT_EQ(1u, rig.sent(0x6E).size()) << moved;
+        EXPECT_EQ(1u, rig.sent(0x64).size()) << moved;
+        EXPECT_TRUE(rig.sent(0x63).empty()) << moved;
+    }
+}
+
 TEST(ClearConfiguration, AControllerWithoutTheClearRequestDeletesEveryLogicalDrive)
 {
     Rig rig;

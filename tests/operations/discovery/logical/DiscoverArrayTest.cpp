@@ -163,6 +163,35 @@ TEST_F(ArrayDiscovery, RapidParityInitializationOnAControllerWithoutSupport)
     }
 }
 
+// A configuration the controller answered in part is not written back
+// with its assignment cleared: the discovery leaves the drive out, writes
+// nothing and goes on, its arrays handed over as without the clear.
+TEST_F(ArrayDiscovery, AConfigurationThatArrivedInPartIsNotClearedBack)
+{
+    ControllerState controllerState(std::map<std::string, std::string>{
+        {"ATTR_NAME_RAPID_PARITY_INITIALIZATION_SUPPORTED", "ATTR_VALUE_RAPID_PARITY_INITIALIZATION_SUPPORTED_FALSE"}});
+    for (const uint32_t moved : {100u, 1023u}) {
+        ControllerFixture fixture;
+        Sim::BmicControllerProfile profile;
+        profile.logicalDrives = {logicalDrive(0, {0, 1}), logicalDrive(1, {2, 3})};
+        profile.logicalDrives[1].unitStatus = 19;
+        SimController& sim = fixture.controllerWith(profile);
+        Sim::BmicController::Fault underrun;
+        underrun.commandStatus = 2;
+        underrun.dataLength = moved;
+        sim.bmic->injectFaultFor(SenseLogicalDriveConfiguration, underrun, Sim::BmicController::Forever, 1);
+        fixture.machine.reenumerate();
+
+        const auto found = fixture.arrays();
+        ASSERT_EQ(1u, found.size()) << moved;
+        EXPECT_EQ(Units{0}, drivesOf(found[0]->logicalDriveMap())) << moved;
+        for (const auto& request : sim.bmic->requests())
+            EXPECT_NE(Sim::BmicController::Direction::Out, request.direction)
+                << moved << ": opcode " << static_cast<unsigned>(request.opcode) << " written";
+        EXPECT_EQ(upTo(31), firstSensed(sim, 32)) << moved;
+    }
+}
+
 TEST_F(ArrayDiscovery, MapSizesFollowTheUnitLimits)
 {
     struct Case {

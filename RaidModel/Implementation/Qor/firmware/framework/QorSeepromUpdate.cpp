@@ -19,6 +19,7 @@
 #include "core/devices/Device.h"
 #include "core/operations/OperationReturn.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/bmic/BMICDevice.h"
 
@@ -101,7 +102,7 @@ Ret QorAdapter::seepromUpdate(char* path, bool force)
             failWithStatus(result, ret);
             return ret;
         }
-        if (save.payload.size() < ManufacturingDataTrait::payloadSize) {
+        if (!WholeRecord::arrived(save)) {
             say("Failed to save Manufacturing Data\n");
             ret.ReturnCode = -5;
             ret.APIReturnCode = FSA_STS_FAILURE;
