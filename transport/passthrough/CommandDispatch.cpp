@@ -1,6 +1,7 @@
 #include "transport/passthrough/CommandDispatch.h"
 
 #include "common/text/Conversion.h"
+#include "transport/commands/ExchangeOutcome.h"
 #include "transport/passthrough/ATACommandHandler.h"
 #include "transport/passthrough/BMICCommandHandler.h"
 #include "transport/passthrough/CSMICommandHandler.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <linux/cciss_defs.h>
 
 namespace Core {
 namespace SysMod {
@@ -31,6 +33,17 @@ constexpr unsigned char ScsiStatusCheckCondition = 0x02;
 uint16_t adapterKind(const PropertyTable& table)
 {
     return adapterKindOf(table);
+}
+
+// Whether an ATA command carried as ATA PASS-THROUGH moved its data as a
+// transfer must: the SCSI status was judged from the sense (a CHECK
+// CONDITION is what the CDB asks for), so only the transport's status and
+// the bytes moved are left to judge. The target status a CHECK CONDITION
+// brings on the cciss path is not a transport failure.
+bool ataDataMoved(EnTransferType transfer, uint16_t commandStatus, uint32_t asked, uint32_t moved)
+{
+    const uint16_t transportStatus = commandStatus == CMD_TARGET_STATUS ? 0 : commandStatus;
+    return exchangeSucceeded(transfer, exchangeOutcome(true, transportStatus, 0, asked, moved));
 }
 
 // The SCSI paths for an address reached through a controller (CISS, BMIC)
@@ -56,9 +69,15 @@ bool sendAddressed(OpenDeviceNode& node, const PropertyTable& table, SCSIRequest
                                            request.timeout, request.commandStatus, error);
             request.scsiStatus = 0;
         } else {
+            // The residual comes back as the bytes moved, which the record
+            // judges and decodes: a short answer is never taken as whole.
+            uint32_t moved = 0;
             sent = sendCissPassthruCommand(node, lun, request.transfer, request.cdb, request.cdbLength,
                                            request.timeout, request.data, request.dataLength, request.sense,
-                                           request.senseLength, request.scsiStatus, request.commandStatus, error);
+                                           request.senseLength, request.scsiStatus, request.commandStatus, error,
+                                           &moved);
+            if (sent && movesData(request.transfer))
+                request.dataLength = moved;
         }
         request.lowLevelError = error;
         return sent;
@@ -147,12 +166,17 @@ bool SendATACommandEx(OpenDeviceNode& node, PropertyTable& table, ATARequest& re
         scsi.dataLength = request.dataLength;
         scsi.sense = sense;
         scsi.senseLength = AtaSenseLength;
+        const uint32_t asked = movesData(request.transfer) ? request.dataLength : 0;
         const bool sent = SendSCSICommandEx(node, table, scsi);
         request.scsiStatus = scsi.scsiStatus;
         request.lowLevelError = scsi.lowLevelError;
+        if (sent && movesData(request.transfer))
+            request.dataLength = scsi.dataLength; // the bytes moved
         // The CDB asks for a check condition: success is CHECK CONDITION with
-        // sense data that shows no ATA error.
-        const bool result = sent && scsi.scsiStatus != 0 && ATACommandHandler::CheckSenseData(sense, AtaSenseLength);
+        // sense data that shows no ATA error, and the data moved as judged
+        // for any transfer.
+        const bool result = sent && scsi.scsiStatus != 0 && ATACommandHandler::CheckSenseData(sense, AtaSenseLength) &&
+                            ataDataMoved(request.transfer, scsi.commandStatus, asked, scsi.dataLength);
         if (request.sense != nullptr)
             std::memcpy(request.sense, sense, std::min(request.senseLength, AtaSenseLength));
         ATACommandHandler::DecodeResult(sense, AtaSenseLength, request);
@@ -162,6 +186,7 @@ bool SendATACommandEx(OpenDeviceNode& node, PropertyTable& table, ATARequest& re
         unsigned char sense[AtaSenseLength] = {};
         uint32_t senseLength = AtaSenseLength;
         SCSICommandHandler scsi;
+        const uint32_t asked = movesData(request.transfer) ? request.dataLength : 0;
         const bool sent = scsi.SendSCSICommand(node, StorageAdapterGeneric, address, table[HandleField::ParentAddress],
                                                table[HandleField::DeviceType], request.transfer, cdb, sizeof cdb,
                                                request.data, request.dataLength, request.timeout, sense,
@@ -174,6 +199,7 @@ bool SendATACommandEx(OpenDeviceNode& node, PropertyTable& table, ATARequest& re
             result = true;
         else if (sent && request.scsiStatus == ScsiStatusCheckCondition)
             result = ATACommandHandler::CheckSenseData(sense, AtaSenseLength);
+        result = result && ataDataMoved(request.transfer, scsi.commandStatus, asked, request.dataLength);
         if (request.sense != nullptr)
             std::memcpy(request.sense, sense, std::min(request.senseLength, AtaSenseLength));
         ATACommandHandler::DecodeResult(sense, AtaSenseLength, request);
@@ -222,6 +248,7 @@ bool SendLogicalIOCommandEx(OpenDeviceNode& node, PropertyTable& table, LogicalI
                                                 table[HandleField::ParentAddress], request.transfer, request.lba,
                                                 request.data, length, request.blockSize);
     request.lowLevelError = io.error;
+    request.dataLength = length; // the bytes moved
     return result;
 }
 

@@ -163,14 +163,20 @@ void AacRawSrb::answerWrappedSsp(unsigned char* buffer, uint32_t size)
         exchange.dataInLength = length;
     exchange.senseLength = 256;
     const ScsiAnswer answer = target->execute(exchange);
-    copyUpTo(buffer + Data, length, answer.dataIn);
+    // A write moves the whole area (or what the residual leaves of it); a
+    // read moves what the device answered.
+    uint32_t moved = (flags & 2) ? length : 0;
+    if (!answer.dataIn.empty())
+        moved = std::max(moved, static_cast<uint32_t>(copyUpTo(buffer + Data, length, answer.dataIn)));
+    if (answer.residualOverride >= 0)
+        moved = length - std::min<uint32_t>(length, static_cast<uint32_t>(answer.residualOverride));
     buffer[105] = answer.status;
     if (!answer.sense.empty()) {
         buffer[104] = 2;
         const size_t n = copyUpTo(buffer + 108, 256, answer.sense);
         putBe16(buffer, 106, static_cast<uint16_t>(n));
     }
-    putLe32(buffer, 364, static_cast<uint32_t>(std::min<size_t>(answer.dataIn.size(), length)));
+    putLe32(buffer, 364, moved);
 }
 
 void AacRawSrb::attachSmpExpander(std::shared_ptr<SimSmpExpander> expander)
