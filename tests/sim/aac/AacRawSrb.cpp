@@ -110,6 +110,8 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
             pendingSrbStatus.pop_front();
         }
     }
+    if (queuedStatus == 0 && srbStatusFor)
+        queuedStatus = srbStatusFor(std::vector<uint8_t>(cdb, cdb + cdbBytes));
     if (queuedStatus != 0) {
         srb.u32(reply + 4, queuedStatus);
         if (queuedStatus != 1 && (queuedStatus & 0x80) == 0)
@@ -133,6 +135,13 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
     }
     if (record.flags & DataIn)
         moved = static_cast<uint32_t>(copyUpTo(data, record.sgLength, answer.dataIn));
+    // A device that took a write in part (a data under-run with the bytes
+    // it left): the SRB ends in a data under-run with the bytes it moved.
+    if ((record.flags & DataOut) && answer.commandStatus == 2 && answer.residualOverride >= 0) {
+        moved = std::min(moved, record.sgLength - std::min<uint32_t>(record.sgLength,
+                                                                      static_cast<uint32_t>(answer.residualOverride)));
+        srb.u32(reply + 4, 0x12);
+    }
     srb.u32(reply + 8, answer.status);
     srb.u32(reply + 12, moved);
     const size_t sense = std::min<size_t>(answer.sense.size(), 30);
