@@ -1,8 +1,9 @@
-// Every path the dispatch can take (adapter kind x address form x command
-// kind) meets the same four faults: the target's CHECK CONDITION, a short
-// read, a write the path takes in part and a failure of the transport. Each
-// ends in failure as the one judgement sees it, but the short read, whose
-// bytes moved reach the request.
+// Every path the dispatch can take, as its table of paths names them
+// (command kind x adapter kind x address form), meets the same four faults:
+// the target's CHECK CONDITION, a short read, a write the path takes in part
+// and a failure of the transport. Each ends in failure as the one judgement
+// sees it, but the short read, whose bytes moved reach the request. A path
+// of the table without its row here fails every case.
 #include "tests/sim/aac/AacAdapter.h"
 #include "tests/sim/aac/AacRawSrb.h"
 #include "tests/sim/bmic/CissDevice.h"
@@ -11,13 +12,17 @@
 #include "tests/sim/scsi/SgDevice.h"
 #include "tests/transport/HandleBuilder.h"
 #include "transport/commands/ExchangeOutcome.h"
+#include "transport/handles/DeviceHandleFields.h"
 #include "transport/handles/StorageAdapterType.h"
 #include "transport/passthrough/CommandEntryPoints.h"
+#include "transport/passthrough/DispatchPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 using namespace Interface::SysMod::Command;
@@ -27,16 +32,18 @@ using TransportTest::handleWith;
 namespace {
 
 enum class Fault { CheckCondition, ShortRead, WriteInPart, TransportError };
-enum class Command { Scsi, Bmic, LogicalIo, Ata };
+using Core::SysMod::DispatchCommand;
+using Command = DispatchCommand;
 enum class Transport { Ciss, Csmi, AacSrb, AacWrapped, SgIo };
 
 constexpr uint32_t Asked = 512;
 constexpr uint32_t ShortAnswer = 100;
 
-// One path: the command kind, the handle that reaches it, the transport
-// that carries it and the target that answers.
+// One path: its name in the dispatch's table, the command kind, the handle
+// that reaches it, the transport that carries it and the target that
+// answers.
 struct Path {
-    const char* name;
+    std::string name;
     Command command;
     Transport transport;
     std::string handle;
@@ -82,8 +89,8 @@ protected:
 
     std::string kind(EnStorageAdapterType value) const { return std::to_string(static_cast<int>(value)); }
 
-    // Every path of the dispatch, one row each.
-    std::vector<Path> paths()
+    // A row for every path of the dispatch, by the path's name.
+    std::vector<Path> rows()
     {
         const std::string cciss = "/dev/cciss/c0d0";
         const std::string bmic = kind(StorageAdapterBmic), aac = kind(StorageAdapterAac);
@@ -110,6 +117,8 @@ protected:
              csmiController.get()},
             {"bmic-aac", Command::Bmic, Transport::AacSrb,
              handleWith({{4, "/dev/aac0"}, {20, aac}, {21, aacController}}), this->aacController.get()},
+            {"bmic-aac-ciss", Command::Bmic, Transport::AacWrapped,
+             handleWith({{4, "/dev/aac0"}, {20, aac}, {21, "CISS:0700000000000000"}}), aacDrive.get()},
             {"bmic-sg", Command::Bmic, Transport::SgIo, handleWith({{4, "/dev/sg4"}, {20, generic}}),
              sgController.get()},
             {"logical-ciss", Command::LogicalIo, Transport::Ciss,
@@ -126,9 +135,31 @@ protected:
             {"ata-aac-ciss", Command::Ata, Transport::AacWrapped,
              handleWith({{4, "/dev/aac0"}, {20, aac}, {21, "CISS:0700000000000000"}, {24, aacController}}),
              aacDrive.get()},
+            {"ata-sg-ciss", Command::Ata, Transport::SgIo,
+             handleWith({{4, "/dev/sg3"}, {20, generic}, {21, "CISS:0100000000000000"}}), sgDisk.get()},
+            {"ata-sg-csmi", Command::Ata, Transport::SgIo,
+             handleWith({{4, "/dev/sg3"}, {20, generic}, {21, "CSMI:2:5000C50000000001"}}), sgDisk.get()},
             {"ata-sg", Command::Ata, Transport::SgIo, handleWith({{4, "/dev/sg3"}, {20, generic}, {22, "SCSI"}}),
              sgDisk.get()},
         };
+    }
+
+    // The rows of the dispatch's paths that send, in the table's order; a
+    // path without its row fails the test that asked.
+    std::vector<Path> paths()
+    {
+        const std::vector<Path> all = rows();
+        std::vector<Path> found;
+        for (const Core::SysMod::DispatchPath& path : Core::SysMod::dispatchPaths()) {
+            if (path.name == nullptr)
+                continue;
+            auto row = std::find_if(all.begin(), all.end(), [&](const Path& r) { return r.name == path.name; });
+            if (row == all.end())
+                ADD_FAILURE() << "the dispatch path " << path.name << " has no row";
+            else
+                found.push_back(*row);
+        }
+        return found;
     }
 
     // Scripts the fault on the path's transport and target.
@@ -250,6 +281,24 @@ protected:
     std::unique_ptr<Sim::AacRawSrb> srb;
 };
 
+// Each row's handle takes the path of its name, and no row names a path the
+// dispatch does not have.
+TEST_F(DispatchOutcomeMatrix, EveryRowTakesThePathItIsNamedFor)
+{
+    EXPECT_FALSE(paths().empty());
+    for (const Path& row : rows()) {
+        SCOPED_TRACE(row.name);
+        std::string table[Core::SysMod::HandleFieldCount];
+        Core::SysMod::toPropertyTable(row.handle, table);
+        const Core::SysMod::DispatchPath& path =
+            Core::SysMod::dispatchPathFor(row.command, Core::SysMod::adapterKindOf(table),
+                                          table[Core::SysMod::HandleField::Address],
+                                          table[Core::SysMod::HandleField::InterfaceType]);
+        ASSERT_NE(nullptr, path.name);
+        EXPECT_EQ(row.name, path.name);
+    }
+}
+
 TEST_F(DispatchOutcomeMatrix, EveryPathSucceedsWhenEveryPieceArrives)
 {
     for (const Path& path : paths()) {
@@ -276,7 +325,7 @@ TEST_F(DispatchOutcomeMatrix, EveryFaultOnEveryPathEndsInFailureOrHandsOnTheByte
 {
     for (const Path& path : paths()) {
         for (const Fault fault : {Fault::CheckCondition, Fault::ShortRead, Fault::WriteInPart, Fault::TransportError}) {
-            SCOPED_TRACE(std::string(path.name) + " fault " + std::to_string(static_cast<int>(fault)));
+            SCOPED_TRACE(path.name + " fault " + std::to_string(static_cast<int>(fault)));
             srb->pendingSrbStatus.clear();
             srb->pendingMovedOut.clear();
             srb->srbStatus = 1;
