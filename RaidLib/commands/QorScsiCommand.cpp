@@ -10,5 +10,5 @@ void QorScsiCommand::setRequest(Interface::SysMod::Command::SCSIRequest& request
 
 bool QorScsiCommand::sendCommand(SCSIDevice& device)
 {
-    return device.sendSCSICommand(*this) && Request().scsiStatus == 0;
+    return sendRequest(device) && Request().scsiStatus == 0;
 }

@@ -149,8 +149,9 @@ public:
     };
     // Invalidates the primary header and the backup header it names.
     static SpoiledGPT DeleteGPT(LogicalDrive& drive);
-    // Puts back the signatures of the headers DeleteGPT invalidated.
-    static void RestoreGPT(LogicalDrive& drive, const SpoiledGPT& spoiled);
+    // Puts back the signatures of the headers DeleteGPT invalidated; true
+    // when every one of them was written back (none to restore is true).
+    static bool RestoreGPT(LogicalDrive& drive, const SpoiledGPT& spoiled);
 
     // --- Deletion.
     // Deletes the logical drives at or below `device` (a logical drive, an

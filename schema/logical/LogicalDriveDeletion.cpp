@@ -7,6 +7,7 @@
 #include "schema/logical/LogicalDriveDeletion.h"
 
 #include "common/containers/Algorithms.h"
+#include "common/streams/DebugLogger.h"
 #include "common/text/Conversion.h"
 #include "common/containers/Map.h"
 #include "core/module/KAVUModVocabulary.h"
@@ -36,6 +37,10 @@ using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 using Core::SysMod::WireBytes;
 
 namespace {
+
+// The configuration messages of the debug log.
+constexpr int ConfigurationLogMask = 2;
+
 
 using DevicePtr = Common::shared_ptr<Core::Device>;
 
@@ -210,11 +215,20 @@ Core::OperationReturn deleteOne(LogicalDrive& drive, ArrayController* controller
         drive.hasAttribute(Config::ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER))
         entries = clearBootEntries(*controller, drive);
 
-    const Core::OperationReturn result = LogicalDrive::bmicDelete(drive);
+    Core::OperationReturn result = LogicalDrive::bmicDelete(drive);
     if (!result) {
-        if (bootRecordSpoiled)
-            LogicalDrive::RestoreMBR(drive);
-        LogicalDrive::RestoreGPT(drive, gpt);
+        // A partition table the volume refused to take back is said so:
+        // the drive is still there, its partitions invisible.
+        bool restored = !bootRecordSpoiled || LogicalDrive::RestoreMBR(drive);
+        restored = LogicalDrive::RestoreGPT(drive, gpt) && restored;
+        if (!restored) {
+            Common::DebugLogger::Log(ConfigurationLogMask,
+                                     "Delete: the partition table of logical drive %u was not restored",
+                                     static_cast<unsigned>(drive.logicalDriveNumber()));
+            Core::AttributePublisher::Publish(
+                result, Core::Attribute("ATTR_NAME_PARTITION_TABLE_RESTORED", "ATTR_VALUE_PARTITION_TABLE_RESTORED_FALSE"),
+                false);
+        }
         if (controller != nullptr)
             restoreBootEntries(*controller, entries);
     }

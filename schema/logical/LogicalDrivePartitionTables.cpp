@@ -56,7 +56,9 @@ private:
             return false;
         LogicalIOCommand command(out, m_bytes.data(), static_cast<unsigned>(m_bytes.size()),
                                  static_cast<unsigned short>(m_bytes.size()), block * unitsPerBlock);
-        return command(m_drive);
+        // A block that arrived short is not the block: nothing is judged
+        // from it, and it is never written back.
+        return command(m_drive) && command.bytesMoved() == m_bytes.size();
     }
 
     LogicalDrive& m_drive;
@@ -121,13 +123,15 @@ LogicalDrive::SpoiledGPT LogicalDrive::DeleteGPT(LogicalDrive& drive)
     return spoiled;
 }
 
-void LogicalDrive::RestoreGPT(LogicalDrive& drive, const SpoiledGPT& spoiled)
+bool LogicalDrive::RestoreGPT(LogicalDrive& drive, const SpoiledGPT& spoiled)
 {
     VolumeBlock header(drive);
+    bool restored = true;
     if (spoiled.primary)
-        replaceGptSignature(header, 1, SpoiledGptSignature, GptSignature);
+        restored = replaceGptSignature(header, 1, SpoiledGptSignature, GptSignature);
     if (spoiled.backup)
-        replaceGptSignature(header, spoiled.backupBlock, SpoiledGptSignature, GptSignature);
+        restored = replaceGptSignature(header, spoiled.backupBlock, SpoiledGptSignature, GptSignature) && restored;
+    return restored;
 }
 
 } // namespace Schema

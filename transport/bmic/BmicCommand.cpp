@@ -3,6 +3,7 @@
 #include "common/streams/DebugLogger.h"
 #include "common/synchronization/Sleep.h"
 #include "transport/commands/CommandRequests.h"
+#include "transport/commands/ExchangeOutcome.h"
 #include "transport/WireBytes.h"
 
 #include <cstring>
@@ -14,8 +15,7 @@ constexpr unsigned char NotReady = 2;
 constexpr unsigned char IllegalRequest = 5;
 constexpr unsigned char UnitAttention = 6;
 constexpr unsigned char LogicalUnitNotReady = 4;
-using Interface::SysMod::Command::DataOverrunStatus;
-using Interface::SysMod::Command::DataUnderrunStatus;
+using namespace Interface::SysMod::Command;
 
 } // namespace
 
@@ -68,10 +68,13 @@ bool BmicCommand::operator()(BMICDevice& device)
         markNotDelivered(static_cast<int>(m_request.lowLevelError));
         return false;
     }
-    // A write is delivered only when the controller took every byte of it:
-    // a piece it took in part is an under-run whatever the path calls it.
-    const bool takenInPart = sent && Interface::SysMod::Command::writesData(m_request.transfer) &&
-                             m_request.received < m_request.dataLength;
+    // The path counts the bytes it moved in `received` (a path without a
+    // count leaves the data length there: a full answer).
+    const uint32_t asked = movesData(m_request.transfer) ? m_request.dataLength : 0;
+    const ExchangeOutcome outcome =
+        exchangeOutcome(sent, m_request.commandStatus, m_request.scsiStatus, asked,
+                        movesData(m_request.transfer) ? m_request.received : 0);
+    const bool takenInPart = sent && writesData(m_request.transfer) && outcome.moved < asked;
     if (m_request.commandStatus == 0 && m_request.scsiStatus == 0 && !takenInPart) {
         if (!sent) // nothing came back, not even an error: the command never left
             markNotDelivered(NotDeliveredStatus);
@@ -87,10 +90,7 @@ bool BmicCommand::operator()(BMICDevice& device)
         m_ascq = senseBytes.u8(13);
     }
     // A short or long read that otherwise completed is a success (its caller
-    // judges the bytes received); one that also ended in an error status
-    // (CHECK CONDITION, say) failed, whatever its byte count. A write piece
-    // the controller did not take whole failed.
-    if (Interface::SysMod::Command::writesData(m_request.transfer))
-        return false;
-    return (m_commandStatus == DataUnderrunStatus || m_commandStatus == DataOverrunStatus) && m_scsiStatus == 0;
+    // judges the bytes received); any error status fails it, and a write
+    // piece the controller did not take whole failed.
+    return exchangeSucceeded(m_request.transfer, outcome);
 }

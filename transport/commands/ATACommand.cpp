@@ -3,6 +3,7 @@
 #include "common/text/Conversion.h"
 #include "transport/WireBytes.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Interface::SysMod::Command;
@@ -12,7 +13,15 @@ bool ATACommand::operator()(ATADevice& device)
     std::memset(m_result, 0, sizeof m_result);
     m_responseCode = 0;
     m_request.timeout = m_timeout;
-    const bool sent = sendCommand(device);
+    const uint32_t asked = movesData(m_request.transfer) ? m_request.dataLength : 0;
+    bool sent = sendCommand(device);
+    // The transport leaves the bytes moved in the length; only they are
+    // decoded, and a record that needs more than arrived fails.
+    m_moved = sent ? std::min(movesData(m_request.transfer) ? m_request.dataLength : 0u, asked) : 0;
+    if (movesData(m_request.transfer))
+        m_request.dataLength = asked;
+    if (sent && readsData(m_request.transfer) && m_moved < requiredBytes())
+        sent = false;
     if (sent)
         PostProcessCommand();
     std::memcpy(m_result, m_request.result, sizeof m_result);

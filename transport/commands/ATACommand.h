@@ -53,8 +53,15 @@ public:
     void SetTimeout(const unsigned& seconds) { m_timeout = seconds; }
     Interface::SysMod::Command::ATARequest& Request() { return m_request; }
 
+    // Sends the registers; true when the command ended well and a read
+    // brought at least the bytes the record decodes (requiredBytes). The
+    // request keeps its length for another run; bytesMoved() tells what
+    // the last one moved.
     bool operator()(ATADevice& device);
     virtual void PostProcessCommand() {}
+    // The bytes of an answer the record cannot do without (0: any count).
+    virtual uint32_t requiredBytes() const { return 0; }
+    uint32_t bytesMoved() const { return m_moved; }
     virtual bool sendCommand(ATADevice& device) { return device.sendATACommand(*this); }
 
     // The 11 returned registers as two-digit upper-case hexadecimal, one
@@ -70,6 +77,7 @@ protected:
 private:
     unsigned char m_result[ResultRegisterCount] = {};
     unsigned char m_responseCode = 0;
+    uint32_t m_moved = 0;
     Interface::SysMod::Command::ATARequest m_request;
     bool m_noCache = false;
     bool m_passThrough = false;
@@ -89,6 +97,7 @@ public:
     ATAIdentify& operator=(const ATAIdentify&) = delete;
     const unsigned char* data() const { return m_data; }
     void PostProcessCommand() override;
+    uint32_t requiredBytes() const override { return Length; }
 
 private:
     unsigned char* m_data;

@@ -96,7 +96,7 @@ struct SMPRequest {
     uint8_t functionResult = 0;      // out
     uint8_t responseByte3 = 0;       // out
     unsigned char* buffer = nullptr; // request bytes in, response bytes out
-    uint32_t responseLength = 0;     // room for response bytes
+    uint32_t responseLength = 0;     // in/out: room for response bytes; the bytes that arrived
     uint32_t lowLevelError = 0;      // out
 };
 

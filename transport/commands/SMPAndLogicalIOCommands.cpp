@@ -1,6 +1,8 @@
 #include "transport/commands/LogicalIOCommand.h"
 #include "transport/commands/SMPCommand.h"
 
+#include <algorithm>
+
 using namespace Interface::SysMod::Command;
 
 bool SMPCommand::operator()(SCSIDevice& device)
@@ -28,7 +30,12 @@ LogicalIOCommand::LogicalIOCommand(bool write, unsigned char* buffer, unsigned l
 bool LogicalIOCommand::operator()(LogicalIODevice& device)
 {
     m_request.lowLevelError = 0;
+    const uint32_t asked = m_request.dataLength;
     const bool sent = sendCommand(device);
+    // The transport leaves the bytes moved in the length, never more than
+    // the buffer offered.
+    m_moved = sent ? std::min(m_request.dataLength, asked) : 0;
+    m_request.dataLength = asked;
     return sent && m_request.lowLevelError == 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <linux/cciss_defs.h>
 #include <vector>
 
 namespace Core {
@@ -21,7 +22,7 @@ using namespace Interface::SysMod::Command;
 bool SCSICommandHandler::sendWrappedSsp(OpenDeviceNode& node, const std::string& address,
                                         const std::string& parentAddress, EnTransferType transfer,
                                         const unsigned char* cdb, uint8_t cdbLength, unsigned char* data,
-                                        uint32_t dataLength, unsigned char* sense, uint32_t senseLength,
+                                        uint32_t& dataLength, unsigned char* sense, uint32_t senseLength,
                                         uint8_t& scsiStatus)
 {
     namespace Ssp = Aac::WrappedSsp;
@@ -60,10 +61,33 @@ bool SCSICommandHandler::sendWrappedSsp(OpenDeviceNode& node, const std::string&
         wire.copyIn(Ssp::Data, data, dataLength);
     wire.setLe32(Ssp::DataLength, dataLength);
 
-    if (!sendWrappedCsmiBuffer(node, bus, target, lun, Ssp::CdbControlCode, storage.data(), size, scsiStatus, error))
+    uint16_t wrapperStatus = 0;
+    if (!sendWrappedCsmiBuffer(node, bus, target, lun, Ssp::CdbControlCode, storage.data(), size, wrapperStatus,
+                               error))
         return false;
+    // The wrapper's SRB did not bring the buffer back whole: nothing in it
+    // is the drive's answer, and no byte counts as moved.
+    if (wrapperStatus != CMD_SUCCESS) {
+        commandStatus = wrapperStatus;
+        scsiStatus = 0;
+        dataLength = 0;
+        return true;
+    }
+    // The controller's own verdict on the wrapped command, then the drive's.
+    commandStatus = commandStatusOfCsmiReturnCode(wire.le32(Aac::Modified::ReturnCode));
+    if (commandStatus != CMD_SUCCESS) {
+        transportLog(LogMask::Csmi, "CSMIPT Failed. Code 0x%08X", wire.le32(Aac::Modified::ReturnCode));
+        scsiStatus = 0;
+        dataLength = 0;
+        return true;
+    }
+    scsiStatus = wire.u8(Ssp::Status);
+    const uint32_t moved = std::min(wire.le32(Ssp::DataBytes), moves ? dataLength : 0u);
     if (readsData(transfer))
-        wire.copyOut(Ssp::Data, data, dataLength);
+        wire.copyOut(Ssp::Data, data, moved);
+    if (moves && moved < dataLength)
+        commandStatus = CMD_DATA_UNDERRUN;
+    dataLength = moves ? moved : dataLength;
     if (wire.u8(Ssp::DataPresent) == 2 && sense != nullptr && senseLength != 0) {
         const uint32_t responseLength = wire.be16(Ssp::ResponseLength);
         uint32_t count = responseLength == 0 ? senseLength : std::min(responseLength, senseLength);
@@ -104,16 +128,33 @@ bool SCSICommandHandler::SendSMPCommand(OpenDeviceNode& node, uint16_t kind, con
     transportLog(LogMask::Payload, "CSMI Payload. Total Length: %d", static_cast<int>(Smp::Size));
     transportLogBytes(LogMask::Payload, storage.data(), Smp::Size);
 
-    uint8_t scsiStatus = 0;
-    if (!sendWrappedCsmiBuffer(node, bus, target, lun, Smp::CdbControlCode, storage.data(), Smp::Size, scsiStatus,
+    const uint32_t room = std::min(request.responseLength, Smp::DataRoom);
+    request.responseLength = 0;
+    uint16_t wrapperStatus = 0;
+    if (!sendWrappedCsmiBuffer(node, bus, target, lun, Smp::CdbControlCode, storage.data(), Smp::Size, wrapperStatus,
                                error))
         return false;
+    // The frame is there only when the wrapper came back whole, the
+    // controller ran the wrapped command, the expander accepted the
+    // connection and at least the response header arrived.
+    constexpr uint32_t ResponseHeader = 4;
+    const uint32_t returnCode = wire.le32(Aac::Modified::ReturnCode);
+    const uint8_t connection = wire.u8(Smp::ConnectionStatus);
+    const uint32_t responseBytes = wire.le32(Smp::ResponseBytes);
+    if (wrapperStatus != 0 || returnCode != 0 || connection != 0 || responseBytes < ResponseHeader) {
+        transportLog(LogMask::Scsi, "SMP frame not answered: return code 0x%08X, connection status %d, %u bytes",
+                     returnCode, static_cast<int>(connection), static_cast<unsigned>(responseBytes));
+        error = EIO;
+        return false;
+    }
     request.frameType = wire.u8(Smp::ResponseFrameType);
     request.function = wire.u8(Smp::ResponseFunction);
     request.functionResult = wire.u8(Smp::FunctionResult);
     request.responseByte3 = wire.u8(Smp::ResponseByte3);
+    // Only the response bytes the expander sent are handed on.
+    request.responseLength = std::min(responseBytes - ResponseHeader, room);
     if (request.buffer != nullptr)
-        wire.copyOut(Smp::ResponseData, request.buffer, std::min(request.responseLength, Smp::DataRoom));
+        wire.copyOut(Smp::ResponseData, request.buffer, request.responseLength);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "transport/passthrough/AacPassthrough.h"
 
+#include "transport/passthrough/SrbOutcome.h"
 #include "transport/records/AacLayout.h"
 #include "transport/TransportLog.h"
 #include "transport/WireBytes.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <linux/cciss_defs.h>
 #include <vector>
 
 namespace Core {
@@ -115,8 +117,9 @@ void fillModifiedCsmiHeader(unsigned char* buffer, uint32_t size, uint32_t contr
 }
 
 bool sendWrappedCsmiBuffer(OpenDeviceNode& node, uint8_t bus, uint8_t target, uint8_t lun, uint8_t cdbControlCode,
-                           unsigned char* buffer, uint32_t size, uint8_t& scsiStatus, unsigned int& error)
+                           unsigned char* buffer, uint32_t size, uint16_t& wrapperStatus, unsigned int& error)
 {
+    wrapperStatus = CMD_HARDWARE_ERR;
     if (size > 0xFFFF) { // the CDB carries the size in 16 bits
         error = EINVAL;
         return false;
@@ -131,8 +134,24 @@ bool sendWrappedCsmiBuffer(OpenDeviceNode& node, uint8_t bus, uint8_t target, ui
     uint32_t transferred = 0;
     uint32_t senseLength = 0;
     uint8_t srbStatus = 0;
-    return SendQORSCSIPassthrough(node, bus, target, lun, sizeof cdb, cdb, transferred, buffer, size, TransferInOut,
-                                  senseLength, sense, sizeof sense, scsiStatus, srbStatus, &error);
+    uint8_t scsiStatus = 0;
+    if (!SendQORSCSIPassthrough(node, bus, target, lun, sizeof cdb, cdb, transferred, buffer, size, TransferInOut,
+                                senseLength, sense, sizeof sense, scsiStatus, srbStatus, &error))
+        return false;
+    const uint16_t status = commandStatusOfSrb(srbStatus, transferred, size, scsiStatus);
+    if (status == CMD_SUCCESS && scsiStatus == 0 && transferred == size)
+        wrapperStatus = CMD_SUCCESS;
+    else
+        wrapperStatus = status == CMD_SUCCESS ? static_cast<uint16_t>(CMD_DATA_UNDERRUN) : status;
+    if (wrapperStatus != CMD_SUCCESS)
+        transportLog(LogMask::Scsi, "Wrapped CSMI buffer not answered: SRB status %d, %u of %u bytes moved\n",
+                     static_cast<int>(srbStatus), static_cast<unsigned>(transferred), static_cast<unsigned>(size));
+    return true;
+}
+
+uint16_t commandStatusOfCsmiReturnCode(uint32_t returnCode)
+{
+    return returnCode == 0 ? static_cast<uint16_t>(CMD_SUCCESS) : static_cast<uint16_t>(CMD_INVALID);
 }
 
 } // namespace SysMod

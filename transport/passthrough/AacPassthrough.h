@@ -26,9 +26,16 @@ bool SendQORSCSIPassthrough(OpenDeviceNode& node, uint8_t bus, uint8_t target, u
 
 // A raw SRB that carries a wrapped CSMI buffer in a BMIC write (opcode
 // 0x68), both directions, with a 32-byte sense buffer. False for a buffer
-// whose size does not fit the CDB's 16-bit length.
+// whose size does not fit the CDB's 16-bit length. `wrapperStatus` takes
+// the wrapper's own outcome in command-status words: success only when its
+// SRB ended well with the whole buffer moved and no SCSI status of its own
+// (the buffer is then the controller's answer); anything else means the
+// wrapped command's answer is not there to read.
 bool sendWrappedCsmiBuffer(OpenDeviceNode& node, uint8_t bus, uint8_t target, uint8_t lun, uint8_t cdbControlCode,
-                           unsigned char* buffer, uint32_t size, uint8_t& scsiStatus, unsigned int& error);
+                           unsigned char* buffer, uint32_t size, uint16_t& wrapperStatus, unsigned int& error);
+
+// The command status of a wrapped CSMI buffer's return code (0 success).
+uint16_t commandStatusOfCsmiReturnCode(uint32_t returnCode);
 
 // Fills the 28-byte header of a wrapped CSMI buffer of `size` bytes.
 void fillModifiedCsmiHeader(unsigned char* buffer, uint32_t size, uint32_t controlCode);

@@ -34,6 +34,13 @@ bool BMICCommandHandler::SendBMICCommand(OpenDeviceNode& node, uint16_t kind, co
                                          uint32_t& received)
 {
     error = 0;
+    outcome = ExchangeOutcome{};
+    const uint32_t asked = movesData(transfer) ? dataLength : 0;
+    auto noted = [&](bool sent) {
+        if (sent)
+            outcome = exchangeOutcome(true, commandStatus, scsiStatus, asked, asked == 0 ? 0 : received);
+        return sent;
+    };
     unsigned char cdb[10];
     buildBmicCdb(cdb, transfer, opcode, driveIndex, block, dataLength, blockCount);
     if (kind == StorageAdapterBmic) {
@@ -44,7 +51,7 @@ bool BMICCommandHandler::SendBMICCommand(OpenDeviceNode& node, uint16_t kind, co
                                                   &moved);
         if (sent && movesData(transfer))
             received = moved;
-        return sent;
+        return noted(sent);
     }
     if (kind == StorageAdapterCsmi) {
         const CSMIAddress controller;
@@ -53,21 +60,30 @@ bool BMICCommandHandler::SendBMICCommand(OpenDeviceNode& node, uint16_t kind, co
         const bool sent = csmi.SendCSMISSPPassthruCommand(node, transfer, controller, cdb, sizeof cdb, data, length,
                                                           sense, senseLength, scsiStatus);
         error = csmi.error;
-        if (sent && transfer == TransferIn)
-            received = length;
-        return sent;
+        // The CSMI answer counts the bytes it moved either way; a command
+        // it returned has no transport status of its own.
+        if (sent) {
+            commandStatus = 0;
+            if (movesData(transfer))
+                received = length;
+        }
+        return noted(sent);
     }
+    // The aacraid raw SRB and SG_IO: the handler's command status (the SRB
+    // status mapped) and its count of the bytes moved, of a write as of a
+    // read, are the command's.
     SCSICommandHandler scsi;
     uint32_t length = dataLength;
     uint32_t senseRoom = senseLength;
     const bool sent = scsi.SendSCSICommand(node, kind, address, address, "ARRAY_CONTROLLER", transfer, cdb,
                                            sizeof cdb, data, length, timeoutSeconds, sense, senseRoom, scsiStatus);
     error = scsi.error;
-    // SG_IO counts the bytes of a write too; the aacraid SRB's count is
-    // taken for reads only.
-    if (sent && (transfer == TransferIn || (writesData(transfer) && kind != StorageAdapterAac)))
-        received = length;
-    return sent;
+    if (sent) {
+        commandStatus = scsi.commandStatus;
+        if (movesData(transfer))
+            received = length;
+    }
+    return noted(sent);
 }
 
 } // namespace SysMod

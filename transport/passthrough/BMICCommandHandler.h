@@ -3,6 +3,7 @@
 #pragma once
 
 #include "transport/passthrough/OpenDeviceNode.h"
+#include "transport/commands/ExchangeOutcome.h"
 #include "transport/commands/TransferType.h"
 
 #include <cstdint>
@@ -18,10 +19,11 @@ void buildBmicCdb(unsigned char (&cdb)[10], Interface::SysMod::Command::EnTransf
 
 class BMICCommandHandler {
 public:
-    // `received` takes the bytes a read returned where the path reports
-    // them (the cciss residual, bsg's and SG_IO's counts, the aacraid SRB,
-    // CSMI), and the bytes a write moved on the cciss, bsg and SG_IO paths;
-    // elsewhere it is left as the caller set it.
+    // `received` takes the bytes the command moved, of a read or a write
+    // (the cciss residual, bsg's and SG_IO's counts, the aacraid SRB's
+    // count, CSMI's data bytes); the command status is the path's own in
+    // the cciss pass-through's words on every path (0 where the path has
+    // none). `outcome` holds the same for the judgement.
     bool SendBMICCommand(OpenDeviceNode& node, uint16_t kind, const std::string& address,
                          Interface::SysMod::Command::EnTransferType transfer, uint8_t opcode, uint16_t driveIndex,
                          uint32_t block, unsigned char* data, uint32_t dataLength, uint32_t timeoutSeconds,
@@ -29,6 +31,7 @@ public:
                          uint32_t blockCount, uint32_t& received);
 
     uint32_t error = 0;
+    Interface::SysMod::Command::ExchangeOutcome outcome;
 };
 
 } // namespace SysMod

@@ -1,10 +1,12 @@
 #include "transport/passthrough/CommandDispatch.h"
 
 #include "common/text/Conversion.h"
+#include "transport/commands/ExchangeOutcome.h"
 #include "transport/passthrough/ATACommandHandler.h"
 #include "transport/passthrough/BMICCommandHandler.h"
 #include "transport/passthrough/CSMICommandHandler.h"
 #include "transport/passthrough/CommandLog.h"
+#include "transport/passthrough/DispatchPaths.h"
 #include "transport/handles/DeviceAddress.h"
 #include "transport/handles/DeviceHandle.h"
 #include "transport/passthrough/LogicalIOCommandHandler.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <linux/cciss_defs.h>
 
 namespace Core {
 namespace SysMod {
@@ -33,56 +36,79 @@ uint16_t adapterKind(const PropertyTable& table)
     return adapterKindOf(table);
 }
 
-// The SCSI paths for an address reached through a controller (CISS, BMIC)
-// or a CSMI adapter. False without writing anything for any other form.
-bool sendAddressed(OpenDeviceNode& node, const PropertyTable& table, SCSIRequest& request)
+// Whether an ATA command carried as ATA PASS-THROUGH moved its data as a
+// transfer must: the SCSI status was judged from the sense (a CHECK
+// CONDITION is what the CDB asks for), so only the transport's status and
+// the bytes moved are left to judge. The target status a CHECK CONDITION
+// brings on the cciss path is not a transport failure.
+bool ataDataMoved(EnTransferType transfer, uint16_t commandStatus, uint32_t asked, uint32_t moved)
 {
-    const std::string& address = table[HandleField::Address];
-    if (addressHasForm(address, "CISS") || addressHasForm(address, "BMIC")) {
-        if (address.size() <= AddressPrefixLength) {
-            transportLog(LogMask::Scsi, "Invalid or empty CISS address. Command failed.");
-            request.commandStatus = InvalidAddressStatus;
-            return false;
-        }
-        unsigned char lun[8];
-        if (addressHasForm(address, "CISS"))
-            lunFromCissAddress(address, lun);
-        else
-            lunFromBmicAddress(address, lun);
-        uint32_t error = 0;
-        bool sent = false;
-        if (request.transfer == TransferMessageRead || request.transfer == TransferMessageWrite) {
-            sent = sendCissPassthruMessage(node, lun, request.transfer, request.cdb, request.cdbLength,
-                                           request.timeout, request.commandStatus, error);
-            request.scsiStatus = 0;
-        } else {
-            sent = sendCissPassthruCommand(node, lun, request.transfer, request.cdb, request.cdbLength,
-                                           request.timeout, request.data, request.dataLength, request.sense,
-                                           request.senseLength, request.scsiStatus, request.commandStatus, error);
-        }
-        request.lowLevelError = error;
-        return sent;
+    const uint16_t transportStatus = commandStatus == CMD_TARGET_STATUS ? 0 : commandStatus;
+    return exchangeSucceeded(transfer, exchangeOutcome(true, transportStatus, 0, asked, moved));
+}
+
+// SCSI to the LUN a "CISS:" or "BMIC:" address names, through the cciss
+// pass-through.
+bool sendCissAddressed(OpenDeviceNode& node, const std::string& address, SCSIRequest& request)
+{
+    if (address.size() <= AddressPrefixLength) {
+        transportLog(LogMask::Scsi, "Invalid or empty CISS address. Command failed.");
+        request.commandStatus = InvalidAddressStatus;
+        return false;
     }
-    if (addressHasForm(address, "CSMI")) {
-        const CsmiAddressParts parts = splitCsmiAddress(address);
-        if (!parts.hasColon)
-            return false;
-        if (parts.phy.empty()) {
-            transportLog(LogMask::Scsi, "Invalid or empty CSMI address. Command failed.");
-            request.commandStatus = InvalidAddressStatus;
-            return false;
-        }
-        CSMIAddress target;
-        csmiAddressFromText(address, target);
-        CSMICommandHandler csmi(false);
-        const bool sent = csmi.SendCSMISSPPassthruCommand(node, request.transfer, target, request.cdb,
-                                                          request.cdbLength, request.data, request.dataLength,
-                                                          request.sense, request.senseLength, request.scsiStatus);
-        request.commandStatus = 0;
-        request.lowLevelError = csmi.error;
-        return sent;
+    unsigned char lun[8];
+    if (addressHasForm(address, "CISS"))
+        lunFromCissAddress(address, lun);
+    else
+        lunFromBmicAddress(address, lun);
+    uint32_t error = 0;
+    bool sent = false;
+    if (request.transfer == TransferMessageRead || request.transfer == TransferMessageWrite) {
+        sent = sendCissPassthruMessage(node, lun, request.transfer, request.cdb, request.cdbLength, request.timeout,
+                                       request.commandStatus, error);
+        request.scsiStatus = 0;
+    } else {
+        // The residual comes back as the bytes moved, which the record
+        // judges and decodes: a short answer is never taken as whole.
+        uint32_t moved = 0;
+        sent = sendCissPassthruCommand(node, lun, request.transfer, request.cdb, request.cdbLength, request.timeout,
+                                       request.data, request.dataLength, request.sense, request.senseLength,
+                                       request.scsiStatus, request.commandStatus, error, &moved);
+        if (sent && movesData(request.transfer))
+            request.dataLength = moved;
     }
-    return false;
+    request.lowLevelError = error;
+    return sent;
+}
+
+// SCSI to the phy and SAS address a "CSMI:" address names. False without
+// writing anything for an address without the colon after its phy.
+bool sendCsmiAddressed(OpenDeviceNode& node, const std::string& address, SCSIRequest& request)
+{
+    const CsmiAddressParts parts = splitCsmiAddress(address);
+    if (!parts.hasColon)
+        return false;
+    if (parts.phy.empty()) {
+        transportLog(LogMask::Scsi, "Invalid or empty CSMI address. Command failed.");
+        request.commandStatus = InvalidAddressStatus;
+        return false;
+    }
+    CSMIAddress target;
+    csmiAddressFromText(address, target);
+    CSMICommandHandler csmi(false);
+    const bool sent = csmi.SendCSMISSPPassthruCommand(node, request.transfer, target, request.cdb, request.cdbLength,
+                                                      request.data, request.dataLength, request.sense,
+                                                      request.senseLength, request.scsiStatus);
+    request.commandStatus = 0;
+    request.lowLevelError = csmi.error;
+    return sent;
+}
+
+DispatchHandler handlerFor(DispatchCommand command, PropertyTable& table)
+{
+    return dispatchPathFor(command, adapterKind(table), table[HandleField::Address],
+                           table[HandleField::InterfaceType])
+        .handler;
 }
 
 } // namespace
@@ -93,18 +119,33 @@ bool SendSCSICommandEx(OpenDeviceNode& node, PropertyTable& table, SCSIRequest& 
     if (logging)
         BeginLogSCSICommand(&request);
     const uint16_t kind = adapterKind(table);
+    const std::string& address = table[HandleField::Address];
     bool result = false;
-    if (kind == StorageAdapterGeneric || kind == StorageAdapterAac) {
+    switch (handlerFor(DispatchCommand::Scsi, table)) {
+    case DispatchHandler::ScsiHandler: {
         SCSICommandHandler scsi;
         uint32_t senseLength = request.senseLength;
-        result = scsi.SendSCSICommand(node, kind, table[HandleField::Address], table[HandleField::ParentAddress],
+        result = scsi.SendSCSICommand(node, kind, address, table[HandleField::ParentAddress],
                                       table[HandleField::DeviceType], request.transfer, request.cdb,
                                       request.cdbLength, request.data, request.dataLength, request.timeout,
                                       request.sense, senseLength, request.scsiStatus);
         request.commandStatus = scsi.commandStatus;
         request.lowLevelError = scsi.error;
-    } else {
-        result = sendAddressed(node, table, request);
+        break;
+    }
+    case DispatchHandler::CissAddressed:
+        result = sendCissAddressed(node, address, request);
+        break;
+    case DispatchHandler::CsmiAddressed:
+        result = sendCsmiAddressed(node, address, request);
+        break;
+    case DispatchHandler::BmicHandler:
+    case DispatchHandler::LogicalIoHandler:
+    case DispatchHandler::AtaAsScsi:
+    case DispatchHandler::AtaOverSgIo:
+    case DispatchHandler::AtaNative:
+    case DispatchHandler::None:
+        break; // not a SCSI path: nothing is sent or written
     }
     if (logging)
         EndLogSCSICommand(result, &request);
@@ -117,7 +158,8 @@ bool SendBMICCommandEx(OpenDeviceNode& node, PropertyTable& table, BMICRequest& 
     if (logging)
         BeginLogBMICCommand(&request);
     BMICCommandHandler bmic;
-    const bool result = bmic.SendBMICCommand(node, adapterKind(table), table[HandleField::Address], request.transfer,
+    const bool result = handlerFor(DispatchCommand::Bmic, table) == DispatchHandler::BmicHandler &&
+                        bmic.SendBMICCommand(node, adapterKind(table), table[HandleField::Address], request.transfer,
                                              request.opcode, request.driveIndex, request.block, request.data,
                                              request.dataLength, request.timeout, request.sense, request.senseLength,
                                              request.scsiStatus, request.commandStatus, request.blockCount,
@@ -131,12 +173,10 @@ bool SendBMICCommandEx(OpenDeviceNode& node, PropertyTable& table, BMICRequest& 
 bool SendATACommandEx(OpenDeviceNode& node, PropertyTable& table, ATARequest& request)
 {
     const std::string& address = table[HandleField::Address];
-    const std::string& interfaceType = table[HandleField::InterfaceType];
     unsigned char cdb[16];
     ATACommandHandler::ConvertToSCSIRequest(request, cdb, sizeof cdb);
-    if (!address.empty()) {
-        if (!addressHasForm(address, "CISS") && !addressHasForm(address, "CSMI"))
-            return false;
+    const DispatchHandler handler = handlerFor(DispatchCommand::Ata, table);
+    if (handler == DispatchHandler::AtaAsScsi) {
         unsigned char sense[AtaSenseLength] = {};
         SCSIRequest scsi;
         scsi.transfer = request.transfer;
@@ -147,21 +187,27 @@ bool SendATACommandEx(OpenDeviceNode& node, PropertyTable& table, ATARequest& re
         scsi.dataLength = request.dataLength;
         scsi.sense = sense;
         scsi.senseLength = AtaSenseLength;
+        const uint32_t asked = movesData(request.transfer) ? request.dataLength : 0;
         const bool sent = SendSCSICommandEx(node, table, scsi);
         request.scsiStatus = scsi.scsiStatus;
         request.lowLevelError = scsi.lowLevelError;
+        if (sent && movesData(request.transfer))
+            request.dataLength = scsi.dataLength; // the bytes moved
         // The CDB asks for a check condition: success is CHECK CONDITION with
-        // sense data that shows no ATA error.
-        const bool result = sent && scsi.scsiStatus != 0 && ATACommandHandler::CheckSenseData(sense, AtaSenseLength);
+        // sense data that shows no ATA error, and the data moved as judged
+        // for any transfer.
+        const bool result = sent && scsi.scsiStatus != 0 && ATACommandHandler::CheckSenseData(sense, AtaSenseLength) &&
+                            ataDataMoved(request.transfer, scsi.commandStatus, asked, scsi.dataLength);
         if (request.sense != nullptr)
             std::memcpy(request.sense, sense, std::min(request.senseLength, AtaSenseLength));
         ATACommandHandler::DecodeResult(sense, AtaSenseLength, request);
         return result;
     }
-    if (interfaceType == "SCSI" || interfaceType == "SCSIPT") {
+    if (handler == DispatchHandler::AtaOverSgIo) {
         unsigned char sense[AtaSenseLength] = {};
         uint32_t senseLength = AtaSenseLength;
         SCSICommandHandler scsi;
+        const uint32_t asked = movesData(request.transfer) ? request.dataLength : 0;
         const bool sent = scsi.SendSCSICommand(node, StorageAdapterGeneric, address, table[HandleField::ParentAddress],
                                                table[HandleField::DeviceType], request.transfer, cdb, sizeof cdb,
                                                request.data, request.dataLength, request.timeout, sense,
@@ -174,11 +220,14 @@ bool SendATACommandEx(OpenDeviceNode& node, PropertyTable& table, ATARequest& re
             result = true;
         else if (sent && request.scsiStatus == ScsiStatusCheckCondition)
             result = ATACommandHandler::CheckSenseData(sense, AtaSenseLength);
+        result = result && ataDataMoved(request.transfer, scsi.commandStatus, asked, request.dataLength);
         if (request.sense != nullptr)
             std::memcpy(request.sense, sense, std::min(request.senseLength, AtaSenseLength));
         ATACommandHandler::DecodeResult(sense, AtaSenseLength, request);
         return result;
     }
+    if (handler != DispatchHandler::AtaNative)
+        return false;
     ATACommandHandler ata;
     const bool result = ata.SendATACommand(node, request);
     request.lowLevelError = node.error;
@@ -216,12 +265,15 @@ bool SendSMPCommandEx(OpenDeviceNode& node, PropertyTable& table, SMPRequest& re
 
 bool SendLogicalIOCommandEx(OpenDeviceNode& node, PropertyTable& table, LogicalIORequest& request)
 {
+    if (handlerFor(DispatchCommand::LogicalIo, table) != DispatchHandler::LogicalIoHandler)
+        return false;
     LogicalIOCommandHandler io;
     uint32_t length = request.dataLength;
     const bool result = io.SendLogicalIOCommand(node, adapterKind(table), table[HandleField::Address],
                                                 table[HandleField::ParentAddress], request.transfer, request.lba,
                                                 request.data, length, request.blockSize);
     request.lowLevelError = io.error;
+    request.dataLength = length; // the bytes moved
     return result;
 }
 

@@ -61,7 +61,7 @@ bool LogicalIOCommandHandler::SendLogicalIOCommand(OpenDeviceNode& node, uint16_
     SCSICommandHandler scsi;
     uint32_t noSense = 0;
     uint8_t scsiStatus = 0;
-    bool result = false;
+    bool sent = false;
     if (kind == StorageAdapterAac) {
         uint16_t logicalDrive = 0;
         if (addressHasForm(address, "CISS")) {
@@ -70,19 +70,24 @@ bool LogicalIOCommandHandler::SendLogicalIOCommand(OpenDeviceNode& node, uint16_
             logicalDrive = static_cast<uint16_t>(lun[0] | (lun[1] << 8));
         }
         buildAacLogicalDriveCdb(cdb, read, logicalDrive, lba, blocks);
-        result = scsi.SendSCSICommand(node, kind, parentAddress, parentAddress, "ARRAY_CONTROLLER", direction, cdb,
-                                      sizeof cdb, data, dataLength, LogicalIOTimeoutSeconds, nullptr, noSense,
-                                      scsiStatus) &&
-                 scsiStatus == 0;
+        sent = scsi.SendSCSICommand(node, kind, parentAddress, parentAddress, "ARRAY_CONTROLLER", direction, cdb,
+                                    sizeof cdb, data, dataLength, LogicalIOTimeoutSeconds, nullptr, noSense,
+                                    scsiStatus);
     } else if (kind == StorageAdapterBmic) {
         buildReadWrite16Cdb(cdb, read, lba, blocks);
-        result = scsi.SendSCSICommand(node, kind, address, parentAddress, "LOGICAL_DRIVE", direction, cdb, sizeof cdb,
-                                      data, dataLength, LogicalIOTimeoutSeconds, nullptr, noSense, scsiStatus);
+        sent = scsi.SendSCSICommand(node, kind, address, parentAddress, "LOGICAL_DRIVE", direction, cdb, sizeof cdb,
+                                    data, dataLength, LogicalIOTimeoutSeconds, nullptr, noSense, scsiStatus);
     } else {
         return false;
     }
     error = scsi.error;
-    return result;
+    // Both paths are judged alike: a refused block (CHECK CONDITION, an
+    // error command status) fails, a write must move every byte, and a read
+    // leaves the bytes it moved in the data length.
+    outcome = scsi.outcome;
+    if (!sent)
+        dataLength = 0;
+    return sent && exchangeSucceeded(direction, outcome);
 }
 
 } // namespace SysMod

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "transport/passthrough/OpenDeviceNode.h"
+#include "transport/commands/ExchangeOutcome.h"
 #include "transport/commands/TransferType.h"
 
 #include <cstdint>
@@ -17,11 +18,15 @@ void buildReadWrite16Cdb(unsigned char (&cdb)[16], bool read, uint64_t lba, uint
 
 class LogicalIOCommandHandler {
 public:
+    // True only when the block transfer succeeded as exchangeSucceeded
+    // judges it (any error status fails, a write moves every byte); the
+    // data length then holds the bytes moved (0 when nothing was sent).
     bool SendLogicalIOCommand(OpenDeviceNode& node, uint16_t kind, const std::string& address,
                               const std::string& parentAddress, Interface::SysMod::Command::EnTransferType transfer,
                               uint64_t lba, unsigned char* data, uint32_t& dataLength, uint16_t unused);
 
     uint32_t error = 0;
+    Interface::SysMod::Command::ExchangeOutcome outcome;
 };
 
 } // namespace SysMod

@@ -28,45 +28,50 @@ bool SCSICommandHandler::SendSCSICommand(OpenDeviceNode& node, uint16_t kind, co
 {
     (void)deviceType;
     commandStatus = 0;
+    const uint32_t asked = movesData(transfer) ? dataLength : 0;
+    outcome = ExchangeOutcome{};
+    outcome.asked = asked;
     if (!node.isOpen()) {
         error = node.error;
         return false;
     }
+    bool sent = false;
     if (kind == StorageAdapterBmic) {
         if (!addressHasForm(address, "CISS"))
             return false;
         unsigned char lun[8];
         lunFromCissAddress(address, lun);
-        CSMICommandHandler ciss(false);
-        const bool sent = ciss.SendCISSPassthruCommand(node, lun, transfer, cdb, cdbLength, timeoutSeconds, data,
-                                                       dataLength, sense, senseLength, scsiStatus, commandStatus);
-        error = ciss.error;
-        return sent;
-    }
-    if (kind == StorageAdapterAac) {
+        uint32_t moved = 0;
+        sent = sendCissPassthruCommand(node, lun, transfer, cdb, cdbLength, timeoutSeconds, data, dataLength, sense,
+                                       senseLength, scsiStatus, commandStatus, error, &moved);
+        if (sent)
+            dataLength = moved;
+    } else if (kind == StorageAdapterAac) {
         if (addressHasForm(address, "SCSI")) {
             uint8_t bus = 0, target = 0, lun = 0;
             DecodeBTLFromAddress(address, bus, target, lun);
             uint32_t transferred = 0;
             uint32_t senseReturned = 0;
             uint8_t srbStatus = 0;
-            const bool sent = SendQORSCSIPassthrough(node, bus, target, lun, cdbLength, cdb, transferred, data,
-                                                     dataLength, transfer, senseReturned, sense, senseLength,
-                                                     scsiStatus, srbStatus, &error);
+            sent = SendQORSCSIPassthrough(node, bus, target, lun, cdbLength, cdb, transferred, data, dataLength,
+                                          transfer, senseReturned, sense, senseLength, scsiStatus, srbStatus, &error);
             if (sent) {
-                commandStatus = commandStatusOfSrb(srbStatus, transferred, movesData(transfer) ? dataLength : 0,
-                                                   scsiStatus);
+                commandStatus = commandStatusOfSrb(srbStatus, transferred, asked, scsiStatus);
                 dataLength = transferred;
             }
-            return sent;
-        }
-        if (addressHasForm(address, "CISS"))
-            return sendWrappedSsp(node, address, parentAddress, transfer, cdb, cdbLength, data, dataLength, sense,
+        } else if (addressHasForm(address, "CISS")) {
+            sent = sendWrappedSsp(node, address, parentAddress, transfer, cdb, cdbLength, data, dataLength, sense,
                                   senseLength, scsiStatus);
-        return false;
+        } else {
+            return false;
+        }
+    } else {
+        sent = sendSgIo(node, transfer, cdb, cdbLength, data, dataLength, timeoutSeconds, sense, senseLength,
+                        scsiStatus);
     }
-    return sendSgIo(node, transfer, cdb, cdbLength, data, dataLength, timeoutSeconds, sense, senseLength,
-                    scsiStatus);
+    if (sent)
+        outcome = exchangeOutcome(true, commandStatus, scsiStatus, asked, movesData(transfer) ? dataLength : 0);
+    return sent;
 }
 
 bool SCSICommandHandler::sendSgIo(OpenDeviceNode& node, EnTransferType transfer, const unsigned char* cdb,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "transport/commands/CommandRequests.h"
+#include "transport/commands/ExchangeOutcome.h"
 #include "transport/passthrough/OpenDeviceNode.h"
 
 #include <cstdint>
@@ -35,8 +36,13 @@ public:
     uint32_t error = 0;
     // The command status of the last send, in the cciss pass-through's
     // words (0 success, 2 under-run, 3 over-run, ...): the path's own on
-    // cciss, the SRB status mapped on aacraid, 0 where SG_IO tells none.
+    // cciss, the SRB status mapped on aacraid (the wrapper's, or the CSMI
+    // return code of a wrapped command), 0 where SG_IO tells none.
     uint16_t commandStatus = 0;
+    // The last exchange as its path reported it: whether it was sent, the
+    // command status above, the SCSI status and the bytes moved of those
+    // asked (also left in the data length of SendSCSICommand).
+    Interface::SysMod::Command::ExchangeOutcome outcome;
 
 private:
     bool sendSgIo(OpenDeviceNode& node, Interface::SysMod::Command::EnTransferType transfer,
@@ -45,7 +51,7 @@ private:
     // A CSMI SSP pass-through wrapped in a BMIC write, sent as a raw SRB.
     bool sendWrappedSsp(OpenDeviceNode& node, const std::string& address, const std::string& parentAddress,
                         Interface::SysMod::Command::EnTransferType transfer, const unsigned char* cdb,
-                        uint8_t cdbLength, unsigned char* data, uint32_t dataLength, unsigned char* sense,
+                        uint8_t cdbLength, unsigned char* data, uint32_t& dataLength, unsigned char* sense,
                         uint32_t senseLength, uint8_t& scsiStatus);
 };
 

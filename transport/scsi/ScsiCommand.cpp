@@ -1,16 +1,12 @@
 #include "transport/scsi/ScsiCommand.h"
 
 #include "transport/commands/CommandRequests.h"
+#include "transport/commands/ExchangeOutcome.h"
 #include "transport/WireBytes.h"
 
 #include <cstring>
 
 using namespace Interface::SysMod::Command;
-
-namespace {
-
-
-} // namespace
 
 bool ScsiCommand::operator()(SCSIDevice& device)
 {
@@ -29,6 +25,7 @@ bool ScsiCommand::operator()(SCSIDevice& device)
     m_request.commandStatus = 0;
     m_request.scsiStatus = 0;
     m_request.timeout = m_timeout;
+    m_asked = movesData(m_request.transfer) ? m_request.dataLength : 0;
 
     const bool sent = sendCommand(device);
     unsigned char* returnedSense = m_request.sense;
@@ -57,7 +54,7 @@ bool ScsiCommand::operator()(SCSIDevice& device)
         returnedLength = senseRoom;
     if (m_request.scsiStatus != 0 && returnedLength > 1)
         decodeSense(returnedSense, returnedLength);
-    return endedWell(m_request) && !m_shortResponse;
+    return endedWell(m_request, m_asked) && !m_shortResponse;
 }
 
 void ScsiCommand::decodeSense(const unsigned char* sense, uint32_t length)
@@ -71,14 +68,25 @@ void ScsiCommand::decodeSense(const unsigned char* sense, uint32_t length)
     m_senseKeySpecific[2] = bytes.u8(17);
 }
 
-bool ScsiCommand::endedWell(const SCSIRequest& request)
+bool ScsiCommand::endedWell(const SCSIRequest& request, uint32_t asked)
 {
-    const bool commandStatusGood =
-        request.commandStatus == 0 || request.commandStatus == DataUnderrunStatus || request.commandStatus == DataOverrunStatus;
-    return request.lowLevelError == 0 && commandStatusGood && request.scsiStatus == 0;
+    const uint32_t moved = movesData(request.transfer) ? request.dataLength : 0;
+    return request.lowLevelError == 0 &&
+           exchangeSucceeded(request.transfer, exchangeOutcome(true, request.commandStatus, request.scsiStatus,
+                                                               asked, moved)) &&
+           moved <= asked;
 }
 
-bool ScsiCommand::sendCommand(SCSIDevice& device) { return device.sendSCSICommand(*this) && endedWell(m_request); }
+bool ScsiCommand::sendRequest(SCSIDevice& device)
+{
+    m_asked = movesData(m_request.transfer) ? m_request.dataLength : 0;
+    return device.sendSCSICommand(*this);
+}
+
+bool ScsiCommand::sendCommand(SCSIDevice& device)
+{
+    return sendRequest(device) && endedWell(m_request, m_asked);
+}
 
 bool ScsiCommand::sendCdb(SCSIDevice& device, unsigned char* cdb, uint8_t cdbLength, EnTransferType transfer,
                           unsigned char* data, uint32_t length)

@@ -26,22 +26,27 @@ public:
     Interface::SysMod::Command::SCSIRequest& Request() { return m_request; }
     const Interface::SysMod::Command::SCSIRequest& Request() const { return m_request; }
 
-    // Runs the command once; true when it ended well (an under-run or
-    // over-run reported by the controller counts as ending well unless the
-    // record found too few bytes to decode).
+    // Runs the command once; true when it ended well as exchangeSucceeded
+    // judges the exchange (a read's under-run or over-run hands its bytes
+    // moved on, and the record fails when they are too few to decode; a
+    // write needs every byte moved).
     bool operator()(SCSIDevice& device);
 
     // Sends the request as it stands: true only when it ended well, as the
     // run judges it (endedWell).
     virtual bool sendCommand(SCSIDevice& device);
 
-    // Whether the last send of `request` ended well: it reached the device
-    // (no low-level error), the controller's command status is success or
-    // a data under-run or over-run (the record checks the bytes moved), and
-    // the SCSI status is 0.
-    static bool endedWell(const Interface::SysMod::Command::SCSIRequest& request);
+    // Whether the last send of `request`, which offered `asked` bytes,
+    // ended well: it reached the device (no low-level error) and
+    // exchangeSucceeded accepts its statuses and the bytes it moved (the
+    // request's data length after the send).
+    static bool endedWell(const Interface::SysMod::Command::SCSIRequest& request, uint32_t asked);
 
 protected:
+    // Sends the request as it stands through the device, noting the bytes
+    // it offers so the run can judge what moved; true when the device
+    // took it (the statuses are judged by the run).
+    bool sendRequest(SCSIDevice& device);
     // Puts the CDB, direction and data into the request and sends it; true
     // when the send ended well. The CDB must outlive the send.
     bool sendCdb(SCSIDevice& device, unsigned char* cdb, uint8_t cdbLength,
@@ -61,5 +66,6 @@ private:
     bool m_noCache = false;
     bool m_passThrough = false;
     bool m_shortResponse = false;
+    uint32_t m_asked = 0;
     unsigned m_timeout = 0;
 };

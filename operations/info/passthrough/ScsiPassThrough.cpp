@@ -41,7 +41,7 @@ public:
         unsigned char* own = Request().sense;
         const uint32_t ownRoom = Request().senseLength;
         Request() = m_caller;
-        const bool sent = device.sendSCSICommand(*this);
+        const bool sent = sendRequest(device);
         keepSenseForEvaluation(Request(), m_caller, own, ownRoom);
         return sent;
     }

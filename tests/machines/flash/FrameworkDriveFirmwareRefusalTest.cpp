@@ -80,4 +80,31 @@ TEST(FailingMachineDriveFirmware, TheDriveOfTheFailingMachineRefusesItsSecondPie
     UtilFreeHandleResources();
 }
 
+// Behind the aacraid driver the drive's answer travels in a wrapped CSMI
+// buffer: drive 7 of that machine refuses every piece with CHECK CONDITION,
+// the update fails and sends no piece after the first.
+TEST(FrameworkAacDriveFirmware, ADriveRefusingEveryPieceFailsTheUpdateAfterOnePiece)
+{
+    UtilFreeHandleResources();
+    Sim::Environment sim;
+    Sim::Machines::BuiltMachine machine = MachineRun::buildNamedMachine("framework-aac", sim.kernel());
+    ASSERT_FALSE(machine.frameworkDrives.empty());
+    Sim::SimDisk& drive = *machine.frameworkDrives.at(0).at(7);
+    ASSERT_TRUE(drive.refusesEveryPiece);
+    drive.clearExchanges();
+    TestSupport::ScratchDir scratch;
+    const std::string path = scratch.write("sas.bin", image100000());
+    const MachineRun::Outcome result =
+        MachineRun::runOnBuiltMachine({"IMAGEUPDATE", "1", "DEVICE", "0", "7", "32768", path, "7", "noprompt"});
+    EXPECT_NE(0, result.exitCode) << result.out;
+    EXPECT_NE(std::string::npos, result.out.find("Failed")) << result.out;
+    EXPECT_EQ(std::string::npos, result.out.find("Succeeded")) << result.out;
+    std::size_t pieces = 0;
+    for (const auto& exchange : drive.exchanges())
+        pieces += !exchange.cdb.empty() && exchange.cdb[0] == 0x3B;
+    EXPECT_EQ(1u, pieces);
+    EXPECT_TRUE(drive.bufferWrites.empty());
+    UtilFreeHandleResources();
+}
+
 } // namespace

@@ -110,6 +110,8 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
             pendingSrbStatus.pop_front();
         }
     }
+    if (queuedStatus == 0 && srbStatusFor)
+        queuedStatus = srbStatusFor(std::vector<uint8_t>(cdb, cdb + cdbBytes));
     if (queuedStatus != 0) {
         srb.u32(reply + 4, queuedStatus);
         if (queuedStatus != 1 && (queuedStatus & 0x80) == 0)
@@ -133,6 +135,13 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
     }
     if (record.flags & DataIn)
         moved = static_cast<uint32_t>(copyUpTo(data, record.sgLength, answer.dataIn));
+    // A device that took a write in part (a data under-run with the bytes
+    // it left): the SRB ends in a data under-run with the bytes it moved.
+    if ((record.flags & DataOut) && answer.commandStatus == 2 && answer.residualOverride >= 0) {
+        moved = std::min(moved, record.sgLength - std::min<uint32_t>(record.sgLength,
+                                                                      static_cast<uint32_t>(answer.residualOverride)));
+        srb.u32(reply + 4, 0x12);
+    }
     srb.u32(reply + 8, answer.status);
     srb.u32(reply + 12, moved);
     const size_t sense = std::min<size_t>(answer.sense.size(), 30);
@@ -163,14 +172,20 @@ void AacRawSrb::answerWrappedSsp(unsigned char* buffer, uint32_t size)
         exchange.dataInLength = length;
     exchange.senseLength = 256;
     const ScsiAnswer answer = target->execute(exchange);
-    copyUpTo(buffer + Data, length, answer.dataIn);
+    // A write moves the whole area (or what the residual leaves of it); a
+    // read moves what the device answered.
+    uint32_t moved = (flags & 2) ? length : 0;
+    if (!answer.dataIn.empty())
+        moved = std::max(moved, static_cast<uint32_t>(copyUpTo(buffer + Data, length, answer.dataIn)));
+    if (answer.residualOverride >= 0)
+        moved = length - std::min<uint32_t>(length, static_cast<uint32_t>(answer.residualOverride));
     buffer[105] = answer.status;
     if (!answer.sense.empty()) {
         buffer[104] = 2;
         const size_t n = copyUpTo(buffer + 108, 256, answer.sense);
         putBe16(buffer, 106, static_cast<uint16_t>(n));
     }
-    putLe32(buffer, 364, static_cast<uint32_t>(std::min<size_t>(answer.dataIn.size(), length)));
+    putLe32(buffer, 364, moved);
 }
 
 void AacRawSrb::attachSmpExpander(std::shared_ptr<SimSmpExpander> expander)

@@ -13,6 +13,7 @@
 #include "tests/sim/scsi/StorageModel.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -52,6 +53,10 @@ public:
     // their whole length (none queued: the whole length), the SRB status
     // as given: a device that took a piece in part.
     std::deque<uint32_t> pendingMovedOut;
+    // An SRB status for each SRB whose CDB it names (0 for the others),
+    // taken as a queued status is: a device that answers one command in
+    // error, wherever it falls among the others.
+    std::function<uint32_t(const std::vector<uint8_t>& cdb)> srbStatusFor;
 
 private:
     int answer(Aac::Bytes record, int& error);

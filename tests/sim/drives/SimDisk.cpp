@@ -115,6 +115,12 @@ ScsiAnswer SimDisk::answer(const ScsiExchange& exchange)
         write.mode = cdb.size() > 1 ? cdb[1] : 0;
         write.bufferId = cdb.size() > 2 ? cdb[2] : 0;
         write.offset = static_cast<uint32_t>(be(cdb, 3, 3));
+        if (refusesEveryPiece) {
+            ScsiAnswer refused;
+            refused.status = 2;
+            refused.sense = fixedSense(0x05, 0x26, 0x00);
+            return refused;
+        }
         if (refusedPieceOffset >= 0 && write.offset == static_cast<uint64_t>(refusedPieceOffset)) {
             ScsiAnswer refused;
             refused.commandStatus = refusedPieceCommandStatus;

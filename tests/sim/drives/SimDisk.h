@@ -57,6 +57,10 @@ public:
     // GOOD SCSI status (none refused while negative).
     int64_t refusedPieceOffset = -1;
     uint16_t refusedPieceCommandStatus = 0;
+    // Every WRITE BUFFER piece is refused by the drive itself: CHECK
+    // CONDITION, ILLEGAL REQUEST, invalid field in parameter list
+    // (05/26/00), and nothing kept.
+    bool refusesEveryPiece = false;
 
     // The ATA drive behind the pass-through.
     std::vector<uint8_t> ataIdentify;                           // 512 bytes

@@ -200,6 +200,7 @@ std::shared_ptr<SimDisk> simulatedDisk(const DriveSpec& drive)
     disk->blockSize = 512;
     disk->refusedPieceOffset = drive.refusedFirmwarePieceOffset;
     disk->refusedPieceCommandStatus = drive.refusedFirmwarePieceCommandStatus;
+    disk->refusesEveryPiece = drive.refusesEveryFirmwarePiece;
     if (drive.interface == DriveInterface::Sata)
         disk->ataIdentify = ataIdentify(drive);
     if (drive.interface == DriveInterface::Sata && !drive.ataPassword.empty())

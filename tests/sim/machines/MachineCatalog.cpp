@@ -163,7 +163,7 @@ MachineSpec mixed()
 // over drives 0 and 1 and a RAID 5 over drives 2 to 4, drive 5 the
 // array's spare, the SATA drive 6 and the SAS drive 7 unassigned; all
 // eight in one cage of twelve bays behind an expander, which the
-// controller reaches by SMP.
+// controller reaches by SMP. Drive 7 refuses every firmware piece.
 MachineSpec frameworkOnAacraid()
 {
     MachineSpec m;
@@ -176,6 +176,7 @@ MachineSpec frameworkOnAacraid()
         c.drives.push_back(drive(6, n, sata ? DriveInterface::Sata : DriveInterface::Sas,
                                  sata ? 1953525168ull : 1172123568ull));
     }
+    c.drives[7].refusesEveryFirmwarePiece = true;
     ArraySpec mirror;
     mirror.drives = {0, 1};
     mirror.logicalDrives = {logical(0, 1, {0, 1}, WholeCylinderVolume)};

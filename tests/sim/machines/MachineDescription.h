@@ -44,6 +44,8 @@ struct DriveSpec {
     // negative).
     int64_t refusedFirmwarePieceOffset = -1;
     uint16_t refusedFirmwarePieceCommandStatus = 0;
+    // The drive refuses every firmware piece with CHECK CONDITION 05/26/00.
+    bool refusesEveryFirmwarePiece = false;
 };
 
 enum class LogicalDriveState { Ok, Degraded, Rebuilding, Failed };

@@ -172,6 +172,8 @@ uint32_t CsmiHba::answerSsp(unsigned char* buffer, uint32_t length)
         const uint32_t in = static_cast<uint32_t>(copyUpTo(buffer + Data, dataLength, answer.dataIn));
         moved = std::max(moved, in);
     }
+    if (answer.residualOverride >= 0)
+        moved = dataLength - std::min<uint32_t>(dataLength, static_cast<uint32_t>(answer.residualOverride));
     buffer[97] = answer.status;
     if (!answer.sense.empty()) {
         buffer[96] = 2;

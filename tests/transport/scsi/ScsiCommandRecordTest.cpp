@@ -1,3 +1,4 @@
+#include "tests/transport/CissTargetRig.h"
 #include "tests/transport/SimDiskRig.h"
 #include "transport/scsi/FixedScsiCommand.h"
 #include "transport/scsi/ScsiCommandRecords.h"
@@ -187,6 +188,35 @@ TEST_F(ScsiRecords, CapacityIsConvertedOnlyFromAWholeAnswer)
         // A truncated answer is delivered but its status word is a failure.
         EXPECT_EQ(c.result, std::string(SCSIStatus::DEFAULT_SUCCESS) == command.statusDescription()) << c.name;
     }
+}
+
+// A drive answering 4 of the 32 bytes of READ CAPACITY(16) fails alike
+// over SG_IO and behind the cciss pass-through, whose residual (and its
+// under-run status) tells the bytes moved.
+TEST_F(ScsiRecords, AShortCapacityAnswerFailsOverSgIo)
+{
+    const Bytes four = {0x00, 0x00, 0x10, 0x00};
+    rig.disk->pending.push_back(answerWith(four));
+    READ_CAPACITY_16 overSg;
+    EXPECT_FALSE(SCSIReadCapacity16(0, overSg)(rig.device));
+}
+
+TEST(ScsiRecordsBehindCciss, AShortCapacityAnswerFails)
+{
+    const Bytes four = {0x00, 0x00, 0x10, 0x00};
+    TransportTest::CissTargetRig<Sim::ScriptedTarget> ciss;
+    ciss.target->on(0x9E, [&](const Sim::ScsiExchange&) {
+        Sim::ScsiAnswer answer;
+        answer.dataIn = four;
+        answer.commandStatus = 2; // data under-run
+        return answer;
+    });
+    READ_CAPACITY_16 overCciss;
+    SCSIReadCapacity16 command(0, overCciss);
+    EXPECT_FALSE(command(ciss.device));
+    EXPECT_EQ(0u, overCciss.blockLength);
+    EXPECT_EQ(0u, overCciss.lastLba);
+    EXPECT_STRNE(SCSIStatus::DEFAULT_SUCCESS, command.statusDescription());
 }
 
 TEST_F(ScsiRecords, SupportedLogPagesSetOneBitPerListedPageWithinTheAnswer)

@@ -111,9 +111,14 @@ static FSA_STATUS frameworkSmp(QorAdapter& controller, unsigned int expander, Sm
         const unsigned char header[ResponseHeader] = {record.frameType, record.function, record.functionResult,
                                                       record.responseByte3};
         std::memcpy(response.data, header, std::min<unsigned long>(ResponseHeader, response.length));
-        if (responseData != 0)
-            std::memcpy(response.data + ResponseHeader, exchange.data(),
-                        std::min<unsigned long>(responseData, exchange.size()));
+        // Only the response bytes that arrived are taken; the rest of the
+        // response stays zero.
+        if (responseData != 0) {
+            const unsigned long arrived =
+                std::min<unsigned long>(std::min<unsigned long>(responseData, exchange.size()), record.responseLength);
+            std::memset(response.data + ResponseHeader, 0, responseData);
+            std::memcpy(response.data + ResponseHeader, exchange.data(), arrived);
+        }
         return status == "ATTR_VALUE_STATUS_SUCCESS" ? FSA_STS_SUCCESS : FrameworkFailure;
     }
     if (device && device->hasUnavailableOperationReason(SendSmpOperation)) {
