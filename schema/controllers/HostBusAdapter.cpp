@@ -38,14 +38,31 @@ std::string HostBusAdapter::toStringImpl() const
     }
     if (located)
         return prefix + pci + getValueFor(ATTR_NAME_PCI_FUNCTION);
+    // An adapter on no PCI function (a SCSI host of a pseudo, iSCSI or
+    // virtual-bus driver) has the same device, subsystem and model texts as
+    // every other host of its driver: the sysfs folder its handle names
+    // tells it apart, and stays while the host does.
+    const std::string adapterKey = Core::SysMod::getDeviceUniqueKey(handle());
+    if (!adapterKey.empty())
+        return prefix + ":Fallthru:" + adapterKey;
     for (const char* name : {ATTR_NAME_DEVICE_ID, ATTR_NAME_SUBSYSTEM_ID, ATTR_NAME_MARKETING_NAME}) {
         if (hasAttribute(name))
             return prefix + getValueFor(name);
     }
-    // Nothing identifies the adapter: its handle's adapter key (the whole
-    // handle when that is empty) keeps two such adapters apart.
-    const std::string adapterKey = Core::SysMod::getDeviceUniqueKey(handle());
-    return prefix + ":Fallthru:" + (adapterKey.empty() ? handle() : adapterKey);
+    // Nothing identifies the adapter: the whole handle keeps two such
+    // adapters apart.
+    return prefix + ":Fallthru:" + handle();
+}
+
+void HostBusAdapter::UpdateWith(Common::shared_ptr<Core::Device> newer)
+{
+    // The adapter found again may be reached through another node now (the
+    // kernel numbers NVMe controllers anew on a rebind, a reset or a hot
+    // plug): the kept adapter, and the drives discovered on its handle,
+    // send where the newer one was found. Its attributes are merged by the
+    // caller.
+    if (const auto* found = dynamic_cast<const HostBusAdapter*>(newer.get()))
+        UpdateHandle(found->handle());
 }
 
 bool HostBusAdapter::operator==(const Core::Device& other) const

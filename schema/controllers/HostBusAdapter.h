@@ -34,12 +34,17 @@ public:
 
     // "HBA:" and the first identifying attribute present: the WWN port,
     // the first SAS address, the PCI location ("domain_bus_device_function"
-    // of the parts present), the device ID, the subsystem ID, the marketing
-    // name; without any of them ":Fallthru:" and the handle's adapter key.
+    // of the parts present). Without any of them ":Fallthru:" and the
+    // handle's adapter key (the adapter's sysfs folder); when the handle
+    // has none, the device ID, the subsystem ID, the marketing name, else
+    // ":Fallthru:" and the whole handle.
     std::string toStringImpl() const override;
     // Another host bus adapter with the same key text.
     bool operator==(const Core::Device& other) const override;
     Core::OperationReturn performImpl(Core::VisitorDevice& visitor) override;
+    // Takes the handle of the adapter found again (its node may have
+    // changed); the attributes are left to the merge.
+    void UpdateWith(Common::shared_ptr<Core::Device> newer) override;
 };
 
 } // namespace Schema

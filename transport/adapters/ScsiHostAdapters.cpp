@@ -42,6 +42,15 @@ bool listedAsGeneric(const std::string& procName)
            procName != "usb-storage" && procName != "ahci";
 }
 
+// Lists a host as a generic adapter. It is no PCI function: every part of
+// its PCI location is absent (all F's), so its adapter is known by its own
+// sysfs folder rather than by a location every such host would share.
+void listGeneric(Record& record, Common::list<std::string>& otherAdapters)
+{
+    record[PciLocation] = "FFFFFFFFFF";
+    otherAdapters.push_back(toDeviceInfo(record));
+}
+
 } // namespace
 
 unsigned discoverScsiHosts(Common::list<std::string>& controllers, Common::list<std::string>& otherAdapters,
@@ -61,7 +70,7 @@ unsigned discoverScsiHosts(Common::list<std::string>& controllers, Common::list<
         record[HandleField::PciIdentity] = "0000";
         record[HandleField::PciSubsystemIdentity] = "0000";
         record[ClassCode] = "0000";
-        record[PciLocation] = "0000000000";
+        record[PciLocation] = "0000000000"; // a generic host's is set as it is listed
         record[HandleField::DeviceType] = "DUMB_HBA";
         record[HandleField::Status] = "OK";
         record[HandleField::Slot] = "UNKNOWN";
@@ -78,7 +87,7 @@ unsigned discoverScsiHosts(Common::list<std::string>& controllers, Common::list<
 
         if (procName != VirtualRaidDriver) {
             if (listedAsGeneric(procName) && !belowListedAdapter(record[HandleField::UniqueKey], otherAdapters))
-                otherAdapters.push_back(toDeviceInfo(record));
+                listGeneric(record, otherAdapters);
             continue;
         }
         EnStorageAdapterType kind = StorageAdapterGeneric;
@@ -94,7 +103,7 @@ unsigned discoverScsiHosts(Common::list<std::string>& controllers, Common::list<
             if (ProcessCandidateBrisnel(candidate, controllers, StorageAdapterBmic))
                 continue;
         }
-        otherAdapters.push_back(toDeviceInfo(record));
+        listGeneric(record, otherAdapters);
     }
     return count;
 }

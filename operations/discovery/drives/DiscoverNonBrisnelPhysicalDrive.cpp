@@ -6,6 +6,7 @@
 #include "schema/devices/HandleChecksumKey.h"
 #include "schema/controllers/HostBusAdapterVocabulary.h"
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
+#include "transport/adapters/ScsiDevicePlace.h"
 #include "transport/handles/DeviceHandle.h"
 #include "transport/handles/DeviceHandleFields.h"
 #include "transport/devices/DeviceIterators.h"
@@ -34,10 +35,13 @@ Identification identificationFor(bool nvme, const std::string& transport)
 }
 
 // What stays with the disk of a storage volume from one pass, mount or boot
-// to the next: the sysfs folder of its device (the volume's folder without
-// the block device's name, which the kernel hands out anew at each boot)
-// and the identity its INQUIRY gave. The volume's node name and whether it
-// is in use are left out: they move with a boot or a mount.
+// to the next: where its device sits (a SCSI device by its PCI function and
+// its address with the host counted from that function's first host, since
+// the kernel numbers hosts in probe order; another device by its sysfs
+// folder, the volume's folder without the block device's name, which the
+// kernel hands out anew at each boot) and the identity its INQUIRY gave.
+// The volume's node name and whether it is in use are left out: they move
+// with a boot or a mount.
 std::string volumeDiskText(const Core::Device& drive, const std::string& volumeHandle)
 {
     namespace Identified = Interface::StorageMod::DriveIdentification;
@@ -46,8 +50,9 @@ std::string volumeDiskText(const Core::Device& drive, const std::string& volumeH
     const std::string::size_type block = folder.rfind("/block/");
     if (block != std::string::npos && folder.find('/', block + 7) == std::string::npos)
         folder.erase(block);
-    return folder + HandleSeparator + drive.getValueFor(Identified::ATTR_NAME_DRIVE_MODEL) + HandleSeparator +
-           drive.getValueFor(Identified::ATTR_NAME_SERIAL_NUMBER);
+    const std::string place = Interface::SysMod::Discovery::persistentScsiPlace(folder);
+    return (place.empty() ? folder : place) + HandleSeparator + drive.getValueFor(Identified::ATTR_NAME_DRIVE_MODEL) +
+           HandleSeparator + drive.getValueFor(Identified::ATTR_NAME_SERIAL_NUMBER);
 }
 
 // Hands an accepted drive to its parent. A drive its identification left

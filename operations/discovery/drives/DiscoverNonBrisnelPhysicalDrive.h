@@ -53,9 +53,11 @@ public:
 
     // The identifications of a new drive; each answers whether the drive
     // is kept. A drive left without a unique identifier by them is given
-    // "CHK_" and a CRC-32: of its handle behind a SAS adapter; of its
-    // device's sysfs folder, model and serial number behind a storage
-    // volume, whose handle changes with the node's name and mount state.
+    // "CHK_" and a CRC-32: of its handle behind a SAS adapter; behind a
+    // storage volume, whose handle changes with the node's name and mount
+    // state, of where its device sits (a SCSI device: its PCI function and
+    // its address with the host counted from that function's first host;
+    // another: its sysfs folder), its model and serial number.
     //
     // SCSI: INQUIRY and its pages 00h, 80h, 83h and B1h, MODE SENSE page
     // 04h, READ CAPACITY (10) and (16). `combined`: the identifier joins

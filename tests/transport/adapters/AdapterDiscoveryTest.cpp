@@ -151,7 +151,7 @@ TEST_F(AdapterDiscovery, SortsAMachineIntoFourListsWithTheirSlotTexts)
     expectSlots(recordWith(lists.other, 11, "mystery"), {{2, "ff0000"}, {17, "Late Device"}, {23, "DUMB_HBA"}});
     expectSlots(recordWith(lists.other, 11, "iscsi_tcp"),
                 {{0, "0000"}, {1, "0000"}, {2, "0000"}, {3, root("/sys/devices/platform/host2")}, {5, "UNKNOWN"},
-                 {9, "OK"}, {12, "iscsi_tcp"}, {15, "0000000000"}, {16, "host2"}, {17, "iscsi_tcp"},
+                 {9, "OK"}, {12, "iscsi_tcp"}, {15, "FFFFFFFFFF"}, {16, "host2"}, {17, "iscsi_tcp"},
                  {20, "5"}, {22, "OTHER"}, {23, "DUMB_HBA"}});
 }
 
@@ -201,7 +201,8 @@ TEST_F(AdapterDiscovery, RefusedAndUnreachableControllersAreNotListedAsControlle
     Lists lists = discover();
     EXPECT_TRUE(lists.controllers.empty());
     ASSERT_EQ(1u, lists.other.size());
-    expectSlots(lists.other.front(), {{0, "0000"}, {1, "0000"}, {11, "zkvr"}, {23, "DUMB_HBA"}});
+    expectSlots(lists.other.front(),
+                {{0, "0000"}, {1, "0000"}, {11, "zkvr"}, {15, "FFFFFFFFFF"}, {23, "DUMB_HBA"}});
 
     // Accepted, with a storage-array controller behind an sg node, it is a
     // controller candidate listed even though its INQUIRY fails.
@@ -212,7 +213,7 @@ TEST_F(AdapterDiscovery, RefusedAndUnreachableControllersAreNotListedAsControlle
     lists = discover();
     ASSERT_EQ(1u, lists.controllers.size());
     expectSlots(lists.controllers.front(), {{0, "FFFF5652"}, {3, host}, {4, "/dev/sg5"}, {5, "UNKNOWN"},
-                                            {6, ""}, {20, "0"}, {23, "ARRAY_CONTROLLER"}});
+                                            {6, ""}, {15, "0000000000"}, {20, "0"}, {23, "ARRAY_CONTROLLER"}});
     EXPECT_TRUE(lists.other.empty());
 }
 

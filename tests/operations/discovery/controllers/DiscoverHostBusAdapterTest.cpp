@@ -112,8 +112,8 @@ TEST(HostBusAdapterProperties, PciLocationDecidesAcceptanceAndAllFPartsStayUnpub
     };
     // nullptr: the attribute is absent.
     const Case cases[] = {
-        {"0000000000", true, "0", "0", "0", "0"},          // a SCSI host without PCI function
-        {"FFFFFFFFFF", true, nullptr, nullptr, nullptr, nullptr},
+        {"0000000000", true, "0", "0", "0", "0"},
+        {"FFFFFFFFFF", true, nullptr, nullptr, nullptr, nullptr}, // a SCSI host without PCI function
         {"00011A1F07", true, "1", "26", "31", "7"},
         {"FFFF02FF01", true, nullptr, "2", nullptr, "1"},
         {"000004000", false, nullptr, nullptr, nullptr, nullptr},   // nine characters

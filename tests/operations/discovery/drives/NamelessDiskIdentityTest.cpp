@@ -54,13 +54,39 @@ protected:
         Sim::Kernel& k = machine.sim.kernel();
         k.addFile("/etc/mtab", "");
         k.addFile("/etc/fstab", "");
-        const std::string function = Sim::addPciFunction(
-            k, {"0000:00:04.0", "0x010000", "0x1af4", "0x1004", "0x1af4", "0x0008", "virtio-pci"});
-        const std::string host = Sim::addScsiHost(k, function + "/virtio1", "host0", "virtio_scsi");
-        first = Sim::addScsiDevice(k, host, "0:0:0:0", "0");
-        second = Sim::addScsiDevice(k, host, "0:0:1:0", "0");
+        function = addVirtioFunction("0000:00:04.0");
+        attach("virtio1", 0);
+    }
+
+    std::string addVirtioFunction(const std::string& address)
+    {
+        return Sim::addPciFunction(machine.sim.kernel(),
+                                   {address, "0x010000", "0x1af4", "0x1004", "0x1af4", "0x0008", "virtio-pci"});
+    }
+
+    // The virtio device `virtio` of the function registers its SCSI host as
+    // host<number>, and the kernel finds the two disks on it as sdb and sdc.
+    void attach(const std::string& virtio, int number)
+    {
+        Sim::Kernel& k = machine.sim.kernel();
+        const std::string h = std::to_string(number);
+        host = "host" + h;
+        hostFolder = Sim::addScsiHost(k, function + "/" + virtio, host, "virtio_scsi");
+        first = Sim::addScsiDevice(k, hostFolder, h + ":0:0:0", "0");
+        second = Sim::addScsiDevice(k, hostFolder, h + ":0:1:0", "0");
         name(first, "sdb");
         name(second, "sdc");
+    }
+
+    // The driver lets go of the host and its disks.
+    void detach()
+    {
+        Sim::Kernel& k = machine.sim.kernel();
+        unname(first, "sdb");
+        unname(second, "sdc");
+        k.removePath("/sys/class/scsi_host/" + host);
+        k.removePath("/sys/bus/scsi/devices/" + host);
+        k.removePath(hostFolder.substr(0, hostFolder.rfind('/'))); // the virtio device's folder
     }
 
     // Gives the disk of SCSI device folder `device` the block device and
@@ -100,7 +126,7 @@ protected:
     }
 
     DiscoveryTest::DiscoveryMachine machine;
-    std::string first, second;
+    std::string function, host, hostFolder, first, second;
     // The disk of each SCSI device folder: the same disk whatever its name.
     std::map<std::string, std::shared_ptr<DefaultDisk>> disks;
 };
@@ -138,6 +164,40 @@ TEST_F(NamelessDisks, KeepTheirIdAndObjectAcrossMountsAndNames)
     // The kept drives are reached through their new nodes.
     EXPECT_EQ(before["/dev/sdb"].get(), renamed["/dev/sdc"].get());
     EXPECT_EQ(before["/dev/sdc"].get(), renamed["/dev/sdb"].get());
+}
+
+// The kernel numbers SCSI hosts, and virtio devices, in the order it probes
+// their drivers: loaded after another driver's six hosts, the virtio host is
+// host6 and its disks 6:0:0:0 and 6:0:1:0. Each disk keeps its id and its
+// object all the same; a disk at the same address below another function
+// has an id of its own.
+TEST_F(NamelessDisks, KeepTheirIdWhenTheirHostIsNumberedAnew)
+{
+    auto before = pass();
+    ASSERT_EQ(2u, before.size());
+    const std::string firstId = idOf(before["/dev/sdb"]), secondId = idOf(before["/dev/sdc"]);
+
+    detach();
+    Sim::Kernel& k = machine.sim.kernel();
+    const std::string ahci = Sim::addPciFunction(
+        k, {"0000:00:1f.2", "0x010601", "0x8086", "0x2922", "0x1af4", "0x1100", "ahci"});
+    for (int port = 0; port < 6; ++port)
+        Sim::addScsiHost(k, ahci + "/ata" + std::to_string(port + 1), "host" + std::to_string(port), "ahci");
+    attach("virtio0", 6);
+    const std::string other = addVirtioFunction("0000:00:05.0");
+    const std::string otherHost = Sim::addScsiHost(k, other + "/virtio2", "host7", "virtio_scsi");
+    const std::string otherDisk = Sim::addScsiDevice(k, otherHost, "7:0:0:0", "0");
+    name(otherDisk, "sdd");
+
+    auto renumbered = pass();
+    ASSERT_EQ(3u, renumbered.size());
+    EXPECT_EQ(firstId, idOf(renumbered["/dev/sdb"]));
+    EXPECT_EQ(secondId, idOf(renumbered["/dev/sdc"]));
+    EXPECT_EQ(before["/dev/sdb"].get(), renumbered["/dev/sdb"].get());
+    EXPECT_EQ(before["/dev/sdc"].get(), renumbered["/dev/sdc"].get());
+    const std::string otherId = idOf(renumbered["/dev/sdd"]);
+    EXPECT_EQ(0u, otherId.rfind("CHK_", 0)) << otherId;
+    EXPECT_NE(firstId, otherId);
 }
 
 } // namespace
