@@ -29,8 +29,10 @@ std::vector<uint32_t> listedSlices(FSAAPI_CONTEXT* context, uint32_t container, 
 {
     FailoverSlices answer;
     CT_GetFailover(context, container, &answer);
-    const FsaByteReader in(answer.bytes, sizeof answer.bytes);
-    const uint32_t count = std::min(in.u32(0), FAILOVER_MAX_SLICES);
+    // Only the slices the answer delivered whole are listed.
+    const FsaByteReader in(answer.bytes, std::min<size_t>(answer.delivered, sizeof answer.bytes));
+    const uint32_t counted = in.has(0, 4) ? in.u32(0) : 0;
+    const uint32_t count = in.wholeEntries(4, 4, std::min(counted, FAILOVER_MAX_SLICES));
     std::vector<uint32_t> slices;
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t slice = in.u32(4 + 4 * i);

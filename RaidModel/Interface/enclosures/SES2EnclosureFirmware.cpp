@@ -7,6 +7,7 @@
 #include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
 
 #include "RaidLib/commands/TfiReader.h"
+#include "RaidModel/Interface/firmware/FirmwareImageFile.h"
 #include "platform/Kernel.h"
 
 #include <cstdint>
@@ -129,15 +130,16 @@ Ret SES2EnclosureDevice::flashSolvera(const char* path, bool)
     Ret failure(0);
     askDownloadStatus(status, failure);
 
-    std::unique_ptr<FILE, int (*)(FILE*)> file(path != nullptr ? std::fopen(path, "rb") : nullptr,
-                                               &std::fclose);
-    if (!file)
-        return Ret(-2);
-    std::vector<unsigned char> image(RawImageLimit + 1);
-    const size_t length = std::fread(image.data(), 1, image.size(), file.get());
-    if (length > RawImageLimit || std::ferror(file.get()))
-        return Ret(-2);
-    file.reset();
+    std::vector<unsigned char> image;
+    {
+        FirmwareImageFile file(path);
+        if (file.outcome() != FirmwareImageFile::Outcome::Opened || file.size() > RawImageLimit)
+            return Ret(-2);
+        image.resize(static_cast<size_t>(file.size()));
+        if (!file.readAll(image.data()))
+            return Ret(-2);
+    }
+    const size_t length = image.size();
     std::fprintf(stderr, "Bytes read from file = %d\n", static_cast<int>(length));
 
     if (!askDownloadStatus(status, failure))

@@ -4,6 +4,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/firmware/FirmwareImageFile.h"
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "RaidModel/Interface/serialisation/ElementReader.h"
@@ -14,6 +15,7 @@
 #include "RaidModel/Interface/physical/SASPhy.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -286,9 +288,8 @@ Ret PhysicalDevice::readDriveFirmwareFile(const char* path, Buffer& buffer)
         imageBufferPath.clear();
     StorDebugTracer trace(address.getNexlorType(), StorDebugTracer::Operation,
                           "PhysicalDevice::readDriveFirmwareFile()");
-    std::unique_ptr<FILE, int (*)(FILE*)> file(path != nullptr ? std::fopen(path, "rb") : nullptr,
-                                               &std::fclose);
-    if (!file) {
+    FirmwareImageFile file(path);
+    if (file.outcome() == FirmwareImageFile::Outcome::NotOpened) {
         QorErrorPrintf("RaidModel/Interface/PhysicalDevice", __LINE__,
                        "*** FSA API Error: %s fsaStatus=%d ***",
                        "PhysicalDevice::readDriveFirmwareFile()", FileNotFoundStatus);
@@ -296,19 +297,19 @@ Ret PhysicalDevice::readDriveFirmwareFile(const char* path, Buffer& buffer)
         result.APIReturnCode = FileNotFoundStatus;
         return result;
     }
-    if (std::fseek(file.get(), 0, SEEK_END) != 0)
+    if (file.outcome() != FirmwareImageFile::Outcome::Opened || file.size() > ULONG_MAX)
         return Ret(-2);
-    long size = std::ftell(file.get());
-    if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0)
-        return Ret(-2);
-    unsigned char* bytes = buffer.Alloc(static_cast<unsigned long>(size), false);
+    unsigned char* bytes = buffer.Alloc(static_cast<unsigned long>(file.size()), false);
     if (bytes == nullptr)
         return Ret(-3);
-    size_t read = std::fread(bytes, 1, static_cast<size_t>(size), file.get());
-    QorTracePrintf("File size  = %d", static_cast<int>(read));
-    // A file that shrank while it was read is not a whole image.
-    if (read != static_cast<size_t>(size))
+    const bool whole = file.readAll(bytes);
+    QorTracePrintf("File size  = %d", static_cast<int>(file.size()));
+    // A file that ended before its size is not a whole image: nothing of
+    // it stays to be sent.
+    if (!whole) {
+        buffer.Alloc(0, false);
         return Ret(-2);
+    }
     if (&buffer == &imageBuffer)
         imageBufferPath = path;
     return Ret(0);

@@ -53,6 +53,17 @@ public:
     size_t size() const { return size_; }
     bool has(size_t offset, size_t width) const { return offset <= size_ && width <= size_ - offset; }
 
+    // How many of the `counted` entries of `entrySize` bytes that start at
+    // `first` lie whole within these bytes: a count from the answer bounds
+    // nothing beyond what arrived.
+    uint32_t wholeEntries(size_t first, size_t entrySize, uint32_t counted) const
+    {
+        if (entrySize == 0 || first > size_)
+            return 0;
+        const size_t fit = (size_ - first) / entrySize;
+        return fit < counted ? static_cast<uint32_t>(fit) : counted;
+    }
+
     uint8_t u8(size_t offset) const { return le<uint8_t>(offset); }
     uint16_t u16(size_t offset) const { return le<uint16_t>(offset); }
     uint32_t u32(size_t offset) const { return le<uint32_t>(offset); }

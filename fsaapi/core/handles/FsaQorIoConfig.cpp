@@ -94,12 +94,12 @@ void FsaQorIoAdapterConfig::DeleteAll()
 }
 
 FSA_STATUS FsaQorIoAdapterConfig::request(uint32_t subcommand, uint32_t id, bool statusInThirdWord, void* answer,
-                                          uint32_t size, bool acceptAlso282)
+                                          uint32_t size, bool acceptAlso282, uint32_t* delivered)
 {
     uint32_t words[3] = {id, 0, statusInThirdWord ? RECORD_VALID : 0};
     std::memset(answer, 0, size);
     const FSA_STATUS sent = CT_SendReceiveFIB(m_context, subcommand, &words[0], &words[1], &words[2], nullptr, 0, answer,
-                                              size, 0, VM_ContainerConfig);
+                                              size, 0, VM_ContainerConfig, nullptr, nullptr, delivered);
     if (sent != FSA_STS_SUCCESS)
         return sent;
     return mapRecordStatus(statusInThirdWord ? words[2] : words[0], acceptAlso282);
@@ -120,12 +120,18 @@ FSA_STATUS FsaQorIoAdapterConfig::GetPhyDevInfo()
     if (!allocate(m_deviceList, QORIO_DEVICE_LIST_SIZE))
         return FSA_STS_OUT_OF_MEMORY;
     FsaByteWriter list(m_deviceList.data(), m_deviceList.size());
-    const FSA_STATUS listed = request(CT_GET_PHYDEV_LIST, 0, false, m_deviceList.data(), QORIO_DEVICE_LIST_SIZE);
+    uint32_t delivered = 0;
+    const FSA_STATUS listed =
+        request(CT_GET_PHYDEV_LIST, 0, false, m_deviceList.data(), QORIO_DEVICE_LIST_SIZE, false, &delivered);
     if (listed != FSA_STS_SUCCESS) {
         list.u32(0, 0);
         return listed;
     }
-    const uint32_t count = std::min(list.reader().u32(0), QORIO_MAX_PHYSICAL_DEVICES);
+    // The ids the answer delivered whole; the zeroed rest of the list would
+    // read as device 0.
+    const FsaByteReader answer(m_deviceList.data(), std::min<size_t>(delivered, m_deviceList.size()));
+    const uint32_t counted = answer.has(0, 4) ? answer.u32(0) : 0;
+    const uint32_t count = answer.wholeEntries(4, 4, std::min(counted, QORIO_MAX_PHYSICAL_DEVICES));
     list.u32(0, count);
     if (!allocate(m_ioBuffer, QORIO_IO_BUFFER_SIZE))
         return FSA_STS_OUT_OF_MEMORY;
@@ -222,17 +228,21 @@ FSA_STATUS FsaQorIoAdapterConfig::GetLogDevInfo()
 FSA_STATUS FsaQorIoAdapterConfig::GetSegmentInfo(FsaQorIoLogDevInfo& logDev)
 {
     // The count that sizes the list comes from the adapter: it is bounded,
-    // and the answer's own count is held to what the buffer holds.
+    // and the answer's own count is held to what the answer delivered.
     const uint32_t capacity = std::min(logDev.segmentCount(), QORIO_MAX_SEGMENTS);
     const uint32_t size = 8 + QORIO_SEGMENT64_INFO_SIZE * capacity;
     std::vector<unsigned char> buffer;
     if (!allocate(buffer, size))
         return FSA_STS_OUT_OF_MEMORY;
-    const FSA_STATUS read = request(CT_GET_LOGDEV_SEGMENT64_LIST, logDev.id(), false, buffer.data(), size);
+    uint32_t delivered = 0;
+    const FSA_STATUS read =
+        request(CT_GET_LOGDEV_SEGMENT64_LIST, logDev.id(), false, buffer.data(), size, false, &delivered);
     if (read != FSA_STS_SUCCESS)
         return read;
-    const FsaByteReader answer(buffer.data(), buffer.size());
-    const uint32_t count = std::min(answer.u32(4), capacity);
+    // Only the segments the answer delivered whole are taken.
+    const FsaByteReader answer(buffer.data(), std::min<size_t>(delivered, buffer.size()));
+    const uint32_t counted = answer.has(4, 4) ? answer.u32(4) : 0;
+    const uint32_t count = answer.wholeEntries(8, QORIO_SEGMENT64_INFO_SIZE, std::min(counted, capacity));
     for (uint32_t i = 0; i < count; ++i) {
         auto segment = std::make_unique<FsaQorIoSegmentInfo>(buffer.data() + 8 + QORIO_SEGMENT64_INFO_SIZE * i, &logDev);
         segment->FindPhyDevInfo(*this);

@@ -141,9 +141,10 @@ public:
 
 private:
     // One record request: 1, or the record status mapped (12, 6, 37), or
-    // the exchange's failure.
+    // the exchange's failure. `delivered`, when given, takes the number of
+    // bytes of `answer` the exchange filled.
     FSA_STATUS request(uint32_t subcommand, uint32_t id, bool statusInThirdWord, void* answer, uint32_t size,
-                       bool acceptAlso282 = false);
+                       bool acceptAlso282 = false, uint32_t* delivered = nullptr);
     void place(std::unique_ptr<FsaQorIoLogDevInfo> logDev, bool nest);
     FsaQorIoLogDevInfo* firstLevelWithId(uint32_t id) const;
 };

@@ -3,9 +3,10 @@
 #include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 
 #include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
+#include "fsaapi/core/fib/FsaBytes.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
 
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -55,15 +56,20 @@ FSA_STATUS FsaGetPreservedLogicalDriveInfo(FSA_HANDLE handle, FSA_PRESERVED_CACH
         if (version == 2)
             info->extra = extra;
         status = 0;
-        const FSA_STATUS sent = CT_SendReceiveFIB(context, CT_GET_PRESERVED_CACHE_ENTRIES, &status, nullptr, nullptr,
-                                                  nullptr, 0, entries.data(), size, 0, VM_ContainerConfig);
+        uint32_t delivered = 0;
+        const FSA_STATUS sent =
+            CT_SendReceiveFIB(context, CT_GET_PRESERVED_CACHE_ENTRIES, &status, nullptr, nullptr, nullptr, 0,
+                              entries.data(), size, 0, VM_ContainerConfig, nullptr, nullptr, &delivered);
         if (sent != FSA_STS_SUCCESS)
             return sent;
         const FSA_STATUS entriesStatus = preservedCacheStatus(status);
         if (entriesStatus != FSA_STS_SUCCESS)
             return entriesStatus;
-        if (size != 0)
-            std::memcpy(info->entries, entries.data(), size);
+        // The entries answer carries no count of its own: the summary's
+        // count holds only as far as the entries arrived whole.
+        const FsaByteReader answer(entries.data(), std::min<size_t>(delivered, entries.size()));
+        info->count = answer.wholeEntries(0, FSA_PRESERVED_CACHE_ENTRY_SIZE, count);
+        answer.copy(0, info->entries, info->count * FSA_PRESERVED_CACHE_ENTRY_SIZE);
         return FSA_STS_SUCCESS;
     });
 }

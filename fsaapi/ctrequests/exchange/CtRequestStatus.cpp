@@ -17,7 +17,7 @@ CtReply CtSend(FSAAPI_CONTEXT* context, const CtRequest& request, int throwOnErr
     reply.exchange = CT_SendReceiveFIB(context, request.subcommand, &reply.ctStatus, &reply.result1, &reply.result2,
                                        request.data, request.dataLength, request.answer,
                                        request.answer != nullptr ? request.answerSize : 0, throwOnError,
-                                       VM_ContainerConfig);
+                                       VM_ContainerConfig, nullptr, nullptr, &reply.delivered);
     return reply;
 }
 

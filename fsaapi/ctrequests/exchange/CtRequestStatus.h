@@ -38,6 +38,7 @@ struct CtReply {
     uint32_t ctStatus;   // parameter 0 after the exchange
     uint32_t result1;
     uint32_t result2;
+    uint32_t delivered = 0; // the bytes of the request's answer buffer the answer filled
 };
 
 // Sends `request`; with `throwOnError` set a failed exchange is raised.

@@ -116,9 +116,10 @@ uint32_t CT_GetContainerList(FSAAPI_CONTEXT* context, QORIO_COMMANDS_T kind)
     }
     list.present = true;
     uint32_t p0 = kind, p2 = QORIO_STATUS_OK;
+    uint32_t delivered = 0;
     const FSA_STATUS sent = CT_SendReceiveFIB(context, CT_GET_CONTAINER_LIST, &p0, nullptr, &p2, nullptr, 0,
                                               buffer.data(), static_cast<uint32_t>(buffer.size()), 0,
-                                              VM_ContainerConfig);
+                                              VM_ContainerConfig, nullptr, nullptr, &delivered);
     trace.logToFileV("CT_GET_CONTAINER_LIST  fsaStatus:%d  status:%d", sent, static_cast<int>(p2));
     const FSA_STATUS result = sent != FSA_STS_SUCCESS ? sent : mapQorIoStatus(p2);
     if (result != FSA_STS_SUCCESS) {
@@ -126,10 +127,12 @@ uint32_t CT_GetContainerList(FSAAPI_CONTEXT* context, QORIO_COMMANDS_T kind)
         FsaThrow(result);
     }
 
-    // The answer's count is held to what the buffer holds.
-    const FsaByteReader answer(buffer.data(), buffer.size());
-    list.age = answer.u32(0);
-    const uint32_t count = std::min(answer.u32(4), lists.maxContainers);
+    // The answer's count is held to the entries it delivered whole: the
+    // zeroed rest of the buffer would list logical drive 0.
+    const FsaByteReader answer(buffer.data(), std::min<size_t>(delivered, buffer.size()));
+    list.age = answer.has(0, 4) ? answer.u32(0) : 0;
+    const uint32_t counted = answer.has(4, 4) ? answer.u32(4) : 0;
+    const uint32_t count = answer.wholeEntries(8, 4, std::min(counted, lists.maxContainers));
     list.entries.assign(count, 0);
     for (uint32_t i = 0; i < count; ++i)
         list.entries[i] = answer.u32(8 + 4 * static_cast<size_t>(i));

@@ -49,7 +49,7 @@ void CT_GetFailover(FSAAPI_CONTEXT* context, uint32_t container, FailoverSlices*
     request.param1 = isAll(container) ? 0 : FAILOVER_QUALIFIER;
     request.answer = out.bytes;
     request.answerSize = sizeof out.bytes;
-    CtSendExpecting(context, request, CT_STATUS_FAILOVER_DATA, {}, 50);
+    out.delivered = CtSendExpecting(context, request, CT_STATUS_FAILOVER_DATA, {}, 50).delivered;
 }
 
 void CT_ClearFailover(FSAAPI_CONTEXT* context, uint32_t container, uint32_t slice)

@@ -24,10 +24,12 @@ constexpr uint32_t CT_FAILOVER_ALL_CONTAINERS = 0x80000000u;
 constexpr uint32_t CT_FAILOVER_ALL_CONTAINERS_OLD = 99;
 constexpr uint32_t CT_FAILOVER_NO_CONTAINER = 100;
 
-// The spare slices of a logical drive as the controller answers them.
+// The spare slices of a logical drive as the controller answers them, and
+// how many of those bytes the answer delivered.
 constexpr uint32_t FAILOVER_SLICES_SIZE = 260;
 struct FailoverSlices {
     unsigned char bytes[FAILOVER_SLICES_SIZE];
+    uint32_t delivered;
 };
 
 // Raises 50 when the controller refuses.

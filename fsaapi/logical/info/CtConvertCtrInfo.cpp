@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <new>
+#include <set>
 #include <vector>
 
 namespace {
@@ -80,20 +81,26 @@ void readSegments(FSAAPI_CONTEXT* context, const FsaByteReader& r, FSA_CONTAINER
         return; // the members stay as they were
     }
     uint32_t words[3] = {r.u32(QLD_H_LOG_DEV), 0, CT_STATUS_OK};
+    uint32_t delivered = 0;
     const FSA_STATUS sent = CT_SendReceiveFIB(context, CT_GET_LOGDEV_SEGMENT64_LIST, &words[0], &words[1], &words[2],
                                               nullptr, 0, buffer.data(), static_cast<uint32_t>(buffer.size()), 0,
-                                              VM_ContainerConfig);
+                                              VM_ContainerConfig, nullptr, nullptr, &delivered);
     // The QorIo status comes back in the preset third word; the first word
     // carries the record status of the list.
     trace.logToFileV("CT_GET_LOGDEV_SEGMENT64_LIST  fsaStatus:%d  status:%d", sent, static_cast<int>(words[2]));
     if (sent != FSA_STS_SUCCESS || words[2] != CT_STATUS_OK || words[0] != CT_STATUS_OK)
         return;
-    const FsaByteReader answer(buffer.data(), buffer.size());
+    // Only the bytes the answer delivered are the list: the rest of the
+    // buffer is zero, and a zero entry would name drive 0:0:0 as member 0.
+    const FsaByteReader answer(buffer.data(), std::min<size_t>(delivered, buffer.size()));
+    if (!answer.has(0, SEGMENT_LIST_HEAD))
+        return;
     const uint32_t reported = answer.u32(4);
     trace.logToFileV("number of segments:%d", static_cast<int>(reported));
-    const uint32_t count = std::min(reported, asked);
+    const uint32_t count = answer.wholeEntries(SEGMENT_LIST_HEAD, QORIO_SEGMENT64_INFO_SIZE, std::min(reported, asked));
     FsaContainerMemberWriter members(info, infoSize);
     members.fill(children, 0xFF);
+    std::set<uint32_t> named;
     for (uint32_t i = 0; i < count; ++i) {
         const size_t at = SEGMENT_LIST_HEAD + static_cast<size_t>(QORIO_SEGMENT64_INFO_SIZE) * i;
         const uint32_t hPhyDev = answer.u32(at);
@@ -104,7 +111,10 @@ void readSegments(FSAAPI_CONTEXT* context, const FsaByteReader& r, FSA_CONTAINER
         trace.logToFileV("index:%d  hPhyDev:%x   hLogDev:%x", static_cast<int>(index), hPhyDev, hLogDev);
         trace.logToFileV("startBlock:%llu  numBlocks:%llu", static_cast<unsigned long long>(startBlock),
                          static_cast<unsigned long long>(numBlocks));
-        if (index >= children)
+        // Each member is named once: a later entry for a member already
+        // filled is not taken (an answer in one FIB carries no byte count,
+        // and the cleared rest of the FIB reads as member 0 on drive 0:0:0).
+        if (index >= children || !named.insert(index).second)
             continue;
         if (hPhyDev != QORIO_NO_PHYSICAL_DEVICE)
             members.setDrive(index, FSA_MEMBER_KIND_SEGMENT, hPhyDev >> 24, hPhyDev & 0xFFFF, (hPhyDev >> 16) & 0xFF,

@@ -6,6 +6,7 @@
 #include "RaidModel/Interface/logical/BasicLogicalDrive.h"
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
+#include "tests/sim/kernel/SimKernel.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,7 @@ TEST(PhysicalDevice, LocationText)
 
 TEST(PhysicalDevice, FirmwareFileReading)
 {
+    Sim::Environment sim;
     TestSupport::ScratchDir scratch;
     HardDrive drive;
     Buffer image;
@@ -205,6 +207,12 @@ TEST(PhysicalDevice, FirmwareFileReading)
     EXPECT_EQ(drive.readDriveFirmwareFile(path.c_str(), image).ReturnCode, 0);
     ASSERT_EQ(image.length, 4u);
     EXPECT_EQ(image.getByte(3), '1');
+
+    // A folder is no image; a file that ends before its size leaves none.
+    EXPECT_EQ(drive.readDriveFirmwareFile(scratch.path().c_str(), image).ReturnCode, -2);
+    sim->shortenReads(path, 3);
+    EXPECT_EQ(drive.readDriveFirmwareFile(path.c_str(), image).ReturnCode, -2);
+    EXPECT_EQ(image.length, 0u);
 }
 
 TEST(PhysicalDevice, EqualityIgnoresSpeedsAndWorldwideName)

@@ -74,6 +74,42 @@ TEST_F(CacheContainerListsTest, ListRequestReadsTheListAndItsStatus)
               FSA_STS_BAD_ADAPTER_ANSWER);
 }
 
+// A list that counts more logical drives than it delivers, in pages or in
+// one FIB it fills: only the numbers that arrived are listed (the zeroed
+// rest of the buffer would list logical drive 0 again and again).
+TEST_F(CacheContainerListsTest, ListTakesOnlyTheNumbersDelivered)
+{
+    adapter.adapter->model().containerLimit = 200;
+    const struct {
+        const char* name;
+        bool paged;
+        uint32_t carried, counted, listed;
+    } cases[] = {{"pages", true, 150, 180, 150}, {"one FIB", false, 115, 120, 110}}; // a small FIB carries 110
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> numbers;
+        for (uint32_t k = 0; k < c.carried; ++k)
+            numbers.push_back(k + 1);
+        adapter.adapter->setContainerHandler(2, CT_GET_CONTAINER_LIST, [&](const Sim::AacContainerRequest&) {
+            Sim::AacContainerAnswer answer;
+            answer.result2 = 218; // the QorIo status
+            answer.data.assign(8 + 4 * numbers.size(), 0);
+            Sim::Aac::Bytes out(answer.data);
+            out.u32(4, c.counted);
+            for (size_t k = 0; k < numbers.size(); ++k)
+                out.u32(8 + 4 * k, numbers[k]);
+            if (c.paged) {
+                answer.paging = Sim::AacContainerAnswer::Paging::FirstPageIn200;
+                answer.pageSize = 432;
+            }
+            return answer;
+        });
+        EXPECT_EQ(CT_GetContainerList(context(), QORIO_CMD_GET_LOGDEV_LIST), c.listed);
+        numbers.resize(c.listed);
+        EXPECT_EQ(adapter->m_qorIoLists.onlineList.entries, numbers);
+    }
+}
+
 TEST_F(CacheContainerListsTest, SsdCacheDrivesJoinTheListThatHoldsThem)
 {
     adapter->m_generalInfo.fsaSupportedOptions3 |= 1u << 17;

@@ -125,6 +125,31 @@ TEST_F(HotSpareFailoverSpace, GlobalSparesListMissingOnesAfterThePresent)
     EXPECT_TRUE(sent(CT_CLEAR_FAILOVER).empty());
 }
 
+// A spare list that counts more slices than it delivers: the slices past
+// the answer are no spares (their zero bytes would be slice 0's drive).
+TEST_F(HotSpareFailoverSpace, OnlyTheSlicesDeliveredAreListed)
+{
+    const struct {
+        const char* name;
+        uint32_t bytes; // of the answer: the count and the slices 11 and 12, perhaps half of a third
+    } cases[] = {{"two whole slices", 12}, {"and half a third", 14}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        adapter.adapter->setContainerHandler(2, CT_GET_FAILOVER_DATA, [&](const Sim::AacContainerRequest&) {
+            Sim::AacContainerAnswer answer;
+            answer.data = {5, 0, 0, 0, 11, 0, 0, 0, 12, 0, 0, 0, 13, 0};
+            answer.data.resize(c.bytes);
+            answer.paging = Sim::AacContainerAnswer::Paging::FirstPageIn200;
+            answer.pageSize = 8;
+            answer.finalStatus = 86;
+            return answer;
+        });
+        uint32_t count = 0;
+        ASSERT_EQ(FsaFailoverSpace(adapter.handle(), &one, FSA_FF_GETFAILOVER, &count, nullptr), FSA_STS_SUCCESS);
+        EXPECT_EQ(count, 2u);
+    }
+}
+
 TEST_F(HotSpareFailoverSpace, Refusals)
 {
     const tag_FSA_CONTAINER snapshot = at(2);

@@ -268,6 +268,18 @@ void Kernel::addCharacterDevice(dev_t number, std::shared_ptr<Device> device)
     characterDevices_[number] = std::move(device);
 }
 
+void Kernel::shortenReads(const std::string& path, size_t bytes)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    shortReads_[path] = bytes;
+}
+
+void Kernel::clearShortReads()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    shortReads_.clear();
+}
+
 void Kernel::failOpen(const std::string& path, int error)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
@@ -392,6 +404,9 @@ int Kernel::open(const std::string& path, int flags, mode_t mode)
             const int real = ::open(path.c_str(), flags, mode);
             if (real >= 0 && !kpath.empty())
                 realFiles_[real] = kpath;
+            const auto shortened = shortReads_.find(path);
+            if (real >= 0 && shortened != shortReads_.end())
+                shortenedFiles_[real] = shortened->second;
             return real;
         }
         device = *opened->device;
@@ -427,6 +442,7 @@ int Kernel::close(int fd)
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
         realFiles_.erase(fd);
+        shortenedFiles_.erase(fd);
     }
     return ::close(fd);
 }
@@ -487,8 +503,21 @@ ssize_t Kernel::read(int fd, void* buffer, size_t length)
 {
     off_t* position = nullptr;
     std::shared_ptr<Device> device = deviceOf(fd, &position);
-    if (!device)
-        return fd >= FirstDescriptor ? (errno = EBADF, -1) : ::read(fd, buffer, length);
+    if (!device) {
+        if (fd >= FirstDescriptor)
+            return errno = EBADF, -1;
+        std::unique_lock<std::recursive_mutex> lock(mutex_);
+        const auto shortened = shortenedFiles_.find(fd);
+        if (shortened != shortenedFiles_.end()) {
+            const off_t at = ::lseek(fd, 0, SEEK_CUR);
+            const size_t left = at >= 0 && static_cast<size_t>(at) < shortened->second
+                                    ? shortened->second - static_cast<size_t>(at)
+                                    : 0;
+            length = std::min(length, left);
+        }
+        lock.unlock();
+        return ::read(fd, buffer, length);
+    }
     int error = 0;
     const ssize_t n = device->read(buffer, length, *position, error);
     if (n < 0) {
@@ -619,7 +648,9 @@ int Kernel::fstat(int fd, struct stat& info)
         info.st_rdev = node != nodes_.end() ? node->second.number : 0;
         return 0;
     }
-    if (realFiles_.count(fd) != 0)
+    // Every descriptor below the simulated ones is a real file the
+    // program opened (inside the root or not).
+    if (realFiles_.count(fd) != 0 || (fd >= 0 && fd < FirstDescriptor))
         return ::fstat(fd, &info);
     errno = EBADF;
     return -1;

@@ -54,6 +54,12 @@ public:
     void addCharacterDevice(dev_t number, std::shared_ptr<Device> device);
     // Fails every open of `path` with `error` (e.g. EACCES), 0 to clear.
     void failOpen(const std::string& path, int error);
+    // Reads of the regular file at `path` (the path as the program opens
+    // it, inside the root or not) end after its first `bytes` bytes, as
+    // from a file that shrank while it was read; opens made before are not
+    // touched. clearShortReads() ends it for every file.
+    void shortenReads(const std::string& path, size_t bytes);
+    void clearShortReads();
 
     // Fails every thread start with `error` (e.g. EAGAIN), 0 to clear.
     void failThreadStart(int error);
@@ -197,6 +203,10 @@ private:
     std::map<std::string, int> fileFlags_;
     // Descriptors of regular files of the tree, by kernel path.
     std::map<int, std::string> realFiles_;
+    // Files whose reads end early (by path as opened), and the descriptors
+    // open to them with the bytes they may read.
+    std::map<std::string, size_t> shortReads_;
+    std::map<int, size_t> shortenedFiles_;
     // Answers the inode-flag requests on a regular file; false for others.
     bool fileFlagRequest(int fd, unsigned long request, void* argument, int& result);
     RecordLog<KeptCall, 256, 4096> calls_;

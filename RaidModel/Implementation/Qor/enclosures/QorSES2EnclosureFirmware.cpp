@@ -10,6 +10,7 @@
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Interface/firmware/FirmwareImageFile.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 
 #include <algorithm>
@@ -126,24 +127,18 @@ Ret imageAndChunk(QorSES2EnclosureDevice& device, const char* path, unsigned lon
 
 Ret QorSES2EnclosureDevice::readSESFirmwareFile(const char* path, Buffer& image)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(path != nullptr ? std::fopen(path, "rb") : nullptr, &std::fclose);
-    if (!file)
+    // A folder, a pipe or an image larger than any is no image either.
+    FirmwareImageFile file(path);
+    if (file.outcome() != FirmwareImageFile::Outcome::Opened || file.size() > LargestImage)
         return Ret(-2);
-    if (std::fseek(file.get(), 0, SEEK_END) != 0)
-        return Ret(-2);
-    // What cannot be a file's size (a directory reports the largest
-    // position there is) is no image either.
-    const long size = std::ftell(file.get());
-    if (size < 0 || static_cast<unsigned long>(size) > LargestImage || std::fseek(file.get(), 0, SEEK_SET) != 0)
-        return Ret(-2);
-    unsigned char* bytes = image.Alloc(static_cast<unsigned long>(size), false);
+    unsigned char* bytes = image.Alloc(static_cast<unsigned long>(file.size()), false);
     if (bytes == nullptr)
         return Ret(-3);
-    const size_t read = std::fread(bytes, 1, static_cast<size_t>(size), file.get());
-    QorTracePrintf("File size  = %d", static_cast<int>(read));
-    // A file that shrank while it was read is no whole image: nothing of it
+    const bool whole = file.readAll(bytes);
+    QorTracePrintf("File size  = %d", static_cast<int>(file.size()));
+    // A file that ended before its size is no whole image: nothing of it
     // stays to be sent.
-    if (read != static_cast<size_t>(size)) {
+    if (!whole) {
         image.Alloc(0, false);
         return Ret(-2);
     }

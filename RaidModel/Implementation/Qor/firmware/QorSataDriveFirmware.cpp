@@ -113,6 +113,8 @@ Ret QorHardDrive::upgradeSATADriveFirmware(const char* path, unsigned long chunk
         }
         if (image.outcome == QorImageFile::Outcome::NotSized)
             return refused(__LINE__, "The image file has no size", 0);
+        if (image.outcome == QorImageFile::Outcome::ShortRead)
+            return refused(__LINE__, "The image file could not be read whole", 0);
         if (image.outcome == QorImageFile::Outcome::NoMemory) {
             ret.ReturnCode = -3;
             QorErrorPrintf(SourceFile, __LINE__, "*** Resource Error: %s ***",

@@ -16,7 +16,18 @@ protected:
         uint32_t parent;
         std::vector<uint32_t> segmentDevices; // the device of each segment
         uint32_t announcedSegments = 0;       // the answer's count, 0: as many as there are
+        uint32_t recordedSegments = 0;        // the record's count, 0: as many as there are
     };
+
+    // Answers longer than a small FIB's page go out in pages.
+    static Sim::AacContainerAnswer inPages(Sim::AacContainerAnswer answer)
+    {
+        if (answer.data.size() > 432) {
+            answer.paging = Sim::AacContainerAnswer::Paging::FirstPageIn200;
+            answer.pageSize = 432;
+        }
+        return answer;
+    }
 
     void SetUp() override
     {
@@ -29,7 +40,7 @@ protected:
             out.u32(0, announcedDevices != 0 ? announcedDevices : static_cast<uint32_t>(phyDevs.size()));
             for (size_t i = 0; i < phyDevs.size(); ++i)
                 out.u32(4 + 4 * i, phyDevs[i]);
-            return answer;
+            return inPages(std::move(answer));
         });
         a.setContainerHandler(2, CT_GET_PHYDEV_INFO, [this](const Sim::AacContainerRequest& request) {
             Sim::AacContainerAnswer answer;
@@ -67,7 +78,7 @@ protected:
                 out.u64(8 + 32 * i, logDev.segmentDevices[i]);
                 out.u64(16 + 32 * i, 0x1000 * (i + 1));
             }
-            return answer;
+            return inPages(std::move(answer));
         });
     }
     std::vector<unsigned char> logDevRecord(uint32_t id, const LogDev& logDev)
@@ -76,7 +87,8 @@ protected:
         Sim::Aac::Bytes out(record);
         out.u32(16, id);
         out.u32(52, logDev.parent);
-        out.u32(56, static_cast<uint32_t>(logDev.segmentDevices.size()));
+        out.u32(56, logDev.recordedSegments != 0 ? logDev.recordedSegments
+                                                 : static_cast<uint32_t>(logDev.segmentDevices.size()));
         return record;
     }
     void useLists()
@@ -149,11 +161,49 @@ TEST_F(ConfigSnapshotTest, CountsFromTheAdapterAreBounded)
     size_t infoRequests = 0;
     for (const auto& request : adapter.adapter->containerRequests())
         infoRequests += request.subcommand == CT_GET_PHYDEV_INFO;
-    // The list is read to its 1024th word; past the three identifiers the
-    // words are zero, and device 0 is asked for once.
+    // One small FIB carries 111 words of the list: past the three
+    // identifiers they are the FIB's cleared bytes (an answer in one FIB
+    // tells no length of its own), and device 0 is asked for once.
     EXPECT_EQ(infoRequests, 4u);
     EXPECT_EQ(snapshot().m_phyDevs.size(), 3u);
     EXPECT_EQ(snapshot().m_firstLevel[0]->m_segments.size(), 2u);
+}
+
+// Lists that count more entries than they deliver, in pages or in one FIB:
+// only the entries that arrived whole are taken (the zeroed rest would be
+// device 0, asked for, and segments of it).
+TEST_F(ConfigSnapshotTest, ListsTakeOnlyTheEntriesDelivered)
+{
+    const struct {
+        const char* name;
+        uint32_t devices, announcedDevices; // the device list
+        uint32_t segments, announcedSegments; // the segment list of 0x10 (its record counts as many)
+    } cases[] = {
+        {"device list in pages", 150, 400, 2, 0},
+        {"segment list in pages", 3, 0, 20, 30},
+        {"segment list filling one FIB", 3, 0, 13, 14}, // 8 + 13 * 32 bytes of 448
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        phyDevs.clear();
+        for (uint32_t k = 0; k < c.devices; ++k)
+            phyDevs.push_back(0x01000000 + k);
+        announcedDevices = c.announcedDevices;
+        logDevs = {{0x10, {0xFFFFFFFF, std::vector<uint32_t>(c.segments, 0x01000001)}}};
+        logDevs.at(0x10).announcedSegments = c.announcedSegments;
+        logDevs.at(0x10).recordedSegments = c.announcedSegments;
+        useLists();
+        adapter.adapter->clearRequests();
+        EXPECT_EQ(adapter->GetQorIoConfig(), FSA_STS_SUCCESS);
+        size_t infoRequests = 0;
+        for (const auto& request : adapter.adapter->containerRequests())
+            infoRequests += request.subcommand == CT_GET_PHYDEV_INFO;
+        EXPECT_EQ(infoRequests, c.devices);
+        EXPECT_EQ(snapshot().m_phyDevs.size(), c.devices);
+        ASSERT_EQ(snapshot().m_firstLevel.size(), 1u);
+        EXPECT_EQ(snapshot().m_firstLevel[0]->m_segments.size(), c.segments);
+        EXPECT_EQ(snapshot().m_phyDevs[1]->m_segments.size(), c.segments);
+    }
 }
 
 TEST_F(ConfigSnapshotTest, SingleReReadReplacesTheEntryInPlace)

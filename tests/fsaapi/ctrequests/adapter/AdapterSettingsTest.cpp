@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <vector>
 
@@ -62,6 +63,47 @@ TEST_F(AdapterSettingsStatsTest, PreservedCacheInformation)
     EXPECT_EQ(FsaGetPreservedLogicalDriveInfo(adapter.handle(), &info), FSA_STS_SUCCESS);
     EXPECT_EQ(info.version, 2u);
     EXPECT_EQ(info.extra, 0x77u);
+}
+
+// The entries answer has no count of its own: the summary's count holds
+// only as far as whole entries arrived, in pages or in one FIB (which
+// carries 28 of them).
+TEST_F(AdapterSettingsStatsTest, PreservedCacheTakesOnlyTheEntriesDelivered)
+{
+    const struct {
+        const char* name;
+        bool paged;
+        uint32_t held;
+        uint32_t listed;
+    } cases[] = {{"one FIB", false, 30, 28}, {"pages", true, 30, 30}, {"pages, half an entry", true, 5, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache.entries.clear();
+        for (uint32_t k = 0; k < c.held; ++k) {
+            std::array<unsigned char, 16> entry{};
+            entry.fill(static_cast<unsigned char>(k + 1));
+            cache.entries.push_back({k, entry});
+        }
+        cache.announcedCount = 40;
+        if (c.paged)
+            adapter.adapter->setContainerHandler(2, CT_GET_PRESERVED_CACHE_ENTRIES,
+                                                 [&](const Sim::AacContainerRequest&) {
+                                                     Sim::AacContainerAnswer answer;
+                                                     for (const auto& entry : cache.entries)
+                                                         answer.data.insert(answer.data.end(), entry.second.begin(),
+                                                                            entry.second.end());
+                                                     if (c.listed < c.held)
+                                                         answer.data.resize(answer.data.size() - 8);
+                                                     answer.paging = Sim::AacContainerAnswer::Paging::FirstPageIn200;
+                                                     answer.pageSize = 64;
+                                                     return answer;
+                                                 });
+        FSA_PRESERVED_CACHE_INFO info{};
+        ASSERT_EQ(FsaGetPreservedLogicalDriveInfo(adapter.handle(), &info), FSA_STS_SUCCESS);
+        EXPECT_EQ(info.count, c.listed);
+        EXPECT_EQ(info.entries[c.listed - 1][15], c.listed);
+        EXPECT_EQ(info.entries[c.listed][0], 0) << "nothing past the entries delivered";
+    }
 }
 
 TEST_F(AdapterSettingsStatsTest, PreservedCacheRefusals)

@@ -289,6 +289,47 @@ TEST_F(ContainerInfoConvertTest, SegmentListStaysInsideTheCallersBuffer)
               FSA_STS_INFO_BUFFER_TOO_SMALL);
 }
 
+// A list that counts one segment more than it carries, in one FIB or in
+// pages: the segment that never arrived names no member (its zero bytes
+// would be drive 0:0:0 as member 0 with no extent).
+TEST_F(ContainerInfoConvertTest, SegmentListCountingMoreThanItCarries)
+{
+    const struct {
+        const char* name;
+        bool largeFibs;
+        uint16_t carried;   // segments in the answer, for members 1 on (or 0 on)
+        uint16_t firstIndex;
+    } cases[] = {
+        {"one small FIB, filled", false, 13, 1}, // 8 + 13 * 32 bytes: the FIB holds no fourteenth
+        {"pages", true, 14, 1},                  // 456 bytes in pages of 432
+        {"one large FIB, member 0 listed", true, 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        adapter.setLargeFibs(c.largeFibs);
+        std::vector<Sim::AacSegment>& list = containers->segments[0x101];
+        list.clear();
+        for (uint16_t k = 0; k < c.carried; ++k)
+            list.push_back({0x01000000u + 0x10u + k, 0xFFFFFFFF, static_cast<uint16_t>(c.firstIndex + k), 100u + k, 8});
+        containers->announcedSegments = c.carried + 1;
+        const uint32_t children = c.firstIndex + c.carried + (c.firstIndex == 0 ? 1 : 0);
+        convert(LogDev(0x101, 1).u32(QLD_RAID_TYPE, 3).u32(QLD_NUM_CHILDREN, children).u32(QLD_BLOCK_SIZE, 512),
+                children);
+        const FSA_PARTITION first = member(0);
+        if (c.firstIndex == 0) {
+            EXPECT_EQ(first.device.target, 0x10u);
+            EXPECT_EQ(first.device.bus, 1u);
+            EXPECT_EQ(first.memberStart, 100u * 512);
+        } else {
+            EXPECT_EQ(first.memberStart, ~0ull) << "member 0 stays empty";
+            EXPECT_EQ(first.device.bus, ~0u);
+        }
+        const FSA_PARTITION last = member(c.firstIndex + c.carried - 1u);
+        EXPECT_EQ(last.device.target, 0x10u + c.carried - 1u);
+        EXPECT_EQ(last.memberSize, 8u * 512);
+    }
+}
+
 TEST_F(ContainerInfoConvertTest, RefusedSegmentListLeavesTheMembers)
 {
     containers->segments[0x101] = {{0x00000001, 0xFFFFFFFF, 0, 0, 1}};

@@ -1,9 +1,9 @@
 #include "RaidModel/Implementation/Qor/firmware/framework/QorImageFile.h"
 
+#include "RaidModel/Interface/firmware/FirmwareImageFile.h"
 #include "core/attributes/Attribute.h"
 #include "core/operations/DeviceOperation.h"
 
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
@@ -13,14 +13,11 @@ namespace QorImageFile {
 Image read(const char* path)
 {
     Image image;
-    std::unique_ptr<FILE, int (*)(FILE*)> file(path != nullptr ? std::fopen(path, "rb") : nullptr, &std::fclose);
-    if (!file)
+    FirmwareImageFile file(path);
+    if (file.outcome() == FirmwareImageFile::Outcome::NotOpened)
         return image;
     image.outcome = Outcome::NotSized;
-    if (std::fseek(file.get(), 0, SEEK_END) != 0)
-        return image;
-    const long size = std::ftell(file.get());
-    if (size < 0 || static_cast<unsigned long>(size) > UINT32_MAX - 1 || std::fseek(file.get(), 0, SEEK_SET) != 0)
+    if (file.outcome() != FirmwareImageFile::Outcome::Opened || file.size() > UINT32_MAX - 1)
         return image;
     image.outcome = Outcome::NoMemory;
     std::vector<unsigned char>* bytes = new (std::nothrow) std::vector<unsigned char>();
@@ -28,12 +25,19 @@ Image read(const char* path)
         return image;
     image.bytes = Bytes(bytes);
     try {
-        bytes->assign(static_cast<size_t>(size) + 1, 0);
+        bytes->assign(static_cast<size_t>(file.size()) + 1, 0);
     } catch (const std::bad_alloc&) {
         image.bytes = Bytes();
         return image;
     }
-    image.size = static_cast<uint32_t>(std::fread(bytes->data(), 1, static_cast<size_t>(size), file.get()));
+    // A file that ended before its size is no image: nothing of it is
+    // handed on.
+    if (!file.readAll(bytes->data())) {
+        image.bytes = Bytes();
+        image.outcome = Outcome::ShortRead;
+        return image;
+    }
+    image.size = static_cast<uint32_t>(file.size());
     image.outcome = Outcome::Read;
     return image;
 }

@@ -31,17 +31,20 @@ enum class Outcome {
     // The size cannot be found by seeking (a pipe or other stream).
     NotSized,
     NoMemory,
+    // The file ended before its size: no image, nothing to send.
+    ShortRead,
 };
 
 struct Image {
     Outcome outcome = Outcome::NotOpened;
     // The file's bytes followed by one zero byte.
     Bytes bytes;
-    // The number of bytes read.
+    // The number of image bytes: the whole file.
     uint32_t size = 0;
 };
 
-// Reads the whole file at `path` (opened "rb").
+// Reads the whole file at `path` (a regular file, read through the kernel
+// seam as every firmware image is).
 Image read(const char* path);
 
 // The image argument: "ATTR_NAME_BUFFER_ADDRESS" holding the bytes and

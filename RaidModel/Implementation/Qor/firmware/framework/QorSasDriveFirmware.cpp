@@ -65,6 +65,8 @@ Ret flashThroughOperation(const Common::shared_ptr<Core::Device>& device, const 
         return badParameter(__LINE__, -2, "File doesnt exist drive");
     case QorImageFile::Outcome::NotSized:
         return badParameter(__LINE__, -2, "The image file has no size");
+    case QorImageFile::Outcome::ShortRead:
+        return badParameter(__LINE__, -2, "The image file could not be read whole");
     case QorImageFile::Outcome::NoMemory:
         ret.ReturnCode = -3;
         QorErrorPrintf(SourceFile, __LINE__, "*** Resource Error: %s ***", "new file memory in upgradeSASDriveFirmware");

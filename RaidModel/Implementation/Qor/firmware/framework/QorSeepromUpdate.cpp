@@ -83,9 +83,12 @@ Ret QorAdapter::seepromUpdate(char* path, bool force)
                        FileMissing);
         return ret;
     case QorImageFile::Outcome::NotSized:
+    case QorImageFile::Outcome::ShortRead:
         ret.ReturnCode = -2;
         QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                       "The image file has no size", 0);
+                       image.outcome == QorImageFile::Outcome::NotSized ? "The image file has no size"
+                                                                        : "The image file could not be read whole",
+                       0);
         return ret;
     case QorImageFile::Outcome::NoMemory:
         ret.ReturnCode = -3;

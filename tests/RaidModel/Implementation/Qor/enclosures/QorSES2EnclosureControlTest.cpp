@@ -252,9 +252,17 @@ TEST_F(QorSES2EnclosureControlTest, SizesBeyondTheFormatsAreRefusedBeforeSending
 TEST_F(QorSES2EnclosureControlTest, AShortImageReadIsNoImage)
 {
     Buffer image;
-    // A directory opens and sizes but reads nothing.
+    // A directory is no file of a size; a file that ends before its size
+    // (it shrank while it was read) leaves nothing to send.
     EXPECT_EQ(-2, device->readSESFirmwareFile(sim->root().c_str(), image).ReturnCode);
     EXPECT_EQ(0u, image.length);
+    const std::string path = imageFile(counting(100));
+    sim->shortenReads(path, 40);
+    EXPECT_EQ(-2, device->readSESFirmwareFile(path.c_str(), image).ReturnCode);
+    EXPECT_EQ(0u, image.length);
+    sim->clearShortReads();
+    EXPECT_EQ(0, device->readSESFirmwareFile(path.c_str(), image).ReturnCode);
+    EXPECT_EQ(100u, image.length);
 }
 
 TEST_F(QorSES2EnclosureControlTest, FamilyOnlyOperations)

@@ -234,6 +234,33 @@ TEST_F(QorSasDriveFirmwareFrameworkTest, RefusalsAndFailures)
     EXPECT_TRUE(module().calls.empty());
 }
 
+// An image file that ends before its size (it shrank while it was read)
+// is refused before anything reaches the drive.
+TEST_F(QorSasDriveFirmwareFrameworkTest, AShortImageReadSendsNothing)
+{
+    const struct {
+        const char* name;
+        const char* interface;
+        std::function<Ret(QorHardDrive&, const char*)> flash;
+    } cases[] = {
+        {"SAS drive", "ATTR_VALUE_INTERFACE_SAS",
+         [](QorHardDrive& d, const char* path) { return d.upgradeSASDriveFirmware(path, 0, 255, 255); }},
+        {"SATA drive", "ATTR_VALUE_INTERFACE_SATA",
+         [](QorHardDrive& d, const char* path) { return d.upgradeSATADriveFirmware(path, 512, 255); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        buildSas(c.interface);
+        const std::string path = image(700);
+        sim->shortenReads(path, 300);
+        const Ret ret = c.flash(*drive, path.c_str());
+        sim->clearShortReads();
+        EXPECT_EQ(-2, ret.ReturnCode);
+        EXPECT_THAT(errors(), HasSubstr("The image file could not be read whole"));
+        EXPECT_TRUE(module().calls.empty());
+    }
+}
+
 TEST(QorImageFile, HoldsTheFileAndOneZeroByteAndHandsThemOver)
 {
     Sim::Environment sim;
@@ -262,6 +289,12 @@ TEST(QorImageFile, HoldsTheFileAndOneZeroByteAndHandsThemOver)
     EXPECT_EQ("3", operation.getArgValue("ATTR_NAME_BUFFER_SIZE"));
 
     EXPECT_EQ(QorImageFile::Outcome::NotOpened, QorImageFile::read((sim->root() + "/none").c_str()).outcome);
+    EXPECT_EQ(QorImageFile::Outcome::NotSized, QorImageFile::read(sim->root().c_str()).outcome);
+    sim->shortenReads(path, 2);
+    const QorImageFile::Image cut = QorImageFile::read(path.c_str());
+    EXPECT_EQ(QorImageFile::Outcome::ShortRead, cut.outcome);
+    EXPECT_FALSE(cut.bytes);
+    EXPECT_EQ(0u, cut.size);
 }
 
 } // namespace

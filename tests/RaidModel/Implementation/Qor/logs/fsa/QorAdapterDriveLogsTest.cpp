@@ -122,6 +122,23 @@ TEST_F(QorDriveLogsTest, ErrorTablesListOnlyTheEntriesDelivered)
     EXPECT_EQ(countOf(text, "numParityErrors=\"3\""), 40u);
 }
 
+// A table the controller answers in one FIB, smaller than the size it
+// announced and counting more entries than either: an answer in one FIB
+// tells no length of its own, so the table is read to the FIB's payload
+// (448 bytes, 27 entries of 16) and never to the size announced.
+TEST_F(QorDriveLogsTest, ErrorTableInOneFibIsReadNoFurtherThanTheFib)
+{
+    std::vector<unsigned char>& t = logs.table;
+    t.assign(100, 0);
+    put(t, 2, 2, 16);
+    put(t, 4, 2, 200);
+    put(t, 8, 2, 1);
+    logs.announcedTableSize = 4096;
+    std::string text;
+    ASSERT_EQ(log(0, text).ReturnCode, 0) << errors();
+    EXPECT_EQ(countOf(text, "<driveErrorEntry"), 27u);
+}
+
 TEST_F(QorDriveLogsTest, LaterTableVersionsCarryEscapedDeviceTexts)
 {
     std::vector<unsigned char>& t = logs.table;

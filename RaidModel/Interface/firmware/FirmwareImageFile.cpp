@@ -1,0 +1,47 @@
+#include "RaidModel/Interface/firmware/FirmwareImageFile.h"
+
+#include "platform/Kernel.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+FirmwareImageFile::FirmwareImageFile(const char* path)
+{
+    if (path == nullptr)
+        return;
+    Platform::Kernel& kernel = Platform::current();
+    fd_ = kernel.open(path, O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0)
+        return;
+    outcome_ = Outcome::NotSized;
+    struct stat info {};
+    if (kernel.fstat(fd_, info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
+        return;
+    size_ = static_cast<uint64_t>(info.st_size);
+    outcome_ = Outcome::Opened;
+}
+
+FirmwareImageFile::~FirmwareImageFile()
+{
+    if (fd_ >= 0)
+        Platform::current().close(fd_);
+}
+
+bool FirmwareImageFile::readAll(void* destination)
+{
+    if (outcome_ != Outcome::Opened || read_)
+        return false;
+    read_ = true;
+    unsigned char* to = static_cast<unsigned char*>(destination);
+    uint64_t got = 0;
+    while (got < size_) {
+        const ssize_t n = Platform::current().read(fd_, to + got, static_cast<size_t>(size_ - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<uint64_t>(n);
+    }
+    return got == size_;
+}
