@@ -69,22 +69,14 @@ constexpr const char* TaskWords[] = {"START",      "STOP",         "LOGICALDRIVE
                                      "Always",      "Once",         nullptr};
 
 constexpr SecretWordRule Rules[] = {
-    {"ATAPASSWORD", SecretPlace::AtPosition, 4, nullptr, nullptr, nullptr, &ataPasswordInForm, AtaPasswordWords},
-    {"TASK", SecretPlace::AfterWord, 0, "secureerase", "Pattern", "secureerase", &secureEraseInForm, TaskWords},
+    {"ATAPASSWORD", SecretPlace::AtPosition, 4, nullptr, nullptr, &ataPasswordInForm, AtaPasswordWords},
+    {"TASK", SecretPlace::AfterWord, 0, "secureerase", "Pattern", &secureEraseInForm, TaskWords},
 };
 
 bool optionInsteadAt(const SecretWordRule& rule, int count, char* const* words, int index)
 {
     return rule.optionInstead != nullptr && sameWord(words[index], rule.optionInstead) &&
            index + 1 < count && isNumber(words[index + 1]);
-}
-
-bool holdsWord(int count, char* const* words, const char* word)
-{
-    for (int i = FirstAnchorIndex; i < count; ++i)
-        if (sameWord(words[i], word))
-            return true;
-    return false;
 }
 
 bool isKeyword(const SecretWordRule& rule, const char* word)
@@ -124,7 +116,7 @@ std::vector<int> secretWordIndices(int count, char* const* words)
     if (words == nullptr || count < 2)
         return indices;
     const SecretWordRule* rule = secretWordRule(words[1]);
-    if (rule == nullptr || (rule->takenWith != nullptr && !holdsWord(count, words, rule->takenWith)))
+    if (rule == nullptr)
         return indices;
     if (rule->inForm(count, words)) {
         const int placed = placedSecret(*rule, count, words);

@@ -8,10 +8,12 @@
 //
 // A line in the form its command takes has its secret at the place the
 // grammar gives. A mistyped line of a command that takes a secret (a word
-// left out, two words swapped) has no such place: there every word after
-// the command word that is neither a number nor one of the command's own
-// words counts as secret, so that the echo, the event log and the process's
-// argument vector show none of them.
+// left out, two words swapped, the task word of an erase misspelt) has no
+// such place: there every word after the command word that is neither a
+// number, a channel and device pair nor one of the command's own words
+// counts as secret, so that the echo, the event log and the process's
+// argument vector show none of them. A TASK line of another task holds
+// only such words, so it has no secret.
 #pragma once
 
 #include "frontend/SecretArgument.h"
@@ -34,9 +36,6 @@ struct SecretWordRule {
     // AfterWord: the word after the anchor is no secret when it is this
     // word followed by a number (an option in the secret's place), or null.
     const char* optionInstead;
-    // A line of the command takes a secret only when it holds this word
-    // (from index 2 on, any case); null: every line of the command does.
-    const char* takenWith;
     // True when the first `count` words are a line in the command's form.
     bool (*inForm)(int count, char* const* words);
     // The command's own words, null-terminated: never a secret.

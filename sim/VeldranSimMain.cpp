@@ -10,7 +10,9 @@
 // machine's first state. The machine's /var/log (the program's logs, the
 // default support archive folder) is kept too, in the folder beside FILE
 // that keptLogFolder names: the replayed runs write theirs in the run's
-// own root, this run in the kept folder.
+// own root, this run in the kept folder. The files a kept run named are
+// kept as well, beside FILE in the folder keptFilesFolder names, and a
+// replay reads and writes copies of them in the run's own root.
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/CommandLineSecrets.h"
@@ -21,6 +23,7 @@
 #include "tests/sim/kernel/ShownFolders.h"
 #include "tests/sim/kernel/SimKernel.h"
 #include "tests/sim/kernel/SimulatedRunRoot.h"
+#include "tests/sim/machines/KeptFiles.h"
 #include "tests/sim/machines/KeptRuns.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/sim/machines/SimulatedMachine.h"
@@ -65,8 +68,10 @@ int runOnce(const std::string& program, const Sim::Machines::CommandLine& words)
 }
 
 // The earlier runs replayed with their output (and any question they ask)
-// going nowhere.
-bool replay(const std::string& program, const std::vector<Sim::Machines::CommandLine>& runs)
+// going nowhere; the files they name are the copies kept in `keptFiles`,
+// copied again below `scratch` for each run.
+bool replay(const std::string& program, const std::vector<Sim::Machines::CommandLine>& runs,
+            const std::string& keptFiles, const std::string& scratch, std::string& error)
 {
     const int nowhere = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     const int savedIn = ::dup(0), savedOut = ::dup(1), savedErr = ::dup(2);
@@ -74,8 +79,14 @@ bool replay(const std::string& program, const std::vector<Sim::Machines::Command
                  ::dup2(nowhere, 1) >= 0 && ::dup2(nowhere, 2) >= 0;
     Sim::setReplayingKeptRuns(true);
     if (quiet)
-        for (const Sim::Machines::CommandLine& words : runs)
-            runOnce(program, words);
+        for (const Sim::Machines::CommandLine& words : runs) {
+            Sim::Machines::CommandLine resolved;
+            if (!Sim::Machines::resolveKeptFiles(words, keptFiles, scratch, resolved, error)) {
+                quiet = false;
+                break;
+            }
+            runOnce(program, resolved);
+        }
     Sim::setReplayingKeptRuns(false);
     std::fflush(stdout);
     std::fflush(stderr);
@@ -165,8 +176,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "veldran-sim: simulated machine \"%s\": %s\n", machine.spec.name.c_str(),
                      machine.spec.summary.c_str());
         std::fflush(stderr);
-        if (!kept.empty() && !replay(argv[0], kept)) {
-            std::fprintf(stderr, "veldran-sim: the kept state could not be replayed\n");
+        if (!kept.empty() && !replay(argv[0], kept, Sim::Machines::keptFilesFolder(statePath),
+                                     environment.kernel().root() + "/kept-files", error)) {
+            std::fprintf(stderr, "veldran-sim: the kept state could not be replayed%s%s\n",
+                         error.empty() ? "" : ": ", error.c_str());
             return 2;
         }
         if (!statePath.empty()) {
@@ -187,10 +200,16 @@ int main(int argc, char** argv)
     }
     if (!madeLogFolder.empty())
         ::rmdir(madeLogFolder.c_str()); // refused unless empty
+    // A kept run names the copies of the files it named, so that a replay
+    // reads what this run read and writes nothing the user named.
+    Sim::Machines::CommandLine keptWords;
     if (!statePath.empty() && Sim::Machines::runChangesMachine(words, status) &&
-        !Sim::Machines::appendKeptRun(statePath, words, error)) {
+        (!Sim::Machines::keepNamedFiles(words, Sim::Machines::keptFilesFolder(statePath), keptWords, error) ||
+         !Sim::Machines::appendKeptRun(statePath, keptWords, error))) {
+        Sim::Machines::wipeCommandLine(keptWords);
         std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());
         return status == 0 ? 2 : status;
     }
+    Sim::Machines::wipeCommandLine(keptWords);
     return status;
 }

@@ -55,7 +55,11 @@ TEST(CommandLineSecrets, EachCommandsGrammarFindsItsSecretWord)
         // PATTERN without a number is the password.
         {{"TASK", "START", "1", "DEVICE", "0", "4", "secureerase", "Pattern"}, {8}},
         {{"TASK", "START", "1", "DEVICE", "0", "4", "secureerase"}, {}},
-        {{"TASK", "START", "1", "DEVICE", "0", "4", "verify", "pw"}, {}},
+        // Lines of the other tasks hold no word that could be a password.
+        {{"TASK", "START", "1", "LOGICALDRIVE", "0", "verify_fix"}, {}},
+        {{"TASK", "START", "1", "DEVICE", "all", "initialize"}, {}},
+        {{"TASK", "START", "1", "TEMBRA", "coherencycheck", "once"}, {}},
+        {{"TASK", "STOP", "1", "DEVICE", "0,4"}, {}},
         {{"GETCONFIG", "1", "AD"}, {}},
         {{}, {}},
         // Lines not in their command's form: every word that is neither a
@@ -69,6 +73,10 @@ TEST(CommandLineSecrets, EachCommandsGrammarFindsItsSecretWord)
         {{"TASK", "START", "1", "DEVICE", "0", "secureerase", "Qx9TypoDDD4", "PATTERN", "2"}, {7}},
         {{"TASK", "START", "1", "DEVICE", "0", "6", "secureerase", "pw", "PATTERN", "2", "typo"}, {8, 11}},
         {{"TASK", "STOP", "1", "DEVICE", "0,6", "secureerase", "pw"}, {7}},
+        // The erase word mistyped: no word secureerase, yet the password
+        // and the misspelt words are taken out.
+        {{"TASK", "START", "1", "DEVICE", "0", "6", "secure", "erase", "Qx9TypoEEE5"}, {7, 8, 9}},
+        {{"TASK", "START", "1", "DEVICE", "0", "4", "verify", "pw"}, {8}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> words = c.words;

@@ -146,6 +146,10 @@ TEST(Entry, PasswordsNeverReachTheEchoOrTheLog)
         {{"veldran", "TASK", "START", "1", "DEVICE", "0", "6", "secureerase", "Qx9TypoEEE5", "PATTERN", "2", "extra",
           "echo"},
          "veldran TASK START 1 DEVICE 0 6 secureerase ******** PATTERN 2 ******** echo ", "Qx9TypoEEE5"},
+        // The erase word typed as two words: no word names the task, yet
+        // the password is masked.
+        {{"veldran", "TASK", "START", "1", "DEVICE", "0", "6", "secure", "erase", "Qx9TypoFFF6", "noprompt", "echo"},
+         "veldran TASK START 1 DEVICE 0 6 ******** ******** ******** noprompt echo ", "Qx9TypoFFF6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.echo);

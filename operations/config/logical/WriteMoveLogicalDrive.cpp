@@ -6,6 +6,7 @@
 #include "core/filters/Filter.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/transformations/ArrayDriveArguments.h"
+#include "operations/config/arrays/transformations/JoinedArray.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/arrays/creation/FilterCreateArray.h"
 #include "operations/config/plans/LogicalDriveTransformation.h"
@@ -26,7 +27,9 @@
 #include "transport/commands/CommandTransports.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace Operations {
 
@@ -366,6 +369,9 @@ Core::OperationReturn WriteMoveLogicalDrive::visit(Schema::LogicalDrive& drive)
         result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
 
     DevicePtr target;
+    // The new array and its drives' marks, while the move onto new drives
+    // can still fail with nothing taken by the controller.
+    std::optional<JoinedArray> joined;
     if (result && getArgValue(MoveType) != NewArray) {
         // The array named; a name of no array is refused before any plan.
         target = firstFound(Schema::devicesDown(places.storage, {{UniqueId, getArgValue(UniqueId).c_str()}}));
@@ -385,7 +391,7 @@ Core::OperationReturn WriteMoveLogicalDrive::visit(Schema::LogicalDrive& drive)
         std::string interface;
         // Marked as data drives only once the array is built: a refusal
         // leaves the tree as it found it.
-        Core::DeviceList members;
+        std::vector<DevicePtr> members;
         ArrayDriveArguments::forEachDriveId(*this, [&](const std::string& id) {
             const DevicePtr found = firstFound(Schema::devicesDown(places.storage, {{UniqueId, id.c_str()}}));
             const auto* physical = dynamic_cast<const Schema::PhysicalDrive*>(found.get());
@@ -422,9 +428,7 @@ Core::OperationReturn WriteMoveLogicalDrive::visit(Schema::LogicalDrive& drive)
         if (result)
             result = WriteCreateArray::CreateArray(false, drives, interface, places.storage, *transport, created);
         if (result && created) {
-            for (const DevicePtr& member : members)
-                member->Receive(Core::Attribute("ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_DATA"));
-            places.storage->receive(created);
+            joined.emplace(places.storage, created, members);
             target = firstFound(Schema::devicesDown(
                 places.storage,
                 {{TypeName, ArrayType}, {"ATTR_NAME_ARRAY_NUMBER", result.getValueFor("ATTR_NAME_ARRAY_NUMBER").c_str()}}));
@@ -439,8 +443,11 @@ Core::OperationReturn WriteMoveLogicalDrive::visit(Schema::LogicalDrive& drive)
 
     auto* source = dynamic_cast<Schema::Array*>(places.source.get());
     const uint64_t logicalDrives = source ? source->logicalDriveMap().count() : 0;
-    if (!result)
+    if (!result) {
+        if (joined)
+            joined->withdraw();
         return result;
+    }
 
     VirtualLogicalDrive moved(self);
     moved.UpdateVirtualLogicalDriveInfo(source->dataDriveList(),
@@ -449,6 +456,8 @@ Core::OperationReturn WriteMoveLogicalDrive::visit(Schema::LogicalDrive& drive)
     Common::shared_ptr<VirtualArray> targetPlan = LogicalDriveTransformation::freshPlan(factory, target);
     targetPlan->MoveLogicalDrive(moved, true);
     result = targetPlan->save(false);
+    if (joined)
+        joined->withdrawUnlessTaken(result, targetPlan->committedDrives());
     factory.dispose(targetPlan);
     if (!result)
         return result;

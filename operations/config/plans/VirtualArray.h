@@ -13,6 +13,7 @@
 #include "operations/config/plans/VirtualLogicalDrive.h"
 #include "schema/drivemaps/DriveMap.h"
 
+#include <cstddef>
 #include <string>
 
 class VirtualArray {
@@ -53,6 +54,9 @@ public:
     // Validates, then senses, rewrites and sends each changed drive's
     // configuration in the scheduled order.
     Core::OperationReturn save(bool drivesReplaced);
+    // How many logical drives' configurations the controller took in the
+    // last save: 0 when a failed save changed nothing there.
+    std::size_t committedDrives() const { return m_committedDrives; }
 
 private:
     // The alignment unit of a drive, in blocks (at least 1).
@@ -90,6 +94,7 @@ private:
     unsigned short m_raid6DefaultStripeSize = 0;
     unsigned int m_alignment = 0;
     unsigned short m_physicalDriveBlockSize = 512;
+    std::size_t m_committedDrives = 0;
 };
 
 // The process-wide cache of plans, by signature.

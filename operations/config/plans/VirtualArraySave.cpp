@@ -99,6 +99,7 @@ VirtualArray::LogicalDriveList VirtualArray::scheduledLogicalDrives()
 Core::OperationReturn VirtualArray::save(bool drivesReplaced)
 {
     Core::OperationReturn result;
+    m_committedDrives = 0;
     auto* array = dynamic_cast<Schema::Array*>(m_array.get());
     const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(m_array);
     if (array == nullptr || !isValid(drivesReplaced))
@@ -145,7 +146,8 @@ Core::OperationReturn VirtualArray::save(bool drivesReplaced)
         }
         if (drivesReplaced && failed) {
             SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> write(it->m_number, record.bytes(), record.size());
-            DeviceCommandReturn::executeCommand(write, transport, result);
+            if (DeviceCommandReturn::executeCommand(write, transport, result))
+                ++m_committedDrives;
             // The controller's own mode bits decide, not an attribute read
             // at discovery.
             if (!encrypted && controller) {
@@ -155,7 +157,8 @@ Core::OperationReturn VirtualArray::save(bool drivesReplaced)
             }
         } else {
             SetLogicalDriveCommand<ChangeLogicalDriveConfigurationTrait> write(it->m_number, record.bytes(), record.size());
-            DeviceCommandReturn::executeCommand(write, transport, result);
+            if (DeviceCommandReturn::executeCommand(write, transport, result))
+                ++m_committedDrives;
         }
     }
     if (rescan && Operations::BusRescanSwitches::isBusScanAllowed()) {

@@ -9,6 +9,7 @@
 #include "platform/Kernel.h"
 #include "tests/sim/machines/MachineCatalog.h"
 #include "tests/support/FreshCommandCache.h"
+#include "tests/support/ScratchDir.h"
 #include "tests/sim/machines/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -269,9 +271,25 @@ TEST_F(SavedConfigurationRig, AFailedSaveKeepsThePreviousFile)
     EXPECT_EQ("previous save\n", readFile(path));
 }
 
+// Runs in a scratch folder of its own: the rule reads the dots of a whole
+// path, so the folder case names its folder from there, with no dot.
 TEST_F(SavedConfigurationRig, FileArgumentsFollowTheRule)
 {
-    const std::string folder = logs + "made";
+    TestSupport::ScratchDir here;
+    struct Back {
+        std::string to;
+        ~Back()
+        {
+            if (!to.empty() && ::chdir(to.c_str()) != 0)
+                ADD_FAILURE() << "cannot go back to " << to;
+        }
+    } back;
+    char* was = ::getcwd(nullptr, 0);
+    ASSERT_NE(was, nullptr);
+    back.to = was;
+    std::free(was);
+    ASSERT_EQ(0, ::chdir(here.path().c_str()));
+    const std::string folder = "made";
     struct Case {
         std::vector<std::string> words;
         const char* message; // nullptr: none of the rule's messages
@@ -281,7 +299,7 @@ TEST_F(SavedConfigurationRig, FileArgumentsFollowTheRule)
         {{"SAVECONFIG"}, "Input XML file name argument is missing, Using the default.", logs + "saveconfig.xml"},
         {{"SAVECONFIG", "cfg.xml", "cfg.log"}, "Input XML file path is not specified, Using the default.",
          logs + "cfg.xml"},
-        {{"SAVECONFIG", folder, logs + "a.log"}, "Input XML file name is not specified, Using the default.",
+        {{"SAVECONFIG", folder + "/", logs + "a.log"}, "Input XML file name is not specified, Using the default.",
          folder + "/saveconfig.xml"},
         {{"SAVECONFIG", "./cfg.xml", logs + "a.log"}, "Invalid input XML file name, Using the default.",
          logs + "saveconfig.xml"},

@@ -21,17 +21,30 @@ namespace {
 
 using Attributes = std::map<std::string, std::string>;
 
-// The attributes of every start tag of `element` in `xml`, in order.
+// The attributes of every start tag of `element` in `xml`, in order. Read
+// by hand: a regular expression's match of a long value (a path below a
+// long temporary folder) takes stack in proportion to its length.
 std::vector<Attributes> elements(const std::string& xml, const std::string& element)
 {
     std::vector<Attributes> found;
-    const std::regex tag("<" + element + " ([^>]*)>");
-    const std::regex attribute("([A-Za-z0-9_]+)=\"([^\"]*)\"");
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), tag); it != std::sregex_iterator(); ++it) {
+    const std::string start = "<" + element + " ";
+    for (std::size_t at = xml.find(start); at != std::string::npos; at = xml.find(start, at + 1)) {
+        const std::size_t end = xml.find('>', at);
+        if (end == std::string::npos)
+            break;
+        const std::string body = xml.substr(at + start.size(), end - at - start.size());
         Attributes attributes;
-        const std::string body = (*it)[1];
-        for (auto a = std::sregex_iterator(body.begin(), body.end(), attribute); a != std::sregex_iterator(); ++a)
-            attributes[(*a)[1]] = (*a)[2];
+        for (std::size_t equals = body.find("=\""); equals != std::string::npos;) {
+            std::size_t name = equals;
+            while (name > 0 && (std::isalnum(static_cast<unsigned char>(body[name - 1])) || body[name - 1] == '_'))
+                --name;
+            const std::size_t close = body.find('"', equals + 2);
+            if (close == std::string::npos)
+                break;
+            if (name < equals)
+                attributes[body.substr(name, equals - name)] = body.substr(equals + 2, close - equals - 2);
+            equals = body.find("=\"", close + 1);
+        }
         found.push_back(attributes);
     }
     return found;

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -28,6 +30,7 @@ TEST(KeptRuns, CommandLinesComeBackWordForWord)
         {"SETNAME", "1", "LOGICALDRIVE", "0", "two words"},
         {"PLAYCONFIG", "a\\b\tc\nd", ""},
         {"X", "", "", "\\t"},
+        {"PLAYCONFIG", std::string("\0abc/a\tb.xml", 12), std::string("\0/x", 3)},
     };
     for (const CommandLine& words : lines) {
         const std::string line = Sim::Machines::encodeCommandLine(words);
@@ -38,13 +41,14 @@ TEST(KeptRuns, CommandLinesComeBackWordForWord)
     }
     // Lines no encoding makes: a lone or unknown escape, a line end inside,
     // nothing at all.
-    for (const std::string& bad : std::vector<std::string>{"A\\", "A\\x", "A\rB", std::string("A\0B", 3), ""}) {
+    for (const std::string& bad :
+         std::vector<std::string>{"A\\", "A\\x", "A\rB", std::string("A\0B", 3), "", "A\\k", "\\k\\kA"}) {
         CommandLine words;
         EXPECT_FALSE(Sim::Machines::decodeCommandLine(bad, words)) << bad;
     }
 }
 
-TEST(KeptRuns, OnlySuccessfulChangesAreKept)
+TEST(KeptRuns, ChangesThatReachedTheControllerAreKept)
 {
     struct Case {
         CommandLine words;
@@ -55,6 +59,9 @@ TEST(KeptRuns, OnlySuccessfulChangesAreKept)
         {{"SETNAME", "1", "LOGICALDRIVE", "0", "NEW"}, 0, true},
         {{"setstate", "2", "DEVICE", "0", "0", "DDD", "noprompt"}, 0, true},
         {{"SETNAME", "1", "LOGICALDRIVE", "9", "NEW"}, 2, false},
+        // A failed library call: part of it may have been carried out.
+        {{"PLAYCONFIG", "a.xml"}, 1, true},
+        {{"DELETE", "1", "LOGICALDRIVE", "0"}, 3, false},
         {{"GETCONFIG", "1", "AL"}, 0, false},
         {{"savesupportarchive", "/tmp/x"}, 0, false},
         {{"SAVECONFIG", "a.xml", "a.log"}, 0, false},
@@ -149,7 +156,9 @@ TEST_F(KeptState, TypingTheStandInIsAWrongPasswordAndTheReplayAgrees)
 
     const Outcome standIn = run({"ATAPASSWORD", "1", "CLEAR", Sim::keptStandIn("Old-pw-6"), "0", "6", "noprompt"});
     EXPECT_NE(standIn.exitCode, 0) << standIn.out;
-    EXPECT_EQ(slurp(state()), keptBefore) << "a refused run is not kept";
+    // The drive refused what was sent: kept, by the stand-in of what was
+    // typed, which replays the same refusal.
+    EXPECT_FALSE(contains(slurp(state()).substr(keptBefore.size()), Sim::keptStandIn("Old-pw-6") + "\t"));
     const Outcome again = run({"ATAPASSWORD", "1", "SET", "New-pw-7", "0", "6", "noprompt"});
     EXPECT_EQ(again.exitCode, 1) << again.out;
     EXPECT_TRUE(contains(again.out, "Password already exists.")) << again.out;
@@ -264,6 +273,82 @@ TEST_F(KeptState, TheConfigurationLogsAreNamedWhereTheyAreKept)
     const Outcome played = run({"PLAYCONFIG", kept + "saveconfig.xml"});
     EXPECT_TRUE(contains(played.out, "The log file is  : " + kept + "playconfig.log\n")) << played.out;
     EXPECT_EQ(0, ::stat((kept + "playconfig.log").c_str(), &file)) << played.out;
+}
+
+// The "Size" lines of a listing, in order.
+std::string sizeLines(const std::string& listing)
+{
+    std::string sizes;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("   Size  ") == 0)
+            sizes += line + "\n";
+    return sizes;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// A logical drive made again under a number the framework controller was
+// built with is the new drive: its name, state and size, and the array's
+// room, are those of what was made.
+TEST_F(KeptState, ALogicalDriveMadeAgainUnderAnOldNumberIsTheNewOne)
+{
+    ASSERT_FALSE(folder.path.empty());
+    ASSERT_EQ(0, run({"DELETE", "1", "LOGICALDRIVE", "2", "noprompt"}).exitCode);
+    const Outcome made = run({"CREATE", "1", "LOGICALDRIVE", "NAME", "NEW", "30720", "5", "ARRAY", "1", "noprompt"});
+    ASSERT_EQ(0, made.exitCode) << made.out;
+    const Outcome listed = run({"GETCONFIG", "1", "LD", "2"});
+    EXPECT_TRUE(contains(listed.out, "Logical Device Name                      : NEW\n")) << listed.out;
+    EXPECT_TRUE(contains(listed.out, ": Optimal\n")) << listed.out;
+    EXPECT_EQ("   Size                                     : 30719 MB\n", sizeLines(listed.out)) << listed.out;
+    const Outcome array = run({"GETCONFIG", "1", "AR", "1"});
+    EXPECT_TRUE(contains(array.out, "Unused Size                              : 1838813 MB\n")) << array.out;
+}
+
+// SAVECONFIG, every logical drive deleted, PLAYCONFIG: both families come
+// back with their sizes. The played run is kept by the bytes it read: the
+// saved file moved away changes nothing, and no later run writes the log
+// the user named again.
+TEST_F(KeptState, APlayedConfigurationKeepsItsSizesAndItsFilesAreReadOnce)
+{
+    ASSERT_FALSE(folder.path.empty());
+    const std::string before1 = sizeLines(run({"GETCONFIG", "1", "LD"}, false).out);
+    const std::string before2 = sizeLines(run({"GETCONFIG", "2", "LD"}, false).out);
+    ASSERT_FALSE(before2.empty());
+    const std::string xml = folder.path + "/cfg.xml", log = folder.path + "/play.log";
+    ASSERT_EQ(0, run({"SAVECONFIG", xml, folder.path + "/save.log"}).exitCode);
+    ASSERT_EQ(0, run({"DELETE", "1", "LOGICALDRIVE", "ALL", "noprompt"}).exitCode);
+    ASSERT_EQ(0, run({"DELETE", "2", "LOGICALDRIVE", "ALL", "noprompt"}).exitCode);
+    const Outcome played = run({"PLAYCONFIG", xml, log});
+    ASSERT_EQ(0, played.exitCode) << played.out << slurp(log);
+    EXPECT_EQ(before1, sizeLines(run({"GETCONFIG", "1", "LD"}).out));
+    EXPECT_EQ(before2, sizeLines(run({"GETCONFIG", "2", "LD"}).out));
+
+    ASSERT_EQ(0, std::rename(xml.c_str(), (folder.path + "/moved.xml").c_str()));
+    EXPECT_EQ(0, run({"LIST"}).exitCode);
+    EXPECT_EQ(before2, sizeLines(run({"GETCONFIG", "2", "LD"}).out));
+    const std::string written = slurp(log);
+    EXPECT_EQ(1u, occurrences(written, "New configuration has been successfully applied")) << written;
+    EXPECT_FALSE(contains(written, "Cannot read input XML file")) << written;
+}
+
+// A playback that made drives on one controller and then failed on the
+// next changed the machine: it is kept, and the drives are there later.
+TEST_F(KeptState, AFailedRunThatChangedTheMachineIsKept)
+{
+    ASSERT_FALSE(folder.path.empty());
+    const std::string xml = folder.path + "/cfg.xml";
+    ASSERT_EQ(0, run({"SAVECONFIG", xml, folder.path + "/save.log"}).exitCode);
+    ASSERT_EQ(0, run({"DELETE", "1", "LOGICALDRIVE", "ALL", "noprompt"}).exitCode);
+    const Outcome played = run({"PLAYCONFIG", xml, folder.path + "/play.log"});
+    EXPECT_EQ(1, played.exitCode) << played.out;
+    EXPECT_EQ(3u, occurrences(run({"GETCONFIG", "1", "LD"}).out, "Logical Device Number")) << slurp(state());
 }
 
 TEST_F(KeptState, AStateFileThatIsNotOursIsRefusedBeforeAnythingRuns)

@@ -87,6 +87,16 @@ struct ControllerRig {
                 found.push_back(request);
         return found;
     }
+    // The controller refuses each write of `opcode` after the first
+    // `taken` (CHECK CONDITION, illegal request); a refused write changes
+    // nothing.
+    void refuses(uint8_t opcode, unsigned taken = 0)
+    {
+        Sim::BmicController::Fault refused;
+        refused.scsiStatus = 2;
+        refused.sense = {0x70, 0, 0x05, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x24, 0x00};
+        bmic->injectFaultAfter(taken, opcode, refused);
+    }
     // Every request's opcode, in order.
     std::vector<uint8_t> opcodes() const
     {

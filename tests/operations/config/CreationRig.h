@@ -62,6 +62,9 @@ struct ListReadsOnly : Core::Device::ReenumeratePredicate {
 struct CreationRig : ControllerRig {
     explicit CreationRig(unsigned short units = 128, uint8_t configured = 0) : ControllerRig(units)
     {
+        // Every number senses the blank record until configured, and
+        // again once a configuration write takes its drive away.
+        bmic->setBlock(0x50, blankTemplate());
         for (uint16_t number = 0; number < 8; ++number)
             bmic->setBlock(0x50, 0, number, blankTemplate());
         identify(configured);

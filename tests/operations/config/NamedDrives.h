@@ -1,6 +1,7 @@
 // What the tests of the operations that take named drives check around a
 // refusal: whether a capability's lines offer a drive, and each physical
-// drive's type in the tree, to show that a refused call changed none.
+// drive's type (or the whole tree) to show that a refused call changed
+// none.
 #pragma once
 
 #include "core/devices/Device.h"
@@ -49,6 +50,20 @@ inline Attributes driveTypes(const Core::Device& controller)
          Schema::devicesDown(controller.getDevicePtr(), {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"}}))
         types.push_back({drive->getValueFor("ATTR_NAME_UNIQUE_ID"), drive->getValueFor("ATTR_NAME_DRIVE_TYPE")});
     return types;
+}
+
+// The controller's children, then each physical drive below it with each
+// of its attributes, as lines: a refused call leaves them all as they were.
+inline std::vector<std::string> treeLines(const Core::Device& controller)
+{
+    std::vector<std::string> lines;
+    for (auto child = controller.beginChild(); child != controller.endChild(); ++child)
+        lines.push_back("child " + (*child)->toString());
+    for (const auto& drive :
+         Schema::devicesDown(controller.getDevicePtr(), {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"}}))
+        for (auto a = drive->beginAttribute(); a != drive->endAttribute(); ++a)
+            lines.push_back(drive->toString() + " " + std::string(a->first) + "=" + a->second.text());
+    return lines;
 }
 
 // One drive named to an operation: whether its capability offers it, and

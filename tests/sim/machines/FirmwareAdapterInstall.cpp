@@ -243,8 +243,11 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     AacPartitionTable table(*adapter);
     AacContainerInfo info(*adapter, table);
     // The firmware builds the logical drives it is asked to create and
-    // destroys those it is asked to delete, on the same partition table.
+    // destroys those it is asked to delete, on the same partition table,
+    // and keeps 10 MB of each drive it builds for itself, as real firmware
+    // of this family does.
     machine.creationModels.push_back(AacCreationModel::install(*adapter, table, info, states));
+    machine.creationModels.back()->keptBlocks = FirmwareKeptBlocks;
     AacContainerOps removal(*adapter, table);
     // Cache settings taken for a logical drive go into its members'
     // partition records, where the drive's cache settings are read back.

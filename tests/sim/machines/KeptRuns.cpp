@@ -43,6 +43,18 @@ void replaceByStandIn(std::string& word)
     word = std::move(standIn);
 }
 
+// The program's exit code of a failed library call.
+constexpr int LibraryCallFailed = 1;
+
+// `path` with its ".runs" ending (or, for a file of another name, its
+// whole name) followed by `ending`.
+std::string besideRuns(const std::string& path, const char* ending)
+{
+    const std::string runs = ".runs";
+    const bool named = path.size() > runs.size() && path.compare(path.size() - runs.size(), runs.size(), runs) == 0;
+    return (named ? path.substr(0, path.size() - runs.size()) : path) + ending;
+}
+
 // Longest line read back: far beyond any command line a person types.
 constexpr std::size_t LongestLine = 1u << 16;
 
@@ -50,7 +62,7 @@ constexpr std::size_t LongestLine = 1u << 16;
 
 bool runChangesMachine(const CommandLine& words, int exitCode)
 {
-    if (exitCode != 0 || words.empty() || words.front().empty())
+    if ((exitCode != 0 && exitCode != LibraryCallFailed) || words.empty() || words.front().empty())
         return false;
     // GETLOGS only reads unless it is told to clear the log it reads.
     if (sameWord(words.front(), "GETLOGS"))
@@ -92,7 +104,10 @@ std::string encodeCommandLine(const CommandLine& words)
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (i != 0)
             line += '\t';
-        for (char c : words[i]) {
+        const bool reference = !words[i].empty() && words[i][0] == '\0';
+        if (reference)
+            line += "\\k";
+        for (char c : words[i].substr(reference ? 1 : 0)) {
             if (c == '\\')
                 line += "\\\\";
             else if (c == '\t')
@@ -127,6 +142,12 @@ bool decodeCommandLine(const std::string& line, CommandLine& words)
         case '\\': words.back() += '\\'; break;
         case 't': words.back() += '\t'; break;
         case 'n': words.back() += '\n'; break;
+        case 'k':
+            // Only a word's first character.
+            if (!words.back().empty())
+                return false;
+            words.back() += '\0';
+            break;
         default: return false;
         }
     }
@@ -179,9 +200,12 @@ bool appendKeptRun(const std::string& path, const CommandLine& words, std::strin
 
 std::string keptLogFolder(const std::string& path)
 {
-    const std::string runs = ".runs";
-    const bool named = path.size() > runs.size() && path.compare(path.size() - runs.size(), runs.size(), runs) == 0;
-    return (named ? path.substr(0, path.size() - runs.size()) : path) + ".var-log";
+    return besideRuns(path, ".var-log");
+}
+
+std::string keptFilesFolder(const std::string& path)
+{
+    return besideRuns(path, ".kept-files");
 }
 
 bool keepLogFolder(const std::string& root, const std::string& folder, std::string& error)

@@ -13,9 +13,14 @@ namespace Machines {
 using CommandLine = std::vector<std::string>;
 
 // True when a run of `words` (the program's words after its name) that
-// ended with `exitCode` may have changed the machine: it succeeded and its
-// command word is not one that only reads the machine. Reading commands
-// are never kept, so a replay never writes a file the user named.
+// ended with `exitCode` may have changed the machine: its command word is
+// not one that only reads the machine, and it succeeded or failed with the
+// program's exit code 1, the code of a library call that failed (after the
+// controller took part of what was sent, or refused it). A run refused
+// before it sent anything (a declined question, wrong words, a refusal of
+// the program's own: the other codes) is not kept; replayed, it could do
+// what the user declined. Reading commands are never kept, so a replay
+// never writes a file the user named.
 bool runChangesMachine(const CommandLine& words, int exitCode);
 
 // `words` as the state keeps them: each secret they carry (the password
@@ -30,7 +35,8 @@ void wipeCommandLine(CommandLine& words);
 
 // One command line as one line of the file (no line end): its words
 // separated by tabs, with "\\", "\t" and "\n" standing for a backslash, a
-// tab and a line end inside a word.
+// tab and a line end inside a word, and "\k" for the NUL that starts a
+// reference to kept files (tests/sim/machines/KeptFiles.h).
 std::string encodeCommandLine(const CommandLine& words);
 // The words of one such line; false for a line no encodeCommandLine made.
 bool decodeCommandLine(const std::string& line, CommandLine& words);
@@ -46,6 +52,9 @@ bool appendKeptRun(const std::string& path, const CommandLine& words, std::strin
 // `path`: "MACHINE.var-log" for "MACHINE.runs" (the name with ".var-log"
 // added for a file of another name).
 std::string keptLogFolder(const std::string& path);
+// The folder that keeps the files the kept runs named (KeptFiles.h):
+// "MACHINE.kept-files" for "MACHINE.runs".
+std::string keptFilesFolder(const std::string& path);
 // Makes the simulated root's /var/log (under `root`) the kept folder
 // `folder`, made for its owner alone when missing, so that what a run
 // writes there (its logs, the default support archive) outlives the run.

@@ -153,7 +153,7 @@ MachineSpec mixed()
 {
     MachineSpec m;
     m.name = "mixed";
-    m.summary = "an array controller, a firmware-API adapter, a controller in HBA mode and an NVMe drive";
+    m.summary = "an array controller, a firmware-API adapter and a controller in HBA mode (with an NVMe drive on the PCIe bus that no command lists)";
     m.controllers = {mixedArrayController(), mixedFirmwareAdapter(), mixedHba()};
     m.nvmeDrives = {drive(9, 0, DriveInterface::Nvme, 3907029168ull)};
     return m;

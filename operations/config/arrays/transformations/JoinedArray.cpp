@@ -41,4 +41,10 @@ void JoinedArray::withdraw()
     m_formerTypes.clear();
 }
 
+void JoinedArray::withdrawUnlessTaken(const Core::OperationReturn& saved, std::size_t committedDrives)
+{
+    if (!saved && committedDrives == 0)
+        withdraw();
+}
+
 } // namespace Operations

@@ -8,6 +8,7 @@
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/plans/DataDriveSelection.h"
 #include "operations/config/arrays/transformations/DataDriveTransformationFilters.h"
+#include "operations/config/arrays/transformations/JoinedArray.h"
 #include "operations/config/plans/LogicalDriveTransformation.h"
 #include "operations/config/arrays/transformations/ManageDataDrivesTypes.h"
 #include "operations/config/plans/VirtualArray.h"
@@ -25,9 +26,11 @@
 #include "transport/bmic/BMICDevice.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace Operations {
 
@@ -97,20 +100,27 @@ const Schema::PhysicalDrive* physicalDriveWithId(const DevicePtr& controller, co
     return dynamic_cast<const Schema::PhysicalDrive*>(found.get());
 }
 
-Core::OperationReturn commit(const DevicePtr& array, const std::function<void(VirtualArray&)>& edit)
+// Saves the array's plan as `edit` changes it; `committed`, when given,
+// the logical drives the controller took.
+Core::OperationReturn commit(const DevicePtr& array, const std::function<void(VirtualArray&)>& edit,
+                             std::size_t* committed = nullptr)
 {
     VirtualArrayFactory factory;
     Common::shared_ptr<VirtualArray> plan = LogicalDriveTransformation::freshPlan(factory, array);
     edit(*plan);
     Core::OperationReturn result = plan->save(false);
+    if (committed != nullptr)
+        *committed = plan->committedDrives();
     factory.dispose(plan);
     return result;
 }
 
-// A new array over `selected` takes every logical drive of `array`; the
-// visited array goes once they are saved there.
+// A new array over `selected` (the drives `members`) takes every logical
+// drive of `array`; the visited array goes once they are saved there. Until
+// the controller takes one, a failure takes the new array back out of the
+// tree with its drives' marks.
 Core::OperationReturn replaceArray(Schema::Array& array, const DevicePtr& controller, const PhysicalDriveMap& selected,
-                                   const std::string& interface)
+                                   const std::vector<DevicePtr>& members, const std::string& interface)
 {
     const auto* transport = dynamic_cast<const BMICDevice*>(controller.get());
     if (transport == nullptr)
@@ -121,17 +131,18 @@ Core::OperationReturn replaceArray(Schema::Array& array, const DevicePtr& contro
         return result;
     if (!made)
         return Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
-    controller->receive(made);
+    JoinedArray joined(controller, made, members);
     const std::string number = result.getValueFor("ATTR_NAME_ARRAY_NUMBER");
     const Core::DeviceList found = Schema::devicesDown(
         controller, {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY"}, {"ATTR_NAME_ARRAY_NUMBER", number.c_str()}});
-    if (found.empty())
+    if (found.empty()) {
+        joined.withdraw();
         return Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
+    }
     const DevicePtr target = found.front();
     target->Reenumerate(Core::Device::ReenumeratePredicate());
     if (!target->hasAttributeAndIs("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK")) {
-        if (auto* created = dynamic_cast<Schema::Array*>(target.get()))
-            created->isDeleted(true);
+        joined.withdraw();
         return failure("ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK");
     }
     const unsigned long long alignment = Common::toDWord(target->getValueFor("ATTR_NAME_ALIGNMENT_SIZE"));
@@ -145,6 +156,7 @@ Core::OperationReturn replaceArray(Schema::Array& array, const DevicePtr& contro
     for (auto it = oldPlan->beginLogicalDrive(); it != oldPlan->endLogicaldrive(); ++it)
         newPlan->MoveLogicalDrive(*it, align);
     result = newPlan->save(false);
+    joined.withdrawUnlessTaken(result, newPlan->committedDrives());
     factory.dispose(newPlan);
     factory.dispose(oldPlan);
     if (result)
@@ -221,6 +233,7 @@ Core::OperationReturn WriteManageDataDrives::visit(Schema::Array& array)
         array.hasAttribute("ATTR_NAME_ALIGNMENT_SIZE") ? Common::toDWord(array.getValueFor("ATTR_NAME_ALIGNMENT_SIZE")) : 512;
     unsigned long long smallest = std::numeric_limits<unsigned long long>::max();
     std::string interface;
+    std::vector<DevicePtr> chosen;
     const Types::DriveOffer* group = nullptr;
     ArrayDriveArguments::forEachDriveId(*this, [&](const std::string& id) {
         DevicePtr device;
@@ -255,6 +268,7 @@ Core::OperationReturn WriteManageDataDrives::visit(Schema::Array& array)
         alignment = Conversion::LCM<unsigned int>(Common::toDWord(device->getValueFor("ATTR_NAME_NATIVE_BLOCK_SIZE")),
                                                   alignment);
         selected.set(number);
+        chosen.push_back(device);
         interface = own;
         return true;
     });
@@ -288,18 +302,27 @@ Core::OperationReturn WriteManageDataDrives::visit(Schema::Array& array)
             return failure(WrongCount);
         PhysicalDriveMap removed = array.dataDriveList();
         removed.subtract(selected);
-        if (array.spareDriveList().count() != 0 && !isSpareDriveSizeOK(array, controller, removed)) {
-            PhysicalDriveMap none = array.spareDriveList();
+        // Spares too small for the drives left go with the shrink; a
+        // shrink the controller took none of keeps them.
+        const PhysicalDriveMap spares = array.spareDriveList();
+        const bool dropSpares = spares.count() != 0 && !isSpareDriveSizeOK(array, controller, removed);
+        if (dropSpares) {
+            PhysicalDriveMap none = spares;
             none.clearAll();
             array.SpareDriveListIs(none);
         }
         const bool groups = kind == Types::Kind::ShrinkGroups;
-        return commit(self, [&](VirtualArray& plan) { plan.Shrink(removed, groups, alignment); });
+        std::size_t committed = 0;
+        const Core::OperationReturn saved =
+            commit(self, [&](VirtualArray& plan) { plan.Shrink(removed, groups, alignment); }, &committed);
+        if (dropSpares && !saved && committed == 0)
+            array.SpareDriveListIs(spares);
+        return saved;
     }
     case Types::Kind::Replace:
         if (group == nullptr || !countOffered(*group, count))
             return failure(WrongCount);
-        return replaceArray(array, controller, selected, interface);
+        return replaceArray(array, controller, selected, chosen, interface);
     case Types::Kind::Mirror: {
         if (group == nullptr || !countOffered(*group, count))
             return failure(WrongCount);

@@ -490,16 +490,11 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& array)
     Common::shared_ptr<VirtualArray> targetPlan = LogicalDriveTransformation::freshPlan(factory, target);
     for (auto it = sourcePlan->beginLogicalDrive(); it != sourcePlan->endLogicaldrive(); ++it)
         targetPlan->MoveLogicalDrive(*it, align);
-    // The save refuses such a plan before sending anything: the new array
-    // goes back out of the tree first.
-    if (joined && !targetPlan->isValid(false)) {
-        factory.dispose(targetPlan);
-        factory.dispose(sourcePlan);
-        joined->withdraw();
-        result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
-        return result;
-    }
+    // A save refused before sending (a plan that does not fit) or whose
+    // first write the controller refused leaves no new array there.
     result = targetPlan->save(false);
+    if (joined)
+        joined->withdrawUnlessTaken(result, targetPlan->committedDrives());
     factory.dispose(targetPlan);
     factory.dispose(sourcePlan);
     if (result)

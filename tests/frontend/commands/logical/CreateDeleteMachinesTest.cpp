@@ -66,7 +66,8 @@ TEST_F(CreateDeleteMachines, DeletedLogicalDrivesLeaveTheListing)
 
 // A RAID 1 of 10000 MB on drives 3 and 4 of the adapter: the firmware
 // builds it after the RAID 1 already there (400 GiB from the 128 reserved
-// blocks on), and GETCONFIG lists it with its name, size and segments.
+// blocks on), and GETCONFIG lists it with its name, segments and size, the
+// 10 MB the firmware keeps for itself taken off.
 TEST_F(CreateDeleteMachines, FirmwareAdapterPresentsTheCreatedDrive)
 {
     const RunResult created =
@@ -88,7 +89,7 @@ TEST_F(CreateDeleteMachines, FirmwareAdapterPresentsTheCreatedDrive)
     EXPECT_EQ(listed("2"), (std::vector<unsigned>{0, 1, 2}));
     const std::string config = run({"GETCONFIG", "2", "LD", "2"}).out;
     EXPECT_TRUE(contains(config, "Logical Device Name                      : Fresh\n")) << config;
-    EXPECT_TRUE(contains(config, "Size                                     : 10000 MB\n")) << config;
+    EXPECT_TRUE(contains(config, "Size                                     : 9990 MB\n")) << config;
     EXPECT_TRUE(contains(config, "Channel:0, Device:3)")) << config;
     EXPECT_TRUE(contains(config, "Channel:0, Device:4)")) << config;
 

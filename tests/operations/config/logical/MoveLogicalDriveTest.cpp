@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -273,10 +274,13 @@ TEST(MoveLogicalDrive, ArgumentsItCannotTakeSendNothing)
 // at rest with room on its drives.
 class NewArrayRead : public Schema::VisitorArray, public Core::DeviceOperation {
 public:
-    NewArrayRead() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_EVERY_PASS) {}
+    explicit NewArrayRead(std::string status = "ATTR_VALUE_STATUS_OK")
+        : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_EVERY_PASS), m_status(std::move(status))
+    {
+    }
     Core::OperationReturn visit(Schema::Array& array) override
     {
-        ConfigTest::ControllerRig::set(array, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"},
+        ConfigTest::ControllerRig::set(array, {{"ATTR_NAME_STATUS", m_status},
                                                {"ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_DATA"},
                                                {"ATTR_NAME_FREE_BLOCKS", "200000"},
                                                {"ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE", "100000"},
@@ -287,6 +291,9 @@ public:
     }
     std::string nameImpl() const override { return "OPERATION_READ_ARRAY_INFO"; }
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_READ; }
+
+private:
+    std::string m_status;
 };
 
 // The drives named for a new array, as the capability offers them and the
@@ -351,6 +358,43 @@ TEST(MoveLogicalDrive, DrivesNamedForANewArray)
                           ->getValueFor("ATTR_NAME_DRIVE_TYPE"),
                       "ATTR_VALUE_DRIVE_TYPE_DATA");
         EXPECT_TRUE(rig.source->isDeleted());
+    }
+}
+
+// A move onto new drives refused once the new array joined the tree: the
+// new array's read says it is not at rest, or the controller refuses the
+// change. The controller took nothing: the new array is out of the tree
+// again (a re-enumeration would carry a bare array over) and drives 4 and
+// 5 are unassigned as before.
+TEST(MoveLogicalDrive, ANewArrayNothingWasSavedOnLeavesTheTreeAsItWas)
+{
+    const struct {
+        const char* name;
+        const char* status; // of the new array's read
+        bool refused;       // the controller refuses the change
+        const char* reason;
+    } cases[] = {
+        {"not at rest", "ATTR_VALUE_STATUS_TRANSFORMING", false, "ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK"},
+        {"the change refused", "ATTR_VALUE_STATUS_OK", true, ""},
+    };
+    Core::OperationList& enabled = DeviceOperationRegistry<Schema::Array>::sm_operations;
+    const Core::OperationList saved = enabled;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoveRig rig;
+        if (c.refused)
+            rig.refuses(Change);
+        const std::vector<std::string> before = ConfigTest::treeLines(*rig.controller);
+        enabled = saved;
+        enabled.push_back(Common::shared_ptr<Core::DeviceOperation>(new NewArrayRead(c.status)));
+        const Core::OperationReturn result = rig.move(
+            {{"ATTR_NAME_UNIQUE_ID", "PD-4"}, {"ATTR_NAME_UNIQUE_ID", "PD-5"}, {"ATTR_NAME_MOVE_TYPE", "ATTR_VALUE_MOVE_TYPE_NEW_ARRAY"}});
+        enabled = saved;
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"), c.reason);
+        EXPECT_EQ(rig.sent(Change).size(), c.refused ? 1u : 0u);
+        EXPECT_EQ(ConfigTest::treeLines(*rig.controller), before);
+        EXPECT_FALSE(rig.source->isDeleted());
     }
 }
 

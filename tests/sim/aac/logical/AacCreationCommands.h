@@ -15,6 +15,10 @@
 
 namespace Sim {
 
+// The blocks (10 MB) the first family's firmware keeps of each logical
+// drive it builds.
+constexpr uint64_t FirmwareKeptBlocks = 20480;
+
 class AacCreationModel {
 public:
     // False: the firmware answers the current forms with a bad VM status.
@@ -23,9 +27,9 @@ public:
     uint32_t createdStatus = 112;
     // Blocks of each logical drive it builds that the firmware keeps for
     // itself: the drive presents the size asked for less these. The first
-    // family's firmware keeps 10 MB (20480 blocks), which a configuration
-    // played back allows for; 0, as the simulated machines have it, keeps
-    // nothing.
+    // family's firmware keeps 10 MB (FirmwareKeptBlocks), which a
+    // configuration played back allows for, and so do the simulated
+    // machines' adapters; 0 keeps nothing.
     uint64_t keptBlocks = 0;
 
     struct Created {

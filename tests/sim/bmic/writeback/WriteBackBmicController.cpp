@@ -19,6 +19,8 @@ constexpr std::size_t SurfaceStatusParallelCountOffset = 1447;
 constexpr uint8_t BmicRead = 0x26;
 constexpr uint8_t IdentifyLogicalDrive = 0x10;
 constexpr uint8_t IdentifyController = 0x11;
+constexpr uint8_t SenseLogicalDriveStatus = 0x12;
+constexpr uint8_t SenseOriginalConfiguration = 0x55;
 constexpr uint8_t SenseConfiguration = 0x50;
 constexpr uint8_t SetConfiguration = 0x51;
 constexpr uint8_t ChangeConfiguration = 0x54;
@@ -152,6 +154,12 @@ std::vector<uint8_t> WriteBackBmicController::madeIdentity(uint16_t number) cons
     return identity;
 }
 
+void WriteBackBmicController::forgetMachineAnswers(uint16_t number)
+{
+    for (uint8_t opcode : {IdentifyLogicalDrive, SenseLogicalDriveStatus, SenseOriginalConfiguration, MirrorDrivePairInfo})
+        removeBlock(opcode, 0, number);
+}
+
 ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
 {
     ScsiAnswer reply = BmicController::answer(exchange);
@@ -206,15 +214,22 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
         if (now)
             fillDerivedVolumeSizes(record);
         noteConfiguration(driveIndex, record);
-        setBlock(SenseConfiguration, 0, driveIndex, record);
+        // A drive taken away senses as a number never configured, not as
+        // the record that took it away (which still holds its sizes).
+        if (now)
+            setBlock(SenseConfiguration, 0, driveIndex, record);
+        else
+            removeBlock(SenseConfiguration, 0, driveIndex);
         auto before = configured_.find(driveIndex);
         const bool was = before != configured_.end() && before->second;
         configuredChange_ += (now ? 1 : 0) - (was ? 1 : 0);
         configured_[driveIndex] = now;
-        if (!now)
+        if (!now) {
             madeLabels_.erase(driveIndex);
-        else if (!was)
+            forgetMachineAnswers(driveIndex);
+        } else if (!was) {
             madeLabels_.emplace(driveIndex, std::vector<uint8_t>());
+        }
         break;
     }
     case ChangeConfiguration:

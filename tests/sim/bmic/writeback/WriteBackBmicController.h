@@ -26,7 +26,9 @@
 // that a configuration write made and that has no Identify Logical Drive
 // (10h) answer of its own gets one, its volume label the one Label Logical
 // Drive (57h) wrote; a fault injected for that read as "invalid field in
-// CDB" reads as such a missing answer.
+// CDB" reads as such a missing answer. A drive taken away by a
+// configuration write loses the identify, status, original-configuration
+// and mirror-pair answers the machine gave its number, so a drive made again there is a new one.
 //
 // A label written for any other logical drive becomes the volume label of
 // its Identify Logical Drive answer, provided the label names the volume
@@ -109,6 +111,11 @@ private:
     // changed) when the record names no split or join this controller can
     // carry out.
     bool joinOrSplit(uint16_t number, const std::vector<uint8_t>& record);
+    // A logical drive taken away takes the answers the machine was built
+    // with for its number (identity, status, original configuration,
+    // mirror pairs) along: a drive
+    // made again under that number answers as one made here.
+    void forgetMachineAnswers(uint16_t number);
     // Drive `number` is no longer configured: its record, label and state go.
     void unconfigure(uint16_t number);
     // The Mirror Drive Pair Info answer of drive `number` from the

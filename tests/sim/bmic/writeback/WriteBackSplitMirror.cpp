@@ -81,6 +81,7 @@ void setDrivesForFaultTolerance(std::vector<uint8_t>& record)
 void WriteBackBmicController::unconfigure(uint16_t number)
 {
     removeBlock(SenseConfiguration, 0, number);
+    forgetMachineAnswers(number);
     configurations_.erase(number);
     writtenLabels_.erase(number);
     transforming_.erase(number);

@@ -6,10 +6,12 @@
 #include "operations/config/arrays/transformations/WriteManageDataDrives.h"
 #include "schema/search/DevicesDown.h"
 #include "tests/operations/config/DataDriveRig.h"
+#include "tests/operations/config/NamedDrives.h"
 #include "tests/sim/kernel/SimBytes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -447,18 +449,55 @@ TEST(ManageDataDrives, ReplaceMovesTheLogicalDrivesOntoANewArray)
     }
 }
 
-TEST(ManageDataDrives, ReplaceOntoANewArrayNotOkSendsNothing)
+// A replace whose new array the controller took no logical drive onto (the
+// new array's read not OK, the first change refused) leaves the tree as it
+// was: a re-enumeration would carry a bare array over. Once it took the
+// first, the new array is the controller's and stays.
+TEST(ManageDataDrives, ReplaceOntoANewArrayKeepsItOnlyOnceALogicalDriveIsSaved)
 {
-    ReplaceRig rig;
-    const ReadStandIn read("ATTR_VALUE_STATUS_FAILED", "10000000", "512");
-    const Core::OperationReturn result = perform(rig, request(Replace, {4, 5, 6, 7}));
-    EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_FAILURE");
-    EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"),
-              "ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK");
-    const DevicePtr made = rig.newArray();
-    ASSERT_TRUE(made);
-    EXPECT_TRUE(dynamic_cast<Schema::Array&>(*made).isDeleted()) << "the next discovery drops it";
-    EXPECT_FALSE(rig.data->isDeleted());
-    EXPECT_TRUE(rig.sent(0x51).empty());
-    EXPECT_TRUE(rig.sent(0x54).empty());
+    const struct {
+        const char* name;
+        const char* status; // of the new array's read
+        int taken;          // the changes the controller takes; -1 all
+        std::size_t sent;   // the changes sent
+    } cases[] = {
+        {"new array not OK", "ATTR_VALUE_STATUS_FAILED", -1, 0},
+        {"the first change refused", "ATTR_VALUE_STATUS_OK", 0, 1},
+        {"the second change refused", "ATTR_VALUE_STATUS_OK", 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplaceRig rig;
+        const ReadStandIn read(c.status, "10000000", "512");
+        if (c.taken >= 0)
+            rig.refuses(0x54, static_cast<unsigned>(c.taken));
+        const std::vector<std::string> before = ConfigTest::treeLines(*rig.controller);
+        const Core::OperationReturn result =
+            ConfigTest::performOn<Operations::WriteManageDataDrives>(*rig.data, request(Replace, {4, 5, 6, 7}));
+        EXPECT_FALSE(result);
+        EXPECT_EQ(rig.sent(0x54).size(), c.sent);
+        EXPECT_TRUE(rig.sent(0x51).empty());
+        EXPECT_FALSE(rig.data->isDeleted());
+        if (c.taken > 0) {
+            ASSERT_TRUE(rig.newArray());
+            EXPECT_EQ(rig.withId("PD-4")->getValueFor("ATTR_NAME_DRIVE_TYPE"), ConfigTest::DataDrive);
+        } else {
+            EXPECT_EQ(ConfigTest::treeLines(*rig.controller), before);
+        }
+    }
+}
+
+// A shrink the controller refuses keeps the spares it would have dropped.
+TEST(ManageDataDrives, ARefusedShrinkKeepsTheSpares)
+{
+    DataDriveRig rig;
+    raid0(rig);
+    rig.pd(6, ConfigTest::SpareDrive, {{"ATTR_NAME_TOTAL_BLOCKS", "9000000"}});
+    PhysicalDriveMap spares(16);
+    spares.set(6);
+    rig.data->SpareDriveListIs(spares);
+    rig.refuses(0x54);
+    EXPECT_FALSE(ConfigTest::performOn<Operations::WriteManageDataDrives>(*rig.data, request(Shrink, {0, 1, 2})));
+    EXPECT_EQ(rig.sent(0x54).size(), 1u);
+    EXPECT_EQ(rig.data->spareDriveList().count(), 1u);
 }

@@ -9,6 +9,7 @@
 #include "operations/config/arrays/creation/FilterCreateArray.h"
 #include "operations/config/arrays/transformations/WriteReplaceArray.h"
 #include "schema/search/DevicesDown.h"
+#include "tests/operations/config/NamedDrives.h"
 #include "tests/operations/config/TransformationRig.h"
 
 #include <gtest/gtest.h>
@@ -350,42 +351,33 @@ TEST(ReplaceArray, MovesTheLogicalDrivesOntoNewDrives)
     EXPECT_TRUE(rig.data->isDeleted());
 }
 
-// The controller's children, then each physical drive's attributes, as
-// lines.
-std::vector<std::string> treeOf(const ReplaceRig& rig)
-{
-    std::vector<std::string> lines;
-    for (auto c = rig.controller->beginChild(); c != rig.controller->endChild(); ++c)
-        lines.push_back("child " + (*c)->toString());
-    for (const auto& drive : Schema::devicesDown(rig.controller->getDevicePtr(),
-                                                 {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"}}))
-        for (auto a = drive->beginAttribute(); a != drive->endAttribute(); ++a)
-            lines.push_back(drive->toString() + " " + std::string(a->first) + "=" + a->second.text());
-    return lines;
-}
-
 // The replace onto new drives whose new array, read once built in memory,
-// cannot take the logical drives: refused before anything is sent, with
-// the new array out of the tree again and its drives unassigned as before.
-TEST(ReplaceArray, ANewArrayRefusedAfterItsReadLeavesTheTreeAsItWas)
+// cannot take the logical drives, or whose change the controller refuses:
+// nothing taken, with the new array out of the tree again and its drives
+// unassigned as before (a re-enumeration would carry a bare array over).
+TEST(ReplaceArray, ANewArrayNothingWasSavedOnLeavesTheTreeAsItWas)
 {
     const struct {
         const char* name;
         Attributes read;
+        bool refused;       // the controller refuses the change
         const char* reason; // the failure reason, if any
     } cases[] = {
-        {"status not OK", {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"}},
+        {"status not OK", {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"}}, false,
          "ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK"},
-        {"a block per drive short", {{"ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE", "999999"}}, ""},
+        {"a block per drive short", {{"ATTR_NAME_TOTAL_BLOCKS_PER_PHYSICAL_DRIVE", "999999"}}, false, ""},
+        {"the change refused", {}, true, ""},
     };
     Core::OperationList& enabled = DeviceOperationRegistry<Schema::Array>::sm_operations;
     const Core::OperationList saved = enabled;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ReplaceRig rig;
+        if (c.refused)
+            rig.refuses(0x54);
         enabled = saved;
         enabled.push_back(Common::shared_ptr<Core::DeviceOperation>(new ArrayReadStandIn(c.read)));
-        const std::vector<std::string> before = treeOf(rig);
+        const std::vector<std::string> before = ConfigTest::treeLines(*rig.controller);
         const Core::OperationReturn result = rig.replace({{"ATTR_NAME_REPLACE_TYPE", New},
                                                           {"ATTR_NAME_UNIQUE_ID", "PD-4"},
                                                           {"ATTR_NAME_UNIQUE_ID", "PD-11"},
@@ -393,9 +385,10 @@ TEST(ReplaceArray, ANewArrayRefusedAfterItsReadLeavesTheTreeAsItWas)
                                                           {"ATTR_NAME_UNIQUE_ID", "PD-13"}});
         EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_FAILURE");
         EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"), c.reason);
-        EXPECT_TRUE(rig.bmic->requests().empty());
+        EXPECT_EQ(rig.sent(0x54).size(), c.refused ? 1u : 0u);
+        EXPECT_TRUE(rig.sent(0x51).empty());
         EXPECT_FALSE(rig.data->isDeleted());
-        EXPECT_EQ(treeOf(rig), before);
+        EXPECT_EQ(ConfigTest::treeLines(*rig.controller), before);
     }
     enabled = saved;
 }
