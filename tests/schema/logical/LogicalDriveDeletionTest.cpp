@@ -247,17 +247,26 @@ TEST_F(DeletionTest, NotConfiguredDrivesAndCacheLunsKeepTheirPartitionTables)
     EXPECT_TRUE(untouched(5));
 }
 
-TEST_F(DeletionTest, BootEntriesNamingTheVolumeAreClearedWithOneWrite)
+// A drive whose volume both boot entries of the controller parameters name.
+class BootEntryDeletionTest : public DeletionTest {
+protected:
+    BootEntryDeletionTest()
+    {
+        volumes.ac->Receive(
+            Core::Attribute(Config::ATTR_NAME_BOOT_VOLUME_SUPPORTED, Config::ATTR_VALUE_BOOT_VOLUME_SUPPORTED_TRUE));
+        drive = addDrive(addArray(0), 0, 100);
+        drive->Receive(Core::Attribute(Config::ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER, "600508B1001C0000000000000000ABCD"));
+        std::vector<uint8_t> parameters(512, 0x77);
+        const std::vector<uint8_t> identifier = {0x60, 0x05, 0x08, 0xB1, 0x00, 0x1C, 0, 0, 0, 0, 0, 0, 0, 0, 0xAB, 0xCD};
+        std::copy(identifier.begin(), identifier.end(), parameters.begin() + 156);
+        std::copy(identifier.begin(), identifier.end(), parameters.begin() + 172);
+        volumes.rig.controller->setBlock(0x64, parameters);
+    }
+    Common::shared_ptr<LogicalDrive> drive;
+};
+
+TEST_F(BootEntryDeletionTest, BootEntriesNamingTheVolumeAreClearedWithOneWrite)
 {
-    volumes.ac->Receive(Core::Attribute(Config::ATTR_NAME_BOOT_VOLUME_SUPPORTED, Config::ATTR_VALUE_BOOT_VOLUME_SUPPORTED_TRUE));
-    auto a0 = addArray(0);
-    auto drive = addDrive(a0, 0, 100);
-    drive->Receive(Core::Attribute(Config::ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER, "600508B1001C0000000000000000ABCD"));
-    std::vector<uint8_t> parameters(512, 0x77);
-    const std::vector<uint8_t> identifier = {0x60, 0x05, 0x08, 0xB1, 0x00, 0x1C, 0, 0, 0, 0, 0, 0, 0, 0, 0xAB, 0xCD};
-    std::copy(identifier.begin(), identifier.end(), parameters.begin() + 156);
-    std::copy(identifier.begin(), identifier.end(), parameters.begin() + 172);
-    volumes.rig.controller->setBlock(0x64, parameters);
     ASSERT_TRUE(deleteAt(drive));
     EXPECT_EQ((std::vector<std::string>{"64:0", "63:0", "50:0", "51:0"}), commands());
     const auto written = volumes.rig.controller->requests()[1].dataOut;
@@ -266,6 +275,27 @@ TEST_F(DeletionTest, BootEntriesNamingTheVolumeAreClearedWithOneWrite)
     EXPECT_EQ(0x77, written[155]);
     EXPECT_EQ(0x77, written[188]);
 }
+
+// Parameters the controller refuses, or answers with part of the block
+// (0 bytes moved stands for the refusal), are never written back: the boot
+// entries stay and the drive is deleted all the same.
+class UnsensedBootEntryTest : public BootEntryDeletionTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(UnsensedBootEntryTest, AreLeftAndTheDriveIsStillDeleted)
+{
+    Sim::BmicController::Fault fault = Sim::checkCondition(0x05, 0x24, 0x00);
+    if (GetParam() != 0) {
+        fault = Sim::BmicController::Fault();
+        fault.commandStatus = 2;
+        fault.dataLength = GetParam();
+    }
+    volumes.rig.controller->injectFaultFor(0x64, fault);
+    ASSERT_TRUE(deleteAt(drive));
+    EXPECT_EQ((std::vector<std::string>{"64:0", "50:0", "51:0"}), commands());
+    EXPECT_TRUE(spoiled(0) && gptSpoiled(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(RefusedOrCut, UnsensedBootEntryTest, ::testing::Values(0u, 100u, 511u));
 
 TEST_F(DeletionTest, NoRescanWhenThePolicyForbidsIt)
 {

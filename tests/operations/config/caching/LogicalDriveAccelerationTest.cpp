@@ -235,6 +235,29 @@ TEST(LogicalDriveAcceleration, AFailurePartWayIsTheResult)
     }
 }
 
+// A cache status the controller answers in part is never written back:
+// going over, the flags stay as they were; coming back, the switch fails
+// after the flags, as a refused sense does.
+TEST(LogicalDriveAcceleration, ACacheStatusSensedInPartIsNotWrittenBack)
+{
+    for (const bool bypassOn : {false, true}) {
+        for (const uint32_t moved : {100u, 511u}) {
+            SCOPED_TRACE(std::string(bypassOn ? "coming back, " : "going over, ") + std::to_string(moved) + " bytes");
+            AccelerationRig rig(bypassOn);
+            Sim::BmicController::Fault underrun;
+            underrun.commandStatus = 2;
+            underrun.dataLength = moved;
+            rig.bmic->injectFaultFor(0xC1, underrun);
+            const Core::OperationReturn result = rig.perform({});
+            EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
+            EXPECT_EQ("2", result.getValueFor("ATTR_NAME_SCSI_COMMAND_STATUS"));
+            EXPECT_EQ(bypassOn ? join(SetFlags, {"C1"}) : std::vector<std::string>{"C1"}, rig.steps());
+            EXPECT_TRUE(rig.cacheWritten().empty());
+            EXPECT_EQ(bypassOn, rig.ssd->isAcceleratedIOMode());
+        }
+    }
+}
+
 // The listed drives change; every other drive keeps what its attribute
 // shows, whichever array it is on; a number outside the map is ignored.
 TEST(LogicalDriveAcceleration, TheCacheStateOfAListOfDrivesOnBothMapLayouts)
