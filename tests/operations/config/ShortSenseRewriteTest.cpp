@@ -11,6 +11,7 @@
 #include "operations/config/controller/WriteSetPortMode.h"
 #include "operations/config/logical/WriteSetBootVolume.h"
 #include "tests/operations/config/ConfigRig.h"
+#include "tests/sim/bmic/Underrun.h"
 
 #include <gtest/gtest.h>
 
@@ -190,10 +191,7 @@ TEST(ShortSenseRewrite, ARecordThatArrivedInPartIsNeverWrittenBack)
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(moved) + " bytes");
             ControllerRig rig;
             c.prepare(rig);
-            Sim::BmicController::Fault underrun;
-            underrun.commandStatus = 2;
-            underrun.dataLength = moved;
-            rig.bmic->injectFaultFor(c.sense, underrun);
+            rig.bmic->injectFaultFor(c.sense, Sim::underrun(moved));
             const Core::OperationReturn result = c.perform(rig);
             EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
             EXPECT_EQ("2", result.getValueFor("ATTR_NAME_SCSI_COMMAND_STATUS"));

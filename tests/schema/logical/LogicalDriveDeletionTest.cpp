@@ -8,6 +8,7 @@
 #include "schema/logical/LogicalDriveDeletion.h"
 #include "schema/logical/LogicalDriveVocabulary.h"
 #include "tests/schema/VolumeRig.h"
+#include "tests/sim/bmic/Underrun.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,29 @@ TEST_F(DeletionTest, ARefusedDeletionPutsBackThePartitionTablesAndLeavesTheRest)
     EXPECT_EQ(1u, volumes.rig.ciss->registrations());
 }
 
+// A configuration the controller answers in part is not written back: the
+// deletion fails with the under-run and the volume's partition tables are
+// put back, as when the configuration cannot be read.
+TEST_F(DeletionTest, AConfigurationSensedInPartIsNotWrittenBack)
+{
+    // Each cut on a drive of its own array: 100 bytes, all but the last.
+    const std::pair<unsigned short, uint32_t> cuts[] = {{0, 100u}, {1, 1023u}};
+    for (const auto& [number, moved] : cuts) {
+        SCOPED_TRACE(std::to_string(moved) + " bytes");
+        volumes.rig.controller->clearRequests();
+        volumes.rig.controller->clearFaults();
+        auto a0 = addArray(number);
+        addDrive(a0, number, 100);
+        const std::vector<uint8_t> mbr = volumes.volumes[number]->blocks[0];
+        volumes.rig.controller->injectFaultFor(0x50, Sim::underrun(moved));
+        const Core::OperationReturn result = deleteAt(a0);
+        EXPECT_EQ(Status::ATTR_VALUE_STATUS_FAILURE, result.getValueFor(Status::ATTR_NAME_STATUS));
+        EXPECT_EQ("2", result.getValueFor(Status::ATTR_NAME_SCSI_COMMAND_STATUS));
+        EXPECT_EQ((std::vector<std::string>{"50:" + std::to_string(number)}), commands());
+        EXPECT_EQ(mbr, volumes.volumes[number]->blocks[0]);
+    }
+}
+
 TEST_F(DeletionTest, ARefusedCachingDestroyIsReportedAndNothingIsDeleted)
 {
     auto data = addArray(0);
@@ -284,11 +308,8 @@ class UnsensedBootEntryTest : public BootEntryDeletionTest, public ::testing::Wi
 TEST_P(UnsensedBootEntryTest, AreLeftAndTheDriveIsStillDeleted)
 {
     Sim::BmicController::Fault fault = Sim::checkCondition(0x05, 0x24, 0x00);
-    if (GetParam() != 0) {
-        fault = Sim::BmicController::Fault();
-        fault.commandStatus = 2;
-        fault.dataLength = GetParam();
-    }
+    if (GetParam() != 0)
+        fault = Sim::underrun(GetParam());
     volumes.rig.controller->injectFaultFor(0x64, fault);
     ASSERT_TRUE(deleteAt(drive));
     EXPECT_EQ((std::vector<std::string>{"64:0", "50:0", "51:0"}), commands());

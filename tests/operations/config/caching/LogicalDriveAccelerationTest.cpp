@@ -6,6 +6,7 @@
 #include "operations/config/caching/WriteManageLogicalDriveAcceleration.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
+#include "tests/sim/bmic/Underrun.h"
 
 #include <gtest/gtest.h>
 
@@ -244,10 +245,7 @@ TEST(LogicalDriveAcceleration, ACacheStatusSensedInPartIsNotWrittenBack)
         for (const uint32_t moved : {100u, 511u}) {
             SCOPED_TRACE(std::string(bypassOn ? "coming back, " : "going over, ") + std::to_string(moved) + " bytes");
             AccelerationRig rig(bypassOn);
-            Sim::BmicController::Fault underrun;
-            underrun.commandStatus = 2;
-            underrun.dataLength = moved;
-            rig.bmic->injectFaultFor(0xC1, underrun);
+            rig.bmic->injectFaultFor(0xC1, Sim::underrun(moved));
             const Core::OperationReturn result = rig.perform({});
             EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
             EXPECT_EQ("2", result.getValueFor("ATTR_NAME_SCSI_COMMAND_STATUS"));

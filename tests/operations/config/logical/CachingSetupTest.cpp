@@ -6,6 +6,7 @@
 // its data drive, or taken back when the binding fails.
 #include "operations/config/logical/WriteCreateLogicalDrive.h"
 #include "tests/operations/config/CachingControllerRig.h"
+#include "tests/sim/bmic/Underrun.h"
 
 #include <gtest/gtest.h>
 
@@ -166,10 +167,7 @@ TEST(ControllerCache, AStatusSensedInPartIsNotWrittenBackAndTheDriveIsTakenBack)
         auto array = rig.dataArray({0, 1});
         rig.bmic->setBlock(0xC1, cacheStatus(0x01, 0));
         if (moved != 0) {
-            Sim::BmicController::Fault underrun;
-            underrun.commandStatus = 2;
-            underrun.dataLength = moved;
-            rig.bmic->injectFaultFor(0xC1, underrun);
+            rig.bmic->injectFaultFor(0xC1, Sim::underrun(moved));
         }
         const Core::OperationReturn result = rig.create(array, raid0);
         EXPECT_FALSE(rig.sent(0xC1).empty());
@@ -332,10 +330,7 @@ TEST(SetupCaching, AStatusSensedInPartSendsNothingMore)
         for (const uint32_t moved : {100u, 511u}) {
             SCOPED_TRACE("sense " + std::to_string(c.answeredFirst + 1) + ", " + std::to_string(moved) + " bytes");
             CachingRig rig;
-            Sim::BmicController::Fault underrun;
-            underrun.commandStatus = 2;
-            underrun.dataLength = moved;
-            rig.bmic->injectFaultAfter(c.answeredFirst, 0xC1, underrun);
+            rig.bmic->injectFaultAfter(c.answeredFirst, 0xC1, Sim::underrun(moved));
             EXPECT_FALSE(rig.setup(rig.sized({})));
             EXPECT_EQ("2", rig.result.getValueFor("ATTR_NAME_SCSI_COMMAND_STATUS"));
             EXPECT_EQ(c.opcodes, rig.opcodes());

@@ -6,6 +6,7 @@
 #include "tests/operations/config/CreationRig.h"
 
 #include "core/associations/DeviceAssociation.h"
+#include "tests/sim/bmic/Underrun.h"
 
 #include <gtest/gtest.h>
 
@@ -188,10 +189,7 @@ TEST(CreationFeatures, BootEntriesOfParametersSensedInPartAreLeft)
         rig.says({{"ATTR_NAME_HBA_MIXED_MODE_SUPPORTED", "ATTR_VALUE_HBA_MIXED_MODE_SUPPORTED_TRUE"},
                   {"ATTR_NAME_BOOT_VOLUME_PRIMARY", "DRIVE-1"}});
         rig.bmic->setBlock(0x64, std::vector<uint8_t>(512, 0x3C));
-        Sim::BmicController::Fault underrun;
-        underrun.commandStatus = 2;
-        underrun.dataLength = moved;
-        rig.bmic->injectFaultFor(0x64, underrun);
+        rig.bmic->injectFaultFor(0x64, Sim::underrun(moved));
         auto array = rig.dataArray({0, 1});
         auto drive = rig.drive(1, {{"ATTR_NAME_DRIVE_UNIQUE_ID", "DRIVE-1"}});
         associate(array->getDevicePtr(), "ASSOCIATION_DATA_DRIVE", {SchemaTest::DevicePtr(drive)});
