@@ -9,7 +9,9 @@
 #include "operations/config/controller/WriteManageControllerParameters.h"
 #include "operations/config/controller/WriteSetHBAMode.h"
 #include "operations/config/controller/WriteSetPortMode.h"
+#include "operations/config/logical/WriteSetBootVolume.h"
 #include "tests/operations/config/ConfigRig.h"
+#include "tests/sim/bmic/Underrun.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,19 @@ const std::vector<Case>& cases()
                  *rig.controller,
                  {{"ATTR_NAME_SPARE_MODE", "ATTR_VALUE_SPARE_MODE_PREDICTIVE_SPARE_REBUILD"}});
          }},
+        {"boot volume", SenseParameters, SetParameters,
+         [](ControllerRig& rig) {
+             configured(rig);
+             rig.says({{"ATTR_NAME_BOOT_VOLUME_SUPPORTED", "ATTR_VALUE_BOOT_VOLUME_SUPPORTED_TRUE"},
+                       {"ATTR_NAME_BOOT_VOLUME_PRIMARY", std::string(32, '0')},
+                       {"ATTR_NAME_BOOT_VOLUME_SECONDARY", std::string(32, '0')}});
+             rig.set(*rig.array(0, PhysicalDriveMap(16)), {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}});
+             rig.bmic->setBlock(SenseParameters, patterned(512, 13));
+         },
+         [](ControllerRig& rig) {
+             return ConfigTest::performOn<Operations::WriteSetBootVolume>(
+                 *rig.controller, {{"ATTR_NAME_BOOT_VOLUME_PRIMARY", "600508B1001C4D2A7E3F0C9B12345678"}});
+         }},
         {"array accelerator", SenseCacheStatus, SetCacheStatus,
          [](ControllerRig& rig) {
              configured(rig);
@@ -176,10 +191,7 @@ TEST(ShortSenseRewrite, ARecordThatArrivedInPartIsNeverWrittenBack)
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(moved) + " bytes");
             ControllerRig rig;
             c.prepare(rig);
-            Sim::BmicController::Fault underrun;
-            underrun.commandStatus = 2;
-            underrun.dataLength = moved;
-            rig.bmic->injectFaultFor(c.sense, underrun);
+            rig.bmic->injectFaultFor(c.sense, Sim::underrun(moved));
             const Core::OperationReturn result = c.perform(rig);
             EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
             EXPECT_EQ("2", result.getValueFor("ATTR_NAME_SCSI_COMMAND_STATUS"));

@@ -8,6 +8,7 @@
 #include "schema/logical/LogicalDriveDeletion.h"
 #include "schema/logical/LogicalDriveVocabulary.h"
 #include "tests/schema/VolumeRig.h"
+#include "tests/sim/bmic/Underrun.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,29 @@ TEST_F(DeletionTest, ARefusedDeletionPutsBackThePartitionTablesAndLeavesTheRest)
     EXPECT_EQ(1u, volumes.rig.ciss->registrations());
 }
 
+// A configuration the controller answers in part is not written back: the
+// deletion fails with the under-run and the volume's partition tables are
+// put back, as when the configuration cannot be read.
+TEST_F(DeletionTest, AConfigurationSensedInPartIsNotWrittenBack)
+{
+    // Each cut on a drive of its own array: 100 bytes, all but the last.
+    const std::pair<unsigned short, uint32_t> cuts[] = {{0, 100u}, {1, 1023u}};
+    for (const auto& [number, moved] : cuts) {
+        SCOPED_TRACE(std::to_string(moved) + " bytes");
+        volumes.rig.controller->clearRequests();
+        volumes.rig.controller->clearFaults();
+        auto a0 = addArray(number);
+        addDrive(a0, number, 100);
+        const std::vector<uint8_t> mbr = volumes.volumes[number]->blocks[0];
+        volumes.rig.controller->injectFaultFor(0x50, Sim::underrun(moved));
+        const Core::OperationReturn result = deleteAt(a0);
+        EXPECT_EQ(Status::ATTR_VALUE_STATUS_FAILURE, result.getValueFor(Status::ATTR_NAME_STATUS));
+        EXPECT_EQ("2", result.getValueFor(Status::ATTR_NAME_SCSI_COMMAND_STATUS));
+        EXPECT_EQ((std::vector<std::string>{"50:" + std::to_string(number)}), commands());
+        EXPECT_EQ(mbr, volumes.volumes[number]->blocks[0]);
+    }
+}
+
 TEST_F(DeletionTest, ARefusedCachingDestroyIsReportedAndNothingIsDeleted)
 {
     auto data = addArray(0);
@@ -247,17 +271,26 @@ TEST_F(DeletionTest, NotConfiguredDrivesAndCacheLunsKeepTheirPartitionTables)
     EXPECT_TRUE(untouched(5));
 }
 
-TEST_F(DeletionTest, BootEntriesNamingTheVolumeAreClearedWithOneWrite)
+// A drive whose volume both boot entries of the controller parameters name.
+class BootEntryDeletionTest : public DeletionTest {
+protected:
+    BootEntryDeletionTest()
+    {
+        volumes.ac->Receive(
+            Core::Attribute(Config::ATTR_NAME_BOOT_VOLUME_SUPPORTED, Config::ATTR_VALUE_BOOT_VOLUME_SUPPORTED_TRUE));
+        drive = addDrive(addArray(0), 0, 100);
+        drive->Receive(Core::Attribute(Config::ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER, "600508B1001C0000000000000000ABCD"));
+        std::vector<uint8_t> parameters(512, 0x77);
+        const std::vector<uint8_t> identifier = {0x60, 0x05, 0x08, 0xB1, 0x00, 0x1C, 0, 0, 0, 0, 0, 0, 0, 0, 0xAB, 0xCD};
+        std::copy(identifier.begin(), identifier.end(), parameters.begin() + 156);
+        std::copy(identifier.begin(), identifier.end(), parameters.begin() + 172);
+        volumes.rig.controller->setBlock(0x64, parameters);
+    }
+    Common::shared_ptr<LogicalDrive> drive;
+};
+
+TEST_F(BootEntryDeletionTest, BootEntriesNamingTheVolumeAreClearedWithOneWrite)
 {
-    volumes.ac->Receive(Core::Attribute(Config::ATTR_NAME_BOOT_VOLUME_SUPPORTED, Config::ATTR_VALUE_BOOT_VOLUME_SUPPORTED_TRUE));
-    auto a0 = addArray(0);
-    auto drive = addDrive(a0, 0, 100);
-    drive->Receive(Core::Attribute(Config::ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER, "600508B1001C0000000000000000ABCD"));
-    std::vector<uint8_t> parameters(512, 0x77);
-    const std::vector<uint8_t> identifier = {0x60, 0x05, 0x08, 0xB1, 0x00, 0x1C, 0, 0, 0, 0, 0, 0, 0, 0, 0xAB, 0xCD};
-    std::copy(identifier.begin(), identifier.end(), parameters.begin() + 156);
-    std::copy(identifier.begin(), identifier.end(), parameters.begin() + 172);
-    volumes.rig.controller->setBlock(0x64, parameters);
     ASSERT_TRUE(deleteAt(drive));
     EXPECT_EQ((std::vector<std::string>{"64:0", "63:0", "50:0", "51:0"}), commands());
     const auto written = volumes.rig.controller->requests()[1].dataOut;
@@ -266,6 +299,24 @@ TEST_F(DeletionTest, BootEntriesNamingTheVolumeAreClearedWithOneWrite)
     EXPECT_EQ(0x77, written[155]);
     EXPECT_EQ(0x77, written[188]);
 }
+
+// Parameters the controller refuses, or answers with part of the block
+// (0 bytes moved stands for the refusal), are never written back: the boot
+// entries stay and the drive is deleted all the same.
+class UnsensedBootEntryTest : public BootEntryDeletionTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(UnsensedBootEntryTest, AreLeftAndTheDriveIsStillDeleted)
+{
+    Sim::BmicController::Fault fault = Sim::checkCondition(0x05, 0x24, 0x00);
+    if (GetParam() != 0)
+        fault = Sim::underrun(GetParam());
+    volumes.rig.controller->injectFaultFor(0x64, fault);
+    ASSERT_TRUE(deleteAt(drive));
+    EXPECT_EQ((std::vector<std::string>{"64:0", "50:0", "51:0"}), commands());
+    EXPECT_TRUE(spoiled(0) && gptSpoiled(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(RefusedOrCut, UnsensedBootEntryTest, ::testing::Values(0u, 100u, 511u));
 
 TEST_F(DeletionTest, NoRescanWhenThePolicyForbidsIt)
 {

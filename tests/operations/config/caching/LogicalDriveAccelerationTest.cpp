@@ -6,6 +6,7 @@
 #include "operations/config/caching/WriteManageLogicalDriveAcceleration.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
+#include "tests/sim/bmic/Underrun.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,26 @@ TEST(LogicalDriveAcceleration, AFailurePartWayIsTheResult)
         EXPECT_EQ("5", result.getValueFor("ATTR_NAME_SCSI_SENSE_KEY"));
         EXPECT_EQ(c.steps, rig.steps());
         EXPECT_EQ(c.bypassOn, rig.ssd->isAcceleratedIOMode()) << "the array keeps the mode it had";
+    }
+}
+
+// A cache status the controller answers in part is never written back:
+// going over, the flags stay as they were; coming back, the switch fails
+// after the flags, as a refused sense does.
+TEST(LogicalDriveAcceleration, ACacheStatusSensedInPartIsNotWrittenBack)
+{
+    for (const bool bypassOn : {false, true}) {
+        for (const uint32_t moved : {100u, 511u}) {
+            SCOPED_TRACE(std::string(bypassOn ? "coming back, " : "going over, ") + std::to_string(moved) + " bytes");
+            AccelerationRig rig(bypassOn);
+            rig.bmic->injectFaultFor(0xC1, Sim::underrun(moved));
+            const Core::OperationReturn result = rig.perform({});
+            EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
+            EXPECT_EQ("2", result.getValueFor("ATTR_NAME_SCSI_COMMAND_STATUS"));
+            EXPECT_EQ(bypassOn ? join(SetFlags, {"C1"}) : std::vector<std::string>{"C1"}, rig.steps());
+            EXPECT_TRUE(rig.cacheWritten().empty());
+            EXPECT_EQ(bypassOn, rig.ssd->isAcceleratedIOMode());
+        }
     }
 }
 

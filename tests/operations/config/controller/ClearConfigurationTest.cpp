@@ -7,6 +7,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "tests/operations/config/DeletionRig.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "tests/sim/bmic/Underrun.h"
 
 #include <gtest/gtest.h>
 
@@ -233,10 +234,7 @@ TEST(ClearConfiguration, AParameterBlockThatArrivedInPartIsNotWrittenBack)
     for (const uint32_t moved : {100u, 511u}) {
         Rig rig;
         rig.clearsWithOneRequest();
-        Sim::BmicController::Fault underrun;
-        underrun.commandStatus = 2;
-        underrun.dataLength = moved;
-        rig.bmic->injectFaultFor(0x64, underrun);
+        rig.bmic->injectFaultFor(0x64, Sim::underrun(moved));
         const Core::OperationReturn result =
             ConfigTest::performOn<Operations::WriteClearConfiguration>(*rig.controller);
         EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS")) << moved;

@@ -6,6 +6,7 @@
 // its data drive, or taken back when the binding fails.
 #include "operations/config/logical/WriteCreateLogicalDrive.h"
 #include "tests/operations/config/CachingControllerRig.h"
+#include "tests/sim/bmic/Underrun.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,36 @@ TEST(ControllerCache, TheExtendedMapOfALongStatusAndAMapOutsideIt)
     }
 }
 
+// Performed through the array, a creation whose cache status is answered
+// in part writes no status back: it fails and the new drive is taken back.
+TEST(ControllerCache, AStatusSensedInPartIsNotWrittenBackAndTheDriveIsTakenBack)
+{
+    const Attributes raid0 = {{"ATTR_NAME_RAID", "ATTR_VALUE_RAID_0"},
+                              {"ATTR_NAME_STRIPE_SIZE", "128"},
+                              {"ATTR_NAME_USEABLE_BLOCKS", "1000000"}};
+    for (const uint32_t moved : {0u, 100u, 511u}) {
+        SCOPED_TRACE(std::to_string(moved) + " bytes");
+        CreationRig rig(128, 1);
+        auto array = rig.dataArray({0, 1});
+        rig.bmic->setBlock(0xC1, cacheStatus(0x01, 0));
+        if (moved != 0) {
+            rig.bmic->injectFaultFor(0xC1, Sim::underrun(moved));
+        }
+        const Core::OperationReturn result = rig.create(array, raid0);
+        EXPECT_FALSE(rig.sent(0xC1).empty());
+        if (moved == 0) {
+            EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", result.getValueFor("ATTR_NAME_STATUS"));
+            EXPECT_EQ(1u, rig.sent(0xC0).size());
+            continue;
+        }
+        EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
+        EXPECT_TRUE(rig.sent(0xC0).empty());
+        const auto records = rig.sent(0x51);
+        ASSERT_EQ(2u, records.size());
+        EXPECT_EQ(0, le16(records.back().dataOut, 10));
+    }
+}
+
 struct CachingRig : CreationRig {
     CachingRig()
     {
@@ -284,6 +315,27 @@ TEST(SetupCaching, AFailingSenseSendsNothingMore)
     rig.bmic->injectFaultFor(0xC1, Sim::checkCondition(5, 0x24, 0));
     EXPECT_FALSE(rig.setup(rig.sized({})));
     EXPECT_EQ(std::vector<uint8_t>({0xC1}), rig.opcodes());
+}
+
+// A cache status the controller answers in part, at the first sense or at
+// the one after the status went back, is not written back and the cache
+// drive is not bound.
+TEST(SetupCaching, AStatusSensedInPartSendsNothingMore)
+{
+    struct Case {
+        unsigned answeredFirst;
+        std::vector<uint8_t> opcodes;
+    };
+    for (const Case& c : {Case{0, {0xC1}}, Case{1, {0xC1, 0xC0, 0xC1}}}) {
+        for (const uint32_t moved : {100u, 511u}) {
+            SCOPED_TRACE("sense " + std::to_string(c.answeredFirst + 1) + ", " + std::to_string(moved) + " bytes");
+            CachingRig rig;
+            rig.bmic->injectFaultAfter(c.answeredFirst, 0xC1, Sim::underrun(moved));
+            EXPECT_FALSE(rig.setup(rig.sized({})));
+            EXPECT_EQ("2", rig.result.getValueFor("ATTR_NAME_SCSI_COMMAND_STATUS"));
+            EXPECT_EQ(c.opcodes, rig.opcodes());
+        }
+    }
 }
 
 TEST(SetupCaching, LimitsAreThisControllersNotTheLastOnesRead)

@@ -6,6 +6,7 @@
 #include "tests/operations/config/CreationRig.h"
 
 #include "core/associations/DeviceAssociation.h"
+#include "tests/sim/bmic/Underrun.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,27 @@ TEST(CreationFeatures, BootEntriesNamingTheArraysDrivesAreCleared)
     auto plain = other.dataArray({0, 1});
     ASSERT_TRUE(other.create(plain, Raid0));
     EXPECT_TRUE(other.sent(0x63).empty());
+}
+
+// A parameter block the controller answers in part is not written back:
+// the boot entries stay and the drive is created all the same.
+TEST(CreationFeatures, BootEntriesOfParametersSensedInPartAreLeft)
+{
+    for (const uint32_t moved : {100u, 511u}) {
+        SCOPED_TRACE(std::to_string(moved) + " bytes");
+        CreationRig rig(128, 1);
+        rig.says({{"ATTR_NAME_HBA_MIXED_MODE_SUPPORTED", "ATTR_VALUE_HBA_MIXED_MODE_SUPPORTED_TRUE"},
+                  {"ATTR_NAME_BOOT_VOLUME_PRIMARY", "DRIVE-1"}});
+        rig.bmic->setBlock(0x64, std::vector<uint8_t>(512, 0x3C));
+        rig.bmic->injectFaultFor(0x64, Sim::underrun(moved));
+        auto array = rig.dataArray({0, 1});
+        auto drive = rig.drive(1, {{"ATTR_NAME_DRIVE_UNIQUE_ID", "DRIVE-1"}});
+        associate(array->getDevicePtr(), "ASSOCIATION_DATA_DRIVE", {SchemaTest::DevicePtr(drive)});
+        ASSERT_TRUE(rig.create(array, Raid0));
+        EXPECT_FALSE(rig.sent(0x64).empty());
+        EXPECT_TRUE(rig.sent(0x63).empty());
+        EXPECT_EQ(1u, rig.written().size());
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // and the refusals that send nothing.
 #include "operations/config/arrays/mirrors/WriteJoinArray.h"
 #include "tests/operations/config/arrays/mirrors/SplitRig.h"
+#include "tests/sim/bmic/Underrun.h"
 
 #include <gtest/gtest.h>
 
@@ -487,6 +488,21 @@ TEST(JoinArray, AFailedJoinIsTheResultAndEndsTheWalk)
     // The array's number is published for the pair that failed.
     EXPECT_EQ(result.getValueFor("ATTR_NAME_ARRAY_NUMBER"), "0");
     EXPECT_EQ(rig.opcodes(), (std::vector<uint8_t>{0x50, 0x5E}));
+}
+
+// A survivor's configuration answered in part is never sent back to join.
+TEST(JoinArray, AConfigurationSensedInPartIsNotJoined)
+{
+    for (const uint32_t moved : {100u, 1023u}) {
+        SCOPED_TRACE(std::to_string(moved) + " bytes");
+        JoinRig rig;
+        rig.threePairs();
+        rig.bmic->injectFaultFor(0x50, Sim::underrun(moved));
+        const Core::OperationReturn result = rig.join({{Id, "AR-1"}});
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_FAILURE");
+        EXPECT_EQ(result.getValueFor("ATTR_NAME_SCSI_COMMAND_STATUS"), "2");
+        EXPECT_EQ(rig.opcodes(), (std::vector<uint8_t>{0x50}));
+    }
 }
 
 } // namespace

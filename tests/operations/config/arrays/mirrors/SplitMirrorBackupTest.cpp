@@ -11,6 +11,7 @@
 #include "tests/operations/config/SpareMapBlock.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
+#include "tests/sim/bmic/Underrun.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +203,44 @@ TEST(SplitMirrorBackup, StopsAtARefusedSplit)
     EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_FAILURE");
     EXPECT_EQ(result.getValueFor("ATTR_NAME_SCSI_SENSE_KEY"), "11");
     EXPECT_EQ(rig.opcodes(), (std::vector<uint8_t>{0x5D, 0x50, 0x5E}));
+}
+
+// A configuration answered in part is never written back: the split stops
+// at the sense of the drive it splits or of the backup it marks, and the
+// management of a split set at the sense of the record it joins or
+// activates.
+TEST(SplitMirrorBackup, AConfigurationSensedInPartIsNotWrittenBack)
+{
+    struct Case {
+        const char* name;
+        bool split;
+        const char* action;
+        unsigned answeredFirst; // configurations answered whole before the cut
+        std::vector<uint8_t> opcodes;
+    };
+    const Case cases[] = {
+        {"split, the source", true, nullptr, 0, {0x5D, 0x50}},
+        {"split, the backup", true, nullptr, 1, {0x5D, 0x50, 0x5E, 0x50}},
+        {"remirror", false, "ATTR_VALUE_SPLIT_MIRROR_ACTION_REMIRROR", 0, {0x50}},
+        {"activate the backup", false, "ATTR_VALUE_SPLIT_MIRROR_ACTION_ACTIVATE_BACKUP", 0, {0x50}},
+    };
+    for (const Case& c : cases) {
+        for (const uint32_t moved : {100u, 1023u}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(moved) + " bytes");
+            SplitRig rig;
+            Common::shared_ptr<Schema::Array> array;
+            if (c.split)
+                array = rig.raid1();
+            else
+                rig.splitSet();
+            rig.bmic->injectFaultAfter(c.answeredFirst, 0x50, Sim::underrun(moved));
+            const Core::OperationReturn result = c.split ? rig.split(array, {{"ATTR_NAME_UNIQUE_ID", "PD-0"}})
+                                                         : rig.manage(rig.primary, {{Action, c.action}});
+            EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_FAILURE");
+            EXPECT_EQ(result.getValueFor("ATTR_NAME_SCSI_COMMAND_STATUS"), "2");
+            EXPECT_EQ(rig.opcodes(), c.opcodes);
+        }
+    }
 }
 
 TEST(SplitMirrorBackup, RefusesARecordWhoseDriveMapLiesOutsideIt)

@@ -11,6 +11,7 @@
 #include "tests/operations/config/SpareMapBlock.h"
 #include "schema/drivemaps/DriveMapTemplates.h"
 #include "tests/sim/kernel/SimBytes.h"
+#include "tests/sim/bmic/Underrun.h"
 
 #include <gtest/gtest.h>
 
@@ -321,15 +322,39 @@ TEST(ManageSpareDrive, TakesOnlyTheDrivesItsCapabilityOffers)
     }
 }
 
+// A configuration refused, or answered in part (100 bytes, all but the
+// last), stops the writes before the first; answered whole, both fault
+// tolerant drives are written.
 TEST(ManageSpareDrive, ARefusedSenseOrAMapOutsideTheBlockStopsTheWrites)
 {
-    {
+    const Sim::BmicController::Fault cut = Sim::underrun(100), allButOne = Sim::underrun(1023);
+    const Sim::BmicController::Fault refused = Sim::checkCondition(5, 0x24, 0);
+    const Sim::BmicController::Fault* const faults[] = {nullptr, &refused, &cut, &allButOne};
+    for (const Sim::BmicController::Fault* fault : faults) {
+        SCOPED_TRACE(fault == nullptr ? std::string("whole")
+                                      : "command status " + std::to_string(fault->commandStatus) + ", " +
+                                            std::to_string(fault->dataLength) + " bytes");
         SpareRig rig;
         const auto array = rig.spareArray(0, {}, {0, 1});
         rig.logicalDrive(array, 0, {{"ATTR_NAME_RAID", "ATTR_VALUE_RAID_1"}});
         rig.logicalDrive(array, 1, {{"ATTR_NAME_RAID", "ATTR_VALUE_RAID_1"}});
-        rig.bmic->injectFaultFor(0x50, Sim::checkCondition(5, 0x24, 0), 1);
-        EXPECT_FALSE(static_cast<bool>(rig.perform(array, {})));
+        rig.pd(7);
+        if (fault != nullptr)
+            rig.bmic->injectFaultFor(0x50, *fault, 1);
+        const Core::OperationReturn result = rig.perform(array, {{"ATTR_NAME_UNIQUE_ID", "PD-7"}});
+        if (fault == nullptr) {
+            EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", result.getValueFor("ATTR_NAME_STATUS"))
+                << result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON");
+            EXPECT_EQ(2u, rig.sent(0x51).size());
+            continue;
+        }
+        EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
+        if (fault == &refused) {
+            EXPECT_EQ("5", result.getValueFor("ATTR_NAME_SCSI_SENSE_KEY"));
+        } else {
+            EXPECT_EQ("2", result.getValueFor("ATTR_NAME_SCSI_COMMAND_STATUS"));
+        }
+        EXPECT_EQ(1u, rig.sent(0x50).size());
         EXPECT_TRUE(rig.sent(0x51).empty());
     }
     {
