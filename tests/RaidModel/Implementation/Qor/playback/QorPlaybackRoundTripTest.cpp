@@ -56,8 +56,10 @@ TEST_F(PlaybackRoundTrip, ASavedConfigurationPlaysBackOntoTheBlankAdapterAndRead
     EXPECT_EQ(ret.ReturnCode, 0) << log();
     const std::string after = saved();
 
-    // The same logical drives: number, name, level, stripe and members;
-    // each 10 MB larger, as a saved size is read with 10 MB added.
+    // The same logical drives: number, name, level, stripe, members and
+    // size: a saved size is read with 10 MB added, and the adapter keeps
+    // those 10 MB of each drive for itself, so the drive made is the size
+    // saved.
     std::vector<Attributes> wanted = elements(before, "LogicalDrive");
     std::vector<Attributes> made = elements(after, "LogicalDrive");
     ASSERT_EQ(made.size(), 2u);
@@ -65,7 +67,7 @@ TEST_F(PlaybackRoundTrip, ASavedConfigurationPlaysBackOntoTheBlankAdapterAndRead
     for (std::size_t i = 0; i < made.size(); ++i) {
         for (const char* key : {"logicalDriveID", "name", "raidLevel", "stripeSize", "sizeUnit", "state", "blockSize"})
             EXPECT_EQ(made[i][key], wanted[i][key]) << i << " " << key;
-        EXPECT_EQ(std::stoull(made[i]["size"]), std::stoull(wanted[i]["size"]) + 10) << i;
+        EXPECT_EQ(std::stoull(made[i]["size"]), std::stoull(wanted[i]["size"])) << i;
     }
     // The members and the dedicated spare, chunk by chunk.
     auto members = [](const std::string& xml) {
